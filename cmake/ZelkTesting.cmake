@@ -1,0 +1,46 @@
+# Test helpers: one GoogleTest binary per test folder, labelled by component.
+include(GoogleTest)
+
+# zelk_add_test_dir(<dir> LABELS <labels...> LIBS <libs...>)
+# Builds every *.cpp directly in <dir> into one test binary named after the
+# component and folder, and registers its tests with CTest under <labels>.
+function(zelk_add_test_dir dir)
+  cmake_parse_arguments(ARG "" "NAME" "LABELS;LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  get_filename_component(_leaf ${dir} NAME)
+  if(ARG_NAME)
+    set(_name ${ARG_NAME})
+  else()
+    set(_name ${_leaf}_tests)
+  endif()
+  add_executable(${_name} ${_srcs})
+  target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${_name} PRIVATE ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                             ZELK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${_name}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Every test folder below <root> (one level) becomes a binary "<prefix>_<folder>_tests".
+function(zelk_add_test_tree root prefix)
+  cmake_parse_arguments(ARG "" "" "LABELS;LIBS" ${ARGN})
+  file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
+  foreach(_d ${_dirs})
+    if(IS_DIRECTORY ${_d})
+      get_filename_component(_leaf ${_d} NAME)
+      if(_leaf STREQUAL "fuzz" OR _leaf STREQUAL "fixtures" OR _leaf STREQUAL "data")
+        continue()
+      endif()
+      # A folder holding a file named "TSAN" also runs under ThreadSanitizer.
+      set(_labels ${ARG_LABELS} ${_leaf})
+      if(EXISTS ${_d}/TSAN)
+        list(APPEND _labels tsan)
+      endif()
+      zelk_add_test_dir(${_d} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
+    endif()
+  endforeach()
+endfunction()
