@@ -1,5 +1,5 @@
 /* Base types of the CoreFoundation stand-in: the opaque object references,
-   indices, ranges and the retain/release functions every other unit uses. */
+   indices, ranges, allocators and the retain/release functions every other unit uses. */
 #ifndef ZELKCF_CFBASE_H
 #define ZELKCF_CFBASE_H
 
@@ -16,6 +16,7 @@
 #endif
 
 #define CF_EXPORT extern __attribute__((visibility("default")))
+#define CF_INLINE static inline
 
 CF_EXTERN_C_BEGIN
 
@@ -69,19 +70,20 @@ typedef const struct __CFDate *CFDateRef;
 typedef const struct __CFUUID *CFUUIDRef;
 typedef const struct __CFURL *CFURLRef;
 typedef struct __CFBundle *CFBundleRef;
-typedef const struct __CFError *CFErrorRef;
+typedef struct __CFError *CFErrorRef;
 typedef struct __CFRunLoop *CFRunLoopRef;
 typedef const struct __CFTimeZone *CFTimeZoneRef;
 typedef const struct __CFLocale *CFLocaleRef;
 
-typedef const void *CFPropertyListRef;
+/* A property list is a CFString, CFData, CFNumber, CFBoolean, CFDate, CFArray or CFDictionary. */
+typedef CFTypeRef CFPropertyListRef;
 
 typedef struct {
   CFIndex location;
   CFIndex length;
 } CFRange;
 
-static inline CFRange CFRangeMake(CFIndex loc, CFIndex len) {
+CF_INLINE CFRange CFRangeMake(CFIndex loc, CFIndex len) {
   CFRange r;
   r.location = loc;
   r.length = len;
@@ -94,17 +96,33 @@ typedef enum {
   kCFCompareGreaterThan = 1
 } CFComparisonResult;
 
+typedef CFComparisonResult (*CFComparatorFunction)(const void *val1, const void *val2, void *context);
+
 enum { kCFNotFound = -1 };
 
+/* Allocators are opaque tokens. Every allocation uses malloc/free; the only one with a
+   meaning of its own is kCFAllocatorNull, which as a deallocator of NoCopy contents
+   means "do not free". */
 CF_EXPORT const CFAllocatorRef kCFAllocatorDefault;
 CF_EXPORT const CFAllocatorRef kCFAllocatorSystemDefault;
 CF_EXPORT const CFAllocatorRef kCFAllocatorMalloc;
+CF_EXPORT const CFAllocatorRef kCFAllocatorMallocZone;
 CF_EXPORT const CFAllocatorRef kCFAllocatorNull;
 
+CF_EXPORT CFTypeID CFAllocatorGetTypeID(void);
+CF_EXPORT CFAllocatorRef CFAllocatorGetDefault(void);
+CF_EXPORT void *CFAllocatorAllocate(CFAllocatorRef allocator, CFIndex size, CFOptionFlags hint);
+CF_EXPORT void *CFAllocatorReallocate(CFAllocatorRef allocator, void *ptr, CFIndex newsize, CFOptionFlags hint);
+CF_EXPORT void CFAllocatorDeallocate(CFAllocatorRef allocator, void *ptr);
+
+/* Every object. CFRetain/CFRelease are atomic and may be called from any thread;
+   constant objects (CFSTR strings, kCFBooleanTrue/False, kCFNull ...) ignore them. */
 CF_EXPORT CFTypeRef CFRetain(CFTypeRef cf);
 CF_EXPORT void CFRelease(CFTypeRef cf);
+CF_EXPORT CFTypeRef CFAutorelease(CFTypeRef cf); /* not supported: returns cf unchanged */
 CF_EXPORT CFIndex CFGetRetainCount(CFTypeRef cf);
 CF_EXPORT CFTypeID CFGetTypeID(CFTypeRef cf);
+CF_EXPORT CFAllocatorRef CFGetAllocator(CFTypeRef cf);
 CF_EXPORT Boolean CFEqual(CFTypeRef a, CFTypeRef b);
 CF_EXPORT CFHashCode CFHash(CFTypeRef cf);
 CF_EXPORT CFStringRef CFCopyDescription(CFTypeRef cf);
