@@ -1,0 +1,101 @@
+// Exported machine and memory facts: processor counts, memory sizes, page-aligned
+// allocations and the machine model.
+#include <CoreFoundation/CFString.h>
+#include <dirent.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "BaseProcessList.h"
+#include "QVGuard.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+
+namespace {
+bool ReadInt(const std::string& path, long& value) {
+  std::ifstream in(path);
+  return static_cast<bool>(in >> value);
+}
+}  // namespace
+
+extern "C" {
+
+int32_t QVProcessGetNumProcessors(void) {
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n < 1 ? 1 : static_cast<int32_t>(n);
+}
+
+int32_t QVProcessGetNumPhysicalProcessors(void) {
+  // Distinct (package, core) pairs of the online processors.
+  return QVGuardValue<int32_t>(1, [] {
+    std::set<std::pair<long, long>> cores;
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    long configured = sysconf(_SC_NPROCESSORS_CONF);
+    for (long cpu = 0; cpu < configured && cpu < 65536; ++cpu) {
+      std::string base = "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/";
+      long package = 0, core = 0;
+      if (!ReadInt(base + "physical_package_id", package) || !ReadInt(base + "core_id", core)) continue;
+      long isOnline = 1;
+      if (ReadInt("/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/online", isOnline) && !isOnline) continue;
+      cores.insert({package, core});
+    }
+    if (cores.empty()) return int32_t{1};
+    long n = static_cast<long>(cores.size());
+    if (online > 0 && n > online) n = online;
+    return static_cast<int32_t>(n);
+  });
+}
+
+int64_t QVProcessGetActualPhysicalMem(void) {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || size <= 0) return -1;
+  return static_cast<int64_t>(pages) * size;
+}
+
+int64_t QVProcessGetPhysicalMem(void) {
+  return QVGuardValue<int64_t>(-1, [] {
+    std::string meminfo = BaseProcessReadMeminfo();
+    int64_t total = BaseProcessMeminfoValue(meminfo, "MemTotal");
+    int64_t locked = BaseProcessMeminfoValue(meminfo, "Mlocked");
+    if (total < 0 || locked < 0) return int64_t{-1};
+    return total - locked;
+  });
+}
+
+int64_t QVProcessGetAvailableMem(void) {
+  return QVGuardValue<int64_t>(-1, [] { return BaseProcessMeminfoValue(BaseProcessReadMeminfo(), "MemFree"); });
+}
+
+void* QVProcessAllocateVirtualMemory(size_t size) {
+  if (size == 0) return nullptr;
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    QV_LOG_EVENT(kQVResultNoMemory);
+    return nullptr;
+  }
+  return memory;
+}
+
+void QVProcessFreeVirtualMemory(void* memory, size_t size) {
+  if (memory && size) munmap(memory, size);
+}
+
+CFStringRef QVProcessGetCopyHWMachineModel(void) {
+  return QVGuardValue<CFStringRef>(nullptr, [] {
+    std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
+    std::string model;
+    if (!in || !std::getline(in, model)) return static_cast<CFStringRef>(nullptr);
+    while (!model.empty() && (model.back() == ' ' || model.back() == '\r')) model.pop_back();
+    if (model.empty()) return static_cast<CFStringRef>(nullptr);
+    return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(model.data()),
+                                   static_cast<CFIndex>(model.size()), kCFStringEncodingUTF8, false);
+  });
+}
+
+}  // extern "C"
