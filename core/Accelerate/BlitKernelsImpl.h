@@ -1,0 +1,175 @@
+// Inner loops of the own blitters, written once over a vector type V and
+// compiled once per instruction set (included only by BlitKernels*.cpp).
+// Everything here has internal linkage so the two builds never mix.
+
+// Expects before inclusion: <immintrin.h>, <cstdint>, <cstring>, BlitKernels.h,
+// and BLIT_KERNELS_AVX2 defined to 0 or 1.
+
+namespace {
+
+#if BLIT_KERNELS_AVX2
+struct V {
+  static constexpr int N = 8;
+  using F = __m256;
+  static F zero() { return _mm256_setzero_ps(); }
+  static F load(const uint8_t* p) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+  }
+  static F load(const uint16_t* p) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  }
+  static F loadw(const float* w) { return _mm256_loadu_ps(w); }
+  static F set1(float w) { return _mm256_set1_ps(w); }
+  static F add(F a, F b) { return _mm256_add_ps(a, b); }
+  static F madd(F acc, F a, F b) { return _mm256_add_ps(acc, _mm256_mul_ps(a, b)); }
+  // Sum of the lanes that belong to each channel, in lanes 0..C-1.
+  template <int C>
+  static __m128 reduce(F acc) {
+    if constexpr (C == 4) {
+      return _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1));
+    } else if constexpr (C == 3) {
+      const F shifted = _mm256_permutevar8x32_ps(acc, _mm256_setr_epi32(3, 4, 5, 6, 7, 7, 7, 7));
+      return _mm256_castps256_ps128(_mm256_add_ps(acc, shifted));
+    } else {
+      const __m128 x = _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1));
+      const __m128 y = _mm_add_ps(x, _mm_movehl_ps(x, x));
+      if constexpr (C == 2) return y;
+      return _mm_add_ss(y, _mm_shuffle_ps(y, y, 1));
+    }
+  }
+  static __m256i truncClamped(F v, float max) {
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(max)));
+  }
+  // Four accumulators (4 x N samples) clamped, truncated and stored.
+  static void storeBlock(const F* acc, uint8_t* out) {
+    const __m256i a = truncClamped(acc[0], 255.0f), b = truncClamped(acc[1], 255.0f);
+    const __m256i c = truncClamped(acc[2], 255.0f), d = truncClamped(acc[3], 255.0f);
+    const __m256i p = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
+    const __m256i o = _mm256_permutevar8x32_epi32(p, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), o);
+  }
+  static void storeBlock(const F* acc, uint16_t* out) {
+    for (int h = 0; h < 2; ++h) {
+      const __m256i a = truncClamped(acc[2 * h], 65535.0f), b = truncClamped(acc[2 * h + 1], 65535.0f);
+      const __m256i o = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * h), o);
+    }
+  }
+};
+#else
+struct V {
+  static constexpr int N = 4;
+  using F = __m128;
+  static F zero() { return _mm_setzero_ps(); }
+  static F load(const uint8_t* p) {
+    int32_t bits;
+    std::memcpy(&bits, p, 4);
+    const __m128i z = _mm_setzero_si128();
+    const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), z), z);
+    return _mm_cvtepi32_ps(w);
+  }
+  static F load(const uint16_t* p) {
+    const __m128i w = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    return _mm_cvtepi32_ps(w);
+  }
+  static F loadw(const float* w) { return _mm_loadu_ps(w); }
+  static F set1(float w) { return _mm_set1_ps(w); }
+  static F add(F a, F b) { return _mm_add_ps(a, b); }
+  static F madd(F acc, F a, F b) { return _mm_add_ps(acc, _mm_mul_ps(a, b)); }
+  template <int C>
+  static __m128 reduce(F acc) {
+    if constexpr (C == 4 || C == 3) {
+      return acc;
+    } else {
+      const __m128 y = _mm_add_ps(acc, _mm_movehl_ps(acc, acc));
+      if constexpr (C == 2) return y;
+      return _mm_add_ss(y, _mm_shuffle_ps(y, y, 1));
+    }
+  }
+  static __m128i truncClamped(F v, float max) {
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(max)));
+  }
+  static void storeBlock(const F* acc, uint8_t* out) {
+    const __m128i a = truncClamped(acc[0], 255.0f), b = truncClamped(acc[1], 255.0f);
+    const __m128i c = truncClamped(acc[2], 255.0f), d = truncClamped(acc[3], 255.0f);
+    const __m128i o = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), o);
+  }
+  static void storeBlock(const F* acc, uint16_t* out) {
+    // Signed packing with a bias of 32768 stands in for the missing unsigned pack.
+    const __m128i bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    for (int h = 0; h < 2; ++h) {
+      const __m128i a = _mm_sub_epi32(truncClamped(acc[2 * h], 65535.0f), bias);
+      const __m128i b = _mm_sub_epi32(truncClamped(acc[2 * h + 1], 65535.0f), bias);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * h), _mm_xor_si128(_mm_packs_epi32(a, b), flip));
+    }
+  }
+};
+#endif
+
+// One pixel (lanes 0..3 of r, of which C are used) clamped, truncated and
+// stored as four samples.
+inline void StorePixel(__m128 r, uint8_t* out) {
+  const __m128i i = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+  const __m128i p = _mm_packus_epi16(_mm_packs_epi32(i, i), i);
+  const int32_t v = _mm_cvtsi128_si32(p);
+  std::memcpy(out, &v, 4);
+}
+
+inline void StorePixel(__m128 r, uint16_t* out) {
+  const __m128i i = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r, _mm_setzero_ps()), _mm_set1_ps(65535.0f)));
+  const __m128i p = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(i, _mm_set1_epi32(32768)), i),
+                                  _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), p);
+}
+
+template <class T, int C>
+void Horizontal(const BlitHorizontalRun<T>& run) {
+  constexpr int kGroupSamples = (C == 3 ? V::N / 4 : V::N / C) * C;
+  for (int64_t k = 0; k < run.count; ++k) {
+    const T* p = run.row + (run.start[k] - run.bias);
+    const float* w = run.weights + k * run.groupStride;
+    const int32_t groups = run.groups[k];
+    typename V::F acc0 = V::zero(), acc1 = V::zero();
+    int32_t g = 0;
+    for (; g + 2 <= groups; g += 2) {
+      acc0 = V::madd(acc0, V::load(p + g * kGroupSamples), V::loadw(w + g * V::N));
+      acc1 = V::madd(acc1, V::load(p + (g + 1) * kGroupSamples), V::loadw(w + (g + 1) * V::N));
+    }
+    if (g < groups) acc0 = V::madd(acc0, V::load(p + g * kGroupSamples), V::loadw(w + g * V::N));
+    StorePixel(V::template reduce<C>(V::add(acc0, acc1)), run.out + k * C);
+  }
+}
+
+template <class T>
+void Vertical(const T* const* rows, const float* weights, int32_t taps, T* out, int64_t samples) {
+  constexpr int kBlock = 4 * V::N;
+  int64_t s = 0;
+  for (;; s += kBlock) {
+    const bool tail = s + kBlock > samples;
+    if (s >= samples) break;
+    typename V::F acc[4] = {V::zero(), V::zero(), V::zero(), V::zero()};
+    for (int32_t t = 0; t < taps; ++t) {
+      const typename V::F w = V::set1(weights[t]);
+      const T* r = rows[t] + s;
+      acc[0] = V::madd(acc[0], V::load(r), w);
+      acc[1] = V::madd(acc[1], V::load(r + V::N), w);
+      acc[2] = V::madd(acc[2], V::load(r + 2 * V::N), w);
+      acc[3] = V::madd(acc[3], V::load(r + 3 * V::N), w);
+    }
+    if (!tail) {
+      V::storeBlock(acc, out + s);
+    } else {
+      T block[kBlock];
+      V::storeBlock(acc, block);
+      std::memcpy(out + s, block, sizeof(T) * static_cast<size_t>(samples - s));
+    }
+  }
+}
+
+template <class T, int C>
+BlitKernels<T, C> MakeKernels() {
+  return {BLIT_KERNELS_AVX2 ? BlitISA::kAVX2 : BlitISA::kSSE2, V::N, &Horizontal<T, C>, &Vertical<T>};
+}
+
+}  // namespace
