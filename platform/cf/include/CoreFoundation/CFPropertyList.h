@@ -3,9 +3,13 @@
 #ifndef ZELKCF_CFPROPERTYLIST_H
 #define ZELKCF_CFPROPERTYLIST_H
 
+#include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFBase.h>
 #include <CoreFoundation/CFData.h>
+#include <CoreFoundation/CFDate.h>
+#include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFError.h>
+#include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFString.h>
 
 CF_EXTERN_C_BEGIN
