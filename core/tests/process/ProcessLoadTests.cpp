@@ -1,0 +1,135 @@
+// Loading code: libraries by absolute path or plain name, refusal of relative paths and
+// of files or folders that others can change, symbol lookups.
+#include <gtest/gtest.h>
+
+#include <CoreFoundation/CFString.h>
+#include <CoreFoundation/CFURL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "BaseProcessLoadCheck.h"
+#include "QVProcess.h"
+
+namespace {
+
+const char* kSystemZlib = "/usr/lib/x86_64-linux-gnu/libz.so.1";
+
+CFURLRef PathURL(const std::string& path) {
+  CFStringRef s = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
+  CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, s, kCFURLPOSIXPathStyle, false);
+  CFRelease(s);
+  return url;
+}
+
+// A folder the checks trust: below the (trusted) working folder, mode 0700. Folders under
+// /tmp are never trusted, because /tmp is writable by everyone.
+class ProcessLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    std::string pattern = std::string(cwd) + "/qvload-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    lib = dir + "/libtestz.so";
+    ASSERT_EQ(std::system(("cp " + std::string(kSystemZlib) + " '" + lib + "'").c_str()), 0);
+    chmod(lib.c_str(), 0644);
+    if (!BaseProcessFolderTrusted(dir)) GTEST_SKIP() << "the working folder is not trusted: " << cwd;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  std::string dir, lib;
+};
+
+TEST_F(ProcessLoad, AbsolutePathLoadsAndFindsSymbols) {
+  CFURLRef url = PathURL(lib);
+  void* library = nullptr;
+  ASSERT_EQ(QVProcessLoadDylib(url, &library), 0);
+  CFRelease(url);
+  ASSERT_NE(library, nullptr);
+  void* function = nullptr;
+  ASSERT_EQ(QVProcessGetDylibFunctionPointForName(library, CFSTR("zlibVersion"), &function), 0);
+  auto version = reinterpret_cast<const char* (*)()>(function);
+  EXPECT_EQ(version()[0], '1');
+  EXPECT_EQ(QVProcessGetDylibFunctionPointForName(library, CFSTR("no_such_symbol"), &function), -1);
+  EXPECT_EQ(function, nullptr);
+  std::string longName(300, 'a');
+  CFStringRef name = CFStringCreateWithCString(nullptr, longName.c_str(), kCFStringEncodingUTF8);
+  EXPECT_EQ(QVProcessGetDylibFunctionPointForName(library, name, &function), -1);
+  CFRelease(name);
+  EXPECT_EQ(QVProcessUnloadDylib(library), 0);
+}
+
+TEST_F(ProcessLoad, PlainSystemNameLoads) {
+  CFURLRef url = PathURL("libz.so.1");
+  void* library = nullptr;
+  EXPECT_EQ(QVProcessLoadDylib(url, &library), 0);
+  EXPECT_NE(library, nullptr);
+  QVProcessUnloadDylib(library);
+  CFRelease(url);
+}
+
+TEST_F(ProcessLoad, UnsafePathsAreRefused) {
+  struct Case {
+    const char* what;
+    std::string path;
+    mode_t fileMode, folderMode;
+  } cases[] = {
+      {"relative path", "qvload/libtestz.so", 0644, 0700},
+      {"group-writable file", lib, 0664, 0700},
+      {"others-writable file", lib, 0646, 0700},
+      {"others-writable folder", lib, 0644, 0707},
+      {"missing file", dir + "/missing.so", 0644, 0700},
+  };
+  for (const Case& c : cases) {
+    chmod(lib.c_str(), c.fileMode);
+    chmod(dir.c_str(), c.folderMode);
+    CFURLRef url = PathURL(c.path);
+    void* library = reinterpret_cast<void*>(1);
+    EXPECT_EQ(QVProcessLoadDylib(url, &library), -1) << c.what;
+    EXPECT_EQ(library, nullptr) << c.what;
+    CFRelease(url);
+  }
+  chmod(dir.c_str(), 0700);
+  chmod(lib.c_str(), 0644);
+}
+
+TEST_F(ProcessLoad, FolderUnderWorldWritableTmpIsRefused) {
+  char pattern[] = "/tmp/qvload-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string tmpLib = std::string(pattern) + "/libtestz.so";
+  ASSERT_EQ(std::system(("cp '" + lib + "' '" + tmpLib + "'").c_str()), 0);
+  EXPECT_FALSE(BaseProcessMayLoadPath(tmpLib, nullptr));
+  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
+TEST_F(ProcessLoad, FileOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to hand the file to another user";
+  ASSERT_EQ(chown(lib.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(BaseProcessMayLoadPath(lib, nullptr));
+  ASSERT_EQ(chown(lib.c_str(), 0, 0), 0);
+  EXPECT_TRUE(BaseProcessMayLoadPath(lib, nullptr));
+}
+
+TEST_F(ProcessLoad, SymlinkIsJudgedByWhatItPointsTo) {
+  std::string link = dir + "/link.so";
+  ASSERT_EQ(symlink(lib.c_str(), link.c_str()), 0);
+  std::string resolved;
+  EXPECT_TRUE(BaseProcessMayLoadPath(link, &resolved));
+  char* real = realpath(lib.c_str(), nullptr);
+  EXPECT_EQ(resolved, real);
+  std::free(real);
+  chmod(lib.c_str(), 0666);
+  EXPECT_FALSE(BaseProcessMayLoadPath(link, nullptr));
+}
+
+TEST(ProcessLoadArgs, NullArgumentsAreRefused) {
+  void* library = nullptr;
+  EXPECT_EQ(QVProcessLoadDylib(nullptr, &library), kQVResultBadParam);
+  EXPECT_EQ(QVProcessGetDylibFunctionPointForName(nullptr, CFSTR("x"), &library), kQVResultBadParam);
+}
+
+}  // namespace
