@@ -1,0 +1,69 @@
+// The IPv4 TCP endpoint of the local message protocol: loopback listening, connecting
+// with a time-out, accepting, and buffered reads for line-by-line parsing.
+#pragma once
+
+#include <CoreFoundation/CFData.h>
+#include <CoreFoundation/CFString.h>
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "CBaseCore.h"
+
+class CBaseSocket : public CBaseCore {
+ public:
+  static constexpr size_t kBufferSize = 32768;
+  static constexpr int kConnectTimeoutSeconds = 10;
+
+  CBaseSocket();
+  ~CBaseSocket() override;
+
+  static int Initialize() { return 0; }
+  static int GetLastError();
+  // Maps the errno of a failed connection call onto the codes the core reports.
+  static int MapError(int error);
+
+  void SetSocket(int descriptor);
+  int GetDescriptor() const { return fDescriptor.load(std::memory_order_relaxed); }
+
+  int SetAddress(CFDataRef address);
+  int SetAddress(const sockaddr_in& address);
+  int SetAddress(CFStringRef text, uint16_t port);
+  int SetAddressLoopback(uint16_t port);
+  int SetAddressAny(uint16_t port);
+  int SetAddressHostName(CFStringRef name, uint16_t port);
+  CFDataRef GetAddress() const { return fPeerAddress; }
+  int SetTimeouts(int32_t sendSeconds, int32_t receiveSeconds);
+
+  int Open();
+  int Listen(uint16_t port, int backlog);
+  int Accept(CBaseSocket** outSocket);
+  int GetPort(uint16_t* outPort);
+  uint16_t Port() const { return fPort; }
+
+  int ReadChunk(void* buffer, bool readAll, uint64_t* count);
+  int ReadChar(char* outChar);
+  int WriteChunk(const void* bytes, uint64_t* count);
+
+  static int GetAddrInfo(CFStringRef host, char* out);
+
+  int Close();
+
+ private:
+  void ApplyTimeouts(int descriptor);
+  void CloseDescriptor();
+  void EmptyBuffer() { fBufferLength = fReadPos = 0; }
+  int Receive(void* buffer, uint64_t want, bool readAll, uint64_t* got);
+
+  std::atomic<int> fDescriptor{-1};  // -1 when there is none
+  unsigned char fBuffer[kBufferSize];  // receive buffer of ReadChar
+  uint64_t fBufferLength = 0;
+  uint64_t fReadPos = 0;
+  CFDataRef fPeerAddress = nullptr;
+  sockaddr_in fListenAddress{};
+  bool fListenAddressSet = false;
+  int32_t fSendTimeout = 0;
+  int32_t fReceiveTimeout = 0;
+  uint16_t fPort = 0;
+};
