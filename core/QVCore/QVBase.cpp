@@ -1,0 +1,18 @@
+// Exported core-object conventions: container callbacks and atomic counters.
+#include "QVBase.h"
+
+#include "CBaseCore.h"
+
+extern "C" {
+
+const CFArrayCallBacks* QVUtilsGetArrayCallbacks(void) { return &CBaseCore::sArrayCallbacks; }
+
+const CFDictionaryValueCallBacks* QVUtilsGetDictionaryValueCallbacks(void) {
+  return &CBaseCore::sDictionaryValueCallbacks;
+}
+
+int32_t QVUtilsAtomicIncrement32(int32_t* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
+
+int32_t QVUtilsAtomicDecrement32(int32_t* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
+
+}  // extern "C"

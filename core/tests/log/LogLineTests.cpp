@@ -1,0 +1,175 @@
+// The log line format as seen by an external sink: time stamp and source,
+// thread mark, indentation, error numbers, levels and the event text.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QVLog.h"
+#include "QVProcess.h"
+
+namespace {
+
+std::string ToUTF8(CFStringRef s) {
+  CFIndex len = CFStringGetLength(s);
+  CFIndex max = CFStringGetMaximumSizeForEncoding(len, kCFStringEncodingUTF8) + 1;
+  std::string out(static_cast<size_t>(max), '\0');
+  CFStringGetCString(s, out.data(), max, kCFStringEncodingUTF8);
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+// A sink that keeps every line it is given.
+class CapturingSink {
+ public:
+  CapturingSink() {
+    fLogger = QVLoggerCreate();
+    QVLoggerProcs procs{&CapturingSink::OnLog, &CapturingSink::OnStartup, &CapturingSink::OnShutdown};
+    QVLoggerSetProcs(fLogger, &procs, this);
+    QVLogAddLogger(fLogger);
+  }
+  ~CapturingSink() {
+    QVLogRemoveLogger(fLogger);
+    QVLoggerRelease(fLogger);
+  }
+  std::vector<std::string> lines;
+  int startups = 0;
+  int shutdowns = 0;
+
+ private:
+  static void OnLog(void* ctx, CFStringRef line) { static_cast<CapturingSink*>(ctx)->lines.push_back(ToUTF8(line)); }
+  static void OnStartup(void* ctx) { static_cast<CapturingSink*>(ctx)->startups++; }
+  static void OnShutdown(void* ctx) { static_cast<CapturingSink*>(ctx)->shutdowns++; }
+  QVLoggerRef fLogger;
+};
+
+const char* kStamp = R"(\d{4}-\d{2}-\d{2} \d{1,2}:\d{2}:\d{2} )";
+
+}  // namespace
+
+TEST(LogLine, EventLineHasTheDefaultFormat) {
+  CapturingSink sink;
+  QVLogEvent(1005, "/some/folder/x.cpp", 52);
+  QVLogEvent(7, "plain.cpp", 3);
+  ASSERT_EQ(sink.lines.size(), 2u);
+  EXPECT_TRUE(std::regex_match(sink.lines[0],
+                               std::regex(R"(^\d{4}-\d{2}-\d{2} \d{1,2}:\d{2}:\d{2} Zelk - Event \(1005\) on line 52 of x\.cpp\n$)")))
+      << sink.lines[0];
+  EXPECT_TRUE(std::regex_match(sink.lines[1], std::regex(std::string("^") + kStamp + "Zelk - Event \\(7\\) on line 3 of plain\\.cpp\n$")))
+      << sink.lines[1];
+}
+
+TEST(LogLine, SourceAndErrorNumber) {
+  CapturingSink sink;
+  QVLogWithParams(1, CFSTR("Helper"), -3, CFSTR("open %@ failed"), CFSTR("a.txt"));
+  QVLogWithParams(2, nullptr, 0, CFSTR("count %d"), 12);
+  QVLogSetSource(CFSTR("Proxy"));
+  QVLogNoArgs(CFSTR("100% plain"));
+  QVLogSetSource(nullptr);
+  QVLogError(CFSTR("Comp"), 1003, "a/b/c.cpp", 9);
+  ASSERT_EQ(sink.lines.size(), 4u);
+  EXPECT_TRUE(std::regex_match(sink.lines[0], std::regex(std::string("^") + kStamp + "Helper - open a\\.txt failed Error Number = -3\n$")))
+      << sink.lines[0];
+  EXPECT_TRUE(std::regex_match(sink.lines[1], std::regex(std::string("^") + kStamp + "Zelk - count 12\n$"))) << sink.lines[1];
+  EXPECT_TRUE(std::regex_match(sink.lines[2], std::regex(std::string("^") + kStamp + "Proxy - 100% plain\n$"))) << sink.lines[2];
+  EXPECT_TRUE(std::regex_match(sink.lines[3], std::regex(std::string("^") + kStamp + "Comp - Event \\(1003\\) on line 9 of c\\.cpp\n$")))
+      << sink.lines[3];
+}
+
+TEST(LogLine, StyleFlagsAndLevels) {
+  CapturingSink sink;
+  QVLogStyle style = QVLogGetDefaultLogStyle();
+  EXPECT_TRUE(style.newline);
+  EXPECT_TRUE(style.timeStamp);
+  EXPECT_FALSE(style.threadMark);
+  EXPECT_FALSE(style.indentation);
+  EXPECT_EQ(style.level, 4);
+
+  style.timeStamp = false;
+  style.newline = false;
+  QVLogWithStyle(&style, CFSTR("bare"));
+  style.threadMark = true;
+  QVLogWithStyle(&style, CFSTR("marked"));
+  std::thread([&] { QVLogWithStyle(&style, CFSTR("other")); }).join();
+  style.level = 5;
+  QVLogWithStyle(&style, CFSTR("too verbose"));
+  QVLogWithParams(7, nullptr, 0, CFSTR("never"));
+
+  ASSERT_EQ(sink.lines.size(), 3u);
+  EXPECT_EQ(sink.lines[0], "bare");
+  EXPECT_EQ(sink.lines[1], "[m" + std::to_string(QVProcessGetCurrentThreadID()) + "] marked");
+  EXPECT_TRUE(std::regex_match(sink.lines[2], std::regex(R"(^\[ \d+\] other$)"))) << sink.lines[2];
+}
+
+TEST(LogLine, IndentationIsFixedPerThreadInOrderOfArrival) {
+  CapturingSink sink;
+  QVLogStyle style = QVLogGetDefaultLogStyle();
+  style.timeStamp = false;
+  style.newline = false;
+  style.indentation = true;
+  QVLogWithStyle(&style, CFSTR("a"));
+  std::thread([&] { QVLogWithStyle(&style, CFSTR("b")); }).join();
+  std::thread([&] { QVLogWithStyle(&style, CFSTR("c")); }).join();
+  QVLogWithStyle(&style, CFSTR("d"));
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"a", " b", "  c", "d"}));
+}
+
+TEST(LogLine, IndentationWrapsAfterAHundred) {
+  CapturingSink sink;
+  QVLogStyle style = QVLogGetDefaultLogStyle();
+  style.timeStamp = false;
+  style.newline = false;
+  style.indentation = true;
+  style.indentationWrap = true;
+  for (int i = 0; i < 100; ++i) std::thread([&] { QVLogWithStyle(&style, CFSTR("x")); }).join();
+  std::thread([&] { QVLogWithStyle(&style, CFSTR("hundred")); }).join();
+  std::thread([&] { QVLogWithStyle(&style, CFSTR("wrapped")); }).join();
+  ASSERT_EQ(sink.lines.size(), 102u);
+  EXPECT_EQ(sink.lines[100], std::string(100, ' ') + "hundred");
+  EXPECT_EQ(sink.lines[101], " wrapped");
+}
+
+TEST(LogLine, SinksStartAndStop) {
+  CapturingSink first;
+  EXPECT_EQ(first.startups, 1);
+  {
+    CapturingSink second;
+    QVLogNoArgs(CFSTR("both"));
+    EXPECT_EQ(second.lines.size(), 1u);
+  }
+  QVLogNoArgs(CFSTR("first only"));
+  EXPECT_EQ(first.lines.size(), 2u);
+  EXPECT_EQ(first.shutdowns, 0);
+
+  QVLogRemoveAllLoggers();  // removes without calling Shutdown
+  QVLogNoArgs(CFSTR("nobody"));
+  EXPECT_EQ(first.lines.size(), 2u);
+  EXPECT_EQ(first.shutdowns, 0);
+}
+
+TEST(LogLine, CancelledIsNeverLogged) {
+  CapturingSink sink;
+  QVLogEvent(1007, "x.cpp", 1);
+  QV_LOG_EVENT(1007);
+  QV_LOG_EVENT(0);
+  QV_LOG_EVENT(1003);
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_NE(sink.lines[0].find("Event (1003) on line"), std::string::npos);
+}
+
+TEST(LogLine, UTF8TraceIsCutAtItsBuffer) {
+  CapturingSink sink;
+  std::string big(1048574 + 100, 'q');
+  QVLogUTF8("%s", big.c_str());
+  QVLogUTF8("value %d and %s", 5, "text");
+  QVLogUTF8("%s", "\xff\xfe not utf-8");
+  ASSERT_EQ(sink.lines.size(), 2u);
+  // The line holds the time stamp, the source, the text and a newline.
+  const std::string& line = sink.lines[0];
+  size_t dash = line.find(" - ");
+  ASSERT_NE(dash, std::string::npos);
+  EXPECT_EQ(line.size() - (dash + 3) - 1, 1048574u);
+  EXPECT_NE(sink.lines[1].find("value 5 and text\n"), std::string::npos);
+}
