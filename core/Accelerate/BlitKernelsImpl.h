@@ -20,23 +20,7 @@ struct V {
   }
   static F loadw(const float* w) { return _mm256_loadu_ps(w); }
   static F set1(float w) { return _mm256_set1_ps(w); }
-  static F add(F a, F b) { return _mm256_add_ps(a, b); }
   static F madd(F acc, F a, F b) { return _mm256_add_ps(acc, _mm256_mul_ps(a, b)); }
-  // Sum of the lanes that belong to each channel, in lanes 0..C-1.
-  template <int C>
-  static __m128 reduce(F acc) {
-    if constexpr (C == 4) {
-      return _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1));
-    } else if constexpr (C == 3) {
-      const F shifted = _mm256_permutevar8x32_ps(acc, _mm256_setr_epi32(3, 4, 5, 6, 7, 7, 7, 7));
-      return _mm256_castps256_ps128(_mm256_add_ps(acc, shifted));
-    } else {
-      const __m128 x = _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1));
-      const __m128 y = _mm_add_ps(x, _mm_movehl_ps(x, x));
-      if constexpr (C == 2) return y;
-      return _mm_add_ss(y, _mm_shuffle_ps(y, y, 1));
-    }
-  }
   static __m256i truncClamped(F v, float max) {
     return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(max)));
   }
@@ -74,18 +58,7 @@ struct V {
   }
   static F loadw(const float* w) { return _mm_loadu_ps(w); }
   static F set1(float w) { return _mm_set1_ps(w); }
-  static F add(F a, F b) { return _mm_add_ps(a, b); }
   static F madd(F acc, F a, F b) { return _mm_add_ps(acc, _mm_mul_ps(a, b)); }
-  template <int C>
-  static __m128 reduce(F acc) {
-    if constexpr (C == 4 || C == 3) {
-      return acc;
-    } else {
-      const __m128 y = _mm_add_ps(acc, _mm_movehl_ps(acc, acc));
-      if constexpr (C == 2) return y;
-      return _mm_add_ss(y, _mm_shuffle_ps(y, y, 1));
-    }
-  }
   static __m128i truncClamped(F v, float max) {
     return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(max)));
   }
@@ -107,47 +80,35 @@ struct V {
 };
 #endif
 
-// One pixel (lanes 0..3 of r, of which C are used) clamped, truncated and
-// stored as four samples.
-inline void StorePixel(__m128 r, uint8_t* out) {
-  const __m128i i = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
-  const __m128i p = _mm_packus_epi16(_mm_packs_epi32(i, i), i);
-  const int32_t v = _mm_cvtsi128_si32(p);
-  std::memcpy(out, &v, 4);
-}
-
-inline void StorePixel(__m128 r, uint16_t* out) {
-  const __m128i i = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r, _mm_setzero_ps()), _mm_set1_ps(65535.0f)));
-  const __m128i p = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(i, _mm_set1_epi32(32768)), i),
-                                  _mm_set1_epi16(static_cast<int16_t>(0x8000)));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), p);
-}
-
-template <class T, int C>
-void Horizontal(const BlitHorizontalRun<T>& run) {
-  constexpr int kGroupSamples = (C == 3 ? V::N / 4 : V::N / C) * C;
-  for (int64_t k = 0; k < run.count; ++k) {
-    const T* p = run.row + (run.start[k] - run.bias);
-    const float* w = run.weights + k * run.groupStride;
-    const int32_t groups = run.groups[k];
-    typename V::F acc0 = V::zero(), acc1 = V::zero();
-    int32_t g = 0;
-    for (; g + 2 <= groups; g += 2) {
-      acc0 = V::madd(acc0, V::load(p + g * kGroupSamples), V::loadw(w + g * V::N));
-      acc1 = V::madd(acc1, V::load(p + (g + 1) * kGroupSamples), V::loadw(w + (g + 1) * V::N));
+template <class T>
+void Accumulate(const T* rows, int64_t rowStride, const float* weights, int64_t weightStride, int32_t taps, T* out,
+                int64_t samples) {
+  constexpr int kBlock = 4 * V::N;
+  for (int64_t s = 0; s < samples; s += kBlock) {
+    typename V::F acc[4] = {V::zero(), V::zero(), V::zero(), V::zero()};
+    const T* r = rows + s;
+    const float* w = weights + s;
+    for (int32_t t = 0; t < taps; ++t, r += rowStride, w += weightStride) {
+      acc[0] = V::madd(acc[0], V::load(r), V::loadw(w));
+      acc[1] = V::madd(acc[1], V::load(r + V::N), V::loadw(w + V::N));
+      acc[2] = V::madd(acc[2], V::load(r + 2 * V::N), V::loadw(w + 2 * V::N));
+      acc[3] = V::madd(acc[3], V::load(r + 3 * V::N), V::loadw(w + 3 * V::N));
     }
-    if (g < groups) acc0 = V::madd(acc0, V::load(p + g * kGroupSamples), V::loadw(w + g * V::N));
-    StorePixel(V::template reduce<C>(V::add(acc0, acc1)), run.out + k * C);
+    if (s + kBlock <= samples) {
+      V::storeBlock(acc, out + s);
+    } else {
+      T block[kBlock];
+      V::storeBlock(acc, block);
+      std::memcpy(out + s, block, sizeof(T) * static_cast<size_t>(samples - s));
+    }
   }
 }
 
 template <class T>
 void Vertical(const T* const* rows, const float* weights, int32_t taps, T* out, int64_t samples) {
   constexpr int kBlock = 4 * V::N;
-  int64_t s = 0;
-  for (;; s += kBlock) {
+  for (int64_t s = 0; s < samples; s += kBlock) {
     const bool tail = s + kBlock > samples;
-    if (s >= samples) break;
     typename V::F acc[4] = {V::zero(), V::zero(), V::zero(), V::zero()};
     for (int32_t t = 0; t < taps; ++t) {
       const typename V::F w = V::set1(weights[t]);
@@ -169,7 +130,7 @@ void Vertical(const T* const* rows, const float* weights, int32_t taps, T* out, 
 
 template <class T, int C>
 BlitKernels<T, C> MakeKernels() {
-  return {BLIT_KERNELS_AVX2 ? BlitISA::kAVX2 : BlitISA::kSSE2, V::N, &Horizontal<T, C>, &Vertical<T>};
+  return {BLIT_KERNELS_AVX2 ? BlitISA::kAVX2 : BlitISA::kSSE2, V::N, &Accumulate<T>, &Vertical<T>};
 }
 
 }  // namespace

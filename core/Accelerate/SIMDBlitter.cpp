@@ -19,6 +19,7 @@ constexpr int64_t kTileSize = 128;
 // Extra samples behind the intermediate rows: the vector loops read up to one
 // block past a row and the pixel stores write up to four samples.
 constexpr int64_t kIntermediatePad = 64;
+constexpr int64_t kWeightPad = 64;
 // Below this many multiply-adds a blit stays on the calling thread.
 constexpr int64_t kParallelWork = int64_t{1} << 21;
 
@@ -47,34 +48,24 @@ inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
 // BlitFilter
 
 template <class T, int C, SIMD S>
-void BlitFilter<T, C, S>::filter(BlitScratch<T>& scratch, const T* source, int64_t bias, T* out, int64_t count,
-                                 int64_t outStep, const float* weights, int64_t weightStride,
-                                 const int64_t* indices, int64_t window) {
-  if (count <= 0) return;
-  constexpr int64_t kBlock = sizeof(T) == 1 ? 16 : 8;
+void BlitFilter<T, C, S>::filter(BlitScratch<T>& scratch, BlitAccumulateFn<T> accumulate, int64_t block,
+                                 const T* source, int64_t bias, T* out, int64_t count, const float* weights,
+                                 int64_t weightStride, const int64_t* indices, int64_t window, int64_t first,
+                                 int64_t last) {
+  if (count <= 0 || last < first) return;
+  const int64_t taps = last - first + 1;
   const int64_t samples = count * C;
-  const int64_t padded = (samples + kBlock - 1) / kBlock * kBlock;
-  scratch.gather.reserve(window * padded);
-  scratch.accum.reserve(padded);
+  const int64_t rowStride = (samples + block - 1) / block * block + block;
+  scratch.gather.reserve(taps * rowStride);
   T* gather = scratch.gather.data();
-  float* accum = scratch.accum.data();
-  // Gather: tap row j holds the samples each output pixel reads through tap j.
-  for (int64_t j = 0; j < window; ++j) {
-    T* row = gather + j * padded;
-    for (int64_t k = 0; k < count; ++k) {
-      const T* s = source + (indices[k * window + j] - bias);
-      for (int c = 0; c < C; ++c) row[k * C + c] = s[c];
-    }
+  // Gather: tap row t holds the samples each output pixel reads through tap first + t.
+  for (int64_t k = 0; k < count; ++k) {
+    const int64_t* idx = indices + k * window + first;
+    T* dst = gather + k * C;
+    for (int64_t t = 0; t < taps; ++t, dst += rowStride) std::memcpy(dst, source + (idx[t] - bias), sizeof(T) * C);
   }
-  // Accumulate tap rows times weight rows.
-  std::fill(accum, accum + samples, 0.0f);
-  for (int64_t j = 0; j < window; ++j) {
-    const T* row = gather + j * padded;
-    const float* w = weights + j * weightStride;
-    for (int64_t s = 0; s < samples; ++s) accum[s] += static_cast<float>(row[s]) * w[s];
-  }
-  for (int64_t k = 0; k < count; ++k)
-    for (int c = 0; c < C; ++c) out[k * outStep + c] = ClampTruncate<T>(accum[k * C + c]);
+  accumulate(gather, rowStride, weights + first * weightStride, weightStride, static_cast<int32_t>(taps), out,
+             samples);
 }
 
 // ---------------------------------------------------------------------------
@@ -120,7 +111,7 @@ int BaseBlitter<T, C, Filter>::begin(int64_t sw, int64_t sh, int64_t dw, int64_t
     d.outLength = out;
     d.inLength = in;
     d.stride = (out * C + kRound - 1) / kRound * kRound;
-    d.weights.assign(d.stride * d.window, 0.0f);
+    d.weights.assign(d.stride * d.window + kWeightPad, 0.0f);  // the vector loops read past a row's end
     d.indices.assign(out * d.window, -1);
   };
   fSourceWidth = sw;
@@ -142,10 +133,6 @@ void BaseBlitter<T, C, Filter>::end() {
     d->firstTap.clear();
     d->tapCount.clear();
   }
-  fHPlan.fastStart.clear();
-  fHPlan.loadEnd.clear();
-  fHPlan.groups.clear();
-  fHPlan.weights.clear();
   fVPlan.weights.clear();
   this->fScratch.intermediate.clear();
 }
@@ -188,35 +175,6 @@ void BaseBlitter<T, C, Filter>::filterContributions(float (*kernel)(float), Blit
 
 template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::buildPlans() {
-  // Horizontal: expanded weights per pixel, one vector group per G taps.
-  const int lanes = fKernels.lanes;
-  const int G = BlitGroupTaps(lanes, C);
-  const int64_t n = fH.window, dw = fH.outLength;
-  int64_t maxGroups = 0;
-  for (int64_t i = 0; i < dw; ++i) maxGroups = std::max<int64_t>(maxGroups, (fH.tapCount[i] + G - 1) / G);
-  fHPlan.groupStride = std::max<int64_t>(1, maxGroups) * lanes;
-  fHPlan.fastStart.assign(dw, -1);
-  fHPlan.loadEnd.assign(dw, 0);
-  fHPlan.groups.assign(dw, 0);
-  fHPlan.weights.assign(dw * fHPlan.groupStride, 0.0f);
-  for (int64_t i = 0; i < dw; ++i) {
-    const int64_t first = fH.firstTap[i], taps = fH.tapCount[i];
-    if (taps == 0) continue;
-    const int64_t* idx = fH.indices.data() + i * n + first;
-    bool consecutive = true;
-    for (int64_t t = 1; t < taps && consecutive; ++t) consecutive = idx[t] == idx[0] + t * C;
-    if (!consecutive) continue;  // clamped at an edge: general filter
-    const int64_t groups = (taps + G - 1) / G;
-    fHPlan.fastStart[i] = idx[0];
-    fHPlan.groups[i] = static_cast<int32_t>(groups);
-    fHPlan.loadEnd[i] = idx[0] + (groups - 1) * G * C + lanes;
-    float* w = fHPlan.weights.data() + i * fHPlan.groupStride;
-    for (int64_t g = 0; g < groups; ++g)
-      for (int l = 0; l < G * C; ++l) {
-        const int64_t t = g * G + l / C;
-        if (t < taps) w[g * lanes + l] = fH.weights[(first + t) * fH.stride + i * C];
-      }
-  }
   // Vertical: the weights of each output row side by side.
   const int64_t nv = fV.window, dh = fV.outLength;
   fVPlan.weights.assign(dh * nv, 0.0f);
@@ -228,7 +186,6 @@ template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::useISA(BlitISA isa) {
   if (isa == BlitISA::kAVX2 && !QVAccelerateCanUseAVX2()) return;
   fKernels = GetBlitKernels<T, C>(isa);
-  if (fH.outLength > 0) buildPlans();
 }
 
 // ---------------------------------------------------------------------------
@@ -365,50 +322,26 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
   scratch.intermediate.reserve(rows * rowSamples + kIntermediatePad);
   T* inter = scratch.intermediate.data();
 
-  // Horizontal pass: runs of pixels for the vector loop, the rest (windows
-  // clamped at a source edge) through the general filter. Every pixel takes
-  // the same path whatever the buffer, so tiling never changes a value.
+  // Horizontal pass over the tile's columns, taps from the first used by any
+  // of its pixels to the last.
+  int64_t first = INT64_MAX, last = -1;
+  for (int64_t i = x; i < x + w; ++i)
+    if (fH.tapCount[i] > 0) {
+      first = std::min<int64_t>(first, fH.firstTap[i]);
+      last = std::max<int64_t>(last, fH.firstTap[i] + fH.tapCount[i] - 1);
+    }
   const int64_t bufStart = int64_t{target.buffer.x} * C;
-  const int64_t bufEnd = (int64_t{target.buffer.x} + target.buffer.width) * C;
+  const int64_t block = BlitBlock(fKernels.isa);
   for (int64_t r = 0; r < rows; ++r) {
     const T* row = reinterpret_cast<const T*>(target.source +
                                               (rowLo + r - target.buffer.y) * target.sourceRowBytes);
     T* out = inter + r * rowSamples;
-    for (int64_t i = x; i < x + w;) {
-      const bool isFast = fHPlan.fastStart[i] >= 0;
-      int64_t j = i + 1;
-      while (j < x + w && (fHPlan.fastStart[j] >= 0) == isFast) ++j;
-      if (!isFast) {
-        Filter::filter(scratch, row, bufStart, out + (i - x) * C, j - i, C, fH.weights.data() + i * C, fH.stride,
-                       fH.indices.data() + i * nh, nh);
-        i = j;
-        continue;
-      }
-      // Pixels whose vector loads stay inside the buffer's columns read the
-      // row in place; the last few read a copy padded behind the buffer's end.
-      int64_t k = i;
-      while (k < j && fHPlan.loadEnd[k] <= bufEnd) ++k;
-      BlitHorizontalRun<T> run{row, bufStart, fHPlan.fastStart.data() + i, fHPlan.groups.data() + i,
-                               fHPlan.weights.data() + i * fHPlan.groupStride, fHPlan.groupStride,
-                               out + (i - x) * C, k - i};
-      if (k > i) fKernels.horizontal(run);
-      if (k < j) {
-        int64_t from = INT64_MAX, to = 0;
-        for (int64_t q = k; q < j; ++q) {
-          from = std::min(from, fHPlan.fastStart[q]);
-          to = std::max(to, fHPlan.loadEnd[q]);
-        }
-        const int64_t have = std::min(bufEnd, to) - from;
-        scratch.edgeRow.reserve(to - from);
-        T* copy = scratch.edgeRow.data();
-        std::memcpy(copy, row + (from - bufStart), sizeof(T) * static_cast<size_t>(have));
-        std::fill(copy + have, copy + (to - from), T(0));
-        run = {copy, from, fHPlan.fastStart.data() + k, fHPlan.groups.data() + k,
-               fHPlan.weights.data() + k * fHPlan.groupStride, fHPlan.groupStride, out + (k - x) * C, j - k};
-        fKernels.horizontal(run);
-      }
-      i = j;
+    if (last < first) {
+      std::fill(out, out + rowSamples, T(0));
+      continue;
     }
+    Filter::filter(scratch, fKernels.accumulate, block, row, bufStart, out, w, fH.weights.data() + x * C, fH.stride,
+                   fH.indices.data() + x * nh, nh, first, last);
   }
 
   // Vertical pass, one output row at a time across the tile's width.

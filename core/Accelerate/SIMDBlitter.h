@@ -21,20 +21,19 @@ struct BlitScratch {
   BlitArray<T> gather;
   BlitArray<float> accum;
   BlitArray<T> intermediate;
-  BlitArray<T> edgeRow;  // a padded copy of a row's last samples
   std::vector<const T*> rows;
 };
 
-// The general filter: for `count` output pixels, gathers the samples of every
-// tap through the index table (absolute sample offsets; source[0] holds offset
-// `bias`), accumulates tap rows times weight rows in float, clamps, truncates
-// and writes each pixel at out + k x outStep.
+// The filter of a run of output pixels: gathers the samples of taps first ..
+// last through the index table (absolute sample offsets; source[0] holds
+// offset `bias`) into tap rows, then adds tap rows times weight rows in tap
+// order in float, clamps, truncates and writes the pixels side by side.
 template <class T, int C, SIMD S>
 class BlitFilter {
  public:
-  static void filter(BlitScratch<T>& scratch, const T* source, int64_t bias, T* out, int64_t count,
-                     int64_t outStep, const float* weights, int64_t weightStride, const int64_t* indices,
-                     int64_t window);
+  static void filter(BlitScratch<T>& scratch, BlitAccumulateFn<T> accumulate, int64_t block, const T* source,
+                     int64_t bias, T* out, int64_t count, const float* weights, int64_t weightStride,
+                     const int64_t* indices, int64_t window, int64_t first, int64_t last);
 
  protected:
   BlitScratch<T> fScratch;  // the calling thread's scratch
@@ -48,17 +47,8 @@ struct BlitDirection {
   BlitArray<float> weights;  // tap j, output sample s at j x stride + s
   int64_t stride = 0;        // floats per tap row
   BlitArray<int64_t> indices;  // output pixel i, tap j at i x window + j: source pixel x C
-  // Taps with weight 0 at either end of a pixel's window dropped.
+  // Per output pixel, its taps without the weight-0 ones at either end.
   std::vector<int32_t> firstTap, tapCount;
-};
-
-// The horizontal plan: pixels whose remaining taps read consecutive source
-// pixels run in the vector loop (fastStart >= 0); the others use the general filter.
-struct BlitHorizontalPlan {
-  std::vector<int64_t> fastStart, loadEnd;
-  std::vector<int32_t> groups;
-  BlitArray<float> weights;  // per pixel, groupStride floats
-  int64_t groupStride = 0;
 };
 
 // The vertical plan: per output row its taps' weights, contiguous.
@@ -98,7 +88,6 @@ class BaseBlitter : public CBlitter, private Filter {
 
   BlitDirection fH, fV;
   int64_t fSourceWidth = 0, fSourceHeight = 0;
-  BlitHorizontalPlan fHPlan;
   BlitVerticalPlan fVPlan;
   BlitKernels<T, C> fKernels{};
   std::vector<std::unique_ptr<BlitScratch<T>>> fWorkerScratch;
