@@ -1,0 +1,241 @@
+// Extraction of the current zip entry: the checked path from an entry name into a
+// target folder, and the one writer that puts an entry's bytes in place.
+#include <minizip/unzip.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "CBaseZipReader.h"
+#include "QVLog.h"
+
+namespace {
+
+constexpr int kCopyBufferSize = 4096;
+
+unzFile U(void* archive) { return static_cast<unzFile>(archive); }
+
+// Closes a descriptor at scope end.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd = -1) : fFd(fd) {}
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  ~ScopedFd() { Reset(-1); }
+  void Reset(int fd) {
+    if (fFd >= 0) ::close(fFd);
+    fFd = fd;
+  }
+  int Get() const { return fFd; }
+
+ private:
+  int fFd;
+};
+
+int WriteAll(int fd, const unsigned char* p, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Splits an entry name into the folder components under the target; false for a
+// name that could leave the target: absolute, with a backslash, with an empty, "."
+// or ".." component, or with a NUL byte inside the stored name.
+bool SplitEntryName(const char* name, size_t storedLength, std::vector<std::string>& components, bool& isFolder) {
+  components.clear();
+  isFolder = false;
+  if (storedLength == 0 || std::strlen(name) != storedLength) return false;
+  std::string rest(name, storedLength);
+  if (rest[0] == '/' || rest.find('\\') != std::string::npos) return false;
+  if (rest.back() == '/') {
+    isFolder = true;
+    rest.pop_back();
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t slash = rest.find('/', start);
+    std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    components.push_back(part);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+// Opens (making it when missing) the folder name inside parent without following a
+// symbolic link. 0 with the descriptor; 1026 when the name is a link or not a
+// folder; the system's error number otherwise.
+int OpenChildFolder(int parent, const char* name, int* outFd) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  *outFd = ::openat(parent, name, kFlags);
+  if (*outFd < 0 && errno == ENOENT) {
+    if (::mkdirat(parent, name, 0777) != 0 && errno != EEXIST) return errno;
+    *outFd = ::openat(parent, name, kFlags);
+  }
+  if (*outFd >= 0) return 0;
+  if (errno == ELOOP || errno == ENOTDIR) return kQVResultInvalidRequest;
+  return errno;
+}
+
+// Creates a new empty file with a unique hidden name in the folder.
+int CreateTempFile(int folder, char* name, size_t nameSize, int* outFd) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != sizeof random)
+      random = (static_cast<uint64_t>(::getpid()) << 20) ^ static_cast<uint64_t>(attempt) ^
+               reinterpret_cast<uintptr_t>(name);
+    std::snprintf(name, nameSize, ".qvunzip-%012llx", static_cast<unsigned long long>(random & 0xFFFFFFFFFFFFull));
+    *outFd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (*outFd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
+// Writes the current entry, read again from its start, to leaf inside folderFd: the
+// bytes go to a temporary file beside it, which is renamed over leaf only when the
+// entry was read completely, matched its declared size and its checksum. The rename
+// replaces whatever leaf is (a symbolic link too) without following it.
+int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
+  if (allocBuffer() != 0) {
+    QV_LOG_EVENT(-1);
+    return -1;
+  }
+  int err = unzOpenCurrentFile(U(fArchive));
+  if (err != UNZ_OK) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  getCurrentFileInfo();
+  const uint64_t declared = fInfo->uncompressed_size;
+
+  char temp[32];
+  int fd = -1;
+  if ((err = CreateTempFile(folderFd, temp, sizeof temp, &fd)) != 0) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+
+  uint64_t total = 0;
+  for (;;) {
+    int n = unzReadCurrentFile(U(fArchive), fBuffer, kCopyBufferSize);
+    if (n < 0) {
+      err = n;
+      break;
+    }
+    if (n == 0) break;
+    if (static_cast<uint64_t>(n) > declared - total) {
+      err = UNZ_BADZIPFILE;
+      break;
+    }
+    total += static_cast<uint64_t>(n);
+    if ((err = WriteAll(fd, fBuffer, static_cast<size_t>(n))) != 0) break;
+  }
+  if (err == 0 && total != declared) err = UNZ_BADZIPFILE;
+  // After a complete read the library compares the checksum here.
+  int closeErr = unzCloseCurrentFile(U(fArchive));
+  if (err == 0 && closeErr != UNZ_OK) err = closeErr;
+  // Leave the entry open at its start, as after making it current.
+  unzOpenCurrentFile(U(fArchive));
+
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::renameat(folderFd, temp, folderFd, leaf) != 0) err = errno;
+  if (err != 0) {
+    ::unlinkat(folderFd, temp, 0);
+    QV_LOG_EVENT(err);
+  }
+  return err;
+}
+
+int CUnZipArchive::extractCurrentFile(CFURLRef url) {
+  if (!fArchive || !fHasCurrent || !url) {
+    QV_LOG_EVENT(UNZ_PARAMERROR);
+    return UNZ_PARAMERROR;
+  }
+  char path[PATH_MAX];
+  if (!CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(path), sizeof path)) {
+    QV_LOG_EVENT(UNZ_PARAMERROR);
+    return UNZ_PARAMERROR;
+  }
+  std::string whole(path);
+  while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+  size_t slash = whole.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash == 0 ? 1 : slash);
+  std::string leaf = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") {
+    QV_LOG_EVENT(UNZ_PARAMERROR);
+    return UNZ_PARAMERROR;
+  }
+  ScopedFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.Get() < 0) {
+    int err = errno;
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  return writeCurrentEntryAt(folderFd.Get(), leaf.c_str());
+}
+
+int CUnZipArchive::extractCurrentFileInto(CFURLRef folder) {
+  if (!fArchive || !fHasCurrent || !folder) {
+    QV_LOG_EVENT(UNZ_PARAMERROR);
+    return UNZ_PARAMERROR;
+  }
+  char* name = nullptr;
+  size_t length = 0;
+  int err = currentRawName(&name, &length);
+  if (err != UNZ_OK) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  std::vector<std::string> components;
+  bool isFolder = false;
+  bool safe = SplitEntryName(name, length, components, isFolder);
+  std::free(name);
+  if (!safe) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+
+  char path[PATH_MAX];
+  if (!CFURLGetFileSystemRepresentation(folder, true, reinterpret_cast<UInt8*>(path), sizeof path)) {
+    QV_LOG_EVENT(UNZ_PARAMERROR);
+    return UNZ_PARAMERROR;
+  }
+  // The target itself is the caller's choice and may be reached through links;
+  // nothing below it is.
+  ScopedFd current(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (current.Get() < 0) {
+    err = errno;
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  size_t folders = isFolder ? components.size() : components.size() - 1;
+  for (size_t i = 0; i < folders; ++i) {
+    int next = -1;
+    if ((err = OpenChildFolder(current.Get(), components[i].c_str(), &next)) != 0) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    current.Reset(next);
+  }
+  if (isFolder) return 0;
+  return writeCurrentEntryAt(current.Get(), components.back().c_str());
+}

@@ -1,0 +1,70 @@
+// The zip reader behind the unzip handle: walks an archive entry by entry, reads or
+// extracts the current entry and removes entries by rewriting the archive.
+#pragma once
+
+#include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFString.h>
+#include <CoreFoundation/CFURL.h>
+#include <cstdint>
+
+#include "CBaseCore.h"
+#include "QVZip.h"
+
+struct unz_file_info64_s;
+
+// One reader is used by one thread at a time.
+class QV_EXPORT CUnZipArchive : public CBaseCore {
+ public:
+  CUnZipArchive();
+  ~CUnZipArchive() override;
+
+  static CUnZipArchive* From(QVUnzipRef unzip) { return reinterpret_cast<CUnZipArchive*>(unzip); }
+  QVUnzipRef Handle() { return reinterpret_cast<QVUnzipRef>(this); }
+
+  // Closes any open archive and opens the one at path (kept even when opening fails).
+  bool openArchive(CFStringRef path);
+  bool openArchiveUrl(CFURLRef url);
+  void closeArchive();
+
+  // Make an entry current and open it for reading. -102 without an archive, -100
+  // after the last entry or for a name not held (names compare case-sensitively).
+  int setFirstFileCurrent();
+  int setNextFileCurrent();
+  int setFileCurrent(CFStringRef name);
+
+  void getCurrentFileInfo();
+  // The current entry's name, a new string; null without a current entry or when
+  // the stored name is not UTF-8.
+  CFStringRef getCurrentFileNameCopy();
+  // 0 with the size, or -1 with size 0 without a current entry.
+  int getCurrentFileUncompressedSize(uint64_t* size);
+  // The count read, 0 at the end of the entry, or a negative code (-102 without archive).
+  int readCurrentFile(void* buffer, int length);
+  int allocBuffer();
+
+  // Writes the current entry, from its start, to the file URL (whose folder must exist).
+  int extractCurrentFile(CFURLRef url);
+  // The checked extraction under the entry's own name into folder (see QVZip.h).
+  int extractCurrentFileInto(CFURLRef folder);
+
+  // Rewrites the archive without the entries whose names match (ignoring case).
+  // The new archive is written beside the old one and renamed over it; on any
+  // failure the archive is left as it was. 0 (also when nothing matched), -102
+  // without archive or names, -103 for an archive that does not read, -104 when the
+  // temporary archive cannot be made, 1025 for entries that cannot be copied
+  // unchanged, the zip library's codes otherwise (-1 when writing or renaming failed).
+  // This reader keeps reading the archive as it was.
+  int deleteFromArchive(CFArrayRef names);
+  int deleteFromArchive(CFStringRef name);
+
+ private:
+  int openCurrentEntry();
+  int writeCurrentEntryAt(int folderFd, const char* leaf);
+  int currentRawName(char** outName, size_t* outLength);
+
+  void* fArchive = nullptr;              // the zip library's reader, null when closed
+  unz_file_info64_s* fInfo = nullptr;    // the current entry's information
+  bool fHasCurrent = false;              // an entry has been made current
+  char* fPath = nullptr;                 // UTF-8 path given to openArchive
+  unsigned char* fBuffer = nullptr;      // copy buffer, made on first use
+};

@@ -1,0 +1,214 @@
+// Replaces a file safely for the zip writers: the new contents go to a unique
+// temporary file in the same folder, which is renamed over the original when complete.
+#include "CBaseZipStagedFile.h"
+
+#include <minizip/ioapi.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The process umask, read without changing it (umask() would race other threads).
+mode_t CurrentUmask() {
+  mode_t mask = 022;
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      unsigned value;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value & 0777);
+        break;
+      }
+    }
+    std::fclose(f);
+  }
+  return mask;
+}
+
+int WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int CopyFileBytes(int from, int to) {
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    if (int err = WriteAll(to, buffer, static_cast<size_t>(n))) return err;
+  }
+}
+
+// File functions over the staged descriptor. The stream handle is the staged file.
+CZipStagedFile* S(voidpf stream) { return static_cast<CZipStagedFile*>(stream); }
+
+voidpf ZCALLBACK OpenFn(voidpf opaque, const void*, int) {
+  CZipStagedFile* staged = S(opaque);
+  return staged->Fd() >= 0 ? opaque : nullptr;
+}
+
+uLong ZCALLBACK ReadFn(voidpf, voidpf stream, void* buf, uLong size) {
+  char* p = static_cast<char*>(buf);
+  uLong done = 0;
+  while (done < size) {
+    ssize_t n = ::read(S(stream)->Fd(), p + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      S(stream)->MarkFailed();
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<uLong>(n);
+  }
+  return done;
+}
+
+uLong ZCALLBACK WriteFn(voidpf, voidpf stream, const void* buf, uLong size) {
+  const char* p = static_cast<const char*>(buf);
+  uLong done = 0;
+  while (done < size) {
+    ssize_t n = ::write(S(stream)->Fd(), p + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      S(stream)->MarkFailed();
+      break;
+    }
+    done += static_cast<uLong>(n);
+  }
+  return done;
+}
+
+ZPOS64_T ZCALLBACK TellFn(voidpf, voidpf stream) {
+  off_t pos = ::lseek(S(stream)->Fd(), 0, SEEK_CUR);
+  if (pos < 0) {
+    S(stream)->MarkFailed();
+    return static_cast<ZPOS64_T>(-1);
+  }
+  return static_cast<ZPOS64_T>(pos);
+}
+
+long ZCALLBACK SeekFn(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  int whence;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: whence = SEEK_SET; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: whence = SEEK_CUR; break;
+    case ZLIB_FILEFUNC_SEEK_END: whence = SEEK_END; break;
+    default: return -1;
+  }
+  if (offset > static_cast<ZPOS64_T>(LLONG_MAX)) return -1;
+  return ::lseek(S(stream)->Fd(), static_cast<off_t>(offset), whence) < 0 ? -1 : 0;
+}
+
+// The descriptor stays open: Commit flushes and closes it before the rename.
+int ZCALLBACK CloseFn(voidpf, voidpf stream) { return S(stream)->IOFailed() ? -1 : 0; }
+
+int ZCALLBACK ErrorFn(voidpf, voidpf stream) { return S(stream)->IOFailed() ? 1 : 0; }
+
+}  // namespace
+
+CZipStagedFile::~CZipStagedFile() { Abandon(); }
+
+int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
+  Abandon();
+  fFailed = false;
+  if (!finalPath || !*finalPath) return EINVAL;
+
+  // Write beside the file a symbolic link names, so the link survives the rename.
+  fFinal = finalPath;
+  struct stat linkInfo;
+  if (::lstat(finalPath, &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    if (char* resolved = ::realpath(finalPath, nullptr)) {
+      fFinal = resolved;
+      std::free(resolved);
+    }
+  }
+
+  mode_t mode = 0666 & ~CurrentUmask();
+  int source = -1;
+  struct stat info;
+  if (::stat(fFinal.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    mode = info.st_mode & 07777;
+  } else if (errno != ENOENT || copyExisting) {
+    return errno;
+  }
+  if (copyExisting) {
+    source = ::open(fFinal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return errno;
+  }
+
+  size_t slash = fFinal.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : fFinal.substr(0, slash == 0 ? 1 : slash);
+  std::string pattern = folder + (folder == "/" ? "" : "/") + ".qvzip-XXXXXX";
+  std::string temp = pattern;
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    if (source >= 0) ::close(source);
+    return err;
+  }
+  fFd = fd;
+  fTemp = temp;
+
+  int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
+  if (!err && source >= 0) err = CopyFileBytes(source, fd);
+  if (source >= 0) ::close(source);
+  if (!err && ::lseek(fd, 0, SEEK_SET) < 0) err = errno;
+  if (err) Abandon();
+  return err;
+}
+
+void CZipStagedFile::FillFileFuncs(zlib_filefunc64_def_s* def) {
+  std::memset(def, 0, sizeof *def);
+  def->zopen64_file = OpenFn;
+  def->zread_file = ReadFn;
+  def->zwrite_file = WriteFn;
+  def->ztell64_file = TellFn;
+  def->zseek64_file = SeekFn;
+  def->zclose_file = CloseFn;
+  def->zerror_file = ErrorFn;
+  def->opaque = this;
+}
+
+int CZipStagedFile::Commit() {
+  if (fFd < 0) return EBADF;
+  int err = fFailed ? EIO : 0;
+  if (!err && ::fsync(fFd) != 0) err = errno;
+  if (::close(fFd) != 0 && !err) err = errno;
+  fFd = -1;
+  if (!err && ::rename(fTemp.c_str(), fFinal.c_str()) != 0) err = errno;
+  if (err) ::unlink(fTemp.c_str());
+  fTemp.clear();
+  return err;
+}
+
+void CZipStagedFile::Abandon() {
+  if (fFd >= 0) {
+    ::close(fFd);
+    fFd = -1;
+  }
+  if (!fTemp.empty()) {
+    ::unlink(fTemp.c_str());
+    fTemp.clear();
+  }
+}

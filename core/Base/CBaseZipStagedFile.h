@@ -1,0 +1,46 @@
+// Replaces a file safely for the zip writers: the new contents go to a unique
+// temporary file in the same folder, which is renamed over the original when complete.
+#pragma once
+
+#include <string>
+
+struct zlib_filefunc64_def_s;
+
+class CZipStagedFile {
+ public:
+  CZipStagedFile() = default;
+  CZipStagedFile(const CZipStagedFile&) = delete;
+  CZipStagedFile& operator=(const CZipStagedFile&) = delete;
+  ~CZipStagedFile();  // abandons the temporary file unless committed
+
+  // Creates the temporary file beside finalPath (beside the file a symbolic link
+  // points to, so the link keeps pointing at the archive). It gets the existing
+  // file's permission bits, or 0666 less the umask for a new file. With
+  // copyExisting the existing file's bytes are copied in first (it must exist).
+  // Returns 0 or the system's error number.
+  int Begin(const char* finalPath, bool copyExisting);
+
+  // File functions for the zip library that read and write the temporary file;
+  // the library's close leaves the descriptor open for Commit.
+  void FillFileFuncs(zlib_filefunc64_def_s* def);
+
+  // Flushes and closes the temporary file, then renames it over the final path.
+  // Returns 0, or the system's error number after removing the temporary file;
+  // an earlier I/O failure through the file functions also fails the commit.
+  int Commit();
+  // Closes and removes the temporary file; the original is left as it was.
+  void Abandon();
+
+  const std::string& TempPath() const { return fTemp; }
+  bool IOFailed() const { return fFailed; }
+
+  // Internals for the file functions.
+  int Fd() const { return fFd; }
+  void MarkFailed() { fFailed = true; }
+
+ private:
+  std::string fFinal;
+  std::string fTemp;
+  int fFd = -1;
+  bool fFailed = false;
+};

@@ -1,0 +1,166 @@
+// Cross-checks with zip tools no one here wrote: archives written here pass Info-ZIP's
+// unzip -t and Python's zipfile with their names intact; archives made by Info-ZIP's
+// zip extract byte for byte; qvtool zip drives the same code from the command line.
+#include <climits>
+
+#include "ZipTestSupport.h"
+
+using namespace ziptest;
+
+namespace {
+
+const char* kUnzip = "/usr/bin/unzip";
+const char* kZip = "/usr/bin/zip";
+const char* kPython = "/usr/bin/python3";
+const std::string kNonAscii = "r\xC3\xA9sum\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.txt";  // "résumé 写真.txt"
+
+// qvtool from this build tree (beside core/, under tools/qvtool/), when it was built.
+std::string QVTool() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  self[n] = '\0';
+  fs::path tool = fs::path(self).parent_path().parent_path() / "tools/qvtool/qvtool";
+  return Executable(tool.string()) ? tool.string() : std::string();
+}
+
+std::string Binary(size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  uint32_t x = seed;
+  for (auto& c : s) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+// Python's view of an archive: testzip's verdict, then one "name\tsize" per entry.
+std::string PythonReport(const fs::path& archive) {
+  std::string out;
+  int status = RunProgram({kPython, "-c",
+                    "import sys, zipfile\n"
+                    "z = zipfile.ZipFile(sys.argv[1])\n"
+                    "print('testzip', z.testzip())\n"
+                    "for i in z.infolist():\n"
+                    "    sys.stdout.buffer.write((i.filename + '\\t' + str(len(z.read(i))) + '\\n').encode('utf-8'))\n",
+                    archive.string()},
+                   &out);
+  return status == 0 ? out : "python failed";
+}
+
+}  // namespace
+
+TEST(ZipInterop, ArchivesWrittenHerePassUnzipAndPython) {
+  ScratchDir dir;
+  fs::path archive = dir / "out.zip";
+  std::string photo = Binary(200000, 7);
+  MakeArchive(archive, {{"docs/", ""}, {"docs/readme.txt", "read me\n"}, {kNonAscii, "accents"}, {"img.raw", photo}});
+
+  if (Executable(kUnzip)) {
+    std::string out;
+    EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;
+    EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
+    EXPECT_EQ(RunProgram({kUnzip, "-qq", archive.string(), "-d", (dir / "unzipped").string()}), 0);
+    EXPECT_EQ(ReadFile(dir / "unzipped" / kNonAscii), "accents") << "unzip keeps the UTF-8 name";
+    EXPECT_EQ(ReadFile(dir / "unzipped/img.raw"), photo);
+  } else {
+    ADD_FAILURE() << "unzip missing: cross-check not run";
+  }
+  if (Executable(kPython)) {
+    EXPECT_EQ(PythonReport(archive), "testzip None\ndocs/\t0\ndocs/readme.txt\t8\n" + kNonAscii + "\t7\nimg.raw\t200000\n");
+  } else {
+    ADD_FAILURE() << "python3 missing: cross-check not run";
+  }
+}
+
+TEST(ZipInterop, ArchivesMadeByZipExtractByteForByte) {
+  if (!Executable(kZip)) GTEST_SKIP() << "zip is not installed";
+  ScratchDir dir;
+  fs::path src = dir / "src";
+  std::map<std::string, std::string> files{{"a.txt", std::string(5000, 'a') + "end"},
+                                           {"nested/deeper/b.bin", Binary(123457, 3)},
+                                           {"nested/empty.dat", ""},
+                                           {kNonAscii, "non-ascii"},
+                                           {"stored.jpg", Binary(4096, 9)}};
+  for (const auto& [name, bytes] : files) WriteFile(src / name, bytes);
+  fs::path archive = dir / "made-by-zip.zip";
+  std::string out;
+  ASSERT_EQ(RunProgram({kZip, "-q", "-r", "-n", ".jpg", archive.string(), "."}, &out, src.c_str()), 0) << out;
+
+  fs::create_directories(dir / "out");
+  QVUnzipRef unzip = QVUnzipCreate();
+  CFHolder<CFURLRef> url(Url(archive));
+  CFHolder<CFURLRef> target(Url(dir / "out", true));
+  ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
+  int err = QVUnzipSetFirstFileCurrent(unzip);
+  for (; err == 0; err = QVUnzipSetNextFileCurrent(unzip)) {
+    CFHolder<CFStringRef> name(QVUnzipGetCurrentFileNameCopy(unzip));
+    EXPECT_EQ(QVUnzipExtractCurrentFileInto(unzip, target.get()), 0) << UTF8(name.get());
+  }
+  EXPECT_EQ(err, -100);
+  QVUnzipRelease(unzip);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+}
+
+TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
+  std::string tool = QVTool();
+  if (tool.empty()) GTEST_SKIP() << "qvtool is not built in this tree";
+  ScratchDir dir;
+  fs::path work = dir / "work";
+  WriteFile(work / "pics/one.jpg", Binary(3000, 1));
+  WriteFile(work / kNonAscii, "accents");
+  WriteFile(work / "gone.txt", "remove me");
+  fs::path archive = dir / "tool.zip";
+  std::string out;
+  ASSERT_EQ(RunProgram({tool, "zip", "create", archive.string(), "pics", kNonAscii, "gone.txt"}, &out, work.c_str()), 0);
+
+  if (Executable(kUnzip)) {
+    EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;
+  }
+  if (Executable(kPython)) {
+    EXPECT_EQ(PythonReport(archive),
+              "testzip None\npics/\t0\npics/one.jpg\t3000\n" + kNonAscii + "\t7\ngone.txt\t9\n");
+  }
+
+  ASSERT_EQ(RunProgram({tool, "zip", "delete", archive.string(), "GONE.TXT"}, &out), 0);
+  ASSERT_EQ(RunProgram({tool, "zip", "list", archive.string()}, &out), 0);
+  EXPECT_EQ(out, "0\tpics/\n3000\tpics/one.jpg\n7\t" + kNonAscii + "\n");
+
+  fs::create_directories(dir / "out");
+  ASSERT_EQ(RunProgram({tool, "zip", "extract", archive.string(), (dir / "out").string()}, &out), 0);
+  EXPECT_EQ(ReadFile(dir / "out/pics/one.jpg"), Binary(3000, 1));
+  EXPECT_EQ(ReadFile(dir / "out" / kNonAscii), "accents");
+}
+
+// A hostile archive built with Python: traversal names, an absolute name and a
+// symbolic link entry with an entry below it.
+TEST(ZipInterop, QVToolRefusesAZipSlipArchive) {
+  std::string tool = QVTool();
+  if (tool.empty() || !Executable(kPython)) GTEST_SKIP() << "qvtool or python3 missing";
+  ScratchDir dir;
+  fs::path archive = dir / "slip.zip";
+  ASSERT_EQ(RunProgram({kPython, "-c",
+                 "import sys, zipfile\n"
+                 "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                 "for n in ['../evil', '/abs', 'a/../../b']:\n"
+                 "    z.writestr(n, 'pwned')\n"
+                 "link = zipfile.ZipInfo('link')\n"
+                 "link.create_system = 3\n"
+                 "link.external_attr = 0o120777 << 16\n"
+                 "z.writestr(link, sys.argv[2])\n"
+                 "z.writestr('link/evil', 'pwned')\n"
+                 "z.writestr('ok.txt', 'fine')\n"
+                 "z.close()\n",
+                 archive.string(), (dir / "outside").string()}),
+            0);
+  fs::create_directories(dir / "base/out");
+  fs::create_directories(dir / "outside");
+  std::string out;
+  EXPECT_EQ(RunProgram({tool, "zip", "extract", archive.string(), (dir / "base/out").string()}, &out), 1);
+  EXPECT_EQ(ReadFile(dir / "base/out/ok.txt"), "fine");
+  EXPECT_FALSE(fs::is_symlink(dir / "base/out/link"));
+  EXPECT_TRUE(fs::is_empty(dir / "outside"));
+  EXPECT_FALSE(fs::exists(dir / "base/evil"));
+  EXPECT_FALSE(fs::exists(dir / "b"));
+  EXPECT_FALSE(fs::exists("/abs"));
+}
