@@ -1,0 +1,290 @@
+// Recursive copy and removal over file descriptors: no link is ever followed inside a
+// tree, folder nesting is bounded, and a failed copy leaves no partial target behind.
+#include "BaseFileCopy.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "QVCoreTypes.h"
+
+namespace {
+
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+void SplitPath(const std::string& path, std::string* parent, std::string* name) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos) {
+    *parent = ".";
+    *name = p;
+  } else {
+    *parent = slash == 0 ? "/" : p.substr(0, slash);
+    *name = p.substr(slash + 1);
+  }
+}
+
+// Extended attributes, access-control lists included, copied as far as the target file
+// system takes them; attributes it refuses are left behind.
+void CopyXattrs(int from, int to) {
+  ssize_t size = flistxattr(from, nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(static_cast<size_t>(size));
+  size = flistxattr(from, names.data(), names.size());
+  if (size <= 0) return;
+  std::vector<char> value;
+  for (ssize_t pos = 0; pos < size;) {
+    const char* name = names.data() + pos;
+    pos += static_cast<ssize_t>(strnlen(name, static_cast<size_t>(size - pos))) + 1;
+    ssize_t len = fgetxattr(from, name, nullptr, 0);
+    if (len < 0) continue;
+    value.resize(static_cast<size_t>(len) + 1);
+    len = fgetxattr(from, name, value.data(), value.size());
+    if (len < 0) continue;
+    fsetxattr(to, name, value.data(), static_cast<size_t>(len), 0);
+  }
+}
+
+int CopyData(int from, int to) {
+  posix_fadvise(from, 0, 0, POSIX_FADV_SEQUENTIAL);
+  bool useRange = true;
+  std::vector<char> buffer;
+  for (;;) {
+    if (useRange) {
+      ssize_t n = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+        return errno;
+      useRange = false;
+      buffer.resize(1 << 20);
+    }
+    ssize_t n = read(from, buffer.data(), buffer.size());
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(to, buffer.data() + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += w;
+    }
+  }
+}
+
+class Copier {
+ public:
+  Copier(BaseCopyCallback cb, void* ctx) : fCallback(cb), fContext(ctx) {}
+
+  // Copies the item name in folder fromDir to name toName in folder toDir.
+  int Copy(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
+           const std::string& fromPath, const std::string& toPath, int depth) {
+    if (depth > kBaseCopyMaxDepth) return ELOOP;
+    struct stat st;
+    if (fstatat(fromDir, fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    BaseCopyWhat what;
+    if (S_ISREG(st.st_mode))
+      what = BaseCopyWhat::kFile;
+    else if (S_ISDIR(st.st_mode))
+      what = BaseCopyWhat::kFolder;
+    else if (S_ISLNK(st.st_mode))
+      what = BaseCopyWhat::kLink;
+    else
+      return 0;  // devices, pipes and sockets are not copied
+    if (int stop = Announce(what, BaseCopyStage::kStart, fromPath, toPath)) return stop;
+    int err = 0;
+    if (what == BaseCopyWhat::kFile)
+      err = CopyFile(fromDir, fromName, toDir, toName, st);
+    else if (what == BaseCopyWhat::kLink)
+      err = CopyLink(fromDir, fromName, toDir, toName, st);
+    else
+      err = CopyFolder(fromDir, fromName, toDir, toName, fromPath, toPath, st, depth);
+    if (err) return err;
+    return Announce(what, BaseCopyStage::kFinish, fromPath, toPath);
+  }
+
+ private:
+  int Announce(BaseCopyWhat what, BaseCopyStage stage, const std::string& from, const std::string& to) {
+    if (!fCallback) return 0;
+    return fCallback(what, stage, from, to, fContext) != 0 ? kQVResultCancelled : 0;
+  }
+
+  static int CopyFile(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
+                      const struct stat& st) {
+    Fd from(openat(fromDir, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (from.fd < 0) return errno;
+    Fd to(openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (to.fd < 0) return errno;
+    if (int err = CopyData(from.fd, to.fd)) return err;
+    if (fchmod(to.fd, st.st_mode & 01777) != 0) return errno;
+    CopyXattrs(from.fd, to.fd);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(to.fd, times);
+    if (close(to.fd) != 0) {
+      to.fd = -1;
+      return errno;
+    }
+    to.fd = -1;
+    return 0;
+  }
+
+  static int CopyLink(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
+                      const struct stat& st) {
+    std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = readlinkat(fromDir, fromName.c_str(), target.data(), target.size() - 1);
+    if (n < 0) return errno;
+    target[static_cast<size_t>(n)] = '\0';
+    if (symlinkat(target.data(), toDir, toName.c_str()) != 0) return errno;
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(toDir, toName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    return 0;
+  }
+
+  int CopyFolder(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
+                 const std::string& fromPath, const std::string& toPath, const struct stat& st, int depth) {
+    Fd from(openat(fromDir, fromName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (from.fd < 0) return errno;
+    if (mkdirat(toDir, toName.c_str(), 0700) != 0) return errno;
+    Fd to(openat(toDir, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (to.fd < 0) return errno;
+    int listFd = dup(from.fd);
+    if (listFd < 0) return errno;
+    DIR* dir = fdopendir(listFd);
+    if (!dir) {
+      int err = errno;
+      close(listFd);
+      return err;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* e = readdir(dir)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    int readErr = errno;
+    closedir(dir);
+    if (readErr) return readErr;
+    for (const std::string& n : names) {
+      int err = Copy(from.fd, n, to.fd, n, fromPath + "/" + n, toPath + "/" + n, depth + 1);
+      if (err) return err;
+    }
+    if (fchmod(to.fd, st.st_mode & 07777) != 0) return errno;
+    CopyXattrs(from.fd, to.fd);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(to.fd, times);
+    return 0;
+  }
+
+  BaseCopyCallback fCallback;
+  void* fContext;
+};
+
+int RemoveAt(int dirFd, const char* name, int depth) {
+  if (depth > kBaseCopyMaxDepth) return ELOOP;
+  struct stat st;
+  if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return unlinkat(dirFd, name, 0) == 0 ? 0 : errno;
+  int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    int err = errno;
+    close(fd);
+    return err;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  int err = 0;
+  for (const std::string& n : names) {
+    err = RemoveAt(dirfd(dir), n.c_str(), depth + 1);
+    if (err && err != ENOENT) break;
+    err = 0;
+  }
+  closedir(dir);
+  if (err) return err;
+  return unlinkat(dirFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+std::string Real(const std::string& p) {
+  char buf[PATH_MAX];
+  return realpath(p.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+}  // namespace
+
+int BaseCopyItem(const std::string& source, const std::string& target, BaseCopyCallback callback, void* context) {
+  std::string fromParent, fromName, toParent, toName;
+  SplitPath(source, &fromParent, &fromName);
+  SplitPath(target, &toParent, &toName);
+  if (fromName.empty() || toName.empty() || toName == "." || toName == "..") return EINVAL;
+  struct stat st;
+  if (lstat(source.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) {
+    // A folder copied into itself would grow without end.
+    std::string from = Real(source), toDir = Real(toParent);
+    if (!from.empty() && !toDir.empty() &&
+        (toDir == from || (toDir.compare(0, from.size(), from) == 0 && toDir[from.size()] == '/')))
+      return EINVAL;
+  }
+  Fd fromDir(open(fromParent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fromDir.fd < 0) return errno;
+  Fd toDir(open(toParent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (toDir.fd < 0) return errno;
+  if (fstatat(toDir.fd, toName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  Copier copier(callback, context);
+  int err = copier.Copy(fromDir.fd, fromName, toDir.fd, toName, source, target, 0);
+  if (err && err != EEXIST) RemoveAt(toDir.fd, toName.c_str(), 0);
+  return err;
+}
+
+int BaseMoveItem(const std::string& source, const std::string& target) {
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // File systems without the no-replace rename: test first, then rename.
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0) return EEXIST;
+    if (rename(source.c_str(), target.c_str()) == 0) return 0;
+    err = errno;
+  }
+  if (err != EXDEV) return err;
+  if (int copyErr = BaseCopyItem(source, target)) return copyErr;
+  // When the source cannot be removed completely the copy stays: it is the only whole
+  // version of the item left.
+  return BaseRemoveItem(source);
+}
+
+int BaseRemoveItem(const std::string& path) {
+  std::string parent, name;
+  SplitPath(path, &parent, &name);
+  if (name.empty() || name == "." || name == ".." || path == "/") return EINVAL;
+  Fd dir(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return errno;
+  return RemoveAt(dir.fd, name.c_str(), 0);
+}

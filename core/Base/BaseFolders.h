@@ -1,0 +1,57 @@
+// The one place where the system's folder kinds become folders of this Linux user; every
+// folder look-up of the core (special folders, trash, temporary files) goes through here.
+#pragma once
+
+#include <string>
+
+// Where each kind lies. H is the home: $ZELK_HOME when that variable is set (and not
+// empty), else $HOME, else the home of the password entry.
+//
+//   kind                 with ZELK_HOME set              without it
+//   kHome                $ZELK_HOME                      $HOME
+//   kDataHome            H/.local/share                  $XDG_DATA_HOME or H/.local/share
+//   kConfigHome          H/.config                       $XDG_CONFIG_HOME or H/.config
+//   kCacheHome           H/.cache                        $XDG_CACHE_HOME or H/.cache
+//   kSharedData          <data home>/zelk-shared         <data home>/zelk-shared
+//   kRuntime             H/.run (made 0700)              $XDG_RUNTIME_DIR, else kTemporary
+//   kTemporary           H/tmp (made 0700)               ($TMPDIR or /tmp)/zelk-<uid> (made 0700)
+//   kPictures            XDG_PICTURES_DIR of <config home>/user-dirs.dirs, else H/Pictures
+//   kDocuments           XDG_DOCUMENTS_DIR ..., else H/Documents
+//   kDesktop             XDG_DESKTOP_DIR ..., else H/Desktop
+//   kDownloads           XDG_DOWNLOAD_DIR ..., else H/Downloads
+//   kTrash               <data home>/Trash
+//   kApplications        H/opt                           /opt
+//   kSystemApplications  H/usr/lib                       /usr/lib
+//
+// XDG variables that do not hold an absolute path are ignored, as the XDG rules ask. With
+// ZELK_HOME set the XDG variables are not read at all, and a user-dirs entry is taken only
+// when it lies inside ZELK_HOME, so nothing resolves outside it. The shared ("system
+// domain") scope is a writable per-user folder: on this platform nothing is shared between
+// users. Paths carry no trailing "/". Only the kinds marked "made 0700" are created here.
+enum class BaseFolderKind {
+  kHome,
+  kDataHome,
+  kConfigHome,
+  kCacheHome,
+  kSharedData,
+  kRuntime,
+  kTemporary,
+  kPictures,
+  kDocuments,
+  kDesktop,
+  kDownloads,
+  kTrash,
+  kApplications,
+  kSystemApplications
+};
+
+// The folder of that kind; empty only when no home can be found at all.
+std::string BaseFoldersGetPath(BaseFolderKind kind);
+
+// True when ZELK_HOME is set: every folder then lies under it.
+bool BaseFoldersHomeIsOverridden();
+
+// Creates path and its missing parents as private folders (0700), never following a
+// symbolic link for the folders it creates; an existing final folder must be a real folder
+// (not a link). 0 or the system error number.
+int BaseFoldersCreatePrivate(const std::string& path);

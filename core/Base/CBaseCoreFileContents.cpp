@@ -1,0 +1,113 @@
+// Reading a whole file into a data object, and writing one through a temporary file in the
+// same folder that is renamed over the target once it is complete.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "BaseFileMgrUtil.h"
+#include "CBaseCoreFile.h"
+#include "QVLog.h"
+
+int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
+  if (!url || !outData) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outData = nullptr;
+  std::string path;
+  if (!BaseURLToPath(url, &path)) return ENOENT;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
+    close(fd);
+    return err;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    return EISDIR;
+  }
+  CFMutableDataRef data = CFDataCreateMutable(kCFAllocatorDefault, 0);
+  if (!data) {
+    close(fd);
+    return kQVResultNotCreated;
+  }
+  // Read to the end rather than trust the size: files that change or report no size (those
+  // of /proc) come out whole.
+  CFIndex used = 0;
+  CFIndex capacity = st.st_size > 0 ? static_cast<CFIndex>(st.st_size) + 1 : 65536;
+  int err = 0;
+  for (;;) {
+    if (used == capacity) capacity *= 2;
+    CFDataSetLength(data, capacity);
+    ssize_t n = read(fd, CFDataGetMutableBytePtr(data) + used, static_cast<size_t>(capacity - used));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    used += n;
+  }
+  close(fd);
+  if (err) {
+    CFRelease(data);
+    return err;
+  }
+  CFDataSetLength(data, used);
+  *outData = data;
+  return 0;
+}
+
+int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path) {
+  if (path.empty()) return ENOENT;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!BaseIsSingleName(name)) return EISDIR;
+  // A replaced file keeps its permissions; a new one gets what the umask allows, as a file
+  // opened for writing would.
+  mode_t mode = 0666 & ~BaseGetUmask();
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    mode = st.st_mode & 0777;
+  }
+  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name + ".zelk-XXXXXX";
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  const UInt8* bytes = data ? CFDataGetBytePtr(data) : nullptr;
+  CFIndex length = data ? CFDataGetLength(data) : 0;
+  for (CFIndex done = 0; done < length && !err;) {
+    ssize_t n = write(fd, bytes + done, static_cast<size_t>(length - done));
+    if (n < 0) {
+      if (errno != EINTR) err = errno;
+      continue;
+    }
+    done += n;
+  }
+  if (!err && fchmod(fd, mode) != 0) err = errno;
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  if (!err && rename(temp.data(), path.c_str()) != 0) err = errno;
+  if (err) unlink(temp.data());
+  return err;
+}
+
+int CBaseCoreFile::WriteFileContents(CFDataRef data, CFURLRef url) {
+  if (!data || !url) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  std::string path;
+  if (!BaseURLToPath(url, &path)) return ENOENT;
+  return WriteFileContentsPath(data, path);
+}
