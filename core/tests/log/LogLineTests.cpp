@@ -2,6 +2,8 @@
 // thread mark, indentation, error numbers, levels and the event text.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
