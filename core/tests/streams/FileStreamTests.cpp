@@ -1,0 +1,179 @@
+// File streams: round trips, positions and lengths, lines, refused lengths, open errors,
+// copies (a copy of a stream being written never empties the file) and sub-streams.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "QVStream.h"
+#include "TempHome.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Opens name in home with mode; the stream is released at scope end.
+class FileStream {
+ public:
+  FileStream(const TempHome& home, const std::string& name, CFStringRef mode) {
+    CFURLRef url = home.url(name);
+    fStream = QVStreamCreateForFile(url, mode);
+    CFRelease(url);
+    fOpen = QVStreamOpen(fStream);
+  }
+  ~FileStream() { QVStreamRelease(fStream); }
+  operator QVStreamRef() const { return fStream; }
+  int openResult() const { return fOpen; }
+
+ private:
+  QVStreamRef fStream;
+  int fOpen;
+};
+
+}  // namespace
+
+TEST(FileStream, WrittenValuesReadBack) {
+  TempHome home;
+  {
+    FileStream w(home, "values.bin", CFSTR("w"));
+    ASSERT_EQ(w.openResult(), 0);
+    QVStreamSetByteOrder(w, kQVStreamByteOrderBigEndian);
+    ASSERT_EQ(QVStreamWriteUInt32(w, 0x01020304u), 0);
+    const UInt8 payload[] = {7, 7};
+    CFDataRef block = CFDataCreate(nullptr, payload, 2);
+    ASSERT_EQ(QVStreamWriteBlock(w, block), 0);
+    CFRelease(block);
+    ASSERT_EQ(QVStreamWriteString(w, CFSTR("ok\r\n")), 0);
+    EXPECT_EQ(QVStreamGetData(w), nullptr);
+  }
+  EXPECT_EQ(ReadFile(home.file("values.bin")),
+            (Bytes{1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2, 7, 7, 'o', 'k', '\r', '\n'}));
+
+  FileStream r(home, "values.bin", CFSTR("r"));
+  ASSERT_EQ(r.openResult(), 0);
+  QVStreamSetByteOrder(r, kQVStreamByteOrderBigEndian);
+  uint64_t length = 0, pos = 0;
+  EXPECT_EQ(QVStreamGetLength(r, &length), 0);
+  EXPECT_EQ(length, 18u);
+  uint32_t v = 0;
+  ASSERT_EQ(QVStreamReadUInt32(r, &v), 0);
+  EXPECT_EQ(v, 0x01020304u);
+  CFMutableDataRef back = nullptr;
+  ASSERT_EQ(QVStreamReadBlockCopy(r, &back), 0);
+  EXPECT_EQ(CFDataGetLength(back), 2);
+  CFRelease(back);
+  size_t capacity = 8;
+  char* line = static_cast<char*>(std::malloc(capacity));
+  ASSERT_EQ(QVStreamReadLine(r, &line, &capacity), 0);
+  EXPECT_STREQ(line, "ok");
+  EXPECT_EQ(QVStreamGetPos(r, &pos), 0);
+  EXPECT_EQ(pos, 18u);
+  // At the end of the file a line read fails instead of spinning on empty reads.
+  EXPECT_EQ(QVStreamReadLine(r, &line, &capacity), -1);
+  std::free(line);
+}
+
+TEST(FileStream, OpenFailureGivesTheSystemErrorNumber) {
+  TempHome home;
+  FileStream r(home, "missing.bin", CFSTR("r"));
+  EXPECT_EQ(r.openResult(), ENOENT);
+  uint8_t b;
+  uint64_t got = 0;
+  EXPECT_NE(QVStreamRead(r, &b, 1, &got), 0);
+}
+
+TEST(FileStream, LengthsBeyondTheFileAreRefused) {
+  TempHome home;
+  // A block announcing 100 bytes with 4 present; a string announcing 2^32-1 units.
+  WriteFile(home.file("short.bin"), {100, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4});
+  WriteFile(home.file("string.bin"), {0xFF, 0xFF, 0xFF, 0xFF, 'a', 0});
+
+  FileStream blocks(home, "short.bin", CFSTR("r"));
+  CFMutableDataRef data = nullptr;
+  EXPECT_EQ(QVStreamReadBlockCopy(blocks, &data), 1006);
+  EXPECT_EQ(data, nullptr);
+  ASSERT_EQ(QVStreamSetPos(blocks, 8), 0);
+  EXPECT_EQ(QVStreamReadDataCopy(blocks, 5, &data), 1006);
+  ASSERT_EQ(QVStreamReadDataCopy(blocks, 4, &data), 0);
+  EXPECT_EQ(CFDataGetLength(data), 4);
+  CFRelease(data);
+
+  FileStream strings(home, "string.bin", CFSTR("r"));
+  CFStringRef s = nullptr;
+  EXPECT_EQ(QVStreamReadUnicodeStringWithLenCopy(strings, &s), 1006);
+  EXPECT_EQ(s, nullptr);
+}
+
+TEST(FileStream, PositionsAndSkips) {
+  TempHome home;
+  WriteFile(home.file("ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  FileStream r(home, "ten.bin", CFSTR("rb"));
+  ASSERT_EQ(QVStreamSkip(r, 3), 0);
+  uint8_t b = 0;
+  uint64_t got = 0;
+  ASSERT_EQ(QVStreamRead(r, &b, 1, &got), 0);
+  EXPECT_EQ(b, 3);
+  ASSERT_EQ(QVStreamSetPos(r, 9), 0);
+  uint8_t two[2] = {};
+  ASSERT_EQ(QVStreamRead(r, two, 2, &got), 0);
+  EXPECT_EQ(got, 1u) << "a short read at the end succeeds with the count";
+  EXPECT_EQ(QVStreamSetBuffer(r, nullptr), 0);
+  EXPECT_EQ(QVStreamSetCaching(r, true), 0);
+
+  QVStreamRef sub = nullptr;
+  ASSERT_EQ(QVStreamCreateSubStream(r, 4, 3, &sub), 0);
+  uint64_t pos = 0;
+  QVStreamGetPos(r, &pos);
+  EXPECT_EQ(pos, 10u);
+  CFDataRef subData = QVStreamGetData(sub);
+  ASSERT_EQ(CFDataGetLength(subData), 3);
+  EXPECT_EQ(CFDataGetBytePtr(subData)[0], 4);
+  QVStreamRelease(sub);
+}
+
+TEST(FileStream, CopyOfAStreamBeingWrittenKeepsTheFile) {
+  TempHome home;
+  FileStream w(home, "copy.bin", CFSTR("w"));
+  const char text[] = "abcdef";
+  ASSERT_EQ(QVStreamWrite(w, text, 6), 0);
+  ASSERT_EQ(QVStreamSetPos(w, 2), 0);
+
+  QVStreamRef copy = nullptr;
+  ASSERT_EQ(QVStreamCreateCopy(w, &copy), 0);
+  uint64_t pos = 0;
+  EXPECT_EQ(QVStreamGetPos(copy, &pos), 0);
+  EXPECT_EQ(pos, 2u);
+  char got[4] = {};
+  uint64_t n = 0;
+  ASSERT_EQ(QVStreamRead(copy, got, 4, &n), 0);
+  EXPECT_EQ(std::string(got, n), "cdef");
+  QVStreamRelease(copy);
+  EXPECT_EQ(ReadFile(home.file("copy.bin")).size(), 6u);
+}
+
+TEST(FileStream, CopyOfAClosedStreamIsUnopened) {
+  TempHome home;
+  CFURLRef url = home.url("never.bin");
+  QVStreamRef closed = QVStreamCreateForFile(url, CFSTR("r"));
+  CFRelease(url);
+  QVStreamRef copy = nullptr;
+  ASSERT_EQ(QVStreamCreateCopy(closed, &copy), 0);
+  uint64_t pos = 0;
+  EXPECT_NE(QVStreamGetPos(copy, &pos), 0);
+  QVStreamRelease(copy);
+  QVStreamRelease(closed);
+}
