@@ -114,7 +114,8 @@ int CopyRawEntry(unzFile source, zipFile target, const unz_file_info64& info, co
 }  // namespace
 
 int CUnZipArchive::deleteFromArchive(CFArrayRef names) {
-  if (!fArchive || !fPath || !names || CFArrayGetCount(names) == 0) return UNZ_PARAMERROR;
+  if (!isOpen() || !fPath || !names || CFArrayGetCount(names) == 0) return UNZ_PARAMERROR;
+  if (fEmpty) return 0;  // nothing to remove
   if (allocBuffer() != 0) {
     QV_LOG_EVENT(UNZ_INTERNALERROR);
     return UNZ_INTERNALERROR;

@@ -5,6 +5,7 @@
 #include <minizip/unzip.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,6 +16,25 @@
 namespace {
 constexpr size_t kCopyBufferSize = 4096;
 unzFile U(void* archive) { return static_cast<unzFile>(archive); }
+
+// True for a well-formed archive without entries: only the 22-byte end record (and
+// its comment). The zip library takes an end record at offset 0 for a missing one.
+bool IsEmptyArchive(const char* path) {
+  FILE* f = std::fopen(path, "rbe");
+  if (!f) return false;
+  unsigned char record[22];
+  bool empty = std::fread(record, 1, sizeof record, f) == sizeof record;
+  if (empty) {
+    static const unsigned char kEndRecord[4] = {'P', 'K', 5, 6};
+    unsigned commentLength = record[20] | (record[21] << 8);
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    empty = std::memcmp(record, kEndRecord, 4) == 0 && size == static_cast<long>(sizeof record + commentLength);
+    for (int i = 4; i < 20 && empty; ++i) empty = record[i] == 0;  // disks, counts, size and offset
+  }
+  std::fclose(f);
+  return empty;
+}
 }  // namespace
 
 CUnZipArchive::CUnZipArchive() : fInfo(new unz_file_info64_s()) {}
@@ -34,7 +54,8 @@ bool CUnZipArchive::openArchive(CFStringRef path) {
   fPath = strdup(utf8.c_str());
   if (!fPath) return false;
   fArchive = unzOpen64(fPath);
-  return fArchive != nullptr;
+  if (!fArchive) fEmpty = IsEmptyArchive(fPath);
+  return isOpen();
 }
 
 bool CUnZipArchive::openArchiveUrl(CFURLRef url) {
@@ -51,6 +72,7 @@ bool CUnZipArchive::openArchiveUrl(CFURLRef url) {
 void CUnZipArchive::closeArchive() {
   if (fArchive) unzClose(U(fArchive));
   fArchive = nullptr;
+  fEmpty = false;
   std::free(fPath);
   fPath = nullptr;
   fHasCurrent = false;
@@ -64,7 +86,8 @@ int CUnZipArchive::openCurrentEntry() {
 }
 
 int CUnZipArchive::setFirstFileCurrent() {
-  if (!fArchive) return UNZ_PARAMERROR;
+  if (!isOpen()) return UNZ_PARAMERROR;
+  if (fEmpty) return UNZ_END_OF_LIST_OF_FILE;
   fHasCurrent = false;
   int err = unzGoToFirstFile(U(fArchive));
   if (err != UNZ_OK) return err;
@@ -72,7 +95,8 @@ int CUnZipArchive::setFirstFileCurrent() {
 }
 
 int CUnZipArchive::setNextFileCurrent() {
-  if (!fArchive) return UNZ_PARAMERROR;
+  if (!isOpen()) return UNZ_PARAMERROR;
+  if (fEmpty) return UNZ_END_OF_LIST_OF_FILE;
   fHasCurrent = false;
   int err = unzGoToNextFile(U(fArchive));
   if (err != UNZ_OK) return err;
@@ -82,9 +106,10 @@ int CUnZipArchive::setNextFileCurrent() {
 // Walks the central directory comparing whole stored names byte for byte (the
 // library's own search compares at most 255 bytes of each name).
 int CUnZipArchive::setFileCurrent(CFStringRef name) {
-  if (!fArchive) return UNZ_PARAMERROR;
+  if (!isOpen()) return UNZ_PARAMERROR;
   std::string wanted;
   if (!name || !CZipUtilities::UTF8(name, wanted)) return UNZ_BADZIPFILE;
+  if (fEmpty) return UNZ_END_OF_LIST_OF_FILE;
 
   unz64_file_pos saved;
   bool restore = fHasCurrent && unzGetFilePos64(U(fArchive), &saved) == UNZ_OK;

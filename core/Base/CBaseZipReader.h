@@ -25,6 +25,7 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
   bool openArchive(CFStringRef path);
   bool openArchiveUrl(CFURLRef url);
   void closeArchive();
+  bool isOpen() const { return fArchive != nullptr || fEmpty; }
 
   // Make an entry current and open it for reading. -102 without an archive, -100
   // after the last entry or for a name not held (names compare case-sensitively).
@@ -63,6 +64,7 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
   int currentRawName(char** outName, size_t* outLength);
 
   void* fArchive = nullptr;              // the zip library's reader, null when closed
+  bool fEmpty = false;                   // open on an archive without entries (see openArchive)
   unz_file_info64_s* fInfo = nullptr;    // the current entry's information
   bool fHasCurrent = false;              // an entry has been made current
   char* fPath = nullptr;                 // UTF-8 path given to openArchive

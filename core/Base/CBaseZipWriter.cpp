@@ -18,6 +18,12 @@ namespace {
 constexpr uLong kUTF8NameFlag = 0x0800;
 // drwxr-xr-x in the Unix half, the MS-DOS folder attribute in the other.
 constexpr uLong kFolderAttributes = 0x41ED0010;
+// Entries are marked as made on Unix (host 3, zip version 2.0): on the MS-DOS host
+// Info-ZIP's unzip reads names as code page 437 whatever the UTF-8 flag says. With
+// a Unix host the upper half of the attributes is a file mode, so files get
+// -rw-r--r-- (a mode of 0 would extract them unreadable).
+constexpr uLong kVersionMadeBy = (3 << 8) | 20;
+constexpr uLong kFileAttributes = 0100644u << 16;
 // Zip64 extra fields are written only for entries that may reach the 32-bit limit
 // (deflate can grow incompressible data slightly, hence the margin).
 constexpr CFIndex kZip64Threshold = 0xF0000000;
@@ -95,6 +101,7 @@ int CBaseZipWriter::addEntry(CFStringRef name, const void* bytes, CFIndex length
   zip_fileinfo info;
   std::memset(&info, 0, sizeof info);
   bool folder = markFolders && CFStringHasSuffix(name, CFSTR("/"));
+  info.external_fa = kFileAttributes;
   if (folder) {
     info.external_fa = kFolderAttributes;
     length = 0;
@@ -109,7 +116,7 @@ int CBaseZipWriter::addEntry(CFStringRef name, const void* bytes, CFIndex length
   zipFile archive = static_cast<zipFile>(fArchive);
   int err = zipOpenNewFileInZip4_64(archive, utf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                    0, 0, kUTF8NameFlag, length >= kZip64Threshold ? 1 : 0);
+                                    0, kVersionMadeBy, kUTF8NameFlag, length >= kZip64Threshold ? 1 : 0);
   if (err != ZIP_OK) return err;
 
   const char* p = static_cast<const char*>(bytes);

@@ -73,33 +73,55 @@ TEST(ZipInterop, ArchivesWrittenHerePassUnzipAndPython) {
   }
 }
 
-TEST(ZipInterop, ArchivesMadeByZipExtractByteForByte) {
-  if (!Executable(kZip)) GTEST_SKIP() << "zip is not installed";
-  ScratchDir dir;
-  fs::path src = dir / "src";
-  std::map<std::string, std::string> files{{"a.txt", std::string(5000, 'a') + "end"},
-                                           {"nested/deeper/b.bin", Binary(123457, 3)},
-                                           {"nested/empty.dat", ""},
-                                           {kNonAscii, "non-ascii"},
-                                           {"stored.jpg", Binary(4096, 9)}};
-  for (const auto& [name, bytes] : files) WriteFile(src / name, bytes);
-  fs::path archive = dir / "made-by-zip.zip";
-  std::string out;
-  ASSERT_EQ(RunProgram({kZip, "-q", "-r", "-n", ".jpg", archive.string(), "."}, &out, src.c_str()), 0) << out;
+// Info-ZIP's zip writes extra fields, stored entries (-n) and, when it writes to a
+// pipe, data descriptors; each archive extracts byte for byte, and after removing an
+// entry the rest still passes unzip -t and extracts unchanged with unzip.
+TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
+  if (!Executable(kZip) || !Executable(kUnzip)) GTEST_SKIP() << "zip or unzip is not installed";
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "written to a pipe" : "written to a file");
+    ScratchDir dir;
+    fs::path src = dir / "src";
+    std::map<std::string, std::string> files{{"a.txt", std::string(5000, 'a') + "end"},
+                                             {"nested/deeper/b.bin", Binary(123457, 3)},
+                                             {"nested/empty.dat", ""},
+                                             {kNonAscii, "non-ascii"},
+                                             {"stored.jpg", Binary(4096, 9)}};
+    for (const auto& [name, bytes] : files) WriteFile(src / name, bytes);
+    fs::path archive = dir / "made-by-zip.zip";
+    std::string out;
+    if (streamed) {
+      ASSERT_EQ(RunProgram({kZip, "-q", "-r", "-n", ".jpg", "-", "."}, &out, src.c_str()), 0);
+      WriteFile(archive, out);
+    } else {
+      ASSERT_EQ(RunProgram({kZip, "-q", "-r", "-n", ".jpg", archive.string(), "."}, &out, src.c_str()), 0) << out;
+    }
 
-  fs::create_directories(dir / "out");
-  QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> url(Url(archive));
-  CFHolder<CFURLRef> target(Url(dir / "out", true));
-  ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
-  int err = QVUnzipSetFirstFileCurrent(unzip);
-  for (; err == 0; err = QVUnzipSetNextFileCurrent(unzip)) {
-    CFHolder<CFStringRef> name(QVUnzipGetCurrentFileNameCopy(unzip));
-    EXPECT_EQ(QVUnzipExtractCurrentFileInto(unzip, target.get()), 0) << UTF8(name.get());
+    fs::create_directories(dir / "out");
+    QVUnzipRef unzip = QVUnzipCreate();
+    CFHolder<CFURLRef> url(Url(archive));
+    CFHolder<CFURLRef> target(Url(dir / "out", true));
+    ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
+    int err = QVUnzipSetFirstFileCurrent(unzip);
+    for (; err == 0; err = QVUnzipSetNextFileCurrent(unzip)) {
+      CFHolder<CFStringRef> name(QVUnzipGetCurrentFileNameCopy(unzip));
+      EXPECT_EQ(QVUnzipExtractCurrentFileInto(unzip, target.get()), 0) << UTF8(name.get());
+    }
+    EXPECT_EQ(err, -100);
+    QVUnzipRelease(unzip);
+    for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+
+    CUnZipArchive reader;
+    CFHolder<CFStringRef> path(Str(archive.string()));
+    CFHolder<CFStringRef> gone(Str("A.TXT"));
+    ASSERT_TRUE(reader.openArchive(path.get()));
+    EXPECT_EQ(reader.deleteFromArchive(gone.get()), 0);
+    EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;
+    EXPECT_EQ(RunProgram({kUnzip, "-qq", archive.string(), "-d", (dir / "after").string()}), 0);
+    files.erase("a.txt");
+    for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(dir / "after" / name), bytes) << name;
+    EXPECT_FALSE(fs::exists(dir / "after/a.txt"));
   }
-  EXPECT_EQ(err, -100);
-  QVUnzipRelease(unzip);
-  for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
 }
 
 TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
@@ -123,6 +145,9 @@ TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
   }
 
   ASSERT_EQ(RunProgram({tool, "zip", "delete", archive.string(), "GONE.TXT"}, &out), 0);
+  if (Executable(kUnzip)) {
+    EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;
+  }
   ASSERT_EQ(RunProgram({tool, "zip", "list", archive.string()}, &out), 0);
   EXPECT_EQ(out, "0\tpics/\n3000\tpics/one.jpg\n7\t" + kNonAscii + "\n");
 

@@ -49,7 +49,8 @@ TEST(ZipWriter, StoresFlagsAttributesMethodAndDateOfAdding) {
     EXPECT_EQ(e.dosTime >> 25, static_cast<uint32_t>(local.tm_year + 1900 - 1980));  // full year stored
     EXPECT_EQ((e.dosTime >> 21) & 0xF, static_cast<uint32_t>(local.tm_mon + 1));
   }
-  EXPECT_EQ(central[0].externalAttributes, 0u);
+  EXPECT_EQ(central[0].externalAttributes, 0x81A40000u);  // -rw-r--r--
+  EXPECT_EQ(central[0].madeBy >> 8, 3) << "made on Unix, so other tools keep the UTF-8 names";
   EXPECT_EQ(central[1].externalAttributes, 0x41ED0010u);
   EXPECT_EQ(central[1].size, 0u);
   EXPECT_EQ(central[2].name, kUmlautName);
@@ -141,7 +142,7 @@ TEST(ZipWriter, PlainWriterSkipsEmptyDataAndDoesNotMarkFolders) {
   auto central = CentralDirectory(archive);
   ASSERT_EQ(central.size(), 1u);
   EXPECT_EQ(central[0].name, "dir/");
-  EXPECT_EQ(central[0].externalAttributes, 0u);
+  EXPECT_EQ(central[0].externalAttributes, 0x81A40000u);
   EXPECT_EQ(central[0].size, 4u);
 }
 
