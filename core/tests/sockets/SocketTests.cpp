@@ -1,0 +1,289 @@
+// Loopback sockets: address layout, loopback-only listening without port sharing, transfers,
+// peer-closed (57) and connect time-out (60), partial reads that keep the rest, socket streams.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CBaseSocket.h"
+#include "QVSocket.h"
+#include "QVStream.h"
+
+namespace {
+
+CBaseSocket* Impl(QVSocketRef s) { return reinterpret_cast<CBaseSocket*>(s); }
+
+// A listener on 127.0.0.1, a client connected to it and the server side of that connection.
+class Connected : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    listener = QVSocketCreate();
+    ASSERT_EQ(QVSocketSetAddressLoopback(listener, 0), 0);
+    ASSERT_EQ(QVSocketListen(listener, 0, kQVSocketListenBacklog), 0);
+    client = QVSocketCreate();
+    ASSERT_EQ(QVSocketSetAddressLoopback(client, static_cast<uint16_t>(QVSocketGetPort(listener))), 0);
+    ASSERT_EQ(QVSocketOpen(client), 0);
+    ASSERT_EQ(QVSocketAccept(listener, &server), 0);
+    ASSERT_NE(server, nullptr);
+  }
+  void TearDown() override {
+    if (server) QVSocketRelease(server);
+    QVSocketRelease(client);
+    QVSocketRelease(listener);
+  }
+  static void Send(QVSocketRef s, const std::string& text) {
+    uint64_t n = text.size();
+    ASSERT_EQ(QVSocketWriteChunk(s, text.data(), &n), 0);
+    ASSERT_EQ(n, text.size());
+  }
+  static std::string Read(QVSocketRef s, uint64_t count, bool readAll, int expect = 0) {
+    std::string buf(count, '\0');
+    uint64_t n = count;
+    EXPECT_EQ(QVSocketReadChunk(s, buf.data(), readAll, &n), expect);
+    buf.resize(n);
+    return buf;
+  }
+
+  QVSocketRef listener = nullptr;
+  QVSocketRef client = nullptr;
+  QVSocketRef server = nullptr;
+};
+
+}  // namespace
+
+TEST(Socket, LoopbackAddressHasTheLinuxSockaddrLayout) {
+  QVSocketRef s = QVSocketCreate();
+  ASSERT_EQ(QVSocketSetAddressLoopback(s, 8080), 0);
+  CFDataRef data = QVSocketGetAddressData(s);
+  ASSERT_NE(data, nullptr);
+  const UInt8* p = CFDataGetBytePtr(data);
+  std::vector<uint8_t> bytes(p, p + CFDataGetLength(data));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{2, 0, 31, 144, 127, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  ASSERT_EQ(QVSocketSetAddress(s, CFSTR("10.1.2.3"), 1), 0);
+  EXPECT_EQ(CFDataGetBytePtr(QVSocketGetAddressData(s))[4], 10);
+  EXPECT_EQ(QVSocketSetAddress(s, CFSTR("not an address"), 1), 1005);
+  QVSocketRelease(s);
+}
+
+TEST(Socket, TheAnyAddressIsRefused) {
+  QVSocketRef s = QVSocketCreate();
+  EXPECT_EQ(QVSocketSetAddressAny(s, 80), 1025);
+  EXPECT_EQ(QVSocketGetAddressData(s), nullptr);
+  QVSocketRelease(s);
+}
+
+TEST(Socket, ListensOnLoopbackOnAPortOfItsOwn) {
+  QVSocketRef s = QVSocketCreate();  // no address chosen: still loopback only
+  ASSERT_EQ(QVSocketListen(s, 0, kQVSocketListenBacklog), 0);
+  int port = QVSocketGetPort(s);
+  ASSERT_GT(port, 0);
+  ASSERT_LE(port, 65535);
+
+  sockaddr_in bound{};
+  socklen_t len = sizeof bound;
+  ASSERT_EQ(getsockname(Impl(s)->GetDescriptor(), reinterpret_cast<sockaddr*>(&bound), &len), 0);
+  EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+  EXPECT_EQ(ntohs(bound.sin_port), port);
+  int reusePort = 1;
+  len = sizeof reusePort;
+  ASSERT_EQ(getsockopt(Impl(s)->GetDescriptor(), SOL_SOCKET, SO_REUSEPORT, &reusePort, &len), 0);
+  EXPECT_EQ(reusePort, 0);
+
+  // Nobody else can take the port while the server listens on it.
+  QVSocketRef second = QVSocketCreate();
+  EXPECT_EQ(QVSocketListen(second, static_cast<uint16_t>(port), kQVSocketListenBacklog), EADDRINUSE);
+  int raw = socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  setsockopt(raw, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+  setsockopt(raw, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  EXPECT_NE(bind(raw, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+  close(raw);
+
+  QVSocketRelease(second);
+  QVSocketRelease(s);
+}
+
+TEST_F(Connected, BytesTravelBothWays) {
+  Send(client, "ping");
+  EXPECT_EQ(Read(server, 4, true), "ping");
+  Send(server, "pong!");
+  EXPECT_EQ(Read(client, 5, true), "pong!");
+}
+
+TEST_F(Connected, DescriptorsAreCloseOnExecWithNoDelay) {
+  for (QVSocketRef s : {listener, client, server}) {
+    int fd = Impl(s)->GetDescriptor();
+    EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC);
+    int noDelay = 0;
+    socklen_t len = sizeof noDelay;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &len), 0);
+    EXPECT_NE(noDelay, 0);
+  }
+}
+
+TEST_F(Connected, ReadCharThenPeerClosedGives57) {
+  Send(server, "AB");
+  QVSocketClose(server);
+  char c = 0;
+  ASSERT_EQ(QVSocketReadChar(client, &c), 0);
+  EXPECT_EQ(c, 'A');
+  ASSERT_EQ(QVSocketReadChar(client, &c), 0);
+  EXPECT_EQ(c, 'B');
+  EXPECT_EQ(QVSocketReadChar(client, &c), kQVResultPeerClosed);
+  EXPECT_EQ(QVSocketClose(server), 0) << "closing twice is harmless";
+}
+
+TEST_F(Connected, ReadOfFewerBytesThanBufferedKeepsTheRest) {
+  Send(server, "HELLOWORLD");
+  char c = 0;
+  ASSERT_EQ(QVSocketReadChar(client, &c), 0);  // receives the whole message into the buffer
+  EXPECT_EQ(c, 'H');
+  EXPECT_EQ(Read(client, 3, false), "ELL");
+  EXPECT_EQ(Read(client, 6, true), "OWORLD");
+}
+
+TEST_F(Connected, ReadAllTakesTheBufferedBytesThenReceivesTheRest) {
+  Send(server, "AB");
+  char c = 0;
+  ASSERT_EQ(QVSocketReadChar(client, &c), 0);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Send(server, "CDEF");
+  });
+  EXPECT_EQ(Read(client, 5, true), "BCDEF");
+  later.join();
+}
+
+TEST_F(Connected, PeerClosedDuringReadAllGives57WithTheCountSoFar) {
+  Send(server, "xyz");
+  QVSocketClose(server);
+  EXPECT_EQ(Read(client, 10, true, kQVResultPeerClosed), "xyz");
+}
+
+TEST_F(Connected, WritingToAClosedPeerGives57AndDoesNotKillTheProcess) {
+  QVSocketClose(server);
+  std::string chunk(65536, 'z');
+  int rc = 0;
+  for (int i = 0; i < 200 && rc == 0; ++i) {
+    uint64_t n = chunk.size();
+    rc = QVSocketWriteChunk(client, chunk.data(), &n);
+  }
+  EXPECT_EQ(rc, kQVResultPeerClosed);
+}
+
+TEST_F(Connected, CloseFromAnotherThreadWakesABlockedAccept) {
+  int rc = -2;
+  std::thread waiter([&] {
+    QVSocketRef none = nullptr;
+    rc = QVSocketAccept(listener, &none);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  QVSocketClose(listener);
+  waiter.join();
+  EXPECT_NE(rc, 0);
+}
+
+TEST(Socket, ConnectToAClosedPortIsRefused) {
+  QVSocketRef probe = QVSocketCreate();
+  ASSERT_EQ(QVSocketListen(probe, 0, 1), 0);
+  uint16_t port = static_cast<uint16_t>(QVSocketGetPort(probe));
+  QVSocketClose(probe);
+  QVSocketRelease(probe);
+
+  QVSocketRef s = QVSocketCreate();
+  ASSERT_EQ(QVSocketSetAddressLoopback(s, port), 0);
+  EXPECT_EQ(QVSocketOpen(s), ECONNREFUSED);
+  QVSocketRelease(s);
+}
+
+// A listener with a backlog of 0 whose queue is already full drops further handshakes, so
+// the next connection attempt gets no answer.
+TEST(Socket, ConnectWithoutAnswerTimesOutWith60) {
+  QVSocketRef full = QVSocketCreate();
+  ASSERT_EQ(QVSocketListen(full, 0, 0), 0);
+  uint16_t port = static_cast<uint16_t>(QVSocketGetPort(full));
+  QVSocketRef first = QVSocketCreate();
+  QVSocketSetAddressLoopback(first, port);
+  ASSERT_EQ(QVSocketOpen(first), 0);
+
+  QVSocketRef second = QVSocketCreate();
+  QVSocketSetAddressLoopback(second, port);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(QVSocketOpen(second), kQVResultConnectTimedOut);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::seconds(9));
+  EXPECT_LT(waited, std::chrono::seconds(15));
+  QVSocketRelease(second);
+  QVSocketRelease(first);
+  QVSocketRelease(full);
+}
+
+TEST(Socket, LinuxErrorsMapOntoTheCoreCodes) {
+  struct Case {
+    int error;
+    int code;
+  } cases[] = {{ENOTCONN, 57}, {ECONNRESET, 57}, {EPIPE, 57}, {ETIMEDOUT, 60}, {ECONNREFUSED, ECONNREFUSED}};
+  for (const Case& c : cases) EXPECT_EQ(CBaseSocket::MapError(c.error), c.code) << c.error;
+}
+
+TEST(Socket, AddressLookupGivesDottedQuadText) {
+  char out[16] = "untouched";
+  ASSERT_EQ(QVSocketGetAddrInfo(CFSTR("127.0.0.1"), out), 0);
+  EXPECT_STREQ(out, "127.0.0.1");
+  char local[16] = {};
+  ASSERT_EQ(QVSocketGetAddrInfo(CFSTR("localhost"), local), 0);
+  EXPECT_STREQ(local, "127.0.0.1");
+
+  QVSocketRef s = QVSocketCreate();
+  ASSERT_EQ(QVSocketSetAddressHostName(s, CFSTR("localhost"), 8080), 0);
+  EXPECT_EQ(CFDataGetBytePtr(QVSocketGetAddressData(s))[4], 127);
+  QVSocketRelease(s);
+}
+
+TEST_F(Connected, SocketStreamsReadLinesAndRefuseOversizedLengths) {
+  QVStreamRef in = QVStreamCreateForSocket(client);
+  QVStreamRef out = QVStreamCreateForSocket(server);
+  ASSERT_EQ(QVStreamWriteString(out, CFSTR("GET /server HTTP/1.1\r\nHost: x\r\n\r\n")), 0);
+  size_t capacity = 4;
+  char* line = static_cast<char*>(std::malloc(capacity));
+  ASSERT_EQ(QVStreamReadLine(in, &line, &capacity), 0);
+  EXPECT_STREQ(line, "GET /server HTTP/1.1");
+  ASSERT_EQ(QVStreamReadLine(in, &line, &capacity), 0);
+  EXPECT_STREQ(line, "Host: x");
+  ASSERT_EQ(QVStreamReadLine(in, &line, &capacity), 0);
+  EXPECT_STREQ(line, "");
+  std::free(line);
+
+  // A block the peer announces beyond the stream's read limit is refused before allocating.
+  QVStreamSetReadLimit(in, 1000);
+  ASSERT_EQ(QVStreamWriteUInt64(out, 1001), 0);
+  CFMutableDataRef data = nullptr;
+  EXPECT_EQ(QVStreamReadBlockCopy(in, &data), 1006);
+  EXPECT_EQ(data, nullptr);
+  ASSERT_EQ(QVStreamWriteUInt64(out, 3), 0);
+  ASSERT_EQ(QVStreamWrite(out, "abc", 3), 0);
+  ASSERT_EQ(QVStreamReadBlockCopy(in, &data), 0);
+  EXPECT_EQ(CFDataGetLength(data), 3);
+  CFRelease(data);
+
+  uint64_t pos = 0;
+  EXPECT_EQ(QVStreamGetPos(in, &pos), -1);
+  QVStreamRef copy = nullptr;
+  EXPECT_EQ(QVStreamCreateCopy(in, &copy), 1025);
+
+  QVStreamClose(out);
+  uint32_t v = 0;
+  EXPECT_EQ(QVStreamReadUInt32(in, &v), kQVResultPeerClosed);
+  QVStreamRelease(out);
+  QVStreamRelease(in);
+}
