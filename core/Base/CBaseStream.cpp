@@ -9,13 +9,7 @@
 #include <vector>
 
 #include "QVLog.h"
-#if __has_include("QVUtilsPlist.h")
 #include "QVUtilsPlist.h"
-#else  // TEMPORARY until the property-list unit lands
-static inline int QVUtilsCreatePropertyListData(CFPropertyListRef, CFPropertyListFormat, CFDataRef*) { return 1025; }
-static inline int QVUtilsCreatePropertyList(const UInt8*, CFIndex, CFOptionFlags, CFPropertyListRef*) { return 1025; }
-static inline int QVUtilsCreatePropertyListFromData(CFDataRef, CFOptionFlags, CFPropertyListRef*) { return 1025; }
-#endif
 
 namespace {
 

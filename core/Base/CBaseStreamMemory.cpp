@@ -7,13 +7,7 @@
 #include <cstring>
 
 #include "QVLog.h"
-#if __has_include("QVUtilsPlist.h")
 #include "QVUtilsPlist.h"
-#else  // TEMPORARY until the property-list unit lands
-static inline int QVUtilsCreatePropertyListData(CFPropertyListRef, CFPropertyListFormat, CFDataRef*) { return 1025; }
-static inline int QVUtilsCreatePropertyList(const UInt8*, CFIndex, CFOptionFlags, CFPropertyListRef*) { return 1025; }
-static inline int QVUtilsCreatePropertyListFromData(CFDataRef, CFOptionFlags, CFPropertyListRef*) { return 1025; }
-#endif
 
 namespace {
 constexpr uint64_t kMaxIndex = static_cast<uint64_t>(LONG_MAX);
