@@ -279,8 +279,6 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
   // the split.
   const int64_t split = std::clamp<int64_t>((4 * threads + tiles - 1) / tiles, 1, 8);
   const int64_t items = tiles * split;
-  while (static_cast<int>(fWorkerScratch.size()) < threads - 1)
-    fWorkerScratch.push_back(std::make_unique<BlitScratch<T>>());
   std::atomic<int> failure{0};
   BlitParallelFor(items, threads, [&](int64_t item, int slot) {
     const int64_t tile = item / split, part = item % split;
@@ -288,7 +286,10 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
     const int64_t tw = std::min(kTileSize, x + w - x0), th = std::min(kTileSize, y + h - y0);
     const int64_t px0 = tw * part / split, px1 = tw * (part + 1) / split;
     if (px1 <= px0) return;
-    BlitScratch<T>& scratch = slot == 0 ? this->fScratch : *fWorkerScratch[slot - 1];
+    // Worker threads keep their scratch for the life of the thread, so
+    // repeated blits do not allocate and fault in fresh pages each time.
+    thread_local BlitScratch<T> workerScratch;
+    BlitScratch<T>& scratch = slot == 0 ? this->fScratch : workerScratch;
     try {
       resize(target, x0 + px0, y0, px1 - px0, th, scratch);
     } catch (const std::bad_alloc&) {

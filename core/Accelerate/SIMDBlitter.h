@@ -90,7 +90,6 @@ class BaseBlitter : public CBlitter, private Filter {
   int64_t fSourceWidth = 0, fSourceHeight = 0;
   BlitVerticalPlan fVPlan;
   BlitKernels<T, C> fKernels{};
-  std::vector<std::unique_ptr<BlitScratch<T>>> fWorkerScratch;
 };
 
 template <class T, int C, SIMD S>

@@ -1,0 +1,104 @@
+// Resampling throughput in source megapixels per second: the own blitters
+// (set-up and blit of the whole image) against OpenCV's cv::resize with the
+// closest filter, 8-bit RGBA and 16-bit RGB, one thread and all threads.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "BlitThreads.h"
+#include "QVAccelerate.h"
+#include "QVBlitter.h"
+
+#if ZELK_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+template <class T>
+const std::vector<T>& Source(int channels) {
+  static std::vector<T> images[5];
+  std::vector<T>& img = images[channels];
+  if (img.empty()) {
+    std::mt19937 rng(42);
+    img.resize(static_cast<size_t>(kWidth) * kHeight * channels);
+    for (auto& v : img) v = static_cast<T>(rng() >> (sizeof(T) == 1 ? 24 : 16));
+  }
+  return img;
+}
+
+// Scale factors x 100 and filters, as benchmark arguments.
+void Args(benchmark::internal::Benchmark* b) {
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int mode = 1; mode <= 3; ++mode)
+    for (int scale : {50, 25, 10, 200})
+      for (int t : {1, threads}) b->Args({mode, scale, t});
+  b->ArgNames({"filter", "scale%", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+template <class T, int C>
+void Own(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int dw = kWidth * static_cast<int>(state.range(1)) / 100, dh = kHeight * static_cast<int>(state.range(1)) / 100;
+  QVAccelerateInit();
+  BlitThreadsSetLimit(static_cast<int>(state.range(2)));
+  const std::vector<T>& src = Source<T>(C);
+  std::vector<T> dst(static_cast<size_t>(dw) * dh * C);
+  for (auto _ : state) {
+    QVBlitterRef b = nullptr;
+    if (QVBlitterCreate({0, 0, kWidth, kHeight}, {0, 0, dw, dh}, C, sizeof(T) * 8, mode, &b) != 0) {
+      state.SkipWithError("create failed");
+      break;
+    }
+    _QVRect core, filter;
+    QVBlitterGetSourceROI(b, {0, 0, dw, dh}, &core, &filter);
+    QVBlitterBlit(b, src.data(), kWidth * C * sizeof(T), core, filter, dst.data(), dw * C * sizeof(T),
+                  {0, 0, dw, dh});
+    QVBlitterRelease(b);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  BlitThreadsSetLimit(0);
+  state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+
+#if ZELK_BENCH_OPENCV
+// Closest OpenCV filters: INTER_AREA when shrinking with the linear filter
+// (OpenCV's only antialiased shrink), else INTER_LINEAR, INTER_CUBIC
+// (a = -0.75) and INTER_LANCZOS4, which do not widen when shrinking.
+template <class T, int C>
+void OpenCV(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int scale = static_cast<int>(state.range(1));
+  const int dw = kWidth * scale / 100, dh = kHeight * scale / 100;
+  cv::setNumThreads(static_cast<int>(state.range(2)));
+  const std::vector<T>& src = Source<T>(C);
+  const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_16U, C);
+  const cv::Mat in(kHeight, kWidth, type, const_cast<T*>(src.data()));
+  cv::Mat out(dh, dw, type);
+  const int interpolation = mode == 1 ? (scale < 100 ? cv::INTER_AREA : cv::INTER_LINEAR)
+                            : mode == 2 ? cv::INTER_CUBIC
+                                        : cv::INTER_LANCZOS4;
+  for (auto _ : state) {
+    cv::resize(in, out, cv::Size(dw, dh), 0, 0, interpolation);
+    benchmark::DoNotOptimize(out.data);
+  }
+  state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+BENCHMARK_TEMPLATE(OpenCV, uint8_t, 4)->Name("OpenCV/RGBA8")->Apply(Args);
+BENCHMARK_TEMPLATE(OpenCV, uint16_t, 3)->Name("OpenCV/RGB16")->Apply(Args);
+#endif
+
+BENCHMARK_TEMPLATE(Own, uint8_t, 4)->Name("Own/RGBA8")->Apply(Args);
+BENCHMARK_TEMPLATE(Own, uint16_t, 3)->Name("Own/RGB16")->Apply(Args);
+
+}  // namespace
+
+BENCHMARK_MAIN();
