@@ -62,7 +62,13 @@ void BlitFilter<T, C, S>::filter(BlitScratch<T>& scratch, BlitAccumulateFn<T> ac
   for (int64_t k = 0; k < count; ++k) {
     const int64_t* idx = indices + k * window + first;
     T* dst = gather + k * C;
-    for (int64_t t = 0; t < taps; ++t, dst += rowStride) std::memcpy(dst, source + (idx[t] - bias), sizeof(T) * C);
+    if (idx[taps - 1] - idx[0] == (taps - 1) * C) {
+      // Consecutive source pixels (no clamped or spare tap in between).
+      const T* src = source + (idx[0] - bias);
+      for (int64_t t = 0; t < taps; ++t, dst += rowStride, src += C) std::memcpy(dst, src, sizeof(T) * C);
+    } else {
+      for (int64_t t = 0; t < taps; ++t, dst += rowStride) std::memcpy(dst, source + (idx[t] - bias), sizeof(T) * C);
+    }
   }
   accumulate(gather, rowStride, weights + first * weightStride, weightStride, static_cast<int32_t>(taps), out,
              samples);
