@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 // Property-list reading lives in its own units; bundles work without it (no Info.plist info).
 #pragma weak CFPropertyListCreateWithData
@@ -179,8 +180,9 @@ void CFBundleSetMainBundleInfo(CFDictionaryRef info) {
     CFRelease(merged);
     CFRelease(builtIn);
   }
-  // The previous dictionary is not released: callers may still hold it borrowed.
-  b->info.store(next, std::memory_order_release);
+  // The previous dictionary is kept, not released: callers may still hold it borrowed.
+  static auto* retired = new std::vector<CFDictionaryRef>;
+  retired->push_back(b->info.exchange(next, std::memory_order_acq_rel));
 }
 
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID) {

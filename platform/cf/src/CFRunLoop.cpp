@@ -104,7 +104,10 @@ void drainToQt(__CFRunLoop* rl, QCoreApplication* app) {
 
 CFRunLoopRunResult runQt(__CFRunLoop* rl, CFRunLoopMode mode, CFTimeInterval seconds, bool returnAfter) {
   QCoreApplication* app = QCoreApplication::instance();
+  QEventLoop loop;
+  QtFrame frame{&loop, returnAfter};
   {
+    // Under the lock so that CFRunLoopStop sees either the pending flag or this run.
     std::lock_guard<std::mutex> guard(rl->lock);
     if (rl->stopRequested) {
       rl->stopRequested = false;
@@ -112,11 +115,9 @@ CFRunLoopRunResult runQt(__CFRunLoop* rl, CFRunLoopMode mode, CFTimeInterval sec
     }
     drainToQt(rl, app);
     rl->modes.push_back(mode);
+    rl->qtFrames.push_back(&frame);
+    rl->qtDepth.fetch_add(1);
   }
-  QEventLoop loop;
-  QtFrame frame{&loop, returnAfter};
-  rl->qtFrames.push_back(&frame);
-  rl->qtDepth.fetch_add(1);
   bool timedOut = false;
   if (seconds <= 0) {
     loop.processEvents(QEventLoop::AllEvents);
@@ -131,10 +132,10 @@ CFRunLoopRunResult runQt(__CFRunLoop* rl, CFRunLoopMode mode, CFTimeInterval sec
     if (seconds < 2e6) timer.start(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5)));
     loop.exec();
   }
-  rl->qtDepth.fetch_sub(1);
-  rl->qtFrames.pop_back();
   {
     std::lock_guard<std::mutex> guard(rl->lock);
+    rl->qtDepth.fetch_sub(1);
+    rl->qtFrames.pop_back();
     rl->modes.pop_back();
   }
   if (frame.stopped) return kCFRunLoopRunStopped;
@@ -245,6 +246,7 @@ void CFRunLoopWakeUp(CFRunLoopRef rl) {
 void CFRunLoopStop(CFRunLoopRef rl) {
   __CFRunLoop* loop = loopOf(rl);
   if (!loop) return;
+  std::lock_guard<std::mutex> guard(loop->lock);
   QCoreApplication* app = loop->isMain ? QCoreApplication::instance() : nullptr;
   if (app && loop->qtDepth.load() > 0) {
     // Ends the innermost nested run from the main thread itself.
@@ -253,7 +255,7 @@ void CFRunLoopStop(CFRunLoopRef rl) {
         [] {
           __CFRunLoop* m = mainLoop();
           if (m->qtFrames.empty()) {
-            std::lock_guard<std::mutex> guard(m->lock);
+            std::lock_guard<std::mutex> inner(m->lock);
             m->stopRequested = true;
             return;
           }
@@ -263,7 +265,6 @@ void CFRunLoopStop(CFRunLoopRef rl) {
         Qt::QueuedConnection);
     return;
   }
-  std::lock_guard<std::mutex> guard(loop->lock);
   loop->stopRequested = true;
   loop->wake.notify_all();
 }
