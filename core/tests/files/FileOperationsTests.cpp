@@ -1,0 +1,192 @@
+// Copying, moving, replacing, deleting, trashing and writing whole files in a temporary
+// ZELK_HOME.
+#include <CoreFoundation/CFData.h>
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <ctime>
+
+#include "BaseTrash.h"
+#include "FileTestSupport.h"
+#include "QVFileMgr.h"
+
+using namespace filetest;
+
+namespace {
+
+class FileOps : public TempHome {};
+
+TEST_F(FileOps, CopyKeepsTreeModesTimesAndLinks) {
+  std::string src = MakeDir("Shots");
+  MakeDir("Shots/sub");
+  Make("Shots/a.txt", "alpha");
+  Make("Shots/sub/b.txt", "beta");
+  chmod((src + "/a.txt").c_str(), 0640);
+  symlink("a.txt", (src + "/link").c_str());
+  struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  utimensat(AT_FDCWD, (src + "/sub/b.txt").c_str(), old, 0);
+
+  Owned<CFURLRef> from(URL(src, true)), to(URL(home + "/Copy", true));
+  ASSERT_EQ(QVFileMgrCopyFile(from.get(), to.get()), 0);
+  EXPECT_EQ(ReadText(home + "/Copy/a.txt"), "alpha");
+  EXPECT_EQ(ReadText(home + "/Copy/sub/b.txt"), "beta");
+  EXPECT_EQ(Mode(home + "/Copy/a.txt"), 0640u);
+  struct stat st;
+  ASSERT_EQ(lstat((home + "/Copy/link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat((home + "/Copy/sub/b.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+
+  EXPECT_EQ(QVFileMgrCopyFile(from.get(), to.get()), EEXIST);  // never over an existing item
+  Owned<CFURLRef> inside(URL(src + "/sub/again", true));
+  EXPECT_EQ(QVFileMgrCopyFile(from.get(), inside.get()), EINVAL);  // not into itself
+  EXPECT_FALSE(Exists(src + "/sub/again"));
+  EXPECT_EQ(QVFileMgrCopyFile(nullptr, to.get()), kQVResultBadParam);
+}
+
+TEST_F(FileOps, MoveRefusesAnExistingDestination) {
+  std::string a = Make("a.txt", "A"), b = Make("b.txt", "B");
+  Owned<CFURLRef> ua(URL(a)), ub(URL(b)), uc(URL(home + "/c.txt"));
+  EXPECT_EQ(QVFileMgrMoveFile(ua.get(), ub.get()), EEXIST);
+  EXPECT_EQ(ReadText(b), "B");
+  EXPECT_EQ(QVFileMgrMoveFile(ua.get(), uc.get()), 0);
+  EXPECT_FALSE(Exists(a));
+  EXPECT_EQ(ReadText(home + "/c.txt"), "A");
+  EXPECT_EQ(QVFileMgrMoveFile(ua.get(), nullptr), kQVResultBadParam);
+  EXPECT_EQ(QVFileMgrMoveFile(ua.get(), uc.get()), ENOENT);
+}
+
+TEST_F(FileOps, ReplaceSwapsInTheNewItemWithOneRename) {
+  std::string target = Make("doc.xmp", "old"), fresh = Make("doc.new", "new");
+  Owned<CFURLRef> ut(URL(target)), uf(URL(fresh));
+  Owned<CFURLRef> result;
+  EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), result.out()), 0);
+  EXPECT_EQ(Path(result.get()), target);
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_FALSE(Exists(fresh));
+  Owned<CFURLRef> again;
+  EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), again.out()), ENOENT);
+  EXPECT_EQ(again.get(), nullptr);
+  EXPECT_EQ(ReadText(target), "new");
+}
+
+TEST_F(FileOps, DeleteFileIgnoresMissingItemsDeleteFolderDoesNot) {
+  std::string dir = MakeDir("gone");
+  Make("gone/x", "x");
+  Owned<CFURLRef> udir(URL(dir, true)), missing(URL(home + "/never"));
+  EXPECT_EQ(QVFileMgrDeleteFolder(udir.get()), 0);
+  EXPECT_FALSE(Exists(dir));
+  EXPECT_EQ(QVFileMgrDeleteFile(missing.get()), 0);
+  EXPECT_EQ(QVFileMgrDeleteFolder(missing.get()), ENOENT);
+  // A link to a folder goes, the folder it points to stays.
+  std::string kept = MakeDir("kept");
+  Make("kept/k", "k");
+  symlink(kept.c_str(), (home + "/alias").c_str());
+  Owned<CFURLRef> alias(URL(home + "/alias"));
+  EXPECT_EQ(QVFileMgrDeleteFile(alias.get()), 0);
+  EXPECT_EQ(ReadText(kept + "/k"), "k");
+}
+
+TEST_F(FileOps, TrashFollowsTheFreedesktopLayoutAndRestores) {
+  std::string first = Make("Shot.jpg", "1");
+  Owned<CFURLRef> u1(URL(first));
+  Owned<CFURLRef> t1;
+  EXPECT_TRUE(QVFileMgrCanRecycleItem(u1.get()));
+  ASSERT_EQ(QVFileMgrRecycleItemCopy(u1.get(), t1.out()), 0);
+  std::string trash = home + "/.local/share/Trash";
+  EXPECT_EQ(Path(t1.get()), trash + "/files/Shot.jpg");
+  EXPECT_FALSE(Exists(first));
+  EXPECT_EQ(Mode(trash), 0700u);
+  EXPECT_EQ(Mode(trash + "/info/Shot.jpg.trashinfo"), 0600u);
+  std::string info = ReadText(trash + "/info/Shot.jpg.trashinfo");
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + BaseTrashEscapePath(first) + "\nDeletionDate=", 0), 0u) << info;
+
+  // The same name again gets a numbered name of its own.
+  Make("Shot.jpg", "2");
+  Owned<CFURLRef> t2;
+  ASSERT_EQ(QVFileMgrRecycleItemCopy(u1.get(), t2.out()), 0);
+  EXPECT_EQ(Path(t2.get()), trash + "/files/Shot.jpg.2");
+  EXPECT_TRUE(Exists(trash + "/info/Shot.jpg.2.trashinfo"));
+
+  EXPECT_EQ(QVFileMgrRestoreRecycledItem(u1.get(), t1.get()), 0);
+  EXPECT_EQ(ReadText(first), "1");
+  EXPECT_FALSE(Exists(trash + "/info/Shot.jpg.trashinfo"));
+  EXPECT_TRUE(Exists(trash + "/info/Shot.jpg.2.trashinfo"));
+
+  Owned<CFURLRef> none;
+  EXPECT_EQ(QVFileMgrRecycleItemCopy(nullptr, none.out()), kQVResultBadParam);
+  Owned<CFURLRef> missing(URL(home + "/nothing"));
+  EXPECT_EQ(QVFileMgrRecycleItemCopy(missing.get(), none.out()), ENOENT);
+  EXPECT_EQ(none.get(), nullptr);
+  EXPECT_FALSE(QVFileMgrCanRecycleItem(nullptr));
+}
+
+TEST(TrashInfo, PathsArePercentEscapedAndDatesLocal) {
+  EXPECT_EQ(BaseTrashEscapePath("/home/u/My Photo%#é.jpg"), "/home/u/My%20Photo%25%23%C3%A9.jpg");
+  struct tm t = {};
+  t.tm_year = 2023 - 1900;
+  t.tm_mon = 4;
+  t.tm_mday = 7;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 3;
+  t.tm_isdst = -1;
+  EXPECT_EQ(BaseTrashInfoText("/a b", mktime(&t)), "[Trash Info]\nPath=/a%20b\nDeletionDate=2023-05-07T09:05:03\n");
+}
+
+TEST_F(FileOps, WholeFileWritesReplaceThroughATemporaryFile) {
+  std::string target = Make("settings.plist", "old contents that are longer");
+  chmod(target.c_str(), 0640);
+  struct stat before;
+  stat(target.c_str(), &before);
+  Owned<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("new"), 3));
+  Owned<CFURLRef> url(URL(target));
+  ASSERT_EQ(QVFileMgrWriteFileContents(data.get(), url.get()), 0);
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(Mode(target), 0640u);
+  struct stat after;
+  stat(target.c_str(), &after);
+  EXPECT_NE(before.st_ino, after.st_ino);  // a new file took its place; the old was not truncated
+  EXPECT_EQ(Entries(home), std::vector<std::string>{"settings.plist"});
+
+  Owned<CFDataRef> back;
+  ASSERT_EQ(QVFileMgrGetFileContentsCopy(url.get(), back.out()), 0);
+  EXPECT_EQ(CFDataGetLength(back.get()), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(back.get())), 3), "new");
+
+  ASSERT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), (home + "/fresh.bin").c_str()), 0);
+  EXPECT_EQ(ReadText(home + "/fresh.bin"), "new");
+  EXPECT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), (home + "/no/such/folder/x").c_str()), ENOENT);
+  Owned<CFURLRef> missing(URL(home + "/missing"));
+  Owned<CFDataRef> nothing;
+  EXPECT_EQ(QVFileMgrGetFileContentsCopy(missing.get(), nothing.out()), ENOENT);
+  EXPECT_EQ(nothing.get(), nullptr);
+}
+
+TEST_F(FileOps, ExistenceBelowTheMountRootsLooksOnlyAtLocalVolumes) {
+  Owned<CFURLRef> fake(URL("/media/zelk-no-such-volume/file.jpg"));
+  EXPECT_FALSE(QVFileMgrPathExists(fake.get()));
+  Owned<CFURLRef> root(URL("/mnt", true));
+  EXPECT_FALSE(QVFileMgrPathExists(root.get()));  // the mount root itself is no volume
+  Owned<CFURLRef> plain(URL(home, true));
+  EXPECT_TRUE(QVFileMgrPathExists(plain.get()));
+  EXPECT_FALSE(QVFileMgrPathExists(nullptr));
+}
+
+TEST_F(FileOps, FreeSpaceAndWritability) {
+  Owned<CFURLRef> url(URL(home, true));
+  uint64_t bytes = 0;
+  EXPECT_EQ(QVFileMgrGetBytesFreeFromPath(url.get(), &bytes), 0);
+  EXPECT_GT(bytes, 0u);
+  bool writable = false;
+  EXPECT_EQ(QVFileMgrGetFolderWritable(url.get(), &writable), 0);
+  EXPECT_TRUE(writable);
+  Owned<CFURLRef> missing(URL(home + "/missing", true));
+  EXPECT_EQ(QVFileMgrGetBytesFreeFromPath(missing.get(), &bytes), ENOENT);
+  EXPECT_EQ(bytes, 0u);
+}
+
+}  // namespace
