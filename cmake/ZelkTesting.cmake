@@ -23,6 +23,12 @@ function(zelk_add_test_dir dir)
   gtest_discover_tests(${_name}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  # A list of labels does not survive the PROPERTIES of gtest_discover_tests (only the
+  # first arrives), so all of them are set again on the discovered tests.
+  set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
+  file(WRITE ${_labels_file}
+    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 
 # Every test folder below <root> (one level) becomes a binary "<prefix>_<folder>_tests".
