@@ -27,7 +27,9 @@ bool BaseProcessIsApplication(pid_t pid) {
   struct stat st;
   if (stat(("/proc/" + std::to_string(pid)).c_str(), &st) != 0) return false;
   if (st.st_uid != geteuid()) return false;
-  return !ReadWholeFile(ProcPath(pid, "cmdline")).empty();
+  // Kernel threads and ended processes have no executable. (The command line is no test:
+  // it reads empty for a moment while a new program starts.)
+  return !BaseProcessExecutablePath(pid).empty();
 }
 
 std::vector<pid_t> BaseProcessListApplications() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// A running application: a process of the current user with a command line (kernel
+// A running application: a process of the current user with an executable (kernel
 // threads and ended processes have none).
 bool BaseProcessIsApplication(pid_t pid);
 // The ids of this user's running applications, in ascending order.

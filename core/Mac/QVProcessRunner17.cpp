@@ -5,7 +5,7 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,7 +143,7 @@ void QVProcessRunner17::AddWatch(pid_t pid, QVProcessTerminationProc proc, void*
     return;
   }
   if (!child && !BaseProcessIsApplication(pid)) return;
-  int pidfd = pidfd_open(pid, 0);
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd < 0) {
     if (child) QV_LOG_EVENT(kQVResultFailed);  // the child stays unreaped
     return;

@@ -8,6 +8,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include <algorithm>
+#include <new>
 
 #include "CBaseCondition.h"
 #include "CBaseMutex.h"
@@ -235,8 +236,10 @@ int CBaseTaskQueue::ScheduleTask(CBaseTask* task) {
       fSlotFree->Wait(fSlotLock);
     }
   }
-  int err = QVThreadPoolPush(&CBaseTaskQueue::RunOnPool, new PoolRun{this, task});
+  auto* run = new (std::nothrow) PoolRun{this, task};
+  int err = run ? QVThreadPoolPush(&CBaseTaskQueue::RunOnPool, run) : kQVResultNoMemory;
   if (err != 0) {
+    delete run;
     // The pool could not take it: run it here rather than leave it waiting forever.
     QV_LOG_EVENT(err);
     RunTask(task, true);

@@ -79,7 +79,9 @@ class ProcessApps : public ::testing::Test {
     int32_t pid = 0;
     int err = QVProcessLaunchApplication2(app, args, kQVProcessLaunchAsync, &pid);
     CFRelease(app);
-    if (err == 0) EXPECT_GT(pid, 0);
+    if (err == 0) {
+      EXPECT_GT(pid, 0);
+    }
     return err;
   }
   std::string dir;

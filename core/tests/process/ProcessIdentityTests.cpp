@@ -20,8 +20,10 @@ namespace {
 
 std::string Text(CFStringRef s) {
   if (!s) return "(null)";
-  char buffer[4096];
-  return CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8) ? buffer : "(?)";
+  std::string buffer(static_cast<size_t>(CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8)) + 1, '\0');
+  if (!CFStringGetCString(s, buffer.data(), static_cast<CFIndex>(buffer.size()), kCFStringEncodingUTF8)) return "(?)";
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
 }
 
 // Collects the log lines written while it exists.
@@ -125,7 +127,9 @@ TEST(ProcessVersion, VersionNumberTable) {
     CFStringRef version = CFStringCreateWithCString(nullptr, c.version, kCFStringEncodingUTF8);
     EXPECT_EQ(BaseProcessVersionNumber(version), c.number) << c.version;
     CFRelease(version);
-    if (c.logged) EXPECT_NE(log.All().find(c.logged), std::string::npos) << c.version << ": " << log.All();
+    if (c.logged) {
+      EXPECT_NE(log.All().find(c.logged), std::string::npos) << c.version << ": " << log.All();
+    }
   }
 }
 

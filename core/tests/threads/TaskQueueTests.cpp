@@ -281,7 +281,7 @@ TEST(TaskQueue, RemoveQueuedTaskMatchesTheKeyObjectItself) {
   TestTask* b = f.Make(2);
   f.queue->Push(a);
   f.queue->Push(b);
-  CFStringRef lookalike = CFStringCreateCopy(nullptr, a->GetKey());
+  CFStringRef lookalike = CFStringCreateMutableCopy(nullptr, 0, a->GetKey());
   ASSERT_NE(lookalike, a->GetKey());
   f.queue->RemoveQueuedTask(lookalike);
   EXPECT_EQ(f.queue->TaskCount(), 3);
