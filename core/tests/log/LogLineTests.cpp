@@ -105,7 +105,8 @@ TEST(LogLine, StyleFlagsAndLevels) {
   EXPECT_TRUE(std::regex_match(sink.lines[2], std::regex(R"(^\[ \d+\] other$)"))) << sink.lines[2];
 }
 
-TEST(LogLine, IndentationIsFixedPerThreadInOrderOfArrival) {
+// Indentation is process-wide state, so one test walks it from the start.
+TEST(LogLine, IndentationIsFixedPerThreadAndWrapsAfterAHundred) {
   CapturingSink sink;
   QVLogStyle style = QVLogGetDefaultLogStyle();
   style.timeStamp = false;
@@ -116,21 +117,17 @@ TEST(LogLine, IndentationIsFixedPerThreadInOrderOfArrival) {
   std::thread([&] { QVLogWithStyle(&style, CFSTR("c")); }).join();
   QVLogWithStyle(&style, CFSTR("d"));
   EXPECT_EQ(sink.lines, (std::vector<std::string>{"a", " b", "  c", "d"}));
-}
 
-TEST(LogLine, IndentationWrapsAfterAHundred) {
-  CapturingSink sink;
-  QVLogStyle style = QVLogGetDefaultLogStyle();
-  style.timeStamp = false;
-  style.newline = false;
-  style.indentation = true;
+  // Threads 3..99 take the next values; the thread that meets 100 keeps it and
+  // with the wrap flag the counter starts again at 1.
   style.indentationWrap = true;
-  for (int i = 0; i < 100; ++i) std::thread([&] { QVLogWithStyle(&style, CFSTR("x")); }).join();
+  for (int i = 3; i < 100; ++i) std::thread([&] { QVLogWithStyle(&style, CFSTR("x")); }).join();
   std::thread([&] { QVLogWithStyle(&style, CFSTR("hundred")); }).join();
   std::thread([&] { QVLogWithStyle(&style, CFSTR("wrapped")); }).join();
-  ASSERT_EQ(sink.lines.size(), 102u);
-  EXPECT_EQ(sink.lines[100], std::string(100, ' ') + "hundred");
-  EXPECT_EQ(sink.lines[101], " wrapped");
+  ASSERT_EQ(sink.lines.size(), 4u + 97u + 2u);
+  EXPECT_EQ(sink.lines[4 + 96], std::string(99, ' ') + "x");
+  EXPECT_EQ(sink.lines[4 + 97], std::string(100, ' ') + "hundred");
+  EXPECT_EQ(sink.lines[4 + 98], " wrapped");
 }
 
 TEST(LogLine, SinksStartAndStop) {
