@@ -76,14 +76,14 @@ TEST(ZipDelete, KeepsFolderAttributesUTF8NamesAndTheArchiveComment) {
   ScratchDir dir;
   fs::path archive = dir / "a.zip";
   const std::string accented = "caf\xC3\xA9/men\xC3\xBC.txt";
-  MakeArchive(archive, {{"caf\xC3\xA9/", ""}, {accented, "menu"}, {"gone", "x"}});
+  MakeArchive(archive, {{"caf\xC3\xA9/", ""}, {accented, "menu"}, {"gone", "x"}, {"\xC3\x9C" "ber.txt", "y"}});
   // Append an archive comment by rewriting the end record's comment length.
   std::string bytes = ReadFile(archive);
   ASSERT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4));
   bytes[bytes.size() - 2] = 7;
   WriteFile(archive, bytes + "comment");
 
-  EXPECT_EQ(Delete(archive, {"GONE"}), 0);
+  EXPECT_EQ(Delete(archive, {"GONE", "\xC3\xBC" "BER.TXT"}), 0);  // case folds beyond ASCII too
   auto after = CentralDirectory(archive);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[0].externalAttributes, 0x41ED0010u);
@@ -165,16 +165,28 @@ TEST(ZipDelete, AFailedRewriteLeavesTheOriginalIntact) {
   EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
 }
 
+// A folder the user cannot write to: the temporary archive cannot be made. Under
+// the superuser the removal runs in a child that has given up its privileges.
 TEST(ZipDelete, AnUnwritableFolderFailsWithTheOriginalIntact) {
-  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   ScratchDir dir;
   fs::create_directories(dir / "ro");
   fs::path archive = dir / "ro/a.zip";
   MakeArchive(archive, {{"a", "1"}, {"b", "2"}});
   std::string original = ReadFile(archive);
+  chmod(dir.Path().c_str(), 0755);
+  chmod(archive.c_str(), 0644);
   chmod((dir / "ro").c_str(), 0555);
-  EXPECT_EQ(Delete(archive, {"a"}), -104);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(Delete(archive, {"a"}) == -104 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
   chmod((dir / "ro").c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the removal answered -104";
   EXPECT_EQ(ReadFile(archive), original);
   EXPECT_EQ(Listing(dir / "ro"), (std::vector<std::string>{"a.zip"}));
 }
