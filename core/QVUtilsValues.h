@@ -1,6 +1,6 @@
 /* Small value functions shared by the image and metadata code: channel scales, tile
    grids, pyramid levels, rationals and exposure times, memory patterns, alpha channels,
-   PackBits packing and unique identifiers. */
+   PackBits and zlib packing, unique identifiers and bundle resources. */
 #ifndef QVCORE_QVUTILSVALUES_H
 #define QVCORE_QVUTILSVALUES_H
 
@@ -86,6 +86,24 @@ QV_EXPORT int32_t QVUtilsRLECompress(const void* source, void* destination, int3
    write past destinationSize; never touches memory outside either buffer. */
 QV_EXPORT void QVUtilsRLEDecompress(const void* source, int32_t sourceLength, void* destination,
                                     int32_t destinationSize);
+
+/* zlib ("LZW") packing: a plain zlib stream (deflate level 1, zlib header and Adler-32
+   trailer) without framing of its own; the caller records the compressed length.
+   Compress writes the stream of length bytes to output: 0, -1 (zlib failure) or the
+   output stream's error code. */
+QV_EXPORT int QVUtilsLZWCompress(const void* bytes, size_t length, struct __QVStream* output);
+/* Reads compressedLength bytes from input and inflates them into destination: 0 at the
+   end of the zlib stream; -1 for damaged or truncated data or a destination too small;
+   or the input stream's error code. */
+QV_EXPORT int QVUtilsLZWDecompress(struct __QVStream* input, uint64_t compressedLength, void* destination,
+                                   size_t destinationSize);
+
+/* Reads the whole file resourceName in the resources folder of the bundle with the
+   given identifier (null: the main bundle) into new data (caller releases). 0; 1005 for
+   a null, empty or absolute name or one with a ".." part; ENOENT (2) when the bundle
+   has no resources folder; or the read's system error number. */
+QV_EXPORT int QVUtilsGetBlobResourceCopy(CFStringRef bundleIdentifier, void* unused, CFStringRef resourceName,
+                                         CFDataRef* outData);
 
 QV_EXTERN_C_END
 
