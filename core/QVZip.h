@@ -46,7 +46,9 @@ QV_EXPORT int QVUnzipReadCurrentFile(QVUnzipRef unzip, void* buffer, int32_t len
 /* Extracts the current entry under its own name into a folder, the one extraction
    every caller uses. Names that are absolute, hold ".." or "." components, empty
    components or backslashes are refused (1026), as is any folder on the way that is
-   a symbolic link or not a folder. Missing folders are made inside the target only;
+   a symbolic link or not a folder. Each component then goes through the legal-name
+   rule of QVFileMgrCreateLegalFileName (":" becomes " ", trailing "." go); one that
+   is not UTF-8 or comes out empty is refused. Missing folders are made inside the target only;
    the file is written to a temporary name beside its destination and renamed over
    it, so a symbolic link at the destination is replaced, never followed. At most
    the entry's declared size is written; an entry whose bytes do not match its

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "CBaseZipReader.h"
+#include "CBaseZipUtilities.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
 
 namespace {
@@ -53,9 +55,24 @@ int WriteAll(int fd, const unsigned char* p, size_t size) {
   return 0;
 }
 
-// Splits an entry name into the folder components under the target; false for a
-// name that could leave the target: absolute, with a backslash, with an empty, "."
-// or ".." component, or with a NUL byte inside the stored name.
+// Passes one name component through the system's legal-name rule (characters other
+// systems reserve become spaces, trailing full stops go); false when the component
+// is not UTF-8 or nothing is left of it.
+bool MakeLegal(std::string& part) {
+  CFStringRef raw = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(part.data()),
+                                            static_cast<CFIndex>(part.size()), kCFStringEncodingUTF8, false);
+  if (!raw) return false;
+  CFStringRef legal = QVFileMgrCreateLegalFileName(raw);
+  CFRelease(raw);
+  bool ok = legal && CZipUtilities::UTF8(legal, part) && !part.empty() && part != "." && part != "..";
+  if (legal) CFRelease(legal);
+  return ok;
+}
+
+// Splits an entry name into the legal name components under the target; false for
+// a name that could leave the target: absolute, with a backslash, with an empty, "."
+// or ".." component, or with a NUL byte inside the stored name; false too for a
+// component that is not UTF-8 or that the legal-name rule leaves empty.
 bool SplitEntryName(const char* name, size_t storedLength, std::vector<std::string>& components, bool& isFolder) {
   components.clear();
   isFolder = false;
@@ -70,7 +87,7 @@ bool SplitEntryName(const char* name, size_t storedLength, std::vector<std::stri
   for (;;) {
     size_t slash = rest.find('/', start);
     std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (part.empty() || part == "." || part == "..") return false;
+    if (part.empty() || part == "." || part == ".." || !MakeLegal(part)) return false;
     components.push_back(part);
     if (slash == std::string::npos) break;
     start = slash + 1;

@@ -79,6 +79,25 @@ TEST(ZipExtract, RefusesNamesThatLeaveTheTarget) {
   EXPECT_FALSE(fs::exists("/abs"));
 }
 
+TEST(ZipExtract, NamesGoThroughTheLegalNameRule) {
+  ScratchDir dir;
+  fs::path archive = dir / "a.zip";
+  MakeArchive(archive, {{"dir:1/a?b*.txt", "1"}, {"notes.", "2"}, {"...", "3"}, {"sub/../", "4"}, {"Xbad.txt", "5"}});
+  // Make the last name invalid UTF-8 in both of its headers.
+  std::string bytes = ReadFile(archive);
+  for (size_t at = bytes.find("Xbad.txt"); at != std::string::npos; at = bytes.find("Xbad.txt", at))
+    bytes[at] = '\xFF';
+  WriteFile(archive, bytes);
+  fs::create_directories(dir / "out");
+  auto results = ExtractAll(archive, dir / "out");
+  EXPECT_EQ(results["dir:1/a?b*.txt"], 0);
+  EXPECT_EQ(results["notes."], 0);
+  EXPECT_EQ(results["..."], 1026);
+  EXPECT_EQ(results["sub/../"], 1026);
+  EXPECT_EQ(results["<null>"], 1026) << "a name that is not UTF-8";
+  EXPECT_EQ(Tree(dir / "out"), (std::vector<std::string>{"dir 1/", "dir 1/a b .txt", "notes"}));
+}
+
 TEST(ZipExtract, RefusesFoldersThatAreLinksOrFiles) {
   ScratchDir dir;
   fs::path archive = dir / "link.zip";
