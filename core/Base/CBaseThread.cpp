@@ -74,17 +74,24 @@ void CBaseThread::Retire() {
 double CBaseThread::GetTimeWorkCompleted() const { return fTimeWorkCompleted; }
 
 void CBaseThread::RunWorkItem() {
-  // The worker holds its own lock except while it sleeps, so a job handed over by
-  // SetTask always finds the worker asleep and its wake-up is never lost.
-  StMutexLocker lock(fLock ? fLock->Handle() : nullptr);
-  while (fTask) {
+  for (;;) {
+    CBaseThreadPoolTask* task;
+    {
+      // The job is handed over and the retirement marked under this lock, and the worker
+      // tests both before it sleeps, so no wake-up is lost.
+      StMutexLocker lock(fLock ? fLock->Handle() : nullptr);
+      while (fWake && !fTask && !fRetired) fWake->Wait(fLock);
+      if (!fTask) return;  // retired, or started without a job
+      task = fTask;        // held by fTask until IdleThread clears it
+    }
+    // The job runs without the worker's lock, so that the locks a job takes never order
+    // themselves against the pool's.
     try {
-      fTask->Run();
+      task->Run();
     } catch (...) {
       QV_LOG_EVENT(kQVResultUnhandled);
     }
     fPool->IdleThread(this, CFAbsoluteTimeGetCurrent());
-    while (!fTask && !fRetired) fWake->Wait(fLock);
   }
 }
 

@@ -114,7 +114,7 @@ bool CBaseThreadPool::RunTask(CBaseThreadPoolTask* job) {
     QVRef<CBaseThread> worker = fIdleThreads.front();
     fIdleThreads.erase(fIdleThreads.begin());
     fBusyThreads.push_back(worker);
-    worker->SetTask(job);  // waits until the worker sleeps
+    worker->SetTask(job);  // under the worker's lock, which it tests before sleeping
     worker->Signal();
     return true;
   }

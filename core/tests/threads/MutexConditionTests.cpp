@@ -44,6 +44,9 @@ TEST(Mutex, TryLockIsRecursiveAndNeedsOneMoreUnlock) {
 }
 
 TEST(Mutex, UnlockByNonOwnerReturnsThePlatformError) {
+#ifdef __SANITIZE_THREAD__
+  GTEST_SKIP() << "ThreadSanitizer reports the deliberate misuse";
+#endif
   QVMutexRef m = QVMutexCreate();
   EXPECT_EQ(QVMutexUnlock(m), EPERM);
   QVMutexRelease(m);
@@ -92,22 +95,30 @@ bool FreeForOthers(QVMutexRef m) {
 
 TEST(MutexLocker, UnlockAndLockReleaseExactlyOnce) {
   QVMutexRef m = QVMutexCreate();
+  // The test holds the mutex once around each guard: a guard that released more than it
+  // holds would leave it free for others.
+  QVMutexLock(m);
   {
     StMutexLocker guard(m);
-    EXPECT_FALSE(FreeForOthers(m));
     guard.Unlock();
-    EXPECT_TRUE(FreeForOthers(m));
   }
-  // The guard released nothing more: the mutex is not over-unlocked.
-  EXPECT_EQ(QVMutexUnlock(m), EPERM);
+  EXPECT_FALSE(FreeForOthers(m));
   {
     StMutexLocker guard(m);
     guard.Unlock();
     guard.Lock();
+  }
+  EXPECT_FALSE(FreeForOthers(m));
+  QVMutexUnlock(m);
+  EXPECT_TRUE(FreeForOthers(m));
+  {
+    StMutexLocker guard(m);
+    guard.Unlock();
+    EXPECT_TRUE(FreeForOthers(m));
+    guard.Lock();
     EXPECT_FALSE(FreeForOthers(m));
   }
   EXPECT_TRUE(FreeForOthers(m));
-  EXPECT_EQ(QVMutexUnlock(m), EPERM);
   {
     StMutexLocker guard;
     EXPECT_EQ(guard.LockMutex(m), 0);
