@@ -1,6 +1,8 @@
 // Writing archives and walking them through the unzip handle: entries, folder
 // entries, duplicates, UTF-8 names, dates, adding to an archive and the reader's codes.
+#include <csignal>
 #include <ctime>
+#include <sys/resource.h>
 
 #include "ZipTestSupport.h"
 
@@ -13,6 +15,17 @@ const std::string kUmlautName = "fotos/\xC3\x9C" "bersicht \xE6\x97\xA5\xE6\x9C\
 std::string Pattern(size_t size) {
   std::string s(size, '\0');
   for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return s;
+}
+
+// Bytes deflate cannot shrink.
+std::string Noise(size_t size) {
+  std::string s(size, '\0');
+  uint32_t x = 12345;
+  for (auto& c : s) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
   return s;
 }
 
@@ -123,6 +136,34 @@ TEST(ZipWriter, CreatingOverAFileReplacesItOnCloseAndKeepsItsMode) {
   struct stat info;
   ASSERT_EQ(stat(archive.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Writing fails part way (the file-size limit stands in for a full disk): closing
+// reports it, the file that was there stays and no temporary file is left.
+TEST(ZipWriter, AFailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
+  ScratchDir dir;
+  fs::path archive = dir / "a.zip";
+  WriteFile(archive, "the user's previous archive");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {100000, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QVZipArchive writer;
+    CFStringRef path = Str(archive.string());
+    CFStringRef name = Str("big.bin");
+    if (!writer.openArchive(path, true)) _exit(2);
+    std::string big = Noise(400000);
+    writer.addToArchive(name, big.data(), static_cast<CFIndex>(big.size()));
+    _exit(writer.closeArchive() == 0 ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "closing reported the failure";
+  EXPECT_EQ(ReadFile(archive), "the user's previous archive");
+  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
 }
 
 TEST(ZipWriter, PlainWriterSkipsEmptyDataAndDoesNotMarkFolders) {
