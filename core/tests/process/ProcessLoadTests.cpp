@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
 #include <string>
 
 #include "BaseProcessLoadCheck.h"
@@ -124,6 +126,64 @@ TEST_F(ProcessLoad, SymlinkIsJudgedByWhatItPointsTo) {
   std::free(real);
   chmod(lib.c_str(), 0666);
   EXPECT_FALSE(BaseProcessMayLoadPath(link, nullptr));
+}
+
+// A bundle folder with an Info.plist and the zlib copy as its code.
+std::string MakeBundle(const std::string& parent, const std::string& name, const std::string& identifier,
+                       const std::string& code) {
+  std::string folder = parent + "/" + name + ".bundle";
+  std::system(("mkdir -p '" + folder + "/Contents/Linux' && chmod -R 0755 '" + folder + "'").c_str());
+  std::ofstream(folder + "/Contents/Info.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<plist version=\"1.0\"><dict>"
+         "<key>CFBundleIdentifier</key><string>" << identifier << "</string>"
+         "<key>CFBundleExecutable</key><string>" << name << "</string>"
+         "</dict></plist>\n";
+  std::string lib = folder + "/Contents/Linux/lib" + name + ".so";
+  std::system(("cp '" + code + "' '" + lib + "' && chmod 0644 '" + lib + "'").c_str());
+  return folder;
+}
+
+TEST_F(ProcessLoad, FrameworkLoadsFindsFunctionsAndOpensAgain) {
+  std::string id = "org.example.testz" + std::to_string(getpid());
+  CFURLRef url = PathURL(MakeBundle(dir, "TestZ", id, lib));
+  CFBundleRef bundle = nullptr;
+  ASSERT_EQ(QVProcessLoadFramework(url, &bundle), 0);
+  CFRelease(url);
+  ASSERT_NE(bundle, nullptr);
+  void* function = nullptr;
+  ASSERT_EQ(QVProcessGetFunctionPointForName(bundle, CFSTR("zlibVersion"), &function), 0);
+  EXPECT_NE(function, nullptr);
+  EXPECT_EQ(QVProcessGetFunctionPointForName(bundle, CFSTR("no_such_function"), &function), -1);
+
+  CFStringRef identifier = CFStringCreateWithCString(nullptr, id.c_str(), kCFStringEncodingUTF8);
+  void* again = nullptr;
+  EXPECT_EQ(QVProcessOpenFrameworkAgain(identifier, &again), 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(dlsym(again, "zlibVersion"), nullptr);
+  QVProcessUnloadDylib(again);
+  CFRelease(identifier);
+  EXPECT_EQ(QVProcessOpenFrameworkAgain(CFSTR("org.example.not-loaded"), &again), 0);
+  EXPECT_EQ(again, nullptr);
+}
+
+TEST_F(ProcessLoad, FrameworkInAnOpenFolderOrWithChangeableCodeIsRefused) {
+  std::string open = MakeBundle(dir, "OpenZ", "org.example.openz", lib);
+  chmod(open.c_str(), 0777);
+  CFURLRef url = PathURL(open);
+  CFBundleRef bundle = reinterpret_cast<CFBundleRef>(1);
+  EXPECT_EQ(QVProcessLoadFramework(url, &bundle), -1);
+  EXPECT_EQ(bundle, nullptr);
+  CFRelease(url);
+
+  std::string loose = MakeBundle(dir, "LooseZ", "org.example.loosez", lib);
+  chmod((loose + "/Contents/Linux/libLooseZ.so").c_str(), 0664);
+  url = PathURL(loose);
+  ASSERT_EQ(QVProcessLoadFramework(url, &bundle), 0);
+  void* function = reinterpret_cast<void*>(1);
+  EXPECT_EQ(QVProcessGetFunctionPointForName(bundle, CFSTR("zlibVersion"), &function), -1);
+  EXPECT_EQ(function, nullptr);
+  CFRelease(url);
 }
 
 TEST(ProcessLoadArgs, NullArgumentsAreRefused) {
