@@ -338,4 +338,21 @@ TEST(TaskQueue, ResetMakesATaskPushableAgain) {
   EXPECT_TRUE(SameString(t->GetKey(), "Reset-1"));
 }
 
+TEST(TaskQueueDump, ListsQueuedTasksInOrderWithTheirNames) {
+  Fixture f("Dump", 0, 1);
+  f.Block(0);
+  TestTask* named = f.Make(1, 9);
+  named->SetDisplayName(CFSTR("Import"));
+  f.queue->Push(f.Make(2, 3));
+  f.queue->Push(named);
+  testing::internal::CaptureStderr();
+  f.queue->DumpQueuedTasks();
+  std::string text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(text,
+            "DumpQueuedTasks - Start\n"
+            "Id: Dump-2, Priority: 9 Name:Import\n"
+            "Id: Dump-1, Priority: 3\n"
+            "DumpQueuedTasks - End\n");
+}
+
 }  // namespace
