@@ -226,7 +226,7 @@ void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer
 const UniChar* CFStringGetCharactersPtr(CFStringRef theString) {
   __CFString* s = string(theString);
   if (!s || s->isMutable) return nullptr;
-  return reinterpret_cast<const UniChar*>(s->text.utf16());
+  return reinterpret_cast<const UniChar*>(s->text.constData());  // utf16() may reallocate borrowed text
 }
 
 const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding encoding) {

@@ -35,7 +35,10 @@ CF_EXPORT CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 
 /* A bundle folder with Contents/Info.plist (or Info.plist) and a shared object in
    Contents/MacOS/, Contents/Linux/ or the folder itself, named by CFBundleExecutable
-   (default: the folder name without extension, as <name>.so or lib<name>.so). */
+   (default: the folder name without extension, as <name>.so or lib<name>.so). NULL when
+   the folder does not exist. Bundles are unique per folder and live until the process
+   ends (retain and release on them do nothing); a missing or unreadable Info.plist gives
+   an empty info dictionary. */
 CF_EXPORT CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 
 CF_EXPORT CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
