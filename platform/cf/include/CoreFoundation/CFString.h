@@ -114,7 +114,9 @@ CF_EXPORT CFStringRef CFStringCreateWithFileSystemRepresentation(CFAllocatorRef 
 CF_EXPORT CFIndex CFStringGetMaximumSizeOfFileSystemRepresentation(CFStringRef string);
 CF_EXPORT Boolean CFStringGetFileSystemRepresentation(CFStringRef string, char *buffer, CFIndex maxBufLen);
 
-/* Comparison. kCFCompareLocalized is treated as a plain comparison. */
+/* Comparison. kCFCompareLocalized is treated as a plain comparison; kCFCompareBackwards and
+   kCFCompareAnchored only matter for searching. Case-insensitive matching uses simple
+   (one-to-one) case folding. */
 CF_EXPORT CFComparisonResult CFStringCompare(CFStringRef theString1, CFStringRef theString2,
                                              CFStringCompareFlags compareOptions);
 CF_EXPORT CFComparisonResult CFStringCompareWithOptions(CFStringRef theString1, CFStringRef theString2,
