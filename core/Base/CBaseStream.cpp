@@ -46,13 +46,13 @@ int CBaseStream::ReadInteger(T* value) {
   uint64_t count = sizeof v;
   // All bytes are asked for, so a socket never hands out part of a value.
   int rc = ReadChunk(&v, true, &count);
-  if (rc != 0 || count != sizeof v) {
+  if (rc != 0) return rc;  // a failed read leaves the caller's value as it was
+  if (count != sizeof v)
     v = T{};  // the end of the data came first: the value reads as 0
-  } else if (fByteOrder == kQVStreamByteOrderBigEndian) {
+  else if (fByteOrder == kQVStreamByteOrderBigEndian)
     v = Swapped(v);
-  }
   *value = v;
-  return rc;
+  return 0;
 }
 
 template <class T>
@@ -80,7 +80,7 @@ int CBaseStream::ReadFloat32(float* value) {
   float v = 0;
   uint64_t count = sizeof v;
   int rc = ReadChunk(&v, true, &count);
-  *value = (rc == 0 && count == sizeof v) ? v : 0.0f;
+  if (rc == 0) *value = count == sizeof v ? v : 0.0f;
   return rc;
 }
 
@@ -115,7 +115,10 @@ int CBaseStream::WriteStringParams(CFStringRef format, va_list args) {
 int CBaseStream::ReadLine(char** buffer, size_t* capacity) {
   if (!buffer || !capacity) return kQVResultBadParam;
   if (*capacity == 0) return 0;
-  if (!*buffer) return kQVResultBadParam;
+  if (!*buffer) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
   size_t index = 0;
   int carriageReturns = 0;
   for (;;) {
@@ -192,6 +195,7 @@ int CBaseStream::ReadDataCopy(uint64_t count, CFMutableDataRef* outData) {
     int rc = ReadChunk(CFDataGetMutableBytePtr(data), true, &got);
     if (rc != 0) {
       CFRelease(data);
+      QV_LOG_EVENT(rc);
       return rc;
     }
   }

@@ -43,7 +43,6 @@ int WithStreamLogged(QVStreamRef stream, F&& body) {
 template <class T>
 int ReadValue(QVStreamRef stream, T* value, int (CBaseStream::*read)(T*)) {
   QV_REQUIRE(value);
-  *value = T{};
   return WithStream(stream, [&](CBaseStream* s) { return (s->*read)(value); });
 }
 

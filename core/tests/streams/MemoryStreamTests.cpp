@@ -93,11 +93,17 @@ TEST(MemoryStream, IntegersFollowTheByteOrderAndFloatsStayInHostOrder) {
   }
 }
 
-TEST(MemoryStream, TypedReadAtTheEndGivesZero) {
+TEST(MemoryStream, TypedReadAtTheEndGivesZeroAndAFailedReadLeavesTheValue) {
   MemStream s({0xAA, 0xBB});
   uint32_t v = 77;
   EXPECT_EQ(QVStreamReadUInt32(s, &v), 0);
   EXPECT_EQ(v, 0u);
+
+  ASSERT_EQ(QVStreamSetPos(s, 4), 0);  // grows to 4 bytes
+  CFDataSetLength(s.data(), 2);        // the position now lies beyond the end
+  v = 77;
+  EXPECT_EQ(QVStreamReadUInt32(s, &v), -1);
+  EXPECT_EQ(v, 77u);
 }
 
 TEST(MemoryStream, WritesOverwriteThenAppend) {
