@@ -190,3 +190,59 @@ TEST_F(FileOps, FreeSpaceAndWritability) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second volume for moves and replacements across volumes: /dev/shm when it is one.
+class AcrossVolumes : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    char pattern[] = "/dev/shm/zelk-files-test-XXXXXX";
+    struct stat a, b;
+    if (!mkdtemp(pattern)) GTEST_SKIP() << "no /dev/shm";
+    other = pattern;
+    if (stat(other.c_str(), &a) != 0 || stat(home.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+      GTEST_SKIP() << "/dev/shm is on the same volume";
+  }
+  void TearDown() override {
+    if (!other.empty()) BaseRemoveItem(other);
+    TempHome::TearDown();
+  }
+  std::string other;
+};
+
+TEST_F(AcrossVolumes, MovesCopyAndRemoveTheSource) {
+  std::string src = other + "/Shots";
+  mkdir(src.c_str(), 0755);
+  WriteText(src + "/a.jpg", "a");
+  Owned<CFURLRef> from(URL(src, true)), to(URL(home + "/Shots", true));
+  EXPECT_EQ(QVFileMgrMoveFile(from.get(), to.get()), 0);
+  EXPECT_EQ(ReadText(home + "/Shots/a.jpg"), "a");
+  EXPECT_FALSE(Exists(src));
+}
+
+TEST_F(AcrossVolumes, ReplaceCopiesBesideTheTargetBeforeSwapping) {
+  std::string target = Make("doc.xmp", "old");
+  std::string fresh = other + "/doc.new";
+  WriteText(fresh, "new");
+  Owned<CFURLRef> ut(URL(target)), uf(URL(fresh));
+  Owned<CFURLRef> result;
+  EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), result.out()), 0);
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_FALSE(Exists(fresh));
+  EXPECT_EQ(Entries(home), std::vector<std::string>{"doc.xmp"});
+}
+
+TEST_F(AcrossVolumes, TrashingAnItemOfAnotherVolumeUnderZelkHomeUsesTheHomeTrash) {
+  std::string item = other + "/far.jpg";
+  WriteText(item, "far");
+  Owned<CFURLRef> url(URL(item));
+  Owned<CFURLRef> trashed;
+  ASSERT_EQ(QVFileMgrRecycleItemCopy(url.get(), trashed.out()), 0);
+  EXPECT_EQ(Path(trashed.get()), home + "/.local/share/Trash/files/far.jpg");
+  EXPECT_FALSE(Exists(item));
+  EXPECT_FALSE(Exists(other + "/.Trash-" + std::to_string(getuid())));
+}
+
+}  // namespace

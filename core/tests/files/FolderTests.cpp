@@ -132,3 +132,83 @@ TEST_F(Folders, ListingSkipsHiddenEntriesFiltersAndSortsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FoldersWithoutZelkHome, XDGVariablesCountOnlyWhenAbsolute) {
+  char pattern[] = "/tmp/zelk-xdg-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string fakeHome = pattern;
+  std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+  unsetenv("ZELK_HOME");
+  setenv("HOME", fakeHome.c_str(), 1);
+  setenv("XDG_DATA_HOME", (fakeHome + "/data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kDataHome), fakeHome + "/data");
+  EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kSharedData), fakeHome + "/data/zelk-shared");
+  EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kConfigHome), fakeHome + "/.config");
+  EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kApplications), "/opt");
+  Owned<CFURLRef> pictures;
+  QVFileMgrGetFolderPathCopy(nullptr, kQVFolderPictures, nullptr, pictures.out());
+  EXPECT_EQ(Path(pictures.get()), fakeHome + "/Pictures");
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", oldHome.c_str(), 1);
+  BaseRemoveItem(fakeHome);
+}
+
+TEST(FoldersOfBundles, MainBundleFoldersAndUnknownIdentifiers) {
+  Owned<CFURLRef> resources, parent, unknown;
+  EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, kQVFolderResources, nullptr, resources.out()), 0);
+  EXPECT_NE(resources.get(), nullptr);
+  EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, kQVFolderMainBundleParent, nullptr, parent.out()), 0);
+  ASSERT_NE(parent.get(), nullptr);
+  std::string executableFolder = Path(resources.get());
+  EXPECT_EQ(executableFolder.rfind(Path(parent.get()) + "/", 0), 0u) << executableFolder;
+  EXPECT_EQ(QVFileMgrGetFolderPathCopy(CFSTR("com.example.no.such.bundle"), kQVFolderPrivateFrameworks, nullptr,
+                                       unknown.out()),
+            0);
+  EXPECT_EQ(unknown.get(), nullptr);
+}
+
+class BundleVersions : public TempHome {
+ protected:
+  CFURLRef Bundle(const std::string& name, const std::string& entries) {
+    MakeDir(name);
+    MakeDir(name + "/Contents");
+    Make(name + "/Contents/Info.plist",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n");
+    return URL(home + "/" + name, true);
+  }
+};
+
+TEST_F(BundleVersions, NumericShortAndTextVersions) {
+  struct Case {
+    const char* entries;
+    _QVVersionInfo want;
+  };
+  const Case cases[] = {
+      {"<key>CFBundleShortVersionString</key><string>3.10.2</string>", {3, 10, 2}},
+      {"<key>CFBundleVersion</key><string>17.2.1</string>", {17, 2, 1}},
+      {"<key>CFBundleShortVersionString</key><string>Beta 4.1</string>", {4, 1, 0}},
+      {"<key>CFBundleShortVersionString</key><string>0.9</string>", {0, 0, 0}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Owned<CFURLRef> url(Bundle("B" + std::to_string(n++) + ".app",
+                               std::string("<key>CFBundleName</key><string>Zelk Layers</string>") + c.entries));
+    Owned<CFStringRef> name;
+    _QVVersionInfo v{-1, -1, -1};
+    EXPECT_EQ(QVFileMgrGetFileVersionInfoCopy(url.get(), name.out(), &v), 0);
+    EXPECT_EQ(Str(name.get()), "Zelk Layers");
+    EXPECT_EQ(v.major, c.want.major) << c.entries;
+    EXPECT_EQ(v.minor, c.want.minor) << c.entries;
+    EXPECT_EQ(v.patch, c.want.patch) << c.entries;
+  }
+  Owned<CFURLRef> missing(URL(home + "/none.app", true));
+  Owned<CFStringRef> name;
+  _QVVersionInfo v;
+  EXPECT_EQ(QVFileMgrGetFileVersionInfoCopy(missing.get(), name.out(), &v), -1);
+}
+
+}  // namespace
