@@ -1,6 +1,5 @@
-/* Small value functions shared by the image and metadata code: channel scales, tile
-   grids, pyramid levels, rationals and exposure times, memory patterns, alpha channels,
-   PackBits and zlib packing, unique identifiers and bundle resources. */
+/* Small value functions of the image and metadata code: channel scales, tiles, levels,
+   rationals, exposure times, patterns, alpha, PackBits and zlib packing, resources. */
 #ifndef QVCORE_QVUTILSVALUES_H
 #define QVCORE_QVUTILSVALUES_H
 

@@ -1,4 +1,4 @@
-// MD5 message digest (RFC 1321) with an incremental open / digest / close
+// MD5 message digest with an incremental open / digest / close
 // interface; the raw 16-byte result is formatted by the caller.
 #pragma once
 

@@ -120,7 +120,7 @@ TEST(CRC32, EqualsZlibOnRandomDataAndContinues) {
   dlclose(z);
 }
 
-TEST(Lookup3, PublishedVectors) {
+TEST(Lookup3, ReferenceVectors) {
   const char* four = "Four score and seven years ago";
   EXPECT_EQ(0xdeadbeefu, hashlittle("", 0, 0));
   EXPECT_EQ(0xbd5b7ddeu, hashlittle("", 0, 0xdeadbeef));
