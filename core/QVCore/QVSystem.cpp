@@ -100,10 +100,10 @@ uint32_t QVUtilsGetVRAMDedicatedSystemMemoryInMB(void) { return 0; }
 uint32_t QVUtilsGetVRAMSharedSystemMemoryInMB(void) { return 0; }
 
 uint32_t QVUtilsGetOSVersion(void) {
-  static const uint32_t sVersion = [] {
+  static const uint32_t sVersion = QVGuardValue<uint32_t>(0u, [] {
     struct utsname u;
     return uname(&u) == 0 ? BaseSystemOSVersionFromRelease(u.release) : 0u;
-  }();
+  });
   return sVersion;
 }
 
