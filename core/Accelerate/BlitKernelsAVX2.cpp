@@ -1,14 +1,12 @@
-// The AVX2 build of the blitters' inner loops. Only this file is compiled for
-// AVX2 (by the pragma below, after every system header), and it is entered only
-// when the processor and the operating system support AVX2.
+// The AVX2 build of the blitters' inner loops. Its loops carry a function-level
+// AVX2 target (see BlitKernelsImpl.h) and are entered only when the processor
+// and the operating system support AVX2.
 #include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "BlitKernels.h"
-
-#pragma GCC target("avx2")
 
 #define BLIT_KERNELS_AVX2 1
 #include "BlitKernelsImpl.h"
