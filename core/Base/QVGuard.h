@@ -8,6 +8,16 @@
 #include "QVCoreTypes.h"
 #include "QVLog.h"
 
+// Checks a required pointer argument of an exported function: a null one is
+// logged as event 1005 and the function returns `result` (empty for void).
+#define QV_REQUIRE_ARG(ptr, result)      \
+  do {                                   \
+    if (!(ptr)) {                        \
+      QV_LOG_EVENT(kQVResultBadParam);   \
+      return result;                     \
+    }                                    \
+  } while (0)
+
 // Runs body (returning int); bad_alloc becomes -108, an integer throw its own
 // code, anything else 1001. Each is logged where it is caught.
 template <class F>

@@ -5,14 +5,6 @@
 #include "QVGuard.h"
 #include "QVLog.h"
 
-#define QV_REQUIRE(ptr, result)        \
-  do {                                 \
-    if (!(ptr)) {                      \
-      QV_LOG_EVENT(kQVResultBadParam); \
-      return result;                   \
-    }                                  \
-  } while (0)
-
 namespace {
 CBaseProgress* P(QVProgressRef progress) { return CBaseProgress::From(progress); }
 }  // namespace
@@ -24,22 +16,22 @@ QVProgressRef QVProgressCreate(void) {
 }
 
 void QVProgressRetain(QVProgressRef progress) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->AddRef();
 }
 
 void QVProgressRelease(QVProgressRef progress) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->Release();
 }
 
 void QVProgressSetCB(QVProgressRef progress, QVProgressCallback callback, void* context) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->SetCB(callback, context);
 }
 
 void* QVProgressGetContext(QVProgressRef progress) {
-  QV_REQUIRE(progress, nullptr);
+  QV_REQUIRE_ARG(progress, nullptr);
   return P(progress)->GetContext();
 }
 
@@ -70,62 +62,62 @@ int QVProgressDoProgressEndStage(QVProgressRef progress) {
 }
 
 int32_t QVProgressGetStage(QVProgressRef progress) {
-  QV_REQUIRE(progress, 0);
+  QV_REQUIRE_ARG(progress, 0);
   return P(progress)->fStage;
 }
 
 void QVProgressSetStage(QVProgressRef progress, int32_t stage) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->fStage = stage;
 }
 
 int32_t QVProgressGetStageValue(QVProgressRef progress) {
-  QV_REQUIRE(progress, 0);
+  QV_REQUIRE_ARG(progress, 0);
   return P(progress)->fStageValue;
 }
 
 void QVProgressSetStageValue(QVProgressRef progress, int32_t value) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->fStageValue = value;
 }
 
 int32_t QVProgressGetStageCount(QVProgressRef progress) {
-  QV_REQUIRE(progress, 0);
+  QV_REQUIRE_ARG(progress, 0);
   return P(progress)->fStageCount;
 }
 
 void QVProgressSetStageCount(QVProgressRef progress, int32_t count) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->fStageCount = count;
 }
 
 CFStringRef QVProgressGetStageName(QVProgressRef progress) {
-  QV_REQUIRE(progress, nullptr);
+  QV_REQUIRE_ARG(progress, nullptr);
   return P(progress)->GetStageName();
 }
 
 void QVProgressSetStageName(QVProgressRef progress, CFStringRef name) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->SetStageName(name);
 }
 
 CFStringRef QVProgressGetTitle(QVProgressRef progress) {
-  QV_REQUIRE(progress, nullptr);
+  QV_REQUIRE_ARG(progress, nullptr);
   return P(progress)->GetTitle();
 }
 
 void QVProgressSetTitle(QVProgressRef progress, CFStringRef title) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->SetTitle(title);
 }
 
 intptr_t QVProgressGetRefcon(QVProgressRef progress) {
-  QV_REQUIRE(progress, 0);
+  QV_REQUIRE_ARG(progress, 0);
   return P(progress)->fRefcon;
 }
 
 void QVProgressSetRefcon(QVProgressRef progress, intptr_t refcon) {
-  QV_REQUIRE(progress, );
+  QV_REQUIRE_ARG(progress, );
   P(progress)->fRefcon = refcon;
 }
 

@@ -11,14 +11,6 @@
 #include "QVGuard.h"
 #include "QVLog.h"
 
-#define QV_REQUIRE(ptr, result)              \
-  do {                                       \
-    if (!(ptr)) {                            \
-      QV_LOG_EVENT(kQVResultBadParam);       \
-      return result;                         \
-    }                                        \
-  } while (0)
-
 extern "C" {
 
 QVThreadRef QVThreadCreate(void) {
@@ -26,19 +18,19 @@ QVThreadRef QVThreadCreate(void) {
 }
 
 int QVThreadStart(QVThreadRef thread, QVThreadProc proc, void* context) {
-  QV_REQUIRE(thread, kQVResultBadParam);
+  QV_REQUIRE_ARG(thread, kQVResultBadParam);
   int err = CBaseThread::From(thread)->Start(proc, context);
   QV_LOG_EVENT(err);
   return err;
 }
 
 void QVThreadRetain(QVThreadRef thread) {
-  QV_REQUIRE(thread, );
+  QV_REQUIRE_ARG(thread, );
   CBaseThread::From(thread)->AddRef();
 }
 
 void QVThreadRelease(QVThreadRef thread) {
-  QV_REQUIRE(thread, );
+  QV_REQUIRE_ARG(thread, );
   CBaseThread::From(thread)->Release();
 }
 
@@ -62,32 +54,32 @@ QVMutexRef QVMutexCreate(void) {
 }
 
 int QVMutexLock(QVMutexRef mutex) {
-  QV_REQUIRE(mutex, kQVResultBadParam);
+  QV_REQUIRE_ARG(mutex, kQVResultBadParam);
   return CBaseMutex::From(mutex)->Lock();
 }
 
 bool QVMutexTryLock(QVMutexRef mutex) {
-  QV_REQUIRE(mutex, false);
+  QV_REQUIRE_ARG(mutex, false);
   return CBaseMutex::From(mutex)->TryLock();
 }
 
 int QVMutexUnlock(QVMutexRef mutex) {
-  QV_REQUIRE(mutex, kQVResultBadParam);
+  QV_REQUIRE_ARG(mutex, kQVResultBadParam);
   return CBaseMutex::From(mutex)->Unlock();
 }
 
 int32_t QVMutexRefCount(QVMutexRef mutex) {
-  QV_REQUIRE(mutex, 0);
+  QV_REQUIRE_ARG(mutex, 0);
   return CBaseMutex::From(mutex)->RefCount();
 }
 
 void QVMutexRetain(QVMutexRef mutex) {
-  QV_REQUIRE(mutex, );
+  QV_REQUIRE_ARG(mutex, );
   CBaseMutex::From(mutex)->AddRef();
 }
 
 void QVMutexRelease(QVMutexRef mutex) {
-  QV_REQUIRE(mutex, );
+  QV_REQUIRE_ARG(mutex, );
   CBaseMutex::From(mutex)->Release();
 }
 
@@ -96,33 +88,33 @@ QVConditionRef QVConditionCreate(void) {
 }
 
 int QVConditionWait(QVConditionRef condition, QVMutexRef mutex) {
-  QV_REQUIRE(condition && mutex, kQVResultBadParam);
+  QV_REQUIRE_ARG(condition && mutex, kQVResultBadParam);
   CBaseCondition::From(condition)->Wait(CBaseMutex::From(mutex), CBaseCondition::kForever);
   return 0;
 }
 
 int QVConditionTimedWait(QVConditionRef condition, QVMutexRef mutex, int ms) {
-  QV_REQUIRE(condition && mutex, kQVResultBadParam);
+  QV_REQUIRE_ARG(condition && mutex, kQVResultBadParam);
   return CBaseCondition::From(condition)->Wait(CBaseMutex::From(mutex), static_cast<uint32_t>(ms));
 }
 
 void QVConditionSignal(QVConditionRef condition) {
-  QV_REQUIRE(condition, );
+  QV_REQUIRE_ARG(condition, );
   CBaseCondition::From(condition)->Signal();
 }
 
 int32_t QVConditionRefCount(QVConditionRef condition) {
-  QV_REQUIRE(condition, 0);
+  QV_REQUIRE_ARG(condition, 0);
   return CBaseCondition::From(condition)->RefCount();
 }
 
 void QVConditionRetain(QVConditionRef condition) {
-  QV_REQUIRE(condition, );
+  QV_REQUIRE_ARG(condition, );
   CBaseCondition::From(condition)->AddRef();
 }
 
 void QVConditionRelease(QVConditionRef condition) {
-  QV_REQUIRE(condition, );
+  QV_REQUIRE_ARG(condition, );
   CBaseCondition::From(condition)->Release();
 }
 

@@ -6,14 +6,6 @@
 #include "QVGuard.h"
 #include "QVLog.h"
 
-#define QV_REQUIRE(ptr, result)        \
-  do {                                 \
-    if (!(ptr)) {                      \
-      QV_LOG_EVENT(kQVResultBadParam); \
-      return result;                   \
-    }                                  \
-  } while (0)
-
 namespace {
 CUnZipArchive* Z(QVUnzipRef unzip) { return CUnZipArchive::From(unzip); }
 }  // namespace
@@ -25,55 +17,55 @@ QVUnzipRef QVUnzipCreate(void) {
 }
 
 void QVUnzipRetain(QVUnzipRef unzip) {
-  QV_REQUIRE(unzip, );
+  QV_REQUIRE_ARG(unzip, );
   Z(unzip)->AddRef();
 }
 
 void QVUnzipRelease(QVUnzipRef unzip) {
-  QV_REQUIRE(unzip, );
+  QV_REQUIRE_ARG(unzip, );
   Z(unzip)->Release();
 }
 
 int QVUnzipOpen(QVUnzipRef unzip, CFURLRef url) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
-  QV_REQUIRE(url, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(url, kQVResultBadParam);
   int result = QVGuard([&] { return Z(unzip)->openArchiveUrl(url) ? 0 : -1; });
   return result == 0 ? 0 : -1;
 }
 
 int QVUnzipSetFirstFileCurrent(QVUnzipRef unzip) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
   return QVGuard([&] { return Z(unzip)->setFirstFileCurrent(); });
 }
 
 int QVUnzipSetNextFileCurrent(QVUnzipRef unzip) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
   return QVGuard([&] { return Z(unzip)->setNextFileCurrent(); });
 }
 
 int QVUnzipSetFileCurrent(QVUnzipRef unzip, CFStringRef name) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
-  QV_REQUIRE(name, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(name, kQVResultBadParam);
   return QVGuard([&] { return Z(unzip)->setFileCurrent(name); });
 }
 
 CFStringRef QVUnzipGetCurrentFileNameCopy(QVUnzipRef unzip) {
-  QV_REQUIRE(unzip, nullptr);
+  QV_REQUIRE_ARG(unzip, nullptr);
   return QVGuardValue<CFStringRef>(nullptr, [&] { return Z(unzip)->getCurrentFileNameCopy(); });
 }
 
 int QVUnzipCurrentFileUncompressedSize(QVUnzipRef unzip, uint64_t* outSize) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
-  QV_REQUIRE(outSize, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(outSize, kQVResultBadParam);
   *outSize = 0;
   return QVGuard([&] { return Z(unzip)->getCurrentFileUncompressedSize(outSize); });
 }
 
 int QVUnzipReadCurrentFile(QVUnzipRef unzip, void* buffer, int32_t length, int32_t* outCount) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
-  QV_REQUIRE(outCount, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(outCount, kQVResultBadParam);
   *outCount = 0;
-  QV_REQUIRE(buffer, kQVResultBadParam);
+  QV_REQUIRE_ARG(buffer, kQVResultBadParam);
   return QVGuard([&] {
     int read = Z(unzip)->readCurrentFile(buffer, length);
     if (read < 0) return -1;
@@ -83,14 +75,14 @@ int QVUnzipReadCurrentFile(QVUnzipRef unzip, void* buffer, int32_t length, int32
 }
 
 int QVUnzipExtractCurrentFileInto(QVUnzipRef unzip, CFURLRef folder) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
-  QV_REQUIRE(folder, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(folder, kQVResultBadParam);
   return QVGuard([&] { return Z(unzip)->extractCurrentFileInto(folder); });
 }
 
 int QVUnzipExtractCurrentFile(QVUnzipRef unzip, CFURLRef url) {
-  QV_REQUIRE(unzip, kQVResultBadParam);
-  QV_REQUIRE(url, kQVResultBadParam);
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  QV_REQUIRE_ARG(url, kQVResultBadParam);
   return QVGuard([&] { return Z(unzip)->extractCurrentFile(url); });
 }
 
