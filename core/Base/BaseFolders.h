@@ -28,6 +28,10 @@
 // when it lies inside ZELK_HOME, so nothing resolves outside it. The shared ("system
 // domain") scope is a writable per-user folder: on this platform nothing is shared between
 // users. Paths carry no trailing "/". Only the kinds marked "made 0700" are created here.
+//
+// The CoreFoundation layer may not call the core, yet keeps its preference files below the
+// same config home: platform/cf/src/CFPreferencesFileStore.cpp repeats the kConfigHome rule
+// above. Change the two together.
 enum class BaseFolderKind {
   kHome,
   kDataHome,

@@ -61,7 +61,7 @@ class MemoryStore final : public Store {
 
 }  // namespace
 
-Store& store() {
+Store& memoryStore() {
   static Store* instance = new MemoryStore;  // lives for the process
   return *instance;
 }
