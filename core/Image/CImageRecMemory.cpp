@@ -1,0 +1,276 @@
+// In-memory and solid-fill records: one contiguous buffer (or none), row copies where no
+// conversion is asked for, resampling straight into the buffer, half-float conversion.
+#include "CImageRecMemory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ImageBuffer.h"
+#include "ImageRects.h"
+#include "ImageSampleIO.h"
+#include "QVBlitter.h"
+#include "QVImageConvertData.h"
+#include "QVLog.h"
+
+namespace {
+
+// The checks every rectangle read or write of a record starts with: a rectangle inside
+// the bounds, a buffer, and buffer rows at least one caller row long.
+int CheckAccess(const _QVRect& rect, const _QVRect& bounds, const void* buffer, int64_t rowBytes,
+                int32_t pixelBytes) {
+  if (!buffer || !RectInside(rect, bounds) || (rowBytes >= 1 && rowBytes < int64_t{pixelBytes} * rect.width)) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CImageRecMemory::CImageRecMemory() { InitMemory(); }
+
+CImageRecMemory::~CImageRecMemory() {
+  if (fOwned)
+    std::free(fBuffer);
+  else if (fBuffer && fFreeCallback)
+    fFreeCallback(fBuffer);
+  fBuffer = nullptr;
+}
+
+void CImageRecMemory::InitMemory() {
+  fBuffer = nullptr;
+  fOwned = false;
+  fFreeCallback = nullptr;
+}
+
+void CImageRecMemory::SetBuffer(void* buffer) {
+  if (fOwned) std::free(fBuffer);
+  fBuffer = static_cast<uint8_t*>(buffer);
+  fOwned = false;
+}
+
+uint8_t* CImageRecMemory::PixelAt(int32_t x, int32_t y) const {
+  return fBuffer + int64_t{y - fBounds.y} * fRowBytes + int64_t{x - fBounds.x} * fColBytes;
+}
+
+int CImageRecMemory::CreateInstance(const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
+                                    int32_t transparency, bool allocate, CImageRec** outRecord) {
+  if (!outRecord) return kQVResultBadParam;
+  *outRecord = nullptr;
+  QVRef<CImageRecMemory> record(new (std::nothrow) CImageRecMemory());
+  if (!record) return kQVResultNoMemory;
+  if (int err = record->Initialize(rect, depth, planes, colorSpace, transparency, kQVImageDataSourceMemory, allocate))
+    return err;
+  *outRecord = record.Detach();
+  return 0;
+}
+
+int CImageRecMemory::AllocateBuffer() {
+  if (fBuffer && !fOwned) return kQVResultCallerBuffer;
+  const int64_t size = fRowBytes > 0 && fBounds.height > 0 ? fRowBytes * fBounds.height : 0;
+  if (size == 0) {
+    std::free(fBuffer);
+    fBuffer = nullptr;
+    fSize = 0;
+    return 0;
+  }
+  if (size != fSize || !fBuffer) {
+    uint8_t* grown = nullptr;
+    if (uint64_t(size) <= SIZE_MAX)
+      grown = static_cast<uint8_t*>(fBuffer ? std::realloc(fBuffer, size_t(size)) : std::calloc(1, size_t(size)));
+    if (!grown) {
+      std::free(fBuffer);
+      fBuffer = nullptr;
+      fSize = 0;
+      QV_LOG_EVENT(kQVResultNoMemory);
+      return kQVResultNoMemory;
+    }
+    if (fBuffer && size > fSize) std::memset(grown + fSize, 0, size_t(size - fSize));  // never-written bytes are zero
+    fBuffer = grown;
+    fSize = size;
+  }
+  fOwned = true;
+  return 0;
+}
+
+int CImageRecMemory::Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes,
+                          QVImageIOFlags flags) {
+  if (rect.width < 1 || rect.height < 1) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  ImageSampleIO io;
+  if (int err = PrepareIO(io, false, lo, hi, flags)) return err;
+  if (int err = CheckAccess(rect, fBounds, buffer, rowBytes, io.CallerPixelBytes())) return err;
+  StMutexLocker lock(fMutex);
+  if (!fBuffer) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  const int64_t stride = rowBytes >= 1 ? rowBytes : int64_t{io.CallerPixelBytes()} * rect.width;
+  auto* out = static_cast<uint8_t*>(buffer);
+  for (int32_t y = 0; y < rect.height; ++y) {
+    const uint8_t* row = PixelAt(rect.x, rect.y + y);
+    if (io.CopiesRows())
+      std::memcpy(out + y * stride, row, size_t(fColBytes) * rect.width);
+    else
+      io.ReadPixels(row, out + y * stride, rect.width);
+  }
+  return 0;
+}
+
+int CImageRecMemory::Write(const _QVRect& rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
+                           QVImageIOFlags flags) {
+  if (rect.width < 1 || rect.height < 1) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  ImageSampleIO io;
+  if (int err = PrepareIO(io, true, lo, hi, flags)) return err;
+  if (int err = CheckAccess(rect, fBounds, buffer, rowBytes, io.CallerPixelBytes())) return err;
+  StMutexLocker lock(fMutex);
+  if (!fBuffer) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  const int64_t stride = rowBytes >= 1 ? rowBytes : int64_t{io.CallerPixelBytes()} * rect.width;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  for (int32_t y = 0; y < rect.height; ++y) {
+    uint8_t* row = PixelAt(rect.x, rect.y + y);
+    if (io.CopiesRows())
+      std::memcpy(row, in + y * stride, size_t(fColBytes) * rect.width);
+    else
+      io.WritePixels(row, in + y * stride, rect.width);
+  }
+  return 0;
+}
+
+int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& srcRect, int32_t option,
+                           QVBlitMode mode, struct __QVProgress* progress) {
+  if (!src) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  uint8_t* destination = static_cast<uint8_t*>(LockBuffer());
+  if (!destination) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  StMutexLocker sourceLock(src->GetMutex());
+  const bool contiguous = src->IsContiguous();
+  const auto* sourceBuffer = contiguous ? static_cast<const uint8_t*>(src->LockBuffer()) : nullptr;
+  const _QVRect sb = src->GetBounds();
+  const _QVRect s = ClipRect(srcRect, sb);
+  const _QVRect d = ClipRect(dstRect, fBounds);
+  if (!RectEquals(s, srcRect) || !RectEquals(d, dstRect)) LogBoundsFail(srcRect, sb, dstRect, fBounds);
+  const QVAccelerateBlitMode resampler = mode >= 1 && mode <= 4 ? QVAccelerateBlitMode(mode - 1) : 1;
+  const bool sameFormat = src->GetDepth() == fDepth && src->GetColBytes() == fColBytes;
+  const bool resample = !RectIsEmpty(s) && !RectIsEmpty(d) && (s.width != d.width || s.height != d.height) &&
+                        sameFormat && fRowBytes <= UINT32_MAX && src->GetRowBytes() <= UINT32_MAX &&
+                        QVBlitterSupported(resampler, uint32_t(GetNumPlanes()), uint32_t(fDepth));
+  int err = 0;
+  if (resample) {
+    StMutexLocker lock(fMutex);
+    QVBlitterRef blitter = nullptr;
+    ImageBuffer region;
+    err = QVBlitterCreate({0, 0, s.width, s.height}, {0, 0, d.width, d.height}, uint32_t(GetNumPlanes()),
+                          uint32_t(fDepth), resampler, &blitter);
+    _QVRect core{}, filter{};
+    if (err == 0) err = QVBlitterGetSourceROI(blitter, {0, 0, d.width, d.height}, &core, &filter);
+    const uint8_t* from = nullptr;
+    int64_t fromRowBytes = 0;
+    if (err == 0) {
+      if (sourceBuffer) {
+        from = sourceBuffer + int64_t{s.y - sb.y + filter.y} * src->GetRowBytes() +
+               int64_t{s.x - sb.x + filter.x} * fColBytes;
+        fromRowBytes = src->GetRowBytes();
+      } else if (!region.Reserve(uint64_t(filter.width) * fColBytes * filter.height)) {
+        err = kQVResultNotCreated;
+      } else {
+        fromRowBytes = int64_t{filter.width} * fColBytes;
+        err = src->Read({s.x + filter.x, s.y + filter.y, filter.width, filter.height}, src->GetLoPlane(), -1,
+                        region.data(), 0, 0);
+        from = region.data();
+      }
+    }
+    if (err == 0)
+      err = QVBlitterBlit(blitter, from, uint32_t(fromRowBytes), core, filter, PixelAt(d.x, d.y), uint32_t(fRowBytes),
+                          {0, 0, d.width, d.height});
+    QV_LOG_EVENT(err);
+    if (blitter) QVBlitterRelease(blitter);
+  } else if (!RectIsEmpty(s) && !RectIsEmpty(d)) {
+    err = CImageRec::Blit2(d, src, s, option, mode == kQVBlitModeResampler4 ? kQVBlitModeAffine : mode, progress);
+    QV_LOG_EVENT(err);
+  }
+  if (sourceBuffer) src->UnlockBuffer();
+  UnlockBuffer();
+  return err;
+}
+
+int CImageRecMemory::ReadWithConversion(const _QVRect& rect, const _QVImageConvertDesc& desc, void* buffer) {
+  if (desc.sampleBits != 16 || desc.sampleKind != kQVImageSampleKindFloat) {
+    QV_LOG_EVENT(kQVResultUnsupported);
+    return kQVResultUnsupported;
+  }
+  if (RectIsEmpty(rect)) return 0;
+  if (int err = CheckAccess(rect, fBounds, buffer, 0, 0)) return err;
+  StMutexLocker lock(fMutex);
+  if (!fBuffer) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  int err = QVImageConvertDataToFloat16(fDepth, PixelAt(rect.x, rect.y), fRowBytes, GetNumPlanes(), buffer,
+                                        desc.rowBytes, desc.channels, rect.height, rect.width);
+  QV_LOG_EVENT(err);
+  return err;
+}
+
+int CImageRecMemory::WriteWithConversion(const _QVRect& rect, const _QVImageConvertDesc& desc, const void* buffer) {
+  if (desc.sampleBits != 16 || desc.sampleKind != kQVImageSampleKindFloat) {
+    QV_LOG_EVENT(kQVResultUnsupported);
+    return kQVResultUnsupported;
+  }
+  if (RectIsEmpty(rect)) return 0;
+  if (int err = CheckAccess(rect, fBounds, buffer, 0, 0)) return err;
+  StMutexLocker lock(fMutex);
+  if (!fBuffer) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  int err = QVImageConvertDataFromFloat16(fDepth, buffer, desc.rowBytes, desc.channels, PixelAt(rect.x, rect.y),
+                                          fRowBytes, GetNumPlanes(), rect.height, rect.width);
+  QV_LOG_EVENT(err);
+  return err;
+}
+
+// ---- solid fill ----
+
+int CImageRecSolidFill::CreateInstance(const _QVRect& rect, int32_t depth, int32_t planes,
+                                       QVColorSpaceType colorSpace, int32_t transparency, bool allocate,
+                                       CImageRec** outRecord) {
+  if (!outRecord) return kQVResultBadParam;
+  *outRecord = nullptr;
+  QVRef<CImageRecSolidFill> record(new (std::nothrow) CImageRecSolidFill());
+  if (!record) return kQVResultNoMemory;
+  if (int err =
+          record->Initialize(rect, depth, planes, colorSpace, transparency, kQVImageDataSourceSolidFill, allocate))
+    return err;
+  *outRecord = record.Detach();
+  return 0;
+}
+
+int CImageRecSolidFill::Read(const _QVRect& rect, int32_t, int32_t, void* buffer, int64_t, QVImageIOFlags) {
+  if (RectIsEmpty(rect) || !RectInside(rect, fBounds) || !buffer) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return 0;
+}
+
+int CImageRecSolidFill::Write(const _QVRect& rect, int32_t, int32_t, const void* buffer, int64_t, QVImageIOFlags) {
+  if (RectIsEmpty(rect) || !RectInside(rect, fBounds) || !buffer) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return 0;
+}

@@ -1,0 +1,293 @@
+// Tile store: the private store folder, one unbuffered scratch file per image with one
+// slot per saved tile, the cap on open files, cleanup of dead processes' folders.
+#include "CTileStore.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+#include "BaseFolders.h"
+#include "CBaseFile.h"
+#include "CBaseStreamFile.h"
+#include "CImageRec.h"
+#include "CImageRecFile.h"
+#include "CImageTile.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+
+const char* const kTileStoreFolderPrefix = "QVImageCache";
+const char* const kTileStoreMarkerFile = "QVTempCacheFile.txt";
+
+namespace {
+
+CFURLRef CreateURL(const std::string& path, bool isFolder) {
+  return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()),
+                                                 static_cast<CFIndex>(path.size()), isFolder);
+}
+
+// Creates the folder (and missing parents) private to this user, never through a link, and
+// makes sure an existing one is a real folder of this user that nobody else may enter.
+int MakePrivateFolder(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  if (int err = BaseFoldersCreatePrivate(path)) return err;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return EACCES;
+  if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return errno;
+  return 0;
+}
+
+// The process id of a store folder name "QVImageCache-<digits>", or 0 for any other name.
+pid_t StoreFolderPID(const std::string& name) {
+  const std::string prefix = std::string(kTileStoreFolderPrefix) + "-";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<pid_t>(std::strtol(digits.c_str(), nullptr, 10));
+}
+
+// True when no process at all (of any user) has the id.
+bool NoProcessHas(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+// ---- CTileStore ----
+
+CTileStore::CTileStore() : fMutex(QVMutexCreate()) {}
+
+CTileStore::~CTileStore() { QVMutexRelease(fMutex); }
+
+void CTileStore::SetCachePath(CFURLRef folder) {
+  if (!folder) return;
+  char path[4096];
+  if (!CFURLGetFileSystemRepresentation(folder, true, reinterpret_cast<UInt8*>(path), sizeof path)) return;
+  StMutexLocker lock(fMutex);
+  fCachePath = path;
+  while (fCachePath.size() > 1 && fCachePath.back() == '/') fCachePath.pop_back();
+}
+
+std::string CTileStore::GetCachePathString() {
+  StMutexLocker lock(fMutex);
+  if (fCachePath.empty()) {
+    const std::string cache = BaseFoldersGetPath(BaseFolderKind::kCacheHome);
+    if (!cache.empty()) fCachePath = cache + "/Zelk";
+  }
+  return fCachePath;
+}
+
+CFURLRef CTileStore::CopyCachePath() {
+  const std::string path = GetCachePathString();
+  return path.empty() ? nullptr : CreateURL(path, true);
+}
+
+std::string CTileStore::GetStorePathString() {
+  StMutexLocker lock(fMutex);
+  if (fStorePath.empty()) {
+    const std::string cache = GetCachePathString();
+    if (!cache.empty())
+      fStorePath = cache + "/" + kTileStoreFolderPrefix + "-" + std::to_string(static_cast<uint32_t>(QVProcessGetPID()));
+  }
+  return fStorePath;
+}
+
+void CTileStore::Cleanup() {
+  CFURLRef folder = CopyCachePath();
+  if (!folder) return;
+  CFArrayRef entries = nullptr;
+  if (QVFileMgrGetFolderContentsCopy(folder, nullptr, kQVFileSortNone, &entries) == 0 && entries) {
+    for (CFIndex i = 0; i < CFArrayGetCount(entries); ++i) {
+      auto* entry = static_cast<CBaseFile*>(const_cast<void*>(CFArrayGetValueAtIndex(entries, i)));
+      char name[1024];
+      if (!entry || !entry->GetName() ||
+          !CFStringGetCString(entry->GetName(), name, sizeof name, kCFStringEncodingUTF8))
+        continue;
+      const pid_t pid = StoreFolderPID(name);
+      if (pid > 0 && pid != static_cast<pid_t>(QVProcessGetPID()) && NoProcessHas(pid))
+        QVFileMgrDeleteFolder(entry->GetLocation());
+    }
+  }
+  if (entries) CFRelease(entries);
+  CFRelease(folder);
+}
+
+int CTileStore::Shutdown() {
+  Cleanup();
+  Close();
+  StMutexLocker lock(fMutex);
+  fShutDown = true;
+  if (!fFolderMade) return 0;
+  CFURLRef url = CreateURL(GetStorePathString(), true);
+  int err = url ? QVFileMgrDeleteFolder(url) : kQVResultNotCreated;
+  if (url) CFRelease(url);
+  return err;
+}
+
+// ---- CTileStoreItemInfo ----
+
+CTileStoreItemInfo::~CTileStoreItemInfo() {
+  Close();
+  if (!fPath.empty()) unlink(fPath.c_str());
+}
+
+void CTileStoreItemInfo::Initialize(CImageRec* image, const std::string& storePath) {
+  fImage = image;
+  fPath = storePath + "/Image-" + std::to_string(image->GetInternalID());
+}
+
+bool CTileStoreItemInfo::IsOpen() const { return fStream && fStream->IsOpen(); }
+
+int CTileStoreItemInfo::Open() {
+  if (IsOpen()) return 0;
+  if (!fStream) {
+    fStream = new (std::nothrow) CBaseStreamFile();
+    if (!fStream) return kQVResultNoMemory;
+    CFURLRef url = CreateURL(fPath, false);
+    if (!url) return kQVResultNotCreated;
+    fStream->SetPath(url);
+    CFRelease(url);
+    fStream->SetPrivate(true);
+  }
+  struct stat st;
+  const bool exists = lstat(fPath.c_str(), &st) == 0;
+  fStream->SetMode(exists ? CFSTR("r+b") : CFSTR("w+b"));
+  int err = fStream->Open();
+  if (err == 0) fStream->SetBuffer(nullptr);
+  return err;
+}
+
+void CTileStoreItemInfo::Close() {
+  if (fStream) {
+    fStream->Release();
+    fStream = nullptr;
+  }
+}
+
+// ---- CTileStoreFile ----
+
+CTileStoreFile::~CTileStoreFile() {
+  for (auto& entry : fInfos) entry.second->Release();
+}
+
+int CTileStoreFile::Open() {
+  StMutexLocker lock(fMutex);
+  if (fShutDown) return kQVResultFailed;
+  if (fFolderMade) return 0;
+  int err = MakePrivateFolder(GetStorePathString());
+  if (err == 0) fFolderMade = true;
+  return err;
+}
+
+int CTileStoreFile::Close() {
+  StMutexLocker lock(fMutex);
+  return 0;
+}
+
+void CTileStoreFile::CloseOldest() {
+  StMutexLocker lock(fMutex);
+  for (CTileStoreItemInfo* info : fOrder) {
+    if (info->IsOpen()) {
+      info->Close();
+      return;
+    }
+  }
+}
+
+int CTileStoreFile::GetInfoForImage(CImageRec* image, CTileStoreItemInfo** outInfo) {
+  StMutexLocker lock(fMutex);
+  *outInfo = nullptr;
+  if (!image) return kQVResultBadParam;
+  CTileStoreItemInfo* info = nullptr;
+  auto found = fInfos.find(image);
+  if (found != fInfos.end() && found->second->IsOpen()) {
+    *outInfo = found->second;
+    return 0;
+  }
+  // Making or reopening a file needs the folder, which is gone after Shutdown.
+  if (int err = Open()) return err;
+  if (found != fInfos.end()) {
+    info = found->second;
+  } else {
+    info = new (std::nothrow) CTileStoreItemInfo();
+    if (!info) return kQVResultNoMemory;
+    info->Initialize(image, GetStorePathString());
+    try {
+      fOrder.reserve(fOrder.size() + 1);
+      fInfos.emplace(image, info);
+    } catch (const std::bad_alloc&) {
+      info->Release();
+      return kQVResultNoMemory;
+    }
+    fOrder.push_back(info);
+  }
+  if (!info->IsOpen()) {
+    if (fOrder.size() > kMaxOpenFiles) CloseOldest();
+    if (int err = info->Open()) return err;
+  }
+  *outInfo = info;
+  return 0;
+}
+
+int CTileStoreFile::SaveTiles(CImageTile* const* tiles, size_t count) {
+  StMutexLocker lock(fMutex);
+  if (count == 0) return 0;
+  if (fShutDown) return kQVResultFailed;  // the tiles stay resident
+  CTileStoreItemInfo* info = nullptr;
+  if (int err = GetInfoForImage(tiles[0]->GetParent(), &info)) return err;
+  for (size_t i = 0; i < count; ++i) {
+    CImageTile* tile = tiles[i];
+    const uint8_t* pixels = tile->GetDataPtr();
+    const int64_t slotSize = tile->GetStorageSize();
+    if (!pixels || slotSize <= 0 || tile->StorageBytes() < slotSize) return kQVResultMissingEntry;
+    if (tile->GetStoreSlot() < 0) tile->SetStoreSlot(info->TakeSlot());
+    CBaseStreamFile* stream = info->GetStream();
+    if (int err = stream->SetPos(uint64_t(tile->GetStoreSlot()) * uint64_t(slotSize))) return err;
+    uint64_t written = uint64_t(slotSize);
+    if (int err = stream->WriteChunk(pixels, &written)) return err;
+    if (written != uint64_t(slotSize)) return kQVResultFailed;
+    fBytesWritten.fetch_add(written, std::memory_order_relaxed);
+  }
+  return 0;
+}
+
+int CTileStoreFile::LoadTile(CImageTile* tile) {
+  StMutexLocker lock(fMutex);
+  CTileStoreItemInfo* info = nullptr;
+  if (int err = GetInfoForImage(tile->GetParent(), &info)) return err;
+  uint8_t* pixels = tile->GetDataPtr();
+  const int64_t slotSize = tile->GetStorageSize();
+  if (!pixels || tile->GetStoreSlot() < 0 || tile->StorageBytes() < slotSize) return kQVResultMissingEntry;
+  CBaseStreamFile* stream = info->GetStream();
+  if (int err = stream->SetPos(uint64_t(tile->GetStoreSlot()) * uint64_t(slotSize))) return err;
+  uint64_t read = uint64_t(slotSize);
+  if (int err = stream->ReadChunk(pixels, true, &read)) return err;
+  if (read != uint64_t(slotSize)) return kQVResultFailed;  // a slot is always written whole
+  fBytesRead.fetch_add(read, std::memory_order_relaxed);
+  return 0;
+}
+
+int CTileStoreFile::Remove(CImageRec* image) {
+  StMutexLocker lock(fMutex);
+  auto found = fInfos.find(image);
+  if (found == fInfos.end()) return 0;
+  CTileStoreItemInfo* info = found->second;
+  fInfos.erase(found);
+  fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), info), fOrder.end());
+  info->Release();  // closes and deletes the image's scratch file
+  return 0;
+}
+
+size_t CTileStoreFile::GetOpenFileCount() {
+  StMutexLocker lock(fMutex);
+  return size_t(std::count_if(fOrder.begin(), fOrder.end(), [](CTileStoreItemInfo* i) { return i->IsOpen(); }));
+}
+
+size_t CTileStoreFile::GetInfoCount() {
+  StMutexLocker lock(fMutex);
+  return fOrder.size();
+}

@@ -1,0 +1,115 @@
+// The scratch store behind paged images: one private folder per process below the user's
+// cache folder, one file per image, and one fixed-size slot per saved tile in that file.
+#pragma once
+
+#include <CoreFoundation/CFURL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "CBaseCore.h"
+#include "QVThread.h"
+
+class CBaseStreamFile;
+class CImageRec;
+class CImageTile;
+
+// The name of a process's store folder, "QVImageCache-<pid>", and the marker file the
+// cache manager keeps open in the cache folder.
+extern const char* const kTileStoreFolderPrefix;
+extern const char* const kTileStoreMarkerFile;
+
+class CTileStore : public CBaseCore {
+ public:
+  virtual int Open() = 0;
+  // Tiles of one image; each keeps its slot for life and is rewritten there.
+  virtual int SaveTiles(CImageTile* const* tiles, size_t count) = 0;
+  virtual int LoadTile(CImageTile* tile) = 0;
+  virtual int Close() = 0;
+  virtual int Remove(CImageRec* image) = 0;
+
+  // The folder that holds the store folders; until one is set, the product's folder in the
+  // user's cache folder (under ZELK_HOME when that is set). Effective until the store
+  // folder has been made.
+  void SetCachePath(CFURLRef folder);
+  // A new reference to the cache folder URL.
+  CFURLRef CopyCachePath();
+  std::string GetCachePathString();
+  // The store folder "<cache>/QVImageCache-<pid>", fixed at its first use.
+  std::string GetStorePathString();
+  int SaveTile(CImageTile* tile) { return SaveTiles(&tile, 1); }
+  // Deletes the store folders of process ids that no process has.
+  void Cleanup();
+  // Cleanup, Close, and deletion of this process's store folder, which is not made again.
+  int Shutdown();
+
+ protected:
+  CTileStore();
+  ~CTileStore() override;
+
+  QVMutexRef fMutex;
+  std::string fCachePath;
+  std::string fStorePath;
+  bool fFolderMade = false;
+  bool fShutDown = false;
+};
+
+// One image's scratch file: "<store>/Image-<internal id>".
+class CTileStoreItemInfo : public CBaseCore {
+ public:
+  CTileStoreItemInfo() = default;
+  ~CTileStoreItemInfo() override;
+
+  void Initialize(CImageRec* image, const std::string& storePath);
+  // Opens the file for update ("r+b" when it exists, "w+b" otherwise), unbuffered, 0600,
+  // never through a symbolic link. A failure keeps the stream object for another try.
+  int Open();
+  void Close();
+  bool IsOpen() const;
+
+  CImageRec* GetImage() const { return fImage; }
+  const std::string& GetPath() const { return fPath; }
+  CBaseStreamFile* GetStream() const { return fStream; }
+  int32_t TakeSlot() { return fNextSlot++; }
+  int32_t GetNextSlot() const { return fNextSlot; }
+
+ private:
+  CImageRec* fImage = nullptr;
+  std::string fPath;
+  CBaseStreamFile* fStream = nullptr;
+  int32_t fNextSlot = 0;
+};
+
+class CTileStoreFile : public CTileStore {
+ public:
+  // Open files are kept at about this many by closing the earliest-made open one.
+  static constexpr size_t kMaxOpenFiles = 100;
+
+  CTileStoreFile() = default;
+  ~CTileStoreFile() override;
+
+  int Open() override;
+  int SaveTiles(CImageTile* const* tiles, size_t count) override;
+  int LoadTile(CImageTile* tile) override;
+  int Close() override;
+  int Remove(CImageRec* image) override;
+
+  // The info of an image, made and its file opened as needed.
+  int GetInfoForImage(CImageRec* image, CTileStoreItemInfo** outInfo);
+  void CloseOldest();
+
+  // Figures for tools and tests.
+  size_t GetOpenFileCount();
+  size_t GetInfoCount();
+  uint64_t GetBytesWritten() const { return fBytesWritten.load(std::memory_order_relaxed); }
+  uint64_t GetBytesRead() const { return fBytesRead.load(std::memory_order_relaxed); }
+
+ private:
+  std::unordered_map<CImageRec*, CTileStoreItemInfo*> fInfos;  // each holds one reference
+  std::vector<CTileStoreItemInfo*> fOrder;                     // the same, in order of creation
+  std::atomic<uint64_t> fBytesWritten{0};
+  std::atomic<uint64_t> fBytesRead{0};
+};
