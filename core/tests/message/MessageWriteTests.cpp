@@ -1,0 +1,171 @@
+// Written messages byte for byte: start lines with and without parameters, the escaping
+// of parameter values, repeated names, response status lines, the empty-dictionary body
+// with its Content-Length, and the packed body layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CHTTPMessage.h"
+#include "CHTTPMessageRecords.h"
+#include "MessageTestSupport.h"
+#include "QVHttpMessage.h"
+
+using namespace msgtest;
+
+namespace {
+const std::set<std::string> kEmptyBodyHeaders{"Content-Type: text/xml; charset=UTF8", "Content-Length: 79"};
+}
+
+TEST(MessageWrite, RequestWithoutParametersHasNoQuestionMark) {
+  CHTTPMessage request(kHTTPMethodGet, CFSTR("layers"), nullptr);
+  const std::string text = WriteToText(request);
+  Parts p = Split(text);
+  EXPECT_EQ(p.startLine, "GET /layers HTTP/1.1");
+  EXPECT_EQ(p.headers, kEmptyBodyHeaders);
+  EXPECT_EQ(p.body, EmptyDictXML());
+  EXPECT_EQ(p.body.size(), 79u);
+  EXPECT_EQ(text, "GET /layers HTTP/1.1\r\n" + *p.headers.begin() + "\r\n" + *p.headers.rbegin() + "\r\n\r\n" +
+                      EmptyDictXML()) << "or the two headers in the other order";
+}
+
+TEST(MessageWrite, ParameterValuesAreEscapedNamesAreNot) {
+  struct Case {
+    const char* name;
+    CFTypeRef value;
+    const char* wire;
+  };
+  int32_t minusThree = -3;
+  double oneAndHalf = 1.5;
+  CFNumberRef n1 = CFNumberCreate(nullptr, kCFNumberSInt32Type, &minusThree);
+  CFNumberRef n2 = CFNumberCreate(nullptr, kCFNumberDoubleType, &oneAndHalf);
+  const std::vector<Case> cases = {
+      {"v", CFSTR("a b/c"), "a%20b%2Fc"},
+      {"v", n1, "%2D3"},
+      {"v", n2, "1%2E5"},
+      {"cmd", CFSTR("connect_listener"), "connect%5Flistener"},
+      {"connection-id", CFSTR("connection-id-0"), "connection%2Did%2D0"},
+      {"v", CFSTR("AZaz09+~.%"), "AZaz09%2B%7E%2E%25"},
+      {"v", CFSTR("\xC3\xA9"), "%C3%A9"},
+      {"v", CFSTR(""), ""},
+  };
+  for (const Case& c : cases) {
+    CHTTPMessage request(kHTTPMethodGet, CFSTR("x"), nullptr);
+    CFStringRef name = CFStringCreateWithCString(nullptr, c.name, kCFStringEncodingUTF8);
+    request.SetParamObj(name, c.value);
+    CFRelease(name);
+    EXPECT_EQ(Split(WriteToText(request)).startLine, std::string("GET /x?") + c.name + "=" + c.wire + " HTTP/1.1");
+  }
+  CFRelease(n1);
+  CFRelease(n2);
+}
+
+TEST(MessageWrite, TypedParametersAndRepeatedNames) {
+  CHTTPMessage request(kHTTPMethodPut, CFSTR("a/b"), nullptr);
+  request.SetParam(CFSTR("n"), -3);
+  EXPECT_EQ(Split(WriteToText(request)).startLine, "PUT /a/b?n=%2D3 HTTP/1.1");
+
+  CHTTPMessage d(kHTTPMethodGet, CFSTR("x"), nullptr);
+  d.SetParamDouble(CFSTR("d"), 1.5);
+  EXPECT_EQ(Split(WriteToText(d)).startLine, "GET /x?d=1%2E5 HTTP/1.1");
+
+  CHTTPMessage u(kHTTPMethodGet, CFSTR("x"), nullptr);
+  u.SetParam(CFSTR("u"), 4000000000u);
+  EXPECT_EQ(Split(WriteToText(u)).startLine, "GET /x?u=4000000000 HTTP/1.1");
+
+  CHTTPMessage repeated(kHTTPMethodGet, CFSTR("x"), nullptr);
+  CFStringRef values[] = {CFSTR("a"), CFSTR("b")};
+  CFArrayRef array = CFArrayCreate(nullptr, reinterpret_cast<const void**>(values), 2, &kCFTypeArrayCallBacks);
+  repeated.SetParams(CFSTR("arg"), array);
+  CFRelease(array);
+  EXPECT_EQ(Split(WriteToText(repeated)).startLine, "GET /x?arg=a&arg=b HTTP/1.1");
+}
+
+TEST(MessageWrite, HandshakeRequestCarriesBothParametersInEitherOrder) {
+  CHTTPMessage request(kHTTPMethodGet, kURIServer, kCmdConnect);
+  request.SetParam(kParamAPIVersion, 0);
+  const std::string line = Split(WriteToText(request)).startLine;
+  EXPECT_TRUE(line == "GET /server?cmd=connect&api-version=0 HTTP/1.1" ||
+              line == "GET /server?api-version=0&cmd=connect HTTP/1.1")
+      << line;
+}
+
+TEST(MessageWrite, ResponseStatusLineAlwaysSaysOK) {
+  CHTTPMessage response;
+  response.SetStatusCode(404);
+  Parts p = Split(WriteToText(response));
+  EXPECT_EQ(p.startLine, "HTTP/1.1 404 OK");
+  EXPECT_EQ(p.headers, kEmptyBodyHeaders);
+
+  CBaseResponse record;
+  record.SetResult(0);
+  record.SetConnectionID(CFSTR("connection-id-0"));
+  CHTTPMessage answer;
+  answer.SetContent(record);
+  p = Split(WriteToText(answer));
+  EXPECT_EQ(p.startLine, "HTTP/1.1 200 OK");
+  EXPECT_NE(p.body.find("<key>connection-id</key>"), std::string::npos);
+  EXPECT_EQ(p.body.find("DOCTYPE"), std::string::npos);
+  EXPECT_TRUE(p.headers.count("Content-Length: " + std::to_string(p.body.size())));
+}
+
+TEST(MessageWrite, OtherBodyKindsSetTheirTypeAndLength) {
+  const UInt8 bytes[] = {0, 1, 2, 3, 255};
+  CFDataRef data = CFDataCreate(nullptr, bytes, 5);
+  CHTTPMessage binary;
+  binary.SetContentBinary(data);
+  Parts p = Split(WriteToText(binary));
+  EXPECT_EQ(p.headers, (std::set<std::string>{"Content-Type: application/octet-stream", "Content-Length: 5"}));
+  EXPECT_EQ(p.body, std::string("\0\1\2\3\xff", 5));
+
+  CHTTPMessage json;
+  json.SetContentJson(data);
+  EXPECT_TRUE(Split(WriteToText(json)).headers.count("Content-Type: application/json"));
+  CFRelease(data);
+
+  CHTTPMessage html;
+  html.SetContentHTML(CFSTR("<b>\xC3\xA9</b>"));
+  p = Split(WriteToText(html));
+  EXPECT_EQ(p.headers, (std::set<std::string>{"Content-Type: text/html", "Content-Length: 9"}));
+}
+
+TEST(MessageWrite, PackedBodyLayout) {
+  CFMutableDictionaryRef dict =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  const UInt8 raw[] = {'a', 'b', 'c'};
+  CFDataRef rawData = CFDataCreate(nullptr, raw, 3);
+  CFDictionarySetValue(dict, CFSTR("raw"), rawData);
+  CFDictionarySetValue(dict, CFSTR("k"), CFSTR("v"));
+
+  QVHttpMessageRef message = QVHttpMessageCreateRequest(CFSTR("x"), CFSTR("tile"));
+  ASSERT_EQ(QVHttpMessageSetContent(message, dict), 0);
+  // The caller's dictionary still holds "raw".
+  EXPECT_TRUE(CFDictionaryContainsKey(dict, CFSTR("raw")));
+  EXPECT_TRUE(CFEqual(QVHttpMessageGetRawContentType(message), kContentTypePacked));
+
+  Parts p = Split(WriteToText(*MessageOf(message)));
+  const std::string& body = p.body;
+  ASSERT_GE(body.size(), 11u);
+  EXPECT_EQ(body.substr(0, 7), std::string("\0\0\0\3abc", 7));
+  const uint32_t m = (uint8_t(body[7]) << 24) | (uint8_t(body[8]) << 16) | (uint8_t(body[9]) << 8) | uint8_t(body[10]);
+  EXPECT_EQ(body.size(), 8u + 3u + m);
+  const std::string plist = body.substr(11);
+  EXPECT_NE(plist.find("<!DOCTYPE plist"), std::string::npos);
+  EXPECT_NE(plist.find("<key>k</key>"), std::string::npos);
+  EXPECT_EQ(plist.find("<key>raw</key>"), std::string::npos);
+  EXPECT_TRUE(p.headers.count("Content-Type: packed/packed"));
+  EXPECT_TRUE(p.headers.count("Content-Length: " + std::to_string(body.size())));
+
+  QVHttpMessageRelease(message);
+  CFRelease(rawData);
+  CFRelease(dict);
+}
+
+TEST(MessageWrite, MessageRecordsWithoutRawBytesTravelAsXML) {
+  QVRef<CBaseMsg> named(new CBaseMsg(CFSTR("hello")));
+  EXPECT_EQ(named->GetDestination(), 2);
+  CHTTPMessage request(kHTTPMethodGet, kURIServer, kCmdMessage);
+  request.SetContent(named.get());
+  EXPECT_TRUE(CFEqual(request.GetContentType(), kContentTypeXML));
+  EXPECT_NE(Split(WriteToText(request)).body.find("<string>hello</string>"), std::string::npos);
+}
