@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BaseCF.h"
 #include "CBaseZipReader.h"
 #include "CBaseZipUtilities.h"
 #include "QVFileMgr.h"
@@ -64,7 +65,7 @@ bool MakeLegal(std::string& part) {
   if (!raw) return false;
   CFStringRef legal = QVFileMgrCreateLegalFileName(raw);
   CFRelease(raw);
-  bool ok = legal && CZipUtilities::UTF8(legal, part) && !part.empty() && part != "." && part != "..";
+  bool ok = legal && BaseStringToUTF8(legal, &part) && !part.empty() && part != "." && part != "..";
   if (legal) CFRelease(legal);
   return ok;
 }

@@ -1,5 +1,6 @@
 // The zip reader behind the unzip handle: opening, walking the entries, the current
 // entry's name and size, and reading its bytes.
+#include "BaseCF.h"
 #include "CBaseZipReader.h"
 
 #include <minizip/unzip.h>
@@ -50,7 +51,7 @@ bool CUnZipArchive::openArchive(CFStringRef path) {
   closeArchive();
   if (!path) return false;
   std::string utf8;
-  if (!CZipUtilities::UTF8(path, utf8) || utf8.find('\0') != std::string::npos) return false;
+  if (!BaseStringToUTF8(path, &utf8) || utf8.find('\0') != std::string::npos) return false;
   fPath = strdup(utf8.c_str());
   if (!fPath) return false;
   fArchive = unzOpen64(fPath);
@@ -108,7 +109,7 @@ int CUnZipArchive::setNextFileCurrent() {
 int CUnZipArchive::setFileCurrent(CFStringRef name) {
   if (!isOpen()) return UNZ_PARAMERROR;
   std::string wanted;
-  if (!name || !CZipUtilities::UTF8(name, wanted)) return UNZ_BADZIPFILE;
+  if (!name || !BaseStringToUTF8(name, &wanted)) return UNZ_BADZIPFILE;
   if (fEmpty) return UNZ_END_OF_LIST_OF_FILE;
 
   unz64_file_pos saved;

@@ -33,17 +33,3 @@ bool CZipUtilities::CFStringArraySearch(CFArrayRef array, const char* name) {
   CFRelease(wanted);
   return found;
 }
-
-bool CZipUtilities::UTF8(CFStringRef string, std::string& out) {
-  out.clear();
-  if (!string) return false;
-  CFIndex length = CFStringGetLength(string);
-  CFIndex used = 0;
-  CFIndex converted = CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, nullptr, 0, &used);
-  if (converted != length) return false;
-  out.resize(static_cast<size_t>(used));
-  if (used > 0)
-    CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false,
-                     reinterpret_cast<UInt8*>(out.data()), used, &used);
-  return true;
-}

@@ -17,7 +17,4 @@ class CZipUtilities {
   // True when the array holds a string equal to the C string ignoring case; the
   // array is searched from its last element; elements that are not strings are skipped.
   static bool CFStringArraySearch(CFArrayRef array, const char* name);
-
-  // The string as UTF-8; false when it cannot be converted.
-  static bool UTF8(CFStringRef string, std::string& out);
 };

@@ -1,5 +1,6 @@
 // Zip archive writers: entries from named byte blocks (files and folder entries),
 // duplicate names skipped; the archive is staged beside its path and appears on close.
+#include "BaseCF.h"
 #include "CBaseZipWriter.h"
 
 #include <minizip/zip.h>
@@ -41,7 +42,7 @@ bool CBaseZipWriter::openArchive(CFStringRef path, bool create) {
   int failure = QVGuard([&]() -> int {
     closeArchive();
     std::string utf8;
-    if (!path || !CZipUtilities::UTF8(path, utf8) || utf8.empty() || utf8.find('\0') != std::string::npos)
+    if (!path || !BaseStringToUTF8(path, &utf8) || utf8.empty() || utf8.find('\0') != std::string::npos)
       return 0;
     auto* stage = new CZipStagedFile;
     if (int err = stage->Begin(utf8.c_str(), !create)) {
@@ -108,7 +109,7 @@ int CBaseZipWriter::addEntry(CFStringRef name, const void* bytes, CFIndex length
   }
 
   std::string utf8;
-  if (!CZipUtilities::UTF8(name, utf8)) return 0;
+  if (!BaseStringToUTF8(name, &utf8)) return 0;
   // The name length is a 16-bit field, and the library measures names with strlen.
   if (utf8.empty() || utf8.size() > 0xFFFF || utf8.find('\0') != std::string::npos) return ZIP_PARAMERROR;
   CZipUtilities::setTimeInfo(&info.tmz_date);

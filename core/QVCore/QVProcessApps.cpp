@@ -6,7 +6,6 @@
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <signal.h>
-#include <spawn.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -14,31 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "BaseCF.h"
 #include "BaseProcessList.h"
+#include "BaseSpawn.h"
 #include "QVGuard.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVProcessRunner17.h"
 
-extern char** environ;
-
 namespace {
-std::string UTF8(CFStringRef s) {
-  if (!s) return {};
-  CFIndex size = CFStringGetMaximumSizeOfFileSystemRepresentation(s);
-  if (size <= 0) return {};
-  std::string out(static_cast<size_t>(size), '\0');
-  if (!CFStringGetFileSystemRepresentation(s, out.data(), size)) return {};
-  out.resize(std::char_traits<char>::length(out.c_str()));
-  return out;
-}
 
 std::string FilePath(CFURLRef url) {
   CFURLRef absolute = CFURLCopyAbsoluteURL(url);
   if (!absolute) return {};
   CFStringRef path = CFURLCopyFileSystemPath(absolute, kCFURLPOSIXPathStyle);
   CFRelease(absolute);
-  std::string result = UTF8(path);
+  std::string result = BaseUTF8(path);
   if (path) CFRelease(path);
   return result;
 }
@@ -69,25 +59,7 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, pid_
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  // The application gets none of this process's files, a clean signal state and its own
-  // session, so it outlives this process and its terminal.
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  int err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (err == 0) *outPID = pid;
-  return err;
+  return BaseSpawnDetached(program.c_str(), argv.data(), false, outPID);
 }
 }  // namespace
 
@@ -108,7 +80,7 @@ int QVProcessLaunchApplication2(CFURLRef application, CFArrayRef arguments, uint
       if (CFGetTypeID(value) == CFURLGetTypeID())
         documents.push_back(FilePath(static_cast<CFURLRef>(value)));
       else if (CFGetTypeID(value) == CFStringGetTypeID())
-        strings.push_back(UTF8(static_cast<CFStringRef>(value)));
+        strings.push_back(BaseUTF8(static_cast<CFStringRef>(value)));
     }
     // Every launch here starts a new process that returns once the program runs; the
     // asynchronous, new-instance and hidden options need nothing more.
@@ -137,7 +109,7 @@ int32_t QVProcessGetPIDWithAppID(CFStringRef bundleID) {
     return 0;
   }
   return QVGuardValue<int32_t>(0, [&] {
-    std::string appID = UTF8(bundleID);
+    std::string appID = BaseUTF8(bundleID);
     if (appID.empty()) return int32_t{0};
     int32_t found = 0;
     for (pid_t pid : BaseProcessListApplications())

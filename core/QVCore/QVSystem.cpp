@@ -2,9 +2,9 @@
 // standard error, opening locations with xdg-open and raw pixel dumps.
 #include "QVSystem.h"
 
+#include "BaseSpawn.h"
+
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -23,7 +23,6 @@
 #include "QVLog.h"
 #include "QVProcessRunner17.h"
 
-extern char** environ;
 
 namespace {
 
@@ -130,21 +129,8 @@ int QVUtilsLaunchFileBrowserAtLocation(CFURLRef url) {
     if (!absolute || !BaseStringToUTF8(CFURLGetString(absolute.get()), &text) || text.empty()) return -1;
     char program[] = "xdg-open";
     char* argv[] = {program, text.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    int err = posix_spawnp(&pid, program, &actions, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    int err = BaseSpawnDetached(program, argv, true, &pid);
     if (err) {
       QV_LOG_EVENT(err);
       return err;
