@@ -1,0 +1,168 @@
+// Exported server functions: the C face of CServerMgr and CServerConnection, and the
+// per-launch token.
+#include "QVServer.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+
+#include "CServer.h"
+#include "QVGuard.h"
+#include "QVLog.h"
+
+namespace {
+
+template <class F>
+int WithServer(QVServerRef server, bool argsOK, F&& body) {
+  if (!server || !argsOK) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return QVGuard([&] { return body(ServerMgrOf(server)); });
+}
+
+// Fills the buffer from the system's random source.
+int RandomBytes(unsigned char* buffer, size_t length) {
+  size_t got = 0;
+  while (got < length) {
+    ssize_t n = getrandom(buffer + got, length - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+QVServerRef QVServerCreate(void) {
+  return QVGuardValue<QVServerRef>(nullptr, [] { return reinterpret_cast<QVServerRef>(new CServerMgr()); });
+}
+
+void QVServerRetain(QVServerRef server) {
+  if (server) ServerMgrOf(server)->AddRef();
+}
+
+void QVServerRelease(QVServerRef server) {
+  if (server) ServerMgrOf(server)->Release();
+}
+
+int QVServerInitialize(QVServerRef server) {
+  return WithServer(server, true, [](CServerMgr* m) {
+    int rc = m->Initialize(nullptr, nullptr);
+    QV_LOG_EVENT(rc);
+    return rc;
+  });
+}
+
+int QVServerStartListening(QVServerRef server, QVServerListenAddress address, uint16_t port) {
+  return WithServer(server, true, [&](CServerMgr* m) {
+    int rc = m->StartListening(address, port);
+    QV_LOG_EVENT(rc);
+    return rc;
+  });
+}
+
+uint16_t QVServerGetListeningPort(QVServerRef server) {
+  if (!server) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
+  return ServerMgrOf(server)->GetListeningPort();
+}
+
+int QVServerShutdown(QVServerRef server) {
+  return WithServer(server, true, [](CServerMgr* m) { return m->Shutdown(); });
+}
+
+int QVServerSetConnectionCreateCB(QVServerRef, QVServerConnectionCreateProc callback, void* context) {
+  CServerConnection::SetCreateCallback(callback, context);
+  return 0;
+}
+
+int QVServerCreateToken(CFStringRef* outToken) {
+  if (!outToken) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outToken = nullptr;
+  return QVGuard([&] {
+    unsigned char bytes[32];
+    int rc = RandomBytes(bytes, sizeof bytes);
+    if (rc != 0) {
+      QV_LOG_EVENT(rc);
+      return rc;
+    }
+    static const char kHex[] = "0123456789abcdef";
+    char text[2 * sizeof bytes + 1];
+    for (size_t i = 0; i < sizeof bytes; ++i) {
+      text[2 * i] = kHex[bytes[i] >> 4];
+      text[2 * i + 1] = kHex[bytes[i] & 15];
+    }
+    text[2 * sizeof bytes] = '\0';
+    *outToken = CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingASCII);
+    if (!*outToken) {
+      QV_LOG_EVENT(kQVResultNotCreated);
+      return static_cast<int>(kQVResultNotCreated);
+    }
+    return 0;
+  });
+}
+
+int QVServerSetToken(QVServerRef server, CFStringRef token) {
+  return WithServer(server, true, [&](CServerMgr* m) {
+    if (!m->GetServer()) {
+      QV_LOG_EVENT(kQVResultUnhandled);
+      return static_cast<int>(kQVResultUnhandled);
+    }
+    m->GetServer()->SetToken(token);
+    return 0;
+  });
+}
+
+QVServerLimits QVServerGetDefaultLimits(void) { return CBaseServer::DefaultLimits(); }
+
+int QVServerSetLimits(QVServerRef server, const QVServerLimits* limits) {
+  bool valid = limits && limits->maxLineBytes > 0 && limits->maxHeaderLines > 0 && limits->maxBodyBytes >= 0 &&
+               limits->maxConnections > 0;
+  return WithServer(server, valid, [&](CServerMgr* m) {
+    if (!m->GetServer()) {
+      QV_LOG_EVENT(kQVResultUnhandled);
+      return static_cast<int>(kQVResultUnhandled);
+    }
+    m->GetServer()->SetLimits(*limits);
+    return 0;
+  });
+}
+
+int QVServerConnectionSetCallbacks(QVServerConnectionRef connection, const QVServerConnectionCallbacks* callbacks,
+                                   void* userData) {
+  if (!connection || !callbacks) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  ServerConnectionOf(connection)->SetCallbacks(*callbacks, userData);
+  return 0;
+}
+
+QVStreamRef QVServerConnectionGetListeningStream(QVServerConnectionRef connection) {
+  if (!connection) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return nullptr;
+  }
+  return ServerConnectionOf(connection)->GetListeningStream();
+}
+
+void QVServerConnectionRetain(QVServerConnectionRef connection) {
+  if (connection) ServerConnectionOf(connection)->AddRef();
+}
+
+void QVServerConnectionRelease(QVServerConnectionRef connection) {
+  if (connection) ServerConnectionOf(connection)->Release();
+}
+
+}  // extern "C"

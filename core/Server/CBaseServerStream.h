@@ -1,0 +1,74 @@
+// The server's end of an accepted connection and the registry of all of them: streams are
+// cut (shut down, never closed under another thread), counted against the server's cap, and
+// watched for the deadline of a request in progress or of a pushed message's answer.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "CBaseStreamSocket.h"
+
+class CBaseServerStreams;
+
+class QV_EXPORT CBaseServerStream : public CBaseStreamSocket {
+ public:
+  // Holds socket and registry; adds itself to the registry.
+  CBaseServerStream(CBaseServerStreams* registry, CBaseSocket* socket, uint32_t requestLimitMs,
+                    uint32_t pushLimitMs);
+  ~CBaseServerStream() override;
+
+  int ReadChunk(void* buffer, bool readAll, uint64_t* count) override;
+  int ReadChar(char* outChar) override;
+  // Cuts the connection; the descriptor is closed when the stream goes away.
+  int Close() override;
+  // Shuts both directions down: the peer sees the end, blocked reads and writes here fail.
+  void Cut();
+  bool WasCut() const { return fCut.load(std::memory_order_relaxed); }
+
+  // The request deadline starts with the next byte that arrives (idle time before a request
+  // is not limited); the push deadline starts now. Both end with ClearDeadline.
+  void ArmRequestDeadline();
+  void StartPushDeadline();
+  void ClearDeadline();
+  // Called by the registry's watch: cuts the stream when its deadline lies before now.
+  bool CutIfLate(int64_t now);
+
+  static int64_t Now();  // steady clock, nanoseconds
+
+ private:
+  void ByteArrived();
+
+  CBaseServerStreams* fRegistry;
+  const uint32_t fRequestLimitMs;
+  const uint32_t fPushLimitMs;
+  std::atomic<int64_t> fDeadline{0};  // 0: none
+  bool fArmed = false;                // owner thread only
+  std::atomic<bool> fCut{false};
+};
+
+class QV_EXPORT CBaseServerStreams : public CBaseCore {
+ public:
+  CBaseServerStreams() = default;
+  ~CBaseServerStreams() override = default;
+
+  int32_t Count();
+  void CutAll();
+  // Runs the deadline watch on the shared pool until StopWatch, which waits for its end.
+  int StartWatch();
+  void StopWatch();
+
+ private:
+  friend class CBaseServerStream;
+  void Add(CBaseServerStream* stream);
+  void Remove(CBaseServerStream* stream);
+  static void WatchLoop(void* context);
+
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::vector<CBaseServerStream*> fStreams;
+  bool fWatchRunning = false;
+  bool fStopWatch = false;
+};

@@ -1,0 +1,104 @@
+// The server handle: answers without callbacks, handler results, the connection-create
+// callback once per connection, first requests of any uri, shutdown with idle clients, and
+// an idle client served again after a long pause.
+#include "ServerTestSupport.h"
+
+using namespace srvtest;
+
+namespace {
+int Fails1005(QVServerConnectionRef, QVHttpMessageRef, void*) { return kQVResultBadParam; }
+int Install1005(QVServerConnectionRef c, QVHttpMessageRef, void*) {
+  QVServerConnectionCallbacks callbacks{nullptr, Fails1005, nullptr};
+  QVServerConnectionSetCallbacks(c, &callbacks, nullptr);
+  return 0;
+}
+}  // namespace
+
+TEST(ServerHandle, WithoutCallbacksEveryRequestIsAnsweredMinusOne) {
+  TestServer server(nullptr);
+  RawClient raw(server.port);
+  for (int i = 0; i < 2; ++i) {
+    CHTTPMessage ping(kHTTPMethodGet, CFSTR("layers"), CFSTR("ping"));
+    ASSERT_EQ(raw.Send(ping), 0);
+    EXPECT_EQ(raw.ReceiveResult(), -1) << i;  // and the connection stays open
+  }
+}
+
+TEST(ServerHandle, HandlerResultsBecomeTheAnswer) {
+  TestServer server(Install1005);
+  Client client(server.port, false);
+  ASSERT_EQ(client.Connect(0), 0);
+  int rc = 0;
+  QVRef<CHTTPMessage> answer = client.Ask(CFSTR("layers"), CFSTR("ping"), &rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(answer->GetBaseResponse(), nullptr);
+  EXPECT_EQ(answer->GetBaseResponse()->GetResult(), kQVResultBadParam);
+}
+
+TEST(ServerHandle, FirstRequestOfAnyUriStartsAConnection) {
+  const int createdBefore = TheCounters().created.load();
+  const int endedBefore = TheCounters().ended.load();
+  {
+    TestServer server;
+    RawClient raw(server.port);
+    int thread = 0;
+    for (int i = 1; i <= 3; ++i) {
+      CHTTPMessage ping(kHTTPMethodGet, CFSTR("layers"), CFSTR("ping"));
+      ASSERT_EQ(raw.Send(ping), 0);
+      QVRef<CHTTPMessage> answer;
+      ASSERT_EQ(raw.Receive(answer), 0);
+      EXPECT_EQ(StringField(*answer.get(), CFSTR("uri")), "layers");
+      EXPECT_EQ(IntField(*answer.get(), CFSTR("seq")), i);  // the same connection each time
+      if (i == 1) thread = IntField(*answer.get(), CFSTR("thread"));
+      EXPECT_EQ(IntField(*answer.get(), CFSTR("thread")), thread);
+    }
+    EXPECT_EQ(TheCounters().created.load(), createdBefore + 1);
+  }
+  EXPECT_EQ(TheCounters().ended.load(), endedBefore + 1);
+}
+
+TEST(ServerHandle, ShutdownWithIdleClientsReturnsPromptly) {
+  auto* server = new TestServer();
+  Client a(server->port, true), b(server->port, true);
+  ASSERT_EQ(a.Connect(0), 0);
+  ASSERT_EQ(b.Connect(0), 0);
+  RawClient silent(server->port);  // connected, never sends its first request
+  ASSERT_EQ(silent.opened, 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(QVServerShutdown(server->server), 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(2));
+
+  // The clients' next reads fail.
+  QVRef<CHTTPMessage> answer(new CHTTPMessage(kHTTPMessageResponse));
+  EXPECT_NE(answer->Read(a.GetCmdStream()), 0);
+  EXPECT_NE(answer->Read(silent.stream), 0);
+  delete server;
+}
+
+TEST(ServerHandle, IdleClientIsServedAfterALongPause) {
+  QVServerLimits limits = QVServerGetDefaultLimits();
+  limits.requestTimeLimitMs = 200;  // applies from a request's first byte, not to idle time
+  TestServer server(InstallEcho, nullptr, &limits);
+  Client client(server.port, true);
+  ASSERT_EQ(client.Connect(0), 0);
+  int rc = 0;
+  client.Ask(CFSTR("layers"), CFSTR("ping"), &rc);
+  ASSERT_EQ(rc, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  QVRef<CHTTPMessage> answer = client.Ask(CFSTR("layers"), CFSTR("again"), &rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "again");
+}
+
+TEST(ServerHandle, PortZeroReportsTheChosenPortAndNullArgumentsAreRefused) {
+  TestServer server;
+  EXPECT_GT(server.port, 0);
+  EXPECT_EQ(QVServerInitialize(nullptr), kQVResultBadParam);
+  EXPECT_EQ(QVServerGetListeningPort(nullptr), 0);
+  EXPECT_EQ(QVServerConnectionSetCallbacks(nullptr, nullptr, nullptr), kQVResultBadParam);
+  EXPECT_EQ(QVServerConnectionGetListeningStream(nullptr), nullptr);
+  QVServerLimits zero{};
+  EXPECT_EQ(QVServerSetLimits(server.server, &zero), kQVResultBadParam);
+}

@@ -1,0 +1,187 @@
+// What a peer cannot do: connect without the server's token (403, 1025), send more than
+// the limits allow (400, 1026), open more connections than the cap, or dribble a request
+// past its time limit. Each is refused on its own connection; the server keeps serving.
+#include <cstdlib>
+
+#include "ServerTestSupport.h"
+
+using namespace srvtest;
+
+namespace {
+
+CFStringRef NewToken() {
+  CFStringRef token = nullptr;
+  EXPECT_EQ(QVServerCreateToken(&token), 0);
+  return token;
+}
+
+// A client with the right token still gets answers: the server is serving.
+void ExpectServing(uint16_t port, CFStringRef token) {
+  Client client(port, true, token);
+  ASSERT_EQ(client.Connect(0), 0);
+  int rc = 0;
+  QVRef<CHTTPMessage> answer = client.Ask(CFSTR("layers"), CFSTR("ping"), &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "ping");
+}
+
+}  // namespace
+
+TEST(ServerSafety, TokensAreRandomHexOf256Bits) {
+  CFStringRef a = NewToken(), b = NewToken();
+  EXPECT_EQ(CFStringGetLength(a), 64);
+  EXPECT_FALSE(CFEqual(a, b));
+  const std::string text = Text(a);
+  EXPECT_EQ(text.find_first_not_of("0123456789abcdef"), std::string::npos);
+  CFRelease(a);
+  CFRelease(b);
+}
+
+TEST(ServerSafety, FirstRequestWithoutTheTokenIsRefused) {
+  CFStringRef token = NewToken();
+  TestServer server(InstallEcho, token);
+  const int createdBefore = TheCounters().created.load();
+
+  struct Case {
+    const char* what;
+    CFStringRef token;  // null: none sent
+    CFStringRef uri;
+    CFStringRef cmd;
+  };
+  const Case cases[] = {
+      {"no token, any uri", nullptr, CFSTR("layers"), CFSTR("ping")},
+      {"no token, connect", nullptr, kURIServer, kCmdConnect},
+      {"wrong token", CFSTR("0000000000000000000000000000000000000000000000000000000000000000"), CFSTR("quit"),
+       CFSTR("quit")},
+      {"short token", CFSTR("00"), kURIServer, kCmdConnectListener},
+  };
+  for (const Case& c : cases) {
+    RawClient raw(server.port);
+    CHTTPMessage request(kHTTPMethodGet, c.uri, c.cmd);
+    if (c.token) request.SetParam(kParamToken, c.token);
+    ASSERT_EQ(raw.Send(request), 0);
+    int32_t status = 0;
+    EXPECT_EQ(raw.ReceiveResult(&status), kQVResultUnsupported) << c.what;
+    EXPECT_EQ(status, 403) << c.what;
+    QVRef<CHTTPMessage> more;
+    EXPECT_NE(raw.Receive(more), 0) << c.what << ": the connection is closed";
+  }
+  EXPECT_EQ(TheCounters().created.load(), createdBefore);  // no handler saw them
+
+  // With the token: the handshake on both connections, and plain first requests.
+  ExpectServing(server.port, token);
+  Client plain(server.port, false, token);
+  ASSERT_EQ(plain.GetCmdStream() != nullptr, true);
+  ASSERT_EQ(QVStreamOpen(plain.GetCmdStream()), 0);
+  int rc = 0;
+  QVRef<CHTTPMessage> answer = plain.Ask(CFSTR("layers"), CFSTR("first"), &rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "first");
+  answer = plain.Ask(CFSTR("layers"), CFSTR("second"), &rc);  // later requests need none
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "second");
+  CFRelease(token);
+}
+
+TEST(ServerSafety, RequestsOverALimitAreRefusedAndClosed) {
+  QVServerLimits limits = QVServerGetDefaultLimits();
+  limits.maxLineBytes = 256;
+  limits.maxHeaderLines = 8;
+  limits.maxBodyBytes = 1000;
+  CFStringRef token = NewToken();
+  TestServer server(InstallEcho, token, &limits);
+  const std::string tokenParam = "token=" + Text(token);
+  std::string nineHeaders;
+  for (int i = 0; i < 9; ++i) nineHeaders += "X-" + std::to_string(i) + ": v\r\n";
+  const std::string cases[] = {
+      "GET /layers?cmd=" + std::string(300, 'a') + "&" + tokenParam + " HTTP/1.1\r\n\r\n",
+      "GET /layers?" + tokenParam + " HTTP/1.1\r\nX-Long: " + std::string(300, 'v') + "\r\n\r\n",
+      "GET /layers?" + tokenParam + " HTTP/1.1\r\n" + nineHeaders + "\r\n",
+      "GET /layers?" + tokenParam + " HTTP/1.1\r\nContent-Length: 1001\r\n\r\n",
+  };
+  for (const std::string& text : cases) {
+    // On the first request of a connection ...
+    RawClient first(server.port);
+    ASSERT_EQ(first.Send(text), 0);
+    int32_t status = 0;
+    EXPECT_EQ(first.ReceiveResult(&status), kQVResultInvalidRequest) << text.substr(0, 60);
+    EXPECT_EQ(status, 400);
+    QVRef<CHTTPMessage> more;
+    EXPECT_NE(first.Receive(more), 0);
+
+    // ... and on a later one.
+    Client later(server.port, false, token);
+    ASSERT_EQ(later.Connect(0), 0);
+    QVStreamRef cmd = later.GetCmdStream();
+    ASSERT_EQ(QVStreamWrite(cmd, text.data(), text.size()), 0);
+    QVRef<CHTTPMessage> answer(new CHTTPMessage(kHTTPMessageResponse));
+    ASSERT_EQ(answer->Read(cmd), 0);
+    EXPECT_EQ(answer->GetStatusCode(), 400);
+    ASSERT_NE(answer->GetBaseResponse(), nullptr);
+    EXPECT_EQ(answer->GetBaseResponse()->GetResult(), kQVResultInvalidRequest);
+    EXPECT_NE(answer->Read(cmd), 0);
+  }
+  // A body at the limit is fine.
+  Client ok(server.port, false, token);
+  ASSERT_EQ(ok.Connect(0), 0);
+  CHTTPMessage big(kHTTPMethodPut, CFSTR("layers"), CFSTR("body"));
+  CFMutableDataRef bytes = CFDataCreateMutable(nullptr, 0);
+  CFDataSetLength(bytes, 1000);
+  big.SetContentBinary(bytes);
+  CFRelease(bytes);
+  CHTTPMessage answer(kHTTPMessageResponse);
+  ASSERT_EQ(ok.SendRequest(big, answer), 0);
+  EXPECT_EQ(IntField(answer, CFSTR("body")), 1000);
+  ExpectServing(server.port, token);
+  CFRelease(token);
+}
+
+TEST(ServerSafety, ConnectionsOverTheCapAreClosedAtOnce) {
+  QVServerLimits limits = QVServerGetDefaultLimits();
+  limits.maxConnections = 3;
+  TestServer server(InstallEcho, nullptr, &limits);
+  Client a(server.port, true);
+  ASSERT_EQ(a.Connect(0), 0);  // two sockets
+  RawClient b(server.port);     // the third
+  CHTTPMessage ping(kHTTPMethodGet, CFSTR("layers"), CFSTR("ping"));
+  ASSERT_EQ(b.Send(ping), 0);
+  EXPECT_EQ(b.ReceiveResult(), 0);
+
+  RawClient over(server.port);
+  ASSERT_EQ(over.opened, 0);  // the kernel accepts; the server closes it unread
+  (void)over.Send(ping);
+  QVRef<CHTTPMessage> answer;
+  EXPECT_NE(over.Receive(answer), 0);
+
+  // Once a client has gone, there is room again.
+  b.Send(ping);
+  b.ReceiveResult();
+  QVStreamClose(b.stream);
+  ASSERT_TRUE(WaitFor([&] {
+    RawClient again(server.port);
+    return again.Send(ping) == 0 && again.ReceiveResult() == 0;
+  }));
+}
+
+TEST(ServerSafety, ASlowSenderIsCutOffOthersAreServed) {
+  QVServerLimits limits = QVServerGetDefaultLimits();
+  limits.requestTimeLimitMs = 300;
+  TestServer server(InstallEcho, nullptr, &limits);
+
+  // One byte of a first request, then nothing more.
+  RawClient slow(server.port);
+  ASSERT_EQ(slow.Send("G"), 0);
+  // A connection whose later request stops half way.
+  Client stalled(server.port, false);
+  ASSERT_EQ(stalled.Connect(0), 0);
+  const std::string part = "GET /layers?cmd=ping HTTP/1.1\r\nContent-Length: 10\r\n\r\n01234";
+  ASSERT_EQ(QVStreamWrite(stalled.GetCmdStream(), part.data(), part.size()), 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  QVRef<CHTTPMessage> answer;
+  EXPECT_NE(slow.Receive(answer), 0);
+  QVRef<CHTTPMessage> none(new CHTTPMessage(kHTTPMessageResponse));
+  EXPECT_NE(none->Read(stalled.GetCmdStream()), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ExpectServing(server.port, nullptr);
+}
