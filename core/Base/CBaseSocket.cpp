@@ -66,9 +66,24 @@ int CBaseSocket::MapError(int error) {
   }
 }
 
+CBaseSocket::Use::Use(CBaseSocket& socket) : fSocket(socket) {
+  std::lock_guard<std::mutex> lock(socket.fUseLock);
+  fFd = socket.fDescriptor.load();
+  if (fFd >= 0) ++socket.fUsers;
+}
+
+CBaseSocket::Use::~Use() {
+  if (fFd < 0) return;
+  std::lock_guard<std::mutex> lock(fSocket.fUseLock);
+  if (--fSocket.fUsers == 0) {
+    for (int pending : fSocket.fPendingClose) close(pending);
+    fSocket.fPendingClose.clear();
+  }
+}
+
 void CBaseSocket::SetSocket(int descriptor) {
-  int old = fDescriptor.exchange(descriptor);
-  if (old >= 0 && old != descriptor) close(old);
+  CloseDescriptor();
+  fDescriptor.store(descriptor);
   EmptyBuffer();
 }
 
@@ -258,9 +273,12 @@ int CBaseSocket::Listen(uint16_t port, int backlog) {
 int CBaseSocket::Accept(CBaseSocket** outSocket) {
   *outSocket = nullptr;
   int fd;
-  do {
-    fd = accept4(GetDescriptor(), nullptr, nullptr, SOCK_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  {
+    Use use(*this);
+    do {
+      fd = accept4(use.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) {
     int error = errno;
     LogFailure("CBaseSocket::Accept - failed", error);
@@ -291,9 +309,10 @@ int CBaseSocket::GetPort(uint16_t* outPort) {
 
 int CBaseSocket::Receive(void* buffer, uint64_t want, bool readAll, uint64_t* got) {
   auto* out = static_cast<unsigned char*>(buffer);
+  Use use(*this);
+  int fd = use.fd();
+  if (fd < 0) return kQVResultPeerClosed;
   while (want != 0) {
-    int fd = GetDescriptor();
-    if (fd < 0) return kQVResultPeerClosed;
     ssize_t n = recv(fd, out, static_cast<size_t>(std::min(want, kMaxTransfer)), 0);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -344,9 +363,10 @@ int CBaseSocket::WriteChunk(const void* bytes, uint64_t* count) {
   uint64_t want = *count;
   *count = 0;
   auto* in = static_cast<const unsigned char*>(bytes);
+  Use use(*this);
+  int fd = use.fd();
+  if (fd < 0 && want != 0) return kQVResultPeerClosed;
   while (want != 0) {
-    int fd = GetDescriptor();
-    if (fd < 0) return kQVResultPeerClosed;
     // MSG_NOSIGNAL: a closed peer gives EPIPE (57) instead of killing the process.
     ssize_t n = send(fd, in, static_cast<size_t>(std::min(want, kMaxTransfer)), MSG_NOSIGNAL);
     if (n < 0) {
@@ -383,12 +403,15 @@ int CBaseSocket::GetAddrInfo(CFStringRef host, char* out) {
 }
 
 void CBaseSocket::CloseDescriptor() {
+  std::lock_guard<std::mutex> lock(fUseLock);
   int fd = fDescriptor.exchange(-1);
-  if (fd >= 0) {
-    // shutdown wakes a thread blocked in accept or recv on this descriptor.
-    shutdown(fd, SHUT_RDWR);
+  if (fd < 0) return;
+  // shutdown wakes a thread blocked in accept or recv on this descriptor.
+  shutdown(fd, SHUT_RDWR);
+  if (fUsers == 0)
     close(fd);
-  }
+  else
+    fPendingClose.push_back(fd);
 }
 
 int CBaseSocket::Close() {

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "CBaseCore.h"
 
@@ -51,12 +53,29 @@ class CBaseSocket : public CBaseCore {
   int Close();
 
  private:
+  // Holds the descriptor for one blocking call. Close from another thread shuts the
+  // connection down at once (waking the call) but closes the descriptor only after the
+  // last such call has returned, so a descriptor number is never reused under a caller.
+  class Use {
+   public:
+    explicit Use(CBaseSocket& socket);
+    ~Use();
+    int fd() const { return fFd; }
+
+   private:
+    CBaseSocket& fSocket;
+    int fFd;
+  };
+
   void ApplyTimeouts(int descriptor);
   void CloseDescriptor();
   void EmptyBuffer() { fBufferLength = fReadPos = 0; }
   int Receive(void* buffer, uint64_t want, bool readAll, uint64_t* got);
 
   std::atomic<int> fDescriptor{-1};  // -1 when there is none
+  std::mutex fUseLock;               // guards the two fields below and descriptor changes
+  int fUsers = 0;                    // blocking calls using the descriptor
+  std::vector<int> fPendingClose;    // shut-down descriptors to close when fUsers drops to 0
   unsigned char fBuffer[kBufferSize];  // receive buffer of ReadChar
   uint64_t fBufferLength = 0;
   uint64_t fReadPos = 0;

@@ -193,6 +193,18 @@ TEST_F(Connected, CloseFromAnotherThreadWakesABlockedAccept) {
   EXPECT_NE(rc, 0);
 }
 
+TEST_F(Connected, CloseFromAnotherThreadEndsABlockedRead) {
+  int rc = -2;
+  std::thread reader([&] {
+    char c = 0;
+    rc = QVSocketReadChar(server, &c);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  QVSocketClose(server);
+  reader.join();
+  EXPECT_EQ(rc, kQVResultPeerClosed);
+}
+
 TEST(Socket, ConnectToAClosedPortIsRefused) {
   QVSocketRef probe = QVSocketCreate();
   ASSERT_EQ(QVSocketListen(probe, 0, 1), 0);
