@@ -53,6 +53,9 @@ class CBaseCoreFile {
   static int GetFileContentsCopy(CFURLRef url, CFDataRef* outData);
   static int WriteFileContents(CFDataRef data, CFURLRef url);
   static int WriteFileContentsPath(CFDataRef data, const std::string& path);
+  // The same, but the file ends with exactly newMode (0600 for the system's own private
+  // files), set on the temporary file before it is renamed into place.
+  static int WriteFileContentsPath(CFDataRef data, const std::string& path, mode_t newMode);
 
   // Creating, copying, moving and deleting.
   static int CreateDirectory(CFURLRef url);

@@ -65,6 +65,10 @@ int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
 }
 
 int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path) {
+  return WriteFileContentsPath(data, path, static_cast<mode_t>(-1));
+}
+
+int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path, mode_t newMode) {
   if (path.empty()) return ENOENT;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : path.substr(0, slash));
@@ -78,6 +82,7 @@ int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path
     if (S_ISDIR(st.st_mode)) return EISDIR;
     mode = st.st_mode & 0777;
   }
+  if (newMode != static_cast<mode_t>(-1)) mode = newMode & 0777;
   std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name + ".zelk-XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
