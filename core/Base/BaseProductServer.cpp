@@ -1,0 +1,217 @@
+// Finding a product's running local server and its launcher helper: the port-file format
+// they share (written whole, 0600), the product's and the helper's port files, and the
+// service-discovery routes.
+#include <CoreFoundation/CFDictionary.h>
+#include <CoreFoundation/CFPropertyList.h>
+
+#include <cerrno>
+#include <string>
+
+#include "BaseFileMgrUtil.h"
+#include "BaseProduct.h"
+#include "CBaseCoreFile.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+#include "QVUtilsDictionary.h"
+#include "QVProductNames.h"
+#include "QVUtilsPlist.h"
+
+namespace {
+
+const CFStringRef kListenPortKey = CFSTR("listen_port");
+const CFStringRef kPIDKey = CFSTR("pid");
+const CFStringRef kVersionKey = CFSTR("version");
+const CFStringRef kTokenKey = CFSTR("token");
+
+// The system's own files are private: 0600 whatever the umask.
+constexpr mode_t kPrivateFileMode = 0600;
+
+// A new reference to the string under key, or null for a missing key or another type.
+CFStringRef CopyString(CFDictionaryRef dict, CFStringRef key) {
+  CFStringRef value = QVUtilsCFDictionaryGetValueCFStringRef(dict, key);
+  return value ? static_cast<CFStringRef>(CFRetain(value)) : nullptr;
+}
+
+}  // namespace
+
+int BaseProduct::WriteServerDataFile(CFURLRef url, uint16_t port, CFStringRef version, CFStringRef token) {
+  std::string path;
+  if (!url || !BaseURLToPath(url, &path)) return kQVResultBadParam;
+  CFHolder<CFMutableDictionaryRef> dict(QVUtilsCFDictionaryCreateMutable2());
+  if (!dict) return kQVResultNotCreated;
+  QVUtilsCFDictionarySetValueInt(dict.get(), kListenPortKey, port);
+  QVUtilsCFDictionarySetValueInt(dict.get(), kPIDKey, QVProcessGetPID());
+  if (version) QVUtilsCFDictionarySetValueCFStringRef(dict.get(), kVersionKey, version);
+  if (token) QVUtilsCFDictionarySetValueCFStringRef(dict.get(), kTokenKey, token);
+  CFHolder<CFDataRef> xml(QVUtilsCreateXMLData(nullptr, dict.get()));
+  if (!xml) return kQVResultPlistWrite;
+  return CBaseCoreFile::WriteFileContentsPath(xml.get(), path, kPrivateFileMode);
+}
+
+int BaseProduct::WriteServerData(CFURLRef url, uint16_t port, CFStringRef version, CFStringRef token) {
+  const int result = WriteServerDataFile(url, port, version, token);
+  if (result != 0) QVLogWithParams(1, nullptr, result, CFSTR("BaseProduct::WriteServerData failed"));
+  return result;
+}
+
+int BaseProduct::ReadServerDataCopy(CFURLRef url, BaseServerData* out) {
+  out->Clear();
+  CFDataRef data = nullptr;
+  int result = QVFileMgrGetFileContentsCopy(url, &data);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  CFPropertyListRef list = nullptr;
+  QVUtilsCreatePropertyListFromData(data, kCFPropertyListImmutable, &list);  // logs what does not parse
+  CFRelease(data);
+  if (list && CFGetTypeID(list) == CFDictionaryGetTypeID()) {
+    auto dict = static_cast<CFDictionaryRef>(list);
+    out->port = static_cast<uint16_t>(QVUtilsCFDictionaryGetValueInt(dict, kListenPortKey));  // low 16 bits
+    out->pid = QVUtilsCFDictionaryGetValueInt(dict, kPIDKey);
+    out->version = CopyString(dict, kVersionKey);
+    out->token = CopyString(dict, kTokenKey);
+  }
+  if (list) CFRelease(list);
+  return 0;
+}
+
+namespace {
+// name in the user-scope data folder (created when missing). New reference.
+int DataFileURL(BaseProduct& product, CFStringRef name, CFURLRef* outURL) {
+  *outURL = nullptr;
+  CFURLRef folder = nullptr;
+  int result = product.GetSupportUrlCopy(true, kQVProductSupportData, nullptr, true, &folder);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  *outURL = CFURLCreateCopyAppendingPathComponent(nullptr, folder, name, false);
+  CFRelease(folder);
+  if (!*outURL) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  return 0;
+}
+}  // namespace
+
+int BaseProduct::CreateServerDataPath(CFURLRef* outURL) { return DataFileURL(*this, CFSTR("ServerData.plist"), outURL); }
+
+std::string BaseProduct::MoveOutOfContainer(std::string path) {
+  auto removeAll = [&path](const std::string& text, const std::string& by) {
+    for (size_t at = path.find(text); at != std::string::npos; at = path.find(text, at + by.size()))
+      path.replace(at, text.size(), by);
+  };
+  removeAll("/Library/Group Containers/", "");
+  removeAll(BaseUTF8(kQVProductGroupContainer), "");
+  removeAll("Zelk/user", "Zelk");
+  return path;
+}
+
+int BaseProduct::CreateCmdLineArgsPath(CFURLRef* outURL) {
+  CFURLRef inFolder = nullptr;
+  int result = DataFileURL(*this, CFSTR("CmdLineArgs.plist"), &inFolder);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  std::string path;
+  const bool converted = BaseURLToPath(inFolder, &path);
+  CFRelease(inFolder);
+  *outURL = converted ? BaseCreateURLFromPath(MoveOutOfContainer(path), false) : nullptr;
+  if (!*outURL) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  return 0;
+}
+
+int BaseProduct::CreateHelperServerDataPath(CFURLRef* outURL) {
+  return DataFileURL(*this, CFSTR("HelperServerData.plist"), outURL);
+}
+
+int BaseProduct::GetIPCPort(QVProductIPCPortSrcType source, uint32_t* outPID, uint16_t* outPort, CFStringRef* outToken) {
+  *outPID = 0;
+  if (outToken) *outToken = nullptr;
+  switch (source) {
+    case kQVProductIPCPortFile:
+      return GetIPCPortFile(outPID, outPort, outToken);
+    case kQVProductIPCPortNetService:
+      return GetIPCPortNetService(outPort, outToken);
+    case kQVProductIPCPortUsual:
+      return QVProcessGetSandboxed() ? GetIPCPortNetService(outPort, outToken) : GetIPCPortFile(outPID, outPort, outToken);
+    default:
+      return -1;  // the port is left as it was
+  }
+}
+
+int BaseProduct::GetIPCPortFile(uint32_t* outPID, uint16_t* outPort, CFStringRef* outToken) {
+  *outPID = 0;
+  *outPort = 0;
+  if (outToken) *outToken = nullptr;
+  CFURLRef url = nullptr;
+  int result = CreateServerDataPath(&url);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  BaseServerData data;
+  result = ReadServerDataCopy(url, &data);
+  CFRelease(url);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  *outPort = data.port;
+  *outPID = static_cast<uint32_t>(data.pid);
+  if (outToken) std::swap(*outToken, data.token);
+  return 0;
+}
+
+int BaseProduct::GetHelperIPCPort(QVProductIPCPortSrcType source, uint16_t* outPort) {
+  *outPort = 0;
+  if (source == kQVProductIPCPortUsual && QVProcessGetSandboxed()) return GetHelperIPCPortNetService(outPort);
+  // Outside the sandbox the helper is found through its port file.
+  QV_LOG_EVENT(kQVResultUnsupported);
+  return kQVResultUnsupported;
+}
+
+int BaseProduct::WriteHelperServerData(uint16_t port, CFStringRef version, CFStringRef token) {
+  CFURLRef url = nullptr;
+  int result = CreateHelperServerDataPath(&url);
+  if (result != 0) {
+    QVLogWithParams(1, nullptr, result, CFSTR("BaseProduct::WriteServerData failed"));
+    return result;
+  }
+  result = WriteServerData(url, port, version, token);
+  CFRelease(url);
+  return result;
+}
+
+int BaseProduct::ReadHelperServerDataCopy(BaseServerData* out) {
+  out->Clear();
+  CFURLRef url = nullptr;
+  int result = CreateHelperServerDataPath(&url);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  result = ReadServerDataCopy(url, out);
+  CFRelease(url);
+  QV_LOG_EVENT(result);
+  return result;
+}
+
+int BaseProduct::DeleteHelperServerData() {
+  CFURLRef url = nullptr;
+  int result = CreateHelperServerDataPath(&url);
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  QVFileMgrDeleteFile(url);  // a file that is already gone is not an error
+  CFRelease(url);
+  return 0;
+}
