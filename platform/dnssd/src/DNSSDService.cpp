@@ -32,7 +32,8 @@ struct ZelkDNSServiceOp {
     if (inotifyFd >= 0) close(inotifyFd);
   }
 
-  // The pollable descriptor; watchFolder adds the registry folder's changes to it.
+  // The pollable descriptor; watchFolder adds the registry folder's new entries to it (entries
+  // arrive by rename, so removals and temporary files do not wake a waiting caller).
   bool Open(bool watchFolder) {
     epollFd = epoll_create1(EPOLL_CLOEXEC);
     eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -43,7 +44,7 @@ struct ZelkDNSServiceOp {
     if (watchFolder) {
       inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       if (inotifyFd < 0) return false;
-      if (inotify_add_watch(inotifyFd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_ONLYDIR) < 0)
+      if (inotify_add_watch(inotifyFd, folder.c_str(), IN_MOVED_TO | IN_ONLYDIR) < 0)
         return false;
       if (epoll_ctl(epollFd, EPOLL_CTL_ADD, inotifyFd, &ev) != 0) return false;
     }
