@@ -124,9 +124,14 @@ QV_EXPORT int QVProductGetLogFilePathCopy(QVProductRef product, CFURLRef* outURL
 QV_EXPORT int QVProductGetZarvoUrlCopy(bool userScope, bool unused, CFURLRef* outURL);
 
 /* ---- the product's running local server ---- */
-/* The port file "ServerData.plist" in the user-scope data folder (see QVUtilsServerData.h).
-   Result 0 with port 0 means no server was found; a missing port file gives the read's
-   error; a source other than 1, 2, 3 gives -1 with the port untouched. */
+/* Route 2 reads the port file "ServerData.plist" in the user-scope data folder (see
+   QVUtilsServerData.h); route 3 browses the services of this machine (domain "local", type
+   "_zarvo._tcp.") for one named with the display name and resolves it; route 1 is the port file,
+   or discovery in a sandboxed process (never here). QVProductGetIPCPort takes route 2.
+   No server found: the port file is missing (the read's error), discovery answers -1 (nothing
+   answered within 100 ms) or 0 with port 0 (the first reply was another service). A stale port
+   file gives its port as it stands. A source other than 1, 2, 3 gives -1 with the port
+   untouched. The pid is 0 first and comes only from a port file. */
 QV_EXPORT int QVProductGetIPCPort(QVProductRef product, uint32_t* outPID, uint16_t* outPort);
 QV_EXPORT int QVProductGetIPCPort2(QVProductRef product, QVProductIPCPortSrcType source, uint32_t* outPID,
                                    uint16_t* outPort);
@@ -142,6 +147,9 @@ QV_EXPORT CFStringRef QVProductGetHelperServiceDisplayName(QVProductRef product)
 /* Only source 1 in a sandboxed process looks the helper up (service discovery); every other
    case answers 1025 with port 0: read the helper's port file instead. */
 QV_EXPORT int QVProductGetHelperIPCPort(QVProductRef product, QVProductIPCPortSrcType source, uint16_t* outPort);
+/* The same, with the helper's per-launch token from its registry entry (a new string or NULL). */
+QV_EXPORT int QVProductGetHelperIPCPort2(QVProductRef product, QVProductIPCPortSrcType source, uint16_t* outPort,
+                                         CFStringRef* outToken);
 /* "HelperServerData.plist" in the user-scope data folder: "listen_port", "pid", and "version"
    and "token" when given. Written whole, 0600. */
 QV_EXPORT int QVProductWriteHelperServerData(QVProductRef product, uint16_t port);

@@ -113,8 +113,8 @@ class BaseProduct : public CBaseCore {
   // The launcher helper.
   CFStringRef GetHelperServiceName();
   CFStringRef GetHelperServiceDisplayName();
-  int GetHelperIPCPort(QVProductIPCPortSrcType source, uint16_t* outPort);
-  int GetHelperIPCPortNetService(uint16_t* outPort);
+  int GetHelperIPCPort(QVProductIPCPortSrcType source, uint16_t* outPort, CFStringRef* outToken);
+  int GetHelperIPCPortNetService(uint16_t* outPort, CFStringRef* outToken);
   int CreateHelperServerDataPath(CFURLRef* outURL);
   int WriteHelperServerData(uint16_t port, CFStringRef version, CFStringRef token);
   int ReadHelperServerDataCopy(BaseServerData* out);

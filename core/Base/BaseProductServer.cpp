@@ -170,9 +170,10 @@ int BaseProduct::GetIPCPortFile(uint32_t* outPID, uint16_t* outPort, CFStringRef
   return 0;
 }
 
-int BaseProduct::GetHelperIPCPort(QVProductIPCPortSrcType source, uint16_t* outPort) {
+int BaseProduct::GetHelperIPCPort(QVProductIPCPortSrcType source, uint16_t* outPort, CFStringRef* outToken) {
   *outPort = 0;
-  if (source == kQVProductIPCPortUsual && QVProcessGetSandboxed()) return GetHelperIPCPortNetService(outPort);
+  if (outToken) *outToken = nullptr;
+  if (source == kQVProductIPCPortUsual && QVProcessGetSandboxed()) return GetHelperIPCPortNetService(outPort, outToken);
   // Outside the sandbox the helper is found through its port file.
   QV_LOG_EVENT(kQVResultUnsupported);
   return kQVResultUnsupported;

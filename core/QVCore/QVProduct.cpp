@@ -140,7 +140,14 @@ int QVProductGetIPCPort3(QVProductRef product, QVProductIPCPortSrcType source, u
 
 int QVProductGetHelperIPCPort(QVProductRef product, QVProductIPCPortSrcType source, uint16_t* outPort) {
   QV_REQUIRE_ARG(product && outPort, kQVResultBadParam);
-  return QVGuard([&] { return P(product)->GetHelperIPCPort(source, outPort); });
+  return QVGuard([&] { return P(product)->GetHelperIPCPort(source, outPort, nullptr); });
+}
+
+int QVProductGetHelperIPCPort2(QVProductRef product, QVProductIPCPortSrcType source, uint16_t* outPort,
+                               CFStringRef* outToken) {
+  QV_REQUIRE_ARG(product && outPort && outToken, kQVResultBadParam);
+  *outToken = nullptr;
+  return QVGuard([&] { return P(product)->GetHelperIPCPort(source, outPort, outToken); });
 }
 
 int QVProductWriteHelperServerData(QVProductRef product, uint16_t port) {
