@@ -1,8 +1,11 @@
 // Resampling throughput in source megapixels per second: the own blitters
-// (set-up and blit of the whole image) against OpenCV's cv::resize with the
-// closest filter, 8-bit RGBA and 16-bit RGB, one thread and all threads.
+// (set-up and blit of the whole image) against OpenCV's cv::resize and
+// libvips' vips_resize with the closest filters, 8-bit RGBA and 16-bit RGB,
+// one thread and all threads. `--benchmark_repetitions=N` adds a "best"
+// aggregate (the fastest repetition's time) for runs on a busy machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <thread>
@@ -15,6 +18,9 @@
 #if ZELK_BENCH_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+#if ZELK_BENCH_VIPS
+#include <vips/vips.h>
 #endif
 
 namespace {
@@ -33,6 +39,10 @@ const std::vector<T>& Source(int channels) {
   return img;
 }
 
+// The fastest repetition's time (its MPix/s is 12 / seconds; the statistic
+// of the rate counter itself is its lowest value).
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // Scale factors x 100 and filters, as benchmark arguments.
 void Args(benchmark::internal::Benchmark* b) {
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -40,6 +50,12 @@ void Args(benchmark::internal::Benchmark* b) {
     for (int scale : {50, 25, 10, 200})
       for (int t : {1, threads}) b->Args({mode, scale, t});
   b->ArgNames({"filter", "scale%", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ComputeStatistics("best", Least, benchmark::StatisticUnit::kTime);
+}
+
+void Rate(benchmark::State& state) {
+  state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6,
+                                                benchmark::Counter::kIsRate);
 }
 
 template <class T, int C>
@@ -64,8 +80,7 @@ void Own(benchmark::State& state) {
     benchmark::DoNotOptimize(dst.data());
   }
   BlitThreadsSetLimit(0);
-  state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+  Rate(state);
 }
 
 #if ZELK_BENCH_OPENCV
@@ -89,11 +104,56 @@ void OpenCV(benchmark::State& state) {
     cv::resize(in, out, cv::Size(dw, dh), 0, 0, interpolation);
     benchmark::DoNotOptimize(out.data);
   }
-  state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+  Rate(state);
 }
 BENCHMARK_TEMPLATE(OpenCV, uint8_t, 4)->Name("OpenCV/RGBA8")->Apply(Args);
 BENCHMARK_TEMPLATE(OpenCV, uint16_t, 3)->Name("OpenCV/RGB16")->Apply(Args);
+#endif
+
+#if ZELK_BENCH_VIPS
+// vips_resize with the same kernel: linear, cubic (Catmull-Rom in libvips),
+// Lanczos-3. "gap" 0 keeps it from box-shrinking first, so a shrink is one
+// reduce with the kernel widened by the whole factor, like the blitters'.
+// Enlarging goes through vips_affine with its bilinear or bicubic
+// interpolator. The operation cache is off, so every iteration computes, and
+// the result is written to memory (one copy of the output).
+template <class T, int C>
+void Vips(benchmark::State& state) {
+  static const bool started = VIPS_INIT("bench_resize") == 0;
+  if (!started) {
+    state.SkipWithError("vips_init failed");
+    return;
+  }
+  vips_cache_set_max(0);
+  const int mode = static_cast<int>(state.range(0));
+  const double scale = static_cast<double>(state.range(1)) / 100.0;
+  vips_concurrency_set(static_cast<int>(state.range(2)));
+  const std::vector<T>& src = Source<T>(C);
+  const VipsKernel kernel = mode == 1 ? VIPS_KERNEL_LINEAR : mode == 2 ? VIPS_KERNEL_CUBIC : VIPS_KERNEL_LANCZOS3;
+  for (auto _ : state) {
+    VipsImage* in = vips_image_new_from_memory(src.data(), src.size() * sizeof(T), kWidth, kHeight, C,
+                                               sizeof(T) == 1 ? VIPS_FORMAT_UCHAR : VIPS_FORMAT_USHORT);
+    VipsImage* out = nullptr;
+    if (!in || vips_resize(in, &out, scale, "kernel", kernel, "gap", 0.0, nullptr) != 0) {
+      if (in) g_object_unref(in);
+      state.SkipWithError("vips_resize failed");
+      break;
+    }
+    size_t bytes = 0;
+    void* pixels = vips_image_write_to_memory(out, &bytes);
+    benchmark::DoNotOptimize(pixels);
+    g_free(pixels);
+    g_object_unref(out);
+    g_object_unref(in);
+    if (!pixels) {
+      state.SkipWithError("vips computation failed");
+      break;
+    }
+  }
+  Rate(state);
+}
+BENCHMARK_TEMPLATE(Vips, uint8_t, 4)->Name("Vips/RGBA8")->Apply(Args);
+BENCHMARK_TEMPLATE(Vips, uint16_t, 3)->Name("Vips/RGB16")->Apply(Args);
 #endif
 
 BENCHMARK_TEMPLATE(Own, uint8_t, 4)->Name("Own/RGBA8")->Apply(Args);

@@ -1,36 +1,71 @@
 // Vectorised inner loops of the own blitters (an SSE2 and an AVX2 build chosen
-// at run time) and the argument blocks they read.
+// at run time) and the layouts they share with the blitter.
 #pragma once
 
 #include <cstdint>
 
 enum class BlitISA { kSSE2 = 0, kAVX2 = 1 };
 
-// Float lanes of an accumulator for the instruction set.
-inline int BlitLanes(BlitISA isa) { return isa == BlitISA::kAVX2 ? 8 : 4; }
+// How the horizontal pass lays out its work. A vector holds `lanes` floats:
+// `rows` source rows side by side, each with `lanesPerPixel` samples of one
+// pixel (the channels, padded to a power of two; the pad lane of three-channel
+// pixels holds 0). The horizontal pass filters that many rows at once, so one
+// multiply-add per tap serves every lane, and no per-tap gathering is needed:
+// the taps of an output pixel are consecutive columns of the interleaved rows.
+//
+// Every output sample is the sum of weight x sample over its taps in tap order,
+// each product rounded to float and then added, starting from 0: the exact
+// sequence of float operations of the plain two-pass resampler. Lanes hold
+// independent samples, so nothing is reordered within one sample's sum.
+struct BlitLayout {
+  int lanes;          // floats per vector: 8 (AVX2) or 4 (SSE2)
+  int lanesPerPixel;  // 1, 2 or 4
+  int rows;           // lanes / lanesPerPixel
+  int pixelBlock;     // output pixels the horizontal loop writes at once (a multiple of rows)
+};
 
-// Samples the vector loops handle per block; rows they read must hold this
-// many readable samples past the last one used.
-inline int BlitBlock(BlitISA isa) { return 4 * BlitLanes(isa); }
-
-// Tap rows times weight rows: out[s] = clamp-truncate(sum over t, in order, of
-// weights[t x weightStride + s] x rows[t x rowStride + s]) for s below samples.
-// Rows and weights are read up to one block past `samples`; exactly `samples`
-// samples are written.
 template <class T>
-using BlitAccumulateFn = void (*)(const T* rows, int64_t rowStride, const float* weights, int64_t weightStride,
-                                  int32_t taps, T* out, int64_t samples);
+struct BlitHorizontalArgs {
+  // Interleaved source columns x0 .. x0 + columns - 1 (column x at
+  // (x - x0) x lanes), made by `interleave`.
+  const float* columns;
+  int64_t x0;
+  // Per output pixel k (count of them, a multiple of pixelBlock): its first
+  // tap's column starts[k] and its weights weights[k x taps + t].
+  const int64_t* starts;
+  const float* weights;
+  int32_t taps;
+  int64_t count;
+  int64_t outFirst;
+  // Output rows, one per interleaved row; pixel k's C floats at
+  // (outFirst + k) x C. Each
+  // value is the clamped and truncated sum (a whole number, stored as float).
+  // Three-channel rows take one float of scratch past the last pixel.
+  float* const* out;
+};
+
+// Makes interleaved columns x0 .. x1 - 1 of `rows` source rows (rows[g] points
+// at pixel 0 of a row of `width` pixels; columns outside 0 .. width - 1 read
+// the nearest edge pixel) into out, (x1 - x0) x lanes floats.
+template <class T>
+using BlitInterleaveFn = void (*)(const T* const* rows, int64_t width, int64_t x0, int64_t x1, float* out);
+
+template <class T>
+using BlitHorizontalFn = void (*)(const BlitHorizontalArgs<T>& args);
 
 // One output row: out[s] = clamp-truncate(sum over t, in order, of
-// weights[t] x rows[t][s]) for s below samples; read and written like the above.
+// weights[t] x rows[t][s]) for s below samples. Rows are read up to
+// 4 x lanes samples past `samples` (rounded up); exactly `samples` are written.
 template <class T>
-using BlitVerticalFn = void (*)(const T* const* rows, const float* weights, int32_t taps, T* out, int64_t samples);
+using BlitVerticalFn = void (*)(const float* const* rows, const float* weights, int32_t taps, T* out,
+                                int64_t samples);
 
 template <class T, int C>
 struct BlitKernels {
   BlitISA isa;
-  int lanes;
-  BlitAccumulateFn<T> accumulate;
+  BlitLayout layout;
+  BlitInterleaveFn<T> interleave;
+  BlitHorizontalFn<T> horizontal;
   BlitVerticalFn<T> vertical;
 };
 

@@ -1,5 +1,5 @@
-// The own resampling blitters: contribution tables, source regions, tiling of
-// the destination, the two filter passes and the split over worker threads.
+// The own resampling blitters: contribution tables, source regions, strips
+// and bands of the destination, the two filter passes and the worker threads.
 #include "SIMDBlitter.h"
 
 #include <algorithm>
@@ -15,11 +15,14 @@
 
 namespace {
 
-constexpr int64_t kTileSize = 128;
-// Extra samples behind the intermediate rows: the vector loops read up to one
-// block past a row and the pixel stores write up to four samples.
-constexpr int64_t kIntermediatePad = 64;
 constexpr int64_t kWeightPad = 64;
+// Output pixels past the end of a row the horizontal plan holds (weight 0),
+// so the last pixel block of a row runs whole.
+constexpr int64_t kPlanPad = 16;
+// Working-set targets: the interleaved source columns of a chunk of pixels
+// stay in the first-level cache, the ring of intermediate rows in the second.
+constexpr int64_t kColumnBytes = 24 * 1024;
+constexpr int64_t kRingBytes = 192 * 1024;
 // Below this many multiply-adds a blit stays on the calling thread.
 constexpr int64_t kParallelWork = int64_t{1} << 21;
 
@@ -48,30 +51,10 @@ inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
 // BlitFilter
 
 template <class T, int C, SIMD S>
-void BlitFilter<T, C, S>::filter(BlitScratch<T>& scratch, BlitAccumulateFn<T> accumulate, int64_t block,
-                                 const T* source, int64_t bias, T* out, int64_t count, const float* weights,
-                                 int64_t weightStride, const int64_t* indices, int64_t window, int64_t first,
-                                 int64_t last) {
-  if (count <= 0 || last < first) return;
-  const int64_t taps = last - first + 1;
-  const int64_t samples = count * C;
-  const int64_t rowStride = (samples + block - 1) / block * block + block;
-  scratch.gather.reserve(taps * rowStride);
-  T* gather = scratch.gather.data();
-  // Gather: tap row t holds the samples each output pixel reads through tap first + t.
-  for (int64_t k = 0; k < count; ++k) {
-    const int64_t* idx = indices + k * window + first;
-    T* dst = gather + k * C;
-    if (idx[taps - 1] - idx[0] == (taps - 1) * C) {
-      // Consecutive source pixels (no clamped or spare tap in between).
-      const T* src = source + (idx[0] - bias);
-      for (int64_t t = 0; t < taps; ++t, dst += rowStride, src += C) std::memcpy(dst, src, sizeof(T) * C);
-    } else {
-      for (int64_t t = 0; t < taps; ++t, dst += rowStride) std::memcpy(dst, source + (idx[t] - bias), sizeof(T) * C);
-    }
-  }
-  accumulate(gather, rowStride, weights + first * weightStride, weightStride, static_cast<int32_t>(taps), out,
-             samples);
+void BlitFilter<T, C, S>::filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width,
+                                 int64_t bufferX, int64_t x1, BlitHorizontalArgs<T> args) {
+  kernels.interleave(rows, width, args.x0 - bufferX, x1 - bufferX, const_cast<float*>(args.columns));
+  kernels.horizontal(args);
 }
 
 // ---------------------------------------------------------------------------
@@ -138,9 +121,13 @@ void BaseBlitter<T, C, Filter>::end() {
     d->indices.clear();
     d->firstTap.clear();
     d->tapCount.clear();
+    d->firstSource.clear();
   }
+  fHPlan.starts.clear();
+  fHPlan.weights.clear();
   fVPlan.weights.clear();
-  this->fScratch.intermediate.clear();
+  this->fScratch.columns.clear();
+  this->fScratch.ring.clear();
 }
 
 template <class T, int C, class Filter>
@@ -170,17 +157,34 @@ void BaseBlitter<T, C, Filter>::filterContributions(float (*kernel)(float), Blit
   // Zero-weight taps at either end of a window add nothing; the vector loops skip them.
   d.firstTap.assign(d.outLength, 0);
   d.tapCount.assign(d.outLength, 0);
+  d.firstSource.assign(d.outLength, 0);
   for (int64_t i = 0; i < d.outLength; ++i) {
     int64_t first = 0, last = n - 1;
     while (first < n && d.weights[first * d.stride + i * step] == 0.0f) ++first;
     while (last >= first && d.weights[last * d.stride + i * step] == 0.0f) --last;
     d.firstTap[i] = static_cast<int32_t>(first < n ? first : 0);
     d.tapCount[i] = static_cast<int32_t>(first < n ? last - first + 1 : 0);
+    const float c = (static_cast<float>(i) + 0.5f) / d.scale - 0.5f;
+    d.firstSource[i] = static_cast<int64_t>(std::floor(c - d.support)) + d.firstTap[i];
   }
 }
 
 template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::buildPlans() {
+  // Horizontal: the same number of taps for every pixel, weights side by side.
+  const int64_t dw = fH.outLength;
+  int32_t taps = 1;
+  for (int64_t i = 0; i < dw; ++i) taps = std::max(taps, fH.tapCount[i]);
+  fHPlan.taps = taps;
+  fHPlan.starts.assign(dw + kPlanPad, 0);
+  fHPlan.weights.assign((dw + kPlanPad) * taps, 0.0f);
+  for (int64_t i = 0; i < dw + kPlanPad; ++i) {
+    const int64_t p = std::min(i, dw - 1);
+    fHPlan.starts[i] = fH.firstSource[p];
+    if (i >= dw) continue;
+    for (int32_t t = 0; t < fH.tapCount[i]; ++t)
+      fHPlan.weights[i * taps + t] = fH.weights[(fH.firstTap[i] + t) * fH.stride + i * C];
+  }
   // Vertical: the weights of each output row side by side.
   const int64_t nv = fV.window, dh = fV.outLength;
   fVPlan.weights.assign(dh * nv, 0.0f);
@@ -266,38 +270,48 @@ int BaseBlitter<T, C, Filter>::blit(const uint8_t* source, uint32_t sourceRowByt
 template <class T, int C, class Filter>
 int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h) {
   if (w <= 0 || h <= 0) return 0;
-  const int64_t tilesX = (w + kTileSize - 1) / kTileSize, tilesY = (h + kTileSize - 1) / kTileSize;
-  const int64_t tiles = tilesX * tilesY;
-  const int64_t work = static_cast<int64_t>(static_cast<float>(w * C) * (static_cast<float>(h * fV.window) + static_cast<float>(h) / fV.scale * static_cast<float>(fH.window)));
-  const int threads = work >= kParallelWork && tiles > 1 ? BlitThreadsGetLimit() : 1;
-  if (threads <= 1) {
-    // Tiles of 128 x 128 destination pixels, rows of tiles from the top.
-    for (int64_t ty = 0; ty < tilesY; ++ty)
-      for (int64_t tx = 0; tx < tilesX; ++tx) {
-        const int64_t x0 = x + tx * kTileSize, y0 = y + ty * kTileSize;
-        resize(target, x0, y0, std::min(kTileSize, x + w - x0), std::min(kTileSize, y + h - y0), this->fScratch);
-      }
+  const BlitLayout& layout = fKernels.layout;
+  // Strips of destination columns, as wide as the ring of intermediate rows
+  // (the longest vertical window plus a group of rows) allows in the
+  // second-level cache. Wide strips read the source in long runs.
+  int64_t spanV = 1;
+  for (int64_t r = y; r < y + h; ++r) spanV = std::max<int64_t>(spanV, fV.tapCount[r]);
+  const int64_t widest = std::max<int64_t>(
+      64, kRingBytes / ((spanV + layout.rows) * C * static_cast<int64_t>(sizeof(float))) / 16 * 16);
+  const int64_t strips = (w + widest - 1) / widest;
+  const int64_t stripWidth = ((w + strips - 1) / strips + layout.pixelBlock - 1) / layout.pixelBlock * layout.pixelBlock;
+
+  // Bands of destination rows for more threads: each band refills the ring,
+  // repeating up to a window of horizontal rows, so bands stay tall enough for
+  // that to cost little.
+  const int64_t work = static_cast<int64_t>(static_cast<float>(w * C) * (static_cast<float>(h * spanV) + static_cast<float>(h) / fV.scale * static_cast<float>(fHPlan.taps)));
+  const int threads = work >= kParallelWork ? BlitThreadsGetLimit() : 1;
+  int64_t bands = 1;
+  if (threads > 1) {
+    const int64_t minBand = std::max<int64_t>(8, static_cast<int64_t>(std::ceil(5.0f * spanV * fV.scale)));
+    bands = std::clamp<int64_t>((3 * threads + strips - 1) / strips, 1, std::max<int64_t>(1, h / minBand));
+  }
+  const int64_t items = strips * bands;
+  auto run = [&](int64_t item, BlitScratch<T>& scratch) {
+    const int64_t strip = item % strips, band = item / strips;
+    const int64_t x0 = x + strip * stripWidth, y0 = y + h * band / bands, y1 = y + h * (band + 1) / bands;
+    const int64_t x1 = std::min(x + w, x0 + stripWidth);
+    if (x1 > x0 && y1 > y0) resize(target, x0, y0, x1 - x0, y1 - y0, scratch);
+  };
+  if (threads <= 1 || items <= 1) {
+    for (int64_t i = 0; i < items; ++i) run(i, this->fScratch);
     return 0;
   }
-  // Several threads: each takes whole tiles, or narrower columns of a tile when
-  // there are few tiles (the vertical pass reads only its own columns, so
-  // splitting the width repeats no horizontal work). Values do not depend on
-  // the split.
-  const int64_t split = std::clamp<int64_t>((4 * threads + tiles - 1) / tiles, 1, 8);
-  const int64_t items = tiles * split;
+  // Values do not depend on the split: every output sample is computed from
+  // the same source samples in the same order whatever strip or band holds it.
   std::atomic<int> failure{0};
   BlitParallelFor(items, threads, [&](int64_t item, int slot) {
-    const int64_t tile = item / split, part = item % split;
-    const int64_t x0 = x + (tile % tilesX) * kTileSize, y0 = y + (tile / tilesX) * kTileSize;
-    const int64_t tw = std::min(kTileSize, x + w - x0), th = std::min(kTileSize, y + h - y0);
-    const int64_t px0 = tw * part / split, px1 = tw * (part + 1) / split;
-    if (px1 <= px0) return;
     // Worker threads keep their scratch for the life of the thread, so
     // repeated blits do not allocate and fault in fresh pages each time.
     thread_local BlitScratch<T> workerScratch;
     BlitScratch<T>& scratch = slot == 0 ? this->fScratch : workerScratch;
     try {
-      resize(target, x0 + px0, y0, px1 - px0, th, scratch);
+      run(item, scratch);
     } catch (const std::bad_alloc&) {
       failure.store(kQVResultNoMemory);
     } catch (...) {
@@ -313,53 +327,87 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
 template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h,
                                        BlitScratch<T>& scratch) const {
-  // Source rows the tile's output rows read (the filter rows without the
-  // zero-weight ends of the windows).
-  const int64_t nv = fV.window, nh = fH.window;
-  int64_t rowLo = INT64_MAX, rowHi = INT64_MIN;
-  for (int64_t r = y; r < y + h; ++r) {
-    const int64_t* idx = fV.indices.data() + r * nv + fV.firstTap[r];
-    for (int32_t t = 0; t < fV.tapCount[r]; ++t) {
-      rowLo = std::min(rowLo, idx[t] / C);
-      rowHi = std::max(rowHi, idx[t] / C);
-    }
-  }
-  if (rowLo > rowHi) rowLo = rowHi = target.buffer.y;  // no taps at all: every output is 0
-  const int64_t rows = rowHi - rowLo + 1, rowSamples = w * C;
-  scratch.intermediate.reserve(rows * rowSamples + kIntermediatePad);
-  T* inter = scratch.intermediate.data();
+  const BlitLayout& layout = fKernels.layout;
+  const int64_t G = layout.rows, N = layout.lanes, L = fSourceHeight, P = layout.pixelBlock;
+  const int64_t count = (w + P - 1) / P * P;
+  const int32_t taps = fHPlan.taps;
 
-  // Horizontal pass over the tile's columns, taps from the first used by any
-  // of its pixels to the last.
-  int64_t first = INT64_MAX, last = -1;
-  for (int64_t i = x; i < x + w; ++i)
-    if (fH.tapCount[i] > 0) {
-      first = std::min<int64_t>(first, fH.firstTap[i]);
-      last = std::max<int64_t>(last, fH.firstTap[i] + fH.tapCount[i] - 1);
+  // The strip's pixels in chunks whose interleaved source columns stay in the
+  // first-level cache; neighbouring chunks share the columns of their overlap.
+  const int64_t chunkColumns = std::max<int64_t>(kColumnBytes / (N * static_cast<int64_t>(sizeof(float))), 2 * taps);
+  const int64_t chunkPixels = std::max<int64_t>(
+      P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * fH.scale) / P * P);
+  scratch.chunks.clear();
+  int64_t widestChunk = 0;
+  for (int64_t k0 = 0; k0 < count; k0 += chunkPixels) {
+    const int64_t k1 = std::min(count, k0 + chunkPixels);
+    int64_t c0 = INT64_MAX, c1 = INT64_MIN;
+    for (int64_t k = x + k0; k < x + k1; ++k) {
+      c0 = std::min(c0, fHPlan.starts[k]);
+      c1 = std::max(c1, fHPlan.starts[k] + taps);
     }
-  const int64_t bufStart = int64_t{target.buffer.x} * C;
-  const int64_t block = BlitBlock(fKernels.isa);
-  for (int64_t r = 0; r < rows; ++r) {
-    const T* row = reinterpret_cast<const T*>(target.source +
-                                              (rowLo + r - target.buffer.y) * target.sourceRowBytes);
-    T* out = inter + r * rowSamples;
-    if (last < first) {
-      std::fill(out, out + rowSamples, T(0));
-      continue;
-    }
-    Filter::filter(scratch, fKernels.accumulate, block, row, bufStart, out, w, fH.weights.data() + x * C, fH.stride,
-                   fH.indices.data() + x * nh, nh, first, last);
+    scratch.chunks.push_back({k0, k1, c0, c1});
+    widestChunk = std::max(widestChunk, c1 - c0);
+  }
+  // Source rows the band's output rows read, and the most one row reads.
+  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1;
+  for (int64_t r = y; r < y + h; ++r) {
+    if (fV.tapCount[r] == 0) continue;
+    const int64_t a = Clamp64(fV.firstSource[r], 0, L - 1);
+    const int64_t b = Clamp64(fV.firstSource[r] + fV.tapCount[r] - 1, 0, L - 1);
+    rowFirst = std::min(rowFirst, a);
+    rowLast = std::max(rowLast, b);
+    span = std::max(span, b - a + 1);
   }
 
-  // Vertical pass, one output row at a time across the tile's width.
-  scratch.rows.resize(static_cast<size_t>(nv));
+  // Ring of intermediate rows (float, each a whole number from the clamp and
+  // truncation), one extra row taking the results of rows past the band.
+  const int64_t block = 4 * N;
+  const int64_t rowFloats = (std::max(count * C + 1, (w * C + block - 1) / block * block) + 15) / 16 * 16;
+  const int64_t ringRows = span + G;
+  scratch.ring.reserve((ringRows + 1) * rowFloats);
+  scratch.columns.reserve(widestChunk * N + 16);
+  float* ring = scratch.ring.data();
+  float* junk = ring + ringRows * rowFloats;
+  auto ringRow = [&](int64_t m) { return ring + ((m - rowFirst) % ringRows) * rowFloats; };
+  scratch.sourceRows.resize(static_cast<size_t>(G));
+  scratch.outRows.resize(static_cast<size_t>(G));
+  scratch.rows.resize(static_cast<size_t>(std::max<int64_t>(fV.window, 1)));
+  auto sourceRow = [&](int64_t m) {
+    return reinterpret_cast<const T*>(target.source + (m - target.buffer.y) * target.sourceRowBytes);
+  };
+
+  const int64_t nv = fV.window;
+  int64_t next = rowFirst;  // the next source row the horizontal pass makes
   for (int64_t r = y; r < y + h; ++r) {
-    const int32_t first = fV.firstTap[r], taps = fV.tapCount[r];
-    const int64_t* idx = fV.indices.data() + r * nv + first;
-    for (int32_t t = 0; t < taps; ++t) scratch.rows[t] = inter + (idx[t] / C - rowLo) * rowSamples;
     T* out = reinterpret_cast<T*>(target.destination + (r - target.rect.y) * target.destinationRowBytes +
                                   (x - target.rect.x) * C * int64_t{sizeof(T)});
-    fKernels.vertical(scratch.rows.data(), fVPlan.weights.data() + r * nv + first, taps, out, rowSamples);
+    const int32_t n = fV.tapCount[r];
+    if (n == 0) {
+      std::fill(out, out + w * C, T(0));
+      continue;
+    }
+    const int64_t first = fV.firstSource[r];
+    const int64_t need = Clamp64(first + n - 1, 0, L - 1);
+    while (next <= need) {
+      // Horizontal pass of G rows at once; rows past the band repeat its last
+      // row into the spare ring row.
+      for (int64_t g = 0; g < G; ++g) {
+        const int64_t m = next + g;
+        scratch.sourceRows[g] = sourceRow(std::min(m, rowLast));
+        scratch.outRows[g] = m <= rowLast ? ringRow(m) : junk;
+      }
+      for (const BlitChunk& c : scratch.chunks) {
+        const BlitHorizontalArgs<T> args{scratch.columns.data(), c.column0,
+                                         fHPlan.starts.data() + x + c.pixel0,
+                                         fHPlan.weights.data() + (x + c.pixel0) * taps,
+                                         taps, c.pixel1 - c.pixel0, c.pixel0, scratch.outRows.data()};
+        Filter::filter(fKernels, scratch.sourceRows.data(), target.buffer.width, target.buffer.x, c.column1, args);
+      }
+      next += G;
+    }
+    for (int32_t t = 0; t < n; ++t) scratch.rows[t] = ringRow(Clamp64(first + t, 0, L - 1));
+    fKernels.vertical(scratch.rows.data(), fVPlan.weights.data() + r * nv + fV.firstTap[r], n, out, w * C);
   }
 }
 

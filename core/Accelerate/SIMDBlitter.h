@@ -14,32 +14,41 @@
 // inner loops pick SSE2 or AVX2 at run time).
 enum class SIMD { kVector128 = 1 };
 
-// Scratch of one thread working on a blit: gather rows and accumulator of the
-// general filter, the intermediate rows of a tile, row pointers of the vertical pass.
-template <class T>
-struct BlitScratch {
-  BlitArray<T> gather;
-  BlitArray<float> accum;
-  BlitArray<T> intermediate;
-  std::vector<const T*> rows;
+// Scratch of one thread working on a blit: interleaved source columns, the
+// ring of intermediate rows, and row pointers for both passes.
+// A run of output pixels of a strip and the source columns its taps read.
+struct BlitChunk {
+  int64_t pixel0, pixel1;    // output pixels, from the strip's first
+  int64_t column0, column1;  // source columns
 };
 
-// The filter of a run of output pixels: gathers the samples of taps first ..
-// last through the index table (absolute sample offsets; source[0] holds
-// offset `bias`) into tap rows, then adds tap rows times weight rows in tap
-// order in float, clamps, truncates and writes the pixels side by side.
+template <class T>
+struct BlitScratch {
+  std::vector<BlitChunk> chunks;
+  BlitArray<float> columns;
+  BlitArray<float> ring;
+  std::vector<const float*> rows;
+  std::vector<const T*> sourceRows;
+  std::vector<float*> outRows;
+};
+
+// The horizontal filter of a group of source rows: interleaves the columns
+// the output pixels read (see BlitLayout) and sums each pixel's taps in tap
+// order in float, clamps and truncates. The vertical pass runs the same way
+// over intermediate rows (BlitKernels::vertical).
 template <class T, int C, SIMD S>
 class BlitFilter {
  public:
-  static void filter(BlitScratch<T>& scratch, BlitAccumulateFn<T> accumulate, int64_t block, const T* source,
-                     int64_t bias, T* out, int64_t count, const float* weights, int64_t weightStride,
-                     const int64_t* indices, int64_t window, int64_t first, int64_t last);
+  // rows: the group's source rows at pixel 0 of a buffer `width` pixels wide
+  // whose pixel 0 is source column bufferX; args.columns is filled here.
+  static void filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width, int64_t bufferX,
+                     int64_t x1, BlitHorizontalArgs<T> args);
 
  protected:
   BlitScratch<T> fScratch;  // the calling thread's scratch
 };
 
-// Weight and index tables of one direction, and the plans the vector loops run from.
+// Weight and index tables of one direction, and what the vector loops run from.
 struct BlitDirection {
   float scale = 0, filterScale = 0, support = 0;
   int64_t window = 0;
@@ -47,8 +56,19 @@ struct BlitDirection {
   BlitArray<float> weights;  // tap j, output sample s at j x stride + s
   int64_t stride = 0;        // floats per tap row
   BlitArray<int64_t> indices;  // output pixel i, tap j at i x window + j: source pixel x C
-  // Per output pixel, its taps without the weight-0 ones at either end.
+  // Per output pixel, its taps without the weight-0 ones at either end, and
+  // the source position of the first of them before clamping to the edge.
   std::vector<int32_t> firstTap, tapCount;
+  std::vector<int64_t> firstSource;
+};
+
+// The horizontal plan: every output pixel with the same number of taps (the
+// longest trimmed window; shorter ones end in weight-0 taps), its weights
+// contiguous. Padded with weight-0 pixels so whole pixel blocks can run.
+struct BlitHorizontalPlan {
+  int32_t taps = 0;
+  BlitArray<int64_t> starts;  // output pixel k: source column of its first tap (may lie outside)
+  BlitArray<float> weights;   // output pixel k, tap t at k x taps + t
 };
 
 // The vertical plan: per output row its taps' weights, contiguous.
@@ -88,6 +108,7 @@ class BaseBlitter : public CBlitter, private Filter {
 
   BlitDirection fH, fV;
   int64_t fSourceWidth = 0, fSourceHeight = 0;
+  BlitHorizontalPlan fHPlan;
   BlitVerticalPlan fVPlan;
   BlitKernels<T, C> fKernels{};
 };
