@@ -86,6 +86,9 @@ class CImageRec : public CBaseCore {
     fPlaneBytes = planeBytes;
     fDepth = planeBytes * 8;
   }
+  // Plane bytes and depth together with the column and row bytes that follow from them;
+  // 1005 for plane bytes other than 1, 2 and 4, 1025 while the record holds storage.
+  int ChangePlaneBytes(int32_t planeBytes);
   int32_t GetColBytes() const { return fColBytes; }
   int64_t GetRowBytes() const { return fRowBytes; }
   int64_t GetSize() const { return fSize; }

@@ -1,0 +1,160 @@
+// The affine warp: preparation (inverse, source box, copy path, edge rule), one read of the
+// source area through an image access, and the destination rows, in bands over the
+// blitters' threads when the rectangle is large.
+#include "CImageWarp.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <new>
+
+#include "BlitThreads.h"
+#include "CImageWarpKernels.h"
+#include "ImageBuffer.h"
+#include "ImageRects.h"
+#include "QVImageAccess.h"
+#include "QVLog.h"
+
+void CImageWarpLog(int code, int line) {
+  if (code != 0 && code != kQVResultCancelled) QVLogEvent(code, "QVImageAffineTransform", line);
+}
+
+namespace {
+
+// Destination rows are handed to threads in bands once the rectangle has this many pixels.
+constexpr int64_t kThreadedPixels = 1 << 16;
+
+// The whole-pixel part of a coefficient x 100, as the copy test compares it.
+int32_t Percent(float coefficient) { return static_cast<int32_t>(coefficient * 100.0f); }
+
+// The background of the edge rule in the source's sample type, alpha 0.
+void MakeBackground(QVImageRef source, const float* colour, uint8_t* pixel) {
+  const int32_t depth = QVImageGetDepth(source);
+  const int32_t planes = QVImageGetNumPlanes(source);
+  const int32_t colours = planes - (QVImageGetTransparency(source) ? 1 : 0);
+  for (int32_t k = 0; k < planes; ++k) {
+    const float p = k < colours ? colour[k] : 0.0f;
+    // Truncated toward zero; values outside 0..1 are held to the sample's range.
+    const float q = p > 0.0f ? std::min(p, 1.0f) : 0.0f;
+    if (depth == 8) pixel[k] = static_cast<uint8_t>(q * 255.0f);
+    else if (depth == 16) reinterpret_cast<uint16_t*>(pixel)[k] = static_cast<uint16_t>(q * 65535.0f);
+    else reinterpret_cast<float*>(pixel)[k] = k < colours ? p : 0.0f;
+  }
+}
+
+// rect grown by the given margins; false when an edge leaves the 32-bit range.
+bool Grow(const _QVRect& rect, int32_t left, int32_t top, int32_t right, int32_t bottom, _QVRect* out) {
+  const int64_t x = int64_t{rect.x} - left, y = int64_t{rect.y} - top;
+  const int64_t w = int64_t{rect.width} + left + right, h = int64_t{rect.height} + top + bottom;
+  if (x < INT32_MIN || y < INT32_MIN || x + w > INT32_MAX || y + h > INT32_MAX || w > INT32_MAX || h > INT32_MAX)
+    return false;
+  *out = {int32_t(x), int32_t(y), int32_t(w), int32_t(h)};
+  return true;
+}
+
+}  // namespace
+
+int CImageWarpCopy(QVImageRef source, QVImageRef destination, const _QVRect& srcRect, const _QVRect& dstRect) {
+  // Only the part of the destination rectangle inside the destination is written.
+  const _QVRect d = ClipRect(dstRect, QVImageGetBounds(destination));
+  if (RectIsEmpty(d)) return 0;
+  const _QVRect s = {srcRect.x + (d.x - dstRect.x), srcRect.y + (d.y - dstRect.y), d.width, d.height};
+  const int64_t rowBytes = int64_t{QVImageGetColBytes(destination)} * d.width;
+  ImageBuffer buffer;
+  if (!buffer.Reserve(uint64_t(rowBytes) * uint64_t(d.height))) {
+    QV_WARP_LOG(kQVResultNoMemory);
+    return kQVResultNoMemory;
+  }
+  int err = QVImageRead2(source, s, QVImageGetLoPlane(source), -1, buffer.data(), rowBytes, 0);
+  if (err == 0) err = QVImageWrite2(destination, d, QVImageGetLoPlane(destination), -1, buffer.data(), rowBytes, 0);
+  QV_WARP_LOG(err);
+  return err;
+}
+
+int CImageWarpTransform(QVImageRef source, QVImageRef destination, const _QVRect& destRect,
+                        const QVAffineTransform& transform, const float* edges, int32_t method) {
+  if (RectIsEmpty(destRect)) return 0;
+  const QVAffineTransform inverse = QVAffineTransformInvert(transform);
+  _QVRect box = QVAffineTransformTransformRect(destRect, inverse);
+  const int32_t srcDepth = QVImageGetDepth(source), dstDepth = QVImageGetDepth(destination);
+  const int32_t planes = QVImageGetNumPlanes(source), dstPlanes = QVImageGetNumPlanes(destination);
+
+  if (srcDepth == dstDepth && planes == dstPlanes && Percent(inverse.a) == 100 && Percent(inverse.b) == 0 &&
+      Percent(inverse.c) == 0 && Percent(inverse.d) == 100 && box.width == destRect.width &&
+      box.height == destRect.height && RectInside(box, QVImageGetBounds(source)))
+    return CImageWarpCopy(source, destination, box, destRect);
+
+  if ((srcDepth != 8 && srcDepth != 16 && srcDepth != 32) || (dstDepth != 8 && dstDepth != 16 && dstDepth != 32))
+    return kQVResultUnsupportedFormat;
+  // The destination pixel holds the source's samples and at most one more.
+  if (planes < 1 || (dstPlanes != planes && dstPlanes != planes + 1)) {
+    QV_WARP_LOG(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  const CImageWarpRowFn kernel = CImageWarpGetRowFn(method, srcDepth, dstDepth, planes);
+  if (!kernel) {
+    QV_WARP_LOG(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  // A box that lost its last pixel to the rounding margin still samples one pixel.
+  box.width = std::max(box.width, 1);
+  box.height = std::max(box.height, 1);
+  _QVRect area;
+  const bool fits = method == 1   ? Grow(box, 0, 0, 0, 0, &area)
+                    : method == 2 ? Grow(box, 1, 1, 1, 1, &area)
+                                  : Grow(box, 1, 1, 2, 2, &area);
+  if (!fits) {
+    QV_WARP_LOG(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+
+  uint8_t background[64] = {};
+  const bool replicate = edges == kReplicatingEdges;
+  const bool hasBackground = edges && !replicate;
+  if (hasBackground) {
+    if (QVImageGetColBytes(source) > int32_t(sizeof background)) {
+      QV_WARP_LOG(kQVResultBadParam);
+      return kQVResultBadParam;
+    }
+    MakeBackground(source, edges, background);
+  }
+  QVImageAccess sourceAccess(source, hasBackground ? background : nullptr, replicate);
+  int32_t areaRowBytes = 0;
+  const auto* pixels = static_cast<const uint8_t*>(sourceAccess.ReadRect(area, &areaRowBytes));
+  const CImageWarpRow job = {inverse, box, pixels, areaRowBytes, area.x, area.y, planes, dstPlanes};
+
+  // Each band of rows has its own destination access, writing its rows back as it goes.
+  const int32_t threads = source == destination ? 1 : std::max(1, BlitThreadsGetLimit());
+  const bool threaded = threads > 1 && int64_t{destRect.width} * destRect.height >= kThreadedPixels;
+  const int32_t bandRows = threaded ? std::max(8, destRect.height / (threads * 4)) : destRect.height;
+  const int64_t bands = (int64_t{destRect.height} + bandRows - 1) / bandRows;
+  std::atomic<int> failure{0};
+  auto runBand = [&](int64_t band, int) {
+    if (failure.load(std::memory_order_relaxed) != 0) return;
+    int err = 0;
+    try {
+      QVImageAccess out(destination, nullptr, false);
+      const int32_t first = destRect.y + static_cast<int32_t>(band * bandRows);
+      const int32_t last = static_cast<int32_t>(std::min<int64_t>(int64_t{first} + bandRows, int64_t{destRect.y} + destRect.height));
+      for (int32_t y = first; y < last; ++y)
+        kernel(job, y, destRect.x, destRect.width, out.WriteRect({destRect.x, y, destRect.width, 1}, nullptr));
+      out.Flush();
+    } catch (int code) {
+      err = code;
+    } catch (const std::bad_alloc&) {
+      err = kQVResultNoMemory;
+    }
+    if (err != 0) {
+      int none = 0;
+      failure.compare_exchange_strong(none, err);
+    }
+  };
+  if (threaded)
+    BlitParallelFor(bands, threads, runBand);
+  else
+    runBand(0, 0);
+  const int err = failure.load();
+  QV_WARP_LOG(err);
+  return err;
+}
