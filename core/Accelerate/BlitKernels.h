@@ -7,11 +7,12 @@
 enum class BlitISA { kSSE2 = 0, kAVX2 = 1 };
 
 // How the horizontal pass lays out its work. A vector holds `lanes` floats:
-// `rows` source rows side by side, each with `lanesPerPixel` samples of one
-// pixel (the channels, padded to a power of two; the pad lane of three-channel
-// pixels holds 0). The horizontal pass filters that many rows at once, so one
-// multiply-add per tap serves every lane, and no per-tap gathering is needed:
-// the taps of an output pixel are consecutive columns of the interleaved rows.
+// `rowsPerGroup` source rows side by side, each with `lanesPerPixel` samples
+// of one pixel (the channels, padded to a power of two; the pad lane of
+// three-channel pixels holds 0). Such interleaved columns let one multiply-add
+// per tap serve every lane, without per-tap gathering: the taps of an output
+// pixel are consecutive columns. The pass filters `groups` groups of rows at
+// once, which share each weight.
 //
 // Every output sample is the sum of weight x sample over its taps in tap order,
 // each product rounded to float and then added, starting from 0: the exact
@@ -20,15 +21,18 @@ enum class BlitISA { kSSE2 = 0, kAVX2 = 1 };
 struct BlitLayout {
   int lanes;          // floats per vector: 8 (AVX2) or 4 (SSE2)
   int lanesPerPixel;  // 1, 2 or 4
-  int rows;           // lanes / lanesPerPixel
-  int pixelBlock;     // output pixels the horizontal loop writes at once (a multiple of rows)
+  int rowsPerGroup;   // lanes / lanesPerPixel
+  int groups;         // groups of rows per horizontal pass
+  int pixelBlock;     // output pixels the horizontal loop writes at once
+  int rows() const { return rowsPerGroup * groups; }
 };
 
 template <class T>
 struct BlitHorizontalArgs {
-  // Interleaved source columns x0 .. x0 + columns - 1 (column x at
-  // (x - x0) x lanes), made by `interleave`.
+  // Interleaved source columns x0 .. of each group (column x of group g at
+  // g x groupStride + (x - x0) x lanes), made by `interleave`.
   const float* columns;
+  int64_t groupStride;
   int64_t x0;
   // Per output pixel k (count of them, a multiple of pixelBlock): its first
   // tap's column starts[k] and its weights weights[k x taps + t].
@@ -36,11 +40,11 @@ struct BlitHorizontalArgs {
   const float* weights;
   int32_t taps;
   int64_t count;
+  // Output rows, one per source row of the pass (group by group); pixel k's C
+  // floats at (outFirst + k) x C. Each value is the clamped and truncated sum
+  // (a whole number, stored as float). Three-channel rows take one float of
+  // scratch past the last pixel.
   int64_t outFirst;
-  // Output rows, one per interleaved row; pixel k's C floats at
-  // (outFirst + k) x C. Each
-  // value is the clamped and truncated sum (a whole number, stored as float).
-  // Three-channel rows take one float of scratch past the last pixel.
   float* const* out;
 };
 

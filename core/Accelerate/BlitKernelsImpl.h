@@ -339,39 +339,58 @@ BLIT_TARGET void StoreRows(const V::F* rows, float* const* out, int64_t k) {
 }
 
 // Output pixels the horizontal loop sums side by side: at least four, so
-// that four independent chains of additions keep the adders busy.
+// that independent chains of additions keep the adders busy.
 template <int C>
 constexpr int HorizontalBlock() {
   return V::N / LanesPerPixel<C>() > 4 ? V::N / LanesPerPixel<C>() : 4;
 }
 
+// Groups of rows per horizontal pass: two where a group holds few rows, so
+// each weight loaded serves twice the lanes.
+template <int C>
+constexpr int HorizontalGroups() {
+  return V::N / LanesPerPixel<C>() >= 8 ? 1 : 2;
+}
+
 template <class T, int C, int kTaps>
-BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& a) {
+BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
   constexpr int N = V::N, CP = LanesPerPixel<C>(), G = N / CP, M = HorizontalBlock<C>();
+  constexpr int U = HorizontalGroups<C>();
   const V::F max = V::set1(sizeof(T) == 1 ? 255.0f : 65535.0f);
+  const BlitHorizontalArgs<T> a = args;
   const int32_t taps = kTaps > 0 ? kTaps : a.taps;
+  const float* const columns = a.columns - a.x0 * N;
   for (int64_t k = 0; k < a.count; k += M) {
     const float* in[M];
     const float* w[M];
-    V::F acc[M];
+    V::F acc[U][M];
 #pragma GCC unroll 8
     for (int u = 0; u < M; ++u) {
-      in[u] = a.columns + (a.starts[k + u] - a.x0) * N;
+      in[u] = columns + a.starts[k + u] * N;
       w[u] = a.weights + (k + u) * taps;
       // The first product starts the sum: 0 + p is p for every sample that
       // can be written (a -0 start becomes 0 when clamped).
-      acc[u] = V::mul(V::load(in[u]), V::set1(w[u][0]));
+      const V::F wt = V::set1(w[u][0]);
+#pragma GCC unroll 2
+      for (int g = 0; g < U; ++g) acc[g][u] = V::mul(V::load(in[u] + g * a.groupStride), wt);
     }
     for (int32_t t = 1; t < taps; ++t) {
 #pragma GCC unroll 8
-      for (int u = 0; u < M; ++u) acc[u] = V::madd(acc[u], V::load(in[u] + t * N), V::set1(w[u][t]));
+      for (int u = 0; u < M; ++u) {
+        const V::F wt = V::set1(w[u][t]);
+#pragma GCC unroll 2
+        for (int g = 0; g < U; ++g) acc[g][u] = V::madd(acc[g][u], V::load(in[u] + g * a.groupStride + t * N), wt);
+      }
     }
+#pragma GCC unroll 2
+    for (int g = 0; g < U; ++g) {
 #pragma GCC unroll 8
-    for (int u = 0; u < M; ++u) acc[u] = V::clampTruncate(acc[u], max);
+      for (int u = 0; u < M; ++u) acc[g][u] = V::clampTruncate(acc[g][u], max);
 #pragma GCC unroll 8
-    for (int b = 0; b < M; b += G) {
-      Transposer<G, CP>::run(acc + b);
-      StoreRows<C, G>(acc + b, a.out, a.outFirst + k + b);
+      for (int b = 0; b < M; b += G) {
+        Transposer<G, CP>::run(acc[g] + b);
+        StoreRows<C, G>(acc[g] + b, a.out + g * G, a.outFirst + k + b);
+      }
     }
   }
 }
@@ -421,7 +440,7 @@ template <class T, int C>
 BlitKernels<T, C> MakeKernels() {
   constexpr int CP = LanesPerPixel<C>(), G = V::N / CP;
   return {BLIT_KERNELS_AVX2 ? BlitISA::kAVX2 : BlitISA::kSSE2,
-          BlitLayout{V::N, CP, G, HorizontalBlock<C>()},
+          BlitLayout{V::N, CP, G, HorizontalGroups<C>(), HorizontalBlock<C>()},
           &Interleave<T, C>,
           &Horizontal<T, C>,
           &Vertical<T>};

@@ -52,8 +52,11 @@ inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
 
 template <class T, int C, SIMD S>
 void BlitFilter<T, C, S>::filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width,
-                                 int64_t bufferX, int64_t x1, BlitHorizontalArgs<T> args) {
-  kernels.interleave(rows, width, args.x0 - bufferX, x1 - bufferX, const_cast<float*>(args.columns));
+                                 int64_t bufferX, int64_t x1, const BlitHorizontalArgs<T>& args) {
+  const BlitLayout& layout = kernels.layout;
+  for (int g = 0; g < layout.groups; ++g)
+    kernels.interleave(rows + g * layout.rowsPerGroup, width, args.x0 - bufferX, x1 - bufferX,
+                       const_cast<float*>(args.columns) + g * args.groupStride);
   kernels.horizontal(args);
 }
 
@@ -277,7 +280,7 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
   int64_t spanV = 1;
   for (int64_t r = y; r < y + h; ++r) spanV = std::max<int64_t>(spanV, fV.tapCount[r]);
   const int64_t widest = std::max<int64_t>(
-      64, kRingBytes / ((spanV + layout.rows) * C * static_cast<int64_t>(sizeof(float))) / 16 * 16);
+      64, kRingBytes / ((spanV + layout.rows()) * C * static_cast<int64_t>(sizeof(float))) / 16 * 16);
   const int64_t strips = (w + widest - 1) / widest;
   const int64_t stripWidth = ((w + strips - 1) / strips + layout.pixelBlock - 1) / layout.pixelBlock * layout.pixelBlock;
 
@@ -328,13 +331,14 @@ template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h,
                                        BlitScratch<T>& scratch) const {
   const BlitLayout& layout = fKernels.layout;
-  const int64_t G = layout.rows, N = layout.lanes, L = fSourceHeight, P = layout.pixelBlock;
+  const int64_t G = layout.rows(), N = layout.lanes, L = fSourceHeight, P = layout.pixelBlock;
   const int64_t count = (w + P - 1) / P * P;
   const int32_t taps = fHPlan.taps;
 
   // The strip's pixels in chunks whose interleaved source columns stay in the
   // first-level cache; neighbouring chunks share the columns of their overlap.
-  const int64_t chunkColumns = std::max<int64_t>(kColumnBytes / (N * static_cast<int64_t>(sizeof(float))), 2 * taps);
+  const int64_t chunkColumns =
+      std::max<int64_t>(kColumnBytes / (layout.groups * N * static_cast<int64_t>(sizeof(float))), 2 * taps);
   const int64_t chunkPixels = std::max<int64_t>(
       P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * fH.scale) / P * P);
   scratch.chunks.clear();
@@ -366,7 +370,8 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
   const int64_t rowFloats = (std::max(count * C + 1, (w * C + block - 1) / block * block) + 15) / 16 * 16;
   const int64_t ringRows = span + G;
   scratch.ring.reserve((ringRows + 1) * rowFloats);
-  scratch.columns.reserve(widestChunk * N + 16);
+  const int64_t groupStride = (widestChunk * N + 15) / 16 * 16;
+  scratch.columns.reserve(layout.groups * groupStride);
   float* ring = scratch.ring.data();
   float* junk = ring + ringRows * rowFloats;
   auto ringRow = [&](int64_t m) { return ring + ((m - rowFirst) % ringRows) * rowFloats; };
@@ -398,7 +403,7 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
         scratch.outRows[g] = m <= rowLast ? ringRow(m) : junk;
       }
       for (const BlitChunk& c : scratch.chunks) {
-        const BlitHorizontalArgs<T> args{scratch.columns.data(), c.column0,
+        const BlitHorizontalArgs<T> args{scratch.columns.data(), groupStride, c.column0,
                                          fHPlan.starts.data() + x + c.pixel0,
                                          fHPlan.weights.data() + (x + c.pixel0) * taps,
                                          taps, c.pixel1 - c.pixel0, c.pixel0, scratch.outRows.data()};

@@ -39,10 +39,11 @@ struct BlitScratch {
 template <class T, int C, SIMD S>
 class BlitFilter {
  public:
-  // rows: the group's source rows at pixel 0 of a buffer `width` pixels wide
-  // whose pixel 0 is source column bufferX; args.columns is filled here.
+  // rows: the pass's source rows (layout.rows() of them) at pixel 0 of a
+  // buffer `width` pixels wide whose pixel 0 is source column bufferX; the
+  // interleaved columns args.x0 .. x1 - 1 are made here, then filtered.
   static void filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width, int64_t bufferX,
-                     int64_t x1, BlitHorizontalArgs<T> args);
+                     int64_t x1, const BlitHorizontalArgs<T>& args);
 
  protected:
   BlitScratch<T> fScratch;  // the calling thread's scratch

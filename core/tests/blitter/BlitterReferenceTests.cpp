@@ -1,9 +1,10 @@
 // The own blitters against a plain resampler written from the filter
 // formulas (the same float sums in the same order, so equal to the sample),
-// on random images of every member, mode and several scale pairs;
-// tiling, threads and the vector build must not change the values.
+// on random images of every member, mode and several scale pairs, in each
+// vector build; tiling, threads and the build must not change the values.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,38 +22,59 @@ struct Sizes {
 // Shrinking, enlarging, mixed, equal, and sizes around the 128-pixel tile.
 const Sizes kSizes[] = {{64, 48, 32, 24}, {61, 37, 13, 9},   {23, 17, 50, 41}, {40, 30, 97, 12},
                         {29, 31, 29, 31}, {300, 20, 257, 20}, {9, 140, 4, 131}, {5, 3, 1, 1}};
+// Rows wide enough to be cut into several chunks of pixels and several strips
+// of the destination (x0.1 shrinks have long windows; x2.5 enlarges wide rows).
+const Sizes kWideSizes[] = {{2100, 36, 210, 4}, {1900, 9, 4750, 23}, {1003, 11, 101, 29}};
 
-template <class T>
-void CompareMember(int C) {
+template <class T, int C>
+using Member = BaseBlitter<T, C, BlitFilter<T, C, SIMD::kVector128>>;
+
+// Every vector build the processor has, through the C interface.
+template <class T, int C>
+void CompareSizes(const Sizes* sizes, size_t count, bool tiled) {
   ASSERT_EQ(QVAccelerateInit(), 0);
   for (int mode = 1; mode <= 3; ++mode)
-    for (const Sizes& s : kSizes)
+    for (size_t i = 0; i < count; ++i)
       for (bool smooth : {false, true}) {
+        const Sizes& s = sizes[i];
         const std::string what = "mode " + std::to_string(mode) + " " + std::to_string(s.sw) + "x" +
                                  std::to_string(s.sh) + "->" + std::to_string(s.dw) + "x" + std::to_string(s.dh) +
                                  " C" + std::to_string(C) + (smooth ? " smooth" : " noise");
         const auto src = blittest::RandomImage<T>(s.sw, s.sh, C, 1000u * mode + s.dw + C, smooth);
+        const auto expected = blittest::Reference(src, s.sw, s.sh, C, s.dw, s.dh, mode);
         QVBlitterRef ref = nullptr;
         ASSERT_EQ(QVBlitterCreate({0, 0, s.sw, s.sh}, {0, 0, s.dw, s.dh}, C, sizeof(T) * 8, mode, &ref), 0) << what;
-        std::vector<T> whole, tiled;
-        ASSERT_EQ(blittest::BlitWhole(ref, src, s.sw, s.sh, C, whole, s.dw, s.dh), 0) << what;
-        const auto expected = blittest::Reference(src, s.sw, s.sh, C, s.dw, s.dh, mode);
-        EXPECT_EQ(blittest::MaxDiff(whole, expected), 0) << what;  // same sums in the same order
-        // The image records' way: per destination tile, a buffer of its filter region.
-        ASSERT_EQ(blittest::BlitTiled(ref, src, s.sw, C, tiled, s.dw, s.dh, 7), 0) << what;
-        EXPECT_EQ(tiled, whole) << what;
+        auto* member = static_cast<Member<T, C>*>(CBlitter::FromRef(ref));
+        for (BlitISA isa : {BlitISA::kSSE2, BlitISA::kAVX2}) {
+          member->useISA(isa);
+          if (member->isa() != isa) continue;  // no AVX2 on this processor
+          const std::string build = what + (isa == BlitISA::kAVX2 ? " AVX2" : " SSE2");
+          std::vector<T> whole, pieces;
+          ASSERT_EQ(blittest::BlitWhole(ref, src, s.sw, s.sh, C, whole, s.dw, s.dh), 0) << build;
+          EXPECT_EQ(blittest::MaxDiff(whole, expected), 0) << build;  // same sums in the same order
+          if (!tiled) continue;
+          // The image records' way: per destination tile, a buffer of its filter region.
+          ASSERT_EQ(blittest::BlitTiled(ref, src, s.sw, C, pieces, s.dw, s.dh, 7), 0) << build;
+          EXPECT_EQ(pieces, whole) << build;
+        }
         QVBlitterRelease(ref);
       }
 }
 
-TEST(BlitterReference, Gray8) { CompareMember<uint8_t>(1); }
-TEST(BlitterReference, GrayAlpha8) { CompareMember<uint8_t>(2); }
-TEST(BlitterReference, RGB8) { CompareMember<uint8_t>(3); }
-TEST(BlitterReference, RGBA8) { CompareMember<uint8_t>(4); }
-TEST(BlitterReference, Gray16) { CompareMember<uint16_t>(1); }
-TEST(BlitterReference, GrayAlpha16) { CompareMember<uint16_t>(2); }
-TEST(BlitterReference, RGB16) { CompareMember<uint16_t>(3); }
-TEST(BlitterReference, RGBA16) { CompareMember<uint16_t>(4); }
+template <class T, int C>
+void CompareMember() {
+  CompareSizes<T, C>(kSizes, std::size(kSizes), true);
+  CompareSizes<T, C>(kWideSizes, std::size(kWideSizes), false);
+}
+
+TEST(BlitterReference, Gray8) { CompareMember<uint8_t, 1>(); }
+TEST(BlitterReference, GrayAlpha8) { CompareMember<uint8_t, 2>(); }
+TEST(BlitterReference, RGB8) { CompareMember<uint8_t, 3>(); }
+TEST(BlitterReference, RGBA8) { CompareMember<uint8_t, 4>(); }
+TEST(BlitterReference, Gray16) { CompareMember<uint16_t, 1>(); }
+TEST(BlitterReference, GrayAlpha16) { CompareMember<uint16_t, 2>(); }
+TEST(BlitterReference, RGB16) { CompareMember<uint16_t, 3>(); }
+TEST(BlitterReference, RGBA16) { CompareMember<uint16_t, 4>(); }
 
 template <class T, int C>
 void ThreadsAndBuilds(int sw, int sh, int dw, int dh, QVAccelerateBlitMode mode) {
