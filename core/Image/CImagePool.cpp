@@ -94,14 +94,14 @@ void QVImagePoolRelease(QVImagePoolRef pool) {
 int QVImagePoolUpdate(QVImagePoolRef pool, int32_t count, _QVRect rect, int32_t depth, int32_t planes,
                       QVColorSpaceType colorSpace, int32_t transparency) {
   QV_REQUIRE_ARG(pool, kQVResultBadParam);
-  return QVGuard([&] { return PoolOf(pool)->Update(count, rect, depth, planes, colorSpace, transparency); });
+  return QVGuard([&]() -> int { return PoolOf(pool)->Update(count, rect, depth, planes, colorSpace, transparency); });
 }
 
 int QVImagePoolAcquire(QVImagePoolRef pool, struct __QVImage** outImage) {
   QV_REQUIRE_ARG(outImage, kQVResultBadParam);
   *outImage = nullptr;
   QV_REQUIRE_ARG(pool, kQVResultBadParam);
-  return QVGuard([&] { return PoolOf(pool)->Acquire(outImage); });
+  return QVGuard([&]() -> int { return PoolOf(pool)->Acquire(outImage); });
 }
 
 }  // extern "C"

@@ -119,7 +119,7 @@ int QVImageCreateFromStream(struct __QVStream* stream, void*, QVImageRef* outIma
   QV_REQUIRE_ARG(outImage, kQVResultBadParam);
   *outImage = nullptr;
   QV_REQUIRE_ARG(stream, kQVResultBadParam);
-  return QVGuard([&] {
+  return QVGuard([&]() -> int {
     QVRef<CImageRecFile> record(new CImageRecFile());
     if (int err = record->Initialize(stream)) {
       QV_LOG_EVENT(err);
@@ -133,7 +133,7 @@ int QVImageCreateFromStream(struct __QVStream* stream, void*, QVImageRef* outIma
 int QVImageSaveToStream(QVImageRef image, struct __QVStream* stream) {
   if (!image) return 0;
   QV_REQUIRE_ARG(stream, kQVResultBadParam);
-  return QVGuard([&] {
+  return QVGuard([&]() -> int {
     int err = ImageOf(image)->Save(stream);
     QV_LOG_EVENT(err);
     return err;
@@ -144,7 +144,7 @@ int QVImageCreateCopy(QVImageRef image, QVImageRef* outImage) {
   QV_REQUIRE_ARG(outImage, kQVResultBadParam);
   *outImage = nullptr;
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return QVGuard([&] {
+  return QVGuard([&]() -> int {
     CImageRec* copy = nullptr;
     int err = ImageOf(image)->CreateCopy(&copy);
     QV_LOG_EVENT(err);

@@ -14,7 +14,7 @@ int QVImageTransformImageWithMethod(QVImageRef source, QVImageRef destination, _
     QV_WARP_LOG(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return QVGuard([&] { return CImageWarpTransform(source, destination, destRect, transform, edges, method); },
+  return QVGuard([&]() -> int { return CImageWarpTransform(source, destination, destRect, transform, edges, method); },
                  "QVImageAffineTransform");
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 template <class F>
 int Forward(F&& body) {
-  return QVGuard([&] {
+  return QVGuard([&]() -> int {
     int err = body();
     QV_LOG_EVENT(err);
     return err;

@@ -46,7 +46,7 @@ int QVImageUnRegisterMsgListener(QVImageMsgCallback callback) {
 
 void QVImageDump(QVImageRef image, CFStringRef name, CFURLRef folder) {
   QV_REQUIRE_ARG(image, );
-  QVGuard([&] {
+  QVGuard([&]() -> int {
     ImageOf(image)->Dump(name, folder);
     return 0;
   });

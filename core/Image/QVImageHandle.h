@@ -19,3 +19,25 @@ inline int ImageHandleSame(QVImageRef image, QVImageRef* outImage) {
   *outImage = image;
   return 0;
 }
+
+// Holds a new image until it is handed out; an early return releases it.
+class ImageHandleHolder {
+ public:
+  ImageHandleHolder() = default;
+  ImageHandleHolder(const ImageHandleHolder&) = delete;
+  ImageHandleHolder& operator=(const ImageHandleHolder&) = delete;
+  ~ImageHandleHolder() {
+    if (fImage) QVImageRelease(fImage);
+  }
+  QVImageRef* out() { return &fImage; }
+  QVImageRef get() const { return fImage; }
+  // Hands the image to *outImage; 0.
+  int HandOut(QVImageRef* outImage) {
+    *outImage = fImage;
+    fImage = nullptr;
+    return 0;
+  }
+
+ private:
+  QVImageRef fImage = nullptr;
+};

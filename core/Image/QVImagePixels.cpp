@@ -21,7 +21,7 @@ bool ClipToImage(CImageRec* record, const _QVRect& rect, _QVRect* clipped) {
 // A record operation behind the C interface: exceptions become codes, failures are logged here.
 template <class F>
 int Forward(F&& body) {
-  return QVGuard([&] {
+  return QVGuard([&]() -> int {
     int err = body();
     QV_LOG_EVENT(err);
     return err;
@@ -127,7 +127,7 @@ int QVImageGetNativeTile(QVImageRef image, int32_t row, int32_t column, struct _
 bool QVImageIsTileBacked(QVImageRef image) {
   if (!image) return false;
   CImageTile* tile = nullptr;
-  const int err = QVGuard([&] { return ImageOf(image)->GetNativeTile(0, 0, 0, &tile); });
+  const int err = QVGuard([&]() -> int { return ImageOf(image)->GetNativeTile(0, 0, 0, &tile); });
   if (tile) tile->ReleaseUse();
   return err == 0 && tile != nullptr;
 }
@@ -145,7 +145,7 @@ bool QVImageSetKeepResident(QVImageRef image, int32_t keep) {
 
 int QVImagePurge(QVImageRef image) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return QVGuard([&] { return ImageOf(image)->Purge(); });
+  return QVGuard([&]() -> int { return ImageOf(image)->Purge(); });
 }
 
 void QVImageLogBoundsFail(_QVRect rect, _QVRect bounds) {

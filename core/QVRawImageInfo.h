@@ -1,0 +1,51 @@
+/* Raw image infos: the sensor image of a raw layer with its colour filter pattern,
+   orientation and hot-pixel flag, and the linear data of a proxy, each with a format version. */
+#ifndef QVCORE_QVRAWIMAGEINFO_H
+#define QVCORE_QVRAWIMAGEINFO_H
+
+#include "QVCoreTypes.h"
+#include <CoreFoundation/CFData.h>
+
+QV_EXTERN_C_BEGIN
+
+typedef struct __QVCFAImageInfo* QVCFAImageInfoRef;
+typedef struct __QVLinearImageInfo* QVLinearImageInfoRef;
+
+/* Sensor image infos: orientation 0, version 2, pattern 0, fix hot pixels true, no image.
+   A null handle is logged as 1005 and gives 0, null or false. */
+QV_EXPORT QVCFAImageInfoRef QVCFAImageInfoCreate(void);
+QV_EXPORT void QVCFAImageInfoRetain(QVCFAImageInfoRef info);
+QV_EXPORT void QVCFAImageInfoRelease(QVCFAImageInfoRef info);
+QV_EXPORT int32_t QVCFAImageInfoGetCurrentVersion(void);
+QV_EXPORT int32_t QVCFAImageInfoGetVersion(QVCFAImageInfoRef info);
+QV_EXPORT void QVCFAImageInfoSetVersion(QVCFAImageInfoRef info, int32_t version);
+QV_EXPORT int32_t QVCFAImageInfoGetPattern(QVCFAImageInfoRef info);
+QV_EXPORT void QVCFAImageInfoSetPattern(QVCFAImageInfoRef info, int32_t pattern);
+QV_EXPORT int32_t QVCFAImageInfoGetOrientation(QVCFAImageInfoRef info);
+QV_EXPORT void QVCFAImageInfoSetOrientation(QVCFAImageInfoRef info, int32_t orientation);
+QV_EXPORT bool QVCFAImageInfoGetFixHotPixels(QVCFAImageInfoRef info);
+QV_EXPORT void QVCFAImageInfoSetFixHotPixels(QVCFAImageInfoRef info, bool fix);
+/* Borrowed. */
+QV_EXPORT struct __QVImage* QVCFAImageInfoGetImage(QVCFAImageInfoRef info);
+QV_EXPORT void QVCFAImageInfoSetImage(QVCFAImageInfoRef info, struct __QVImage* image);
+/* True when an image is set; false for a null handle. */
+QV_EXPORT bool QVCFAImageInfoIsValid(QVCFAImageInfoRef info);
+/* A copy of the fields; the image shared (one more reference) or copied. */
+QV_EXPORT int QVCFAImageInfoCreateCopy(QVCFAImageInfoRef info, bool shareImage, QVCFAImageInfoRef* outInfo);
+
+/* Linear image infos: version 3, no proxy data. A null handle as above. */
+QV_EXPORT QVLinearImageInfoRef QVLinearImageInfoCreate(void);
+QV_EXPORT void QVLinearImageInfoRetain(QVLinearImageInfoRef info);
+QV_EXPORT void QVLinearImageInfoRelease(QVLinearImageInfoRef info);
+QV_EXPORT int32_t QVLinearImageInfoGetCurrentVersion(void);
+QV_EXPORT int32_t QVLinearImageInfoGetVersion(QVLinearImageInfoRef info);
+QV_EXPORT void QVLinearImageInfoSetVersion(QVLinearImageInfoRef info, int32_t version);
+/* Borrowed. */
+QV_EXPORT CFDataRef QVLinearImageInfoGetProxyData(QVLinearImageInfoRef info);
+QV_EXPORT void QVLinearImageInfoSetProxyData(QVLinearImageInfoRef info, CFDataRef data);
+/* A copy with the same version; the data shared or copied byte for byte. */
+QV_EXPORT int QVLinearImageInfoCreateCopy(QVLinearImageInfoRef info, bool shareData, QVLinearImageInfoRef* outInfo);
+
+QV_EXTERN_C_END
+
+#endif
