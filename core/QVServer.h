@@ -68,9 +68,9 @@ QV_EXPORT int QVServerShutdown(QVServerRef server);
 QV_EXPORT int QVServerSetConnectionCreateCB(QVServerRef server, QVServerConnectionCreateProc callback, void* context);
 
 /* ---- token and limits (set after QVServerInitialize, before listening) ---- */
-/* A new random token (256 bits from the system's random source as 64 hexadecimal digits). */
-QV_EXPORT int QVServerCreateToken(CFStringRef* outToken);
-/* Every connection's first request must carry it as the parameter "token"; null: none asked. */
+/* Every connection's first request must carry it as the parameter "token"; null: none asked.
+   The server's starter makes it (QVUtilsCreateServerToken) and hands it to clients through
+   the port file and the registry entry. */
 QV_EXPORT int QVServerSetToken(QVServerRef server, CFStringRef token);
 /* The defaults named in QVServerLimits. */
 QV_EXPORT QVServerLimits QVServerGetDefaultLimits(void);

@@ -1,10 +1,5 @@
-// Exported server functions: the C face of CServerMgr and CServerConnection, and the
-// per-launch token.
+// Exported server functions: the C face of CServerMgr and CServerConnection.
 #include "QVServer.h"
-
-#include <sys/random.h>
-
-#include <cerrno>
 
 #include "CServer.h"
 #include "QVGuard.h"
@@ -19,20 +14,6 @@ int WithServer(QVServerRef server, bool argsOK, F&& body) {
     return kQVResultBadParam;
   }
   return QVGuard([&] { return body(ServerMgrOf(server)); });
-}
-
-// Fills the buffer from the system's random source.
-int RandomBytes(unsigned char* buffer, size_t length) {
-  size_t got = 0;
-  while (got < length) {
-    ssize_t n = getrandom(buffer + got, length - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    got += static_cast<size_t>(n);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -82,35 +63,6 @@ int QVServerShutdown(QVServerRef server) {
 int QVServerSetConnectionCreateCB(QVServerRef, QVServerConnectionCreateProc callback, void* context) {
   CServerConnection::SetCreateCallback(callback, context);
   return 0;
-}
-
-int QVServerCreateToken(CFStringRef* outToken) {
-  if (!outToken) {
-    QV_LOG_EVENT(kQVResultBadParam);
-    return kQVResultBadParam;
-  }
-  *outToken = nullptr;
-  return QVGuard([&] {
-    unsigned char bytes[32];
-    int rc = RandomBytes(bytes, sizeof bytes);
-    if (rc != 0) {
-      QV_LOG_EVENT(rc);
-      return rc;
-    }
-    static const char kHex[] = "0123456789abcdef";
-    char text[2 * sizeof bytes + 1];
-    for (size_t i = 0; i < sizeof bytes; ++i) {
-      text[2 * i] = kHex[bytes[i] >> 4];
-      text[2 * i + 1] = kHex[bytes[i] & 15];
-    }
-    text[2 * sizeof bytes] = '\0';
-    *outToken = CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingASCII);
-    if (!*outToken) {
-      QV_LOG_EVENT(kQVResultNotCreated);
-      return static_cast<int>(kQVResultNotCreated);
-    }
-    return 0;
-  });
 }
 
 int QVServerSetToken(QVServerRef server, CFStringRef token) {

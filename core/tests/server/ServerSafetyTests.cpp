@@ -3,6 +3,7 @@
 // past its time limit. Each is refused on its own connection; the server keeps serving.
 #include <cstdlib>
 
+#include "QVUtilsServerData.h"
 #include "ServerTestSupport.h"
 
 using namespace srvtest;
@@ -11,7 +12,7 @@ namespace {
 
 CFStringRef NewToken() {
   CFStringRef token = nullptr;
-  EXPECT_EQ(QVServerCreateToken(&token), 0);
+  EXPECT_EQ(QVUtilsCreateServerToken(&token), 0);
   return token;
 }
 
@@ -26,16 +27,6 @@ void ExpectServing(uint16_t port, CFStringRef token) {
 }
 
 }  // namespace
-
-TEST(ServerSafety, TokensAreRandomHexOf256Bits) {
-  CFStringRef a = NewToken(), b = NewToken();
-  EXPECT_EQ(CFStringGetLength(a), 64);
-  EXPECT_FALSE(CFEqual(a, b));
-  const std::string text = Text(a);
-  EXPECT_EQ(text.find_first_not_of("0123456789abcdef"), std::string::npos);
-  CFRelease(a);
-  CFRelease(b);
-}
 
 TEST(ServerSafety, FirstRequestWithoutTheTokenIsRefused) {
   CFStringRef token = NewToken();
