@@ -213,6 +213,8 @@ CFMutableDictionaryRef LCMSColorProfile::GetInfoCopy() {
     QV_LOG_EVENT(kQVResultNotCreated);
     return nullptr;
   }
+  // Under the lock, so that the cube or profile read here is not replaced meanwhile.
+  StMutexLocker lock(fLock);
   if (CFDataRef cube = GetData()) {
     CFDictionarySetValue(info, kImageFieldRawData, cube);
     QVUtilsCFDictionarySetValueInt(info, kImageFieldGridSize, fGridSize);
