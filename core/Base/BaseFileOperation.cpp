@@ -4,6 +4,7 @@
 
 #include "BaseFileMgrUtil.h"
 #include "CBaseCoreFile.h"
+#include "QVLocale.h"
 #include "QVBase.h"
 #include "QVLog.h"
 
@@ -61,7 +62,8 @@ int BaseFileOperation::moveItems(CFArrayRef items, CFURLRef destination) {
   return addCommand(BaseFileOperationCmd::kMove, items, destination);
 }
 
-CFStringRef BaseFileOperationMac::CopySuffix() { return CFSTR("copy"); }
+// The suffix in the user's language.
+CFStringRef BaseFileOperationMac::CopySuffix() { return QVLocaleGetString(CFSTR("copy")); }
 
 int BaseFileOperationMac::performOperations(QVProgressRef progress) {
   setProgress(progress);
