@@ -11,6 +11,7 @@
 #include "LCMSColorProfile.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVProduct.h"
 
 namespace {
 
@@ -21,24 +22,11 @@ std::mutex& FolderMutex() {
 CFURLRef gFactoryColorProfileFolder = nullptr;
 CFURLRef gUserColorProfileFolder = nullptr;
 
-// The "Profiles" folder of one scope: the file name "Profiles" in the family's common
-// support folder ("Zelk/Common 2023"), which is created when missing. This is the one
-// place that resolves it; once the product registry is available it becomes the product's
-// support-file lookup for folder type 18 with the create flag set.
-int LookUpProfileFolder(struct __QVProduct* product, bool userScope, CFURLRef* outURL) {
-  (void)product;
-  *outURL = nullptr;
-  CFURLRef common = nullptr;
-  QVFileMgrGetFolderPathCopy(nullptr, userScope ? kQVFolderApplicationSupport : kQVFolderSharedApplicationSupport,
-                             CFSTR("Zelk/Common 2023"), &common);
-  if (!common) return kQVResultUnhandled;
-  int err = QVFileMgrCreateDirectory(common);
-  if (!err) {
-    *outURL = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, common, kQVColorProfileSubFolder, false);
-    if (!*outURL) err = kQVResultNotCreated;
-  }
-  CFRelease(common);
-  return err;
+// The "Profiles" folder of one scope: the file name "Profiles" in the product family's
+// common support folder ("Common 2023"), which is created when missing.
+int LookUpProfileFolder(QVProductRef product, bool userScope, CFURLRef* outURL) {
+  return QVProductGetSupportFileUrlCopy(product, userScope, kQVProductSupportCommon, nullptr,
+                                        kQVColorProfileSubFolder, true, outURL);
 }
 
 // Appends a description to an array that holds core objects, dropping the caller's reference.

@@ -14,6 +14,7 @@
 #include "Color/LCMSColorProfile.h"
 #include "ColourTestSupport.h"
 #include "QVColorProfile.h"
+#include "QVProduct.h"
 #include "QVUtilsDictionary.h"
 
 static ::testing::Environment* const kHome = ::testing::AddGlobalTestEnvironment(new ColourHomeEnvironment());
@@ -98,6 +99,36 @@ TEST(ColourProfile, WithoutFoldersNamedLoadingAndListingAnswer1001) {
   EXPECT_EQ(0, CFArrayGetCount(list));
   CFRelease(list);
   EXPECT_EQ(1005, LCMSColorProfile::Initialize(nullptr));
+}
+
+TEST(ColourProfile, InitializeFindsTheProfilesFoldersOfTheFamily) {
+  QVProductRef product = QVProductGetProduct(CFSTR("Zelk Lumora"), nullptr);
+  ASSERT_NE(nullptr, product);
+  ASSERT_EQ(0, LCMSColorProfile::Initialize(product));
+  CFURLRef factory = nullptr, user = nullptr;
+  LCMSColorProfile::CopyColorProfileFolders(&factory, &user);
+  ASSERT_NE(nullptr, factory);
+  ASSERT_NE(nullptr, user);
+  auto pathOf = [](CFURLRef url) {
+    CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+    const std::string text = Text(path);
+    if (path) CFRelease(path);
+    return text;
+  };
+  const std::string shared = pathOf(factory);
+  const std::string own = pathOf(user);
+  EXPECT_NE(shared, own);
+  for (const std::string& path : {shared, own}) {
+    EXPECT_EQ(0u, path.rfind(ColourHomeEnvironment::Path(), 0)) << path;  // under ZELK_HOME
+    EXPECT_EQ("Common 2023/Profiles", path.substr(path.size() - 20)) << path;
+    EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path())) << path;  // the family folder is made
+  }
+  WriteFile(own + "/Family.icc", RGBProfile(L"Family profile"));
+  QVRef<LCMSColorProfile> p(new LCMSColorProfile);
+  EXPECT_EQ(0, p->LoadNamed(CFSTR("Family.icc")));
+  CFRelease(factory);
+  CFRelease(user);
+  LCMSColorProfile::SetColorProfileFolders(nullptr, nullptr);
 }
 
 TEST_F(ProfileFolders, MissingStandardFileIsLoggedAnd1003) {
