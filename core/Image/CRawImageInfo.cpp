@@ -67,7 +67,8 @@ int LinearImageInfo::createCopy(LinearImageInfo** outInfo, bool shareData) const
   if (fProxyData && shareData) {
     copy->setProxyData(fProxyData);
   } else if (fProxyData) {
-    copy->fProxyData = CFDataCreateCopy(kCFAllocatorDefault, fProxyData);
+    // A data object of its own (a copy of an immutable object may be the object itself).
+    copy->fProxyData = CFDataCreate(kCFAllocatorDefault, CFDataGetBytePtr(fProxyData), CFDataGetLength(fProxyData));
     if (!copy->fProxyData) {
       QV_LOG_EVENT(kQVResultNoMemory);
       return kQVResultNoMemory;

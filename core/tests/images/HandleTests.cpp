@@ -1,0 +1,233 @@
+// Image handles: creation by storage kind and its refusals, neutral answers for null
+// handles, clipped and unclipped pixel access, plane bytes, keep-resident, memory images
+// over caller buffers, the stream form and copies.
+#include <CoreFoundation/CFData.h>
+
+#include <cstring>
+
+#include "CImageRec.h"
+#include "ImageTestSupport.h"
+#include "QVStream.h"
+#include "QVTile.h"
+
+namespace {
+
+TEST(ImageCreate, StorageKindDecidesTheRecordAndOthersAreRefused) {
+  struct Case {
+    QVImageDataSourceType kind;
+    int result;
+    QVImageDataSourceType reads;
+  };
+  const Case cases[] = {{0, 0, 2}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 1005, 0}, {-1, 1005, 0}};
+  for (const Case& c : cases) {
+    QVImageRef image = reinterpret_cast<QVImageRef>(uintptr_t(1));  // must be cleared
+    EXPECT_EQ(QVImageCreateWithParams2({0, 0, 8, 8}, 8, 3, 2, 0, c.kind, &image), c.result) << c.kind;
+    EXPECT_EQ(QVImageGetDataSourceType(image), c.reads) << c.kind;
+    if (image) QVImageRelease(image);
+  }
+  EXPECT_EQ(QVImageCreateWithParams({0, 0, 8, 8}, 8, 3, nullptr), 1005);
+  _QVImageCreateParams params = {{0, 0, 4, 4}, 16, 4, 2, 1, 9};
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams3(&params, &image), 1005);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(QVImageCreateFromStream(nullptr, nullptr, nullptr), 1005);
+}
+
+TEST(ImageCreate, CreateParamsRoundTrip) {
+  const _QVImageCreateParams params = {{-3, 5, 7, 9}, 16, 4, 2, 1, 1};
+  Image image;
+  ASSERT_EQ(QVImageCreateWithParams3(&params, image.out()), 0);
+  _QVImageCreateParams back = {};
+  ASSERT_EQ(QVImageGetCreateParams(image, &back), 0);
+  EXPECT_EQ(std::memcmp(&back, &params, sizeof params), 0);
+  EXPECT_EQ(QVImageGetCreateParams(nullptr, &back), 1005);
+}
+
+TEST(ImageHandle, NullHandlesGiveNeutralValues) {
+  const _QVRect none = QVImageGetBounds(nullptr);
+  EXPECT_TRUE(none.x == 0 && none.y == 0 && none.width == 0 && none.height == 0);
+  EXPECT_EQ(QVImageGetTransparency(nullptr), 0);
+  EXPECT_EQ(QVImageGetWidth(nullptr), 0);
+  EXPECT_EQ(QVImageGetID(nullptr), -1);
+  EXPECT_EQ(QVImageGetRefCon2(nullptr), -1);
+  EXPECT_EQ(QVImageGetInternalID(nullptr), -1);
+  EXPECT_EQ(QVImageGetName(nullptr), nullptr);
+  EXPECT_EQ(QVImageRetain(nullptr), nullptr);
+  QVImageRelease(nullptr);
+  EXPECT_FALSE(QVImageEqual(nullptr, nullptr));
+  EXPECT_FALSE(QVImageSetKeepResident(nullptr, 1));
+  bool burned = true;
+  EXPECT_EQ(QVImageGetLensCorrectionBurned(nullptr, &burned), 0);
+  EXPECT_TRUE(burned);
+}
+
+TEST(ImageHandle, SettersReachTheRecord) {
+  Image image = MakeImage({0, 0, 2, 2}, 8, 1);
+  QVImageSetID(image, 7);
+  QVImageSetRefCon2(image, 9);
+  QVImageSetMipLevel(image, 3);
+  QVImageSetPadding(image, 5);
+  QVImageSetRate(image, 2.5);
+  QVImageSetName(image, CFSTR("layer"));
+  QVImageSetLensCorrectionBurned(image, true);
+  EXPECT_EQ(QVImageGetID(image), 7);
+  EXPECT_EQ(QVImageGetRefCon2(image), 9);
+  EXPECT_EQ(QVImageGetMipLevel(image), 3);
+  EXPECT_EQ(QVImageGetPadding(image), 5);
+  EXPECT_EQ(QVImageGetRate(image), 2.5);
+  EXPECT_EQ(CFStringCompare(QVImageGetName(image), CFSTR("layer"), 0), kCFCompareEqualTo);
+  bool burned = false;
+  EXPECT_EQ(QVImageGetLensCorrectionBurned(image, &burned), 0);
+  EXPECT_TRUE(burned);
+  EXPECT_EQ(QVImageRetain(image), image.get());
+  QVImageRelease(image);
+}
+
+class ImageKinds : public ::testing::TestWithParam<QVImageDataSourceType> {};
+
+TEST_P(ImageKinds, Read2ClipsAndReadsTheClippedRectangleIntoTheBufferStart) {
+  std::vector<uint8_t> samples(100 * 100);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i % 251);
+  Image image = ImageWith<uint8_t>({0, 0, 100, 100}, 1, samples, GetParam());
+  std::vector<uint8_t> buffer(100, 0xEE);
+  ASSERT_EQ(QVImageRead2(image, {-5, -5, 10, 10}, 0, -1, buffer.data(), 0, 0), 0);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(buffer[y * 5 + x], samples[y * 100 + x]) << x << "," << y;
+  EXPECT_EQ(buffer[25], 0xEE);  // nothing beyond the clipped 5 x 5
+  std::vector<uint8_t> untouched(16, 0x11);
+  EXPECT_EQ(QVImageRead2(image, {200, 0, 4, 4}, 0, -1, untouched.data(), 0, 0), 0);
+  EXPECT_EQ(untouched, std::vector<uint8_t>(16, 0x11));
+  // Unclipped access leaves the check to the record.
+  EXPECT_EQ(QVImageRead(image, {-5, -5, 10, 10}, 0, -1, buffer.data(), 0), 1005);
+  EXPECT_EQ(QVImageWrite2(image, {95, 95, 10, 10}, 0, -1, buffer.data(), 0, 0), 1005);
+  EXPECT_EQ(QVImageRead2(image, {0, 0, 1, 1}, 0, -1, nullptr, 0, 0), 1005);
+}
+
+TEST_P(ImageKinds, WriteClipsToo) {
+  Image image = MakeImage({10, 10, 4, 4}, 8, 1, GetParam());
+  const std::vector<uint8_t> ones(16, 1);
+  ASSERT_EQ(QVImageWrite(image, {12, 12, 4, 4}, 0, -1, ones.data(), 0), 0);
+  const std::vector<uint8_t> all = ReadAll<uint8_t>(image);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(all[y * 4 + x], x >= 2 && y >= 2 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndPaged, ImageKinds, ::testing::Values(1, 2));
+
+TEST(ImageHandle, SetPlaneBytesRecomputesSizesOrIsRefusedWithStorage) {
+  Image solid = MakeImage({0, 0, 10, 2}, 8, 3, 3);
+  ASSERT_EQ(QVImageSetPlaneBytes(solid, 2), 0);
+  EXPECT_EQ(QVImageGetDepth(solid), 16);
+  EXPECT_EQ(QVImageGetColBytes(solid), 6);
+  EXPECT_EQ(QVImageGetRowBytes(solid), 60);
+  EXPECT_EQ(QVImageSetPlaneBytes(solid, 3), 1005);
+  for (QVImageDataSourceType kind : {1, 2}) {
+    Image image = MakeImage({0, 0, 10, 2}, 8, 3, kind);
+    EXPECT_EQ(QVImageSetPlaneBytes(image, 2), 1025) << kind;
+    EXPECT_EQ(QVImageGetDepth(image), 8);
+    EXPECT_EQ(QVImageGetRowBytes(image), 30);
+  }
+}
+
+TEST(ImageHandle, KeepResidentAnswersTrueOnSuccess) {
+  Image paged = MakeImage({0, 0, 600, 600}, 8, 4, 2);
+  EXPECT_TRUE(QVImageSetKeepResident(paged, 1));
+  EXPECT_TRUE(QVImageGetTileLoaded(paged, 1, 1));
+  EXPECT_TRUE(QVImageSetKeepResident(paged, 0));
+  Image memory = MakeImage({0, 0, 6, 6}, 8, 4, 1);
+  EXPECT_TRUE(QVImageSetKeepResident(memory, 1));
+}
+
+TEST(ImageHandle, NativeTilesOfPagedImagesOnly) {
+  Image paged = MakeImage({0, 0, 600, 600}, 8, 1, 2);
+  Image memory = MakeImage({0, 0, 6, 6}, 8, 1, 1);
+  EXPECT_TRUE(QVImageIsTileBacked(paged));
+  EXPECT_FALSE(QVImageIsTileBacked(memory));
+  QVTileRef tile = nullptr;
+  ASSERT_EQ(QVImageGetNativeTile(paged, 1, 1, &tile), 0);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_NE(QVTileGetLock(tile), 0);
+  EXPECT_TRUE(QVImageTileInUse(paged));
+  QVTileReleaseUse(tile);
+  EXPECT_FALSE(QVImageTileInUse(paged));
+  EXPECT_EQ(QVImageGetNativeTile(memory, 0, 0, &tile), 1025);
+  EXPECT_EQ(tile, nullptr);
+  EXPECT_EQ(QVImageGetNativeTile(paged, 0, 0, nullptr), 1005);
+}
+
+int gFreed = 0;
+void* gFreedBuffer = nullptr;
+void CountFree(void* buffer) {
+  ++gFreed;
+  gFreedBuffer = buffer;
+}
+
+TEST(ImageMemory, CallerBufferIsUsedAndHandedBackOnce) {
+  QVImageRef untouched = reinterpret_cast<QVImageRef>(uintptr_t(8));
+  EXPECT_EQ(QVImageCreateMemory({0, 0, 2, 2}, 8, 1, 1, 0, nullptr, &untouched), 1026);
+  EXPECT_EQ(untouched, reinterpret_cast<QVImageRef>(uintptr_t(8)));
+  uint8_t pixels[4] = {1, 2, 3, 4};
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateMemory({0, 0, 2, 2}, 8, 1, 1, 0, pixels, &image), 0);
+  EXPECT_EQ(QVImageLockBuffer(image), pixels);
+  QVImageUnlockBuffer(image);
+  EXPECT_EQ(ReadAll<uint8_t>(image), std::vector<uint8_t>({1, 2, 3, 4}));
+  EXPECT_EQ(QVImageSetFreeCB(nullptr, CountFree), 1026);
+  ASSERT_EQ(QVImageSetFreeCB(image, CountFree), 0);
+  gFreed = 0;
+  QVImageRelease(image);
+  EXPECT_EQ(gFreed, 1);
+  EXPECT_EQ(gFreedBuffer, pixels);
+  Image paged = MakeImage({0, 0, 2, 2}, 8, 1, 2);
+  EXPECT_EQ(QVImageSetFreeCB(paged, CountFree), 1005);
+}
+
+TEST(ImageStream, PagedImagesRoundTripOtherKindsAnswer1025) {
+  const std::vector<uint16_t> samples = Pattern<uint16_t>(700 * 300 * 3);
+  Image image = ImageWith<uint16_t>({0, 0, 700, 300}, 3, samples, 2);
+  CFMutableDataRef data = CFDataCreateMutable(kCFAllocatorDefault, 0);
+  QVStreamRef out = QVStreamCreateForData(data);
+  ASSERT_EQ(QVStreamOpen(out), 0);
+  ASSERT_EQ(QVImageSaveToStream(image, out), 0);
+  QVStreamRelease(out);
+  QVStreamRef in = QVStreamCreateForData(data);
+  ASSERT_EQ(QVStreamOpen(in), 0);
+  Image back;
+  ASSERT_EQ(QVImageCreateFromStream(in, nullptr, back.out()), 0);
+  QVStreamRelease(in);
+  EXPECT_EQ(QVImageGetDataSourceType(back), 0);  // what a paged image read from a stream carries
+  EXPECT_TRUE(QVImageIsTileBacked(back));
+  EXPECT_EQ(ReadAll<uint16_t>(back), samples);
+  Image memory = MakeImage({0, 0, 2, 2}, 8, 1, 1);
+  QVStreamRef other = QVStreamCreateForData(data);
+  ASSERT_EQ(QVStreamOpen(other), 0);
+  EXPECT_EQ(QVImageSaveToStream(memory, other), 1025);
+  EXPECT_EQ(QVImageSaveToStream(nullptr, other), 0);
+  QVStreamRelease(other);
+  CFRelease(data);
+}
+
+TEST(ImageCopy, CopiesKeepKindAndPixels) {
+  for (QVImageDataSourceType kind : {1, 2}) {
+    const std::vector<uint8_t> samples = Pattern<uint8_t>(30 * 20 * 4);
+    Image image = ImageWith<uint8_t>({3, 4, 30, 20}, 4, samples, kind);
+    Image copy;
+    ASSERT_EQ(QVImageCreateCopy(image, copy.out()), 0);
+    EXPECT_NE(copy.get(), image.get());
+    EXPECT_EQ(QVImageGetDataSourceType(copy), kind);
+    EXPECT_TRUE(QVImageEqual(copy, image));
+  }
+  EXPECT_EQ(QVImageCreateCopy(nullptr, nullptr), 1005);
+}
+
+TEST(ImageBlit, AffineModeResamplesFloatImagesThroughTheWarp) {
+  // Float samples have no blitter: mode 3 is the record's affine resample, opaque borders kept.
+  std::vector<float> samples(4 * 4 * 4);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i % 4 == 3) ? 1.0f : 0.25f;
+  Image source = ImageWith<float>({0, 0, 4, 4}, 4, samples, 1, 1);
+  Image destination = MakeImage({0, 0, 8, 8}, 32, 4, 1, 2, 1);
+  ASSERT_EQ(QVImageBlit(source, {0, 0, 4, 4}, destination, {0, 0, 8, 8}, kQVBlitModeAffine), 0);
+  for (size_t i = 0; const float v : ReadAll<float>(destination)) EXPECT_FLOAT_EQ(v, (i++ % 4 == 3) ? 1.0f : 0.25f);
+}
+
+}  // namespace

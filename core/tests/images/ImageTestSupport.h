@@ -1,0 +1,102 @@
+// Helpers of the image handle, access and warp tests: a temporary ZELK_HOME for the process
+// (paged images keep their scratch store under it), the blitters started, images made
+// through the handle interface and read back whole.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "QVAccelerate.h"
+#include "QVImage.h"
+
+class ImageTestEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/zelk-images-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    fPath = made;
+    setenv("ZELK_HOME", fPath.c_str(), 1);
+    QVAccelerateInit();
+  }
+  void TearDown() override {
+    QVImageShutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(fPath, ec);
+  }
+
+ private:
+  std::string fPath;
+};
+
+// Owns one image reference.
+class Image {
+ public:
+  Image() = default;
+  explicit Image(QVImageRef adopt) : fImage(adopt) {}
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  Image(Image&& o) noexcept : fImage(o.fImage) { o.fImage = nullptr; }
+  ~Image() {
+    if (fImage) QVImageRelease(fImage);
+  }
+  QVImageRef get() const { return fImage; }
+  QVImageRef* out() { return &fImage; }
+  operator QVImageRef() const { return fImage; }
+
+ private:
+  QVImageRef fImage = nullptr;
+};
+
+inline Image MakeImage(_QVRect bounds, int32_t depth, int32_t planes, QVImageDataSourceType kind = 1,
+                       QVColorSpaceType colorSpace = 0, int32_t transparency = 0) {
+  Image image;
+  EXPECT_EQ(QVImageCreateWithParams2(bounds, depth, planes, colorSpace, transparency, kind, image.out()), 0);
+  return image;
+}
+
+// All channels of the whole image, packed, as samples of type T.
+template <class T>
+std::vector<T> ReadAll(QVImageRef image) {
+  const _QVRect b = QVImageGetBounds(image);
+  std::vector<T> out(size_t(b.width) * b.height * QVImageGetNumPlanes(image));
+  EXPECT_EQ(QVImageRead2(image, b, QVImageGetLoPlane(image), -1, out.data(), 0, 0), 0);
+  return out;
+}
+
+template <class T>
+void WriteAll(QVImageRef image, const std::vector<T>& samples) {
+  EXPECT_EQ(QVImageWrite2(image, QVImageGetBounds(image), QVImageGetLoPlane(image), -1, samples.data(), 0, 0), 0);
+}
+
+// An image of the kind holding the samples.
+template <class T>
+Image ImageWith(_QVRect bounds, int32_t planes, const std::vector<T>& samples, QVImageDataSourceType kind = 1,
+                int32_t transparency = 0) {
+  const int32_t depth = std::is_same_v<T, float> ? 32 : int32_t(sizeof(T) * 8);
+  Image image = MakeImage(bounds, depth, planes, kind, planes >= 3 ? 2 : 1, transparency);
+  WriteAll(image, samples);
+  return image;
+}
+
+// Deterministic samples.
+template <class T>
+std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
+  std::vector<T> out(count);
+  uint32_t h = seed * 2654435761u + 1;
+  for (size_t i = 0; i < count; ++i) {
+    h ^= h << 13;
+    h ^= h >> 17;
+    h ^= h << 5;
+    if constexpr (std::is_same_v<T, float>)
+      out[i] = float(h % 1001) / 1000.0f;
+    else
+      out[i] = T(h);
+  }
+  return out;
+}
