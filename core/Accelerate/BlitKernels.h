@@ -24,6 +24,7 @@ struct BlitLayout {
   int rowsPerGroup;   // lanes / lanesPerPixel
   int groups;         // groups of rows per horizontal pass
   int pixelBlock;     // output pixels the horizontal loop writes at once
+  int verticalBlock;  // samples the vertical loop reads at once
   int rows() const { return rowsPerGroup * groups; }
 };
 
@@ -58,8 +59,9 @@ template <class T>
 using BlitHorizontalFn = void (*)(const BlitHorizontalArgs<T>& args);
 
 // One output row: out[s] = clamp-truncate(sum over t, in order, of
-// weights[t] x rows[t][s]) for s below samples. Rows are read up to
-// 4 x lanes samples past `samples` (rounded up); exactly `samples` are written.
+// weights[t] x rows[t][s]) for s below samples (taps at least 1). Rows are
+// read up to `samples` rounded up to verticalBlock; exactly `samples` are
+// written.
 template <class T>
 using BlitVerticalFn = void (*)(const float* const* rows, const float* weights, int32_t taps, T* out,
                                 int64_t samples);

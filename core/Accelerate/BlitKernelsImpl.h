@@ -228,26 +228,29 @@ BLIT_TARGET void Interleave(const T* const* rows, int64_t width, int64_t x0, int
   // Last pixel from which a 16-byte load stays inside the row.
   const int64_t rowBytes = width * C * static_cast<int64_t>(sizeof(T));
   const int64_t lastLoad = rowBytes >= 16 ? (rowBytes - 16) / (C * static_cast<int64_t>(sizeof(T))) : -1;
-  int64_t x = x0;
-  while (x < x1) {
-    if constexpr (VectorInterleave<C>()) {
-      if (x >= 0 && x <= lastLoad && x + P <= x1) {
-        __m128i r[G], o[G];
-        for (int g = 0; g < G; ++g) r[g] = LoadPixels<T, C>(rows[g] + x * C);
-        Interleaver<G, U>::run(r, o);
-        float* dst = out + (x - x0) * N;
-        for (int g = 0; g < G; ++g) V::widen(o[g], dst + g * kColumnsPerRegister * N, static_cast<const T*>(nullptr));
-        x += P;
-        continue;
-      }
-    }
-    // One column at a time: the edges, and what a 16-byte load would overrun.
+  // One column at a time: the edges, and what a 16-byte load would overrun.
+  auto single = [&](int64_t x) {
     const int64_t xs = x < 0 ? 0 : (x >= width ? width - 1 : x);
     float* dst = out + (x - x0) * N;
     for (int g = 0; g < G; ++g)
       for (int c = 0; c < CP; ++c) dst[g * CP + c] = c < C ? static_cast<float>(rows[g][xs * C + c]) : 0.0f;
-    ++x;
+  };
+  int64_t x = x0;
+  if constexpr (VectorInterleave<C>()) {
+    for (; x < x1 && x < 0; ++x) single(x);
+    const T* r0[G];
+    for (int g = 0; g < G; ++g) r0[g] = rows[g];
+    for (; x <= lastLoad && x + P <= x1; x += P) {
+      __m128i r[G], o[G];
+#pragma GCC unroll 8
+      for (int g = 0; g < G; ++g) r[g] = LoadPixels<T, C>(r0[g] + x * C);
+      Interleaver<G, U>::run(r, o);
+      float* dst = out + (x - x0) * N;
+#pragma GCC unroll 8
+      for (int g = 0; g < G; ++g) V::widen(o[g], dst + g * kColumnsPerRegister * N, static_cast<const T*>(nullptr));
+    }
   }
+  for (; x < x1; ++x) single(x);
 }
 
 // ---------------------------------------------------------------------------
@@ -413,24 +416,35 @@ BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& a) {
 // ---------------------------------------------------------------------------
 // Vertical pass
 
+// Samples the vertical loop sums side by side: eight vectors, eight
+// independent chains of additions.
+constexpr int kVerticalBlock = 8 * V::N;
+
 template <class T>
 BLIT_TARGET void Vertical(const float* const* rows, const float* weights, int32_t taps, T* out, int64_t samples) {
-  constexpr int kBlock = 4 * V::N;
+  constexpr int kBlock = kVerticalBlock, K = kBlock / V::N;
   for (int64_t s = 0; s < samples; s += kBlock) {
-    V::F acc[4] = {V::zero(), V::zero(), V::zero(), V::zero()};
-    for (int32_t t = 0; t < taps; ++t) {
+    V::F acc[K];
+    {
+      // The first product starts each sum, as in the horizontal pass.
+      const V::F w = V::set1(weights[0]);
+      const float* r = rows[0] + s;
+#pragma GCC unroll 8
+      for (int i = 0; i < K; ++i) acc[i] = V::mul(V::loadu(r + i * V::N), w);
+    }
+    for (int32_t t = 1; t < taps; ++t) {
       const V::F w = V::set1(weights[t]);
       const float* r = rows[t] + s;
-      acc[0] = V::madd(acc[0], V::loadu(r), w);
-      acc[1] = V::madd(acc[1], V::loadu(r + V::N), w);
-      acc[2] = V::madd(acc[2], V::loadu(r + 2 * V::N), w);
-      acc[3] = V::madd(acc[3], V::loadu(r + 3 * V::N), w);
+#pragma GCC unroll 8
+      for (int i = 0; i < K; ++i) acc[i] = V::madd(acc[i], V::loadu(r + i * V::N), w);
     }
     if (s + kBlock <= samples) {
       V::storeBlock(acc, out + s);
+      V::storeBlock(acc + 4, out + s + 4 * V::N);
     } else {
       T block[kBlock];
       V::storeBlock(acc, block);
+      V::storeBlock(acc + 4, block + 4 * V::N);
       std::memcpy(out + s, block, sizeof(T) * static_cast<size_t>(samples - s));
     }
   }
@@ -440,7 +454,7 @@ template <class T, int C>
 BlitKernels<T, C> MakeKernels() {
   constexpr int CP = LanesPerPixel<C>(), G = V::N / CP;
   return {BLIT_KERNELS_AVX2 ? BlitISA::kAVX2 : BlitISA::kSSE2,
-          BlitLayout{V::N, CP, G, HorizontalGroups<C>(), HorizontalBlock<C>()},
+          BlitLayout{V::N, CP, G, HorizontalGroups<C>(), HorizontalBlock<C>(), kVerticalBlock},
           &Interleave<T, C>,
           &Horizontal<T, C>,
           &Vertical<T>};

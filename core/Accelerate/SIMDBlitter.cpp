@@ -366,7 +366,7 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
 
   // Ring of intermediate rows (float, each a whole number from the clamp and
   // truncation), one extra row taking the results of rows past the band.
-  const int64_t block = 4 * N;
+  const int64_t block = layout.verticalBlock;
   const int64_t rowFloats = (std::max(count * C + 1, (w * C + block - 1) / block * block) + 15) / 16 * 16;
   const int64_t ringRows = span + G;
   scratch.ring.reserve((ringRows + 1) * rowFloats);
