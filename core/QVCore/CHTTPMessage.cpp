@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BaseCF.h"
 #include "CBaseStream.h"
 #include "CHTTPMessageRecords.h"
 #include "CHTTPMessageText.h"
@@ -192,7 +193,7 @@ CFNumberRef CHTTPMessage::GetParamNumberCopy(CFStringRef name) const {
   if (CFGetTypeID(v) == CFNumberGetTypeID())
     CFNumberGetValue(static_cast<CFNumberRef>(v), kCFNumberSInt32Type, &n);
   else if (CFGetTypeID(v) == CFStringGetTypeID())
-    n = LeadingInt(qvhttp::UTF8Of(static_cast<CFStringRef>(v)));
+    n = LeadingInt(BaseUTF8(static_cast<CFStringRef>(v)));
   else
     return nullptr;
   return CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &n);

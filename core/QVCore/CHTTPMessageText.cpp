@@ -25,12 +25,6 @@ bool AppendUTF8(std::string& out, CFStringRef s) {
   return true;
 }
 
-std::string UTF8Of(CFStringRef s) {
-  std::string out;
-  AppendUTF8(out, s);
-  return out;
-}
-
 bool AppendValueText(std::string& out, CFTypeRef value) {
   if (!value) return false;
   if (CFGetTypeID(value) == CFStringGetTypeID()) return AppendUTF8(out, static_cast<CFStringRef>(value));

@@ -9,14 +9,14 @@
 
 namespace qvhttp {
 
-// Appends the UTF-8 bytes of s; false (nothing appended) for null or a non-string.
+// Appends the UTF-8 bytes of s to a message being assembled (BaseUTF8 makes a new string);
+// false (nothing appended) for null or a non-string.
 bool AppendUTF8(std::string& out, CFStringRef s);
-std::string UTF8Of(CFStringRef s);
 
 // The text a value travels as: a string as it is, anything else its description.
 bool AppendValueText(std::string& out, CFTypeRef value);
 
-// A new string from UTF-8 bytes; null when they are not valid UTF-8.
+// A new string from UTF-8 bytes in place (no copy first); null when they are not UTF-8.
 CFStringRef CreateString(std::string_view bytes);
 
 // Every byte other than A-Z, a-z, 0-9 becomes "%" and two upper-case hex digits.

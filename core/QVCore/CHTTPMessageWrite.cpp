@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BaseCF.h"
 #include "CBaseStream.h"
 #include "CHTTPMessage.h"
 #include "CHTTPMessageRecords.h"
@@ -104,7 +105,7 @@ void CHTTPMessage::SetContentJson(CFDataRef data) { SetBody(data, kContentTypeJs
 void CHTTPMessage::SetContentHTML(CFStringRef text) {
   CFDataRef data = nullptr;
   if (text) {
-    std::string utf8 = qvhttp::UTF8Of(text);
+    std::string utf8 = BaseUTF8(text);
     data = CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(utf8.data()),
                         static_cast<CFIndex>(utf8.size()));
   }

@@ -1,5 +1,6 @@
 // CBaseServer: set-up, listening, the accept loop, the first request of every connection
 // (token, limits, the "server" handshake), the connection list and shutting down.
+#include "BaseCF.h"
 #include "CBaseServer.h"
 
 #include <sys/socket.h>
@@ -92,7 +93,7 @@ void CBaseServer::SetMsgBroacaster(CBaseMsgBroadcaster* broadcaster) {
   fBroadcaster = broadcaster;
 }
 
-void CBaseServer::SetToken(CFStringRef token) { fToken = token ? qvhttp::UTF8Of(token) : std::string(); }
+void CBaseServer::SetToken(CFStringRef token) { fToken = token ? BaseUTF8(token) : std::string(); }
 
 void CBaseServer::SetLimits(const QVServerLimits& limits) { fLimits = limits; }
 
@@ -229,7 +230,7 @@ bool CBaseServer::TokenAccepted(CHTTPMessage& request) const {
   if (fToken.empty()) return true;
   CFTypeRef value = request.GetParam(kParamToken);
   if (!value || CFGetTypeID(value) != CFStringGetTypeID()) return false;
-  const std::string given = qvhttp::UTF8Of(static_cast<CFStringRef>(value));
+  const std::string given = BaseUTF8(static_cast<CFStringRef>(value));
   if (given.size() != fToken.size()) return false;
   // Compared in constant time: every byte is looked at whatever the first difference.
   unsigned char difference = 0;
