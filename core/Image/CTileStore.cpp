@@ -282,6 +282,12 @@ int CTileStoreFile::Remove(CImageRec* image) {
   return 0;
 }
 
+CTileStoreItemInfo* CTileStoreFile::FindInfo(CImageRec* image) {
+  StMutexLocker lock(fMutex);
+  auto found = fInfos.find(image);
+  return found == fInfos.end() ? nullptr : found->second;
+}
+
 size_t CTileStoreFile::GetOpenFileCount() {
   StMutexLocker lock(fMutex);
   return size_t(std::count_if(fOrder.begin(), fOrder.end(), [](CTileStoreItemInfo* i) { return i->IsOpen(); }));

@@ -101,6 +101,8 @@ class CTileStoreFile : public CTileStore {
   int GetInfoForImage(CImageRec* image, CTileStoreItemInfo** outInfo);
   void CloseOldest();
 
+  // The info of an image without making or opening anything; null when there is none.
+  CTileStoreItemInfo* FindInfo(CImageRec* image);
   // Figures for tools and tests.
   size_t GetOpenFileCount();
   size_t GetInfoCount();

@@ -1,0 +1,206 @@
+// Record reads and writes: initialisation, plane selection, the conversion flags, bounds
+// and buffer checks (for both pixel-holding kinds), caller buffers and the solid-fill kind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "RecordTestSupport.h"
+
+namespace {
+
+class RecordIO : public ::testing::TestWithParam<Kind> {};
+
+}  // namespace
+
+TEST(RecordInit, EmptySizesAndUnknownDepthsAreRefused) {
+  const struct {
+    _QVRect rect;
+    int32_t depth, planes;
+    int expected;
+  } cases[] = {
+      {{0, 0, 0, 10}, 8, 3, 1005},  {{0, 0, 10, 0}, 8, 3, 1005},  {{0, 0, -4, 10}, 8, 3, 1005},
+      {{0, 0, 10, 10}, 12, 3, 1005}, {{0, 0, 10, 10}, 8, 0, 1005}, {{0, 0, 10, 10}, 16, 4, 0},
+  };
+  for (const auto& c : cases) {
+    QVRef<CImageRecMemory> record(new CImageRecMemory());
+    EXPECT_EQ(record->Initialize(c.rect, c.depth, c.planes, 0, 0, 1, true), c.expected);
+    if (c.expected != 0) EXPECT_EQ(record->LockBuffer(), nullptr);
+  }
+}
+
+TEST(RecordInit, FieldsAfterInitialize) {
+  QVRef<CImageRecMemory> record(new CImageRecMemory());
+  ASSERT_EQ(record->Initialize({-3, 4, 10, 5}, 16, 3, 2, 1, 1, true), 0);
+  EXPECT_EQ(record->GetPlaneBytes(), 2);
+  EXPECT_EQ(record->GetColBytes(), 6);
+  EXPECT_EQ(record->GetRowBytes(), 60);
+  EXPECT_EQ(record->GetSize(), 300);
+  EXPECT_EQ(record->GetHiPlane(), 2);
+  EXPECT_EQ(record->GetPadding(), -2);
+  EXPECT_GT(record->GetInternalID(), 0);
+
+  QVRef<CImageRecMemory> mask(new CImageRecMemory());
+  ASSERT_EQ(mask->Initialize({0, 0, 13, 2}, 1, 1, 1, 0, 1, true), 0);
+  EXPECT_EQ(mask->GetRowBytes(), 2);
+}
+
+TEST_P(RecordIO, PlanesAreChosenPerPixel) {
+  QVRef<CImageRec> record = MakeRecord(GetParam(), {10, 20, 4, 3}, 8, 4, 2, 1);
+  std::vector<uint8_t> all = Pattern<uint8_t>(4 * 3 * 4);
+  WriteAll(record.get(), all);
+  uint8_t full[16] = {};
+  ASSERT_EQ(record->Read({11, 21, 2, 2}, 0, -1, full, 0, 0), 0);
+  for (int y = 0; y < 2; ++y)
+    EXPECT_EQ(std::memcmp(full + y * 8, all.data() + ((1 + y) * 4 + 1) * 4, 8), 0);
+  uint8_t middle[8] = {};
+  ASSERT_EQ(record->Read({11, 21, 2, 2}, 1, 2, middle, 0, 0), 0);
+  for (int p = 0; p < 4; ++p) {
+    const int y = p / 2, x = p % 2;
+    const uint8_t* px = all.data() + ((1 + y) * 4 + 1 + x) * 4;
+    EXPECT_EQ(middle[p * 2], px[1]);
+    EXPECT_EQ(middle[p * 2 + 1], px[2]);
+  }
+  // Planes from lo to the last with hi -1 stay inside each pixel.
+  uint8_t tail[3 * 4] = {};
+  ASSERT_EQ(record->Read({10, 20, 4, 1}, 1, -1, tail, 0, 0), 0);
+  EXPECT_EQ(tail[0], all[1]);
+  EXPECT_EQ(tail[3], all[5]);
+}
+
+TEST_P(RecordIO, RowBytesOfTheCallerAreKept) {
+  QVRef<CImageRec> record = MakeRecord(GetParam(), {0, 0, 3, 2}, 16, 1);
+  const uint16_t in[2][4] = {{1, 2, 3, 0xEEEE}, {4, 5, 6, 0xEEEE}};
+  ASSERT_EQ(record->Write({0, 0, 3, 2}, 0, -1, in, 8, 0), 0);
+  uint16_t out[2][5];
+  std::memset(out, 0xFF, sizeof out);
+  ASSERT_EQ(record->Read({0, 0, 3, 2}, 0, -1, out, 10, 0), 0);
+  EXPECT_EQ(out[1][2], 6);
+  EXPECT_EQ(out[0][3], 0xFFFF);  // the gap of the caller's rows is not touched
+}
+
+TEST_P(RecordIO, SixteenBitFlagsConvertEachSample) {
+  QVRef<CImageRec> record = MakeRecord(GetParam(), {0, 0, 4, 1}, 16, 1);
+  const uint16_t stored[4] = {0x8000, 0xFFFF, 2, 0x1234};
+  ASSERT_EQ(record->Write({0, 0, 4, 1}, 0, -1, stored, 0, 0), 0);
+  uint16_t out[4];
+  ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, out, 0, kQVImageIOFFFFto8000), 0);
+  EXPECT_EQ(out[0], 0x4000);
+  EXPECT_EQ(out[1], 0x8000);
+  EXPECT_EQ(out[2], 1);
+  ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, out, 0, kQVImageIO8000toFFFF), 0);
+  EXPECT_EQ(out[0], 0xFFFF);
+  EXPECT_EQ(out[1], 0xFFFF);  // above the half scale: capped, never wrapped
+  EXPECT_EQ(out[2], 3);
+  ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, out, 0, kQVImageIOByteSwap), 0);
+  EXPECT_EQ(out[3], 0x3412);
+  uint8_t high[4];
+  ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, high, 0, kQVImageIORead8Bit), 0);
+  EXPECT_EQ(high[0], 0x80);
+  EXPECT_EQ(high[3], 0x12);
+  const uint8_t narrow[4] = {0x80, 0xFF, 0, 1};
+  ASSERT_EQ(record->Write({0, 0, 4, 1}, 0, -1, narrow, 0, kQVImageIOWrite8Bit), 0);
+  ASSERT_EQ(record->Read({0, 0, 4, 1}, 0, -1, out, 0, 0), 0);
+  EXPECT_EQ(out[0], 0x8080);
+  EXPECT_EQ(out[1], 0xFFFF);
+  EXPECT_EQ(out[3], 0x0101);
+}
+
+TEST_P(RecordIO, OpaqueAlphaFlagNeedsRGBWithTransparency) {
+  QVRef<CImageRec> rgba = MakeRecord(GetParam(), {0, 0, 2, 1}, 8, 4, 2, 1);
+  const uint8_t in[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_EQ(rgba->Write({0, 0, 2, 1}, 0, -1, in, 0, kQVImageIOSetAlphaOpaque), 0);
+  EXPECT_EQ(ReadAll<uint8_t>(rgba.get()), (std::vector<uint8_t>{1, 2, 3, 255, 5, 6, 7, 255}));
+  QVRef<CImageRec> rgba16 = MakeRecord(GetParam(), {0, 0, 1, 1}, 16, 4, 2, 1);
+  const uint16_t in16[4] = {1, 2, 3, 4};
+  ASSERT_EQ(rgba16->Write({0, 0, 1, 1}, 0, -1, in16, 0, kQVImageIOSetAlphaOpaque), 0);
+  EXPECT_EQ(ReadAll<uint16_t>(rgba16.get())[3], 0xFFFF);
+  QVRef<CImageRec> gray = MakeRecord(GetParam(), {0, 0, 2, 1}, 8, 1, 1, 0);
+  EXPECT_EQ(gray->Write({0, 0, 2, 1}, 0, -1, in, 0, kQVImageIOSetAlphaOpaque), 1005);
+  QVRef<CImageRec> rgb = MakeRecord(GetParam(), {0, 0, 2, 1}, 8, 4, 2, 0);
+  EXPECT_EQ(rgb->Write({0, 0, 2, 1}, 0, -1, in, 0, kQVImageIOSetAlphaOpaque), 1005);
+}
+
+TEST_P(RecordIO, RefusesWhatWouldReachOutsideARecordOrABuffer) {
+  QVRef<CImageRec> record = MakeRecord(GetParam(), {5, 5, 10, 10}, 32, 2);
+  std::vector<float> buffer(400, 0.5f);
+  const struct {
+    const char* name;
+    _QVRect rect;
+    int32_t lo, hi;
+    int64_t rowBytes;
+    QVImageIOFlags flags;
+  } cases[] = {
+      {"empty", {5, 5, 0, 3}, 0, -1, 0, 0},
+      {"left of the bounds", {4, 5, 3, 3}, 0, -1, 0, 0},
+      {"below the bounds", {5, 13, 3, 3}, 0, -1, 0, 0},
+      {"wider than the bounds", {5, 5, 11, 1}, 0, -1, 0, 0},
+      {"plane past the pixel", {5, 5, 2, 2}, 1, 2, 0, 0},
+      {"planes out of order", {5, 5, 2, 2}, 1, 0, 0, 0},
+      {"rows shorter than a row", {5, 5, 4, 2}, 0, -1, 31, 0},
+      {"8-bit buffer of a float image", {5, 5, 2, 2}, 0, -1, 0, kQVImageIORead8Bit | kQVImageIOWrite8Bit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(record->Read(c.rect, c.lo, c.hi, buffer.data(), c.rowBytes, c.flags), 1005);
+    EXPECT_EQ(record->Write(c.rect, c.lo, c.hi, buffer.data(), c.rowBytes, c.flags), 1005);
+  }
+  EXPECT_EQ(record->Read({5, 5, 2, 2}, 0, -1, nullptr, 0, 0), 1005);
+  EXPECT_EQ(record->Read({5, 5, 10, 10}, 0, -1, buffer.data(), 0, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecordIO, ::testing::Values(Kind::kMemory, Kind::kPaged));
+
+TEST(MemoryRecord, NeverWrittenPixelsReadAsZero) {
+  QVRef<CImageRec> record = MakeRecord(Kind::kMemory, {0, 0, 300, 200}, 16, 3);
+  for (uint16_t v : ReadAll<uint16_t>(record.get())) ASSERT_EQ(v, 0);
+  ASSERT_EQ(record->AdjustBounds({0, 0, 300, 400}, 0, 2), 0);  // grown storage is zero too
+  for (uint16_t v : ReadAll<uint16_t>(record.get())) ASSERT_EQ(v, 0);
+}
+
+namespace {
+int gFreed = 0;
+void* gFreedBuffer = nullptr;
+void CountFree(void* buffer) {
+  ++gFreed;
+  gFreedBuffer = buffer;
+}
+}  // namespace
+
+TEST(MemoryRecord, CallerBufferIsNotResizedAndIsHandedBackOnce) {
+  std::vector<uint8_t> pixels(4 * 4 * 3, 7);
+  auto* record = new CImageRecMemory();
+  ASSERT_EQ(record->Initialize({0, 0, 4, 4}, 8, 3, 2, 0, 1, false), 0);
+  record->SetBuffer(pixels.data());
+  record->SetFreeCallback(CountFree);
+  EXPECT_EQ(record->AdjustBounds({0, 0, 8, 8}, 0, 2), -50);
+  EXPECT_EQ(record->LockBuffer(), pixels.data());
+  EXPECT_EQ(record->GetWidth(), 4);  // the geometry still matches the buffer
+  EXPECT_EQ(record->GetRowBytes(), 12);
+  EXPECT_EQ(ReadAll<uint8_t>(record)[47], 7);
+  gFreed = 0;
+  record->Release();
+  EXPECT_EQ(gFreed, 1);
+  EXPECT_EQ(gFreedBuffer, pixels.data());
+}
+
+TEST(MemoryRecord, WithoutBufferReadsAnswer1002) {
+  QVRef<CImageRecMemory> record(new CImageRecMemory());
+  ASSERT_EQ(record->Initialize({0, 0, 4, 4}, 8, 1, 1, 0, 1, false), 0);
+  uint8_t out[16];
+  EXPECT_EQ(record->Read({0, 0, 4, 4}, 0, -1, out, 0, 0), 1002);
+}
+
+TEST(SolidFillRecord, ReadsLeaveTheBufferAndWritesAreDropped) {
+  QVRef<CImageRec> record = MakeRecord(Kind::kSolid, {0, 0, 4, 4}, 8, 4, 2, 1);
+  uint8_t buffer[64];
+  std::memset(buffer, 0x33, sizeof buffer);
+  EXPECT_EQ(record->Write({0, 0, 4, 4}, 0, -1, buffer, 0, 0), 0);
+  std::memset(buffer, 0x44, sizeof buffer);
+  EXPECT_EQ(record->Read({0, 0, 4, 4}, 0, -1, buffer, 0, 0), 0);
+  EXPECT_EQ(buffer[10], 0x44);
+  EXPECT_EQ(record->LockBuffer(), nullptr);
+  EXPECT_EQ(record->GetDataSourceType(), 3);
+  _QVImageConvertDesc desc{16, 2, 4, 32, 0, 8};
+  EXPECT_EQ(record->ReadWithConversion({0, 0, 4, 4}, desc, buffer), 1025);
+  EXPECT_EQ(record->Read({0, 0, 5, 4}, 0, -1, buffer, 0, 0), 1005);
+}
