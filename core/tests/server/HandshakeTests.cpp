@@ -51,7 +51,9 @@ TEST(Handshake, ListenerAttachesOnlyToAKnownConnection) {
   std::atomic<QVServerConnectionRef> seen{nullptr};
   static std::atomic<QVServerConnectionRef>* sSeen;
   sSeen = &seen;
+  // The test holds its own reference: the handle is used from this thread.
   auto remember = [](QVServerConnectionRef c, QVHttpMessageRef r, void* x) {
+    QVServerConnectionRetain(c);
     sSeen->store(c);
     return InstallEcho(c, r, x);
   };
@@ -78,6 +80,7 @@ TEST(Handshake, ListenerAttachesOnlyToAKnownConnection) {
   ASSERT_EQ(late.Send(attach), 0);
   EXPECT_EQ(late.ReceiveResult(), 0);
   EXPECT_NE(QVServerConnectionGetListeningStream(seen.load()), nullptr);
+  QVServerConnectionRelease(seen.load());
 }
 
 TEST(Handshake, OtherServerCommandsGetNoAnswer) {
