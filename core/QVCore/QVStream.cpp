@@ -12,14 +12,6 @@
 #include "QVGuard.h"
 #include "QVLog.h"
 
-#define QV_REQUIRE(cond)                 \
-  do {                                   \
-    if (!(cond)) {                       \
-      QV_LOG_EVENT(kQVResultBadParam);   \
-      return kQVResultBadParam;          \
-    }                                    \
-  } while (0)
-
 namespace {
 
 // Runs a stream operation behind the guard; a null handle is 1005.
@@ -42,7 +34,7 @@ int WithStreamLogged(QVStreamRef stream, F&& body) {
 
 template <class T>
 int ReadValue(QVStreamRef stream, T* value, int (CBaseStream::*read)(T*)) {
-  QV_REQUIRE(value);
+  QV_REQUIRE_ARG(value, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return (s->*read)(value); });
 }
 
@@ -53,7 +45,7 @@ int WriteValue(QVStreamRef stream, T value, int (CBaseStream::*write)(T)) {
 
 // The bytes of a stream region as new data: shared by the two sub-stream functions.
 int CopyRegion(QVStreamRef stream, uint64_t offset, uint64_t size, void* out, CFMutableDataRef* data) {
-  QV_REQUIRE(stream && out && size != 0);
+  QV_REQUIRE_ARG(stream && out && size != 0, kQVResultBadParam);
   return QVGuard([&] { return StreamOf(stream)->CreateBytesCopy(offset, size, data); });
 }
 
@@ -117,7 +109,7 @@ int QVStreamCreateCFData(QVStreamRef stream, uint64_t offset, uint64_t size, CFM
 }
 
 int QVStreamCreateCopy(QVStreamRef stream, QVStreamRef* outCopy) {
-  QV_REQUIRE(outCopy);
+  QV_REQUIRE_ARG(outCopy, kQVResultBadParam);
   *outCopy = nullptr;
   return WithStreamLogged(stream, [&](CBaseStream* s) {
     CBaseStream* copy = nullptr;
@@ -187,7 +179,7 @@ void QVStreamSetReadLimit(QVStreamRef stream, uint64_t limit) {
 // ---- raw bytes and text ----
 
 int QVStreamRead(QVStreamRef stream, void* buffer, uint64_t count, uint64_t* countRead) {
-  QV_REQUIRE(buffer || count == 0);
+  QV_REQUIRE_ARG(buffer || count == 0, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) {
     uint64_t n = count;
     int rc = s->ReadChunk(buffer, true, &n);
@@ -197,7 +189,7 @@ int QVStreamRead(QVStreamRef stream, void* buffer, uint64_t count, uint64_t* cou
 }
 
 int QVStreamWrite(QVStreamRef stream, const void* bytes, uint64_t count) {
-  QV_REQUIRE(bytes || count == 0);
+  QV_REQUIRE_ARG(bytes || count == 0, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) {
     uint64_t n = count;
     return s->WriteChunk(bytes, &n);
@@ -216,17 +208,17 @@ int QVStreamWritePad(QVStreamRef stream, uint64_t count) {
 }
 
 int QVStreamReadLine(QVStreamRef stream, char** buffer, size_t* capacity) {
-  QV_REQUIRE(buffer && capacity);
+  QV_REQUIRE_ARG(buffer && capacity, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return s->ReadLine(buffer, capacity); });
 }
 
 int QVStreamWriteString(QVStreamRef stream, CFStringRef string) {
-  QV_REQUIRE(string);
+  QV_REQUIRE_ARG(string, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return s->WriteString(string); });
 }
 
 int QVStreamWriteStringParams(QVStreamRef stream, CFStringRef format, ...) {
-  QV_REQUIRE(format);
+  QV_REQUIRE_ARG(format, kQVResultBadParam);
   va_list args;
   va_start(args, format);
   int rc = WithStream(stream, [&](CBaseStream* s) { return s->WriteStringParams(format, args); });
@@ -254,13 +246,13 @@ int QVStreamWriteFloat32(QVStreamRef stream, float value) { return WriteValue(st
 // ---- data, blocks, strings, property lists ----
 
 int QVStreamReadDataCopy(QVStreamRef stream, uint64_t count, CFMutableDataRef* outData) {
-  QV_REQUIRE(outData);
+  QV_REQUIRE_ARG(outData, kQVResultBadParam);
   *outData = nullptr;
   return WithStream(stream, [&](CBaseStream* s) { return s->ReadDataCopy(count, outData); });
 }
 
 int QVStreamReadBlockCopy(QVStreamRef stream, CFMutableDataRef* outData) {
-  QV_REQUIRE(outData);
+  QV_REQUIRE_ARG(outData, kQVResultBadParam);
   *outData = nullptr;
   return WithStreamLogged(stream, [&](CBaseStream* s) { return s->ReadBlockCopy(outData); });
 }
@@ -270,23 +262,23 @@ int QVStreamWriteBlock(QVStreamRef stream, CFDataRef data) {
 }
 
 int QVStreamReadUnicodeStringWithLenCopy(QVStreamRef stream, CFStringRef* outString) {
-  QV_REQUIRE(outString);
+  QV_REQUIRE_ARG(outString, kQVResultBadParam);
   *outString = nullptr;
   return WithStream(stream, [&](CBaseStream* s) { return s->ReadUnicodeStringWithLenCopy(outString); });
 }
 
 int QVStreamWriteUnicodeStringWithLen(QVStreamRef stream, CFStringRef string) {
-  QV_REQUIRE(string);
+  QV_REQUIRE_ARG(string, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return s->WriteUnicodeStringWithLen(string); });
 }
 
 int QVStreamWritePropertyList(QVStreamRef stream, CFPropertyListRef list, CFPropertyListFormat format) {
-  QV_REQUIRE(list);
+  QV_REQUIRE_ARG(list, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return s->writePropertyList(list, format); });
 }
 
 int QVStreamReadPropertyListCopy(QVStreamRef stream, CFOptionFlags options, CFPropertyListRef* outList) {
-  QV_REQUIRE(outList);
+  QV_REQUIRE_ARG(outList, kQVResultBadParam);
   *outList = nullptr;
   return WithStream(stream, [&](CBaseStream* s) { return s->readPropertyListCopy(options, outList); });
 }
@@ -294,7 +286,7 @@ int QVStreamReadPropertyListCopy(QVStreamRef stream, CFOptionFlags options, CFPr
 // ---- position ----
 
 int QVStreamGetPos(QVStreamRef stream, uint64_t* outPos) {
-  QV_REQUIRE(outPos);
+  QV_REQUIRE_ARG(outPos, kQVResultBadParam);
   uint64_t value = 0;
   int rc = WithStream(stream, [&](CBaseStream* s) { return s->GetPos(&value); });
   *outPos = value;
@@ -302,7 +294,7 @@ int QVStreamGetPos(QVStreamRef stream, uint64_t* outPos) {
 }
 
 int QVStreamGetLength(QVStreamRef stream, uint64_t* outLength) {
-  QV_REQUIRE(outLength);
+  QV_REQUIRE_ARG(outLength, kQVResultBadParam);
   uint64_t value = 0;
   int rc = WithStream(stream, [&](CBaseStream* s) { return s->GetLength(&value); });
   *outLength = value;
@@ -310,12 +302,12 @@ int QVStreamGetLength(QVStreamRef stream, uint64_t* outLength) {
 }
 
 int QVStreamGetPos2(QVStreamRef stream, uint64_t* pos) {
-  QV_REQUIRE(pos);
+  QV_REQUIRE_ARG(pos, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return s->GetPos(pos); });
 }
 
 int QVStreamGetLength2(QVStreamRef stream, uint64_t* length) {
-  QV_REQUIRE(length);
+  QV_REQUIRE_ARG(length, kQVResultBadParam);
   return WithStream(stream, [&](CBaseStream* s) { return s->GetLength(length); });
 }
 
