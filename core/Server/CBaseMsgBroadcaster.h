@@ -1,6 +1,5 @@
-// Pushed messages: listeners, the broadcast connection that forwards a message record to a
-// client's message connection, and the broadcaster that delivers each record to every
-// listener in order on the one thread of its "MsgBroadcaster" task queue.
+// Pushed messages: listeners, the broadcast connection to a client's message connection, and
+// the broadcaster delivering each record to every listener in order on its one-thread queue.
 #pragma once
 
 #include <mutex>

@@ -1,6 +1,5 @@
-// The listening side of the local message protocol: accepts loopback connections, checks
-// each one's first request (token, limits), answers the "server" handshake and hands every
-// other connection to a CBaseConnection that serves it on a thread of its own.
+// The listening side of the local message protocol: accepts loopback connections, checks each
+// first request (token, limits), answers the "server" handshake, starts the other connections.
 #pragma once
 
 #include <CoreFoundation/CFString.h>

@@ -1,6 +1,5 @@
-// The server's end of an accepted connection and the registry of all of them: streams are
-// cut (shut down, never closed under another thread), counted against the server's cap, and
-// watched for the deadline of a request in progress or of a pushed message's answer.
+// Server ends of accepted connections: cut (shut down, never closed under another thread),
+// counted against the server's cap and watched for the deadline of a request or a push.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,5 @@
-// Server test helpers: a handle server on a system-chosen loopback port with an echoing
-// request handler, a raw client that writes text and reads one message, and a protocol
-// client (CBaseServerAPI) with both connections.
+// Server test helpers: a handle server with an echoing request handler on a loopback port, a
+// raw client that writes text and reads one answer, and a protocol client with both connections.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>

@@ -1,6 +1,5 @@
-// The registry behind the local service discovery: a private folder of this user with one
-// entry file per published service, written whole and renamed into place, read back with
-// every field checked, and entries of ended processes left out (and cleared away).
+// The registry behind local service discovery: one checked entry file per published service in
+// a private folder of this user; entries of ended processes are left out and cleared away.
 #pragma once
 
 #include <cstdint>
