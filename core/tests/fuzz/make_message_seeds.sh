@@ -6,7 +6,7 @@ set -eu
 out=$(realpath -m "${1:-message-seeds}")
 mkdir -p "$out"
 /usr/bin/python3 - "$out" <<'PY'
-import plistlib, struct, sys
+import plistlib, re, struct, sys
 out = sys.argv[1]
 empty = b'<?xml version="1.0" encoding="UTF-8"?>\n\n<plist version="1.0">\n<dict/>\n</plist>\n'
 def msg(start, headers, body):
@@ -16,8 +16,8 @@ def xmlmsg(start, body):
     return msg(start, [(b"Content-Type", b"text/xml; charset=UTF8"), (b"Content-Length", str(len(body)).encode())], body)
 def w(name, mode, b):
     open(f"{out}/{name}", "wb").write(bytes([mode]) + b)
-record = plistlib.dumps({"result": 0, "connection-id": "connection-id-0"}).replace(
-    b'<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">', b"")
+# The system's XML text form: the document type line removed, its line break kept.
+record = re.sub(rb"<!DOCTYPE[^>]*>", b"", plistlib.dumps({"result": 0, "connection-id": "connection-id-0"}))
 packed_plist = plistlib.dumps({"msg_name": "tile", "width": 3})
 packed = struct.pack(">I", 3) + b"abc" + struct.pack(">I", len(packed_plist)) + packed_plist
 w("connect", 0, xmlmsg(b"GET /server?cmd=connect&api-version=0 HTTP/1.1", empty))
