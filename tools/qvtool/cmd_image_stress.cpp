@@ -1,0 +1,163 @@
+// qvtool image-stress: a paged image written with a deterministic pattern tile by tile under
+// a memory budget, read back and checked, with the scratch traffic and peak memory shown.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CImageRecFile.h"
+#include "CImageRecMgr.h"
+#include "CTileStore.h"
+#include "QVToolCommands.h"
+
+namespace {
+
+struct Options {
+  int64_t width = 0, height = 0, depth = 16, planes = 4, budgetMB = 256;
+};
+
+bool ParseOptions(const qvtool::Args& args, Options* o) {
+  for (size_t i = 0; i + 1 < args.size(); i += 2) {
+    char* end = nullptr;
+    const long long v = std::strtoll(args[i + 1].c_str(), &end, 10);
+    if (!end || *end != '\0' || v < 0) return false;
+    if (args[i] == "--width") o->width = v;
+    else if (args[i] == "--height") o->height = v;
+    else if (args[i] == "--depth") o->depth = v;
+    else if (args[i] == "--planes") o->planes = v;
+    else if (args[i] == "--budget-mb") o->budgetMB = v;
+    else return false;
+  }
+  return args.size() % 2 == 0 && o->width > 0 && o->height > 0 && o->width <= INT32_MAX && o->height <= INT32_MAX &&
+         (o->depth == 8 || o->depth == 16 || o->depth == 32) && o->planes >= 1 && o->planes <= 5;
+}
+
+// The pattern's sample at (x, y, plane), as raw bits of the depth.
+inline uint32_t PatternBits(uint32_t x, uint32_t y, uint32_t p, int depth) {
+  uint32_t h = x * 2654435761u ^ (y * 40503u + p * 2246822519u);
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  if (depth == 8) return h & 0xFFu;
+  if (depth == 16) return h & 0xFFFFu;
+  float f = float(h & 0xFFFFFFu) / 16777215.0f;
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return bits;
+}
+
+// Order-free checksum term of one sample: its bits weighted by an odd number of its place.
+inline uint64_t Term(uint64_t place, uint32_t bits) { return (place * 2 + 1) * (uint64_t(bits) + 0x9E3779B9u); }
+
+inline void Store(uint8_t* at, uint32_t bits, int bytes) {
+  if (bytes == 1) *at = uint8_t(bits);
+  else if (bytes == 2) { uint16_t v = uint16_t(bits); std::memcpy(at, &v, 2); }
+  else std::memcpy(at, &bits, 4);
+}
+
+inline uint32_t Load(const uint8_t* at, int bytes) {
+  if (bytes == 1) return *at;
+  if (bytes == 2) { uint16_t v; std::memcpy(&v, at, 2); return v; }
+  uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int ImageStress(const qvtool::Args& args) {
+  Options o;
+  if (!ParseOptions(args, &o)) {
+    std::fprintf(stderr, "image-stress: bad options\n");
+    return 2;
+  }
+  const int depth = int(o.depth), planes = int(o.planes), bytes = depth / 8;
+  const int32_t width = int32_t(o.width), height = int32_t(o.height);
+  CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
+  manager.SetCacheMemAbsolute(o.budgetMB > 0 ? o.budgetMB * 1024 * 1024 : INT64_MAX);
+  std::printf("image-stress: %d x %d, %d bits, %d planes, budget %s\n", width, height, depth, planes,
+              o.budgetMB > 0 ? (std::to_string(o.budgetMB) + " MB").c_str() : "none");
+
+  QVRef<CImageRecFile> image(new CImageRecFile());
+  if (int err = image->Initialize({0, 0, width, height}, depth, planes, 0, 0, kQVImageDataSourceTiled, true)) {
+    std::fprintf(stderr, "image-stress: cannot make the image (%d)\n", err);
+    return 1;
+  }
+  const int32_t tile = CImageRecFile::kTileSize;
+  const size_t pixel = size_t(planes) * bytes;
+  std::vector<uint8_t> buffer(size_t(tile) * tile * pixel);
+  const double totalBytes = double(width) * height * pixel;
+
+  auto start = std::chrono::steady_clock::now();
+  uint64_t expected = 0;
+  for (int32_t ty = 0; ty < height; ty += tile) {
+    for (int32_t tx = 0; tx < width; tx += tile) {
+      const int32_t w = std::min(tile, width - tx), h = std::min(tile, height - ty);
+      uint8_t* at = buffer.data();
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+          for (int p = 0; p < planes; ++p, at += bytes) {
+            const uint32_t bits = PatternBits(uint32_t(tx + x), uint32_t(ty + y), uint32_t(p), depth);
+            Store(at, bits, bytes);
+            expected += Term((uint64_t(ty + y) * uint64_t(width) + uint64_t(tx + x)) * planes + p, bits);
+          }
+      if (int err = image->Write({tx, ty, w, h}, 0, -1, buffer.data(), 0, 0)) {
+        std::fprintf(stderr, "image-stress: write failed at (%d, %d) (%d)\n", tx, ty, err);
+        return 1;
+      }
+    }
+  }
+  const double writeSeconds = Seconds(start);
+
+  start = std::chrono::steady_clock::now();
+  uint64_t checksum = 0;
+  for (int32_t ty = 0; ty < height; ty += tile) {
+    for (int32_t tx = 0; tx < width; tx += tile) {
+      const int32_t w = std::min(tile, width - tx), h = std::min(tile, height - ty);
+      if (int err = image->Read({tx, ty, w, h}, 0, -1, buffer.data(), 0, 0)) {
+        std::fprintf(stderr, "image-stress: read failed at (%d, %d) (%d)\n", tx, ty, err);
+        return 1;
+      }
+      const uint8_t* at = buffer.data();
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+          for (int p = 0; p < planes; ++p, at += bytes)
+            checksum += Term((uint64_t(ty + y) * uint64_t(width) + uint64_t(tx + x)) * planes + p, Load(at, bytes));
+    }
+  }
+  const double readSeconds = Seconds(start);
+
+  CTileStoreFile* store = manager.GetStore();
+  const uint64_t scratchWritten = store ? store->GetBytesWritten() : 0;
+  const uint64_t scratchRead = store ? store->GetBytesRead() : 0;
+  const std::string scratchFolder = store ? store->GetStorePathString() : std::string();
+  image = QVRef<CImageRecFile>();
+  const int shutdown = manager.Shutdown();
+  struct stat st;
+  const bool removed = scratchFolder.empty() || lstat(scratchFolder.c_str(), &st) != 0;
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+
+  std::printf("write: %.2f s (%.0f MB/s, pattern included)\n", writeSeconds, totalBytes / 1e6 / writeSeconds);
+  std::printf("read: %.2f s (%.0f MB/s, check included)\n", readSeconds, totalBytes / 1e6 / readSeconds);
+  std::printf("checksum: %016" PRIx64 "\n", checksum);
+  std::printf("expected: %016" PRIx64 "\n", expected);
+  std::printf("scratch bytes written: %" PRIu64 "\n", scratchWritten);
+  std::printf("scratch bytes read: %" PRIu64 "\n", scratchRead);
+  std::printf("peak resident: %ld MB\n", usage.ru_maxrss / 1024);
+  std::printf("scratch folder removed: %s (shutdown %d)\n", removed ? "yes" : "no", shutdown);
+  return checksum == expected && removed && shutdown == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+QVTOOL_COMMAND("image-stress", "--width W --height H --depth 8|16|32 --planes 1-5 --budget-mb M (0: no budget)",
+               ImageStress);
