@@ -1,0 +1,229 @@
+// The affine warp: the copy path and what keeps a transform off it, sample conversions
+// between depths, the added opaque channel, the three edge rules, clamping of bicubic
+// overshoot, agreement with the reference formulas, threads, and refusals.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "../images/ImageTestSupport.h"
+#include "BlitThreads.h"
+#include "CImageRec.h"
+#include "WarpReference.h"
+
+namespace {
+
+QVAffineTransform Translation(float tx, float ty) { return {1, 0, 0, 1, tx, ty}; }
+
+QVAffineTransform Rotation(float degrees, float cx, float cy) {
+  return QVAffineTransformMake(degrees, 1, 1, cx, cy, 0, 0);
+}
+
+TEST(WarpCopy, WholePixelTranslationCopiesAndNearUnitScaleDoesNot) {
+  // Bicubic would clamp float results to 0..1: a copied 1.5 proves the copy path.
+  std::vector<float> samples(6 * 5, 0.25f);
+  samples[1 * 6 + 1] = 1.5f;
+  samples[2 * 6 + 3] = -0.5f;
+  Image source = ImageWith<float>({0, 0, 6, 5}, 1, samples);
+  Image destination = MakeImage({0, 0, 6, 5}, 32, 1);
+  ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {2, 1, 4, 4}, Translation(2, 1), nullptr, 3), 0);
+  const std::vector<float> copied = ReadAll<float>(destination);
+  EXPECT_EQ(copied[2 * 6 + 3], 1.5f);
+  EXPECT_EQ(copied[3 * 6 + 5], -0.5f);
+  EXPECT_EQ(copied[0], 0.0f);  // outside the rectangle: untouched
+
+  // The inverse's m0 of 0.999 truncates to 99: interpolated, and clamped.
+  QVAffineTransform nearUnit = Translation(2, 1);
+  nearUnit.a = 1.0f / 0.999f;
+  ASSERT_EQ(int(QVAffineTransformInvert(nearUnit).a * 100.0f), 99);
+  Image other = MakeImage({0, 0, 6, 5}, 32, 1);
+  ASSERT_EQ(QVImageTransformImageWithMethod(source, other, {2, 1, 4, 4}, nearUnit, nullptr, 3), 0);
+  const std::vector<float> warped = ReadAll<float>(other);
+  EXPECT_EQ(*std::max_element(warped.begin(), warped.end()), 1.0f);
+  EXPECT_EQ(*std::min_element(warped.begin(), warped.end()), 0.0f);
+}
+
+TEST(WarpCopy, FractionalTranslationInterpolates) {
+  Image source = ImageWith<uint8_t>({0, 0, 4, 1}, 1, {0, 100, 200, 250});
+  Image destination = MakeImage({0, 0, 4, 1}, 8, 1);
+  ASSERT_EQ(QVImageTransformImage(source, destination, {0, 0, 4, 1}, Translation(0.25f, 0), kReplicatingEdges), 0);
+  EXPECT_EQ(ReadAll<uint8_t>(destination), std::vector<uint8_t>({0, 75, 175, 237}));
+}
+
+TEST(WarpCopy, ADestinationRectangleReachingOutsideCopiesTheInsidePart) {
+  Image source = ImageWith<uint8_t>({0, 0, 4, 4}, 1, Pattern<uint8_t>(16));
+  Image destination = MakeImage({0, 0, 3, 3}, 8, 1);
+  ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {-1, -1, 4, 4}, Translation(-1, -1), nullptr, 2),
+            0);
+  const std::vector<uint8_t> in = ReadAll<uint8_t>(source), out = ReadAll<uint8_t>(destination);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(out[y * 3 + x], in[(y + 1) * 4 + (x + 1)]);
+}
+
+// With the identity every sample lies on a pixel centre: the conversion alone shows.
+template <class S, class D>
+void ExpectConverted(const std::vector<S>& in, const std::vector<D>& expected, int method) {
+  Image source = ImageWith<S>({0, 0, int32_t(in.size()), 1}, 1, in);
+  Image destination = MakeImage({0, 0, int32_t(in.size()), 1}, std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8), 1);
+  ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, QVImageGetBounds(destination), Translation(0, 0),
+                                            nullptr, method),
+            0);
+  const std::vector<D> got = ReadAll<D>(destination);
+  for (size_t i = 0; i < in.size(); ++i) EXPECT_NEAR(double(got[i]), double(expected[i]), 1e-6) << i << " " << method;
+}
+
+TEST(WarpDepths, SamplesConvertBetweenDepths) {
+  for (int method : {1, 2, 3}) {
+    ExpectConverted<uint8_t, float>({255, 128, 0}, {1.0f, 128.0f / 255.0f, 0.0f}, method);
+    ExpectConverted<uint16_t, uint8_t>({65535, 257, 256, 0}, {255, 1, 0, 0}, method);
+    ExpectConverted<float, uint8_t>({1.2f, -0.1f, 0.5f, 1.0f}, {255, 0, 127, 255}, method);
+    ExpectConverted<uint8_t, uint16_t>({1, 255, 0}, {257, 65535, 0}, method);
+    ExpectConverted<float, uint16_t>({1.0f, 2.0f, 0.5f}, {65535, 65535, 32767}, method);
+    ExpectConverted<uint16_t, float>({65535, 0}, {1.0f, 0.0f}, method);
+  }
+}
+
+TEST(WarpPlanes, AnExtraDestinationChannelIsOpaque) {
+  struct Case {
+    int32_t srcDepth, dstDepth;
+    double opaque;
+  };
+  for (const Case& c : {Case{8, 8, 255}, Case{8, 16, 65535}, Case{16, 32, 1.0}}) {
+    Image source = MakeImage({0, 0, 9, 7}, c.srcDepth, 3, 1, 2, 0);
+    ASSERT_EQ(QVImageFill(source, 0x40), 0);
+    Image destination = MakeImage({0, 0, 9, 7}, c.dstDepth, 4, 1, 2, 1);
+    ASSERT_EQ(QVImageTransformImage(source, destination, {0, 0, 9, 7}, Rotation(30, 4.5f, 3.5f), nullptr), 0);
+    const _QVRect b = QVImageGetBounds(destination);
+    for (int i = 0; i < b.width * b.height; ++i) {
+      double alpha = 0;
+      if (c.dstDepth == 8) alpha = ReadAll<uint8_t>(destination)[i * 4 + 3];
+      else if (c.dstDepth == 16) alpha = ReadAll<uint16_t>(destination)[i * 4 + 3];
+      else alpha = ReadAll<float>(destination)[i * 4 + 3];
+      ASSERT_EQ(alpha, c.opaque) << c.srcDepth << "->" << c.dstDepth << " pixel " << i;
+    }
+  }
+}
+
+// Destination pixels right of the source sample outside it, by the edge rule.
+TEST(WarpEdges, BackgroundReplicateAndDefault) {
+  std::vector<uint8_t> samples;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) samples.insert(samples.end(), {uint8_t(x * 60), uint8_t(y * 60), 9, 200});
+  Image source = ImageWith<uint8_t>({0, 0, 4, 4}, 4, samples, 1, 1);
+  const float background[3] = {0.5f, 0.25f, 1.0f};
+  for (const float* edges : {background, static_cast<const float*>(kReplicatingEdges), static_cast<const float*>(nullptr)}) {
+    for (int method : {1, 2, 3}) {
+      Image destination = MakeImage({0, 0, 8, 4}, 8, 4, 1, 2, 1);
+      ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {0, 0, 8, 4}, Translation(0, 0), edges, method),
+                0);
+      const std::vector<uint8_t> got = ReadAll<uint8_t>(destination);
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const uint8_t* p = &got[(y * 8 + x) * 4];
+          std::array<uint8_t, 4> want;
+          if (x < 4) want = {uint8_t(x * 60), uint8_t(y * 60), 9, 200};
+          else if (edges == background) want = {127, 63, 255, 0};
+          else want = {180, uint8_t(y * 60), 9, uint8_t(edges == kReplicatingEdges ? 200 : 0)};
+          if (x == 3 || x == 4) continue;  // the pixels either side of the edge blend by method
+          const std::array<uint8_t, 4> have = {p[0], p[1], p[2], p[3]};
+          EXPECT_EQ(have, want) << x << "," << y << " m" << method;
+        }
+      }
+    }
+  }
+}
+
+TEST(WarpBicubic, OvershootIsClampedNotWrapped) {
+  std::vector<uint8_t> step = {0, 0, 0, 0, 255, 255, 255, 255};
+  Image source = ImageWith<uint8_t>({0, 0, 8, 1}, 1, step);
+  Image destination = MakeImage({0, 0, 32, 1}, 8, 1);
+  const QVAffineTransform scale = {4, 0, 0, 1, 0, 0};
+  ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {0, 0, 32, 1}, scale, kReplicatingEdges, 3), 0);
+  const std::vector<uint8_t> got = ReadAll<uint8_t>(destination);
+  const std::vector<uint8_t> want =
+      ReferenceWarp<uint8_t, uint8_t>(step, {{0, 0, 8, 1}, 1, false}, std::vector<uint8_t>(32), {0, 0, 32, 1}, 1,
+                                      {0, 0, 32, 1}, scale, kReplicatingEdges, 3);
+  EXPECT_EQ(got, want);
+  // Catmull-Rom rings both sides of a step: the clamp holds them at the ends of the range.
+  EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+  EXPECT_EQ(got[13], 0);
+  EXPECT_EQ(got[19], 255);
+}
+
+// Rotations of random images against the reference, for several depth pairs, methods, edge
+// rules and storage kinds; paged and memory images give the same pixels.
+template <class S, class D>
+void CompareRotation(int planes, int dstPlanes, bool alpha, uint32_t seed) {
+  const _QVRect sb = {-3, 2, 37, 23};
+  const _QVRect db = {0, 0, 41, 29};
+  const _QVRect rect = {-2, -2, 45, 33};
+  const std::vector<S> samples = Pattern<S>(size_t(sb.width) * sb.height * planes, seed);
+  const WarpSource ws = {sb, planes, alpha};
+  const float background[4] = {0.2f, 0.7f, 0.4f, 0.9f};
+  const QVAffineTransform t = QVAffineTransformConcat(Translation(4, -2), Rotation(15, 15, 13));
+  const int dstDepth = std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8);
+  const double tolerance = std::is_same_v<D, float> ? 1e-4 : 1.0;
+  for (const float* edges : {static_cast<const float*>(nullptr), background, static_cast<const float*>(kReplicatingEdges)}) {
+    for (int method : {1, 2, 3}) {
+      const std::vector<D> want = ReferenceWarp<S, D>(samples, ws, std::vector<D>(size_t(db.width) * db.height * dstPlanes),
+                                                      db, dstPlanes, rect, t, edges, method);
+      std::vector<D> first;
+      for (QVImageDataSourceType kind : {1, 2}) {
+        Image source = ImageWith<S>(sb, planes, samples, kind, alpha);
+        Image destination = MakeImage(db, dstDepth, dstPlanes, kind, planes >= 3 ? 2 : 1, dstPlanes > planes || alpha);
+        ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, rect, t, edges, method), 0);
+        const std::vector<D> got = ReadAll<D>(destination);
+        if (first.empty()) first = got;
+        EXPECT_EQ(got, first) << "memory and paged differ, method " << method;
+        size_t off = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+          ASSERT_NEAR(double(got[i]), double(want[i]), tolerance) << "sample " << i << " method " << method;
+          off += std::fabs(double(got[i]) - double(want[i])) > (std::is_same_v<D, float> ? 1e-6 : 0.5);
+        }
+        EXPECT_LT(off, got.size() / 200 + 1) << "method " << method;
+      }
+    }
+  }
+}
+
+TEST(WarpReferenceTest, RotationsAgreeWithTheFormulas) {
+  CompareRotation<uint8_t, uint8_t>(4, 4, true, 1);
+  CompareRotation<uint16_t, uint16_t>(3, 3, false, 2);
+  CompareRotation<float, float>(1, 1, false, 3);
+  CompareRotation<uint16_t, uint8_t>(3, 4, false, 4);
+  CompareRotation<uint8_t, float>(2, 2, true, 5);
+}
+
+TEST(WarpThreads, BandsGiveTheSamePixelsAsOneThread) {
+  const _QVRect b = {0, 0, 700, 500};
+  Image source = ImageWith<uint8_t>(b, 4, Pattern<uint8_t>(size_t(700) * 500 * 4, 9), 1, 1);
+  const QVAffineTransform t = Rotation(15, 350, 250);
+  std::vector<uint8_t> results[2];
+  for (int run = 0; run < 2; ++run) {
+    BlitThreadsSetLimit(run == 0 ? 1 : 4);
+    for (QVImageDataSourceType kind : {1, 2}) {
+      Image destination = MakeImage(b, 8, 4, kind, 2, 1);
+      ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, b, t, nullptr, 3), 0);
+      const std::vector<uint8_t> got = ReadAll<uint8_t>(destination);
+      if (results[run].empty()) results[run] = got;
+      EXPECT_EQ(got, results[run]);
+    }
+  }
+  BlitThreadsSetLimit(0);
+  EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(WarpRefusals, MethodsDepthsChannelsAndNulls) {
+  Image source = MakeImage({0, 0, 4, 4}, 8, 3);
+  Image destination = MakeImage({0, 0, 4, 4}, 8, 3);
+  const QVAffineTransform t = Rotation(10, 2, 2);
+  for (int method : {0, 4, -1}) EXPECT_EQ(QVImageTransformImageWithMethod(source, destination, {0, 0, 4, 4}, t, nullptr, method), 1005);
+  EXPECT_EQ(QVImageTransformImage(nullptr, destination, {0, 0, 4, 4}, t, nullptr), 1005);
+  Image mask(QVImageCreate());
+  ASSERT_EQ(ImageOf(mask)->Initialize({0, 0, 4, 4}, 1, 1, 1, 0, 1, true), 0);
+  EXPECT_EQ(QVImageTransformImage(mask, destination, {0, 0, 4, 4}, t, nullptr), 1020);
+  Image gray = MakeImage({0, 0, 4, 4}, 8, 1);
+  EXPECT_EQ(QVImageTransformImage(source, gray, {0, 0, 4, 4}, t, nullptr), 1005);
+  EXPECT_EQ(QVImageTransformImageWithMethodReplicatingEdges(source, destination, {0, 0, 0, 4}, t, 2), 0);
+}
+
+}  // namespace
