@@ -8,6 +8,7 @@
 
 #include "QVAccelerate.h"
 #include "QVBlitter.h"
+#include "QVProgress.h"
 #include "RecordTestSupport.h"
 
 namespace {
@@ -141,13 +142,11 @@ TEST(RecordBlit, EqualSizesCopyExactlyWhateverTheMode) {
   }
 }
 
-TEST(RecordBlit, UnknownModesAffineAndMixedLayoutsAreRefused) {
+TEST(RecordBlit, UnknownModesAndMixedLayoutsAreRefused) {
   QVRef<CImageRec> src = MakeRecord(Kind::kMemory, {0, 0, 8, 8}, 32, 1);
   QVRef<CImageRec> dst = MakeRecord(Kind::kMemory, {0, 0, 4, 4}, 32, 1);
   EXPECT_EQ(src->Blit({0, 0, 8, 8}, dst.get(), {0, 0, 4, 4}, 0, 5, nullptr), 1005);
   EXPECT_EQ(src->Blit({0, 0, 8, 8}, dst.get(), {0, 0, 4, 4}, 0, -1, nullptr), 1005);
-  // The affine warp is wired in later; until then mode 3 answers 1025.
-  EXPECT_EQ(src->Blit({0, 0, 8, 8}, dst.get(), {0, 0, 4, 4}, 0, 3, nullptr), 1025);
   QVRef<CImageRec> rgb = MakeRecord(Kind::kMemory, {0, 0, 8, 8}, 8, 3);
   QVRef<CImageRec> rgba = MakeRecord(Kind::kMemory, {0, 0, 8, 8}, 8, 4);
   EXPECT_EQ(rgb->Blit({0, 0, 8, 8}, rgba.get(), {0, 0, 8, 8}, 0, 0, nullptr), 1020);
@@ -190,4 +189,26 @@ TEST(RecordBlit, DestinationsWithoutAResamplerFallBackToTheRecordWorkers) {
   ASSERT_EQ(viaMemory->Blit2({0, 0, 4, 2}, src.get(), {0, 0, 2, 4}, 1, 1, nullptr), 0);
   ASSERT_EQ(src->Blit({0, 0, 2, 4}, direct.get(), {0, 0, 4, 2}, 0, 1, nullptr), 0);
   EXPECT_EQ(ReadAll<uint8_t>(viaMemory.get()), ReadAll<uint8_t>(direct.get()));
+}
+
+namespace {
+int CancelAtThirdStrip(QVProgressRef progress, QVProgressCmdType command) {
+  auto* calls = static_cast<int*>(QVProgressGetContext(progress));
+  return command == kQVProgressUpdateStage && ++*calls == 3 ? 1007 : 0;
+}
+}  // namespace
+
+TEST(RecordBlit, ProgressReportsRowsLeftAndCanCancel) {
+  QVRef<CImageRec> src = MakeRecord(Kind::kPaged, {0, 0, 3, 1300}, 8, 1);
+  QVRef<CImageRec> dst = MakeRecord(Kind::kMemory, {0, 0, 3, 1300}, 8, 1);
+  WriteAll(src.get(), std::vector<uint8_t>(3 * 1300, 9));
+  QVProgressRef progress = QVProgressCreate();
+  int calls = 0;
+  QVProgressSetCB(progress, CancelAtThirdStrip, &calls);
+  EXPECT_EQ(src->Blit(src->GetBounds(), dst.get(), dst->GetBounds(), 0, 0, progress), 1007);
+  EXPECT_EQ(QVProgressGetStageValue(progress), 1300 - 1024);
+  const auto out = ReadAll<uint8_t>(dst.get());
+  EXPECT_EQ(out[3 * 1023], 9);  // two strips of 512 rows arrived
+  EXPECT_EQ(out[3 * 1024], 0);
+  QVProgressRelease(progress);
 }

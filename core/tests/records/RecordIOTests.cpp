@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "CImageTile.h"
 #include "RecordTestSupport.h"
 
 namespace {
@@ -203,4 +204,50 @@ TEST(SolidFillRecord, ReadsLeaveTheBufferAndWritesAreDropped) {
   _QVImageConvertDesc desc{16, 2, 4, 32, 0, 8};
   EXPECT_EQ(record->ReadWithConversion({0, 0, 4, 4}, desc, buffer), 1025);
   EXPECT_EQ(record->Read({0, 0, 5, 4}, 0, -1, buffer, 0, 0), 1005);
+}
+
+TEST(RecordTiles, ATileWithoutColumnBytesTakesTheRecordsLayout) {
+  QVRef<CImageRec> record = MakeRecord(Kind::kPaged, {0, 0, 600, 10}, 16, 3);
+  WriteAll(record.get(), Pattern<uint16_t>(600 * 10 * 3));
+  QVRef<CImageTile> tile(new CImageTile());
+  tile->SetBounds(510, 2, 5, 3);
+  ASSERT_EQ(record->GetImageTile(tile.get(), 0, -1, 0), 0);
+  EXPECT_EQ(tile->GetColBytes(), 6);
+  EXPECT_EQ(tile->GetRowBytes(), 30);
+  const auto all = ReadAll<uint16_t>(record.get());
+  const auto* p = reinterpret_cast<const uint16_t*>(tile->GetDataPtr());
+  EXPECT_EQ(p[0], all[(2 * 600 + 510) * 3]);
+  EXPECT_EQ(p[44], all[(4 * 600 + 514) * 3 + 2]);
+  // A tile too small for what is asked of it is refused.
+  QVRef<CImageTile> small(new CImageTile(0, 0, 5, 3, 1, 16));
+  EXPECT_EQ(record->GetImageTile(small.get(), 0, -1, 0), 1005);
+  EXPECT_EQ(record->SetImageTile(small.get(), 0, -1, 0), 1005);
+}
+
+TEST(RecordKinds, OnlyThePagedKindHasAStreamForm) {
+  QVRef<CImageRec> memory = MakeRecord(Kind::kMemory, {0, 0, 4, 4}, 8, 1);
+  EXPECT_EQ(memory->Save(nullptr), 1025);
+  EXPECT_EQ(memory->Initialize(static_cast<struct __QVStream*>(nullptr)), 1025);
+  CImageTile* tile = reinterpret_cast<CImageTile*>(1);
+  EXPECT_EQ(memory->GetNativeTile(0, 0, 0, &tile), 1025);
+  EXPECT_EQ(tile, nullptr);
+  EXPECT_TRUE(memory->IsContiguous());
+  EXPECT_TRUE(memory->GetTileLoaded(0, 0));
+}
+
+TEST(RecordRegistry, CountsWhatIsAddedUntilReset) {
+  CImageRec::ResetImageTracking();
+  QVRef<CImageRec> a = MakeRecord(Kind::kMemory, {0, 0, 1, 1}, 8, 1);
+  QVRef<CImageRec> b = MakeRecord(Kind::kPaged, {0, 0, 1, 1}, 8, 1);
+  EXPECT_EQ(CImageRec::GetTotalImages(), 0);  // construction alone does not register
+  CImageRec::AddImage(a.get());
+  CImageRec::AddImage(b.get());
+  CImageRec::AddImage(b.get());
+  EXPECT_EQ(CImageRec::GetTotalImages(), 2);
+  CImageRec::RemoveImage(a.get());
+  EXPECT_EQ(CImageRec::GetTotalImages(), 1);
+  a->SetName(CFSTR("named"));
+  CImageRec::DumpImageReport();
+  CImageRec::ResetImageTracking();
+  EXPECT_EQ(CImageRec::GetTotalImages(), 0);
 }
