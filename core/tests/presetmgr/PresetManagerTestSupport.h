@@ -1,56 +1,30 @@
-// Support for the preset manager tests: one ZELK_HOME for the binary (products keep the folders
-// they resolved), a fresh tree folder per test, a preset kind and its factory, file helpers.
+// Support for the preset manager tests: a fresh tree folder per test below the binary's
+// ZELK_HOME, a preset kind and its factories, preset file texts and listing helpers.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "QVLog.h"
+#include "../products/ProductTestSupport.h"
 #include "QVPreset.h"
 #include "QVPresetManager.h"
 
 namespace presettest {
 
-inline const std::string& Home() {
-  static const std::string home = [] {
-    char pattern[] = "/tmp/zelk-presetmgr-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string path = made ? made : "/tmp/zelk-presetmgr-fallback";
-    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) unsetenv(v);
-    setenv("ZELK_HOME", path.c_str(), 1);
-    static struct Remover {
-      std::string path;
-      ~Remover() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-      }
-    } remover{path};
-    return path;
-  }();
-  return home;
-}
-
-// Set before main, so ZELK_HOME is in place before any product lookup.
-inline const bool kHomeSet = (Home(), true);
-
-inline std::string Text(CFStringRef s) {
-  if (!s) return "<null>";
-  CFIndex max = CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8) + 1;
-  std::string out(static_cast<size_t>(max), '\0');
-  CFStringGetCString(s, out.data(), max, kCFStringEncodingUTF8);
-  out.resize(std::char_traits<char>::length(out.c_str()));
-  return out;
-}
+// One ZELK_HOME for the binary, strings, paths, whole files and log capture are those of the
+// product tests: the presets of a product lie in the product's folders.
+using producttest::Home;
+using producttest::LogCapture;
+using producttest::Path;
+using producttest::ReadText;
+using producttest::Text;
+using producttest::WriteText;
 
 inline std::string Text(const QVString& s) { return Text(s.toCFString()); }
 
@@ -64,25 +38,6 @@ inline QVStringList List(const std::vector<std::string>& texts) {
   QVStringList out;
   for (const std::string& t : texts) out.push_back(QVString(t.c_str()));
   return out;
-}
-
-inline std::string Path(CFURLRef url) {
-  if (!url) return "<null>";
-  UInt8 buffer[2048];
-  if (!CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer)) return "<unconvertible>";
-  return reinterpret_cast<const char*>(buffer);
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 inline bool Exists(const std::string& path) {
@@ -135,31 +90,6 @@ inline std::vector<std::string> Names(const QVPresetList& presets) {
   for (QVPreset* p : presets) out.push_back(Text(p->name()));
   return out;
 }
-
-// Log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&LogCapture::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~LogCapture() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : fLines) n += line.find(text) != std::string::npos;
-    return n;
-  }
-
- private:
-  static void OnLog(void* context, CFStringRef line) { static_cast<LogCapture*>(context)->fLines.push_back(Text(line)); }
-  QVLoggerRef fLogger;
-  std::vector<std::string> fLines;
-};
 
 // Each test gets its own module data folder below the home; presets live in "<root>/Presets".
 class PresetTree : public ::testing::Test {
