@@ -13,7 +13,6 @@
 #include "QVFileMgr.h"
 #include "QVLocale.h"
 #include "QVLog.h"
-#include "QVPreset.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVSystem.h"
