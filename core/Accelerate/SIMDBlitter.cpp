@@ -26,17 +26,6 @@ constexpr int64_t kRingBytes = 192 * 1024;
 // Below this many multiply-adds a blit stays on the calling thread.
 constexpr int64_t kParallelWork = int64_t{1} << 21;
 
-template <class T>
-constexpr float SampleMax() {
-  return sizeof(T) == 1 ? 255.0f : 65535.0f;
-}
-
-template <class T>
-inline T ClampTruncate(float v) {
-  v = std::min(std::max(v, 0.0f), SampleMax<T>());
-  return static_cast<T>(v);
-}
-
 inline int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::min(v, hi)); }
 
 inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
@@ -354,15 +343,22 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
     widestChunk = std::max(widestChunk, c1 - c0);
   }
   // Source rows the band's output rows read, and the most one row reads.
-  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1;
+  // Windows move down with the output rows, so the ring only has to hold one
+  // window (and the group made ahead of it); should a window ever start above
+  // an earlier one, the ring holds every row of the band instead.
+  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1, previous = INT64_MIN;
+  bool moving = true;
   for (int64_t r = y; r < y + h; ++r) {
     if (fV.tapCount[r] == 0) continue;
     const int64_t a = Clamp64(fV.firstSource[r], 0, L - 1);
     const int64_t b = Clamp64(fV.firstSource[r] + fV.tapCount[r] - 1, 0, L - 1);
+    moving = moving && a >= previous;
+    previous = a;
     rowFirst = std::min(rowFirst, a);
     rowLast = std::max(rowLast, b);
     span = std::max(span, b - a + 1);
   }
+  if (!moving) span = rowLast - rowFirst + 1;
 
   // Ring of intermediate rows (float, each a whole number from the clamp and
   // truncation), one extra row taking the results of rows past the band.
