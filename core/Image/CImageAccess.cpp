@@ -6,18 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CImageAccessSupport.h"
 #include "QVImage.h"
 #include "QVImageAccess.h"
-#include "QVLog.h"
 
 namespace {
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-[[noreturn]] void Fail(int code) {
-  QV_LOG_EVENT(code);
-  throw code;
-}
 
 // Floor and ceiling divisions for a positive divisor.
 int32_t DivDown(int32_t v, int32_t k) { return v >= 0 ? v / k : -((-int64_t{v} + k - 1) / k); }
@@ -147,16 +142,9 @@ void* QVImageAccess::GetAddressInMemory(const VRect& r, int32_t* outRowBytes) co
 void* QVImageAccess::AllocBuffer(const VRect& r, int32_t* outRowBytes) {
   const int64_t width = std::max(0, r.Width()), height = std::max(0, r.Height());
   const int64_t rowBytes = width * fPixelBytes;
-  if (rowBytes > INT32_MAX) Fail(kQVResultBadParam);
+  if (rowBytes > INT32_MAX) ImageAccessFail(kQVResultBadParam);
   const uint64_t needed = static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(height);
-  if (!fBuffer || needed > fCapacity) {
-    std::free(fBuffer);
-    fBuffer = nullptr;
-    fCapacity = 0;
-    if (needed <= SIZE_MAX) fBuffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(needed, 1)));
-    if (!fBuffer) Fail(kQVResultNoMemory);
-    fCapacity = needed;
-  }
+  ImageAccessReserve(&fBuffer, &fCapacity, needed);
   fCurrent = r;
   if (outRowBytes) *outRowBytes = static_cast<int32_t>(rowBytes);
   return fBuffer;
@@ -225,7 +213,7 @@ void* QVImageAccess::ReadRect(const _QVRect& rect, int32_t* outRowBytes) {
   uint8_t* at = fBuffer + int64_t{bufRow} * rowBytes + int64_t{bufCol} * fPixelBytes;
   const int err = QVImageRead2(fImage, {readLeft, readTop, readRight - readLeft, readBottom - readTop},
                                QVImageGetLoPlane(fImage), -1, at, rowBytes, 0);
-  if (err != 0) Fail(err);
+  if (err != 0) ImageAccessFail(err);
   if (!fFillPixel)
     FillOutside(r, bufRow, bufRow + (readBottom - readTop) - 1, bufCol, bufCol + (readRight - readLeft) - 1);
   fState = 1;
@@ -243,33 +231,30 @@ void QVImageAccess::FillOutside(const VRect& r, int32_t firstReadRow, int32_t la
   const int32_t rightStart = std::clamp(fEdges.right - r.left, 0, w);
   uint8_t edge[64];
   uint8_t* pixel = fPixelBytes <= int32_t(sizeof edge) ? edge : static_cast<uint8_t*>(std::malloc(fPixelBytes));
-  if (!pixel) Fail(kQVResultNoMemory);
+  if (!pixel) ImageAccessFail(kQVResultNoMemory);
+  // Columns [from, to) of a read row take the colour of its pixel at column source.
+  auto repeat = [&](uint8_t* line, int32_t source, int32_t from, int32_t to) {
+    if (from >= to) return;
+    ColourOnly(pixel, line + int64_t{source} * fPixelBytes);
+    for (int32_t c = from; c < to; ++c) std::memcpy(line + int64_t{c} * fPixelBytes, pixel, fPixelBytes);
+  };
   for (int32_t row = firstReadRow; row <= lastReadRow; ++row) {
     uint8_t* line = fBuffer + row * rowBytes;
-    if (leftCount > 0) {
-      ColourOnly(pixel, line + int64_t{firstReadCol} * fPixelBytes);
-      for (int32_t c = 0; c < leftCount; ++c) std::memcpy(line + int64_t{c} * fPixelBytes, pixel, fPixelBytes);
-    }
-    if (rightStart < w) {
-      ColourOnly(pixel, line + int64_t{lastReadCol} * fPixelBytes);
-      for (int32_t c = rightStart; c < w; ++c) std::memcpy(line + int64_t{c} * fPixelBytes, pixel, fPixelBytes);
-    }
+    repeat(line, firstReadCol, 0, leftCount);
+    repeat(line, lastReadCol, rightStart, w);
   }
   if (pixel != edge) std::free(pixel);
+  // Buffer row target takes the colour of row source; rows [from, to) become copies of it.
+  auto repeatRow = [&](int32_t target, int32_t source, int32_t from, int32_t to) {
+    uint8_t* line = fBuffer + target * rowBytes;
+    const uint8_t* in = fBuffer + source * rowBytes;
+    for (int32_t c = 0; c < w; ++c) ColourOnly(line + int64_t{c} * fPixelBytes, in + int64_t{c} * fPixelBytes);
+    for (int32_t row = from; row < to; ++row) std::memcpy(fBuffer + row * rowBytes, line, size_t(rowBytes));
+  };
   const int32_t aboveCount = std::clamp(fEdges.top - r.top, 0, h);
-  if (aboveCount > 0) {
-    uint8_t* first = fBuffer;
-    const uint8_t* from = fBuffer + firstReadRow * rowBytes;
-    for (int32_t c = 0; c < w; ++c) ColourOnly(first + int64_t{c} * fPixelBytes, from + int64_t{c} * fPixelBytes);
-    for (int32_t row = 1; row < aboveCount; ++row) std::memcpy(fBuffer + row * rowBytes, first, size_t(rowBytes));
-  }
+  if (aboveCount > 0) repeatRow(0, firstReadRow, 1, aboveCount);
   const int32_t belowStart = std::clamp(fEdges.bottom - r.top, 0, h);
-  if (belowStart < h) {
-    uint8_t* last = fBuffer + int64_t{h - 1} * rowBytes;
-    const uint8_t* from = fBuffer + lastReadRow * rowBytes;
-    for (int32_t c = 0; c < w; ++c) ColourOnly(last + int64_t{c} * fPixelBytes, from + int64_t{c} * fPixelBytes);
-    for (int32_t row = belowStart; row < h - 1; ++row) std::memcpy(fBuffer + row * rowBytes, last, size_t(rowBytes));
-  }
+  if (belowStart < h) repeatRow(h - 1, lastReadRow, belowStart, h - 1);
 }
 
 void* QVImageAccess::ReadRow(int32_t y, int32_t x, int32_t width) {
@@ -319,5 +304,5 @@ void QVImageAccess::FlushBuffer() {
   const int64_t rowBytes = i.Width() == fCurrent.Width() ? -1 : bufferRowBytes;
   const int err =
       QVImageWrite2(fImage, {i.left, i.top, i.Width(), i.Height()}, QVImageGetLoPlane(fImage), -1, from, rowBytes, 0);
-  if (err != 0) Fail(err);
+  if (err != 0) ImageAccessFail(err);
 }

@@ -6,19 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CImageAccessSupport.h"
 #include "ImageRects.h"
 #include "QVImage.h"
 #include "QVImageAccess.h"
-#include "QVLog.h"
-
-namespace {
-
-[[noreturn]] void Fail(int code) {
-  QV_LOG_EVENT(code);
-  throw code;
-}
-
-}  // namespace
 
 QVImageAccessWrapping::QVImageAccessWrapping(struct __QVImage* image) : fImage(image) {
   if (!image) return;
@@ -52,32 +43,25 @@ int32_t QVImageAccessWrapping::Mirror(int64_t i, int32_t n) {
 
 void* QVImageAccessWrapping::AllocRect(const _QVRect& rect, int32_t* outRowBytes) {
   const int64_t rowBytes = int64_t{std::max(0, rect.width)} * fPixelBytes;
-  if (rowBytes > INT32_MAX) Fail(kQVResultBadParam);
+  if (rowBytes > INT32_MAX) ImageAccessFail(kQVResultBadParam);
   const uint64_t needed = static_cast<uint64_t>(rowBytes) * static_cast<uint64_t>(std::max(0, rect.height));
-  if (!fRectBuffer || needed > fRectCapacity) {
-    std::free(fRectBuffer);
-    fRectBuffer = nullptr;
-    fRectCapacity = 0;
-    if (needed <= SIZE_MAX) fRectBuffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(needed, 1)));
-    if (!fRectBuffer) Fail(kQVResultNoMemory);
-    fRectCapacity = needed;
-  }
+  ImageAccessReserve(&fRectBuffer, &fRectCapacity, needed);
   if (outRowBytes) *outRowBytes = static_cast<int32_t>(rowBytes);
   return fRectBuffer;
 }
 
 const uint8_t* QVImageAccessWrapping::RowBuffer(int32_t y) {
   if (fMemory) return fMemory + int64_t{y - fBounds.y} * fRowBytes;
-  if (!fImage) Fail(kQVResultBadParam);
+  if (!fImage) ImageAccessFail(kQVResultBadParam);
   if (fRowBufferValid && fRowBufferRow == y) return fRowBuffer;
   if (!fRowBuffer) {
     fRowBuffer = static_cast<uint8_t*>(std::malloc(std::max<size_t>(size_t(fBounds.width) * fPixelBytes, 1)));
-    if (!fRowBuffer) Fail(kQVResultNoMemory);
+    if (!fRowBuffer) ImageAccessFail(kQVResultNoMemory);
   }
   fRowBufferValid = false;
   const int err = QVImageRead2(fImage, {fBounds.x, y, fBounds.width, 1}, QVImageGetLoPlane(fImage), -1, fRowBuffer,
                                0, 0);
-  if (err != 0) Fail(err);
+  if (err != 0) ImageAccessFail(err);
   fRowBufferRow = y;
   fRowBufferValid = true;
   return fRowBuffer;
@@ -95,9 +79,9 @@ const void* QVImageAccessWrapping::ReadRect(const _QVRect& q, int32_t* outRowByt
   auto* out = static_cast<uint8_t*>(AllocRect(q, &rowBytes));
   if (outRowBytes) *outRowBytes = rowBytes;
   if (inside) {
-    if (!fImage) Fail(kQVResultBadParam);
+    if (!fImage) ImageAccessFail(kQVResultBadParam);
     const int err = QVImageRead2(fImage, q, QVImageGetLoPlane(fImage), -1, out, rowBytes, 0);
-    if (err != 0) Fail(err);
+    if (err != 0) ImageAccessFail(err);
     return out;
   }
   // The part of each row inside the image is one copy; every other column mirrors.

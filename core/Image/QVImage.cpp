@@ -133,11 +133,7 @@ int QVImageCreateFromStream(struct __QVStream* stream, void*, QVImageRef* outIma
 int QVImageSaveToStream(QVImageRef image, struct __QVStream* stream) {
   if (!image) return 0;
   QV_REQUIRE_ARG(stream, kQVResultBadParam);
-  return QVGuard([&]() -> int {
-    int err = ImageOf(image)->Save(stream);
-    QV_LOG_EVENT(err);
-    return err;
-  });
+  return ImageHandleForward([&] { return ImageOf(image)->Save(stream); });
 }
 
 int QVImageCreateCopy(QVImageRef image, QVImageRef* outImage) {

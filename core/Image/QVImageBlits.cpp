@@ -5,22 +5,13 @@
 
 namespace {
 
-template <class F>
-int Forward(F&& body) {
-  return QVGuard([&]() -> int {
-    int err = body();
-    QV_LOG_EVENT(err);
-    return err;
-  });
-}
-
 // A record operation that hands out a new record through outImage.
 template <class F>
-int ForwardCreate(QVImageRef image, QVImageRef* outImage, F&& body) {
+int ImageForwardCreate(QVImageRef image, QVImageRef* outImage, F&& body) {
   QV_REQUIRE_ARG(outImage, kQVResultBadParam);
   *outImage = nullptr;
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] {
+  return ImageHandleForward([&] {
     CImageRec* made = nullptr;
     int err = body(ImageOf(image), &made);
     if (err == 0) *outImage = HandleOf(made);
@@ -37,7 +28,7 @@ int QVImageBlit3(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QV
                  QVBlitMode mode, struct __QVProgress* progress) {
   QV_REQUIRE_ARG(source, kQVResultBadParam);
   QV_REQUIRE_ARG(destination, kQVResultBadParam);
-  return Forward(
+  return ImageHandleForward(
       [&] { return ImageOf(destination)->Blit2(dstRect, ImageOf(source), srcRect, option, mode, progress); });
 }
 
@@ -52,57 +43,57 @@ int QVImageBlit(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVR
 
 int QVImageResize(QVImageRef image, _QVRect rect, QVResizeMode mode) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->Resize(rect, mode); });
+  return ImageHandleForward([&] { return ImageOf(image)->Resize(rect, mode); });
 }
 
 int QVImageCreateCrop(QVImageRef image, _QVRect rect, QVImageRef* outImage) {
-  return ForwardCreate(image, outImage, [&](CImageRec* r, CImageRec** out) { return r->CreateCrop(rect, out); });
+  return ImageForwardCreate(image, outImage, [&](CImageRec* r, CImageRec** out) { return r->CreateCrop(rect, out); });
 }
 
 int QVImageCreateCopyAddingChannels(QVImageRef image, int32_t channels, QVImageRef* outImage) {
-  return ForwardCreate(image, outImage,
+  return ImageForwardCreate(image, outImage,
                        [&](CImageRec* r, CImageRec** out) { return r->CreateCopyAddingChannels(channels, out); });
 }
 
 int QVImageFill(QVImageRef image, uint8_t value) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->Fill(value); });
+  return ImageHandleForward([&] { return ImageOf(image)->Fill(value); });
 }
 
 int QVImageFillColor(QVImageRef image, const float* values, int32_t lo, int32_t hi) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(values, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->FillColor(values, lo, hi); });
+  return ImageHandleForward([&] { return ImageOf(image)->FillColor(values, lo, hi); });
 }
 
 int QVImageFillTransparent(QVImageRef image) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->FillTransparent(); });
+  return ImageHandleForward([&] { return ImageOf(image)->FillTransparent(); });
 }
 
 int QVImageFillCheckerboard(QVImageRef image, int32_t size, float red, float green, float blue) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->FillCheckerboard(size, red, green, blue); });
+  return ImageHandleForward([&] { return ImageOf(image)->FillCheckerboard(size, red, green, blue); });
 }
 
 int QVImageConvertToPremultipliedAlpha(QVImageRef image) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->ConvertToPremultipliedAlpha(); });
+  return ImageHandleForward([&] { return ImageOf(image)->ConvertToPremultipliedAlpha(); });
 }
 
 int QVImageConvertToMask(QVImageRef image) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->ConvertToMask(); });
+  return ImageHandleForward([&] { return ImageOf(image)->ConvertToMask(); });
 }
 
 int QVImageConvert8000ToFFFF(QVImageRef image) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->Convert8000toFFFF(); });
+  return ImageHandleForward([&] { return ImageOf(image)->Convert8000toFFFF(); });
 }
 
 int QVImageConvertFFFFTo8000(QVImageRef image) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->ConvertFFFFto8000(); });
+  return ImageHandleForward([&] { return ImageOf(image)->ConvertFFFFto8000(); });
 }
 
 }  // extern "C"

@@ -26,6 +26,16 @@ int CreateBlitted(QVImageRef image, const _QVRect& from, const _QVRect& bounds, 
   });
 }
 
+// The image itself when it has the storage kind, else a copy of that kind.
+int CopyToKind(QVImageRef image, QVImageDataSourceType kind, QVImageRef* outImage) {
+  QV_REQUIRE_ARG(outImage, kQVResultBadParam);
+  *outImage = nullptr;
+  QV_REQUIRE_ARG(image, kQVResultBadParam);
+  if (QVImageGetDataSourceType(image) == kind) return ImageHandleSame(image, outImage);
+  const _QVRect b = QVImageGetBounds(image);
+  return CreateBlitted(image, b, b, kind, 1, kQVBlitModeBilinear, outImage);
+}
+
 // The size of mip level for a side: t(side x 1 / 2^level + 0.5), before the zero-to-one rule.
 int32_t MipSide(int32_t side, float magnification) {
   const float product = static_cast<float>(side) * magnification;
@@ -37,21 +47,11 @@ int32_t MipSide(int32_t side, float magnification) {
 extern "C" {
 
 int QVImageCreateMemImageFromImage(QVImageRef image, QVImageRef* outImage) {
-  QV_REQUIRE_ARG(outImage, kQVResultBadParam);
-  *outImage = nullptr;
-  QV_REQUIRE_ARG(image, kQVResultBadParam);
-  if (QVImageGetDataSourceType(image) == kQVImageDataSourceMemory) return ImageHandleSame(image, outImage);
-  const _QVRect b = QVImageGetBounds(image);
-  return CreateBlitted(image, b, b, kQVImageDataSourceMemory, 1, kQVBlitModeBilinear, outImage);
+  return CopyToKind(image, kQVImageDataSourceMemory, outImage);
 }
 
 int QVImageCreatFileImageFromImage(QVImageRef image, QVImageRef* outImage) {
-  QV_REQUIRE_ARG(outImage, kQVResultBadParam);
-  *outImage = nullptr;
-  QV_REQUIRE_ARG(image, kQVResultBadParam);
-  if (QVImageGetDataSourceType(image) == kQVImageDataSourceTiled) return ImageHandleSame(image, outImage);
-  const _QVRect b = QVImageGetBounds(image);
-  return CreateBlitted(image, b, b, kQVImageDataSourceTiled, 1, kQVBlitModeBilinear, outImage);
+  return CopyToKind(image, kQVImageDataSourceTiled, outImage);
 }
 
 int QVImageCreateSubImageFromImage(QVImageRef image, _QVRect rect, QVImageRef* outImage) {

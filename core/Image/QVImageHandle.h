@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CImageRec.h"
+#include "QVGuard.h"
 #include "QVImage.h"
 
 // A new initialised record with its storage: kind 1 memory, 3 solid fill, 0 and 2 paged;
@@ -41,3 +42,14 @@ class ImageHandleHolder {
  private:
   QVImageRef fImage = nullptr;
 };
+
+// A record operation behind the C interface: exceptions become codes (-108 for memory) and
+// a failure is logged again at this level.
+template <class F>
+int ImageHandleForward(F&& body) {
+  return QVGuard([&]() -> int {
+    const int err = body();
+    QV_LOG_EVENT(err);
+    return err;
+  });
+}

@@ -19,15 +19,6 @@ bool ClipToImage(CImageRec* record, const _QVRect& rect, _QVRect* clipped) {
 }
 
 // A record operation behind the C interface: exceptions become codes, failures are logged here.
-template <class F>
-int Forward(F&& body) {
-  return QVGuard([&]() -> int {
-    int err = body();
-    QV_LOG_EVENT(err);
-    return err;
-  });
-}
-
 }  // namespace
 
 extern "C" {
@@ -49,13 +40,13 @@ int QVImageRead2(QVImageRef image, _QVRect rect, int32_t lo, int32_t hi, void* b
   QV_REQUIRE_ARG(buffer, kQVResultBadParam);
   _QVRect clipped;
   if (!ClipToImage(ImageOf(image), rect, &clipped)) return 0;
-  return Forward([&] { return ImageOf(image)->Read(clipped, lo, hi, buffer, rowBytes, flags); });
+  return ImageHandleForward([&] { return ImageOf(image)->Read(clipped, lo, hi, buffer, rowBytes, flags); });
 }
 
 int QVImageRead(QVImageRef image, _QVRect rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(buffer, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->Read(rect, lo, hi, buffer, rowBytes, 0); });
+  return ImageHandleForward([&] { return ImageOf(image)->Read(rect, lo, hi, buffer, rowBytes, 0); });
 }
 
 int QVImageWrite(QVImageRef image, _QVRect rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes) {
@@ -63,40 +54,40 @@ int QVImageWrite(QVImageRef image, _QVRect rect, int32_t lo, int32_t hi, const v
   QV_REQUIRE_ARG(buffer, kQVResultBadParam);
   _QVRect clipped;
   if (!ClipToImage(ImageOf(image), rect, &clipped)) return 0;
-  return Forward([&] { return ImageOf(image)->Write(clipped, lo, hi, buffer, rowBytes, 0); });
+  return ImageHandleForward([&] { return ImageOf(image)->Write(clipped, lo, hi, buffer, rowBytes, 0); });
 }
 
 int QVImageWrite2(QVImageRef image, _QVRect rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
                   QVImageIOFlags flags) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(buffer, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->Write(rect, lo, hi, buffer, rowBytes, flags); });
+  return ImageHandleForward([&] { return ImageOf(image)->Write(rect, lo, hi, buffer, rowBytes, flags); });
 }
 
 int QVImageReadWithConversion(QVImageRef image, _QVRect rect, const _QVImageConvertDesc* desc, void* buffer) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(desc, kQVResultBadParam);
   QV_REQUIRE_ARG(buffer, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->ReadWithConversion(rect, *desc, buffer); });
+  return ImageHandleForward([&] { return ImageOf(image)->ReadWithConversion(rect, *desc, buffer); });
 }
 
 int QVImageWriteWithConversion(QVImageRef image, _QVRect rect, const _QVImageConvertDesc* desc, const void* buffer) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(desc, kQVResultBadParam);
   QV_REQUIRE_ARG(buffer, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->WriteWithConversion(rect, *desc, buffer); });
+  return ImageHandleForward([&] { return ImageOf(image)->WriteWithConversion(rect, *desc, buffer); });
 }
 
 int QVImageGetImageTile2(QVImageRef image, struct __QVTile* tile, int32_t lo, int32_t hi, QVImageIOFlags flags) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(tile, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->GetImageTile(TileOf(tile), lo, hi, flags); });
+  return ImageHandleForward([&] { return ImageOf(image)->GetImageTile(TileOf(tile), lo, hi, flags); });
 }
 
 int QVImageSetImageTile2(QVImageRef image, struct __QVTile* tile, int32_t lo, int32_t hi, QVImageIOFlags flags) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(tile, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->SetImageTile(TileOf(tile), lo, hi, flags); });
+  return ImageHandleForward([&] { return ImageOf(image)->SetImageTile(TileOf(tile), lo, hi, flags); });
 }
 
 int QVImageGetImageTile(QVImageRef image, struct __QVTile* tile) { return QVImageGetImageTile2(image, tile, 0, -1, 0); }
@@ -106,7 +97,7 @@ int QVImageSetImageTile(QVImageRef image, struct __QVTile* tile) { return QVImag
 int QVImageGetImage(QVImageRef image, _QVRect rect, QVImageRef destination) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   QV_REQUIRE_ARG(destination, kQVResultBadParam);
-  return Forward([&] { return ImageOf(image)->GetImage(rect, ImageOf(destination)); });
+  return ImageHandleForward([&] { return ImageOf(image)->GetImage(rect, ImageOf(destination)); });
 }
 
 int QVImageGetNativeTile2(QVImageRef image, int32_t row, int32_t column, QVImageNativeTileFlags flags,
@@ -115,7 +106,7 @@ int QVImageGetNativeTile2(QVImageRef image, int32_t row, int32_t column, QVImage
   *outTile = nullptr;
   QV_REQUIRE_ARG(image, kQVResultBadParam);
   CImageTile* tile = nullptr;
-  const int err = Forward([&] { return ImageOf(image)->GetNativeTile(row, column, flags, &tile); });
+  const int err = ImageHandleForward([&] { return ImageOf(image)->GetNativeTile(row, column, flags, &tile); });
   *outTile = tile ? HandleOf(tile) : nullptr;
   return err;
 }
@@ -140,7 +131,7 @@ bool QVImageTileInUse(QVImageRef image) { return image ? ImageOf(image)->TileInU
 
 bool QVImageSetKeepResident(QVImageRef image, int32_t keep) {
   QV_REQUIRE_ARG(image, false);
-  return Forward([&] { return ImageOf(image)->SetKeepResident(keep); }) == 0;
+  return ImageHandleForward([&] { return ImageOf(image)->SetKeepResident(keep); }) == 0;
 }
 
 int QVImagePurge(QVImageRef image) {

@@ -78,11 +78,7 @@ QV_IMAGE_SETTER(CFStringRef, QVImageSetName, SetName)
 
 int QVImageAdjustBounds(QVImageRef image, _QVRect bounds, int32_t lo, int32_t hi) {
   QV_REQUIRE_ARG(image, kQVResultBadParam);
-  return QVGuard([&]() -> int {
-    int err = ImageOf(image)->AdjustBounds(bounds, lo, hi);
-    QV_LOG_EVENT(err);
-    return err;
-  });
+  return ImageHandleForward([&] { return ImageOf(image)->AdjustBounds(bounds, lo, hi); });
 }
 
 void QVImageAdjustOrigin(QVImageRef image, _QVPoint origin) {

@@ -1,0 +1,25 @@
+// What both image accessors share: failures logged and thrown as their code, and working
+// buffers that grow with malloc when a rectangle needs more than they hold.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "QVLog.h"
+
+[[noreturn]] inline void ImageAccessFail(int code) {
+  QV_LOG_EVENT(code);
+  throw code;
+}
+
+// Makes *buffer hold at least needed bytes (contents not kept); -108 is thrown without memory.
+inline void ImageAccessReserve(uint8_t** buffer, uint64_t* capacity, uint64_t needed) {
+  if (*buffer && needed <= *capacity) return;
+  std::free(*buffer);
+  *buffer = nullptr;
+  *capacity = 0;
+  if (needed <= SIZE_MAX) *buffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(needed, 1)));
+  if (!*buffer) ImageAccessFail(kQVResultNoMemory);
+  *capacity = needed;
+}
