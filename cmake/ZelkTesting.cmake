@@ -45,6 +45,8 @@ function(zelk_add_test_tree root prefix)
       set(_labels ${ARG_LABELS} ${_leaf})
       if(EXISTS ${_d}/TSAN)
         list(APPEND _labels tsan)
+      elseif(ZELK_SANITIZE STREQUAL "thread")
+        continue()  # the ThreadSanitizer tree builds only the threaded tests
       endif()
       zelk_add_test_dir(${_d} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
     endif()
