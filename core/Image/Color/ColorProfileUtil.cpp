@@ -9,6 +9,31 @@
 
 namespace colorprofile {
 
+namespace {
+
+const StandardNames kStandards[] = {
+    {kQVColorProfileStandardSRGB, &kQVColorProfileNameSRGB, &kQVColorProfileDisplayNameSRGB},
+    {kQVColorProfileStandardAdobeRGB1998, &kQVColorProfileNameAdobeRGB1998, &kQVColorProfileDisplayNameAdobeRGB1998},
+    {kQVColorProfileStandardProPhoto, &kQVColorProfileNameProPhoto, &kQVColorProfileDisplayNameProPhoto},
+    {kQVColorProfileStandardProPhoto22, &kQVColorProfileNameProPhoto22, &kQVColorProfileDisplayNameProPhoto22},
+};
+
+}  // namespace
+
+const StandardNames* FindStandardNames(QVColorProfileStandardProfile code) {
+  for (const StandardNames& entry : kStandards) {
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
+const StandardNames* FindStandardNamesByName(CFStringRef name) {
+  for (const StandardNames& entry : kStandards) {
+    if (EqualNoCase(name, *entry.fileName) || EqualNoCase(name, *entry.displayName)) return &entry;
+  }
+  return nullptr;
+}
+
 bool EqualNoCase(CFStringRef a, CFStringRef b) {
   return a && b && CFStringCompare(a, b, kCFCompareCaseInsensitive) == kCFCompareEqualTo;
 }

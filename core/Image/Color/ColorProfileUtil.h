@@ -1,12 +1,26 @@
-// Small helpers of the colour profile unit: case-insensitive name comparison, strict
-// UTF-8 conversion, and a profile file's colour space and device class.
+// Small helpers of the colour profile unit: the standard profiles' names, case-insensitive
+// name comparison, strict UTF-8 conversion, and a profile file's colour space and class.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
 
 #include <string>
 
+#include "QVColorProfile.h"
+
 namespace colorprofile {
+
+// The four standard profiles ('srgb', '1998', 'prop', 'pp22') with the addresses of their
+// exported file and display names.
+struct StandardNames {
+  QVColorProfileStandardProfile code;
+  const CFStringRef* fileName;
+  const CFStringRef* displayName;
+};
+// The entry of a code, or null for codes outside the table.
+const StandardNames* FindStandardNames(QVColorProfileStandardProfile code);
+// The entry whose file or display name equals name ignoring case, or null.
+const StandardNames* FindStandardNamesByName(CFStringRef name);
 
 // Equal ignoring case; false when either is null.
 bool EqualNoCase(CFStringRef a, CFStringRef b);

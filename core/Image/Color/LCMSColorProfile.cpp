@@ -14,9 +14,7 @@
 
 namespace {
 
-// Cube data is grid^3 entries of three floats; the largest grid accepted from a
-// dictionary keeps the expected length far inside 64 bits.
-constexpr int32_t kMaxGridSize = 1024;
+// Cube data is grid^3 entries of three floats.
 constexpr int64_t kCubeEntryBytes = 3 * static_cast<int64_t>(sizeof(float));
 
 std::mutex& DisplayMutex() {
@@ -267,4 +265,15 @@ int LCMSColorProfile::SetMonitorICCProfile(CFDataRef data) {
 LCMSColorProfile* LCMSColorProfile::GetMonitorProfile() {
   std::lock_guard<std::mutex> lock(DisplayMutex());
   return gDisplayProfile;
+}
+
+LCMSColorProfile* LCMSColorProfile::CopyMonitorProfile() {
+  std::lock_guard<std::mutex> lock(DisplayMutex());
+  if (gDisplayProfile) gDisplayProfile->AddRef();
+  return gDisplayProfile;
+}
+
+QVColorProfileStandardProfile LCMSColorProfile::StandardCodeOf(IImageColorProfile* profile) {
+  auto* lcms = dynamic_cast<LCMSColorProfile*>(profile);
+  return lcms ? lcms->GetStandardCode() : QVColorProfileStandardProfile{kQVColorProfileStandardNone};
 }

@@ -1,5 +1,5 @@
-// LCMSColorProfile: the colour profile over Little CMS 2, with the process-wide display
-// profile, the profile folders, and the listing and import of installed profiles.
+// LCMSColorProfile: the colour profile over Little CMS 2, its conversions and colour cubes,
+// the process-wide display profile, the profile folders and the installed profiles.
 #pragma once
 
 #include <CoreFoundation/CFArray.h>
@@ -35,11 +35,42 @@ class LCMSColorProfile : public IImageColorProfile {
   // then the user profile folder, then among the printer profiles by display name. Names
   // holding "/", "\" or ".." are refused (1005).
   int LoadNamed(CFStringRef name) override;
+
+  // ---- colour cubes (LCMSColorProfileCubes.cpp) ----
+  using IImageColorProfile::CreateRGBColorCube;
+  int CreateRGBColorCube(QVColorSpaceType space) override;
+  int CreateRGBColorCube(IImageColorProfile* target, QVColorSpaceType space) override;
+  int CreateRGBColorCube2(QVColorSpaceType space, int32_t unused) override;
+  int CreateRGBColorCubeSoftProof(QVColorSpaceType space, IImageColorProfile* proof,
+                                  QVColorProfileRenderIntent intent, IImageColorProfile* display, bool gamutCheck,
+                                  bool simulatePaper, int32_t gridSize, CFDataRef* outData) override;
+  int CreateRGBColorCube(IImageColorProfile* target, QVColorSpaceType space, int32_t gridSize,
+                         CFDataRef* outData) override;
+
   CFMutableDictionaryRef GetInfoCopy() override;
   int CreateCopy(IImageColorProfile** outProfile) override;
+
+  // ---- conversions (LCMSColorProfileConvert.cpp) ----
+  int ApplyToImageRect(struct __QVImage* source, struct __QVImage* destination, _QVRect rect) override;
+  int ApplyToImage(struct __QVImage* image, int32_t threads, struct __QVProgress* progress) override;
+  int ConvertProfile(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
+                     _QVRect rect, int32_t threads, QVColorProfileRenderIntent intent) override;
+  int ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
+                   QVColorProfileRenderIntent intent) override;
+  int ConvertColor(IImageColorProfile* target, _QVVec3F* color, QVColorProfileRenderIntent intent) override;
+  int ConvertColorSoftProof(IImageColorProfile* proof, QVColorProfileRenderIntent intent,
+                            IImageColorProfile* display, bool simulatePaper, _QVVec3F* color) override;
+  int ValidColorTransform(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
+                          QVColorProfileRenderIntent intent, bool* outValid) override;
   void* GetNativeProfileRef() const override { return fNative; }
 
+  // The largest cube edge accepted anywhere (grid^3 entries of 12 bytes stay far inside
+  // 64 bits and a build stays within memory).
+  static constexpr int32_t kMaxGridSize = 1024;
+
   QVColorProfileStandardProfile GetStandardCode() const { return fStandard; }
+  // The standard code of any profile object of this interface (0 for others and null).
+  static QVColorProfileStandardProfile StandardCodeOf(IImageColorProfile* profile);
   void Lock() { QVMutexLock(fLock); }
   void Unlock() { QVMutexUnlock(fLock); }
 
@@ -48,6 +79,7 @@ class LCMSColorProfile : public IImageColorProfile {
   // display profile also when loading fails, and the failure is returned.
   static int SetMonitorICCProfile(CFDataRef data);
   static LCMSColorProfile* GetMonitorProfile();  // borrowed; null before the first set
+  static LCMSColorProfile* CopyMonitorProfile();  // a new reference, or null
 
   // ---- folders, listing and descriptions ----
   // Sets the shared and the per-user "Profiles" folders from the product's family folder.
@@ -76,6 +108,9 @@ class LCMSColorProfile : public IImageColorProfile {
   void ReplaceNative(void* native);
   void SetDisplayName(CFStringRef name);
   int OpenNamedFile(CFStringRef name);
+  // Builds a cube towards target with the profile's grid size and keeps it, unless nothing
+  // is open or a cube is already held.
+  int KeepCubeTowards(IImageColorProfile* target, QVColorSpaceType space);
 
   void* fNative = nullptr;
   int32_t fGridSize = 32;

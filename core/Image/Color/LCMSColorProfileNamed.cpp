@@ -27,19 +27,6 @@ cmsHPROFILE CreateBuiltInSRGB() {
   return profile;
 }
 
-struct StandardEntry {
-  QVColorProfileStandardProfile code;
-  const CFStringRef* fileName;
-  const CFStringRef* displayName;
-};
-
-const StandardEntry kStandards[] = {
-    {kQVColorProfileStandardSRGB, &kQVColorProfileNameSRGB, &kQVColorProfileDisplayNameSRGB},
-    {kQVColorProfileStandardAdobeRGB1998, &kQVColorProfileNameAdobeRGB1998, &kQVColorProfileDisplayNameAdobeRGB1998},
-    {kQVColorProfileStandardProPhoto, &kQVColorProfileNameProPhoto, &kQVColorProfileDisplayNameProPhoto},
-    {kQVColorProfileStandardProPhoto22, &kQVColorProfileNameProPhoto22, &kQVColorProfileDisplayNameProPhoto22},
-};
-
 // A name that could leave the profile folders: separators of either kind, or "..".
 bool CouldEscapeFolder(CFStringRef name) {
   for (CFStringRef piece : {CFSTR("/"), CFSTR("\\"), CFSTR("..")}) {
@@ -72,10 +59,7 @@ bool LCMSColorProfile::IsSRGB(CFStringRef name) {
 
 int LCMSColorProfile::LoadStandard(QVColorProfileStandardProfile code) {
   StMutexLocker lock(fLock);
-  const StandardEntry* entry = nullptr;
-  for (const StandardEntry& e : kStandards) {
-    if (e.code == code) entry = &e;
-  }
+  const colorprofile::StandardNames* entry = colorprofile::FindStandardNames(code);
   if (!entry) {
     QV_LOG_EVENT(kQVResultUnhandled);
     return kQVResultUnhandled;

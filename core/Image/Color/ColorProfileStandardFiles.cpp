@@ -1,0 +1,143 @@
+// The file-based standard profiles: version 2.1 matrix-shaper profiles made with Little CMS
+// from the colour spaces' definitions, written into the shared "Profiles" folder when missing.
+#include "ColorProfileStandardFiles.h"
+
+#include <lcms2.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "BaseCF.h"
+#include "BaseFolders.h"
+#include "CBaseCoreFile.h"
+#include "ColorProfileUtil.h"
+#include "LCMSColorProfile.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+
+namespace colorprofile {
+
+namespace {
+
+// One colour space: chromaticities of its white and primaries, and its tone curve as a
+// Little CMS parametric curve (type 1: a pure gamma; type 4: a gamma with a linear toe).
+struct ColorSpaceDefinition {
+  QVColorProfileStandardProfile code;
+  cmsCIExyY white;
+  cmsCIExyYTRIPLE primaries;
+  int curveType;
+  cmsFloat64Number curve[5];
+  cmsUInt32Number model;  // header device model, 0 for none
+};
+
+constexpr cmsCIExyY kD65 = {0.3127, 0.3290, 1.0};
+constexpr cmsCIExyY kD50 = {0.3457, 0.3585, 1.0};
+constexpr cmsCIExyYTRIPLE kAdobeRGBPrimaries = {{0.6400, 0.3300, 1.0}, {0.2100, 0.7100, 1.0}, {0.1500, 0.0600, 1.0}};
+constexpr cmsCIExyYTRIPLE kROMMPrimaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
+constexpr cmsUInt32Number kModelROMM = 0x524F4D4D;  // "ROMM"
+
+const ColorSpaceDefinition kDefinitions[] = {
+    // Adobe RGB (1998): D65, gamma 563/256 (2.19921875).
+    {kQVColorProfileStandardAdobeRGB1998, kD65, kAdobeRGBPrimaries, 1, {563.0 / 256.0}, 0},
+    // ROMM RGB: D50, gamma 1.8 above 1/32 of full scale, linear with slope 1/16 below it
+    // (the two meet at 1/512).
+    {kQVColorProfileStandardProPhoto, kD50, kROMMPrimaries, 4, {1.8, 1.0, 0.0, 1.0 / 16.0, 1.0 / 32.0}, kModelROMM},
+    // ROMM primaries and white with a plain gamma of 2.2.
+    {kQVColorProfileStandardProPhoto22, kD50, kROMMPrimaries, 1, {2.2}, 0},
+};
+
+bool WriteText(cmsHPROFILE profile, cmsTagSignature tag, CFStringRef text) {
+  const std::string utf8 = BaseUTF8(text);
+  const std::wstring wide(utf8.begin(), utf8.end());  // the names are ASCII
+  cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
+  const bool written = mlu && cmsMLUsetWide(mlu, "en", "US", wide.c_str()) && cmsWriteTag(profile, tag, mlu);
+  if (mlu) cmsMLUfree(mlu);
+  return written;
+}
+
+cmsHPROFILE CreateProfile(const ColorSpaceDefinition& def, CFStringRef description) {
+  cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, def.curveType, def.curve);
+  if (!curve) return nullptr;
+  cmsToneCurve* curves[3] = {curve, curve, curve};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&def.white, &def.primaries, curves);
+  cmsFreeToneCurve(curve);
+  if (!profile) return nullptr;
+  // Version 2 profiles carry the illuminant's own white as media white point.
+  cmsCIEXYZ white;
+  cmsxyY2XYZ(&white, &def.white);
+  cmsSetProfileVersion(profile, 2.1);
+  cmsSetHeaderModel(profile, def.model);
+  if (!WriteText(profile, cmsSigProfileDescriptionTag, description) ||
+      !cmsWriteTag(profile, cmsSigMediaWhitePointTag, &white)) {
+    cmsCloseProfile(profile);
+    return nullptr;
+  }
+  return profile;
+}
+
+std::string PathOf(CFURLRef folder) {
+  std::string path;
+  if (char* p = folder ? QVFileMgrGetFileSystemRepresentationUTF8Copy(folder) : nullptr) {
+    path = p;
+    free(p);
+  }
+  return path;
+}
+
+}  // namespace
+
+CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code) {
+  const StandardNames* names = FindStandardNames(code);
+  for (const ColorSpaceDefinition& def : kDefinitions) {
+    if (def.code != code || !names) continue;
+    cmsHPROFILE profile = CreateProfile(def, *names->displayName);
+    if (!profile) return nullptr;
+    cmsUInt32Number size = 0;
+    CFMutableDataRef data = nullptr;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+      data = CFDataCreateMutable(kCFAllocatorDefault, static_cast<CFIndex>(size));
+      if (data) CFDataSetLength(data, static_cast<CFIndex>(size));
+      if (data && !cmsSaveProfileToMem(profile, CFDataGetMutableBytePtr(data), &size)) {
+        CFRelease(data);
+        data = nullptr;
+      }
+    }
+    cmsCloseProfile(profile);
+    return data;
+  }
+  return nullptr;
+}
+
+int WriteMissingStandardProfiles() {
+  CFURLRef factory = nullptr, user = nullptr;
+  LCMSColorProfile::CopyColorProfileFolders(&factory, &user);
+  const std::string shared = PathOf(factory ? factory : user);
+  const std::string other = PathOf(factory ? user : nullptr);
+  if (factory) CFRelease(factory);
+  if (user) CFRelease(user);
+  if (shared.empty()) {
+    QV_LOG_EVENT(kQVResultUnhandled);
+    return kQVResultUnhandled;
+  }
+  for (const ColorSpaceDefinition& def : kDefinitions) {
+    const std::string name = BaseUTF8(*FindStandardNames(def.code)->fileName);
+    if (CBaseCoreFile::PathExists(shared + "/" + name) || (!other.empty() && CBaseCoreFile::PathExists(other + "/" + name)))
+      continue;
+    if (int err = BaseFoldersCreatePrivate(shared)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    CFHolder<CFDataRef> data(CreateStandardProfileData(def.code));
+    if (!data) {
+      QV_LOG_EVENT(kQVResultNotCreated);
+      return kQVResultNotCreated;
+    }
+    if (int err = CBaseCoreFile::WriteFileContentsPath(data.get(), shared + "/" + name, 0600)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  }
+  return kQVResultOK;
+}
+
+}  // namespace colorprofile

@@ -1,0 +1,58 @@
+// Start-up of colour management: the profile folders of the product, the standard profile
+// files they must hold, the display profile and the shared standard profiles.
+#include "BaseCF.h"
+#include "Color/ColorProfileStandardFiles.h"
+#include "Color/LCMSColorProfile.h"
+#include "QVColorProfile.h"
+#include "QVGuard.h"
+
+namespace {
+
+// The shared standard profiles made at start-up, in this order, and what each failure answers.
+struct StartupStandard {
+  QVColorProfileStandardProfile code;
+  int failure;
+};
+constexpr StartupStandard kStartupStandards[] = {
+    {kQVColorProfileStandardProPhoto22, kQVResultStandardProfileMissing},
+    {kQVColorProfileStandardSRGB, kQVResultStandardProfileMissing2},
+    {kQVColorProfileStandardAdobeRGB1998, kQVResultBadParam},
+    {kQVColorProfileStandardProPhoto, kQVResultBadParam},
+};
+
+int Initialize(struct __QVProduct* product) {
+  if (int err = LCMSColorProfile::Initialize(product)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  // A missing standard profile file is made anew; a failure here shows in the standard
+  // profile that then cannot be loaded below.
+  colorprofile::WriteMissingStandardProfiles();
+
+  CFDataRef monitorBytes = nullptr;
+  QVColorProfileGetMonitorICC(&monitorBytes);
+  CFHolder<CFDataRef> monitor(monitorBytes);
+  if (!monitor) {
+    QV_LOG_EVENT(kQVResultFailed);
+    return kQVResultFailed;
+  }
+  if (int err = LCMSColorProfile::SetMonitorICCProfile(monitor.get())) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  for (const StartupStandard& standard : kStartupStandards) {
+    QVColorProfileRef profile = QVColorProfileCreateStandard(standard.code);
+    if (!profile) {
+      QV_LOG_EVENT(standard.failure);
+      return standard.failure;
+    }
+    QVColorProfileRelease(profile);
+  }
+  return kQVResultOK;
+}
+
+}  // namespace
+
+extern "C" int QVColorProfileInitialize(struct __QVProduct* product) {
+  return QVGuard([&] { return Initialize(product); });
+}

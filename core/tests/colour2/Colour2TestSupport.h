@@ -1,0 +1,141 @@
+// Helpers of the colour transform, cube and handle tests: start-up of colour management in
+// the test's ZELK_HOME, profiles by standard code, and Little CMS called directly as the
+// reference for every conversion.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../colour/ColourTestSupport.h"
+#include "../images/ImageTestSupport.h"
+#include "Color/IImageColorProfile.h"
+#include "QVColorProfile.h"
+#include "QVProduct.h"
+
+constexpr QVColorProfileStandardProfile kSRGB = kQVColorProfileStandardSRGB;
+constexpr QVColorProfileStandardProfile kAdobe = kQVColorProfileStandardAdobeRGB1998;
+constexpr QVColorProfileStandardProfile kProPhoto = kQVColorProfileStandardProPhoto;
+constexpr QVColorProfileStandardProfile kProPhoto22 = kQVColorProfileStandardProPhoto22;
+
+inline QVProductRef TestProduct() { return QVProductGetProduct(CFSTR("Zelk Lumora"), nullptr); }
+
+// Colour management started once for the process; the display profile is the built-in sRGB.
+inline void StartColour() {
+  static const int result = QVColorProfileInitialize(TestProduct());
+  ASSERT_EQ(0, result);
+}
+
+// Holds one profile reference.
+class Profile {
+ public:
+  explicit Profile(QVColorProfileRef adopt = nullptr) : fProfile(adopt) {}
+  Profile(const Profile&) = delete;
+  Profile& operator=(const Profile&) = delete;
+  ~Profile() {
+    if (fProfile) QVColorProfileRelease(fProfile);
+  }
+  QVColorProfileRef get() const { return fProfile; }
+  operator QVColorProfileRef() const { return fProfile; }
+  cmsHPROFILE native() const {
+    return static_cast<cmsHPROFILE>(IImageColorProfile::From(fProfile)->GetNativeProfileRef());
+  }
+
+ private:
+  QVColorProfileRef fProfile;
+};
+
+// A shared standard profile (colour management started first).
+inline QVColorProfileRef Standard(QVColorProfileStandardProfile code) {
+  StartColour();
+  QVColorProfileRef profile = QVColorProfileCreateStandard(code);
+  EXPECT_NE(nullptr, profile) << code;
+  return profile;
+}
+
+// A profile opened from ICC bytes.
+inline QVColorProfileRef FromBytes(const std::vector<uint8_t>& bytes) {
+  QVColorProfileRef profile = QVColorProfileCreate();
+  CFDataRef data = CreateData(bytes);
+  EXPECT_EQ(0, QVColorProfileSetICCData(profile, data));
+  CFRelease(data);
+  return profile;
+}
+
+// pixels converted by one Little CMS transform over the whole buffer (black-point compensation).
+template <class T>
+std::vector<T> Reference(cmsHPROFILE from, cmsUInt32Number inFormat, cmsHPROFILE to, cmsUInt32Number outFormat,
+                         cmsUInt32Number intent, const std::vector<T>& pixels, size_t count, size_t outSamples) {
+  std::vector<T> out(count * outSamples, 0);
+  cmsHTRANSFORM t = cmsCreateTransform(from, inFormat, to, outFormat, intent, cmsFLAGS_BLACKPOINTCOMPENSATION);
+  EXPECT_NE(nullptr, t);
+  if (t) {
+    cmsDoTransform(t, pixels.data(), out.data(), static_cast<cmsUInt32Number>(count));
+    cmsDeleteTransform(t);
+  }
+  return out;
+}
+
+// An RGB profile of sRGB primaries whose perceptual tables (A2B0, B2A0) darken every colour
+// to 80 % while the colorimetric ones (A2B1, B2A1) pass it through: the intent decides the
+// outcome. Table-based, like printer and camera profiles.
+inline std::vector<uint8_t> IntentSensitiveProfileBytes() {
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_FLT, lab, TYPE_Lab_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+  cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_Lab_FLT, srgb, TYPE_RGB_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+  struct Cargo {
+    cmsHTRANSFORM transform;
+    float scale;
+  };
+  auto toLabSampler = [](const cmsFloat32Number in[], cmsFloat32Number out[], void* cargo) -> cmsInt32Number {
+    auto* c = static_cast<Cargo*>(cargo);
+    float rgb[3] = {in[0] * c->scale, in[1] * c->scale, in[2] * c->scale};
+    cmsCIELab lab;
+    float labF[3];
+    cmsDoTransform(c->transform, rgb, labF, 1);
+    lab = {labF[0], labF[1], labF[2]};
+    cmsFloat32Number encoded[3] = {float(lab.L / 100.0), float((lab.a + 128.0) / 255.0), float((lab.b + 128.0) / 255.0)};
+    for (int i = 0; i < 3; ++i) out[i] = encoded[i];
+    return 1;
+  };
+  auto fromLabSampler = [](const cmsFloat32Number in[], cmsFloat32Number out[], void* cargo) -> cmsInt32Number {
+    auto* c = static_cast<Cargo*>(cargo);
+    float lab[3] = {in[0] * 100.0f, in[1] * 255.0f - 128.0f, in[2] * 255.0f - 128.0f};
+    float rgb[3];
+    cmsDoTransform(c->transform, lab, rgb, 1);
+    for (int i = 0; i < 3; ++i) out[i] = std::min(1.0f, std::max(0.0f, rgb[i] * c->scale));
+    return 1;
+  };
+  cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(h, 4.3);
+  cmsSetDeviceClass(h, cmsSigOutputClass);
+  cmsSetColorSpace(h, cmsSigRgbData);
+  cmsSetPCS(h, cmsSigLabData);
+  const struct {
+    cmsTagSignature tag;
+    bool toPCS;
+    float scale;
+  } tables[] = {{cmsSigAToB0Tag, true, 0.8f}, {cmsSigAToB1Tag, true, 1.0f},
+                {cmsSigBToA0Tag, false, 0.8f}, {cmsSigBToA1Tag, false, 1.0f}};
+  for (const auto& t : tables) {
+    Cargo cargo{t.toPCS ? toLab : fromLab, t.scale};
+    cmsPipeline* pipe = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* clut = cmsStageAllocCLutFloat(nullptr, 17, 3, 3, nullptr);
+    cmsStageSampleCLutFloat(clut, t.toPCS ? +toLabSampler : +fromLabSampler, &cargo, 0);
+    cmsPipelineInsertStage(pipe, cmsAT_END, clut);
+    cmsWriteTag(h, t.tag, pipe);
+    cmsPipelineFree(pipe);
+  }
+  cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  std::vector<uint8_t> bytes = SaveProfile(h);
+  cmsCloseProfile(h);
+  cmsDeleteTransform(toLab);
+  cmsDeleteTransform(fromLab);
+  cmsCloseProfile(lab);
+  cmsCloseProfile(srgb);
+  return bytes;
+}

@@ -1,0 +1,310 @@
+// Image conversions between profiles: pixel formats, band heights, results equal to Little
+// CMS on every thread count and record kind, alpha kept, progress every 32 rows with cancel,
+// the same-profile copy of the requested rectangle, and refused formats.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Color/LCMSColorTransform.h"
+#include "Colour2TestSupport.h"
+#include "QVProgress.h"
+
+static ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ImageTestEnvironment());
+
+namespace {
+
+using colortransform::GetCmsFormatFromImage;
+using colortransform::SplitIntoBands;
+
+std::vector<int32_t> Heights(const std::vector<_QVRect>& bands) {
+  std::vector<int32_t> out;
+  for (const _QVRect& b : bands) out.push_back(b.height);
+  return out;
+}
+
+}  // namespace
+
+TEST(ColourTransform, PixelFormatsOfImages) {
+  struct Case {
+    QVColorSpaceType space;
+    int32_t depth, channels, transparency;
+    cmsUInt32Number format;  // 0: refused with 1020
+  };
+  const Case cases[] = {
+      {1, 8, 1, 0, TYPE_GRAY_8},    {1, 16, 1, 0, TYPE_GRAY_16},  {1, 8, 2, 1, TYPE_GRAYA_8},
+      {1, 16, 2, 1, TYPE_GRAYA_16}, {1, 8, 3, 0, 0},              {2, 8, 3, 0, TYPE_RGB_8},
+      {2, 8, 4, 1, TYPE_RGBA_8},    {2, 16, 3, 0, TYPE_RGB_16},   {2, 16, 4, 1, TYPE_RGBA_16},
+      {2, 8, 2, 0, 0},              {2, 32, 3, 0, 0},             {3, 8, 4, 0, TYPE_CMYK_8},
+      {3, 8, 5, 1, TYPE_CMYKA_8},   {3, 16, 4, 0, TYPE_CMYK_16},  {3, 16, 5, 1, 0},
+      {3, 8, 3, 0, 0},              {0, 8, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Image image = MakeImage({0, 0, 4, 2}, c.depth, c.channels, 1, c.space, c.transparency);
+    uint32_t format = 1;
+    EXPECT_EQ(c.format ? 0 : 1020, GetCmsFormatFromImage(image, &format)) << c.space << "/" << c.depth << "/" << c.channels;
+    EXPECT_EQ(c.format, format) << c.space << "/" << c.depth << "/" << c.channels;
+  }
+}
+
+TEST(ColourTransform, BandHeights) {
+  struct Case {
+    _QVRect rect;
+    int32_t threads;
+    std::vector<int32_t> heights;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 2000}, 12, {500, 500, 500, 500}},
+      {{0, 0, 10, 1001}, 3, {332, 332, 337}},
+      {{0, 0, 10, 1000}, 2, {500, 500}},
+      {{0, 0, 10, 999}, 8, {999}},
+      {{0, 0, 10, 2000}, 1, {2000}},
+      {{0, 0, 10, 2000}, 0, {2000}},   // no threads counts as one: the whole rectangle, not nothing
+      {{0, 0, 10, 2000}, -3, {2000}},
+      {{0, 0, 10, 1003}, 4, {250, 250, 250, 253}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.heights, Heights(SplitIntoBands(c.rect, c.threads))) << c.rect.height << "/" << c.threads;
+
+  // Bands tile the rectangle from its own top, in order, at its x and width.
+  const std::vector<_QVRect> bands = SplitIntoBands({7, -11, 33, 1001}, 3);
+  int32_t top = -11;
+  for (const _QVRect& b : bands) {
+    EXPECT_EQ(7, b.x);
+    EXPECT_EQ(33, b.width);
+    EXPECT_EQ(top, b.y);
+    if (&b != &bands.back()) EXPECT_EQ(0, b.height % 2);
+    top += b.height;
+  }
+  EXPECT_EQ(-11 + 1001, top);
+}
+
+// sRGB to Adobe RGB (1998) over a whole image equals one Little CMS call over the same pixels,
+// for every thread count, in memory and paged images, 8 and 16 bits.
+TEST(ColourTransform, ImagesEqualLittleCMSOnEveryThreadCount) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe));
+  const int32_t width = 37;
+  for (int32_t height : {999, 1001, 1100}) {
+    const size_t count = size_t(width) * height;
+    const auto in8 = Pattern<uint8_t>(count * 3, height);
+    const auto in16 = Pattern<uint16_t>(count * 3, height + 1);
+    const auto want8 = Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, in8, count, 3);
+    const auto want16 = Reference(srgb.native(), TYPE_RGB_16, adobe.native(), TYPE_RGB_16, 1, in16, count, 3);
+    for (QVImageDataSourceType kind : {1, 2}) {
+      for (int32_t threads : {1, 2, 3, 4, 12}) {
+        Image image8 = ImageWith<uint8_t>({0, 0, width, height}, 3, in8, kind);
+        ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, image8, image8, QVImageGetBounds(image8), threads, 2));
+        EXPECT_EQ(want8, ReadAll<uint8_t>(image8)) << height << " rows, kind " << kind << ", " << threads << " threads";
+        Image source16 = ImageWith<uint16_t>({0, 0, width, height}, 3, in16, kind);
+        Image dest16 = MakeImage({0, 0, width, height}, 16, 3, kind, 2);
+        ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, source16, dest16, QVImageGetBounds(source16), threads, 2));
+        EXPECT_EQ(want16, ReadAll<uint16_t>(dest16)) << height << " rows, kind " << kind << ", " << threads << " threads";
+      }
+    }
+  }
+}
+
+TEST(ColourTransform, ThreadCountOfZeroStillConverts) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe));
+  const size_t count = 8 * 1200;
+  const auto in = Pattern<uint8_t>(count * 3, 9);
+  for (int32_t threads : {0, -1}) {
+    Image image = ImageWith<uint8_t>({0, 0, 8, 1200}, 3, in);
+    ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, image, image, QVImageGetBounds(image), threads, 2));
+    EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, in, count, 3), ReadAll<uint8_t>(image));
+  }
+}
+
+// Images with transparency keep every alpha sample; the colours are those of the alpha-free
+// conversion. Gray with alpha too, and alpha widened when the destination has 16 bits.
+TEST(ColourTransform, AlphaIsKept) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), pp22(Standard(kProPhoto22));
+  const int32_t width = 21;
+  for (int32_t height : {40, 1024}) {
+    const size_t count = size_t(width) * height;
+    const auto rgba8 = Pattern<uint8_t>(count * 4, 3);
+    const auto rgba16 = Pattern<uint16_t>(count * 4, 4);
+    std::vector<uint8_t> rgb8;
+    std::vector<uint16_t> rgb16;
+    for (size_t i = 0; i < count; ++i) {
+      rgb8.insert(rgb8.end(), &rgba8[i * 4], &rgba8[i * 4 + 3]);
+      rgb16.insert(rgb16.end(), &rgba16[i * 4], &rgba16[i * 4 + 3]);
+    }
+    const auto want8 = Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, rgb8, count, 3);
+    const auto want16 = Reference(srgb.native(), TYPE_RGB_16, adobe.native(), TYPE_RGB_16, 1, rgb16, count, 3);
+
+    Image image8 = ImageWith<uint8_t>({0, 0, width, height}, 4, rgba8, 1, 1);
+    ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, image8, image8, QVImageGetBounds(image8), 4, 2));
+    Image image16 = ImageWith<uint16_t>({0, 0, width, height}, 4, rgba16, 2, 1);
+    ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, image16, image16, QVImageGetBounds(image16), 4, 2));
+    Image wide = MakeImage({0, 0, width, height}, 16, 4, 1, 2, 1);
+    Image source8 = ImageWith<uint8_t>({0, 0, width, height}, 4, rgba8, 1, 1);
+    ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, source8, wide, QVImageGetBounds(wide), 4, 2));
+
+    const auto got8 = ReadAll<uint8_t>(image8);
+    const auto got16 = ReadAll<uint16_t>(image16);
+    const auto gotWide = ReadAll<uint16_t>(wide);
+    for (size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(rgba8[i * 4 + 3], got8[i * 4 + 3]) << i;
+      ASSERT_EQ(rgba16[i * 4 + 3], got16[i * 4 + 3]) << i;
+      ASSERT_EQ(rgba8[i * 4 + 3] * 257, gotWide[i * 4 + 3]) << i;
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(want8[i * 3 + c], got8[i * 4 + c]) << i;
+        ASSERT_EQ(want16[i * 3 + c], got16[i * 4 + c]) << i;
+      }
+    }
+  }
+  // Gray with alpha between two gray profiles of different tone curves.
+  cmsToneCurve* g18 = cmsBuildGamma(nullptr, 1.8);
+  cmsToneCurve* g24 = cmsBuildGamma(nullptr, 2.4);
+  cmsHPROFILE h18 = cmsCreateGrayProfile(cmsD50_xyY(), g18);
+  cmsHPROFILE h24 = cmsCreateGrayProfile(cmsD50_xyY(), g24);
+  Profile gray18(FromBytes(SaveProfile(h18))), gray24(FromBytes(SaveProfile(h24)));
+  const auto ga = Pattern<uint8_t>(64 * 2, 5);
+  std::vector<uint8_t> g;
+  for (size_t i = 0; i < 64; ++i) g.push_back(ga[i * 2]);
+  const auto wantGray = Reference(gray18.native(), TYPE_GRAY_8, gray24.native(), TYPE_GRAY_8, 1, g, 64, 1);
+  Image grayImage = ImageWith<uint8_t>({0, 0, 8, 8}, 2, ga, 1, 1);
+  ASSERT_EQ(0, QVColorProfileConvertProfile(gray18, gray24, grayImage, grayImage, QVImageGetBounds(grayImage), 2));
+  const auto gotGray = ReadAll<uint8_t>(grayImage);
+  for (size_t i = 0; i < 64; ++i) {
+    EXPECT_EQ(ga[i * 2 + 1], gotGray[i * 2 + 1]) << i;
+    EXPECT_EQ(wantGray[i], gotGray[i * 2]) << i;
+  }
+  cmsCloseProfile(h18);
+  cmsCloseProfile(h24);
+  cmsFreeToneCurve(g18);
+  cmsFreeToneCurve(g24);
+}
+
+namespace {
+
+struct ProgressLog {
+  std::vector<int32_t> rows;
+  int32_t cancelAt = -1;
+};
+
+int Watch(QVProgressRef progress, QVProgressCmdType command) {
+  auto* log = reinterpret_cast<ProgressLog*>(QVProgressGetRefcon(progress));
+  if (command != kQVProgressUpdateStage) return 0;
+  const int32_t row = QVProgressGetStageValue(progress);
+  log->rows.push_back(row);
+  return row == log->cancelAt ? 1007 : 0;
+}
+
+}  // namespace
+
+// A single-thread conversion announces image rows 0, 32, 64 ... before converting them; an
+// answer of 1007 stops it there with 1007, rows above stay converted and the rest untouched.
+TEST(ColourTransform, ProgressEvery32RowsAndCancel) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe));
+  const int32_t width = 5, height = 999;
+  const size_t count = size_t(width) * height;
+  const auto in = Pattern<uint8_t>(count * 3, 7);
+  const auto want = Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, in, count, 3);
+
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCB(progress, Watch, nullptr);
+  ProgressLog log;
+  QVProgressSetRefcon(progress, reinterpret_cast<intptr_t>(&log));
+
+  // 999 rows and eight threads still run on the calling thread with progress.
+  Image image = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
+  // The display is Adobe RGB (1998) for this test.
+  CFDataRef adobeBytes = QVColorProfileCreateICCData(adobe);
+  ASSERT_EQ(0, QVColorProfileSetMonitorICCProfile(adobeBytes));
+  CFRelease(adobeBytes);
+  ASSERT_EQ(0, QVColorProfileApplyToImage3(srgb, image, 8, progress));
+  std::vector<int32_t> every32;
+  for (int32_t y = 0; y < height; y += 32) every32.push_back(y);
+  EXPECT_EQ(every32, log.rows);
+  EXPECT_EQ(want, ReadAll<uint8_t>(image));
+
+  // Rows are counted in image coordinates: a rectangle from row 5 announces 32, 64 and 96.
+  log.rows.clear();
+  Image part = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
+  ASSERT_EQ(0, colortransform::TransformImage(srgb.native(), adobe.native(), part, part, {0, 5, width, 100}, 1, 1,
+                                              progress));
+  EXPECT_EQ((std::vector<int32_t>{32, 64, 96}), log.rows);
+  log.rows.clear();
+
+  log.cancelAt = 64;
+  Image cancelled = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
+  EXPECT_EQ(1007, QVColorProfileApplyToImage2(srgb, cancelled, progress));
+  EXPECT_EQ((std::vector<int32_t>{0, 32, 64}), log.rows);
+  const auto got = ReadAll<uint8_t>(cancelled);
+  const size_t split = size_t(64) * width * 3;
+  EXPECT_TRUE(std::equal(want.begin(), want.begin() + split, got.begin()));
+  EXPECT_TRUE(std::equal(in.begin() + split, in.end(), got.begin() + split));
+  QVProgressRelease(progress);
+
+  CFDataRef srgbBytes = QVColorProfileCreateICCData(srgb);
+  ASSERT_EQ(0, QVColorProfileSetMonitorICCProfile(srgbBytes));
+  CFRelease(srgbBytes);
+}
+
+// Between two profiles of one standard colour space the pixels are copied, and only those of
+// the requested rectangle.
+TEST(ColourTransform, SameStandardCopiesOnlyTheRectangle) {
+  Profile adobe(Standard(kAdobe)), adobeAgain(Standard(kAdobe));
+  EXPECT_EQ(adobe.get(), adobeAgain.get());
+  const auto in = Pattern<uint8_t>(16 * 12 * 3, 2);
+  Image source = ImageWith<uint8_t>({0, 0, 16, 12}, 3, in);
+  Image dest = MakeImage({0, 0, 16, 12}, 8, 3, 1, 2);
+  const std::vector<uint8_t> before = ReadAll<uint8_t>(dest);
+  const _QVRect rect = {3, 2, 5, 6};
+  ASSERT_EQ(0, QVColorProfileConvertProfile(adobe, adobeAgain, source, dest, rect, 1));
+  const auto got = ReadAll<uint8_t>(dest);
+  for (int32_t y = 0; y < 12; ++y) {
+    for (int32_t x = 0; x < 16; ++x) {
+      const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+      for (int c = 0; c < 3; ++c) {
+        const size_t i = (size_t(y) * 16 + x) * 3 + c;
+        ASSERT_EQ(inside ? in[i] : before[i], got[i]) << x << "," << y;
+      }
+    }
+  }
+  // The same image on both sides needs nothing at all.
+  EXPECT_EQ(0, QVColorProfileConvertProfile(adobe, adobeAgain, source, source, rect, 1));
+  EXPECT_EQ(in, ReadAll<uint8_t>(source));
+}
+
+TEST(ColourTransform, RefusedImagesAndProfiles) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), empty(QVColorProfileCreate());
+  Image floats = MakeImage({0, 0, 4, 4}, 32, 3, 1, 2);
+  Image rgb = MakeImage({0, 0, 4, 4}, 8, 3, 1, 2);
+  const _QVRect r = {0, 0, 4, 4};
+  EXPECT_EQ(1020, QVColorProfileApplyToImage(srgb, floats));
+  EXPECT_EQ(1020, QVColorProfileConvertProfile(srgb, adobe, floats, floats, r, 2));
+  EXPECT_EQ(1020, QVColorProfileConvertProfile(srgb, adobe, rgb, floats, r, 2));
+  EXPECT_EQ(1020, QVColorProfileApplyToImageRect(srgb, rgb, floats, r));
+  EXPECT_EQ(1026, QVColorProfileConvertProfile(empty, adobe, rgb, rgb, r, 2));
+  EXPECT_EQ(1067, QVColorProfileConvertProfile(srgb, empty, rgb, rgb, r, 2));
+  EXPECT_EQ(1001, QVColorProfileApplyToImage(empty, rgb));
+  EXPECT_EQ(1005, QVColorProfileConvertProfile(srgb, nullptr, rgb, rgb, r, 2));
+  EXPECT_EQ(1005, QVColorProfileApplyToImage(srgb, nullptr));
+  EXPECT_EQ(1005, QVColorProfileApplyToImage(nullptr, rgb));
+
+  bool valid = true;
+  EXPECT_EQ(0, QVColorProfileValidColorTransform(srgb, adobe, rgb, nullptr, 0, &valid));
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(0, QVColorProfileValidColorTransform(srgb, adobe, rgb, floats, 0, &valid));
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(0, QVColorProfileValidColorTransform(srgb, empty, rgb, nullptr, 0, &valid));
+  EXPECT_FALSE(valid);
+}
+
+// The bands' results are combined: a band that cannot write makes the whole conversion fail
+// with the first failure in band order, while the other bands' rows are converted.
+TEST(ColourTransform, FailedBandFailsTheConversion) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe));
+  const int32_t width = 6, height = 2000;
+  const auto in = Pattern<uint8_t>(size_t(width) * height * 3, 11);
+  Image source = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
+  Image shortDest = MakeImage({0, 0, width, 1000}, 8, 3, 1, 2);  // holds bands 0 and 1 only
+  colortransform::ImageTransformJob job;
+  ASSERT_EQ(0, colortransform::PrepareJob(srgb.native(), adobe.native(), source, shortDest, 1, &job));
+  EXPECT_EQ(1005, colortransform::ConvertBands(job, SplitIntoBands(QVImageGetBounds(source), 4)));
+  cmsDeleteTransform(static_cast<cmsHTRANSFORM>(job.transform));
+  const size_t rows = 1000 * size_t(width);
+  const std::vector<uint8_t> top(in.begin(), in.begin() + rows * 3);
+  EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, top, rows, 3), ReadAll<uint8_t>(shortDest));
+}
