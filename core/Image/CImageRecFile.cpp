@@ -164,6 +164,11 @@ void CImageRecFile::ResetTileParents() {
 // ---- tiles handed out ----
 
 int CImageRecFile::GetNativeTile(int32_t row, int32_t column, QVImageNativeTileFlags flags, CImageTile** outTile) {
+  return HandOutTile(row, column, flags, false, outTile);
+}
+
+int CImageRecFile::HandOutTile(int32_t row, int32_t column, QVImageNativeTileFlags flags, bool overwrite,
+                               CImageTile** outTile) {
   if (!outTile) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -175,7 +180,10 @@ int CImageRecFile::GetNativeTile(int32_t row, int32_t column, QVImageNativeTileF
   tile->AcquireUse();
   *outTile = tile;
   if (!(flags & kQVImageNativeTileNoLoad) && !tile->HasStorage()) {
-    if (!tile->IsAllocated()) {
+    if (overwrite) {
+      if (int err = tile->ReallocForOverwrite()) return err;
+      tile->SetAllocated(true);
+    } else if (!tile->IsAllocated()) {
       if (int err = tile->Realloc()) return err;
       tile->SetAllocated(true);
     } else if (int err = CImageRecMgr::GetSharedInstance().LoadTile(tile)) {
@@ -234,8 +242,11 @@ int CImageRecFile::ReadWrite(bool write, const _QVRect& rect, int32_t lo, int32_
   GetTileRange(rect, &r0, &c0, &r1, &c1);
   for (int32_t r = r0; r <= r1; ++r) {
     for (int32_t c = c0; c <= c1; ++c) {
+      // A write that covers a whole tile replaces all it held: no clearing, no loading.
+      const _QVRect square = GetRectForTile(r, c);
+      const bool whole = write && io.CoversPixels() && RectInside(square, rect);
       TileUse use;
-      if (int err = GetNativeTile(r, c, 0, use.out())) return err;
+      if (int err = HandOutTile(r, c, 0, whole, use.out())) return err;
       const _QVRect part = ClipRect(rect, use.get()->GetBounds());
       uint8_t* at = static_cast<uint8_t*>(buffer) + int64_t{part.y - rect.y} * stride +
                     int64_t{part.x - rect.x} * pixelBytes;

@@ -81,6 +81,9 @@ class CImageRecFile : public CImageRec {
   ~CImageRecFile() override;
 
  private:
+  // GetNativeTile; with overwrite the caller writes every byte of the tile's storage at
+  // once, so a tile without storage gets it without clearing or loading.
+  int HandOutTile(int32_t row, int32_t column, QVImageNativeTileFlags flags, bool overwrite, CImageTile** outTile);
   int MoveTilePixels(bool write, CImageTile* tile, const _QVRect& part, const ImageSampleIO& io, uint8_t* buffer,
                      int64_t stride);
   int ConvertTiles(bool write, const _QVRect& rect, const _QVImageConvertDesc& desc, uint8_t* buffer);

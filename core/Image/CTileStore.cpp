@@ -215,8 +215,8 @@ int CTileStoreFile::GetInfoForImage(CImageRec* image, CTileStoreItemInfo** outIn
   } else {
     info = new (std::nothrow) CTileStoreItemInfo();
     if (!info) return kQVResultNoMemory;
-    info->Initialize(image, GetStorePathString());
     try {
+      info->Initialize(image, GetStorePathString());
       fOrder.reserve(fOrder.size() + 1);
       fInfos.emplace(image, info);
     } catch (const std::bad_alloc&) {
@@ -234,6 +234,23 @@ int CTileStoreFile::GetInfoForImage(CImageRec* image, CTileStoreItemInfo** outIn
 }
 
 int CTileStoreFile::SaveTiles(CImageTile* const* tiles, size_t count) {
+  // Called during purges with a tile's use lock held: nothing may escape as an exception.
+  try {
+    return SaveTilesLocked(tiles, count);
+  } catch (...) {
+    return kQVResultNoMemory;
+  }
+}
+
+int CTileStoreFile::LoadTile(CImageTile* tile) {
+  try {
+    return LoadTileLocked(tile);
+  } catch (...) {
+    return kQVResultNoMemory;
+  }
+}
+
+int CTileStoreFile::SaveTilesLocked(CImageTile* const* tiles, size_t count) {
   StMutexLocker lock(fMutex);
   if (count == 0) return 0;
   if (fShutDown) return kQVResultFailed;  // the tiles stay resident
@@ -255,7 +272,7 @@ int CTileStoreFile::SaveTiles(CImageTile* const* tiles, size_t count) {
   return 0;
 }
 
-int CTileStoreFile::LoadTile(CImageTile* tile) {
+int CTileStoreFile::LoadTileLocked(CImageTile* tile) {
   StMutexLocker lock(fMutex);
   CTileStoreItemInfo* info = nullptr;
   if (int err = GetInfoForImage(tile->GetParent(), &info)) return err;

@@ -110,6 +110,9 @@ class CTileStoreFile : public CTileStore {
   uint64_t GetBytesRead() const { return fBytesRead.load(std::memory_order_relaxed); }
 
  private:
+  int SaveTilesLocked(CImageTile* const* tiles, size_t count);
+  int LoadTileLocked(CImageTile* tile);
+
   std::unordered_map<CImageRec*, CTileStoreItemInfo*> fInfos;  // each holds one reference
   std::vector<CTileStoreItemInfo*> fOrder;                     // the same, in order of creation
   std::atomic<uint64_t> fBytesWritten{0};

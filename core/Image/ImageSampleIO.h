@@ -28,6 +28,8 @@ class ImageSampleIO {
   int32_t CallerPixelBytes() const { return fCount * fCallerSample; }
   // True when whole rows can be copied byte for byte.
   bool CopiesRows() const { return fCopyRows; }
+  // True when a write stores every sample of each pixel it touches.
+  bool CoversPixels() const { return fFirst == 0 && fCount == fLayout.planes; }
 
   // count pixels from image samples to the caller's buffer, and back.
   void ReadPixels(const uint8_t* image, uint8_t* buffer, int32_t count) const;

@@ -243,3 +243,22 @@ TEST(CacheFailure, AFailedSaveKeepsTheTileLinkedCountedAndThePurgeGoesOn) {
   EXPECT_TRUE(logged);
   EXPECT_EQ(ReadRect<uint8_t>(record.get(), {0, 0, 512, 512}), samples);
 }
+
+TEST_F(CacheOrder, AWholeTileWriteReplacesWithoutLoadingAPartialOneLoadsFirst) {
+  CTileStoreFile* store = CImageRecMgr::GetSharedInstance().GetStore();
+  const auto first = Samples<uint8_t>(512 * 512 * 4, 11), second = Samples<uint8_t>(512 * 512 * 4, 12);
+  ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, first.data(), 0, 0), 0);
+  for (int c = 1; c < 4; ++c) ASSERT_EQ(Touch(fRecord.get(), 0, c), 0);  // A saved and purged
+  ASSERT_FALSE(fRecord->GetTileLoaded(0, 0));
+  const uint64_t read = store->GetBytesRead();
+  ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, second.data(), 0, 0), 0);
+  EXPECT_EQ(store->GetBytesRead(), read);
+  EXPECT_EQ(ReadRect<uint8_t>(fRecord.get(), {0, 0, 512, 512}), second);
+  for (int c = 1; c < 4; ++c) ASSERT_EQ(Touch(fRecord.get(), 0, c), 0);  // A saved again, purged
+  const uint8_t pixel[4] = {1, 2, 3, 4};
+  ASSERT_EQ(fRecord->Write({5, 5, 1, 1}, 0, -1, pixel, 0, 0), 0);
+  EXPECT_EQ(store->GetBytesRead() - read, uint64_t(kMiB));
+  auto expected = second;
+  std::memcpy(expected.data() + (5 * 512 + 5) * 4, pixel, 4);
+  EXPECT_EQ(ReadRect<uint8_t>(fRecord.get(), {0, 0, 512, 512}), expected);
+}
