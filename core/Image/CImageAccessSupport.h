@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 #include "QVLog.h"
 
 [[noreturn]] inline void ImageAccessFail(int code) {
@@ -19,7 +21,15 @@ inline void ImageAccessReserve(uint8_t** buffer, uint64_t* capacity, uint64_t ne
   std::free(*buffer);
   *buffer = nullptr;
   *capacity = 0;
-  if (needed <= SIZE_MAX) *buffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(needed, 1)));
+  constexpr uint64_t kHugePage = uint64_t{2} << 20;
+  if (needed >= 4 * kHugePage && needed <= SIZE_MAX - kHugePage) {
+    // Large working buffers on huge pages: first touching them costs far fewer faults.
+    const uint64_t rounded = (needed + kHugePage - 1) / kHugePage * kHugePage;
+    *buffer = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, size_t(rounded)));
+    if (*buffer) madvise(*buffer, size_t(rounded), MADV_HUGEPAGE);
+  } else if (needed <= SIZE_MAX) {
+    *buffer = static_cast<uint8_t*>(std::malloc(std::max<uint64_t>(needed, 1)));
+  }
   if (!*buffer) ImageAccessFail(kQVResultNoMemory);
   *capacity = needed;
 }

@@ -194,9 +194,10 @@ TEST(WarpReferenceTest, RotationsAgreeWithTheFormulas) {
 }
 
 TEST(WarpThreads, BandsGiveTheSamePixelsAsOneThread) {
-  const _QVRect b = {0, 0, 700, 500};
-  Image source = ImageWith<uint8_t>(b, 4, Pattern<uint8_t>(size_t(700) * 500 * 4, 9), 1, 1);
-  const QVAffineTransform t = Rotation(15, 350, 250);
+  // Large enough for the source area to be a buffer of more than 8 MB (huge pages).
+  const _QVRect b = {0, 0, 1500, 1000};
+  Image source = ImageWith<uint8_t>(b, 4, Pattern<uint8_t>(size_t(1500) * 1000 * 4, 9), 1, 1);
+  const QVAffineTransform t = Rotation(15, 750, 500);
   std::vector<uint8_t> results[2];
   for (int run = 0; run < 2; ++run) {
     BlitThreadsSetLimit(run == 0 ? 1 : 4);
