@@ -81,51 +81,50 @@ std::vector<T> Reference(cmsHPROFILE from, cmsUInt32Number inFormat, cmsHPROFILE
 
 // An RGB profile of sRGB primaries whose perceptual tables (A2B0, B2A0) darken every colour
 // to 80 % while the colorimetric ones (A2B1, B2A1) pass it through: the intent decides the
-// outcome. Table-based, like printer and camera profiles.
+// outcome. Table-based (version 2 lut16 tables over Lab), like printer and camera profiles.
 inline std::vector<uint8_t> IntentSensitiveProfileBytes() {
   cmsHPROFILE srgb = cmsCreate_sRGBProfile();
   cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-  cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_FLT, lab, TYPE_Lab_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
-  cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_Lab_FLT, srgb, TYPE_RGB_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+  cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+  cmsHTRANSFORM fromLab = cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
   struct Cargo {
     cmsHTRANSFORM transform;
-    float scale;
+    double scale;
   };
-  auto toLabSampler = [](const cmsFloat32Number in[], cmsFloat32Number out[], void* cargo) -> cmsInt32Number {
+  // Version 2 Lab encoding of lut16 tables: L 0..100 as 0..0xFF00, a and b with 0 at 0x8000.
+  auto toLabSampler = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
     auto* c = static_cast<Cargo*>(cargo);
-    float rgb[3] = {in[0] * c->scale, in[1] * c->scale, in[2] * c->scale};
-    cmsCIELab lab;
-    float labF[3];
-    cmsDoTransform(c->transform, rgb, labF, 1);
-    lab = {labF[0], labF[1], labF[2]};
-    cmsFloat32Number encoded[3] = {float(lab.L / 100.0), float((lab.a + 128.0) / 255.0), float((lab.b + 128.0) / 255.0)};
-    for (int i = 0; i < 3; ++i) out[i] = encoded[i];
+    double rgb[3], labValue[3];
+    for (int i = 0; i < 3; ++i) rgb[i] = in[i] / 65535.0 * c->scale;
+    cmsDoTransform(c->transform, rgb, labValue, 1);
+    const double encoded[3] = {labValue[0] / 100.0 * 65280.0, (labValue[1] + 128.0) * 256.0, (labValue[2] + 128.0) * 256.0};
+    for (int i = 0; i < 3; ++i) out[i] = cmsUInt16Number(std::min(65535.0, std::max(0.0, encoded[i] + 0.5)));
     return 1;
   };
-  auto fromLabSampler = [](const cmsFloat32Number in[], cmsFloat32Number out[], void* cargo) -> cmsInt32Number {
+  auto fromLabSampler = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
     auto* c = static_cast<Cargo*>(cargo);
-    float lab[3] = {in[0] * 100.0f, in[1] * 255.0f - 128.0f, in[2] * 255.0f - 128.0f};
-    float rgb[3];
-    cmsDoTransform(c->transform, lab, rgb, 1);
-    for (int i = 0; i < 3; ++i) out[i] = std::min(1.0f, std::max(0.0f, rgb[i] * c->scale));
+    const double labValue[3] = {in[0] / 65280.0 * 100.0, in[1] / 256.0 - 128.0, in[2] / 256.0 - 128.0};
+    double rgb[3];
+    cmsDoTransform(c->transform, labValue, rgb, 1);
+    for (int i = 0; i < 3; ++i) out[i] = cmsUInt16Number(std::min(1.0, std::max(0.0, rgb[i] * c->scale)) * 65535.0 + 0.5);
     return 1;
   };
   cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(h, 4.3);
+  cmsSetProfileVersion(h, 2.1);
   cmsSetDeviceClass(h, cmsSigOutputClass);
   cmsSetColorSpace(h, cmsSigRgbData);
   cmsSetPCS(h, cmsSigLabData);
   const struct {
     cmsTagSignature tag;
     bool toPCS;
-    float scale;
-  } tables[] = {{cmsSigAToB0Tag, true, 0.8f}, {cmsSigAToB1Tag, true, 1.0f},
-                {cmsSigBToA0Tag, false, 0.8f}, {cmsSigBToA1Tag, false, 1.0f}};
+    double scale;
+  } tables[] = {{cmsSigAToB0Tag, true, 0.8}, {cmsSigAToB1Tag, true, 1.0},
+                {cmsSigBToA0Tag, false, 0.8}, {cmsSigBToA1Tag, false, 1.0}};
   for (const auto& t : tables) {
     Cargo cargo{t.toPCS ? toLab : fromLab, t.scale};
     cmsPipeline* pipe = cmsPipelineAlloc(nullptr, 3, 3);
-    cmsStage* clut = cmsStageAllocCLutFloat(nullptr, 17, 3, 3, nullptr);
-    cmsStageSampleCLutFloat(clut, t.toPCS ? +toLabSampler : +fromLabSampler, &cargo, 0);
+    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 17, 3, 3, nullptr);
+    cmsStageSampleCLut16bit(clut, t.toPCS ? +toLabSampler : +fromLabSampler, &cargo, 0);
     cmsPipelineInsertStage(pipe, cmsAT_END, clut);
     cmsWriteTag(h, t.tag, pipe);
     cmsPipelineFree(pipe);
