@@ -1,13 +1,17 @@
 // Resampling throughput in source megapixels per second: the own blitters
 // (set-up and blit of the whole image) against OpenCV's cv::resize and
 // libvips' vips_resize with the closest filters, 8-bit RGBA and 16-bit RGB,
-// one thread and all threads. `--benchmark_repetitions=N` adds a "best"
-// aggregate (the fastest repetition's time) for runs on a busy machine.
+// one thread and all threads, the three programs side by side for each case.
+// `--benchmark_repetitions=N` adds a "best" aggregate (the fastest
+// repetition's time) for runs on a busy machine; with
+// `--benchmark_enable_random_interleaving=true` the repetitions are spread
+// over the whole run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,13 +47,10 @@ const std::vector<T>& Source(int channels) {
 // of the rate counter itself is its lowest value).
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Scale factors x 100 and filters, as benchmark arguments.
-void Args(benchmark::internal::Benchmark* b) {
-  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  for (int mode = 1; mode <= 3; ++mode)
-    for (int scale : {50, 25, 10, 200})
-      for (int t : {1, threads}) b->Args({mode, scale, t});
-  b->ArgNames({"filter", "scale%", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+// One configuration (filter, scale factor x 100, threads) of one program.
+void Setup(benchmark::internal::Benchmark* b, int mode, int scale, int threads) {
+  b->Args({mode, scale, threads})->ArgNames({"filter", "scale%", "threads"});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
   b->ComputeStatistics("best", Least, benchmark::StatisticUnit::kTime);
 }
 
@@ -106,8 +107,6 @@ void OpenCV(benchmark::State& state) {
   }
   Rate(state);
 }
-BENCHMARK_TEMPLATE(OpenCV, uint8_t, 4)->Name("OpenCV/RGBA8")->Apply(Args);
-BENCHMARK_TEMPLATE(OpenCV, uint16_t, 3)->Name("OpenCV/RGB16")->Apply(Args);
 #endif
 
 #if ZELK_BENCH_VIPS
@@ -152,13 +151,34 @@ void Vips(benchmark::State& state) {
   }
   Rate(state);
 }
-BENCHMARK_TEMPLATE(Vips, uint8_t, 4)->Name("Vips/RGBA8")->Apply(Args);
-BENCHMARK_TEMPLATE(Vips, uint16_t, 3)->Name("Vips/RGB16")->Apply(Args);
 #endif
 
-BENCHMARK_TEMPLATE(Own, uint8_t, 4)->Name("Own/RGBA8")->Apply(Args);
-BENCHMARK_TEMPLATE(Own, uint16_t, 3)->Name("Own/RGB16")->Apply(Args);
+// The programs side by side for each configuration, so that a change in the
+// machine's load between configurations does not favour one of them.
+template <class T, int C>
+void Register(const char* image) {
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int mode = 1; mode <= 3; ++mode)
+    for (int scale : {50, 25, 10, 200})
+      for (int t : {1, threads}) {
+        Setup(benchmark::RegisterBenchmark((std::string("Own/") + image).c_str(), Own<T, C>), mode, scale, t);
+#if ZELK_BENCH_OPENCV
+        Setup(benchmark::RegisterBenchmark((std::string("OpenCV/") + image).c_str(), OpenCV<T, C>), mode, scale, t);
+#endif
+#if ZELK_BENCH_VIPS
+        Setup(benchmark::RegisterBenchmark((std::string("Vips/") + image).c_str(), Vips<T, C>), mode, scale, t);
+#endif
+      }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Register<uint8_t, 4>("RGBA8");
+  Register<uint16_t, 3>("RGB16");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
