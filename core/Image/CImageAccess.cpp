@@ -18,6 +18,20 @@ int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 int32_t DivDown(int32_t v, int32_t k) { return v >= 0 ? v / k : -((-int64_t{v} + k - 1) / k); }
 int32_t DivUp(int32_t v, int32_t k) { return v > 0 ? static_cast<int32_t>((int64_t{v} + k - 1) / k) : v / k; }
 
+// One axis of the part of a rectangle read from the image: image positions [first, end),
+// landing at buffer index at. A rectangle wholly beyond one edge reads the image's nearest
+// row or column into the buffer's nearest one.
+struct ReadSpan {
+  int32_t first, end, at;
+};
+
+ReadSpan SpanOf(int32_t insideFirst, int32_t insideEnd, int32_t start, int32_t count, int32_t edgeFirst,
+                int32_t edgeEnd) {
+  if (insideEnd > insideFirst) return {insideFirst, insideEnd, insideFirst - start};
+  if (start >= edgeEnd) return {edgeEnd - 1, edgeEnd, 0};
+  return {edgeFirst, edgeFirst + 1, count - 1};
+}
+
 }  // namespace
 
 // ---- VRect ----
@@ -192,24 +206,11 @@ void* QVImageAccess::ReadRect(const _QVRect& rect, int32_t* outRowBytes) {
     fState = 1;
     return fBuffer;
   }
-  // The part read from the image and where it lands in the buffer. A rectangle wholly
-  // beyond one edge reads the image's nearest row or column into the buffer's nearest one.
-  int32_t readTop, readBottom, bufRow;
-  if (inside.bottom > inside.top) {
-    readTop = inside.top, readBottom = inside.bottom, bufRow = inside.top - r.top;
-  } else if (r.top >= fEdges.bottom) {
-    readTop = fEdges.bottom - 1, readBottom = fEdges.bottom, bufRow = 0;
-  } else {
-    readTop = fEdges.top, readBottom = fEdges.top + 1, bufRow = r.Height() - 1;
-  }
-  int32_t readLeft, readRight, bufCol;
-  if (inside.right > inside.left) {
-    readLeft = inside.left, readRight = inside.right, bufCol = inside.left - r.left;
-  } else if (r.left >= fEdges.right) {
-    readLeft = fEdges.right - 1, readRight = fEdges.right, bufCol = 0;
-  } else {
-    readLeft = fEdges.left, readRight = fEdges.left + 1, bufCol = r.Width() - 1;
-  }
+  // The part read from the image and where it lands in the buffer.
+  const ReadSpan rows = SpanOf(inside.top, inside.bottom, r.top, r.Height(), fEdges.top, fEdges.bottom);
+  const ReadSpan columns = SpanOf(inside.left, inside.right, r.left, r.Width(), fEdges.left, fEdges.right);
+  const int32_t readTop = rows.first, readBottom = rows.end, bufRow = rows.at;
+  const int32_t readLeft = columns.first, readRight = columns.end, bufCol = columns.at;
   uint8_t* at = fBuffer + int64_t{bufRow} * rowBytes + int64_t{bufCol} * fPixelBytes;
   const int err = QVImageRead2(fImage, {readLeft, readTop, readRight - readLeft, readBottom - readTop},
                                QVImageGetLoPlane(fImage), -1, at, rowBytes, 0);
