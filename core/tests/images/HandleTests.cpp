@@ -7,6 +7,7 @@
 
 #include "CImageRec.h"
 #include "ImageTestSupport.h"
+#include "QVImageConvertData.h"
 #include "QVStream.h"
 #include "QVTile.h"
 
@@ -205,6 +206,27 @@ TEST(ImageStream, PagedImagesRoundTripOtherKindsAnswer1025) {
   EXPECT_EQ(QVImageSaveToStream(nullptr, other), 0);
   QVStreamRelease(other);
   CFRelease(data);
+}
+
+TEST(ImageConversion, HalfFloatsThroughTheHandleAndClampedFloatBuffers) {
+  for (QVImageDataSourceType kind : {1, 2}) {
+    Image image = ImageWith<uint8_t>({0, 0, 2, 1}, 3, {255, 0, 51, 255, 255, 255}, kind);
+    const _QVImageConvertDesc desc = {16, kQVImageSampleKindFloat, 4, 2 * 4 * 2, 0, 4 * 2};
+    uint16_t halves[8] = {};
+    ASSERT_EQ(QVImageReadWithConversion(image, {0, 0, 2, 1}, &desc, halves), 0);
+    EXPECT_EQ(halves[0], 0x3C00);  // 255 is 1.0, and three channels gain an opaque fourth
+    EXPECT_EQ(halves[1], 0);
+    EXPECT_EQ(halves[3], 0x3C00);
+    ASSERT_EQ(QVImageWriteWithConversion(image, {0, 0, 2, 1}, &desc, halves), 0);
+    // The way back truncates: 51 / 255 as a half is 0.19995, which gives 50.
+    EXPECT_EQ(ReadAll<uint8_t>(image), std::vector<uint8_t>({255, 0, 50, 255, 255, 255}));
+    const _QVImageConvertDesc other = {8, 0, 3, 6, 0, 3};
+    EXPECT_EQ(QVImageReadWithConversion(image, {0, 0, 2, 1}, &other, halves), 1025);
+  }
+  const float floats[4] = {0.999f, 1.0f, 1.2f, -0.1f};
+  uint8_t bytes[4] = {};
+  ASSERT_EQ(QVImageConvertDataFromFloat32(8, floats, 16, 1, bytes, 4, 1, 1, 4), 0);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), std::vector<uint8_t>({254, 255, 255, 0}));
 }
 
 TEST(ImageCopy, CopiesKeepKindAndPixels) {

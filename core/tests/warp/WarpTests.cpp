@@ -227,4 +227,21 @@ TEST(WarpRefusals, MethodsDepthsChannelsAndNulls) {
   EXPECT_EQ(QVImageTransformImageWithMethodReplicatingEdges(source, destination, {0, 0, 0, 4}, t, 2), 0);
 }
 
+// Images whose pixel buffer was never made: their reads and writes fail with 1002, which the
+// warp returns (the access's thrown codes stay inside the C interface).
+TEST(WarpRefusals, FailedReadsAndWritesAreReturned) {
+  auto withoutStorage = [] {
+    Image image(QVImageCreate());
+    EXPECT_EQ(ImageOf(image)->Initialize({0, 0, 400, 300}, 8, 3, 2, 0, 1, false), 0);
+    return image;
+  };
+  Image good = MakeImage({0, 0, 400, 300}, 8, 3);
+  Image noSource = withoutStorage(), noDestination = withoutStorage();
+  const QVAffineTransform t = Rotation(10, 200, 150);
+  EXPECT_EQ(QVImageTransformImageWithMethod(noSource, good, {0, 0, 400, 300}, t, nullptr, 2), 1002);
+  EXPECT_EQ(QVImageTransformImageWithMethod(good, noDestination, {0, 0, 400, 300}, t, nullptr, 3), 1002);
+  EXPECT_EQ(QVImageTransformImageWithMethod(good, noDestination, {0, 0, 400, 300}, Translation(0, 0), nullptr, 1),
+            1002);  // the copy path
+}
+
 }  // namespace
