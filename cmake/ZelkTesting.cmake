@@ -26,8 +26,12 @@ function(zelk_add_test_dir dir)
   # A list of labels does not survive the PROPERTIES of gtest_discover_tests (only the
   # first arrives), so all of them are set again on the discovered tests.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
+  # Every test also gets a ZELK_HOME inside the build tree, so that one which forgets to
+  # make its own temporary home still never touches the real one.
+  set(_home ${CMAKE_BINARY_DIR}/test-home)
+  file(MAKE_DIRECTORY ${_home})
   file(WRITE ${_labels_file}
-    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"ZELK_HOME=${_home}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 
