@@ -125,8 +125,8 @@ QV_EXPORT QVColorProfileStandardProfile QVColorProfileGetStandard(QVColorProfile
 QV_EXPORT QVColorProfileStandardProfile QVColorProfileGetStandardFromName(CFStringRef name);
 
 /* ---- conversions ----
-   Images of 8 or 16 bits: gray (one channel, or two with transparency), RGB and RGB with
-   alpha, CMYK and CMYK with alpha (8 bits); others answer 1020. Alpha is copied from the
+   Images of 8 or 16 bits: gray (one channel, or two: gray and alpha), RGB and RGB with
+   alpha, CMYK and CMYK with alpha (8 bits); others answer 1020. Alpha is kept from the
    source when both images have transparency. Heights of 1000 rows or more with more than
    one thread run in up to four bands of even height. */
 /* In place towards the display profile: 12 threads (four bands), no progress. */

@@ -3,8 +3,6 @@
 
 #include <lcms2.h>
 
-#include <vector>
-
 #include "QVColorProfile.h"
 
 namespace colorprofile {
@@ -36,22 +34,6 @@ const StandardNames* FindStandardNamesByName(CFStringRef name) {
 
 bool EqualNoCase(CFStringRef a, CFStringRef b) {
   return a && b && CFStringCompare(a, b, kCFCompareCaseInsensitive) == kCFCompareEqualTo;
-}
-
-bool ToUTF8(CFStringRef text, std::string& out) {
-  out.clear();
-  if (!text) return false;
-  const CFIndex max = CFStringGetMaximumSizeForEncoding(CFStringGetLength(text), kCFStringEncodingUTF8) + 1;
-  if (max <= 0) return false;
-  std::vector<char> buffer(static_cast<size_t>(max));
-  if (!CFStringGetCString(text, buffer.data(), max, kCFStringEncodingUTF8)) return false;
-  out = buffer.data();
-  return true;
-}
-
-CFStringRef CreateString(const std::string& utf8) {
-  return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(utf8.data()),
-                                 static_cast<CFIndex>(utf8.size()), kCFStringEncodingUTF8, false);
 }
 
 int DescTypeOfProfile(void* native) {

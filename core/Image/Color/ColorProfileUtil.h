@@ -1,10 +1,8 @@
 // Small helpers of the colour profile unit: the standard profiles' names, case-insensitive
-// name comparison, strict UTF-8 conversion, and a profile file's colour space and class.
+// name comparison, and a profile file's colour space and device class.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
-
-#include <string>
 
 #include "QVColorProfile.h"
 
@@ -24,10 +22,6 @@ const StandardNames* FindStandardNamesByName(CFStringRef name);
 
 // Equal ignoring case; false when either is null.
 bool EqualNoCase(CFStringRef a, CFStringRef b);
-// The whole text as UTF-8; false (and out empty) for null or text that does not convert.
-bool ToUTF8(CFStringRef text, std::string& out);
-// A new string of the UTF-8 text, or null.
-CFStringRef CreateString(const std::string& utf8);
 // The device class of an open profile as a description type (0 other, 1 mntr, 2 prtr, 3 scnr).
 int DescTypeOfProfile(void* native);
 bool IsRGBProfile(void* native);

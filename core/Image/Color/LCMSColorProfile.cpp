@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "BaseCF.h"
 #include "CImageColorProfileDesc.h"
 #include "ColorProfileUtil.h"
 #include "QVLog.h"
@@ -123,7 +124,7 @@ int LCMSColorProfile::Load(CImageColorProfileDesc* desc) {
     return kQVResultBadParam;
   }
   std::string path;
-  if (!desc->GetPath() || !colorprofile::ToUTF8(desc->GetPath(), path)) {
+  if (!desc->GetPath() || !BaseStringToUTF8(desc->GetPath(), &path)) {
     QV_LOG_EVENT(kQVResultInvalidRequest);
     return kQVResultInvalidRequest;
   }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "CBaseFile.h"
+#include "BaseCF.h"
 #include "CImageColorProfileDesc.h"
 #include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
@@ -138,7 +139,7 @@ int LCMSColorProfile::MakeDescFromPath(CFURLRef url, CImageColorProfileDesc** ou
   for (CFStringRef ext : {CFSTR(".icc"), CFSTR(".icm"), CFSTR(".ICC"), CFSTR(".ICM")})
     named = named || (path && CFStringFind(path, ext, 0).location != kCFNotFound);
   cmsHPROFILE native = nullptr;
-  if (named && colorprofile::ToUTF8(path, utf8)) native = cmsOpenProfileFromFile(utf8.c_str(), "r");
+  if (named && BaseStringToUTF8(path, &utf8)) native = cmsOpenProfileFromFile(utf8.c_str(), "r");
   if (native && colorprofile::IsRGBProfile(native)) {
     CFStringRef description = nullptr;
     err = GetDescriptionTagCopy(native, &description);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "BaseCF.h"
 #include "CImageColorProfileDesc.h"
 #include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
@@ -92,7 +93,7 @@ int LCMSColorProfile::LoadNamed(CFStringRef name) {
 
   // The name becomes part of a path: it must stay a single file name in the folder.
   std::string utf8;
-  if (CouldEscapeFolder(name) || !colorprofile::ToUTF8(name, utf8)) {
+  if (CouldEscapeFolder(name) || !BaseStringToUTF8(name, &utf8)) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
@@ -124,7 +125,7 @@ int LCMSColorProfile::LoadNamed(CFStringRef name) {
       auto* desc = static_cast<CImageColorProfileDesc*>(const_cast<void*>(CFArrayGetValueAtIndex(printers, i)));
       if (!colorprofile::EqualNoCase(desc->GetDisplayName(), name)) continue;
       std::string path;
-      if (!colorprofile::ToUTF8(desc->GetPath(), path))
+      if (!BaseStringToUTF8(desc->GetPath(), &path))
         err = kQVResultFailed;
       else
         native = cmsOpenProfileFromFile(path.c_str(), "r");

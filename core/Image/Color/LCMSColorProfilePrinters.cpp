@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BaseCF.h"
 #include "CImageColorProfileDesc.h"
 #include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
@@ -81,8 +82,8 @@ int LCMSColorProfile::GetPrinterProfilesCopy(CFArrayRef* outArray) {
       const bool printer = colorprofile::DescTypeOfProfile(native) == kQVColorProfileDescTypePrinter;
       cmsCloseProfile(native);
       if (!printer) continue;
-      CFStringRef path = colorprofile::CreateString(file);
-      CFStringRef fileName = colorprofile::CreateString(fs::path(file).filename().string());
+      CFStringRef path = BaseCreateString(file);
+      CFStringRef fileName = BaseCreateString(fs::path(file).filename().string());
       if (path && fileName) {
         auto* desc = new CImageColorProfileDesc;
         // The file name stands in for the device mode's description until the profile's

@@ -157,33 +157,51 @@ std::vector<_QVRect> SplitIntoBands(_QVRect rect, int32_t threads) {
 int ConvertRows(const ImageTransformJob& job, _QVRect rect, QVProgressRef progress) {
   if (rect.width <= 0 || rect.height <= 0) return kQVResultOK;
   const size_t width = static_cast<size_t>(rect.width);
-  // One spare byte past each row, as the transform's row buffers have always had.
-  auto in = NewZeroedBuffer(width * job.sourcePixelBytes + 1);
-  auto out = NewZeroedBuffer(width * job.destinationPixelBytes + 1);
+  // Rows go through the buffers in strips that end at multiples of 32 image rows, so that a
+  // paged image is visited once per strip rather than once per row, and memory use stays
+  // bounded whatever the height.
+  const size_t stripRows = static_cast<size_t>(std::min(rect.height, kProgressRowStep));
+  // Alpha in the same place on both sides: the rows are converted in place, and Little CMS,
+  // which leaves extra channels alone, keeps the source's alpha without a copy.
+  const bool inPlace = job.copyAlpha && job.sourcePixelBytes == job.destinationPixelBytes &&
+                       job.sourceSampleBytes == job.destinationSampleBytes;
+  const size_t inRowBytes = width * job.sourcePixelBytes;
+  const size_t outRowBytes = width * job.destinationPixelBytes;
+  // One spare byte past the rows, as the transform's row buffers have always had.
+  auto in = NewZeroedBuffer(inRowBytes * stripRows + 1);
+  auto outBuffer = inPlace ? nullptr : NewZeroedBuffer(outRowBytes * stripRows + 1);
+  uint8_t* out = inPlace ? in.get() : outBuffer.get();
   if (!in || !out) {
     QV_LOG_EVENT(kQVResultNotCreated);
     return kQVResultNotCreated;
   }
-  const auto inRowBytes = static_cast<int64_t>(width * job.sourcePixelBytes);
-  const auto outRowBytes = static_cast<int64_t>(width * job.destinationPixelBytes);
-  for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+  const int32_t bottom = rect.y + rect.height;
+  for (int32_t y = rect.y; y < bottom;) {
     if (progress && y % kProgressRowStep == 0) {
       if (int err = QVProgressDoProgressUpdateStage(progress, y)) {
         QV_LOG_EVENT(err);
         return err;
       }
     }
-    const _QVRect row = {rect.x, y, rect.width, 1};
-    if (int err = QVImageRead2(job.source, row, job.sourceLoPlane, -1, in.get(), inRowBytes, 0)) {
+    // Up to the next multiple of 32 (rounded down for negative rows too).
+    const int32_t below = y >= 0 ? y / kProgressRowStep : -((-y + kProgressRowStep - 1) / kProgressRowStep);
+    const int32_t next = std::min(bottom, (below + 1) * kProgressRowStep);
+    const _QVRect strip = {rect.x, y, rect.width, next - y};
+    if (int err = QVImageRead2(job.source, strip, job.sourceLoPlane, -1, in.get(), static_cast<int64_t>(inRowBytes), 0)) {
       QV_LOG_EVENT(err);
       return err;
     }
-    cmsDoTransform(static_cast<cmsHTRANSFORM>(job.transform), in.get(), out.get(), static_cast<cmsUInt32Number>(width));
-    if (job.copyAlpha) CopyAlpha(job, in.get(), out.get(), rect.width);
-    if (int err = QVImageWrite2(job.destination, row, job.destinationLoPlane, -1, out.get(), outRowBytes, 0)) {
+    for (size_t row = 0; row < static_cast<size_t>(strip.height); ++row) {
+      uint8_t* from = in.get() + row * inRowBytes;
+      uint8_t* to = out + row * outRowBytes;
+      cmsDoTransform(static_cast<cmsHTRANSFORM>(job.transform), from, to, static_cast<cmsUInt32Number>(width));
+      if (job.copyAlpha && !inPlace) CopyAlpha(job, from, to, rect.width);
+    }
+    if (int err = QVImageWrite2(job.destination, strip, job.destinationLoPlane, -1, out, static_cast<int64_t>(outRowBytes), 0)) {
       QV_LOG_EVENT(err);
       return err;
     }
+    y = next;
   }
   return kQVResultOK;
 }
