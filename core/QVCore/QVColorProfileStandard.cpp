@@ -157,12 +157,7 @@ QVColorProfileRef QVColorProfileCreateDeviceNamed(CFStringRef name) {
       StMutexLocker lock(gQVColorProfileMutex);
       if (IImageColorProfile* registered = gColorProfileCache.CopyProfile(name)) return registered->Handle();
     }
-    QVRef<LCMSColorProfile> profile(new LCMSColorProfile);
-    if (int err = profile->LoadNamed(name)) {
-      QV_LOG_EVENT(err);
-      return nullptr;
-    }
-    return profile.Detach()->Handle();
+    return QVColorProfileCreateFromDisk(name);
   });
 }
 

@@ -10,16 +10,14 @@
 
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
+#include "ColorProfileUtil.h"
 #include "QVLog.h"
 
 namespace colorcube {
 
 namespace {
 
-int Fail(int code) {
-  QV_LOG_EVENT(code);
-  return code;
-}
+using colorprofile::Fail;
 
 // The output block (zero-filled, at its full length) and the input grid of one cube.
 struct CubeBuffers {

@@ -1,12 +1,19 @@
-// Small helpers of the colour profile unit: the standard profiles' names, case-insensitive
-// name comparison, and a profile file's colour space and device class.
+// Small helpers of the colour profile unit: failure logging, the standard profiles' names,
+// case-insensitive name comparison, and a profile file's colour space and device class.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
 
 #include "QVColorProfile.h"
+#include "QVLog.h"
 
 namespace colorprofile {
+
+// Logs a failure where it is detected and hands the code back (1007 is not logged).
+inline int Fail(int code) {
+  QV_LOG_EVENT(code);
+  return code;
+}
 
 // The four standard profiles ('srgb', '1998', 'prop', 'pp22') with the addresses of their
 // exported file and display names.

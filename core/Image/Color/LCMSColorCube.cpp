@@ -6,14 +6,12 @@
 #include "IImageColorProfile.h"
 #include "LCMSColorTransform.h"
 #include "QVImage.h"
+#include "ColorProfileUtil.h"
 #include "QVLog.h"
 
 namespace {
 
-int Fail(int code) {
-  QV_LOG_EVENT(code);
-  return code;
-}
+using colorprofile::Fail;
 
 void Hold(IImageColorProfile*& field, IImageColorProfile* profile) {
   if (profile) profile->AddRef();

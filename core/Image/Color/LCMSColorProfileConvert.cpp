@@ -9,11 +9,13 @@
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
 #include "QVImage.h"
+#include "ColorProfileUtil.h"
 #include "QVLog.h"
 #include "QVProgress.h"
 
 namespace {
 
+using colorprofile::Fail;
 using colortransform::IntentToLCMSIntent;
 using colortransform::kFlagBlackPointCompensation;
 using colortransform::kIntentAbsolute;
@@ -27,11 +29,6 @@ cmsHPROFILE NativeOf(IImageColorProfile* profile) {
 bool SameStandard(IImageColorProfile* a, IImageColorProfile* b) {
   const QVColorProfileStandardProfile code = LCMSColorProfile::StandardCodeOf(a);
   return code != kQVColorProfileStandardNone && code == LCMSColorProfile::StandardCodeOf(b);
-}
-
-int Fail(int code) {
-  QV_LOG_EVENT(code);
-  return code;
 }
 
 // Transforms one colour of the given format in place with a transform made for this call.

@@ -3,16 +3,10 @@
 #include "ColorCubeBuilder.h"
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
+#include "ColorProfileUtil.h"
 #include "QVLog.h"
 
-namespace {
-
-int Fail(int code) {
-  QV_LOG_EVENT(code);
-  return code;
-}
-
-}  // namespace
+using colorprofile::Fail;
 
 int IImageColorProfile::CreateRGBColorCube(QVColorSpaceType space, int32_t gridSize, CFDataRef* outData) {
   if (outData) *outData = nullptr;
