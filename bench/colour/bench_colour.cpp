@@ -4,10 +4,13 @@
 // the whole contiguous buffer, and the command-line peers tificc and `vips icc_transform` on
 // the same pixels (whole commands, file reading and writing included; `vips copy` of the same
 // files gives that share). 8-bit RGBA and 16-bit RGB.
+// Run: bench_colour --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//      --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -209,8 +212,16 @@ void VipsCopy(benchmark::State& state) {
   Command(state, "vips copy '" + in + "' '" + std::string(getenv("ZELK_HOME")) + "/peers/copy" + extension + "'");
 }
 
-void Timed(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); }
-void Manual(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); }
+// With --benchmark_repetitions, "best" is the fastest repetition's time, the figure least
+// disturbed by other work on a busy machine.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void Timed(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("best", Least, benchmark::StatisticUnit::kTime);
+}
+void Manual(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->ComputeStatistics("best", Least, benchmark::StatisticUnit::kTime);
+}
 
 }  // namespace
 

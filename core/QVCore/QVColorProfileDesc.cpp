@@ -69,7 +69,8 @@ int QVColorProfileImportUserColorProfile(CFURLRef url, QVColorProfileDescRef* ou
       *outDesc = HandleOf(desc);
     }
     if (copy) CFRelease(copy);
-    QV_LOG_EVENT(err);
+    // A file named like a built-in profile is refused without a log line.
+    if (err != kQVResultBuiltInProfileName) QV_LOG_EVENT(err);
     return err;
   });
 }

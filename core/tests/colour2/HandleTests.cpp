@@ -3,6 +3,7 @@
 // dictionaries, descriptions, and the rules for null handles.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -140,4 +141,32 @@ TEST(ColourHandle, CopiesInfoAndNullHandles) {
   EXPECT_EQ(1005, QVColorProfileGetPrinterProfilesCopy(nullptr));
   bool valid = true;
   EXPECT_EQ(1005, QVColorProfileUserColorProfileValid(nullptr, &valid));
+}
+
+TEST(ColourHandle, ImportIntoTheUserFolder) {
+  StartColour();
+  const std::string dir = std::string(getenv("ZELK_HOME")) + "/import";
+  ProfileSpec spec;
+  spec.description = L"Imported screen";
+  WriteFile(dir + "/Mine.icc", MakeProfileBytes(spec));
+  WriteFile(dir + "/adobergb1998.icc", MakeProfileBytes(spec));
+  CFURLRef mine = CreateFileURL(dir + "/Mine.icc");
+  QVColorProfileDescRef desc = nullptr;
+  ASSERT_EQ(0, QVColorProfileImportUserColorProfile(mine, &desc));
+  ASSERT_NE(nullptr, desc);
+  EXPECT_EQ("Mine.icc", Text(QVColorProfileDescGetName(desc)));
+  EXPECT_EQ("Imported screen", Text(QVColorProfileDescGetDisplayName(desc)));
+  EXPECT_EQ(1, QVColorProfileDescGetType(desc));
+  EXPECT_TRUE(std::filesystem::exists(Text(QVColorProfileGetPathFromDesc(desc))));
+  QVColorProfileDescRelease(desc);
+  bool valid = false;
+  EXPECT_EQ(0, QVColorProfileUserColorProfileValid(mine, &valid));
+  EXPECT_TRUE(valid);
+  CFRelease(mine);
+
+  CFURLRef builtIn = CreateFileURL(dir + "/adobergb1998.icc");
+  desc = reinterpret_cast<QVColorProfileDescRef>(1);
+  EXPECT_EQ(1056, QVColorProfileImportUserColorProfile(builtIn, &desc));
+  EXPECT_EQ(nullptr, desc);
+  CFRelease(builtIn);
 }
