@@ -61,10 +61,12 @@ using BlitHorizontalFn = void (*)(const BlitHorizontalArgs<T>& args);
 // One output row: out[s] = clamp-truncate(sum over t, in order, of
 // weights[t] x rows[t][s]) for s below samples (taps at least 1). Rows are
 // read up to `samples` rounded up to verticalBlock; exactly `samples` are
-// written.
+// written. With `stream` the row may be written past the caches (for
+// destinations far larger than the caches); it is complete when the call
+// returns.
 template <class T>
 using BlitVerticalFn = void (*)(const float* const* rows, const float* weights, int32_t taps, T* out,
-                                int64_t samples);
+                                int64_t samples, bool stream);
 
 template <class T, int C>
 struct BlitKernels {

@@ -52,22 +52,34 @@ struct V {
     _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(r)));
   }
 
-  // Four accumulators (4 x N samples) truncated and stored with saturation,
+  // Four accumulators (4 x N samples) truncated and packed with saturation,
   // which clamps to [0, 255] or [0, 65535] exactly as clamping before the
-  // truncation would (sums stay far inside the 32-bit range).
-  BLIT_TARGET static void storeBlock(const F* acc, uint8_t* out) {
+  // truncation would (sums stay far inside the 32-bit range): one register
+  // of 8-bit samples or two of 16-bit samples.
+  BLIT_TARGET static void pack(const F* acc, __m256i* o, const uint8_t*) {
     const __m256i a = _mm256_cvttps_epi32(acc[0]), b = _mm256_cvttps_epi32(acc[1]);
     const __m256i c = _mm256_cvttps_epi32(acc[2]), d = _mm256_cvttps_epi32(acc[3]);
     const __m256i p = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
-    const __m256i o = _mm256_permutevar8x32_epi32(p, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), o);
+    o[0] = _mm256_permutevar8x32_epi32(p, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
   }
-  BLIT_TARGET static void storeBlock(const F* acc, uint16_t* out) {
+  BLIT_TARGET static void pack(const F* acc, __m256i* o, const uint16_t*) {
     for (int h = 0; h < 2; ++h) {
       const __m256i a = _mm256_cvttps_epi32(acc[2 * h]), b = _mm256_cvttps_epi32(acc[2 * h + 1]);
-      const __m256i o = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * h), o);
+      o[h] = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
     }
+  }
+  template <class T>
+  BLIT_TARGET static void storeBlock(const F* acc, T* out) {
+    __m256i o[2];
+    pack(acc, o, out);
+    for (size_t h = 0; h < sizeof(T); ++h) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out) + h, o[h]);
+  }
+  // The same past the caches, to a 32-byte aligned address.
+  template <class T>
+  BLIT_TARGET static void streamBlock(const F* acc, T* out) {
+    __m256i o[2];
+    pack(acc, o, out);
+    for (size_t h = 0; h < sizeof(T); ++h) _mm256_stream_si256(reinterpret_cast<__m256i*>(out) + h, o[h]);
   }
 };
 #else
@@ -420,24 +432,55 @@ BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& a) {
 // independent chains of additions.
 constexpr int kVerticalBlock = 8 * V::N;
 
+// The sums of samples s .. s + kVerticalBlock - 1 of one output row.
 template <class T>
-BLIT_TARGET void Vertical(const float* const* rows, const float* weights, int32_t taps, T* out, int64_t samples) {
+BLIT_TARGET inline void VerticalSums(const float* const* rows, const float* weights, int32_t taps, int64_t s,
+                                     V::F* acc) {
+  constexpr int K = kVerticalBlock / V::N;
+  {
+    // The first product starts each sum, as in the horizontal pass.
+    const V::F w = V::set1(weights[0]);
+    const float* r = rows[0] + s;
+#pragma GCC unroll 8
+    for (int i = 0; i < K; ++i) acc[i] = V::mul(V::loadu(r + i * V::N), w);
+  }
+  for (int32_t t = 1; t < taps; ++t) {
+    const V::F w = V::set1(weights[t]);
+    const float* r = rows[t] + s;
+#pragma GCC unroll 8
+    for (int i = 0; i < K; ++i) acc[i] = V::madd(acc[i], V::loadu(r + i * V::N), w);
+  }
+}
+
+template <class T>
+BLIT_TARGET void Vertical(const float* const* rows, const float* weights, int32_t taps, T* out, int64_t samples,
+                          bool stream) {
   constexpr int kBlock = kVerticalBlock, K = kBlock / V::N;
-  for (int64_t s = 0; s < samples; s += kBlock) {
-    V::F acc[K];
-    {
-      // The first product starts each sum, as in the horizontal pass.
-      const V::F w = V::set1(weights[0]);
-      const float* r = rows[0] + s;
-#pragma GCC unroll 8
-      for (int i = 0; i < K; ++i) acc[i] = V::mul(V::loadu(r + i * V::N), w);
+  V::F acc[K];
+  int64_t s = 0;
+#if BLIT_KERNELS_AVX2
+  // Large destinations are written past the caches from the first 32-byte
+  // boundary on; the samples before it are written normally.
+  const int64_t head =
+      static_cast<int64_t>((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / static_cast<int64_t>(sizeof(T));
+  if (stream && head + kBlock <= samples) {
+    if (head > 0) {
+      T block[kBlock];
+      VerticalSums<T>(rows, weights, taps, 0, acc);
+      V::storeBlock(acc, block);
+      V::storeBlock(acc + 4, block + 4 * V::N);
+      std::memcpy(out, block, sizeof(T) * static_cast<size_t>(head));
     }
-    for (int32_t t = 1; t < taps; ++t) {
-      const V::F w = V::set1(weights[t]);
-      const float* r = rows[t] + s;
-#pragma GCC unroll 8
-      for (int i = 0; i < K; ++i) acc[i] = V::madd(acc[i], V::loadu(r + i * V::N), w);
+    for (s = head; s + kBlock <= samples; s += kBlock) {
+      VerticalSums<T>(rows, weights, taps, s, acc);
+      V::streamBlock(acc, out + s);
+      V::streamBlock(acc + 4, out + s + 4 * V::N);
     }
+    _mm_sfence();
+  }
+#endif
+  for (; s < samples; s += kBlock) {
+    VerticalSums<T>(rows, weights, taps, s, acc);
     if (s + kBlock <= samples) {
       V::storeBlock(acc, out + s);
       V::storeBlock(acc + 4, out + s + 4 * V::N);

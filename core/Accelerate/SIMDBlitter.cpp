@@ -23,6 +23,9 @@ constexpr int64_t kPlanPad = 16;
 // stay in the first-level cache, the ring of intermediate rows in the second.
 constexpr int64_t kColumnBytes = 24 * 1024;
 constexpr int64_t kRingBytes = 192 * 1024;
+// Destinations at least this large are written past the caches: they cannot
+// stay cached anyway, and the processor need not read them first.
+constexpr int64_t kStreamBytes = int64_t{32} << 20;
 // Below this many multiply-adds a blit stays on the calling thread.
 constexpr int64_t kParallelWork = int64_t{1} << 21;
 
@@ -231,6 +234,7 @@ struct BaseBlitter<T, C, Filter>::Target {
   uint8_t* destination;      // top-left pixel of the destination rectangle
   int64_t destinationRowBytes;
   _QVRect rect;              // the destination rectangle
+  bool stream;               // write the destination past the caches
 };
 
 template <class T, int C, class Filter>
@@ -255,7 +259,8 @@ int BaseBlitter<T, C, Filter>::blit(const uint8_t* source, uint32_t sourceRowByt
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  const Target target{source, sourceRowBytes, sourceBuffer, destination, destinationRowBytes, rect};
+  const bool stream = int64_t{rect.width} * rect.height * pixelBytes >= kStreamBytes;
+  const Target target{source, sourceRowBytes, sourceBuffer, destination, destinationRowBytes, rect, stream};
   return resizeFast(target, rect.x, rect.y, rect.width, rect.height);
 }
 
@@ -408,7 +413,8 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
       next += G;
     }
     for (int32_t t = 0; t < n; ++t) scratch.rows[t] = ringRow(Clamp64(first + t, 0, L - 1));
-    fKernels.vertical(scratch.rows.data(), fVPlan.weights.data() + r * nv + fV.firstTap[r], n, out, w * C);
+    fKernels.vertical(scratch.rows.data(), fVPlan.weights.data() + r * nv + fV.firstTap[r], n, out, w * C,
+                      target.stream);
   }
 }
 

@@ -4,6 +4,7 @@
 // vector build; tiling, threads and the build must not change the values.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -106,6 +107,32 @@ TEST(BlitterThreads, SplitDoesNotChangeValues) {
   ThreadsAndBuilds<uint8_t, 4>(600, 500, 290, 260, kQVAccelerateBlitModeLanczos3);
   ThreadsAndBuilds<uint16_t, 3>(300, 200, 640, 410, kQVAccelerateBlitModeCubic);
   ThreadsAndBuilds<uint8_t, 1>(1000, 700, 100, 70, kQVAccelerateBlitModeLinear);
+}
+
+// A destination of more than 32 MB is written past the caches, from the first
+// 32-byte boundary of each row on: rows that start at every alignment must
+// hold what tile-sized blits (written normally) give.
+TEST(BlitterReference, LargeDestinationMatchesTiles) {
+  ASSERT_EQ(QVAccelerateInit(), 0);
+  constexpr int sw = 1501, sh = 1460, dw = 3002, dh = 2920, C = 4;
+  const auto src = blittest::RandomImage<uint8_t>(sw, sh, C, 7, false);
+  QVBlitterRef ref = nullptr;
+  ASSERT_EQ(QVBlitterCreate({0, 0, sw, sh}, {0, 0, dw, dh}, C, 8, kQVAccelerateBlitModeCubic, &ref), 0);
+  // Rows of dw pixels and 5 spare bytes, the image starting 3 bytes in.
+  const size_t rowBytes = size_t{dw} * C + 5;
+  std::vector<uint8_t> whole(rowBytes * dh + 3, 0);
+  _QVRect core, filter;
+  ASSERT_EQ(QVBlitterGetSourceROI(ref, {0, 0, dw, dh}, &core, &filter), 0);
+  ASSERT_EQ(QVBlitterBlit(ref, src.data(), sw * C, core, filter, whole.data() + 3, static_cast<uint32_t>(rowBytes),
+                          {0, 0, dw, dh}),
+            0);
+  std::vector<uint8_t> tiled;
+  ASSERT_EQ(blittest::BlitTiled(ref, src, sw, C, tiled, dw, dh, 1024), 0);
+  int mismatches = 0;
+  for (int y = 0; y < dh; ++y)
+    mismatches += std::memcmp(whole.data() + 3 + y * rowBytes, tiled.data() + size_t{y} * dw * C, size_t{dw} * C) != 0;
+  EXPECT_EQ(mismatches, 0);
+  QVBlitterRelease(ref);
 }
 
 }  // namespace
