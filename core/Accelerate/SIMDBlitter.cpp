@@ -276,13 +276,17 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
   const int64_t widest = std::max<int64_t>(
       64, kRingBytes / ((spanV + layout.rows()) * C * static_cast<int64_t>(sizeof(float))) / 16 * 16);
   const int64_t strips = (w + widest - 1) / widest;
-  const int64_t stripWidth = ((w + strips - 1) / strips + layout.pixelBlock - 1) / layout.pixelBlock * layout.pixelBlock;
+  const int64_t block = layout.pixelBlock;
+  const int64_t stripWidth = ((w + strips - 1) / strips + block - 1) / block * block;
 
   // Bands of destination rows for more threads: each band refills the ring,
   // repeating up to a window of horizontal rows, so bands stay tall enough for
   // that to cost little.
-  const int64_t work = static_cast<int64_t>(static_cast<float>(w * C) * (static_cast<float>(h * spanV) + static_cast<float>(h) / fV.scale * static_cast<float>(fHPlan.taps)));
-  const int threads = work >= kParallelWork ? BlitThreadsGetLimit() : 1;
+  // Multiply-adds of the blit: vertical taps per output row, horizontal taps
+  // per source row.
+  const double work = static_cast<double>(w * C) * (static_cast<double>(h * spanV) +
+                                                    static_cast<double>(h) / fV.scale * fHPlan.taps);
+  const int threads = work >= static_cast<double>(kParallelWork) ? BlitThreadsGetLimit() : 1;
   int64_t bands = 1;
   if (threads > 1) {
     const int64_t minBand = std::max<int64_t>(8, static_cast<int64_t>(std::ceil(5.0f * spanV * fV.scale)));

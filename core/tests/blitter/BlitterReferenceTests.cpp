@@ -129,8 +129,10 @@ TEST(BlitterReference, LargeDestinationMatchesTiles) {
   std::vector<uint8_t> tiled;
   ASSERT_EQ(blittest::BlitTiled(ref, src, sw, C, tiled, dw, dh, 1024), 0);
   int mismatches = 0;
-  for (int y = 0; y < dh; ++y)
-    mismatches += std::memcmp(whole.data() + 3 + y * rowBytes, tiled.data() + static_cast<size_t>(y) * dw * C, size_t{dw} * C) != 0;
+  for (int y = 0; y < dh; ++y) {
+    const uint8_t* row = tiled.data() + static_cast<size_t>(y) * dw * C;
+    mismatches += std::memcmp(whole.data() + 3 + y * rowBytes, row, size_t{dw} * C) != 0;
+  }
   EXPECT_EQ(mismatches, 0);
   QVBlitterRelease(ref);
 }
