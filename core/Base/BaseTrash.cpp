@@ -95,7 +95,7 @@ std::string BaseTrashEscapePath(const std::string& path) {
 std::string BaseTrashInfoText(const std::string& formerPath, time_t when) {
   struct tm local;
   localtime_r(&when, &local);
-  char date[32];
+  char date[80];  // room for any year the tm fields can hold
   std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return "[Trash Info]\nPath=" + BaseTrashEscapePath(formerPath) + "\nDeletionDate=" + date + "\n";

@@ -207,7 +207,7 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
 #endif
       for (int32_t k0 = 0; k0 < planes; k0 += kMax) {
         const int32_t n = std::min(kMax, planes - k0);
-        float c0[kMax], v[kMax];
+        float c0[kMax] = {}, v[kMax];
         for (int32_t k = 0; k < n; ++k) {
           c0[k] = static_cast<float>(centre[k0 + k]);
           v[k] = 0.0f;

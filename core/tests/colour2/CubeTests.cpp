@@ -119,8 +119,12 @@ TEST(ColourCube, GamutCheckMarksOutOfGamutRed) {
           const bool red = e[0] == 1.0f && e[1] == 0.0f && e[2] == 0.0f;
           reds += red;
           clearlyOut += out;
-          if (out) EXPECT_TRUE(red) << r << "," << g << "," << b << (simulate ? " simulated" : "");
-          if (inside) EXPECT_FALSE(red) << r << "," << g << "," << b << (simulate ? " simulated" : "");
+          if (out) {
+            EXPECT_TRUE(red) << r << "," << g << "," << b << (simulate ? " simulated" : "");
+          }
+          if (inside) {
+            EXPECT_FALSE(red) << r << "," << g << "," << b << (simulate ? " simulated" : "");
+          }
         }
       }
     }

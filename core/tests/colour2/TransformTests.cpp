@@ -71,7 +71,9 @@ TEST(ColourTransform, BandHeights) {
     EXPECT_EQ(7, b.x);
     EXPECT_EQ(33, b.width);
     EXPECT_EQ(top, b.y);
-    if (&b != &bands.back()) EXPECT_EQ(0, b.height % 2);
+    if (&b != &bands.back()) {
+      EXPECT_EQ(0, b.height % 2);
+    }
     top += b.height;
   }
   EXPECT_EQ(-11 + 1001, top);

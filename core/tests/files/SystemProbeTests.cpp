@@ -74,7 +74,9 @@ TEST(SystemProbe, VersionNumbersReadTheDigitsAsHexadecimal) {
   EXPECT_GE(QVUtilsGetVRAMAvaliableInMB(), 1024u);
   EXPECT_EQ(QVUtilsGetVRAMDedicatedSystemMemoryInMB(), 0u);
   Owned<CFStringRef> card(QVUtilsGetVideoCardCopy());
-  if (card.get()) EXPECT_GT(CFStringGetLength(card.get()), 0);
+  if (card.get()) {
+    EXPECT_GT(CFStringGetLength(card.get()), 0);
+  }
 }
 
 TEST_F(SystemProbeFiles, DumpsWriteTheRawBytesUnderADescriptiveName) {
