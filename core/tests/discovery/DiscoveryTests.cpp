@@ -242,3 +242,20 @@ TEST_F(DiscoveryTest, ResolvingAVanishedServiceIsBounded) {
   EXPECT_EQ(QVNetServiceRecGetPort(rec), 0);
   QVNetServiceRelease(browser);
 }
+
+TEST_F(DiscoveryTest, OverlongNamesAreRefusedAndNothingIsPublished) {
+  const std::string longName(2000, 'n');
+  const std::string longType(2000, 't');
+  struct Case {
+    const char* name;
+    const char* type;
+  } cases[] = {{longName.c_str(), "_zarvo._tcp."}, {"ok", longType.c_str()}};
+  for (const Case& c : cases) {
+    DNSServiceRef ref = nullptr;
+    EXPECT_EQ(DNSServiceRegister(&ref, 0, 0, c.name, c.type, "local", nullptr, htons(4242), 0, nullptr, nullptr,
+                                 nullptr),
+              kDNSServiceErr_BadParam);
+    EXPECT_EQ(ref, nullptr);
+  }
+  EXPECT_TRUE(EntryFiles().empty());
+}

@@ -201,11 +201,11 @@ DNSServiceErrorType ZelkDNSServiceRegisterWithToken(DNSServiceRef* sdRef, DNSSer
   e.interfaceIndex = interfaceIndex;
   e.token = OrEmpty(token);
   if (txtLen > 0) e.txt.assign(static_cast<const uint8_t*>(txtRecord), static_cast<const uint8_t*>(txtRecord) + txtLen);
-  if (e.name.size() > 1023 || e.type.size() > 1023 || e.domain.size() > 1023 || e.host.size() > 1023 ||
-      zdnssd::Publish(op->folder, &e) != 0) {
-    delete op;
+  const bool tooLong = e.name.size() > 1023 || e.type.size() > 1023 || e.domain.size() > 1023 || e.host.size() > 1023;
+  if (tooLong || zdnssd::Publish(op->folder, &e) != 0) {
+    delete op;  // e belongs to op: nothing of it is read after this
     *sdRef = nullptr;
-    return e.name.size() > 1023 ? kDNSServiceErr_BadParam : kDNSServiceErr_ServiceNotRunning;
+    return tooLong ? kDNSServiceErr_BadParam : kDNSServiceErr_ServiceNotRunning;
   }
   op->published = true;
   op->registerReply = callBack;
