@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "BlitArray.h"
@@ -14,14 +13,14 @@
 // inner loops pick SSE2 or AVX2 at run time).
 enum class SIMD { kVector128 = 1 };
 
-// Scratch of one thread working on a blit: interleaved source columns, the
-// ring of intermediate rows, and row pointers for both passes.
 // A run of output pixels of a strip and the source columns its taps read.
 struct BlitChunk {
   int64_t pixel0, pixel1;    // output pixels, from the strip's first
   int64_t column0, column1;  // source columns
 };
 
+// Scratch of one thread working on a blit: the strip's chunks, interleaved
+// source columns, the ring of intermediate rows, and row pointers for both passes.
 template <class T>
 struct BlitScratch {
   std::vector<BlitChunk> chunks;
