@@ -2,7 +2,6 @@
 #include "CImageTile.h"
 
 #include <sched.h>
-#include <sys/mman.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,24 +12,6 @@
 #include "CMemPool.h"
 #include "QVFileMgr.h"
 #include "QVProcess.h"
-
-namespace {
-
-constexpr size_t kHugePage = size_t(2) << 20;
-
-// A heap block (freed with free). Blocks of whole 2 MB units, such as the tiles of a 16-bit
-// RGBA paged image, are aligned to 2 MB and offered to the kernel for huge pages: one
-// page fault instead of 512 when a tile first gets memory.
-void* AllocateHeapBlock(size_t size, bool clear) {
-  if (size % kHugePage != 0) return clear ? std::calloc(1, size) : std::malloc(size);
-  void* block = nullptr;
-  if (posix_memalign(&block, kHugePage, size) != 0) return nullptr;
-  (void)madvise(block, size, MADV_HUGEPAGE);
-  if (clear) std::memset(block, 0, size);
-  return block;
-}
-
-}  // namespace
 
 CImageTile::CImageTile() { Init(); }
 
@@ -126,15 +107,17 @@ int CImageTile::Allocate(bool clear) {
       break;
     }
     case kTileAllocHeap:
-      fRaw = static_cast<uint8_t*>(AllocateHeapBlock(size, clear));
+      fRaw = static_cast<uint8_t*>(clear ? std::calloc(1, size) : std::malloc(size));
       break;
     case kTileAllocVirtual:
       fRaw = static_cast<uint8_t*>(QVProcessAllocateVirtualMemory(size));  // zero-filled
       break;
-    case kTileAllocPool:
-      fRaw = static_cast<uint8_t*>(CMemPool::GetSharedInstance().GetBlock(static_cast<uint32_t>(size)));
-      if (fRaw && clear) std::memset(fRaw, 0, size);  // a reused block holds its last user's bytes
+    case kTileAllocPool: {
+      bool zeroed = false;
+      fRaw = static_cast<uint8_t*>(CMemPool::GetSharedInstance().GetBlock(static_cast<uint32_t>(size), &zeroed));
+      if (fRaw && clear && !zeroed) std::memset(fRaw, 0, size);  // a reused block holds its last user's bytes
       break;
+    }
     default:
       return kQVResultBadParam;
   }

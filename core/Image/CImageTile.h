@@ -25,9 +25,9 @@ enum : uint32_t {
 // Storage kinds.
 enum : int32_t {
   kTileAllocData = 0,     // growable data object; what goes into a dictionary
-  kTileAllocHeap = 1,     // heap block (tiles of paged images)
+  kTileAllocHeap = 1,     // heap block
   kTileAllocVirtual = 2,  // page-aligned virtual memory
-  kTileAllocPool = 3      // block of the shared memory pool
+  kTileAllocPool = 3      // block of the shared memory pool (tiles of paged images)
 };
 
 class CImageTile : public CBaseCore, public CBaseNode {

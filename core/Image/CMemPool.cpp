@@ -1,5 +1,9 @@
-// Memory pool: exact-size reuse of tile storage blocks under one mutex.
+// Memory pool: exact-size reuse of tile storage blocks under one mutex, blocks of whole
+// huge pages on pages of their own, and the cap on the bytes kept free.
 #include "CMemPool.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,15 +21,61 @@ struct BlockHeader {
 };
 static_assert(sizeof(BlockHeader) == CMemPoolItem::kHeaderSize, "pool block header is 24 bytes");
 
+size_t SmallPage() {
+  static const size_t page = [] {
+    const long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? size_t(size) : size_t(4096);
+  }();
+  return page;
+}
+
+// Maps one small page followed by size bytes that begin on a huge-page boundary (the
+// excess of an over-sized mapping is given back); the data area is offered for huge
+// pages. Null when the system has no memory.
+uint8_t* MapHugeAligned(size_t size, uint8_t** outMapping, size_t* outMappingSize) {
+  const size_t page = SmallPage(), huge = CMemPoolItem::kHugePage;
+  const size_t reserved = size + huge;  // room for the header page and the alignment
+  void* made = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (made == MAP_FAILED) return nullptr;
+  auto* base = static_cast<uint8_t*>(made);
+  const uintptr_t first = reinterpret_cast<uintptr_t>(base) + page;
+  auto* data = reinterpret_cast<uint8_t*>((first + huge - 1) & ~uintptr_t(huge - 1));
+  uint8_t* mapping = data - page;
+  if (mapping > base) munmap(base, size_t(mapping - base));
+  uint8_t* end = data + size;
+  if (end < base + reserved) munmap(end, size_t(base + reserved - end));
+  (void)madvise(data, size, MADV_HUGEPAGE);
+  *outMapping = mapping;
+  *outMappingSize = page + size;
+  return data;
+}
+
 }  // namespace
 
-CMemPoolItem::~CMemPoolItem() { std::free(fBlock); }
+CMemPoolItem::~CMemPoolItem() { FreeBlock(); }
+
+void CMemPoolItem::FreeBlock() {
+  if (fMapping)
+    munmap(fMapping, fMappingSize);
+  else
+    std::free(fBlock);
+  fBlock = fMapping = nullptr;
+  fMappingSize = 0;
+}
 
 int CMemPoolItem::Alloc(uint32_t size) {
-  std::free(fBlock);
-  fBlock = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + kHeaderSize));
-  if (!fBlock) return kQVResultNoMemory;
-  BlockHeader header{size, 0, this, fBlock + kHeaderSize};
+  FreeBlock();
+  uint8_t* data = nullptr;
+  if (size > 0 && size % kHugePage == 0) {
+    data = MapHugeAligned(size, &fMapping, &fMappingSize);
+    if (!data) return kQVResultNoMemory;
+    fBlock = data - kHeaderSize;
+  } else {
+    fBlock = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + kHeaderSize));
+    if (!fBlock) return kQVResultNoMemory;
+    data = fBlock + kHeaderSize;
+  }
+  BlockHeader header{size, 0, this, data};
   std::memcpy(fBlock, &header, sizeof header);
   return 0;
 }
@@ -53,7 +103,8 @@ CMemPool& CMemPool::GetSharedInstance() {
 
 CMemPool::CMemPool() : fMutex(QVMutexCreate()) {}
 
-void* CMemPool::GetBlock(uint32_t size) {
+void* CMemPool::GetBlock(uint32_t size, bool* zeroed) {
+  if (zeroed) *zeroed = false;
   StMutexLocker lock(fMutex);
   for (CBaseNode* node = fFree.First(); node; node = node->fNext) {
     auto* item = static_cast<CMemPoolItem*>(node);
@@ -72,17 +123,30 @@ void* CMemPool::GetBlock(uint32_t size) {
   }
   fUsed.PushBack(item);
   fUsedBytes += size;
+  if (zeroed) *zeroed = item->IsZeroed();
   return item->GetData();
 }
 
 void CMemPool::ReleaseBlock(void* data) {
   if (!data) return;
-  StMutexLocker lock(fMutex);
-  CMemPoolItem* item = CMemPoolItem::FromData(data);
-  fUsed.Remove(item);
-  fFree.PushFront(item);
-  fUsedBytes -= item->GetSize();
-  fFreeBytes += item->GetSize();
+  CBaseList surplus;
+  {
+    StMutexLocker lock(fMutex);
+    CMemPoolItem* item = CMemPoolItem::FromData(data);
+    fUsed.Remove(item);
+    fFree.PushFront(item);
+    fUsedBytes -= item->GetSize();
+    fFreeBytes += item->GetSize();
+    // The block just released stays (it is the one most likely still in the processor's
+    // cache); the earliest released go beyond the cap.
+    while (fFreeBytes > kMaxFreeBytes && fFree.Last() != item) {
+      auto* old = static_cast<CMemPoolItem*>(fFree.PopBack());
+      fFreeBytes -= old->GetSize();
+      surplus.PushBack(old);
+    }
+  }
+  // Given back to the system outside the mutex.
+  while (CBaseNode* node = surplus.PopFront()) delete static_cast<CMemPoolItem*>(node);
 }
 
 uint64_t CMemPool::GetUsedBytes() {

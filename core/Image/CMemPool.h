@@ -2,6 +2,7 @@
 // again to the next request of exactly the same size instead of going back to the system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "CBaseCore.h"
@@ -9,10 +10,14 @@
 
 // One pool block. The heap block is a 24-byte header (requested size, owning item, data
 // address) followed by the data area that is handed out, so the owner of a data pointer
-// lies in the 8 bytes that begin 16 bytes before it.
+// lies in the 8 bytes that begin 16 bytes before it. A size of whole huge pages (2 MB
+// units, such as the tiles of a 16-bit RGBA paged image) gets pages of its own: the data
+// area starts on a huge-page boundary and is offered for huge pages (one page fault per
+// 2 MB instead of 512), the header sits at the end of the small page just before it.
 class CMemPoolItem : public CBaseNode {
  public:
   static constexpr uint32_t kHeaderSize = 24;
+  static constexpr size_t kHugePage = size_t(2) << 20;
 
   CMemPoolItem() = default;
   ~CMemPoolItem() override;
@@ -23,19 +28,30 @@ class CMemPoolItem : public CBaseNode {
   int Alloc(uint32_t size);
   uint32_t GetSize() const;
   void* GetData() const;
+  // True when the data area comes straight from the system, which gives it zeroed.
+  bool IsZeroed() const { return fMapping != nullptr; }
   // The item whose block holds data (read from the header).
   static CMemPoolItem* FromData(void* data);
 
  private:
-  uint8_t* fBlock = nullptr;
+  void FreeBlock();
+
+  uint8_t* fBlock = nullptr;    // the header
+  uint8_t* fMapping = nullptr;  // the block's own pages (sizes of whole huge pages), else null
+  size_t fMappingSize = 0;
 };
 
 class CMemPool {
  public:
+  // Free blocks are kept up to this many bytes; beyond it the blocks released earliest go
+  // back to the system, so that an image that is gone does not hold its memory for good.
+  static constexpr uint64_t kMaxFreeBytes = uint64_t(32) << 20;
+
   static CMemPool& GetSharedInstance();
 
-  // A data area of exactly size bytes (contents as left by its last user), or null.
-  void* GetBlock(uint32_t size);
+  // A data area of exactly size bytes, or null. Its contents are as left by its last user;
+  // *zeroed (when given) tells whether they are known to be all zero (new from the system).
+  void* GetBlock(uint32_t size, bool* zeroed = nullptr);
   // Gives a data area from GetBlock back; null is ignored.
   void ReleaseBlock(void* data);
 
