@@ -2,6 +2,10 @@
 // and writes across tiles, purging, keep-resident mode, re-shaping and the tile map dump.
 #include "CImageRecFile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -43,6 +47,33 @@ class TileUse {
  private:
   CImageTile* fTile = nullptr;
 };
+
+// Copies a run of pixel bytes between a tile and a caller's buffer. The C library moves runs
+// of a few KB with the processor's string move, which on some processors runs up to ten
+// times slower when the destination lies at another offset within its cache line than the
+// source but at the same place within a 4 KB page: exactly a caller's heap buffer (16 bytes
+// into its page) against tile rows that start on page boundaries. Plain vector loads and
+// stores do not suffer that.
+void CopyRun(uint8_t* to, const uint8_t* from, size_t count) {
+#if defined(__SSE2__)
+  if (count >= 256) {
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+    }
+    std::memcpy(to + i, from + i, count - i);
+    return;
+  }
+#endif
+  std::memcpy(to, from, count);
+}
 
 }  // namespace
 
@@ -107,7 +138,9 @@ int CImageRecFile::SetupTiles(const _QVRect& rect) {
         delete[] tiles;
         return kQVResultNoMemory;
       }
-      tile->SetAllocKind(kTileAllocHeap);
+      // Pool blocks: a tile paged in takes the block that the tile purged before it gave
+      // back, with no fresh pages to fault in and clear.
+      tile->SetAllocKind(kTileAllocPool);
       tile->SetParent(this);
       tile->SetTileRow(int32_t(r));
       tile->SetTileColumn(int32_t(c));
@@ -266,17 +299,21 @@ int CImageRecFile::MoveTilePixels(bool write, CImageTile* tile, const _QVRect& p
   const int64_t tileRowBytes = tile->GetRowBytes();
   uint8_t* first = pixels + int64_t{part.y - tile->GetY()} * tileRowBytes + int64_t{part.x - tile->GetX()} * fColBytes;
   const size_t rowLength = size_t(fColBytes) * part.width;
-  for (int32_t y = 0; y < part.height; ++y) {
+  // Whole rows that follow each other on both sides are one run.
+  const bool oneRun = io.CopiesRows() && int64_t(rowLength) == tileRowBytes && stride == tileRowBytes;
+  const int32_t runs = oneRun ? 1 : part.height;
+  const size_t runLength = oneRun ? rowLength * size_t(part.height) : rowLength;
+  for (int32_t y = 0; y < runs; ++y) {
     uint8_t* in = first + y * tileRowBytes;
     uint8_t* out = buffer + y * stride;
     if (write) {
       if (io.CopiesRows())
-        std::memcpy(in, out, rowLength);
+        CopyRun(in, out, runLength);
       else
         io.WritePixels(in, out, part.width);
     } else {
       if (io.CopiesRows())
-        std::memcpy(out, in, rowLength);
+        CopyRun(out, in, runLength);
       else
         io.ReadPixels(in, out, part.width);
     }
