@@ -2,6 +2,7 @@
 // slot per saved tile, the cap on open files, cleanup of dead processes' folders.
 #include "CTileStore.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 
 #include "BaseFolders.h"
 #include "CBaseFile.h"
-#include "CBaseStreamFile.h"
 #include "CImageRec.h"
 #include "CImageRecFile.h"
 #include "CImageTile.h"
@@ -140,32 +140,62 @@ void CTileStoreItemInfo::Initialize(CImageRec* image, const std::string& storePa
   fPath = storePath + "/Image-" + std::to_string(image->GetInternalID());
 }
 
-bool CTileStoreItemInfo::IsOpen() const { return fStream && fStream->IsOpen(); }
-
 int CTileStoreItemInfo::Open() {
   if (IsOpen()) return 0;
-  if (!fStream) {
-    fStream = new (std::nothrow) CBaseStreamFile();
-    if (!fStream) return kQVResultNoMemory;
-    CFURLRef url = CreateURL(fPath, false);
-    if (!url) return kQVResultNotCreated;
-    fStream->SetPath(url);
-    CFRelease(url);
-    fStream->SetPrivate(true);
-  }
+  if (fPath.empty()) return kQVResultNotCreated;
   struct stat st;
   const bool exists = lstat(fPath.c_str(), &st) == 0;
-  fStream->SetMode(exists ? CFSTR("r+b") : CFSTR("w+b"));
-  int err = fStream->Open();
-  if (err == 0) fStream->SetBuffer(nullptr);
-  return err;
+  const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (exists ? 0 : O_CREAT | O_TRUNC);
+  errno = 0;
+  const int file = open(fPath.c_str(), flags, 0600);
+  if (file < 0) return errno != 0 ? errno : kQVResultFailed;
+  fFile = file;
+  return 0;
 }
 
 void CTileStoreItemInfo::Close() {
-  if (fStream) {
-    fStream->Release();
-    fStream = nullptr;
+  if (fFile >= 0) close(fFile);
+  fFile = -1;
+}
+
+int CTileStoreItemInfo::WriteAt(const uint8_t* bytes, uint64_t count, uint64_t offset) {
+  if (fFile < 0) return EBADF;
+  if (count > uint64_t(INT64_MAX) || offset > uint64_t(INT64_MAX) - count) return EINVAL;
+  while (count > 0) {
+    const ssize_t done = pwrite(fFile, bytes, size_t(count), off_t(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno != 0 ? errno : kQVResultFailed;
+    if (done == 0) return kQVResultFailed;
+    bytes += done;
+    count -= uint64_t(done);
+    offset += uint64_t(done);
   }
+  return 0;
+}
+
+int CTileStoreItemInfo::ReadAt(uint8_t* bytes, uint64_t count, uint64_t offset) {
+  if (fFile < 0) return EBADF;
+  if (count > uint64_t(INT64_MAX) || offset > uint64_t(INT64_MAX) - count) return EINVAL;
+  while (count > 0) {
+    const ssize_t done = pread(fFile, bytes, size_t(count), off_t(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno != 0 ? errno : kQVResultFailed;
+    if (done == 0) return kQVResultFailed;  // past the end: a slot is always written whole
+    bytes += done;
+    count -= uint64_t(done);
+    offset += uint64_t(done);
+  }
+  return 0;
+}
+
+void CTileStoreItemInfo::Reserve(uint64_t offset, uint64_t count) {
+#if defined(__linux__)
+  if (fFile >= 0 && count <= uint64_t(INT64_MAX) && offset <= uint64_t(INT64_MAX) - count)
+    (void)fallocate(fFile, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(count));
+#else
+  (void)offset;
+  (void)count;
+#endif
 }
 
 // ---- CTileStoreFile ----
@@ -261,13 +291,12 @@ int CTileStoreFile::SaveTilesLocked(CImageTile* const* tiles, size_t count) {
     const uint8_t* pixels = tile->GetDataPtr();
     const int64_t slotSize = tile->GetStorageSize();
     if (!pixels || slotSize <= 0 || tile->StorageBytes() < slotSize) return kQVResultMissingEntry;
-    if (tile->GetStoreSlot() < 0) tile->SetStoreSlot(info->TakeSlot());
-    CBaseStreamFile* stream = info->GetStream();
-    if (int err = stream->SetPos(uint64_t(tile->GetStoreSlot()) * uint64_t(slotSize))) return err;
-    uint64_t written = uint64_t(slotSize);
-    if (int err = stream->WriteChunk(pixels, &written)) return err;
-    if (written != uint64_t(slotSize)) return kQVResultFailed;
-    fBytesWritten.fetch_add(written, std::memory_order_relaxed);
+    const bool firstSave = tile->GetStoreSlot() < 0;
+    if (firstSave) tile->SetStoreSlot(info->TakeSlot());
+    const uint64_t offset = uint64_t(tile->GetStoreSlot()) * uint64_t(slotSize);
+    if (firstSave) info->Reserve(offset, uint64_t(slotSize));
+    if (int err = info->WriteAt(pixels, uint64_t(slotSize), offset)) return err;
+    fBytesWritten.fetch_add(uint64_t(slotSize), std::memory_order_relaxed);
   }
   return 0;
 }
@@ -279,12 +308,9 @@ int CTileStoreFile::LoadTileLocked(CImageTile* tile) {
   uint8_t* pixels = tile->GetDataPtr();
   const int64_t slotSize = tile->GetStorageSize();
   if (!pixels || tile->GetStoreSlot() < 0 || tile->StorageBytes() < slotSize) return kQVResultMissingEntry;
-  CBaseStreamFile* stream = info->GetStream();
-  if (int err = stream->SetPos(uint64_t(tile->GetStoreSlot()) * uint64_t(slotSize))) return err;
-  uint64_t read = uint64_t(slotSize);
-  if (int err = stream->ReadChunk(pixels, true, &read)) return err;
-  if (read != uint64_t(slotSize)) return kQVResultFailed;  // a slot is always written whole
-  fBytesRead.fetch_add(read, std::memory_order_relaxed);
+  if (int err = info->ReadAt(pixels, uint64_t(slotSize), uint64_t(tile->GetStoreSlot()) * uint64_t(slotSize)))
+    return err;
+  fBytesRead.fetch_add(uint64_t(slotSize), std::memory_order_relaxed);
   return 0;
 }
 

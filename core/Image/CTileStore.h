@@ -13,7 +13,6 @@
 #include "CBaseCore.h"
 #include "QVThread.h"
 
-class CBaseStreamFile;
 class CImageRec;
 class CImageTile;
 
@@ -57,29 +56,39 @@ class CTileStore : public CBaseCore {
   bool fShutDown = false;
 };
 
-// One image's scratch file: "<store>/Image-<internal id>".
+// One image's scratch file: "<store>/Image-<internal id>". Every access is one whole slot,
+// read or written at its place in one system call straight from or into the tile's
+// storage (no stream buffer, no separate positioning).
 class CTileStoreItemInfo : public CBaseCore {
  public:
   CTileStoreItemInfo() = default;
   ~CTileStoreItemInfo() override;
 
   void Initialize(CImageRec* image, const std::string& storePath);
-  // Opens the file for update ("r+b" when it exists, "w+b" otherwise), unbuffered, 0600,
-  // never through a symbolic link. A failure keeps the stream object for another try.
+  // Opens the file for update (as it is when it exists, else made empty), 0600, never
+  // through a symbolic link. A failure leaves it closed for another try at the next use.
   int Open();
   void Close();
-  bool IsOpen() const;
+  bool IsOpen() const { return fFile >= 0; }
+
+  // Writes or reads count bytes at offset; 0 or the system's error code (a short transfer,
+  // such as a read past the end of the file, is kQVResultFailed).
+  int WriteAt(const uint8_t* bytes, uint64_t count, uint64_t offset);
+  int ReadAt(uint8_t* bytes, uint64_t count, uint64_t offset);
+  // Gives a slot that is about to be written for the first time its disk blocks at once
+  // (the file's size is left alone), which spares the file system reserving them page by
+  // page during the write. Advisory: a failure is left to the write to report.
+  void Reserve(uint64_t offset, uint64_t count);
 
   CImageRec* GetImage() const { return fImage; }
   const std::string& GetPath() const { return fPath; }
-  CBaseStreamFile* GetStream() const { return fStream; }
   int32_t TakeSlot() { return fNextSlot++; }
   int32_t GetNextSlot() const { return fNextSlot; }
 
  private:
   CImageRec* fImage = nullptr;
   std::string fPath;
-  CBaseStreamFile* fStream = nullptr;
+  int fFile = -1;
   int32_t fNextSlot = 0;
 };
 
