@@ -110,11 +110,14 @@ void PagedSequential(benchmark::State& state) {
 
 // Plain file I/O of the same bytes in tile-sized blocks. With range(0) = 0 every block comes
 // from (and goes to) one buffer that stays in the processor's cache; with a number of MB it
-// cycles through that much memory, as the tile cache's blocks do under its budget.
+// cycles through that much memory, as the tile cache's blocks do under its budget. With
+// range(1) = 1 each block's disk space is reserved (fallocate, size kept) just before it is
+// first written, as the tile store does for a slot.
 void PlainSequential(benchmark::State& state) {
   const std::string path = ScratchFolder() + "/plain.bin";
   const size_t tiles = TileRects().size();
   const size_t buffers = state.range(0) > 0 ? size_t(state.range(0)) * 1024 * 1024 / kTileBytes : 1;
+  const bool reserve = state.range(1) != 0;
   std::vector<std::vector<uint8_t>> pool(buffers, Block());
   std::vector<uint8_t>& out = pool[0];
   double writeSeconds = 0, readSeconds = 0, peak = 0;
@@ -122,9 +125,11 @@ void PlainSequential(benchmark::State& state) {
     ResetPeak();
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < tiles; ++i)
+    for (size_t i = 0; i < tiles; ++i) {
+      if (reserve) (void)fallocate(fd, FALLOC_FL_KEEP_SIZE, off_t(i * kTileBytes), off_t(kTileBytes));
       if (pwrite(fd, pool[i % buffers].data(), kTileBytes, off_t(i * kTileBytes)) != ssize_t(kTileBytes))
         state.SkipWithError("pwrite failed");
+    }
     writeSeconds = Seconds(start);
     start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < tiles; ++i) {
@@ -166,6 +171,9 @@ void PagedRandom(benchmark::State& state) {
   QVRef<CImageRecFile> image(new CImageRecFile());
   image->Initialize({0, 0, kWidth, kHeight}, kDepth, kPlanes, 2, 1, kQVImageDataSourceTiled, true);
   for (const _QVRect& r : rects) image->Write(r, 0, -1, Block().data(), 0, 0);
+  // The whole image in the store, as the plain file holds it: the changed tiles still in
+  // memory are saved now rather than by the first random reads that purge them.
+  if (image->Purge() != 0) state.SkipWithError("purge failed");
   for (auto _ : state) {
     for (size_t i : order) {
       if (image->Read(rects[i], 0, -1, out.data(), 0, 0) != 0) state.SkipWithError("read failed");
@@ -197,7 +205,7 @@ void PlainRandom(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PagedSequential)->Arg(256)->Arg(0)->ArgName("budget_mb")->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(PlainSequential)->Arg(0)->Arg(256)->ArgName("buffers_mb")->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(PlainSequential)->Args({0, 0})->Args({0, 1})->Args({256, 0})->Args({256, 1})->ArgNames({"buffers_mb", "reserve"})->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(PagedRandom)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainRandom)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
