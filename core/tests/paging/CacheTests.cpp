@@ -157,7 +157,9 @@ TEST(CacheBudget, PercentOfPhysicalMemory) {
   EXPECT_EQ(manager.GetCacheMem(), physical / 2);
   manager.SetCacheMemPercent(25);
   EXPECT_EQ(manager.GetCacheMem(), int64_t(0.25 * double(physical)));
-  if (physical == 16LL << 30) EXPECT_EQ(manager.GetCacheMem(), 4LL << 30);
+  if (physical == 16LL << 30) {
+    EXPECT_EQ(manager.GetCacheMem(), 4LL << 30);
+  }
 }
 
 TEST(CacheLog, ThousandsSeparators) {
@@ -261,4 +263,16 @@ TEST_F(CacheOrder, AWholeTileWriteReplacesWithoutLoadingAPartialOneLoadsFirst) {
   auto expected = second;
   std::memcpy(expected.data() + (5 * 512 + 5) * 4, pixel, 4);
   EXPECT_EQ(ReadRect<uint8_t>(fRecord.get(), {0, 0, 512, 512}), expected);
+}
+
+TEST_F(CacheOrder, StorageGivenBackByAPurgeIsTakenByTheNextTileAndClearedWhenItIsNew) {
+  const auto samples = Samples<uint8_t>(512 * 512 * 4, 13);
+  ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A
+  const uint8_t* a = fRecord->GetTileAt(0)->GetDataPtr();
+  for (int c = 1; c < 4; ++c) ASSERT_EQ(Touch(fRecord.get(), 0, c), 0);  // A saved and purged
+  QVRef<CImageRecFile> other = MakePaged({0, 0, 512, 512}, 8, 4);
+  ASSERT_EQ(Touch(other.get(), 0, 0), 0);  // a new tile in A's old storage (B purged)
+  EXPECT_EQ(other->GetTileAt(0)->GetDataPtr(), a);
+  for (uint8_t v : ReadRect<uint8_t>(other.get(), {0, 0, 512, 512})) ASSERT_EQ(v, 0);
+  EXPECT_EQ(ReadRect<uint8_t>(fRecord.get(), {0, 0, 512, 512}), samples);  // A loaded into B's
 }

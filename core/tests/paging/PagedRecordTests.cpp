@@ -70,6 +70,21 @@ TEST(PagedGrid, RectangleOverFourTilesKeepsTheCallersLayout) {
   EXPECT_EQ(one, samples[(199 * 300 + 299) * 3 + 2]);
 }
 
+TEST(PagedGrid, WholeTilesMoveThroughCallerBuffersAtAnyOffset) {
+  QVRef<CImageRecFile> record = MakePaged({0, 0, 1024, 512}, 16, 4);
+  const size_t bytes = size_t(512) * 512 * 8;
+  const auto samples = Samples<uint8_t>(bytes, 21);
+  for (size_t offset : {size_t(1), size_t(16), size_t(2064)}) {
+    SCOPED_TRACE(offset);
+    std::vector<uint8_t> in(bytes + offset), out(bytes + offset + 8, 0x33);
+    std::memcpy(in.data() + offset, samples.data(), bytes);
+    ASSERT_EQ(record->Write({512, 0, 512, 512}, 0, -1, in.data() + offset, 0, 0), 0);
+    ASSERT_EQ(record->Read({512, 0, 512, 512}, 0, -1, out.data() + offset + 8, 0, 0), 0);
+    EXPECT_EQ(std::memcmp(out.data() + offset + 8, samples.data(), bytes), 0);
+    EXPECT_EQ(out[offset + 7], 0x33);
+  }
+}
+
 TEST(PagedGrid, NativeTilesOutsideTheGridAndWithoutLoading) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 600, 100}, 8, 1);
   CImageTile* tile = reinterpret_cast<CImageTile*>(1);

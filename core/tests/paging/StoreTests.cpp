@@ -84,6 +84,18 @@ TEST(TileStore, SlotsInSaveOrderAtSlotTimesTileSize) {
   EXPECT_EQ(FileSize(file), -1);
 }
 
+TEST(TileStore, ASlotThatCannotBeReadFailsTheAccessAndLeavesTheTileWithoutStorage) {
+  QVRef<CImageRecFile> record = MakePaged({0, 0, 512, 512}, 16, 4);
+  const auto a = Samples<uint8_t>(size_t(kSlot16), 4);
+  ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, a.data(), 0, 0), 0);
+  ASSERT_EQ(record->Purge(), 0);  // saved to slot 0
+  ASSERT_EQ(truncate(ScratchFile(record.get()).c_str(), kSlot16 / 2), 0);
+  std::vector<uint8_t> out(static_cast<size_t>(kSlot16));
+  EXPECT_NE(record->Read({0, 0, 512, 512}, 0, -1, out.data(), 0, 0), 0);
+  EXPECT_FALSE(record->GetTileLoaded(0, 0));
+  EXPECT_FALSE(record->TileInUse());
+}
+
 TEST(TileStore, AtMostAHundredFilesAreOpenAndTheEarliestClosesFirst) {
   CTileStoreFile* store = CImageRecMgr::GetSharedInstance().GetStore();
   std::vector<QVRef<CImageRecFile>> records;

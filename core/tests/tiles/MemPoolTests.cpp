@@ -1,7 +1,9 @@
 // Memory pool: exact-size reuse, the byte counts of both lists, the owner found in the
-// block header, and use from several threads.
+// block header, blocks of whole huge pages, the cap on free bytes, and use from several
+// threads.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,45 @@ TEST(MemPool, TheOwnerLiesSixteenBytesBeforeTheData) {
   EXPECT_EQ(item->GetSize(), 77u);
   EXPECT_EQ(*reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) - 24), 77u);
   pool.ReleaseBlock(data);
+}
+
+TEST(MemPool, BlocksOfWholeHugePagesAreAlignedAndComeZeroedOnlyWhenNew) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  const uint32_t size = 2 * uint32_t(CMemPoolItem::kHugePage);  // 4 MB: used by no other test
+  bool zeroed = false;
+  auto* a = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(zeroed);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % CMemPoolItem::kHugePage, 0u);
+  const std::vector<uint8_t> zeros(size, 0);
+  EXPECT_EQ(std::memcmp(a, zeros.data(), size), 0);
+  CMemPoolItem* item = CMemPoolItem::FromData(a);
+  EXPECT_EQ(item->GetData(), a);
+  EXPECT_EQ(item->GetSize(), size);
+  std::memset(a, 0x5A, size);
+  pool.ReleaseBlock(a);
+  auto* b = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
+  EXPECT_EQ(b, a);
+  EXPECT_FALSE(zeroed);  // the last user's bytes are still there
+  EXPECT_EQ(b[size - 1], 0x5A);
+  pool.ReleaseBlock(b);
+}
+
+TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  const uint32_t size = 3u << 20;  // twelve of them are more than the cap
+  std::vector<void*> blocks;
+  for (int i = 0; i < 12; ++i) blocks.push_back(pool.GetBlock(size));
+  for (void* b : blocks) pool.ReleaseBlock(b);
+  EXPECT_LE(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes);
+  void* again = pool.GetBlock(size);
+  EXPECT_EQ(again, blocks.back());  // the latest released is kept and comes back first
+  pool.ReleaseBlock(again);
+  // A block larger than the cap is still kept for its next user.
+  void* large = pool.GetBlock(uint32_t(CMemPool::kMaxFreeBytes) + 4096);
+  pool.ReleaseBlock(large);
+  EXPECT_EQ(pool.GetBlock(uint32_t(CMemPool::kMaxFreeBytes) + 4096), large);
+  pool.ReleaseBlock(large);
 }
 
 TEST(MemPool, ServesSeveralThreads) {

@@ -77,19 +77,27 @@ TEST(ImageTile, FormatGivesColumnAndRowBytesAndStorageIsKeptWhenUnchanged) {
 }
 
 TEST(ImageTile, FreshStorageOfEveryKindReadsAsZero) {
-  // A pool block that comes back dirty must not hand its old bytes to the next tile.
-  void* dirty = CMemPool::GetSharedInstance().GetBlock(64 * 64 * 4);
-  std::memset(dirty, 0xAB, 64 * 64 * 4);
-  CMemPool::GetSharedInstance().ReleaseBlock(dirty);
-  for (int32_t kind : {kTileAllocData, kTileAllocHeap, kTileAllocVirtual, kTileAllocPool}) {
-    SCOPED_TRACE(kind);
-    QVRef<CImageTile> tile(new CImageTile(0, 0, 64, 64, 4, 8));
-    tile->SetAllocKind(kind);
-    ASSERT_EQ(tile->Realloc(), 0);
-    const uint8_t* p = tile->GetDataPtr();
-    ASSERT_NE(p, nullptr);
-    std::vector<uint8_t> zeros(64 * 64 * 4, 0);
-    EXPECT_EQ(std::memcmp(p, zeros.data(), zeros.size()), 0);
+  // A pool block that comes back dirty must not hand its old bytes to the next tile; the
+  // 16-bit RGBA size is a block of a whole huge page.
+  const struct {
+    int32_t side, planes, depth;
+  } formats[] = {{64, 4, 8}, {512, 4, 16}};
+  for (const auto& f : formats) {
+    const size_t bytes = size_t(f.side) * f.side * f.planes * (f.depth / 8);
+    void* dirty = CMemPool::GetSharedInstance().GetBlock(uint32_t(bytes));
+    std::memset(dirty, 0xAB, bytes);
+    CMemPool::GetSharedInstance().ReleaseBlock(dirty);
+    for (int32_t kind : {kTileAllocData, kTileAllocHeap, kTileAllocVirtual, kTileAllocPool}) {
+      SCOPED_TRACE(testing::Message() << "side " << f.side << " kind " << kind);
+      QVRef<CImageTile> tile(new CImageTile(0, 0, f.side, f.side, f.planes, f.depth));
+      tile->SetAllocKind(kind);
+      ASSERT_EQ(tile->Realloc(), 0);
+      const uint8_t* p = tile->GetDataPtr();
+      ASSERT_NE(p, nullptr);
+      if (kind == kTileAllocPool) EXPECT_EQ(p, dirty);
+      const std::vector<uint8_t> zeros(bytes, 0);
+      EXPECT_EQ(std::memcmp(p, zeros.data(), bytes), 0);
+    }
   }
 }
 
