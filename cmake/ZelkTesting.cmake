@@ -36,13 +36,15 @@ function(zelk_add_test_dir dir)
 endfunction()
 
 # Every test folder below <root> (one level) becomes a binary "<prefix>_<folder>_tests".
+# The folder "common" holds helpers shared by all of them: it is no binary of its own and
+# is on every binary's include path.
 function(zelk_add_test_tree root prefix)
   cmake_parse_arguments(ARG "" "" "LABELS;LIBS" ${ARGN})
   file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
   foreach(_d ${_dirs})
     if(IS_DIRECTORY ${_d})
       get_filename_component(_leaf ${_d} NAME)
-      if(_leaf STREQUAL "fuzz" OR _leaf STREQUAL "fixtures" OR _leaf STREQUAL "data")
+      if(_leaf STREQUAL "fuzz" OR _leaf STREQUAL "fixtures" OR _leaf STREQUAL "data" OR _leaf STREQUAL "common")
         continue()
       endif()
       # A folder holding a file named "TSAN" also runs under ThreadSanitizer.
@@ -53,6 +55,9 @@ function(zelk_add_test_tree root prefix)
         continue()  # the ThreadSanitizer tree builds only the threaded tests
       endif()
       zelk_add_test_dir(${_d} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
+      if(TARGET ${prefix}_${_leaf}_tests AND IS_DIRECTORY ${root}/common)
+        target_include_directories(${prefix}_${_leaf}_tests PRIVATE ${root}/common)
+      endif()
     endif()
   endforeach()
 endfunction()

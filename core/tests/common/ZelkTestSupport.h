@@ -1,0 +1,201 @@
+// Helpers shared by the core's test binaries: a private temporary ZELK_HOME, capture of the
+// log's lines, UTF-8 text of strings, file URLs and paths, and whole-file reads and writes.
+#pragma once
+
+#include <CoreFoundation/CFString.h>
+#include <CoreFoundation/CFURL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "BaseCF.h"  // CFHolder, BaseCreateString
+#include "QVLog.h"
+
+namespace zelktest {
+
+// The UTF-8 text of a string, whole; "<null>" for null.
+inline std::string Text(CFStringRef s) {
+  if (!s) return "<null>";
+  std::string out;
+  return BaseStringToUTF8(s, &out) ? out : "<unconvertible>";
+}
+
+// A new file URL for a path (the caller releases it, or holds it in a CFHolder).
+inline CFURLRef FileURL(const std::string& path, bool folder = false) {
+  return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.data()),
+                                                 static_cast<CFIndex>(path.size()), folder);
+}
+
+// The file-system path of a URL; "<null>" for null.
+inline std::string Path(CFURLRef url) {
+  if (!url) return "<null>";
+  UInt8 buffer[4096];
+  if (!CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer)) return "<unconvertible>";
+  return reinterpret_cast<const char*>(buffer);
+}
+
+// The whole file as std::string or std::vector<uint8_t>; empty when it cannot be read.
+template <class Bytes = std::string>
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replaces the whole file with bytes, making its folder first.
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// A new private (0700) temporary folder "<name>-XXXXXX" that ZELK_HOME points at while this
+// lives; the XDG folder variables are cleared so that nothing of the real home can leak in.
+// At the end the variables are put back and the folder is removed, whatever modes a test
+// left on its contents.
+class TempHome {
+ public:
+  explicit TempHome(const std::string& name = "zelk-test") {
+    for (const char* variable : kVariables) {
+      const char* value = getenv(variable);
+      fSaved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(variable);
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+      // Going on would leave the tests on the real home.
+      std::perror("zelktest::TempHome: mkdtemp");
+      std::abort();
+    }
+    fPath = pattern;
+    setenv("ZELK_HOME", fPath.c_str(), 1);
+  }
+  ~TempHome() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    chmod(fPath.c_str(), 0700);
+    for (auto it = fs::recursive_directory_iterator(fPath, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0700);
+    }
+    fs::remove_all(fPath, ec);
+    for (const auto& [variable, value] : fSaved) {
+      if (value)
+        setenv(variable, value->c_str(), 1);
+      else
+        unsetenv(variable);
+    }
+  }
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::string& Path() const { return fPath; }
+  // The path of name inside the home.
+  std::string File(const std::string& name) const { return fPath + "/" + name; }
+
+ private:
+  static constexpr const char* kVariables[] = {"ZELK_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                               "XDG_RUNTIME_DIR"};
+  std::string fPath;
+  std::vector<std::pair<const char*, std::optional<std::string>>> fSaved;
+};
+
+// One TempHome for the whole test binary, from before the first test to after the last:
+//   static auto* const kHome = ::testing::AddGlobalTestEnvironment(new zelktest::HomeEnvironment("zelk-x"));
+class HomeEnvironment : public ::testing::Environment {
+ public:
+  explicit HomeEnvironment(std::string name) : fName(std::move(name)) {}
+  void SetUp() override {
+    fHome.emplace(fName);
+    sPath = fHome->Path();
+  }
+  void TearDown() override { fHome.reset(); }
+  // The binary's home.
+  static const std::string& Path() { return sPath; }
+
+ private:
+  std::string fName;
+  std::optional<TempHome> fHome;
+  static inline std::string sPath;
+};
+
+// Keeps every line the log writes while it lives (from any thread), and counts the sink's
+// start-up and shut-down calls.
+class LogCapture {
+ public:
+  LogCapture() {
+    fLogger = QVLoggerCreate();
+    QVLoggerProcs procs{&LogCapture::OnLog, &LogCapture::OnStartup, &LogCapture::OnShutdown};
+    QVLoggerSetProcs(fLogger, &procs, this);
+    QVLogAddLogger(fLogger);
+  }
+  ~LogCapture() {
+    QVLogRemoveLogger(fLogger);
+    QVLoggerRelease(fLogger);
+  }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<std::string> Lines() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fLines;
+  }
+  // The number of lines that hold text.
+  int Count(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(fLock);
+    int n = 0;
+    for (const std::string& line : fLines) n += line.find(text) != std::string::npos;
+    return n;
+  }
+  bool Contains(const std::string& text) const { return Count(text) > 0; }
+  int Startups() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fStartups;
+  }
+  int Shutdowns() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fShutdowns;
+  }
+
+ private:
+  static void OnLog(void* context, CFStringRef line) {
+    auto* self = static_cast<LogCapture*>(context);
+    std::string text = Text(line);
+    std::lock_guard<std::mutex> lock(self->fLock);
+    self->fLines.push_back(std::move(text));
+  }
+  static void OnStartup(void* context) {
+    auto* self = static_cast<LogCapture*>(context);
+    std::lock_guard<std::mutex> lock(self->fLock);
+    ++self->fStartups;
+  }
+  static void OnShutdown(void* context) {
+    auto* self = static_cast<LogCapture*>(context);
+    std::lock_guard<std::mutex> lock(self->fLock);
+    ++self->fShutdowns;
+  }
+
+  QVLoggerRef fLogger = nullptr;
+  mutable std::mutex fLock;
+  std::vector<std::string> fLines;
+  int fStartups = 0;
+  int fShutdowns = 0;
+};
+
+}  // namespace zelktest
