@@ -12,36 +12,12 @@
 #include "QVLocale.h"
 #include "QVLog.h"
 #include "QVStream.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
-std::string Text(CFStringRef s) {
-  if (!s) return "<null>";
-  char buffer[256] = {0};
-  CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
-  return buffer;
-}
-
-// Counts the log lines that mention a text while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&LogCapture::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~LogCapture() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  size_t Lines() const { return fLines.size(); }
-
- private:
-  static void OnLog(void* context, CFStringRef line) { static_cast<LogCapture*>(context)->fLines.push_back(Text(line)); }
-  QVLoggerRef fLogger;
-  std::vector<std::string> fLines;
-};
+using zelktest::LogCapture;
+using zelktest::Text;
 
 QVDateComponents Make(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi, int32_t s, int16_t extra = 0,
                       uint8_t flag = 0) {
@@ -85,7 +61,7 @@ TEST(Date, ValidityRanges) {
     QVDateRef date = reinterpret_cast<QVDateRef>(1);
     EXPECT_EQ(QVDateCreate(&c.c, &date), c.result) << c.c.year << "-" << c.c.month << "-" << c.c.day << " "
                                                     << c.c.hour << ":" << c.c.minute << ":" << c.c.second;
-    EXPECT_EQ(log.Lines(), 0u);  // 1029 is an answer, not logged
+    EXPECT_EQ(log.Lines().size(), 0u);  // 1029 is an answer, not logged
     if (c.result == 0) {
       ASSERT_NE(date, nullptr);
       QVDateComponents back;
@@ -107,7 +83,7 @@ TEST(Date, NullArgumentsAreLoggedAndRefused) {
   EXPECT_EQ(QVDateCreate(nullptr, &date), 1005);
   EXPECT_EQ(QVDateCreateWithUnixTime(0, nullptr), 1005);
   EXPECT_EQ(QVDateGetComponents(nullptr, &c), 1005);
-  EXPECT_EQ(log.Lines(), 4u);
+  EXPECT_EQ(log.Lines().size(), 4u);
   EXPECT_EQ(QVDateShow(nullptr), nullptr);
   QVDateRetain(nullptr);  // ignored
   QVDateRelease(nullptr);
@@ -140,7 +116,7 @@ TEST(Date, UnixTimeInUTCAndTextForm) {
   QVDateRef date = reinterpret_cast<QVDateRef>(1);
   EXPECT_EQ(QVDateCreateWithUnixTime(INT64_MAX, &date), 1003);  // no calendar year holds it
   EXPECT_EQ(date, nullptr);
-  EXPECT_GE(log.Lines(), 1u);  // where detected, and again by the handle function
+  EXPECT_GE(log.Lines().size(), 1u);  // where detected, and again by the handle function
 }
 
 TEST(Date, StreamRecordRoundTripsIn36Bytes) {

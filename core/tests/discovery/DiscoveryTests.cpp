@@ -20,6 +20,7 @@
 #include "QVLog.h"
 #include "QVNetService.h"
 #include "ZelkDNSSD.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ const CFStringRef kDomain = CFSTR("local");
 // A temporary ZELK_HOME for one test.
 class DiscoveryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zelk-discovery-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home = pattern;
-    setenv("ZELK_HOME", home.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZELK_HOME");
-    std::filesystem::remove_all(home);
-  }
   std::string RegistryPath() {
     char path[4096];
     EXPECT_EQ(ZelkDNSServiceGetRegistryPath(path, sizeof path), kDNSServiceErr_NoError);
@@ -50,7 +41,7 @@ class DiscoveryTest : public ::testing::Test {
       if (e.path().extension() == ".svc") files.push_back(e.path().string());
     return files;
   }
-  std::string home;
+  zelktest::TempHome home{"zelk-discovery"};
 };
 
 QVNetServiceRef Publish(CFStringRef name, uint16_t port, CFStringRef token = nullptr) {
@@ -74,51 +65,24 @@ uint16_t Find(CFStringRef name, int* browseResult = nullptr, std::string* token 
     EXPECT_EQ(QVNetServiceResolve(s), 0);
     port = QVNetServiceRecGetPort(rec);
     if (token) {
-      CFStringRef t = QVNetServiceRecGetTokenCopy(rec);
-      char buf[300] = {};
-      if (t) {
-        CFStringGetCString(t, buf, sizeof buf, kCFStringEncodingUTF8);
-        CFRelease(t);
-      }
-      *token = buf;
+      CFHolder<CFStringRef> t(QVNetServiceRecGetTokenCopy(rec));
+      *token = t ? zelktest::Text(t.get()) : "";
     }
   }
   QVNetServiceRelease(s);
   return port;
 }
 
-struct LogCapture {
-  std::mutex lock;
-  std::vector<std::string> lines;
-  static void Log(void* context, CFStringRef line) {
-    auto* self = static_cast<LogCapture*>(context);
-    char buf[2048] = {};
-    CFStringGetCString(line, buf, sizeof buf, kCFStringEncodingUTF8);
-    std::lock_guard<std::mutex> g(self->lock);
-    self->lines.push_back(buf);
-  }
-  bool Has(const std::string& text) {
-    std::lock_guard<std::mutex> g(lock);
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
-
 }  // namespace
 
 TEST_F(DiscoveryTest, PublishedServiceIsFoundWithItsPortAndToken) {
-  LogCapture capture;
-  QVLoggerRef logger = QVLoggerCreate();
-  QVLoggerProcs procs{&LogCapture::Log, nullptr, nullptr};
-  QVLoggerSetProcs(logger, &procs, &capture);
-  QVLogAddLogger(logger);
+  zelktest::LogCapture capture;
 
   QVNetServiceRef published = Publish(CFSTR("Zelk Layers 2023"), 54321, CFSTR("abc123"));
   std::string token;
   EXPECT_EQ(Find(CFSTR("Zelk Layers 2023"), nullptr, &token), 54321);
   EXPECT_EQ(token, "abc123");
-  EXPECT_TRUE(capture.Has("Service Publish succeeded: "));
+  EXPECT_TRUE(capture.Contains("Service Publish succeeded: "));
 
   // The registry is private: folder 0700, entries 0600.
   struct stat st;
@@ -134,9 +98,6 @@ TEST_F(DiscoveryTest, PublishedServiceIsFoundWithItsPortAndToken) {
   int rc = 0;
   EXPECT_EQ(Find(CFSTR("Zelk Layers 2023"), &rc), 0);
   EXPECT_EQ(rc, -1);
-
-  QVLogRemoveLogger(logger);
-  QVLoggerRelease(logger);
 }
 
 TEST_F(DiscoveryTest, ResolvedEntryCarriesTheTXTRecordOf2048ZeroBytes) {

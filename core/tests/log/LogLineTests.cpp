@@ -11,77 +11,47 @@
 
 #include "QVLog.h"
 #include "QVProcess.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
-std::string ToUTF8(CFStringRef s) {
-  CFIndex len = CFStringGetLength(s);
-  CFIndex max = CFStringGetMaximumSizeForEncoding(len, kCFStringEncodingUTF8) + 1;
-  std::string out(static_cast<size_t>(max), '\0');
-  CFStringGetCString(s, out.data(), max, kCFStringEncodingUTF8);
-  out.resize(std::strlen(out.c_str()));
-  return out;
-}
-
-// A sink that keeps every line it is given.
-class CapturingSink {
- public:
-  CapturingSink() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&CapturingSink::OnLog, &CapturingSink::OnStartup, &CapturingSink::OnShutdown};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~CapturingSink() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  std::vector<std::string> lines;
-  int startups = 0;
-  int shutdowns = 0;
-
- private:
-  static void OnLog(void* ctx, CFStringRef line) { static_cast<CapturingSink*>(ctx)->lines.push_back(ToUTF8(line)); }
-  static void OnStartup(void* ctx) { static_cast<CapturingSink*>(ctx)->startups++; }
-  static void OnShutdown(void* ctx) { static_cast<CapturingSink*>(ctx)->shutdowns++; }
-  QVLoggerRef fLogger;
-};
+using zelktest::LogCapture;
 
 const char* kStamp = R"(\d{4}-\d{2}-\d{2} \d{1,2}:\d{2}:\d{2} )";
 
 }  // namespace
 
 TEST(LogLine, EventLineHasTheDefaultFormat) {
-  CapturingSink sink;
+  LogCapture sink;
   QVLogEvent(1005, "/some/folder/x.cpp", 52);
   QVLogEvent(7, "plain.cpp", 3);
-  ASSERT_EQ(sink.lines.size(), 2u);
-  EXPECT_TRUE(std::regex_match(sink.lines[0],
+  ASSERT_EQ(sink.Lines().size(), 2u);
+  EXPECT_TRUE(std::regex_match(sink.Lines()[0],
                                std::regex(R"(^\d{4}-\d{2}-\d{2} \d{1,2}:\d{2}:\d{2} Zelk - Event \(1005\) on line 52 of x\.cpp\n$)")))
-      << sink.lines[0];
-  EXPECT_TRUE(std::regex_match(sink.lines[1], std::regex(std::string("^") + kStamp + "Zelk - Event \\(7\\) on line 3 of plain\\.cpp\n$")))
-      << sink.lines[1];
+      << sink.Lines()[0];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - Event \\(7\\) on line 3 of plain\\.cpp\n$")))
+      << sink.Lines()[1];
 }
 
 TEST(LogLine, SourceAndErrorNumber) {
-  CapturingSink sink;
+  LogCapture sink;
   QVLogWithParams(1, CFSTR("Helper"), -3, CFSTR("open %@ failed"), CFSTR("a.txt"));
   QVLogWithParams(2, nullptr, 0, CFSTR("count %d"), 12);
   QVLogSetSource(CFSTR("Proxy"));
   QVLogNoArgs(CFSTR("100% plain"));
   QVLogSetSource(nullptr);
   QVLogError(CFSTR("Comp"), 1003, "a/b/c.cpp", 9);
-  ASSERT_EQ(sink.lines.size(), 4u);
-  EXPECT_TRUE(std::regex_match(sink.lines[0], std::regex(std::string("^") + kStamp + "Helper - open a\\.txt failed Error Number = -3\n$")))
-      << sink.lines[0];
-  EXPECT_TRUE(std::regex_match(sink.lines[1], std::regex(std::string("^") + kStamp + "Zelk - count 12\n$"))) << sink.lines[1];
-  EXPECT_TRUE(std::regex_match(sink.lines[2], std::regex(std::string("^") + kStamp + "Proxy - 100% plain\n$"))) << sink.lines[2];
-  EXPECT_TRUE(std::regex_match(sink.lines[3], std::regex(std::string("^") + kStamp + "Comp - Event \\(1003\\) on line 9 of c\\.cpp\n$")))
-      << sink.lines[3];
+  ASSERT_EQ(sink.Lines().size(), 4u);
+  EXPECT_TRUE(std::regex_match(sink.Lines()[0], std::regex(std::string("^") + kStamp + "Helper - open a\\.txt failed Error Number = -3\n$")))
+      << sink.Lines()[0];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - count 12\n$"))) << sink.Lines()[1];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[2], std::regex(std::string("^") + kStamp + "Proxy - 100% plain\n$"))) << sink.Lines()[2];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[3], std::regex(std::string("^") + kStamp + "Comp - Event \\(1003\\) on line 9 of c\\.cpp\n$")))
+      << sink.Lines()[3];
 }
 
 TEST(LogLine, StyleFlagsAndLevels) {
-  CapturingSink sink;
+  LogCapture sink;
   QVLogStyle style = QVLogGetDefaultLogStyle();
   EXPECT_TRUE(style.newline);
   EXPECT_TRUE(style.timeStamp);
@@ -99,15 +69,15 @@ TEST(LogLine, StyleFlagsAndLevels) {
   QVLogWithStyle(&style, CFSTR("too verbose"));
   QVLogWithParams(7, nullptr, 0, CFSTR("never"));
 
-  ASSERT_EQ(sink.lines.size(), 3u);
-  EXPECT_EQ(sink.lines[0], "bare");
-  EXPECT_EQ(sink.lines[1], "[m" + std::to_string(QVProcessGetCurrentThreadID()) + "] marked");
-  EXPECT_TRUE(std::regex_match(sink.lines[2], std::regex(R"(^\[ \d+\] other$)"))) << sink.lines[2];
+  ASSERT_EQ(sink.Lines().size(), 3u);
+  EXPECT_EQ(sink.Lines()[0], "bare");
+  EXPECT_EQ(sink.Lines()[1], "[m" + std::to_string(QVProcessGetCurrentThreadID()) + "] marked");
+  EXPECT_TRUE(std::regex_match(sink.Lines()[2], std::regex(R"(^\[ \d+\] other$)"))) << sink.Lines()[2];
 }
 
 // Indentation is process-wide state, so one test walks it from the start.
 TEST(LogLine, IndentationIsFixedPerThreadAndWrapsAfterAHundred) {
-  CapturingSink sink;
+  LogCapture sink;
   QVLogStyle style = QVLogGetDefaultLogStyle();
   style.timeStamp = false;
   style.newline = false;
@@ -116,7 +86,7 @@ TEST(LogLine, IndentationIsFixedPerThreadAndWrapsAfterAHundred) {
   std::thread([&] { QVLogWithStyle(&style, CFSTR("b")); }).join();
   std::thread([&] { QVLogWithStyle(&style, CFSTR("c")); }).join();
   QVLogWithStyle(&style, CFSTR("d"));
-  EXPECT_EQ(sink.lines, (std::vector<std::string>{"a", " b", "  c", "d"}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"a", " b", "  c", "d"}));
 
   // Threads 3..99 take the next values; the thread that meets 100 keeps it and
   // with the wrap flag the counter starts again at 1.
@@ -124,51 +94,52 @@ TEST(LogLine, IndentationIsFixedPerThreadAndWrapsAfterAHundred) {
   for (int i = 3; i < 100; ++i) std::thread([&] { QVLogWithStyle(&style, CFSTR("x")); }).join();
   std::thread([&] { QVLogWithStyle(&style, CFSTR("hundred")); }).join();
   std::thread([&] { QVLogWithStyle(&style, CFSTR("wrapped")); }).join();
-  ASSERT_EQ(sink.lines.size(), 4u + 97u + 2u);
-  EXPECT_EQ(sink.lines[4 + 96], std::string(99, ' ') + "x");
-  EXPECT_EQ(sink.lines[4 + 97], std::string(100, ' ') + "hundred");
-  EXPECT_EQ(sink.lines[4 + 98], " wrapped");
+  ASSERT_EQ(sink.Lines().size(), 4u + 97u + 2u);
+  EXPECT_EQ(sink.Lines()[4 + 96], std::string(99, ' ') + "x");
+  EXPECT_EQ(sink.Lines()[4 + 97], std::string(100, ' ') + "hundred");
+  EXPECT_EQ(sink.Lines()[4 + 98], " wrapped");
 }
 
 TEST(LogLine, SinksStartAndStop) {
-  CapturingSink first;
-  EXPECT_EQ(first.startups, 1);
+  LogCapture first;
+  EXPECT_EQ(first.Startups(), 1);
   {
-    CapturingSink second;
+    LogCapture second;
     QVLogNoArgs(CFSTR("both"));
-    EXPECT_EQ(second.lines.size(), 1u);
+    EXPECT_EQ(second.Lines().size(), 1u);
   }
   QVLogNoArgs(CFSTR("first only"));
-  EXPECT_EQ(first.lines.size(), 2u);
-  EXPECT_EQ(first.shutdowns, 0);
+  EXPECT_EQ(first.Lines().size(), 2u);
+  EXPECT_EQ(first.Shutdowns(), 0);
 
   QVLogRemoveAllLoggers();  // removes without calling Shutdown
   QVLogNoArgs(CFSTR("nobody"));
-  EXPECT_EQ(first.lines.size(), 2u);
-  EXPECT_EQ(first.shutdowns, 0);
+  EXPECT_EQ(first.Lines().size(), 2u);
+  EXPECT_EQ(first.Shutdowns(), 0);
 }
 
 TEST(LogLine, CancelledIsNeverLogged) {
-  CapturingSink sink;
+  LogCapture sink;
   QVLogEvent(1007, "x.cpp", 1);
   QV_LOG_EVENT(1007);
   QV_LOG_EVENT(0);
   QV_LOG_EVENT(1003);
-  ASSERT_EQ(sink.lines.size(), 1u);
-  EXPECT_NE(sink.lines[0].find("Event (1003) on line"), std::string::npos);
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_NE(sink.Lines()[0].find("Event (1003) on line"), std::string::npos);
 }
 
 TEST(LogLine, UTF8TraceIsCutAtItsBuffer) {
-  CapturingSink sink;
+  LogCapture sink;
   std::string big(1048574 + 100, 'q');
   QVLogUTF8("%s", big.c_str());
   QVLogUTF8("value %d and %s", 5, "text");
   QVLogUTF8("%s", "\xff\xfe not utf-8");
-  ASSERT_EQ(sink.lines.size(), 2u);
+  ASSERT_EQ(sink.Lines().size(), 2u);
   // The line holds the time stamp, the source, the text and a newline.
-  const std::string& line = sink.lines[0];
+  const std::vector<std::string> lines = sink.Lines();
+  const std::string& line = lines[0];
   size_t dash = line.find(" - ");
   ASSERT_NE(dash, std::string::npos);
   EXPECT_EQ(line.size() - (dash + 3) - 1, 1048574u);
-  EXPECT_NE(sink.lines[1].find("value 5 and text\n"), std::string::npos);
+  EXPECT_NE(sink.Lines()[1].find("value 5 and text\n"), std::string::npos);
 }

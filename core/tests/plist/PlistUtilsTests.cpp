@@ -9,6 +9,7 @@
 
 #include "QVLog.h"
 #include "QVUtilsPlist.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -36,34 +37,7 @@ CFDictionaryRef Sample() {
   return d;
 }
 
-// Keeps every log line written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&LogCapture::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~LogCapture() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : fLines) n += line.find(text) != std::string::npos;
-    return n;
-  }
-
- private:
-  static void OnLog(void* context, CFStringRef line) {
-    char buffer[1024] = {0};
-    CFStringGetCString(line, buffer, sizeof buffer, kCFStringEncodingUTF8);
-    static_cast<LogCapture*>(context)->fLines.push_back(buffer);
-  }
-  QVLoggerRef fLogger;
-  std::vector<std::string> fLines;
-};
+using zelktest::LogCapture;
 
 TEST(PlistUtils, EmptyDictionaryTextIsFiveLines) {
   CFDictionaryRef empty = CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
