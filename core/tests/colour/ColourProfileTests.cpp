@@ -17,7 +17,7 @@
 #include "QVProduct.h"
 #include "QVUtilsDictionary.h"
 
-static ::testing::Environment* const kHome = ::testing::AddGlobalTestEnvironment(new ColourHomeEnvironment());
+static ::testing::Environment* const kHome = ::testing::AddGlobalTestEnvironment(new zelktest::HomeEnvironment("zelk-colour"));
 
 namespace {
 
@@ -32,13 +32,13 @@ class ProfileFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    fRoot = ColourHomeEnvironment::Path() + "/folders" + std::to_string(counter++);
+    fRoot = zelktest::HomeEnvironment::Path() + "/folders" + std::to_string(counter++);
     fShared = fRoot + "/shared/Profiles";
     fUser = fRoot + "/user/Profiles";
     fs::create_directories(fShared);
     fs::create_directories(fUser);
-    CFURLRef shared = CreateFileURL(fShared, true);
-    CFURLRef user = CreateFileURL(fUser, true);
+    CFURLRef shared = FileURL(fShared, true);
+    CFURLRef user = FileURL(fUser, true);
     LCMSColorProfile::SetColorProfileFolders(shared, user);
     CFRelease(shared);
     CFRelease(user);
@@ -119,7 +119,7 @@ TEST(ColourProfile, InitializeFindsTheProfilesFoldersOfTheFamily) {
   const std::string own = pathOf(user);
   EXPECT_NE(shared, own);
   for (const std::string& path : {shared, own}) {
-    EXPECT_EQ(0u, path.rfind(ColourHomeEnvironment::Path(), 0)) << path;  // under ZELK_HOME
+    EXPECT_EQ(0u, path.rfind(zelktest::HomeEnvironment::Path(), 0)) << path;  // under ZELK_HOME
     EXPECT_EQ("Common 2023/Profiles", path.substr(path.size() - 20)) << path;
     EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path())) << path;  // the family folder is made
   }
@@ -199,7 +199,7 @@ TEST_F(ProfileFolders, ListingKeepsRGBProfilesWithIccNames) {
 
   // A description of a folder profile loads it.
   QVRef<LCMSColorProfile> p(new LCMSColorProfile);
-  CFURLRef url = CreateFileURL(fShared + "/Display.ICM");
+  CFURLRef url = FileURL(fShared + "/Display.ICM");
   CImageColorProfileDesc* desc = nullptr;
   ASSERT_EQ(0, LCMSColorProfile::MakeDescFromPath(url, &desc));
   ASSERT_NE(nullptr, desc);
@@ -225,9 +225,9 @@ TEST_F(ProfileFolders, ImportCopiesIntoTheChosenFolderButNotBuiltInNames) {
   const std::string outside = fRoot + "/outside";
   WriteFile(outside + "/adobergb1998.icc", RGBProfile(L"Pretender"));
   WriteFile(outside + "/Paper.icc", RGBProfile(L"Paper"));
-  CFURLRef pretender = CreateFileURL(outside + "/adobergb1998.icc");
-  CFURLRef paper = CreateFileURL(outside + "/Paper.icc");
-  CFURLRef missing = CreateFileURL(outside + "/Missing.icc");
+  CFURLRef pretender = FileURL(outside + "/adobergb1998.icc");
+  CFURLRef paper = FileURL(outside + "/Paper.icc");
+  CFURLRef missing = FileURL(outside + "/Missing.icc");
   CFURLRef copy = nullptr;
 
   EXPECT_EQ(1056, LCMSColorProfile::ImportColorProfile(pretender, true, &copy));
@@ -249,7 +249,7 @@ TEST_F(ProfileFolders, ImportCopiesIntoTheChosenFolderButNotBuiltInNames) {
   EXPECT_EQ(0, LCMSColorProfile::IsUserColorProfileValid(paper, &valid));
   EXPECT_TRUE(valid);
   WriteFile(outside + "/Ink.icc", CMYKProfile());
-  CFURLRef ink = CreateFileURL(outside + "/Ink.icc");
+  CFURLRef ink = FileURL(outside + "/Ink.icc");
   EXPECT_EQ(0, LCMSColorProfile::IsUserColorProfileValid(ink, &valid));
   EXPECT_FALSE(valid);
   valid = true;
@@ -261,7 +261,7 @@ TEST_F(ProfileFolders, ImportCopiesIntoTheChosenFolderButNotBuiltInNames) {
 
 TEST_F(ProfileFolders, PrinterProfilesComeFromTheUserICCFolderAndLoadByDisplayName) {
   // The system folder may hold printer profiles of its own; only ours are looked for.
-  const std::string icc = ColourHomeEnvironment::Path() + "/.local/share/icc";
+  const std::string icc = zelktest::HomeEnvironment::Path() + "/.local/share/icc";
   WriteFile(icc + "/vendor/ZelkTestPrinter.icm", RGBProfile(L"Zelk Test Printer", cmsSigOutputClass));
   WriteFile(icc + "/ZelkTestMonitor.icc", RGBProfile(L"Zelk Test Monitor", cmsSigDisplayClass));
   CFArrayRef printers = nullptr;

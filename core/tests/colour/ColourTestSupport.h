@@ -1,39 +1,21 @@
-// Helpers of the colour tests: a temporary ZELK_HOME, ICC profiles made with Little CMS
-// (version, device class, model, description and colour space chosen), and log capture.
+// Helpers of the colour tests: ICC profiles made with Little CMS (version, device class,
+// model, description and colour space chosen) and the shared test helpers they use.
 #pragma once
 
 #include <CoreFoundation/CFData.h>
-#include <CoreFoundation/CFURL.h>
 #include <gtest/gtest.h>
 #include <lcms2.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
-#include "QVLog.h"
+#include "ZelkTestSupport.h"
 
-class ColourHomeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char pattern[] = "/tmp/zelk-colour-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    fPath = made;
-    setenv("ZELK_HOME", fPath.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(fPath, ec);
-  }
-  static const std::string& Path() { return fPath; }
-
- private:
-  static inline std::string fPath;
-};
+// The temporary home, log capture, text, file URLs and whole files are the shared ones.
+using zelktest::FileURL;
+using zelktest::LogCapture;
+using zelktest::Text;
+using zelktest::WriteFile;
 
 struct ProfileSpec {
   double version = 2.1;
@@ -80,46 +62,3 @@ inline std::vector<uint8_t> MakeProfileBytes(const ProfileSpec& spec) {
 inline CFDataRef CreateData(const std::vector<uint8_t>& bytes) {
   return CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
 }
-
-inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline CFURLRef CreateFileURL(const std::string& path, bool folder = false) {
-  return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.c_str()),
-                                                 static_cast<CFIndex>(path.size()), folder);
-}
-
-inline std::string Text(CFStringRef s) {
-  if (!s) return "<null>";
-  char buffer[2048] = {0};
-  CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
-  return buffer;
-}
-
-// Keeps every log line written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&LogCapture::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~LogCapture() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : fLines) n += line.find(text) != std::string::npos;
-    return n;
-  }
-
- private:
-  static void OnLog(void* context, CFStringRef line) { static_cast<LogCapture*>(context)->fLines.push_back(Text(line)); }
-  QVLoggerRef fLogger;
-  std::vector<std::string> fLines;
-};

@@ -14,9 +14,9 @@ TEST(ColourThreads, OneProfileUsedFromSeveralThreads) {
   QVRef<LCMSColorProfile> shared(new LCMSColorProfile);
   ASSERT_EQ(0, shared->LoadStandard(0x73726762));
   CFDataRef cube = CreateData(std::vector<uint8_t>(96, 0));
-  const std::string folder = ColourHomeEnvironment::Path() + "/threads";
+  const std::string folder = zelktest::HomeEnvironment::Path() + "/threads";
   std::filesystem::create_directories(folder);
-  CFURLRef url = CreateFileURL(folder, true);
+  CFURLRef url = FileURL(folder, true);
 
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

@@ -150,7 +150,7 @@ TEST(ColourHandle, ImportIntoTheUserFolder) {
   spec.description = L"Imported screen";
   WriteFile(dir + "/Mine.icc", MakeProfileBytes(spec));
   WriteFile(dir + "/adobergb1998.icc", MakeProfileBytes(spec));
-  CFURLRef mine = CreateFileURL(dir + "/Mine.icc");
+  CFURLRef mine = FileURL(dir + "/Mine.icc");
   QVColorProfileDescRef desc = nullptr;
   ASSERT_EQ(0, QVColorProfileImportUserColorProfile(mine, &desc));
   ASSERT_NE(nullptr, desc);
@@ -164,7 +164,7 @@ TEST(ColourHandle, ImportIntoTheUserFolder) {
   EXPECT_TRUE(valid);
   CFRelease(mine);
 
-  CFURLRef builtIn = CreateFileURL(dir + "/adobergb1998.icc");
+  CFURLRef builtIn = FileURL(dir + "/adobergb1998.icc");
   desc = reinterpret_cast<QVColorProfileDescRef>(1);
   EXPECT_EQ(1056, QVColorProfileImportUserColorProfile(builtIn, &desc));
   EXPECT_EQ(nullptr, desc);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "Color/LCMSColorProfile.h"
@@ -16,11 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string SharedProfilesFolder() {
   CFURLRef factory = nullptr, user = nullptr;
@@ -75,7 +69,7 @@ TEST_F(ColourStartupHome, EmptyHeadlessHomeGetsTheThreeStandardFiles) {
     const std::string path = folder + "/" + e.file;
     ASSERT_EQ(0, stat(path.c_str(), &st)) << path;
     EXPECT_EQ(0600u, st.st_mode & 0777) << path;
-    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const std::vector<uint8_t> bytes = zelktest::ReadFile<std::vector<uint8_t>>(path);
     ASSERT_GE(bytes.size(), 128u);
     EXPECT_EQ(2, bytes[8]);
     EXPECT_EQ(0x10, bytes[9]);
@@ -171,9 +165,9 @@ TEST_F(ColourStartupHome, ExistingFilesAreKeptMissingOnesMade) {
   WriteFile(folder + "/AdobeRGB1998.icc", mine);
   fs::remove(folder + "/ProPhoto.icm");
   ASSERT_EQ(0, QVColorProfileInitialize(TestProduct()));
-  EXPECT_EQ(mine, ReadBytes(folder + "/AdobeRGB1998.icc"));
+  EXPECT_EQ(mine, zelktest::ReadFile<std::vector<uint8_t>>(folder + "/AdobeRGB1998.icc"));
   ASSERT_TRUE(fs::exists(folder + "/ProPhoto.icm"));
-  CFDataRef data = CreateData(ReadBytes(folder + "/ProPhoto.icm"));
+  CFDataRef data = CreateData(zelktest::ReadFile<std::vector<uint8_t>>(folder + "/ProPhoto.icm"));
   int32_t space = 0;
   QVColorProfileStandardProfile code = 0;
   EXPECT_EQ(0, QVColorProfileGetICCParams(data, &space, &code));
