@@ -55,6 +55,24 @@ pid_t StoreFolderPID(const std::string& name) {
 // True when no process at all (of any user) has the id.
 bool NoProcessHas(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
 
+// Moves count bytes at offset with pread or pwrite, going on after partial transfers and
+// interruptions; the end of the file before count bytes is kQVResultFailed.
+template <class Bytes, class Transfer>
+int TransferAt(int file, Bytes bytes, uint64_t count, uint64_t offset, Transfer transfer) {
+  if (file < 0) return EBADF;
+  if (count > uint64_t(INT64_MAX) || offset > uint64_t(INT64_MAX) - count) return EINVAL;
+  while (count > 0) {
+    const ssize_t done = transfer(file, bytes, size_t(count), off_t(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno != 0 ? errno : kQVResultFailed;
+    if (done == 0) return kQVResultFailed;
+    bytes += done;
+    count -= uint64_t(done);
+    offset += uint64_t(done);
+  }
+  return 0;
+}
+
 }  // namespace
 
 // ---- CTileStore ----
@@ -159,33 +177,11 @@ void CTileStoreItemInfo::Close() {
 }
 
 int CTileStoreItemInfo::WriteAt(const uint8_t* bytes, uint64_t count, uint64_t offset) {
-  if (fFile < 0) return EBADF;
-  if (count > uint64_t(INT64_MAX) || offset > uint64_t(INT64_MAX) - count) return EINVAL;
-  while (count > 0) {
-    const ssize_t done = pwrite(fFile, bytes, size_t(count), off_t(offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) return errno != 0 ? errno : kQVResultFailed;
-    if (done == 0) return kQVResultFailed;
-    bytes += done;
-    count -= uint64_t(done);
-    offset += uint64_t(done);
-  }
-  return 0;
+  return TransferAt(fFile, bytes, count, offset, pwrite);
 }
 
 int CTileStoreItemInfo::ReadAt(uint8_t* bytes, uint64_t count, uint64_t offset) {
-  if (fFile < 0) return EBADF;
-  if (count > uint64_t(INT64_MAX) || offset > uint64_t(INT64_MAX) - count) return EINVAL;
-  while (count > 0) {
-    const ssize_t done = pread(fFile, bytes, size_t(count), off_t(offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) return errno != 0 ? errno : kQVResultFailed;
-    if (done == 0) return kQVResultFailed;  // past the end: a slot is always written whole
-    bytes += done;
-    count -= uint64_t(done);
-    offset += uint64_t(done);
-  }
-  return 0;
+  return TransferAt(fFile, bytes, count, offset, pread);
 }
 
 void CTileStoreItemInfo::Reserve(uint64_t offset, uint64_t count) {
