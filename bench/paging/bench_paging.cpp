@@ -183,18 +183,23 @@ void PagedRandom(benchmark::State& state) {
   state.counters["tiles_per_s"] = benchmark::Counter(double(kRandomReads), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Random tile reads with pread, into one buffer (range(0) = 0) or cycling through that many
+// MB of buffers, as the tile cache's blocks do under its budget.
 void PlainRandom(benchmark::State& state) {
   const std::string path = ScratchFolder() + "/plain-random.bin";
   const size_t tiles = TileRects().size();
   const auto order = RandomTiles(tiles);
-  std::vector<uint8_t> out(kTileBytes);
+  const size_t buffers = state.range(0) > 0 ? size_t(state.range(0)) * 1024 * 1024 / kTileBytes : 1;
+  std::vector<std::vector<uint8_t>> pool(buffers, std::vector<uint8_t>(kTileBytes));
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   for (size_t i = 0; i < tiles; ++i) (void)!pwrite(fd, Block().data(), kTileBytes, off_t(i * kTileBytes));
+  size_t next = 0;
   for (auto _ : state) {
     for (size_t i : order) {
-      if (pread(fd, out.data(), kTileBytes, off_t(i * kTileBytes)) != ssize_t(kTileBytes))
+      auto& into = pool[next++ % buffers];
+      if (pread(fd, into.data(), kTileBytes, off_t(i * kTileBytes)) != ssize_t(kTileBytes))
         state.SkipWithError("pread failed");
-      benchmark::DoNotOptimize(out.data());
+      benchmark::DoNotOptimize(into.data());
     }
   }
   close(fd);
@@ -206,8 +211,8 @@ void PlainRandom(benchmark::State& state) {
 
 BENCHMARK(PagedSequential)->Arg(256)->Arg(0)->ArgName("budget_mb")->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(PlainSequential)->Args({0, 0})->Args({0, 1})->Args({256, 0})->Args({256, 1})->ArgNames({"buffers_mb", "reserve"})->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(PagedRandom)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainRandom)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PagedRandom)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainRandom)->Arg(0)->Arg(256)->ArgName("buffers_mb")->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
