@@ -94,7 +94,9 @@ TEST(ImageTile, FreshStorageOfEveryKindReadsAsZero) {
       ASSERT_EQ(tile->Realloc(), 0);
       const uint8_t* p = tile->GetDataPtr();
       ASSERT_NE(p, nullptr);
-      if (kind == kTileAllocPool) EXPECT_EQ(p, dirty);
+      if (kind == kTileAllocPool) {
+        EXPECT_EQ(p, dirty);
+      }
       const std::vector<uint8_t> zeros(bytes, 0);
       EXPECT_EQ(std::memcmp(p, zeros.data(), bytes), 0);
     }
