@@ -1,37 +1,29 @@
-// Helpers of the image handle, access and warp tests: a temporary ZELK_HOME for the process
-// (paged images keep their scratch store under it), the blitters started, images made
-// through the handle interface and read back whole.
+// Helpers of the image handle, access and warp tests: the binary's temporary ZELK_HOME (paged
+// images keep their scratch store under it) with the blitters started, images made through
+// the handle interface and read back whole.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "QVAccelerate.h"
 #include "QVImage.h"
+#include "ZelkTestSupport.h"
 
-class ImageTestEnvironment : public ::testing::Environment {
+// The binary's temporary home, with the blitters started.
+class ImageTestEnvironment : public zelktest::HomeEnvironment {
  public:
+  ImageTestEnvironment() : HomeEnvironment("zelk-images") {}
   void SetUp() override {
-    char pattern[] = "/tmp/zelk-images-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    fPath = made;
-    setenv("ZELK_HOME", fPath.c_str(), 1);
+    HomeEnvironment::SetUp();
     QVAccelerateInit();
   }
   void TearDown() override {
     QVImageShutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(fPath, ec);
+    HomeEnvironment::TearDown();
   }
-
- private:
-  std::string fPath;
 };
 
 // Owns one image reference.

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "RecordTestSupport.h"
 
 namespace {
@@ -121,14 +118,11 @@ TEST(RecordDump, RawFileOfThePartRightAndBelowZero) {
   QVRef<CImageRec> record = MakeRecord(Kind::kPaged, {-2, -1, 6, 4}, 8, 3, 2, 0);
   WriteAll(record.get(), Pattern<uint8_t>(6 * 4 * 3));
   const auto all = ReadAll<uint8_t>(record.get());
-  const std::string folder = TempHomeEnvironment::Path();
-  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(folder.c_str()),
-                                                         CFIndex(folder.size()), true);
-  record->Dump(CFSTR("dump"), url);
-  CFRelease(url);
+  const std::string folder = zelktest::HomeEnvironment::Path();
+  CFHolder<CFURLRef> url(zelktest::FileURL(folder, true));
+  record->Dump(CFSTR("dump"), url.get());
   const std::string file = folder + "/dump-RGB4x3x8bit.raw";
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = zelktest::ReadFile<std::vector<uint8_t>>(file);
   ASSERT_EQ(bytes.size(), 4u * 3 * 3);
   EXPECT_EQ(bytes[0], all[(1 * 6 + 2) * 3]);
   EXPECT_EQ(bytes.back(), all.back());

@@ -1,37 +1,16 @@
-// Helpers of the record tests: records of each kind made directly, whole-record reads and
-// writes, and a temporary ZELK_HOME for the process (the scratch store lies under it).
+// Helpers of the record tests: records of each kind made directly and whole-record reads and
+// writes; the binary's temporary ZELK_HOME (the scratch store lies under it) is the shared one.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "CImageRecFile.h"
 #include "CImageRecMemory.h"
-
-class TempHomeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    char pattern[] = "/tmp/zelk-records-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    fPath = made;
-    setenv("ZELK_HOME", fPath.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(fPath, ec);
-  }
-  static const std::string& Path() { return fPath; }
-
- private:
-  static inline std::string fPath;
-};
+#include "ZelkTestSupport.h"
 
 enum class Kind { kMemory, kPaged, kSolid };
 

@@ -1,4 +1,5 @@
 // Installs the temporary ZELK_HOME for the record tests.
 #include "RecordTestSupport.h"
 
-static ::testing::Environment* const kHome = ::testing::AddGlobalTestEnvironment(new TempHomeEnvironment());
+static ::testing::Environment* const kHome =
+    ::testing::AddGlobalTestEnvironment(new zelktest::HomeEnvironment("zelk-records"));
