@@ -22,9 +22,9 @@ namespace presettest {
 using producttest::Home;
 using producttest::LogCapture;
 using producttest::Path;
-using producttest::ReadText;
+using producttest::ReadFile;
 using producttest::Text;
-using producttest::WriteText;
+using producttest::WriteFile;
 
 inline std::string Text(const QVString& s) { return Text(s.toCFString()); }
 
@@ -108,7 +108,7 @@ class PresetTree : public ::testing::Test {
   }
   // A preset file <Presets>/<rel> holding a name and the given further entries.
   void MakePreset(const std::string& rel, const std::string& name, const std::string& more = "") {
-    WriteText(presets + "/" + rel, Plist(Entry("presetName", name) + more));
+    WriteFile(presets + "/" + rel, Plist(Entry("presetName", name) + more));
   }
   std::string root, presets;
   QVRef<QVPresetManager> manager;

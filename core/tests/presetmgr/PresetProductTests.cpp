@@ -55,8 +55,8 @@ TEST(PresetManagerProduct, FavouritesReadTheUsersFolderAndTheSharedOneForZarvo) 
 
   // The shared category is offered only once the shared folder holds a file.
   EXPECT_EQ(Texts(m->getCategories()), (std::vector<std::string>{"Favoriten"}));
-  WriteText(shared + "/Shared.QVEffects", Plist(Entry("presetName", "Shared")));
-  WriteText(mine + "/Mine.QVEffects", Plist(Entry("presetName", "Mine")));
+  WriteFile(shared + "/Shared.QVEffects", Plist(Entry("presetName", "Shared")));
+  WriteFile(mine + "/Mine.QVEffects", Plist(Entry("presetName", "Mine")));
   EXPECT_EQ(Texts(m->getCategories()), (std::vector<std::string>{"Favoriten", "zarvo Lieblingslooks"}));
 
   const QVString my = QVPresetManager::sMyFavorites, zarvo = QVPresetManager::sZarvoFavorites;

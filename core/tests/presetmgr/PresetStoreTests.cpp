@@ -21,7 +21,7 @@ bool Save(QVPresetManager& m, const char* category, const char* name, const char
 }
 
 std::string StoredName(const std::string& path) {
-  std::string text = ReadText(path);
+  std::string text = ReadFile(path);
   size_t key = text.find("<key>presetName</key>");
   if (key == std::string::npos) return "<none>";
   size_t start = text.find("<string>", key) + 8;
@@ -42,7 +42,7 @@ TEST_F(PresetTree, SavedPresetIsXmlWithDoctypeAndLoadsBack) {
   ASSERT_TRUE(manager->savePreset(QVString("Looks"), &p));
 
   std::string file = presets + "/Looks/Warm Tone.QVEffects";
-  std::string text = ReadText(file);
+  std::string text = ReadFile(file);
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
   EXPECT_NE(text.find("<!DOCTYPE plist"), std::string::npos);
   EXPECT_NE(text.find("<key>presetName</key>"), std::string::npos);
@@ -60,7 +60,7 @@ TEST_F(PresetTree, SavedPresetIsXmlWithDoctypeAndLoadsBack) {
   // Saving again replaces the file whole and leaves no temporary file behind.
   p.setAuthor(QVString("Ben"));
   ASSERT_TRUE(manager->savePreset(QVString("Looks"), &p));
-  EXPECT_NE(ReadText(file).find("<string>Ben</string>"), std::string::npos);
+  EXPECT_NE(ReadFile(file).find("<string>Ben</string>"), std::string::npos);
   EXPECT_EQ(Entries(presets + "/Looks"), (std::vector<std::string>{"Warm Tone.QVEffects"}));
 
   // No category folder is made by a save.
@@ -70,10 +70,10 @@ TEST_F(PresetTree, SavedPresetIsXmlWithDoctypeAndLoadsBack) {
 
 TEST_F(PresetTree, DamagedFilesAreReportedAndSkipped) {
   MakePreset("Looks/Good.QVEffects", "Good");
-  WriteText(presets + "/Looks/Cut.QVEffects", Plist(Entry("presetName", "Cut")).substr(0, 60));
-  WriteText(presets + "/Looks/List.QVEffects",
+  WriteFile(presets + "/Looks/Cut.QVEffects", Plist(Entry("presetName", "Cut")).substr(0, 60));
+  WriteFile(presets + "/Looks/List.QVEffects",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>");
-  WriteText(presets + "/Looks/Empty.QVEffects", "");
+  WriteFile(presets + "/Looks/Empty.QVEffects", "");
 
   LogCapture log;
   EXPECT_EQ(manager->loadPreset(QVString("Looks"), &factory, QVString("Nowhere")), nullptr);
@@ -157,8 +157,8 @@ TEST_F(PresetTree, RenameOntoAnotherPresetIsRefused) {
   EXPECT_FALSE(manager->renamePreset(QVString(), QVString("Warm"), QVString("Cool"), &factory));
   EXPECT_EQ(log.Count("renamePreset: Preset 'Cool' already exists"), 1);
   EXPECT_EQ(Entries(presets), (std::vector<std::string>{"Cool.QVEffects", "Warm.QVEffects"}));
-  EXPECT_NE(ReadText(presets + "/Cool.QVEffects").find("second"), std::string::npos);
-  EXPECT_NE(ReadText(presets + "/Warm.QVEffects").find("first"), std::string::npos);
+  EXPECT_NE(ReadFile(presets + "/Cool.QVEffects").find("second"), std::string::npos);
+  EXPECT_NE(ReadFile(presets + "/Warm.QVEffects").find("first"), std::string::npos);
 }
 
 TEST_F(PresetTree, CaseOnlyRenameLeavesOneFileOnEitherKindOfVolume) {

@@ -24,8 +24,8 @@ TEST_F(PresetTree, SetUpStoresTheExtensionWithItsDotAndCreatesTheFolder) {
 
 TEST_F(PresetTree, ExclusionMarkerHidesACategoryWhileTheFlagIsOn) {
   for (const char* c : {"Warm", "Cool", "Hidden", ".dot"}) std::filesystem::create_directories(presets + "/" + c);
-  WriteText(presets + "/Hidden/__exclude", "");
-  WriteText(presets + "/Cool/__exclude.txt", "");  // only the exact name counts
+  WriteFile(presets + "/Hidden/__exclude", "");
+  WriteFile(presets + "/Cool/__exclude.txt", "");  // only the exact name counts
   MakePreset("Loose.QVEffects", "Loose");          // a file is not a category
 
   EXPECT_EQ(Texts(manager->getCategories()), (std::vector<std::string>{"Cool", "Warm"}));
@@ -45,8 +45,8 @@ TEST_F(PresetTree, PresetNamesComeFromFilesWhoseLastPieceIsTheExtension) {
 
   MakePreset("Warm.Tone.QVEffects", "Warm.Tone");
   MakePreset("B.QVEffects", "B");
-  WriteText(presets + "/notes.txt", "x");
-  WriteText(presets + "/preview.png", "x");
+  WriteFile(presets + "/notes.txt", "x");
+  WriteFile(presets + "/preview.png", "x");
   EXPECT_EQ(Texts(manager->getPresets(QVString())), (std::vector<std::string>{"B", "Warm.Tone"}));
 
   QVPreset* p = manager->loadPreset(QVString(), &factory, QVString("Warm.Tone"));
@@ -61,10 +61,10 @@ TEST_F(PresetTree, CustomSortOrderKeepsNameOrderForEqualValuesAndSkipsDamagedFil
   MakePreset("Looks/C.QVEffects", "C", IntEntry("sortOrder", 3));
   MakePreset("Looks/D.QVEffects", "D");  // no order: 0
   // A preset kind with settings of its own keeps the common record nested.
-  WriteText(presets + "/Looks/E.QVEffects",
+  WriteFile(presets + "/Looks/E.QVEffects",
             Plist("<key>presetCommonData</key><dict>" + Entry("presetName", "E") + IntEntry("sortOrder", 2) +
                   "</dict>" + IntEntry("mySetting", 9)));
-  WriteText(presets + "/Looks/F.QVEffects", "<?xml version=\"1.0\"?><plist><dict><key>x</key>");
+  WriteFile(presets + "/Looks/F.QVEffects", "<?xml version=\"1.0\"?><plist><dict><key>x</key>");
 
   const std::vector<std::string> expected{"D", "B", "E", "A", "C"};
   EXPECT_EQ(Texts(manager->getPresetsByCustomSortOrder(QVString("Looks"))), expected);
@@ -115,7 +115,7 @@ TEST_F(PresetTree, CategoriesAreAddedDeletedAndHaveImagePaths) {
   EXPECT_TRUE(manager->addCategory(QVString("Portraits")));
   EXPECT_TRUE(manager->categoryExists(QVString("Portraits")));
   MakePreset("Portraits/Soft.QVEffects", "Soft");
-  WriteText(presets + "/Portraits/Soft.png", "png");
+  WriteFile(presets + "/Portraits/Soft.png", "png");
   EXPECT_TRUE(manager->presetExists(QVString("Portraits"), QVString("Soft")));
 
   CFURLRef image = manager->getCategoryImagePath(QVString("Portraits"), QVString("Missing"));

@@ -25,7 +25,7 @@ std::string DataFile(const std::string& folder, const std::string& name) {
 
 // A fresh dictionary with the values of a port file as read by the platform reader.
 CFDictionaryRef ReadPlistFile(const std::string& path) {
-  const std::string bytes = ReadText(path);
+  const std::string bytes = ReadFile(path);
   CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
   CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
   CFRelease(data);
@@ -54,7 +54,7 @@ TEST(PortFile, WrittenWholeAndPrivateAndReadBack) {
   EXPECT_EQ(IntValue(dict, CFSTR("listen_port")), 54321);
   EXPECT_EQ(IntValue(dict, CFSTR("pid")), getpid());
   CFRelease(dict);
-  EXPECT_EQ(ReadText(file).find("DOCTYPE"), std::string::npos);  // the system's XML text form
+  EXPECT_EQ(ReadFile(file).find("DOCTYPE"), std::string::npos);  // the system's XML text form
 
   uint16_t port = 1;
   int32_t pid = 1;
@@ -101,7 +101,7 @@ TEST(PortFile, MissingForeignAndOddFiles) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(current);
-    if (c.contents) WriteText(current, c.contents);
+    if (c.contents) WriteFile(current, c.contents);
     uint16_t port = 7;
     int32_t pid = 7;
     CFStringRef token = reinterpret_cast<CFStringRef>(8);
@@ -257,7 +257,7 @@ TEST(CmdLineArgs, HandedOverOnceThenDeleted) {
 
 TEST(CmdLineArgs, AFileThatDoesNotParseStays) {
   const std::string file = DataFile("Zelk Effects 2023", "CmdLineArgs.plist");
-  WriteText(file, "<plist version=\"1.0\"><array><string>cut sho");
+  WriteFile(file, "<plist version=\"1.0\"><array><string>cut sho");
   for (int attempt = 0; attempt < 2; ++attempt) {
     CFPropertyListRef read = reinterpret_cast<CFPropertyListRef>(8);
     EXPECT_EQ(QVUtilsReadCmdLineArgs(kQVProductDovraEffects, &read), -1);

@@ -17,7 +17,7 @@ const std::string kShared = ".local/share/zelk-shared/Zelk/";
 // The support folder below the home, or "<null>"; result in *result.
 std::string Support(QVProductRef p, bool user, QVProductSupportType type, const char* sub, bool create = false,
                     int* result = nullptr) {
-  CFStringRef subPath = sub ? CF(sub) : nullptr;
+  CFStringRef subPath = sub ? BaseCreateString(sub) : nullptr;
   CFURLRef url = nullptr;
   int r = QVProductGetSupportURLCopy(p, user, type, subPath, create, &url);
   if (result) *result = r;
@@ -151,7 +151,7 @@ TEST(ProductFolders, CreateMakesPrivateFoldersAndEscapesAreRefused) {
   LogCapture log;
   CFURLRef untouched = reinterpret_cast<CFURLRef>(8);
   for (const char* sub : {"../../escape", "Film/../../../x"}) {
-    CFStringRef subPath = CF(sub);
+    CFStringRef subPath = BaseCreateString(sub);
     EXPECT_EQ(QVProductGetSupportURLCopy(hdr, true, 9, subPath, true, &untouched), 1005) << sub;
     CFRelease(subPath);
   }

@@ -88,8 +88,8 @@ TEST(ProductRegistry, NamesDerivedFromTableRows) {
        "Zelk Application Manager Helper", 202300, nullptr},
   };
   for (const Case& c : cases) {
-    CFStringRef key = CF(c.key);
-    CFStringRef version = c.version ? CF(c.version) : nullptr;
+    CFStringRef key = BaseCreateString(c.key);
+    CFStringRef version = c.version ? BaseCreateString(c.version) : nullptr;
     QVProductRef p = QVProductGetProduct(key, version);
     CFRelease(key);
     if (version) CFRelease(version);
