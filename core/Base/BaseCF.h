@@ -21,6 +21,12 @@ class CFHolder {
     fRef = ref;
   }
   T get() const { return fRef; }
+  // Where a function that hands out a new reference through an out-parameter puts it
+  // (whatever was held is released first).
+  T* out() {
+    reset();
+    return &fRef;
+  }
   T release() {
     T r = fRef;
     fRef = nullptr;
