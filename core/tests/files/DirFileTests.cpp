@@ -10,7 +10,7 @@ using namespace filetest;
 
 namespace {
 
-std::string S(const QVString& s) { return Str(s.toCFString()); }
+std::string S(const QVString& s) { return Text(s.toCFString()); }
 
 TEST(DirFilePaths, PathStringsJoinTheirParts) {
   EXPECT_EQ(S(QVDir(QVString("/a"), QVString("b"), QVString("")).getPathString()), "/a/b/");
@@ -22,8 +22,8 @@ TEST(DirFilePaths, PathStringsJoinTheirParts) {
   EXPECT_EQ(S(preset.filename()), "/Presets/Effects/Warm.qvpreset");
   QVFile nested(QVString("/P/"), QVString("A"), QVString("B"), QVString("n"), QVString(".x"));
   EXPECT_EQ(S(nested.filename()), "/P/A/B/n.x");
-  Owned<CFMutableStringRef> family(QVDir::createSoftwareDirectoryName());
-  EXPECT_EQ(Str(family.get()), "Zelk");
+  CFHolder<CFMutableStringRef> family(QVDir::createSoftwareDirectoryName());
+  EXPECT_EQ(Text(family.get()), "Zelk");
 }
 
 class DirFile : public TempHome {};
@@ -60,7 +60,7 @@ TEST_F(DirFile, EntryNamesMustStayInsideTheFolder) {
     EXPECT_FALSE(dir.mkdir(QVString(bad))) << bad;
     EXPECT_FALSE(dir.removePreset(QVString(bad))) << bad;
   }
-  EXPECT_EQ(ReadText(home + "/victim/keep"), "k");
+  EXPECT_EQ(ReadFile(home + "/victim/keep"), "k");
   EXPECT_TRUE(dir.mkdir(QVString("Effects/Warm")));
   EXPECT_TRUE(Exists(home + "/d/Effects/Warm"));
   EXPECT_TRUE(dir.rename(QVString("Effects"), QVString("Looks")));
@@ -73,10 +73,10 @@ TEST_F(DirFile, EntryNamesMustStayInsideTheFolder) {
 
 TEST_F(DirFile, CreateDirectoryLogsAndKeepsTheFailure) {
   Make("plain", "p");
-  Owned<CFURLRef> blocked(URL(home + "/plain/sub", true));
+  CFHolder<CFURLRef> blocked(FileURL(home + "/plain/sub", true));
   QVDir::createDirectory(blocked.get());
   EXPECT_EQ(QVDir::getLastError(), ENOTDIR);
-  Owned<CFURLRef> fine(URL(home + "/new/sub", true));
+  CFHolder<CFURLRef> fine(FileURL(home + "/new/sub", true));
   QVDir::createDirectory(fine.get());
   EXPECT_EQ(QVDir::getLastError(), 0);
   EXPECT_TRUE(Exists(home + "/new/sub"));
@@ -112,11 +112,11 @@ TEST_F(DirFile, TruncatingWritesReplaceTheTargetOnlyOnClose) {
     QVFile file(QVString(path.c_str()));
     ASSERT_TRUE(file.open(QVString("w")));
     EXPECT_EQ(file.write("new contents", 12), 12);
-    EXPECT_EQ(ReadText(path), "old");  // untouched while the new file is written
+    EXPECT_EQ(ReadFile(path), "old");  // untouched while the new file is written
     file.close();
     EXPECT_EQ(QVFile::getLastError(), 0);
   }
-  EXPECT_EQ(ReadText(path), "new contents");
+  EXPECT_EQ(ReadFile(path), "new contents");
   EXPECT_EQ(Mode(path), 0640u);
   EXPECT_EQ(Entries(home), std::vector<std::string>{"preset.qvpreset"});
   {
@@ -124,13 +124,13 @@ TEST_F(DirFile, TruncatingWritesReplaceTheTargetOnlyOnClose) {
     ASSERT_TRUE(fresh.open(QVString("wb")));
     fresh.write("abc", 3);
   }  // destruction closes and commits
-  EXPECT_EQ(ReadText(home + "/fresh.txt"), "abc");
+  EXPECT_EQ(ReadFile(home + "/fresh.txt"), "abc");
   QVFile missing(QVString((home + "/missing").c_str()));
   EXPECT_TRUE(missing.remove());
   EXPECT_EQ(QVFile::getLastError(), 0);
   EXPECT_TRUE(QVFile::copy(QVString((home + "/fresh.txt").c_str()), QVString((home + "/copy.txt").c_str())));
   EXPECT_TRUE(QVFile::rename(QVString((home + "/copy.txt").c_str()), QVString((home + "/moved.txt").c_str())));
-  EXPECT_EQ(ReadText(home + "/moved.txt"), "abc");
+  EXPECT_EQ(ReadFile(home + "/moved.txt"), "abc");
 }
 
 TEST_F(DirFile, LastErrorsBelongToTheirThread) {

@@ -24,8 +24,8 @@ TEST(FileNames, SidecarReplacesTheExtensionOfTheLastComponentOnly) {
       {"/a/.hidden", "/a/.hidden.xmp"},
   };
   for (const SidecarCase& c : cases) {
-    Owned<CFURLRef> image(URL(c.image));
-    Owned<CFURLRef> sidecar;
+    CFHolder<CFURLRef> image(FileURL(c.image));
+    CFHolder<CFURLRef> sidecar;
     EXPECT_EQ(QVFileMgrCreateSidecarPathForImage(image.get(), sidecar.out()), 0);
     EXPECT_EQ(Path(sidecar.get()), c.sidecar) << c.image;
     EXPECT_FALSE(CFURLHasDirectoryPath(sidecar.get()));
@@ -47,9 +47,9 @@ TEST(FileNames, LegalNamesLoseSeparatorsReservedCharactersAndTrailingStops) {
       {"Été 2023", "Été 2023"},
   };
   for (const auto& c : cases) {
-    Owned<CFStringRef> in(CF(c.first));
-    Owned<CFStringRef> out(QVFileMgrCreateLegalFileName(in.get()));
-    EXPECT_EQ(Str(out.get()), c.second) << c.first;
+    CFHolder<CFStringRef> in(BaseCreateString(c.first));
+    CFHolder<CFStringRef> out(QVFileMgrCreateLegalFileName(in.get()));
+    EXPECT_EQ(Text(out.get()), c.second) << c.first;
   }
 }
 
@@ -57,18 +57,18 @@ TEST(FileNames, NormalizedExtensions) {
   const std::pair<const char*, const char*> cases[] = {
       {"Photo.JPG", "jpg"}, {"README", "<null>"}, {"name.", ""}, {"a.b.TiF", "tif"}, {"x.ÉCU", "Écu"}};
   for (const auto& c : cases) {
-    Owned<CFStringRef> in(CF(c.first));
-    Owned<CFStringRef> out(QVFileMgrGetNormalizedExtNameCopy(in.get()));
-    EXPECT_EQ(Str(out.get()), c.second) << c.first;
+    CFHolder<CFStringRef> in(BaseCreateString(c.first));
+    CFHolder<CFStringRef> out(QVFileMgrGetNormalizedExtNameCopy(in.get()));
+    EXPECT_EQ(Text(out.get()), c.second) << c.first;
   }
-  Owned<CFURLRef> url(URL("/p/IMG_1.CR2"));
-  Owned<CFStringRef> ext(QVFileMgrGetNormalizedExtCopy(url.get()));
-  EXPECT_EQ(Str(ext.get()), "cr2");
-  Owned<CFStringRef> stem(QVFileMgrGetFileNameNoExtCopy(url.get()));
-  EXPECT_EQ(Str(stem.get()), "IMG_1");
+  CFHolder<CFURLRef> url(FileURL("/p/IMG_1.CR2"));
+  CFHolder<CFStringRef> ext(QVFileMgrGetNormalizedExtCopy(url.get()));
+  EXPECT_EQ(Text(ext.get()), "cr2");
+  CFHolder<CFStringRef> stem(QVFileMgrGetFileNameNoExtCopy(url.get()));
+  EXPECT_EQ(Text(stem.get()), "IMG_1");
   CFMutableStringRef s = CFStringCreateMutableCopy(nullptr, 0, CFSTR("/a.b/c.d.e"));
   QVFileMgrStripFileExt(s);
-  EXPECT_EQ(Str(s), "/a.b/c.d");
+  EXPECT_EQ(Text(s), "/a.b/c.d");
   CFRelease(s);
 }
 
@@ -94,69 +94,69 @@ TEST_F(UniqueNames, CandidatesFollowTheSuffixAndCounterRule) {
   int n = 0;
   for (const Case& c : cases) {
     std::string folder = MakeDir("case" + std::to_string(n++));
-    for (const std::string& e : c.existing) WriteText(folder + "/" + e, "x");
-    Owned<CFURLRef> folderURL(URL(folder, true));
-    Owned<CFStringRef> suffix(c.suffix ? CF(c.suffix) : nullptr);
-    Owned<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), c.split, suffix.get(), nullptr));
+    for (const std::string& e : c.existing) WriteFile(folder + "/" + e, "x");
+    CFHolder<CFURLRef> folderURL(FileURL(folder, true));
+    CFHolder<CFStringRef> suffix(c.suffix ? BaseCreateString(c.suffix) : nullptr);
+    CFHolder<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), c.split, suffix.get(), nullptr));
     EXPECT_EQ(Path(unique.get()), folder + "/" + c.expected);
   }
 }
 
 TEST_F(UniqueNames, AvoidListCountsAsTaken) {
-  Owned<CFURLRef> folderURL(URL(home, true));
-  Owned<CFURLRef> taken(URL(home + "/IMG 1.jpg"));
+  CFHolder<CFURLRef> folderURL(FileURL(home, true));
+  CFHolder<CFURLRef> taken(FileURL(home + "/IMG 1.jpg"));
   const void* values[] = {taken.get()};
-  Owned<CFArrayRef> avoid(CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks));
-  Owned<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), true, CFSTR(""), avoid.get()));
+  CFHolder<CFArrayRef> avoid(CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks));
+  CFHolder<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), true, CFSTR(""), avoid.get()));
   EXPECT_EQ(Path(unique.get()), home + "/IMG 2.jpg");
 }
 
 TEST_F(UniqueNames, NamesThatAreNotSingleFileNamesAreRefused) {
-  Owned<CFURLRef> folderURL(URL(home, true));
+  CFHolder<CFURLRef> folderURL(FileURL(home, true));
   for (const char* bad : {"", ".", "..", "../escape.jpg", "a/b.jpg"}) {
-    Owned<CFStringRef> name(CF(bad));
-    Owned<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), name.get(), true, nullptr, nullptr));
+    CFHolder<CFStringRef> name(BaseCreateString(bad));
+    CFHolder<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), name.get(), true, nullptr, nullptr));
     EXPECT_EQ(unique.get(), nullptr) << bad;
   }
 }
 
 TEST(FilePaths, PartialPathsAppendFolderComponentsAndRefuseParentSteps) {
-  Owned<CFURLRef> base(URL("/base", true));
-  Owned<CFURLRef> two(QVFileMgrCreatePathAppendingPartialPath(base.get(), CFSTR("Zelk/Common 2023")));
+  CFHolder<CFURLRef> base(FileURL("/base", true));
+  CFHolder<CFURLRef> two(QVFileMgrCreatePathAppendingPartialPath(base.get(), CFSTR("Zelk/Common 2023")));
   EXPECT_EQ(Path(two.get()), "/base/Zelk/Common 2023");
   EXPECT_TRUE(CFURLHasDirectoryPath(two.get()));
-  Owned<CFURLRef> skipped(QVFileMgrCreatePathAppendingPartialPath(base.get(), CFSTR("a//./b/")));
+  CFHolder<CFURLRef> skipped(QVFileMgrCreatePathAppendingPartialPath(base.get(), CFSTR("a//./b/")));
   EXPECT_EQ(Path(skipped.get()), "/base/a/b");
-  Owned<CFURLRef> escape(QVFileMgrCreatePathAppendingPartialPath(base.get(), CFSTR("a/../../etc")));
+  CFHolder<CFURLRef> escape(QVFileMgrCreatePathAppendingPartialPath(base.get(), CFSTR("a/../../etc")));
   EXPECT_EQ(escape.get(), nullptr);
-  Owned<CFURLRef> file(URL("/base/old.txt"));
-  Owned<CFURLRef> renamed(QVFileMgrCreateCopyReplacingLastPathComponent(file.get(), CFSTR("new.txt"), false));
+  CFHolder<CFURLRef> file(FileURL("/base/old.txt"));
+  CFHolder<CFURLRef> renamed(QVFileMgrCreateCopyReplacingLastPathComponent(file.get(), CFSTR("new.txt"), false));
   EXPECT_EQ(Path(renamed.get()), "/base/new.txt");
-  Owned<CFURLRef> refused(QVFileMgrCreateCopyReplacingLastPathComponent(file.get(), CFSTR(".."), false));
+  CFHolder<CFURLRef> refused(QVFileMgrCreateCopyReplacingLastPathComponent(file.get(), CFSTR(".."), false));
   EXPECT_EQ(refused.get(), nullptr);
 }
 
 TEST(FilePaths, PathConversions) {
-  Owned<CFURLRef> url(QVFileMgrCreateFileSystemRepresentation("/tmp/Été file.txt", false));
-  Owned<CFStringRef> path(QVFileMgrGetFileSystemRepresentationCopy(url.get()));
-  EXPECT_EQ(Str(path.get()), "/tmp/Été file.txt");
+  CFHolder<CFURLRef> url(QVFileMgrCreateFileSystemRepresentation("/tmp/Été file.txt", false));
+  CFHolder<CFStringRef> path(QVFileMgrGetFileSystemRepresentationCopy(url.get()));
+  EXPECT_EQ(Text(path.get()), "/tmp/Été file.txt");
   char* utf8 = QVFileMgrGetFileSystemRepresentationUTF8Copy(url.get());
   EXPECT_STREQ(utf8, "/tmp/Été file.txt");
   free(utf8);
   UniChar* units = QVFileMgrGetFileSystemRepresentationUnicharCopy(url.get());
   ASSERT_NE(units, nullptr);
-  Owned<CFStringRef> back(CFStringCreateWithCharacters(nullptr, units, CFStringGetLength(path.get())));
-  EXPECT_EQ(Str(back.get()), "/tmp/Été file.txt");
+  CFHolder<CFStringRef> back(CFStringCreateWithCharacters(nullptr, units, CFStringGetLength(path.get())));
+  EXPECT_EQ(Text(back.get()), "/tmp/Été file.txt");
   EXPECT_EQ(units[CFStringGetLength(path.get())], 0);
   free(units);
   // A path of 1024 bytes does not fit the 1024-byte buffer with its terminator.
   std::string longPath = "/" + std::string(1023, 'a');
-  Owned<CFURLRef> longURL(URL(longPath));
-  Owned<CFStringRef> none(QVFileMgrGetFileSystemRepresentationCopy(longURL.get()));
+  CFHolder<CFURLRef> longURL(FileURL(longPath));
+  CFHolder<CFStringRef> none(QVFileMgrGetFileSystemRepresentationCopy(longURL.get()));
   EXPECT_EQ(none.get(), nullptr);
   EXPECT_EQ(QVFileMgrGetFileSystemRepresentationCopy(nullptr), nullptr);
   EXPECT_EQ(QVFileMgrCreateFileSystemRepresentationFromUnichar(nullptr, 3, false), nullptr);
-  EXPECT_EQ(Str(QVFileMgrGetPathSeparator()), "/");
+  EXPECT_EQ(Text(QVFileMgrGetPathSeparator()), "/");
 }
 
 }  // namespace

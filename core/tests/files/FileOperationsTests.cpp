@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "BaseFileCopy.h"
 #include "BaseTrash.h"
 #include "FileTestSupport.h"
 #include "QVFileMgr.h"
@@ -29,10 +30,10 @@ TEST_F(FileOps, CopyKeepsTreeModesTimesAndLinks) {
   struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   utimensat(AT_FDCWD, (src + "/sub/b.txt").c_str(), old, 0);
 
-  Owned<CFURLRef> from(URL(src, true)), to(URL(home + "/Copy", true));
+  CFHolder<CFURLRef> from(FileURL(src, true)), to(FileURL(home + "/Copy", true));
   ASSERT_EQ(QVFileMgrCopyFile(from.get(), to.get()), 0);
-  EXPECT_EQ(ReadText(home + "/Copy/a.txt"), "alpha");
-  EXPECT_EQ(ReadText(home + "/Copy/sub/b.txt"), "beta");
+  EXPECT_EQ(ReadFile(home + "/Copy/a.txt"), "alpha");
+  EXPECT_EQ(ReadFile(home + "/Copy/sub/b.txt"), "beta");
   EXPECT_EQ(Mode(home + "/Copy/a.txt"), 0640u);
   struct stat st;
   ASSERT_EQ(lstat((home + "/Copy/link").c_str(), &st), 0);
@@ -41,7 +42,7 @@ TEST_F(FileOps, CopyKeepsTreeModesTimesAndLinks) {
   EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
 
   EXPECT_EQ(QVFileMgrCopyFile(from.get(), to.get()), EEXIST);  // never over an existing item
-  Owned<CFURLRef> inside(URL(src + "/sub/again", true));
+  CFHolder<CFURLRef> inside(FileURL(src + "/sub/again", true));
   EXPECT_EQ(QVFileMgrCopyFile(from.get(), inside.get()), EINVAL);  // not into itself
   EXPECT_FALSE(Exists(src + "/sub/again"));
   EXPECT_EQ(QVFileMgrCopyFile(nullptr, to.get()), kQVResultBadParam);
@@ -49,34 +50,34 @@ TEST_F(FileOps, CopyKeepsTreeModesTimesAndLinks) {
 
 TEST_F(FileOps, MoveRefusesAnExistingDestination) {
   std::string a = Make("a.txt", "A"), b = Make("b.txt", "B");
-  Owned<CFURLRef> ua(URL(a)), ub(URL(b)), uc(URL(home + "/c.txt"));
+  CFHolder<CFURLRef> ua(FileURL(a)), ub(FileURL(b)), uc(FileURL(home + "/c.txt"));
   EXPECT_EQ(QVFileMgrMoveFile(ua.get(), ub.get()), EEXIST);
-  EXPECT_EQ(ReadText(b), "B");
+  EXPECT_EQ(ReadFile(b), "B");
   EXPECT_EQ(QVFileMgrMoveFile(ua.get(), uc.get()), 0);
   EXPECT_FALSE(Exists(a));
-  EXPECT_EQ(ReadText(home + "/c.txt"), "A");
+  EXPECT_EQ(ReadFile(home + "/c.txt"), "A");
   EXPECT_EQ(QVFileMgrMoveFile(ua.get(), nullptr), kQVResultBadParam);
   EXPECT_EQ(QVFileMgrMoveFile(ua.get(), uc.get()), ENOENT);
 }
 
 TEST_F(FileOps, ReplaceSwapsInTheNewItemWithOneRename) {
   std::string target = Make("doc.xmp", "old"), fresh = Make("doc.new", "new");
-  Owned<CFURLRef> ut(URL(target)), uf(URL(fresh));
-  Owned<CFURLRef> result;
+  CFHolder<CFURLRef> ut(FileURL(target)), uf(FileURL(fresh));
+  CFHolder<CFURLRef> result;
   EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), result.out()), 0);
   EXPECT_EQ(Path(result.get()), target);
-  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   EXPECT_FALSE(Exists(fresh));
-  Owned<CFURLRef> again;
+  CFHolder<CFURLRef> again;
   EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), again.out()), ENOENT);
   EXPECT_EQ(again.get(), nullptr);
-  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
 }
 
 TEST_F(FileOps, DeleteFileIgnoresMissingItemsDeleteFolderDoesNot) {
   std::string dir = MakeDir("gone");
   Make("gone/x", "x");
-  Owned<CFURLRef> udir(URL(dir, true)), missing(URL(home + "/never"));
+  CFHolder<CFURLRef> udir(FileURL(dir, true)), missing(FileURL(home + "/never"));
   EXPECT_EQ(QVFileMgrDeleteFolder(udir.get()), 0);
   EXPECT_FALSE(Exists(dir));
   EXPECT_EQ(QVFileMgrDeleteFile(missing.get()), 0);
@@ -85,15 +86,15 @@ TEST_F(FileOps, DeleteFileIgnoresMissingItemsDeleteFolderDoesNot) {
   std::string kept = MakeDir("kept");
   Make("kept/k", "k");
   symlink(kept.c_str(), (home + "/alias").c_str());
-  Owned<CFURLRef> alias(URL(home + "/alias"));
+  CFHolder<CFURLRef> alias(FileURL(home + "/alias"));
   EXPECT_EQ(QVFileMgrDeleteFile(alias.get()), 0);
-  EXPECT_EQ(ReadText(kept + "/k"), "k");
+  EXPECT_EQ(ReadFile(kept + "/k"), "k");
 }
 
 TEST_F(FileOps, TrashFollowsTheFreedesktopLayoutAndRestores) {
   std::string first = Make("Shot.jpg", "1");
-  Owned<CFURLRef> u1(URL(first));
-  Owned<CFURLRef> t1;
+  CFHolder<CFURLRef> u1(FileURL(first));
+  CFHolder<CFURLRef> t1;
   EXPECT_TRUE(QVFileMgrCanRecycleItem(u1.get()));
   ASSERT_EQ(QVFileMgrRecycleItemCopy(u1.get(), t1.out()), 0);
   std::string trash = home + "/.local/share/Trash";
@@ -101,24 +102,24 @@ TEST_F(FileOps, TrashFollowsTheFreedesktopLayoutAndRestores) {
   EXPECT_FALSE(Exists(first));
   EXPECT_EQ(Mode(trash), 0700u);
   EXPECT_EQ(Mode(trash + "/info/Shot.jpg.trashinfo"), 0600u);
-  std::string info = ReadText(trash + "/info/Shot.jpg.trashinfo");
+  std::string info = ReadFile(trash + "/info/Shot.jpg.trashinfo");
   EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + BaseTrashEscapePath(first) + "\nDeletionDate=", 0), 0u) << info;
 
   // The same name again gets a numbered name of its own.
   Make("Shot.jpg", "2");
-  Owned<CFURLRef> t2;
+  CFHolder<CFURLRef> t2;
   ASSERT_EQ(QVFileMgrRecycleItemCopy(u1.get(), t2.out()), 0);
   EXPECT_EQ(Path(t2.get()), trash + "/files/Shot.jpg.2");
   EXPECT_TRUE(Exists(trash + "/info/Shot.jpg.2.trashinfo"));
 
   EXPECT_EQ(QVFileMgrRestoreRecycledItem(u1.get(), t1.get()), 0);
-  EXPECT_EQ(ReadText(first), "1");
+  EXPECT_EQ(ReadFile(first), "1");
   EXPECT_FALSE(Exists(trash + "/info/Shot.jpg.trashinfo"));
   EXPECT_TRUE(Exists(trash + "/info/Shot.jpg.2.trashinfo"));
 
-  Owned<CFURLRef> none;
+  CFHolder<CFURLRef> none;
   EXPECT_EQ(QVFileMgrRecycleItemCopy(nullptr, none.out()), kQVResultBadParam);
-  Owned<CFURLRef> missing(URL(home + "/nothing"));
+  CFHolder<CFURLRef> missing(FileURL(home + "/nothing"));
   EXPECT_EQ(QVFileMgrRecycleItemCopy(missing.get(), none.out()), ENOENT);
   EXPECT_EQ(none.get(), nullptr);
   EXPECT_FALSE(QVFileMgrCanRecycleItem(nullptr));
@@ -142,49 +143,49 @@ TEST_F(FileOps, WholeFileWritesReplaceThroughATemporaryFile) {
   chmod(target.c_str(), 0640);
   struct stat before;
   stat(target.c_str(), &before);
-  Owned<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("new"), 3));
-  Owned<CFURLRef> url(URL(target));
+  CFHolder<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("new"), 3));
+  CFHolder<CFURLRef> url(FileURL(target));
   ASSERT_EQ(QVFileMgrWriteFileContents(data.get(), url.get()), 0);
-  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   EXPECT_EQ(Mode(target), 0640u);
   struct stat after;
   stat(target.c_str(), &after);
   EXPECT_NE(before.st_ino, after.st_ino);  // a new file took its place; the old was not truncated
   EXPECT_EQ(Entries(home), std::vector<std::string>{"settings.plist"});
 
-  Owned<CFDataRef> back;
+  CFHolder<CFDataRef> back;
   ASSERT_EQ(QVFileMgrGetFileContentsCopy(url.get(), back.out()), 0);
   EXPECT_EQ(CFDataGetLength(back.get()), 3);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(back.get())), 3), "new");
 
   ASSERT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), (home + "/fresh.bin").c_str()), 0);
-  EXPECT_EQ(ReadText(home + "/fresh.bin"), "new");
+  EXPECT_EQ(ReadFile(home + "/fresh.bin"), "new");
   EXPECT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), (home + "/no/such/folder/x").c_str()), ENOENT);
-  Owned<CFURLRef> missing(URL(home + "/missing"));
-  Owned<CFDataRef> nothing;
+  CFHolder<CFURLRef> missing(FileURL(home + "/missing"));
+  CFHolder<CFDataRef> nothing;
   EXPECT_EQ(QVFileMgrGetFileContentsCopy(missing.get(), nothing.out()), ENOENT);
   EXPECT_EQ(nothing.get(), nullptr);
 }
 
 TEST_F(FileOps, ExistenceBelowTheMountRootsLooksOnlyAtLocalVolumes) {
-  Owned<CFURLRef> fake(URL("/media/zelk-no-such-volume/file.jpg"));
+  CFHolder<CFURLRef> fake(FileURL("/media/zelk-no-such-volume/file.jpg"));
   EXPECT_FALSE(QVFileMgrPathExists(fake.get()));
-  Owned<CFURLRef> root(URL("/mnt", true));
+  CFHolder<CFURLRef> root(FileURL("/mnt", true));
   EXPECT_FALSE(QVFileMgrPathExists(root.get()));  // the mount root itself is no volume
-  Owned<CFURLRef> plain(URL(home, true));
+  CFHolder<CFURLRef> plain(FileURL(home, true));
   EXPECT_TRUE(QVFileMgrPathExists(plain.get()));
   EXPECT_FALSE(QVFileMgrPathExists(nullptr));
 }
 
 TEST_F(FileOps, FreeSpaceAndWritability) {
-  Owned<CFURLRef> url(URL(home, true));
+  CFHolder<CFURLRef> url(FileURL(home, true));
   uint64_t bytes = 0;
   EXPECT_EQ(QVFileMgrGetBytesFreeFromPath(url.get(), &bytes), 0);
   EXPECT_GT(bytes, 0u);
   bool writable = false;
   EXPECT_EQ(QVFileMgrGetFolderWritable(url.get(), &writable), 0);
   EXPECT_TRUE(writable);
-  Owned<CFURLRef> missing(URL(home + "/missing", true));
+  CFHolder<CFURLRef> missing(FileURL(home + "/missing", true));
   EXPECT_EQ(QVFileMgrGetBytesFreeFromPath(missing.get(), &bytes), ENOENT);
   EXPECT_EQ(bytes, 0u);
 }
@@ -215,30 +216,30 @@ class AcrossVolumes : public TempHome {
 TEST_F(AcrossVolumes, MovesCopyAndRemoveTheSource) {
   std::string src = other + "/Shots";
   mkdir(src.c_str(), 0755);
-  WriteText(src + "/a.jpg", "a");
-  Owned<CFURLRef> from(URL(src, true)), to(URL(home + "/Shots", true));
+  WriteFile(src + "/a.jpg", "a");
+  CFHolder<CFURLRef> from(FileURL(src, true)), to(FileURL(home + "/Shots", true));
   EXPECT_EQ(QVFileMgrMoveFile(from.get(), to.get()), 0);
-  EXPECT_EQ(ReadText(home + "/Shots/a.jpg"), "a");
+  EXPECT_EQ(ReadFile(home + "/Shots/a.jpg"), "a");
   EXPECT_FALSE(Exists(src));
 }
 
 TEST_F(AcrossVolumes, ReplaceCopiesBesideTheTargetBeforeSwapping) {
   std::string target = Make("doc.xmp", "old");
   std::string fresh = other + "/doc.new";
-  WriteText(fresh, "new");
-  Owned<CFURLRef> ut(URL(target)), uf(URL(fresh));
-  Owned<CFURLRef> result;
+  WriteFile(fresh, "new");
+  CFHolder<CFURLRef> ut(FileURL(target)), uf(FileURL(fresh));
+  CFHolder<CFURLRef> result;
   EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), result.out()), 0);
-  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   EXPECT_FALSE(Exists(fresh));
   EXPECT_EQ(Entries(home), std::vector<std::string>{"doc.xmp"});
 }
 
 TEST_F(AcrossVolumes, TrashingAnItemOfAnotherVolumeUnderZelkHomeUsesTheHomeTrash) {
   std::string item = other + "/far.jpg";
-  WriteText(item, "far");
-  Owned<CFURLRef> url(URL(item));
-  Owned<CFURLRef> trashed;
+  WriteFile(item, "far");
+  CFHolder<CFURLRef> url(FileURL(item));
+  CFHolder<CFURLRef> trashed;
   ASSERT_EQ(QVFileMgrRecycleItemCopy(url.get(), trashed.out()), 0);
   EXPECT_EQ(Path(trashed.get()), home + "/.local/share/Trash/files/far.jpg");
   EXPECT_FALSE(Exists(item));

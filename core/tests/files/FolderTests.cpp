@@ -2,6 +2,7 @@
 // the folder listings.
 #include <CoreFoundation/CFArray.h>
 
+#include "BaseFileCopy.h"
 #include "BaseFolders.h"
 #include "CBaseFile.h"
 #include "FileTestSupport.h"
@@ -14,8 +15,8 @@ namespace {
 class Folders : public TempHome {
  protected:
   std::string Folder(QVFolderType type, const char* relative = nullptr) {
-    Owned<CFStringRef> rel(relative ? CF(relative) : nullptr);
-    Owned<CFURLRef> url;
+    CFHolder<CFStringRef> rel(relative ? BaseCreateString(relative) : nullptr);
+    CFHolder<CFURLRef> url;
     EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, type, rel.get(), url.out()), 0);
     if (url.get()) EXPECT_TRUE(CFURLHasDirectoryPath(url.get()));
     return Path(url.get());
@@ -57,7 +58,7 @@ TEST_F(Folders, TemporaryFolderIsPrivate) {
 
 TEST_F(Folders, UserDirsAreTakenOnlyInsideZelkHome) {
   MakeDir(".config");
-  WriteText(home + "/.config/user-dirs.dirs",
+  WriteFile(home + "/.config/user-dirs.dirs",
             "# written by xdg-user-dirs-update\n"
             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
             "XDG_DOCUMENTS_DIR=\"/etc\"\n");
@@ -67,19 +68,19 @@ TEST_F(Folders, UserDirsAreTakenOnlyInsideZelkHome) {
 
 TEST_F(Folders, CreateDirectoryMakesPrivateFoldersInTheDataHomeOnly) {
   std::string data = Folder(kQVFolderApplicationSupport, "Zelk/Zelk Layers 2023/Profiles");
-  Owned<CFURLRef> dataURL(URL(data, true));
+  CFHolder<CFURLRef> dataURL(FileURL(data, true));
   EXPECT_EQ(QVFileMgrCreateDirectory(dataURL.get()), 0);
   EXPECT_EQ(Mode(home + "/.local/share"), 0700u);
   EXPECT_EQ(Mode(home + "/.local/share/Zelk"), 0700u);
   EXPECT_EQ(Mode(data), 0700u);
   std::string shared = Folder(kQVFolderSharedApplicationSupport, "Zelk/Common 2023/Profiles");
-  Owned<CFURLRef> sharedURL(URL(shared, true));
+  CFHolder<CFURLRef> sharedURL(FileURL(shared, true));
   EXPECT_EQ(QVFileMgrCreateDirectory(sharedURL.get()), 0);
   EXPECT_EQ(Mode(shared), 0700u);
   EXPECT_EQ(QVFileMgrCreateDirectory(sharedURL.get()), 0);  // existing: fine
 
   std::string user = home + "/Pictures/Zelk Samples/2023";
-  Owned<CFURLRef> userURL(URL(user, true));
+  CFHolder<CFURLRef> userURL(FileURL(user, true));
   EXPECT_EQ(QVFileMgrCreateDirectory(userURL.get()), 0);
   mode_t mask = umask(0);
   umask(mask);
@@ -91,16 +92,16 @@ TEST_F(Folders, CreateDirectoryMakesPrivateFoldersInTheDataHomeOnly) {
 TEST_F(Folders, ListingSkipsHiddenEntriesFiltersAndSortsByName) {
   std::string dir = MakeDir("list");
   for (const char* n : {"IMG10.jpg", "img2.JPG", "b.tif", ".hidden.jpg", "noext", "e.jpg", "é.jpg"})
-    WriteText(dir + "/" + n, "x");
+    WriteFile(dir + "/" + n, "x");
   MakeDir("list/c.jpg");
-  Owned<CFURLRef> dirURL(URL(dir, true));
+  CFHolder<CFURLRef> dirURL(FileURL(dir, true));
 
-  Owned<CFArrayRef> all;
+  CFHolder<CFArrayRef> all;
   EXPECT_EQ(QVFileMgrGetFolderContentsCopy(dirURL.get(), nullptr, kQVFileSortByName, all.out()), 0);
   std::vector<std::string> names;
   for (CFIndex i = 0; i < CFArrayGetCount(all.get()); ++i) {
     auto* f = static_cast<const CBaseFile*>(CFArrayGetValueAtIndex(all.get(), i));
-    names.push_back(Str(f->GetName()));
+    names.push_back(Text(f->GetName()));
     EXPECT_NE(f->GetModDate(), nullptr);
   }
   ASSERT_EQ(names.size(), 7u);
@@ -113,19 +114,19 @@ TEST_F(Folders, ListingSkipsHiddenEntriesFiltersAndSortsByName) {
   EXPECT_EQ(names[6], "noext");
 
   const void* exts[] = {CFSTR("JPG")};
-  Owned<CFArrayRef> filter(CFArrayCreate(nullptr, exts, 1, &kCFTypeArrayCallBacks));
-  Owned<CFArrayRef> paths;
+  CFHolder<CFArrayRef> filter(CFArrayCreate(nullptr, exts, 1, &kCFTypeArrayCallBacks));
+  CFHolder<CFArrayRef> paths;
   EXPECT_EQ(QVFileMgrGetFolderPathsCopy(dirURL.get(), filter.get(), kQVFileSortByName, paths.out()), 0);
   std::vector<std::string> got;
   for (CFIndex i = 0; i < CFArrayGetCount(paths.get()); ++i)
-    got.push_back(Str(static_cast<CFStringRef>(CFArrayGetValueAtIndex(paths.get(), i))));
+    got.push_back(Text(static_cast<CFStringRef>(CFArrayGetValueAtIndex(paths.get(), i))));
   // Plain case-sensitive order of whole paths; the folder c.jpg matches the filter too.
   std::vector<std::string> want = {dir + "/IMG10.jpg", dir + "/c.jpg", dir + "/e.jpg", dir + "/img2.JPG",
                                    dir + "/é.jpg"};
   EXPECT_EQ(got, want);
 
-  Owned<CFURLRef> missing(URL(home + "/missing", true));
-  Owned<CFArrayRef> empty;
+  CFHolder<CFURLRef> missing(FileURL(home + "/missing", true));
+  CFHolder<CFArrayRef> empty;
   EXPECT_EQ(QVFileMgrGetFolderContentsCopy(missing.get(), nullptr, 0, empty.out()), ENOENT);
   ASSERT_NE(empty.get(), nullptr);
   EXPECT_EQ(CFArrayGetCount(empty.get()), 0);
@@ -148,7 +149,7 @@ TEST(FoldersWithoutZelkHome, XDGVariablesCountOnlyWhenAbsolute) {
   EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kSharedData), fakeHome + "/data/zelk-shared");
   EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kConfigHome), fakeHome + "/.config");
   EXPECT_EQ(BaseFoldersGetPath(BaseFolderKind::kApplications), "/opt");
-  Owned<CFURLRef> pictures;
+  CFHolder<CFURLRef> pictures;
   QVFileMgrGetFolderPathCopy(nullptr, kQVFolderPictures, nullptr, pictures.out());
   EXPECT_EQ(Path(pictures.get()), fakeHome + "/Pictures");
   unsetenv("XDG_DATA_HOME");
@@ -158,7 +159,7 @@ TEST(FoldersWithoutZelkHome, XDGVariablesCountOnlyWhenAbsolute) {
 }
 
 TEST(FoldersOfBundles, MainBundleFoldersAndUnknownIdentifiers) {
-  Owned<CFURLRef> resources, parent, unknown;
+  CFHolder<CFURLRef> resources, parent, unknown;
   EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, kQVFolderResources, nullptr, resources.out()), 0);
   EXPECT_NE(resources.get(), nullptr);
   EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, kQVFolderMainBundleParent, nullptr, parent.out()), 0);
@@ -178,7 +179,7 @@ class BundleVersions : public TempHome {
     MakeDir(name + "/Contents");
     Make(name + "/Contents/Info.plist",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n");
-    return URL(home + "/" + name, true);
+    return FileURL(home + "/" + name, true);
   }
 };
 
@@ -195,18 +196,18 @@ TEST_F(BundleVersions, NumericShortAndTextVersions) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    Owned<CFURLRef> url(Bundle("B" + std::to_string(n++) + ".app",
+    CFHolder<CFURLRef> url(Bundle("B" + std::to_string(n++) + ".app",
                                std::string("<key>CFBundleName</key><string>Zelk Layers</string>") + c.entries));
-    Owned<CFStringRef> name;
+    CFHolder<CFStringRef> name;
     _QVVersionInfo v{-1, -1, -1};
     EXPECT_EQ(QVFileMgrGetFileVersionInfoCopy(url.get(), name.out(), &v), 0);
-    EXPECT_EQ(Str(name.get()), "Zelk Layers");
+    EXPECT_EQ(Text(name.get()), "Zelk Layers");
     EXPECT_EQ(v.major, c.want.major) << c.entries;
     EXPECT_EQ(v.minor, c.want.minor) << c.entries;
     EXPECT_EQ(v.patch, c.want.patch) << c.entries;
   }
-  Owned<CFURLRef> missing(URL(home + "/none.app", true));
-  Owned<CFStringRef> name;
+  CFHolder<CFURLRef> missing(FileURL(home + "/none.app", true));
+  CFHolder<CFStringRef> name;
   _QVVersionInfo v;
   EXPECT_EQ(QVFileMgrGetFileVersionInfoCopy(missing.get(), name.out(), &v), -1);
 }

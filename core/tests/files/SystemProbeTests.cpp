@@ -73,7 +73,7 @@ TEST(SystemProbe, VersionNumbersReadTheDigitsAsHexadecimal) {
   EXPECT_NE(QVUtilsGetOSVersion(), 0u);
   EXPECT_GE(QVUtilsGetVRAMAvaliableInMB(), 1024u);
   EXPECT_EQ(QVUtilsGetVRAMDedicatedSystemMemoryInMB(), 0u);
-  Owned<CFStringRef> card(QVUtilsGetVideoCardCopy());
+  CFHolder<CFStringRef> card(QVUtilsGetVideoCardCopy());
   if (card.get()) {
     EXPECT_GT(CFStringGetLength(card.get()), 0);
   }
@@ -81,13 +81,13 @@ TEST(SystemProbe, VersionNumbersReadTheDigitsAsHexadecimal) {
 
 TEST_F(SystemProbeFiles, DumpsWriteTheRawBytesUnderADescriptiveName) {
   std::vector<uint8_t> pixels(100 * 50 * 3, 7);
-  Owned<CFURLRef> folder(URL(home, true));
+  CFHolder<CFURLRef> folder(FileURL(home, true));
   QVUtilsDumpMemoryAsImage(pixels.data(), 100, 50, 8, 3, CFSTR("pre"), folder.get());
   std::string path = home + "/pre-RGB100x50x8bit.raw";
-  EXPECT_EQ(ReadText(path).size(), 15000u);
+  EXPECT_EQ(ReadFile(path).size(), 15000u);
   EXPECT_EQ(Mode(path), 0600u);
   QVUtilsDumpMemoryAsImageUTF8(pixels.data(), 10, 2, 16, 1, nullptr, home.c_str());
-  EXPECT_EQ(ReadText(home + "/GRAY10x2x16bit.raw").size(), 40u);
+  EXPECT_EQ(ReadFile(home + "/GRAY10x2x16bit.raw").size(), 40u);
   // A prefix cannot lead out of the folder.
   QVUtilsDumpMemoryAsImage(pixels.data(), 1, 1, 8, 4, CFSTR("../x"), folder.get());
   EXPECT_TRUE(Exists(home + "/.. x-CMYK1x1x8bit.raw"));
@@ -101,15 +101,15 @@ TEST_F(SystemProbeFiles, LocationsOpenThroughXdgOpenWithoutAShell) {
   std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
   std::string target = MakeDir("My Folder; rm -rf x");
-  Owned<CFURLRef> url(URL(target, true));
+  CFHolder<CFURLRef> url(FileURL(target, true));
   EXPECT_EQ(QVUtilsLaunchFileBrowserAtLocation(url.get()), 0);
   setenv("PATH", oldPath.c_str(), 1);
   for (int i = 0; i < 200 && !Exists(home + "/args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   // One argument: the URL text, with the blanks escaped and the ";" passed on as data.
-  Owned<CFURLRef> absolute(CFURLCopyAbsoluteURL(url.get()));
-  std::string text = Str(CFURLGetString(absolute.get()));
+  CFHolder<CFURLRef> absolute(CFURLCopyAbsoluteURL(url.get()));
+  std::string text = Text(CFURLGetString(absolute.get()));
   EXPECT_EQ(text.find(' '), std::string::npos);
-  EXPECT_EQ(ReadText(home + "/args"), "1\n" + text + "\n");
+  EXPECT_EQ(ReadFile(home + "/args"), "1\n" + text + "\n");
   EXPECT_EQ(QVUtilsLaunchFileBrowserAtLocation(nullptr), kQVResultBadParam);
 }
 

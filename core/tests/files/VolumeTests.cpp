@@ -59,15 +59,15 @@ TEST_F(VolumeIdentity, UUIDComesFromTheByUUIDLinkOfTheDevice) {
 TEST_F(VolumeIdentity, LocalVolumeWithoutUUIDHasNoIdentity) {
   // The temporary folder lies on a local volume; whatever its identity, it is either an
   // upper-case UUID from the system's by-uuid folder or nothing.
-  Owned<CFURLRef> url(URL(home, true));
-  Owned<CFStringRef> id(QVFileMgrGetVolumeUUIDCopy(url.get()));
+  CFHolder<CFURLRef> url(FileURL(home, true));
+  CFHolder<CFStringRef> id(QVFileMgrGetVolumeUUIDCopy(url.get()));
   if (id.get()) {
-    std::string s = Str(id.get());
+    std::string s = Text(id.get());
     for (char c : s) EXPECT_FALSE(c >= 'a' && c <= 'z') << s;
   }
   EXPECT_EQ(QVFileMgrGetVolumeUUIDCopy(nullptr), nullptr);
-  Owned<CFStringRef> name(QVFileMgrGetVolumeDisplayNameCopy(CFSTR("/media/u/My Disk/")));
-  EXPECT_EQ(Str(name.get()), "My Disk");
+  CFHolder<CFStringRef> name(QVFileMgrGetVolumeDisplayNameCopy(CFSTR("/media/u/My Disk/")));
+  EXPECT_EQ(Text(name.get()), "My Disk");
 }
 
 }  // namespace

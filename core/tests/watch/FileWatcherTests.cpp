@@ -95,7 +95,7 @@ class FileWatcher : public TempHome {
     Add(sentinel);
   }
   int Add(const std::string& path, FileWatcherFlags flags = kFileWatcherDeleteAndWrite) {
-    Owned<CFURLRef> url(URL(path));
+    CFHolder<CFURLRef> url(FileURL(path));
     return watcher.AddPath(url.get(), flags);
   }
   // Reports come in batches, the items of a batch in the order they were added. Once a
@@ -103,7 +103,7 @@ class FileWatcher : public TempHome {
   void Settle() {
     for (int round = 0; round < 2; ++round) {
       size_t seen = recorder.For(sentinel).size();
-      WriteText(sentinel, std::to_string(seen));
+      WriteFile(sentinel, std::to_string(seen));
       ASSERT_TRUE(recorder.WaitForMore(sentinel, seen));
     }
   }
@@ -115,7 +115,7 @@ class FileWatcher : public TempHome {
 TEST_F(FileWatcher, WritesAndDeletionAreReported) {
   std::string a = Make("a.txt", "1");
   ASSERT_EQ(Add(a), 0);
-  WriteText(a, "22");
+  WriteFile(a, "22");
   EXPECT_TRUE(recorder.WaitFor({a, kFileWatcherWritten}));
   unlink(a.c_str());
   EXPECT_TRUE(recorder.WaitFor({a, kFileWatcherDeleted}));
@@ -126,10 +126,10 @@ TEST_F(FileWatcher, EventsBetweenTwoWaitsGiveOneReportDeletionFirst) {
   ASSERT_EQ(Add(a), 0);
   ASSERT_EQ(Add(b), 0);
   recorder.BlockOn(b);
-  WriteText(b, "hold");  // the watch thread stops inside b's report
+  WriteFile(b, "hold");  // the watch thread stops inside b's report
   ASSERT_TRUE(recorder.WaitBlocked());
-  WriteText(a, "first");
-  WriteText(a, "second");
+  WriteFile(a, "first");
+  WriteFile(a, "second");
   recorder.Release();
   Settle();
   EXPECT_EQ(recorder.For(a), (std::vector<Event>{{a, kFileWatcherWritten}}));
@@ -137,9 +137,9 @@ TEST_F(FileWatcher, EventsBetweenTwoWaitsGiveOneReportDeletionFirst) {
   std::string c = Make("c.txt", "1");
   ASSERT_EQ(Add(c), 0);
   recorder.BlockOn(b);
-  WriteText(b, "hold again");
+  WriteFile(b, "hold again");
   ASSERT_TRUE(recorder.WaitBlocked());
-  WriteText(c, "written");
+  WriteFile(c, "written");
   unlink(c.c_str());
   recorder.Release();
   Settle();
@@ -158,10 +158,10 @@ TEST_F(FileWatcher, ItemsWithoutFlagsAndRemovedItemsStayQuiet) {
   std::string quiet = Make("quiet.txt", "1"), gone = Make("gone.txt", "1");
   EXPECT_EQ(Add(quiet, 0), 0);
   ASSERT_EQ(Add(gone), 0);
-  Owned<CFURLRef> goneURL(URL(gone));
+  CFHolder<CFURLRef> goneURL(FileURL(gone));
   EXPECT_EQ(watcher.RemovePath(goneURL.get()), 0);
-  WriteText(quiet, "2");
-  WriteText(gone, "2");
+  WriteFile(quiet, "2");
+  WriteFile(gone, "2");
   unlink(gone.c_str());
   Settle();
   EXPECT_TRUE(recorder.For(quiet).empty());
@@ -172,9 +172,9 @@ TEST_F(FileWatcher, AFileWatchedTwiceKeepsItsWatchWhenOneGoes) {
   std::string a = Make("a.txt", "1");
   ASSERT_EQ(Add(a), 0);
   ASSERT_EQ(Add(a), 0);
-  Owned<CFURLRef> url(URL(a));
+  CFHolder<CFURLRef> url(FileURL(a));
   watcher.RemovePath(url.get());
-  WriteText(a, "2");
+  WriteFile(a, "2");
   EXPECT_TRUE(recorder.WaitFor({a, kFileWatcherWritten}));
 }
 
@@ -185,34 +185,12 @@ TEST_F(FileWatcher, FolderEntriesCountAsWrites) {
   EXPECT_TRUE(recorder.WaitFor({dir, kFileWatcherWritten}));
 }
 
-// Keeps every line the log writes.
-struct LogCapture {
-  LogCapture() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&LogCapture::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~LogCapture() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  static void OnLog(void* context, CFStringRef line) {
-    auto* self = static_cast<LogCapture*>(context);
-    std::lock_guard<std::mutex> lock(self->fLock);
-    self->lines.push_back(Str(line));
-  }
-  std::mutex fLock;
-  std::vector<std::string> lines;
-  QVLoggerRef fLogger;
-};
-
 TEST_F(FileWatcher, AMissingFileIsRefusedAndLogged) {
-  LogCapture log;
+  zelktest::LogCapture log;
   std::string missing = home + "/missing.txt";
   EXPECT_EQ(Add(missing), ENOENT);
   bool logged = false;
-  for (const std::string& line : log.lines)
+  for (const std::string& line : log.Lines())
     if (line.find("CBaseFileWatcher::CreateFileWatcherItem") != std::string::npos &&
         line.find("missing.txt") != std::string::npos && line.find("Error Number = 2") != std::string::npos)
       logged = true;
@@ -227,7 +205,7 @@ TEST(FileWatcherLifetime, StoppingDoesNotWaitForTheTimeOut) {
     Recorder recorder;
     CBaseFileWatcher watcher;
     ASSERT_EQ(watcher.Initialize(&Recorder::Callback, &recorder), 0);
-    Owned<CFURLRef> url(URL(pattern, true));
+    CFHolder<CFURLRef> url(FileURL(pattern, true));
     ASSERT_EQ(watcher.AddPath(url.get(), kFileWatcherDeleteAndWrite), 0);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
