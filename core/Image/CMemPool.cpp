@@ -1,5 +1,5 @@
-// Memory pool: exact-size reuse of tile storage blocks under one mutex, blocks of whole
-// huge pages on pages of their own, and the cap on the bytes kept free.
+// Memory pool: exact-size reuse of tile storage blocks under one mutex, large blocks on
+// pages of their own, and the cap on the bytes kept free.
 #include "CMemPool.h"
 
 #include <sys/mman.h>
@@ -29,24 +29,27 @@ size_t SmallPage() {
   return page;
 }
 
-// Maps one small page followed by size bytes that begin on a huge-page boundary (the
-// excess of an over-sized mapping is given back); the data area is offered for huge
-// pages. Null when the system has no memory.
-uint8_t* MapHugeAligned(size_t size, uint8_t** outMapping, size_t* outMappingSize) {
+// Maps one small page followed by size bytes that begin on a page boundary, or on a huge-page
+// boundary for blocks of 2 MB and more (the excess of the over-sized mapping is given back);
+// those are offered for huge pages. Null when the system has no memory.
+uint8_t* MapAligned(size_t size, uint8_t** outMapping, size_t* outMappingSize) {
   const size_t page = SmallPage(), huge = CMemPoolItem::kHugePage;
-  const size_t reserved = size + huge;  // room for the header page and the alignment
+  const bool onHugePages = size >= huge;
+  const size_t align = onHugePages ? huge : page;
+  const size_t length = (size + page - 1) / page * page;
+  const size_t reserved = length + align;  // room for the header page and the alignment
   void* made = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (made == MAP_FAILED) return nullptr;
   auto* base = static_cast<uint8_t*>(made);
   const uintptr_t first = reinterpret_cast<uintptr_t>(base) + page;
-  auto* data = reinterpret_cast<uint8_t*>((first + huge - 1) & ~uintptr_t(huge - 1));
+  auto* data = reinterpret_cast<uint8_t*>((first + align - 1) & ~uintptr_t(align - 1));
   uint8_t* mapping = data - page;
   if (mapping > base) munmap(base, size_t(mapping - base));
-  uint8_t* end = data + size;
+  uint8_t* end = data + length;
   if (end < base + reserved) munmap(end, size_t(base + reserved - end));
-  (void)madvise(data, size, MADV_HUGEPAGE);
+  if (onHugePages) (void)madvise(data, length, MADV_HUGEPAGE);
   *outMapping = mapping;
-  *outMappingSize = page + size;
+  *outMappingSize = page + length;
   return data;
 }
 
@@ -66,8 +69,8 @@ void CMemPoolItem::FreeBlock() {
 int CMemPoolItem::Alloc(uint32_t size) {
   FreeBlock();
   uint8_t* data = nullptr;
-  if (size > 0 && size % kHugePage == 0) {
-    data = MapHugeAligned(size, &fMapping, &fMappingSize);
+  if (size >= kOwnPagesSize) {
+    data = MapAligned(size, &fMapping, &fMappingSize);
     if (!data) return kQVResultNoMemory;
     fBlock = data - kHeaderSize;
   } else {

@@ -10,14 +10,17 @@
 
 // One pool block. The heap block is a 24-byte header (requested size, owning item, data
 // address) followed by the data area that is handed out, so the owner of a data pointer
-// lies in the 8 bytes that begin 16 bytes before it. A size of whole huge pages (2 MB
-// units, such as the tiles of a 16-bit RGBA paged image) gets pages of its own: the data
-// area starts on a huge-page boundary and is offered for huge pages (one page fault per
-// 2 MB instead of 512), the header sits at the end of the small page just before it.
+// lies in the 8 bytes that begin 16 bytes before it. A large block (tile storage) gets pages
+// of its own: its data area starts on a page boundary, like the file pages it is read from
+// and written to, and the header sits at the end of the page just before it; from 2 MB on
+// the data area starts on a huge-page boundary and is offered for huge pages (one page fault
+// per 2 MB instead of 512).
 class CMemPoolItem : public CBaseNode {
  public:
   static constexpr uint32_t kHeaderSize = 24;
   static constexpr size_t kHugePage = size_t(2) << 20;
+  // Blocks of at least this size get pages of their own.
+  static constexpr uint32_t kOwnPagesSize = 64u << 10;
 
   CMemPoolItem() = default;
   ~CMemPoolItem() override;
@@ -37,7 +40,7 @@ class CMemPoolItem : public CBaseNode {
   void FreeBlock();
 
   uint8_t* fBlock = nullptr;    // the header
-  uint8_t* fMapping = nullptr;  // the block's own pages (sizes of whole huge pages), else null
+  uint8_t* fMapping = nullptr;  // the block's own pages (large blocks), else null
   size_t fMappingSize = 0;
 };
 

@@ -45,26 +45,36 @@ TEST(MemPool, TheOwnerLiesSixteenBytesBeforeTheData) {
   pool.ReleaseBlock(data);
 }
 
-TEST(MemPool, BlocksOfWholeHugePagesAreAlignedAndComeZeroedOnlyWhenNew) {
+TEST(MemPool, LargeBlocksAreAlignedAndComeZeroedOnlyWhenNew) {
   CMemPool& pool = CMemPool::GetSharedInstance();
-  const uint32_t size = 2 * uint32_t(CMemPoolItem::kHugePage);  // 4 MB: used by no other test
-  bool zeroed = false;
-  auto* a = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
-  ASSERT_NE(a, nullptr);
-  EXPECT_TRUE(zeroed);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % CMemPoolItem::kHugePage, 0u);
-  const std::vector<uint8_t> zeros(size, 0);
-  EXPECT_EQ(std::memcmp(a, zeros.data(), size), 0);
-  CMemPoolItem* item = CMemPoolItem::FromData(a);
-  EXPECT_EQ(item->GetData(), a);
-  EXPECT_EQ(item->GetSize(), size);
-  std::memset(a, 0x5A, size);
-  pool.ReleaseBlock(a);
-  auto* b = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
-  EXPECT_EQ(b, a);
-  EXPECT_FALSE(zeroed);  // the last user's bytes are still there
-  EXPECT_EQ(b[size - 1], 0x5A);
-  pool.ReleaseBlock(b);
+  // Sizes used by no other test: small and large pages, and huge pages with a small-page tail.
+  const struct {
+    uint32_t size;
+    size_t alignment;
+  } cases[] = {{CMemPoolItem::kOwnPagesSize, 4096},
+               {(1u << 20) + 8, 4096},
+               {2 * uint32_t(CMemPoolItem::kHugePage), CMemPoolItem::kHugePage},
+               {uint32_t(CMemPoolItem::kHugePage) + 3000, CMemPoolItem::kHugePage}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    bool zeroed = false;
+    auto* a = static_cast<uint8_t*>(pool.GetBlock(c.size, &zeroed));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(zeroed);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % c.alignment, 0u);
+    const std::vector<uint8_t> zeros(c.size, 0);
+    EXPECT_EQ(std::memcmp(a, zeros.data(), c.size), 0);
+    CMemPoolItem* item = CMemPoolItem::FromData(a);
+    EXPECT_EQ(item->GetData(), a);
+    EXPECT_EQ(item->GetSize(), c.size);
+    std::memset(a, 0x5A, c.size);
+    pool.ReleaseBlock(a);
+    auto* b = static_cast<uint8_t*>(pool.GetBlock(c.size, &zeroed));
+    EXPECT_EQ(b, a);
+    EXPECT_FALSE(zeroed);  // the last user's bytes are still there
+    EXPECT_EQ(b[c.size - 1], 0x5A);
+    pool.ReleaseBlock(b);
+  }
 }
 
 TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
