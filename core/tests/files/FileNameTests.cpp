@@ -97,7 +97,8 @@ TEST_F(UniqueNames, CandidatesFollowTheSuffixAndCounterRule) {
     for (const std::string& e : c.existing) WriteFile(folder + "/" + e, "x");
     CFHolder<CFURLRef> folderURL(FileURL(folder, true));
     CFHolder<CFStringRef> suffix(c.suffix ? BaseCreateString(c.suffix) : nullptr);
-    CFHolder<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), c.split, suffix.get(), nullptr));
+    CFHolder<CFURLRef> unique(
+        QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), c.split, suffix.get(), nullptr));
     EXPECT_EQ(Path(unique.get()), folder + "/" + c.expected);
   }
 }
@@ -107,7 +108,8 @@ TEST_F(UniqueNames, AvoidListCountsAsTaken) {
   CFHolder<CFURLRef> taken(FileURL(home + "/IMG 1.jpg"));
   const void* values[] = {taken.get()};
   CFHolder<CFArrayRef> avoid(CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks));
-  CFHolder<CFURLRef> unique(QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), true, CFSTR(""), avoid.get()));
+  CFHolder<CFURLRef> unique(
+      QVFileMgrCreateUniquePathName(folderURL.get(), CFSTR("IMG.jpg"), true, CFSTR(""), avoid.get()));
   EXPECT_EQ(Path(unique.get()), home + "/IMG 2.jpg");
 }
 

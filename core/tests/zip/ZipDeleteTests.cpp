@@ -24,11 +24,11 @@ std::vector<std::pair<std::string, std::string>> HundredEntries() {
 // Opens the archive with a reader and removes names; returns the result.
 int Delete(const fs::path& archive, const std::vector<std::string>& names) {
   CUnZipArchive reader;
-  CFHolder<CFStringRef> path(Str(archive.string()));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
   EXPECT_TRUE(reader.openArchive(path.get()));
   CFHolder<CFMutableArrayRef> array(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
   for (const auto& n : names) {
-    CFHolder<CFStringRef> s(Str(n));
+    CFHolder<CFStringRef> s(BaseCreateString(n));
     CFArrayAppendValue(array.get(), s.get());
   }
   return reader.deleteFromArchive(array.get());
@@ -113,9 +113,9 @@ TEST(ZipDelete, ArgumentsAndClosedReader) {
   fs::path archive = dir / "a.zip";
   MakeArchive(archive, {{"a", "1"}});
   CUnZipArchive reader;
-  CFHolder<CFStringRef> name(Str("a"));
+  CFHolder<CFStringRef> name(BaseCreateString("a"));
   EXPECT_EQ(reader.deleteFromArchive(name.get()), -102);
-  CFHolder<CFStringRef> path(Str(archive.string()));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
   ASSERT_TRUE(reader.openArchive(path.get()));
   CFHolder<CFArrayRef> empty(CFArrayCreate(kCFAllocatorDefault, nullptr, 0, &kCFTypeArrayCallBacks));
   EXPECT_EQ(reader.deleteFromArchive(empty.get()), -102);
@@ -129,8 +129,8 @@ TEST(ZipDelete, TheReaderKeepsReadingTheArchiveAsItWas) {
   fs::path archive = dir / "a.zip";
   MakeArchive(archive, {{"a", "first"}, {"b", "second"}});
   CUnZipArchive reader;
-  CFHolder<CFStringRef> path(Str(archive.string()));
-  CFHolder<CFStringRef> a(Str("a"));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+  CFHolder<CFStringRef> a(BaseCreateString("a"));
   ASSERT_TRUE(reader.openArchive(path.get()));
   EXPECT_EQ(reader.deleteFromArchive(a.get()), 0);
   ASSERT_EQ(reader.setFileCurrent(a.get()), 0);

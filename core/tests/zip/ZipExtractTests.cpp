@@ -10,12 +10,12 @@ namespace {
 std::map<std::string, int> ExtractAll(const fs::path& archive, const fs::path& folder) {
   std::map<std::string, int> results;
   QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> url(Url(archive));
-  CFHolder<CFURLRef> target(Url(folder, true));
+  CFHolder<CFURLRef> url(FileURL(archive));
+  CFHolder<CFURLRef> target(FileURL(folder, true));
   EXPECT_EQ(QVUnzipOpen(unzip, url.get()), 0);
   for (int err = QVUnzipSetFirstFileCurrent(unzip); err == 0; err = QVUnzipSetNextFileCurrent(unzip)) {
     CFHolder<CFStringRef> name(QVUnzipGetCurrentFileNameCopy(unzip));
-    results[UTF8(name.get())] = QVUnzipExtractCurrentFileInto(unzip, target.get());
+    results[Text(name.get())] = QVUnzipExtractCurrentFileInto(unzip, target.get());
   }
   QVUnzipRelease(unzip);
   return results;
@@ -161,10 +161,10 @@ TEST(ZipExtract, ToAFileUrlAndAgainAfterReading) {
   fs::path archive = dir / "a.zip";
   MakeArchive(archive, {{"deep/name.txt", "payload"}});
   QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> url(Url(archive));
+  CFHolder<CFURLRef> url(FileURL(archive));
   ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
-  CFHolder<CFURLRef> dest(Url(dir / "chosen.txt"));
-  CFHolder<CFURLRef> noFolder(Url(dir / "missing/chosen.txt"));
+  CFHolder<CFURLRef> dest(FileURL(dir / "chosen.txt"));
+  CFHolder<CFURLRef> noFolder(FileURL(dir / "missing/chosen.txt"));
   EXPECT_EQ(QVUnzipExtractCurrentFile(unzip, dest.get()), -102) << "no current entry yet";
   ASSERT_EQ(QVUnzipSetFirstFileCurrent(unzip), 0);
   char b[3];

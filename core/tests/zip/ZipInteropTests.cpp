@@ -99,21 +99,21 @@ TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
 
     fs::create_directories(dir / "out");
     QVUnzipRef unzip = QVUnzipCreate();
-    CFHolder<CFURLRef> url(Url(archive));
-    CFHolder<CFURLRef> target(Url(dir / "out", true));
+    CFHolder<CFURLRef> url(FileURL(archive));
+    CFHolder<CFURLRef> target(FileURL(dir / "out", true));
     ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
     int err = QVUnzipSetFirstFileCurrent(unzip);
     for (; err == 0; err = QVUnzipSetNextFileCurrent(unzip)) {
       CFHolder<CFStringRef> name(QVUnzipGetCurrentFileNameCopy(unzip));
-      EXPECT_EQ(QVUnzipExtractCurrentFileInto(unzip, target.get()), 0) << UTF8(name.get());
+      EXPECT_EQ(QVUnzipExtractCurrentFileInto(unzip, target.get()), 0) << Text(name.get());
     }
     EXPECT_EQ(err, -100);
     QVUnzipRelease(unzip);
     for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
 
     CUnZipArchive reader;
-    CFHolder<CFStringRef> path(Str(archive.string()));
-    CFHolder<CFStringRef> gone(Str("A.TXT"));
+    CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+    CFHolder<CFStringRef> gone(BaseCreateString("A.TXT"));
     ASSERT_TRUE(reader.openArchive(path.get()));
     EXPECT_EQ(reader.deleteFromArchive(gone.get()), 0);
     EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -22,6 +21,7 @@
 #include "CBaseZipReader.h"
 #include "CBaseZipWriter.h"
 #include "QVZip.h"
+#include "ZelkTestSupport.h"
 
 extern char** environ;
 
@@ -29,90 +29,35 @@ namespace ziptest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, with ZELK_HOME pointing into it.
+// A fresh folder per test, with ZELK_HOME pointing at its folder "home". The shared
+// temporary home makes and removes it and puts ZELK_HOME back.
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "qvzip-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    fPath = pattern;
     fs::create_directories(fPath / "home");
     setenv("ZELK_HOME", (fPath / "home").c_str(), 1);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    // Undo any permission changes a test made so the folder can be removed.
-    for (auto it = fs::recursive_directory_iterator(fPath, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-      if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0700);
-    }
-    chmod(fPath.c_str(), 0700);
-    fs::remove_all(fPath, ec);
   }
   const fs::path& Path() const { return fPath; }
   fs::path operator/(const std::string& leaf) const { return fPath / leaf; }
 
  private:
-  fs::path fPath;
+  zelktest::TempHome fFolder{"qvzip-test"};
+  fs::path fPath = fFolder.Path();
 };
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Owns one CoreFoundation reference.
-template <class T>
-class CFHolder {
- public:
-  explicit CFHolder(T ref = nullptr) : fRef(ref) {}
-  CFHolder(const CFHolder&) = delete;
-  CFHolder& operator=(const CFHolder&) = delete;
-  ~CFHolder() {
-    if (fRef) CFRelease(fRef);
-  }
-  T get() const { return fRef; }
-
- private:
-  T fRef;
-};
-
-inline CFStringRef Str(const std::string& utf8) {
-  return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(utf8.data()),
-                                 static_cast<CFIndex>(utf8.size()), kCFStringEncodingUTF8, false);
-}
-
-inline std::string UTF8(CFStringRef s) {
-  if (!s) return "<null>";
-  CFIndex used = 0;
-  CFIndex len = CFStringGetLength(s);
-  CFStringGetBytes(s, CFRangeMake(0, len), kCFStringEncodingUTF8, 0, false, nullptr, 0, &used);
-  std::string out(static_cast<size_t>(used), '\0');
-  CFStringGetBytes(s, CFRangeMake(0, len), kCFStringEncodingUTF8, 0, false, reinterpret_cast<UInt8*>(out.data()),
-                   used, &used);
-  return out;
-}
-
-inline CFURLRef Url(const fs::path& path, bool folder = false) {
-  std::string p = path.string();
-  return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(p.data()),
-                                                 static_cast<CFIndex>(p.size()), folder);
-}
+// Whole files, text and file URLs are the shared helpers.
+using zelktest::FileURL;
+using zelktest::ReadFile;
+using zelktest::Text;
+using zelktest::WriteFile;
 
 // Writes an archive with QVZipArchive from (name, bytes) pairs, in order.
 inline void MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
   QVZipArchive writer;
-  CFHolder<CFStringRef> p(Str(path.string()));
+  CFHolder<CFStringRef> p(BaseCreateString(path.string()));
   ASSERT_TRUE(writer.openArchive(p.get(), true));
   for (const auto& [name, bytes] : entries) {
-    CFHolder<CFStringRef> n(Str(name));
+    CFHolder<CFStringRef> n(BaseCreateString(name));
     ASSERT_EQ(writer.addToArchive(n.get(), bytes.data(), static_cast<CFIndex>(bytes.size())), 0) << name;
   }
   ASSERT_EQ(writer.closeArchive(), 0);
@@ -122,7 +67,7 @@ inline void MakeArchive(const fs::path& path, const std::vector<std::pair<std::s
 inline std::map<std::string, std::string> ReadAll(const fs::path& path) {
   std::map<std::string, std::string> out;
   QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> url(Url(path));
+  CFHolder<CFURLRef> url(FileURL(path));
   EXPECT_EQ(QVUnzipOpen(unzip, url.get()), 0);
   for (int err = QVUnzipSetFirstFileCurrent(unzip); err == 0; err = QVUnzipSetNextFileCurrent(unzip)) {
     CFHolder<CFStringRef> name(QVUnzipGetCurrentFileNameCopy(unzip));
@@ -130,7 +75,7 @@ inline std::map<std::string, std::string> ReadAll(const fs::path& path) {
     char buffer[1000];
     int32_t count = 0;
     while (QVUnzipReadCurrentFile(unzip, buffer, sizeof buffer, &count) == 0 && count > 0) bytes.append(buffer, count);
-    out[UTF8(name.get())] = bytes;
+    out[Text(name.get())] = bytes;
   }
   QVUnzipRelease(unzip);
   return out;

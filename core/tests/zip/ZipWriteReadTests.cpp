@@ -73,9 +73,9 @@ TEST(ZipWriter, DuplicateNamesAreSkippedEvenAfterReopening) {
   ScratchDir dir;
   fs::path archive = dir / "a.zip";
   QVZipArchive writer;
-  CFHolder<CFStringRef> path(Str(archive.string()));
-  CFHolder<CFStringRef> name(Str("a.txt"));
-  CFHolder<CFStringRef> other(Str("A.txt"));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+  CFHolder<CFStringRef> name(BaseCreateString("a.txt"));
+  CFHolder<CFStringRef> other(BaseCreateString("A.txt"));
   ASSERT_TRUE(writer.openArchive(path.get(), true));
   EXPECT_EQ(writer.addToArchive(name.get(), "first", 5), 0);
   EXPECT_EQ(writer.addToArchive(name.get(), "second", 6), 0);
@@ -93,8 +93,8 @@ TEST(ZipWriter, AddingToAnExistingArchiveKeepsItsEntries) {
   fs::path archive = dir / "a.zip";
   MakeArchive(archive, {{"old.txt", "old"}});
   QVZipArchive writer;
-  CFHolder<CFStringRef> path(Str(archive.string()));
-  CFHolder<CFStringRef> name(Str("new.txt"));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+  CFHolder<CFStringRef> name(BaseCreateString("new.txt"));
   ASSERT_TRUE(writer.openArchive(path.get(), false));
   EXPECT_EQ(writer.addToArchive(name.get(), "new", 3), 0);
   EXPECT_EQ(ReadAll(archive), (std::map<std::string, std::string>{{"old.txt", "old"}}))
@@ -107,10 +107,10 @@ TEST(ZipWriter, AddingToAnExistingArchiveKeepsItsEntries) {
 TEST(ZipWriter, OpenFailuresAndClosedWriter) {
   ScratchDir dir;
   QVZipArchive writer;
-  CFHolder<CFStringRef> missing(Str((dir / "missing.zip").string()));
-  CFHolder<CFStringRef> notZip(Str((dir / "plain.txt").string()));
+  CFHolder<CFStringRef> missing(BaseCreateString((dir / "missing.zip").string()));
+  CFHolder<CFStringRef> notZip(BaseCreateString((dir / "plain.txt").string()));
   WriteFile(dir / "plain.txt", "not an archive");
-  CFHolder<CFStringRef> name(Str("x"));
+  CFHolder<CFStringRef> name(BaseCreateString("x"));
   EXPECT_FALSE(writer.openArchive(nullptr, true));
   EXPECT_FALSE(writer.openArchive(missing.get(), false));
   EXPECT_FALSE(writer.openArchive(notZip.get(), false));
@@ -126,8 +126,8 @@ TEST(ZipWriter, CreatingOverAFileReplacesItOnCloseAndKeepsItsMode) {
   WriteFile(archive, "previous contents");
   chmod(archive.c_str(), 0640);
   QVZipArchive writer;
-  CFHolder<CFStringRef> path(Str(archive.string()));
-  CFHolder<CFStringRef> name(Str("n"));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+  CFHolder<CFStringRef> name(BaseCreateString("n"));
   ASSERT_TRUE(writer.openArchive(path.get(), true));
   EXPECT_EQ(writer.addToArchive(name.get(), "v", 1), 0);
   EXPECT_EQ(ReadFile(archive), "previous contents");
@@ -151,8 +151,8 @@ TEST(ZipWriter, AFailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
     struct rlimit limit {100000, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
     QVZipArchive writer;
-    CFStringRef path = Str(archive.string());
-    CFStringRef name = Str("big.bin");
+    CFStringRef path = BaseCreateString(archive.string());
+    CFStringRef name = BaseCreateString("big.bin");
     if (!writer.openArchive(path, true)) _exit(2);
     std::string big = Noise(400000);
     writer.addToArchive(name, big.data(), static_cast<CFIndex>(big.size()));
@@ -170,10 +170,10 @@ TEST(ZipWriter, PlainWriterSkipsEmptyDataAndDoesNotMarkFolders) {
   ScratchDir dir;
   fs::path archive = dir / "a.zip";
   CZipArchive writer;
-  CFHolder<CFStringRef> path(Str(archive.string()));
-  CFHolder<CFStringRef> folder(Str("dir/"));
-  CFHolder<CFStringRef> empty(Str("empty"));
-  CFHolder<CFStringRef> name(Str("f"));
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+  CFHolder<CFStringRef> folder(BaseCreateString("dir/"));
+  CFHolder<CFStringRef> empty(BaseCreateString("empty"));
+  CFHolder<CFStringRef> name(BaseCreateString("f"));
   EXPECT_EQ(writer.addToArchive(name.get(), "x", 1), -102);
   ASSERT_TRUE(writer.openArchive(path.get(), true));
   EXPECT_EQ(writer.addToArchive(empty.get(), "", 0), 0);
@@ -194,7 +194,7 @@ TEST(ZipReader, WalksToTheEndAndLocatesNamesCaseSensitively) {
   std::string longTwin = std::string(300, 'd') + "/" + std::string(199, 'f') + "g";
   MakeArchive(archive, {{"Photo.JPG", "1"}, {longTwin, "twin"}, {longName, "long"}, {"last", "22"}});
   QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> url(Url(archive));
+  CFHolder<CFURLRef> url(FileURL(archive));
   ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
 
   int walked = 0;
@@ -204,20 +204,20 @@ TEST(ZipReader, WalksToTheEndAndLocatesNamesCaseSensitively) {
   EXPECT_EQ(walked, 4);
   EXPECT_EQ(QVUnzipSetNextFileCurrent(unzip), -100);
 
-  CFHolder<CFStringRef> lower(Str("photo.jpg"));
-  CFHolder<CFStringRef> exact(Str("Photo.JPG"));
-  CFHolder<CFStringRef> longRef(Str(longName));
+  CFHolder<CFStringRef> lower(BaseCreateString("photo.jpg"));
+  CFHolder<CFStringRef> exact(BaseCreateString("Photo.JPG"));
+  CFHolder<CFStringRef> longRef(BaseCreateString(longName));
   EXPECT_EQ(QVUnzipSetFileCurrent(unzip, lower.get()), -100);
   ASSERT_EQ(QVUnzipSetFileCurrent(unzip, longRef.get()), 0);
   CFHolder<CFStringRef> found(QVUnzipGetCurrentFileNameCopy(unzip));
-  EXPECT_EQ(UTF8(found.get()), longName);
+  EXPECT_EQ(Text(found.get()), longName);
   ASSERT_EQ(QVUnzipSetFileCurrent(unzip, exact.get()), 0);
   uint64_t size = 99;
   EXPECT_EQ(QVUnzipCurrentFileUncompressedSize(unzip, &size), 0);
   EXPECT_EQ(size, 1u);
   EXPECT_EQ(QVUnzipSetFileCurrent(unzip, lower.get()), -100);
   CFHolder<CFStringRef> still(QVUnzipGetCurrentFileNameCopy(unzip));
-  EXPECT_EQ(UTF8(still.get()), "Photo.JPG") << "a failed search leaves the current entry";
+  EXPECT_EQ(Text(still.get()), "Photo.JPG") << "a failed search leaves the current entry";
 
   char buffer[8];
   int32_t count = -1;
@@ -234,13 +234,13 @@ TEST(ZipReader, AnswersWithoutArchiveOrEntry) {
   ScratchDir dir;
   WriteFile(dir / "junk.zip", "PK\x03\x04 but nothing else");
   QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> missing(Url(dir / "none.zip"));
-  CFHolder<CFURLRef> junk(Url(dir / "junk.zip"));
+  CFHolder<CFURLRef> missing(FileURL(dir / "none.zip"));
+  CFHolder<CFURLRef> junk(FileURL(dir / "junk.zip"));
   EXPECT_EQ(QVUnzipOpen(unzip, missing.get()), -1);
   EXPECT_EQ(QVUnzipOpen(unzip, junk.get()), -1);
   EXPECT_EQ(QVUnzipSetFirstFileCurrent(unzip), -102);
   EXPECT_EQ(QVUnzipSetNextFileCurrent(unzip), -102);
-  CFHolder<CFStringRef> name(Str("x"));
+  CFHolder<CFStringRef> name(BaseCreateString("x"));
   EXPECT_EQ(QVUnzipSetFileCurrent(unzip, name.get()), -102);
   EXPECT_EQ(QVUnzipGetCurrentFileNameCopy(unzip), nullptr);
   uint64_t size = 5;
@@ -261,7 +261,7 @@ TEST(ZipReader, AnEmptyArchiveHasNoFirstEntry) {
   fs::path archive = dir / "empty.zip";
   MakeArchive(archive, {});
   QVUnzipRef unzip = QVUnzipCreate();
-  CFHolder<CFURLRef> url(Url(archive));
+  CFHolder<CFURLRef> url(FileURL(archive));
   ASSERT_EQ(QVUnzipOpen(unzip, url.get()), 0);
   EXPECT_EQ(QVUnzipSetFirstFileCurrent(unzip), -100);
   QVUnzipRelease(unzip);
