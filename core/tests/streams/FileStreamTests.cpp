@@ -4,33 +4,24 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "QVStream.h"
-#include "TempHome.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using zelktest::TempHome;
+using zelktest::WriteFile;
 
 // Opens name in home with mode; the stream is released at scope end.
 class FileStream {
  public:
   FileStream(const TempHome& home, const std::string& name, CFStringRef mode) {
-    CFURLRef url = home.url(name);
+    CFURLRef url = zelktest::FileURL(home.File(name));
     fStream = QVStreamCreateForFile(url, mode);
     CFRelease(url);
     fOpen = QVStreamOpen(fStream);
@@ -60,7 +51,7 @@ TEST(FileStream, WrittenValuesReadBack) {
     ASSERT_EQ(QVStreamWriteString(w, CFSTR("ok\r\n")), 0);
     EXPECT_EQ(QVStreamGetData(w), nullptr);
   }
-  EXPECT_EQ(ReadFile(home.file("values.bin")),
+  EXPECT_EQ(zelktest::ReadFile<Bytes>(home.File("values.bin")),
             (Bytes{1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2, 7, 7, 'o', 'k', '\r', '\n'}));
 
   FileStream r(home, "values.bin", CFSTR("r"));
@@ -99,8 +90,8 @@ TEST(FileStream, OpenFailureGivesTheSystemErrorNumber) {
 TEST(FileStream, LengthsBeyondTheFileAreRefused) {
   TempHome home;
   // A block announcing 100 bytes with 4 present; a string announcing 2^32-1 units.
-  WriteFile(home.file("short.bin"), {100, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4});
-  WriteFile(home.file("string.bin"), {0xFF, 0xFF, 0xFF, 0xFF, 'a', 0});
+  WriteFile(home.File("short.bin"), {100, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4});
+  WriteFile(home.File("string.bin"), {0xFF, 0xFF, 0xFF, 0xFF, 'a', 0});
 
   FileStream blocks(home, "short.bin", CFSTR("r"));
   CFMutableDataRef data = nullptr;
@@ -120,7 +111,7 @@ TEST(FileStream, LengthsBeyondTheFileAreRefused) {
 
 TEST(FileStream, PositionsAndSkips) {
   TempHome home;
-  WriteFile(home.file("ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  WriteFile(home.File("ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   FileStream r(home, "ten.bin", CFSTR("rb"));
   ASSERT_EQ(QVStreamSkip(r, 3), 0);
   uint8_t b = 0;
@@ -162,12 +153,12 @@ TEST(FileStream, CopyOfAStreamBeingWrittenKeepsTheFile) {
   ASSERT_EQ(QVStreamRead(copy, got, 4, &n), 0);
   EXPECT_EQ(std::string(got, n), "cdef");
   QVStreamRelease(copy);
-  EXPECT_EQ(ReadFile(home.file("copy.bin")).size(), 6u);
+  EXPECT_EQ(zelktest::ReadFile<Bytes>(home.File("copy.bin")).size(), 6u);
 }
 
 TEST(FileStream, CopyOfAClosedStreamIsUnopened) {
   TempHome home;
-  CFURLRef url = home.url("never.bin");
+  CFURLRef url = zelktest::FileURL(home.File("never.bin"));
   QVStreamRef closed = QVStreamCreateForFile(url, CFSTR("r"));
   CFRelease(url);
   QVStreamRef copy = nullptr;

@@ -5,21 +5,18 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "QVLog.h"
-#include "TempHome.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using zelktest::ReadFile;
+using zelktest::TempHome;
 
 void AddFileSink(const TempHome& home, const std::string& name) {
-  CFURLRef url = home.url(name);
+  CFURLRef url = zelktest::FileURL(home.File(name));
   QVLogAddFileLogger(url);
   CFRelease(url);
 }
@@ -36,13 +33,13 @@ TEST_F(LogFile, EachLineIsInTheFileAtOnceAndTheFileIsPrivate) {
   AddFileSink(home, "app.log");
   QVLogEvent(1005, "/src/core/Part.cpp", 52);
   // Read while the sink is still open: the line was flushed.
-  std::string text = ReadText(home.file("app.log"));
+  std::string text = ReadFile(home.File("app.log"));
   EXPECT_NE(text.find("Zelk - Event (1005) on line 52 of Part.cpp\n"), std::string::npos) << text;
   QVLogNoArgs(CFSTR("second"));
-  EXPECT_NE(ReadText(home.file("app.log")).find("second\n"), std::string::npos);
+  EXPECT_NE(ReadFile(home.File("app.log")).find("second\n"), std::string::npos);
 
   struct stat info {};
-  ASSERT_EQ(stat(home.file("app.log").c_str(), &info), 0);
+  ASSERT_EQ(stat(home.File("app.log").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
@@ -53,7 +50,7 @@ TEST_F(LogFile, RestartsOnlyWhenLargerThanTheRestartSize) {
   } cases[] = {{5000001, true}, {5000000, false}, {0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    std::string path = home.file("big.log");
+    std::string path = home.File("big.log");
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << std::string(c.size, 'x');
@@ -61,7 +58,7 @@ TEST_F(LogFile, RestartsOnlyWhenLargerThanTheRestartSize) {
     AddFileSink(home, "big.log");
     QVLogNoArgs(CFSTR("after restart check"));
     QVLogRemoveAllLoggers();
-    std::string text = ReadText(path);
+    std::string text = ReadFile(path);
     if (c.restarted) {
       EXPECT_LT(text.size(), 200u);
       EXPECT_EQ(text.find('x'), std::string::npos);
@@ -90,12 +87,12 @@ TEST_F(LogFile, DefaultFileOnlyWhenNoSinkIsRegistered) {
 
   QVLogAddFileLogger(nullptr);
   QVLogNoArgs(CFSTR("to the shared file"));
-  EXPECT_NE(ReadText(path).find("to the shared file\n"), std::string::npos);
+  EXPECT_NE(ReadFile(path).find("to the shared file\n"), std::string::npos);
 }
 
 TEST_F(LogFile, NeverWritesThroughASymbolicLink) {
-  std::string target = home.file("elsewhere.txt");
-  ASSERT_EQ(symlink(target.c_str(), home.file("link.log").c_str()), 0);
+  std::string target = home.File("elsewhere.txt");
+  ASSERT_EQ(symlink(target.c_str(), home.File("link.log").c_str()), 0);
   AddFileSink(home, "link.log");
   QVLogNoArgs(CFSTR("must not arrive"));
   EXPECT_NE(access(target.c_str(), F_OK), 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "QVStream.h"
-#include "TempHome.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ TEST(PropertyListStream, RoundTripsInMemoryAndInFiles) {
     QVStreamRelease(mem);
   }
 
-  TempHome home;
-  CFURLRef url = home.url("list.bin");
+  zelktest::TempHome home;
+  CFURLRef url = zelktest::FileURL(home.File("list.bin"));
   QVStreamRef out = QVStreamCreateForFile(url, CFSTR("w"));
   ASSERT_EQ(QVStreamOpen(out), 0);
   ASSERT_EQ(QVStreamWritePropertyList(out, dict, kCFPropertyListXMLFormat_v1_0), 0);
