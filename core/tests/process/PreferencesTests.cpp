@@ -8,13 +8,12 @@
 #include <string>
 
 #include "CBasePreferences.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
 TEST(Preferences, DomainRoundTrip) {
-  char pattern[] = "/tmp/qvprefs-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  setenv("ZELK_HOME", pattern, 1);
+  zelktest::TempHome home("qvprefs");
   CBasePreferences prefs;
   EXPECT_EQ(prefs.CopyAppValue(CFSTR("Missing")), nullptr);  // no domain yet
   EXPECT_EQ(prefs.SetLocation(nullptr, CFSTR("org.example.prefs-test")), 0);
@@ -32,7 +31,6 @@ TEST(Preferences, DomainRoundTrip) {
   prefs.SetAppValue(CFSTR("Count"), nullptr);
   EXPECT_EQ(prefs.CopyAppValue(CFSTR("Count")), nullptr);
   EXPECT_TRUE(prefs.Synchronize());
-  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
 
 }  // namespace

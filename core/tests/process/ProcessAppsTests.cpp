@@ -20,19 +20,11 @@
 
 #include "QVProcess.h"
 #include "QVProcessRunner17.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
-CFURLRef FileURL(const std::string& path) {
-  CFStringRef s = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
-  CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, s, kCFURLPOSIXPathStyle, false);
-  CFRelease(s);
-  return url;
-}
-
-CFStringRef Str(const std::string& text) {
-  return CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
-}
+using zelktest::FileURL;
 
 // Arguments of mixed kinds; the array holds them.
 CFArrayRef Args(std::initializer_list<CFTypeRef> values) {
@@ -62,18 +54,9 @@ void OnEnded(void* context) {
   e->cond.notify_all();
 }
 
+// Each test runs in its own temporary ZELK_HOME.
 class ProcessApps : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qvprocess-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    setenv("ZELK_HOME", dir.c_str(), 1);
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
   int Launch(const std::string& program, CFArrayRef args) {
     CFURLRef app = FileURL(program);
     int32_t pid = 0;
@@ -84,7 +67,8 @@ class ProcessApps : public ::testing::Test {
     }
     return err;
   }
-  std::string dir;
+  zelktest::TempHome home{"qvprocess"};
+  std::string dir = home.Path();
 };
 
 bool Exists(const std::string& path) {
@@ -118,7 +102,7 @@ TEST_F(ProcessApps, DocumentsOnlyAreOpenedWithTheApplication) {
 
 TEST_F(ProcessApps, WithArgumentsTheDocumentsAreNotPassed) {
   std::string doc = dir + "/document", arg = dir + "/argument";
-  CFArrayRef args = Args({FileURL(doc), Str(arg)});
+  CFArrayRef args = Args({FileURL(doc), BaseCreateString(arg)});
   EXPECT_EQ(Launch("/usr/bin/touch", args), 0);
   CFRelease(args);
   EXPECT_TRUE(AppearsWithin10s(arg));
@@ -139,7 +123,7 @@ TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
   std::string program = dir + "/" + name;
   ASSERT_EQ(std::system(("cp /bin/sleep '" + program + "'").c_str()), 0);
   CFURLRef app = FileURL(program);
-  CFArrayRef args = Args({Str("30")});
+  CFArrayRef args = Args({BaseCreateString("30")});
   int32_t pid = 0;
   ASSERT_EQ(QVProcessLaunchApplication2(app, args, 0x10200, &pid), 0);
   CFRelease(args);
@@ -160,8 +144,8 @@ TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
   // The identifier matches the program name, whole or by its last part, ignoring case.
   std::string upper = name;
   for (char& ch : upper) ch = static_cast<char>(toupper(ch));
-  CFStringRef appID = Str("org.example." + upper);
-  CFStringRef plainID = Str(name);
+  CFStringRef appID = BaseCreateString("org.example." + upper);
+  CFStringRef plainID = BaseCreateString(name);
   EXPECT_EQ(QVProcessGetPIDWithAppID(appID), pid);
   EXPECT_EQ(QVProcessGetPIDWithAppID(plainID), pid);
   EXPECT_EQ(QVProcessGetPIDWithAppID(CFSTR("org.example.no-such-app")), 0);

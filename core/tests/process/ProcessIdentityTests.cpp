@@ -15,45 +15,19 @@
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVThread.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
-std::string Text(CFStringRef s) {
-  if (!s) return "(null)";
-  std::string buffer(static_cast<size_t>(CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8)) + 1, '\0');
-  if (!CFStringGetCString(s, buffer.data(), static_cast<CFIndex>(buffer.size()), kCFStringEncodingUTF8)) return "(?)";
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
+using zelktest::LogCapture;
+using zelktest::Text;
+
+// The captured lines as one text.
+std::string All(const LogCapture& log) {
+  std::string text;
+  for (const std::string& line : log.Lines()) text += line;
+  return text;
 }
-
-// Collects the log lines written while it exists.
-class LogCapture {
- public:
-  LogCapture() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs = {&LogCapture::Line, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~LogCapture() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  std::string All() {
-    std::lock_guard<std::mutex> lock(fMutex);
-    return fText;
-  }
-
- private:
-  static void Line(void* context, CFStringRef line) {
-    auto* self = static_cast<LogCapture*>(context);
-    std::lock_guard<std::mutex> lock(self->fMutex);
-    self->fText += Text(line);
-  }
-  QVLoggerRef fLogger;
-  std::mutex fMutex;
-  std::string fText;
-};
 
 TEST(ProcessIdentity, ThreadIdsAgreeAndTheMainThreadIsKnown) {
   EXPECT_EQ(QVProcessInit(), 0);
@@ -128,7 +102,7 @@ TEST(ProcessVersion, VersionNumberTable) {
     EXPECT_EQ(BaseProcessVersionNumber(version), c.number) << c.version;
     CFRelease(version);
     if (c.logged) {
-      EXPECT_NE(log.All().find(c.logged), std::string::npos) << c.version << ": " << log.All();
+      EXPECT_NE(All(log).find(c.logged), std::string::npos) << c.version << ": " << All(log);
     }
   }
 }
@@ -159,7 +133,7 @@ __attribute__((noinline)) int DumpAtDepth(int depth) {
 TEST(ProcessDiagnostics, StackDumpIsOneMessageOfAtMost128Frames) {
   LogCapture log;
   DumpAtDepth(200);
-  std::string text = log.All();
+  std::string text = All(log);
   size_t begin = text.find("********** Begin Stack Dump - deep\n");
   size_t end = text.find("********** End Stack Dump\n");
   ASSERT_NE(begin, std::string::npos) << text;

@@ -15,17 +15,13 @@
 
 #include "BaseProcessLoadCheck.h"
 #include "QVProcess.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
 const char* kSystemZlib = "/usr/lib/x86_64-linux-gnu/libz.so.1";
 
-CFURLRef PathURL(const std::string& path) {
-  CFStringRef s = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
-  CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, s, kCFURLPOSIXPathStyle, false);
-  CFRelease(s);
-  return url;
-}
+using zelktest::FileURL;
 
 // A folder the checks trust: below the (trusted) working folder, mode 0700. Folders under
 // /tmp are never trusted, because /tmp is writable by everyone.
@@ -47,7 +43,7 @@ class ProcessLoad : public ::testing::Test {
 };
 
 TEST_F(ProcessLoad, AbsolutePathLoadsAndFindsSymbols) {
-  CFURLRef url = PathURL(lib);
+  CFURLRef url = FileURL(lib);
   void* library = nullptr;
   ASSERT_EQ(QVProcessLoadDylib(url, &library), 0);
   CFRelease(url);
@@ -66,7 +62,7 @@ TEST_F(ProcessLoad, AbsolutePathLoadsAndFindsSymbols) {
 }
 
 TEST_F(ProcessLoad, PlainSystemNameLoads) {
-  CFURLRef url = PathURL("libz.so.1");
+  CFURLRef url = FileURL("libz.so.1");
   void* library = nullptr;
   EXPECT_EQ(QVProcessLoadDylib(url, &library), 0);
   EXPECT_NE(library, nullptr);
@@ -89,7 +85,7 @@ TEST_F(ProcessLoad, UnsafePathsAreRefused) {
   for (const Case& c : cases) {
     chmod(lib.c_str(), c.fileMode);
     chmod(dir.c_str(), c.folderMode);
-    CFURLRef url = PathURL(c.path);
+    CFURLRef url = FileURL(c.path);
     void* library = reinterpret_cast<void*>(1);
     EXPECT_EQ(QVProcessLoadDylib(url, &library), -1) << c.what;
     EXPECT_EQ(library, nullptr) << c.what;
@@ -146,7 +142,7 @@ std::string MakeBundle(const std::string& parent, const std::string& name, const
 
 TEST_F(ProcessLoad, FrameworkLoadsFindsFunctionsAndOpensAgain) {
   std::string id = "org.example.testz" + std::to_string(getpid());
-  CFURLRef url = PathURL(MakeBundle(dir, "TestZ", id, lib));
+  CFURLRef url = FileURL(MakeBundle(dir, "TestZ", id, lib));
   CFBundleRef bundle = nullptr;
   ASSERT_EQ(QVProcessLoadFramework(url, &bundle), 0);
   CFRelease(url);
@@ -170,7 +166,7 @@ TEST_F(ProcessLoad, FrameworkLoadsFindsFunctionsAndOpensAgain) {
 TEST_F(ProcessLoad, FrameworkInAnOpenFolderOrWithChangeableCodeIsRefused) {
   std::string open = MakeBundle(dir, "OpenZ", "org.example.openz", lib);
   chmod(open.c_str(), 0777);
-  CFURLRef url = PathURL(open);
+  CFURLRef url = FileURL(open);
   CFBundleRef bundle = reinterpret_cast<CFBundleRef>(1);
   EXPECT_EQ(QVProcessLoadFramework(url, &bundle), -1);
   EXPECT_EQ(bundle, nullptr);
@@ -178,7 +174,7 @@ TEST_F(ProcessLoad, FrameworkInAnOpenFolderOrWithChangeableCodeIsRefused) {
 
   std::string loose = MakeBundle(dir, "LooseZ", "org.example.loosez", lib);
   chmod((loose + "/Contents/Linux/libLooseZ.so").c_str(), 0664);
-  url = PathURL(loose);
+  url = FileURL(loose);
   ASSERT_EQ(QVProcessLoadFramework(url, &bundle), 0);
   void* function = reinterpret_cast<void*>(1);
   EXPECT_EQ(QVProcessGetFunctionPointForName(bundle, CFSTR("zlibVersion"), &function), -1);
