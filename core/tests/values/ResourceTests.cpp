@@ -5,40 +5,33 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "QVUtilsValues.h"
-
-namespace fs = std::filesystem;
+#include "ZelkTestSupport.h"
 
 class BlobResource : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/qv-values-XXXXXX";
-    root = mkdtemp(pattern);
-    setenv("ZELK_HOME", root.c_str(), 1);
-    const fs::path bundle = fs::path(root) / "Test.bundle";
-    fs::create_directories(bundle / "Contents" / "Resources" / "sub");
-    std::ofstream(bundle / "Contents" / "Info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>CFBundleIdentifier</key><string>com.example.values-test</string></dict></plist>\n";
-    std::ofstream(bundle / "Contents" / "Resources" / "blob.bin", std::ios::binary) << std::string("\x01\x00\x02zz", 5);
-    std::ofstream(bundle / "Contents" / "Resources" / "sub" / "inner.txt") << "inner";
-    std::ofstream(fs::path(root) / "secret.txt") << "outside";
-    CFStringRef path = CFStringCreateWithCString(nullptr, bundle.c_str(), kCFStringEncodingUTF8);
-    CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, true);
+    home.emplace("qv-values");
+    const std::string bundle = home->File("Test.bundle");
+    zelktest::WriteFile(bundle + "/Contents/Info.plist",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>CFBundleIdentifier</key><string>com.example.values-test</string></dict></plist>\n");
+    zelktest::WriteFile(bundle + "/Contents/Resources/blob.bin", std::string("\x01\x00\x02zz", 5));
+    zelktest::WriteFile(bundle + "/Contents/Resources/sub/inner.txt", "inner");
+    zelktest::WriteFile(home->File("secret.txt"), "outside");
+    CFURLRef url = zelktest::FileURL(bundle, true);
     handle = CFBundleCreate(nullptr, url);
     CFRelease(url);
-    CFRelease(path);
   }
   static void TearDownTestSuite() {
     if (handle) CFRelease(handle);
-    fs::remove_all(root);
+    home.reset();
   }
 
-  static inline std::string root;
+  static inline std::optional<zelktest::TempHome> home;
   static inline CFBundleRef handle = nullptr;
 };
 
