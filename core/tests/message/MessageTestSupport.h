@@ -9,6 +9,7 @@
 
 #include "CHTTPMessage.h"
 #include "QVStream.h"
+#include "ZelkTestSupport.h"
 
 namespace msgtest {
 
@@ -59,11 +60,7 @@ inline Parts Split(const std::string& text) {
   return p;
 }
 
-inline std::string Text(CFStringRef s) {
-  if (!s) return "<null>";
-  char buf[4096];
-  return CFStringGetCString(s, buf, sizeof buf, kCFStringEncodingUTF8) ? buf : "<unconvertible>";
-}
+using zelktest::Text;
 
 // The five-line XML text of an empty dictionary.
 inline const std::string& EmptyDictXML() {

@@ -18,14 +18,11 @@
 #include "QVSocket.h"
 #include "QVStream.h"
 #include "QVThread.h"
+#include "ZelkTestSupport.h"
 
 namespace srvtest {
 
-inline std::string Text(CFStringRef s) {
-  if (!s) return "<null>";
-  char buf[4096];
-  return CFStringGetCString(s, buf, sizeof buf, kCFStringEncodingUTF8) ? buf : "<unconvertible>";
-}
+using zelktest::Text;
 
 // Per-connection state of the echo handler.
 struct ConnectionState {

@@ -13,6 +13,7 @@
 #include "CBaseTaskQueue.h"
 #include "QVThread.h"
 #include "ThreadTestSupport.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ std::vector<int> RunOrder(TestLog<Event>& events) {
   return order;
 }
 
-bool SameString(CFStringRef a, const char* b) {
-  char buffer[256];
-  return a && CFStringGetCString(a, buffer, sizeof buffer, kCFStringEncodingUTF8) && std::string(buffer) == b;
-}
+bool SameString(CFStringRef a, const char* b) { return a && zelktest::Text(a) == b; }
 
 // A queue of the given slots with a first task that holds the scheduler (or its slot)
 // until the gate opens, so that later pushes stay queued.
