@@ -6,19 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "BaseCF.h"
 #include "QVUtilsString.h"
 
 namespace {
 
 CFStringRef U8(const char* s) { return CFStringCreateWithCString(nullptr, s, kCFStringEncodingUTF8); }
-
-struct Owned {
-  explicit Owned(CFStringRef s) : s(s) {}
-  ~Owned() {
-    if (s) CFRelease(s);
-  }
-  CFStringRef s;
-};
 
 }  // namespace
 
@@ -37,10 +30,10 @@ TEST(StringUtils, SearchTable) {
       {"übergrößen", "GRÖ", false, 4, 4},
   };
   for (const auto& c : cases) {
-    Owned text(U8(c.text)), x(U8(c.x));
-    EXPECT_EQ(c.first, QVUtilsCFStringIndexOf(text.s, x.s, c.caseSensitive)) << c.text << " / " << c.x;
-    EXPECT_EQ(c.last, QVUtilsCFStringLastIndexOf(text.s, x.s, c.caseSensitive)) << c.text << " / " << c.x;
-    EXPECT_EQ(c.first >= 0, QVUtilsCFStringContains(text.s, x.s, c.caseSensitive));
+    CFHolder<CFStringRef> text(U8(c.text)), x(U8(c.x));
+    EXPECT_EQ(c.first, QVUtilsCFStringIndexOf(text.get(), x.get(), c.caseSensitive)) << c.text << " / " << c.x;
+    EXPECT_EQ(c.last, QVUtilsCFStringLastIndexOf(text.get(), x.get(), c.caseSensitive)) << c.text << " / " << c.x;
+    EXPECT_EQ(c.first >= 0, QVUtilsCFStringContains(text.get(), x.get(), c.caseSensitive));
   }
   EXPECT_TRUE(QVUtilsCFStringContainsString(CFSTR("Hello"), CFSTR("LL")));
   EXPECT_EQ(-1, QVUtilsCFStringIndexOf(nullptr, CFSTR("a"), true));
@@ -56,32 +49,32 @@ TEST(StringUtils, EndsWith) {
 
 TEST(StringUtils, Utf8CopiesKeepEveryByte) {
   const char* text = "Zürich — 東京 🙂";
-  Owned s(U8(text));
-  char* copy = QVUtilsGetUTF8StringCopy(s.s);
+  CFHolder<CFStringRef> s(U8(text));
+  char* copy = QVUtilsGetUTF8StringCopy(s.get());
   ASSERT_NE(nullptr, copy);
   EXPECT_STREQ(text, copy);
   std::free(copy);
-  EXPECT_EQ(std::string(text), QVUtilsCFStringToStdString(s.s));
+  EXPECT_EQ(std::string(text), QVUtilsCFStringToStdString(s.get()));
   EXPECT_EQ("", QVUtilsCFStringToStdString(nullptr));
 
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += char('a' + i % 26);
-  Owned t(U8(thousand.c_str()));
-  copy = QVUtilsGetUTF8StringCopy(t.s);
+  CFHolder<CFStringRef> t(U8(thousand.c_str()));
+  copy = QVUtilsGetUTF8StringCopy(t.get());
   EXPECT_EQ(thousand, copy);
   std::free(copy);
 
   // A lone surrogate cannot be converted and becomes "*".
   const UniChar units[] = {'a', 0xD800, 'b'};
-  Owned lone(CFStringCreateWithCharacters(nullptr, units, 3));
-  copy = QVUtilsGetUTF8StringCopy(lone.s);
+  CFHolder<CFStringRef> lone(CFStringCreateWithCharacters(nullptr, units, 3));
+  copy = QVUtilsGetUTF8StringCopy(lone.get());
   EXPECT_STREQ("a*b", copy);
   std::free(copy);
 }
 
 TEST(StringUtils, Utf16CopyAndLength) {
-  Owned s(U8("a🙂"));
-  UniChar* u = QVUtilsGetUniCharStringCopy(s.s);
+  CFHolder<CFStringRef> s(U8("a🙂"));
+  UniChar* u = QVUtilsGetUniCharStringCopy(s.get());
   ASSERT_NE(nullptr, u);
   EXPECT_EQ(3, QVUtilsGetUniCharStringLength(u));
   EXPECT_EQ(0xD83D, u[1]);
@@ -103,9 +96,9 @@ TEST(StringUtils, ChopAndCompose) {
     EXPECT_EQ(c.left, QVUtilsCFStringToStdString(m)) << c.n;
     CFRelease(m);
   }
-  Owned decomposed(U8("e\xCC\x81"));  // e + combining acute
-  Owned composed(QVUtilsCreatePrecomposedStringWithCanonicalMapping(decomposed.s));
-  EXPECT_EQ(1, CFStringGetLength(composed.s));
-  EXPECT_EQ("\xC3\xA9", QVUtilsCFStringToStdString(composed.s));
+  CFHolder<CFStringRef> decomposed(U8("e\xCC\x81"));  // e + combining acute
+  CFHolder<CFStringRef> composed(QVUtilsCreatePrecomposedStringWithCanonicalMapping(decomposed.get()));
+  EXPECT_EQ(1, CFStringGetLength(composed.get()));
+  EXPECT_EQ("\xC3\xA9", QVUtilsCFStringToStdString(composed.get()));
   EXPECT_EQ(nullptr, QVUtilsCreatePrecomposedStringWithCanonicalMapping(nullptr));
 }
