@@ -1,5 +1,5 @@
 // Helpers shared by the core's test binaries: a private temporary ZELK_HOME, capture of the
-// log's lines, UTF-8 text of strings, file URLs and paths, and whole-file reads and writes.
+// log's lines, UTF-8 text of strings, file URLs and paths, whole files and folder listings.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +64,29 @@ inline void WriteFile(const std::string& path, std::string_view bytes) {
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Whether anything (a link itself included) stands at path.
+inline bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The permission bits of what stands at path (a link itself); 0 when nothing does.
+inline mode_t Mode(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The names in a folder, sorted; none when it cannot be read.
+inline std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A new private (0700) temporary folder "<name>-XXXXXX" that ZELK_HOME points at while this

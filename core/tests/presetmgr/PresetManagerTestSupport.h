@@ -4,9 +4,7 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +23,8 @@ using producttest::Path;
 using producttest::ReadFile;
 using producttest::Text;
 using producttest::WriteFile;
+using zelktest::Entries;
+using zelktest::Exists;
 
 inline std::string Text(const QVString& s) { return Text(s.toCFString()); }
 
@@ -38,19 +38,6 @@ inline QVStringList List(const std::vector<std::string>& texts) {
   QVStringList out;
   for (const std::string& t : texts) out.push_back(QVString(t.c_str()));
   return out;
-}
-
-inline bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-inline std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A preset file's XML text with the given dictionary entries ("<key>..</key><string>..</string>").

@@ -24,6 +24,7 @@
 
 namespace {
 
+using zelktest::Exists;
 using zelktest::FileURL;
 
 // Arguments of mixed kinds; the array holds them.
@@ -70,11 +71,6 @@ class ProcessApps : public ::testing::Test {
   zelktest::TempHome home{"qvprocess"};
   std::string dir = home.Path();
 };
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
 // The launched program works on its own; wait (bounded) for what it makes.
 bool AppearsWithin10s(const std::string& path, size_t size = 0) {

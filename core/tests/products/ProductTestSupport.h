@@ -1,11 +1,10 @@
 // Support for the product tests: one ZELK_HOME for the whole test binary (the registry keeps
 // the folders it resolved for the life of the process), whose name holds " (X86)" so that the
-// bundle rule for such folders can be tried; paths below it and file modes.
+// bundle rule for such folders can be tried; paths below it.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -23,6 +22,7 @@ inline const std::string& Home() {
 inline const bool kHomeSet = (Home(), true);
 
 using zelktest::LogCapture;
+using zelktest::Mode;
 using zelktest::Path;
 using zelktest::ReadFile;
 using zelktest::Text;
@@ -34,11 +34,6 @@ inline std::string Below(CFURLRef url) {
   const std::string& home = Home();
   if (p.compare(0, home.size() + 1, home + "/") == 0) return p.substr(home.size() + 1);
   return p;
-}
-
-inline mode_t Mode(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 }  // namespace producttest

@@ -69,7 +69,7 @@ TEST(ZipDelete, RemovesOneOfAHundredAndCopiesTheRestUnchanged) {
   struct stat info;
   ASSERT_EQ(stat(archive.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
 }
 
 TEST(ZipDelete, KeepsFolderAttributesUTF8NamesAndTheArchiveComment) {
@@ -105,7 +105,7 @@ TEST(ZipDelete, NoMatchLeavesTheArchiveUntouched) {
   ASSERT_EQ(stat(archive.c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);
   EXPECT_EQ(ReadFile(archive), bytes);
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
 }
 
 TEST(ZipDelete, ArgumentsAndClosedReader) {
@@ -162,7 +162,7 @@ TEST(ZipDelete, AFailedRewriteLeavesTheOriginalIntact) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the rewrite reported failure";
   EXPECT_EQ(ReadFile(archive), original);
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
 }
 
 // A folder the user cannot write to: the temporary archive cannot be made. Under
@@ -188,7 +188,7 @@ TEST(ZipDelete, AnUnwritableFolderFailsWithTheOriginalIntact) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the removal answered -104";
   EXPECT_EQ(ReadFile(archive), original);
-  EXPECT_EQ(Listing(dir / "ro"), (std::vector<std::string>{"a.zip"}));
+  EXPECT_EQ(Entries(dir / "ro"), (std::vector<std::string>{"a.zip"}));
 }
 
 TEST(ZipDelete, ALinkedArchiveStaysALink) {
@@ -199,5 +199,5 @@ TEST(ZipDelete, ALinkedArchiveStaysALink) {
   EXPECT_EQ(Delete(dir / "link.zip", {"a"}), 0);
   EXPECT_TRUE(fs::is_symlink(dir / "link.zip"));
   EXPECT_EQ(ReadAll(dir / "store/real.zip"), (std::map<std::string, std::string>{{"b", "2"}}));
-  EXPECT_EQ(Listing(dir / "store"), (std::vector<std::string>{"real.zip"}));
+  EXPECT_EQ(Entries(dir / "store"), (std::vector<std::string>{"real.zip"}));
 }

@@ -45,7 +45,8 @@ class ScratchDir {
   fs::path fPath = fFolder.Path();
 };
 
-// Whole files, text and file URLs are the shared helpers.
+// Whole files, text, file URLs and folder listings are the shared helpers.
+using zelktest::Entries;
 using zelktest::FileURL;
 using zelktest::ReadFile;
 using zelktest::Text;
@@ -156,13 +157,5 @@ inline int RunProgram(const std::vector<std::string>& argv, std::string* output 
 }
 
 inline bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-// Files left in a folder, sorted, for checking that no temporary file remains.
-inline std::vector<std::string> Listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 }  // namespace ziptest

@@ -101,7 +101,7 @@ TEST(ZipWriter, AddingToAnExistingArchiveKeepsItsEntries) {
       << "the file stays as it was until the archive is closed";
   ASSERT_EQ(writer.closeArchive(), 0);
   EXPECT_EQ(ReadAll(archive), (std::map<std::string, std::string>{{"new.txt", "new"}, {"old.txt", "old"}}));
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"})) << "no temporary file left";
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.zip", "home"})) << "no temporary file left";
 }
 
 TEST(ZipWriter, OpenFailuresAndClosedWriter) {
@@ -117,7 +117,7 @@ TEST(ZipWriter, OpenFailuresAndClosedWriter) {
   EXPECT_EQ(ReadFile(dir / "plain.txt"), "not an archive");
   EXPECT_EQ(writer.addToArchive(name.get(), "x", 1), -102);
   EXPECT_EQ(writer.closeArchive(), 0);
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"home", "plain.txt"}));
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"home", "plain.txt"}));
 }
 
 TEST(ZipWriter, CreatingOverAFileReplacesItOnCloseAndKeepsItsMode) {
@@ -163,7 +163,7 @@ TEST(ZipWriter, AFailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "closing reported the failure";
   EXPECT_EQ(ReadFile(archive), "the user's previous archive");
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.zip", "home"}));
 }
 
 TEST(ZipWriter, PlainWriterSkipsEmptyDataAndDoesNotMarkFolders) {
