@@ -17,7 +17,8 @@
 #include "QVProduct.h"
 #include "QVUtilsDictionary.h"
 
-static ::testing::Environment* const kHome = ::testing::AddGlobalTestEnvironment(new zelktest::HomeEnvironment("zelk-colour"));
+static ::testing::Environment* const kHome =
+    ::testing::AddGlobalTestEnvironment(new zelktest::HomeEnvironment("zelk-colour"));
 
 namespace {
 
