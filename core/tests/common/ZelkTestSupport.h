@@ -180,6 +180,13 @@ class LogCapture {
     std::lock_guard<std::mutex> lock(fLock);
     return fLines;
   }
+  // Every line, joined as they came.
+  std::string All() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    std::string text;
+    for (const std::string& line : fLines) text += line;
+    return text;
+  }
   // The number of lines that hold text.
   int Count(const std::string& text) const {
     std::lock_guard<std::mutex> lock(fLock);

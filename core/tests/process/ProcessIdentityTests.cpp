@@ -22,13 +22,6 @@ namespace {
 using zelktest::LogCapture;
 using zelktest::Text;
 
-// The captured lines as one text.
-std::string All(const LogCapture& log) {
-  std::string text;
-  for (const std::string& line : log.Lines()) text += line;
-  return text;
-}
-
 TEST(ProcessIdentity, ThreadIdsAgreeAndTheMainThreadIsKnown) {
   EXPECT_EQ(QVProcessInit(), 0);
   EXPECT_EQ(QVProcessGetPID(), getpid());
@@ -102,7 +95,7 @@ TEST(ProcessVersion, VersionNumberTable) {
     EXPECT_EQ(BaseProcessVersionNumber(version), c.number) << c.version;
     CFRelease(version);
     if (c.logged) {
-      EXPECT_NE(All(log).find(c.logged), std::string::npos) << c.version << ": " << All(log);
+      EXPECT_NE(log.All().find(c.logged), std::string::npos) << c.version << ": " << log.All();
     }
   }
 }
@@ -133,7 +126,7 @@ __attribute__((noinline)) int DumpAtDepth(int depth) {
 TEST(ProcessDiagnostics, StackDumpIsOneMessageOfAtMost128Frames) {
   LogCapture log;
   DumpAtDepth(200);
-  std::string text = All(log);
+  std::string text = log.All();
   size_t begin = text.find("********** Begin Stack Dump - deep\n");
   size_t end = text.find("********** End Stack Dump\n");
   ASSERT_NE(begin, std::string::npos) << text;
