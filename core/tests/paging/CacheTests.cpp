@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
 #include <regex>
 
 #include "PagingTestSupport.h"
@@ -14,46 +13,11 @@ namespace {
 
 constexpr int64_t kMiB = 1024 * 1024;
 
-// Sets a budget for one test and puts the previous one back.
-class Budget {
- public:
-  explicit Budget(int64_t bytes) : fOld(CImageRecMgr::GetSharedInstance().GetCacheMem()) {
-    CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(bytes);
-  }
-  ~Budget() { CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(fOld); }
-
- private:
-  int64_t fOld;
-};
-
 std::vector<bool> Loaded(CImageRecFile* record) {
   std::vector<bool> out;
   for (int32_t c = 0; c < record->GetTileColumns(); ++c) out.push_back(record->GetTileLoaded(0, c));
   return out;
 }
-
-class CapturingSink {
- public:
-  CapturingSink() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&CapturingSink::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~CapturingSink() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  std::vector<std::string> lines;
-
- private:
-  static void OnLog(void* context, CFStringRef line) {
-    char buffer[4096];
-    if (CFStringGetCString(line, buffer, sizeof buffer, kCFStringEncodingUTF8))
-      static_cast<CapturingSink*>(context)->lines.push_back(buffer);
-  }
-  QVLoggerRef fLogger;
-};
 
 }  // namespace
 
@@ -175,12 +139,12 @@ TEST(CacheLog, EachPurgeIsLoggedWhenAskedFor) {
   Budget budget(kMiB);
   QVRef<CImageRecFile> record = MakePaged({0, 0, 1024, 1024}, 8, 4);
   CImageRecMgr::GetSharedInstance().SetDumpPurgeInfo(1);
-  CapturingSink sink;
+  zelktest::LogCapture sink;
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) ASSERT_EQ(Touch(record.get(), r, c), 0);
   CImageRecMgr::GetSharedInstance().SetDumpPurgeInfo(0);
   std::vector<std::string> purges;
-  for (const auto& line : sink.lines)
+  for (const auto& line : sink.Lines())
     if (line.find("Purging Tile") != std::string::npos) purges.push_back(line);
   ASSERT_EQ(purges.size(), 3u);
   EXPECT_TRUE(std::regex_search(purges[0], std::regex(R"(Purging Tile \(parent:0x[0-9a-f]+ r:0 c:0 time:0\) Cache Used:2,097,152)")))
@@ -222,9 +186,8 @@ TEST(CacheListeners, MessagesOfPurgesAndFreedTilesWithEachListenersValue) {
 TEST(CacheFailure, AFailedSaveKeepsTheTileLinkedCountedAndThePurgeGoesOn) {
   // The store cannot make its folder: the cache folder is a plain file.
   const std::string blocker = PagingHome::Path() + "/not-a-folder";
-  std::ofstream(blocker) << "x";
-  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(blocker.c_str()),
-                                                         CFIndex(blocker.size()), true);
+  zelktest::WriteFile(blocker, "x");
+  CFURLRef url = zelktest::FileURL(blocker, true);
   CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
   manager.SetCacheFolderPath(url);
   CFRelease(url);
@@ -234,14 +197,14 @@ TEST(CacheFailure, AFailedSaveKeepsTheTileLinkedCountedAndThePurgeGoesOn) {
   ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A, changed
   ASSERT_EQ(Touch(record.get(), 0, 1), 0);                                       // B, clean
   ASSERT_EQ(record->Write({1024, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // C, changed
-  CapturingSink sink;
+  zelktest::LogCapture sink;
   ASSERT_EQ(Touch(record.get(), 0, 3), 0);  // A cannot be saved; B is purged instead
   EXPECT_EQ(Loaded(record.get()), (std::vector<bool>{true, false, true, true}));
   EXPECT_TRUE(record->GetTileAt(0)->GetDirty());
   EXPECT_EQ(manager.GetCacheMemUsed(), 3 * kMiB);
   EXPECT_EQ(manager.CalcCacheSize(), 3 * kMiB);
   bool logged = false;
-  for (const auto& line : sink.lines) logged |= line.find("Event (20)") != std::string::npos;  // ENOTDIR
+  for (const auto& line : sink.Lines()) logged |= line.find("Event (20)") != std::string::npos;  // ENOTDIR
   EXPECT_TRUE(logged);
   EXPECT_EQ(ReadRect<uint8_t>(record.get(), {0, 0, 512, 512}), samples);
 }

@@ -12,17 +12,6 @@ namespace {
 
 constexpr int64_t kMiB = 1024 * 1024;
 
-class Budget {
- public:
-  explicit Budget(int64_t bytes) : fOld(CImageRecMgr::GetSharedInstance().GetCacheMem()) {
-    CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(bytes);
-  }
-  ~Budget() { CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(fOld); }
-
- private:
-  int64_t fOld;
-};
-
 }  // namespace
 
 TEST(PagingThreads, RecordsOfTheirOwnPageUnderOneBudget) {

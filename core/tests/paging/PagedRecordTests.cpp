@@ -130,33 +130,6 @@ TEST(PagedGrid, DestroyingARecordGivesItsTilesBack) {
   EXPECT_EQ(manager.CalcCacheSize(), manager.GetCacheMemUsed());
 }
 
-namespace {
-
-class CapturingSink {
- public:
-  CapturingSink() {
-    fLogger = QVLoggerCreate();
-    QVLoggerProcs procs{&CapturingSink::OnLog, nullptr, nullptr};
-    QVLoggerSetProcs(fLogger, &procs, this);
-    QVLogAddLogger(fLogger);
-  }
-  ~CapturingSink() {
-    QVLogRemoveLogger(fLogger);
-    QVLoggerRelease(fLogger);
-  }
-  std::string text;
-
- private:
-  static void OnLog(void* context, CFStringRef line) {
-    char buffer[4096];
-    if (CFStringGetCString(line, buffer, sizeof buffer, kCFStringEncodingUTF8))
-      static_cast<CapturingSink*>(context)->text += buffer;
-  }
-  QVLoggerRef fLogger;
-};
-
-}  // namespace
-
 TEST(PagedGrid, TileMapShowsEachTilesState) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 1500, 600}, 8, 1);
   const uint8_t pixel = 1;
@@ -164,9 +137,9 @@ TEST(PagedGrid, TileMapShowsEachTilesState) {
   record->GetTileAt(1)->SetTextureDirty(true);
   record->GetTileAt(2)->SetCoherenceState(0x7469436F);
   record->GetTileAt(3)->SetCoherenceState(5);
-  CapturingSink sink;
+  zelktest::LogCapture sink;
   record->DumpCoherenceStateTileMap();
-  const std::string& t = sink.text;
+  const std::string t = sink.All();
   EXPECT_NE(t.find("Coherence state for image "), std::string::npos);
   EXPECT_NE(t.find("\n+++++\n+svC+   ' ' = tile not yet accessed\n+?  +   's' = tile's RAM representation most recent\n+++++\n"),
             std::string::npos)

@@ -1,12 +1,10 @@
-// Helpers of the paging tests: a temporary ZELK_HOME for the process (the scratch store
-// lies under it), paged records made directly, tile touches and the store's folder.
+// Helpers of the paging tests: the binary's temporary ZELK_HOME (the scratch store lies under
+// it) and the store's folder, a cache budget per test, paged records made directly, tile touches.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,27 +12,27 @@
 #include "CImageRecMgr.h"
 #include "CImageTile.h"
 #include "CTileStore.h"
+#include "ZelkTestSupport.h"
 
-class PagingHome : public ::testing::Environment {
+// The binary's temporary home, and where the store keeps its folders by default under it:
+// the product folder in the cache folder.
+class PagingHome : public zelktest::HomeEnvironment {
  public:
-  void SetUp() override {
-    char pattern[] = "/tmp/zelk-paging-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    fPath = made;
-    setenv("ZELK_HOME", fPath.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(fPath, ec);
-  }
-  static const std::string& Path() { return fPath; }
-  // Where the store keeps its folders by default: the product folder in the cache folder.
-  static std::string CacheFolder() { return fPath + "/.cache/Zelk"; }
+  PagingHome() : HomeEnvironment("zelk-paging") {}
+  static std::string CacheFolder() { return Path() + "/.cache/Zelk"; }
   static std::string StoreFolder() { return CacheFolder() + "/QVImageCache-" + std::to_string(getpid()); }
+};
+
+// Sets the cache budget for one test and puts the previous one back.
+class Budget {
+ public:
+  explicit Budget(int64_t bytes) : fOld(CImageRecMgr::GetSharedInstance().GetCacheMem()) {
+    CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(bytes);
+  }
+  ~Budget() { CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(fOld); }
 
  private:
-  static inline std::string fPath;
+  int64_t fOld;
 };
 
 inline QVRef<CImageRecFile> MakePaged(_QVRect bounds, int32_t depth, int32_t planes, QVColorSpaceType space = 0,

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "PagingTestSupport.h"
 
@@ -151,7 +150,7 @@ TEST(TileStore, ShutdownRemovesItsFolderAndThoseOfProcessesThatAreGone) {
                                          cache + "/QVImageCache-12-old", cache + "/QVImageCache-abc",
                                          cache + "/OtherCache-999999"};
   ASSERT_EQ(mkdir(dead.c_str(), 0700), 0);
-  std::ofstream(dead + "/Image-1") << "old";
+  zelktest::WriteFile(dead + "/Image-1", "old");
   for (const auto& k : kept) ASSERT_EQ(mkdir(k.c_str(), 0700), 0);
   EXPECT_EQ(CImageRecMgr::GetSharedInstance().Shutdown(), 0);
   EXPECT_FALSE(std::filesystem::exists(PagingHome::StoreFolder()));
@@ -167,8 +166,7 @@ TEST(TileStore, ShutdownRemovesItsFolderAndThoseOfProcessesThatAreGone) {
 TEST(TileStore, CacheFolderPathHoldsTheMarkerFileAndTheStore) {
   const std::string folder = PagingHome::Path() + "/chosen";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(folder.c_str()),
-                                                         CFIndex(folder.size()), true);
+  CFURLRef url = zelktest::FileURL(folder, true);
   CImageRecMgr::GetSharedInstance().SetCacheFolderPath(url);
   CFRelease(url);
   EXPECT_EQ(FileSize(folder + "/QVTempCacheFile.txt"), 0);

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "CImageTile.h"
 #include "CMemPool.h"
 #include "QVTile.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -265,9 +265,8 @@ TEST(ImageTileUse, HoldersExcludeEachOther) {
 }
 
 TEST(ImageTile, DumpWritesTheStorageUnderItsName) {
-  char pattern[] = "/tmp/zelk-tiles-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+  zelktest::TempHome home("zelk-tiles");
+  const std::string folder = home.Path();
   QVTileRef tile = QVTileCreateWithParams(0, 0, 5, 2, 3, 16, true);
   std::memset(QVTileGetDataPtr(tile), 0x5A, 60);
   QVTileDumpPathUTF8(tile, "pre", folder.c_str());
@@ -277,5 +276,4 @@ TEST(ImageTile, DumpWritesTheStorageUnderItsName) {
   EXPECT_EQ(st.st_size, 60);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   QVTileRelease(tile);
-  std::filesystem::remove_all(folder);
 }
