@@ -1,5 +1,5 @@
-// Helpers shared by the core's test binaries: a private temporary ZELK_HOME, capture of the
-// log's lines, UTF-8 text of strings, file URLs and paths, whole files and folder listings.
+// Helpers shared by the core's test binaries: a private temporary ZELK_HOME, log capture, text
+// of strings, file URLs and paths, whole files, folder listings and deterministic samples.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,23 @@ inline std::vector<std::string> Entries(const std::string& folder) {
     names.push_back(it->path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Deterministic samples of an integer type or float (0 to 1) from seed.
+template <class T>
+std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
+  std::vector<T> out(count);
+  uint32_t h = seed * 2654435761u + 1;
+  for (size_t i = 0; i < count; ++i) {
+    h ^= h << 13;
+    h ^= h >> 17;
+    h ^= h << 5;
+    if constexpr (std::is_same_v<T, float>)
+      out[i] = float(h % 1001) / 1000.0f;
+    else
+      out[i] = T(h);
+  }
+  return out;
 }
 
 // A new private (0700) temporary folder "<name>-XXXXXX" that ZELK_HOME points at while this

@@ -26,6 +26,9 @@ class ImageTestEnvironment : public zelktest::HomeEnvironment {
   }
 };
 
+// Deterministic samples are the shared ones.
+using zelktest::Pattern;
+
 // Owns one image reference.
 class Image {
  public:
@@ -74,21 +77,4 @@ Image ImageWith(_QVRect bounds, int32_t planes, const std::vector<T>& samples, Q
   Image image = MakeImage(bounds, depth, planes, kind, planes >= 3 ? 2 : 1, transparency);
   WriteAll(image, samples);
   return image;
-}
-
-// Deterministic samples.
-template <class T>
-std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
-  std::vector<T> out(count);
-  uint32_t h = seed * 2654435761u + 1;
-  for (size_t i = 0; i < count; ++i) {
-    h ^= h << 13;
-    h ^= h >> 17;
-    h ^= h << 5;
-    if constexpr (std::is_same_v<T, float>)
-      out[i] = float(h % 1001) / 1000.0f;
-    else
-      out[i] = T(h);
-  }
-  return out;
 }

@@ -51,7 +51,7 @@ TEST_F(CacheOrder, TouchingAResidentTileAgainDoesNotProtectIt) {
 
 TEST_F(CacheOrder, WrittenTilesComeBackFromTheStoreReadOnlyTilesAreNotSaved) {
   CTileStoreFile* store = CImageRecMgr::GetSharedInstance().GetStore();
-  const auto samples = Samples<uint8_t>(512 * 512 * 4, 4);
+  const auto samples = Pattern<uint8_t>(512 * 512 * 4, 4);
   ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A written
   ASSERT_EQ(Touch(fRecord.get(), 0, 1), 0);                                        // B only read
   const uint64_t written = store->GetBytesWritten();
@@ -66,7 +66,7 @@ TEST_F(CacheOrder, WrittenTilesComeBackFromTheStoreReadOnlyTilesAreNotSaved) {
 }
 
 TEST_F(CacheOrder, ATileInUseIsSkippedKeepsItsPixelsAndStaysCounted) {
-  const auto samples = Samples<uint8_t>(512 * 512 * 4, 5);
+  const auto samples = Pattern<uint8_t>(512 * 512 * 4, 5);
   ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);
   for (int c = 1; c < 3; ++c) ASSERT_EQ(Touch(fRecord.get(), 0, c), 0);
   CImageTile* a = nullptr;
@@ -193,7 +193,7 @@ TEST(CacheFailure, AFailedSaveKeepsTheTileLinkedCountedAndThePurgeGoesOn) {
   CFRelease(url);
   Budget budget(3 * kMiB);
   QVRef<CImageRecFile> record = MakePaged({0, 0, 2048, 512}, 8, 4);
-  const auto samples = Samples<uint8_t>(512 * 512 * 4, 6);
+  const auto samples = Pattern<uint8_t>(512 * 512 * 4, 6);
   ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A, changed
   ASSERT_EQ(Touch(record.get(), 0, 1), 0);                                       // B, clean
   ASSERT_EQ(record->Write({1024, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // C, changed
@@ -211,7 +211,7 @@ TEST(CacheFailure, AFailedSaveKeepsTheTileLinkedCountedAndThePurgeGoesOn) {
 
 TEST_F(CacheOrder, AWholeTileWriteReplacesWithoutLoadingAPartialOneLoadsFirst) {
   CTileStoreFile* store = CImageRecMgr::GetSharedInstance().GetStore();
-  const auto first = Samples<uint8_t>(512 * 512 * 4, 11), second = Samples<uint8_t>(512 * 512 * 4, 12);
+  const auto first = Pattern<uint8_t>(512 * 512 * 4, 11), second = Pattern<uint8_t>(512 * 512 * 4, 12);
   ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, first.data(), 0, 0), 0);
   for (int c = 1; c < 4; ++c) ASSERT_EQ(Touch(fRecord.get(), 0, c), 0);  // A saved and purged
   ASSERT_FALSE(fRecord->GetTileLoaded(0, 0));
@@ -229,7 +229,7 @@ TEST_F(CacheOrder, AWholeTileWriteReplacesWithoutLoadingAPartialOneLoadsFirst) {
 }
 
 TEST_F(CacheOrder, StorageGivenBackByAPurgeIsTakenByTheNextTileAndClearedWhenItIsNew) {
-  const auto samples = Samples<uint8_t>(512 * 512 * 4, 13);
+  const auto samples = Pattern<uint8_t>(512 * 512 * 4, 13);
   ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A
   const uint8_t* a = fRecord->GetTileAt(0)->GetDataPtr();
   for (int c = 1; c < 4; ++c) ASSERT_EQ(Touch(fRecord.get(), 0, c), 0);  // A saved and purged

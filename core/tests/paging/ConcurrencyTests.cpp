@@ -23,11 +23,11 @@ TEST(PagingThreads, RecordsOfTheirOwnPageUnderOneBudget) {
       QVRef<CImageRecFile> record = MakePaged({0, 0, 1024, 2048}, 8, 4);
       for (int round = 0; round < 2; ++round) {
         for (int32_t r = 0; r < 4; ++r) {
-          const auto tile = Samples<uint8_t>(1024 * 512 * 4, uint32_t(t * 100 + r + round * 10));
+          const auto tile = Pattern<uint8_t>(1024 * 512 * 4, uint32_t(t * 100 + r + round * 10));
           if (record->Write({0, r * 512, 1024, 512}, 0, -1, tile.data(), 0, 0) != 0) ++failures;
         }
         for (int32_t r = 0; r < 4; ++r) {
-          const auto tile = Samples<uint8_t>(1024 * 512 * 4, uint32_t(t * 100 + r + round * 10));
+          const auto tile = Pattern<uint8_t>(1024 * 512 * 4, uint32_t(t * 100 + r + round * 10));
           if (ReadRect<uint8_t>(record.get(), {0, r * 512, 1024, 512}) != tile) ++failures;
         }
       }

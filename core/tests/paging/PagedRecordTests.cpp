@@ -53,7 +53,7 @@ TEST(PagedGrid, RectangleOverFourTilesKeepsTheCallersLayout) {
   const _QVRect rect = {400, 450, 300, 200};  // crosses the tile edges at 522
   const int64_t rowBytes = 300 * 6 + 10;
   std::vector<uint8_t> in(size_t(rowBytes) * 200, 0xEE);
-  const auto samples = Samples<uint16_t>(300 * 200 * 3, 3);
+  const auto samples = Pattern<uint16_t>(300 * 200 * 3, 3);
   for (int y = 0; y < 200; ++y) std::memcpy(in.data() + y * rowBytes, samples.data() + y * 900, 1800);
   ASSERT_EQ(record->Write(rect, 0, -1, in.data(), rowBytes, 0), 0);
   EXPECT_FALSE(record->TileInUse());
@@ -73,7 +73,7 @@ TEST(PagedGrid, RectangleOverFourTilesKeepsTheCallersLayout) {
 TEST(PagedGrid, WholeTilesMoveThroughCallerBuffersAtAnyOffset) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 1024, 512}, 16, 4);
   const size_t bytes = size_t(512) * 512 * 8;
-  const auto samples = Samples<uint8_t>(bytes, 21);
+  const auto samples = Pattern<uint8_t>(bytes, 21);
   for (size_t offset : {size_t(1), size_t(16), size_t(2064)}) {
     SCOPED_TRACE(offset);
     std::vector<uint8_t> in(bytes + offset), out(bytes + offset + 8, 0x33);
@@ -102,7 +102,7 @@ TEST(PagedGrid, NativeTilesOutsideTheGridAndWithoutLoading) {
 
 TEST(PagedGrid, SameSizeAtANewOriginKeepsPixelsOtherSizesDropThem) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 700, 300}, 8, 2);
-  const auto samples = Samples<uint8_t>(700 * 300 * 2, 9);
+  const auto samples = Pattern<uint8_t>(700 * 300 * 2, 9);
   ASSERT_EQ(record->Write({0, 0, 700, 300}, 0, -1, samples.data(), 0, 0), 0);
   ASSERT_EQ(record->AdjustBounds({-100, 50, 700, 300}, 0, 1), 0);
   EXPECT_EQ(record->GetTileAt(1)->GetX(), -100 + 512);

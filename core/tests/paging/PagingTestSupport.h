@@ -14,6 +14,9 @@
 #include "CTileStore.h"
 #include "ZelkTestSupport.h"
 
+// Deterministic samples are the shared ones.
+using zelktest::Pattern;
+
 // The binary's temporary home, and where the store keeps its folders by default under it:
 // the product folder in the cache folder.
 class PagingHome : public zelktest::HomeEnvironment {
@@ -54,18 +57,5 @@ template <class T>
 std::vector<T> ReadRect(CImageRec* record, _QVRect rect) {
   std::vector<T> out(size_t(rect.width) * rect.height * size_t(record->GetColBytes()) / sizeof(T));
   EXPECT_EQ(record->Read(rect, record->GetLoPlane(), -1, out.data(), 0, 0), 0);
-  return out;
-}
-
-template <class T>
-std::vector<T> Samples(size_t count, uint32_t seed) {
-  std::vector<T> out(count);
-  uint32_t h = seed * 2654435761u + 1;
-  for (size_t i = 0; i < count; ++i) {
-    h ^= h << 13;
-    h ^= h >> 17;
-    h ^= h << 5;
-    out[i] = T(h);
-  }
   return out;
 }

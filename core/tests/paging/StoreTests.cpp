@@ -54,7 +54,7 @@ pid_t DeadPID() {
 
 TEST(TileStore, SlotsInSaveOrderAtSlotTimesTileSize) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 1024, 1024}, 16, 4, 2, 1);
-  const auto a = Samples<uint8_t>(size_t(kSlot16), 1), b = Samples<uint8_t>(size_t(kSlot16), 2);
+  const auto a = Pattern<uint8_t>(size_t(kSlot16), 1), b = Pattern<uint8_t>(size_t(kSlot16), 2);
   ASSERT_EQ(record->Write({512, 512, 512, 512}, 0, -1, a.data(), 0, 0), 0);  // tile 3
   ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, b.data(), 0, 0), 0);      // tile 0
   ASSERT_EQ(Save(record.get(), 3), 0);
@@ -67,7 +67,7 @@ TEST(TileStore, SlotsInSaveOrderAtSlotTimesTileSize) {
   EXPECT_EQ(FileBytes(file, 0, size_t(kSlot16)), a);
   EXPECT_EQ(FileBytes(file, 2097152, size_t(kSlot16)), b);
   // Saving again rewrites the same slot.
-  const auto c = Samples<uint8_t>(size_t(kSlot16), 3);
+  const auto c = Pattern<uint8_t>(size_t(kSlot16), 3);
   ASSERT_EQ(record->Write({512, 512, 512, 512}, 0, -1, c.data(), 0, 0), 0);
   ASSERT_EQ(Save(record.get(), 3), 0);
   EXPECT_EQ(FileSize(file), 2 * kSlot16);
@@ -85,7 +85,7 @@ TEST(TileStore, SlotsInSaveOrderAtSlotTimesTileSize) {
 
 TEST(TileStore, ASlotThatCannotBeReadFailsTheAccessAndLeavesTheTileWithoutStorage) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 512, 512}, 16, 4);
-  const auto a = Samples<uint8_t>(size_t(kSlot16), 4);
+  const auto a = Pattern<uint8_t>(size_t(kSlot16), 4);
   ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, a.data(), 0, 0), 0);
   ASSERT_EQ(record->Purge(), 0);  // saved to slot 0
   ASSERT_EQ(truncate(ScratchFile(record.get()).c_str(), kSlot16 / 2), 0);

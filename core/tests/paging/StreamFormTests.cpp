@@ -62,7 +62,7 @@ TEST(StreamForm, RoundTripComesBackAtTheOriginWithTheSamePixels) {
     SCOPED_TRACE(depth);
     QVRef<CImageRecFile> record = MakePaged({33, -17, 700, 300}, depth, 3, 2, 1);
     const size_t bytes = 700 * 300 * 3 * size_t(depth / 8);
-    auto samples = Samples<uint8_t>(bytes, uint32_t(depth));
+    auto samples = Pattern<uint8_t>(bytes, uint32_t(depth));
     if (depth == 32)  // float samples: keep them finite
       for (size_t i = 3; i < bytes; i += 4) samples[i] &= 0x3F;
     for (size_t i = 0; i < bytes / 2; ++i) samples[i] = 0;  // some uniform tiles, some not
@@ -105,7 +105,7 @@ TEST(StreamForm, OneColourRecordIsOneUniformEntryPerTile) {
 
 TEST(StreamForm, TilesThatDoNotShrinkAreStoredRawAndReadBack) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 256, 256}, 8, 1);
-  const auto noise = Samples<uint8_t>(256 * 256, 77);
+  const auto noise = Pattern<uint8_t>(256 * 256, 77);
   ASSERT_EQ(record->Write({0, 0, 256, 256}, 0, -1, noise.data(), 0, 0), 0);
   Stream out;
   ASSERT_EQ(record->Save(out.stream), 0);
@@ -185,7 +185,7 @@ TEST(StreamForm, AGridJustWithinTheBytesLeftIsRead) {
 
 TEST(StreamForm, BigEndianStreamsRoundTrip) {
   QVRef<CImageRecFile> record = MakePaged({0, 0, 300, 200}, 16, 1);
-  const auto samples = Samples<uint16_t>(300 * 200, 8);
+  const auto samples = Pattern<uint16_t>(300 * 200, 8);
   ASSERT_EQ(record->Write({0, 0, 300, 200}, 0, -1, samples.data(), 0, 0), 0);
   Stream out;
   QVStreamSetByteOrder(out.stream, kQVStreamByteOrderBigEndian);
