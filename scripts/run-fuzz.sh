@@ -21,8 +21,14 @@ run() {  # name binary seed-folder [extra args]
   shift 3
   mkdir -p "$work/corpus-$name"
   echo "== fuzz $name (${secs}s)"
-  "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$name-" "$@" "$work/corpus-$name" "$seeds" 2>&1 | tail -n 3
+  local log="$work/$name.log"
+  if ! "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$name-" "$@" "$work/corpus-$name" "$seeds" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz target $name failed; reproducer in $artifacts"
+    return 1
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$log" || true
 }
 
 for bin in build/fuzz/core/tests/fuzz/fuzz_*; do

@@ -32,22 +32,6 @@ class RecordLock {
   StMutexLocker fLock;
 };
 
-// Holds a tile's use lock, taken by GetNativeTile, until the end of a scope.
-class TileUse {
- public:
-  TileUse() = default;
-  TileUse(const TileUse&) = delete;
-  TileUse& operator=(const TileUse&) = delete;
-  ~TileUse() {
-    if (fTile) fTile->ReleaseUse();
-  }
-  CImageTile** out() { return &fTile; }
-  CImageTile* get() const { return fTile; }
-
- private:
-  CImageTile* fTile = nullptr;
-};
-
 // Copies a run of pixel bytes between a tile and a caller's buffer. The C library moves runs
 // of a few KB with the processor's string move, which on some processors runs up to ten
 // times slower when the destination lies at another offset within its cache line than the

@@ -12,18 +12,6 @@
 
 namespace {
 
-class TileUse {
- public:
-  ~TileUse() {
-    if (fTile) fTile->ReleaseUse();
-  }
-  CImageTile** out() { return &fTile; }
-  CImageTile* get() const { return fTile; }
-
- private:
-  CImageTile* fTile = nullptr;
-};
-
 int Logged(int code) {
   QV_LOG_EVENT(code);
   return code;

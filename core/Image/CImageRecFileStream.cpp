@@ -25,19 +25,6 @@ int Fail(int code) {
   return code;
 }
 
-// Holds a tile's use lock from GetNativeTile to the end of a scope.
-class TileUse {
- public:
-  ~TileUse() {
-    if (fTile) fTile->ReleaseUse();
-  }
-  CImageTile** out() { return &fTile; }
-  CImageTile* get() const { return fTile; }
-
- private:
-  CImageTile* fTile = nullptr;
-};
-
 // Reads exactly count bytes; a stream that ends early does not hold together.
 int ReadExactly(QVStreamRef stream, void* buffer, uint64_t count) {
   uint64_t got = 0;

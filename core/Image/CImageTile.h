@@ -153,3 +153,19 @@ class CImageTile : public CBaseCore, public CBaseNode {
 
 inline CImageTile* TileOf(struct __QVTile* tile) { return reinterpret_cast<CImageTile*>(tile); }
 inline struct __QVTile* HandleOf(CImageTile* tile) { return reinterpret_cast<struct __QVTile*>(tile); }
+
+// Holds a tile's use lock, taken by CImageRecFile::GetNativeTile, until the end of a scope.
+class TileUse {
+ public:
+  TileUse() = default;
+  TileUse(const TileUse&) = delete;
+  TileUse& operator=(const TileUse&) = delete;
+  ~TileUse() {
+    if (fTile) fTile->ReleaseUse();
+  }
+  CImageTile** out() { return &fTile; }
+  CImageTile* get() const { return fTile; }
+
+ private:
+  CImageTile* fTile = nullptr;
+};

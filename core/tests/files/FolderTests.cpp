@@ -18,7 +18,9 @@ class Folders : public TempHome {
     CFHolder<CFStringRef> rel(relative ? BaseCreateString(relative) : nullptr);
     CFHolder<CFURLRef> url;
     EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, type, rel.get(), url.out()), 0);
-    if (url.get()) EXPECT_TRUE(CFURLHasDirectoryPath(url.get()));
+    if (url.get()) {
+      EXPECT_TRUE(CFURLHasDirectoryPath(url.get()));
+    }
     return Path(url.get());
   }
 };
