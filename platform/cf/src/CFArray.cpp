@@ -45,17 +45,6 @@ struct __CFArray final : Object {
 
 namespace {
 
-CallBacks fromArrayCallBacks(const CFArrayCallBacks* c) {
-  CallBacks cb;
-  if (c) {
-    cb.retain = c->retain;
-    cb.release = c->release;
-    cb.copyDescription = c->copyDescription;
-    cb.equal = c->equal;
-  }
-  return cb;
-}
-
 __CFArray* array(CFTypeRef cf) { return cast<__CFArray>(cf); }
 
 __CFArray* mutableArray(CFTypeRef cf, const char* function) {
@@ -87,7 +76,7 @@ CFTypeID CFArrayGetTypeID(void) { return kCFTypeIDArray; }
 
 CFArrayRef CFArrayCreate(CFAllocatorRef, const void** values, CFIndex numValues, const CFArrayCallBacks* callBacks) {
   if (numValues < 0 || (!values && numValues > 0)) return nullptr;
-  auto* a = new __CFArray(fromArrayCallBacks(callBacks), false);
+  auto* a = new __CFArray(callBacksFrom(callBacks), false);
   a->values.reserve(static_cast<size_t>(numValues));
   for (CFIndex i = 0; i < numValues; ++i) a->values.push_back(a->cb.doRetain(values[i]));
   return a;
@@ -101,7 +90,7 @@ CFArrayRef CFArrayCreateCopy(CFAllocatorRef, CFArrayRef theArray) {
 }
 
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef, CFIndex, const CFArrayCallBacks* callBacks) {
-  return new __CFArray(fromArrayCallBacks(callBacks), true);
+  return new __CFArray(callBacksFrom(callBacks), true);
 }
 
 CFMutableArrayRef CFArrayCreateMutableCopy(CFAllocatorRef, CFIndex, CFArrayRef theArray) {

@@ -27,6 +27,21 @@ struct CallBacks {
   void describe(QString& out, const void* v, int indent) const;
 };
 
+// The normalised form of any of the public callback structs (those without a hash
+// member leave it empty); null gives non-retaining values compared by identity.
+template <class PublicCallBacks>
+CallBacks callBacksFrom(const PublicCallBacks* c) {
+  CallBacks cb;
+  if (c) {
+    cb.retain = c->retain;
+    cb.release = c->release;
+    cb.copyDescription = c->copyDescription;
+    cb.equal = c->equal;
+    if constexpr (requires { c->hash; }) cb.hash = c->hash;
+  }
+  return cb;
+}
+
 // The functions behind kCFType...CallBacks.
 const void* typeRetain(CFAllocatorRef, const void* v);
 void typeRelease(CFAllocatorRef, const void* v);

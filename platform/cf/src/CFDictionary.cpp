@@ -85,29 +85,6 @@ struct __CFDictionary final : Object {
 
 namespace {
 
-CallBacks fromKeyCallBacks(const CFDictionaryKeyCallBacks* c) {
-  CallBacks cb;
-  if (c) {
-    cb.retain = c->retain;
-    cb.release = c->release;
-    cb.copyDescription = c->copyDescription;
-    cb.equal = c->equal;
-    cb.hash = c->hash;
-  }
-  return cb;
-}
-
-CallBacks fromValueCallBacks(const CFDictionaryValueCallBacks* c) {
-  CallBacks cb;
-  if (c) {
-    cb.retain = c->retain;
-    cb.release = c->release;
-    cb.copyDescription = c->copyDescription;
-    cb.equal = c->equal;
-  }
-  return cb;
-}
-
 __CFDictionary* dict(CFTypeRef cf) { return cast<__CFDictionary>(cf); }
 
 __CFDictionary* mutableDict(CFTypeRef cf, const char* function) {
@@ -131,7 +108,7 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void** keys, const void
                                    const CFDictionaryKeyCallBacks* keyCallBacks,
                                    const CFDictionaryValueCallBacks* valueCallBacks) {
   if (numValues < 0 || ((!keys || !values) && numValues > 0)) return nullptr;
-  auto* d = new __CFDictionary(fromKeyCallBacks(keyCallBacks), fromValueCallBacks(valueCallBacks), false,
+  auto* d = new __CFDictionary(callBacksFrom(keyCallBacks), callBacksFrom(valueCallBacks), false,
                                static_cast<size_t>(numValues));
   for (CFIndex i = 0; i < numValues; ++i) d->set(keys[i], values[i], true, true);
   return d;
@@ -146,7 +123,7 @@ CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef, CFDictionaryRef theDict) 
 
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex, const CFDictionaryKeyCallBacks* keyCallBacks,
                                                  const CFDictionaryValueCallBacks* valueCallBacks) {
-  return new __CFDictionary(fromKeyCallBacks(keyCallBacks), fromValueCallBacks(valueCallBacks), true);
+  return new __CFDictionary(callBacksFrom(keyCallBacks), callBacksFrom(valueCallBacks), true);
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef, CFIndex, CFDictionaryRef theDict) {

@@ -73,18 +73,6 @@ struct __CFSet final : Object {
 
 namespace {
 
-CallBacks fromSetCallBacks(const CFSetCallBacks* c) {
-  CallBacks cb;
-  if (c) {
-    cb.retain = c->retain;
-    cb.release = c->release;
-    cb.copyDescription = c->copyDescription;
-    cb.equal = c->equal;
-    cb.hash = c->hash;
-  }
-  return cb;
-}
-
 __CFSet* set(CFTypeRef cf) { return cast<__CFSet>(cf); }
 
 __CFSet* mutableSet(CFTypeRef cf, const char* function) {
@@ -106,7 +94,7 @@ CFTypeID CFSetGetTypeID(void) { return kCFTypeIDSet; }
 
 CFSetRef CFSetCreate(CFAllocatorRef, const void** values, CFIndex numValues, const CFSetCallBacks* callBacks) {
   if (numValues < 0 || (!values && numValues > 0)) return nullptr;
-  auto* s = new __CFSet(fromSetCallBacks(callBacks), false, static_cast<size_t>(numValues));
+  auto* s = new __CFSet(callBacksFrom(callBacks), false, static_cast<size_t>(numValues));
   for (CFIndex i = 0; i < numValues; ++i) s->put(values[i], true, false);
   return s;
 }
@@ -119,7 +107,7 @@ CFSetRef CFSetCreateCopy(CFAllocatorRef, CFSetRef theSet) {
 }
 
 CFMutableSetRef CFSetCreateMutable(CFAllocatorRef, CFIndex, const CFSetCallBacks* callBacks) {
-  return new __CFSet(fromSetCallBacks(callBacks), true);
+  return new __CFSet(callBacksFrom(callBacks), true);
 }
 
 CFMutableSetRef CFSetCreateMutableCopy(CFAllocatorRef, CFIndex, CFSetRef theSet) {
