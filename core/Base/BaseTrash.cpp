@@ -1,5 +1,6 @@
 // The freedesktop trash: choosing the trash of an item, reserving a name with its info
 // record, moving the item in, and forgetting the record when it is restored.
+#include "BaseFD.h"
 #include "BaseTrash.h"
 
 #include <fcntl.h>
@@ -59,18 +60,6 @@ std::string AbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   char cwd[4096];
   return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
-}
-
-int WriteAll(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -135,7 +124,7 @@ int BaseTrashItem(const std::string& pathIn, std::string* trashedPath) {
     }
     struct stat st;
     int err = lstat(target.c_str(), &st) == 0 ? EEXIST : 0;  // an item left without record
-    if (!err) err = WriteAll(fd, info);
+    if (!err) err = BaseWriteAll(fd, info.data(), info.size());
     if (close(fd) != 0 && !err) err = errno;
     if (!err) err = BaseMoveItem(path, target);
     if (err) {

@@ -2,6 +2,8 @@
 // exported function (same arguments, same results); the C layer only adds the guard.
 #pragma once
 
+#include "BaseFD.h"
+
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
@@ -85,5 +87,3 @@ std::string BaseUniqueCandidate(const std::string& stem, const std::string& exte
 // Folders the system keeps for itself (below the data, config, cache and shared folders) are
 // made 0700; other folders 0777 less the umask.
 bool BaseIsPrivateLocation(const std::string& path);
-// The process umask, read without changing it.
-mode_t BaseGetUmask();

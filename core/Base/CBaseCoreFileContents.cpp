@@ -88,17 +88,9 @@ int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path
   temp.push_back('\0');
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = 0;
   const UInt8* bytes = data ? CFDataGetBytePtr(data) : nullptr;
   CFIndex length = data ? CFDataGetLength(data) : 0;
-  for (CFIndex done = 0; done < length && !err;) {
-    ssize_t n = write(fd, bytes + done, static_cast<size_t>(length - done));
-    if (n < 0) {
-      if (errno != EINTR) err = errno;
-      continue;
-    }
-    done += n;
-  }
+  int err = length > 0 ? BaseWriteAll(fd, bytes, static_cast<size_t>(length)) : 0;
   if (!err && fchmod(fd, mode) != 0) err = errno;
   if (!err && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && !err) err = errno;

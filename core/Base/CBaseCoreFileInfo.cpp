@@ -56,16 +56,6 @@ bool ParseDottedVersion(const std::string& text, _QVVersionInfo* v) {
 
 }  // namespace
 
-mode_t BaseGetUmask() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    unsigned mask = 0;
-    if (std::sscanf(line.c_str(), "Umask: %o", &mask) == 1) return static_cast<mode_t>(mask & 0777);
-  }
-  return 022;
-}
-
 bool BaseIsPrivateLocation(const std::string& path) {
   // The runtime and temporary folders are private themselves, so what lies in them is too.
   static const BaseFolderKind kPrivate[] = {BaseFolderKind::kDataHome, BaseFolderKind::kConfigHome,

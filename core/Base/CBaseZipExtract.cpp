@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BaseFD.h"
 #include "BaseCF.h"
 #include "CBaseZipReader.h"
 #include "CBaseZipUtilities.h"
@@ -42,19 +43,6 @@ class ScopedFd {
  private:
   int fFd;
 };
-
-int WriteAll(int fd, const unsigned char* p, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
 
 // Passes one name component through the system's legal-name rule (characters other
 // systems reserve become spaces, trailing full stops go); false when the component
@@ -165,7 +153,7 @@ int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
       break;
     }
     total += static_cast<uint64_t>(n);
-    if ((err = WriteAll(fd, fBuffer, static_cast<size_t>(n))) != 0) break;
+    if ((err = BaseWriteAll(fd, fBuffer, static_cast<size_t>(n))) != 0) break;
   }
   if (err == 0 && total != declared) err = UNZ_BADZIPFILE;
   // After a complete read the library compares the checksum here.

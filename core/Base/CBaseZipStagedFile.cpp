@@ -2,6 +2,8 @@
 // temporary file in the same folder, which is renamed over the original when complete.
 #include "CBaseZipStagedFile.h"
 
+#include "BaseFD.h"
+
 #include <minizip/ioapi.h>
 
 #include <cerrno>
@@ -15,37 +17,6 @@
 
 namespace {
 
-// The process umask, read without changing it (umask() would race other threads).
-mode_t CurrentUmask() {
-  mode_t mask = 022;
-  if (FILE* f = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-      unsigned value;
-      if (std::sscanf(line, "Umask: %o", &value) == 1) {
-        mask = static_cast<mode_t>(value & 0777);
-        break;
-      }
-    }
-    std::fclose(f);
-  }
-  return mask;
-}
-
-int WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 int CopyFileBytes(int from, int to) {
   char buffer[64 * 1024];
   for (;;) {
@@ -55,7 +26,7 @@ int CopyFileBytes(int from, int to) {
       return errno;
     }
     if (n == 0) return 0;
-    if (int err = WriteAll(to, buffer, static_cast<size_t>(n))) return err;
+    if (int err = BaseWriteAll(to, buffer, static_cast<size_t>(n))) return err;
   }
 }
 
@@ -143,7 +114,7 @@ int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
     }
   }
 
-  mode_t mode = 0666 & ~CurrentUmask();
+  mode_t mode = 0666 & ~BaseGetUmask();
   int source = -1;
   struct stat info;
   if (::stat(fFinal.c_str(), &info) == 0) {

@@ -2,6 +2,7 @@
 // standard error, opening locations with xdg-open and raw pixel dumps.
 #include "QVSystem.h"
 
+#include "BaseFD.h"
 #include "BaseSpawn.h"
 
 #include <fcntl.h>
@@ -65,13 +66,7 @@ void DumpToPath(const void* pixels, int32_t width, int32_t height, int32_t bits,
   unlink(path.c_str());
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  const char* bytes = static_cast<const char*>(pixels);
-  for (uint64_t done = 0; done < total;) {
-    ssize_t n = write(fd, bytes + done, static_cast<size_t>(std::min<uint64_t>(total - done, 1u << 30)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<uint64_t>(n);
-  }
+  BaseWriteAll(fd, pixels, static_cast<size_t>(total));  // a short dump is still a dump
   close(fd);
 }
 
