@@ -115,6 +115,35 @@ TEST_P(ImageKinds, WriteClipsToo) {
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndPaged, ImageKinds, ::testing::Values(1, 2));
 
+// A clipped read reports the asked rectangle and the bounds on one line; a clipped blit
+// reports all four rectangles with their right and bottom edges. Both go on afterwards.
+TEST(ImageBoundsReport, ClippedReadsAndBlitsNameTheirRectangles) {
+  Image image = MakeImage({0, 0, 100, 100}, 8, 1);
+  std::vector<uint8_t> buffer(100);
+  {
+    zelktest::LogCapture sink;
+    ASSERT_EQ(QVImageRead2(image, {-5, -5, 10, 10}, 0, -1, buffer.data(), 0, 0), 0);
+    EXPECT_TRUE(sink.Contains("Bounds check failure - r x:-5 y:-5 w:10 h:10 bounds x:0 y:0 w:100 h:100")) << sink.All();
+  }
+  {
+    zelktest::LogCapture sink;
+    ASSERT_EQ(QVImageRead2(image, {0, 0, 10, 10}, 0, -1, buffer.data(), 0, 0), 0);
+    EXPECT_FALSE(sink.Contains("Bounds check failure")) << sink.All();
+  }
+  // The in-memory destination reports from its own blit, the solid fill through the source's.
+  for (QVImageDataSourceType kind : {1, 3}) {
+    Image destination = MakeImage({10, 20, 8, 8}, 8, 1, kind);
+    zelktest::LogCapture sink;
+    ASSERT_EQ(QVImageBlit(image, {95, 0, 10, 4}, destination, {10, 20, 10, 4}, 1), 0) << kind;
+    EXPECT_TRUE(sink.Contains("Bounds check failure!\n"
+                              "   srcRect  :(x:95 y:0 w:10 h:4 (r:105 b:4))\n"
+                              "   srcBOUNDS:(x:0 y:0 w:100 h:100 (r:100 b:100))\n"
+                              "   dstRect  :(x:10 y:20 w:10 h:4 (r:20 b:24))\n"
+                              "   dstBOUNDS:(x:10 y:20 w:8 h:8 (r:18 b:28))\n"))
+        << kind << sink.All();
+  }
+}
+
 TEST(ImageHandle, SetPlaneBytesRecomputesSizesOrIsRefusedWithStorage) {
   Image solid = MakeImage({0, 0, 10, 2}, 8, 3, 3);
   ASSERT_EQ(QVImageSetPlaneBytes(solid, 2), 0);
