@@ -138,6 +138,22 @@ TEST(ColourCube, GamutCheckMarksOutOfGamutRed) {
     CFRelease(cube);
   }
   cmsDeleteTransform(plain);
+
+  // Little CMS versions that write the alarm colour into float output show red as well: the
+  // alarm a gamut check leaves behind is pure red, as any gamut-checking transform shows.
+  cmsUInt16Number codes[cmsMAXCHANNELS];
+  cmsGetAlarmCodes(codes);
+  EXPECT_EQ(0xFFFF, codes[0]);
+  EXPECT_EQ(0, codes[1]);
+  EXPECT_EQ(0, codes[2]);
+  cmsHTRANSFORM checked = cmsCreateProofingTransform(prophoto.native(), TYPE_RGB_16, srgb.native(), TYPE_RGB_16,
+                                                     srgb.native(), 1, 1, cmsFLAGS_GAMUTCHECK);
+  ASSERT_NE(nullptr, checked);
+  const cmsUInt16Number green16[3] = {0, 0xFFFF, 0};
+  cmsUInt16Number shown[3] = {};
+  cmsDoTransform(checked, green16, shown, 1);
+  cmsDeleteTransform(checked);
+  EXPECT_EQ((std::vector<cmsUInt16Number>{0xFFFF, 0, 0}), (std::vector<cmsUInt16Number>(shown, shown + 3)));
 }
 
 TEST(ColourCube, CubeObjects) {
