@@ -113,6 +113,21 @@ TEST_F(CacheOrder, PurgeOfARecordFreesItsTilesAndReportsABusyOne) {
   EXPECT_EQ(CImageRecMgr::GetSharedInstance().GetCacheMemUsed(), 0);
 }
 
+TEST_F(CacheOrder, DumpListsResidentTilesLatestFirstAndTheTotals) {
+  ASSERT_EQ(fRecord->Write({0, 0, 1, 1}, 0, -1, "\1\2\3\4", 0, 0), 0);
+  ASSERT_EQ(CImageRecMgr::GetSharedInstance().SaveTile(fRecord->GetTileAt(0)), 0);  // slot 0
+  ASSERT_EQ(Touch(fRecord.get(), 0, 2), 0);
+  testing::internal::CaptureStdout();
+  CImageRecMgr::GetSharedInstance().DumpInfo();
+  const std::string id = std::to_string(fRecord->GetInternalID());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "---------- Begin Dump -----------\n"
+            "imageid - " + id + " tileid - -1 tilesize 1048576 width 2048 height 512\n"
+            "imageid - " + id + " tileid - 0 tilesize 1048576 width 2048 height 512\n"
+            "mCacheMem 3,145,728 mCacheMemUsed 2,097,152 newCacheMem 2,097,152 numtiles 2\n"
+            "---------- End Dump -----------\n");
+}
+
 TEST(CacheBudget, PercentOfPhysicalMemory) {
   CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
   const int64_t physical = manager.GetPhysicalMem();
