@@ -36,7 +36,8 @@ QV_EXPORT int QVSocketSetAddressHostName(QVSocketRef socket, CFStringRef name, u
 QV_EXPORT int QVSocketSetAddressLoopback(QVSocketRef socket, uint16_t port);
 /* Refused with 1025: sockets never listen on every interface. */
 QV_EXPORT int QVSocketSetAddressAny(QVSocketRef socket, uint16_t port);
-/* Seconds (0 = not set) for blocked sends and receives. */
+/* Seconds (0 = not set) for blocked sends and receives, applied now and to later
+   connections; a send or receive that waits longer fails with 60. */
 QV_EXPORT int QVSocketSetTimeouts(QVSocketRef socket, int32_t sendSeconds, int32_t receiveSeconds);
 
 /* Connects to the peer address: 0, 60 after 10 s without an answer, or the system error number. */

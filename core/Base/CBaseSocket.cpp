@@ -60,6 +60,12 @@ int CBaseSocket::MapError(int error) {
     case EPIPE:
       return kQVResultPeerClosed;
     case ETIMEDOUT:
+    // A blocking send or receive that outlasts its SO_SNDTIMEO or SO_RCVTIMEO fails with
+    // EAGAIN on Linux; it is the same time-out as far as callers are concerned.
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
       return kQVResultConnectTimedOut;
     default:
       return error;

@@ -23,7 +23,8 @@ class CBaseSocket : public CBaseCore {
 
   static int Initialize() { return 0; }
   static int GetLastError();
-  // Maps the errno of a failed connection call onto the codes the core reports.
+  // Maps the errno of a failed connection, send or receive onto the codes the core reports
+  // (57 peer closed, 60 timed out).
   static int MapError(int error);
 
   void SetSocket(int descriptor);

@@ -205,6 +205,49 @@ TEST_F(Connected, CloseFromAnotherThreadEndsABlockedRead) {
   EXPECT_EQ(rc, kQVResultPeerClosed);
 }
 
+TEST_F(Connected, TimeOutsApplyToLaterConnectionsAndEndBlockedReadsWith60) {
+  // Set on a connected socket: a receive that waits longer than that fails with 60.
+  ASSERT_EQ(QVSocketSetTimeouts(server, 0, 1), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Read(server, 4, true, kQVResultConnectTimedOut), "");
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(900));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  // The connection is still usable afterwards.
+  Send(client, "late");
+  EXPECT_EQ(Read(server, 4, true), "late");
+
+  // Set before Open: the new descriptor gets both values.
+  QVSocketRef later = QVSocketCreate();
+  ASSERT_EQ(QVSocketSetTimeouts(later, 3, 2), 0);
+  ASSERT_EQ(QVSocketSetAddressData(later, QVSocketGetAddressData(client)), 0);
+  ASSERT_EQ(QVSocketOpen(later), 0);
+  struct Option {
+    int name;
+    long seconds;
+  } options[] = {{SO_SNDTIMEO, 3}, {SO_RCVTIMEO, 2}};
+  for (const Option& o : options) {
+    timeval tv{};
+    socklen_t len = sizeof tv;
+    ASSERT_EQ(getsockopt(Impl(later)->GetDescriptor(), SOL_SOCKET, o.name, &tv, &len), 0);
+    EXPECT_EQ(tv.tv_sec, o.seconds) << o.name;
+  }
+  QVSocketRelease(later);
+}
+
+TEST_F(Connected, APeerAddressCopiedIntoASecondSocketReachesTheSameServer) {
+  QVSocketRef second = QVSocketCreate();
+  ASSERT_EQ(QVSocketSetAddressData(second, QVSocketGetAddressData(client)), 0);
+  ASSERT_NE(QVSocketGetAddressData(second), nullptr);
+  ASSERT_EQ(QVSocketOpen(second), 0);
+  QVSocketRef secondServer = nullptr;
+  ASSERT_EQ(QVSocketAccept(listener, &secondServer), 0);
+  Send(second, "two");
+  EXPECT_EQ(Read(secondServer, 3, true), "two");
+  QVSocketRelease(secondServer);
+  QVSocketRelease(second);
+}
+
 TEST(Socket, ConnectToAClosedPortIsRefused) {
   QVSocketRef probe = QVSocketCreate();
   ASSERT_EQ(QVSocketListen(probe, 0, 1), 0);
@@ -244,7 +287,8 @@ TEST(Socket, LinuxErrorsMapOntoTheCoreCodes) {
   struct Case {
     int error;
     int code;
-  } cases[] = {{ENOTCONN, 57}, {ECONNRESET, 57}, {EPIPE, 57}, {ETIMEDOUT, 60}, {ECONNREFUSED, ECONNREFUSED}};
+  } cases[] = {{ENOTCONN, 57}, {ECONNRESET, 57}, {EPIPE, 57},         {ETIMEDOUT, 60},
+               {EAGAIN, 60},   {EWOULDBLOCK, 60}, {ECONNREFUSED, ECONNREFUSED}};
   for (const Case& c : cases) EXPECT_EQ(CBaseSocket::MapError(c.error), c.code) << c.error;
 }
 
