@@ -80,6 +80,21 @@ TEST(TileColumnSet, BlocksStaySortedAndBound) {
   EXPECT_TRUE(two->hasIncompleteColumns());
 }
 
+TEST(TileColumnSet, DumpWritesOneLinePerBlockInOrder) {
+  QVRef<BaseTileColumnSet> columns(new BaseTileColumnSet());
+  columns->addTile(1, 0, 7, 0, 0, 3, 4);
+  columns->addTile(0, 2, 5, 0, 0, 1, 9)->fState = 2;
+  columns->addTile(0, 2, 6, 0, 0, 1, 8);
+  QVRef<BaseTileSet> empty(new BaseTileSet());
+  testing::internal::CaptureStdout();
+  columns->dump();
+  empty->dump();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "(0 2) - (r:1 c:8 id:6 st:0), (r:1 c:9 id:5 st:2)\n"
+            "(1 0) - (r:3 c:4 id:7 st:0)\n"
+            "(-1 -1) - \n");
+}
+
 TEST(TileColumnSet, EqualComparesBlockKeysOnly) {
   auto make = [](std::initializer_list<std::pair<int, int>> blocks, int identifier) {
     QVRef<BaseTileColumnSet> c(new BaseTileColumnSet());

@@ -144,4 +144,18 @@ TEST(PagedGrid, TileMapShowsEachTilesState) {
   EXPECT_NE(t.find("\n+++++\n+svC+   ' ' = tile not yet accessed\n+?  +   's' = tile's RAM representation most recent\n+++++\n"),
             std::string::npos)
       << t;
+  // Legend texts stand beside the first five rows only.
+  QVRef<CImageRecFile> tall = MakePaged({0, 0, 512, 6 * 512}, 8, 1);
+  zelktest::LogCapture tallSink;
+  tall->DumpCoherenceStateTileMap();
+  EXPECT_NE(tallSink.All().find("\n+++\n"
+                                "+ +   ' ' = tile not yet accessed\n"
+                                "+ +   's' = tile's RAM representation most recent\n"
+                                "+ +   'v' = tile's VRAM representation most recent\n"
+                                "+ +   'C' = tile's RAM and VRAM are identical (coherent)\n"
+                                "+ +   '?' = error state. Unknown coherence value\n"
+                                "+ +\n"
+                                "+++\n"),
+            std::string::npos)
+      << tallSink.All();
 }

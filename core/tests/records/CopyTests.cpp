@@ -129,4 +129,23 @@ TEST(RecordDump, RawFileOfThePartRightAndBelowZero) {
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The colour label: RGB with four or more planes is named CMYK; no colour space, no label.
+  struct Case {
+    QVColorSpaceType space;
+    int32_t planes, depth;
+    CFStringRef prefix;
+    const char* file;
+  };
+  const Case cases[] = {{1, 1, 16, CFSTR("g"), "g-GRAY2x1x16bit.raw"},
+                        {2, 4, 8, CFSTR("a"), "a-CMYK2x1x8bit.raw"},
+                        {3, 5, 8, CFSTR("k"), "k-CMYK2x1x8bit.raw"},
+                        {0, 2, 32, CFSTR("u"), "u-2x1x32bit.raw"},
+                        {2, 3, 8, nullptr, "RGB2x1x8bit.raw"}};
+  for (const Case& c : cases) {
+    QVRef<CImageRec> small = MakeRecord(Kind::kMemory, {0, 0, 2, 1}, c.depth, c.planes, c.space, 0);
+    small->Dump(c.prefix, url.get());
+    EXPECT_EQ(zelktest::ReadFile<std::vector<uint8_t>>(folder + "/" + c.file).size(),
+              size_t(2 * c.planes * c.depth / 8))
+        << c.file;
+  }
 }
