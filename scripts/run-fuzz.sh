@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang tree) and runs each over its seeds for a bounded
-# time: FUZZ_SECONDS per target (default 30). A crash fails the script and leaves the
-# reproducer in build/fuzz-artifacts.
+# time: FUZZ_SECONDS per target (default 30). With FUZZ_RUNS set, each target instead
+# runs that many inputs from a fixed random seed, so a run repeats exactly (what CI uses).
+# A crash fails the script and leaves the reproducer in build/fuzz-artifacts.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 secs=${FUZZ_SECONDS:-30}
+runs=${FUZZ_RUNS:-}
+if [ -n "$runs" ]; then
+  budget=(-runs="$runs" -seed=1)
+  what="$runs runs"
+else
+  budget=(-max_total_time="$secs")
+  what="${secs}s"
+fi
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
@@ -20,9 +29,9 @@ run() {  # name binary seed-folder [extra args]
   local name=$1 bin=$2 seeds=$3
   shift 3
   mkdir -p "$work/corpus-$name"
-  echo "== fuzz $name (${secs}s)"
+  echo "== fuzz $name ($what)"
   local log="$work/$name.log"
-  if ! "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$bin" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" "$@" "$work/corpus-$name" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz target $name failed; reproducer in $artifacts"

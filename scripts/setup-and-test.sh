@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every test under AddressSanitizer + UBSan,
-# runs them all, then runs the threaded tests again under ThreadSanitizer.
+# runs them all, runs the threaded tests again under ThreadSanitizer, then replays
+# every fuzz target for a fixed, repeatable number of inputs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -17,3 +18,5 @@ cmake --preset tsan >/dev/null
 cmake --build build/tsan -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
+
+FUZZ_RUNS=${FUZZ_RUNS:-20000} "$top/scripts/run-fuzz.sh"
