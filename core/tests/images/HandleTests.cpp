@@ -4,9 +4,11 @@
 #include <CoreFoundation/CFData.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "CImageRec.h"
 #include "ImageTestSupport.h"
+#include "QVFileMgr.h"
 #include "QVImageConvertData.h"
 #include "QVStream.h"
 #include "QVTile.h"
@@ -142,6 +144,24 @@ TEST(ImageBoundsReport, ClippedReadsAndBlitsNameTheirRectangles) {
                               "   dstBOUNDS:(x:10 y:20 w:8 h:8 (r:18 b:28))\n"))
         << kind << sink.All();
   }
+}
+
+// Without a folder the dump goes to "+raw" in the home folder; with one, into that folder.
+TEST(ImageDump, DefaultFolderIsRawInTheHomeFolder) {
+  CFURLRef home = nullptr;
+  QVFileMgrGetFolderPathCopy(nullptr, kQVFolderHome, CFSTR("+raw"), &home);
+  CFHolder<CFURLRef> held(home);
+  ASSERT_NE(home, nullptr);
+  const std::string raw = zelktest::Path(home);
+  ASSERT_EQ(raw.rfind(zelktest::HomeEnvironment::Path(), 0), 0u) << raw;  // under the test home
+  std::filesystem::create_directories(raw);
+  Image image = MakeImage({0, 0, 3, 2}, 8, 1, 2, 1);
+  QVImageDumpPathUTF8(image, "d", nullptr);
+  EXPECT_TRUE(zelktest::Exists(raw + "/d-GRAY3x2x8bit.raw"));
+  const std::string elsewhere = zelktest::HomeEnvironment::Path() + "/dumps";
+  std::filesystem::create_directories(elsewhere);
+  QVImageDumpPathUTF8(image, "e", elsewhere.c_str());
+  EXPECT_EQ(zelktest::ReadFile<std::vector<uint8_t>>(elsewhere + "/e-GRAY3x2x8bit.raw").size(), 6u);
 }
 
 TEST(ImageHandle, SetPlaneBytesRecomputesSizesOrIsRefusedWithStorage) {
