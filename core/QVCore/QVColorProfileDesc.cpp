@@ -69,8 +69,8 @@ int QVColorProfileImportUserColorProfile(CFURLRef url, QVColorProfileDescRef* ou
       *outDesc = HandleOf(desc);
     }
     if (copy) CFRelease(copy);
-    // A file named like a built-in profile is refused without a log line.
-    if (err != kQVResultBuiltInProfileName) QV_LOG_EVENT(err);
+    // Failures are logged where they arise; a file named like a built-in profile is
+    // refused without a log line.
     return err;
   });
 }
@@ -82,8 +82,7 @@ int QVColorProfileDescMakeFromPath(CFURLRef url, QVColorProfileDescRef* outDesc)
     CImageColorProfileDesc* desc = nullptr;
     const int err = LCMSColorProfile::MakeDescFromPath(url, &desc);
     *outDesc = HandleOf(desc);
-    QV_LOG_EVENT(err);
-    return err;
+    return err;  // logged where it arose
   });
 }
 

@@ -28,10 +28,7 @@ QVColorProfileRef QVColorProfileCreateWithInfo(CFDictionaryRef info) {
 QVColorProfileRef QVColorProfileCreateFromDisk(CFStringRef name) {
   return QVGuardValue<QVColorProfileRef>(nullptr, [&]() -> QVColorProfileRef {
     QVRef<LCMSColorProfile> profile(new LCMSColorProfile);
-    if (int err = profile->LoadNamed(name)) {
-      QV_LOG_EVENT(err);
-      return nullptr;
-    }
+    if (profile->LoadNamed(name)) return nullptr;  // logged by LoadNamed
     return profile.Detach()->Handle();
   });
 }
@@ -44,8 +41,7 @@ int QVColorProfileCreateCopy(QVColorProfileRef profile, QVColorProfileRef* outPr
     IImageColorProfile* copy = nullptr;
     const int err = P(profile)->CreateCopy(&copy);
     if (copy) *outProfile = copy->Handle();
-    QV_LOG_EVENT(err);
-    return err;
+    return err;  // logged by CreateCopy
   });
 }
 

@@ -21,10 +21,7 @@ constexpr StartupStandard kStartupStandards[] = {
 };
 
 int Initialize(struct __QVProduct* product) {
-  if (int err = LCMSColorProfile::Initialize(product)) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  if (int err = LCMSColorProfile::Initialize(product)) return err;  // logged there
   // A missing standard profile file is made anew; a failure here shows in the standard
   // profile that then cannot be loaded below.
   colorprofile::WriteMissingStandardProfiles();
@@ -36,10 +33,7 @@ int Initialize(struct __QVProduct* product) {
     QV_LOG_EVENT(kQVResultFailed);
     return kQVResultFailed;
   }
-  if (int err = LCMSColorProfile::SetMonitorICCProfile(monitor.get())) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  if (int err = LCMSColorProfile::SetMonitorICCProfile(monitor.get())) return err;  // logged there
   for (const StartupStandard& standard : kStartupStandards) {
     QVColorProfileRef profile = QVColorProfileCreateStandard(standard.code);
     if (!profile) {

@@ -174,10 +174,7 @@ int QVColorProfileCreateWithName(CFStringRef displayName, QVColorProfileRef* out
       return kQVResultOK;
     }
     QVRef<LCMSColorProfile> profile(new LCMSColorProfile);
-    if (int err = profile->Load(desc.get())) {
-      QV_LOG_EVENT(err);
-      return err;
-    }
+    if (int err = profile->Load(desc.get())) return err;  // logged by Load
     *outProfile = profile.Detach()->Handle();
     return kQVResultOK;
   });

@@ -96,7 +96,7 @@ int CreateColorCubeFloatImpl(void* source, void* target, QVColorSpaceType space,
   if (space != kQVColorSpaceRGB) return Fail(kQVResultCubeNotRGB);
   if (!GridSizeAllowed(grid)) return Fail(kQVResultBadParam);
   CubeBuffers buffers;
-  if (int err = buffers.Allocate(grid)) return Fail(err);
+  if (int err = buffers.Allocate(grid)) return err;  // logged by Allocate
   cmsHTRANSFORM transform =
       cmsCreateTransform(static_cast<cmsHPROFILE>(source), TYPE_RGB_FLT, static_cast<cmsHPROFILE>(target),
                          TYPE_RGB_FLT, lcmsIntent, colortransform::kFlagBlackPointCompensation);
@@ -111,7 +111,7 @@ int CreateSoftProofColorCube(void* source, void* proof, void* display, uint32_t 
   *outData = nullptr;
   if (!source || !proof || !display || !GridSizeAllowed(grid)) return Fail(kQVResultBadParam);
   CubeBuffers buffers;
-  if (int err = buffers.Allocate(grid)) return Fail(err);
+  if (int err = buffers.Allocate(grid)) return err;  // logged by Allocate
   void* transform = nullptr;
   if (gamutCheck || simulatePaper) {
     uint32_t flags = colortransform::kFlagBlackPointCompensation;

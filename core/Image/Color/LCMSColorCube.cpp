@@ -44,7 +44,7 @@ int LCMSColorCube::CreateRGBColorCube(IImageColorProfile* source, IImageColorPro
   CFDataRef cube = nullptr;
   if (int err = colorcube::CreateColorCubeFloatImpl(source->GetNativeProfileRef(), target->GetNativeProfileRef(),
                                                     space, fGridSize, colortransform::kIntentRelative, &cube))
-    return Fail(err);
+    return err;  // logged by the builder
   SetData(cube);
   CFRelease(cube);
   return kQVResultOK;
@@ -57,17 +57,12 @@ int LCMSColorCube::ConvertRGBToRGB(uint8_t red, uint8_t green, uint8_t blue, uin
   *outRed = red;
   *outGreen = green;
   *outBlue = blue;
-  const int err = fSource->ConvertColor(fTarget, outRed, outGreen, outBlue, 0);
-  QV_LOG_EVENT(err);
-  return err;
+  return fSource->ConvertColor(fTarget, outRed, outGreen, outBlue, 0);
 }
 
 int LCMSColorCube::ApplyToImage(QVImageRef image) {
   if (!image) return Fail(kQVResultBadParam);
   if (!fSource || !fTarget) return Fail(kQVResultFailed);
-  const int err = colortransform::TransformImage(fSource->GetNativeProfileRef(), fTarget->GetNativeProfileRef(),
-                                                 image, image, QVImageGetBounds(image),
-                                                 colortransform::kIntentRelative, 1, nullptr);
-  QV_LOG_EVENT(err);
-  return err;
+  return colortransform::TransformImage(fSource->GetNativeProfileRef(), fTarget->GetNativeProfileRef(), image, image,
+                                        QVImageGetBounds(image), colortransform::kIntentRelative, 1, nullptr);
 }

@@ -154,10 +154,7 @@ int LCMSColorProfile::Load(CFDictionaryRef info) {
     }
     const int err = SetICCData(copy);
     CFRelease(copy);
-    if (err) {
-      QV_LOG_EVENT(err);
-      return err;
-    }
+    if (err) return err;  // logged by SetICCData
     SetData(nullptr);
     return kQVResultOK;
   }
@@ -241,10 +238,7 @@ int LCMSColorProfile::CreateCopy(IImageColorProfile** outProfile) {
   } else {
     return kQVResultOK;  // nothing open: no copy
   }
-  if (err) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  if (err) return err;  // logged where the load or the serialising failed
   *outProfile = copy.Detach();
   return kQVResultOK;
 }
@@ -258,9 +252,7 @@ int LCMSColorProfile::SetMonitorICCProfile(CFDataRef data) {
     if (gDisplayProfile) gDisplayProfile->Release();
     gDisplayProfile = profile;
   }
-  const int err = profile->SetICCData(data);
-  if (err) QV_LOG_EVENT(err);
-  return err;
+  return profile->SetICCData(data);
 }
 
 LCMSColorProfile* LCMSColorProfile::GetMonitorProfile() {

@@ -48,10 +48,8 @@ int LCMSColorProfile::ApplyToImage(QVImageRef image, int32_t threads, QVProgress
   if (!IsValid()) return Fail(kQVResultUnhandled);
   QVRef<LCMSColorProfile> display(CopyMonitorProfile());
   if (!display || !display->IsValid()) return Fail(kQVResultFailed);
-  const int err = colortransform::TransformImage(fNative, display->GetNativeProfileRef(), image, image,
-                                                 QVImageGetBounds(image), kIntentRelative, threads, progress);
-  QV_LOG_EVENT(err);
-  return err;
+  return colortransform::TransformImage(fNative, display->GetNativeProfileRef(), image, image,
+                                        QVImageGetBounds(image), kIntentRelative, threads, progress);
 }
 
 int LCMSColorProfile::ApplyToImageRect(QVImageRef source, QVImageRef destination, _QVRect rect) {
@@ -59,10 +57,8 @@ int LCMSColorProfile::ApplyToImageRect(QVImageRef source, QVImageRef destination
   if (!IsValid()) return Fail(kQVResultUnhandled);
   QVRef<LCMSColorProfile> display(CopyMonitorProfile());
   if (!display || !display->IsValid()) return Fail(kQVResultFailed);
-  const int err = colortransform::TransformImage(fNative, display->GetNativeProfileRef(), source, destination, rect,
-                                                 kIntentRelative, 1, nullptr);
-  QV_LOG_EVENT(err);
-  return err;
+  return colortransform::TransformImage(fNative, display->GetNativeProfileRef(), source, destination, rect,
+                                        kIntentRelative, 1, nullptr);
 }
 
 int LCMSColorProfile::ConvertProfile(IImageColorProfile* target, QVImageRef source, QVImageRef destination,
@@ -70,17 +66,14 @@ int LCMSColorProfile::ConvertProfile(IImageColorProfile* target, QVImageRef sour
   if (!target || !source || !destination) return Fail(kQVResultBadParam);
   if (!IsValid()) return Fail(kQVResultInvalidRequest);
   if (!target->IsValid()) return Fail(kQVResultStandardProfileMissing2);
-  int err;
+  // Failures below are logged where they arise (the blit by the image handle layer).
   if (SameStandard(this, target)) {
     // Same colour space: the requested rectangle is copied as it is.
     if (source == destination) return kQVResultOK;
-    err = QVImageBlit3(source, rect, destination, rect, threads, kQVBlitModeBilinear, nullptr);
-  } else {
-    err = colortransform::TransformImage(fNative, target->GetNativeProfileRef(), source, destination, rect,
-                                         IntentToLCMSIntent(intent), threads, nullptr);
+    return QVImageBlit3(source, rect, destination, rect, threads, kQVBlitModeBilinear, nullptr);
   }
-  QV_LOG_EVENT(err);
-  return err;
+  return colortransform::TransformImage(fNative, target->GetNativeProfileRef(), source, destination, rect,
+                                        IntentToLCMSIntent(intent), threads, nullptr);
 }
 
 int LCMSColorProfile::ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
@@ -91,7 +84,7 @@ int LCMSColorProfile::ConvertColor(IImageColorProfile* target, uint8_t* red, uin
   uint8_t pixel[3] = {*red, *green, *blue};
   if (int err = TransformOne(static_cast<cmsHPROFILE>(fNative), NativeOf(target), TYPE_RGB_8,
                              IntentToLCMSIntent(intent), pixel))
-    return Fail(err);
+    return err;
   *red = pixel[0];
   *green = pixel[1];
   *blue = pixel[2];
@@ -105,7 +98,7 @@ int LCMSColorProfile::ConvertColor(IImageColorProfile* target, _QVVec3F* color, 
   float pixel[3] = {color->x, color->y, color->z};
   if (int err = TransformOne(static_cast<cmsHPROFILE>(fNative), NativeOf(target), TYPE_RGB_FLT,
                              IntentToLCMSIntent(intent), pixel))
-    return Fail(err);
+    return err;
   for (float& v : pixel) v = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
   *color = {pixel[0], pixel[1], pixel[2]};
   return kQVResultOK;

@@ -21,7 +21,7 @@ int LCMSColorProfile::KeepCubeTowards(IImageColorProfile* target, QVColorSpaceTy
   CFDataRef cube = nullptr;
   if (int err = colorcube::CreateColorCubeFloatImpl(fNative, target->GetNativeProfileRef(), space, fGridSize,
                                                     colortransform::kIntentRelative, &cube))
-    return Fail(err);
+    return err;  // logged by the builder
   SetData(cube);
   CFRelease(cube);
   return kQVResultOK;
@@ -44,10 +44,8 @@ int LCMSColorProfile::CreateRGBColorCube(IImageColorProfile* target, QVColorSpac
   if (!IsValid()) return kQVResultOK;
   if (!outData || !colorcube::GridSizeAllowed(gridSize)) return Fail(kQVResultBadParam);
   if (!target || !target->IsValid()) return Fail(kQVResultFailed);
-  const int err = colorcube::CreateColorCubeFloatImpl(fNative, target->GetNativeProfileRef(), space, gridSize,
-                                                      colortransform::kIntentRelative, outData);
-  QV_LOG_EVENT(err);
-  return err;
+  return colorcube::CreateColorCubeFloatImpl(fNative, target->GetNativeProfileRef(), space, gridSize,
+                                             colortransform::kIntentRelative, outData);
 }
 
 int LCMSColorProfile::CreateRGBColorCubeSoftProof(QVColorSpaceType space, IImageColorProfile* proof,
@@ -66,9 +64,6 @@ int LCMSColorProfile::CreateRGBColorCubeSoftProof(QVColorSpaceType space, IImage
   if (!display || !display->IsValid()) return Fail(kQVResultInconsistent);
   const uint32_t proofIntent =
       simulatePaper ? colortransform::kIntentAbsolute : colortransform::IntentToLCMSIntent(intent);
-  const int err = colorcube::CreateSoftProofColorCube(fNative, proof->GetNativeProfileRef(),
-                                                      display->GetNativeProfileRef(), proofIntent, gamutCheck,
-                                                      simulatePaper, gridSize, outData);
-  QV_LOG_EVENT(err);
-  return err;
+  return colorcube::CreateSoftProofColorCube(fNative, proof->GetNativeProfileRef(), display->GetNativeProfileRef(),
+                                             proofIntent, gamutCheck, simulatePaper, gridSize, outData);
 }

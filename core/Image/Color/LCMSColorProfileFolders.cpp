@@ -142,10 +142,8 @@ int LCMSColorProfile::MakeDescFromPath(CFURLRef url, CImageColorProfileDesc** ou
   if (named && BaseStringToUTF8(path, &utf8)) native = cmsOpenProfileFromFile(utf8.c_str(), "r");
   if (native && colorprofile::IsRGBProfile(native)) {
     CFStringRef description = nullptr;
-    err = GetDescriptionTagCopy(native, &description);
-    if (err) {
-      QV_LOG_EVENT(err);
-    } else {
+    err = GetDescriptionTagCopy(native, &description);  // a failure is logged there
+    if (!err) {
       auto* desc = new CImageColorProfileDesc;
       desc->SetDisplayName(description && CFStringGetLength(description) ? description : fileName);
       desc->SetName(fileName);
@@ -188,10 +186,7 @@ CImageColorProfileDesc* LCMSColorProfile::GetColorProfileDescWithDisplayNameCopy
   const int err = GetICCProfilesCopy(&descs);
   CImageColorProfileDesc* found = err ? nullptr : FindIn(descs, displayName, true);
   if (descs) CFRelease(descs);
-  if (err) {
-    QV_LOG_EVENT(err);
-    return nullptr;
-  }
+  if (err) return nullptr;  // logged by the listing
   if (found) return found;
   descs = nullptr;
   GetPrinterProfilesCopy(&descs);

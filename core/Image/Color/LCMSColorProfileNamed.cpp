@@ -73,8 +73,7 @@ int LCMSColorProfile::LoadStandard(QVColorProfileStandardProfile code) {
     }
     ReplaceNative(native);
   } else if (const int err = LoadNamed(*entry->fileName)) {
-    QV_LOG_EVENT(err);
-    return err;
+    return err;  // logged by LoadNamed
   }
   SetDisplayName(*entry->displayName);
   SetICCName(*entry->fileName);

@@ -187,20 +187,17 @@ int ConvertRows(const ImageTransformJob& job, _QVRect rect, QVProgressRef progre
     const int32_t below = y >= 0 ? y / kProgressRowStep : -((-y + kProgressRowStep - 1) / kProgressRowStep);
     const int32_t next = std::min(bottom, (below + 1) * kProgressRowStep);
     const _QVRect strip = {rect.x, y, rect.width, next - y};
-    if (int err = QVImageRead2(job.source, strip, job.sourceLoPlane, -1, in.get(), static_cast<int64_t>(inRowBytes), 0)) {
-      QV_LOG_EVENT(err);
+    // Read and write failures are logged by the image handle layer.
+    if (int err = QVImageRead2(job.source, strip, job.sourceLoPlane, -1, in.get(), static_cast<int64_t>(inRowBytes), 0))
       return err;
-    }
     for (size_t row = 0; row < static_cast<size_t>(strip.height); ++row) {
       uint8_t* from = in.get() + row * inRowBytes;
       uint8_t* to = out + row * outRowBytes;
       cmsDoTransform(static_cast<cmsHTRANSFORM>(job.transform), from, to, static_cast<cmsUInt32Number>(width));
       if (job.copyAlpha && !inPlace) CopyAlpha(job, from, to, rect.width);
     }
-    if (int err = QVImageWrite2(job.destination, strip, job.destinationLoPlane, -1, out, static_cast<int64_t>(outRowBytes), 0)) {
-      QV_LOG_EVENT(err);
+    if (int err = QVImageWrite2(job.destination, strip, job.destinationLoPlane, -1, out, static_cast<int64_t>(outRowBytes), 0))
       return err;
-    }
     y = next;
   }
   return kQVResultOK;
@@ -215,15 +212,11 @@ int TransformImage(void* sourceProfile, void* targetProfile, QVImageRef source, 
   _QVRect clipped;
   if (!ClipToImages(rect, source, destination, &clipped)) return kQVResultOK;
   ImageTransformJob job;
-  if (int err = PrepareJob(sourceProfile, targetProfile, source, destination, lcmsIntent, &job)) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  if (int err = PrepareJob(sourceProfile, targetProfile, source, destination, lcmsIntent, &job)) return err;
   const std::vector<_QVRect> bands = SplitIntoBands(clipped, threads);
   const int err = bands.size() == 1 ? ConvertRows(job, clipped, progress) : ConvertBands(job, bands);
   cmsDeleteTransform(static_cast<cmsHTRANSFORM>(job.transform));
-  QV_LOG_EVENT(err);
-  return err;
+  return err;  // logged where it arose
 }
 
 void* CreateProofingTransform(void* source, void* proof, void* display, uint32_t proofIntent, uint32_t flags) {
