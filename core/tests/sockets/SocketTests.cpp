@@ -248,6 +248,31 @@ TEST_F(Connected, APeerAddressCopiedIntoASecondSocketReachesTheSameServer) {
   QVSocketRelease(second);
 }
 
+TEST_F(Connected, SocketStreamsHaveNoPositionAndSkipByReading) {
+  QVStreamRef in = QVStreamCreateForSocket(client);
+  QVStreamRef out = QVStreamCreateForSocket(server);
+  ASSERT_EQ(QVStreamWrite(out, "abcdef", 6), 0);
+  ASSERT_EQ(QVStreamSkip(in, 2), 0);
+  char c = 0;
+  uint64_t got = 0;
+  ASSERT_EQ(QVStreamRead(in, &c, 1, &got), 0);
+  EXPECT_EQ(c, 'c');
+
+  uint64_t value = 42;
+  EXPECT_EQ(QVStreamGetPos(in, &value), -1);
+  EXPECT_EQ(value, 0u) << "the first form hands out its zeroed value";
+  value = 42;
+  EXPECT_EQ(QVStreamGetPos2(in, &value), -1);
+  EXPECT_EQ(value, 42u) << "the second form leaves the caller's variable";
+  EXPECT_EQ(QVStreamGetLength2(in, &value), -1);
+  EXPECT_EQ(QVStreamSetPos(in, 0), -1);
+  EXPECT_EQ(QVStreamSetBuffer(in, nullptr), -1);
+  EXPECT_EQ(QVStreamSetCaching(in, true), -1);
+  EXPECT_FALSE(QVStreamGetData(in));
+  QVStreamRelease(out);
+  QVStreamRelease(in);
+}
+
 TEST(Socket, ConnectToAClosedPortIsRefused) {
   QVSocketRef probe = QVSocketCreate();
   ASSERT_EQ(QVSocketListen(probe, 0, 1), 0);

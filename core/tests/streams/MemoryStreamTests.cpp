@@ -90,6 +90,17 @@ TEST(MemoryStream, IntegersFollowTheByteOrderAndFloatsStayInHostOrder) {
     EXPECT_EQ(g, f);
     EXPECT_EQ(i, -2);
     EXPECT_EQ(u64, 0x0102030405060708ull);
+
+    // Signed 32- and 64-bit values keep their sign through the swap.
+    ASSERT_EQ(QVStreamWriteInt32(s, -3), 0);
+    ASSERT_EQ(QVStreamWriteInt64(s, -4), 0);
+    ASSERT_EQ(QVStreamSetPos(s, 18), 0);
+    int32_t i32 = 0;
+    int64_t i64 = 0;
+    EXPECT_EQ(QVStreamReadInt32(s, &i32), 0);
+    EXPECT_EQ(QVStreamReadInt64(s, &i64), 0);
+    EXPECT_EQ(i32, -3);
+    EXPECT_EQ(i64, -4);
   }
 }
 
@@ -125,6 +136,39 @@ TEST(MemoryStream, WritesOverwriteThenAppend) {
     EXPECT_EQ(s.bytes(), c.expect);
     EXPECT_EQ(s.pos(), c.endPos);
   }
+}
+
+TEST(MemoryStream, PaddingWritesZerosAtThePosition) {
+  MemStream s({1, 2, 3, 4});
+  ASSERT_EQ(QVStreamSetPos(s, 2), 0);
+  ASSERT_EQ(QVStreamWritePad(s, 4), 0);
+  EXPECT_EQ(s.bytes(), (Bytes{1, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(s.pos(), 6u);
+  EXPECT_EQ(QVStreamWritePad(s, 0), 0);
+  EXPECT_EQ(s.bytes().size(), 6u);
+}
+
+TEST(MemoryStream, SkipsMoveLikeSetPosAndBothFormsAgree) {
+  MemStream s({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  ASSERT_EQ(QVStreamSkip(s, 3), 0);
+  ASSERT_EQ(QVStreamSkip2(s, 2), 0);
+  uint64_t pos = 0;
+  ASSERT_EQ(QVStreamGetPos2(s, &pos), 0);
+  EXPECT_EQ(pos, 5u);
+  ASSERT_EQ(QVStreamSetPos2(s, 8), 0);
+  // Skipping past the end grows the buffer with zeros, as setting the position does.
+  ASSERT_EQ(QVStreamSkip(s, 4), 0);
+  EXPECT_EQ(s.bytes(), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}));
+  uint64_t length = 0;
+  ASSERT_EQ(QVStreamGetLength2(s, &length), 0);
+  EXPECT_EQ(length, 12u);
+  QVStreamSetReadOnly(s, true);
+  EXPECT_TRUE(QVStreamGetReadOnly(s));
+  EXPECT_EQ(QVStreamSkip2(s, 1), -1);
+  EXPECT_EQ(s.pos(), 12u);
+  // Buffering and caching are file matters.
+  EXPECT_EQ(QVStreamSetBuffer(s, nullptr), -1);
+  EXPECT_EQ(QVStreamSetCaching(s, false), -1);
 }
 
 TEST(MemoryStream, PositionBeyondTheEndGrowsWithZerosUnlessReadOnly) {
