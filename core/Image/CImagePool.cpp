@@ -22,7 +22,7 @@ int ImagePool::MakeImage(struct __QVImage** outImage) const {
                                   outImage);
 }
 
-int ImagePool::Update(int32_t count, const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
+int ImagePool::update(int32_t count, const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
                       int32_t transparency) {
   if (!fImages) {
     QV_LOG_EVENT(kQVResultNotCreated);
@@ -52,7 +52,7 @@ int ImagePool::Update(int32_t count, const _QVRect& rect, int32_t depth, int32_t
   return 0;
 }
 
-int ImagePool::Acquire(struct __QVImage** outImage) {
+int ImagePool::acquire(struct __QVImage** outImage) {
   *outImage = nullptr;
   if (Count() == 0) {
     const int err = MakeImage(outImage);
@@ -94,14 +94,14 @@ void QVImagePoolRelease(QVImagePoolRef pool) {
 int QVImagePoolUpdate(QVImagePoolRef pool, int32_t count, _QVRect rect, int32_t depth, int32_t planes,
                       QVColorSpaceType colorSpace, int32_t transparency) {
   QV_REQUIRE_ARG(pool, kQVResultBadParam);
-  return QVGuard([&]() -> int { return PoolOf(pool)->Update(count, rect, depth, planes, colorSpace, transparency); });
+  return QVGuard([&]() -> int { return PoolOf(pool)->update(count, rect, depth, planes, colorSpace, transparency); });
 }
 
 int QVImagePoolAcquire(QVImagePoolRef pool, struct __QVImage** outImage) {
   QV_REQUIRE_ARG(outImage, kQVResultBadParam);
   *outImage = nullptr;
   QV_REQUIRE_ARG(pool, kQVResultBadParam);
-  return QVGuard([&]() -> int { return PoolOf(pool)->Acquire(outImage); });
+  return QVGuard([&]() -> int { return PoolOf(pool)->acquire(outImage); });
 }
 
 }  // extern "C"

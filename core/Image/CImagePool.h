@@ -1,5 +1,5 @@
 // An image pool: ready paged images of one size and format, kept resident and filled with
-// 0xFF, handed out first-in first-out and topped up by Update.
+// 0xFF, handed out first-in first-out and topped up by update.
 #pragma once
 
 #include <CoreFoundation/CFArray.h>
@@ -12,9 +12,9 @@ class ImagePool : public CBaseCore {
   ImagePool();
   ~ImagePool() override;
 
-  int Update(int32_t count, const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
+  int update(int32_t count, const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
              int32_t transparency);
-  int Acquire(struct __QVImage** outImage);
+  int acquire(struct __QVImage** outImage);
   int32_t Count() const;
 
  private:
