@@ -74,6 +74,43 @@ TEST_F(FileOps, ReplaceSwapsInTheNewItemWithOneRename) {
   EXPECT_EQ(ReadFile(target), "new");
 }
 
+TEST_F(FileOps, TemporaryNamesLieInANewPrivateFolderOnTheTargetsVolume) {
+  std::string target = Make("photo.jpg", "old");
+  CFHolder<CFURLRef> onVolume(FileURL(target));
+  struct Case {
+    CFStringRef suffix;
+    const char* name;
+  } cases[] = {{nullptr, "photo.jpg"}, {CFSTR("copy"), "photo copy.jpg"}, {CFSTR(""), "photo 1.jpg"}};
+  struct stat home_st, folder_st;
+  ASSERT_EQ(stat(home.c_str(), &home_st), 0);
+  std::string earlierFolder;
+  for (const Case& c : cases) {
+    CFHolder<CFURLRef> temp;
+    ASSERT_EQ(QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), CFSTR("photo.jpg"), c.suffix, temp.out()), 0);
+    std::string path = Path(temp.get());
+    size_t slash = path.rfind('/');
+    std::string folder = path.substr(0, slash);
+    EXPECT_EQ(path.substr(slash + 1), c.name);
+    EXPECT_NE(folder, earlierFolder) << "every call makes a folder of its own";
+    earlierFolder = folder;
+    EXPECT_EQ(folder.compare(0, home.size(), home), 0) << folder;
+    ASSERT_EQ(stat(folder.c_str(), &folder_st), 0);
+    EXPECT_EQ(folder_st.st_dev, home_st.st_dev);
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_FALSE(Exists(path));
+  }
+  CFHolder<CFURLRef> none;
+  CFHolder<CFURLRef> missing(FileURL("/no/such/folder/x.jpg"));
+  EXPECT_EQ(QVFileMgrCreateUniqueFileNameTemp(missing.get(), CFSTR("x.jpg"), nullptr, none.out()), ENOENT);
+  EXPECT_EQ(none.get(), nullptr);
+  EXPECT_EQ(QVFileMgrCreateUniqueFileNameTemp(nullptr, CFSTR("x.jpg"), nullptr, none.out()), kQVResultBadParam);
+
+  // Resolving a link hands back the same URL: nothing is followed.
+  CFHolder<CFURLRef> resolved;
+  ASSERT_EQ(QVFileMgrResolveLink(onVolume.get(), resolved.out()), 0);
+  EXPECT_EQ(resolved.get(), onVolume.get());
+}
+
 TEST_F(FileOps, DeleteFileIgnoresMissingItemsDeleteFolderDoesNot) {
   std::string dir = MakeDir("gone");
   Make("gone/x", "x");
