@@ -1,5 +1,6 @@
 // System probes: the video memory rules and card choice, cards read from a DRM folder, the
 // system version number, pixel dumps and opening a location through xdg-open.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -72,11 +73,20 @@ TEST(SystemProbe, VersionNumbersReadTheDigitsAsHexadecimal) {
   EXPECT_EQ(BaseSystemOSVersionFromRelease("5.15.133.1-generic"), 0x515133u);
   EXPECT_NE(QVUtilsGetOSVersion(), 0u);
   EXPECT_GE(QVUtilsGetVRAMAvaliableInMB(), 1024u);
+  // After the probe: what was found, with the floor only on the available figure.
+  EXPECT_EQ(QVUtilsGetVRAMAvaliableInMB(), std::max(1024u, QVUtilsGetVRAMDedicatedVideoMemoryInMB()));
   EXPECT_EQ(QVUtilsGetVRAMDedicatedSystemMemoryInMB(), 0u);
+  EXPECT_EQ(QVUtilsGetVRAMSharedSystemMemoryInMB(), 0u);
   CFHolder<CFStringRef> card(QVUtilsGetVideoCardCopy());
   if (card.get()) {
     EXPECT_GT(CFStringGetLength(card.get()), 0);
   }
+}
+
+TEST(SystemProbe, MessageBoxWithoutAWindowGoesToStandardError) {
+  testing::internal::CaptureStderr();
+  QVUtilsMessageBoxOK(CFSTR("Import failed"), CFSTR("%d of %@ files could not be read"), 3, CFSTR("12"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Import failed\n3 of 12 files could not be read\n");
 }
 
 TEST_F(SystemProbeFiles, DumpsWriteTheRawBytesUnderADescriptiveName) {
