@@ -145,6 +145,22 @@ TEST(ThreadPool, BusyWorkersAreNeverRetired) {
   ASSERT_TRUE(pool->WaitForIdleCount(1, 10000));
 }
 
+TEST(ThreadPool, JobWhoseWorkerCannotStartWaitsAndRunsOnceThreadsCanBeMade) {
+  CBaseThreadPool* pool = NewPool();
+  TestCounter finished;
+  Job job;
+  job.finished = &finished;
+  {
+    ThreadCreationRefused refused;
+    EXPECT_EQ(pool->Push(&RunJob, &job), 0);
+    EXPECT_FALSE(finished.WaitFor(1, 400));  // the dispatcher retries meanwhile
+    EXPECT_EQ(pool->WorkerCount(), 0);
+  }
+  ASSERT_TRUE(finished.WaitFor(1));
+  EXPECT_EQ(pool->WorkerCount(), 1);
+  EXPECT_TRUE(pool->WaitForIdleCount(1, 10000));
+}
+
 TEST(ThreadPool, SharedPoolRunsPushedJobs) {
   TestCounter finished;
   Job jobs[8];

@@ -2,6 +2,8 @@
 // that they do not depend on the primitives under test.
 #pragma once
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -66,4 +68,27 @@ class TestLog {
  private:
   std::mutex fMutex;
   std::vector<T> fValues;
+};
+
+// While it lives, the system refuses to create threads with default attributes: their
+// default stack is made far larger than any address space can give.
+class ThreadCreationRefused {
+ public:
+  ThreadCreationRefused() {
+    pthread_getattr_default_np(&fSaved);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, static_cast<size_t>(1) << 45);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~ThreadCreationRefused() {
+    pthread_setattr_default_np(&fSaved);
+    pthread_attr_destroy(&fSaved);
+  }
+  ThreadCreationRefused(const ThreadCreationRefused&) = delete;
+  ThreadCreationRefused& operator=(const ThreadCreationRefused&) = delete;
+
+ private:
+  pthread_attr_t fSaved;
 };

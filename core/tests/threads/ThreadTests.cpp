@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "CBaseThread.h"
 #include "CBaseThreadPriority.h"
@@ -84,6 +85,28 @@ TEST(Thread, NullEntryWithoutPoolJobEndsAtOnce) {
   for (int i = 0; i < 5000 && thread->RefCount() != 1; ++i) QVThreadSleep(1);
   EXPECT_EQ(thread->RefCount(), 1);
   thread->Release();
+}
+
+TEST(Thread, StartReturnsTheSystemErrorWhenNoThreadCanBeMade) {
+  std::atomic<int> ran{0};
+  QVThreadRef thread = QVThreadCreate();
+  ASSERT_NE(thread, nullptr);
+  {
+    ThreadCreationRefused refused;
+    EXPECT_EQ(QVThreadStart(
+                  thread,
+                  [](QVThreadRef, void* c) -> void* {
+                    static_cast<std::atomic<int>*>(c)->fetch_add(1);
+                    return nullptr;
+                  },
+                  &ran),
+              EAGAIN);
+  }
+  // The reference taken for the thread that never ran is given back.
+  EXPECT_EQ(CBaseThread::From(thread)->RefCount(), 1);
+  QVThreadSleep(50);
+  EXPECT_EQ(ran.load(), 0);
+  QVThreadRelease(thread);
 }
 
 TEST(Thread, MainThreadIdIsTheProcessId) {
