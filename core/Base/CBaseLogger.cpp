@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "BaseCF.h"
 #include "QVProcess.h"
 
 CBaseLogger::~CBaseLogger() {}
@@ -108,7 +109,8 @@ bool CBaseLogMgr::HasLoggers() {
 CFStringRef CBaseLogMgr::CreateMessageNoArgs(const QVLogStyle& style, CFStringRef source, int errorNumber,
                                              CFStringRef text) {
   if (!text) return nullptr;
-  CFMutableStringRef line = CFStringCreateMutable(kCFAllocatorDefault, 0);
+  CFHolder<CFMutableStringRef> holder(CFStringCreateMutable(kCFAllocatorDefault, 0));
+  CFMutableStringRef line = holder.get();
   if (!line) return nullptr;
 
   if (style.indentation) {
@@ -144,7 +146,7 @@ CFStringRef CBaseLogMgr::CreateMessageNoArgs(const QVLogStyle& style, CFStringRe
     AppendUTF8(line, err);
   }
   if (style.newline) AppendUTF8(line, "\n");
-  return line;
+  return holder.release();
 }
 
 void CBaseLogMgr::Write(CFStringRef line) {
@@ -159,20 +161,18 @@ void CBaseLogMgr::Log(const QVLogStyle& style, CFStringRef source, int errorNumb
                       va_list args) {
   if (style.level > fLevel || !format) return;
   std::lock_guard<std::recursive_mutex> lock(fLock);
-  CFStringRef text = CFStringCreateWithFormatAndArguments(kCFAllocatorDefault, nullptr, format, args);
-  if (!text) return;
-  CFStringRef line = CreateMessageNoArgs(style, source, errorNumber, text);
-  CFRelease(text);
-  if (!line) return;
-  Write(line);
-  CFRelease(line);
+  CFHolder<CFStringRef> text(CFStringCreateWithFormatAndArguments(kCFAllocatorDefault, nullptr, format, args));
+  if (text) WriteLine(style, source, errorNumber, text.get());
 }
 
 void CBaseLogMgr::LogNoArgs(const QVLogStyle& style, CFStringRef source, int errorNumber, CFStringRef text) {
   if (style.level > fLevel || !text) return;
   std::lock_guard<std::recursive_mutex> lock(fLock);
-  CFStringRef line = CreateMessageNoArgs(style, source, errorNumber, text);
-  if (!line) return;
-  Write(line);
-  CFRelease(line);
+  WriteLine(style, source, errorNumber, text);
+}
+
+void CBaseLogMgr::WriteLine(const QVLogStyle& style, CFStringRef source, int errorNumber, CFStringRef text) {
+  // Held so that a sink that throws does not leak the line.
+  CFHolder<CFStringRef> line(CreateMessageNoArgs(style, source, errorNumber, text));
+  if (line) Write(line.get());
 }

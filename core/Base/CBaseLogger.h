@@ -54,6 +54,8 @@ class CBaseLogMgr {
  private:
   CBaseLogMgr();
   void Write(CFStringRef line);
+  // Builds the line for already formatted text and hands it to every sink.
+  void WriteLine(const QVLogStyle& style, CFStringRef source, int errorNumber, CFStringRef text);
 
   CFMutableArrayRef fLoggers;
   std::recursive_mutex fLock;

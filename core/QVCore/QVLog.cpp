@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "BaseCF.h"
 #include "CBaseLogger.h"
 
 namespace {
@@ -43,9 +44,29 @@ size_t TrimIncompleteUTF8(const char* buf, size_t len) {
   return len;
 }
 
-std::mutex& TraceLock() {
-  static std::mutex* lock = new std::mutex();
+// Recursive: a sink may trace again from inside its own Log on the same thread. The
+// nested call reuses the buffer only after the outer text has been copied out of it.
+std::recursive_mutex& TraceLock() {
+  static std::recursive_mutex* lock = new std::recursive_mutex();
   return *lock;
+}
+
+// Logging reports nothing to its callers: a message whose line cannot be built (no
+// memory, a sink that throws) is dropped, and nothing crosses the C interface.
+template <class F>
+void Quietly(F&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
+// "Event (code) on line n of file" at the given level, with the given source or the default.
+void LogEventText(int level, CFStringRef source, int code, const char* file, int line) {
+  Quietly([&] {
+    CFHolder<CFStringRef> text(CreateEventText(code, file, line));
+    if (text) CBaseLogMgr::GetSharedInstance().LogNoArgs(StyleAtLevel(level), source, 0, text.get());
+  });
 }
 
 constexpr size_t kTraceBufferSize = 1048576;
@@ -67,7 +88,7 @@ QVLogStyle QVLogGetDefaultLogStyle(void) {
 }
 
 void QVLogV(CFStringRef format, va_list args) {
-  CBaseLogMgr::GetSharedInstance().Log(QVLogGetDefaultLogStyle(), nullptr, 0, format, args);
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().Log(QVLogGetDefaultLogStyle(), nullptr, 0, format, args); });
 }
 
 void QVLog(CFStringRef format, ...) {
@@ -78,70 +99,70 @@ void QVLog(CFStringRef format, ...) {
 }
 
 void QVLogNoArgs(CFStringRef text) {
-  CBaseLogMgr::GetSharedInstance().LogNoArgs(QVLogGetDefaultLogStyle(), nullptr, 0, text);
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().LogNoArgs(QVLogGetDefaultLogStyle(), nullptr, 0, text); });
 }
 
 void QVLogWithStyle(const QVLogStyle* style, CFStringRef format, ...) {
   if (!style) return;
   va_list args;
   va_start(args, format);
-  CBaseLogMgr::GetSharedInstance().Log(*style, nullptr, 0, format, args);
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().Log(*style, nullptr, 0, format, args); });
   va_end(args);
 }
 
 void QVLogWithParams(int level, CFStringRef source, int errorNumber, CFStringRef format, ...) {
   va_list args;
   va_start(args, format);
-  CBaseLogMgr::GetSharedInstance().Log(StyleAtLevel(level), source, errorNumber, format, args);
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().Log(StyleAtLevel(level), source, errorNumber, format, args); });
   va_end(args);
 }
 
 void QVLogUTF8(const char* format, ...) {
   if (!format) return;
-  std::lock_guard<std::mutex> lock(TraceLock());
-  static char* buffer = new char[kTraceBufferSize];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(buffer, kTraceBufferSize, format, args);
+  Quietly([&] {
+    std::lock_guard<std::recursive_mutex> lock(TraceLock());
+    static char* buffer = new char[kTraceBufferSize];
+    int n = std::vsnprintf(buffer, kTraceBufferSize, format, args);
+    if (n < 0) return;
+    size_t len = static_cast<size_t>(n);
+    if (len > kTraceBufferSize - 2) len = TrimIncompleteUTF8(buffer, kTraceBufferSize - 2);
+    CFStringRef text = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(buffer),
+                                               static_cast<CFIndex>(len), kCFStringEncodingUTF8, false);
+    if (!text) return;  // not valid UTF-8
+    CFHolder<CFStringRef> holder(text);
+    CBaseLogMgr::GetSharedInstance().LogNoArgs(QVLogGetDefaultLogStyle(), nullptr, 0, text);
+  });
   va_end(args);
-  if (n < 0) return;
-  size_t len = static_cast<size_t>(n);
-  if (len > kTraceBufferSize - 2) len = TrimIncompleteUTF8(buffer, kTraceBufferSize - 2);
-  CFStringRef text = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(buffer),
-                                             static_cast<CFIndex>(len), kCFStringEncodingUTF8, false);
-  if (!text) return;  // not valid UTF-8
-  CBaseLogMgr::GetSharedInstance().LogNoArgs(QVLogGetDefaultLogStyle(), nullptr, 0, text);
-  CFRelease(text);
 }
 
 void QVLogError(CFStringRef source, int code, const char* file, int line) {
-  CFStringRef text = CreateEventText(code, file, line);
-  if (!text) return;
-  CBaseLogMgr::GetSharedInstance().LogNoArgs(StyleAtLevel(1), source, 0, text);
-  CFRelease(text);
+  LogEventText(1, source, code, file, line);
 }
 
 void QVLogEvent(int code, const char* file, int line) {
   if (code == kQVResultCancelled) return;  // a user's cancel is passed up, never logged
-  CFStringRef text = CreateEventText(code, file, line);
-  if (!text) return;
-  CBaseLogMgr::GetSharedInstance().LogNoArgs(StyleAtLevel(4), nullptr, 0, text);
-  CFRelease(text);
+  LogEventText(4, nullptr, code, file, line);
 }
 
 void QVLogAddLogger(QVLoggerRef logger) {
   if (!logger) return;
-  CBaseLogMgr::GetSharedInstance().AddLogger(reinterpret_cast<CBaseLogger*>(logger));
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().AddLogger(reinterpret_cast<CBaseLogger*>(logger)); });
 }
 
 void QVLogRemoveLogger(QVLoggerRef logger) {
   if (!logger) return;
-  CBaseLogMgr::GetSharedInstance().RemoveLogger(reinterpret_cast<CBaseLogger*>(logger));
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().RemoveLogger(reinterpret_cast<CBaseLogger*>(logger)); });
 }
 
-void QVLogRemoveAllLoggers(void) { CBaseLogMgr::GetSharedInstance().RemoveAllLoggers(); }
+void QVLogRemoveAllLoggers(void) {
+  Quietly([] { CBaseLogMgr::GetSharedInstance().RemoveAllLoggers(); });
+}
 
-void QVLogSetSource(CFStringRef source) { CBaseLogMgr::GetSharedInstance().SetSource(source); }
+void QVLogSetSource(CFStringRef source) {
+  Quietly([&] { CBaseLogMgr::GetSharedInstance().SetSource(source); });
+}
 
 void QVLogSetDebugAssert(int on) { __atomic_store_n(&gDebugAssert, on != 0, __ATOMIC_RELAXED); }
 

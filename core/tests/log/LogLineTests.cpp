@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,4 +143,87 @@ TEST(LogLine, UTF8TraceIsCutAtItsBuffer) {
   ASSERT_NE(dash, std::string::npos);
   EXPECT_EQ(line.size() - (dash + 3) - 1, 1048574u);
   EXPECT_NE(sink.Lines()[1].find("value 5 and text\n"), std::string::npos);
+}
+
+TEST(LogLine, UTF8TraceCutInsideACharacterDropsOnlyThatCharacter) {
+  // The cut falls after byte 1,048,574 of the output; a character that straddles it
+  // is left out, the text before it is logged.
+  struct Case {
+    size_t prefix;          // ASCII bytes before the character
+    const char* character;  // UTF-8 of one character
+    size_t logged;          // bytes of text in the line
+  } cases[] = {
+      {1048573, "\xC3\xA9", 1048573},      // two-byte character cut after its lead byte
+      {1048572, "\xE2\x82\xAC", 1048572},  // three-byte character cut after two bytes
+      {1048571, "\xF0\x9F\x98\x80", 1048571},  // four-byte character cut after three bytes
+      {1048572, "\xC3\xA9", 1048574},      // a whole character that ends at the cut stays
+  };
+  for (const Case& c : cases) {
+    LogCapture sink;
+    std::string text = std::string(c.prefix, 'q') + c.character + std::string(50, 'r');
+    QVLogUTF8("%s", text.c_str());
+    const std::vector<std::string> lines = sink.Lines();
+    ASSERT_EQ(lines.size(), 1u) << c.prefix;
+    const std::string& line = lines[0];
+    size_t dash = line.find(" - ");
+    ASSERT_NE(dash, std::string::npos);
+    EXPECT_EQ(line.size() - (dash + 3) - 1, c.logged) << c.prefix;
+    EXPECT_EQ(line.substr(dash + 3, c.logged), text.substr(0, c.logged)) << c.prefix;
+  }
+}
+
+namespace {
+
+// A sink that traces once more from inside its own Log, as a sink that reports its own
+// trouble would.
+struct TracingSink {
+  std::vector<std::string> lines;
+  bool inside = false;
+  static void OnLog(void* context, CFStringRef line) {
+    auto* self = static_cast<TracingSink*>(context);
+    self->lines.push_back(zelktest::Text(line));
+    if (self->inside) return;
+    self->inside = true;
+    QVLogUTF8("nested %d", 2);
+    self->inside = false;
+  }
+};
+
+void ThrowingLog(void*, CFStringRef) { throw std::runtime_error("sink failed"); }
+
+}  // namespace
+
+TEST(LogLine, SinkMayTraceFromItsOwnLog) {
+  TracingSink state;
+  QVLoggerRef sink = QVLoggerCreate();
+  QVLoggerProcs procs{&TracingSink::OnLog, nullptr, nullptr};
+  QVLoggerSetProcs(sink, &procs, &state);
+  QVLogAddLogger(sink);
+  std::thread([] { QVLogUTF8("outer %d", 1); }).join();  // would never return if the trace lock did not nest
+  QVLogRemoveLogger(sink);
+  QVLoggerRelease(sink);
+  ASSERT_EQ(state.lines.size(), 2u);
+  EXPECT_NE(state.lines[0].find("outer 1\n"), std::string::npos);
+  EXPECT_NE(state.lines[1].find("nested 2\n"), std::string::npos);
+}
+
+TEST(LogLine, ExceptionOfASinkStaysInsideTheLogFunctions) {
+  QVLoggerRef thrower = QVLoggerCreate();
+  QVLoggerProcs procs{&ThrowingLog, nullptr, nullptr};
+  QVLoggerSetProcs(thrower, &procs, nullptr);
+  QVLogAddLogger(thrower);
+  EXPECT_NO_THROW(QVLogNoArgs(CFSTR("plain")));
+  EXPECT_NO_THROW(QVLog(CFSTR("formatted %d"), 1));
+  EXPECT_NO_THROW(QVLogWithParams(1, nullptr, 5, CFSTR("with params")));
+  EXPECT_NO_THROW(QVLogUTF8("trace %d", 2));
+  EXPECT_NO_THROW(QVLogEvent(1003, "x.cpp", 1));
+  EXPECT_NO_THROW(QVLogError(CFSTR("Src"), 1003, "x.cpp", 2));
+  QVLogRemoveLogger(thrower);
+  QVLoggerRelease(thrower);
+
+  // The manager's lock was given back each time: another thread still logs.
+  LogCapture sink;
+  std::thread([] { QVLogNoArgs(CFSTR("after")); }).join();
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_NE(sink.Lines()[0].find("after"), std::string::npos);
 }
