@@ -1,5 +1,6 @@
 // Known vectors of MD5, CRC-32 and lookup3, incremental feeding, and CRC-32
 // against zlib's own crc32 on random data.
+#include <CoreFoundation/CFString.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,21 @@ TEST(CRC32, KnownValuesAndEmptyInput) {
   EXPECT_EQ(0xCBF43926u, zelk_crc32(0, "123456789", 9));  // the standard check value
   EXPECT_EQ(0u, zelk_crc32(0, nullptr, 0));
   EXPECT_EQ(0x12345678u, QVUtilsCRC32Std(0x12345678u, "x", 0));
+}
+
+TEST(CRC32, OfAStringIsOverItsUTF8Form) {
+  struct Case {
+    uint32_t seed;
+    CFStringRef string;
+    uint32_t crc;
+  } cases[] = {
+      {0, CFSTR("abc"), 0x352441C2u},
+      {0, CFSTR("\u00e9t\u00e9"), zelk_crc32(0, "\xC3\xA9t\xC3\xA9", 5)},  // UTF-8 bytes, not UTF-16 units
+      {0x352441C2u, CFSTR("def"), zelk_crc32(0, "abcdef", 6)},         // continues a previous value
+      {0x12345678u, CFSTR(""), 0u},                                     // empty: 0, whatever the seed
+      {0x12345678u, nullptr, 0u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.crc, QVUtilsCRC32(c.seed, c.string)) << c.seed;
 }
 
 TEST(CRC32, EqualsZlibOnRandomDataAndContinues) {
