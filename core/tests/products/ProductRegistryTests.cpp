@@ -72,20 +72,25 @@ TEST(ProductRegistry, NamesDerivedFromTableRows) {
     const char* helperDisplay;
     int32_t bcd;
     const char* presetExt;  // null: none
+    const char* versionText;
+    const char* pluginID;  // null: none
   } cases[] = {
       {"Zelk Layers", nullptr, "Zelk Layers", "Zelk Layers 2023", "ZelkLayers2023", "Zelk/Zelk Layers 2023",
-       "com.tesquali.Zelk_Layers_2023.helper", "Zelk Layers 2023 Helper", 202300, nullptr},
+       "com.tesquali.Zelk_Layers_2023.helper", "Zelk Layers 2023 Helper", 202300, nullptr, "2023",
+       "com.tesquali.ktz.dovralayersplugin"},
       {"Vintrel", "10", "Zelk Lumora", "Zelk Lumora 10", "ZelkLumora10", "Zelk/Zelk Lumora 10",
-       "com.tesquali.Zelk_Lumora_10.helper", "Zelk Lumora 10 Helper", 1000, nullptr},
+       "com.tesquali.Zelk_Lumora_10.helper", "Zelk Lumora 10 Helper", 1000, nullptr, "10",
+       "com.tesquali.ktz.dovralayersplugin"},
       {"Zelk Effects", "2022", "Zelk Effects", "Zelk Effects 2022", "ZelkEffects2022", "Zelk/Zelk Effects 2022",
-       "com.tesquali.Zelk_Effects_2022.helper", "Zelk Effects 2022 Helper", 202200, "QVEffects"},
+       "com.tesquali.Zelk_Effects_2022.helper", "Zelk Effects 2022 Helper", 202200, "QVEffects", "2022",
+       "com.tesquali.ktz.dovraeffectsplugin"},
       {"Dovra Watermark", nullptr, "Dovra Watermark", "Dovra Watermark 2023", "DovraWatermark2023",
        "Zelk/Dovra Watermark 2023", "com.tesquali.Dovra_Watermark_2023.helper", "Dovra Watermark 2023 Helper",
-       202300, "QVWatermark"},
+       202300, "QVWatermark", "2023", "com.tesquali.ktz.dovrawatermarkplugin"},
       // The one unversioned row: its names carry no version.
       {"Zelk Application Manager", nullptr, "Zelk Application Manager", "Zelk Application Manager",
        "ZelkApplicationManager", "Zelk/Zelk Application Manager", "com.tesquali.Zelk_Application_Manager.helper",
-       "Zelk Application Manager Helper", 202300, nullptr},
+       "Zelk Application Manager Helper", 202300, nullptr, "2023", nullptr},
   };
   for (const Case& c : cases) {
     CFStringRef key = BaseCreateString(c.key);
@@ -102,6 +107,8 @@ TEST(ProductRegistry, NamesDerivedFromTableRows) {
     EXPECT_EQ(Text(QVProductGetHelperServiceDisplayName(p)), c.helperDisplay);
     EXPECT_EQ(QVProductGetVersionBCD(p), c.bcd) << c.key;
     EXPECT_EQ(Text(QVProductGetPresetExt(p)), c.presetExt ? c.presetExt : "<null>");
+    EXPECT_EQ(Text(QVProductGetVersion(p)), c.versionText);
+    EXPECT_EQ(Text(QVProductGetKTZPluginID(p)), c.pluginID ? c.pluginID : "<null>");
     // Worked out once: the same string object every time.
     EXPECT_EQ(QVProductGetDisplayName(p), QVProductGetDisplayName(p));
   }
