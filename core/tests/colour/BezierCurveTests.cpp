@@ -117,6 +117,28 @@ TEST(BezierCurve, SingleAndThreePointCurves) {
   }
 }
 
+// Four points make a first, an inner and a last segment. The expected samples were worked out
+// by hand from the tangent rules: an inner point's tangent parallel to the chord between its
+// neighbours, the curve's end tangents halfway to the straight line. Control values
+// (y0, c1, c2, y1): (1, 0.78333, 0.56667, 0.5), (0.5, 0.36667, 0.51111, 0.4), (0.4, 0.34444,
+// 0.17222, 0).
+TEST(BezierCurve, FourPointCurveFollowsTheTangentRules) {
+  QVBezierCurve c(0, kSamples, kSlots);
+  SetSlots(c, {{0, 1}, {0.25f, 0.5f}, {0.75f, 0.4f}, {1, 0}});
+  c.calculateCurve();
+  const std::vector<float> s = Samples(c);
+  const struct {
+    int index;
+    float value;
+  } expected[] = {{0, 1.0f},        {10, 0.87665f},   {30, 0.655186f},  {51, 0.50504f},  {52, 0.5f},
+                  {53, 0.496248f},  {80, 0.442391f},  {104, 0.441587f}, {130, 0.443925f}, {156, 0.401577f},
+                  {157, 0.4f},      {158, 0.396683f}, {190, 0.184517f}, {209, 0.0f}};
+  for (const auto& e : expected) EXPECT_NEAR(e.value, s[e.index], 1e-4f) << "sample " << e.index;
+  // The points' own samples are exact.
+  EXPECT_EQ(0.5f, s[52]);
+  EXPECT_EQ(0.4f, s[157]);
+}
+
 TEST(BezierCurve, ClosestControlPoint) {
   QVBezierCurve c(0, kSamples, kSlots);
   EXPECT_EQ(0, c.getClosestControlPoint(3.0f));
