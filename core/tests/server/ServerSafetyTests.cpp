@@ -2,7 +2,10 @@
 // the limits allow (400, 1026), open more connections than the cap, or dribble a request
 // past its time limit. Each is refused on its own connection; the server keeps serving.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "CServer.h"
 #include "QVUtilsServerData.h"
 #include "ServerTestSupport.h"
 
@@ -18,12 +21,17 @@ CFStringRef NewToken() {
 
 // A client with the right token still gets answers: the server is serving.
 void ExpectServing(uint16_t port, CFStringRef token) {
+  CServerBroadcaster* broadcaster = CServerBroadcaster::GetSharedInstance();
+  const int32_t listeners = broadcaster->GetListenerCount();
   Client client(port, true, token);
   ASSERT_EQ(client.Connect(0), 0);
+  // Its message connection was taken too: "connect_listener" carried the token as well.
+  EXPECT_EQ(broadcaster->GetListenerCount(), listeners + 1);
   int rc = 0;
   QVRef<CHTTPMessage> answer = client.Ask(CFSTR("layers"), CFSTR("ping"), &rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "ping");
+  EXPECT_EQ(IntField(*answer.get(), CFSTR("token")), 0) << "handlers never see the token";
 }
 
 }  // namespace
@@ -57,6 +65,15 @@ TEST(ServerSafety, FirstRequestWithoutTheTokenIsRefused) {
     QVRef<CHTTPMessage> more;
     EXPECT_NE(raw.Receive(more), 0) << c.what << ": the connection is closed";
   }
+  // The token is looked at before the body: a peer without it that announces a large body is
+  // refused at once instead of being waited for.
+  {
+    RawClient raw(server.port);
+    ASSERT_EQ(raw.Send("GET /layers?cmd=ping HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n"), 0);
+    int32_t status = 0;
+    EXPECT_EQ(raw.ReceiveResult(&status), kQVResultUnsupported);
+    EXPECT_EQ(status, 403);
+  }
   EXPECT_EQ(TheCounters().created.load(), createdBefore);  // no handler saw them
 
   // With the token: the handshake on both connections, and plain first requests.
@@ -68,6 +85,7 @@ TEST(ServerSafety, FirstRequestWithoutTheTokenIsRefused) {
   QVRef<CHTTPMessage> answer = plain.Ask(CFSTR("layers"), CFSTR("first"), &rc);
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "first");
+  EXPECT_EQ(IntField(*answer.get(), CFSTR("token")), 0) << "handlers never see the token";
   answer = plain.Ask(CFSTR("layers"), CFSTR("second"), &rc);  // later requests need none
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(StringField(*answer.get(), CFSTR("cmd")), "second");
@@ -175,4 +193,59 @@ TEST(ServerSafety, ASlowSenderIsCutOffOthersAreServed) {
   EXPECT_NE(none->Read(stalled.GetCmdStream()), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   ExpectServing(server.port, nullptr);
+}
+
+TEST(ServerSafety, ClientsSendTheTokenOnceAndOnlyWhenTheyHaveOne) {
+  // A client over memory streams (every answer then fails to read) that keeps what it wrote
+  // on its command stream when it lets go of it.
+  class Capture : public CBaseServerAPI {
+   public:
+    int Disconnect() override {
+      if (CFDataRef data = GetCmdStream() ? QVStreamGetData(GetCmdStream()) : nullptr)
+        written.assign(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), size_t(CFDataGetLength(data)));
+      return CBaseServerAPI::Disconnect();
+    }
+    std::string written;
+  };
+  struct Case {
+    const char* what;
+    CFStringRef token;
+    bool handshake;  // Connect, else two plain requests
+  };
+  const Case cases[] = {
+      {"handshake with a token", CFSTR("c0ffee"), true},
+      {"handshake without one", nullptr, true},
+      {"plain requests with a token", CFSTR("c0ffee"), false},
+      {"plain requests without one", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    QVRef<Capture> client(new Capture());
+    QVStreamRef cmd = QVStreamCreateForData(nullptr);
+    client->SetCmdStream(cmd);
+    QVStreamRelease(cmd);
+    client->SetToken(c.token);
+    if (c.handshake) {
+      EXPECT_NE(client->Connect(0), 0) << c.what;  // disconnects
+    } else {
+      ASSERT_EQ(QVStreamOpen(client->GetCmdStream()), 0);
+      for (int i = 0; i < 2; ++i) {
+        CHTTPMessage request(kHTTPMethodGet, CFSTR("layers"), CFSTR("ping"));
+        CHTTPMessage answer(kHTTPMessageResponse);
+        EXPECT_NE(client->SendRequest(request, answer), 0) << c.what;
+      }
+      client->Disconnect();
+    }
+    const std::string& text = client->written;
+    std::vector<std::string> startLines;
+    for (size_t at = text.find("GET /"); at != std::string::npos; at = text.find("GET /", at + 1))
+      startLines.push_back(text.substr(at, text.find("\r\n", at) - at));
+    ASSERT_EQ(startLines.size(), c.handshake ? 1u : 2u) << c.what;
+    const bool first = startLines[0].find("token=c0ffee") != std::string::npos;
+    EXPECT_EQ(first, c.token != nullptr) << c.what << ": " << startLines[0];
+    if (c.handshake) {
+      EXPECT_NE(startLines[0].find("cmd=connect"), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(startLines[1].find("token"), std::string::npos) << c.what;
+    }
+  }
 }

@@ -39,8 +39,9 @@ inline Counters& TheCounters() {
   return c;
 }
 
-// Answers {result 0, cmd, uri, thread, seq}: the command and uri it was asked, the serving
-// thread and the number of requests this connection has served.
+// Answers {result 0, cmd, uri, thread, seq, body, token}: the command and uri it was asked, the
+// serving thread, the number of requests this connection has served, the body's length and
+// whether the request still carried a "token" parameter.
 inline int EchoHandler(QVServerConnectionRef, QVHttpMessageRef request, void* user) {
   auto* state = static_cast<ConnectionState*>(user);
   int seq = ++state->requests;
@@ -52,6 +53,7 @@ inline int EchoHandler(QVServerConnectionRef, QVHttpMessageRef request, void* us
   QVHttpMessageSetContentInt(response, CFSTR("seq"), seq);
   CFDataRef body = QVHttpMessageGetRawContent(request);
   QVHttpMessageSetContentInt(response, CFSTR("body"), body ? static_cast<int32_t>(CFDataGetLength(body)) : 0);
+  QVHttpMessageSetContentInt(response, CFSTR("token"), QVHttpMessageGetParamRaw(request, kParamToken) ? 1 : 0);
   int rc = QVHttpMessageSendResponse(request, response);
   QVHttpMessageRelease(response);
   return rc == 0 ? 0 : rc;
