@@ -1,6 +1,10 @@
 // The server handle: answers without callbacks, handler results, the connection-create
-// callback once per connection, first requests of any uri, shutdown with idle clients, and
-// an idle client served again after a long pause.
+// callback once per connection and its refusals, first requests of any uri, a silent client
+// beside others, a "connect" that cannot be answered, shutdown with idle clients, and an
+// idle client served again after a long pause.
+#include <future>
+
+#include "CServer.h"
 #include "ServerTestSupport.h"
 
 using namespace srvtest;
@@ -12,6 +16,13 @@ int Install1005(QVServerConnectionRef c, QVHttpMessageRef, void*) {
   QVServerConnectionSetCallbacks(c, &callbacks, nullptr);
   return 0;
 }
+// Installs the failing handler and refuses the first request itself.
+int Install1005Refuse1026(QVServerConnectionRef c, QVHttpMessageRef r, void* x) {
+  Install1005(c, r, x);
+  return kQVResultInvalidRequest;
+}
+// Refuses the first request and installs nothing.
+int Refuse1026(QVServerConnectionRef, QVHttpMessageRef, void*) { return kQVResultInvalidRequest; }
 }  // namespace
 
 TEST(ServerHandle, WithoutCallbacksEveryRequestIsAnsweredMinusOne) {
@@ -33,6 +44,69 @@ TEST(ServerHandle, HandlerResultsBecomeTheAnswer) {
   ASSERT_EQ(rc, 0);
   ASSERT_NE(answer->GetBaseResponse(), nullptr);
   EXPECT_EQ(answer->GetBaseResponse()->GetResult(), kQVResultBadParam);
+}
+
+TEST(ServerHandle, CreateCallbackRunsOnceAndItsRefusalIsTheAnswer) {
+  // The "result" of the first and of the second request on one connection.
+  struct Case {
+    const char* what;
+    QVServerConnectionCreateProc create;
+    int first;
+    int second;
+  };
+  const Case cases[] = {
+      {"handler installed", Install1005, kQVResultBadParam, kQVResultBadParam},
+      {"first request refused, handler for the rest", Install1005Refuse1026, kQVResultInvalidRequest,
+       kQVResultBadParam},
+      {"first request refused, no handler", Refuse1026, kQVResultInvalidRequest, -1},
+  };
+  for (const Case& c : cases) {
+    TestServer server(c.create);
+    RawClient raw(server.port);
+    for (int expected : {c.first, c.second}) {
+      CHTTPMessage ping(kHTTPMethodGet, CFSTR("layers"), CFSTR("ping"));
+      ASSERT_EQ(raw.Send(ping), 0) << c.what;
+      EXPECT_EQ(raw.ReceiveResult(), expected) << c.what;
+    }
+  }
+}
+
+TEST(ServerHandle, ASilentClientHoldsUpNobody) {
+  TestServer server;
+  RawClient silent(server.port);  // connected, never sends a byte
+  ASSERT_EQ(silent.opened, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // accepted by now
+  // Served on a thread of its own: a wait here would mean the accept loop is stuck.
+  auto served = std::async(std::launch::async, [&] {
+    Client client(server.port, true);
+    int rc = client.Connect(0);
+    if (rc == 0) client.Ask(CFSTR("layers"), CFSTR("ping"), &rc);
+    return rc;
+  });
+  ASSERT_EQ(served.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(served.get(), 0);
+}
+
+TEST(ServerHandle, AConnectWhoseAnswerCannotBeSentLeavesNoConnection) {
+  CServer server;
+  QVRef<CServerConnectionFactory> factory(new CServerConnectionFactory());
+  QVRef<CBaseMsgBroadcaster> broadcaster(new CBaseMsgBroadcaster());
+  ASSERT_EQ(broadcaster->Initialize(), 0);
+  ASSERT_EQ(server.Initialize(broadcaster.get(), factory.get(), 0), 0);
+  // The request can be read, the answer cannot be written.
+  const std::string text = "GET /server?cmd=connect&api-version=0 HTTP/1.1\r\n\r\n";
+  CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), CFIndex(text.size()));
+  QVStreamRef stream = QVStreamCreateForData(data);
+  CFRelease(data);
+  ASSERT_EQ(QVStreamOpen(stream), 0);
+  QVStreamSetReadOnly(stream, true);
+  EXPECT_NE(server.StartConnection(stream), 0);
+  EXPECT_EQ(server.GetConnectionCount(), 0);
+  QVStreamRelease(stream);
+
+  const auto start = std::chrono::steady_clock::now();
+  server.Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(ServerHandle, FirstRequestOfAnyUriStartsAConnection) {
