@@ -1,6 +1,6 @@
 // The message reader: start lines, parameter pairs and their unescaping, the four headers
 // it acts on (case-sensitive, first word only), status lines, bodies, the limits on what a
-// peer may send, and packed bodies whose lengths do not fit.
+// peer may send, packed bodies whose lengths do not fit, and null arguments of the C functions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -310,4 +310,42 @@ TEST(MessageRead, ResponseRecordFromBody) {
             0);
   EXPECT_EQ(json.GetBaseResponse(), nullptr);
   EXPECT_EQ(json.GetResponse(), nullptr);
+}
+
+TEST(MessageRead, NullArgumentsAreRefused) {
+  EXPECT_EQ(QVHttpMessageCreateRequest(nullptr, CFSTR("ping")), nullptr);
+  QVHttpMessageRef m = QVHttpMessageCreateRequest(CFSTR("layers"), nullptr);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(QVHttpMessageGetParamCmd(m), nullptr);  // no "cmd" without a command
+  CFArrayRef none = CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks);
+  const int results[] = {
+      QVHttpMessageAddParamString(nullptr, CFSTR("k"), CFSTR("v")),
+      QVHttpMessageAddParamString(m, nullptr, CFSTR("v")),
+      QVHttpMessageAddParamString(m, CFSTR("k"), nullptr),
+      QVHttpMessageAddParamInt(m, nullptr, 1),
+      QVHttpMessageAddParams(m, CFSTR("k"), nullptr),
+      QVHttpMessageAddParams(nullptr, CFSTR("k"), none),
+      QVHttpMessageSetContentInt(m, nullptr, 1),
+      QVHttpMessageSetContentString(m, CFSTR("k"), nullptr),
+      QVHttpMessageSetContentValue(m, nullptr, CFSTR("v")),
+      QVHttpMessageSetContent(m, nullptr),
+      QVHttpMessageSetContentBinary(nullptr, nullptr),
+      QVHttpMessageSetResponseCode(nullptr, 200),
+      QVHttpMessageRead(m, nullptr),
+      QVHttpMessageWrite(m, nullptr),
+      QVHttpMessageSendResponse(m, nullptr),
+      QVHttpMessageSendResponse(nullptr, m),
+  };
+  for (size_t i = 0; i < sizeof results / sizeof results[0]; ++i) EXPECT_EQ(results[i], kQVResultBadParam) << i;
+  EXPECT_EQ(CFDictionaryGetCount(MessageOf(m)->GetParams()), 0);  // nothing was stored
+  EXPECT_EQ(QVHttpMessageGetUri(nullptr), nullptr);
+  EXPECT_EQ(QVHttpMessageGetParamInt(nullptr, CFSTR("k")), 0);
+  EXPECT_EQ(QVHttpMessageGetContent(nullptr), nullptr);
+  EXPECT_FALSE(QVHttpMessageIsBinaryContent(nullptr));
+  // A request that was not read from a stream has nowhere to answer.
+  QVHttpMessageRef response = QVHttpMessageCreateResponse();
+  EXPECT_EQ(QVHttpMessageSendResponse(m, response), -1);
+  QVHttpMessageRelease(response);
+  CFRelease(none);
+  QVHttpMessageRelease(m);
 }

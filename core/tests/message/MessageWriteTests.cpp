@@ -1,6 +1,7 @@
 // Written messages byte for byte: start lines with and without parameters, the escaping
 // of parameter values, repeated names, response status lines, the empty-dictionary body
-// with its Content-Length, and the packed body layout.
+// with its Content-Length, the packed body layout; the interface strings, content fields,
+// cleared bodies and message record destinations.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -168,4 +169,94 @@ TEST(MessageWrite, MessageRecordsWithoutRawBytesTravelAsXML) {
   request.SetContent(named.get());
   EXPECT_TRUE(CFEqual(request.GetContentType(), kContentTypeXML));
   EXPECT_NE(Split(WriteToText(request)).body.find("<string>hello</string>"), std::string::npos);
+}
+
+TEST(MessageWrite, InterfaceConstants) {
+  const std::pair<CFStringRef, const char*> cases[] = {
+      {kHTTPMethodGet, "GET"},
+      {kHTTPMethodPut, "PUT"},
+      {kParamCmd, "cmd"},
+      {kContentTypeXML, "text/xml; charset=UTF8"},
+      {kContentTypePacked, "packed/packed"},
+      {kContentTypeBinary, "application/octet-stream"},
+      {kContentTypeJson, "application/json"},
+      {kURIServer, "server"},
+      {kCmdConnect, "connect"},
+      {kCmdConnectListener, "connect_listener"},
+      {kCmdMessage, "message"},
+      {kParamConnectionID, "connection-id"},
+      {kParamDirect, "direct"},
+      {kParamTaskID, "task-id"},
+      {kParamName, "name"},
+      {kParamMsgName, "msg_name"},
+      {kParamID, "id"},
+      {kParamAPIVersion, "api-version"},
+      {kParamToken, "token"},
+      {kBaseResponseResult, "result"},
+      {kBaseResponseConnectionID, "connection-id"},
+  };
+  for (const auto& [constant, text] : cases) EXPECT_EQ(Text(constant), text);
+  EXPECT_EQ(kBaseResponseConnectionID, kParamConnectionID);  // one string object
+}
+
+TEST(MessageWrite, ContentFieldsAndClearedBodies) {
+  const UInt8 bytes[] = {1, 2, 3, 4, 5};
+  CFDataRef data = CFDataCreate(nullptr, bytes, 5);
+
+  // Without a body, SetContentParam starts a dictionary that holds only its key.
+  CHTTPMessage fresh;
+  fresh.SetContentInt(CFSTR("old"), 1);
+  fresh.SetContentParam(CFSTR("k"), CFSTR("v"));
+  std::string body = Split(WriteToText(fresh)).body;
+  EXPECT_NE(body.find("<key>k</key>"), std::string::npos);
+  EXPECT_EQ(body.find("<key>old</key>"), std::string::npos);
+
+  // With a body and its dictionary, it adds to that dictionary.
+  CHTTPMessage read;
+  ASSERT_EQ(ReadFromText(read, WriteToText(fresh)), 0);
+  ASSERT_NE(read.GetResponse(), nullptr);
+  read.SetContentParam(CFSTR("more"), CFSTR("w"));
+  CFDictionaryRef content = read.CreateContentInfo();
+  EXPECT_EQ(CFDictionaryGetCount(content), 2);
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(content, CFSTR("k")), CFSTR("v")));
+
+  // With a body but no dictionary: a new one with the key; the body stays.
+  CHTTPMessage binary;
+  binary.SetContentBinary(data);
+  binary.SetContentParam(CFSTR("k"), CFSTR("v"));
+  EXPECT_EQ(CFDictionaryGetCount(binary.CreateContentInfo()), 1);
+  EXPECT_EQ(Split(WriteToText(binary)).body, std::string("\1\2\3\4\5", 5));
+
+  // A null body clears the bytes and leaves the headers as they were.
+  binary.SetContentBinary(nullptr);
+  EXPECT_EQ(binary.GetRawContent(), nullptr);
+  EXPECT_TRUE(CFEqual(CFDictionaryGetValue(binary.GetHeaders(), CFSTR("Content-Length")), CFSTR("5")));
+  CHTTPMessage xml;
+  xml.SetContentInt(CFSTR("n"), 1);
+  xml.SetContent(static_cast<CFDictionaryRef>(xml.CreateContentInfo()));
+  ASSERT_NE(xml.GetRawContent(), nullptr);
+  xml.SetContent(static_cast<CFDictionaryRef>(nullptr));
+  EXPECT_EQ(xml.GetRawContent(), nullptr);
+  CFRelease(data);
+}
+
+TEST(MessageWrite, MessageRecordDestinationsAndInit) {
+  QVRef<CBaseMsg> empty(new CBaseMsg());
+  EXPECT_EQ(empty->GetDestination(), 0);
+  EXPECT_EQ(empty->GetMsgName(), nullptr);
+  CFDictionaryRef fields = CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                              &kCFTypeDictionaryValueCallBacks);
+  QVRef<CBaseMsg> over(new CBaseMsg(fields));
+  EXPECT_EQ(over->GetDestination(), 0);
+  CFRelease(fields);
+
+  QVRef<CBaseMsg> named(new CBaseMsg(CFSTR("first")));
+  const UInt8 raw[] = {7};
+  CFDataRef rawData = CFDataCreate(nullptr, raw, 1);
+  named->SetRawContent(rawData);
+  CFRelease(rawData);
+  named->Init(CFSTR("second"), 5);
+  EXPECT_EQ(named->GetDestination(), 5);
+  EXPECT_EQ(named->GetRawContent(), nullptr);
+  EXPECT_EQ(Text(named->GetMsgName()), "second");
 }
