@@ -3,6 +3,7 @@
 #include <CoreFoundation/CFURL.h>
 
 #include "QVFileMgr.h"
+#include "QVGuard.h"
 #include "QVLog.h"
 
 extern "C" int QVLogGetLogFilePathCopy(CFStringRef subfolder, CFStringRef fileName, CFURLRef* outURL) {
@@ -10,17 +11,19 @@ extern "C" int QVLogGetLogFilePathCopy(CFStringRef subfolder, CFStringRef fileNa
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  CFURLRef folder = nullptr;
-  int result = QVFileMgrGetFolderPathCopy(nullptr, kQVFolderApplicationSupport, CFSTR("Zelk"), &folder);
-  if (result != 0 || !folder) return result != 0 ? result : kQVResultFailed;
-  if (subfolder && CFStringGetLength(subfolder) > 0) {
-    CFURLRef inner = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, subfolder, true);
+  return QVGuard([&]() -> int {
+    CFURLRef folder = nullptr;
+    int result = QVFileMgrGetFolderPathCopy(nullptr, kQVFolderApplicationSupport, CFSTR("Zelk"), &folder);
+    if (result != 0 || !folder) return result != 0 ? result : kQVResultFailed;
+    if (subfolder && CFStringGetLength(subfolder) > 0) {
+      CFURLRef inner = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, subfolder, true);
+      CFRelease(folder);
+      folder = inner;
+      if (!folder) return kQVResultNotCreated;
+    }
+    result = QVFileMgrCreateDirectory(folder);
+    if (result == 0) *outURL = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, fileName, false);
     CFRelease(folder);
-    folder = inner;
-    if (!folder) return kQVResultNotCreated;
-  }
-  result = QVFileMgrCreateDirectory(folder);
-  if (result == 0) *outURL = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, fileName, false);
-  CFRelease(folder);
-  return result;
+    return result;
+  });
 }

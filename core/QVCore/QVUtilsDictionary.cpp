@@ -5,12 +5,28 @@
 #include <type_traits>
 #include <vector>
 
+#include "BaseCF.h"
 #include "QVGuard.h"
 #include "QVLog.h"
 
 namespace {
 
 bool IsNumber(CFTypeRef v) { return v && CFGetTypeID(v) == CFNumberGetTypeID(); }
+
+// Stores the object that make creates under key (the dictionary retains it); nothing,
+// and event 1002, when it cannot be made. Nothing thrown inside leaves the function.
+template <class Make>
+void StoreNew(CFMutableDictionaryRef dict, const void* key, Make&& make) {
+  QVGuardValue<int>(0, [&] {
+    CFHolder<CFTypeRef> value(make());
+    if (!value) {
+      QV_LOG_EVENT(kQVResultNotCreated);
+      return 0;
+    }
+    CFDictionarySetValue(dict, key, value.get());
+    return 0;
+  });
+}
 
 // Stores value as a new CFNumber of the given type under key (the dictionary retains it).
 template <class T>
@@ -19,13 +35,7 @@ void SetNumber(CFMutableDictionaryRef dict, const void* key, CFNumberType type, 
     QV_LOG_EVENT(kQVResultBadParam);
     return;
   }
-  CFNumberRef number = CFNumberCreate(kCFAllocatorDefault, type, &value);
-  if (!number) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return;
-  }
-  CFDictionarySetValue(dict, key, number);
-  CFRelease(number);
+  StoreNew(dict, key, [&] { return CFNumberCreate(kCFAllocatorDefault, type, &value); });
 }
 
 // The number under key converted to T (a fraction is cut toward zero); 0 when missing.
@@ -46,7 +56,10 @@ void SetObject(CFMutableDictionaryRef dict, CFStringRef key, CFTypeRef value) {
     QV_LOG_EVENT(kQVResultBadParam);
     return;
   }
-  CFDictionarySetValue(dict, key, value);
+  QVGuardValue<int>(0, [&] {
+    CFDictionarySetValue(dict, key, value);
+    return 0;
+  });
 }
 
 CFTypeRef GetTyped(CFDictionaryRef dict, CFStringRef key, CFTypeID type) {
@@ -71,13 +84,7 @@ void SetRecord(CFMutableDictionaryRef dict, CFStringRef key, const R& record) {
   UInt8 bytes[sizeof(R)];
   for (size_t i = 0; i < sizeof(R) / 4; ++i)
     for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = UInt8(fields[i] >> (8 * b));
-  CFDataRef data = CFDataCreate(kCFAllocatorDefault, bytes, CFIndex(sizeof(R)));
-  if (!data) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return;
-  }
-  CFDictionarySetValue(dict, key, data);
-  CFRelease(data);
+  StoreNew(dict, key, [&] { return CFDataCreate(kCFAllocatorDefault, bytes, CFIndex(sizeof(R))); });
 }
 
 template <class R>
@@ -190,16 +197,20 @@ void QVUtilsCFDictionarySetKeyInt(CFMutableDictionaryRef dict, int32_t key, CFTy
     QV_LOG_EVENT(kQVResultBadParam);
     return;
   }
-  CFNumberRef number = QVUtilsCFNumberCreateSInt32(key);
+  CFHolder<CFNumberRef> number(QVUtilsCFNumberCreateSInt32(key));
   if (!number) return;
-  CFDictionarySetValue(dict, number, value);
-  CFRelease(number);
+  QVGuardValue<int>(0, [&] {
+    CFDictionarySetValue(dict, number.get(), value);
+    return 0;
+  });
 }
 
 CFNumberRef QVUtilsCFNumberCreateSInt32(int32_t value) {
-  CFNumberRef number = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &value);
-  if (!number) QV_LOG_EVENT(kQVResultNotCreated);
-  return number;
+  return QVGuardValue<CFNumberRef>(nullptr, [&] {
+    CFNumberRef number = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &value);
+    if (!number) QV_LOG_EVENT(kQVResultNotCreated);
+    return number;
+  });
 }
 
 int32_t QVUtilsGetIntValue(CFNumberRef number) {
@@ -233,10 +244,12 @@ void QVUtilsCFArrayAppendValueUInt32(CFMutableArrayRef array, uint32_t value) {
   }
   int32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  CFNumberRef number = QVUtilsCFNumberCreateSInt32(bits);
+  CFHolder<CFNumberRef> number(QVUtilsCFNumberCreateSInt32(bits));
   if (!number) return;
-  CFArrayAppendValue(array, number);
-  CFRelease(number);
+  QVGuardValue<int>(0, [&] {
+    CFArrayAppendValue(array, number.get());
+    return 0;
+  });
 }
 
 int QVUtilsCFArrayRemoveValue(CFMutableArrayRef array, CFTypeRef value) {
@@ -255,10 +268,12 @@ int QVUtilsCFArrayRemoveValue(CFMutableArrayRef array, CFTypeRef value) {
 }
 
 CFMutableDictionaryRef QVUtilsCFDictionaryCreateMutable2(void) {
-  CFMutableDictionaryRef dict = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                          &kCFTypeDictionaryValueCallBacks);
-  if (!dict) QV_LOG_EVENT(kQVResultNotCreated);
-  return dict;
+  return QVGuardValue<CFMutableDictionaryRef>(nullptr, [] {
+    CFMutableDictionaryRef dict = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                            &kCFTypeDictionaryValueCallBacks);
+    if (!dict) QV_LOG_EVENT(kQVResultNotCreated);
+    return dict;
+  });
 }
 
 CFMutableArrayRef QVUtilsCFDictionaryGetKeysCopy(CFDictionaryRef dict) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "BaseCF.h"
+#include "QVGuard.h"
 #include "QVLog.h"
 #include "QVUtilsValues.h"
 
@@ -20,15 +22,16 @@ uint32_t QVUtilsGetPadCount(uint32_t length, uint32_t alignment) {
 bool QVUtilsIsFloatEqual(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
 CFStringRef QVUtilsCreateUniqueIDString(void) {
-  CFUUIDRef uuid = CFUUIDCreate(kCFAllocatorDefault);
-  if (!uuid) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return nullptr;
-  }
-  CFStringRef text = CFUUIDCreateString(kCFAllocatorDefault, uuid);
-  CFRelease(uuid);
-  if (!text) QV_LOG_EVENT(kQVResultNotCreated);
-  return text;
+  return QVGuardValue<CFStringRef>(nullptr, []() -> CFStringRef {
+    CFHolder<CFUUIDRef> uuid(CFUUIDCreate(kCFAllocatorDefault));
+    if (!uuid) {
+      QV_LOG_EVENT(kQVResultNotCreated);
+      return nullptr;
+    }
+    CFStringRef text = CFUUIDCreateString(kCFAllocatorDefault, uuid.get());
+    if (!text) QV_LOG_EVENT(kQVResultNotCreated);
+    return text;
+  });
 }
 
 bool QVUtilsMemComparePattern(const void* pattern, size_t patternLength, const void* buffer, size_t bufferLength) {

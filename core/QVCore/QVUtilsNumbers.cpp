@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "QVGuard.h"
 #include "QVLog.h"
 #include "QVUtilsValues.h"
 
@@ -169,9 +170,11 @@ QVRational QVUtilsGetRationalForExposureTime(float seconds) {
 CFStringRef QVUtilsCreateExposureTimeDisplayString(float seconds) {
   const ExposureEntry* e = FindExposure(seconds);
   if (!e) return nullptr;
-  CFStringRef s = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%f"), double(e->value));
-  if (!s) QV_LOG_EVENT(kQVResultNotCreated);
-  return s;
+  return QVGuardValue<CFStringRef>(nullptr, [e] {
+    CFStringRef s = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%f"), double(e->value));
+    if (!s) QV_LOG_EVENT(kQVResultNotCreated);
+    return s;
+  });
 }
 
 }  // extern "C"

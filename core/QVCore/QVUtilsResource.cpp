@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "QVFileMgr.h"
+#include "QVGuard.h"
 #include "QVLog.h"
 #include "QVUtilsString.h"
 #include "QVUtilsValues.h"
@@ -22,16 +23,8 @@ bool IsInsideName(const std::string& name) {
   }
 }
 
-}  // namespace
-
-extern "C" {
-
-int QVUtilsGetBlobResourceCopy(CFStringRef bundleIdentifier, void*, CFStringRef resourceName, CFDataRef* outData) {
-  if (!resourceName || !outData) {
-    QV_LOG_EVENT(kQVResultBadParam);
-    return kQVResultBadParam;
-  }
-  *outData = nullptr;
+// Reads the named file of the bundle's resources folder into a new CFData.
+int ReadResource(CFStringRef bundleIdentifier, CFStringRef resourceName, CFDataRef* outData) {
   if (!IsInsideName(QVUtilsCFStringToStdString(resourceName))) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -56,6 +49,19 @@ int QVUtilsGetBlobResourceCopy(CFStringRef bundleIdentifier, void*, CFStringRef 
   CFRelease(file);
   if (rc != 0) QV_LOG_EVENT(rc);
   return rc;
+}
+
+}  // namespace
+
+extern "C" {
+
+int QVUtilsGetBlobResourceCopy(CFStringRef bundleIdentifier, void*, CFStringRef resourceName, CFDataRef* outData) {
+  if (!resourceName || !outData) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outData = nullptr;
+  return QVGuard([&] { return ReadResource(bundleIdentifier, resourceName, outData); });
 }
 
 }  // extern "C"

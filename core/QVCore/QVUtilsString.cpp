@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BaseCF.h"
 #include "QVGuard.h"
 #include "QVLog.h"
 
@@ -50,9 +51,11 @@ std::vector<UniChar> Units(CFStringRef s) {
 CFStringCompareFlags Flags(bool caseSensitive) { return caseSensitive ? 0 : kCFCompareCaseInsensitive; }
 
 CFIndex Find(CFStringRef s, CFStringRef x, CFStringCompareFlags flags) {
-  CFRange found;
-  if (!CFStringFindWithOptions(s, x, CFRangeMake(0, CFStringGetLength(s)), flags, &found)) return -1;
-  return found.location;
+  return QVGuardValue<CFIndex>(-1, [&]() -> CFIndex {
+    CFRange found;
+    if (!CFStringFindWithOptions(s, x, CFRangeMake(0, CFStringGetLength(s)), flags, &found)) return -1;
+    return found.location;
+  });
 }
 
 }  // namespace
@@ -110,8 +113,10 @@ bool QVUtilsCFStringEndsWith(CFStringRef string, CFStringRef suffix, bool caseSe
   }
   const CFIndex n = CFStringGetLength(string), k = CFStringGetLength(suffix);
   if (k > n) return false;
-  return CFStringCompareWithOptions(string, suffix, CFRangeMake(n - k, k), Flags(caseSensitive)) ==
-         kCFCompareEqualTo;
+  return QVGuardValue<bool>(false, [&] {
+    return CFStringCompareWithOptions(string, suffix, CFRangeMake(n - k, k), Flags(caseSensitive)) ==
+           kCFCompareEqualTo;
+  });
 }
 
 CFIndex QVUtilsCFStringIndexOf(CFStringRef string, CFStringRef x, bool caseSensitive) {
@@ -146,18 +151,23 @@ void QVUtilsCFStringChop(CFMutableStringRef string, int n) {
   if (n <= 0) return;
   const CFIndex length = CFStringGetLength(string);
   const CFIndex cut = n < length ? n : length;
-  CFStringDelete(string, CFRangeMake(length - cut, cut));
+  QVGuardValue<int>(0, [&] {
+    CFStringDelete(string, CFRangeMake(length - cut, cut));
+    return 0;
+  });
 }
 
 CFStringRef QVUtilsCreatePrecomposedStringWithCanonicalMapping(CFStringRef string) {
   if (!string) return nullptr;
-  CFMutableStringRef copy = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, string);
-  if (!copy) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return nullptr;
-  }
-  CFStringNormalize(copy, kCFStringNormalizationFormC);
-  return copy;
+  return QVGuardValue<CFStringRef>(nullptr, [&]() -> CFStringRef {
+    CFHolder<CFMutableStringRef> copy(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, string));
+    if (!copy) {
+      QV_LOG_EVENT(kQVResultNotCreated);
+      return nullptr;
+    }
+    CFStringNormalize(copy.get(), kCFStringNormalizationFormC);
+    return copy.release();
+  });
 }
 
 }  // extern "C"
