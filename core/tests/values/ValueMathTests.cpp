@@ -31,7 +31,9 @@ TEST(ChannelScales, Table) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.to8, QVUtilsConvertChannel16To8(c.v)) << c.v;
-    if (c.v < 256 && c.from8) EXPECT_EQ(c.from8, QVUtilsConvertChannel8To16(uint8_t(c.v))) << c.v;
+    if (c.v < 256 && c.from8) {
+      EXPECT_EQ(c.from8, QVUtilsConvertChannel8To16(uint8_t(c.v))) << c.v;
+    }
     EXPECT_EQ(c.ffffTo8000, QVUtilsConvertChannelFFFFto8000(c.v)) << c.v;
     EXPECT_EQ(c.to_ffff, QVUtilsConvertChannel8000toFFFF(c.v)) << c.v;
   }
