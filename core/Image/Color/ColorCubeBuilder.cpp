@@ -122,7 +122,7 @@ int CreateSoftProofColorCube(void* source, void* proof, void* display, uint32_t 
     }
     transform = colortransform::CreateProofingTransform(source, proof, display, proofIntent, flags);
   } else {
-    transform = colortransform::CreateProofChainTransform(source, proof, display, proofIntent);
+    transform = colortransform::createNormalTransform(source, proof, display, proofIntent);
   }
   if (!transform) return Fail(kQVResultNotCreated);
   float* entries = buffers.Output();

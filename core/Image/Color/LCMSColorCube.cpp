@@ -63,6 +63,6 @@ int LCMSColorCube::ConvertRGBToRGB(uint8_t red, uint8_t green, uint8_t blue, uin
 int LCMSColorCube::ApplyToImage(QVImageRef image) {
   if (!image) return Fail(kQVResultBadParam);
   if (!fSource || !fTarget) return Fail(kQVResultFailed);
-  return colortransform::TransformImage(fSource->GetNativeProfileRef(), fTarget->GetNativeProfileRef(), image, image,
+  return colortransform::TransformImpl(fSource->GetNativeProfileRef(), fTarget->GetNativeProfileRef(), image, image,
                                         QVImageGetBounds(image), colortransform::kIntentRelative, 1, nullptr);
 }

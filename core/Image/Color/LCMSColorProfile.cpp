@@ -22,7 +22,7 @@ std::mutex& DisplayMutex() {
   static std::mutex m;
   return m;
 }
-LCMSColorProfile* gDisplayProfile = nullptr;
+LCMSColorProfile* sDisplayProfile = nullptr;
 
 template <class T>
 void ReplaceHeld(T& field, T value) {
@@ -249,21 +249,21 @@ int LCMSColorProfile::SetMonitorICCProfile(CFDataRef data) {
   LCMSColorProfile* profile = new LCMSColorProfile;
   {
     std::lock_guard<std::mutex> lock(DisplayMutex());
-    if (gDisplayProfile) gDisplayProfile->Release();
-    gDisplayProfile = profile;
+    if (sDisplayProfile) sDisplayProfile->Release();
+    sDisplayProfile = profile;
   }
   return profile->SetICCData(data);
 }
 
 LCMSColorProfile* LCMSColorProfile::GetMonitorProfile() {
   std::lock_guard<std::mutex> lock(DisplayMutex());
-  return gDisplayProfile;
+  return sDisplayProfile;
 }
 
 LCMSColorProfile* LCMSColorProfile::CopyMonitorProfile() {
   std::lock_guard<std::mutex> lock(DisplayMutex());
-  if (gDisplayProfile) gDisplayProfile->AddRef();
-  return gDisplayProfile;
+  if (sDisplayProfile) sDisplayProfile->AddRef();
+  return sDisplayProfile;
 }
 
 QVColorProfileStandardProfile LCMSColorProfile::StandardCodeOf(IImageColorProfile* profile) {

@@ -16,7 +16,7 @@
 namespace {
 
 using colorprofile::Fail;
-using colortransform::IntentToLCMSIntent;
+using colortransform::intentToLCMSIntent;
 using colortransform::kFlagBlackPointCompensation;
 using colortransform::kIntentAbsolute;
 using colortransform::kIntentRelative;
@@ -48,7 +48,7 @@ int LCMSColorProfile::ApplyToImage(QVImageRef image, int32_t threads, QVProgress
   if (!IsValid()) return Fail(kQVResultUnhandled);
   QVRef<LCMSColorProfile> display(CopyMonitorProfile());
   if (!display || !display->IsValid()) return Fail(kQVResultFailed);
-  return colortransform::TransformImage(fNative, display->GetNativeProfileRef(), image, image,
+  return colortransform::TransformImpl(fNative, display->GetNativeProfileRef(), image, image,
                                         QVImageGetBounds(image), kIntentRelative, threads, progress);
 }
 
@@ -57,7 +57,7 @@ int LCMSColorProfile::ApplyToImageRect(QVImageRef source, QVImageRef destination
   if (!IsValid()) return Fail(kQVResultUnhandled);
   QVRef<LCMSColorProfile> display(CopyMonitorProfile());
   if (!display || !display->IsValid()) return Fail(kQVResultFailed);
-  return colortransform::TransformImage(fNative, display->GetNativeProfileRef(), source, destination, rect,
+  return colortransform::TransformImpl(fNative, display->GetNativeProfileRef(), source, destination, rect,
                                         kIntentRelative, 1, nullptr);
 }
 
@@ -72,8 +72,8 @@ int LCMSColorProfile::ConvertProfile(IImageColorProfile* target, QVImageRef sour
     if (source == destination) return kQVResultOK;
     return QVImageBlit3(source, rect, destination, rect, threads, kQVBlitModeBilinear, nullptr);
   }
-  return colortransform::TransformImage(fNative, target->GetNativeProfileRef(), source, destination, rect,
-                                        IntentToLCMSIntent(intent), threads, nullptr);
+  return colortransform::TransformImpl(fNative, target->GetNativeProfileRef(), source, destination, rect,
+                                        intentToLCMSIntent(intent), threads, nullptr);
 }
 
 int LCMSColorProfile::ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
@@ -83,7 +83,7 @@ int LCMSColorProfile::ConvertColor(IImageColorProfile* target, uint8_t* red, uin
   if (SameStandard(this, target)) return kQVResultOK;
   uint8_t pixel[3] = {*red, *green, *blue};
   if (int err = TransformOne(static_cast<cmsHPROFILE>(fNative), NativeOf(target), TYPE_RGB_8,
-                             IntentToLCMSIntent(intent), pixel))
+                             intentToLCMSIntent(intent), pixel))
     return err;
   *red = pixel[0];
   *green = pixel[1];
@@ -97,7 +97,7 @@ int LCMSColorProfile::ConvertColor(IImageColorProfile* target, _QVVec3F* color, 
   if (SameStandard(this, target)) return kQVResultOK;
   float pixel[3] = {color->x, color->y, color->z};
   if (int err = TransformOne(static_cast<cmsHPROFILE>(fNative), NativeOf(target), TYPE_RGB_FLT,
-                             IntentToLCMSIntent(intent), pixel))
+                             intentToLCMSIntent(intent), pixel))
     return err;
   for (float& v : pixel) v = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
   *color = {pixel[0], pixel[1], pixel[2]};
@@ -119,9 +119,9 @@ int LCMSColorProfile::ConvertColorSoftProof(IImageColorProfile* proof, QVColorPr
       simulatePaper ? colortransform::CreateProofingTransform(fNative, proof->GetNativeProfileRef(),
                                                               display->GetNativeProfileRef(), kIntentAbsolute,
                                                               cmsFLAGS_SOFTPROOFING | kFlagBlackPointCompensation)
-                    : colortransform::CreateProofChainTransform(fNative, proof->GetNativeProfileRef(),
+                    : colortransform::createNormalTransform(fNative, proof->GetNativeProfileRef(),
                                                                 display->GetNativeProfileRef(),
-                                                                IntentToLCMSIntent(intent));
+                                                                intentToLCMSIntent(intent));
   if (!transform) return Fail(kQVResultNotCreated);
   float pixel[3] = {color->x, color->y, color->z};
   cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), pixel, pixel, 1);

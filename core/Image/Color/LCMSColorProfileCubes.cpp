@@ -63,7 +63,7 @@ int LCMSColorProfile::CreateRGBColorCubeSoftProof(QVColorSpaceType space, IImage
   }
   if (!display || !display->IsValid()) return Fail(kQVResultInconsistent);
   const uint32_t proofIntent =
-      simulatePaper ? colortransform::kIntentAbsolute : colortransform::IntentToLCMSIntent(intent);
+      simulatePaper ? colortransform::kIntentAbsolute : colortransform::intentToLCMSIntent(intent);
   return colorcube::CreateSoftProofColorCube(fNative, proof->GetNativeProfileRef(), display->GetNativeProfileRef(),
                                              proofIntent, gamutCheck, simulatePaper, gridSize, outData);
 }

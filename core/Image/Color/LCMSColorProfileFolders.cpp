@@ -20,8 +20,8 @@ std::mutex& FolderMutex() {
   static std::mutex m;
   return m;
 }
-CFURLRef gFactoryColorProfileFolder = nullptr;
-CFURLRef gUserColorProfileFolder = nullptr;
+CFURLRef sFactoryColorProfileFolder = nullptr;
+CFURLRef sUserColorProfileFolder = nullptr;
 
 // The "Profiles" folder of one scope: the file name "Profiles" in the product family's
 // common support folder ("Common 2023"), which is created when missing.
@@ -68,8 +68,8 @@ int LCMSColorProfile::Initialize(struct __QVProduct* product) {
 
 void LCMSColorProfile::SetColorProfileFolders(CFURLRef factoryFolder, CFURLRef userFolder) {
   std::lock_guard<std::mutex> lock(FolderMutex());
-  for (auto [field, value] : {std::pair{&gFactoryColorProfileFolder, factoryFolder},
-                              std::pair{&gUserColorProfileFolder, userFolder}}) {
+  for (auto [field, value] : {std::pair{&sFactoryColorProfileFolder, factoryFolder},
+                              std::pair{&sUserColorProfileFolder, userFolder}}) {
     if (value) CFRetain(value);
     if (*field) CFRelease(*field);
     *field = value;
@@ -78,8 +78,8 @@ void LCMSColorProfile::SetColorProfileFolders(CFURLRef factoryFolder, CFURLRef u
 
 void LCMSColorProfile::CopyColorProfileFolders(CFURLRef* outFactory, CFURLRef* outUser) {
   std::lock_guard<std::mutex> lock(FolderMutex());
-  *outFactory = gFactoryColorProfileFolder;
-  *outUser = gUserColorProfileFolder;
+  *outFactory = sFactoryColorProfileFolder;
+  *outUser = sUserColorProfileFolder;
   if (*outFactory) CFRetain(*outFactory);
   if (*outUser) CFRetain(*outUser);
 }

@@ -108,7 +108,7 @@ int ConvertBands(const ImageTransformJob& job, const std::vector<_QVRect>& bands
   return pushError;
 }
 
-uint32_t IntentToLCMSIntent(QVColorProfileRenderIntent intent) {
+uint32_t intentToLCMSIntent(QVColorProfileRenderIntent intent) {
   return intent == kQVColorProfileRenderIntentPerceptual ? kIntentPerceptual : kIntentRelative;
 }
 
@@ -203,7 +203,7 @@ int ConvertRows(const ImageTransformJob& job, _QVRect rect, QVProgressRef progre
   return kQVResultOK;
 }
 
-int TransformImage(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination,
+int TransformImpl(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination,
                    _QVRect rect, uint32_t lcmsIntent, int32_t threads, QVProgressRef progress) {
   if (!source || !destination || !sourceProfile || !targetProfile) {
     QV_LOG_EVENT(kQVResultBadParam);
@@ -225,7 +225,7 @@ void* CreateProofingTransform(void* source, void* proof, void* display, uint32_t
                                     flags);
 }
 
-void* CreateProofChainTransform(void* source, void* proof, void* display, uint32_t lcmsIntent) {
+void* createNormalTransform(void* source, void* proof, void* display, uint32_t lcmsIntent) {
   cmsContext context = cmsGetProfileContextID(static_cast<cmsHPROFILE>(source));
   // A negative value reads the context's adaptation state without changing it.
   const cmsFloat64Number adaptation = cmsSetAdaptationStateTHR(context, -1);

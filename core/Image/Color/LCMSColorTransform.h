@@ -26,7 +26,7 @@ constexpr uint32_t kIntentAbsolute = 3;
 constexpr uint32_t kFlagBlackPointCompensation = 0x2000;
 
 // 1 (perceptual) gives the Little CMS perceptual intent, every other value relative colorimetric.
-uint32_t IntentToLCMSIntent(QVColorProfileRenderIntent intent);
+uint32_t intentToLCMSIntent(QVColorProfileRenderIntent intent);
 
 // The Little CMS format of an image's interleaved channels: gray (one channel, or two as gray
 // with alpha), RGB or RGBA, CMYK or CMYK with alpha (8-bit only) at 8 or 16 bits. Any other
@@ -73,7 +73,7 @@ int ConvertRows(const ImageTransformJob& job, _QVRect rect, struct __QVProgress*
 // Bands as SplitIntoBands; their results are combined (the first non-zero in band order).
 // progress serves the single-band path only. 1005 for a missing image or profile, 1020 for
 // an image without format, 1100 when Little CMS makes no transform.
-int TransformImage(void* sourceProfile, void* targetProfile, struct __QVImage* source,
+int TransformImpl(void* sourceProfile, void* targetProfile, struct __QVImage* source,
                    struct __QVImage* destination, _QVRect rect, uint32_t lcmsIntent, int32_t threads,
                    struct __QVProgress* progress);
 
@@ -83,6 +83,6 @@ int TransformImage(void* sourceProfile, void* targetProfile, struct __QVImage* s
 void* CreateProofingTransform(void* source, void* proof, void* display, uint32_t proofIntent, uint32_t flags);
 // The chain source -> proof -> proof -> display: intents (mapped, mapped, relative,
 // relative), black-point compensation throughout, the context's adaptation state.
-void* CreateProofChainTransform(void* source, void* proof, void* display, uint32_t lcmsIntent);
+void* createNormalTransform(void* source, void* proof, void* display, uint32_t lcmsIntent);
 
 }  // namespace colortransform

@@ -223,7 +223,7 @@ TEST(ColourTransform, ProgressEvery32RowsAndCancel) {
   // Rows are counted in image coordinates: a rectangle from row 5 announces 32, 64 and 96.
   log.rows.clear();
   Image part = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
-  ASSERT_EQ(0, colortransform::TransformImage(srgb.native(), adobe.native(), part, part, {0, 5, width, 100}, 1, 1,
+  ASSERT_EQ(0, colortransform::TransformImpl(srgb.native(), adobe.native(), part, part, {0, 5, width, 100}, 1, 1,
                                               progress));
   EXPECT_EQ((std::vector<int32_t>{32, 64, 96}), log.rows);
   log.rows.clear();
