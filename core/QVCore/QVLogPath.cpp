@@ -2,6 +2,8 @@
 // application-support folder, or a subfolder of it.
 #include <CoreFoundation/CFURL.h>
 
+#include "BaseCF.h"
+#include "QVDir.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
 #include "QVLog.h"
@@ -12,8 +14,10 @@ extern "C" int QVLogGetLogFilePathCopy(CFStringRef subfolder, CFStringRef fileNa
     return kQVResultBadParam;
   }
   return QVGuard([&]() -> int {
+    CFHolder<CFMutableStringRef> software(QVDir::createSoftwareDirectoryName());
+    if (!software) return kQVResultNotCreated;
     CFURLRef folder = nullptr;
-    int result = QVFileMgrGetFolderPathCopy(nullptr, kQVFolderApplicationSupport, CFSTR("Zelk"), &folder);
+    int result = QVFileMgrGetFolderPathCopy(nullptr, kQVFolderApplicationSupport, software.get(), &folder);
     if (result != 0 || !folder) return result != 0 ? result : kQVResultFailed;
     if (subfolder && CFStringGetLength(subfolder) > 0) {
       CFURLRef inner = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, subfolder, true);
