@@ -1,6 +1,6 @@
 // Local service discovery: publish, browse, resolve (port, token, the 2,048-byte TXT record),
 // the first reply only, names compared whole and case-sensitively, withdrawal, entries of
-// ended processes ignored, bounded waits, and the private registry folder.
+// ended processes and damaged entries ignored, bounded waits, and the private registry folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -219,4 +219,55 @@ TEST_F(DiscoveryTest, OverlongNamesAreRefusedAndNothingIsPublished) {
     EXPECT_EQ(ref, nullptr);
   }
   EXPECT_TRUE(EntryFiles().empty());
+}
+
+TEST_F(DiscoveryTest, DamagedEntriesAreIgnored) {
+  auto hex = [](const std::string& s) {
+    std::string out;
+    char two[3];
+    for (unsigned char c : s) {
+      std::snprintf(two, sizeof two, "%02x", c);
+      out += two;
+    }
+    return out;
+  };
+  // An entry of this (live) process that would be the first reply, spoilt one field at a time.
+  auto entry = [&](const std::string& magic, const std::string& name, const std::string& port, const std::string& pid,
+                   const std::string& extra) {
+    return magic + "\nname " + name + "\ntype " + hex("_zarvo._tcp.") + "\ndomain " + hex("local.") + "\nport " +
+           port + "\n" + (pid.empty() ? "" : "pid " + pid + "\n") + "seq 1\n" + extra;
+  };
+  const std::string self = std::to_string(getpid());
+  const std::string early = hex("Early");
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case damaged[] = {
+      {"another format", entry("zelk-dnssd 2", early, "1234", self, "")},
+      {"odd hex", entry("zelk-dnssd 1", early + "a", "1234", self, "")},
+      {"not hex", entry("zelk-dnssd 1", "zz", "1234", self, "")},
+      {"port over 16 bits", entry("zelk-dnssd 1", early, "70000", self, "")},
+      {"port not a number", entry("zelk-dnssd 1", early, "-1", self, "")},
+      {"no process", entry("zelk-dnssd 1", early, "1234", "", "")},
+      {"process 0", entry("zelk-dnssd 1", early, "1234", "0", "")},
+      {"token too long", entry("zelk-dnssd 1", early, "1234", self, "token " + std::string(2 * 300, 'a') + "\n")},
+      {"file too large", entry("zelk-dnssd 1", early, "1234", self, "junk " + std::string(70000, 'a') + "\n")},
+  };
+  auto write = [&](const std::string& file, const std::string& text) {
+    zelktest::WriteFile(RegistryPath() + "/" + file, text);
+  };
+  // The well-formed entry is taken (the fixture is right) ...
+  write("valid.svc", entry("zelk-dnssd 1", early, "1234", self, ""));
+  EXPECT_EQ(Find(CFSTR("Early")), 1234);
+  std::filesystem::remove(RegistryPath() + "/valid.svc");
+  // ... each damaged one is passed over for the published service behind it.
+  QVNetServiceRef published = Publish(CFSTR("Later"), 4321);
+  for (const Case& c : damaged) {
+    write("damaged.svc", c.text);
+    int rc = 0;
+    EXPECT_EQ(Find(CFSTR("Later"), &rc), 4321) << c.what;
+    EXPECT_EQ(rc, 0) << c.what;
+  }
+  QVNetServiceRelease(published);
 }
