@@ -11,6 +11,7 @@
 
 #include "BaseFileCopy.h"
 #include "BaseTrash.h"
+#include "CBaseCoreFile.h"
 #include "FileTestSupport.h"
 #include "QVFileMgr.h"
 
@@ -225,6 +226,18 @@ TEST_F(FileOps, FreeSpaceAndWritability) {
   CFHolder<CFURLRef> missing(FileURL(home + "/missing", true));
   EXPECT_EQ(QVFileMgrGetBytesFreeFromPath(missing.get(), &bytes), ENOENT);
   EXPECT_EQ(bytes, 0u);
+}
+
+TEST_F(FileOps, FileSizesComeFromTheEndOfTheFile) {
+  Make("five.txt", "12345");
+  Make("empty.txt", "");
+  const std::pair<std::string, int64_t> cases[] = {
+      {home + "/five.txt", 5}, {home + "/empty.txt", 0}, {home + "/missing.txt", -1}};
+  for (const auto& c : cases) {
+    CFHolder<CFURLRef> url(FileURL(c.first));
+    EXPECT_EQ(CBaseCoreFile::GetFileSize(url.get()), c.second) << c.first;
+  }
+  EXPECT_EQ(CBaseCoreFile::GetFileSize(nullptr), -1);
 }
 
 }  // namespace
