@@ -48,7 +48,9 @@ QVServerLimits CBaseServer::DefaultLimits() {
 CBaseServer::CBaseServer() : fLimits(DefaultLimits()) {}
 
 CBaseServer::~CBaseServer() {
-  if (fLock && (fAcceptRunning || GetConnectionCount() > 0)) Shutdown();
+  // Also when the accept loop has ended by itself: first requests may still be on their way,
+  // and Shutdown costs little when nothing runs.
+  if (fLock) Shutdown();
   fConnections.clear();
   if (fListenSocket) fListenSocket->Release();
   if (fStreams) fStreams->Release();

@@ -2,6 +2,10 @@
 // callback once per connection and its refusals, first requests of any uri, a silent client
 // beside others, a "connect" that cannot be answered, shutdown with idle clients, and an
 // idle client served again after a long pause.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <future>
 
 #include "CServer.h"
@@ -107,6 +111,39 @@ TEST(ServerHandle, AConnectWhoseAnswerCannotBeSentLeavesNoConnection) {
   const auto start = std::chrono::steady_clock::now();
   server.Shutdown();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(ServerHandle, DestroyingAServerWhoseAcceptLoopEndedWaitsForFirstRequests) {
+  class Bare : public CBaseServer {};  // no Shutdown of its own
+  QVRef<CServerConnectionFactory> factory(new CServerConnectionFactory());
+  QVRef<CBaseMsgBroadcaster> broadcaster(new CBaseMsgBroadcaster());
+  ASSERT_EQ(broadcaster->Initialize(), 0);
+  auto* server = new Bare();
+  ASSERT_EQ(server->Initialize(broadcaster.get(), factory.get(), 0), 0);
+  ASSERT_EQ(server->StartListening(0), 0);
+  {
+    RawClient silent(server->GetPort());  // its first request is being waited for
+    ASSERT_EQ(silent.opened, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The accept loop fails and ends by itself.
+    int listening = -1;
+    for (int fd = 0; fd < 1024 && listening < 0; ++fd) {
+      sockaddr_in address{};
+      socklen_t length = sizeof address;
+      int accepting = 0;
+      socklen_t size = sizeof accepting;
+      if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET &&
+          ntohs(address.sin_port) == server->GetPort() &&
+          getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) == 0 && accepting)
+        listening = fd;
+    }
+    ASSERT_GE(listening, 0);
+    shutdown(listening, SHUT_RDWR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    delete server;  // cuts the silent client's first request and waits for it
+  }
+  // The silent client has gone: nothing may touch the server now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 TEST(ServerHandle, FirstRequestOfAnyUriStartsAConnection) {
