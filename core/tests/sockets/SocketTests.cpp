@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -271,6 +273,31 @@ TEST_F(Connected, SocketStreamsHaveNoPositionAndSkipByReading) {
   EXPECT_FALSE(QVStreamGetData(in));
   QVStreamRelease(out);
   QVStreamRelease(in);
+}
+
+// The connection wait must not use an fd_set, which holds descriptors below 1024 only.
+TEST(Socket, ConnectsOnDescriptorsAboveTheSelectLimit) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_cur < 1200 && limit.rlim_max >= 1200) {
+    limit.rlim_cur = 1200;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (limit.rlim_cur < 1200) GTEST_SKIP() << "cannot open 1200 descriptors here";
+  std::vector<int> fillers;
+  for (int fd = 0; fd >= 0 && fd < 1100;) {
+    fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) fillers.push_back(fd);
+  }
+  QVSocketRef listener = QVSocketCreate();
+  ASSERT_EQ(QVSocketListen(listener, 0, kQVSocketListenBacklog), 0);
+  QVSocketRef client = QVSocketCreate();
+  ASSERT_EQ(QVSocketSetAddressLoopback(client, static_cast<uint16_t>(QVSocketGetPort(listener))), 0);
+  EXPECT_EQ(QVSocketOpen(client), 0);
+  EXPECT_GE(Impl(client)->GetDescriptor(), 1024);
+  QVSocketRelease(client);
+  QVSocketRelease(listener);
+  for (int fd : fillers) close(fd);
 }
 
 TEST(Socket, ConnectToAClosedPortIsRefused) {
