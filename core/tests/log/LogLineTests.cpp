@@ -227,3 +227,57 @@ TEST(LogLine, ExceptionOfASinkStaysInsideTheLogFunctions) {
   ASSERT_EQ(sink.Lines().size(), 1u);
   EXPECT_NE(sink.Lines()[0].find("after"), std::string::npos);
 }
+
+namespace {
+
+// Records which sink saw each line and each shutdown, in one shared order.
+struct OrderRecord {
+  std::vector<std::string> events;
+};
+struct OrderedSink {
+  OrderRecord* record;
+  const char* name;
+  static void OnLog(void* context, CFStringRef) {
+    auto* self = static_cast<OrderedSink*>(context);
+    self->record->events.push_back(std::string(self->name) + " log");
+  }
+  static void OnShutdown(void* context) {
+    auto* self = static_cast<OrderedSink*>(context);
+    self->record->events.push_back(std::string(self->name) + " shutdown");
+  }
+};
+
+}  // namespace
+
+TEST(LogLine, SinksSeeLinesInTheOrderAddedAndShutDownWhenRemoved) {
+  OrderRecord record;
+  OrderedSink first{&record, "first"}, second{&record, "second"};
+  QVLoggerRef a = QVLoggerCreate();
+  QVLoggerRef b = QVLoggerCreate();
+  QVLoggerRef never = QVLoggerCreate();  // not registered
+  QVLoggerProcs procs{&OrderedSink::OnLog, nullptr, &OrderedSink::OnShutdown};
+  QVLoggerSetProcs(a, &procs, &first);
+  QVLoggerSetProcs(b, &procs, &second);
+  QVLoggerSetProcs(never, &procs, &second);
+  QVLogAddLogger(b);
+  QVLogAddLogger(a);
+  QVLogNoArgs(CFSTR("one"));
+  QVLogRemoveLogger(never);  // ignored: no shutdown
+  QVLogRemoveLogger(b);
+  QVLogNoArgs(CFSTR("two"));
+  QVLogRemoveLogger(a);
+  QVLogRemoveLogger(a);  // already gone: ignored
+  EXPECT_EQ(record.events, (std::vector<std::string>{"second log", "first log", "second shutdown", "first log",
+                                                     "first shutdown"}));
+  QVLoggerRelease(a);
+  QVLoggerRelease(b);
+  QVLoggerRelease(never);
+}
+
+TEST(LogLine, DebugAssertSwitchIsOnUntilTurnedOff) {
+  EXPECT_NE(QVLogGetDebugAssert(), 0);
+  QVLogSetDebugAssert(0);
+  EXPECT_EQ(QVLogGetDebugAssert(), 0);
+  QVLogSetDebugAssert(5);  // any non-zero value is on
+  EXPECT_NE(QVLogGetDebugAssert(), 0);
+}
