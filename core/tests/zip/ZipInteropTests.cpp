@@ -124,6 +124,55 @@ TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
   }
 }
 
+// Python writes a zip64 block into the local header of an entry when asked to; the
+// rewrite drops such blocks (their sizes and offsets no longer hold once entries move)
+// and the archive still tests clean with both tools.
+TEST(ZipInterop, DeletingKeepsEntriesWithZip64BlocksValidWithoutTheBlocks) {
+  if (!Executable(kUnzip)) GTEST_SKIP() << "unzip is not installed";
+  ScratchDir dir;
+  fs::path archive = dir / "zip64.zip";
+  const std::string big = Binary(70000, 5);
+  WriteFile(dir / "wide.src", big);
+  std::string out;
+  ASSERT_EQ(RunProgram({kPython, "-c",
+                        "import sys, zipfile\n"
+                        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                        "    z.writestr('first.txt', 'first')\n"
+                        "    with z.open('wide.bin', 'w', force_zip64=True) as f:\n"
+                        "        f.write(open(sys.argv[2], 'rb').read())\n"
+                        "    z.writestr('last.txt', 'last')\n",
+                        archive.string(), (dir / "wide.src").string()},
+                       &out),
+            0)
+      << out;
+  // The extra-field block ids of each entry's local header: "name:id,id;" in archive order.
+  const char* kLocalBlocks =
+      "import struct, sys, zipfile\n"
+      "d = open(sys.argv[1], 'rb').read(); out = ''\n"
+      "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+      "    o = i.header_offset; n, e = struct.unpack('<HH', d[o+26:o+30])\n"
+      "    ex = d[o+30+n:o+30+n+e]; j = 0; ids = []\n"
+      "    while j + 4 <= len(ex):\n"
+      "        k, size = struct.unpack('<HH', ex[j:j+4]); ids.append('%x' % k); j += 4 + size\n"
+      "    out += i.filename + ':' + ','.join(ids) + ';'\n"
+      "print(out)\n";
+  ASSERT_EQ(RunProgram({kPython, "-c", kLocalBlocks, archive.string()}, &out), 0) << out;
+  ASSERT_EQ(out, "first.txt:;wide.bin:1;last.txt:;\n") << "the fixture must carry one zip64 block";
+
+  CUnZipArchive reader;
+  CFHolder<CFStringRef> path(BaseCreateString(archive.string()));
+  CFHolder<CFStringRef> gone(BaseCreateString("first.txt"));
+  ASSERT_TRUE(reader.openArchive(path.get()));
+  ASSERT_EQ(reader.deleteFromArchive(gone.get()), 0);
+
+  ASSERT_EQ(RunProgram({kPython, "-c", kLocalBlocks, archive.string()}, &out), 0) << out;
+  EXPECT_EQ(out, "wide.bin:;last.txt:;\n");
+  EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;
+  EXPECT_EQ(PythonReport(archive), "testzip None\nwide.bin\t70000\nlast.txt\t4\n");
+  EXPECT_EQ(RunProgram({kUnzip, "-qq", archive.string(), "-d", (dir / "out").string()}), 0);
+  EXPECT_EQ(ReadFile(dir / "out/wide.bin"), big);
+}
+
 TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
   std::string tool = QVTool();
   if (tool.empty()) GTEST_SKIP() << "qvtool is not built in this tree";
