@@ -9,6 +9,7 @@
 
 #include "QVString.h"
 #include "QVUtilsString.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -174,4 +175,36 @@ TEST(QVString, Copies) {
   EXPECT_EQ(5, QVUtilsGetUniCharStringLength(u));
   EXPECT_EQ(0xFC, u[2]);
   std::free(u);
+}
+
+TEST(QVString, MisuseIsLoggedWithItsCode) {
+  const char* nullText = nullptr;
+  QVString none(nullText);
+  QVString some("a");
+  struct Case {
+    const char* what;
+    void (*use)(QVString& none, QVString& some);
+    const char* event;  // null: nothing logged
+  } cases[] = {
+      {"null source", [](QVString&, QVString&) { QVString(static_cast<const char*>(nullptr)); }, "Event (1005)"},
+      {"size without storage", [](QVString& n, QVString&) { (void)n.size(); }, "Event (1003)"},
+      {"change without storage", [](QVString& n, QVString&) { n += "x"; }, "Event (1003)"},
+      {"storage of none", [](QVString& n, QVString&) { (void)n.toCFString(); }, nullptr},
+      {"null argument", [](QVString&, QVString& s) { (void)s.indexOf(static_cast<const char*>(nullptr)); }, "Event (1005)"},
+      {"argument without storage", [](QVString& n, QVString& s) { (void)s.endsWith(n); }, "Event (1005)"},
+      {"append of null", [](QVString&, QVString& s) { s += static_cast<const char*>(nullptr); }, "Event (1005)"},
+      {"assign from none", [](QVString& n, QVString& s) { s = n; }, "Event (1005)"},
+      {"one unit needs no check", [](QVString&, QVString& s) { (void)s.indexOf(UniChar('a')); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    zelktest::LogCapture log;
+    c.use(none, some);
+    if (c.event) {
+      EXPECT_EQ(log.Count(c.event), 1) << c.what << ": " << log.All();
+      EXPECT_EQ(log.Lines().size(), 1u) << c.what << ": " << log.All();
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << c.what << ": " << log.All();
+    }
+  }
+  EXPECT_EQ("a", Text(some));
 }
