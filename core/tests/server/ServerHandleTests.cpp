@@ -114,11 +114,10 @@ TEST(ServerHandle, AConnectWhoseAnswerCannotBeSentLeavesNoConnection) {
 }
 
 TEST(ServerHandle, DestroyingAServerWhoseAcceptLoopEndedWaitsForFirstRequests) {
-  class Bare : public CBaseServer {};  // no Shutdown of its own
   QVRef<CServerConnectionFactory> factory(new CServerConnectionFactory());
   QVRef<CBaseMsgBroadcaster> broadcaster(new CBaseMsgBroadcaster());
   ASSERT_EQ(broadcaster->Initialize(), 0);
-  auto* server = new Bare();
+  auto* server = new CBaseServer();  // shut down by nothing but its destructor
   ASSERT_EQ(server->Initialize(broadcaster.get(), factory.get(), 0), 0);
   ASSERT_EQ(server->StartListening(0), 0);
   {
