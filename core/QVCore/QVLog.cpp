@@ -44,10 +44,9 @@ size_t TrimIncompleteUTF8(const char* buf, size_t len) {
   return len;
 }
 
-// Recursive: a sink may trace again from inside its own Log on the same thread. The
-// nested call reuses the buffer only after the outer text has been copied out of it.
-std::recursive_mutex& TraceLock() {
-  static std::recursive_mutex* lock = new std::recursive_mutex();
+// Guards the trace buffer of QVLogUTF8.
+std::mutex& TraceLock() {
+  static std::mutex* lock = new std::mutex();
   return *lock;
 }
 
@@ -122,17 +121,22 @@ void QVLogUTF8(const char* format, ...) {
   va_list args;
   va_start(args, format);
   Quietly([&] {
-    std::lock_guard<std::recursive_mutex> lock(TraceLock());
-    static char* buffer = new char[kTraceBufferSize];
-    int n = std::vsnprintf(buffer, kTraceBufferSize, format, args);
-    if (n < 0) return;
-    size_t len = static_cast<size_t>(n);
-    if (len > kTraceBufferSize - 2) len = TrimIncompleteUTF8(buffer, kTraceBufferSize - 2);
-    CFStringRef text = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(buffer),
-                                               static_cast<CFIndex>(len), kCFStringEncodingUTF8, false);
+    CFHolder<CFStringRef> text;
+    {
+      // The lock guards the shared buffer only. It is given back before the line goes to
+      // the sinks, so it is never held together with the manager's lock: a sink that
+      // traces from its own Log cannot deadlock against another thread's trace.
+      std::lock_guard<std::mutex> lock(TraceLock());
+      static char* buffer = new char[kTraceBufferSize];
+      int n = std::vsnprintf(buffer, kTraceBufferSize, format, args);
+      if (n < 0) return;
+      size_t len = static_cast<size_t>(n);
+      if (len > kTraceBufferSize - 2) len = TrimIncompleteUTF8(buffer, kTraceBufferSize - 2);
+      text.reset(CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(buffer),
+                                         static_cast<CFIndex>(len), kCFStringEncodingUTF8, false));
+    }
     if (!text) return;  // not valid UTF-8
-    CFHolder<CFStringRef> holder(text);
-    CBaseLogMgr::GetSharedInstance().LogNoArgs(QVLogGetDefaultLogStyle(), nullptr, 0, text);
+    CBaseLogMgr::GetSharedInstance().LogNoArgs(QVLogGetDefaultLogStyle(), nullptr, 0, text.get());
   });
   va_end(args);
 }

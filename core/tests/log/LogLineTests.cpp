@@ -2,7 +2,10 @@
 // thread mark, indentation, error numbers, levels and the event text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -205,6 +208,62 @@ TEST(LogLine, SinkMayTraceFromItsOwnLog) {
   ASSERT_EQ(state.lines.size(), 2u);
   EXPECT_NE(state.lines[0].find("outer 1\n"), std::string::npos);
   EXPECT_NE(state.lines[1].find("nested 2\n"), std::string::npos);
+}
+
+namespace {
+
+// A sink that, while it holds the line of another message, lets a second thread start a
+// trace and then traces itself.
+struct CrossingSink {
+  std::vector<std::string> lines;
+  std::mutex lock;
+  std::promise<void> inside;
+  std::shared_future<void> otherStarted;
+  bool crossed = false;
+  static void OnLog(void* context, CFStringRef line) {
+    auto* self = static_cast<CrossingSink*>(context);
+    bool first;
+    {
+      std::lock_guard<std::mutex> guard(self->lock);
+      self->lines.push_back(zelktest::Text(line));
+      first = !self->crossed;
+      self->crossed = true;
+    }
+    if (!first) return;
+    self->inside.set_value();
+    self->otherStarted.wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the other trace is under way
+    QVLogUTF8("nested %d", 3);
+  }
+};
+
+}  // namespace
+
+TEST(LogLine, SinkTracingInsideAnotherMessageDoesNotDeadlockATraceOfAnotherThread) {
+  CrossingSink state;
+  std::promise<void> started;
+  state.otherStarted = started.get_future().share();
+  std::future<void> inside = state.inside.get_future();
+  QVLoggerRef sink = QVLoggerCreate();
+  QVLoggerProcs procs{&CrossingSink::OnLog, nullptr, nullptr};
+  QVLoggerSetProcs(sink, &procs, &state);
+  QVLogAddLogger(sink);
+  std::thread message([] { QVLogNoArgs(CFSTR("message")); });
+  inside.wait();
+  std::thread trace([&] {
+    started.set_value();
+    QVLogUTF8("trace %d", 4);
+  });
+  message.join();
+  trace.join();
+  QVLogRemoveLogger(sink);
+  QVLoggerRelease(sink);
+  std::string all;
+  for (const std::string& l : state.lines) all += l;
+  EXPECT_EQ(state.lines.size(), 3u) << all;
+  EXPECT_NE(all.find("message\n"), std::string::npos);
+  EXPECT_NE(all.find("nested 3\n"), std::string::npos);
+  EXPECT_NE(all.find("trace 4\n"), std::string::npos);
 }
 
 TEST(LogLine, ExceptionOfASinkStaysInsideTheLogFunctions) {
