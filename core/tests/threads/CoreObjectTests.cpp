@@ -12,6 +12,7 @@
 
 #include "CBaseCore.h"
 #include "QVBase.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -120,6 +121,13 @@ TEST(CoreObject, AtomicCountersReturnTheNewValueUnderContention) {
   }
   for (auto& th : threads) th.join();
   EXPECT_EQ(__atomic_load_n(&counter, __ATOMIC_SEQ_CST), 20000);
+}
+
+TEST(CoreObject, AtomicCounterWithoutACounterIsRefused) {
+  zelktest::LogCapture log;
+  EXPECT_EQ(QVUtilsAtomicIncrement32(nullptr), 0);
+  EXPECT_EQ(QVUtilsAtomicDecrement32(nullptr), 0);
+  EXPECT_EQ(log.Count("Event (1005)"), 2);
 }
 
 namespace {
