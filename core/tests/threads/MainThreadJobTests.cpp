@@ -103,6 +103,30 @@ TEST(MainThreadJob, FirstRunTakesEveryPendingJobInOrder) {
   EXPECT_EQ(order.Values().size(), 2u);
 }
 
+struct NestingJob {
+  TestLog<int>* order;
+  JobRecord inner;
+};
+
+// Posts another job with wait while it runs on the main thread: that job runs inside the
+// post, and the running job itself is not run a second time.
+void PostingJob(void* context, CFDictionaryRef) {
+  auto* job = static_cast<NestingJob*>(context);
+  job->order->Add(1);
+  QVProcessRunOnMainThread2(&RecordJob, &job->inner, nullptr, 1);
+  job->order->Add(3);
+}
+
+TEST(MainThreadJob, JobPostingWithWaitFromTheMainThreadRunsOnlyOnce) {
+  TestLog<int> order;
+  NestingJob job{&order, {}};
+  job.inner.order = &order;
+  job.inner.tag = 2;
+  ASSERT_EQ(QVProcessRunOnMainThread2(&PostingJob, &job, nullptr, 1), 0);
+  EXPECT_EQ(order.Values(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(QVProcessRunner17::Shared()->PendingJobCount(), 0);
+}
+
 TEST(MainThreadJob, JobsFromManyThreadsAllRunOnTheMainThread) {
   constexpr int kThreads = 4;
   JobRecord records[kThreads];
