@@ -105,6 +105,9 @@ TEST(Rationals, FloatToRational) {
       {100.5f, 1686110208, 16777216},
       {300000000.0f, 300000000, 1},
       {1e20f, std::numeric_limits<int32_t>::max(), 1},  // saturates instead of overflowing
+      {-1e20f, -std::numeric_limits<int32_t>::max(), 1},
+      {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max(), 1},
+      {std::nanf(""), 0, 0},  // not a number has no rational
   };
   for (const auto& c : cases) {
     const QVRational r = QVUtilsFloatToRational(c.v);
