@@ -24,6 +24,38 @@
 #include "QVThreadPool.h"
 
 namespace {
+
+// accept(2) on Linux passes up network errors that belong to the one client being taken
+// (they are to be treated like EAGAIN), and running short of descriptors or memory passes
+// once others are closed. Neither is a reason to stop serving everybody else.
+enum class AcceptFailure { kStop, kRetry, kPauseThenRetry };
+
+AcceptFailure ClassifyAcceptFailure(int rc) {
+  switch (rc) {
+    case ECONNABORTED:
+    case EPROTO:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EINTR:
+      return AcceptFailure::kRetry;
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+    case kQVResultNoMemory:
+      return AcceptFailure::kPauseThenRetry;
+    default:
+      return AcceptFailure::kStop;
+  }
+}
+
+// How long the accept loop waits when the process is short of descriptors or memory.
+constexpr uint32_t kAcceptPauseMs = 100;
 // Shutdown looks again at least this often while connections are ending.
 constexpr int kShutdownPollMs = 250;
 }  // namespace
@@ -165,9 +197,11 @@ void CBaseServer::Listen() {
       stopping = fShuttingDown;
     }
     if (rc != 0) {
-      // A client that gave up before it was accepted is no reason to stop.
-      if (rc == ECONNABORTED && !stopping) continue;
-      break;
+      if (stopping) break;
+      const AcceptFailure failure = ClassifyAcceptFailure(rc);
+      if (failure == AcceptFailure::kStop) break;
+      if (failure == AcceptFailure::kPauseThenRetry) QVThreadSleep(kAcceptPauseMs);
+      continue;
     }
     if (stopping) {
       accepted->Release();

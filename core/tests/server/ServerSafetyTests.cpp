@@ -1,6 +1,15 @@
 // What a peer cannot do: connect without the server's token (403, 1025), send more than
 // the limits allow (400, 1026), open more connections than the cap, or dribble a request
 // past its time limit. Each is refused on its own connection; the server keeps serving.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -192,6 +201,61 @@ TEST(ServerSafety, ASlowSenderIsCutOffOthersAreServed) {
   QVRef<CHTTPMessage> none(new CHTTPMessage(kHTTPMessageResponse));
   EXPECT_NE(none->Read(stalled.GetCmdStream()), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ExpectServing(server.port, nullptr);
+}
+
+// Running out of descriptors passes: the server waits and takes a waiting client once
+// descriptors are free again, instead of giving up accepting for good.
+TEST(ServerSafety, RunningOutOfDescriptorsOnlyPausesAccepting) {
+  TestServer server;
+  // Every kind of object the server makes has been made and let go of once before the table
+  // is full: the sanitizers' first check of a type needs descriptors of its own.
+  ExpectServing(server.port, nullptr);
+  ASSERT_TRUE(WaitFor([] { return TheCounters().created.load() == TheCounters().ended.load(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(server.port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int first = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int waiting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(waiting, 0);
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit lowered = saved;
+  lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur / 2, 256);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::vector<int> fillers;
+  int filler;
+  while (fillers.size() < 4096 && (filler = dup(first)) >= 0) fillers.push_back(filler);
+  const int dupError = errno;
+
+  // A blocked accept already holds the number it will hand out, so the first client is
+  // taken; the accept after it finds the table full while the second client waits.
+  const int firstConnected = connect(first, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int waitingConnected = connect(waiting, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  // The limit goes back up first: the sanitizers' own checks need spare descriptors too.
+  setrlimit(RLIMIT_NOFILE, &saved);
+  for (int fd : fillers) close(fd);
+  ASSERT_EQ(dupError, EMFILE) << "the descriptor table was not filled";
+  ASSERT_EQ(firstConnected, 0);
+  ASSERT_EQ(waitingConnected, 0);
+
+  for (int fd : {waiting, first}) {
+    const std::string request = "GET /layers?cmd=ping HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    pollfd answer{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&answer, 1, 5000), 1) << (fd == waiting ? "the waiting client was never taken" : "first");
+    char head[5] = {};
+    EXPECT_EQ(recv(fd, head, 5, MSG_WAITALL), 5);
+    EXPECT_EQ(std::string(head, 5), "HTTP/");
+    close(fd);
+  }
   ExpectServing(server.port, nullptr);
 }
 
