@@ -56,6 +56,7 @@ AcceptFailure ClassifyAcceptFailure(int rc) {
 
 // How long the accept loop waits when the process is short of descriptors or memory.
 constexpr uint32_t kAcceptPauseMs = 100;
+
 // Shutdown looks again at least this often while connections are ending.
 constexpr int kShutdownPollMs = 250;
 }  // namespace
