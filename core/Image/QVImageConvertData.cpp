@@ -63,25 +63,49 @@ int CheckArguments(const void* source, const void* destination, int32_t sourceCh
   return 0;
 }
 
+// The three conversions, each for 8- or 16-bit integer samples.
 template <class Int>
-void ToHalf(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows, int32_t px) {
-  WalkPixels<Int, uint16_t>(
-      s, srb, sc, d, drb, dc, rows, px,
-      [](Int v) { return FloatToHalf(static_cast<float>(v) * kToUnit<Int>); }, [] { return uint16_t{0x3C00}; });
-}
+struct ToHalf {
+  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows,
+                  int32_t px) {
+    WalkPixels<Int, uint16_t>(
+        s, srb, sc, d, drb, dc, rows, px,
+        [](Int v) { return FloatToHalf(static_cast<float>(v) * kToUnit<Int>); }, [] { return uint16_t{0x3C00}; });
+  }
+};
 
 template <class Int>
-void FromHalf(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows, int32_t px) {
-  WalkPixels<uint16_t, Int>(
-      s, srb, sc, d, drb, dc, rows, px, [](uint16_t h) { return FromUnit<Int>(HalfToFloat(h)); },
-      [] { return static_cast<Int>(kFull<Int>); });
-}
+struct FromHalf {
+  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows,
+                  int32_t px) {
+    WalkPixels<uint16_t, Int>(
+        s, srb, sc, d, drb, dc, rows, px, [](uint16_t h) { return FromUnit<Int>(HalfToFloat(h)); },
+        [] { return static_cast<Int>(kFull<Int>); });
+  }
+};
 
 template <class Int>
-void FromFloat(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows, int32_t px) {
-  WalkPixels<float, Int>(
-      s, srb, sc, d, drb, dc, rows, px, [](float f) { return FromUnit<Int>(f); },
-      [] { return static_cast<Int>(kFull<Int>); });
+struct FromFloat {
+  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows,
+                  int32_t px) {
+    WalkPixels<float, Int>(
+        s, srb, sc, d, drb, dc, rows, px, [](float f) { return FromUnit<Int>(f); },
+        [] { return static_cast<Int>(kFull<Int>); });
+  }
+};
+
+// Checks the arguments, then runs the conversion for the integer depth: 8 or 16 bits, else 1025.
+template <template <class> class Conversion>
+int ConvertAtDepth(int32_t depth, const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc,
+                   int32_t rows, int32_t px) {
+  if (int err = CheckArguments(s, d, sc, dc, rows, px)) return err;
+  if (depth == 8)
+    Conversion<uint8_t>::Run(s, srb, sc, d, drb, dc, rows, px);
+  else if (depth == 16)
+    Conversion<uint16_t>::Run(s, srb, sc, d, drb, dc, rows, px);
+  else
+    return kQVResultUnsupported;
+  return 0;
 }
 
 }  // namespace
@@ -91,49 +115,22 @@ extern "C" {
 int QVImageConvertDataToFloat16(int32_t depth, const void* source, int64_t sourceRowBytes, int32_t sourceChannels,
                                 void* destination, int64_t destinationRowBytes, int32_t destinationChannels,
                                 int32_t rows, int32_t pixelsPerRow) {
-  if (int err = CheckArguments(source, destination, sourceChannels, destinationChannels, rows, pixelsPerRow))
-    return err;
-  if (depth == 8)
-    ToHalf<uint8_t>(source, sourceRowBytes, sourceChannels, destination, destinationRowBytes, destinationChannels,
-                    rows, pixelsPerRow);
-  else if (depth == 16)
-    ToHalf<uint16_t>(source, sourceRowBytes, sourceChannels, destination, destinationRowBytes, destinationChannels,
-                     rows, pixelsPerRow);
-  else
-    return kQVResultUnsupported;
-  return 0;
+  return ConvertAtDepth<ToHalf>(depth, source, sourceRowBytes, sourceChannels, destination, destinationRowBytes,
+                                destinationChannels, rows, pixelsPerRow);
 }
 
 int QVImageConvertDataFromFloat16(int32_t depth, const void* source, int64_t sourceRowBytes, int32_t sourceChannels,
                                   void* destination, int64_t destinationRowBytes, int32_t destinationChannels,
                                   int32_t rows, int32_t pixelsPerRow) {
-  if (int err = CheckArguments(source, destination, sourceChannels, destinationChannels, rows, pixelsPerRow))
-    return err;
-  if (depth == 8)
-    FromHalf<uint8_t>(source, sourceRowBytes, sourceChannels, destination, destinationRowBytes, destinationChannels,
-                      rows, pixelsPerRow);
-  else if (depth == 16)
-    FromHalf<uint16_t>(source, sourceRowBytes, sourceChannels, destination, destinationRowBytes, destinationChannels,
-                       rows, pixelsPerRow);
-  else
-    return kQVResultUnsupported;
-  return 0;
+  return ConvertAtDepth<FromHalf>(depth, source, sourceRowBytes, sourceChannels, destination, destinationRowBytes,
+                                  destinationChannels, rows, pixelsPerRow);
 }
 
 int QVImageConvertDataFromFloat32(int32_t depth, const void* source, int64_t sourceRowBytes, int32_t sourceChannels,
                                   void* destination, int64_t destinationRowBytes, int32_t destinationChannels,
                                   int32_t rows, int32_t pixelsPerRow) {
-  if (int err = CheckArguments(source, destination, sourceChannels, destinationChannels, rows, pixelsPerRow))
-    return err;
-  if (depth == 8)
-    FromFloat<uint8_t>(source, sourceRowBytes, sourceChannels, destination, destinationRowBytes, destinationChannels,
-                       rows, pixelsPerRow);
-  else if (depth == 16)
-    FromFloat<uint16_t>(source, sourceRowBytes, sourceChannels, destination, destinationRowBytes,
-                        destinationChannels, rows, pixelsPerRow);
-  else
-    return kQVResultUnsupported;
-  return 0;
+  return ConvertAtDepth<FromFloat>(depth, source, sourceRowBytes, sourceChannels, destination, destinationRowBytes,
+                                   destinationChannels, rows, pixelsPerRow);
 }
 
 }  // extern "C"
