@@ -93,14 +93,15 @@ int CImageRecMemory::AllocateBuffer() {
   return 0;
 }
 
-int CImageRecMemory::Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes,
-                          QVImageIOFlags flags) {
+template <class EachRow>
+int CImageRecMemory::AccessRows(const _QVRect& rect, bool write, int32_t lo, int32_t hi, const void* buffer,
+                                int64_t rowBytes, QVImageIOFlags flags, EachRow&& eachRow) {
   if (rect.width < 1 || rect.height < 1) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
   ImageSampleIO io;
-  if (int err = PrepareIO(io, false, lo, hi, flags)) return err;
+  if (int err = PrepareIO(io, write, lo, hi, flags)) return err;
   if (int err = CheckAccess(rect, fBounds, buffer, rowBytes, io.CallerPixelBytes())) return err;
   StMutexLocker lock(fMutex);
   if (!fBuffer) {
@@ -108,41 +109,32 @@ int CImageRecMemory::Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buf
     return kQVResultNotCreated;
   }
   const int64_t stride = rowBytes >= 1 ? rowBytes : int64_t{io.CallerPixelBytes()} * rect.width;
-  auto* out = static_cast<uint8_t*>(buffer);
-  for (int32_t y = 0; y < rect.height; ++y) {
-    const uint8_t* row = PixelAt(rect.x, rect.y + y);
-    if (io.CopiesRows())
-      std::memcpy(out + y * stride, row, size_t(fColBytes) * rect.width);
-    else
-      io.ReadPixels(row, out + y * stride, rect.width);
-  }
+  for (int32_t y = 0; y < rect.height; ++y) eachRow(io, PixelAt(rect.x, rect.y + y), y * stride, rect.width);
   return 0;
+}
+
+int CImageRecMemory::Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes,
+                          QVImageIOFlags flags) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  return AccessRows(rect, false, lo, hi, buffer, rowBytes, flags,
+                    [&](const ImageSampleIO& io, const uint8_t* row, int64_t offset, int32_t width) {
+                      if (io.CopiesRows())
+                        std::memcpy(out + offset, row, size_t(fColBytes) * width);
+                      else
+                        io.ReadPixels(row, out + offset, width);
+                    });
 }
 
 int CImageRecMemory::Write(const _QVRect& rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
                            QVImageIOFlags flags) {
-  if (rect.width < 1 || rect.height < 1) {
-    QV_LOG_EVENT(kQVResultBadParam);
-    return kQVResultBadParam;
-  }
-  ImageSampleIO io;
-  if (int err = PrepareIO(io, true, lo, hi, flags)) return err;
-  if (int err = CheckAccess(rect, fBounds, buffer, rowBytes, io.CallerPixelBytes())) return err;
-  StMutexLocker lock(fMutex);
-  if (!fBuffer) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return kQVResultNotCreated;
-  }
-  const int64_t stride = rowBytes >= 1 ? rowBytes : int64_t{io.CallerPixelBytes()} * rect.width;
   const auto* in = static_cast<const uint8_t*>(buffer);
-  for (int32_t y = 0; y < rect.height; ++y) {
-    uint8_t* row = PixelAt(rect.x, rect.y + y);
-    if (io.CopiesRows())
-      std::memcpy(row, in + y * stride, size_t(fColBytes) * rect.width);
-    else
-      io.WritePixels(row, in + y * stride, rect.width);
-  }
-  return 0;
+  return AccessRows(rect, true, lo, hi, buffer, rowBytes, flags,
+                    [&](const ImageSampleIO& io, uint8_t* row, int64_t offset, int32_t width) {
+                      if (io.CopiesRows())
+                        std::memcpy(row, in + offset, size_t(fColBytes) * width);
+                      else
+                        io.WritePixels(row, in + offset, width);
+                    });
 }
 
 int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& srcRect, int32_t option,

@@ -38,6 +38,11 @@ class CImageRecMemory : public CImageRec {
  private:
   void InitMemory();
   uint8_t* PixelAt(int32_t x, int32_t y) const;
+  // Checks an access of rect, prepares the sample conversion and, under the record's lock,
+  // calls eachRow(io, pixels of the row, offset of the row in the caller's buffer, width).
+  template <class EachRow>
+  int AccessRows(const _QVRect& rect, bool write, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
+                 QVImageIOFlags flags, EachRow&& eachRow);
 
   uint8_t* fBuffer = nullptr;
   bool fOwned = false;
