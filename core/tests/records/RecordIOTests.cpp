@@ -25,7 +25,9 @@ TEST(RecordInit, EmptySizesAndUnknownDepthsAreRefused) {
   for (const auto& c : cases) {
     QVRef<CImageRecMemory> record(new CImageRecMemory());
     EXPECT_EQ(record->Initialize(c.rect, c.depth, c.planes, 0, 0, 1, true), c.expected);
-    if (c.expected != 0) EXPECT_EQ(record->LockBuffer(), nullptr);
+    if (c.expected != 0) {
+      EXPECT_EQ(record->LockBuffer(), nullptr);
+    }
   }
 }
 
