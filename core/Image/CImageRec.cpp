@@ -11,6 +11,7 @@
 
 #include "CImageRecMgr.h"
 #include "CImageTile.h"
+#include "ImagePixelLimit.h"
 #include "ImageRects.h"
 #include "ImageSampleIO.h"
 #include "QVLog.h"
@@ -108,6 +109,7 @@ int CImageRec::AdjustBounds(const _QVRect& rect, int32_t lo, int32_t hi) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
+  if (int err = ImageCheckPixelLimit(rect.width, rect.height)) return err;
   const _QVRect oldBounds = fBounds;
   const int32_t oldLo = fLoPlane, oldHi = fHiPlane, oldColBytes = fColBytes;
   const int64_t oldRowBytes = fRowBytes;
@@ -155,6 +157,7 @@ int CImageRec::Initialize(const _QVRect& rect, int32_t depth, int32_t planes, QV
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
+  if (int err = ImageCheckPixelLimit(rect.width, rect.height)) return err;
   if (depth < 2) {
     if (depth != 1) {
       QV_LOG_EVENT(kQVResultBadParam);

@@ -67,7 +67,11 @@ int CImageRecMemory::CreateInstance(const _QVRect& rect, int32_t depth, int32_t 
 
 int CImageRecMemory::AllocateBuffer() {
   if (fBuffer && !fOwned) return kQVResultCallerBuffer;
-  const int64_t size = fRowBytes > 0 && fBounds.height > 0 ? fRowBytes * fBounds.height : 0;
+  int64_t size = 0;
+  if (fRowBytes > 0 && fBounds.height > 0 && __builtin_mul_overflow(fRowBytes, int64_t{fBounds.height}, &size)) {
+    QV_LOG_EVENT(kQVResultNoMemory);  // more bytes than any address space holds
+    return kQVResultNoMemory;
+  }
   if (size == 0) {
     std::free(fBuffer);
     fBuffer = nullptr;
