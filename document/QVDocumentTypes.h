@@ -15,4 +15,41 @@ enum {
   kQVDocErrRawEngineDeclines = 1068   /* the raw engine does not handle the file: fail over */
 };
 
+/* Handles of the document framework: each is the address of the object behind it. */
+typedef struct __QVDoc* QVDocRef;
+typedef struct __QVLayer* QVLayerRef;
+typedef struct __QVMask* QVMaskRef;
+typedef struct __QVChannel* QVChannelRef;
+typedef struct __QVAlpha* QVAlphaRef;
+typedef struct __QVSelection* QVSelectionRef;
+typedef struct __QVLayerSmartInfo* QVLayerSmartInfoRef;
+typedef struct __QVLayerSmartItem* QVLayerSmartItemRef;
+typedef struct __QVDocRawData* QVDocRawDataRef;
+typedef struct __QVDocPhotoSettings* QVDocPhotoSettingsRef;
+typedef struct __QVMetaData* QVMetaDataRef;
+struct QVLumoraData;
+
+/* Pixel-carrying parts of a document, chosen by kind (and a layer identifier). */
+typedef int32_t QVImageType;
+enum {
+  kQVImageTypeLayer = 1,
+  kQVImageTypeSelection = 2,
+  kQVImageTypeNewSelection = 3,
+  kQVImageTypeAlpha = 4,
+  kQVImageTypeLayerMask = 5
+};
+
+/* Document options: 2 promotes an 8-bit document to 16 bits; 1 and 3 are carried only. */
+typedef int32_t QVDocOption;
+
+/* What a channel holds. */
+typedef int32_t QVChannelType;
+enum { kQVChannelColor = 1, kQVChannelAlpha = 2, kQVChannelLayerMask = 3, kQVChannelTransparency = 4 };
+
+/* A layer's content kind, carried as it is. */
+typedef int32_t QVLayerContent;
+
+/* Rotation directions: 0 and 1 none, 2 a quarter turn clockwise, 3 counter-clockwise, 4 a half turn. */
+typedef int32_t QVCoreRotateDirection;
+
 #endif

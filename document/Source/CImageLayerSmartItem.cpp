@@ -1,0 +1,53 @@
+// Smart-layer items: their fields, copies and the diagnostic dump.
+#include "CImageLayerSmartItem.h"
+
+#include "QVLog.h"
+
+namespace {
+template <class T>
+void Replace(T* slot, T value) {
+  if (value) CFRetain(value);
+  if (*slot) CFRelease(*slot);
+  *slot = value;
+}
+
+// A blob of its own (a copy of immutable data may hand back the same object).
+CFDataRef Duplicate(CFDataRef data) {
+  return data ? CFDataCreate(kCFAllocatorDefault, CFDataGetBytePtr(data), CFDataGetLength(data)) : nullptr;
+}
+}  // namespace
+
+CImageLayerSmartItem::~CImageLayerSmartItem() {
+  if (fPluginID) CFRelease(fPluginID);
+  if (fData) CFRelease(fData);
+  if (fDataExtended) CFRelease(fDataExtended);
+}
+
+void CImageLayerSmartItem::SetPluginID(CFStringRef identifier) { Replace(&fPluginID, identifier); }
+void CImageLayerSmartItem::SetData(CFDataRef data) { Replace(&fData, data); }
+void CImageLayerSmartItem::SetDataExtended(CFDataRef data) { Replace(&fDataExtended, data); }
+
+CImageLayerSmartItem* CImageLayerSmartItem::CreateCopy(bool shallow) const {
+  auto* copy = new CImageLayerSmartItem();
+  copy->SetPluginID(fPluginID);
+  copy->fVisible = fVisible;
+  if (shallow) {
+    copy->SetData(fData);
+    copy->SetDataExtended(fDataExtended);
+  } else {
+    copy->fData = Duplicate(fData);
+    copy->fDataExtended = Duplicate(fDataExtended);
+  }
+  return copy;
+}
+
+void CImageLayerSmartItem::Dump() const {
+  if (!fData) return;
+  QVLogWithParams(2, CFSTR("QVDoc"), 0, CFSTR("PluginID: %@"), fPluginID ? fPluginID : CFSTR(""));
+  CFStringRef text = CFStringCreateWithBytes(kCFAllocatorDefault, CFDataGetBytePtr(fData), CFDataGetLength(fData),
+                                             kCFStringEncodingUTF8, false);
+  if (text) {
+    QVLogWithParams(2, CFSTR("QVDoc"), 0, CFSTR("%@"), text);
+    CFRelease(text);
+  }
+}
