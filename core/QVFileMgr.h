@@ -24,6 +24,7 @@ QV_EXTERN_C_BEGIN
      12      the bundle's resources folder       14  the private temporary folder (0700)
      15      the folder holding the main bundle  16  the home folder
      17      type 2 followed by "Adobe/Plug-Ins/CC"
+     18      the config home (~/.config; where the settings stores lie)
    For 7, 8 and 12 the bundle is the one with the given identifier, or the main bundle. */
 typedef int32_t QVFolderType;
 enum {
@@ -41,7 +42,8 @@ enum {
   kQVFolderTemporary = 14,
   kQVFolderMainBundleParent = 15,
   kQVFolderHome = 16,
-  kQVFolderHostPlugIns = 17
+  kQVFolderHostPlugIns = 17,
+  kQVFolderConfigHome = 18
 };
 
 /* 1 sorts a listing by name; any other value keeps the order of the folder. */

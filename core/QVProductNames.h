@@ -25,6 +25,8 @@ QV_EXPORT extern const CFStringRef kQVProductZandrel;            /* Zelk Corvane
 QV_EXPORT extern const CFStringRef kQVProductDevelop;            /* Zelk Develop */
 QV_EXPORT extern const CFStringRef kQVProductBrowse;             /* Zelk Browse */
 QV_EXPORT extern const CFStringRef kQVProductDovraWatermark;     /* Dovra Watermark */
+/* The free effects edition: a name only, the product table has no row for it. */
+QV_EXPORT extern const CFStringRef kQVProductDovraEffectsFree;   /* Zelk Effects Free */
 QV_EXPORT extern const CFStringRef kQVProductFilterTest;         /* Filter Test */
 QV_EXPORT extern const CFStringRef kQVProductCapture;            /* Zelk Capture */
 QV_EXPORT extern const CFStringRef kQVProductSandbox;            /* Zelk Sandbox */
@@ -42,6 +44,11 @@ QV_EXPORT extern const CFStringRef kQVKTZPluginIDZandrel;
 QV_EXPORT extern const CFStringRef kQVKTZPluginIDDevelop;
 QV_EXPORT extern const CFStringRef kQVKTZPluginIDBrowse;
 QV_EXPORT extern const CFStringRef kQVKTZPluginIDDovraWatermark;
+/* Modules and personalities without a product of their own. */
+QV_EXPORT extern const CFStringRef kQVKTZPluginIDBrowseLight;      /* ...browselightplugin */
+QV_EXPORT extern const CFStringRef kQVKTZPluginIDProcess;          /* ...processplugin */
+QV_EXPORT extern const CFStringRef kQVKTZPluginIDLocalAdjustments; /* ...localadjustments */
+QV_EXPORT extern const CFStringRef kQVKTZPluginIDFilterTest;       /* com.tesquali.filter_tester.ktzplugin */
 
 /* Preset file extensions, without the point. */
 QV_EXPORT extern const CFStringRef kQVPresetExtDovraEffects;

@@ -81,6 +81,9 @@ void ResolveFolder(CFStringRef bundleID, QVFolderType type, std::string* path, C
       if (!shared.empty()) *path = shared + "/Adobe/Plug-Ins/CC";
       break;
     }
+    case kQVFolderConfigHome:
+      *path = BaseFoldersGetPath(BaseFolderKind::kConfigHome);
+      break;
     default:  // 3, 5, 10, 13 and unknown types: no folder on this platform
       break;
   }

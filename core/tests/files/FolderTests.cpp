@@ -38,6 +38,7 @@ TEST_F(Folders, EveryUserFolderLiesUnderZelkHome) {
       {kQVFolderTemporary, home + "/tmp"},
       {kQVFolderHome, home},
       {kQVFolderHostPlugIns, home + "/.local/share/zelk-shared/Adobe/Plug-Ins/CC"},
+      {kQVFolderConfigHome, home + "/.config"},
   };
   for (const auto& c : cases) EXPECT_EQ(Folder(c.first), c.second) << c.first;
   EXPECT_EQ(Folder(kQVFolderApplicationSupport, "Zelk/Zelk Layers 2023"), home + "/.local/share/Zelk/Zelk Layers 2023");

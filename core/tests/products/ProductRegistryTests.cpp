@@ -43,6 +43,10 @@ TEST(ProductRegistry, LookupsByKeyIdAndModule) {
       {"id 1 current", QVProductGetProductByID(1, nullptr), "Zelk Lumora 2023", 1},
       {"id 20 2022", QVProductGetProductByID(20, CFSTR("2022")), "Zelk Resize AI 2022", 20},
       {"id 99", QVProductGetProductByID(99, nullptr), nullptr, 0},
+      // The free effects edition has a name but no row.
+      {"id 11", QVProductGetProductByID(11, nullptr), nullptr, 0},
+      {"free effects", QVProductGetProduct(kQVProductDovraEffectsFree, nullptr), nullptr, 0},
+      {"light browser module", QVProductGetProductWithKTZPluginID(kQVKTZPluginIDBrowseLight), nullptr, 0},
       // Rows 1, 2, 13, 15 and 22 share the layers module; the first row wins.
       {"layers module", QVProductGetProductWithKTZPluginID(kQVKTZPluginIDDovraLayers), "Zelk Layers 2023", 2},
       {"resize module", QVProductGetProductWithKTZPluginID(CFSTR("com.tesquali.ktz.resize")), "Zelk Resize AI 2023", 20},
