@@ -1,6 +1,11 @@
 # Test helpers: one GoogleTest binary per test folder, labelled by component.
 include(GoogleTest)
 
+# The helpers of core/tests/common (a private ZELK_HOME, log capture, files) for the test
+# trees outside the core.
+add_library(ZelkCoreTestSupport INTERFACE)
+target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common)
+
 # zelk_add_test_dir(<dir> LABELS <labels...> LIBS <libs...>)
 # Builds every *.cpp directly in <dir> into one test binary named after the
 # component and folder, and registers its tests with CTest under <labels>.
@@ -31,7 +36,7 @@ function(zelk_add_test_dir dir)
   set(_home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${_home})
   file(WRITE ${_labels_file}
-    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"ZELK_HOME=${_home}\")\nendif()\n")
+    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"ZELK_HOME=${_home};QT_QPA_PLATFORM=offscreen\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 

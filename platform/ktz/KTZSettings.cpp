@@ -1,0 +1,139 @@
+// The plug-in framework's settings store over QSettings.
+#include "KTZSettings.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <CoreFoundation/CFURL.h>
+
+#include "QVFileMgr.h"
+
+namespace {
+
+QString ConfigHome() {
+  CFURLRef url = nullptr;
+  QVFileMgrGetFolderPathCopy(nullptr, kQVFolderConfigHome, nullptr, &url);
+  if (!url) return QString();
+  UInt8 buffer[4096];
+  QString path;
+  if (CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer))
+    path = QString::fromUtf8(reinterpret_cast<const char*>(buffer));
+  CFRelease(url);
+  return path;
+}
+
+// Makes path and its missing parents; the last folder (the organisation's) is private.
+void MakePrivateFolder(const QString& path) {
+  if (path.isEmpty()) return;
+  QDir().mkpath(QFileInfo(path).path());
+  QByteArray native = QFile::encodeName(path);
+  if (mkdir(native.constData(), 0700) != 0) {
+    struct stat st;
+    if (lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) chmod(native.constData(), 0700);
+  }
+}
+
+// QSettings reads its folders once per format and scope: point them at the current config
+// home (tests move ZELK_HOME) and make the organisation's folder private before the store
+// touches it.
+QSettings::Format Prepare(QSettings::Format format, QSettings::Scope scope, const QString& organization) {
+  QString home = KTZSettings::StoreFolder();
+  QSettings::setPath(format, scope, home);
+  if (!organization.isEmpty() && !organization.contains('/')) MakePrivateFolder(home + "/" + organization);
+  return format;
+}
+
+}  // namespace
+
+QString KTZSettings::StoreFolder() {
+  QString home = ConfigHome();
+  if (!home.isEmpty()) QDir().mkpath(home);
+  return home;
+}
+
+KTZSettings::KTZSettings(Format format, Scope scope, const QString& organization, const QString& application,
+                         QObject* parent)
+    : QSettings(Prepare(format, scope, organization), scope, organization, application, parent) {
+  setFallbacksEnabled(false);
+}
+
+KTZSettings::~KTZSettings() { sync(); }
+
+QVariant KTZSettings::value(const char* key, const QVariant& defaultValue) const {
+  return value(QString::fromUtf8(key), defaultValue);
+}
+
+QVariant KTZSettings::value(const QString& key, const QVariant& defaultValue) const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return QSettings::value(key, defaultValue);
+}
+
+void KTZSettings::setValue(const char* key, const QVariant& value) { setValue(QString::fromUtf8(key), value); }
+
+void KTZSettings::setValue(const QString& key, const QVariant& value) {
+  QVariant stored = value;
+  if (value.typeId() == QMetaType::ULongLong) stored = QVariant(qint64(value.toULongLong()));
+  std::function<void(const QString&)> observer;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    QSettings::setValue(key, stored);
+    observer = fObserver;
+  }
+  if (observer) observer(key);
+}
+
+void KTZSettings::remove(const QString& key) {
+  std::lock_guard<std::mutex> lock(fLock);
+  QSettings::remove(key);
+}
+
+bool KTZSettings::contains(const QString& key) const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return QSettings::contains(key);
+}
+
+QStringList KTZSettings::allKeys() const {
+  std::lock_guard<std::mutex> lock(fLock);
+  return QSettings::allKeys();
+}
+
+void KTZSettings::sync() {
+  std::lock_guard<std::mutex> lock(fLock);
+  QSettings::sync();
+  SecureFile();
+}
+
+bool KTZSettings::event(QEvent* event) {
+  if (event->type() != QEvent::UpdateRequest) return QSettings::event(event);
+  std::lock_guard<std::mutex> lock(fLock);
+  bool handled = QSettings::event(event);
+  SecureFile();
+  return handled;
+}
+
+void KTZSettings::SecureFile() const {
+  QByteArray native = QFile::encodeName(QSettings::fileName());
+  struct stat st;
+  if (lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600)
+    chmod(native.constData(), 0600);
+}
+
+quint64 KTZSettings::UInt64(const QVariant& value, bool* ok) {
+  bool read = false;
+  qlonglong s = value.toLongLong(&read);
+  if (read) {
+    if (ok) *ok = true;
+    return quint64(s);
+  }
+  quint64 u = value.toULongLong(&read);
+  if (ok) *ok = read;
+  return read ? u : 0;
+}
+
+void KTZSettings::setWriteObserver(std::function<void(const QString&)> observer) {
+  std::lock_guard<std::mutex> lock(fLock);
+  fObserver = std::move(observer);
+}

@@ -1,0 +1,56 @@
+// The plug-in framework's per-user key-value store: a QSettings whose every read, write and
+// flush is serialised, kept below the config home, private to the user, and 64-bit safe.
+#pragma once
+
+#include <QSettings>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <mutex>
+
+// The native format on this platform is an INI file "<config home>/<organisation>/<application>.conf".
+// The folder is made 0700 before the store is built and the file is set to 0600 after every
+// write to disk. Nothing is read from the system-wide fallbacks.
+//
+// value, setValue, remove, contains, allKeys, sync and the store's own deferred flush run
+// under one mutex, so the store may be used from any thread. Groups are not part of that
+// promise: callers that share the store name grouped keys as "Group/Key" instead of opening
+// the group. The locked operations hide QSettings' own; use the store through this class.
+//
+// An unsigned 64-bit value is stored as the signed value with the same bits: QSettings writes
+// the unsigned text, which a later process cannot read back as a number. UInt64 reads either.
+class KTZSettings : public QSettings {
+ public:
+  KTZSettings(Format format, Scope scope, const QString& organization, const QString& application,
+              QObject* parent = nullptr);
+  ~KTZSettings() override;
+
+  QVariant value(const char* key, const QVariant& defaultValue = QVariant()) const;
+  QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+  void setValue(const char* key, const QVariant& value);
+  void setValue(const QString& key, const QVariant& value);
+  void remove(const QString& key);
+  bool contains(const QString& key) const;
+  QStringList allKeys() const;
+  // Writes pending changes; the file is complete on disk (and 0600) afterwards.
+  void sync();
+
+  // The bits of a stored 64-bit value: toLongLong, else toULongLong; ok = false when neither reads.
+  static quint64 UInt64(const QVariant& value, bool* ok = nullptr);
+
+  // The folder the stores of the user scope lie in (the config home); made when missing.
+  static QString StoreFolder();
+
+  // Called with each key that setValue writes, in order (for tests of write orders).
+  void setWriteObserver(std::function<void(const QString&)> observer);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void SecureFile() const;
+
+  mutable std::mutex fLock;
+  std::function<void(const QString&)> fObserver;
+};

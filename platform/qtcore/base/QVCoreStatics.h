@@ -1,0 +1,37 @@
+// Process-wide values of the outside edit-stack model that the application sets or reads:
+// the edition handed to the model, the effect filter lists, the graphics-preferences flag
+// and the default styles of two filter bundles.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class IQVHostConfig;
+
+class PCModel {
+ public:
+  // The model takes the filter bundles the edition does not support from it.
+  static void setUnsupportedBundles(IQVHostConfig* hostConfig);
+  static IQVHostConfig* unsupportedBundlesSource();
+  // The effect filters offered: the full list, and the shorter list of the HDR edition.
+  static const QStringList kEffectsFilterList;
+  static const QStringList kEffectsFilterListHDR;
+};
+
+class QVCoreContext {
+ public:
+  // Whether the preferences show the graphics-processor settings; off here.
+  static std::atomic<bool> sShowGpuPreferences;
+};
+
+class QVCoreStackBundlePortrait {
+ public:
+  static std::atomic<int> sDefaultStyle;
+};
+
+class QVCoreStackBundleDenoiseAI {
+ public:
+  static std::atomic<int> sDefaultStyle;
+};
