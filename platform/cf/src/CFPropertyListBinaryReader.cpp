@@ -1,6 +1,6 @@
 // Reader of binary property lists ("bplist00"): trailer, offset table and object
-// references are all checked against the data before use; cycles are refused and the
-// number of values a file may expand into through shared references is bounded.
+// references are all checked against the data before use; cycles are refused, and the
+// number of values and the bytes a file may expand into through shared references are bounded.
 #include "CFPropertyListPrivate.h"
 
 #include <algorithm>
@@ -17,6 +17,11 @@ constexpr size_t kTrailerSize = 32;
 // tree it expands into may have at most this many values per byte of file, plus a floor.
 constexpr uint64_t kExpansionPerByte = 16;
 constexpr uint64_t kExpansionFloor = 1u << 16;
+// The same in bytes: every value counts as one reference, strings and data also with their
+// length, each time they are referenced.
+constexpr uint64_t kExpandedBytesPerByte = 64;
+constexpr uint64_t kExpandedBytesFloor = uint64_t{64} << 20;
+constexpr uint64_t kValueBytes = 8;
 
 uint64_t readBE(const UInt8* p, unsigned width) {
   uint64_t v = 0;
@@ -64,8 +69,10 @@ class BinaryReader {
     // Objects lie between the header and the offset table.
     fObjectsEnd = tableOffset;
     fBudget = std::max<uint64_t>(kExpansionFloor, static_cast<uint64_t>(fLength) * kExpansionPerByte);
+    fByteBudget = std::max<uint64_t>(kExpandedBytesFloor, static_cast<uint64_t>(fLength) * kExpandedBytesPerByte);
     fCache.resize(numObjects);
     fExpanded.assign(numObjects, 0);
+    fExpandedBytes.assign(numObjects, 0);
     fOnPath.assign(numObjects, 0);
     return true;
   }
@@ -99,9 +106,10 @@ class BinaryReader {
     return true;
   }
 
-  bool charge(uint64_t nodes) {
-    if (nodes > fBudget - fProduced) return fail("too many shared references");
+  bool charge(uint64_t nodes, uint64_t bytes) {
+    if (nodes > fBudget - fProduced || bytes > fByteBudget - fProducedBytes) return fail("too many shared references");
     fProduced += nodes;
+    fProducedBytes += bytes;
     return true;
   }
 
@@ -135,19 +143,20 @@ class BinaryReader {
     if (depth > kMaxDepth) return failed("nesting too deep");
     if (index >= fNumObjects) return failed("object reference out of range");
     if (fCache[index]) {
-      if (!charge(fExpanded[index])) return Holder();
+      if (!charge(fExpanded[index], fExpandedBytes[index])) return Holder();
       return Holder(CFRetain(fCache[index].get()));
     }
     if (fOnPath[index]) return failed("object references itself");
     uint64_t pos;
     if (!objectOffset(index, pos)) return Holder();
-    const uint64_t producedBefore = fProduced;
-    if (!charge(1)) return Holder();
+    const uint64_t producedBefore = fProduced, bytesBefore = fProducedBytes;
+    if (!charge(1, kValueBytes)) return Holder();
     fOnPath[index] = 1;
     Holder value = parseAt(pos, depth, asKey);
     fOnPath[index] = 0;
     if (!value) return Holder();
     fExpanded[index] = fProduced - producedBefore;
+    fExpandedBytes[index] = fProducedBytes - bytesBefore;
     if (cacheable(kindOf(value.get()))) fCache[index].reset(CFRetain(value.get()));
     return value;
   }
@@ -214,12 +223,14 @@ class BinaryReader {
         uint64_t count;
         if (!readCount(pos, low, count)) return Holder();
         if (!has(pos, count)) return failed("truncated data");
+        if (!charge(0, count)) return Holder();
         return made(makeData(fBytes + pos, static_cast<size_t>(count), leafMutable));
       }
       case 0x5: {
         uint64_t count;
         if (!readCount(pos, low, count)) return Holder();
         if (!has(pos, count)) return failed("truncated string");
+        if (!charge(0, count)) return Holder();
         std::u16string units(static_cast<size_t>(count), u'\0');
         for (uint64_t i = 0; i < count; ++i) {
           const UInt8 c = fBytes[pos + i];
@@ -232,6 +243,7 @@ class BinaryReader {
         uint64_t count;
         if (!readCount(pos, low, count)) return Holder();
         if (count > fObjectsEnd / 2 || !has(pos, count * 2)) return failed("truncated string");
+        if (!charge(0, count * 2)) return Holder();
         std::u16string units(static_cast<size_t>(count), u'\0');
         for (uint64_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(readBE(fBytes + pos + 2 * i, 2));
         return made(makeString(units.data(), units.size(), leafMutable));
@@ -279,8 +291,11 @@ class BinaryReader {
   uint64_t fObjectsEnd = 0;
   uint64_t fBudget = 0;
   uint64_t fProduced = 0;
+  uint64_t fByteBudget = 0;
+  uint64_t fProducedBytes = 0;
   std::vector<Holder> fCache;        // parsed values that may be shared, by object index
   std::vector<uint64_t> fExpanded;   // values in each parsed object's tree, itself included
+  std::vector<uint64_t> fExpandedBytes;  // and their bytes
   std::vector<UInt8> fOnPath;        // objects being parsed on the current path
   std::string fError;
 };

@@ -1,5 +1,6 @@
 // Reader of XML property lists (version 1.0 vocabulary) over QXmlStreamReader: the
-// document may carry a DOCTYPE or none; nesting is limited and every fault gives null.
+// document may carry a DOCTYPE (without entity declarations) or none; nesting is limited
+// and every fault gives null.
 #include "CFPropertyListPrivate.h"
 
 #include <QByteArray>
@@ -264,8 +265,14 @@ class XMLReader {
       switch (token) {
         case QXmlStreamReader::StartDocument:
         case QXmlStreamReader::Comment:
-        case QXmlStreamReader::DTD:
         case QXmlStreamReader::ProcessingInstruction:
+          continue;
+        case QXmlStreamReader::DTD:
+          // Property lists never need entities, and a declared one may expand without bound.
+          if (!fReader.entityDeclarations().isEmpty() || fReader.text().contains(u"<!ENTITY")) {
+            fail("entity declarations are not allowed");
+            return QXmlStreamReader::Invalid;
+          }
           continue;
         case QXmlStreamReader::Characters:
           if (fReader.isWhitespace()) continue;

@@ -167,6 +167,27 @@ TEST(PropertyListXMLReader, EntitiesDoNotExpandWithoutBound) {
   EXPECT_FALSE(Read(laughs));
 }
 
+TEST(PropertyListXMLReader, EntityDeclarationsAreRefused) {
+  // One internal entity of 4 KiB referenced 2000 times: 8 MB of text from a 10 KB file.
+  std::string flat = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"" + std::string(4096, 'a') +
+                     "\">]><plist><string>" + Repeat("&a;", 2000) + "</string></plist>";
+  const std::string docs[] = {
+      flat,
+      "<!DOCTYPE plist [<!ENTITY a \"x\">]><plist><string>y</string></plist>",  // declared, never used
+      "<!DOCTYPE plist [<!ENTITY % p \"x\">]><plist><string>y</string></plist>",
+      "<!DOCTYPE plist [<!ENTITY e SYSTEM \"/etc/passwd\">]><plist><string>&e;</string></plist>",
+  };
+  for (const std::string& doc : docs) {
+    std::string error;
+    EXPECT_FALSE(Read(doc, kCFPropertyListImmutable, nullptr, &error)) << doc.substr(0, 60);
+    EXPECT_NE(error.find("entity"), std::string::npos) << error;
+  }
+  // The predefined entities and character references need no declaration.
+  Ref v = Read("<!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><string>&lt;&#65;&amp;</string></plist>");
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(CFEqual(v.get(), Str("<A&").get()));
+}
+
 TEST(PropertyListXMLReader, ErrorReportsOfTheLegacyReader) {
   Ref data = Bytes(XML("<integer>x</integer>"));
   CFStringRef errorString = nullptr;
@@ -351,6 +372,32 @@ TEST(PropertyListBinaryReader, SharedReferences) {
   bomb.objects.push_back(Obj({0x09}));
   for (CFOptionFlags options : {kCFPropertyListImmutable, kCFPropertyListMutableContainersAndLeaves})
     EXPECT_FALSE(Read(bomb.Build(), options));
+}
+
+TEST(PropertyListBinaryReader, SharedStringsAreCountedInBytes) {
+  // One 4 KiB string referenced `count` times from an array: few values, many bytes. 20000
+  // references expand a 44 KB file to 82 MB, over the 64 MiB floor; 8000 stay under it.
+  auto file = [](int count, bool utf16) {
+    BPlist p;
+    p.refSize = 2;
+    std::string array = Obj({0xAF, 0x11, count >> 8, count & 0xFF});
+    for (int i = 0; i < count; ++i) array += Obj({0, 1});
+    std::string text = utf16 ? Obj({0x6F, 0x11, 0x10, 0x00}) : Obj({0x5F, 0x11, 0x10, 0x00});
+    for (int i = 0; i < 4096; ++i) text += utf16 ? Obj({0, 'a'}) : "a";
+    p.objects = {array, text};
+    return p.Build();
+  };
+  for (bool utf16 : {false, true}) {
+    for (CFOptionFlags options :
+         {kCFPropertyListImmutable, kCFPropertyListMutableContainers, kCFPropertyListMutableContainersAndLeaves}) {
+      std::string error;
+      EXPECT_FALSE(Read(file(20000, utf16), options, nullptr, &error)) << options << " " << utf16;
+      EXPECT_NE(error.find("shared references"), std::string::npos) << error;
+    }
+    Ref ok = Read(file(8000, utf16), kCFPropertyListImmutable);
+    ASSERT_TRUE(ok) << utf16;
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(ok.get())), 8000);
+  }
 }
 
 TEST(PropertyListBinaryReader, NestingIsLimited) {
