@@ -25,7 +25,8 @@ QV_EXPORT QVUnzipRef QVUnzipCreate(void);
 QV_EXPORT void QVUnzipRetain(QVUnzipRef unzip);
 QV_EXPORT void QVUnzipRelease(QVUnzipRef unzip);
 
-/* Opens the archive at a file URL: 0 when open, -1 otherwise. */
+/* Opens the archive at a file URL: 0 when open, -1 otherwise (also for an archive whose
+   entries overlap one another, which no archiver writes). */
 QV_EXPORT int QVUnzipOpen(QVUnzipRef unzip, CFURLRef url);
 
 /* Make an entry current (and open it for reading): 0, -100 after the last entry or
@@ -56,6 +57,13 @@ QV_EXPORT int QVUnzipReadCurrentFile(QVUnzipRef unzip, void* buffer, int32_t len
    in "/") makes the folder. Other file-system failures answer the system's error
    number. */
 QV_EXPORT int QVUnzipExtractCurrentFileInto(QVUnzipRef unzip, CFURLRef folder);
+
+/* The most bytes the extractions after an open may write in all (kept across opens); 0
+   puts back the default, 64 times the archive's size and at least 1 GiB. An entry whose
+   declared size would pass the limit is refused with EFBIG, one that would leave less than
+   64 MiB free on the disk with ENOSPC; the files and folders extracted since the open are
+   then removed. */
+QV_EXPORT int QVUnzipSetWriteLimit(QVUnzipRef unzip, uint64_t bytes);
 
 /* Extracts the current entry to the given file URL, whose folder must exist; the same
    checked writing as QVUnzipExtractCurrentFileInto, with the caller choosing the name. */

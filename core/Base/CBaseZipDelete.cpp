@@ -188,7 +188,7 @@ int CUnZipArchive::deleteFromArchive(CFArrayRef names) {
                          info.size_file_comment > 0 ? entryComment.data() : nullptr, fBuffer);
       if (err != UNZ_OK) break;
     }
-    err = unzGoToNextFile(source.file);
+    err = CZipUtilities::GoToNextEntry(source.file);
   }
   if (err == UNZ_END_OF_LIST_OF_FILE) err = UNZ_OK;
 

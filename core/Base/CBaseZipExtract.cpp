@@ -2,6 +2,7 @@
 // target folder, and the one writer that puts an entry's bytes in place.
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +26,13 @@
 namespace {
 
 constexpr int kCopyBufferSize = 4096;
+// Extraction stops before the disk would have less than this left.
+constexpr uint64_t kDiskMargin = uint64_t{64} << 20;
+// The free space is looked at again after this many bytes written.
+constexpr uint64_t kSpaceCheckInterval = uint64_t{16} << 20;
+// The default write limit: this many times the archive's size, at least the floor.
+constexpr uint64_t kWriteLimitPerByte = 64;
+constexpr uint64_t kWriteLimitFloor = uint64_t{1} << 30;
 
 unzFile U(void* archive) { return static_cast<unzFile>(archive); }
 
@@ -84,14 +93,18 @@ bool SplitEntryName(const char* name, size_t storedLength, std::vector<std::stri
   return true;
 }
 
-// Opens (making it when missing) the folder name inside parent without following a
-// symbolic link. 0 with the descriptor; 1026 when the name is a link or not a
+// Opens (making it when missing, *outMade then true) the folder name inside parent
+// without following a symbolic link. 0 with the descriptor; 1026 when the name is a link or not a
 // folder; the system's error number otherwise.
-int OpenChildFolder(int parent, const char* name, int* outFd) {
+int OpenChildFolder(int parent, const char* name, int* outFd, bool* outMade) {
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  *outMade = false;
   *outFd = ::openat(parent, name, kFlags);
   if (*outFd < 0 && errno == ENOENT) {
-    if (::mkdirat(parent, name, 0777) != 0 && errno != EEXIST) return errno;
+    if (::mkdirat(parent, name, 0777) == 0)
+      *outMade = true;
+    else if (errno != EEXIST)
+      return errno;
     *outFd = ::openat(parent, name, kFlags);
   }
   if (*outFd >= 0) return 0;
@@ -114,13 +127,60 @@ int CreateTempFile(int folder, char* name, size_t nameSize, int* outFd) {
   return EEXIST;
 }
 
+// Checks that `bytes` more still leave the safety margin free on the folder's disk.
+int CheckFreeSpace(int folderFd, uint64_t bytes) {
+  struct statvfs disk;
+  if (::fstatvfs(folderFd, &disk) != 0) return 0;  // no answer: nothing to go by
+  const uint64_t avail = uint64_t{disk.f_bavail} * disk.f_frsize;
+  return avail < kDiskMargin || bytes > avail - kDiskMargin ? ENOSPC : 0;
+}
+
 }  // namespace
+
+void CUnZipArchive::setWriteLimit(uint64_t bytes) {
+  fWriteLimit = bytes;
+  startWriteBudget();
+}
+
+void CUnZipArchive::startWriteBudget() {
+  fWritten = 0;
+  fRefusal = 0;
+  fMade.clear();
+  fBudget = fWriteLimit;
+  if (fBudget == 0) {
+    struct stat info;
+    const uint64_t size = fPath && ::stat(fPath, &info) == 0 ? uint64_t(info.st_size) : 0;
+    fBudget = size > kWriteLimitFloor / kWriteLimitPerByte ? size * kWriteLimitPerByte : kWriteLimitFloor;
+    if (size > UINT64_MAX / kWriteLimitPerByte) fBudget = UINT64_MAX;
+  }
+}
+
+// 0 when `bytes` more stay within the write limit and leave the disk margin free;
+// otherwise the archive is refused (see refuse). Once refused, it stays so until reopened.
+int CUnZipArchive::checkWriteBudget(int folderFd, uint64_t bytes) {
+  if (fRefusal) return fRefusal;
+  int err = bytes > fBudget - std::min(fWritten, fBudget) ? EFBIG : CheckFreeSpace(folderFd, bytes);
+  if (err) refuse(err);
+  return err;
+}
+
+// Removes what was extracted since the open and answers err to every later extraction.
+void CUnZipArchive::refuse(int err) {
+  fRefusal = err;
+  for (auto it = fMade.rbegin(); it != fMade.rend(); ++it) {
+    if (it->second)
+      ::rmdir(it->first.c_str());  // only when nothing else was put in it
+    else
+      ::unlink(it->first.c_str());
+  }
+  fMade.clear();
+}
 
 // Writes the current entry, read again from its start, to leaf inside folderFd: the
 // bytes go to a temporary file beside it, which is renamed over leaf only when the
 // entry was read completely, matched its declared size and its checksum. The rename
 // replaces whatever leaf is (a symbolic link too) without following it.
-int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
+int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf, const std::string& path) {
   if (allocBuffer() != 0) {
     QV_LOG_EVENT(-1);
     return -1;
@@ -132,6 +192,10 @@ int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
   }
   getCurrentFileInfo();
   const uint64_t declared = fInfo->uncompressed_size;
+  if ((err = checkWriteBudget(folderFd, declared)) != 0) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
 
   char temp[32];
   int fd = -1;
@@ -141,6 +205,7 @@ int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
   }
 
   uint64_t total = 0;
+  uint64_t sinceCheck = 0;
   for (;;) {
     int n = unzReadCurrentFile(U(fArchive), fBuffer, kCopyBufferSize);
     if (n < 0) {
@@ -153,6 +218,13 @@ int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
       break;
     }
     total += static_cast<uint64_t>(n);
+    if ((sinceCheck += static_cast<uint64_t>(n)) >= kSpaceCheckInterval) {
+      sinceCheck = 0;
+      if ((err = CheckFreeSpace(folderFd, declared - total)) != 0) {
+        refuse(err);
+        break;
+      }
+    }
     if ((err = BaseWriteAll(fd, fBuffer, static_cast<size_t>(n))) != 0) break;
   }
   if (err == 0 && total != declared) err = UNZ_BADZIPFILE;
@@ -164,6 +236,10 @@ int CUnZipArchive::writeCurrentEntryAt(int folderFd, const char* leaf) {
 
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::renameat(folderFd, temp, folderFd, leaf) != 0) err = errno;
+  if (err == 0) {
+    fWritten += total;
+    fMade.emplace_back(path, false);
+  }
   if (err != 0) {
     ::unlinkat(folderFd, temp, 0);
     QV_LOG_EVENT(err);
@@ -196,7 +272,7 @@ int CUnZipArchive::extractCurrentFile(CFURLRef url) {
     QV_LOG_EVENT(err);
     return err;
   }
-  return writeCurrentEntryAt(folderFd.Get(), leaf.c_str());
+  return writeCurrentEntryAt(folderFd.Get(), leaf.c_str(), whole);
 }
 
 int CUnZipArchive::extractCurrentFileInto(CFURLRef folder) {
@@ -210,6 +286,11 @@ int CUnZipArchive::extractCurrentFileInto(CFURLRef folder) {
   if (err != UNZ_OK) {
     QV_LOG_EVENT(err);
     return err;
+  }
+  if (fRefusal) {  // no folders either for an archive already refused
+    std::free(name);
+    QV_LOG_EVENT(fRefusal);
+    return fRefusal;
   }
   std::vector<std::string> components;
   bool isFolder = false;
@@ -233,15 +314,19 @@ int CUnZipArchive::extractCurrentFileInto(CFURLRef folder) {
     QV_LOG_EVENT(err);
     return err;
   }
+  std::string where = path;
   size_t folders = isFolder ? components.size() : components.size() - 1;
   for (size_t i = 0; i < folders; ++i) {
     int next = -1;
-    if ((err = OpenChildFolder(current.Get(), components[i].c_str(), &next)) != 0) {
+    bool made = false;
+    if ((err = OpenChildFolder(current.Get(), components[i].c_str(), &next, &made)) != 0) {
       QV_LOG_EVENT(err);
       return err;
     }
     current.Reset(next);
+    where += "/" + components[i];
+    if (made) fMade.emplace_back(where, true);
   }
   if (isFolder) return 0;
-  return writeCurrentEntryAt(current.Get(), components.back().c_str());
+  return writeCurrentEntryAt(current.Get(), components.back().c_str(), where + "/" + components.back());
 }

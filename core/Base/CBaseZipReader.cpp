@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CBaseZipUtilities.h"
+#include "QVLog.h"
 
 namespace {
 constexpr size_t kCopyBufferSize = 4096;
@@ -56,6 +57,12 @@ bool CUnZipArchive::openArchive(CFStringRef path) {
   if (!fPath) return false;
   fArchive = unzOpen64(fPath);
   if (!fArchive) fEmpty = IsEmptyArchive(fPath);
+  if (fArchive && CZipUtilities::EntriesOverlap(fArchive)) {
+    QV_LOG_EVENT(UNZ_BADZIPFILE);
+    unzClose(U(fArchive));
+    fArchive = nullptr;
+  }
+  if (isOpen()) startWriteBudget();
   return isOpen();
 }
 
@@ -99,7 +106,7 @@ int CUnZipArchive::setNextFileCurrent() {
   if (!isOpen()) return UNZ_PARAMERROR;
   if (fEmpty) return UNZ_END_OF_LIST_OF_FILE;
   fHasCurrent = false;
-  int err = unzGoToNextFile(U(fArchive));
+  int err = CZipUtilities::GoToNextEntry(fArchive);
   if (err != UNZ_OK) return err;
   return openCurrentEntry();
 }
@@ -130,7 +137,7 @@ int CUnZipArchive::setFileCurrent(CFStringRef name) {
         return openCurrentEntry();
       }
     }
-    err = unzGoToNextFile(U(fArchive));
+    err = CZipUtilities::GoToNextEntry(fArchive);
   }
   // Not found: the entry that was current stays current.
   if (restore) unzGoToFilePos64(U(fArchive), &saved);

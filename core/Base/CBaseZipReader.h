@@ -6,6 +6,9 @@
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CBaseCore.h"
 #include "QVZip.h"
@@ -48,6 +51,12 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
   // The checked extraction under the entry's own name into folder (see QVZip.h).
   int extractCurrentFileInto(CFURLRef folder);
 
+  // The most bytes the extractions after an open may write in all: an entry that would go
+  // beyond it is refused with EFBIG, and so is one that would leave less than a safety
+  // margin free on the disk (ENOSPC); everything extracted since the open is then removed.
+  // 0 puts back the default, 64 times the archive's size and at least 1 GiB.
+  void setWriteLimit(uint64_t bytes);
+
   // Rewrites the archive without the entries whose names match (ignoring case).
   // The new archive is written beside the old one and renamed over it; on any
   // failure the archive is left as it was. 0 (also when nothing matched), -102
@@ -60,8 +69,11 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
 
  private:
   int openCurrentEntry();
-  int writeCurrentEntryAt(int folderFd, const char* leaf);
+  int writeCurrentEntryAt(int folderFd, const char* leaf, const std::string& path);
   int currentRawName(char** outName, size_t* outLength);
+  void startWriteBudget();
+  int checkWriteBudget(int folderFd, uint64_t bytes);
+  void refuse(int err);
 
   void* fArchive = nullptr;              // the zip library's reader, null when closed
   bool fEmpty = false;                   // open on an archive without entries (see openArchive)
@@ -69,4 +81,9 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
   bool fHasCurrent = false;              // an entry has been made current
   char* fPath = nullptr;                 // UTF-8 path given to openArchive
   unsigned char* fBuffer = nullptr;      // copy buffer, made on first use
+  uint64_t fWriteLimit = 0;              // set by the caller; 0 for the default
+  uint64_t fBudget = 0;                  // the limit in force since the open
+  uint64_t fWritten = 0;                 // bytes extracted since the open
+  int fRefusal = 0;                      // why extraction was refused since the open, or 0
+  std::vector<std::pair<std::string, bool>> fMade;  // paths extracted since the open; true for folders
 };

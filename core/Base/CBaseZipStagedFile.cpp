@@ -11,11 +11,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Temporary copies are named ".qvzip-<pid>-XXXXXX" after the process that writes them.
+constexpr char kTempPrefix[] = ".qvzip-";
+
+// Removes the temporary copies in folder left by processes that no longer run (killed
+// part-way); those of running processes and names of any other shape stay.
+void RemoveStaleCopies(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const size_t prefix = sizeof kTempPrefix - 1;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0) continue;
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(name + prefix, &end, 10);
+    if (errno != 0 || end == name + prefix || *end != '-' || std::strlen(end + 1) != 6 || pid <= 0 ||
+        pid > INT_MAX || pid == ::getpid())
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    if (::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(::dirfd(dir), name, 0);
+  }
+  ::closedir(dir);
+}
 
 int CopyFileBytes(int from, int to) {
   char buffer[64 * 1024];
@@ -130,7 +159,9 @@ int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
 
   size_t slash = fFinal.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : fFinal.substr(0, slash == 0 ? 1 : slash);
-  std::string pattern = folder + (folder == "/" ? "" : "/") + ".qvzip-XXXXXX";
+  RemoveStaleCopies(folder);
+  std::string pattern =
+      folder + (folder == "/" ? "" : "/") + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
   std::string temp = pattern;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {

@@ -17,7 +17,8 @@ class CZipStagedFile {
   // points to, so the link keeps pointing at the archive). It gets the existing
   // file's permission bits, or 0666 less the umask for a new file. With
   // copyExisting the existing file's bytes are copied in first (it must exist).
-  // Returns 0 or the system's error number.
+  // Returns 0 or the system's error number. The temporary file is named
+  // ".qvzip-<pid>-XXXXXX"; those of processes that no longer run are removed first.
   int Begin(const char* finalPath, bool copyExisting);
 
   // File functions for the zip library that read and write the temporary file;

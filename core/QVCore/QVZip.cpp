@@ -80,6 +80,12 @@ int QVUnzipExtractCurrentFileInto(QVUnzipRef unzip, CFURLRef folder) {
   return QVGuard([&] { return Z(unzip)->extractCurrentFileInto(folder); });
 }
 
+int QVUnzipSetWriteLimit(QVUnzipRef unzip, uint64_t bytes) {
+  QV_REQUIRE_ARG(unzip, kQVResultBadParam);
+  Z(unzip)->setWriteLimit(bytes);
+  return 0;
+}
+
 int QVUnzipExtractCurrentFile(QVUnzipRef unzip, CFURLRef url) {
   QV_REQUIRE_ARG(unzip, kQVResultBadParam);
   QV_REQUIRE_ARG(url, kQVResultBadParam);

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFURLRef folder = Url(target, true);
   CFStringRef firstName = nullptr;
   if (QVUnzipOpen(unzip, url) == 0) {
+    QVUnzipSetWriteLimit(unzip, kMaxExtractSize * 3 / 2);  // a few extractions pass it
     int entries = 0;
     int extracted = 0;
     for (int err = QVUnzipSetFirstFileCurrent(unzip); err == 0 && entries < kMaxEntries;

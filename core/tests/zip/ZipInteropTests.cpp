@@ -14,16 +14,6 @@ const char* kZip = "/usr/bin/zip";
 const char* kPython = "/usr/bin/python3";
 const std::string kNonAscii = "r\xC3\xA9sum\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.txt";  // "résumé 写真.txt"
 
-// qvtool from this build tree (beside core/, under tools/qvtool/), when it was built.
-std::string QVTool() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  self[n] = '\0';
-  fs::path tool = fs::path(self).parent_path().parent_path() / "tools/qvtool/qvtool";
-  return Executable(tool.string()) ? tool.string() : std::string();
-}
-
 std::string Binary(size_t size, unsigned seed) {
   std::string s(size, '\0');
   uint32_t x = seed;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -157,5 +158,15 @@ inline int RunProgram(const std::vector<std::string>& argv, std::string* output 
 }
 
 inline bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// qvtool from this build tree (beside core/, under tools/qvtool/), when it was built.
+inline std::string QVTool() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  self[n] = '\0';
+  fs::path tool = fs::path(self).parent_path().parent_path() / "tools/qvtool/qvtool";
+  return Executable(tool.string()) ? tool.string() : std::string();
+}
 
 }  // namespace ziptest
