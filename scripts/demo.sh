@@ -1,38 +1,50 @@
 #!/usr/bin/env bash
-# The main job until the application exists: a short tour of the core through qvtool.
+# The main job until the application exists: a short tour of the core through qvtool. What the
+# tour makes (the images, the property lists, the archive) stays in a folder named at the end.
+# Usage: demo.sh BUILD-FOLDER [OUTPUT-FOLDER]   (the output folder defaults to BUILD-FOLDER/tour)
 set -euo pipefail
-build=${1:?build folder}
-qv="$(cd "$build" && pwd)/tools/qvtool/qvtool"
-work=$(mktemp -d)
-export ZELK_HOME="$work/home"
+build=$(cd "${1:?usage: demo.sh BUILD-FOLDER [OUTPUT-FOLDER]}" && pwd)
+qv="$build/tools/qvtool/qvtool"
+out=${2:-$build/tour}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+scratch=$(mktemp -d)
+export ZELK_HOME="$scratch/home"
 mkdir -p "$ZELK_HOME"
 serverpid=""
 cleanup() {
   [ -n "$serverpid" ] && kill "$serverpid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-echo "== log: one event line in the log format"
-"$qv" log "Vintrel core is up"
+# "name: W x H pixels, P6 (maxval M), N bytes" from a binary Netpbm file's header.
+describe() {
+  local header
+  header=$(head -c 40 "$1" | tr '\n' ' ' | awk '{print $1, $2, $3, $4}')
+  set -- "$1" $header
+  printf '  %-12s %s x %s pixels, %s with maxval %s, %s bytes\n' "$(basename "$1")" "$3" "$4" "$2" "$5" \
+    "$(stat -c %s "$1")"
+}
 
-echo "== hashing this script"
-"$qv" md5 "$0"
-"$qv" crc32 "$0"
+echo "== log: one event line in the log format (the log writes to standard error)"
+"$qv" log "Vintrel core is up" 2>&1
 
-echo "== a port file, as XML and as a binary property list"
+echo "== hashing this script ($(basename "$0"), $(stat -c %s "$0") bytes)"
+echo "  MD5:    $("$qv" md5 "$0")"
+echo "  CRC-32: $("$qv" crc32 "$0")"
+
+echo "== a port file, as XML and as a binary property list (the token hidden)"
 "$qv" portfile write "Zelk Layers" 54321 --token >/dev/null
 portfile=$(find "$ZELK_HOME" -name ServerData.plist | head -n 1)
-"$qv" plist to-binary "$portfile" "$work/port.bplist"
-"$qv" plist to-xml "$work/port.bplist" "$work/port.xml"
-sed -e 's/<string>[0-9a-f]\{32\}<\/string>/<string>(token)<\/string>/' "$work/port.xml"
+"$qv" plist to-binary "$portfile" "$out/port.bplist"
+"$qv" plist to-xml "$out/port.bplist" "$out/port.xml"
+sed -i -e 's/<string>[0-9a-f]\{32\}<\/string>/<string>(token)<\/string>/' "$out/port.xml"
+cat "$out/port.xml"
 "$qv" portfile delete "Zelk Layers" >/dev/null
 
-echo "== a zip archive"
-(cd "$work" && "$qv" zip create demo.zip port.xml port.bplist >/dev/null && "$qv" zip list demo.zip)
-
-echo "== two processes over the local message protocol"
-"$qv" serve "Zelk Layers" &
+echo "== two processes over the local message protocol: the answer's status and body"
+"$qv" serve "Zelk Layers" > >(sed -u 's/^/  server: /') &
 serverpid=$!
 for _ in $(seq 50); do
   "$qv" portfile read "Zelk Layers" >/dev/null 2>&1 && break
@@ -47,7 +59,7 @@ echo "== a paged 16-bit RGBA image of 6000 x 4000 under a 64 MB tile budget"
 "$qv" image-stress --width 6000 --height 4000 --depth 16 --planes 4 --budget-mb 64
 
 echo "== resampling and rotating a 640 x 480 gradient"
-/usr/bin/python3 - "$work/in.ppm" <<'PY'
+/usr/bin/python3 - "$out/gradient.ppm" <<'PY'
 import sys
 w, h = 640, 480
 data = bytearray()
@@ -56,11 +68,19 @@ for y in range(h):
         data += bytes((x * 255 // (w - 1), y * 255 // (h - 1), (x ^ y) & 255))
 open(sys.argv[1], "wb").write(b"P6\n%d %d\n255\n" % (w, h) + bytes(data))
 PY
-"$qv" resize "$work/in.ppm" "$work/small.ppm" 160 120 --filter lanczos3
-"$qv" warp "$work/in.ppm" "$work/turned.ppm" --rotate 15 --filter bicubic
-head -c 15 "$work/small.ppm" | head -n 2 | tr '\n' ' '; echo
-head -c 15 "$work/turned.ppm" | head -n 2 | tr '\n' ' '; echo
+"$qv" resize "$out/gradient.ppm" "$out/resized.ppm" 160 120 --filter lanczos3
+"$qv" warp "$out/gradient.ppm" "$out/rotated.ppm" --rotate 15 --filter cubic
+echo "  (the source, a quarter-size Lanczos-3 resize, a 15-degree bicubic rotation)"
+for f in gradient resized rotated; do describe "$out/$f.ppm"; done
 
-echo "== colour: sRGB red in Adobe RGB (1998) and ProPhoto RGB"
-"$qv" colour 255 0 0 --from srgb --to 1998
-"$qv" colour 255 0 0 --from srgb --to prop
+echo "== a zip archive of the two property lists, and its entries' uncompressed sizes"
+(cd "$out" && rm -f tour.zip && "$qv" zip create tour.zip port.xml port.bplist >/dev/null && "$qv" zip list tour.zip) |
+  awk -F'\t' '{printf "  %-12s %s bytes\n", $2, $1}'
+echo "  tour.zip: $(stat -c %s "$out/tour.zip") bytes"
+
+echo "== colour: sRGB red (255 0 0) as 8-bit R G B in other profiles"
+echo "  Adobe RGB (1998): $("$qv" colour 255 0 0 --from srgb --to 1998)"
+echo "  ProPhoto RGB:     $("$qv" colour 255 0 0 --from srgb --to prop)"
+
+echo "== what the tour made is kept in $out:"
+ls -l "$out"

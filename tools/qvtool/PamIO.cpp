@@ -1,22 +1,31 @@
-// Binary Netpbm reading and writing: header parsing with every field checked,
-// big-endian 16-bit samples turned to host order and back.
+// Binary Netpbm reading and writing: header parsing with every field checked, pixels mapped or
+// read with one call, big-endian 16-bit samples turned to host order and back in place or in
+// pieces on the way out.
 #include "PamIO.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace qvtool {
 
 namespace {
 
-constexpr int64_t kMaxSide = 1 << 20;         // pixels per side
+constexpr int64_t kMaxSide = 1 << 20;            // pixels per side
 constexpr int64_t kMaxBytes = int64_t{1} << 34;  // pixel bytes of one image
+constexpr size_t kHeaderLimit = 64 * 1024;       // bytes of header read before the pixels
+constexpr size_t kHugePage = size_t{2} << 20;
 
 struct Cursor {
   const uint8_t* p;
@@ -89,13 +98,127 @@ bool ParseP7Header(Cursor& c, int64_t& w, int64_t& h, int64_t& depth, int64_t& m
     }
     *field = std::stoll(digits);
   }
-  error = "header without ENDHDR";
+  error = "header without ENDHDR (or longer than 64 KB)";
   return false;
 }
 
+// Swaps the bytes of count 16-bit samples in place (big endian to host order and back).
+void SwapSamples(uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    uint16_t v;
+    std::memcpy(&v, bytes + 2 * i, 2);
+    v = static_cast<uint16_t>(v << 8 | v >> 8);
+    std::memcpy(bytes + 2 * i, &v, 2);
+  }
+}
+
+std::string Reason(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Reads count bytes at offset, going on after short reads; false with errno set on failure or
+// end of file.
+bool ReadFully(int fd, uint8_t* to, size_t count, off_t offset) {
+  while (count > 0) {
+    const ssize_t n = ::pread(fd, to, std::min<size_t>(count, size_t{1} << 30), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    to += n;
+    offset += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteFully(int fd, struct iovec* parts, int count) {
+  while (count > 0) {
+    const ssize_t n = ::writev(fd, parts, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    size_t done = static_cast<size_t>(n);
+    while (count > 0 && done >= parts->iov_len) {
+      done -= parts->iov_len;
+      ++parts;
+      --count;
+    }
+    if (count > 0) {
+      parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + done;
+      parts->iov_len -= done;
+    }
+  }
+  return true;
+}
+
+// Closes the descriptor when it goes out of scope.
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
-bool ParsePam(const uint8_t* data, size_t size, PamImage& image, std::string& error) {
+PixelMemory::~PixelMemory() { release(); }
+
+PixelMemory::PixelMemory(PixelMemory&& other) noexcept { *this = std::move(other); }
+
+PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
+  if (this != &other) {
+    release();
+    base_ = other.base_;
+    length_ = other.length_;
+    writable_ = other.writable_;
+    other.base_ = nullptr;
+    other.length_ = 0;
+  }
+  return *this;
+}
+
+void PixelMemory::release() {
+  if (base_) ::munmap(base_, length_);
+  base_ = nullptr;
+  length_ = 0;
+}
+
+bool PixelMemory::allocate(size_t bytes) {
+  release();
+  const size_t length = std::max<size_t>(bytes, 1);
+  void* at = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return false;
+  // Fewer first-touch faults for images: whole huge pages where the system allows them.
+  if (length >= kHugePage) ::madvise(at, length, MADV_HUGEPAGE);
+  base_ = static_cast<uint8_t*>(at);
+  length_ = length;
+  writable_ = true;
+  return true;
+}
+
+bool PixelMemory::map(int fd, size_t bytes) {
+  release();
+  void* at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (at == MAP_FAILED) return false;
+  base_ = static_cast<uint8_t*>(at);
+  length_ = bytes;
+  writable_ = false;
+  return true;
+}
+
+bool PamImage::allocatePixels() {
+  if (!memory.allocate(pixelBytes())) return false;
+  pixels = memory.data();
+  return true;
+}
+
+bool IsPamPath(const std::string& path) {
+  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".pam") == 0;
+}
+
+bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& pixelOffset, uint64_t& required,
+                    std::string& error) {
   Cursor c{data, data + size};
   if (size < 3 || data[0] != 'P' || (data[1] != '5' && data[1] != '6' && data[1] != '7') || !std::isspace(data[2])) {
     error = "not a binary PGM, PPM or PAM file";
@@ -121,7 +244,7 @@ bool ParsePam(const uint8_t* data, size_t size, PamImage& image, std::string& er
     ++c.p;
   }
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-    error = "width or height out of range";
+    error = "width or height out of range (1 to " + std::to_string(kMaxSide) + ")";
     return false;
   }
   if (depth < 1 || depth > 4) {
@@ -134,8 +257,8 @@ bool ParsePam(const uint8_t* data, size_t size, PamImage& image, std::string& er
   }
   const int64_t bps = maxval > 255 ? 2 : 1;
   const int64_t bytes = w * h * depth * bps;
-  if (bytes > kMaxBytes || bytes > c.end - c.p) {
-    error = "pixel data shorter than the header promises";
+  if (bytes > kMaxBytes) {
+    error = "image larger than 16 GB";
     return false;
   }
   image.width = static_cast<int32_t>(w);
@@ -144,34 +267,65 @@ bool ParsePam(const uint8_t* data, size_t size, PamImage& image, std::string& er
   image.bytesPerSample = static_cast<int32_t>(bps);
   image.maxval = static_cast<uint32_t>(maxval);
   image.tupleType = tuple;
-  image.pixels.assign(c.p, c.p + bytes);
-  if (bps == 2) {
-    for (size_t i = 0; i < image.pixels.size(); i += 2) {
-      const uint16_t v = static_cast<uint16_t>(image.pixels[i] << 8 | image.pixels[i + 1]);
-      std::memcpy(&image.pixels[i], &v, 2);
-    }
-  }
+  pixelOffset = static_cast<size_t>(c.p - data);
+  required = pixelOffset + static_cast<uint64_t>(bytes);
   return true;
 }
 
-bool ReadPam(const std::string& path, PamImage& image, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
+bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::string& error) {
+  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat st;
+  if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+    error = Reason("cannot open", path);
     return false;
   }
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + path;
+  if (!S_ISREG(st.st_mode)) {
+    error = path + " is not a regular file";
     return false;
   }
-  return ParsePam(data.data(), data.size(), image, error);
+  const uint64_t length = static_cast<uint64_t>(st.st_size);
+  uint8_t head[kHeaderLimit];
+  const size_t headBytes = static_cast<size_t>(std::min<uint64_t>(length, kHeaderLimit));
+  if (!ReadFully(file.fd, head, headBytes, 0)) {
+    error = Reason("cannot read", path);
+    return false;
+  }
+  size_t offset = 0;
+  uint64_t required = 0;
+  if (!ParsePamHeader(head, headBytes, image, offset, required, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  if (required > length) {
+    error = path + ": pixel data shorter than the header promises (" + std::to_string(length - offset) + " of " +
+            std::to_string(required - offset) + " bytes)";
+    return false;
+  }
+  const size_t bytes = image.pixelBytes();
+  if (access == PamAccess::kReadOnly && image.bytesPerSample == 1) {
+    if (!image.memory.map(file.fd, static_cast<size_t>(length))) {
+      error = Reason("cannot map", path);
+      return false;
+    }
+    image.pixels = image.memory.data() + offset;
+    return true;
+  }
+  if (!image.allocatePixels()) {
+    error = "no memory for the " + std::to_string(bytes >> 20) + " MB of pixels of " + path;
+    return false;
+  }
+  if (!ReadFully(file.fd, image.pixels, bytes, static_cast<off_t>(offset))) {
+    error = Reason("cannot read", path);
+    return false;
+  }
+  if (image.bytesPerSample == 2) SwapSamples(image.pixels, bytes / 2);
+  return true;
 }
 
 bool WritePam(const std::string& path, const PamImage& image, bool forcePam, std::string& error) {
   if (image.width <= 0 || image.height <= 0 || image.channels < 1 || image.channels > 4 ||
       (image.bytesPerSample != 1 && image.bytesPerSample != 2) || image.maxval < 1 || image.maxval > 65535 ||
-      image.pixels.size() != image.rowBytes() * image.height) {
+      !image.pixels) {
     error = "inconsistent image";
     return false;
   }
@@ -186,33 +340,56 @@ bool WritePam(const std::string& path, const PamImage& image, bool forcePam, std
              std::to_string(image.channels) + "\nMAXVAL " + std::to_string(image.maxval) + "\nTUPLTYPE " + tuple +
              "\nENDHDR\n";
   }
-  std::vector<uint8_t> body(image.pixels);
-  if (image.bytesPerSample == 2) {
-    for (size_t i = 0; i < body.size(); i += 2) {
-      uint16_t v;
-      std::memcpy(&v, &body[i], 2);
-      v = static_cast<uint16_t>(std::min<uint32_t>(v, image.maxval));
-      body[i] = static_cast<uint8_t>(v >> 8);
-      body[i + 1] = static_cast<uint8_t>(v & 0xFF);
-    }
-  } else if (image.maxval < 255) {
-    for (uint8_t& v : body) v = static_cast<uint8_t>(std::min<uint32_t>(v, image.maxval));
+  std::string temp = path + ".XXXXXX";
+  FileCloser file{::mkstemp(temp.data())};
+  if (file.fd < 0) {
+    error = Reason("cannot create a file beside", path);
+    return false;
   }
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      error = "cannot write " + path;
-      return false;
+  // mkstemp makes 0600; the image gets the modes the user's mask gives a new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(file.fd, 0666 & ~mask) == 0;
+
+  const size_t bytes = image.pixelBytes();
+  struct iovec parts[2] = {{header.data(), header.size()}, {image.pixels, bytes}};
+  if (ok && image.bytesPerSample == 1 && image.maxval == 255) {
+    ok = WriteFully(file.fd, parts, 2);
+  } else if (ok) {
+    // Samples turned to file order (and held to maxval) a piece at a time.
+    ok = WriteFully(file.fd, parts, 1);
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::unique_ptr<uint8_t[]> piece(new uint8_t[kPiece]);
+    for (size_t at = 0; ok && at < bytes; at += kPiece) {
+      const size_t n = std::min(kPiece, bytes - at);
+      std::memcpy(piece.get(), image.pixels + at, n);
+      if (image.bytesPerSample == 2) {
+        for (size_t i = 0; i < n; i += 2) {
+          uint16_t v;
+          std::memcpy(&v, piece.get() + i, 2);
+          v = static_cast<uint16_t>(std::min<uint32_t>(v, image.maxval));
+          v = static_cast<uint16_t>(v << 8 | v >> 8);
+          std::memcpy(piece.get() + i, &v, 2);
+        }
+      } else {
+        for (size_t i = 0; i < n; ++i) piece[i] = static_cast<uint8_t>(std::min<uint32_t>(piece[i], image.maxval));
+      }
+      struct iovec part = {piece.get(), n};
+      ok = WriteFully(file.fd, &part, 1);
     }
+  }
+  int failure = ok ? 0 : errno;
+  if (::close(file.fd) != 0 && ok) failure = errno;
+  file.fd = -1;
+  if (!ok || failure != 0) {
+    errno = failure;
+    error = Reason("cannot write", temp);
+    ::unlink(temp.c_str());
+    return false;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot replace " + path;
+    error = Reason("cannot replace", path);
+    ::unlink(temp.c_str());
     return false;
   }
   return true;

@@ -1,14 +1,11 @@
 // qvtool colour and convert-colour: one 8-bit colour (through the float conversion, or the 8-bit
 // one with --bytes), or a whole PGM/PPM/PAM image, converted between two colour profiles.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "Files.h"
+#include "ImageCommands.h"
 #include "PamIO.h"
 #include "QVColorProfile.h"
 #include "QVImage.h"
@@ -17,45 +14,11 @@
 
 namespace {
 
-// Options shared by both commands.
-struct ColourOptions {
-  std::vector<std::string> positional;
-  std::string from, to;
-  QVColorProfileRenderIntent intent = kQVColorProfileRenderIntentRelative;
-  int32_t threads = 1;
-  bool bytes = false;  // colour: convert through the 8-bit interface
-};
-
-bool ParseInt(const std::string& s, long min, long max, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtol(s.c_str(), &end, 10);
-  return errno == 0 && end != s.c_str() && *end == '\0' && out >= min && out <= max;
-}
-
-bool ParseOptions(const qvtool::Args& args, ColourOptions& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    long value = 0;
-    if (a == "--from" && hasValue) {
-      options.from = args[++i];
-    } else if (a == "--to" && hasValue) {
-      options.to = args[++i];
-    } else if (a == "--intent" && hasValue) {
-      if (!ParseInt(args[++i], -1000, 1000, value)) return false;
-      options.intent = static_cast<QVColorProfileRenderIntent>(value);
-    } else if (a == "--bytes") {
-      options.bytes = true;
-    } else if (a == "--threads" && hasValue) {
-      if (!ParseInt(args[++i], -4096, 4096, value)) return false;
-      options.threads = static_cast<int32_t>(value);
-    } else {
-      options.positional.push_back(a);
-    }
-  }
-  return !options.from.empty() && !options.to.empty();
-}
+const qvtool::Option kFrom = {"--from", qvtool::OptionKind::kText, "PROFILE",
+                              "source profile: srgb, 1998, prop, pp22, an ICC file or a profile name", nullptr};
+const qvtool::Option kTo = {"--to", qvtool::OptionKind::kText, "PROFILE", "target profile, as --from", nullptr};
+const qvtool::Option kIntent = {"--intent", qvtool::OptionKind::kInt, "N",
+                                "rendering intent: 1 perceptual, any other relative colorimetric", "2", 0, 3};
 
 CFStringRef CreateText(const std::string& text) {
   return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size()),
@@ -73,9 +36,8 @@ QVColorProfileRef OpenProfile(const std::string& arg) {
                         Code{"prop", kQVColorProfileStandardProPhoto}, Code{"pp22", kQVColorProfileStandardProPhoto22}}) {
     if (arg == c.text) return QVColorProfileCreateStandard(c.code);
   }
-  std::ifstream file(arg, std::ios::binary);
-  if (file) {
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  if (qvtool::ReadWholeFile(arg, bytes)) {
     CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
     QVColorProfileRef profile = QVColorProfileCreate();
     const int err = QVColorProfileSetICCData(profile, data);
@@ -95,33 +57,31 @@ QVColorProfileRef OpenProfile(const std::string& arg) {
 
 // Starts colour management (the "Profiles" folders and their standard files) and opens both
 // profiles; false after saying why.
-bool OpenProfiles(const char* command, const ColourOptions& options, QVColorProfileRef* from, QVColorProfileRef* to) {
+bool OpenProfiles(const qvtool::Invocation& call, QVColorProfileRef* from, QVColorProfileRef* to) {
+  const std::string prefix = call.prefix();
   if (int err = QVColorProfileInitialize(QVProductGetProduct(CFSTR("Zelk Lumora"), nullptr)))
-    std::fprintf(stderr, "%s: colour management started with %d\n", command, err);
-  *from = OpenProfile(options.from);
-  *to = OpenProfile(options.to);
+    std::fprintf(stderr, "%scolour management started with %d\n", prefix.c_str(), err);
+  *from = OpenProfile(call.text("--from"));
+  *to = OpenProfile(call.text("--to"));
   if (*from && *to) return true;
-  std::fprintf(stderr, "%s: cannot open the profile '%s'\n", command, (*from ? options.to : options.from).c_str());
+  std::fprintf(stderr,
+               "%sno profile '%s': not srgb, 1998, prop or pp22, not a readable ICC file, not a known profile name\n",
+               prefix.c_str(), call.text(*from ? "--to" : "--from").c_str());
   if (*from) QVColorProfileRelease(*from);
   if (*to) QVColorProfileRelease(*to);
   return false;
 }
 
-int Colour(const qvtool::Args& args) {
-  ColourOptions options;
-  long rgb[3] = {0, 0, 0};
-  if (!ParseOptions(args, options) || options.positional.size() != 3 || !ParseInt(options.positional[0], 0, 255, rgb[0]) ||
-      !ParseInt(options.positional[1], 0, 255, rgb[1]) || !ParseInt(options.positional[2], 0, 255, rgb[2])) {
-    std::fprintf(stderr, "usage: qvtool colour R G B --from PROFILE --to PROFILE [--intent N] [--bytes]\n");
-    return 2;
-  }
+int Colour(const qvtool::Invocation& call) {
+  const int64_t rgb[3] = {call.intArg(0, "R", 0, 255), call.intArg(1, "G", 0, 255), call.intArg(2, "B", 0, 255)};
+  const QVColorProfileRenderIntent intent = static_cast<QVColorProfileRenderIntent>(call.integer("--intent"));
   QVColorProfileRef from = nullptr, to = nullptr;
-  if (!OpenProfiles("colour", options, &from, &to)) return 1;
+  if (!OpenProfiles(call, &from, &to)) return 1;
   int err;
   int out[3];
-  if (options.bytes) {
+  if (call.flag("--bytes")) {
     uint8_t r = static_cast<uint8_t>(rgb[0]), g = static_cast<uint8_t>(rgb[1]), b = static_cast<uint8_t>(rgb[2]);
-    err = QVColorProfileConvertColor(from, to, &r, &g, &b, options.intent);
+    err = QVColorProfileConvertColor(from, to, &r, &g, &b, intent);
     out[0] = r;
     out[1] = g;
     out[2] = b;
@@ -129,7 +89,7 @@ int Colour(const qvtool::Args& args) {
     // The float conversion, rounded to 8 bits at the end: Little CMS's 8-bit transforms trade
     // precision near black, and white-on-white fixing, for speed.
     _QVVec3F c = {float(rgb[0]) / 255.0f, float(rgb[1]) / 255.0f, float(rgb[2]) / 255.0f};
-    err = QVColorProfileConvertColorQVVec3F(from, to, &c, options.intent);
+    err = QVColorProfileConvertColorQVVec3F(from, to, &c, intent);
     out[0] = static_cast<int>(std::lround(c.x * 255.0f));
     out[1] = static_cast<int>(std::lround(c.y * 255.0f));
     out[2] = static_cast<int>(std::lround(c.z * 255.0f));
@@ -137,52 +97,48 @@ int Colour(const qvtool::Args& args) {
   QVColorProfileRelease(from);
   QVColorProfileRelease(to);
   if (err) {
-    std::fprintf(stderr, "colour: conversion failed (%d)\n", err);
+    std::fprintf(stderr, "%sconversion failed: %s\n", call.prefix().c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
   std::printf("%d %d %d\n", out[0], out[1], out[2]);
   return 0;
 }
 
-int ConvertColour(const qvtool::Args& args) {
-  ColourOptions options;
-  if (!ParseOptions(args, options) || options.positional.size() != 2) {
-    std::fprintf(stderr,
-                 "usage: qvtool convert-colour IN OUT --from PROFILE --to PROFILE [--intent N] [--threads N]\n");
-    return 2;
-  }
+int ConvertColour(const qvtool::Invocation& call) {
+  const std::string prefix = call.prefix();
+  const QVColorProfileRenderIntent intent = static_cast<QVColorProfileRenderIntent>(call.integer("--intent"));
+  const int32_t threads = qvtool::ThreadCount(call);
   qvtool::PamImage image;
   std::string error;
-  if (!qvtool::ReadPam(options.positional[0], image, error)) {
-    std::fprintf(stderr, "convert-colour: %s\n", error.c_str());
+  if (!qvtool::ReadPam(call.arg(0), qvtool::PamAccess::kWritable, image, error)) {
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
     return 1;
   }
   if (image.maxval != (image.bytesPerSample == 1 ? 255u : 65535u)) {
-    std::fprintf(stderr, "convert-colour: samples must use the full range (maxval 255 or 65535)\n");
+    std::fprintf(stderr, "%ssamples must use the full range (maxval 255 or 65535), not maxval %u\n", prefix.c_str(),
+                 image.maxval);
     return 1;
   }
   QVColorProfileRef from = nullptr, to = nullptr;
-  if (!OpenProfiles("convert-colour", options, &from, &to)) return 1;
+  if (!OpenProfiles(call, &from, &to)) return 1;
   // Gray with or without alpha, RGB with or without alpha: the last of 2 or 4 channels is alpha.
   const QVColorSpaceType space = image.channels <= 2 ? kQVColorSpaceGray : kQVColorSpaceRGB;
   const int32_t alpha = image.channels == 2 || image.channels == 4;
   QVImageRef pixels = nullptr;
   const _QVRect bounds = {0, 0, image.width, image.height};
-  int err = QVImageCreateMemory(bounds, image.bytesPerSample * 8, image.channels, space, alpha, image.pixels.data(),
-                                &pixels);
-  if (err == 0) err = QVColorProfileConvertProfile2(from, to, pixels, pixels, bounds, options.threads, options.intent);
+  int err = QVImageCreateMemory(bounds, image.bytesPerSample * 8, image.channels, space, alpha, image.pixels, &pixels);
+  if (err == 0) err = QVColorProfileConvertProfile2(from, to, pixels, pixels, bounds, threads, intent);
   if (pixels) QVImageRelease(pixels);
   QVColorProfileRelease(from);
   QVColorProfileRelease(to);
   if (err) {
-    std::fprintf(stderr, "convert-colour: conversion failed (%d)\n", err);
+    std::fprintf(stderr, "%sconversion failed: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
-  const std::string& path = options.positional[1];
-  const bool pam = image.channels == 2 || image.channels == 4 ||
-                   (path.size() >= 4 && path.compare(path.size() - 4, 4, ".pam") == 0);
+  const std::string& path = call.arg(1);
+  const bool pam = image.channels == 2 || image.channels == 4 || qvtool::IsPamPath(path);
   if (!qvtool::WritePam(path, image, pam, error)) {
-    std::fprintf(stderr, "convert-colour: %s\n", error.c_str());
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
     return 1;
   }
   return 0;
@@ -190,5 +146,15 @@ int ConvertColour(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("colour", "R G B --from PROFILE --to PROFILE [--intent N] [--bytes]", Colour);
-QVTOOL_COMMAND("convert-colour", "IN OUT --from PROFILE --to PROFILE [--intent N] [--threads N]", ConvertColour);
+QVTOOL_COMMAND("colour", "R G B --from PROFILE --to PROFILE",
+               "Converts one 8-bit colour between two profiles and prints it as R G B.\n"
+               "The conversion runs in floating point and is rounded at the end; --bytes uses the 8-bit "
+               "conversion instead.",
+               {kFrom, kTo, kIntent,
+                {"--bytes", qvtool::OptionKind::kFlag, nullptr, "convert through the 8-bit interface", nullptr}},
+               3, 3, Colour);
+QVTOOL_COMMAND("convert-colour", "IN OUT --from PROFILE --to PROFILE",
+               "Converts a binary PGM, PPM or PAM image (8 or 16 bits, full range) between two profiles.\n"
+               "Gray and RGB, each with or without alpha; alpha is kept. OUT keeps the P7 form for alpha or a name "
+               "ending in .pam.",
+               {kFrom, kTo, kIntent, qvtool::ThreadsOption()}, 2, 2, ConvertColour);

@@ -1,6 +1,8 @@
 // qvtool md5 / crc32: digests of a file read in 1 MiB pieces and fed to the core's
 // incremental MD5 and continued CRC-32, printed as md5sum and zlib print them.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "MD5.h"
@@ -22,15 +24,12 @@ bool ReadInPieces(const std::string& path, Feed&& feed) {
   return ok;
 }
 
-int RunMD5(const qvtool::Args& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: qvtool md5 FILE\n");
-    return 2;
-  }
+int RunMD5(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
   _MD5 context;
   MD5Open(&context);
   if (!ReadInPieces(args[0], [&](const unsigned char* p, size_t n) { MD5Digest(&context, p, uint32_t(n)); })) {
-    std::fprintf(stderr, "qvtool md5: cannot read %s\n", args[0].c_str());
+    std::fprintf(stderr, "qvtool md5: cannot read %s: %s\n", args[0].c_str(), std::strerror(errno));
     return 1;
   }
   uint8_t digest[16];
@@ -40,14 +39,11 @@ int RunMD5(const qvtool::Args& args) {
   return 0;
 }
 
-int RunCRC32(const qvtool::Args& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: qvtool crc32 FILE\n");
-    return 2;
-  }
+int RunCRC32(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
   uint32_t crc = 0;
   if (!ReadInPieces(args[0], [&](const unsigned char* p, size_t n) { crc = QVUtilsCRC32Std(crc, p, n); })) {
-    std::fprintf(stderr, "qvtool crc32: cannot read %s\n", args[0].c_str());
+    std::fprintf(stderr, "qvtool crc32: cannot read %s: %s\n", args[0].c_str(), std::strerror(errno));
     return 1;
   }
   std::printf("%08x\n", crc);
@@ -56,5 +52,5 @@ int RunCRC32(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("md5", "FILE", RunMD5);
-QVTOOL_COMMAND("crc32", "FILE", RunCRC32);
+QVTOOL_COMMAND("md5", "FILE", "Prints the MD5 digest of FILE in hexadecimal, as md5sum does.", {}, 1, 1, RunMD5);
+QVTOOL_COMMAND("crc32", "FILE", "Prints the CRC-32 of FILE (zlib's) as eight hexadecimal digits.", {}, 1, 1, RunCRC32);

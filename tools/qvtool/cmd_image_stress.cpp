@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -17,26 +18,6 @@
 #include "QVToolCommands.h"
 
 namespace {
-
-struct Options {
-  int64_t width = 0, height = 0, depth = 16, planes = 4, budgetMB = 256;
-};
-
-bool ParseOptions(const qvtool::Args& args, Options* o) {
-  for (size_t i = 0; i + 1 < args.size(); i += 2) {
-    char* end = nullptr;
-    const long long v = std::strtoll(args[i + 1].c_str(), &end, 10);
-    if (!end || *end != '\0' || v < 0) return false;
-    if (args[i] == "--width") o->width = v;
-    else if (args[i] == "--height") o->height = v;
-    else if (args[i] == "--depth") o->depth = v;
-    else if (args[i] == "--planes") o->planes = v;
-    else if (args[i] == "--budget-mb") o->budgetMB = v;
-    else return false;
-  }
-  return args.size() % 2 == 0 && o->width > 0 && o->height > 0 && o->width <= INT32_MAX && o->height <= INT32_MAX &&
-         (o->depth == 8 || o->depth == 16 || o->depth == 32) && o->planes >= 1 && o->planes <= 5;
-}
 
 // The pattern's sample at (x, y, plane), as raw bits of the depth.
 inline uint32_t PatternBits(uint32_t x, uint32_t y, uint32_t p, int depth) {
@@ -73,18 +54,14 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-int ImageStress(const qvtool::Args& args) {
-  Options o;
-  if (!ParseOptions(args, &o)) {
-    std::fprintf(stderr, "image-stress: bad options\n");
-    return 2;
-  }
-  const int depth = int(o.depth), planes = int(o.planes), bytes = depth / 8;
-  const int32_t width = int32_t(o.width), height = int32_t(o.height);
+int ImageStress(const qvtool::Invocation& call) {
+  const int depth = std::stoi(call.text("--depth")), planes = int(call.integer("--planes")), bytes = depth / 8;
+  const int32_t width = int32_t(call.integer("--width")), height = int32_t(call.integer("--height"));
+  const int64_t budgetMB = call.integer("--budget-mb");
   CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
-  manager.SetCacheMemAbsolute(o.budgetMB > 0 ? o.budgetMB * 1024 * 1024 : INT64_MAX);
+  manager.SetCacheMemAbsolute(budgetMB > 0 ? budgetMB * 1024 * 1024 : INT64_MAX);
   std::printf("image-stress: %d x %d, %d bits, %d planes, budget %s\n", width, height, depth, planes,
-              o.budgetMB > 0 ? (std::to_string(o.budgetMB) + " MB").c_str() : "none");
+              budgetMB > 0 ? (std::to_string(budgetMB) + " MB").c_str() : "none");
 
   QVRef<CImageRecFile> image(new CImageRecFile());
   if (int err = image->Initialize({0, 0, width, height}, depth, planes, 0, 0, kQVImageDataSourceTiled, true)) {
@@ -159,5 +136,14 @@ int ImageStress(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("image-stress", "--width W --height H --depth 8|16|32 --planes 1-5 --budget-mb M (0: no budget)",
-               ImageStress);
+QVTOOL_COMMAND("image-stress", "--width W --height H",
+               "Writes a paged image with a deterministic pattern tile by tile under a memory budget, reads it back "
+               "and checks it.\nPrints the times, both checksums, the scratch traffic, the peak resident size and "
+               "whether the scratch folder was removed; exits 1 when the checksums differ.",
+               {{"--width", qvtool::OptionKind::kInt, "W", "width in pixels", nullptr, 1, INT32_MAX},
+                {"--height", qvtool::OptionKind::kInt, "H", "height in pixels", nullptr, 1, INT32_MAX},
+                {"--depth", qvtool::OptionKind::kChoice, "BITS", "bits per sample", "16", 0, 0, "8|16|32"},
+                {"--planes", qvtool::OptionKind::kInt, "N", "planes (channels)", "4", 1, 5},
+                {"--budget-mb", qvtool::OptionKind::kInt, "M", "tile memory budget in MB, 0 for none", "256", 0,
+                 1 << 30}},
+               0, 0, ImageStress);

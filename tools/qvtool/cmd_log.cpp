@@ -16,11 +16,8 @@ void WriteLine(void*, CFStringRef line) {
   std::fflush(stderr);
 }
 
-int RunLog(const qvtool::Args& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: qvtool log TEXT\n");
-    return 2;
-  }
+int RunLog(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
   CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, args[0].c_str(), kCFStringEncodingUTF8);
   if (!text) {
     std::fprintf(stderr, "qvtool log: TEXT is not UTF-8\n");
@@ -43,4 +40,5 @@ int RunLog(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("log", "TEXT", RunLog);
+QVTOOL_COMMAND("log", "TEXT", "Logs TEXT once through the core's log, printing the line to standard error.", {}, 1, 1,
+               RunLog);

@@ -1,23 +1,18 @@
 // qvtool plist: converts a property list in any format the core reads into the
 // system's XML text form or the binary form, through the core's reader and writers.
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "Files.h"
 #include "QVToolCommands.h"
 #include "QVUtilsPlist.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 bool WriteFile(const std::string& path, CFDataRef data) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -27,14 +22,12 @@ bool WriteFile(const std::string& path, CFDataRef data) {
   return !out.fail();
 }
 
-int RunPlist(const qvtool::Args& args) {
-  if (args.size() != 3 || (args[0] != "to-xml" && args[0] != "to-binary")) {
-    std::fprintf(stderr, "usage: qvtool plist to-xml|to-binary IN OUT\n");
-    return 2;
-  }
+int RunPlist(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
+  if (args[0] != "to-xml" && args[0] != "to-binary") throw qvtool::UsageError("unknown form '" + args[0] + "'");
   std::string bytes;
-  if (!ReadFile(args[1], bytes)) {
-    std::fprintf(stderr, "qvtool plist: cannot read %s\n", args[1].c_str());
+  if (!qvtool::ReadWholeFile(args[1], bytes)) {
+    std::fprintf(stderr, "qvtool plist: cannot read %s: %s\n", args[1].c_str(), std::strerror(errno));
     return 1;
   }
   CFPropertyListRef list = nullptr;
@@ -67,4 +60,6 @@ int RunPlist(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("plist", "to-xml|to-binary IN OUT", RunPlist);
+QVTOOL_COMMAND("plist", "to-xml|to-binary IN OUT",
+               "Converts a property list in any form the core reads to the XML text form or the binary form.", {},
+               3, 3, RunPlist);

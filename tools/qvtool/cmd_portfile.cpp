@@ -2,79 +2,74 @@
 // through the core's port-file functions.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "ImageCommands.h"
+#include "Products.h"
 #include "QVToolCommands.h"
 #include "QVUtilsServerData.h"
+#include "QVUtilsString.h"
 
 namespace {
 
-std::string Text(CFStringRef s) {
-  char buffer[256] = {0};
-  if (s) CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
-  return buffer;
-}
+int RunPortFile(const qvtool::Invocation& call) {
+  const std::string& verb = call.arg(0);
+  const size_t operands = verb == "write" ? 3 : 2;
+  if (verb != "write" && verb != "read" && verb != "delete") throw qvtool::UsageError("unknown action '" + verb + "'");
+  if (call.args().size() != operands) throw qvtool::UsageError(verb + " takes " + std::to_string(operands - 1) + " operand(s)");
+  if (call.flag("--token") && verb != "write") throw qvtool::UsageError("--token goes with write only");
+  const uint16_t port = verb == "write" ? static_cast<uint16_t>(call.intArg(2, "PORT", 0, 65535)) : 0;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: qvtool portfile write NAME PORT [--token]\n"
-               "       qvtool portfile read NAME\n"
-               "       qvtool portfile delete NAME\n");
-  return 2;
-}
-
-int RunPortFile(const qvtool::Args& args) {
-  if (args.size() < 2) return Usage();
-  CFStringRef name = CFStringCreateWithCString(nullptr, args[1].c_str(), kCFStringEncodingUTF8);
-  if (!name) return Usage();
-  int status = 0;
-  if (args[0] == "write" && (args.size() == 3 || (args.size() == 4 && args[3] == "--token"))) {
-    char* end = nullptr;
-    errno = 0;
-    const long port = std::strtol(args[2].c_str(), &end, 10);
-    if (errno || !end || *end || end == args[2].c_str() || port < 0 || port > 65535) {
-      CFRelease(name);
-      return Usage();
-    }
+  const std::string prefix = call.prefix();
+  CFStringRef name = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(call.arg(1).data()),
+                                             static_cast<CFIndex>(call.arg(1).size()), kCFStringEncodingUTF8, false);
+  if (!name) throw qvtool::UsageError("NAME is not UTF-8");
+  int rc = 0;
+  if (verb == "write") {
     CFStringRef token = nullptr;
-    int rc = args.size() == 4 ? QVUtilsCreateServerToken(&token) : 0;
-    if (rc == 0) rc = QVUtilsWriteServerData2(name, static_cast<uint16_t>(port), token);
-    if (rc != 0) {
-      std::fprintf(stderr, "qvtool portfile: writing failed (%d)\n", rc);
-      status = 1;
-    } else if (token) {
-      std::printf("token=%s\n", Text(token).c_str());
-    }
+    rc = call.flag("--token") ? QVUtilsCreateServerToken(&token) : 0;
+    if (rc == 0) rc = QVUtilsWriteServerData2(name, port, token);
+    if (rc == 0 && token) std::printf("token=%s\n", QVUtilsCFStringToStdString(token).c_str());
     if (token) CFRelease(token);
-  } else if (args[0] == "read" && args.size() == 2) {
-    uint16_t port = 0;
+  } else if (verb == "read") {
+    uint16_t listening = 0;
     int32_t pid = 0;
     CFStringRef token = nullptr;
-    const int rc = QVUtilsReadServerData2(name, &port, &pid, &token);
-    if (rc != 0) {
-      std::fprintf(stderr, "qvtool portfile: reading failed (%d)\n", rc);
-      status = 1;
-    } else {
-      std::printf("listen_port=%u\npid=%d\n", static_cast<unsigned>(port), static_cast<int>(pid));
-      if (token) std::printf("token=%s\n", Text(token).c_str());
+    rc = QVUtilsReadServerData2(name, &listening, &pid, &token);
+    if (rc == 0) {
+      std::printf("listen_port=%u\npid=%d\n", static_cast<unsigned>(listening), static_cast<int>(pid));
+      if (token) std::printf("token=%s\n", QVUtilsCFStringToStdString(token).c_str());
     }
     if (token) CFRelease(token);
-  } else if (args[0] == "delete" && args.size() == 2) {
-    const int rc = QVUtilsDeleteServerData(name);
-    if (rc != 0) {
-      std::fprintf(stderr, "qvtool portfile: deleting failed (%d)\n", rc);
-      status = 1;
-    }
   } else {
-    status = Usage();
+    rc = QVUtilsDeleteServerData(name);
   }
   CFRelease(name);
-  return status;
+  if (rc == 0) return 0;
+  // Say what was not found: the product, or its port file.
+  std::string error;
+  const QVProductRef product = qvtool::FindProduct(call.arg(1), error);
+  if (!product) {
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
+    return 1;
+  }
+  const std::string path = qvtool::PortFilePath(product);
+  if (verb == "read" && (rc == ENOENT || rc == -ENOENT))
+    std::fprintf(stderr, "%sno port file for '%s': %s does not exist (is its server running?)\n", prefix.c_str(),
+                 call.arg(1).c_str(), path.c_str());
+  else
+    std::fprintf(stderr, "%scannot %s the port file %s: %s\n", prefix.c_str(), verb.c_str(), path.c_str(),
+                 qvtool::ResultText(rc).c_str());
+  return 1;
 }
 
 }  // namespace
 
-QVTOOL_COMMAND("portfile", "write NAME PORT [--token] | read NAME | delete NAME", RunPortFile);
+QVTOOL_COMMAND("portfile", "write NAME PORT [--token]\nread NAME\ndelete NAME",
+               "Writes, reads or deletes the port file (\"ServerData.plist\") of the product NAME.\n"
+               "read prints listen_port, pid and token lines; write --token makes a fresh token and prints it.",
+               {{"--token", qvtool::OptionKind::kFlag, nullptr, "write: add a fresh per-launch token", nullptr}}, 2, 3,
+               RunPortFile);

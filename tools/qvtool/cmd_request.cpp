@@ -1,5 +1,6 @@
 // qvtool request: finds a product's running server through its port file (or the registry
 // with --discover), sends one request with the server's token and prints the answer.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -10,37 +11,25 @@
 #include "QVHttpMessage.h"
 #include "QVProduct.h"
 #include "QVStream.h"
+#include "Products.h"
 #include "QVToolCommands.h"
 
 namespace {
-
-int Usage() {
-  std::fprintf(stderr, "usage: qvtool request [--discover] [--no-token] PRODUCT URI [NAME=VALUE ...]\n");
-  return 2;
-}
 
 CFStringRef NewString(const std::string& s) {
   return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(s.data()), static_cast<CFIndex>(s.size()),
                                  kCFStringEncodingUTF8, false);
 }
 
-int RunRequest(const qvtool::Args& all) {
-  qvtool::Args args;
-  bool discover = false, sendToken = true;
-  for (const std::string& a : all) {
-    if (a == "--discover")
-      discover = true;
-    else if (a == "--no-token")
-      sendToken = false;
-    else
-      args.push_back(a);
-  }
-  if (args.size() < 2) return Usage();
-  CFStringRef name = NewString(args[0]);
-  QVProductRef product = name ? QVProductGetProduct(name, nullptr) : nullptr;
-  if (name) CFRelease(name);
+int RunRequest(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
+  const bool discover = call.flag("--discover"), sendToken = !call.flag("--no-token");
+  for (size_t i = 2; i < args.size(); ++i)
+    if (args[i].find('=') == std::string::npos) throw qvtool::UsageError("'" + args[i] + "' is not NAME=VALUE");
+  std::string error;
+  QVProductRef product = qvtool::FindProduct(args[0], error);
   if (!product) {
-    std::fprintf(stderr, "qvtool request: no product named '%s'\n", args[0].c_str());
+    std::fprintf(stderr, "qvtool request: %s\n", error.c_str());
     return 1;
   }
   uint32_t pid = 0;
@@ -48,7 +37,8 @@ int RunRequest(const qvtool::Args& all) {
   CFStringRef token = nullptr;
   int rc = QVProductGetIPCPort3(product, static_cast<QVProductIPCPortSrcType>(discover ? 3 : 2), &pid, &port, &token);
   if (rc != 0 || port == 0) {
-    std::fprintf(stderr, "qvtool request: no running server found (%d)\n", rc);
+    std::fprintf(stderr, "qvtool request: no running server of '%s' found %s (%d)\n", args[0].c_str(),
+                 discover ? "in the service registry" : ("through " + qvtool::PortFilePath(product)).c_str(), rc);
     if (token) CFRelease(token);
     return 1;
   }
@@ -68,8 +58,7 @@ int RunRequest(const qvtool::Args& all) {
   QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMethodGet, uri, nullptr));
   if (uri) CFRelease(uri);
   for (size_t i = 2; i < args.size(); ++i) {
-    size_t eq = args[i].find('=');
-    if (eq == std::string::npos) return Usage();
+    const size_t eq = args[i].find('=');
     CFStringRef key = NewString(args[i].substr(0, eq));
     CFStringRef value = NewString(args[i].substr(eq + 1));
     if (key && value) request->SetParam(key, value);
@@ -90,4 +79,9 @@ int RunRequest(const qvtool::Args& all) {
 
 }  // namespace
 
-QVTOOL_COMMAND("request", "[--discover] [--no-token] PRODUCT URI [NAME=VALUE ...]", RunRequest);
+QVTOOL_COMMAND("request", "PRODUCT URI [NAME=VALUE ...]",
+               "Sends one request to the running server of PRODUCT and prints the status and the answer.\n"
+               "The server is found through the product's port file, or the service registry with --discover.",
+               {{"--discover", qvtool::OptionKind::kFlag, nullptr, "find the server in the service registry", nullptr},
+                {"--no-token", qvtool::OptionKind::kFlag, nullptr, "send no token (the server should refuse)", nullptr}},
+               2, SIZE_MAX, RunRequest);

@@ -1,13 +1,11 @@
-// qvtool resize: resamples a binary PGM/PPM/PAM image through the blitter
-// C interface (one blit of the whole destination).
+// qvtool resize: resamples a binary PGM/PPM/PAM image through the blitter C interface (one blit
+// of the whole destination), the source mapped from its file and the result written from memory.
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "BlitThreads.h"
+#include "ImageCommands.h"
 #include "PamIO.h"
 #include "QVAccelerate.h"
 #include "QVBlitter.h"
@@ -15,94 +13,85 @@
 
 namespace {
 
-bool ParseInt(const std::string& s, int64_t max, int32_t& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || end == s.c_str() || *end != '\0' || v <= 0 || v > max) return false;
-  out = static_cast<int32_t>(v);
-  return true;
+using qvtool::Filter;
+
+QVAccelerateBlitMode BlitMode(Filter filter) {
+  switch (filter) {
+    case Filter::kNearest: return kQVAccelerateBlitModeNearest;
+    case Filter::kLinear: return kQVAccelerateBlitModeLinear;
+    case Filter::kCubic: return kQVAccelerateBlitModeCubic;
+    case Filter::kLanczos3: break;
+  }
+  return kQVAccelerateBlitModeLanczos3;
 }
 
-int Resize(const qvtool::Args& args) {
-  std::vector<std::string> positional;
-  std::string filter = "lanczos3";
-  int32_t threads = 0;
-  bool timing = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--filter" && i + 1 < args.size()) {
-      filter = args[++i];
-    } else if (args[i] == "--threads" && i + 1 < args.size()) {
-      if (!ParseInt(args[++i], 4096, threads)) {
-        std::fprintf(stderr, "resize: bad thread count\n");
-        return 2;
-      }
-    } else if (args[i] == "--time") {
-      timing = true;
-    } else {
-      positional.push_back(args[i]);
-    }
-  }
-  int32_t dw = 0, dh = 0;
-  if (positional.size() != 4 || !ParseInt(positional[2], 1 << 20, dw) || !ParseInt(positional[3], 1 << 20, dh)) {
-    std::fprintf(stderr, "usage: qvtool resize IN OUT WIDTH HEIGHT [--filter nearest|linear|cubic|lanczos3]\n");
-    return 2;
-  }
-  QVAccelerateBlitMode mode;
-  if (filter == "nearest") mode = kQVAccelerateBlitModeNearest;
-  else if (filter == "linear") mode = kQVAccelerateBlitModeLinear;
-  else if (filter == "cubic") mode = kQVAccelerateBlitModeCubic;
-  else if (filter == "lanczos3") mode = kQVAccelerateBlitModeLanczos3;
-  else {
-    std::fprintf(stderr, "resize: unknown filter '%s'\n", filter.c_str());
-    return 2;
-  }
+int Resize(const qvtool::Invocation& call) {
+  const std::string prefix = call.prefix();
+  const int64_t kMaxSide = 1 << 20;
+  const int32_t dw = static_cast<int32_t>(call.intArg(2, "WIDTH", 1, kMaxSide));
+  const int32_t dh = static_cast<int32_t>(call.intArg(3, "HEIGHT", 1, kMaxSide));
+  const std::string& filterName = call.text("--filter");
+  const QVAccelerateBlitMode mode = BlitMode(qvtool::FilterFromName(filterName));
+  const int32_t threads = qvtool::ThreadCount(call);
+
   qvtool::PamImage in;
   std::string error;
-  if (!qvtool::ReadPam(positional[0], in, error)) {
-    std::fprintf(stderr, "resize: %s\n", error.c_str());
+  if (!qvtool::ReadPam(call.arg(0), qvtool::PamAccess::kReadOnly, in, error)) {
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
     return 1;
   }
-  QVAccelerateInit();
-  if (threads > 0) BlitThreadsSetLimit(threads);
   const uint32_t depth = static_cast<uint32_t>(in.bytesPerSample * 8);
   if (!QVBlitterSupported(mode, static_cast<uint32_t>(in.channels), depth)) {
-    std::fprintf(stderr, "resize: no blitter for filter %s with %d channels of %u bits\n", filter.c_str(),
+    std::fprintf(stderr, "%sno %s resampling for %d channel(s) of %u bits\n", prefix.c_str(), filterName.c_str(),
                  in.channels, depth);
     return 1;
   }
+  qvtool::PamImage out;
+  out.width = dw;
+  out.height = dh;
+  out.channels = in.channels;
+  out.bytesPerSample = in.bytesPerSample;
+  out.maxval = in.maxval;
+  out.tupleType = in.tupleType;
+  std::string why;
+  if (!qvtool::FitsInMemory(out.pixelBytes() + in.pixelBytes(), why)) {
+    std::fprintf(stderr, "%sa %d x %d result of %d channel(s) of %u bits %s\n", prefix.c_str(), dw, dh, in.channels,
+                 depth, why.c_str());
+    return 1;
+  }
+  QVAccelerateInit();
+  BlitThreadsSetLimit(threads);
   QVBlitterRef blitter = nullptr;
   int err = QVBlitterCreate({0, 0, in.width, in.height}, {0, 0, dw, dh}, static_cast<uint32_t>(in.channels), depth,
                             mode, &blitter);
   if (err != 0) {
-    std::fprintf(stderr, "resize: cannot create the blitter (%d)\n", err);
+    std::fprintf(stderr, "%scannot make the resampler: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
-  qvtool::PamImage out = in;
-  out.width = dw;
-  out.height = dh;
-  out.pixels.assign(out.rowBytes() * dh, 0);
+  if (!out.allocatePixels()) {
+    QVBlitterRelease(blitter);
+    std::fprintf(stderr, "%sno memory for the %s result\n", prefix.c_str(), qvtool::SizeText(out.pixelBytes()).c_str());
+    return 1;
+  }
   const _QVRect rect = {0, 0, dw, dh};
   _QVRect core, region;
   const auto start = std::chrono::steady_clock::now();
   err = QVBlitterGetSourceROI(blitter, rect, &core, &region);
   if (err == 0) {
-    const uint8_t* src = in.pixels.data() + static_cast<size_t>(region.y) * in.rowBytes() +
+    const uint8_t* src = in.pixels + static_cast<size_t>(region.y) * in.rowBytes() +
                          static_cast<size_t>(region.x) * in.channels * in.bytesPerSample;
-    err = QVBlitterBlit(blitter, src, static_cast<uint32_t>(in.rowBytes()), core, region, out.pixels.data(),
+    err = QVBlitterBlit(blitter, src, static_cast<uint32_t>(in.rowBytes()), core, region, out.pixels,
                         static_cast<uint32_t>(out.rowBytes()), rect);
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   QVBlitterRelease(blitter);
   if (err != 0) {
-    std::fprintf(stderr, "resize: blit failed (%d)\n", err);
+    std::fprintf(stderr, "%sresampling failed: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
-  if (timing) std::fprintf(stderr, "resize: %.2f ms\n", ms);
-  const std::string& path = positional[1];
-  const bool pam = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pam") == 0;
-  if (!qvtool::WritePam(path, out, pam, error)) {
-    std::fprintf(stderr, "resize: %s\n", error.c_str());
+  if (call.flag("--time")) std::fprintf(stderr, "%s%.2f ms\n", prefix.c_str(), ms);
+  if (!qvtool::WritePam(call.arg(1), out, qvtool::IsPamPath(call.arg(1)), error)) {
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
     return 1;
   }
   return 0;
@@ -110,5 +99,12 @@ int Resize(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("resize", "IN OUT WIDTH HEIGHT [--filter nearest|linear|cubic|lanczos3] [--threads N] [--time]",
-               Resize);
+QVTOOL_COMMAND("resize", "IN OUT WIDTH HEIGHT",
+               "Resamples a binary PGM, PPM or PAM image (8 or 16 bits, 1 to 4 channels) to WIDTH x HEIGHT pixels "
+               "and writes it to OUT.\nOUT keeps the P7 form when its name ends in .pam. Sides may be 1 to 1048576 "
+               "pixels; a result larger than the memory the system can page is refused.",
+               {{"--filter", qvtool::OptionKind::kChoice, "NAME", "resampling filter", "lanczos3", 0, 0,
+                 qvtool::kFilterNames},
+                qvtool::ThreadsOption(),
+                {"--time", qvtool::OptionKind::kFlag, nullptr, "print the resampling time to standard error", nullptr}},
+               4, 4, Resize);

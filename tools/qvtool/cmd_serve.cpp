@@ -13,15 +13,11 @@
 #include "QVNetService.h"
 #include "QVProduct.h"
 #include "QVServer.h"
+#include "Products.h"
 #include "QVToolCommands.h"
 #include "QVUtilsServerData.h"
 
 namespace {
-
-int Usage() {
-  std::fprintf(stderr, "usage: qvtool serve PRODUCT [--max-connections N]\n");
-  return 2;
-}
 
 // "test" with "cmd=ping": {result 0, Output "pong"}; anything else is not served here.
 int Answer(QVServerConnectionRef, QVHttpMessageRef request, void*) {
@@ -41,13 +37,14 @@ int Install(QVServerConnectionRef connection, QVHttpMessageRef, void*) {
   return QVServerConnectionSetCallbacks(connection, &callbacks, nullptr);
 }
 
-int RunServe(const qvtool::Args& args) {
-  if (args.empty() || (args.size() != 1 && args.size() != 3)) return Usage();
+int RunServe(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
   QVServerLimits limits = QVServerGetDefaultLimits();
-  if (args.size() == 3) {
-    if (args[1] != "--max-connections") return Usage();
-    limits.maxConnections = std::atoi(args[2].c_str());
-    if (limits.maxConnections <= 0) return Usage();
+  if (call.given("--max-connections")) limits.maxConnections = static_cast<int32_t>(call.integer("--max-connections"));
+  std::string error;
+  if (!qvtool::FindProduct(args[0], error)) {
+    std::fprintf(stderr, "qvtool serve: %s\n", error.c_str());
+    return 1;
   }
   // Every thread made from here on inherits the blocked signals; this one waits for them.
   sigset_t stop;
@@ -105,4 +102,10 @@ int RunServe(const qvtool::Args& args) {
 
 }  // namespace
 
-QVTOOL_COMMAND("serve", "PRODUCT [--max-connections N]", RunServe);
+QVTOOL_COMMAND("serve", "PRODUCT",
+               "Runs PRODUCT's local message server on 127.0.0.1 until SIGINT or SIGTERM.\n"
+               "The port and a fresh token go into the port file and the service registry; \"test\" with "
+               "cmd=ping is answered with \"pong\".",
+               {{"--max-connections", qvtool::OptionKind::kInt, "N", "connections served at once (default: the server's)",
+                 nullptr, 1, 100000}},
+               1, 1, RunServe);

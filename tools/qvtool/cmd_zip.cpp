@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "CBaseZipReader.h"
 #include "CBaseZipWriter.h"
+#include "Files.h"
 #include "QVToolCommands.h"
 #include "QVZip.h"
 
@@ -72,13 +73,12 @@ int AddPath(QVZipArchive& writer, const fs::path& path) {
   if (folder) {
     err = writer.addToArchive(entry, nullptr, 0);
   } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "qvtool zip: cannot read '%s'\n", path.c_str());
+    std::string bytes;
+    if (!qvtool::ReadWholeFile(path, bytes)) {
+      std::fprintf(stderr, "qvtool zip: cannot read '%s': %s\n", path.c_str(), std::strerror(errno));
       if (entry) CFRelease(entry);
       return 1;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     err = writer.addToArchive(entry, bytes.data(), static_cast<CFIndex>(bytes.size()));
   }
   if (entry) CFRelease(entry);
@@ -97,7 +97,7 @@ int AddPath(QVZipArchive& writer, const fs::path& path) {
 }
 
 int Create(const qvtool::Args& args) {
-  if (args.size() < 3) return 2;
+  if (args.size() < 3) throw qvtool::UsageError("create needs ARCHIVE and at least one file");
   for (size_t i = 2; i < args.size(); ++i) {
     std::string name;
     if (!EntryName(args[i], false, name)) {
@@ -139,7 +139,7 @@ QVUnzipRef OpenReader(const std::string& archive) {
 }
 
 int List(const qvtool::Args& args) {
-  if (args.size() != 2) return 2;
+  if (args.size() != 2) throw qvtool::UsageError("list takes ARCHIVE only");
   QVUnzipRef unzip = OpenReader(args[1]);
   if (!unzip) return 1;
   int err = QVUnzipSetFirstFileCurrent(unzip);
@@ -159,7 +159,7 @@ int List(const qvtool::Args& args) {
 }
 
 int Extract(const qvtool::Args& args) {
-  if (args.size() != 2 && args.size() != 3) return 2;
+  if (args.size() != 2 && args.size() != 3) throw qvtool::UsageError("extract takes ARCHIVE and at most a FOLDER");
   std::string folder = args.size() == 3 ? args[2] : ".";
   QVUnzipRef unzip = OpenReader(args[1]);
   if (!unzip) return 1;
@@ -186,7 +186,7 @@ int Extract(const qvtool::Args& args) {
 }
 
 int Delete(const qvtool::Args& args) {
-  if (args.size() < 3) return 2;
+  if (args.size() < 3) throw qvtool::UsageError("delete needs ARCHIVE and at least one entry name");
   CUnZipArchive reader;
   CFStringRef path = Str(args[1]);
   bool open = reader.openArchive(path);
@@ -212,23 +212,19 @@ int Delete(const qvtool::Args& args) {
   return 0;
 }
 
-int RunZip(const qvtool::Args& args) {
-  int result = 2;
-  if (!args.empty()) {
-    if (args[0] == "create") result = Create(args);
-    else if (args[0] == "list") result = List(args);
-    else if (args[0] == "extract") result = Extract(args);
-    else if (args[0] == "delete") result = Delete(args);
-  }
-  if (result == 2)
-    std::fprintf(stderr,
-                 "usage: qvtool zip create ARCHIVE FILES...\n"
-                 "       qvtool zip list ARCHIVE\n"
-                 "       qvtool zip extract ARCHIVE [FOLDER]\n"
-                 "       qvtool zip delete ARCHIVE NAMES...\n");
-  return result;
+int RunZip(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
+  if (args[0] == "create") return Create(args);
+  if (args[0] == "list") return List(args);
+  if (args[0] == "extract") return Extract(args);
+  if (args[0] == "delete") return Delete(args);
+  throw qvtool::UsageError("unknown action '" + args[0] + "'");
 }
 
 }  // namespace
 
-QVTOOL_COMMAND("zip", "create|list|extract|delete ARCHIVE ...", RunZip);
+QVTOOL_COMMAND("zip", "create ARCHIVE FILES...\nlist ARCHIVE\nextract ARCHIVE [FOLDER]\ndelete ARCHIVE NAMES...",
+               "Creates, lists, extracts from or deletes from a zip archive through the core's zip writer and reader.\n"
+               "create takes relative paths inside the current folder (folders whole); list prints the size and "
+               "name of each entry; extract refuses entries that would land outside FOLDER.",
+               {}, 2, SIZE_MAX, RunZip);

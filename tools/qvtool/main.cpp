@@ -1,42 +1,70 @@
-// qvtool: developer command line over the core's C interface.
+// qvtool: developer command line over the core's C interface. Dispatches to the registered
+// commands, answers the help requests and turns every failure into a message and an exit status.
 #include <cstdio>
-#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "QVToolCommands.h"
 
-namespace qvtool {
+namespace {
 
-static std::vector<Command>& Registry() {
-  static std::vector<Command> commands;
-  return commands;
-}
+bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 
-bool Register(const Command& command) {
-  Registry().push_back(command);
-  return true;
-}
-
-const std::vector<Command>& Commands() { return Registry(); }
-
-}  // namespace qvtool
-
-static void Usage() {
-  std::fprintf(stderr, "usage: qvtool COMMAND [ARGS...]\n");
-  for (const auto& c : qvtool::Commands()) std::fprintf(stderr, "  qvtool %s %s\n", c.name, c.usage);
-}
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    Usage();
-    return 2;
-  }
-  for (const auto& c : qvtool::Commands()) {
-    if (std::strcmp(c.name, argv[1]) == 0) {
-      qvtool::Args args(argv + 2, argv + argc);
-      return c.run(args);
+int Run(const qvtool::Command& command, const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word == "--") break;
+    if (IsHelp(word)) {
+      std::fputs(qvtool::HelpText(command).c_str(), stdout);
+      return 0;
     }
   }
-  std::fprintf(stderr, "qvtool: unknown command '%s'\n", argv[1]);
-  Usage();
-  return 2;
+  try {
+    const qvtool::Invocation call(command, words);
+    return command.run(call);
+  } catch (const qvtool::UsageError& e) {
+    std::fprintf(stderr, "qvtool %s: %s\n%sRun 'qvtool %s --help' for the options.\n", command.name, e.what(),
+                 qvtool::UsageText(command).c_str(), command.name);
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "qvtool %s: out of memory\n", command.name);
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qvtool %s: %s\n", command.name, e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) {
+    std::fputs(qvtool::OverviewText().c_str(), stderr);
+    return 2;
+  }
+  if (IsHelp(words[0]) || words[0] == "help") {
+    if (words.size() == 1) {
+      std::fputs(qvtool::OverviewText().c_str(), stdout);
+      return 0;
+    }
+    const qvtool::Command* command = qvtool::FindCommand(words[1]);
+    if (!command || words.size() > 2) {
+      std::fprintf(stderr, "qvtool help: no command named '%s'; 'qvtool --help' lists them\n", words[1].c_str());
+      return 2;
+    }
+    std::fputs(qvtool::HelpText(*command).c_str(), stdout);
+    return 0;
+  }
+  const qvtool::Command* command = qvtool::FindCommand(words[0]);
+  if (!command) {
+    std::fprintf(stderr, "qvtool: unknown command '%s'; 'qvtool --help' lists them\n", words[0].c_str());
+    return 2;
+  }
+  const int status = Run(*command, std::vector<std::string>(words.begin() + 1, words.end()));
+  if (std::fflush(stdout) != 0 && status == 0) {
+    std::fprintf(stderr, "qvtool %s: cannot write the output\n", command->name);
+    return 1;
+  }
+  return status;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Cross-check of `qvtool warp --rotate 15` against Pillow's Image.transform with the inverse
 # matrix (the same pixel-centre convention): nearest neighbour must agree exactly and
-# bilinear within 1 LSB on pixels whose source lies inside the image (Pillow fills the
+# linear (bilinear) within 1 LSB on pixels whose source lies inside the image (Pillow fills the
 # outside with black, the warp repeats the edge). Pillow's bicubic kernel is not
 # Catmull-Rom, so bicubic is checked by the unit tests against the formulas instead.
 import math
@@ -38,7 +38,7 @@ def main():
         src = os.path.join(folder, "in.ppm")
         out = os.path.join(folder, "out.ppm")
         Image.fromarray(img, "RGB").save(src)
-        for name, resample, limit in (("nearest", Image.NEAREST, 0), ("bilinear", Image.BILINEAR, 1)):
+        for name, resample, limit in (("nearest", Image.NEAREST, 0), ("linear", Image.BILINEAR, 1)):
             subprocess.run([qvtool, "warp", src, out, "--rotate", "15", "--filter", name], check=True)
             ours = np.asarray(Image.open(out)).astype(int)
             theirs = np.asarray(Image.fromarray(img, "RGB").transform((w, h), Image.AFFINE, (a, b, tx, d, e, ty),

@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""qvtool's command line as its users meet it.
+
+- `qvtool --help`, `qvtool help CMD` and `qvtool CMD --help` print usage on standard output and
+  exit 0, for every command the overview lists;
+- each line of the bad-input table gets exit status 1 or 2 and a message that says what was
+  wrong, never a signal or a sanitizer report;
+- images go through the reader and writer unchanged: 8-bit P5 with comments, 16-bit P7 with
+  alpha and a maxval below 65535, in place and mapped, and nothing is left beside the outputs.
+
+Usage: command_line_test.py QVTOOL
+"""
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+
+QVTOOL = None
+
+
+def run(args, env=None, limit_memory=None):
+    def limit():
+        if limit_memory:
+            resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
+    return subprocess.run([QVTOOL] + args, capture_output=True, text=True, env=env, timeout=300,
+                          preexec_fn=limit if limit_memory else None)
+
+
+def check(condition, what, failures):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def test_help(failures):
+    overview = run(["--help"])
+    check(overview.returncode == 0 and overview.stdout.startswith("usage: qvtool COMMAND"),
+          "--help prints the overview and exits 0", failures)
+    names = []
+    in_list = False
+    for line in overview.stdout.splitlines():
+        if line.endswith("Commands:"):
+            in_list = True
+        elif in_list and line.startswith("  "):
+            names.append(line.split()[0])
+        elif in_list:
+            in_list = False
+    check(len(names) >= 10 and "resize" in names and "image-stress" in names, f"overview lists the commands: {names}",
+          failures)
+    for words in (["-h"], ["help"]):
+        again = run(words)
+        check(again.returncode == 0 and again.stdout == overview.stdout, f"{words} prints the overview", failures)
+    for name in names:
+        by_help = run(["help", name])
+        by_option = run([name, "--help"])
+        check(by_help.returncode == 0 and by_help.stdout.startswith("usage: qvtool " + name) and
+              "-h, --help" in by_help.stdout, f"help {name} prints its usage and options", failures)
+        check(by_option.returncode == 0 and by_option.stdout == by_help.stdout, f"{name} --help equals help {name}",
+              failures)
+    resize = run(["resize", "--help"]).stdout
+    warp = run(["warp", "--help"]).stdout
+    names_line = "nearest|linear|cubic|lanczos3"
+    check(names_line in resize and names_line in warp, "resize and warp name the same filters", failures)
+    for command in ("resize", "convert-colour", "warp"):
+        check("--threads N" in run([command, "--help"]).stdout, f"{command} takes --threads", failures)
+    check("default lanczos3" in resize and "0 to 4096" in resize, "the help shows defaults and ranges", failures)
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def bad_input_table(folder, sanitized):
+    """(arguments, exit status, text the message must hold, environment or memory limit)."""
+    ppm = os.path.join(folder, "small.ppm")
+    write(ppm, b"P6\n4 3\n255\n" + bytes(range(36)))
+    short = os.path.join(folder, "short.ppm")
+    write(short, b"P6\n100 100\n255\n" + bytes(10))
+    text = os.path.join(folder, "text.ppm")
+    write(text, b"hello\n")
+    out = os.path.join(folder, "out.ppm")
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home")}
+    table = [
+        ([], 2, "usage: qvtool COMMAND", None),
+        (["nosuch"], 2, "unknown command 'nosuch'", None),
+        (["help", "nosuch"], 2, "no command named 'nosuch'", None),
+        (["resize", ppm, out, "1048576", "1048576"], 1, "more than this system can page", None),
+        (["resize", ppm, out, "0", "10"], 2, "WIDTH must be a whole number from 1 to 1048576", None),
+        (["resize", ppm, out, "10", "10x"], 2, "HEIGHT must be a whole number", None),
+        (["resize", ppm, out, "10"], 2, "missing operands", None),
+        (["resize", ppm, out, "10", "10", "--filter", "bogus"], 2, "--filter takes one of nearest|linear", None),
+        (["resize", ppm, out, "10", "10", "--threads", "-1"], 2, "--threads takes a whole number from 0 to 4096", None),
+        (["resize", ppm, out, "10", "10", "--threads"], 2, "--threads needs a value", None),
+        (["resize", ppm, out, "10", "10", "--time=yes"], 2, "--time takes no value", None),
+        (["resize", ppm, out, "10", "10", "--frobnicate"], 2, "unknown option '--frobnicate'", None),
+        (["resize", os.path.join(folder, "missing.ppm"), out, "10", "10"], 1, "cannot open", None),
+        (["resize", short, out, "10", "10"], 1, "shorter than the header promises", None),
+        (["resize", text, out, "10", "10"], 1, "not a binary PGM, PPM or PAM file", None),
+        (["resize", folder, out, "10", "10"], 1, "is not a regular file", None),
+        (["resize", ppm, os.path.join(folder, "no", "such", "out.ppm"), "2", "2"], 1, "cannot create a file beside",
+         None),
+        (["warp", ppm, out, "--rotate", "10", "--filter", "lanczos3"], 2, "no lanczos3", None),
+        (["warp", ppm, out], 2, "--rotate is required", None),
+        (["warp", ppm, out, "--rotate", "nan"], 2, "--rotate takes a number", None),
+        (["warp", ppm, out, "--rotate", "5", "--background", "2,0,0"], 2, "--background takes one number", None),
+        (["convert-colour", ppm, out, "--from", "srgb", "--to", "nope"], 1, "no profile 'nope'", home),
+        (["convert-colour", ppm, out, "--from", "srgb", "--to", "1998", "--threads", "5000"], 2,
+         "--threads takes a whole number", None),
+        (["colour", "256", "0", "0", "--from", "srgb", "--to", "srgb"], 2, "R must be a whole number from 0 to 255",
+         None),
+        (["portfile", "read", "No Such Product"], 1, "no product named 'No Such Product'", home),
+        (["portfile", "read", "Zelk Layers"], 1, "no port file for 'Zelk Layers'", home),
+        (["portfile", "frobnicate", "Zelk Layers"], 2, "unknown action 'frobnicate'", home),
+        (["portfile", "write", "Zelk Layers", "70000"], 2, "PORT must be a whole number from 0 to 65535", home),
+        (["request", "No Such Product", "test"], 1, "no product named 'No Such Product'", home),
+        (["image-stress", "--bogus", "1"], 2, "usage: qvtool image-stress", None),
+        (["image-stress", "--width", "10"], 2, "--height is required", None),
+        (["image-stress", "--width", "10", "--height", "10", "--depth", "12"], 2, "--depth takes one of 8|16|32",
+         None),
+        (["md5", os.path.join(folder, "missing")], 1, "cannot read", None),
+        (["zip", "list", "a.zip", "b.zip"], 2, "list takes ARCHIVE only", None),
+        (["plist", "to-json", ppm, out], 2, "unknown form 'to-json'", None),
+    ]
+    if not sanitized:
+        # The sanitizers reserve terabytes of address space and cannot run under a limit.
+        table.append((["resize", ppm, out, "100000", "100000"], 1, "more than this process may map", 4 << 30))
+    return table
+
+
+def test_bad_input(folder, failures):
+    sanitized = b"libasan" in subprocess.run(["ldd", QVTOOL], capture_output=True).stdout
+    for args, status, text, extra in bad_input_table(folder, sanitized):
+        env = extra if isinstance(extra, dict) else None
+        limit = extra if isinstance(extra, int) else None
+        result = run(args, env=env, limit_memory=limit)
+        what = f"qvtool {' '.join(args)}"
+        check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status} ({result.stderr!r})",
+              failures)
+        check(text in result.stderr, f"{what}: message {result.stderr!r} lacks {text!r}", failures)
+        check("Sanitizer" not in result.stderr and "runtime error" not in result.stderr and
+              "terminate called" not in result.stderr, f"{what}: no crash report", failures)
+
+
+def pam(width, height, depth, maxval, tuple_type, samples):
+    header = f"P7\nWIDTH {width}\nHEIGHT {height}\nDEPTH {depth}\nMAXVAL {maxval}\nTUPLTYPE {tuple_type}\nENDHDR\n"
+    wide = maxval > 255
+    body = b"".join(v.to_bytes(2 if wide else 1, "big") for v in samples)
+    return header.encode() + body
+
+
+def test_round_trips(folder, failures):
+    """An identity warp and an identity colour conversion give back the file they read."""
+    cases = []
+    gray = bytes((x * 7 + y * 13) & 255 for y in range(5) for x in range(6))
+    cases.append(("gray.pgm", b"P5\n# made by the test\n6 5\n255\n" + gray, b"P5\n6 5\n255\n" + gray))
+    samples = [(i * 2654435761) % 1001 for i in range(7 * 3 * 4)]
+    rgba = pam(7, 3, 4, 1000, "RGB_ALPHA", samples)
+    cases.append(("rgba16.pam", rgba, rgba))
+    rgb16 = [(i * 40503) % 65536 for i in range(5 * 4 * 3)]
+    cases.append(("rgb16.ppm", b"P6\n5 4\n65535\n" + b"".join(v.to_bytes(2, "big") for v in rgb16),
+                  b"P6\n5 4\n65535\n" + b"".join(v.to_bytes(2, "big") for v in rgb16)))
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home")}
+    for name, data, expected in cases:
+        source = os.path.join(folder, name)
+        write(source, data)
+        runs = [(["warp", source, "OUT", "--rotate", "0", "--filter", "nearest", "--replicate"], None)]
+        if name != "rgba16.pam":  # the conversion needs samples over the whole range
+            runs.append((["convert-colour", source, "OUT", "--from", "srgb", "--to", "srgb"], home))
+        for args, env in runs:
+            target = os.path.join(folder, "out-" + name)
+            result = run([target if a == "OUT" else a for a in args], env=env)
+            with open(target, "rb") as f:
+                got = f.read()
+            check(result.returncode == 0 and got == expected, f"{args[0]} of {name} gives the same file back "
+                  f"({result.stderr.strip()!r})", failures)
+            os.unlink(target)
+    leftovers = [n for n in os.listdir(folder) if n.startswith("out-")]
+    check(not leftovers, f"no temporary files left beside the outputs: {leftovers}", failures)
+
+
+def main():
+    global QVTOOL
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    QVTOOL = os.path.abspath(sys.argv[1])
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="qvtool-cli-") as folder:
+        test_help(failures)
+        test_bad_input(folder, failures)
+        test_round_trips(folder, failures)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,5 @@
+# qvtool's own command line: help for every command, the bad-input table (a message and exit 1
+# or 2, never a crash), and image files read and written without change.
+add_test(NAME qvtool_command_line
+         COMMAND /usr/bin/python3 ${ZELK_TEST_DIR}/command_line_test.py $<TARGET_FILE:qvtool>)
+set_tests_properties(qvtool_command_line PROPERTIES LABELS "qvtool" TIMEOUT 600)
