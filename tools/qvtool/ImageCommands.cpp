@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "QVCoreTypes.h"
+#include "QVImageLimits.h"
 #include "QVProcess.h"
 
 namespace qvtool {
@@ -44,6 +45,13 @@ std::string SizeText(uint64_t bytes) {
   return text;
 }
 
+bool WithinPixelLimit(int64_t width, int64_t height, std::string& why) {
+  const int64_t limit = QVImageGetPixelLimit();
+  if (width * height <= limit) return true;
+  why = "has " + std::to_string(width * height) + " pixels, more than the image limit of " + std::to_string(limit);
+  return false;
+}
+
 bool FitsInMemory(uint64_t bytes, std::string& why) {
   struct rlimit limit;
   if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes > limit.rlim_cur) {
@@ -66,7 +74,7 @@ std::string ResultText(int code) {
   const char* meaning = nullptr;
   switch (code) {
     case kQVResultNoMemory: meaning = "out of memory"; break;
-    case kQVResultNotCreated: meaning = "refused: larger than the core accepts"; break;
+    case kQVResultNotCreated: meaning = "not made: beyond the image limit or out of resources"; break;
     case kQVResultBadParam: meaning = "bad parameter"; break;
     case kQVResultCancelled: meaning = "cancelled"; break;
     case kQVResultUnsupportedFormat: meaning = "unsupported image format"; break;

@@ -19,6 +19,10 @@ Option ThreadsOption(const char* fallback = "0");
 // The option's value with 0 turned into the number of processors.
 int32_t ThreadCount(const Invocation& call);
 
+// Whether an image of width x height pixels lies within the core's process-wide pixel limit;
+// when not, why says so in a sentence.
+bool WithinPixelLimit(int64_t width, int64_t height, std::string& why);
+
 // Whether bytes more of memory can be had at all: within this process's address-space limit and
 // within the memory and swap the system can page. When not, why says so in a sentence.
 bool FitsInMemory(uint64_t bytes, std::string& why);

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <vector>
 
+#include "ImageCommands.h"
+
 namespace qvtool {
 
 namespace {
@@ -253,6 +255,11 @@ bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& p
   }
   if (maxval < 1 || maxval > 65535) {
     error = "maxval must be 1 to 65535";
+    return false;
+  }
+  std::string why;
+  if (!WithinPixelLimit(w, h, why)) {
+    error = "a " + std::to_string(w) + " x " + std::to_string(h) + " image " + why;
     return false;
   }
   const int64_t bps = maxval > 255 ? 2 : 1;

@@ -54,7 +54,7 @@ int Resize(const qvtool::Invocation& call) {
   out.maxval = in.maxval;
   out.tupleType = in.tupleType;
   std::string why;
-  if (!qvtool::FitsInMemory(out.pixelBytes() + in.pixelBytes(), why)) {
+  if (!qvtool::WithinPixelLimit(dw, dh, why) || !qvtool::FitsInMemory(out.pixelBytes() + in.pixelBytes(), why)) {
     std::fprintf(stderr, "%sa %d x %d result of %d channel(s) of %u bits %s\n", prefix.c_str(), dw, dh, in.channels,
                  depth, why.c_str());
     return 1;
@@ -102,7 +102,8 @@ int Resize(const qvtool::Invocation& call) {
 QVTOOL_COMMAND("resize", "IN OUT WIDTH HEIGHT",
                "Resamples a binary PGM, PPM or PAM image (8 or 16 bits, 1 to 4 channels) to WIDTH x HEIGHT pixels "
                "and writes it to OUT.\nOUT keeps the P7 form when its name ends in .pam. Sides may be 1 to 1048576 "
-               "pixels; a result larger than the memory the system can page is refused.",
+               "pixels; a result beyond the core's image limit or larger than the memory the system can page "
+               "is refused.",
                {{"--filter", qvtool::OptionKind::kChoice, "NAME", "resampling filter", "lanczos3", 0, 0,
                  qvtool::kFilterNames},
                 qvtool::ThreadsOption(),

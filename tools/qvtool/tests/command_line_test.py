@@ -76,6 +76,8 @@ def bad_input_table(folder, sanitized):
     """(arguments, exit status, text the message must hold, environment or memory limit)."""
     ppm = os.path.join(folder, "small.ppm")
     write(ppm, b"P6\n4 3\n255\n" + bytes(range(36)))
+    huge = os.path.join(folder, "huge.pgm")
+    write(huge, b"P5\n100000 100000\n255\n" + bytes(10))
     short = os.path.join(folder, "short.ppm")
     write(short, b"P6\n100 100\n255\n" + bytes(10))
     text = os.path.join(folder, "text.ppm")
@@ -86,7 +88,8 @@ def bad_input_table(folder, sanitized):
         ([], 2, "usage: qvtool COMMAND", None),
         (["nosuch"], 2, "unknown command 'nosuch'", None),
         (["help", "nosuch"], 2, "no command named 'nosuch'", None),
-        (["resize", ppm, out, "1048576", "1048576"], 1, "more than this system can page", None),
+        (["resize", ppm, out, "1048576", "1048576"], 1, "more than the image limit", None),
+        (["resize", ppm, out, "100000", "100000"], 1, "more than the image limit", None),
         (["resize", ppm, out, "0", "10"], 2, "WIDTH must be a whole number from 1 to 1048576", None),
         (["resize", ppm, out, "10", "10x"], 2, "HEIGHT must be a whole number", None),
         (["resize", ppm, out, "10"], 2, "missing operands", None),
@@ -97,6 +100,8 @@ def bad_input_table(folder, sanitized):
         (["resize", ppm, out, "10", "10", "--frobnicate"], 2, "unknown option '--frobnicate'", None),
         (["resize", os.path.join(folder, "missing.ppm"), out, "10", "10"], 1, "cannot open", None),
         (["resize", short, out, "10", "10"], 1, "shorter than the header promises", None),
+        (["resize", huge, out, "10", "10"], 1, "a 100000 x 100000 image has 10000000000 pixels, more than the image limit",
+         None),
         (["resize", text, out, "10", "10"], 1, "not a binary PGM, PPM or PAM file", None),
         (["resize", folder, out, "10", "10"], 1, "is not a regular file", None),
         (["resize", ppm, os.path.join(folder, "no", "such", "out.ppm"), "2", "2"], 1, "cannot create a file beside",
@@ -125,7 +130,7 @@ def bad_input_table(folder, sanitized):
     ]
     if not sanitized:
         # The sanitizers reserve terabytes of address space and cannot run under a limit.
-        table.append((["resize", ppm, out, "100000", "100000"], 1, "more than this process may map", 4 << 30))
+        table.append((["resize", ppm, out, "60000", "60000"], 1, "more than this process may map", 4 << 30))
     return table
 
 
