@@ -156,14 +156,12 @@ const Option& Invocation::find(const char* name) const {
   throw std::logic_error(std::string("option ") + name + " is not in the table of " + command_.name);
 }
 
-const std::string& Invocation::text(const char* name) const {
+std::string Invocation::text(const char* name) const {
   const Option& option = find(name);
   const auto it = values_.find(name);
   if (it != values_.end()) return it->second;
   if (!option.fallback) throw UsageError(std::string(name) + " is required");
-  static thread_local std::string fallback;
-  fallback = option.fallback;
-  return fallback;
+  return option.fallback;
 }
 
 int64_t Invocation::integer(const char* name) const {

@@ -57,7 +57,7 @@ class Invocation {
   bool given(const char* name) const { return values_.count(name) != 0; }
   bool flag(const char* name) const { return given(name); }
   // The option's value, or its default; UsageError when it has neither.
-  const std::string& text(const char* name) const;
+  std::string text(const char* name) const;
   int64_t integer(const char* name) const;
   double number(const char* name) const;
 

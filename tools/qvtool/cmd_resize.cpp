@@ -30,7 +30,7 @@ int Resize(const qvtool::Invocation& call) {
   const int64_t kMaxSide = 1 << 20;
   const int32_t dw = static_cast<int32_t>(call.intArg(2, "WIDTH", 1, kMaxSide));
   const int32_t dh = static_cast<int32_t>(call.intArg(3, "HEIGHT", 1, kMaxSide));
-  const std::string& filterName = call.text("--filter");
+  const std::string filterName = call.text("--filter");
   const QVAccelerateBlitMode mode = BlitMode(qvtool::FilterFromName(filterName));
   const int32_t threads = qvtool::ThreadCount(call);
 

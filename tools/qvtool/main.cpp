@@ -49,8 +49,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     const qvtool::Command* command = qvtool::FindCommand(words[1]);
-    if (!command || words.size() > 2) {
+    if (!command) {
       std::fprintf(stderr, "qvtool help: no command named '%s'; 'qvtool --help' lists them\n", words[1].c_str());
+      return 2;
+    }
+    if (words.size() > 2) {
+      std::fprintf(stderr, "qvtool help: give one command name\n");
       return 2;
     }
     std::fputs(qvtool::HelpText(*command).c_str(), stdout);
