@@ -1,0 +1,241 @@
+// The application's one settings object: every preference under its fixed key in the
+// per-user store, cached members read at first use and written back by the write cycle,
+// direct keys read and written at each call, and the two property-list files for other
+// processes.
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <CoreFoundation/CFDictionary.h>
+#include <CoreFoundation/CFString.h>
+
+#include <atomic>
+#include <functional>
+
+#include "HMConstants.h"
+#include "HMDocEditOptions.h"
+#include "HMFileListPersister.h"
+#include "HMSettingsKeys.h"
+#include "HMSettingsValue.h"
+#include "QVBookmark.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+
+class BRViewLocation;
+class KTZSettings;
+
+// Defaults of the key tables that depend on the build or the edition.
+QVariant HMSettingsDebugDefault();
+QVariant HMSettingsLightroomFileTypeDefault();
+
+enum { HM_RW, HM_RO, HM_WO, HM_CUR, HM_B2I };
+
+// Threads: cached scalars are atomic and every other cached value sits behind one lock, so
+// any thread may read them; the store serialises its own calls. The cycles, reset and
+// saveToDisk run on the main thread: called from another thread they are posted to it and
+// return at once. Grouped keys are named "Group/Key"; no group is ever opened on the store.
+class HMSettings : public QObject {
+ public:
+  // The process-wide object, built and loaded on the first call (on the main thread).
+  static HMSettings* sharedInstance();
+
+  // A settings object over the store of the running edition (HMHostConfig::settingsKey);
+  // load() runs the first-use steps. Without a store (no edition, or a product without one)
+  // it logs 1026 once, keeps the defaults and writes nothing.
+  HMSettings();
+  ~HMSettings() override;
+  void load();
+
+  // ---- cycles ----
+  void readSettings();
+  void readWindowSettings();
+  void writeSettings();
+  void writeSettingsIfNecessary();
+  int saveToDisk();
+  void reset();
+  void releaseBookmarkPaths();
+  int saveLightroomPList();
+  void getLightroomPrefs(CFMutableDictionaryRef prefs) const;
+  int writeLocaleSettingsFile();
+  void writeShadowCopy();
+  void initializeThemeColors();
+  bool getBoolValueFromKey(const char* key, bool defaultValue) const;
+
+  // The store (null without one).
+  KTZSettings* store() const { return fStore; }
+  // "<home>/Pictures" style defaults.
+  static QVQtPath DefaultBrowseCachePath();
+  static QString DefaultMemoryCachePath();
+  static QVQtPath findDefaultPhotoLocation();
+
+  // ---- cached keys of the tables ----
+#define HM_DECLARE_ACCESSORS(Type, name, Name, key, def, kind) \
+  HMValue_##Type name() const { return m_##name.get(); }        \
+  void set##Name(const HMValue_##Type& value) { m_##name.set(value); }
+  HM_SETTINGS_ALL_KEYS(HM_DECLARE_ACCESSORS)
+#undef HM_DECLARE_ACCESSORS
+  bool showLegacyBrowseTab() const { return m_showLegacyBrowseTab.get(); }
+  void setShowLegacyBrowseTab(bool value) { m_showLegacyBrowseTab.set(value); }
+
+  // ---- stored paths, bookmarks and lists ----
+  QString workingColorSpace() const { return m_workingColorSpace.get(); }
+  QVQtPath lastOpenedPath() const { return m_lastOpenedPath.get(); }
+  QString lastOpenedDir() const;
+  void setLastOpenedPath(const QVQtPath& path) { m_lastOpenedPath.set(path); }
+  QVQtPath browseDiskCacheLocation() const { return m_browseDiskCacheLocation.get(); }
+  void setBrowseDiskCacheLocation(const QVQtPath& path) { m_browseDiskCacheLocation.set(path); }
+  QVQtPath defaultPhotoLocation() const { return m_defaultPhotoLocation.get(); }
+  void setDefaultPhotoLocation(const QVQtPath& path) { m_defaultPhotoLocation.set(path); }
+
+  // Bookmark references: the getters lend (the object keeps its reference); the setters
+  // retain the new one and release the old one; the key is written by the next write cycle.
+  QVBookmark* pluginsPath() const { return Bookmark(kPlugins); }
+  QVBookmark* lastBrowsedPath() const { return Bookmark(kLastBrowsed); }
+  QVBookmark* memoryCachePath() const { return Bookmark(kMemoryCache); }
+  QVBookmark* dropboxPath() const { return Bookmark(kDropbox); }
+  QVBookmark* googleDrivePath() const { return Bookmark(kGoogleDrive); }
+  QVBookmark* oneDrivePath() const { return Bookmark(kOneDrive); }
+  void setPluginsPath(QVBookmark* bookmark) { SetBookmark(kPlugins, bookmark); }
+  void setLastBrowsedPath(QVBookmark* bookmark) { SetBookmark(kLastBrowsed, bookmark); }
+  void setMemoryCachePath(QVBookmark* bookmark) { SetBookmark(kMemoryCache, bookmark); }
+  void setDropboxPath(QVBookmark* bookmark) { SetBookmark(kDropbox, bookmark); }
+  void setGoogleDrivePath(QVBookmark* bookmark) { SetBookmark(kGoogleDrive, bookmark); }
+  void setOneDrivePath(QVBookmark* bookmark) { SetBookmark(kOneDrive, bookmark); }
+  BRViewLocation* browseLastBrowsedPath() const;
+  void setBrowseLastBrowsedPath(BRViewLocation* location);
+
+  // The lists (main thread).
+  HMFileListPersister& recentFiles() { return fRecentFiles; }
+  HMFileListPersister& externalEditors() { return fExternalEditors; }
+  HMFileListPersister& rootPathsWithSubfolderViewEnabled() { return fRootPaths; }
+  void recentFiles2(QList<QVExploreKey>& keys) const { keys = m_recentFiles2.get(); }
+  void setRecentFiles2(const QList<QVExploreKey>& keys);
+  void addRecentFile2(const QVExploreKey& key);
+  HMDocEditOptions docEditOptions() const { return m_docEditOptions.get(); }
+  void setDocEditOptions(const HMDocEditOptions& options) { m_docEditOptions.set(options); }
+
+  // The stored-form operations.
+  int readBookmark(const char* key, QVBookmark*& bookmark) const;
+  int readBookmark(const char* key, QVQtPath& path) const;
+  void writeBookmark(const char* key, QVBookmark* bookmark);
+  void writeBookmark(const char* key, const QVQtPath& path);
+  // A catalogue-key list: keys one after another in the stream form. Decoding stops at the
+  // first key that does not read (the earlier ones stay), after 10000 keys or 1 MiB.
+  static QList<QVExploreKey> bytesToKeyList(const QByteArray& bytes);
+  static QByteArray keyListToBytes(const QList<QVExploreKey>& keys);
+  static constexpr int kMaxKeyListKeys = 10000;
+  static constexpr qsizetype kMaxKeyListBytes = 1024 * 1024;
+  void readRecentFiles();
+  void writeRecentFiles();
+  void readRecentFiles2();
+  void writeRecentFiles2();
+  void readDocEditOptions();
+  void writeDocEditOptions();
+  void readVolumes();
+  void writeVolumes();
+  void readExternalEditors();
+  void writeExternalEditors();
+  void readRootPathsWithSubfolderViewEnabled();
+  void writeRootPathsWithSubfolderViewEnabled();
+  void readNewFillLayerSettings(KTZSettings* store);
+  void writeNewFillLayerSettings(KTZSettings* store);
+  void readShowMaskSettings(KTZSettings* store);
+  void writeShowMaskSettings(KTZSettings* store);
+
+  // New fill layer and mask display.
+  QString fillLayerPresetName() const { return m_fillLayerPresetName.get(); }
+  void setFillLayerPresetName(const QString& v) { m_fillLayerPresetName.set(v); }
+  QColor fillLayerColor() const { return m_fillLayerColor.get(); }
+  void setFillLayerColor(const QColor& v) { m_fillLayerColor.set(v); }
+  int fillLayerBlendMode() const { return m_fillLayerBlendMode.get(); }
+  void setFillLayerBlendMode(int v) { m_fillLayerBlendMode.set(v); }
+  int fillLayerOpacity() const { return m_fillLayerOpacity.get(); }
+  void setFillLayerOpacity(int v) { m_fillLayerOpacity.set(v); }
+  bool showMask() const { return m_showMask.get(); }
+  void setShowMask(bool v) { m_showMask.set(v); }
+  uint showMaskMode() const { return m_showMaskMode.get(); }
+  void setShowMaskMode(uint v) { m_showMaskMode.set(v); }
+
+  // Window keys read by readWindowSettings.
+  QPoint mainWindowPosition() const { return m_mainWindowPosition.get(); }
+  QSize mainWindowSize() const { return m_mainWindowSize.get(); }
+  uint mainWindowState() const { return m_mainWindowState.get(); }
+
+  // ---- direct keys ----
+  bool truncateLogFile() const;
+  void setTruncateLogFile(bool value);
+  QColor accentColor() const;
+  void setAccentColor(const QColor& color);
+  // Language, update check, usage and crash reports.
+  QLocale::Language language() const;
+  void setLanguage(QLocale::Language language, bool inMemory);
+  int updateLocaleSettings(CFMutableDictionaryRef dictionary) const;
+  bool checkForUpdatesOnLaunch() const;
+  void setCheckForUpdatesOnLaunch(bool value);
+  void readUpdateSettings(CFStringRef& version, CFStringRef& lastModified, CFStringRef& pubDate) const;
+  void writeUpdateSettings(CFStringRef version, CFStringRef lastModified, CFStringRef pubDate);
+  QDateTime nextUpdateCheckDateTime();
+  void setNextUpdateCheckDateTime(const QDateTime& time);
+  QString updateFeedServer() const;
+  bool analyticsEnabled() const;
+  int analyticsLogLevel() const;
+  int analyticsPrivacyState() const;
+  void setAnalyticsPrivacyState(int state);
+  QString analyticsUUID();
+  QString crashReportUserName() const;
+  void setCrashReportUserName(const QString& name);
+  QString crashReportUserEmail() const;
+  void setCrashReportUserEmail(const QString& email);
+
+  // Reads and writes one direct key (nothing without a store).
+  QVariant directValue(const QString& key, const QVariant& defaultValue) const;
+  void setDirectValue(const QString& key, const QVariant& value);
+
+ private:
+  enum BookmarkSlot { kPlugins, kLastBrowsed, kMemoryCache, kDropbox, kGoogleDrive, kOneDrive, kBookmarkCount };
+  QVBookmark* Bookmark(BookmarkSlot slot) const;
+  void SetBookmark(BookmarkSlot slot, QVBookmark* bookmark);
+  void TakeBookmark(BookmarkSlot slot, QVBookmark* bookmark);  // adopts the caller's reference
+  // Called off the main thread: posts work to it and answers true; on it: false.
+  bool PostedToMainThread(std::function<void()> work);
+  void ReadCloudFolder(BookmarkSlot slot, const char* bookmarkKey, const char* oldKey, bool removeAlways);
+  void ReadKeyTables();
+  void WriteKeyTables();
+
+  KTZSettings* fStore = nullptr;
+
+#define HM_DECLARE_MEMBER(Type, name, Name, key, def, kind) HMCachedValue<HMValue_##Type> m_##name;
+  HM_SETTINGS_ALL_KEYS(HM_DECLARE_MEMBER)
+#undef HM_DECLARE_MEMBER
+  HMCachedValue<bool> m_showLegacyBrowseTab{false};
+  HMCachedValue<QString> m_workingColorSpace;
+  HMCachedValue<QVQtPath> m_lastOpenedPath;
+  HMCachedValue<QVQtPath> m_browseDiskCacheLocation;
+  HMCachedValue<QVQtPath> m_defaultPhotoLocation;
+  HMCachedValue<QList<QVExploreKey>> m_recentFiles2;
+  HMCachedValue<HMDocEditOptions> m_docEditOptions;
+  HMCachedValue<QString> m_fillLayerPresetName;
+  HMCachedValue<QColor> m_fillLayerColor{QColor(Qt::white)};
+  HMCachedValue<int> m_fillLayerBlendMode{1852797549};
+  HMCachedValue<int> m_fillLayerOpacity{50};
+  HMCachedValue<bool> m_showMask{false};
+  HMCachedValue<uint> m_showMaskMode{1668109135u};
+  HMCachedValue<QPoint> m_mainWindowPosition{QPoint(-1, -1)};
+  HMCachedValue<QSize> m_mainWindowSize{QSize(-1, -1)};
+  HMCachedValue<uint> m_mainWindowState{2u};
+  std::atomic<int> m_inMemoryLanguage{QLocale::AnyLanguage};
+
+  QVBookmark* fBookmarks[kBookmarkCount] = {};
+  BRViewLocation* fBrowseLastBrowsedPath = nullptr;
+  HMFileListPersister fRecentFiles;
+  HMFileListPersister fExternalEditors;
+  HMFileListPersister fRootPaths;
+};

@@ -1,0 +1,162 @@
+// The stored forms of the settings: bookmarks, bookmark lists, catalogue-key lists, the
+// edit options record and the fill-layer and mask-display records.
+#include "HMSettings.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include "HMVolMgr.h"
+#include "KTZSettings.h"
+
+int HMSettings::readBookmark(const char* key, QVBookmark*& bookmark) const {
+  bookmark = nullptr;
+  if (!fStore) return 0;
+  QByteArray bytes = fStore->value(key, QVariant()).toByteArray();
+  if (bytes.isEmpty()) return 0;
+  auto* loaded = new QVBookmark();
+  int result = loaded->load(bytes);
+  if (result == 0)
+    bookmark = loaded;
+  else
+    loaded->release();
+  return result;
+}
+
+int HMSettings::readBookmark(const char* key, QVQtPath& path) const {
+  QVBookmark* bookmark = nullptr;
+  int result = readBookmark(key, bookmark);
+  if (result == 0 && bookmark) path.setPath(bookmark->path(), true);
+  if (bookmark) bookmark->release();
+  return result;
+}
+
+void HMSettings::writeBookmark(const char* key, QVBookmark* bookmark) {
+  if (!fStore || !bookmark) return;
+  QByteArray bytes = bookmark->save();
+  if (!bytes.isEmpty()) fStore->setValue(key, bytes);
+}
+
+void HMSettings::writeBookmark(const char* key, const QVQtPath& path) {
+  QVBookmarkHolder bookmark(QVBookmark::create(path.path(), path.isFolder()));
+  writeBookmark(key, bookmark.get());
+}
+
+QList<QVExploreKey> HMSettings::bytesToKeyList(const QByteArray& bytes) {
+  QList<QVExploreKey> keys;
+  QByteArray bounded = bytes.left(kMaxKeyListBytes);
+  QDataStream stream(bounded);
+  for (int read = 0; read < kMaxKeyListKeys && !stream.atEnd(); ++read) {
+    QVExploreKey key;
+    stream >> key;
+    if (stream.status() != QDataStream::Ok) break;
+    if (key.isValid()) keys.append(key);
+  }
+  return keys;
+}
+
+QByteArray HMSettings::keyListToBytes(const QList<QVExploreKey>& keys) {
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  for (const QVExploreKey& key : keys) stream << key;
+  return bytes;
+}
+
+void HMSettings::setRecentFiles2(const QList<QVExploreKey>& keys) {
+  m_recentFiles2.set({});
+  for (auto it = keys.crbegin(); it != keys.crend(); ++it) addRecentFile2(*it);
+}
+
+void HMSettings::addRecentFile2(const QVExploreKey& key) {
+  if (!key.isValid()) return;
+  QList<QVExploreKey> keys = m_recentFiles2.get();
+  if (keys.contains(key)) return;
+  if (keys.size() >= 9) keys.removeLast();
+  keys.prepend(key);
+  m_recentFiles2.set(keys);
+}
+
+void HMSettings::readRecentFiles2() {
+  if (fStore) m_recentFiles2.set(bytesToKeyList(fStore->value("RecentList2", QVariant()).toByteArray()));
+}
+
+void HMSettings::writeRecentFiles2() {
+  if (fStore) fStore->setValue("RecentList2", keyListToBytes(m_recentFiles2.get()));
+}
+
+namespace {
+
+void ReadList(KTZSettings* store, const char* key, HMFileListPersister& list) {
+  if (!store) return;
+  QByteArray bytes = store->value(key, QVariant()).toByteArray();
+  if (!bytes.isEmpty()) list.load(bytes);
+}
+
+void WriteList(KTZSettings* store, const char* key, const HMFileListPersister& list) {
+  if (!store) return;
+  QByteArray bytes;
+  list.save(bytes);
+  store->setValue(key, bytes);
+}
+
+}  // namespace
+
+void HMSettings::readRecentFiles() { ReadList(fStore, "RecentFilesBM", fRecentFiles); }
+void HMSettings::writeRecentFiles() { WriteList(fStore, "RecentFilesBM", fRecentFiles); }
+void HMSettings::readExternalEditors() { ReadList(fStore, "ExternalEditorsBM", fExternalEditors); }
+void HMSettings::writeExternalEditors() { WriteList(fStore, "ExternalEditorsBM", fExternalEditors); }
+void HMSettings::readRootPathsWithSubfolderViewEnabled() {
+  ReadList(fStore, "RootPathsThatSupportSubfolderViewEnabled", fRootPaths);
+}
+void HMSettings::writeRootPathsWithSubfolderViewEnabled() {
+  WriteList(fStore, "RootPathsThatSupportSubfolderViewEnabled", fRootPaths);
+}
+void HMSettings::readVolumes() { ReadList(fStore, "Volumes", *HMVolMgr::sharedInstance()); }
+void HMSettings::writeVolumes() { WriteList(fStore, "Volumes", *HMVolMgr::sharedInstance()); }
+
+void HMSettings::readDocEditOptions() {
+  if (!fStore) return;
+  QByteArray bytes = fStore->value("DocEditOptions", QVariant()).toByteArray();
+  if (bytes.isEmpty()) {
+    writeDocEditOptions();
+    return;
+  }
+  HMDocEditOptions options = docEditOptions();
+  if (options.load(bytes) == 0) setDocEditOptions(options);
+}
+
+void HMSettings::writeDocEditOptions() {
+  if (!fStore) return;
+  QByteArray bytes;
+  docEditOptions().save(bytes);
+  fStore->setValue("DocEditOptions", bytes);
+}
+
+void HMSettings::readNewFillLayerSettings(KTZSettings* store) {
+  if (!store) return;
+  setFillLayerPresetName(store->value(QStringLiteral("NewFillLayerPresetName"), fillLayerPresetName()).toString());
+  setFillLayerColor(HMFromVariant<QColor>(store->value(QStringLiteral("NewFillLayerColor"), QColor(Qt::white))));
+  setFillLayerBlendMode(store->value(QStringLiteral("NewFillLayerBlendMode"), 1852797549).toInt());
+  setFillLayerOpacity(store->value(QStringLiteral("NewFillLayerOpacity"), 50).toInt());
+}
+
+void HMSettings::writeNewFillLayerSettings(KTZSettings* store) {
+  if (!store) return;
+  store->setValue(QStringLiteral("NewFillLayerPresetName"), fillLayerPresetName());
+  store->setValue(QStringLiteral("NewFillLayerColor"), fillLayerColor());
+  store->setValue(QStringLiteral("NewFillLayerBlendMode"), fillLayerBlendMode());
+  store->setValue(QStringLiteral("NewFillLayerOpacity"), fillLayerOpacity());
+}
+
+void HMSettings::readShowMaskSettings(KTZSettings* store) {
+  if (!store) return;
+  setShowMask(store->value(QStringLiteral("ShowMask"), false).toBool());
+  uint mode = store->value(QStringLiteral("ShowMaskMode"), 1668109135u).toUInt();
+  if (mode == 0 || mode == 1668109134u) mode = 1668109135u;
+  setShowMaskMode(mode);
+}
+
+void HMSettings::writeShowMaskSettings(KTZSettings* store) {
+  if (!store) return;
+  store->setValue(QStringLiteral("ShowMask"), showMask());
+  store->setValue(QStringLiteral("ShowMaskMode"), showMaskMode());
+}

@@ -1,0 +1,89 @@
+// One cached settings value: scalars are atomic, every other type sits behind the settings'
+// one read-write lock and is handed out as a copy; with the conversions between a value and
+// the store's variants.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QReadWriteLock>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <type_traits>
+
+#include "QVExploreKey.h"
+
+// The lock of every non-scalar cached value of the settings.
+QReadWriteLock& HMSettingsValueLock();
+
+template <class T>
+constexpr bool kHMAtomicValue = std::is_arithmetic_v<T>;
+
+template <class T, bool Atomic = kHMAtomicValue<T>>
+class HMCachedValue;
+
+template <class T>
+class HMCachedValue<T, true> {
+ public:
+  explicit HMCachedValue(T initial = T()) : fValue(initial) {}
+  T get() const { return fValue.load(std::memory_order_relaxed); }
+  void set(T value) { fValue.store(value, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<T> fValue;
+};
+
+template <class T>
+class HMCachedValue<T, false> {
+ public:
+  explicit HMCachedValue(T initial = T()) : fValue(std::move(initial)) {}
+  T get() const {
+    QReadLocker lock(&HMSettingsValueLock());
+    return fValue;
+  }
+  void set(const T& value) {
+    QWriteLocker lock(&HMSettingsValueLock());
+    fValue = value;
+  }
+
+ private:
+  T fValue;
+};
+
+// Conversions of the read cycle (the caller converts, as QVariant does) and of the write cycle.
+template <class T>
+T HMFromVariant(const QVariant& v);
+template <>
+inline bool HMFromVariant<bool>(const QVariant& v) { return v.toBool(); }
+template <>
+inline int HMFromVariant<int>(const QVariant& v) { return v.toInt(); }
+template <>
+inline uint HMFromVariant<uint>(const QVariant& v) { return v.toUInt(); }
+template <>
+inline double HMFromVariant<double>(const QVariant& v) { return v.toDouble(); }
+template <>
+inline QString HMFromVariant<QString>(const QVariant& v) { return v.toString(); }
+template <>
+inline QByteArray HMFromVariant<QByteArray>(const QVariant& v) { return v.toByteArray(); }
+template <>
+inline QColor HMFromVariant<QColor>(const QVariant& v) {
+  return v.typeId() == QMetaType::QColor ? v.value<QColor>() : QColor(v.toString());
+}
+template <>
+inline QVExploreKey HMFromVariant<QVExploreKey>(const QVariant& v) { return QVExploreKey::fromVariant(v); }
+
+template <class T>
+QVariant HMToVariant(const T& value) { return QVariant::fromValue(value); }
+template <>
+inline QVariant HMToVariant<QVExploreKey>(const QVExploreKey& value) { return value.toVariant(); }
+
+// The value types of the key tables.
+using HMValue_Bool = bool;
+using HMValue_Int = int;
+using HMValue_UInt = uint;
+using HMValue_Double = double;
+using HMValue_String = QString;
+using HMValue_Bytes = QByteArray;
+using HMValue_Color = QColor;
+using HMValue_ExploreKey = QVExploreKey;

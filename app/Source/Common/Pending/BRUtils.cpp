@@ -1,0 +1,4 @@
+// Browse utilities.
+#include "BRUtils.h"
+
+QString BRUtils::getBrowseDiskCacheFolderName() { return QStringLiteral("DovraBrowseCache"); }

@@ -1,0 +1,17 @@
+// The per-camera default presets. Until presets are built out it keeps the stored JSON
+// document as it came.
+#pragma once
+
+#include <QByteArray>
+#include <QReadWriteLock>
+
+class HMPerCameraDefaultSettings {
+ public:
+  static HMPerCameraDefaultSettings* sharedInstance();
+  void load(const QByteArray& json);
+  QByteArray save() const;
+
+ private:
+  mutable QReadWriteLock fLock;
+  QByteArray fJson;
+};

@@ -1,0 +1,51 @@
+#!/bin/bash
+# Settings across processes: every command below is a process of its own, so each value is
+# read back from the file, never from the writer's memory.
+set -u
+q="$1"
+export ZELK_HOME="$(mktemp -d)"
+trap 'rm -rf "$ZELK_HOME"' EXIT
+unset XDG_CONFIG_HOME XDG_DATA_HOME LANGUAGE LC_ALL LC_MESSAGES
+fail=0
+expect() {  # expect WHAT EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected '$2', got '$3'"
+    fail=1
+  fi
+}
+
+"$q" dump --json > "$ZELK_HOME/a.json" && "$q" dump --json > "$ZELK_HOME/b.json"
+cmp -s "$ZELK_HOME/a.json" "$ZELK_HOME/b.json" || { echo "FAIL: a second start changed the store"; fail=1; }
+grep -q '"ShowMaskMode"' "$ZELK_HOME/a.json" || { echo "FAIL: the first start did not write the whole set"; fail=1; }
+
+"$q" set ShowMaskMode 1668109134 --as uint && "$q" save
+expect "ShowMaskMode" 1668109135 "$("$q" get ShowMaskMode)"
+
+"$q" set HostPluginID x && "$q" save
+expect "HostPluginID" com.tesquali.ktz.browseplugin "$("$q" get HostPluginID)"
+
+mkdir "$ZELK_HOME/cloud" && "$q" set DropboxPath "$ZELK_HOME/cloud" && "$q" save
+expect "DropboxPath" "(absent)" "$("$q" get DropboxPath)"
+bm="$("$q" get DropboxPathBM)"
+[ -n "$bm" ] && [ "$bm" != "(absent)" ] || { echo "FAIL: no DropboxPathBM"; fail=1; }
+
+"$q" set Probe 18446744073709551615 --as uint64
+expect "uint64" 18446744073709551615 "$("$q" get --as uint64 Probe)"
+expect "int64" -1 "$("$q" get Probe)"
+
+language() { /usr/bin/python3 -c 'import plistlib,sys; print(plistlib.load(open(sys.argv[1],"rb"))["language"])' "$("$q" paths --locale)"; }
+env LANG=de_DE.UTF-8 "$q" save
+expect "locale German" German "$(language)"
+env LANG=C "$q" save
+expect "locale English" English "$(language)"
+
+store="$("$q" paths --store)"
+expect "store mode" 600 "$(stat -c %a "$store")"
+expect "store folder mode" 700 "$(stat -c %a "$(dirname "$store")")"
+expect "locale mode" 600 "$(stat -c %a "$("$q" paths --locale)")"
+
+"$q" set LastBrowsedTab Filters && "$q" reset
+expect "reset forgets" "(absent)" "$("$q" get LastBrowsedTab)"
+"$q" save
+expect "reset tab" Catalog "$("$q" get LastBrowsedTab)"
+exit $fail

@@ -1,0 +1,162 @@
+// qvsettings: reads, writes, dumps, saves and resets the settings store of the running
+// edition, each command in a process of its own.
+//
+//   qvsettings paths [--store|--locale]
+//   qvsettings dump --json
+//   qvsettings get [--as uint64] KEY...
+//   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]
+//   qvsettings save
+//   qvsettings reset
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZSettings.h"
+#include "QVQtCF.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: qvsettings paths [--store|--locale] | dump --json | get [--as uint64] KEY... |\n"
+               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] | save | reset\n");
+  return 2;
+}
+
+void Print(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
+
+// The store of the edition without the settings object's first use.
+std::unique_ptr<KTZSettings> OpenStore() {
+  return std::unique_ptr<KTZSettings>(
+      HMUtils::CreateSettingsForProduct(QVQtCF::toQString(HMHostConfig::sharedInstance()->settingsKey())));
+}
+
+QString LocalePath() {
+  QString product = HMSettings::DefaultMemoryCachePath();
+  return product.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(product)).path() + "/locale.plist";
+}
+
+bool Typed(const QString& value, const QString& type, QVariant* out) {
+  bool ok = true;
+  if (type == "string") *out = value;
+  else if (type == "int") *out = value.toInt(&ok);
+  else if (type == "uint") *out = value.toUInt(&ok);
+  else if (type == "int64") *out = value.toLongLong(&ok);
+  else if (type == "uint64") *out = value.toULongLong(&ok);
+  else if (type == "double") *out = value.toDouble(&ok);
+  else if (type == "bool") {
+    ok = value == "true" || value == "false" || value == "1" || value == "0";
+    *out = value == "true" || value == "1";
+  } else if (type == "bytes") *out = value.toUtf8();
+  else return false;
+  return ok;
+}
+
+// Every key on disk as the file holds it. QSettings shares one cache per file within a
+// process, so a copy of the file is read.
+QJsonObject Dump(const QString& file) {
+  QTemporaryDir folder;
+  QString copy = folder.path() + "/store.conf";
+  QFile::copy(file, copy);
+  QSettings disk(copy, QSettings::IniFormat);
+  QJsonObject keys;
+  QStringList all = disk.allKeys();
+  all.sort();
+  for (const QString& key : all) {
+    QVariant value = disk.value(key);
+    QJsonObject entry;
+    entry.insert("type", QString::fromUtf8(value.typeName()));
+    if (key == "SmugMugAuth")
+      entry.insert("value", "(masked)");
+    else if (value.typeId() == QMetaType::QByteArray)
+      entry.insert("value", QString::fromLatin1(value.toByteArray().toBase64()));
+    else if (value.typeId() == QMetaType::QStringList)
+      entry.insert("value", value.toStringList().join('\n'));
+    else
+      entry.insert("value", value.toString());
+    keys.insert(key, entry);
+  }
+  return keys;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) return Usage();
+  int configured = HMHostConfig::sharedInstance()->initialize();
+  if (configured != 0) {
+    std::fprintf(stderr, "qvsettings: the edition descriptor gives %d\n", configured);
+    return 1;
+  }
+  QString command = args.takeFirst();
+
+  if (command == "paths") {
+    std::unique_ptr<KTZSettings> store = OpenStore();
+    if (args.isEmpty() || args.first() == "--store") Print(store ? store->fileName() : QString());
+    if (args.isEmpty() || args.first() == "--locale") Print(LocalePath());
+    return 0;
+  }
+  if (command == "dump") {
+    HMSettings* settings = HMSettings::sharedInstance();
+    if (!settings->store()) return 1;
+    settings->store()->sync();
+    Print(QString::fromUtf8(QJsonDocument(Dump(settings->store()->fileName())).toJson(QJsonDocument::Indented)));
+    return 0;
+  }
+  if (command == "get") {
+    bool asUInt64 = false;
+    if (args.size() >= 2 && args.first() == "--as") {
+      if (args.at(1) != "uint64") return Usage();
+      asUInt64 = true;
+      args = args.mid(2);
+    }
+    if (args.isEmpty()) return Usage();
+    std::unique_ptr<KTZSettings> store = OpenStore();
+    if (!store) return 1;
+    for (const QString& key : args) {
+      if (!store->contains(key)) {
+        Print("(absent)");
+        continue;
+      }
+      QVariant value = store->value(key);
+      if (asUInt64)
+        Print(QString::number(KTZSettings::UInt64(value)));
+      else if (value.typeId() == QMetaType::QByteArray)
+        Print(QString::fromLatin1(value.toByteArray().toBase64()));
+      else
+        Print(value.toString());
+    }
+    return 0;
+  }
+  if (command == "set") {
+    if (args.size() != 2 && !(args.size() == 4 && args.at(2) == "--as")) return Usage();
+    QVariant value;
+    if (!Typed(args.at(1), args.size() == 4 ? args.at(3) : QString("string"), &value)) return Usage();
+    std::unique_ptr<KTZSettings> store = OpenStore();
+    if (!store) return 1;
+    store->setValue(args.at(0), value);
+    store->sync();
+    return 0;
+  }
+  if (command == "save") return HMSettings::sharedInstance()->saveToDisk() == 0 ? 0 : 1;
+  if (command == "reset") {
+    HMSettings* settings = HMSettings::sharedInstance();
+    settings->reset();
+    if (settings->store()) settings->store()->sync();
+    return 0;
+  }
+  return Usage();
+}
