@@ -1,9 +1,10 @@
-// Raw engine calls of the raw data records (placeholder until the engine binding is here).
+// Raw engine calls of the raw data records, through the camera raw reader's engine set-up.
 #include "DocRawEngine.h"
 
-int DocRawEngineRelease(QVLumoraData*) { return kQVDocErrNoReaderOrDocument; }
+#include "CImageFormatLumora.h"
 
-int DocRawEngineCreateCopy(const QVLumoraData*, QVLumoraData** outCopy) {
-  if (outCopy) *outCopy = nullptr;
-  return kQVDocErrNoReaderOrDocument;
+int DocRawEngineRelease(QVLumoraData* record) { return CImageFormatLumora::ReleaseGPUData(record); }
+
+int DocRawEngineCreateCopy(const QVLumoraData* record, QVLumoraData** outCopy) {
+  return CImageFormatLumora::CreateCopy(record, outCopy);
 }

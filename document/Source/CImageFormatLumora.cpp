@@ -1,0 +1,180 @@
+// The raw engine reader's class-wide state: one recursive lock guards the set-up and the
+// configuration files; the engine itself is called outside it, from any thread.
+#include "CImageFormatLumora.h"
+
+#include <mutex>
+
+#include "LumoraBinding.h"
+#include "QVDocumentTypes.h"
+#include "QVLog.h"
+
+namespace {
+constexpr int kEngineFunctionMissing = 1058;
+
+struct Support {
+  std::recursive_mutex mutex;  // sMutex
+  void* bundle = nullptr;      // held once loaded: the set-up never runs again
+  CFURLRef camerasURL = nullptr;
+  CFURLRef cameraSpecURL = nullptr;
+  CFURLRef isoSpecURL = nullptr;
+  LumoraReaderFunctions functions;
+  bool disableMatchReference = false;
+};
+
+Support& State() {
+  static Support* support = new Support;  // lives for the process: readers may run at exit
+  return *support;
+}
+
+void Replace(CFURLRef* slot, CFURLRef value) {
+  CFRetain(value);
+  if (*slot) CFRelease(*slot);
+  *slot = value;
+}
+
+// Runs the set-up and hands out the engine's functions as they stand after it, read under
+// the same lock that guards their binding.
+int SetUp(LumoraReaderFunctions* functions) {
+  Support& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  int result = CImageFormatLumora::InitSupport();
+  *functions = s.functions;
+  return result;
+}
+
+// An engine code goes up unchanged; all but cancelled and not handled are logged.
+int EngineResult(int result) {
+  if (result != kQVDocErrRawEngineDeclines) QV_LOG_EVENT(result);
+  return result;
+}
+
+int Missing() {
+  QV_LOG_EVENT(kEngineFunctionMissing);
+  return kEngineFunctionMissing;
+}
+}  // namespace
+
+int CImageFormatLumora::InitSupport() {
+  Support& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  if (s.bundle) return 0;
+  for (CFURLRef url : {s.camerasURL, s.cameraSpecURL, s.isoSpecURL}) {
+    if (!url) {
+      QV_LOG_EVENT(kQVResultInvalidRequest);
+      return kQVResultInvalidRequest;
+    }
+  }
+  if (int result = LumoraLoadEngine(&s.bundle)) return result;  // logged by the loader
+  // From here on the engine is held, and a failure below is not tried again.
+  if (int result = s.functions.Bind(s.bundle)) return result;  // logged by the lookup
+  if (!s.functions.init) {
+    QV_LOG_EVENT(kQVResultFailed);
+    return kQVResultFailed;
+  }
+  int result = LumoraCall([&] { return s.functions.init(s.camerasURL, s.cameraSpecURL, s.isoSpecURL); });
+  if (result != 0) {
+    QV_LOG_EVENT(result);
+    return result;
+  }
+  s.functions.disableMatchReference(s.disableMatchReference);
+  return 0;
+}
+
+int CImageFormatLumora::SetConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec) {
+  Support& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  if (!cameraList || !cameraSpec || !isoSpec) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+  Replace(&s.camerasURL, cameraList);
+  Replace(&s.cameraSpecURL, cameraSpec);
+  Replace(&s.isoSpecURL, isoSpec);
+  return 0;
+}
+
+int32_t CImageFormatLumora::GetQVRawVersion() {
+  LumoraReaderFunctions engine;
+  if (SetUp(&engine) != 0 || !engine.getVersion) return 0;
+  return LumoraCall([&] { return engine.getVersion(); });
+}
+
+int CImageFormatLumora::DisableMatchReference(bool disable) {
+  Support& s = State();
+  LumoraReaderFunctions engine;
+  {
+    std::lock_guard<std::recursive_mutex> guard(s.mutex);
+    SetUp(&engine);  // a failure is logged there and changes nothing here
+    s.disableMatchReference = disable;
+  }
+  if (engine.disableMatchReference) LumoraCall([&] { return engine.disableMatchReference(disable); });
+  return 0;
+}
+
+int CImageFormatLumora::IsCameraSupported(CFURLRef file, bool* outSupported) {
+  if (outSupported) *outSupported = false;
+  if (!file || !outSupported) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  LumoraReaderFunctions engine;
+  if (int result = SetUp(&engine)) return result;
+  if (!engine.isCameraSupported) return 0;
+  return EngineResult(LumoraCall([&] { return engine.isCameraSupported(file, outSupported); }));
+}
+
+int CImageFormatLumora::IsCameraSupported(CFStringRef make, CFStringRef model, bool* outSupported) {
+  if (outSupported) *outSupported = false;
+  if (!make || !model || !outSupported) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  LumoraReaderFunctions engine;
+  if (int result = SetUp(&engine)) return result;
+  if (!engine.isCameraModelSupported) return 0;
+  return EngineResult(LumoraCall([&] { return engine.isCameraModelSupported(make, model, outSupported); }));
+}
+
+int CImageFormatLumora::LookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize,
+                                         float* outScaleFactor) {
+  if (outSize) *outSize = _QVSize{0, 0};
+  if (outScaleFactor) *outScaleFactor = 0;
+  if (!make || !model || !outSize || !outScaleFactor) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  LumoraReaderFunctions engine;
+  if (int result = SetUp(&engine)) return result;
+  if (!engine.lookupCameraData) return 0;
+  _QVLumoraCameraData record;
+  LumoraCameraDataSetDefaults(&record);
+  if (int result = LumoraCall([&] { return engine.lookupCameraData(make, model, &record); }))
+    return EngineResult(result);
+  *outSize = _QVSize{record.outputWidth, record.outputHeight};
+  *outScaleFactor = record.cropFactor;
+  return 0;
+}
+
+int CImageFormatLumora::ReleaseGPUData(QVLumoraData* data) {
+  if (!data) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  LumoraReaderFunctions engine;
+  if (int result = SetUp(&engine)) return result;
+  if (!engine.release) return Missing();
+  LumoraCall([&] { return engine.release(data); });
+  return 0;
+}
+
+int CImageFormatLumora::CreateCopy(const QVLumoraData* data, QVLumoraData** outCopy) {
+  if (outCopy) *outCopy = nullptr;
+  if (!data || !outCopy) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  LumoraReaderFunctions engine;
+  if (int result = SetUp(&engine)) return result;
+  if (!engine.createCopy) return Missing();
+  return EngineResult(LumoraCall([&] { return engine.createCopy(data, outCopy); }));
+}

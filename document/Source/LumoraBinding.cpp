@@ -1,0 +1,102 @@
+// Loading the raw engine once per process and binding the function tables of its readers.
+#include "LumoraBinding.h"
+
+#include <cstring>
+#include <iterator>
+#include <mutex>
+
+#include "CodecLibrary.h"
+#include "QVLog.h"
+
+namespace {
+std::mutex gEngineLock;
+void* gEngine = nullptr;
+
+template <class T>
+void** Slot(T* function) {
+  return reinterpret_cast<void**>(function);
+}
+}  // namespace
+
+int LumoraLoadEngine(void** outLibrary) {
+  std::lock_guard<std::mutex> guard(gEngineLock);
+  if (!gEngine) {
+    void* library = nullptr;
+    if (int result = CodecLibrary::OpenPrivate(kLumoraLibraryName, &library)) {
+      *outLibrary = nullptr;
+      QV_LOG_EVENT(result);
+      return result;
+    }
+    gEngine = library;
+  }
+  *outLibrary = gEngine;
+  return 0;
+}
+
+int LumoraBindSlots(void* library, const LumoraSlot* slots, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (int result = CodecLibrary::Lookup(library, slots[i].name, slots[i].function)) {
+      QV_LOG_EVENT(result);
+      return result;
+    }
+  }
+  return 0;
+}
+
+int LumoraReaderFunctions::Bind(void* library) {
+  const LumoraSlot slots[] = {
+      {CFSTR("QVLumoraGetVersion"), Slot(&getVersion)},
+      {CFSTR("QVLumoraDisableMatchReference"), Slot(&disableMatchReference)},
+      {CFSTR("QVLumoraInit"), Slot(&init)},
+      {CFSTR("QVLumoraBuildProxy3"), Slot(&buildProxy3)},
+      {CFSTR("QVLumoraBuildProxyFromData"), Slot(&buildProxyFromData)},
+      {CFSTR("QVLumoraDecode3"), Slot(&decode3)},
+      {CFSTR("QVLumoraDecodeForGPU"), Slot(&decodeForGPU)},
+      {CFSTR("QVLumoraRelease"), Slot(&release)},
+      {CFSTR("QVLumoraIsCameraSupported"), Slot(&isCameraSupported)},
+      {CFSTR("QVLumoraCreateCopy"), Slot(&createCopy)},
+      {CFSTR("QVLumoraLookupCameraData"), Slot(&lookupCameraData)},
+      {CFSTR("QVLumoraIsCameraModelSupported"), Slot(&isCameraModelSupported)},
+      {CFSTR("QVLumoraBuildProxy4"), Slot(&buildProxy4)},
+  };
+  return LumoraBindSlots(library, slots, std::size(slots));
+}
+
+int LumoraLayeredFunctions::Bind(void* library) {
+  const LumoraSlot slots[] = {
+      {CFSTR("QVLumoraGetVersion"), Slot(&getVersion)},
+      {CFSTR("QVLumoraInit"), Slot(&init)},
+      {CFSTR("QVLumoraDecodeForGPULinearRGB"), Slot(&decodeForGPULinearRGB)},
+      {CFSTR("QVLumoraDecodeLinearRGB"), Slot(&decodeLinearRGB)},
+      {CFSTR("QVLumoraFillChromaWithCFA"), Slot(&fillChromaWithCFA)},
+      {CFSTR("QVLumoraConvertCFAToChroma"), Slot(&convertCFAToChroma)},
+  };
+  return LumoraBindSlots(library, slots, std::size(slots));
+}
+
+int LumoraDNGFunctions::Bind(void* library) {
+  const LumoraSlot slots[] = {
+      {CFSTR("QVLumoraPopulateLinearImageInfo"), Slot(&populateLinearImageInfo)},
+      {CFSTR("QVLumoraPopulateCameraData"), Slot(&populateCameraData)},
+      {CFSTR("QVLumoraReleaseCameraData"), Slot(&releaseCameraData)},
+      {CFSTR("QVLumoraDecodeForGPULinearRGB"), Slot(&decodeForGPULinearRGB)},
+      {CFSTR("QVLumoraDecodeLinearRGB"), Slot(&decodeLinearRGB)},
+      {CFSTR("QVLumoratCreateLinearizationTable"), Slot(&createLinearizationTable)},
+  };
+  return LumoraBindSlots(library, slots, std::size(slots));
+}
+
+int LumoraDNGFunctions::Load() {
+  void* library = nullptr;
+  int result = LumoraLoadEngine(&library);
+  if (result == 0) result = Bind(library);
+  if (result != 0) *this = LumoraDNGFunctions();
+  return result;
+}
+
+void LumoraCameraDataSetDefaults(_QVLumoraCameraData* record) {
+  std::memset(record, 0, sizeof *record);
+  for (auto& matrix : record->matrices) matrix[0] = matrix[4] = matrix[8] = 1.0f;
+  for (float& value : record->neutral) value = 1.0f;
+  record->whiteLevel = 0xFFFF;
+}

@@ -1,0 +1,275 @@
+// The raw engine: its set-up from the description files (refusals, the first description
+// kept), camera support by make and model or by file, camera data, the decoders that
+// decline for now, camera records, and queries from several threads at once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FreshProcess.h"
+#include "QVFileMgr.h"
+#include "QVLumora.h"
+
+namespace {
+
+const std::string kData = LUMORA_DATA_DIR;
+// The public test files; ZELK_TESTDATA_DIR in the environment names another place for them.
+std::string TestData() {
+  const char* folder = std::getenv("ZELK_TESTDATA_DIR");
+  return folder && *folder ? folder : ZELK_TESTDATA_DIR;
+}
+const std::string kRawFiles = TestData() + "/exiftool-images/";
+
+#define SKIP_WITHOUT_RAW_FILES()                                                         \
+  if (!std::filesystem::exists(kRawFiles + "Nikon.nef"))                                 \
+  GTEST_SKIP() << "the public raw test files are not at " << kRawFiles
+
+
+
+struct Url {
+  explicit Url(const std::string& path) : url(QVFileMgrCreateFileSystemRepresentation(path.c_str(), false)) {}
+  ~Url() {
+    if (url) CFRelease(url);
+  }
+  CFURLRef url;
+};
+
+struct Text {
+  explicit Text(const char* text) : string(CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8)) {}
+  ~Text() { CFRelease(string); }
+  CFStringRef string;
+};
+
+int InitWith(const std::string& list, const std::string& spec, const std::string& iso) {
+  Url a(list), b(spec), c(iso);
+  return QVLumoraInit(a.url, b.url, c.url);
+}
+
+void SetUpEngine() {
+  ASSERT_EQ(InitWith(kData + "/cameras.txt", kData + "/cameraspec.txt", kData + "/isospec.txt"), 0);
+}
+
+bool ModelSupported(const char* make, const char* model) {
+  Text a(make), b(model);
+  bool supported = true;
+  EXPECT_EQ(QVLumoraIsCameraModelSupported(a.string, b.string, &supported), 0) << make << " " << model;
+  return supported;
+}
+
+// A folder of its own below the working folder, removed at the end.
+struct TempFolder {
+  TempFolder() {
+    char cwd[PATH_MAX];
+    std::string pattern = std::string(getcwd(cwd, sizeof cwd)) + "/lumora-XXXXXX";
+    path = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+    return path + "/" + name;
+  }
+  std::string path;
+};
+
+TEST(LumoraEngine, SetUpRefusesBadFilesThenKeepsTheFirstDescription) {
+  DOC_EXPECT_IN_NEW_PROCESS([](doctest::Scenario& s) {
+    Text nikon("Nikon"), d70("D70");
+    bool supported = true;
+    s.Eq(QVLumoraIsCameraModelSupported(nikon.string, d70.string, &supported), 1003, "query before set-up");
+    s.True(!supported, "nothing supported before set-up");
+    Url list(kData + "/cameras.txt");
+    s.Eq(QVLumoraInit(list.url, nullptr, list.url), 1005, "missing URL");
+
+    TempFolder folder;
+    std::string goodList = kData + "/cameras.txt", goodSpec = kData + "/cameraspec.txt";
+    std::string goodIso = kData + "/isospec.txt";
+    std::string big = folder.Write("big.txt", std::string((1 << 20) + 1, '#'));
+    std::string fifo = folder.path + "/fifo.txt";
+    mkfifo(fifo.c_str(), 0600);
+    std::string link = folder.path + "/link.txt";
+    std::filesystem::create_symlink(goodList, link);
+    struct Case {
+      const char* what;
+      std::string list, spec, iso;
+      int code;
+    } cases[] = {
+        {"missing camera list", folder.path + "/none.txt", goodSpec, goodIso, ENOENT},
+        {"missing ISO specification", goodList, goodSpec, folder.path + "/none.txt", ENOENT},
+        {"list line with one field", folder.Write("l1.txt", "Nikon\n"), goodSpec, goodIso, 1006},
+        {"spec width not a number", goodList, folder.Write("s1.txt", "Nikon\tD70\tabc\t2000\t1.5\n"), goodIso, 1006},
+        {"spec negative height", goodList, folder.Write("s2.txt", "Nikon\tD70\t3008\t-2\t1.5\n"), goodIso, 1006},
+        {"spec factor not finite", goodList, folder.Write("s3.txt", "Nikon\tD70\t3008\t2000\tnan\n"), goodIso, 1006},
+        {"spec with four fields", goodList, folder.Write("s4.txt", "Nikon\tD70\t3008\t2000\n"), goodIso, 1006},
+        {"list larger than 1 MiB", big, goodSpec, goodIso, EFBIG},
+        {"list is a FIFO", fifo, goodSpec, goodIso, EINVAL},
+        {"list is a link", link, goodSpec, goodIso, ELOOP},
+    };
+    for (const Case& c : cases) s.Eq(InitWith(c.list, c.spec, c.iso), c.code, c.what);
+    s.Eq(QVLumoraIsCameraModelSupported(nikon.string, d70.string, &supported), 1003, "no set-up after refusals");
+
+    s.Eq(InitWith(folder.Write("l2.txt", "# comment\n\nNikon\tD70\r\n"), goodSpec, goodIso), 0, "set-up");
+    s.Eq(InitWith(folder.Write("l3.txt", "Canon\tEOS 350D\n"), goodSpec, goodIso), 0, "second set-up");
+    s.Eq(QVLumoraIsCameraModelSupported(nikon.string, d70.string, &supported), 0, "query");
+    s.True(supported, "the first description is kept");
+  });
+}
+
+TEST(LumoraEngine, CameraSupportByMakeAndModel) {
+  SetUpEngine();
+  struct Case {
+    const char* make;
+    const char* model;
+    bool supported;
+  } cases[] = {
+      {"Nikon", "D70", true},         {" NIKON ", "d70\t", true}, {"Nikon", "D7", false},
+      {"Fujifilm", "S5Pro", false},   {"Canon", "EOS 350D", true}, {"", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ModelSupported(c.make, c.model), c.supported) << c.make << "/" << c.model;
+}
+
+TEST(LumoraEngine, CameraSupportByFileReadsMakeAndModel) {
+  SKIP_WITHOUT_RAW_FILES();
+  SetUpEngine();
+  struct Case {
+    std::string path;
+    bool supported;
+  } cases[] = {
+      {kRawFiles + "Nikon.nef", true},       {kRawFiles + "DNG.dng", true},
+      {kRawFiles + "FujiFilm.raf", false},   {kRawFiles + "Panasonic.rw2", false},
+      {kData + "/cameras.txt", false},       {kRawFiles + "no-such-file.nef", false},
+  };
+  for (const Case& c : cases) {
+    Url url(c.path);
+    bool supported = !c.supported;
+    EXPECT_EQ(QVLumoraIsCameraSupported(url.url, &supported), 0) << c.path;
+    EXPECT_EQ(supported, c.supported) << c.path;
+  }
+}
+
+TEST(LumoraEngine, CameraDataOfTheSpecification) {
+  SetUpEngine();
+  struct Case {
+    const char* make;
+    const char* model;
+    int32_t width, height;
+    float factor;
+  } cases[] = {
+      {"Nikon", "D70", 3008, 2000, 1.5f},
+      {"sony", "ILCE-7RM3", 7952, 5304, 1.0f},
+      {"Fujifilm", "S5Pro", 0, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Text make(c.make), model(c.model);
+    _QVLumoraCameraData record{};
+    record.outputWidth = record.outputHeight = 77;
+    record.cropFactor = 7;
+    record.whiteLevel = 0xFFFF;
+    EXPECT_EQ(QVLumoraLookupCameraData(make.string, model.string, &record), 0) << c.model;
+    EXPECT_EQ(record.outputWidth, c.width) << c.model;
+    EXPECT_EQ(record.outputHeight, c.height) << c.model;
+    EXPECT_FLOAT_EQ(record.cropFactor, c.factor) << c.model;
+    EXPECT_EQ(record.whiteLevel, 0xFFFFu) << "other fields stay";
+  }
+}
+
+TEST(LumoraEngine, MissingArgumentsAre1005) {
+  SetUpEngine();
+  Text nikon("Nikon");
+  Url file(kRawFiles + "Nikon.nef");
+  bool supported = true;
+  _QVLumoraCameraData record{};
+  EXPECT_EQ(QVLumoraIsCameraModelSupported(nikon.string, nullptr, &supported), 1005);
+  EXPECT_FALSE(supported);
+  EXPECT_EQ(QVLumoraIsCameraModelSupported(nikon.string, nikon.string, nullptr), 1005);
+  supported = true;
+  EXPECT_EQ(QVLumoraIsCameraSupported(nullptr, &supported), 1005);
+  EXPECT_FALSE(supported);
+  EXPECT_EQ(QVLumoraIsCameraSupported(file.url, nullptr), 1005);
+  EXPECT_EQ(QVLumoraLookupCameraData(nullptr, nikon.string, &record), 1005);
+  EXPECT_EQ(QVLumoraLookupCameraData(nikon.string, nikon.string, nullptr), 1005);
+  EXPECT_EQ(QVLumoraCreateCopy(nullptr, nullptr), 1005);
+  EXPECT_EQ(QVLumoraRelease(nullptr), 1005);
+  EXPECT_EQ(QVLumoraReleaseCameraData(nullptr), 1005);
+}
+
+TEST(LumoraEngine, DecodersDeclineAndClearTheirOutputs) {
+  Url file(kRawFiles + "Nikon.nef");
+  QVImageRef dummyImage = reinterpret_cast<QVImageRef>(&dummyImage);
+  QVLumoraData* dummyData = reinterpret_cast<QVLumoraData*>(&dummyData);
+  QVImageRef image;
+  QVLumoraData* data;
+  _QVLumoraBuildProxyParams params{};
+  auto reset = [&] {
+    image = dummyImage;
+    data = dummyData;
+  };
+  std::vector<std::pair<const char*, std::function<int()>>> calls = {
+      {"Decode3", [&] { return QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &image); }},
+      {"DecodeForGPU", [&] { return QVLumoraDecodeForGPU(file.url, 1, nullptr, false, false, nullptr, nullptr, &data); }},
+      {"BuildProxy3", [&] { return QVLumoraBuildProxy3(file.url, &params, nullptr, &image); }},
+      {"BuildProxy4", [&] { return QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data); }},
+      {"BuildProxyFromData", [&] { return QVLumoraBuildProxyFromData(nullptr, 0, nullptr, nullptr, &image); }},
+      {"DecodeLinearRGB", [&] { return QVLumoraDecodeLinearRGB(nullptr, nullptr, 1, 16, nullptr, &image); }},
+      {"DecodeForGPULinearRGB", [&] { return QVLumoraDecodeForGPULinearRGB(nullptr, nullptr, nullptr, &data); }},
+      {"FillChromaWithCFA", [&] { return QVLumoraFillChromaWithCFA(nullptr, nullptr, 1, nullptr, nullptr); }},
+      {"ConvertCFAToChroma", [&] { return QVLumoraConvertCFAToChroma(nullptr, nullptr, 1, nullptr, nullptr); }},
+      {"PopulateCameraData", [&] { return QVLumoraPopulateCameraData(nullptr, nullptr); }},
+      {"PopulateLinearImageInfo", [&] { return QVLumoraPopulateLinearImageInfo(nullptr, nullptr, nullptr); }},
+      {"CreateLinearizationTable", [&] { return QVLumoratCreateLinearizationTable(1, 0, 16, nullptr); }},
+  };
+  for (auto& [name, call] : calls) {
+    reset();
+    EXPECT_EQ(call(), kQVLumoraNotHandled) << name;
+    EXPECT_TRUE(image == dummyImage || image == nullptr) << name;
+    EXPECT_TRUE(data == dummyData || data == nullptr) << name;
+  }
+  reset();
+  QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(data, nullptr);
+}
+
+TEST(LumoraEngine, ReleasingACameraRecordGivesBackItsStrings) {
+  _QVLumoraCameraData record{};
+  record.cameraMake = CFStringCreateWithCString(nullptr, "Nikon", kCFStringEncodingUTF8);
+  record.cameraModel = CFStringCreateWithCString(nullptr, "D70", kCFStringEncodingUTF8);
+  record.iso = 200;
+  EXPECT_EQ(QVLumoraReleaseCameraData(&record), 0);
+  EXPECT_EQ(record.cameraMake, nullptr);
+  EXPECT_EQ(record.cameraModel, nullptr);
+  EXPECT_EQ(record.iso, 200u);
+  EXPECT_EQ(QVLumoraReleaseCameraData(&record), 0) << "a released record can be released again";
+}
+
+TEST(LumoraEngine, QueriesFromSeveralThreadsAtOnce) {
+  SKIP_WITHOUT_RAW_FILES();
+  std::vector<std::thread> threads;
+  std::vector<int> failures(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &failures] {
+      if (InitWith(kData + "/cameras.txt", kData + "/cameraspec.txt", kData + "/isospec.txt") != 0) ++failures[t];
+      Url file(kRawFiles + (t % 2 ? "Nikon.nef" : "FujiFilm.raf"));
+      Text make("Nikon"), model("D70");
+      for (int i = 0; i < 20; ++i) {
+        bool byFile = false, byModel = false;
+        _QVLumoraCameraData record{};
+        if (QVLumoraIsCameraSupported(file.url, &byFile) != 0 || byFile != (t % 2 == 1)) ++failures[t];
+        if (QVLumoraIsCameraModelSupported(make.string, model.string, &byModel) != 0 || !byModel) ++failures[t];
+        if (QVLumoraLookupCameraData(make.string, model.string, &record) != 0 || record.outputWidth != 3008)
+          ++failures[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+}  // namespace
