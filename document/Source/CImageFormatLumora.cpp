@@ -14,9 +14,7 @@ constexpr int kEngineFunctionMissing = 1058;
 struct Support {
   std::recursive_mutex mutex;  // sMutex
   void* bundle = nullptr;      // held once loaded: the set-up never runs again
-  CFURLRef camerasURL = nullptr;
-  CFURLRef cameraSpecURL = nullptr;
-  CFURLRef isoSpecURL = nullptr;
+  LumoraConfigFiles files;      // the camera list, camera and ISO specification URLs
   LumoraReaderFunctions functions;
   bool disableMatchReference = false;
 };
@@ -24,12 +22,6 @@ struct Support {
 Support& State() {
   static Support* support = new Support;  // lives for the process: readers may run at exit
   return *support;
-}
-
-void Replace(CFURLRef* slot, CFURLRef value) {
-  CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
 }
 
 // Runs the set-up and hands out the engine's functions as they stand after it, read under
@@ -58,24 +50,11 @@ int CImageFormatLumora::InitSupport() {
   Support& s = State();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
   if (s.bundle) return 0;
-  for (CFURLRef url : {s.camerasURL, s.cameraSpecURL, s.isoSpecURL}) {
-    if (!url) {
-      QV_LOG_EVENT(kQVResultInvalidRequest);
-      return kQVResultInvalidRequest;
-    }
-  }
+  if (int result = s.files.CheckComplete()) return result;
   if (int result = LumoraLoadEngine(&s.bundle)) return result;  // logged by the loader
   // From here on the engine is held, and a failure below is not tried again.
   if (int result = s.functions.Bind(s.bundle)) return result;  // logged by the lookup
-  if (!s.functions.init) {
-    QV_LOG_EVENT(kQVResultFailed);
-    return kQVResultFailed;
-  }
-  int result = LumoraCall([&] { return s.functions.init(s.camerasURL, s.cameraSpecURL, s.isoSpecURL); });
-  if (result != 0) {
-    QV_LOG_EVENT(result);
-    return result;
-  }
+  if (int result = s.files.InitEngine(s.functions.init)) return result;
   s.functions.disableMatchReference(s.disableMatchReference);
   return 0;
 }
@@ -83,14 +62,7 @@ int CImageFormatLumora::InitSupport() {
 int CImageFormatLumora::SetConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec) {
   Support& s = State();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
-  if (!cameraList || !cameraSpec || !isoSpec) {
-    QV_LOG_EVENT(kQVResultInvalidRequest);
-    return kQVResultInvalidRequest;
-  }
-  Replace(&s.camerasURL, cameraList);
-  Replace(&s.cameraSpecURL, cameraSpec);
-  Replace(&s.isoSpecURL, isoSpec);
-  return 0;
+  return s.files.Set(cameraList, cameraSpec, isoSpec);
 }
 
 int32_t CImageFormatLumora::GetQVRawVersion() {

@@ -12,6 +12,12 @@ namespace {
 std::mutex gEngineLock;
 void* gEngine = nullptr;
 
+void Replace(CFURLRef* slot, CFURLRef value) {
+  CFRetain(value);
+  if (*slot) CFRelease(*slot);
+  *slot = value;
+}
+
 template <class T>
 void** Slot(T* function) {
   return reinterpret_cast<void**>(function);
@@ -91,6 +97,33 @@ int LumoraDNGFunctions::Load() {
   int result = LumoraLoadEngine(&library);
   if (result == 0) result = Bind(library);
   if (result != 0) *this = LumoraDNGFunctions();
+  return result;
+}
+
+int LumoraConfigFiles::Set(CFURLRef list, CFURLRef spec, CFURLRef iso) {
+  if (!list || !spec || !iso) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+  Replace(&cameraList, list);
+  Replace(&cameraSpec, spec);
+  Replace(&isoSpec, iso);
+  return 0;
+}
+
+int LumoraConfigFiles::CheckComplete() const {
+  if (cameraList && cameraSpec && isoSpec) return 0;
+  QV_LOG_EVENT(kQVResultInvalidRequest);
+  return kQVResultInvalidRequest;
+}
+
+int LumoraConfigFiles::InitEngine(decltype(&QVLumoraInit) init) const {
+  if (!init) {
+    QV_LOG_EVENT(kQVResultFailed);
+    return kQVResultFailed;
+  }
+  int result = LumoraCall([&] { return init(cameraList, cameraSpec, isoSpec); });
+  QV_LOG_EVENT(result);
   return result;
 }
 

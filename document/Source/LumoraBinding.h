@@ -70,6 +70,21 @@ struct LumoraDNGFunctions {
   int Load();
 };
 
+// The engine's three description files as a reader keeps them.
+struct LumoraConfigFiles {
+  CFURLRef cameraList = nullptr;
+  CFURLRef cameraSpec = nullptr;
+  CFURLRef isoSpec = nullptr;
+
+  // With all three given, each is retained in place of the one kept before and the answer
+  // is 0; otherwise nothing changes and the answer is 1026 (logged).
+  int Set(CFURLRef list, CFURLRef spec, CFURLRef iso);
+  // 0 when all three are kept, else 1026 (logged).
+  int CheckComplete() const;
+  // Sets the engine up with the three files.
+  int InitEngine(decltype(&QVLumoraInit) init) const;
+};
+
 // Runs an engine call: an allocation failure escaping it becomes 1002, anything else
 // thrown 1001. The caller logs what it returns.
 template <class F>
