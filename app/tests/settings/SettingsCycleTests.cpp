@@ -138,9 +138,10 @@ TEST_F(SettingsTest, StoredValuesAndTheFixesOfTheReadCycle) {
        [](const HMSettings& s) { return QVariant(s.lastDateAlbumExploreKey().isValid()); }, false, QVariant()},
   };
   for (const Case& c : cases) {
-    zelktest::TempHome home("zelk-settings-case");
+    // One home for every case: the product folders are found once per process.
     {
       auto store = Store();
+      store->clear();
       store->setValue(c.key, c.stored);
       store->sync();
     }
