@@ -12,8 +12,11 @@ QV_EXTERN_C_BEGIN
 typedef struct __QVDate* QVDateRef;
 typedef struct __QVStream* QVStreamRef;
 
-/* 0 in month or day means that part is not given. carried is kept unchanged by the core;
-   extraValue means something only while extraValueSet is non-zero. */
+/* 0 in month or day means that part is not given. carried is kept unchanged by the core.
+   extraValue is the time zone of the date in minutes east of UTC (UTC+01:00 is 60, UTC-05:00
+   is -300); it means something only while extraValueSet is non-zero. The dates the core makes
+   from a Unix time are in UTC: flag set, zone 0. A record of all zeros is valid and means "no
+   date given"; readers that need a real date check for it themselves. */
 typedef struct QVDateComponents {
   int32_t year;
   int32_t month;
@@ -26,9 +29,14 @@ typedef struct QVDateComponents {
   uint8_t extraValueSet;
 } QVDateComponents;
 
+/* The range of a time zone (minutes east of UTC) in a valid date. */
+enum { kQVDateZoneMinutesMin = -840, kQVDateZoneMinutesMax = 840 };
+
 /* Valid components: year 0 or 1701..2200; month <= 12, day <= 31, hour <= 24, minute and
-   second <= 60; extraValue >= 12 when extraValueSet. Negative values are never valid. The day
-   is not checked against the month's length.
+   second <= 60, none of them negative; with extraValueSet, extraValue within
+   kQVDateZoneMinutesMin..kQVDateZoneMinutesMax (-840..+840, UTC-14:00..UTC+14:00). The day is
+   not checked against the month's length. Every date QVDateCreateWithUnixTime makes is valid,
+   so its components and its stream record make the same date again.
    1005 (logged) for a null argument; 1029 (not logged) for components that are not valid;
    else 0 and a new date (one reference for the caller). *outDate is null first. */
 QV_EXPORT int QVDateCreate(const QVDateComponents* components, QVDateRef* outDate);

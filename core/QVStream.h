@@ -33,7 +33,11 @@ enum {
    Null when url or mode is null. */
 QV_EXPORT QVStreamRef QVStreamCreateForFile(CFURLRef url, CFStringRef mode);
 /* A memory stream over data (held, not copied), position 0. Writing needs a mutable data
-   object. With null, QVStreamOpen makes an empty mutable buffer. */
+   object; writes overwrite, then append. Data given here never grows by positioning:
+   QVStreamSetPos or QVStreamSkip beyond its end fails with -1 and leaves the length and the
+   position as they were, so an offset read from a file cannot commit memory. With null,
+   QVStreamOpen makes an empty mutable buffer of the stream's own, and only such a buffer grows
+   (zero-filled) when the position is set beyond its end: the writers need that. */
 QV_EXPORT QVStreamRef QVStreamCreateForData(CFDataRef data);
 /* A socket stream holding the socket. Null when socket is null. */
 QV_EXPORT QVStreamRef QVStreamCreateForSocket(QVSocketRef socket);
@@ -53,7 +57,7 @@ QV_EXPORT int QVStreamClose(QVStreamRef stream);
 
 QV_EXPORT void QVStreamSetByteOrder(QVStreamRef stream, QVStreamByteOrder order);
 QV_EXPORT QVStreamByteOrder QVStreamGetByteOrder(QVStreamRef stream);
-/* Read-only stops a memory stream from growing when its position is set beyond the end. */
+/* Read-only also stops a memory stream with its own buffer from growing by positioning. */
 QV_EXPORT void QVStreamSetReadOnly(QVStreamRef stream, bool readOnly);
 QV_EXPORT bool QVStreamGetReadOnly(QVStreamRef stream);
 /* The cap on lengths a socket stream reads from its peer (kQVStreamDefaultSocketReadLimit). */
@@ -75,6 +79,10 @@ QV_EXPORT int QVStreamWriteString(QVStreamRef stream, CFStringRef string);
 QV_EXPORT int QVStreamWriteStringParams(QVStreamRef stream, CFStringRef format, ...);
 
 /* ---- typed values (in the stream's byte order; floats always in host order) ---- */
+/* A read takes the whole value or nothing: with fewer bytes left than the value needs (the end
+   of a file or memory stream, a socket closed part way), it fails with -1, the value is left
+   untouched and a file or memory stream keeps its position. Parsers may loop until a read
+   fails. Any other failure is the stream's error, with the value untouched too. */
 QV_EXPORT int QVStreamReadInt16(QVStreamRef stream, int16_t* value);
 QV_EXPORT int QVStreamReadUInt16(QVStreamRef stream, uint16_t* value);
 QV_EXPORT int QVStreamReadInt32(QVStreamRef stream, int32_t* value);
@@ -92,7 +100,10 @@ QV_EXPORT int QVStreamWriteFloat32(QVStreamRef stream, float value);
 
 /* ---- data, blocks, strings, dates, property lists ---- */
 /* count bytes as a new data object. A count beyond the bytes left in a file or memory stream
-   (or beyond a socket stream's read limit) is refused with 1006. */
+   (or beyond a socket stream's read limit) is refused with 1006 before anything is allocated.
+   A file stream keeps the file's length between calls (measured again only when a write may
+   have changed it, or when a count seems to reach past it), so many small reads cost no
+   seeks. */
 QV_EXPORT int QVStreamReadDataCopy(QVStreamRef stream, uint64_t count, CFMutableDataRef* outData);
 /* Block = unsigned 64-bit length, then the bytes. A length of 0 succeeds with *outData null;
    a length beyond the bytes left is refused with 1006. */
@@ -114,7 +125,9 @@ QV_EXPORT int QVStreamGetLength(QVStreamRef stream, uint64_t* outLength);
 /* The same, but the caller's variable is left as it was when the operation fails. */
 QV_EXPORT int QVStreamGetPos2(QVStreamRef stream, uint64_t* pos);
 QV_EXPORT int QVStreamGetLength2(QVStreamRef stream, uint64_t* length);
-/* Beyond the end of a memory stream: zero-filled growth, or -1 when read-only. */
+/* Beyond the end of a memory stream: zero-filled growth for a stream with its own buffer
+   (opened without data) unless read-only; -1 with nothing changed for data given to the
+   stream (see QVStreamCreateForData). */
 QV_EXPORT int QVStreamSetPos(QVStreamRef stream, uint64_t pos);
 QV_EXPORT int QVStreamSetPos2(QVStreamRef stream, uint64_t pos);
 QV_EXPORT int QVStreamSkip(QVStreamRef stream, uint64_t count);

@@ -14,8 +14,9 @@ bool CBaseDate::isValid(const QVDateComponents& c) {
   auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
   if (c.year != 0 && (u(c.year) < 1701 || u(c.year) > 2200)) return false;
   if (u(c.month) > 12 || u(c.day) > 31 || u(c.hour) > 24 || u(c.minute) > 60 || u(c.second) > 60) return false;
-  // The extra value has a lower bound; compared as signed, so a negative one fails too.
-  if (c.extraValueSet && c.extraValue < 12) return false;
+  // With its flag set the extra value is a time zone in minutes east of UTC: UTC-14:00 to
+  // UTC+14:00 covers every zone in use.
+  if (c.extraValueSet && (c.extraValue < kQVDateZoneMinutesMin || c.extraValue > kQVDateZoneMinutesMax)) return false;
   return true;
 }
 

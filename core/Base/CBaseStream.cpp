@@ -40,17 +40,23 @@ constexpr uint64_t kMaxIndex = static_cast<uint64_t>(LONG_MAX);
 
 // ---- typed values ----
 
+// count bytes of one value, all or nothing: a chunk that comes short (the end of the data)
+// is given back, so the position stays where it was, and the read fails with -1.
+int CBaseStream::ReadWhole(void* bytes, uint64_t count) {
+  uint64_t got = count;
+  // All bytes are asked for, so a socket never hands out part of a value.
+  if (int rc = ReadChunk(bytes, true, &got)) return rc;
+  if (got == count) return 0;
+  uint64_t pos = 0;
+  if (got > 0 && GetPos(&pos) == 0 && pos >= got) SetPos(pos - got);
+  return -1;
+}
+
 template <class T>
 int CBaseStream::ReadInteger(T* value) {
   T v{};
-  uint64_t count = sizeof v;
-  // All bytes are asked for, so a socket never hands out part of a value.
-  int rc = ReadChunk(&v, true, &count);
-  if (rc != 0) return rc;  // a failed read leaves the caller's value as it was
-  if (count != sizeof v)
-    v = T{};  // the end of the data came first: the value reads as 0
-  else if (fByteOrder == kQVStreamByteOrderBigEndian)
-    v = Swapped(v);
+  if (int rc = ReadWhole(&v, sizeof v)) return rc;  // the caller's value stays as it was
+  if (fByteOrder == kQVStreamByteOrderBigEndian) v = Swapped(v);
   *value = v;
   return 0;
 }
@@ -78,10 +84,9 @@ int CBaseStream::WriteUInt64(uint64_t value) { return WriteInteger(value); }
 // Floats are exchanged in host order whatever the byte order says.
 int CBaseStream::ReadFloat32(float* value) {
   float v = 0;
-  uint64_t count = sizeof v;
-  int rc = ReadChunk(&v, true, &count);
-  if (rc == 0) *value = count == sizeof v ? v : 0.0f;
-  return rc;
+  if (int rc = ReadWhole(&v, sizeof v)) return rc;
+  *value = v;
+  return 0;
 }
 
 int CBaseStream::WriteFloat32(float value) {
@@ -169,9 +174,13 @@ int CBaseStream::Skip(uint64_t count) {
 int CBaseStream::CheckReadLength(uint64_t count) {
   uint64_t left = 0;
   bool tooLong;
-  if (GetRemaining(&left) == 0)
+  if (GetRemaining(&left) == 0) {
     tooLong = count > left;
-  else
+    if (tooLong) {  // a kept length may be out of date: measure once more before refusing
+      ForgetLength();
+      tooLong = GetRemaining(&left) != 0 || count > left;
+    }
+  } else
     tooLong = count > fReadLimit;
   if (tooLong || count > kMaxIndex) {
     QV_LOG_EVENT(kQVResultInconsistent);

@@ -38,6 +38,9 @@ class CBaseStream : public CBaseCore {
   virtual int readPropertyListCopy(CFOptionFlags options, CFPropertyListRef* outList);
   // The bytes left to read, for kinds that know it (files, memory): 0 and the count; else -1.
   virtual int GetRemaining(uint64_t* left);
+  // Drops a length the stream keeps, so that the next GetRemaining measures again (the file
+  // may have grown since). Nothing to drop for most kinds.
+  virtual void ForgetLength() {}
 
   int ReadInt16(int16_t* value);
   int ReadUInt16(uint16_t* value);
@@ -76,6 +79,7 @@ class CBaseStream : public CBaseCore {
   int CheckReadLength(uint64_t count);
 
  private:
+  int ReadWhole(void* bytes, uint64_t count);
   template <class T>
   int ReadInteger(T* value);
   template <class T>

@@ -74,6 +74,7 @@ int CBaseStreamFile::OpenWithMode(const char* mode) {
   if (!CFURLGetFileSystemRepresentation(fURL, true, reinterpret_cast<UInt8*>(path), sizeof path))
     return kQVResultBadParam;
   Close();
+  fLengthKnown = false;
   errno = 0;
   if (!fPrivate) {
     fFile = fopen(path, mode);
@@ -115,6 +116,7 @@ int CBaseStreamFile::WriteChunk(const void* bytes, uint64_t* count) {
   *count = 0;
   if (!fFile) return EBADF;
   errno = 0;
+  fLengthKnown = false;
   size_t put = fwrite(bytes, 1, static_cast<size_t>(want), fFile);
   *count = put;
   if (put == want || !ferror(fFile)) return 0;
@@ -143,7 +145,7 @@ int CBaseStreamFile::SetPos(uint64_t pos) {
   return 0;
 }
 
-int CBaseStreamFile::GetLength(uint64_t* length) {
+int CBaseStreamFile::MeasureLength(uint64_t* length) {
   if (!fFile) return EBADF;
   off_t at = ftello(fFile);
   if (at < 0) return ErrnoOr(kQVResultFailed);
@@ -151,13 +153,25 @@ int CBaseStreamFile::GetLength(uint64_t* length) {
   off_t end = ftello(fFile);
   int error = end < 0 ? ErrnoOr(kQVResultFailed) : 0;
   if (fseeko(fFile, at, SEEK_SET) != 0 && error == 0) error = ErrnoOr(kQVResultFailed);
-  if (error == 0) *length = static_cast<uint64_t>(end);
+  if (error == 0) {
+    fLength = static_cast<uint64_t>(end);
+    fLengthKnown = true;
+    *length = fLength;
+  }
   return error;
 }
 
+int CBaseStreamFile::GetLength(uint64_t* length) {
+  if (!fFile) return EBADF;
+  return MeasureLength(length);
+}
+
+// Called before every length-checked read: the kept length serves until a write or
+// ForgetLength clears it.
 int CBaseStreamFile::GetRemaining(uint64_t* left) {
-  uint64_t pos = 0, length = 0;
-  if (GetPos(&pos) != 0 || GetLength(&length) != 0) return -1;
+  uint64_t pos = 0, length = fLength;
+  if (GetPos(&pos) != 0) return -1;
+  if (!fLengthKnown && MeasureLength(&length) != 0) return -1;
   *left = length > pos ? length - pos : 0;
   return 0;
 }

@@ -36,11 +36,19 @@ class CBaseStreamFile : public CBaseStream {
   int CreateCopy(CBaseStream** outCopy) override;
   bool IsEOF() override;
   int GetRemaining(uint64_t* left) override;
+  void ForgetLength() override { fLengthKnown = false; }
 
  private:
   int OpenWithMode(const char* mode);
 
+  // Measures the length by seeking to the end and back, and keeps it.
+  int MeasureLength(uint64_t* length);
+
   FILE* fFile = nullptr;
+  // The file's length as last measured; fLengthKnown is cleared by every write and open, since
+  // a write may lengthen the file.
+  uint64_t fLength = 0;
+  bool fLengthKnown = false;
   CFURLRef fURL = nullptr;
   CFStringRef fMode = nullptr;
   bool fPrivate = false;

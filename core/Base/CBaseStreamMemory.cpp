@@ -1,4 +1,5 @@
-// Memory streams: reads and writes at a position in a CFData buffer, zero-filled growth,
+// Memory streams: reads and writes at a position in a CFData buffer, zero-filled growth of
+// buffers made here,
 // copies over the same buffer and property lists parsed in place.
 #include "CBaseStreamMemory.h"
 
@@ -42,6 +43,7 @@ int CBaseStreamMemory::Open() {
     CFMutableDataRef data = CFDataCreateMutable(kCFAllocatorDefault, 0);
     if (!data) return kQVResultNotCreated;
     fData = data;
+    fGrows = true;
   }
   fPos = 0;
   return 0;
@@ -50,6 +52,7 @@ int CBaseStreamMemory::Open() {
 int CBaseStreamMemory::Close() {
   SetData(nullptr);
   fPos = 0;
+  fGrows = false;
   return 0;
 }
 
@@ -110,7 +113,8 @@ int CBaseStreamMemory::SetPos(uint64_t pos) {
     fPos = pos;
     return 0;
   }
-  if (GetReadOnly()) return -1;
+  // Given data never grows by positioning: an offset read from a file must not commit memory.
+  if (!fGrows || GetReadOnly()) return -1;
   if (pos > kMaxIndex) return kQVResultNoMemory;
   int rc = 0;
   CFMutableDataRef data = Writable(&rc);
@@ -143,6 +147,7 @@ int CBaseStreamMemory::CreateCopy(CBaseStream** outCopy) {
   *outCopy = nullptr;
   auto* copy = new CBaseStreamMemory();
   copy->SetData(fData);
+  copy->fGrows = fGrows;  // both streams share the buffer
   if (fData) {
     int rc = copy->Open();
     if (rc == 0) {

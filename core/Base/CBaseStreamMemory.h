@@ -1,5 +1,6 @@
 // A byte stream over a CFData buffer: reads stop at the end, writes overwrite and then
-// append, and a position beyond the end grows the buffer with zeros unless read-only.
+// append. Only a buffer the stream made itself (opened without data) grows with zeros when
+// the position is set beyond its end; data given to the stream never grows that way.
 #pragma once
 
 #include "CBaseStream.h"
@@ -35,4 +36,5 @@ class CBaseStreamMemory : public CBaseStream {
 
   CFDataRef fData = nullptr;
   uint64_t fPos = 0;
+  bool fGrows = false;  // the buffer was made by Open: positions beyond its end grow it
 };

@@ -36,9 +36,9 @@ int QVStreamWriteDate(QVStreamRef stream, QVDateRef date) {
 int QVStreamReadDateCopy(QVStreamRef stream, QVDateRef* outDate) {
   QV_REQUIRE_ARG(stream && outDate, kQVResultBadParam);
   *outDate = nullptr;
-  // A file or memory stream reads zeros past its end and calls that success; a record cut
-  // short would become a date of zeros, so it is refused before anything is read. Sockets
-  // (no position) wait for every byte.
+  // A record cut short by the end of a file or memory stream is refused before anything is
+  // read, so the stream is not left part way into it. Sockets (no position) wait for every
+  // byte.
   uint64_t pos = 0, length = 0;
   if (QVStreamGetPos2(stream, &pos) == 0 && QVStreamGetLength2(stream, &length) == 0 &&
       (pos > length || length - pos < kDateRecordBytes)) {

@@ -51,10 +51,14 @@ TEST(Date, ValidityRanges) {
       {Make(2024, 1, 1, 0, 61, 0), 1029},
       {Make(2024, 1, 1, 0, 0, 61), 1029},
       {Make(2024, -1, 1, 0, 0, 0), 1029},
-      {Make(2024, 1, 1, 0, 0, 0, 11, 1), 1029},
-      {Make(2024, 1, 1, 0, 0, 0, 12, 1), 0},
-      {Make(2024, 1, 1, 0, 0, 0, -5, 1), 1029},
-      {Make(2024, 1, 1, 0, 0, 0, 3, 0), 0},  // the extra value counts only with its flag
+      // With its flag the extra value is a time zone in minutes east of UTC, -14:00..+14:00.
+      {Make(2024, 1, 1, 0, 0, 0, 0, 1), 0},      // UTC, as made from a Unix time
+      {Make(2024, 1, 1, 0, 0, 0, -300, 1), 0},   // west of UTC
+      {Make(2024, 1, 1, 0, 0, 0, 840, 1), 0},
+      {Make(2024, 1, 1, 0, 0, 0, -840, 1), 0},
+      {Make(2024, 1, 1, 0, 0, 0, 841, 1), 1029},
+      {Make(2024, 1, 1, 0, 0, 0, -841, 1), 1029},
+      {Make(2024, 1, 1, 0, 0, 0, 5000, 0), 0},  // the extra value counts only with its flag
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -143,6 +147,31 @@ TEST(Date, StreamRecordRoundTripsIn36Bytes) {
     QVDateRelease(back);
     QVDateRelease(date);
     QVStreamRelease(stream);
+  }
+}
+
+TEST(Date, UnixTimeDatesAreMadeAgainFromComponentsAndFromTheirRecord) {
+  for (int64_t seconds : {int64_t{0}, int64_t{1709629623}}) {
+    QVDateRef date = nullptr;
+    ASSERT_EQ(QVDateCreateWithUnixTime(seconds, &date), 0);
+    QVDateComponents parts;
+    ASSERT_EQ(QVDateGetComponents(date, &parts), 0);
+    QVDateRef again = nullptr;
+    ASSERT_EQ(QVDateCreate(&parts, &again), 0);
+    QVDateRelease(again);
+
+    QVStreamRef stream = QVStreamCreateForData(nullptr);
+    ASSERT_EQ(QVStreamOpen(stream), 0);
+    ASSERT_EQ(QVStreamWriteDate(stream, date), 0);
+    ASSERT_EQ(QVStreamSetPos(stream, 0), 0);
+    QVDateRef back = nullptr;
+    ASSERT_EQ(QVStreamReadDateCopy(stream, &back), 0);
+    QVDateComponents read;
+    QVDateGetComponents(back, &read);
+    EXPECT_EQ(memcmp(&read, &parts, sizeof parts), 0);
+    QVDateRelease(back);
+    QVStreamRelease(stream);
+    QVDateRelease(date);
   }
 }
 

@@ -109,6 +109,54 @@ TEST(FileStream, LengthsBeyondTheFileAreRefused) {
   EXPECT_EQ(s, nullptr);
 }
 
+TEST(FileStream, TypedReadsShortOfBytesFailAndLeaveValueAndPosition) {
+  TempHome home;
+  WriteFile(home.File("three.bin"), {0, 0x11, 0x22, 0x33});
+  FileStream r(home, "three.bin", CFSTR("r"));
+  ASSERT_EQ(QVStreamSetPos(r, 1), 0);
+  uint32_t u32 = 77;
+  EXPECT_EQ(QVStreamReadUInt32(r, &u32), -1);
+  EXPECT_EQ(u32, 77u);
+  int64_t i64 = 77;
+  EXPECT_EQ(QVStreamReadInt64(r, &i64), -1);
+  EXPECT_EQ(i64, 77);
+  float f = 77;
+  EXPECT_EQ(QVStreamReadFloat32(r, &f), -1);
+  EXPECT_EQ(f, 77.0f);
+  uint64_t pos = 0;
+  ASSERT_EQ(QVStreamGetPos(r, &pos), 0);
+  EXPECT_EQ(pos, 1u);
+  uint16_t u16 = 0;
+  ASSERT_EQ(QVStreamReadUInt16(r, &u16), 0) << "the bytes a failed read saw are read again";
+  EXPECT_EQ(u16, 0x2211);
+}
+
+// The length checked before each data read is kept between reads; it is measured again
+// after a write, and before a count that reaches past it (another writer may have grown it).
+TEST(FileStream, KeptLengthFollowsWritesAndGrowth) {
+  TempHome home;
+  WriteFile(home.File("grow.bin"), {1, 2, 3, 4});
+  FileStream r(home, "grow.bin", CFSTR("r"));
+  CFMutableDataRef data = nullptr;
+  ASSERT_EQ(QVStreamReadDataCopy(r, 2, &data), 0);
+  CFRelease(data);
+  WriteFile(home.File("grow.bin"), {1, 2, 3, 4, 5, 6, 7, 8});  // grown by someone else
+  ASSERT_EQ(QVStreamReadDataCopy(r, 6, &data), 0);
+  EXPECT_EQ(CFDataGetBytePtr(data)[5], 8);
+  CFRelease(data);
+  EXPECT_EQ(QVStreamReadDataCopy(r, 1, &data), 1006);
+
+  FileStream rw(home, "rw.bin", CFSTR("w+"));
+  ASSERT_EQ(QVStreamWriteUInt32(rw, 0x01020304), 0);
+  ASSERT_EQ(QVStreamSetPos(rw, 0), 0);
+  ASSERT_EQ(QVStreamReadDataCopy(rw, 4, &data), 0);
+  CFRelease(data);
+  ASSERT_EQ(QVStreamWriteUInt32(rw, 5), 0);  // the stream's own write lengthens the file
+  ASSERT_EQ(QVStreamSetPos(rw, 4), 0);
+  ASSERT_EQ(QVStreamReadDataCopy(rw, 4, &data), 0);
+  CFRelease(data);
+}
+
 TEST(FileStream, PositionsAndSkips) {
   TempHome home;
   WriteFile(home.File("ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});

@@ -1,4 +1,5 @@
-// Memory streams: byte orders, overwrite and append, positions and reads beyond the end,
+// Memory streams: byte orders, overwrite and append, positions and reads beyond the end (given
+// data never grows), typed reads short of bytes,
 // CR LF lines, blocks, UTF-16 strings, sub-streams and lengths refused before allocation.
 #include <gtest/gtest.h>
 
@@ -104,17 +105,34 @@ TEST(MemoryStream, IntegersFollowTheByteOrderAndFloatsStayInHostOrder) {
   }
 }
 
-TEST(MemoryStream, TypedReadAtTheEndGivesZeroAndAFailedReadLeavesTheValue) {
-  MemStream s({0xAA, 0xBB});
-  uint32_t v = 77;
-  EXPECT_EQ(QVStreamReadUInt32(s, &v), 0);
-  EXPECT_EQ(v, 0u);
-
-  ASSERT_EQ(QVStreamSetPos(s, 4), 0);  // grows to 4 bytes
-  CFDataSetLength(s.data(), 2);        // the position now lies beyond the end
-  v = 77;
-  EXPECT_EQ(QVStreamReadUInt32(s, &v), -1);
-  EXPECT_EQ(v, 77u);
+// Every typed read with one byte too few: fails, leaves the value and the position.
+TEST(MemoryStream, TypedReadsShortOfBytesFailAndLeaveTheValue) {
+  struct Case {
+    const char* what;
+    size_t size;
+    int (*read)(QVStreamRef);
+  } cases[] = {
+      {"Int16", 2, [](QVStreamRef s) { int16_t v = 77; int rc = QVStreamReadInt16(s, &v); return v == 77 ? rc : 0; }},
+      {"UInt16", 2, [](QVStreamRef s) { uint16_t v = 77; int rc = QVStreamReadUInt16(s, &v); return v == 77 ? rc : 0; }},
+      {"Int32", 4, [](QVStreamRef s) { int32_t v = 77; int rc = QVStreamReadInt32(s, &v); return v == 77 ? rc : 0; }},
+      {"UInt32", 4, [](QVStreamRef s) { uint32_t v = 77; int rc = QVStreamReadUInt32(s, &v); return v == 77 ? rc : 0; }},
+      {"Int64", 8, [](QVStreamRef s) { int64_t v = 77; int rc = QVStreamReadInt64(s, &v); return v == 77 ? rc : 0; }},
+      {"UInt64", 8, [](QVStreamRef s) { uint64_t v = 77; int rc = QVStreamReadUInt64(s, &v); return v == 77 ? rc : 0; }},
+      {"Float32", 4, [](QVStreamRef s) { float v = 77; int rc = QVStreamReadFloat32(s, &v); return v == 77 ? rc : 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // One byte of padding first, then one byte too few: the position must stay at 1.
+    MemStream s(Bytes(c.size, 0xAB));
+    ASSERT_EQ(QVStreamSetPos(s, 1), 0);
+    EXPECT_EQ(c.read(s), -1) << "a failed read that changed the value reads as 0";
+    EXPECT_EQ(s.pos(), 1u);
+    // At the very end, and with the position left beyond an end that shrank under it.
+    ASSERT_EQ(QVStreamSetPos(s, c.size), 0);
+    EXPECT_EQ(c.read(s), -1);
+    CFDataSetLength(s.data(), 1);
+    EXPECT_EQ(c.read(s), -1);
+  }
 }
 
 TEST(MemoryStream, WritesOverwriteThenAppend) {
@@ -156,32 +174,51 @@ TEST(MemoryStream, SkipsMoveLikeSetPosAndBothFormsAgree) {
   ASSERT_EQ(QVStreamGetPos2(s, &pos), 0);
   EXPECT_EQ(pos, 5u);
   ASSERT_EQ(QVStreamSetPos2(s, 8), 0);
-  // Skipping past the end grows the buffer with zeros, as setting the position does.
-  ASSERT_EQ(QVStreamSkip(s, 4), 0);
-  EXPECT_EQ(s.bytes(), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}));
-  uint64_t length = 0;
-  ASSERT_EQ(QVStreamGetLength2(s, &length), 0);
-  EXPECT_EQ(length, 12u);
-  QVStreamSetReadOnly(s, true);
-  EXPECT_TRUE(QVStreamGetReadOnly(s));
-  EXPECT_EQ(QVStreamSkip2(s, 1), -1);
-  EXPECT_EQ(s.pos(), 12u);
+  ASSERT_EQ(QVStreamSkip(s, 2), 0);  // to the end exactly
+  EXPECT_EQ(s.pos(), 10u);
   // Buffering and caching are file matters.
   EXPECT_EQ(QVStreamSetBuffer(s, nullptr), -1);
   EXPECT_EQ(QVStreamSetCaching(s, false), -1);
 }
 
-TEST(MemoryStream, PositionBeyondTheEndGrowsWithZerosUnlessReadOnly) {
-  MemStream s({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  QVStreamSetReadOnly(s, true);
-  EXPECT_EQ(QVStreamSetPos(s, 15), -1);
-  EXPECT_EQ(s.bytes().size(), 10u);
-  EXPECT_EQ(s.pos(), 0u);
+// Data given to a stream never grows by positioning (an offset read from a file would commit
+// memory); only a buffer the stream made itself does, and not while read-only.
+TEST(MemoryStream, OnlyTheStreamsOwnBufferGrowsWhenPositionedBeyondItsEnd) {
+  enum Move { kSetPos, kSetPos2, kSkip, kSkip2 };
+  for (Move move : {kSetPos, kSetPos2, kSkip, kSkip2}) {
+    SCOPED_TRACE(move);
+    auto go = [move](QVStreamRef s, uint64_t to) {
+      switch (move) {
+        case kSetPos: return QVStreamSetPos(s, to);
+        case kSetPos2: return QVStreamSetPos2(s, to);
+        case kSkip: return QVStreamSkip(s, to - 2);
+        default: return QVStreamSkip2(s, to - 2);
+      }
+    };
+    MemStream given({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ASSERT_EQ(QVStreamSetPos(given, 2), 0);
+    EXPECT_EQ(go(given, 100000000), -1);
+    EXPECT_EQ(go(given, 15), -1);
+    EXPECT_EQ(given.bytes().size(), 10u);
+    EXPECT_EQ(given.pos(), 2u);
 
-  QVStreamSetReadOnly(s, false);
-  ASSERT_EQ(QVStreamSetPos(s, 15), 0);
-  EXPECT_EQ(s.bytes(), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(s.pos(), 15u);
+    QVStreamRef own = QVStreamCreateForData(nullptr);
+    ASSERT_EQ(QVStreamOpen(own), 0);
+    ASSERT_EQ(QVStreamWrite(own, "\1\2", 2), 0);
+    ASSERT_EQ(QVStreamSetPos(own, 2), 0);
+    QVStreamSetReadOnly(own, true);
+    EXPECT_EQ(go(own, 6), -1);
+    EXPECT_EQ(CFDataGetLength(QVStreamGetData(own)), 2);
+    QVStreamSetReadOnly(own, false);
+    ASSERT_EQ(go(own, 6), 0);
+    EXPECT_EQ(BytesOf(QVStreamGetData(own)), (Bytes{1, 2, 0, 0, 0, 0}));
+    QVStreamRef copy = nullptr;  // a copy shares the buffer, and may grow it too
+    ASSERT_EQ(QVStreamCreateCopy(own, &copy), 0);
+    EXPECT_EQ(QVStreamSetPos(copy, 8), 0);
+    EXPECT_EQ(CFDataGetLength(QVStreamGetData(own)), 8);
+    QVStreamRelease(copy);
+    QVStreamRelease(own);
+  }
 }
 
 TEST(MemoryStream, ReadsAtAndBeyondTheEnd) {
@@ -193,18 +230,18 @@ TEST(MemoryStream, ReadsAtAndBeyondTheEnd) {
   EXPECT_EQ(QVStreamRead(s, buf, 4, &got), 0);
   EXPECT_EQ(got, 0u);
 
-  // Put the position two bytes past the end: grow to 12, then shrink the buffer under it.
-  ASSERT_EQ(QVStreamSetPos(s, 12), 0);
-  CFDataSetLength(s.data(), 10);
+  // Put the position two bytes past the end: shrink the buffer under it.
+  ASSERT_EQ(QVStreamSetPos(s, 10), 0);
+  CFDataSetLength(s.data(), 8);
   got = 99;
   EXPECT_EQ(QVStreamRead(s, buf, 4, &got), -1);
   EXPECT_EQ(got, 99u) << "the count is handed out only on success";
 
-  ASSERT_EQ(QVStreamSetPos(s, 8), 0);
+  ASSERT_EQ(QVStreamSetPos(s, 6), 0);
   EXPECT_EQ(QVStreamRead(s, buf, 4, &got), 0);
   EXPECT_EQ(got, 2u);
-  EXPECT_EQ(buf[0], 9);
-  EXPECT_EQ(buf[1], 10);
+  EXPECT_EQ(buf[0], 7);
+  EXPECT_EQ(buf[1], 8);
 }
 
 TEST(MemoryStream, ReadLineEndsOnlyAtCRLF) {
