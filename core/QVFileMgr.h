@@ -25,7 +25,11 @@ QV_EXTERN_C_BEGIN
      15      the folder holding the main bundle  16  the home folder
      17      type 2 followed by "Adobe/Plug-Ins/CC"
      18      the config home (~/.config; where the settings stores lie)
-   For 7, 8 and 12 the bundle is the one with the given identifier, or the main bundle. */
+   For 7, 8 and 12 the bundle is the one with the given identifier, or the main bundle.
+   In a sandboxed process (QVProcessGetSandboxed) types 0, 1 and 2 all give the group
+   container's application-support folder,
+     <data home>/Group Containers/<kQVProductGroupContainer>/Library/Application Support,
+   and type 17 that folder followed by "Adobe/Plug-Ins/CC"; the other types are unchanged. */
 typedef int32_t QVFolderType;
 enum {
   kQVFolderApplicationSupport = 0,

@@ -88,6 +88,11 @@ QV_EXPORT void QVProcessFreeVirtualMemory(void* memory, size_t size);
 QV_EXPORT CFStringRef QVProcessGetCopyHWMachineModel(void);
 
 /* ---- environment and bundle ---- */
+/* True when the environment holds the variable APP_SANDBOX_CONTAINER_ID (any value, empty
+   too). Tested on the first call only; later changes of the environment do not change the
+   answer. A sandboxed process keeps its application-support folders in the group container
+   (see QVFileMgr.h, folder types 0, 1, 2 and 17) and finds servers and the helper through
+   service discovery instead of port files (QVProduct.h). */
 QV_EXPORT bool QVProcessGetSandboxed(void);
 /* Borrowed. */
 QV_EXPORT CFStringRef QVProcessGetUserName(void);

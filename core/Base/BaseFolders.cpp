@@ -146,6 +146,12 @@ std::string RuntimeFolder() {
 
 bool BaseFoldersHomeIsOverridden() { return !Env("ZELK_HOME").empty(); }
 
+std::string BaseFoldersGetContainerSupport(const std::string& groupID) {
+  std::string data = BaseFoldersGetPath(BaseFolderKind::kDataHome);
+  if (data.empty() || groupID.empty()) return std::string();
+  return data + "/Group Containers/" + groupID + "/Library/Application Support";
+}
+
 std::string BaseFoldersGetPath(BaseFolderKind kind) {
   std::string home = UserHome();
   if (home.empty()) return home;

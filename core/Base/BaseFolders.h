@@ -20,6 +20,7 @@
 //   kDesktop             XDG_DESKTOP_DIR ..., else H/Desktop
 //   kDownloads           XDG_DOWNLOAD_DIR ..., else H/Downloads
 //   kTrash               <data home>/Trash
+//   (group container)    <data home>/Group Containers/<group id> (BaseFoldersGetContainerSupport)
 //   kApplications        H/opt                           /opt
 //   kSystemApplications  H/usr/lib                       /usr/lib
 //
@@ -51,6 +52,11 @@ enum class BaseFolderKind {
 
 // The folder of that kind; empty only when no home can be found at all.
 std::string BaseFoldersGetPath(BaseFolderKind kind);
+
+// The application-support folder of a sandboxed process: the group container of groupID,
+// "<data home>/Group Containers/<groupID>", followed by "Library/Application Support".
+// Under ZELK_HOME like every other folder; not created here.
+std::string BaseFoldersGetContainerSupport(const std::string& groupID);
 
 // True when ZELK_HOME is set: every folder then lies under it.
 bool BaseFoldersHomeIsOverridden();

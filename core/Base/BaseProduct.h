@@ -107,7 +107,8 @@ class BaseProduct : public CBaseCore {
   int CreateCmdLineArgsPath(CFURLRef* outURL);
   // The path with every "/Library/Group Containers/" and group container identifier removed
   // and every "Zelk/user" made "Zelk" (case-sensitive), so a sandboxed and an unsandboxed
-  // process name the same file.
+  // process name the same file. A path inside this platform's container application-support
+  // folder (BaseFoldersGetContainerSupport) is first moved to the user's own one.
   static std::string MoveOutOfContainer(std::string path);
 
   // The launcher helper.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BaseFileMgrUtil.h"
+#include "BaseFolders.h"
 #include "BaseProduct.h"
 #include "CBaseCoreFile.h"
 #include "QVFileMgr.h"
@@ -100,6 +101,12 @@ int DataFileURL(BaseProduct& product, CFStringRef name, CFURLRef* outURL) {
 int BaseProduct::CreateServerDataPath(CFURLRef* outURL) { return DataFileURL(*this, CFSTR("ServerData.plist"), outURL); }
 
 std::string BaseProduct::MoveOutOfContainer(std::string path) {
+  // This platform keeps the container below the data home: its application-support folder
+  // becomes the plain one first.
+  const std::string container = BaseFoldersGetContainerSupport(BaseUTF8(kQVProductGroupContainer));
+  const std::string plain = BaseFoldersGetPath(BaseFolderKind::kDataHome);
+  if (!container.empty() && path.compare(0, container.size() + 1, container + "/") == 0)
+    path = plain + path.substr(container.size());
   auto removeAll = [&path](const std::string& text, const std::string& by) {
     for (size_t at = path.find(text); at != std::string::npos; at = path.find(text, at + by.size()))
       path.replace(at, text.size(), by);

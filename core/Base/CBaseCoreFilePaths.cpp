@@ -12,6 +12,8 @@
 #include "BaseFolders.h"
 #include "CBaseCoreFile.h"
 #include "QVLog.h"
+#include "QVProcess.h"
+#include "QVProductNames.h"
 
 namespace {
 
@@ -30,15 +32,22 @@ CFBundleRef BundleFor(CFStringRef bundleID) {
   return bundleID ? CFBundleGetBundleWithIdentifier(bundleID) : CFBundleGetMainBundle();
 }
 
+// Application support of the user (type 0) or of the shared scope (types 1, 2); a
+// sandboxed process has one for both, in the product group's container.
+std::string ApplicationSupport(bool shared) {
+  if (QVProcessGetSandboxed()) return BaseFoldersGetContainerSupport(BaseUTF8(kQVProductGroupContainer));
+  return BaseFoldersGetPath(shared ? BaseFolderKind::kSharedData : BaseFolderKind::kDataHome);
+}
+
 // The folder of a type as a POSIX path or URL; both empty when the type gives none.
 void ResolveFolder(CFStringRef bundleID, QVFolderType type, std::string* path, CFURLRef* url) {
   switch (type) {
     case kQVFolderApplicationSupport:
-      *path = BaseFoldersGetPath(BaseFolderKind::kDataHome);
+      *path = ApplicationSupport(false);
       break;
     case kQVFolderSharedApplicationSupport:
     case kQVFolderSharedApplicationSupport2:
-      *path = BaseFoldersGetPath(BaseFolderKind::kSharedData);
+      *path = ApplicationSupport(true);
       break;
     case kQVFolderPictures:
       *path = BaseFoldersGetPath(BaseFolderKind::kPictures);
@@ -77,7 +86,7 @@ void ResolveFolder(CFStringRef bundleID, QVFolderType type, std::string* path, C
       *path = BaseFoldersGetPath(BaseFolderKind::kHome);
       break;
     case kQVFolderHostPlugIns: {
-      std::string shared = BaseFoldersGetPath(BaseFolderKind::kSharedData);
+      std::string shared = ApplicationSupport(true);
       if (!shared.empty()) *path = shared + "/Adobe/Plug-Ins/CC";
       break;
     }

@@ -65,8 +65,10 @@ uint32_t QVProcessGetQVFilterThreadID(void) { return sFilterThreadID; }
 bool QVProcessGetIsQVFilterThread(void) { return QVProcessGetCurrentThreadID() == sFilterThreadID; }
 
 bool QVProcessGetSandboxed(void) {
-  // Processes on this platform never run in an application sandbox.
-  return false;
+  // Tested once: the folders and routes chosen from the answer must not change under a
+  // running process.
+  static const bool sSandboxed = std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
+  return sSandboxed;
 }
 
 CFStringRef QVProcessGetUserName(void) {

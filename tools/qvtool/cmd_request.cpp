@@ -1,5 +1,6 @@
-// qvtool request: finds a product's running server through its port file (or the registry
-// with --discover), sends one request with the server's token and prints the answer.
+// qvtool request: finds a product's running server by the usual route (its port file, or the
+// registry in a sandboxed process; always the registry with --discover), sends one request
+// with the server's token and prints the answer.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "CBaseServerAPI.h"
 #include "CHTTPMessage.h"
 #include "QVHttpMessage.h"
+#include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVStream.h"
 #include "Products.h"
@@ -35,10 +37,10 @@ int RunRequest(const qvtool::Invocation& call) {
   uint32_t pid = 0;
   uint16_t port = 0;
   CFStringRef token = nullptr;
-  int rc = QVProductGetIPCPort3(product, static_cast<QVProductIPCPortSrcType>(discover ? 3 : 2), &pid, &port, &token);
+  int rc = QVProductGetIPCPort3(product, static_cast<QVProductIPCPortSrcType>(discover ? 3 : 1), &pid, &port, &token);
   if (rc != 0 || port == 0) {
     std::fprintf(stderr, "qvtool request: no running server of '%s' found %s (%d)\n", args[0].c_str(),
-                 discover ? "in the service registry" : ("through " + qvtool::PortFilePath(product)).c_str(), rc);
+                 discover || QVProcessGetSandboxed() ? "in the service registry" : ("through " + qvtool::PortFilePath(product)).c_str(), rc);
     if (token) CFRelease(token);
     return 1;
   }

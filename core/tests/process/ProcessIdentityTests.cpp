@@ -53,10 +53,20 @@ TEST(ProcessIdentity, GPUAndFilterThreadsAreCompared) {
   QVProcessSetQVFilterThreadID(0);
 }
 
-TEST(ProcessIdentity, NeverSandboxed) {
-  setenv("APP_SANDBOX_CONTAINER_ID", "x", 1);
-  EXPECT_FALSE(QVProcessGetSandboxed());
-  unsetenv("APP_SANDBOX_CONTAINER_ID");
+// The answer with the variable set is checked in a process of its own (the products'
+// sandbox cross-check through qvtool); here the first answer must survive a change.
+TEST(ProcessIdentity, SandboxAnswerIsKeptWhenTheEnvironmentChanges) {
+  const bool first = QVProcessGetSandboxed();
+  EXPECT_EQ(first, std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr);
+  if (first)
+    unsetenv("APP_SANDBOX_CONTAINER_ID");
+  else
+    setenv("APP_SANDBOX_CONTAINER_ID", "x", 1);
+  EXPECT_EQ(QVProcessGetSandboxed(), first);
+  if (first)
+    setenv("APP_SANDBOX_CONTAINER_ID", "x", 1);
+  else
+    unsetenv("APP_SANDBOX_CONTAINER_ID");
 }
 
 TEST(ProcessIdentity, CommandLineLeavesOutTheProgram) {

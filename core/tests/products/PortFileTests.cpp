@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "BaseFolders.h"
 #include "BaseProduct.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
@@ -274,6 +275,10 @@ TEST(CmdLineArgs, SandboxedAndPlainProcessesNameOneFile) {
       "/Library/Application Support/Zelk/user/Zelk Layers 2023/CmdLineArgs.plist";
   EXPECT_EQ(BaseProduct::MoveOutOfContainer(sandboxed), plain);
   EXPECT_EQ(BaseProduct::MoveOutOfContainer(plain), plain);
+  // This platform's container lies below the data home; its hand-over file is the plain one.
+  const std::string here = BaseFoldersGetContainerSupport(Text(kQVProductGroupContainer)) +
+                           "/Zelk/user/Zelk Effects 2023/CmdLineArgs.plist";
+  EXPECT_EQ(BaseProduct::MoveOutOfContainer(here), DataFile("Zelk Effects 2023", "CmdLineArgs.plist"));
   // Here no process is sandboxed: the file lies beside the port file.
   QVProductRef effects = QVProductGetProduct(kQVProductDovraEffects, nullptr);
   CFURLRef url = nullptr;
