@@ -1,6 +1,8 @@
 // Row kernels of the affine warp, one instance per method, source and destination sample
-// type and (for 1, 3 and 4) plane count. Sums are formed from differences to the tap at the
-// sample's own pixel, so flat areas come out exact before truncation.
+// type and (for 1, 3 and 4) plane count. Each value is the weighted sum of its taps in double
+// precision, its terms added in the order of the formulas (bilinear: the four corners row by
+// row; bicubic: each row's columns left to right, then the rows top to bottom), so the warp
+// gives the same samples wherever the same formulas are evaluated in that order.
 #include "CImageWarpKernels.h"
 
 #include <algorithm>
@@ -20,31 +22,37 @@ constexpr float kFull<uint8_t> = 255.0f;
 template <>
 constexpr float kFull<uint16_t> = 65535.0f;
 
+// Double rounding may leave a value that is exactly a whole sample in exact arithmetic a hair
+// below it (a flat area would lose one level to the truncation). The margin, far below any
+// difference the samples can make, gives such values their own level.
+constexpr double kTruncationMargin = 1e-7;
+
 // The destination sample for v, a value in the source's scale: 8 -> 16 x 257, 16 -> 8 / 257,
 // to float / 255 or / 65535, from float x 255 or x 65535; integers clamped and truncated,
 // floats stored as computed (bicubic: clamped to 0..1).
 template <class S, class D, int Method>
-inline D ToDest(float v) {
+inline D ToDest(double v) {
   if constexpr (std::is_same_v<D, float>) {
-    float r;
+    double r;
     if constexpr (std::is_same_v<S, float>)
       r = v;
     else
-      r = v / kFull<S>;
-    if constexpr (Method == 3) r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
-    return r;
+      r = v / double(kFull<S>);
+    if constexpr (Method == 3) r = r < 0.0 ? 0.0 : (r > 1.0 ? 1.0 : r);
+    return static_cast<float>(r);
   } else {
-    float r;
+    double r;
     if constexpr (std::is_same_v<S, D>)
       r = v;
     else if constexpr (std::is_same_v<S, float>)
-      r = v * kFull<D>;
+      r = v * double(kFull<D>);
     else if constexpr (sizeof(S) == 1)
-      r = v * 257.0f;
+      r = v * 257.0;
     else
-      r = v / 257.0f;
-    if (!(r > 0.0f)) return 0;  // NaN too
-    if (r >= kFull<D>) return static_cast<D>(kFull<D>);
+      r = v / 257.0;
+    r += kTruncationMargin;
+    if (!(r > 0.0)) return 0;  // NaN too
+    if (r >= double(kFull<D>)) return static_cast<D>(kFull<D>);
     return static_cast<D>(r);
   }
 }
@@ -66,63 +74,66 @@ inline int32_t RoundIndex(float v, int32_t lo, int32_t hi) {
   return rest >= 0.5f ? i + 1 : (rest <= -0.5f ? i - 1 : i);
 }
 
-// Catmull-Rom weights of the taps at -1, 0, +1, +2 for the fraction t.
-inline void CatmullRom(float t, float w[4]) {
-  const float t2 = t * t, t3 = t2 * t;
-  w[0] = -0.5f * t + t2 - 0.5f * t3;
-  w[1] = 1.0f - 2.5f * t2 + 1.5f * t3;
-  w[2] = 0.5f * t + 2.0f * t2 - 1.5f * t3;
-  w[3] = -0.5f * t2 + 0.5f * t3;
+// Catmull-Rom weights of the taps at -1, 0, +1, +2 for the fraction t, each polynomial as
+// written: (-0.5t + t^2 - 0.5t^3, 1 - 2.5t^2 + 1.5t^3, 0.5t + 2t^2 - 1.5t^3, -0.5t^2 + 0.5t^3).
+inline void CatmullRom(double t, double w[4]) {
+  w[0] = -0.5 * t + t * t - 0.5 * t * t * t;
+  w[1] = 1 - 2.5 * t * t + 1.5 * t * t * t;
+  w[2] = 0.5 * t + 2 * t * t - 1.5 * t * t * t;
+  w[3] = -0.5 * t * t + 0.5 * t * t * t;
 }
 
 #if defined(__SSE2__)
-// Four-plane pixels with the planes in the lanes of one vector: the same operations in the
-// same order as the scalar rows, so both give the same samples.
+// Four-plane pixels as two vectors of two doubles (planes 0 and 1, planes 2 and 3): the same
+// operations in the same order as the scalar loops, so both give the same samples.
 template <class S>
-inline __m128 Load4(const S* p) {
+inline void Load4(const S* p, __m128d& lo, __m128d& hi) {
   if constexpr (std::is_same_v<S, float>) {
-    return _mm_loadu_ps(p);
-  } else if constexpr (sizeof(S) == 1) {
-    int32_t word;
-    std::memcpy(&word, p, 4);
-    const __m128i zero = _mm_setzero_si128();
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero));
+    const __m128 v = _mm_loadu_ps(p);
+    lo = _mm_cvtps_pd(v);
+    hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
   } else {
-    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(v, _mm_setzero_si128()));
+    __m128i wide;
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (sizeof(S) == 1) {
+      int32_t word;
+      std::memcpy(&word, p, 4);
+      wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    } else {
+      wide = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    }
+    lo = _mm_cvtepi32_pd(wide);
+    hi = _mm_cvtepi32_pd(_mm_srli_si128(wide, 8));
   }
 }
 
+// ToDest for four values: integers scaled, given the margin, held to 0..full (max gives 0
+// for NaN, as the scalar rule does) and truncated; floats through the scalar rule.
 template <class S, class D, int Method>
-inline void Store4(D* out, __m128 v) {
-  const __m128 zero = _mm_setzero_ps();
+inline void Store4(D* out, __m128d lo, __m128d hi) {
   if constexpr (std::is_same_v<D, float>) {
-    __m128 r = std::is_same_v<S, float> ? v : _mm_div_ps(v, _mm_set1_ps(kFull<S>));
-    if constexpr (Method == 3) {
-      // r < 0 gives 0, r > 1 gives 1, anything else (NaN too) stays.
-      const __m128 one = _mm_set1_ps(1.0f);
-      r = _mm_andnot_ps(_mm_cmplt_ps(r, zero), r);
-      const __m128 over = _mm_cmpgt_ps(r, one);
-      r = _mm_or_ps(_mm_and_ps(over, one), _mm_andnot_ps(over, r));
-    }
-    _mm_storeu_ps(out, r);
+    double v[4];
+    _mm_storeu_pd(v, lo);
+    _mm_storeu_pd(v + 2, hi);
+    for (int k = 0; k < 4; ++k) out[k] = ToDest<S, D, Method>(v[k]);
   } else {
-    __m128 r;
-    if constexpr (std::is_same_v<S, D>) r = v;
-    else if constexpr (std::is_same_v<S, float>) r = _mm_mul_ps(v, _mm_set1_ps(kFull<D>));
-    else if constexpr (sizeof(S) == 1) r = _mm_mul_ps(v, _mm_set1_ps(257.0f));
-    else r = _mm_div_ps(v, _mm_set1_ps(257.0f));
-    // max returns its second operand for NaN: NaN becomes 0, as in the scalar rule.
-    r = _mm_min_ps(_mm_max_ps(r, zero), _mm_set1_ps(kFull<D>));
-    const __m128i i = _mm_cvttps_epi32(r);
+    auto scaled = [](__m128d v) {
+      if constexpr (std::is_same_v<S, D>) return v;
+      else if constexpr (std::is_same_v<S, float>) return _mm_mul_pd(v, _mm_set1_pd(double(kFull<D>)));
+      else if constexpr (sizeof(S) == 1) return _mm_mul_pd(v, _mm_set1_pd(257.0));
+      else return _mm_div_pd(v, _mm_set1_pd(257.0));
+    };
+    auto held = [&](__m128d v) {
+      const __m128d r = _mm_add_pd(scaled(v), _mm_set1_pd(kTruncationMargin));
+      return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(r, _mm_setzero_pd()), _mm_set1_pd(double(kFull<D>))));
+    };
+    const __m128i i = _mm_unpacklo_epi64(held(lo), held(hi));  // four int32 in 0..full
     if constexpr (sizeof(D) == 1) {
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
-      const int32_t word = _mm_cvtsi128_si32(bytes);
+      const int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128()));
       std::memcpy(out, &word, 4);
     } else {
       // Unsigned 32 to 16 bits without SSE4.1: shift into the signed range and back.
-      const __m128i bias = _mm_set1_epi32(32768);
-      const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(i, bias), _mm_setzero_si128());
+      const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(i, _mm_set1_epi32(32768)), _mm_setzero_si128());
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000))));
     }
   }
@@ -130,14 +141,17 @@ inline void Store4(D* out, __m128 v) {
 #endif
 
 #if defined(__SSE2__)
-// FloorIndex for four positions at once, with the fractions taken from the indexes.
-inline void FloorPositions4(__m128 v, int32_t lo, int32_t hi, int32_t index[4], float fraction[4]) {
+// FloorIndex for four positions at once, with the fractions taken from the indexes (in
+// double precision, as the scalar loop takes them).
+inline void FloorPositions4(__m128 v, int32_t lo, int32_t hi, int32_t index[4], double fraction[4]) {
   // max gives lo for NaN, as the scalar rule does.
   const __m128 held = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(static_cast<float>(lo))), _mm_set1_ps(static_cast<float>(hi)));
   __m128i i = _mm_cvttps_epi32(held);
   i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), held)));  // - 1 where it went up
   _mm_storeu_si128(reinterpret_cast<__m128i*>(index), i);
-  _mm_storeu_ps(fraction, _mm_sub_ps(v, _mm_cvtepi32_ps(i)));
+  float position[4];
+  _mm_storeu_ps(position, v);
+  for (int j = 0; j < 4; ++j) fraction[j] = double(position[j]) - index[j];
 }
 #endif
 
@@ -165,61 +179,70 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
   };
 
   // One destination pixel from its floored source position and the fractions.
-  auto interpolate = [&](D* out, int32_t ix, int32_t iy, float fx, float fy) {
+  auto interpolate = [&](D* out, int32_t ix, int32_t iy, double fx, double fy) {
     if constexpr (Method == 2) {
       const S* p0 = pixel(ix, iy);
       const S* p1 = below(p0);
+      const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
 #if defined(__SSE2__)
       if constexpr (P == 4) {
-        const __m128 a = Load4(p0), b = Load4(p0 + 4), c = Load4(p1), d = Load4(p1 + 4);
-        const __m128 vx = _mm_set1_ps(fx);
-        const __m128 upper = _mm_add_ps(a, _mm_mul_ps(vx, _mm_sub_ps(b, a)));
-        const __m128 lower = _mm_add_ps(c, _mm_mul_ps(vx, _mm_sub_ps(d, c)));
-        Store4<S, D, Method>(out, _mm_add_ps(upper, _mm_mul_ps(_mm_set1_ps(fy), _mm_sub_ps(lower, upper))));
+        __m128d alo, ahi, blo, bhi, clo, chi, dlo, dhi;
+        Load4(p0, alo, ahi);
+        Load4(p0 + 4, blo, bhi);
+        Load4(p1, clo, chi);
+        Load4(p1 + 4, dlo, dhi);
+        const __m128d a = _mm_set1_pd(w00), b = _mm_set1_pd(w10), c = _mm_set1_pd(w01), d = _mm_set1_pd(w11);
+        auto sum = [&](__m128d pa, __m128d pb, __m128d pc, __m128d pd) {
+          return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a, pa), _mm_mul_pd(b, pb)), _mm_mul_pd(c, pc)),
+                            _mm_mul_pd(d, pd));
+        };
+        Store4<S, D, Method>(out, sum(alo, blo, clo, dlo), sum(ahi, bhi, chi, dhi));
         return;
       }
 #endif
       for (int32_t k = 0; k < planes; ++k) {
-        const float a = p0[k], b = p0[k + planes], c = p1[k], d = p1[k + planes];
-        const float upper = a + fx * (b - a), lower = c + fx * (d - c);
-        out[k] = ToDest<S, D, Method>(upper + fy * (lower - upper));
+        const double v = w00 * double(p0[k]) + w10 * double(p0[k + planes]) + w01 * double(p1[k]) +
+                         w11 * double(p1[k + planes]);
+        out[k] = ToDest<S, D, Method>(v);
       }
     } else {
-      float wx[4], wy[4];
+      double wx[4], wy[4];
       CatmullRom(fx, wx);
       CatmullRom(fy, wy);
-      const S* centre = pixel(ix, iy);
       const S* row = pixel(ix - 1, iy - 1);
 #if defined(__SSE2__)
       if constexpr (P == 4) {
-        const __m128 c0 = Load4(centre);
-        __m128 v = _mm_setzero_ps();
+        // The first term of each sum stands alone: 0 + x is x.
+        __m128d vlo = _mm_setzero_pd(), vhi = _mm_setzero_pd();
         const S* r = row;
         for (int32_t j = 0; j < 4; ++j, r = below(r)) {
-          __m128 h = _mm_setzero_ps();
-          for (int32_t c = 0; c < 4; ++c)
-            h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(wx[c]), _mm_sub_ps(Load4(r + c * 4), c0)));
-          v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(wy[j]), h));
+          __m128d hlo = _mm_setzero_pd(), hhi = _mm_setzero_pd();
+          for (int32_t c = 0; c < 4; ++c) {
+            __m128d plo, phi;
+            Load4(r + c * 4, plo, phi);
+            const __m128d w = _mm_set1_pd(wx[c]);
+            hlo = c ? _mm_add_pd(hlo, _mm_mul_pd(w, plo)) : _mm_mul_pd(w, plo);
+            hhi = c ? _mm_add_pd(hhi, _mm_mul_pd(w, phi)) : _mm_mul_pd(w, phi);
+          }
+          const __m128d w = _mm_set1_pd(wy[j]);
+          vlo = j ? _mm_add_pd(vlo, _mm_mul_pd(w, hlo)) : _mm_mul_pd(w, hlo);
+          vhi = j ? _mm_add_pd(vhi, _mm_mul_pd(w, hhi)) : _mm_mul_pd(w, hhi);
         }
-        Store4<S, D, Method>(out, _mm_add_ps(c0, v));
+        Store4<S, D, Method>(out, vlo, vhi);
         return;
       }
 #endif
       for (int32_t k0 = 0; k0 < planes; k0 += kMax) {
         const int32_t n = std::min(kMax, planes - k0);
-        float c0[kMax] = {}, v[kMax];
-        for (int32_t k = 0; k < n; ++k) {
-          c0[k] = static_cast<float>(centre[k0 + k]);
-          v[k] = 0.0f;
-        }
+        double v[kMax] = {};
         const S* r = row;
         for (int32_t j = 0; j < 4; ++j, r = below(r)) {
-          float h[kMax] = {};
+          double h[kMax] = {};
           for (int32_t c = 0; c < 4; ++c)
-            for (int32_t k = 0; k < n; ++k) h[k] += wx[c] * (static_cast<float>(r[c * planes + k0 + k]) - c0[k]);
+            for (int32_t k = 0; k < n; ++k) h[k] += wx[c] * double(r[c * planes + k0 + k]);
           for (int32_t k = 0; k < n; ++k) v[k] += wy[j] * h[k];
         }
-        for (int32_t k = 0; k < n; ++k) out[k0 + k] = ToDest<S, D, Method>(c0[k] + v[k]);
+        for (int32_t k = 0; k < n; ++k) out[k0 + k] = ToDest<S, D, Method>(v[k]);
       }
     }
   };
@@ -238,7 +261,7 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
       const __m128 sx = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(ma), xc), vmbyc), _mm_set1_ps(tx)), half);
       const __m128 sy = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(mc), xc), vmdyc), _mm_set1_ps(ty)), half);
       int32_t ix[4], iy[4];
-      float fx[4], fy[4];
+      double fx[4], fy[4];
       FloorPositions4(sx, loX, right - 1, ix, fx);
       FloorPositions4(sy, loY, bottom - 1, iy, fy);
       for (int32_t j = 0; j < 4; ++j) {
@@ -260,11 +283,11 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
         if constexpr (std::is_same_v<S, D>)
           o[k] = p[k];
         else
-          o[k] = ToDest<S, D, Method>(static_cast<float>(p[k]));
+          o[k] = ToDest<S, D, Method>(double(p[k]));
       }
     } else {
       const int32_t ix = FloorIndex(sx, loX, right - 1), iy = FloorIndex(sy, loY, bottom - 1);
-      interpolate(o, ix, iy, sx - static_cast<float>(ix), sy - static_cast<float>(iy));
+      interpolate(o, ix, iy, double(sx) - ix, double(sy) - iy);
     }
     if (extra) o[planes] = static_cast<D>(kFull<D>);
   }

@@ -1,6 +1,7 @@
 // A straightforward reference of the affine warp's formulas for the tests: the weighted sums
-// as written, in double precision (truncation with a margin that stands in for exact
-// arithmetic), with the three edge rules and the sample conversions.
+// as written, in double precision, their terms added in the order written (truncation with a
+// margin that stands in for exact arithmetic), with the three edge rules and the sample
+// conversions.
 #pragma once
 
 #include <algorithm>
@@ -64,9 +65,13 @@ inline void CatmullRomWeights(double t, double w[4]) {
 }
 
 // The destination after the warp; pixels outside destRect or the destination stay as in dst.
+// interior, when given, is set per destination pixel: 1 where every tap of the sample lies
+// inside the source and no index was held to the box (no edge rule took part).
 template <class S, class D>
 std::vector<D> ReferenceWarp(const std::vector<S>& src, const WarpSource& s, std::vector<D> dst, _QVRect dstBounds,
-                             int dstPlanes, _QVRect destRect, QVAffineTransform t, const float* edges, int method) {
+                             int dstPlanes, _QVRect destRect, QVAffineTransform t, const float* edges, int method,
+                             std::vector<char>* interior = nullptr) {
+  if (interior) interior->assign(size_t(dstBounds.width) * dstBounds.height, 0);
   const QVAffineTransform m = QVAffineTransformInvert(t);
   _QVRect box = QVAffineTransformTransformRect(destRect, m);
   box.width = std::max(box.width, 1);
@@ -81,6 +86,17 @@ std::vector<D> ReferenceWarp(const std::vector<S>& src, const WarpSource& s, std
       const float xc = float(x) + 0.5f, yc = float(y) + 0.5f;
       const float sx = m.a * xc + m.b * yc + m.tx - 0.5f;
       const float sy = m.c * xc + m.d * yc + m.ty - 0.5f;
+      if (interior) {
+        // Taps from lo to hi around the floored (or rounded) position, by method.
+        const int lo = method == 3 ? -1 : 0, hi = method == 1 ? 0 : (method == 2 ? 1 : 2);
+        const int fx = method == 1 ? int(std::round(sx)) : int(std::floor(sx));
+        const int fy = method == 1 ? int(std::round(sy)) : int(std::floor(sy));
+        const int boxLo = method == 2 ? 1 : 0;
+        const bool held = fx < L - boxLo || fx > R - 1 || fy < T - boxLo || fy > B - 1;
+        const bool inside = fx + lo >= s.bounds.x && fx + hi < s.bounds.x + s.bounds.width &&
+                            fy + lo >= s.bounds.y && fy + hi < s.bounds.y + s.bounds.height;
+        (*interior)[size_t(y - dstBounds.y) * dstBounds.width + (x - dstBounds.x)] = !held && inside;
+      }
       for (int k = 0; k < s.planes; ++k) {
         auto p = [&](int px, int py) { return SourceSample(src, s, edges, px, py, k); };
         double v;

@@ -193,6 +193,55 @@ TEST(WarpReferenceTest, RotationsAgreeWithTheFormulas) {
   CompareRotation<uint8_t, float>(2, 2, true, 5);
 }
 
+// Samples away from every edge rule are the formulas evaluated in double precision in the
+// order written, exactly: no tolerance.
+template <class S, class D>
+void CompareInterior(int planes, int dstPlanes, uint32_t seed) {
+  const _QVRect sb = {0, 0, 24, 18};
+  const _QVRect db = {0, 0, 30, 24};
+  const std::vector<S> samples = Pattern<S>(size_t(sb.width) * sb.height * planes, seed);
+  const int dstDepth = std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8);
+  struct Case {
+    const char* what;
+    QVAffineTransform t;
+  } cases[] = {
+      {"rotation", Rotation(15, 12, 9)},
+      {"rotation and a fractional shift", QVAffineTransformConcat(Translation(0.3f, -0.7f), Rotation(-33, 12, 9))},
+      {"enlargement with shear", {1.7f, 0.25f, -0.1f, 1.4f, -2.2f, -1.6f}},
+      {"reduction", {0.6f, 0, 0, 0.7f, 1.3f, 2.1f}},
+  };
+  for (const Case& c : cases) {
+    for (int method : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", method " << method);
+      std::vector<char> interior;
+      const std::vector<D> want =
+          ReferenceWarp<S, D>(samples, {sb, planes, false}, std::vector<D>(size_t(db.width) * db.height * dstPlanes), db,
+                              dstPlanes, db, c.t, kReplicatingEdges, method, &interior);
+      Image source = ImageWith<S>(sb, planes, samples);
+      Image destination = MakeImage(db, dstDepth, dstPlanes);
+      ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, db, c.t, kReplicatingEdges, method), 0);
+      const std::vector<D> got = ReadAll<D>(destination);
+      size_t compared = 0, differ = 0;
+      for (size_t p = 0; p < interior.size(); ++p) {
+        if (!interior[p]) continue;
+        ++compared;
+        for (int k = 0; k < dstPlanes; ++k) differ += got[p * dstPlanes + k] != want[p * dstPlanes + k];
+      }
+      EXPECT_GE(compared, 100u) << "too few interior samples to say anything";
+      EXPECT_EQ(differ, 0u);
+    }
+  }
+}
+
+TEST(WarpReferenceTest, InteriorSamplesAreTheFormulasInOrderExactly) {
+  CompareInterior<uint8_t, uint8_t>(4, 4, 11);
+  CompareInterior<uint16_t, uint16_t>(3, 3, 12);
+  CompareInterior<float, float>(1, 1, 13);
+  CompareInterior<uint16_t, uint8_t>(3, 4, 14);
+  CompareInterior<uint8_t, float>(2, 2, 15);
+  CompareInterior<float, uint16_t>(4, 4, 16);
+}
+
 TEST(WarpThreads, BandsGiveTheSamePixelsAsOneThread) {
   // Large enough for the source area to be a buffer of more than 8 MB (huge pages).
   const _QVRect b = {0, 0, 1500, 1000};
