@@ -48,6 +48,8 @@ class CImageRecFile : public CImageRec {
   int AdjustBounds(const _QVRect& rect, int32_t lo, int32_t hi) override;
   int Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& srcRect, int32_t option, QVBlitMode mode,
             struct __QVProgress* progress) override;
+  // A new in-memory record with this record's format over rect, holding its pixels there.
+  int CopyRect(const _QVRect& rect, CImageRec** outCopy);
   // Half floats (16-bit samples of kind 2) only; other descriptors 1025.
   int ReadWithConversion(const _QVRect& rect, const _QVImageConvertDesc& desc, void* buffer) override;
   int WriteWithConversion(const _QVRect& rect, const _QVImageConvertDesc& desc, const void* buffer) override;

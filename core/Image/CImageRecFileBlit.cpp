@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CImageRecFile.h"
+#include "CImageRecMemory.h"
 #include "CImageTile.h"
 #include "ImageBuffer.h"
 #include "ImageRects.h"
@@ -22,6 +23,19 @@ int Logged(int code) {
 int CImageRecFile::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& srcRect, int32_t option,
                          QVBlitMode mode, struct __QVProgress* progress) {
   if (!src) return Logged(kQVResultBadParam);
+  // A record blitted into itself would read pixels it has already written: it blits out of
+  // a copy of the source rectangle (same coordinates), taken first, like a blit out of a copy.
+  QVRef<CImageRec> selfCopy;
+  if (src == this) {
+    StMutexLocker lock(fMutex);
+    const _QVRect s = ClipRect(srcRect, fBounds);
+    if (!RectIsEmpty(s)) {
+      CImageRec* copy = nullptr;
+      if (int err = CopyRect(s, &copy)) return Logged(err);
+      selfCopy = QVRef<CImageRec>(copy);
+      src = copy;
+    }
+  }
   StMutexLocker sourceLock(src->GetMutex());
   const bool contiguous = src->IsContiguous();
   const auto* sourceBuffer = contiguous ? static_cast<const uint8_t*>(src->LockBuffer()) : nullptr;
@@ -30,9 +44,7 @@ int CImageRecFile::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& 
   const _QVRect d = ClipRect(dstRect, fBounds);
   if (!RectEquals(s, srcRect) || !RectEquals(d, dstRect)) LogBoundsFail(srcRect, sb, dstRect, fBounds);
   const QVAccelerateBlitMode resampler = mode >= 1 && mode <= 4 ? QVAccelerateBlitMode(mode - 1) : 1;
-  // A record resampled into itself would read tiles while it holds one: it takes the
-  // row-by-row path of the base instead.
-  const bool resample = src != this && !RectIsEmpty(s) && !RectIsEmpty(d) &&
+  const bool resample = !RectIsEmpty(s) && !RectIsEmpty(d) &&
                         (s.width != d.width || s.height != d.height) && src->GetDepth() == fDepth &&
                         src->GetColBytes() == fColBytes && src->GetRowBytes() <= UINT32_MAX &&
                         QVBlitterSupported(resampler, uint32_t(GetNumPlanes()), uint32_t(fDepth));
@@ -91,6 +103,17 @@ int CImageRecFile::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& 
   }
   if (sourceBuffer) src->UnlockBuffer();
   return err;
+}
+
+int CImageRecFile::CopyRect(const _QVRect& rect, CImageRec** outCopy) {
+  *outCopy = nullptr;
+  QVRef<CImageRecMemory> copy(new (std::nothrow) CImageRecMemory());
+  if (!copy) return kQVResultNotCreated;
+  int err = copy->Initialize(rect, fDepth, GetNumPlanes(), GetColorSpaceType(), GetTransparency(), 1, true);
+  if (err == 0) err = Read(rect, GetLoPlane(), -1, copy->LockBuffer(), copy->GetRowBytes(), 0);
+  if (err != 0) return err;
+  *outCopy = copy.Detach();
+  return 0;
 }
 
 int CImageRecFile::ReadWithConversion(const _QVRect& rect, const _QVImageConvertDesc& desc, void* buffer) {

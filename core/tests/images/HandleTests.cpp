@@ -291,6 +291,43 @@ TEST(ImageCopy, CopiesKeepKindAndPixels) {
   EXPECT_EQ(QVImageCreateCopy(nullptr, nullptr), 1005);
 }
 
+// A paged image resampled into itself, overlapping source and destination over several tiles,
+// comes out as the same blit out of a copy of the image.
+TEST(ImageBlit, PagedSelfBlitEqualsTheBlitOutOfACopy) {
+  const _QVRect bounds = {0, 0, 600, 420};
+  struct Case {
+    const char* what;
+    _QVRect from, to;
+  } cases[] = {
+      {"enlarge over itself", {40, 30, 300, 200}, {10, 20, 530, 370}},
+      {"reduce over itself", {0, 0, 600, 420}, {100, 50, 350, 260}},
+  };
+  for (int depth : {8, 16}) {
+    for (QVBlitMode mode : {QVBlitMode(1), QVBlitMode(2), QVBlitMode(4)}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", depth " << depth << ", mode " << mode);
+        const int planes = depth == 8 ? 4 : 3;
+        Image self = MakeImage(bounds, depth, planes, 2, 2);
+        Image target = MakeImage(bounds, depth, planes, 2, 2);
+        Image copy = MakeImage(bounds, depth, planes, 2, 2);
+        const size_t n = size_t(bounds.width) * bounds.height * planes;
+        for (QVImageRef image : {self.get(), target.get(), copy.get()}) {
+          if (depth == 8)
+            WriteAll(image, Pattern<uint8_t>(n, 21));
+          else
+            WriteAll(image, Pattern<uint16_t>(n, 21));
+        }
+        ASSERT_EQ(QVImageBlit(self, c.from, self, c.to, mode), 0);
+        ASSERT_EQ(QVImageBlit(copy, c.from, target, c.to, mode), 0);
+        if (depth == 8)
+          EXPECT_EQ(ReadAll<uint8_t>(self), ReadAll<uint8_t>(target));
+        else
+          EXPECT_EQ(ReadAll<uint16_t>(self), ReadAll<uint16_t>(target));
+      }
+    }
+  }
+}
+
 TEST(ImageBlit, AffineModeResamplesFloatImagesThroughTheWarp) {
   // Float samples have no blitter: mode 3 is the record's affine resample, opaque borders kept.
   std::vector<float> samples(4 * 4 * 4);
