@@ -27,6 +27,8 @@ typedef struct __QVLayerSmartItem* QVLayerSmartItemRef;
 typedef struct __QVDocRawData* QVDocRawDataRef;
 typedef struct __QVDocPhotoSettings* QVDocPhotoSettingsRef;
 typedef struct __QVMetaData* QVMetaDataRef;
+/* EXIF orientation codes 1 to 8; 0 means not set. */
+typedef int32_t QVMetaDataOrientation;
 struct QVLumoraData;
 
 /* Pixel-carrying parts of a document, chosen by kind (and a layer identifier). */
