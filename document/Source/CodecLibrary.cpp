@@ -1,9 +1,10 @@
-// Finding and loading the framework's run-time libraries.
+// Finding, loading and binding the framework's run-time libraries.
 #include "CodecLibrary.h"
 
 #include <CoreFoundation/CFURL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,7 +27,52 @@ int OpenPath(const std::string& path, void** outLibrary) {
   CFRelease(url);
   return result;
 }
+
+// Opens fileName inside an absolute folder; anything else is refused.
+int OpenIn(const std::string& folder, const char* fileName, void** outLibrary) {
+  if (folder.empty() || folder[0] != '/' || !fileName || !*fileName || std::strchr(fileName, '/')) {
+    QV_LOG_EVENT(kNotLoaded);
+    return kNotLoaded;
+  }
+  return OpenPath(folder + "/" + fileName, outLibrary);
+}
 }  // namespace
+
+CodecLibrary::CodecLibrary(const char* fileName, bool privateFolder, Retry retry,
+                           std::vector<const char*> functions)
+    : fFileName(fileName),
+      fPrivateFolder(privateFolder),
+      fRetry(retry),
+      fNames(std::move(functions)),
+      fFunctions(fNames.size(), nullptr) {}
+
+int CodecLibrary::Bind() {
+  std::lock_guard<std::mutex> guard(fMutex);
+  if (fBound) return 0;
+  if (fAttempted && fRetry == Retry::kFirstAttemptStands) return fOutcome;
+  if (fLibrary && fRetry == Retry::kLoadedStands) return fOutcome;
+  fAttempted = true;
+  if (!fLibrary) {
+    int result = fPrivateFolder ? OpenPrivate(fFileName, &fLibrary) : OpenSystem(fFileName, &fLibrary);
+    if (result != 0) return fOutcome = result;
+  }
+  for (size_t i = 0; i < fNames.size(); ++i) {
+    CFStringRef name = CFStringCreateWithCString(nullptr, fNames[i], kCFStringEncodingASCII);
+    int result = name ? Lookup(fLibrary, name, &fFunctions[i]) : kNotLoaded;
+    if (name) CFRelease(name);
+    if (result != 0) {
+      QV_LOG_EVENT(result);
+      std::fill(fFunctions.begin(), fFunctions.end(), nullptr);
+      return fOutcome = result;
+    }
+  }
+  fBound = true;
+  return fOutcome = 0;
+}
+
+void* CodecLibrary::Function(size_t index) const {
+  return index < fFunctions.size() ? fFunctions[index] : nullptr;
+}
 
 std::string CodecLibrary::PrivateFolder() {
   Dl_info info{};
@@ -45,13 +91,27 @@ std::string CodecLibrary::OverrideFolder() {
 int CodecLibrary::OpenPrivate(const char* fileName, void** outLibrary) {
   *outLibrary = nullptr;
   std::string folder = OverrideFolder();
-  if (folder.empty()) folder = PrivateFolder();
-  // Only an absolute folder is searched, never the working folder.
-  if (folder.empty() || folder[0] != '/' || !fileName || std::strchr(fileName, '/')) {
+  return OpenIn(folder.empty() ? PrivateFolder() : folder, fileName, outLibrary);
+}
+
+int CodecLibrary::OpenSystem(const char* soname, void** outLibrary) {
+  *outLibrary = nullptr;
+  std::string folder = OverrideFolder();
+  if (!folder.empty()) return OpenIn(folder, soname, outLibrary);
+  if (!soname || !*soname || std::strchr(soname, '/')) {
     QV_LOG_EVENT(kNotLoaded);
     return kNotLoaded;
   }
-  return OpenPath(folder + "/" + fileName, outLibrary);
+  // A URL of the plain name stays relative: the loader hands it to the system's search.
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(soname),
+                                                         static_cast<CFIndex>(std::strlen(soname)), false);
+  if (!url) {
+    QV_LOG_EVENT(kNotLoaded);
+    return kNotLoaded;
+  }
+  int result = QVProcessLoadDylib(url, outLibrary);
+  CFRelease(url);
+  return result;
 }
 
 int CodecLibrary::Lookup(void* library, CFStringRef name, void** outFunction) {

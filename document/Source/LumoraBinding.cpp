@@ -9,34 +9,24 @@
 #include "QVLog.h"
 
 namespace {
-std::mutex gEngineLock;
-void* gEngine = nullptr;
+template <class T>
+void** Slot(T* function) {
+  return reinterpret_cast<void**>(function);
+}
 
 void Replace(CFURLRef* slot, CFURLRef value) {
   CFRetain(value);
   if (*slot) CFRelease(*slot);
   *slot = value;
 }
-
-template <class T>
-void** Slot(T* function) {
-  return reinterpret_cast<void**>(function);
-}
 }  // namespace
 
 int LumoraLoadEngine(void** outLibrary) {
-  std::lock_guard<std::mutex> guard(gEngineLock);
-  if (!gEngine) {
-    void* library = nullptr;
-    if (int result = CodecLibrary::OpenPrivate(kLumoraLibraryName, &library)) {
-      *outLibrary = nullptr;
-      QV_LOG_EVENT(result);
-      return result;
-    }
-    gEngine = library;
-  }
-  *outLibrary = gEngine;
-  return 0;
+  // Each reader binds the functions it uses itself, under its own rules.
+  static auto* engine = new CodecLibrary(kCodecLumora, true, CodecLibrary::Retry::kUntilBound, {});
+  int result = engine->Bind();
+  *outLibrary = engine->Handle();
+  return result;
 }
 
 int LumoraBindSlots(void* library, const LumoraSlot* slots, size_t count) {

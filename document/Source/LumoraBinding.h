@@ -7,9 +7,6 @@
 
 #include "QVLumora.h"
 
-// The engine library's file name in the private library folder.
-inline constexpr const char* kLumoraLibraryName = "libQVLumora.so";
-
 // Loads the engine library on the first successful call and hands out the same handle on
 // every later one. A failure is logged and returned, and the next call tries again.
 int LumoraLoadEngine(void** outLibrary);

@@ -109,7 +109,7 @@ TEST(LumoraEngineLoad, ACopyOthersCanChangeIsRefusedAndTriedAgain) {
     char here[PATH_MAX];
     std::string folder = std::string(getcwd(here, sizeof here)) + "/lumora-load-XXXXXX";
     s.True(mkdtemp(folder.data()) != nullptr, "folder");
-    std::string library = folder + "/" + kLumoraLibraryName;
+    std::string library = folder + "/" + kCodecLumora;
     std::filesystem::copy_file(LUMORA_ENGINE_FILE, library);
     setenv("QVDOC_CODEC_DIR", folder.c_str(), 1);
     ConfigFiles files;
@@ -138,7 +138,7 @@ TEST(LumoraEngineLoad, PrivateFolderLiesBesideTheFramework) {
   std::string folder = CodecLibrary::PrivateFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(std::filesystem::path(folder).filename(), "qvdocument17");
-  EXPECT_TRUE(std::filesystem::exists(folder + "/" + kLumoraLibraryName)) << folder;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/" + kCodecLumora)) << folder;
 }
 
 TEST(LumoraLayeredSetUp, EveryFailureIsTriedAgain) {
