@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cinttypes>
@@ -15,6 +16,7 @@
 #include "CImageRecFile.h"
 #include "CImageRecMgr.h"
 #include "CTileStore.h"
+#include "ImageCommands.h"
 #include "QVToolCommands.h"
 
 namespace {
@@ -58,6 +60,15 @@ int ImageStress(const qvtool::Invocation& call) {
   const int depth = std::stoi(call.text("--depth")), planes = int(call.integer("--planes")), bytes = depth / 8;
   const int32_t width = int32_t(call.integer("--width")), height = int32_t(call.integer("--height"));
   const int64_t budgetMB = call.integer("--budget-mb");
+  // Without a budget every tile stays in memory; under one, what exceeds it goes to the scratch store.
+  const uint64_t imageBytes = uint64_t(width) * uint64_t(height) * uint64_t(planes) * uint64_t(bytes);
+  const uint64_t resident = budgetMB > 0 ? std::min(imageBytes, uint64_t(budgetMB) << 20) : imageBytes;
+  std::string why;
+  if (!qvtool::WithinPixelLimit(width, height, why) || !qvtool::FitsInMemory(resident, why)) {
+    std::fprintf(stderr, "%sa %d x %d image of %d planes of %d bits %s%s\n", call.prefix().c_str(), width, height,
+                 planes, depth, why.c_str(), budgetMB > 0 ? "" : "; give a --budget-mb to page it");
+    return 1;
+  }
   CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
   manager.SetCacheMemAbsolute(budgetMB > 0 ? budgetMB * 1024 * 1024 : INT64_MAX);
   std::printf("image-stress: %d x %d, %d bits, %d planes, budget %s\n", width, height, depth, planes,

@@ -124,6 +124,7 @@ def bad_input_table(folder, sanitized):
         (["image-stress", "--width", "10"], 2, "--height is required", None),
         (["image-stress", "--width", "10", "--height", "10", "--depth", "12"], 2, "--depth takes one of 8|16|32",
          None),
+        (["image-stress", "--width", "100000", "--height", "100000"], 1, "more than the image limit", None),
         (["md5", os.path.join(folder, "missing")], 1, "cannot read", None),
         (["zip", "list", "a.zip", "b.zip"], 2, "list takes ARCHIVE only", None),
         (["plist", "to-json", ppm, out], 2, "unknown form 'to-json'", None),
@@ -131,6 +132,8 @@ def bad_input_table(folder, sanitized):
     if not sanitized:
         # The sanitizers reserve terabytes of address space and cannot run under a limit.
         table.append((["resize", ppm, out, "60000", "60000"], 1, "more than this process may map", 4 << 30))
+        table.append((["image-stress", "--width", "60000", "--height", "60000", "--budget-mb", "0"], 1,
+                      "give a --budget-mb to page it", 4 << 30))
     return table
 
 
