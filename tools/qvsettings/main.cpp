@@ -5,6 +5,8 @@
 //   qvsettings dump --json
 //   qvsettings get [--as uint64] KEY...
 //   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]
+//   qvsettings put KEY VALUE      (a direct key through the settings object, never synced here:
+//                                 it reaches the disk when the application object ends)
 //   qvsettings save
 //   qvsettings reset
 #include <QCoreApplication>
@@ -30,7 +32,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: qvsettings paths [--store|--locale] | dump --json | get [--as uint64] KEY... |\n"
-               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] | save | reset\n");
+               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] | put KEY VALUE |\n"
+               "       save | reset\n");
   return 2;
 }
 
@@ -149,6 +152,11 @@ int main(int argc, char** argv) {
     if (!store) return 1;
     store->setValue(args.at(0), value);
     store->sync();
+    return 0;
+  }
+  if (command == "put") {
+    if (args.size() != 2) return Usage();
+    HMSettings::sharedInstance()->setDirectValue(args.at(0), args.at(1));
     return 0;
   }
   if (command == "save") return HMSettings::sharedInstance()->saveToDisk() == 0 ? 0 : 1;

@@ -39,6 +39,9 @@ expect "locale German" German "$(language)"
 env LANG=C "$q" save
 expect "locale English" English "$(language)"
 
+"$q" put CrashReportUserName "Ada"
+expect "nothing lost at exit" Ada "$("$q" get CrashReportUserName)"
+
 store="$("$q" paths --store)"
 expect "store mode" 600 "$(stat -c %a "$store")"
 expect "store folder mode" 700 "$(stat -c %a "$(dirname "$store")")"
