@@ -66,3 +66,18 @@ function(zelk_add_test_tree root prefix)
     endif()
   endforeach()
 endfunction()
+
+# zelk_add_fuzzers(<dir> LIBS <libs...>): each <name>_fuzz.cpp in <dir> becomes the libFuzzer
+# target fuzz_<name> (fuzz preset, clang), linked with <libs>.
+function(zelk_add_fuzzers dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  foreach(_src ${_fuzzers})
+    get_filename_component(_name ${_src} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" _name ${_name})
+    add_executable(fuzz_${_name} ${_src})
+    target_compile_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${_name} PRIVATE ${ARG_LIBS})
+  endforeach()
+endfunction()

@@ -3,9 +3,12 @@
 # time: FUZZ_SECONDS per target (default 30). With FUZZ_RUNS set, each target instead
 # runs that many inputs from a fixed random seed, so a run repeats exactly (what CI uses).
 # A crash fails the script and leaves the reproducer in build/fuzz-artifacts.
+# An optional argument runs only the targets whose name contains it:
+#   FUZZ_RUNS=20000 scripts/run-fuzz.sh settings_lists
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+filter=${1:-}
 secs=${FUZZ_SECONDS:-30}
 runs=${FUZZ_RUNS:-}
 if [ -n "$runs" ]; then
@@ -28,6 +31,7 @@ mkdir -p "$ZELK_HOME"
 run() {  # name binary seed-folder [extra args]
   local name=$1 bin=$2 seeds=$3
   shift 3
+  case "$name" in *"$filter"*) ;; *) return 0 ;; esac
   mkdir -p "$work/corpus-$name"
   echo "== fuzz $name ($what)"
   local log="$work/$name.log"
@@ -40,13 +44,18 @@ run() {  # name binary seed-folder [extra args]
   grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$log" || true
 }
 
-for bin in build/fuzz/core/tests/fuzz/fuzz_*; do
+# Every fuzz_<name> of the core, the application and the stand-ins; its seed maker
+# make_<name>_seeds.sh lies in the source folder the binary was built from.
+for bin in build/fuzz/core/tests/fuzz/fuzz_* build/fuzz/app/tests/fuzz/fuzz_* build/fuzz/platform/*/tests/fuzz/fuzz_*; do
   [ -x "$bin" ] || continue
   name=${bin##*/fuzz_}
+  case "$name" in *"$filter"*) ;; *) continue ;; esac
+  rel=${bin#build/fuzz/}
+  src=${rel%/*}
   seeds="$work/seeds-$name"
   mkdir -p "$seeds"
-  if [ -f "core/tests/fuzz/make_${name}_seeds.sh" ]; then
-    sh "core/tests/fuzz/make_${name}_seeds.sh" "$seeds" >/dev/null
+  if [ -f "$src/make_${name}_seeds.sh" ]; then
+    sh "$src/make_${name}_seeds.sh" "$seeds" >/dev/null
   fi
   run "$name" "$bin" "$seeds"
 done

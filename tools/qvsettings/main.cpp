@@ -1,7 +1,7 @@
 // qvsettings: reads, writes, dumps, saves and resets the settings store of the running
 // edition, each command in a process of its own.
 //
-//   qvsettings paths [--store|--locale]
+//   qvsettings paths [--store|--locale|--shadow]
 //   qvsettings dump --json
 //   qvsettings get [--as uint64] KEY...
 //   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]
@@ -25,13 +25,15 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZSettings.h"
+#include "QVFileMgr.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qvsettings paths [--store|--locale] | dump --json | get [--as uint64] KEY... |\n"
+               "usage: qvsettings paths [--store|--locale|--shadow] | dump --json | get [--as uint64] KEY... |\n"
                "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] | put KEY VALUE |\n"
                "       save | reset\n");
   return 2;
@@ -110,6 +112,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<KTZSettings> store = OpenStore();
     if (args.isEmpty() || args.first() == "--store") Print(store ? store->fileName() : QString());
     if (args.isEmpty() || args.first() == "--locale") Print(LocalePath());
+    if (args.isEmpty() || args.first() == "--shadow")
+      Print(store ? QVQtPathUtils::getFolderPath(kQVFolderApplicationSupport).path() + "/" +
+                        QFileInfo(store->fileName()).fileName()
+                  : QString());
     return 0;
   }
   if (command == "dump") {

@@ -47,6 +47,19 @@ expect "store mode" 600 "$(stat -c %a "$store")"
 expect "store folder mode" 700 "$(stat -c %a "$(dirname "$store")")"
 expect "locale mode" 600 "$(stat -c %a "$("$q" paths --locale)")"
 
+# A sandboxed run writes no language file and leaves a shadow copy of the store at each
+# write cycle.
+sandboxed() { env APP_SANDBOX_CONTAINER_ID=test.vintrel "$q" "$@"; }
+rm -f "$("$q" paths --locale)"
+sandboxed save
+[ ! -e "$(sandboxed paths --locale)" ] && [ ! -e "$("$q" paths --locale)" ] || { echo "FAIL: a sandboxed run wrote locale.plist"; fail=1; }
+shadow="$(sandboxed paths --shadow)"
+[ "$shadow" != "$("$q" paths --shadow)" ] || { echo "FAIL: the sandboxed support folder is the usual one"; fail=1; }
+cmp -s "$shadow" "$("$q" paths --store)" || { echo "FAIL: no shadow copy of the store at $shadow"; fail=1; }
+rm -f "$shadow"
+"$q" save
+[ ! -e "$shadow" ] || { echo "FAIL: an unsandboxed run made a shadow copy"; fail=1; }
+
 "$q" set LastBrowsedTab Filters && "$q" reset
 expect "reset forgets" "(absent)" "$("$q" get LastBrowsedTab)"
 "$q" save
