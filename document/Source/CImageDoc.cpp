@@ -392,7 +392,8 @@ int CImageDoc::Load(CFDictionaryRef info) {
       SetPath(url);
       if (url) CFRelease(url);
     } else {
-      QV_LOG_EVENT(kQVResultInconsistent);  // dropped; the rest is read
+      // Dropped; the rest is read. Not an event: the dictionary itself is accepted.
+      QVLogWithParams(2, CFSTR("QVDoc"), 0, CFSTR("doc_path dropped: not a plain absolute path"));
     }
   }
   SetOptions(GetInt(info, kDoc15Bit));
