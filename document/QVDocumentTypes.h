@@ -29,7 +29,7 @@ typedef struct __QVDocPhotoSettings* QVDocPhotoSettingsRef;
 typedef struct __QVMetaData* QVMetaDataRef;
 /* EXIF orientation codes 1 to 8; 0 means not set. */
 typedef int32_t QVMetaDataOrientation;
-struct QVLumoraData;
+typedef struct QVLumoraData QVLumoraData;
 
 /* Pixel-carrying parts of a document, chosen by kind (and a layer identifier). */
 typedef int32_t QVImageType;

@@ -12,6 +12,25 @@ CFMutableArrayRef DocNewCoreArray() {
   return CFArrayCreateMutable(kCFAllocatorDefault, 0, QVUtilsGetArrayCallbacks());
 }
 
+int DocCreateDrawnUp(QVImageRef image, _QVRect rect, QVImageRef* outImage) {
+  *outImage = nullptr;
+  if (!image) return 0;
+  _QVImageCreateParams params{};
+  int err = QVImageGetCreateParams(image, &params);
+  if (err) return err;
+  // A group's image has its origin at (0, 0).
+  params.bounds = {0, 0, rect.width, rect.height};
+  QVImageRef full = nullptr;
+  err = QVImageCreateWithParams3(&params, &full);
+  if (!err) err = QVImageBlit(image, QVImageGetBounds(image), full, params.bounds, kQVBlitModeAffine);
+  if (err) {
+    if (full) QVImageRelease(full);
+    return err;
+  }
+  *outImage = full;
+  return 0;
+}
+
 CChannelGroup::CChannelGroup(int32_t kind, int32_t colorSpace)
     : fChannels(DocNewCoreArray()), fKind(kind), fColorSpace(colorSpace), fMips(DocNewCoreArray()) {}
 

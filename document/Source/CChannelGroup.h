@@ -89,6 +89,10 @@ class CChannelGroup : public CBaseCore {
 // A new mutable array that retains core objects (channels, groups, images).
 CFMutableArrayRef DocNewCoreArray();
 
+// A new image like image (its creation parameters) but of the size of rect, with the whole
+// of image drawn into it (blit mode 3); none, and 0, when there is no image.
+int DocCreateDrawnUp(QVImageRef image, _QVRect rect, QVImageRef* outImage);
+
 // A new group of the source's class filled by the source's Copy; *outCopy stays null on failure.
 template <class T>
 int DocCreateGroupCopy(T* source, T** outCopy, bool shallow) {

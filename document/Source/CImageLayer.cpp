@@ -408,6 +408,80 @@ int CImageLayer::CreateCopy(CImageLayer** outCopy, bool shallow) {
   return err;
 }
 
+CImageLayer* CImageLayer::ProxyWith(_QVRect rect, bool transparency, QVImageRef image) const {
+  CImageLayer* layer = CreateWithParams(fName, fColorSpace, fDepth, rect, transparency ? 1 : 0, 0);
+  layer->fID = fID;  // the proxy stands for this layer: documents add proxies without new identifiers
+  layer->fTarget = fTarget;
+  layer->fVisible = fVisible;
+  layer->fOpacity = fOpacity;
+  layer->fBackground = fBackground;
+  layer->fPSLayerID = fPSLayerID;
+  layer->fCreateEmpty = fCreateEmpty;
+  layer->fLayerType = fLayerType;
+  layer->fBlend = fBlend;
+  layer->SetImage(image);
+  layer->SetLinearImageInfo(fLinearInfo);
+  return layer;
+}
+
+int CImageLayer::CreateProxyLayer(float scale, QVImageRef image, CImageLayer** outLayer) const {
+  if (!outLayer) return kQVResultBadParam;
+  *outLayer = nullptr;
+  QVImageRef pixels = nullptr;
+  if (image) {
+    pixels = QVImageRetain(image);
+  } else {
+    int err = QVImageCreateScaledImage2(fImage, 0, kQVBlitModeAffine, &pixels, scale);
+    if (err) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  }
+  QVRef<CImageLayer> layer(ProxyWith(QVImageGetBounds(pixels), QVImageGetTransparency(pixels) != 0, pixels));
+  QVImageRelease(pixels);
+  layer->fOrigRect100 = fRect;
+  if (CImageMask* mask = GetLayerMask()) {
+    CImageMask* proxy = nullptr;
+    int err = mask->CreateProxyMask(fPSLayerID, scale, &proxy);
+    if (err) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    layer->AddMask(proxy);
+    proxy->Release();
+  }
+  *outLayer = layer.Detach();
+  return 0;
+}
+
+int CImageLayer::CreateFullSizeProxyLayer(CImageLayer** outLayer) const {
+  if (!outLayer) return kQVResultBadParam;
+  *outLayer = nullptr;
+  _QVRect original = GetOrigRect100();
+  QVImageRef full = nullptr;
+  int err = DocCreateDrawnUp(fImage, original, &full);
+  if (err) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVRef<CImageLayer> layer(ProxyWith(original, GetTransparency() != nullptr, full));
+  if (full) QVImageRelease(full);
+  layer->fOrigRect100 = fOrigRect100;
+  layer->fScaledProxy = true;
+  if (CImageMask* mask = GetLayerMask()) {
+    CImageMask* proxy = nullptr;
+    err = mask->CreateFullSizeProxyMask(fPSLayerID, &proxy);
+    if (err) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    layer->AddMask(proxy);
+    proxy->Release();
+  }
+  *outLayer = layer.Detach();
+  return 0;
+}
+
 int CImageLayer::CheckInfo(CFDictionaryRef info) {
   int err = CChannelGroup::CheckInfo(info);
   if (err) return err;

@@ -91,6 +91,11 @@ class CImageLayer : public CChannelGroup {
   // A copy (one reference) of the layer and its masks; thumbnail, raw data, maps and the
   // scaled-proxy flag are not copied. *outCopy stays null on failure.
   int CreateCopy(CImageLayer** outCopy, bool shallow);
+  // A reduced layer over the given image, or this layer's image scaled by the factor; it
+  // remembers this layer's rectangle as its original rectangle at 100 %.
+  int CreateProxyLayer(float scale, QVImageRef image, CImageLayer** outLayer) const;
+  // A layer over the original rectangle at 100 %, its pixels drawn up from this one's.
+  int CreateFullSizeProxyLayer(CImageLayer** outLayer) const;
 
   int32_t fTarget = 0;
   int32_t fVisible = 1;
@@ -106,6 +111,9 @@ class CImageLayer : public CChannelGroup {
   float fFillColor[4] = {0, 0, 0, 0};
 
  private:
+  // A new layer over rect (one transparency channel when asked) taking this layer's
+  // identifier, flags and values, the image and the linear image information.
+  CImageLayer* ProxyWith(_QVRect rect, bool transparency, QVImageRef image) const;
   void SetSlot(QVImageRef* slot, QVImageRef image);
 
   CFMutableArrayRef fTransparencies;

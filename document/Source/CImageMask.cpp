@@ -2,6 +2,7 @@
 #include "CImageMask.h"
 
 #include "DocInfo.h"
+#include "QVLog.h"
 
 using namespace DocInfo;
 
@@ -76,4 +77,49 @@ CFMutableDictionaryRef CImageMask::GetInfoCopy() const {
   SetInt(d, kPositionRelative, fPositionRelative ? 1 : 0);
   SetInt(d, kType, fMaskType);
   return d;
+}
+
+CImageMask* CImageMask::ProxyWith(_QVRect rect, int32_t psLayerID, QVImageRef image) const {
+  CImageMask* mask = Create(rect, fDepth, psLayerID, fID);
+  mask->fEnabled = fEnabled;
+  mask->fTrimask = fTrimask;
+  mask->fMaskType = fMaskType;
+  mask->fDefaultColor = fDefaultColor;
+  mask->fPositionRelative = fPositionRelative;
+  mask->SetImage(image);
+  mask->SetInverted(fInverted);
+  return mask;
+}
+
+int CImageMask::CreateProxyMask(int32_t psLayerID, float scale, CImageMask** outMask) const {
+  if (!outMask) return kQVResultBadParam;
+  *outMask = nullptr;
+  QVImageRef scaled = nullptr;
+  int err = QVImageCreateScaledImage2(fImage, 0, kQVBlitModeAffine, &scaled, scale);
+  if (err) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  CImageMask* mask = ProxyWith(QVImageGetBounds(scaled), psLayerID, scaled);
+  QVImageRelease(scaled);
+  mask->fOrigRect100 = fRect;
+  *outMask = mask;
+  return 0;
+}
+
+int CImageMask::CreateFullSizeProxyMask(int32_t psLayerID, CImageMask** outMask) const {
+  if (!outMask) return kQVResultBadParam;
+  *outMask = nullptr;
+  _QVRect original = GetOrigRect100();
+  QVImageRef full = nullptr;
+  int err = DocCreateDrawnUp(fImage, original, &full);
+  if (err) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  CImageMask* mask = ProxyWith(original, psLayerID, full);
+  if (full) QVImageRelease(full);
+  mask->fOrigRect100 = fOrigRect100;
+  *outMask = mask;
+  return 0;
 }

@@ -28,6 +28,11 @@ class CImageMask : public CChannelGroup {
   // The original rectangle at 100 % unless it is empty, else the mask's rectangle.
   _QVRect GetOrigRect100() const;
   int CreateCopy(CImageMask** outCopy, bool shallow);
+  // A mask over the image scaled by the factor, remembering this mask's rectangle as its
+  // original rectangle at 100 %.
+  int CreateProxyMask(int32_t psLayerID, float scale, CImageMask** outMask) const;
+  // A mask over the original rectangle at 100 %, its image drawn up from this one's.
+  int CreateFullSizeProxyMask(int32_t psLayerID, CImageMask** outMask) const;
   int Copy(CChannelGroup* destination, bool shallow) override;
 
   uint8_t fDefaultColor = 255;
@@ -36,6 +41,9 @@ class CImageMask : public CChannelGroup {
   int32_t fMaskType = 0;
 
  private:
+  // A new mask made with Create that takes this mask's flags, values and the image.
+  CImageMask* ProxyWith(_QVRect rect, int32_t psLayerID, QVImageRef image) const;
+
   bool fInverted = false;
   bool fTrimask = false;
   _QVRect fOrigRect100{};

@@ -217,3 +217,45 @@ TEST(Layer, DepthReachesMasksAndRotationRecordsTheNewRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Layer, ProxyLayersGoDownAndBackUp) {
+  QVRef<CImageLayer> layer(CImageLayer::CreateWithParams(CFSTR("big"), 2, 8, {0, 0, 400, 200}, 1, 0));
+  layer->SetID(6);
+  layer->fPSLayerID = 11;
+  layer->fOpacity = 90;
+  ASSERT_EQ(layer->CreateImage(), 0);
+  ASSERT_EQ(QVImageFill(layer->GetImage(), 200), 0);
+  ASSERT_EQ(layer->CreateLayerMask(nullptr), 0);
+  layer->GetLayerMask()->SetInverted(true);
+
+  CImageLayer* raw = nullptr;
+  ASSERT_EQ(layer->CreateProxyLayer(0.25f, nullptr, &raw), 0);
+  QVRef<CImageLayer> proxy(raw);
+  EXPECT_EQ(proxy->GetBounds().width, 100);
+  EXPECT_EQ(proxy->GetBounds().height, 50);
+  EXPECT_EQ(proxy->GetOrigRect100().width, 400);
+  EXPECT_EQ(proxy->GetID(), 6);
+  EXPECT_EQ(proxy->fOpacity, 90);
+  EXPECT_EQ(proxy->ChannelCount(), 4) << "the scaled image has transparency";
+  EXPECT_FALSE(proxy->fScaledProxy);
+  ASSERT_NE(proxy->GetLayerMask(), nullptr);
+  EXPECT_EQ(proxy->GetLayerMask()->GetBounds().width, 100);
+  EXPECT_TRUE(proxy->GetLayerMask()->GetInverted());
+  EXPECT_EQ(proxy->GetLayerMask()->GetOrigRect100().width, 400);
+
+  raw = nullptr;
+  ASSERT_EQ(proxy->CreateFullSizeProxyLayer(&raw), 0);
+  QVRef<CImageLayer> full(raw);
+  EXPECT_EQ(full->GetBounds().width, 400);
+  EXPECT_EQ(QVImageGetWidth(full->GetImage()), 400);
+  EXPECT_TRUE(full->fScaledProxy);
+  ASSERT_NE(full->GetLayerMask(), nullptr);
+  EXPECT_EQ(full->GetLayerMask()->GetBounds().height, 200);
+  uint8_t sample = 0;
+  ASSERT_EQ(QVImageRead2(full->GetImage(), {200, 100, 1, 1}, 0, 0, &sample, 1, 0), 0);
+  EXPECT_EQ(sample, 200);
+}
+
+}  // namespace
