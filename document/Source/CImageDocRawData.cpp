@@ -1,44 +1,26 @@
-// Raw data records: the engine record's fields read at their offsets, release and copy
-// through the raw engine.
+// Raw data records: the engine record's fields, and release and copy through the camera
+// raw reader's set-up of the raw engine.
 #include "CImageDocRawData.h"
 
-#include <cstring>
-
-#include "DocRawEngine.h"
+#include "CImageFormatLumora.h"
 #include "QVLog.h"
 
-namespace {
-// Offsets of the fields of the engine's data record that this record reads.
-constexpr size_t kProxyData = 0, kSourceData = 8, kRawPointer = 16, kFullFrameWidth = 24, kFullFrameHeight = 28,
-                 kRawProxyData = 40, kOrientation = 56, kChromaData = 104, kRawByte = 112;
-
-template <class T>
-T Field(const QVLumoraData* record, size_t offset) {
-  T value{};
-  if (record) std::memcpy(&value, reinterpret_cast<const uint8_t*>(record) + offset, sizeof value);
-  return value;
-}
-}  // namespace
-
 CImageDocRawData::~CImageDocRawData() {
-  if (fRecord) DocRawEngineRelease(fRecord);
+  if (fRecord) CImageFormatLumora::ReleaseGPUData(fRecord);
   fRecord = nullptr;
 }
 
-const void* CImageDocRawData::source() const { return Field<const void*>(fRecord, kSourceData); }
-const void* CImageDocRawData::proxy() const { return Field<const void*>(fRecord, kProxyData); }
+const void* CImageDocRawData::source() const { return fRecord ? fRecord->sourceData : nullptr; }
+const void* CImageDocRawData::proxy() const { return fRecord ? fRecord->proxyData : nullptr; }
 
 _QVSize CImageDocRawData::fullFrameSize() const {
-  return {Field<int32_t>(fRecord, kFullFrameWidth), Field<int32_t>(fRecord, kFullFrameHeight)};
+  return fRecord ? _QVSize{fRecord->fullFrameWidth, fRecord->fullFrameHeight} : _QVSize{};
 }
 
-int32_t CImageDocRawData::orientation() const { return Field<int32_t>(fRecord, kOrientation); }
-bool CImageDocRawData::isRawProxy() const { return Field<const void*>(fRecord, kRawProxyData) != nullptr; }
-bool CImageDocRawData::isChroma() const { return Field<const void*>(fRecord, kChromaData) != nullptr; }
-
-bool CImageDocRawData::isNonRaw() const {
-  return !Field<const void*>(fRecord, kRawPointer) && Field<uint8_t>(fRecord, kRawByte) == 0;
-}
+int32_t CImageDocRawData::orientation() const { return fRecord ? fRecord->orientation : 0; }
+bool CImageDocRawData::isRawProxy() const { return fRecord && fRecord->rawProxyData; }
+bool CImageDocRawData::isChroma() const { return fRecord && fRecord->chromaData; }
+bool CImageDocRawData::isNonRaw() const { return !fRecord || (!fRecord->rawData && fRecord->isRaw == 0); }
 
 _QVRect CImageDocRawData::CalcRawOrigImageRectAt100() const {
   _QVSize size = fullFrameSize();
@@ -51,7 +33,7 @@ int CImageDocRawData::createCopy(CImageDocRawData** outCopy) const {
   if (!outCopy) return kQVResultBadParam;
   *outCopy = nullptr;
   QVLumoraData* record = nullptr;
-  int err = DocRawEngineCreateCopy(fRecord, &record);
+  int err = CImageFormatLumora::CreateCopy(fRecord, &record);
   if (err) {
     QV_LOG_EVENT(err);
     return err;

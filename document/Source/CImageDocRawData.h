@@ -4,6 +4,7 @@
 
 #include "CBaseCore.h"
 #include "QVDocumentTypes.h"
+#include "QVLumora.h"
 
 class CImageDocRawData : public CBaseCore {
  public:
