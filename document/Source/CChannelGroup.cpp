@@ -31,6 +31,13 @@ int DocCreateDrawnUp(QVImageRef image, _QVRect rect, QVImageRef* outImage) {
   return 0;
 }
 
+int DocCreateScaledDown(QVImageRef image, float scale, QVImageRef* outImage) {
+  *outImage = nullptr;
+  int err = QVImageCreateScaledImage2(image, 0, kQVBlitModeAffine, outImage, scale);
+  QV_LOG_EVENT(err);
+  return err;
+}
+
 CChannelGroup::CChannelGroup(int32_t kind, int32_t colorSpace)
     : fChannels(DocNewCoreArray()), fKind(kind), fColorSpace(colorSpace), fMips(DocNewCoreArray()) {}
 

@@ -92,6 +92,8 @@ CFMutableArrayRef DocNewCoreArray();
 // A new image like image (its creation parameters) but of the size of rect, with the whole
 // of image drawn into it (blit mode 3); none, and 0, when there is no image.
 int DocCreateDrawnUp(QVImageRef image, _QVRect rect, QVImageRef* outImage);
+// The image scaled by the factor (blit mode 3); a failure other than 1007 is logged.
+int DocCreateScaledDown(QVImageRef image, float scale, QVImageRef* outImage);
 
 // A new group of the source's class filled by the source's Copy; *outCopy stays null on failure.
 template <class T>

@@ -430,19 +430,21 @@ int CImageLayer::CreateProxyLayer(float scale, QVImageRef image, CImageLayer** o
   QVImageRef pixels = nullptr;
   if (image) {
     pixels = QVImageRetain(image);
-  } else {
-    int err = QVImageCreateScaledImage2(fImage, 0, kQVBlitModeAffine, &pixels, scale);
-    if (err) {
-      QV_LOG_EVENT(err);
-      return err;
-    }
+  } else if (int err = DocCreateScaledDown(fImage, scale, &pixels)) {
+    return err;
   }
   QVRef<CImageLayer> layer(ProxyWith(QVImageGetBounds(pixels), QVImageGetTransparency(pixels) != 0, pixels));
   QVImageRelease(pixels);
   layer->fOrigRect100 = fRect;
+  return HandOutWithProxyMask(layer, false, scale, outLayer);
+}
+
+int CImageLayer::HandOutWithProxyMask(QVRef<CImageLayer>& layer, bool fullSize, float scale,
+                                      CImageLayer** outLayer) const {
   if (CImageMask* mask = GetLayerMask()) {
     CImageMask* proxy = nullptr;
-    int err = mask->CreateProxyMask(fPSLayerID, scale, &proxy);
+    int err = fullSize ? mask->CreateFullSizeProxyMask(fPSLayerID, &proxy)
+                       : mask->CreateProxyMask(fPSLayerID, scale, &proxy);
     if (err) {
       QV_LOG_EVENT(err);
       return err;
@@ -468,18 +470,7 @@ int CImageLayer::CreateFullSizeProxyLayer(CImageLayer** outLayer) const {
   if (full) QVImageRelease(full);
   layer->fOrigRect100 = fOrigRect100;
   layer->fScaledProxy = true;
-  if (CImageMask* mask = GetLayerMask()) {
-    CImageMask* proxy = nullptr;
-    err = mask->CreateFullSizeProxyMask(fPSLayerID, &proxy);
-    if (err) {
-      QV_LOG_EVENT(err);
-      return err;
-    }
-    layer->AddMask(proxy);
-    proxy->Release();
-  }
-  *outLayer = layer.Detach();
-  return 0;
+  return HandOutWithProxyMask(layer, true, 0, outLayer);
 }
 
 int CImageLayer::CheckInfo(CFDictionaryRef info) {

@@ -114,6 +114,9 @@ class CImageLayer : public CChannelGroup {
   // A new layer over rect (one transparency channel when asked) taking this layer's
   // identifier, flags and values, the image and the linear image information.
   CImageLayer* ProxyWith(_QVRect rect, bool transparency, QVImageRef image) const;
+  // Adds the proxy (full size or scaled) of this layer's layer mask to the new layer and
+  // hands the layer out; a failure of the mask is logged and drops the layer.
+  int HandOutWithProxyMask(QVRef<CImageLayer>& layer, bool fullSize, float scale, CImageLayer** outLayer) const;
   void SetSlot(QVImageRef* slot, QVImageRef image);
 
   CFMutableArrayRef fTransparencies;

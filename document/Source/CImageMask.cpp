@@ -95,11 +95,8 @@ int CImageMask::CreateProxyMask(int32_t psLayerID, float scale, CImageMask** out
   if (!outMask) return kQVResultBadParam;
   *outMask = nullptr;
   QVImageRef scaled = nullptr;
-  int err = QVImageCreateScaledImage2(fImage, 0, kQVBlitModeAffine, &scaled, scale);
-  if (err) {
-    QV_LOG_EVENT(err);
-    return err;
-  }
+  int err = DocCreateScaledDown(fImage, scale, &scaled);
+  if (err) return err;
   CImageMask* mask = ProxyWith(QVImageGetBounds(scaled), psLayerID, scaled);
   QVImageRelease(scaled);
   mask->fOrigRect100 = fRect;

@@ -2,9 +2,6 @@
 // flags, copies and releases through the raw engine, and missing arguments.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "CImageFormatLumora.h"
 #include "DocTestLog.h"
 #include "LumoraTestFiles.h"
@@ -20,26 +17,9 @@ class DocRawData : public ::testing::Test {
     ASSERT_EQ(CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0);
   }
 
-  static CFDataRef Data(const char* text) {
-    return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text), static_cast<CFIndex>(std::strlen(text)));
-  }
-
-  // A record as the engine makes them: calloc'ed, holding its objects.
   static QVLumoraData* Record(int32_t orientation, bool raw = true, bool rawProxy = false, bool chroma = false,
                               bool proxy = true) {
-    auto* record = static_cast<QVLumoraData*>(std::calloc(1, sizeof(QVLumoraData)));
-    if (proxy) record->proxyData = Data("proxy");
-    record->sourceData = Data("source");
-    if (raw) {
-      record->rawData = Data("raw");
-      record->isRaw = 1;
-    }
-    if (rawProxy) record->rawProxyData = Data("raw proxy");
-    if (chroma) record->chromaData = Data("chroma");
-    record->fullFrameWidth = 6000;
-    record->fullFrameHeight = 4000;
-    record->orientation = orientation;
-    return record;
+    return lumoratest::StandInRecord(raw, rawProxy, chroma, orientation, proxy);
   }
 };
 

@@ -22,27 +22,8 @@ class LumoraRecords : public ::testing::Test {
     ASSERT_EQ(CImageFormatLumora::InitSupport(), 0);
   }
 
-  static CFDataRef Data(const char* text) {
-    return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text), static_cast<CFIndex>(std::strlen(text)));
-  }
-
-  // A record as the engine makes them: calloc'ed, holding its objects.
   static QVLumoraData* Record(bool raw, bool rawProxy, bool chroma) {
-    auto* record = static_cast<QVLumoraData*>(std::calloc(1, sizeof(QVLumoraData)));
-    record->proxyData = Data("proxy");
-    record->sourceData = Data("source");
-    if (raw) {
-      record->rawData = Data("raw");
-      record->isRaw = 1;
-    }
-    if (rawProxy) record->rawProxyData = Data("raw proxy");
-    if (chroma) record->chromaData = Data("chroma");
-    record->fullFrameWidth = 6000;
-    record->fullFrameHeight = 4000;
-    record->scaleFactor35mm = 1.5f;
-    record->orientation = 6;
-    QVImageCreateWithParams2(_QVRect{0, 0, 8, 8}, 8, 3, 2, 0, 1, &record->referenceImage);
-    return record;
+    return lumoratest::StandInRecord(raw, rawProxy, chroma);
   }
 };
 
