@@ -45,8 +45,7 @@ run() {  # name binary seed-folder [extra args]
 }
 
 # Every fuzz_<name> of the core, the document framework, the application and the stand-ins;
-# its seed maker
-# make_<name>_seeds.sh lies in the source folder the binary was built from.
+# its seed maker make_<name>_seeds.sh lies in the source folder the binary was built from.
 for bin in build/fuzz/core/tests/fuzz/fuzz_* build/fuzz/document/tests/fuzz/fuzz_* build/fuzz/app/tests/fuzz/fuzz_* build/fuzz/platform/*/tests/fuzz/fuzz_*; do
   [ -x "$bin" ] || continue
   name=${bin##*/fuzz_}
