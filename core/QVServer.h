@@ -29,9 +29,13 @@ typedef struct QVServerLimits {
   uint32_t maxLineBytes;          /* the start line and each header line (65,536) */
   uint32_t maxHeaderLines;        /* header lines of one message (100) */
   int32_t maxBodyBytes;           /* Content-Length (1 GiB) */
-  int32_t maxConnections;         /* accepted sockets open at once; more are closed at accept (256) */
-  uint32_t requestTimeLimitMs;    /* from a request's first byte until all of it has arrived (30,000; 0: none) */
+  int32_t maxConnections;         /* connections that have shown the token, open at once; more are
+                                     closed at accept (256) */
+  uint32_t requestTimeLimitMs;    /* a connection's first request from accept, every later one from its
+                                     first byte, until all of it has arrived (30,000; 0: none) */
   uint32_t pushAnswerTimeLimitMs; /* a pushed message written and its answer read (10,000; 0: none) */
+  int32_t maxWaitingConnections;  /* accepted sockets that have not shown the token yet; a new one over
+                                     it closes the one waiting longest (64; 0: the default) */
 } QVServerLimits;
 
 /* The entries of QVServerConnectionCallbacks, in this order. The first is stored, never called. */

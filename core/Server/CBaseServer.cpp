@@ -73,6 +73,7 @@ QVServerLimits CBaseServer::DefaultLimits() {
   limits.maxHeaderLines = 100;
   limits.maxBodyBytes = 1 << 30;
   limits.maxConnections = 256;
+  limits.maxWaitingConnections = 64;
   limits.requestTimeLimitMs = 30000;
   limits.pushAnswerTimeLimitMs = 10000;
   return limits;
@@ -208,13 +209,20 @@ void CBaseServer::Listen() {
       accepted->Release();
       break;
     }
-    if (fStreams->Count() >= fLimits.maxConnections) {
+    int32_t served = 0, waiting = 0;
+    fStreams->Counts(&served, &waiting);
+    if (served >= fLimits.maxConnections) {
       // Over the cap: closed at once, before a byte is read.
       QVLogWithParams(1, nullptr, 0, CFSTR("CBaseServer: connection refused, %d connections open"),
                       static_cast<int>(fLimits.maxConnections));
       accepted->Release();
       continue;
     }
+    // Peers that have not shown the token yet have a smaller cap of their own: the one
+    // waiting longest makes room, so silent or slow sockets never lock new clients out.
+    const int32_t maxWaiting = fLimits.maxWaitingConnections > 0 ? fLimits.maxWaitingConnections
+                                                                 : DefaultLimits().maxWaitingConnections;
+    if (waiting >= maxWaiting) fStreams->CutOldestWaiting();
     auto* stream = new (std::nothrow)
         CBaseServerStream(fStreams, accepted, fLimits.requestTimeLimitMs, fLimits.pushAnswerTimeLimitMs);
     accepted->Release();
@@ -287,8 +295,8 @@ void CBaseServer::Refuse(CHTTPMessage& request, int32_t status, int result) {
 int CBaseServer::StartConnection(__QVStream* stream) {
   QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMessageRequest));
   const CHTTPMessageLimits limits = GetMessageLimits();
+  // The deadline of the first request runs from accept (see CBaseServerStream).
   auto* serverStream = dynamic_cast<CBaseServerStream*>(StreamOf(stream));
-  if (serverStream) serverStream->ArmRequestDeadline();
   // The token is checked on the start line, before the peer may send a body.
   int rc = request->ReadHead(stream, limits);
   if (rc == 0 && !TokenAccepted(*request.get())) {
@@ -296,6 +304,7 @@ int CBaseServer::StartConnection(__QVStream* stream) {
     Refuse(*request.get(), 403, kQVResultUnsupported);
     return kQVResultUnsupported;
   }
+  if (rc == 0 && serverStream) serverStream->TokenShown();
   if (rc == 0) rc = request->ReadBody(limits);
   if (serverStream) serverStream->ClearDeadline();
   if (rc != 0) {

@@ -23,6 +23,7 @@ CBaseServerStream::CBaseServerStream(CBaseServerStreams* registry, CBaseSocket* 
                                      uint32_t pushLimitMs)
     : fRegistry(registry), fRequestLimitMs(requestLimitMs), fPushLimitMs(pushLimitMs) {
   SetSocket(socket);
+  if (fRequestLimitMs != 0) fDeadline.store(Now() + int64_t(fRequestLimitMs) * kNsPerMs, std::memory_order_relaxed);
   fRegistry->AddRef();
   fRegistry->Add(this);
 }
@@ -107,6 +108,28 @@ void CBaseServerStreams::Remove(CBaseServerStream* stream) {
 int32_t CBaseServerStreams::Count() {
   std::lock_guard<std::mutex> lock(fLock);
   return static_cast<int32_t>(fStreams.size());
+}
+
+void CBaseServerStreams::Counts(int32_t* shownToken, int32_t* waiting) {
+  std::lock_guard<std::mutex> lock(fLock);
+  *shownToken = 0;
+  *waiting = 0;
+  for (CBaseServerStream* s : fStreams) {
+    if (s->HasShownToken())
+      ++*shownToken;
+    else if (!s->WasCut())
+      ++*waiting;
+  }
+}
+
+void CBaseServerStreams::CutOldestWaiting() {
+  std::lock_guard<std::mutex> lock(fLock);
+  for (CBaseServerStream* s : fStreams) {  // in the order accepted
+    if (!s->HasShownToken() && !s->WasCut()) {
+      s->Cut();
+      return;
+    }
+  }
 }
 
 void CBaseServerStreams::CutAll() {

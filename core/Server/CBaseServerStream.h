@@ -14,7 +14,8 @@ class CBaseServerStreams;
 
 class QV_EXPORT CBaseServerStream : public CBaseStreamSocket {
  public:
-  // Holds socket and registry; adds itself to the registry.
+  // Holds socket and registry; adds itself to the registry. The deadline of the first
+  // request starts here, at accept: a peer that stays silent holds its place no longer.
   CBaseServerStream(CBaseServerStreams* registry, CBaseSocket* socket, uint32_t requestLimitMs,
                     uint32_t pushLimitMs);
   ~CBaseServerStream() override;
@@ -26,6 +27,10 @@ class QV_EXPORT CBaseServerStream : public CBaseStreamSocket {
   // Shuts both directions down: the peer sees the end, blocked reads and writes here fail.
   void Cut();
   bool WasCut() const { return fCut.load(std::memory_order_relaxed); }
+  // The peer's first request carried the token (or none is asked): from now on the stream
+  // counts against the server's cap, no longer against the cap of those still to show it.
+  void TokenShown() { fTokenShown.store(true, std::memory_order_relaxed); }
+  bool HasShownToken() const { return fTokenShown.load(std::memory_order_relaxed); }
 
   // The request deadline starts with the next byte that arrives (idle time before a request
   // is not limited); the push deadline starts now. Both end with ClearDeadline.
@@ -46,6 +51,7 @@ class QV_EXPORT CBaseServerStream : public CBaseStreamSocket {
   std::atomic<int64_t> fDeadline{0};  // 0: none
   bool fArmed = false;                // owner thread only
   std::atomic<bool> fCut{false};
+  std::atomic<bool> fTokenShown{false};
 };
 
 class QV_EXPORT CBaseServerStreams : public CBaseCore {
@@ -54,6 +60,10 @@ class QV_EXPORT CBaseServerStreams : public CBaseCore {
   ~CBaseServerStreams() override = default;
 
   int32_t Count();
+  // Streams that have shown the token, and those not cut that have not yet.
+  void Counts(int32_t* shownToken, int32_t* waiting);
+  // Cuts the longest-open stream that has not shown the token and is not cut yet.
+  void CutOldestWaiting();
   void CutAll();
   // Runs the deadline watch on the shared pool until StopWatch, which waits for its end.
   int StartWatch();
