@@ -25,6 +25,23 @@ namespace {
 // One system call moves at most this many bytes, so counts never overflow an int.
 constexpr uint64_t kMaxTransfer = 1u << 30;
 
+// With a deadline (steady clock, nanoseconds; 0 none): waits until fd has something to
+// read or the deadline passes. 0 when a read may go ahead, 60 when the time is up.
+int WaitForDeadline(int fd, int64_t deadline) {
+  if (deadline == 0) return 0;
+  for (;;) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (now >= deadline) return kQVResultConnectTimedOut;
+    const int64_t leftMs = std::min<int64_t>((deadline - now + 999999) / 1000000, 1 << 30);
+    pollfd pfd{fd, POLLIN, 0};
+    int ready = poll(&pfd, 1, static_cast<int>(leftMs));
+    if (ready > 0) return 0;  // readable, closed or failed: recv tells which
+    if (ready < 0 && errno != EINTR) return 0;
+  }
+}
+
 bool UTF8Of(CFStringRef text, size_t maxBytes, std::string* out) {
   if (!text) return false;
   std::string buf(maxBytes + 1, '\0');
@@ -319,6 +336,7 @@ int CBaseSocket::Receive(void* buffer, uint64_t want, bool readAll, uint64_t* go
   int fd = use.fd();
   if (fd < 0) return kQVResultPeerClosed;
   while (want != 0) {
+    if (int rc = WaitForDeadline(fd, fReceiveDeadline.load(std::memory_order_relaxed))) return rc;
     ssize_t n = recv(fd, out, static_cast<size_t>(std::min(want, kMaxTransfer)), 0);
     if (n < 0) {
       if (errno == EINTR) continue;

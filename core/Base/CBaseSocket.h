@@ -38,6 +38,9 @@ class CBaseSocket : public CBaseCore {
   int SetAddressHostName(CFStringRef name, uint16_t port);
   CFDataRef GetAddress() const { return fPeerAddress; }
   int SetTimeouts(int32_t sendSeconds, int32_t receiveSeconds);
+  // A moment on the steady clock (nanoseconds, 0: none) after which every read fails with
+  // 60 instead of waiting on: bounds the whole of an answer, however slowly it arrives.
+  void SetReceiveDeadline(int64_t steadyNs) { fReceiveDeadline.store(steadyNs, std::memory_order_relaxed); }
 
   int Open();
   int Listen(uint16_t port, int backlog);
@@ -85,5 +88,6 @@ class CBaseSocket : public CBaseCore {
   bool fListenAddressSet = false;
   int32_t fSendTimeout = 0;
   int32_t fReceiveTimeout = 0;
+  std::atomic<int64_t> fReceiveDeadline{0};
   uint16_t fPort = 0;
 };

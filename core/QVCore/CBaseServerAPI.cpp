@@ -2,7 +2,11 @@
 // and one request and its answer on the command stream.
 #include "CBaseServerAPI.h"
 
+#include <chrono>
+
+#include "CBaseSocket.h"
 #include "CBaseStream.h"
+#include "CBaseStreamSocket.h"
 #include "CHTTPMessage.h"
 #include "CHTTPMessageRecords.h"
 #include "QVHttpMessage.h"
@@ -61,7 +65,7 @@ int CBaseServerAPI::Connect(int version) {
   QVRef<CHTTPMessage> response(new CHTTPMessage(kHTTPMessageResponse));
   if (rc == 0) {
     fCmdTokenSent = true;
-    rc = response->Read(HandleOf(fCmdStream));
+    rc = ReadAnswer(fCmdStream, *response.get(), kDefaultAnswerTimeLimitMs);
   }
   if (rc == 0) {
     CBaseResponse* record = response->GetBaseResponse();
@@ -89,7 +93,7 @@ int CBaseServerAPI::ConnectListener() {
   if (rc == 0) rc = request->Write(HandleOf(fMsgStream));
   if (rc == 0) {
     QVRef<CHTTPMessage> response(new CHTTPMessage(kHTTPMessageResponse));
-    rc = response->Read(HandleOf(fMsgStream));
+    rc = ReadAnswer(fMsgStream, *response.get(), kDefaultAnswerTimeLimitMs);
   }
   return rc;
 }
@@ -104,7 +108,21 @@ int CBaseServerAPI::Disconnect() {
   return 0;
 }
 
-int CBaseServerAPI::SendRequest(CHTTPMessage& request, CHTTPMessage& response) {
+int CBaseServerAPI::ReadAnswer(CBaseStream* stream, CHTTPMessage& response, uint32_t timeLimitMs) {
+  auto* socketStream = dynamic_cast<CBaseStreamSocket*>(stream);
+  CBaseSocket* socket = socketStream ? socketStream->GetSocket() : nullptr;
+  if (socket && timeLimitMs != 0)
+    socket->SetReceiveDeadline(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count() +
+                               int64_t{timeLimitMs} * 1000000);
+  int rc = response.Read(HandleOf(stream));
+  if (socket) socket->SetReceiveDeadline(0);
+  if (rc == kQVResultConnectTimedOut) QV_LOG_EVENT(rc);
+  return rc;
+}
+
+int CBaseServerAPI::SendRequest(CHTTPMessage& request, CHTTPMessage& response, uint32_t timeLimitMs) {
   if (!fCmdStream) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -113,7 +131,8 @@ int CBaseServerAPI::SendRequest(CHTTPMessage& request, CHTTPMessage& response) {
   int rc = request.Write(HandleOf(fCmdStream));
   if (rc == 0) {
     fCmdTokenSent = true;
-    rc = response.Read(HandleOf(fCmdStream));
+    rc = ReadAnswer(fCmdStream, response, timeLimitMs);
+    if (rc == kQVResultConnectTimedOut) Disconnect();
   }
   return rc;
 }

@@ -39,14 +39,21 @@ class QV_EXPORT CBaseServerAPI : public CBaseCore {
   void SetToken(CFStringRef token);
   CFStringRef GetToken() const { return fToken; }
 
-  // Writes request on the command stream and reads the answer into response.
-  int SendRequest(CHTTPMessage& request, CHTTPMessage& response);
+  // How long an answer may take by default, the handshake's included.
+  static constexpr uint32_t kDefaultAnswerTimeLimitMs = 30000;
+
+  // Writes request on the command stream and reads the answer into response. An answer
+  // that has not arrived whole within timeLimitMs (0: no limit) gives 60, and the client
+  // is disconnected: what the server may still send would not belong to a later request.
+  int SendRequest(CHTTPMessage& request, CHTTPMessage& response, uint32_t timeLimitMs = kDefaultAnswerTimeLimitMs);
 
   // A socket stream to 127.0.0.1:port, not yet opened (one reference).
   static int CreateLoopbackStream(uint16_t port, struct __QVStream** outStream);
 
  private:
   void AddToken(CHTTPMessage& request) const;
+  // Reads an answer from stream within timeLimitMs (0: no limit).
+  static int ReadAnswer(CBaseStream* stream, CHTTPMessage& response, uint32_t timeLimitMs);
 
   CFStringRef fConnectionID = nullptr;
   CBaseStream* fCmdStream = nullptr;
