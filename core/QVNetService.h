@@ -25,7 +25,9 @@ QV_EXPORT int QVNetServicePublish(QVNetServiceRef service);
 QV_EXPORT int QVNetServiceBrowse(QVNetServiceRef service);
 /* The current service's port and address; each wait for a reply is bounded. */
 QV_EXPORT int QVNetServiceResolve(QVNetServiceRef service);
-/* The first found service of exactly this name (case-sensitive), borrowed; null when none. */
+/* The first found service of exactly this name (case-sensitive), else the first renamed one
+   "name (N)" (a second server of that name, published while the first ran); borrowed; null
+   when none. */
 QV_EXPORT QVNetServiceRecRef QVNetServiceFindServiceWithName(QVNetServiceRef service, CFStringRef name);
 QV_EXPORT QVNetServiceRecRef QVNetServiceGetCurrentServiceRec(QVNetServiceRef service);
 QV_EXPORT int QVNetServiceSetCurrentServiceRec(QVNetServiceRef service, QVNetServiceRecRef record);

@@ -31,7 +31,12 @@ QV_EXPORT int QVUtilsReadServerData(CFStringRef productName, uint16_t* outPort, 
 /* The same, and the token (a new string) or null when the file holds none. */
 QV_EXPORT int QVUtilsReadServerData2(CFStringRef productName, uint16_t* outPort, int32_t* outPID,
                                      CFStringRef* outToken);
-/* Deletes the port file; the result is that of the folder look-up only. */
+/* Deletes the port file when this process wrote it (its "pid" is this process's and its port the
+   one this process wrote last) or when the process it names no longer runs: a second server of
+   the product keeps its own. The result is
+   that of the folder look-up only. Port files (and the hand-over file below) are read without
+   following links or blocking, regular files of at most 64 KiB; anything else gives the read's
+   error. */
 QV_EXPORT int QVUtilsDeleteServerData(CFStringRef productName);
 
 /* A new per-launch token: 128 bits of the system's random source as 32 lower-case hex digits.

@@ -127,9 +127,18 @@ class BaseProduct : public CBaseCore {
   // The writer of the helper's file: WriteServerDataFile, a failure logged as
   // "BaseProduct::WriteServerData failed".
   static int WriteServerData(CFURLRef url, uint16_t port, CFStringRef version, CFStringRef token);
-  // Clears out, then reads: the read's error for a file that cannot be read, 0 otherwise (also
-  // for data that does not parse or is not a dictionary; out stays clear).
+  // Clears out, then reads: the read's error for a file that cannot be read (a link, a
+  // special file or one over kExchangeFileMaxBytes included), 0 otherwise (also for data that
+  // does not parse or is not a dictionary; out stays clear).
   static int ReadServerDataCopy(CFURLRef url, BaseServerData* out);
+  // Removes the port file at url only when this process wrote it (its "pid" is this
+  // process's and its "listen_port" the one this process wrote last there) or when the
+  // process it names no longer runs; another running server's file stays. Port files are
+  // written and removed under a lock in their folder. 0, also when the file is left.
+  static int DeleteOwnServerData(CFURLRef url);
+
+  // Port files and the command-line hand-over file are read up to this size.
+  static constexpr size_t kExchangeFileMaxBytes = 64 * 1024;
 
  private:
   // A cached string worked out by make() on first request.

@@ -4,7 +4,14 @@
 #include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFPropertyList.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "BaseFileMgrUtil.h"
@@ -28,6 +35,34 @@ const CFStringRef kTokenKey = CFSTR("token");
 // The system's own files are private: 0600 whatever the umask.
 constexpr mode_t kPrivateFileMode = 0600;
 
+// Holds the lock of the port files of a folder: an exclusive lock on ".portfiles.lock"
+// there, so that one process's removal never meets another's write half way.
+class PortFileLock {
+ public:
+  explicit PortFileLock(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    fFd = open((folder + "/.portfiles.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    while (fFd >= 0 && flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~PortFileLock() {
+    if (fFd >= 0) close(fFd);  // closing lets the lock go
+  }
+  PortFileLock(const PortFileLock&) = delete;
+  PortFileLock& operator=(const PortFileLock&) = delete;
+
+ private:
+  int fFd = -1;
+};
+
+// The port this process last wrote into each port file, by path.
+std::mutex gWrittenLock;
+std::map<std::string, uint16_t>& WrittenPorts() {
+  static auto* ports = new std::map<std::string, uint16_t>();
+  return *ports;
+}
+
 // A new reference to the string under key, or null for a missing key or another type.
 CFStringRef CopyString(CFDictionaryRef dict, CFStringRef key) {
   CFStringRef value = QVUtilsCFDictionaryGetValueCFStringRef(dict, key);
@@ -47,7 +82,34 @@ int BaseProduct::WriteServerDataFile(CFURLRef url, uint16_t port, CFStringRef ve
   if (token) QVUtilsCFDictionarySetValueCFStringRef(dict.get(), kTokenKey, token);
   CFHolder<CFDataRef> xml(QVUtilsCreateXMLData(nullptr, dict.get()));
   if (!xml) return kQVResultPlistWrite;
-  return CBaseCoreFile::WriteFileContentsPath(xml.get(), path, kPrivateFileMode);
+  PortFileLock lock(path);
+  const int result = CBaseCoreFile::WriteFileContentsPath(xml.get(), path, kPrivateFileMode);
+  if (result == 0) {
+    std::lock_guard<std::mutex> written(gWrittenLock);
+    WrittenPorts()[path] = port;
+  }
+  return result;
+}
+
+int BaseProduct::DeleteOwnServerData(CFURLRef url) {
+  std::string path;
+  if (!url || !BaseURLToPath(url, &path)) return kQVResultBadParam;
+  PortFileLock lock(path);
+  BaseServerData data;
+  if (ReadServerDataCopy(url, &data) != 0) return 0;  // gone already, or not a port file to touch
+  bool remove = data.pid == static_cast<int32_t>(QVProcessGetPID());
+  {
+    std::lock_guard<std::mutex> written(gWrittenLock);
+    auto it = WrittenPorts().find(path);
+    remove = remove && it != WrittenPorts().end() && it->second == data.port;
+    if (remove) WrittenPorts().erase(it);
+  }
+  // A file whose writer no longer runs belongs to nobody; that of another running server
+  // stays for its clients.
+  if (!remove && data.pid > 0 && data.pid != static_cast<int32_t>(QVProcessGetPID()))
+    remove = kill(static_cast<pid_t>(data.pid), 0) != 0 && errno == ESRCH;
+  if (remove) QVFileMgrDeleteFile(url);
+  return 0;
 }
 
 int BaseProduct::WriteServerData(CFURLRef url, uint16_t port, CFStringRef version, CFStringRef token) {
@@ -59,7 +121,7 @@ int BaseProduct::WriteServerData(CFURLRef url, uint16_t port, CFStringRef versio
 int BaseProduct::ReadServerDataCopy(CFURLRef url, BaseServerData* out) {
   out->Clear();
   CFDataRef data = nullptr;
-  int result = QVFileMgrGetFileContentsCopy(url, &data);
+  int result = CBaseCoreFile::GetSmallFileContentsCopy(url, kExchangeFileMaxBytes, &data);
   if (result != 0) {
     QV_LOG_EVENT(result);
     return result;
@@ -219,7 +281,7 @@ int BaseProduct::DeleteHelperServerData() {
     QV_LOG_EVENT(result);
     return result;
   }
-  QVFileMgrDeleteFile(url);  // a file that is already gone is not an error
+  DeleteOwnServerData(url);
   CFRelease(url);
   return 0;
 }

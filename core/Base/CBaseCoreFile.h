@@ -53,6 +53,10 @@ class CBaseCoreFile {
 
   // Whole files.
   static int GetFileContentsCopy(CFURLRef url, CFDataRef* outData);
+  // The same for files the system exchanges with its other processes: opened without
+  // following a link and without blocking, a regular file only (EINVAL otherwise) of at
+  // most maxBytes (EFBIG otherwise).
+  static int GetSmallFileContentsCopy(CFURLRef url, size_t maxBytes, CFDataRef* outData);
   static int WriteFileContents(CFDataRef data, CFURLRef url);
   static int WriteFileContentsPath(CFDataRef data, const std::string& path);
   // The same, but the file ends with exactly newMode (0600 for the system's own private

@@ -12,7 +12,11 @@
 #include "CBaseCoreFile.h"
 #include "QVLog.h"
 
-int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
+namespace {
+
+// Reads the file at url whole into *outData. With small set, the file is opened without
+// following a link or blocking and must be a regular file of at most maxBytes.
+int ReadFileContents(CFURLRef url, bool small, size_t maxBytes, CFDataRef* outData) {
   if (!url || !outData) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -20,7 +24,7 @@ int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
   *outData = nullptr;
   std::string path;
   if (!BaseURLToPath(url, &path)) return ENOENT;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (small ? O_NOFOLLOW | O_NONBLOCK : 0));
   if (fd < 0) return errno;
   struct stat st;
   if (fstat(fd, &st) != 0) {
@@ -28,9 +32,13 @@ int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
     close(fd);
     return err;
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (S_ISDIR(st.st_mode) || (small && !S_ISREG(st.st_mode))) {
     close(fd);
-    return EISDIR;
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  if (small && static_cast<uint64_t>(st.st_size) > maxBytes) {
+    close(fd);
+    return EFBIG;
   }
   CFMutableDataRef data = CFDataCreateMutable(kCFAllocatorDefault, 0);
   if (!data) {
@@ -53,6 +61,10 @@ int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
     }
     if (n == 0) break;
     used += n;
+    if (small && static_cast<uint64_t>(used) > maxBytes) {  // grew while being read
+      err = EFBIG;
+      break;
+    }
   }
   close(fd);
   if (err) {
@@ -62,6 +74,16 @@ int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
   CFDataSetLength(data, used);
   *outData = data;
   return 0;
+}
+
+}  // namespace
+
+int CBaseCoreFile::GetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
+  return ReadFileContents(url, false, 0, outData);
+}
+
+int CBaseCoreFile::GetSmallFileContentsCopy(CFURLRef url, size_t maxBytes, CFDataRef* outData) {
+  return ReadFileContents(url, true, maxBytes, outData);
 }
 
 int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path) {

@@ -65,7 +65,7 @@ int QVUtilsReadCmdLineArgs(CFStringRef productName, CFPropertyListRef* outArgume
     }
     CFHolder<CFURLRef> holder(url);
     CFDataRef data = nullptr;
-    result = QVFileMgrGetFileContentsCopy(url, &data);
+    result = CBaseCoreFile::GetSmallFileContentsCopy(url, BaseProduct::kExchangeFileMaxBytes, &data);
     if (result != 0) {
       QV_LOG_EVENT(result);
       return result;

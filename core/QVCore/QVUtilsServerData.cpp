@@ -89,7 +89,7 @@ int QVUtilsDeleteServerData(CFStringRef productName) {
       QV_LOG_EVENT(result);
       return result;
     }
-    QVFileMgrDeleteFile(url);  // a file that is already gone is not an error
+    BaseProduct::DeleteOwnServerData(url);  // only the file this process wrote
     CFRelease(url);
     return 0;
   });

@@ -194,6 +194,14 @@ BaseNetServiceRec* BaseNetService::FindServiceWithName(const char* name) {
   if (!name) return nullptr;
   for (const auto& r : fFound)
     if (std::strcmp(r->name, name) == 0) return r.get();
+  // A second server of one name is published as "name (2)" and may outlive the first.
+  const size_t length = std::strlen(name);
+  for (const auto& r : fFound) {
+    const char* rest = r->name + length;
+    if (std::strncmp(r->name, name, length) != 0 || std::strncmp(rest, " (", 2) != 0) continue;
+    size_t digits = std::strspn(rest + 2, "0123456789");
+    if (digits > 0 && std::strcmp(rest + 2 + digits, ")") == 0) return r.get();
+  }
   return nullptr;
 }
 

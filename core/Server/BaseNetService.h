@@ -45,6 +45,7 @@ class QV_EXPORT BaseNetService : public CBaseCore {
   int Publish();
   int Browse();
   int Resolve();
+  // Exactly that name first, then its renamed form "name (N)" (see QVNetService.h).
   BaseNetServiceRec* FindServiceWithName(const char* name);
   BaseNetServiceRec* FindServiceWithName(CFStringRef name);
   BaseNetServiceRec* GetCurrentServiceRec() const { return fCurrent; }

@@ -271,3 +271,31 @@ TEST_F(DiscoveryTest, DamagedEntriesAreIgnored) {
   }
   QVNetServiceRelease(published);
 }
+
+TEST_F(DiscoveryTest, ARenamedSecondServerIsFoundOnceTheFirstHasGone) {
+  QVNetServiceRef first = Publish(CFSTR("Zelk Layers 2023"), 1111);
+  QVNetServiceRef second = Publish(CFSTR("Zelk Layers 2023"), 2222);  // published as "… (2)"
+  EXPECT_EQ(Find(CFSTR("Zelk Layers 2023")), 1111);
+  QVNetServiceRelease(first);  // withdraws its own entry only
+  EXPECT_EQ(EntryFiles().size(), 1u);
+  EXPECT_EQ(Find(CFSTR("Zelk Layers 2023")), 2222);
+  // Names that only begin alike are not renamed forms.
+  QVNetServiceRef other = QVNetServiceCreate();
+  QVNetServiceInitialize(other, kDomain, nullptr, kType, 0, true);
+  ASSERT_EQ(QVNetServiceBrowse(other), 0);
+  EXPECT_EQ(QVNetServiceFindServiceWithName(other, CFSTR("Zelk Layers")), nullptr);
+  EXPECT_EQ(QVNetServiceFindServiceWithName(other, CFSTR("Zelk Layers 2023 (")), nullptr);
+  QVNetServiceRelease(other);
+  QVNetServiceRelease(second);
+}
+
+TEST_F(DiscoveryTest, SpecialFilesInTheRegistryArePassedOverWithoutWaiting) {
+  QVNetServiceRef published = Publish(CFSTR("Later"), 4321);
+  const std::string fifo = RegistryPath() + "/0-fifo.svc";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", RegistryPath() + "/1-zero.svc");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Find(CFSTR("Later")), 4321);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  QVNetServiceRelease(published);
+}

@@ -91,10 +91,16 @@ bool Number(const std::string& text, uint64_t max, uint64_t* out) {
   return true;
 }
 
-// Reads a file of at most kMaxEntryBytes without following a link.
+// Reads a regular file of at most kMaxEntryBytes without following a link or blocking
+// (a FIFO in the folder would otherwise hold every reader).
 bool ReadSmallFile(const std::string& path, std::string* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
   out->clear();
   char buffer[4096];
   for (;;) {
