@@ -41,6 +41,17 @@ std::vector<int> OpenMany(uint16_t port, int count) {
   return fds;
 }
 
+// Waits until every socket has finished connecting (or been closed by the server after).
+bool AllConnected(const std::vector<int>& fds, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (int fd : fds) {
+    pollfd ready{fd, POLLOUT, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;
+  }
+  return true;
+}
+
 // Milliseconds from the start of a new connection until the first bytes of a successful
 // answer to a request carrying the token; a large number when none comes within two seconds.
 double TimeOneRequest(uint16_t port, const std::string& request) {
@@ -77,8 +88,10 @@ TEST(ServerCrowd, SilentAndSlowPeersDoNotDelayAClientWithTheToken) {
       for (int i = 0; i < 20 && !stop.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   });
-  // Let the server take the whole crowd first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The crowd is in place once every connection has been made (the kernel repeats a connect
+  // whose first attempt found the server's queue full); the server then takes what is left.
+  ASSERT_TRUE(AllConnected(silent, 30000) && AllConnected(slow, 30000)) << "the crowd never got through";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   const std::string request = "GET /layers?cmd=ping&token=" + Text(token) + " HTTP/1.1\r\n\r\n";
   std::vector<double> times;
