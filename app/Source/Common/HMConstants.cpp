@@ -1,7 +1,8 @@
 // Process-wide constants of the application.
 #include "HMConstants.h"
 
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 
 #include "QVProductNames.h"
 #include "QVQtCF.h"
@@ -44,17 +45,17 @@ const QString kQVKTZPluginIDZandrel = QVQtCF::toQString(::kQVKTZPluginIDZandrel)
 const QString kQVKTZPluginIDLocalAdjustments = QVQtCF::toQString(::kQVKTZPluginIDLocalAdjustments);
 
 namespace {
-QReadWriteLock sKeyLock;
+std::shared_mutex sKeyLock;
 QString sCurrentNDESettingsKey;
 }  // namespace
 
 QString currentNDESettingsKey() {
-  QReadLocker lock(&sKeyLock);
+  std::shared_lock<std::shared_mutex> lock(sKeyLock);
   return sCurrentNDESettingsKey;
 }
 
 void setCurrentNDESettingsKey(const QString& key) {
-  QWriteLocker lock(&sKeyLock);
+  std::unique_lock<std::shared_mutex> lock(sKeyLock);
   sCurrentNDESettingsKey = key;
 }
 

@@ -24,8 +24,8 @@
 #include "QVQtPathUtils.h"
 #include "QVQtSysInfo.h"
 
-QReadWriteLock& HMSettingsValueLock() {
-  static QReadWriteLock lock;
+std::shared_mutex& HMSettingsValueLock() {
+  static std::shared_mutex lock;
   return lock;
 }
 
@@ -326,7 +326,7 @@ void HMSettings::reset() {
 }
 
 QVBookmark* HMSettings::Bookmark(BookmarkSlot slot) const {
-  QReadLocker lock(&HMSettingsValueLock());
+  std::shared_lock<std::shared_mutex> lock(HMSettingsValueLock());
   QVBookmark* bookmark = fBookmarks[slot];
   if (bookmark) bookmark->retain();
   return bookmark;
@@ -340,7 +340,7 @@ void HMSettings::SetBookmark(BookmarkSlot slot, QVBookmark* bookmark) {
 void HMSettings::TakeBookmark(BookmarkSlot slot, QVBookmark* bookmark) {
   QVBookmark* old = nullptr;
   {
-    QWriteLocker lock(&HMSettingsValueLock());
+    std::unique_lock<std::shared_mutex> lock(HMSettingsValueLock());
     old = fBookmarks[slot];
     fBookmarks[slot] = bookmark;
   }
@@ -352,7 +352,7 @@ void HMSettings::releaseBookmarkPaths() {
 }
 
 BRViewLocation* HMSettings::browseLastBrowsedPath() const {
-  QReadLocker lock(&HMSettingsValueLock());
+  std::shared_lock<std::shared_mutex> lock(HMSettingsValueLock());
   if (fBrowseLastBrowsedPath) fBrowseLastBrowsedPath->AddRef();
   return fBrowseLastBrowsedPath;
 }
@@ -361,7 +361,7 @@ void HMSettings::setBrowseLastBrowsedPath(BRViewLocation* location) {
   if (location) location->AddRef();
   BRViewLocation* old = nullptr;
   {
-    QWriteLocker lock(&HMSettingsValueLock());
+    std::unique_lock<std::shared_mutex> lock(HMSettingsValueLock());
     old = fBrowseLastBrowsedPath;
     fBrowseLastBrowsedPath = location;
   }

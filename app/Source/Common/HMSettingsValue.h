@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 #include <QString>
 #include <QVariant>
 
@@ -15,7 +16,7 @@
 #include "QVExploreKey.h"
 
 // The lock of every non-scalar cached value of the settings.
-QReadWriteLock& HMSettingsValueLock();
+std::shared_mutex& HMSettingsValueLock();
 
 template <class T>
 constexpr bool kHMAtomicValue = std::is_arithmetic_v<T>;
@@ -39,11 +40,11 @@ class HMCachedValue<T, false> {
  public:
   explicit HMCachedValue(T initial = T()) : fValue(std::move(initial)) {}
   T get() const {
-    QReadLocker lock(&HMSettingsValueLock());
+    std::shared_lock<std::shared_mutex> lock(HMSettingsValueLock());
     return fValue;
   }
   void set(const T& value) {
-    QWriteLocker lock(&HMSettingsValueLock());
+    std::unique_lock<std::shared_mutex> lock(HMSettingsValueLock());
     fValue = value;
   }
 

@@ -95,7 +95,7 @@ int QVConfig::initialize(const QString& productKey, const QString& definitions) 
     groups.append(group);
   }
   {
-    QWriteLocker lock(&fLock);
+    std::unique_lock<std::shared_mutex> lock(fLock);
     fGroups = groups;
     fValues = values;
     fValuesPath = QVQtPathUtils::getFolderPath(kQVFolderConfigHome).path() + "/tesquali.com/QVConfig-" +
@@ -117,7 +117,7 @@ void QVConfig::ReadValues() {
     return;
   }
   QJsonObject stored = document.object().value("values").toObject();
-  QWriteLocker lock(&fLock);
+  std::unique_lock<std::shared_mutex> lock(fLock);
   for (const QVConfigGroup& group : fGroups) {
     QJsonObject g = stored.value(group.key).toObject();
     for (const QVConfigItem& item : group.items) {
@@ -128,17 +128,17 @@ void QVConfig::ReadValues() {
 }
 
 QList<QVConfigGroup> QVConfig::groups() const {
-  QReadLocker lock(&fLock);
+  std::shared_lock<std::shared_mutex> lock(fLock);
   return fGroups;
 }
 
 QString QVConfig::valuesPath() const {
-  QReadLocker lock(&fLock);
+  std::shared_lock<std::shared_mutex> lock(fLock);
   return fValuesPath;
 }
 
 QVariant QVConfig::Value(const QString& group, const QString& item) const {
-  QReadLocker lock(&fLock);
+  std::shared_lock<std::shared_mutex> lock(fLock);
   auto g = fValues.constFind(group);
   if (g == fValues.constEnd()) return QVariant();
   return g->value(item);
@@ -155,7 +155,7 @@ int QVConfig::valueInt(const QString& group, const QString& item, int fallback) 
 }
 
 bool QVConfig::setValue(const QString& group, const QString& item, const QVariant& value) {
-  QWriteLocker lock(&fLock);
+  std::unique_lock<std::shared_mutex> lock(fLock);
   for (const QVConfigGroup& g : fGroups) {
     if (g.key != group) continue;
     for (const QVConfigItem& i : g.items) {
@@ -171,7 +171,7 @@ int QVConfig::save() {
   QJsonObject stored;
   QString path;
   {
-    QReadLocker lock(&fLock);
+    std::shared_lock<std::shared_mutex> lock(fLock);
     path = fValuesPath;
     for (const QVConfigGroup& group : fGroups) {
       QJsonObject g;

@@ -4,7 +4,8 @@
 
 #include <QList>
 #include <QMap>
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 #include <QString>
 #include <QVariant>
 
@@ -60,7 +61,7 @@ class QVConfig {
   QVariant Value(const QString& group, const QString& item) const;
   void ReadValues();
 
-  mutable QReadWriteLock fLock;
+  mutable std::shared_mutex fLock;
   QList<QVConfigGroup> fGroups;
   QMap<QString, QMap<QString, QVariant>> fValues;  // current values by group and item
   QString fValuesPath;

@@ -7,11 +7,11 @@ HMPerCameraDefaultSettings* HMPerCameraDefaultSettings::sharedInstance() {
 }
 
 void HMPerCameraDefaultSettings::load(const QByteArray& json) {
-  QWriteLocker lock(&fLock);
+  std::unique_lock<std::shared_mutex> lock(fLock);
   fJson = json;
 }
 
 QByteArray HMPerCameraDefaultSettings::save() const {
-  QReadLocker lock(&fLock);
+  std::shared_lock<std::shared_mutex> lock(fLock);
   return fJson;
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 
 class HMPerCameraDefaultSettings {
  public:
@@ -12,6 +13,6 @@ class HMPerCameraDefaultSettings {
   QByteArray save() const;
 
  private:
-  mutable QReadWriteLock fLock;
+  mutable std::shared_mutex fLock;
   QByteArray fJson;
 };
