@@ -29,6 +29,23 @@ typedef struct __QVDocPhotoSettings* QVDocPhotoSettingsRef;
 typedef struct __QVMetaData* QVMetaDataRef;
 /* EXIF orientation codes 1 to 8; 0 means not set. */
 typedef int32_t QVMetaDataOrientation;
+/* Where a metadata field comes from; Global holds the effective value. */
+typedef int32_t QVMetaDataNameSpace;
+enum {
+  kQVMetaDataNameSpaceUnknown = 0,
+  kQVMetaDataNameSpaceGlobal = 1,
+  kQVMetaDataNameSpaceEXIF = 2,
+  kQVMetaDataNameSpaceTIFF = 3,
+  kQVMetaDataNameSpaceIPTCIIM = 4,
+  kQVMetaDataNameSpaceIPTC = 5,
+  kQVMetaDataNameSpaceGPS = 6,
+  kQVMetaDataNameSpaceXMP = 7,
+  kQVMetaDataNameSpacePhotoshop = 8,
+  kQVMetaDataNameSpacePhotomechanic = 9,
+  kQVMetaDataNameSpaceZarvo = 10,
+  kQVMetaDataNameSpaceGPano = 11,
+  kQVMetaDataNameSpacePLUS = 12
+};
 typedef struct QVLumoraData QVLumoraData;
 
 /* Pixel-carrying parts of a document, chosen by kind (and a layer identifier). */
