@@ -9,29 +9,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 /usr/bin/python3 - "$out" "$here" <<'PY'
 import glob, os, struct, sys
 out, here = sys.argv[1], sys.argv[2]
-
-def exif_block(data):
-    if data[:2] in (b"II", b"MM"):
-        return data
-    i = 2
-    while i + 4 <= len(data) and data[i] == 0xFF:
-        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], "big")
-        if marker == 0xE1 and data[i + 4:i + 10] == b"Exif\0\0":
-            return data[i + 10:i + 2 + length]
-        i += 2 + length
-    return None
+sys.path.insert(0, os.path.join(here, "..", "tiff"))
+from exif_block import find_testdata, tiff_block
 
 goexif = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif"
 files = sorted(glob.glob(goexif + "/*.jpg") + glob.glob(goexif + "/samples/*.jpg") + glob.glob(goexif + "/corrupt/*.jpg"))
-d = here
-while d != "/" and not os.path.isdir(os.path.join(d, "shared", "testdata")):
-    d = os.path.dirname(d)
-images = os.path.join(d, "shared", "testdata", "exiftool-images")
+images = os.path.join(find_testdata(here), "exiftool-images")
 for name in ("ExifTool.tif", "GeoTiff.tif", "DNG.dng", "CanonRaw.cr2", "Nikon.nef", "Canon.jpg", "GPS.jpg", "Panasonic.rw2"):
     if os.path.exists(os.path.join(images, name)):
         files.append(os.path.join(images, name))
 for path in files:
-    block = exif_block(open(path, "rb").read())
+    block = tiff_block(open(path, "rb").read())
     if block and len(block) <= 256 * 1024:
         open(os.path.join(out, os.path.basename(path) + ".tiff"), "wb").write(block)
 

@@ -9,20 +9,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from exif_block import find_testdata, tiff_block  # noqa: E402
+
 QVTOOL = sys.argv[1]
-
-
-def find_testdata():
-    """The shared test data folder: the nearest "shared/testdata" above this script."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    while True:
-        candidate = os.path.join(here, "shared", "testdata")
-        if os.path.isdir(candidate) or os.path.dirname(here) == here:
-            return candidate
-        here = os.path.dirname(here)
-
-
-TESTDATA = find_testdata()
+TESTDATA = find_testdata(os.path.dirname(__file__))
 EXIFTOOL_IMAGES = os.path.join(TESTDATA, "exiftool-images")
 GOEXIF = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif"
 FILES = [
@@ -36,20 +27,17 @@ TD_ENTRY_RE2 = re.compile(r"^(\d+) \(0x[0-9a-f]+\) [A-Z]+ \((\d+)\) (\d+)<")
 QV_ENTRY_RE = re.compile(r"^  tag (\d+) \(0x[0-9a-f]+\) \S+ \S+ \((\d+)\) count (\d+)")
 
 
-def tiff_block(path, work):
-    """The file itself when it is TIFF-based, else its JPEG EXIF block as a file."""
+def tiff_file(path, work):
+    """The file itself when it is TIFF-based, else its JPEG EXIF block written to a file."""
     data = open(path, "rb").read()
     if data[:2] in (b"II", b"MM"):
         return path
-    i = 2
-    while i + 4 <= len(data) and data[i] == 0xFF:
-        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], "big")
-        if marker == 0xE1 and data[i + 4:i + 10] == b"Exif\0\0":
-            out = os.path.join(work, os.path.basename(path) + ".tif")
-            open(out, "wb").write(data[i + 10:i + 2 + length])
-            return out
-        i += 2 + length
-    return None
+    block = tiff_block(data)
+    if block is None:
+        return None
+    out = os.path.join(work, os.path.basename(path) + ".tif")
+    open(out, "wb").write(block)
+    return out
 
 
 def parse(text, entry_res):
@@ -80,7 +68,7 @@ def main():
             if not os.path.exists(path):
                 print(f"skip {path}: not installed")
                 continue
-            block = tiff_block(path, work)
+            block = tiff_file(path, work)
             if not block:
                 print(f"FAIL {path}: no TIFF structure found")
                 failures += 1
