@@ -8,19 +8,14 @@
 #include <cstdlib>
 
 #include "CodecLibrary.h"
+#include "QVXMP.h"
 
 TEST(XmpLibrary, LoadsFromThePrivateFolderWithEveryEntryPoint) {
   unsetenv("QVDOC_CODEC_DIR");
   void* library = nullptr;
   ASSERT_EQ(CodecLibrary::OpenPrivate("libquendra.so", &library), 0);
   ASSERT_NE(library, nullptr);
-  const char* names[] = {"QVXMPInit", "QVXMPCreate", "QVXMPRelease", "QVXMPRegisterNamespace", "QVXMPRead",
-                         "QVXMPWrite", "QVXMPSetFloat", "QVXMPSetInt32", "QVXMPGetInt32", "QVXMPSetString",
-                         "QVXMPGetString", "QVXMPSetLocalizedString", "QVXMPGetLocalizedString",
-                         "QVXMPSetStructProperty", "QVXMPGetStructProperty", "QVXMPSetDate", "QVXMPGetDate",
-                         "QVXMPCountArrayItems", "QVXMPGetArrayItem", "QVXMPSetArrayItem", "QVXMPSetArray",
-                         "QVXMPGetArray", "QVXMPDeleteProperty"};
-  for (const char* name : names) {
+  for (const char* name : kQVXMPFunctionNames) {
     CFStringRef n = CFStringCreateWithCString(kCFAllocatorDefault, name, kCFStringEncodingUTF8);
     void* fn = nullptr;
     EXPECT_EQ(CodecLibrary::Lookup(library, n, &fn), 0) << name;

@@ -82,14 +82,7 @@ std::vector<std::string> Items(QVXMPRef x, const char* ns, const char* property)
 TEST(QVXMP, ExportsEveryEntryPointByName) {
   void* library = dlopen(QUENDRA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  const char* names[] = {"QVXMPInit", "QVXMPCreate", "QVXMPRelease", "QVXMPRegisterNamespace", "QVXMPRead",
-                         "QVXMPWrite", "QVXMPSetFloat", "QVXMPSetInt32", "QVXMPGetInt32", "QVXMPSetString",
-                         "QVXMPGetString", "QVXMPSetLocalizedString", "QVXMPGetLocalizedString",
-                         "QVXMPSetStructProperty", "QVXMPGetStructProperty", "QVXMPSetDate", "QVXMPGetDate",
-                         "QVXMPCountArrayItems", "QVXMPGetArrayItem", "QVXMPSetArrayItem", "QVXMPSetArray",
-                         "QVXMPGetArray", "QVXMPDeleteProperty"};
-  EXPECT_EQ(sizeof names / sizeof names[0], 23u);
-  for (const char* name : names) EXPECT_NE(dlsym(library, name), nullptr) << name;
+  for (const char* name : kQVXMPFunctionNames) EXPECT_NE(dlsym(library, name), nullptr) << name;
   // The helpers behind them stay inside.
   EXPECT_EQ(dlsym(library, "_ZN7quendra4UTF8EPK10__CFString"), nullptr);
   dlclose(library);
