@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int32_t kEngineVersion = 1;
 
 std::atomic<bool> gMatchReferenceDisabled{false};
+std::mutex gLibRawOpenLock;
 
 // The file-system path of a file URL, empty when it has none.
 std::string PathOf(CFURLRef url) {
@@ -88,7 +90,10 @@ int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported) {
     if (!cameras) return kQVResultFailed;
     std::string path = PathOf(file);
     if (path.empty()) return 0;
-    // Only the file's header is parsed; the sensor data is never unpacked here.
+    // Only the file's header is parsed; the sensor data is never unpacked here. LibRaw
+    // changes the process's time zone while it reads a file's dates, so one open runs at
+    // a time.
+    std::lock_guard<std::mutex> guard(gLibRawOpenLock);
     libraw_data_t* raw = libraw_init(0);
     if (!raw) return static_cast<int>(kQVResultNotCreated);
     if (libraw_open_file(raw, path.c_str()) == LIBRAW_SUCCESS)
