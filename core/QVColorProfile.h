@@ -79,7 +79,11 @@ QV_EXPORT QVColorProfileRef QVColorProfileCreate(void);
    nothing could be loaded (test QVColorProfileIsValid). */
 QV_EXPORT QVColorProfileRef QVColorProfileCreateWithInfo(CFDictionaryRef info);
 /* A new reference to the shared profile of a standard code ('disp': the display profile);
-   other codes a new profile. Null when the profile cannot be had. */
+   other codes a new profile. Null when the profile cannot be had.
+   'srgb' is built in memory. '1998', 'prop' and 'pp22' are read from their files in the
+   "Profiles" folders; while a file is absent, and in every process that has not run
+   QVColorProfileInitialize (tools, the helper, tests), the profile is built in memory from the
+   same bytes as the file QVColorProfileInitialize writes. */
 QV_EXPORT QVColorProfileRef QVColorProfileCreateStandard(QVColorProfileStandardProfile code);
 /* A profile loaded by file name from the "Profiles" folders (or a printer's display name). */
 QV_EXPORT QVColorProfileRef QVColorProfileCreateFromDisk(CFStringRef name);
@@ -106,12 +110,14 @@ QV_EXPORT CFStringRef QVColorProfileGetICCName(QVColorProfileRef profile);
 QV_EXPORT void QVColorProfileSetICCName(QVColorProfileRef profile, CFStringRef name);
 /* The description's name becomes the ICC name; the description must be given. */
 QV_EXPORT void QVColorProfileSetICCNameFromDesc(QVColorProfileRef profile, QVColorProfileDescRef desc);
-/* Both hand out new ICC bytes (null when nothing is open). */
+/* Both hand out new ICC bytes (null when nothing is open) that the caller releases, despite
+   the "Get" in the second name. These are the only source of a profile's ICC bytes. */
 QV_EXPORT CFDataRef QVColorProfileCreateICCData(QVColorProfileRef profile);
 QV_EXPORT CFDataRef QVColorProfileGetICCData(QVColorProfileRef profile);
 QV_EXPORT int QVColorProfileSetICCData(QVColorProfileRef profile, CFDataRef data);
 QV_EXPORT CFMutableDictionaryRef QVColorProfileGetInfoCopy(QVColorProfileRef profile);
-/* The profile's colour cube (borrowed), null when none. */
+/* The profile's colour cube data (borrowed), null when none: never the ICC bytes, which come
+   from QVColorProfileCreateICCData. */
 QV_EXPORT CFDataRef QVColorProfileGetData(QVColorProfileRef profile);
 QV_EXPORT CFDataRef QVColorProfileGetColorCube(QVColorProfileRef profile);
 QV_EXPORT void QVColorProfileSetData(QVColorProfileRef profile, CFDataRef data);

@@ -106,8 +106,16 @@ QV_EXPORT CFStringRef QVFileMgrCreateLegalFileName(CFStringRef name);
    single legal file name (no "/", not "." or ".."); otherwise NULL (1005 logged). */
 QV_EXPORT CFURLRef QVFileMgrCreateUniquePathName(CFURLRef folder, CFStringRef name, bool splitExtension,
                                                  CFStringRef suffix, CFArrayRef avoid);
-/* A free name in a new private temporary folder on the volume of onVolume; 0 or the system
-   error number with a NULL URL. */
+/* A free name (the unique-name rule, extension split, nothing to avoid; the file is not
+   made) in a new private (0700) replacement folder on the volume of onVolume, so that
+   QVFileMgrReplaceFileWithFile can rename the finished item onto its target. The folder lies in
+   the private temporary folder when that is on the same volume, else in this user's
+   ".zelk-replace-<uid>" folder at the top of the volume (beside onVolume when the top may not
+   be written): never beside the user's file itself. Nothing stays behind: when the item leaves
+   the folder through QVFileMgrReplaceFileWithFile, QVFileMgrMoveFile or QVFileMgrDeleteFile the
+   folder is removed, and ".zelk-replace-<uid>" with it once empty; folders that a process
+   left empty are removed a day later by the next call on that volume. 0, or the system error
+   number with a NULL URL. */
 QV_EXPORT int QVFileMgrCreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name, CFStringRef suffix,
                                                 CFURLRef* outURL);
 /* The XMP sidecar of an image: the extension of the last path component replaced by ".xmp",

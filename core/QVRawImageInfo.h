@@ -12,6 +12,9 @@ typedef struct __QVCFAImageInfo* QVCFAImageInfoRef;
 typedef struct __QVLinearImageInfo* QVLinearImageInfoRef;
 
 /* Sensor image infos: orientation 0, version 2, pattern 0, fix hot pixels true, no image.
+   Callers that need other starting values set them: a new info is not upright (orientation 0,
+   not the EXIF value 1) and fixes hot pixels until told otherwise. Readers of stored infos
+   set every field they read.
    A null handle is logged as 1005 and gives 0, null or false. */
 QV_EXPORT QVCFAImageInfoRef QVCFAImageInfoCreate(void);
 QV_EXPORT void QVCFAImageInfoRetain(QVCFAImageInfoRef info);

@@ -146,6 +146,8 @@ std::string RuntimeFolder() {
 
 bool BaseFoldersHomeIsOverridden() { return !Env("ZELK_HOME").empty(); }
 
+bool BaseFoldersEnsurePrivateOwned(const std::string& path) { return EnsurePrivateOwned(path); }
+
 std::string BaseFoldersGetContainerSupport(const std::string& groupID) {
   std::string data = BaseFoldersGetPath(BaseFolderKind::kDataHome);
   if (data.empty() || groupID.empty()) return std::string();

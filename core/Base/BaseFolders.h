@@ -61,6 +61,11 @@ std::string BaseFoldersGetContainerSupport(const std::string& groupID);
 // True when ZELK_HOME is set: every folder then lies under it.
 bool BaseFoldersHomeIsOverridden();
 
+// path as a private folder of this user: made 0700 when missing (see BaseFoldersCreatePrivate),
+// taken only when it is a real folder that this user owns, and narrowed to 0700. False when it
+// cannot be had.
+bool BaseFoldersEnsurePrivateOwned(const std::string& path);
+
 // Creates path and its missing parents as private folders (0700), never following a
 // symbolic link for the folders it creates; an existing final folder must be a real folder
 // (not a link). 0 or the system error number.

@@ -85,6 +85,10 @@ class CBaseCoreFile {
 size_t BaseFileExtensionDot(const std::string& name);
 // The sidecar path of an image path (see CreateSidecarPathForImage).
 std::string BaseSidecarPath(const std::string& imagePath);
+// Called once an item has left itemPath (moved, replaced onto its target or deleted): when
+// itemPath lay in a replacement folder of CreateUniqueFileNameTemp, that folder is removed
+// once empty, and the ".zelk-replace-<uid>" folder holding it too when that empties.
+void BaseReplacementItemLeft(const std::string& itemPath);
 // The candidate name of the unique-name rule for counter i.
 std::string BaseUniqueCandidate(const std::string& stem, const std::string& extension, const std::string* suffix,
                                 long counter);

@@ -59,6 +59,7 @@ int CBaseCoreFile::DeleteFile(CFURLRef url) {
   std::string path;
   if (!BaseURLToPath(url, &path)) return 0;
   int err = BaseRemoveItem(path);
+  if (err == 0 || err == ENOENT) BaseReplacementItemLeft(path);  // gone either way
   return err == ENOENT ? 0 : err;
 }
 
@@ -75,6 +76,7 @@ int CBaseCoreFile::MoveFile(CFURLRef source, CFURLRef destination) {
     return kQVResultBadParam;
   }
   int err = TwoPaths(source, destination, &from, &to) ? BaseMoveItem(from, to) : ENOENT;
+  if (err == 0) BaseReplacementItemLeft(from);
   if (err) {
     std::fprintf(stderr, "MoveFile failed Error %d \"%s\", { source = \"%s\"; destination = \"%s\"; }\n", err,
                  std::strerror(err), from.c_str(), to.c_str());
@@ -102,6 +104,7 @@ int CBaseCoreFile::ReplaceFileWithFile(CFURLRef source, CFURLRef destination, CF
   if (!TwoPaths(source, destination, &from, &to)) return ENOENT;
   // One rename puts the new item in place: the destination is never missing or half written.
   if (rename(from.c_str(), to.c_str()) == 0) {
+    BaseReplacementItemLeft(from);
     if (outURL) *outURL = static_cast<CFURLRef>(CFRetain(destination));
     return 0;
   }
@@ -129,7 +132,10 @@ int CBaseCoreFile::ReplaceFileWithFile(CFURLRef source, CFURLRef destination, CF
     QV_LOG_EVENT(renameErr);
     return renameErr;
   }
-  if (int removeErr = BaseRemoveItem(from)) QV_LOG_EVENT(removeErr);  // the new item is in place all the same
+  if (int removeErr = BaseRemoveItem(from))
+    QV_LOG_EVENT(removeErr);  // the new item is in place all the same
+  else
+    BaseReplacementItemLeft(from);
   if (outURL) *outURL = static_cast<CFURLRef>(CFRetain(destination));
   return 0;
 }

@@ -1,11 +1,14 @@
 // Special folders, URL and path conversions, path building and the name rules: extensions,
 // legal names, unique names and the XMP sidecar path.
 #include <CoreFoundation/CFBundle.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "BaseFileMgrUtil.h"
@@ -384,6 +387,56 @@ CFURLRef CBaseCoreFile::CreateUniquePathName(CFURLRef folder, CFStringRef name, 
   }
 }
 
+namespace {
+
+constexpr const char kReplacementPrefix[] = "zelk-replace-";
+constexpr time_t kStaleReplacementSeconds = 24 * 60 * 60;
+
+// ".zelk-replace-<uid>": the folder, at the top of a volume (or beside the item when the top
+// may not be written), that holds this user's replacement folders there.
+std::string ReplacementRootName() { return ".zelk-replace-" + std::to_string(getuid()); }
+
+// The topmost folder of path's volume: the last ancestor on the same device.
+std::string VolumeTop(const std::string& path, dev_t device) {
+  std::string top = path;
+  while (top != "/") {
+    size_t slash = top.rfind('/');
+    std::string parent = slash == 0 ? std::string("/") : top.substr(0, slash);
+    struct stat st;
+    if (stat(parent.c_str(), &st) != 0 || st.st_dev != device) break;
+    top = parent;
+  }
+  return top;
+}
+
+// Replacement folders left empty for a day by processes that ended early.
+void RemoveStaleReplacementFolders(const std::string& root) {
+  DIR* dir = opendir(root.c_str());
+  if (!dir) return;
+  const time_t now = time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, kReplacementPrefix, sizeof kReplacementPrefix - 1) != 0) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == getuid() && now - st.st_mtime > kStaleReplacementSeconds)
+      unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);  // only an empty one goes
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+void BaseReplacementItemLeft(const std::string& itemPath) {
+  size_t slash = itemPath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const std::string folder = itemPath.substr(0, slash);
+  size_t nameAt = folder.rfind('/') + 1;
+  if (folder.compare(nameAt, sizeof kReplacementPrefix - 1, kReplacementPrefix) != 0) return;
+  if (rmdir(folder.c_str()) != 0 || nameAt <= 1) return;  // not empty: something else is still in it
+  const std::string root = folder.substr(0, nameAt - 1);
+  if (root.compare(root.rfind('/') + 1, std::string::npos, ReplacementRootName()) == 0) rmdir(root.c_str());
+}
+
 int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name, CFStringRef suffix,
                                             CFURLRef* outURL) {
   if (!onVolume || !name || !outURL) {
@@ -393,9 +446,11 @@ int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name,
   *outURL = nullptr;
   std::string path;
   if (!BaseURLToPath(onVolume, &path)) return ENOENT;
-  // The replacement folder must lie on the volume of the target so that a rename can put
-  // the new item in place: the private temporary folder when it is there, else a hidden
-  // private folder beside the target.
+  // A replacement folder of its own for each call, on the volume of the target so that a
+  // rename can put the new item in place: inside the private temporary folder when that is
+  // there, else inside this user's ".zelk-replace-<uid>" at the top of the volume (beside the
+  // target when the top may not be written). It goes again when the item leaves it
+  // (BaseReplacementItemLeft), and a day after a process that never moved it ended.
   struct stat st;
   std::string near = path;
   if (stat(near.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -403,19 +458,27 @@ int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name,
     near = slash == std::string::npos || slash == 0 ? std::string("/") : near.substr(0, slash);
     if (stat(near.c_str(), &st) != 0) return errno;
   }
-  dev_t device = st.st_dev;
-  std::string temp = BaseFoldersGetPath(BaseFolderKind::kTemporary);
+  const dev_t device = st.st_dev;
+  std::string root = BaseFoldersGetPath(BaseFolderKind::kTemporary);
   struct stat tst;
-  std::string pattern = (!temp.empty() && stat(temp.c_str(), &tst) == 0 && tst.st_dev == device)
-                            ? temp + "/Replace-XXXXXX"
-                            : (near == "/" ? std::string() : near) + "/.zelk-replace-XXXXXX";
+  if (root.empty() || stat(root.c_str(), &tst) != 0 || tst.st_dev != device) {
+    const std::string top = VolumeTop(near, device);
+    root = (top == "/" ? std::string() : top) + "/" + ReplacementRootName();
+    if (!BaseFoldersEnsurePrivateOwned(root)) {
+      root = (near == "/" ? std::string() : near) + "/" + ReplacementRootName();
+      if (!BaseFoldersEnsurePrivateOwned(root)) return errno ? errno : EACCES;
+    }
+  }
+  RemoveStaleReplacementFolders(root);
+  std::string pattern = root + "/" + kReplacementPrefix + "XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return errno;
   CFHolder<CFURLRef> folder(BaseCreateURLFromPath(buf.data(), true));
-  if (!folder) return kQVResultNotCreated;
-  *outURL = CreateUniquePathName(folder.get(), name, true, suffix, nullptr);
-  return *outURL ? 0 : kQVResultBadParam;
+  if (folder) *outURL = CreateUniquePathName(folder.get(), name, true, suffix, nullptr);
+  if (*outURL) return 0;
+  BaseReplacementItemLeft(std::string(buf.data()) + "/-");  // nothing will come: the folder goes
+  return folder ? kQVResultBadParam : kQVResultNotCreated;
 }
 
 int CBaseCoreFile::CreateSidecarPathForImage(CFURLRef imageURL, CFURLRef* outURL) {

@@ -140,4 +140,20 @@ int WriteMissingStandardProfiles() {
   return kQVResultOK;
 }
 
+bool StandardProfileFileIsPresent(QVColorProfileStandardProfile code) {
+  const StandardNames* names = FindStandardNames(code);
+  if (!names) return false;
+  const std::string name = BaseUTF8(*names->fileName);
+  CFURLRef factory = nullptr, user = nullptr;
+  LCMSColorProfile::CopyColorProfileFolders(&factory, &user);
+  bool present = false;
+  for (CFURLRef folder : {factory, user}) {
+    const std::string path = PathOf(folder);
+    if (!path.empty() && CBaseCoreFile::PathExists(path + "/" + name)) present = true;
+  }
+  if (factory) CFRelease(factory);
+  if (user) CFRelease(user);
+  return present;
+}
+
 }  // namespace colorprofile

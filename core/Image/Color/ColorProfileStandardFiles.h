@@ -19,4 +19,8 @@ CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code);
 // first failure.
 int WriteMissingStandardProfiles();
 
+// True when the file of '1998', 'prop' or 'pp22' lies in either profile folder; false when it
+// does not, when the folders are not set yet (no start-up ran), and for other codes.
+bool StandardProfileFileIsPresent(QVColorProfileStandardProfile code);
+
 }  // namespace colorprofile

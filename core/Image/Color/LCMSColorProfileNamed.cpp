@@ -1,11 +1,13 @@
-// LCMSColorProfile: the four standard profiles (sRGB built in memory, the others from
-// their files) and loading a profile by name from the profile folders or the printers.
+// LCMSColorProfile: the four standard profiles (sRGB built in memory, the others from their
+// files, or built in memory with the files' bytes while a file is absent) and loading a
+// profile by name from the profile folders or the printers.
 #include <lcms2.h>
 
 #include <cstdlib>
 
 #include "BaseCF.h"
 #include "CImageColorProfileDesc.h"
+#include "ColorProfileStandardFiles.h"
 #include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
 #include "QVFileMgr.h"
@@ -67,6 +69,17 @@ int LCMSColorProfile::LoadStandard(QVColorProfileStandardProfile code) {
   }
   if (code == kQVColorProfileStandardSRGB) {
     cmsHPROFILE native = CreateBuiltInSRGB();
+    if (!native) {
+      QV_LOG_EVENT(kQVResultNotCreated);
+      return kQVResultNotCreated;
+    }
+    ReplaceNative(native);
+  } else if (!colorprofile::StandardProfileFileIsPresent(code)) {
+    // No file (yet, or ever: tools and helpers run no start-up): the bytes the start-up
+    // would have written, opened in memory.
+    CFHolder<CFDataRef> data(colorprofile::CreateStandardProfileData(code));
+    cmsHPROFILE native =
+        data ? cmsOpenProfileFromMem(CFDataGetBytePtr(data.get()), cmsUInt32Number(CFDataGetLength(data.get()))) : nullptr;
     if (!native) {
       QV_LOG_EVENT(kQVResultNotCreated);
       return kQVResultNotCreated;

@@ -11,6 +11,7 @@
 
 #include "CBaseCore.h"
 #include "Color/CImageColorProfileDesc.h"
+#include "Color/ColorProfileStandardFiles.h"
 #include "Color/LCMSColorProfile.h"
 #include "ColourTestSupport.h"
 #include "QVColorProfile.h"
@@ -83,6 +84,54 @@ TEST(ColourProfile, SRGBNamesGiveTheBuiltInProfile) {
   EXPECT_FALSE(LCMSColorProfile::IsSRGB(nullptr));
 }
 
+// '1998', 'prop' and 'pp22' without their files (no folders set, or folders without the files):
+// built in memory with the bytes start-up writes; once the file is there it is what loads,
+// and it has the same bytes.
+TEST_F(ProfileFolders, GeneratedStandardProfilesWithoutTheirFilesAreBuiltInMemory) {
+  const struct {
+    QVColorProfileStandardProfile code;
+    const char* file;
+  } cases[] = {{kQVColorProfileStandardAdobeRGB1998, "AdobeRGB1998.icc"},
+               {kQVColorProfileStandardProPhoto, "ProPhoto.icm"},
+               {kQVColorProfileStandardProPhoto22, "ProPhoto(2.2) RGB.icc"}};
+  auto bytesOf = [](CFDataRef data) {
+    return data ? std::vector<uint8_t>(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data))
+                : std::vector<uint8_t>();
+  };
+  for (bool foldersSet : {false, true}) {
+    CFURLRef shared = foldersSet ? FileURL(fShared, true) : nullptr;
+    CFURLRef user = foldersSet ? FileURL(fUser, true) : nullptr;
+    LCMSColorProfile::SetColorProfileFolders(shared, user);
+    if (shared) CFRelease(shared);
+    if (user) CFRelease(user);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.file << (foldersSet ? ", empty folders" : ", no folders"));
+      CFDataRef generated = colorprofile::CreateStandardProfileData(c.code);
+      ASSERT_NE(nullptr, generated);
+      QVRef<LCMSColorProfile> p(new LCMSColorProfile);
+      ASSERT_EQ(0, p->LoadStandard(c.code));
+      EXPECT_TRUE(p->IsValid());
+      EXPECT_EQ(c.code, p->GetStandardCode());
+      EXPECT_EQ(c.file, Text(p->GetICCName()));
+      CFDataRef icc = p->CreateICCData();
+      EXPECT_EQ(bytesOf(generated), bytesOf(icc));
+      if (icc) CFRelease(icc);
+      CFRelease(generated);
+    }
+  }
+  // With the files written as start-up writes them, the same bytes come from the files.
+  ASSERT_EQ(0, colorprofile::WriteMissingStandardProfiles());
+  for (const auto& c : cases) {
+    ASSERT_TRUE(colorprofile::StandardProfileFileIsPresent(c.code)) << c.file;
+    const std::vector<uint8_t> file = zelktest::ReadFile<std::vector<uint8_t>>(fShared + "/" + c.file);
+    QVRef<LCMSColorProfile> p(new LCMSColorProfile);
+    ASSERT_EQ(0, p->LoadStandard(c.code));
+    CFDataRef icc = p->CreateICCData();
+    EXPECT_EQ(file, bytesOf(icc)) << c.file;
+    if (icc) CFRelease(icc);
+  }
+}
+
 TEST(ColourProfile, NamesThatCouldLeaveTheFolderAreRefused) {
   QVRef<LCMSColorProfile> p(new LCMSColorProfile);
   for (CFStringRef name : {CFSTR("../sRGB Profile.icc"), CFSTR("sub/x.icc"), CFSTR("C:\\x.icc"), CFSTR(".."), CFSTR("")})
@@ -132,7 +181,10 @@ TEST(ColourProfile, InitializeFindsTheProfilesFoldersOfTheFamily) {
   LCMSColorProfile::SetColorProfileFolders(nullptr, nullptr);
 }
 
-TEST_F(ProfileFolders, MissingStandardFileIsLoggedAnd1003) {
+// A missing file is built in memory (GeneratedStandardProfilesWithoutTheirFilesAreBuiltInMemory);
+// a file that is there but cannot be read is a failure.
+TEST_F(ProfileFolders, UnreadableStandardFileIsLoggedAnd1003) {
+  WriteFile(fShared + "/ProPhoto(2.2) RGB.icc", std::vector<uint8_t>(200, 0x5A));
   LogCapture log;
   QVRef<LCMSColorProfile> p(new LCMSColorProfile);
   EXPECT_EQ(1003, p->LoadStandard(0x70703232));  // 'pp22'

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <cerrno>
 #include <ctime>
@@ -73,6 +74,69 @@ TEST_F(FileOps, ReplaceSwapsInTheNewItemWithOneRename) {
   EXPECT_EQ(QVFileMgrReplaceFileWithFile(uf.get(), ut.get(), again.out()), ENOENT);
   EXPECT_EQ(again.get(), nullptr);
   EXPECT_EQ(ReadFile(target), "new");
+}
+
+// Every path below root whose name holds "zelk-replace".
+std::vector<std::string> ReplacementLeftovers(const std::string& root) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != decltype(it)(); it.increment(ec))
+    if (it->path().filename().string().find("zelk-replace") != std::string::npos) found.push_back(it->path());
+  return found;
+}
+
+// The temporary name's folder goes as soon as the item leaves it, whichever way it leaves.
+void LeaveEachWay(const std::string& target, const std::string& scratch) {
+  CFHolder<CFURLRef> onVolume(FileURL(target));
+  for (const char* way : {"replace", "move", "delete"}) {
+    SCOPED_TRACE(way);
+    CFHolder<CFURLRef> temp;
+    ASSERT_EQ(QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), CFSTR("photo.jpg"), nullptr, temp.out()), 0);
+    const std::string path = Path(temp.get());
+    const std::string folder = path.substr(0, path.rfind('/'));
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_NE(folder, target.substr(0, target.rfind('/'))) << "never beside the target itself";
+    zelktest::WriteFile(path, std::string(way));
+    CFHolder<CFURLRef> result;
+    if (std::string(way) == "replace") {
+      ASSERT_EQ(QVFileMgrReplaceFileWithFile(temp.get(), onVolume.get(), result.out()), 0);
+      EXPECT_EQ(ReadFile(target), "replace");
+    } else if (std::string(way) == "move") {
+      CFHolder<CFURLRef> moved(FileURL(scratch + "/moved.jpg"));
+      ASSERT_EQ(QVFileMgrMoveFile(temp.get(), moved.get()), 0);
+      EXPECT_EQ(ReadFile(scratch + "/moved.jpg"), "move");
+    } else {
+      ASSERT_EQ(QVFileMgrDeleteFile(temp.get()), 0);
+    }
+    EXPECT_FALSE(Exists(folder)) << folder;
+  }
+}
+
+TEST_F(FileOps, TemporaryReplacementFoldersLeaveNothingBehind) {
+  // On the volume of the private temporary folder.
+  LeaveEachWay(Make("photo.jpg", "old"), home);
+  EXPECT_EQ(ReplacementLeftovers(home), std::vector<std::string>{});
+
+  // On another volume: below this user's folder at the top of that volume, gone afterwards.
+  struct stat homeSt, shmSt;
+  ASSERT_EQ(stat(home.c_str(), &homeSt), 0);
+  if (stat("/dev/shm", &shmSt) != 0 || shmSt.st_dev == homeSt.st_dev || access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no writable /dev/shm on a volume of its own to stand for another volume";
+  char pattern[] = "/dev/shm/zelk-files-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string other = pattern;
+  const std::string root = "/dev/shm/.zelk-replace-" + std::to_string(getuid());
+  const bool rootWasThere = Exists(root);
+  const std::string target = other + "/photo.jpg";
+  zelktest::WriteFile(target, std::string("old"));
+  CFHolder<CFURLRef> onVolume(FileURL(target)), temp;
+  ASSERT_EQ(QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), CFSTR("photo.jpg"), nullptr, temp.out()), 0);
+  EXPECT_EQ(Path(temp.get()).rfind(root + "/zelk-replace-", 0), 0u) << Path(temp.get());
+  ASSERT_EQ(QVFileMgrDeleteFile(temp.get()), 0);
+  LeaveEachWay(target, other);
+  EXPECT_EQ(ReplacementLeftovers(other), std::vector<std::string>{});
+  if (!rootWasThere) EXPECT_FALSE(Exists(root));
+  std::filesystem::remove_all(other);
 }
 
 TEST_F(FileOps, TemporaryNamesLieInANewPrivateFolderOnTheTargetsVolume) {
