@@ -136,6 +136,32 @@ TEST(CRC32, EqualsZlibOnRandomDataAndContinues) {
   dlclose(z);
 }
 
+// Lengths that end part way through a 4-byte word and part way through a 12-byte block, from
+// an independent evaluation of the published algorithm (checked against the vectors above),
+// at an aligned and at an odd address.
+TEST(Lookup3, LengthsThatAreNotAMultipleOfFour) {
+  const char* four = "Four score and seven years ago";
+  const struct {
+    size_t length;
+    uint32_t seed0, seedGolden;  // initial values 0 and 0x9e3779b9
+  } cases[] = {
+      {1, 0x276a0407, 0xbd60627d},  {2, 0xc4f3b847, 0x190356ff},  {3, 0x3253e887, 0x23b928d2},
+      {5, 0xa496ca89, 0xc25bfaab},  {6, 0xa2773e81, 0x793b98b9},  {7, 0xa88b6e6c, 0x940d1a0c},
+      {9, 0xe38ce8aa, 0x68778bcf},  {10, 0xdb610bd1, 0x995a2546}, {11, 0x17f84daf, 0xc909167d},
+      {13, 0x114345a2, 0x2b2f90be}, {14, 0xc01e7c57, 0x77fa4218}, {15, 0x636342ab, 0xfe23b8b7},
+      {25, 0x2b885021, 0x5a55444a}, {27, 0x7e5372be, 0x4b84081c},
+  };
+  alignas(8) char buffer[40] = {};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    for (size_t offset : {size_t{0}, size_t{1}, size_t{2}}) {
+      std::memcpy(buffer + offset, four, c.length);
+      EXPECT_EQ(c.seed0, hashlittle(buffer + offset, c.length, 0)) << "offset " << offset;
+      EXPECT_EQ(c.seedGolden, hashlittle(buffer + offset, c.length, 0x9e3779b9)) << "offset " << offset;
+    }
+  }
+}
+
 TEST(Lookup3, ReferenceVectors) {
   const char* four = "Four score and seven years ago";
   EXPECT_EQ(0xdeadbeefu, hashlittle("", 0, 0));

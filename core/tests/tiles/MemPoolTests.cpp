@@ -3,7 +3,10 @@
 // threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -94,16 +97,47 @@ TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
   pool.ReleaseBlock(large);
 }
 
+// Threads take and give back blocks of the shared pool at once: every block a thread holds is
+// its own (no two threads ever hold the same block) and keeps what its holder wrote in every
+// byte until given back.
 TEST(MemPool, ServesSeveralThreads) {
   CMemPool& pool = CMemPool::GetSharedInstance();
+  constexpr int kThreads = 4, kHeld = 8;
+  std::mutex lock;
+  std::set<void*> held;  // blocks held by some thread right now
+  std::atomic<int> shared{0}, damaged{0};
   std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t)
-    threads.emplace_back([&pool, t] {
-      for (int i = 0; i < 2000; ++i) {
-        auto* p = static_cast<uint8_t*>(pool.GetBlock(uint32_t(256 + t)));
-        p[0] = uint8_t(t);
-        pool.ReleaseBlock(p);
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      const uint32_t size = uint32_t(256 + 64 * (t % 2));  // two threads per size
+      for (int i = 0; i < 500; ++i) {
+        std::vector<uint8_t*> mine;
+        for (int k = 0; k < kHeld; ++k) {
+          auto* p = static_cast<uint8_t*>(pool.GetBlock(size));
+          {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!held.insert(p).second) ++shared;
+          }
+          std::memset(p, t * 16 + k, size);
+          mine.push_back(p);
+        }
+        for (int k = 0; k < kHeld; ++k) {
+          uint8_t* p = mine[size_t(k)];
+          for (uint32_t j = 0; j < size; ++j)
+            if (p[j] != uint8_t(t * 16 + k)) {
+              ++damaged;
+              break;
+            }
+          {
+            std::lock_guard<std::mutex> guard(lock);
+            held.erase(p);
+          }
+          pool.ReleaseBlock(p);
+        }
       }
     });
   for (auto& t : threads) t.join();
+  EXPECT_EQ(shared.load(), 0);
+  EXPECT_EQ(damaged.load(), 0);
+  EXPECT_TRUE(held.empty());
 }

@@ -2,6 +2,7 @@
 // and round trips within the documented output bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -76,13 +77,26 @@ TEST(PackBits, KnownDecodingsStopBeforeOverflow) {
   for (const auto& c : cases) EXPECT_EQ(c.out, Decompress(c.in, c.size));
 }
 
+// Hostile input: AddressSanitizer reports any access outside the exact-size buffers. What is
+// written is one unbroken prefix of the output (found as the bytes that two different fills
+// cannot tell apart), and a smaller output only cuts the decoding short: its prefix is the
+// start of what a roomy output receives.
 TEST(PackBits, DecoderStaysInsideItsBuffersOnRandomInput) {
   std::mt19937 rng(1);
+  size_t cut = 0;
   for (int round = 0; round < 2000; ++round) {
     Bytes in(rng() % 64);
     for (auto& b : in) b = uint8_t(rng());
-    Decompress(in, rng() % 200);  // AddressSanitizer reports any access outside
+    const size_t size = rng() % 200;
+    const Bytes a = Decompress(in, size, 0xEE), b = Decompress(in, size, 0x11);
+    size_t written = 0;
+    while (written < size && a[written] == b[written]) ++written;
+    for (size_t i = written; i < size; ++i) ASSERT_TRUE(a[i] == 0xEE && b[i] == 0x11) << "a byte written after a gap";
+    const Bytes roomy = Decompress(in, 64 * 128, 0xEE);
+    ASSERT_TRUE(std::equal(a.begin(), a.begin() + long(written), roomy.begin())) << "round " << round;
+    cut += written < size;
   }
+  EXPECT_GT(cut, 0u) << "no input was cut short";
 }
 
 TEST(PackBits, RoundTripWithinTheOutputBound) {
