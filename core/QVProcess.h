@@ -13,7 +13,15 @@ typedef void (*QVMainThreadProc)(void* context, CFDictionaryRef params);
 /* Called once when a watched application terminates. */
 typedef void (*QVProcessTerminationProc)(void* context);
 
-/* Launch flags of QVProcessLaunchApplication2. */
+/* Launch flags of QVProcessLaunchApplication2; other bits are ignored.
+   Async (either bit): every launch here returns as soon as the program runs.
+   NewInstance: start a second process even when the application runs already. Without it, a
+     launch with neither documents nor arguments finds a running process of this user started
+     from the same program and hands out its id instead of starting another; a launch that
+     carries documents or arguments always starts a process, since a running one cannot be
+     given them here.
+   Hidden: has no meaning on Linux and is ignored; the launched program shows what it shows
+     (there is no system-wide hiding or activation of applications to ask for). */
 enum {
   kQVProcessLaunchAsync = 0x1,
   kQVProcessLaunchAsyncPassThrough = 0x10000,

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,16 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, pid_
 
   return BaseSpawnDetached(program.c_str(), argv.data(), false, outPID);
 }
+
+// A running application of this user started from program (compared as resolved paths);
+// 0 when none.
+pid_t RunningInstance(const std::string& program) {
+  char resolved[PATH_MAX];
+  if (!realpath(program.c_str(), resolved)) return 0;
+  for (pid_t pid : BaseProcessListApplications())
+    if (BaseProcessExecutablePath(pid) == resolved) return pid;
+  return 0;
+}
 }  // namespace
 
 extern "C" {
@@ -82,11 +94,19 @@ int QVProcessLaunchApplication2(CFURLRef application, CFArrayRef arguments, uint
       else if (CFGetTypeID(value) == CFStringGetTypeID())
         strings.push_back(BaseUTF8(static_cast<CFStringRef>(value)));
     }
-    // Every launch here starts a new process that returns once the program runs; the
-    // asynchronous, new-instance and hidden options need nothing more.
-    (void)flags;
+    // Every launch here returns once the program runs, so the asynchronous options need
+    // nothing more; hiding has no meaning here (see QVProcess.h).
     std::string program = FilePath(application);
     if (program.empty()) return static_cast<int>(ENOENT);
+    // Without the new-instance option an application that runs already is the one meant:
+    // its id comes back and nothing starts. Documents and arguments cannot be handed to a
+    // running process here, so a launch that carries any starts a process to take them.
+    if (!(flags & kQVProcessLaunchNewInstance) && documents.empty() && strings.empty()) {
+      if (pid_t running = RunningInstance(program)) {
+        if (outPID) *outPID = static_cast<int32_t>(running);
+        return 0;
+      }
+    }
     // Documents are opened by passing their paths when no arguments are given; with
     // arguments, only the arguments are passed.
     const std::vector<std::string>& args = strings.empty() ? documents : strings;

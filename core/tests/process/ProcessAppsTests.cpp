@@ -113,6 +113,40 @@ TEST_F(ProcessApps, LaunchOfAMissingProgramReturnsTheSystemError) {
   CFRelease(app);
 }
 
+// Without the new-instance option a plain launch of an application that runs already gives
+// the running one's id; with it, or with anything to hand over, a process starts. The hidden
+// option changes nothing.
+TEST_F(ProcessApps, NewInstanceStartsASecondProcessOtherwiseTheRunningOneIsMeant) {
+  const std::string program = dir + "/qvonce" + std::to_string(getpid());
+  ASSERT_EQ(std::system(("cp /bin/sleep '" + program + "'").c_str()), 0);
+  CFURLRef app = FileURL(program);
+  CFArrayRef args = Args({BaseCreateString("30")});
+  int32_t first = 0;
+  ASSERT_EQ(QVProcessLaunchApplication2(app, args, kQVProcessLaunchAsync, &first), 0);
+  ASSERT_GT(first, 0);
+  int32_t again = 0;
+  ASSERT_EQ(QVProcessLaunchApplication2(app, args, kQVProcessLaunchAsync, &again), 0);
+  EXPECT_NE(again, first) << "arguments cannot reach a running process: a new one takes them";
+  QVProcessKill(again);
+  struct Case {
+    uint32_t flags;
+    bool newProcess;
+  } cases[] = {{kQVProcessLaunchAsync, false}, {0x10200, false}, {kQVProcessLaunchNewInstance, true},
+               {kQVProcessLaunchAsync | kQVProcessLaunchNewInstance, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    int32_t pid = 0;
+    ASSERT_EQ(QVProcessLaunchApplication2(app, nullptr, c.flags, &pid), 0);
+    if (c.newProcess)
+      EXPECT_TRUE(pid > 0 && pid != first);  // sleep without arguments ends at once
+    else
+      EXPECT_EQ(pid, first);
+  }
+  QVProcessKill(first);
+  CFRelease(args);
+  CFRelease(app);
+}
+
 TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
   // A program name of its own, so that no other process matches it.
   std::string name = "qvsleep" + std::to_string(getpid());
