@@ -39,10 +39,7 @@ void HMDocEditOptions::save(QByteArray& bytes) const {
 }
 
 int HMDocEditOptions::load(const QByteArray& bytes) {
-  if (bytes.isEmpty() || bytes.size() > kMaxBytes) return -1;
-  CFPropertyListRef list = nullptr;
-  QVUtilsCreatePropertyList(reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size(), kCFPropertyListImmutable,
-                            &list);
+  CFPropertyListRef list = QVQtCF::createPropertyList(bytes, kMaxBytes);
   QVQtCF::Ref<CFPropertyListRef> holder(list);
   if (!list || CFGetTypeID(list) != CFDictionaryGetTypeID()) return -1;
   auto dictionary = static_cast<CFDictionaryRef>(list);

@@ -24,10 +24,7 @@ void HMFileListPersister::save(QByteArray& bytes) const {
 }
 
 int HMFileListPersister::load(const QByteArray& bytes) {
-  if (bytes.isEmpty() || bytes.size() > kMaxBytes) return -1;
-  CFPropertyListRef list = nullptr;
-  QVUtilsCreatePropertyList(reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size(), kCFPropertyListImmutable,
-                            &list);
+  CFPropertyListRef list = QVQtCF::createPropertyList(bytes, kMaxBytes);
   QVQtCF::Ref<CFPropertyListRef> holder(list);
   if (!list || CFGetTypeID(list) != CFArrayGetTypeID()) return -1;
   auto array = static_cast<CFArrayRef>(list);

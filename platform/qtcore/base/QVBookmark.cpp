@@ -40,13 +40,7 @@ int QVBookmark::load(CFDictionaryRef info) {
 }
 
 int QVBookmark::load(const QByteArray& bytes) {
-  if (bytes.isEmpty() || bytes.size() > kMaxBytes) {
-    fPath.clear();
-    return 1005;
-  }
-  CFPropertyListRef list = nullptr;
-  QVUtilsCreatePropertyList(reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size(),
-                            kCFPropertyListImmutable, &list);
+  CFPropertyListRef list = QVQtCF::createPropertyList(bytes, kMaxBytes);
   QVQtCF::Ref<CFPropertyListRef> holder(list);
   return load(list && CFGetTypeID(list) == CFDictionaryGetTypeID() ? static_cast<CFDictionaryRef>(list) : nullptr);
 }

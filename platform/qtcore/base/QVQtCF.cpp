@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "QVUtilsPlist.h"
+
 CFStringRef QVQtCF::createString(const QString& text) {
   return CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.utf16()), text.size());
 }
@@ -23,4 +25,12 @@ CFDataRef QVQtCF::createData(const QByteArray& bytes) {
 QByteArray QVQtCF::toByteArray(CFDataRef data) {
   if (!data) return QByteArray();
   return QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), CFDataGetLength(data));
+}
+
+CFPropertyListRef QVQtCF::createPropertyList(const QByteArray& bytes, qsizetype maxBytes) {
+  if (bytes.isEmpty() || bytes.size() > maxBytes) return nullptr;
+  CFPropertyListRef list = nullptr;
+  QVUtilsCreatePropertyList(reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size(), kCFPropertyListImmutable,
+                            &list);
+  return list;
 }

@@ -16,6 +16,9 @@ QString toQString(CFTypeRef string);
 // A new CF data (the caller releases it).
 CFDataRef createData(const QByteArray& bytes);
 QByteArray toByteArray(CFDataRef data);
+// The property list parsed from bytes in any format (a new reference the caller releases), or
+// null for bytes that are empty, larger than maxBytes or do not parse.
+CFPropertyListRef createPropertyList(const QByteArray& bytes, qsizetype maxBytes);
 
 // Owns one reference; releases it at the end.
 template <class T>

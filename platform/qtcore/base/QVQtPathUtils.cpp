@@ -22,21 +22,24 @@ QVQtPath QVQtPathUtils::getUserAppDataPath() { return getFolderPath(kQVFolderApp
 
 QVQtPath QVQtPathUtils::picturesPath() { return getFolderPath(kQVFolderPictures); }
 
-QVQtPath QVQtPathUtils::getUserAppDataPathForProduct(QVProductRef product) {
+namespace {
+
+QVQtPath SupportPath(QVProductRef product, bool userScope, QVProductSupportType type, bool create) {
   if (!product) return QVQtPath();
   CFURLRef url = nullptr;
-  QVProductGetSupportURLCopy(product, true, kQVProductSupportData, nullptr, false, &url);
-  QVQtPath path(pathFromURL(url), true);
+  QVProductGetSupportURLCopy(product, userScope, type, nullptr, create, &url);
+  QVQtPath path(QVQtPathUtils::pathFromURL(url), true);
   if (url) CFRelease(url);
   return path;
 }
 
+}  // namespace
+
+QVQtPath QVQtPathUtils::getUserAppDataPathForProduct(QVProductRef product) {
+  return SupportPath(product, true, kQVProductSupportData, false);
+}
+
 QVQtPath QVQtPathUtils::getExtrasFolderPath(bool create, QVProductRef product) {
   if (!product) product = QVProductGetProductByID(1, nullptr);
-  if (!product) return QVQtPath();
-  CFURLRef url = nullptr;
-  QVProductGetSupportURLCopy(product, false, kQVProductSupportContent, nullptr, create, &url);
-  QVQtPath path(pathFromURL(url), true);
-  if (url) CFRelease(url);
-  return path;
+  return SupportPath(product, false, kQVProductSupportContent, create);
 }
