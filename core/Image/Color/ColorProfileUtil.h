@@ -1,5 +1,6 @@
 // Small helpers of the colour profile unit: failure logging, the standard profiles' names,
-// case-insensitive name comparison, and a profile file's colour space and device class.
+// case-insensitive name comparison, a profile file's colour space and device class, and
+// opening profile files safely.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
@@ -32,5 +33,10 @@ bool EqualNoCase(CFStringRef a, CFStringRef b);
 // The device class of an open profile as a description type (0 other, 1 mntr, 2 prtr, 3 scnr).
 int DescTypeOfProfile(void* native);
 bool IsRGBProfile(void* native);
+
+// Opens the profile file at path (a Little CMS profile, null when it cannot be read): links
+// are followed, but only a regular file is read, and opening never waits (a FIFO named like a
+// profile would otherwise hold every look-up).
+void* OpenProfileFile(const char* path);
 
 }  // namespace colorprofile

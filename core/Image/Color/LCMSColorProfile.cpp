@@ -128,7 +128,7 @@ int LCMSColorProfile::Load(CImageColorProfileDesc* desc) {
     QV_LOG_EVENT(kQVResultInvalidRequest);
     return kQVResultInvalidRequest;
   }
-  cmsHPROFILE native = cmsOpenProfileFromFile(path.c_str(), "r");
+  cmsHPROFILE native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(path.c_str()));
   ReplaceNative(native);
   if (!native) {
     QV_LOG_EVENT(kQVResultFailed);

@@ -139,7 +139,7 @@ int LCMSColorProfile::MakeDescFromPath(CFURLRef url, CImageColorProfileDesc** ou
   for (CFStringRef ext : {CFSTR(".icc"), CFSTR(".icm"), CFSTR(".ICC"), CFSTR(".ICM")})
     named = named || (path && CFStringFind(path, ext, 0).location != kCFNotFound);
   cmsHPROFILE native = nullptr;
-  if (named && BaseStringToUTF8(path, &utf8)) native = cmsOpenProfileFromFile(utf8.c_str(), "r");
+  if (named && BaseStringToUTF8(path, &utf8)) native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(utf8.c_str()));
   if (native && colorprofile::IsRGBProfile(native)) {
     CFStringRef description = nullptr;
     err = GetDescriptionTagCopy(native, &description);  // a failure is logged there
@@ -213,7 +213,7 @@ int LCMSColorProfile::IsUserColorProfileValid(CFURLRef url, bool* outValid) {
   }
   char* path = QVFileMgrGetFileSystemRepresentationUTF8Copy(url);
   if (!path) return kQVResultOK;
-  cmsHPROFILE native = cmsOpenProfileFromFile(path, "r");
+  cmsHPROFILE native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(path));
   free(path);
   if (native) {
     *outValid = colorprofile::IsRGBProfile(native);

@@ -49,7 +49,7 @@ cmsHPROFILE OpenInFolder(CFURLRef folder, const std::string& name, int* outErr) 
   }
   const std::string file = std::string(path) + "/" + name;
   free(path);
-  return cmsOpenProfileFromFile(file.c_str(), "r");
+  return static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(file.c_str()));
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ int LCMSColorProfile::LoadNamed(CFStringRef name) {
       if (!BaseStringToUTF8(desc->GetPath(), &path))
         err = kQVResultFailed;
       else
-        native = cmsOpenProfileFromFile(path.c_str(), "r");
+        native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(path.c_str()));
       break;
     }
     if (printers) CFRelease(printers);

@@ -77,7 +77,7 @@ int LCMSColorProfile::GetPrinterProfilesCopy(CFArrayRef* outArray) {
 
   for (const std::string& folder : {std::string(kSystemICCFolder), UserICCFolder()}) {
     for (const std::string& file : ProfileFilesIn(folder)) {
-      cmsHPROFILE native = cmsOpenProfileFromFile(file.c_str(), "r");
+      cmsHPROFILE native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(file.c_str()));
       if (!native) continue;
       const bool printer = colorprofile::DescTypeOfProfile(native) == kQVColorProfileDescTypePrinter;
       cmsCloseProfile(native);

@@ -5,7 +5,13 @@
 #include <CoreFoundation/CFDictionary.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <string>
 
@@ -460,4 +466,33 @@ TEST(ColourProfile, DisplayProfileStaysAlsoWhenItsDataFails) {
   EXPECT_FALSE(LCMSColorProfile::GetMonitorProfile()->IsValid());
   EXPECT_EQ(1005, LCMSColorProfile::SetMonitorICCProfile(nullptr));
   CFRelease(data);
+}
+
+TEST_F(ProfileFolders, SpecialFilesNamedLikeProfilesAreSkippedWithoutWaiting) {
+  WriteFile(fShared + "/Display.icc", RGBProfile(L"Studio Display"));
+  const std::string fifo = fUser + "/evil.icc";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  fs::create_symlink(fifo, fUser + "/link.icc");
+  fs::create_symlink("/dev/zero", fUser + "/zero.icc");
+  fs::create_symlink(fShared + "/Display.icc", fUser + "/linked.icc");  // a link to a real profile is read
+  std::atomic<bool> done{false};
+  CFIndex count = -1;
+  int named = 0;
+  std::thread lookUp([&] {
+    CFArrayRef list = nullptr;
+    if (LCMSColorProfile::GetICCProfilesCopy(&list) == 0) count = CFArrayGetCount(list);
+    if (list) CFRelease(list);
+    QVRef<LCMSColorProfile> p(new LCMSColorProfile);
+    named = p->LoadNamed(CFSTR("evil.icc"));
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!done) {  // let a reader stuck on the FIFO go before failing
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  lookUp.join();
+  EXPECT_TRUE(done.load()) << "a look-up waited on a FIFO";
+  EXPECT_EQ(2, count);
+  EXPECT_NE(0, named);
 }
