@@ -22,9 +22,9 @@ constexpr StartupStandard kStartupStandards[] = {
 
 int Initialize(struct __QVProduct* product) {
   if (int err = LCMSColorProfile::Initialize(product)) return err;  // logged there
-  // A missing standard profile file is made anew; a failure here shows in the standard
-  // profile that then cannot be loaded below.
-  colorprofile::WriteMissingStandardProfiles();
+  // A missing or damaged standard profile file is made anew; when that fails, a standard
+  // profile that then cannot be loaded below answers 1062.
+  const int remade = colorprofile::WriteMissingStandardProfiles();
 
   CFDataRef monitorBytes = nullptr;
   QVColorProfileGetMonitorICC(&monitorBytes);
@@ -37,8 +37,9 @@ int Initialize(struct __QVProduct* product) {
   for (const StartupStandard& standard : kStartupStandards) {
     QVColorProfileRef profile = QVColorProfileCreateStandard(standard.code);
     if (!profile) {
-      QV_LOG_EVENT(standard.failure);
-      return standard.failure;
+      const int failure = remade != 0 ? static_cast<int>(kQVResultStandardProfileMissing) : standard.failure;
+      QV_LOG_EVENT(failure);
+      return failure;
     }
     QVColorProfileRelease(profile);
   }

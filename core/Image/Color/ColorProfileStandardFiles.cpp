@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BaseCF.h"
 #include "BaseFolders.h"
@@ -75,6 +76,25 @@ cmsHPROFILE CreateProfile(const ColorSpaceDefinition& def, CFStringRef descripti
   return profile;
 }
 
+// True when the file at path opens as a profile and its header is the one made (creation
+// date and profile id aside, which differ from one making to the next).
+bool IsIntactCopy(const std::string& path, CFDataRef made) {
+  constexpr size_t kHeaderBytes = 128;
+  std::vector<uint8_t> bytes;
+  if (!made || !ReadProfileFile(path.c_str(), &bytes) || bytes.size() < kHeaderBytes ||
+      CFDataGetLength(made) < static_cast<CFIndex>(kHeaderBytes))
+    return false;
+  cmsHPROFILE opened = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
+  if (!opened) return false;
+  cmsCloseProfile(opened);
+  const uint8_t* header = CFDataGetBytePtr(made);
+  for (size_t i = 0; i < kHeaderBytes; ++i) {
+    const bool varies = (i >= 24 && i < 36) || (i >= 84 && i < 100);
+    if (!varies && bytes[i] != header[i]) return false;
+  }
+  return true;
+}
+
 std::string PathOf(CFURLRef folder) {
   std::string path;
   if (char* p = folder ? QVFileMgrGetFileSystemRepresentationUTF8Copy(folder) : nullptr) {
@@ -121,18 +141,22 @@ int WriteMissingStandardProfiles() {
   }
   for (const ColorSpaceDefinition& def : kDefinitions) {
     const std::string name = BaseUTF8(*FindStandardNames(def.code)->fileName);
-    if (CBaseCoreFile::PathExists(shared + "/" + name) || (!other.empty() && CBaseCoreFile::PathExists(other + "/" + name)))
-      continue;
-    if (int err = BaseFoldersCreatePrivate(shared)) {
-      QV_LOG_EVENT(err);
-      return err;
-    }
     CFHolder<CFDataRef> data(CreateStandardProfileData(def.code));
     if (!data) {
       QV_LOG_EVENT(kQVResultNotCreated);
       return kQVResultNotCreated;
     }
-    if (int err = CBaseCoreFile::WriteFileContentsPath(data.get(), shared + "/" + name, 0600)) {
+    // The copy that loading finds first (the shared folder's, else the other's) is made
+    // again where it lies when it is damaged; a missing one is made in the shared folder.
+    std::string target = shared + "/" + name;
+    if (!CBaseCoreFile::PathExists(target) && !other.empty() && CBaseCoreFile::PathExists(other + "/" + name))
+      target = other + "/" + name;
+    if (CBaseCoreFile::PathExists(target) && IsIntactCopy(target, data.get())) continue;
+    if (int err = BaseFoldersCreatePrivate(target.substr(0, target.rfind('/')))) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    if (int err = CBaseCoreFile::WriteFileContentsPath(data.get(), target, 0600)) {
       QV_LOG_EVENT(err);
       return err;
     }

@@ -53,26 +53,32 @@ int DescTypeOfProfile(void* native) {
 
 bool IsRGBProfile(void* native) { return cmsGetColorSpace(static_cast<cmsHPROFILE>(native)) == cmsSigRgbData; }
 
-void* OpenProfileFile(const char* path) {
+bool ReadProfileFile(const char* path, std::vector<uint8_t>* out) {
   // Far above any real profile; a larger file is not one.
   constexpr off_t kMaxProfileBytes = off_t{256} << 20;
-  if (!path) return nullptr;
+  out->clear();
+  if (!path) return false;
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return false;
   struct stat st;
-  std::vector<uint8_t> bytes;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxProfileBytes;
-  if (ok) bytes.resize(static_cast<size_t>(st.st_size));
+  if (ok) out->resize(static_cast<size_t>(st.st_size));
   size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+  while (ok && done < out->size()) {
+    ssize_t n = read(fd, out->data() + done, out->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   close(fd);
-  if (!ok || done == 0) return nullptr;
-  return cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(done));
+  out->resize(done);
+  return ok && done > 0;
+}
+
+void* OpenProfileFile(const char* path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadProfileFile(path, &bytes)) return nullptr;
+  return cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
 }
 
 }  // namespace colorprofile

@@ -5,6 +5,9 @@
 
 #include <CoreFoundation/CFString.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "QVColorProfile.h"
 #include "QVLog.h"
 
@@ -38,5 +41,7 @@ bool IsRGBProfile(void* native);
 // are followed, but only a regular file is read, and opening never waits (a FIFO named like a
 // profile would otherwise hold every look-up).
 void* OpenProfileFile(const char* path);
+// The bytes of the profile file at path under the same rules; false when it cannot be read.
+bool ReadProfileFile(const char* path, std::vector<uint8_t>* out);
 
 }  // namespace colorprofile

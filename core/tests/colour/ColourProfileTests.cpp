@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <filesystem>
@@ -495,4 +496,39 @@ TEST_F(ProfileFolders, SpecialFilesNamedLikeProfilesAreSkippedWithoutWaiting) {
   EXPECT_TRUE(done.load()) << "a look-up waited on a FIFO";
   EXPECT_EQ(2, count);
   EXPECT_NE(0, named);
+}
+
+TEST_F(ProfileFolders, DamagedStandardProfileFilesAreMadeAgain) {
+  std::vector<uint8_t> noise(3000);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  WriteFile(fShared + "/ProPhoto.icm", noise);
+  WriteFile(fUser + "/AdobeRGB1998.icc", RGBProfile(L"Some other profile"));  // opens, header not ours
+  std::vector<uint8_t> cut = RGBProfile(L"cut");
+  cut.resize(100);
+  WriteFile(fShared + "/ProPhoto(2.2) RGB.icc", cut);
+
+  ASSERT_EQ(0, colorprofile::WriteMissingStandardProfiles());
+  struct Case {
+    std::string path;
+    QVColorProfileStandardProfile code;
+  };
+  const Case cases[] = {{fShared + "/ProPhoto.icm", 0x70726f70},
+                        {fUser + "/AdobeRGB1998.icc", 0x31393938},
+                        {fShared + "/ProPhoto(2.2) RGB.icc", 0x70703232}};
+  for (const Case& c : cases) {
+    CFHolder<CFDataRef> made(colorprofile::CreateStandardProfileData(c.code));
+    ASSERT_TRUE(made);
+    const std::string bytes = zelktest::ReadFile(c.path);
+    ASSERT_EQ(static_cast<CFIndex>(bytes.size()), CFDataGetLength(made.get())) << c.path;
+    EXPECT_EQ(0, std::memcmp(bytes.data(), CFDataGetBytePtr(made.get()), 24)) << c.path;
+    QVRef<LCMSColorProfile> p(new LCMSColorProfile);
+    EXPECT_EQ(0, p->LoadStandard(c.code)) << c.path;
+  }
+  // Intact copies are left as they are.
+  struct stat before {};
+  ASSERT_EQ(0, stat((fShared + "/ProPhoto.icm").c_str(), &before));
+  ASSERT_EQ(0, colorprofile::WriteMissingStandardProfiles());
+  struct stat after {};
+  ASSERT_EQ(0, stat((fShared + "/ProPhoto.icm").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
 }
