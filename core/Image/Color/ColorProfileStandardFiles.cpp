@@ -5,6 +5,7 @@
 #include <lcms2.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,22 +77,23 @@ cmsHPROFILE CreateProfile(const ColorSpaceDefinition& def, CFStringRef descripti
   return profile;
 }
 
-// True when the file at path opens as a profile and its header is the one made (creation
-// date and profile id aside, which differ from one making to the next).
+// True when the file at path opens as a profile whose header names what the made one names:
+// its own length, the profile signature, an RGB colour space and the XYZ connection space.
+// A profile of the user's own that passes is kept.
 bool IsIntactCopy(const std::string& path, CFDataRef made) {
   constexpr size_t kHeaderBytes = 128;
   std::vector<uint8_t> bytes;
   if (!made || !ReadProfileFile(path.c_str(), &bytes) || bytes.size() < kHeaderBytes ||
       CFDataGetLength(made) < static_cast<CFIndex>(kHeaderBytes))
     return false;
+  const uint32_t declared = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+  const uint8_t* header = CFDataGetBytePtr(made);
+  if (declared != bytes.size() || std::memcmp(bytes.data() + 16, header + 16, 8) != 0 ||  // colour and PCS
+      std::memcmp(bytes.data() + 36, header + 36, 4) != 0)                                // "acsp"
+    return false;
   cmsHPROFILE opened = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
   if (!opened) return false;
   cmsCloseProfile(opened);
-  const uint8_t* header = CFDataGetBytePtr(made);
-  for (size_t i = 0; i < kHeaderBytes; ++i) {
-    const bool varies = (i >= 24 && i < 36) || (i >= 84 && i < 100);
-    if (!varies && bytes[i] != header[i]) return false;
-  }
   return true;
 }
 

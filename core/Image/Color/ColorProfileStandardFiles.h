@@ -15,7 +15,7 @@ CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code);
 
 // Writes each of "AdobeRGB1998.icc", "ProPhoto.icm" and "ProPhoto(2.2) RGB.icc" that is in
 // neither profile folder into the shared one, and makes again a copy that does not open or
-// whose header is not the one made, where it lies (0600, through a temporary file and a
+// whose header does not name an RGB profile over XYZ of its own length, where it lies (0600, through a temporary file and a
 // rename; the folder is made 0700 when missing). 1001 when the folders are not set, else 0
 // or the first failure.
 int WriteMissingStandardProfiles();

@@ -502,7 +502,7 @@ TEST_F(ProfileFolders, DamagedStandardProfileFilesAreMadeAgain) {
   std::vector<uint8_t> noise(3000);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
   WriteFile(fShared + "/ProPhoto.icm", noise);
-  WriteFile(fUser + "/AdobeRGB1998.icc", RGBProfile(L"Some other profile"));  // opens, header not ours
+  WriteFile(fUser + "/AdobeRGB1998.icc", CMYKProfile());  // opens, but not as an RGB profile
   std::vector<uint8_t> cut = RGBProfile(L"cut");
   cut.resize(100);
   WriteFile(fShared + "/ProPhoto(2.2) RGB.icc", cut);
