@@ -13,6 +13,12 @@ bool TrustedOwnerAndMode(const struct stat& st) {
   return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// A folder others may write to is still trusted when it belongs to root and has the sticky
+// bit (as /tmp): only the owner of an entry can then rename, replace or remove it.
+bool TrustedFolder(const struct stat& st) {
+  return TrustedOwnerAndMode(st) || (st.st_uid == 0 && (st.st_mode & S_ISVTX) != 0);
+}
+
 // Every folder from the root down to the one holding the last component.
 bool FoldersTrusted(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -22,7 +28,7 @@ bool FoldersTrusted(const std::string& path) {
   for (;;) {
     std::string folder = pos == 0 ? std::string("/") : folders.substr(0, pos);
     struct stat st;
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !TrustedOwnerAndMode(st)) return false;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !TrustedFolder(st)) return false;
     if (pos >= folders.size()) return true;
     size_t next = folders.find('/', pos + 1);
     pos = next == std::string::npos ? folders.size() : next;

@@ -23,20 +23,21 @@ const char* kSystemZlib = "/usr/lib/x86_64-linux-gnu/libz.so.1";
 
 using zelktest::FileURL;
 
-// A folder the checks trust: below the (trusted) working folder, mode 0700. Folders under
-// /tmp are never trusted, because /tmp is writable by everyone.
+// A folder the checks trust, wherever the build tree lies: a 0700 folder of ours in /tmp,
+// which others may write to but which belongs to root and has the sticky bit.
 class ProcessLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    std::string pattern = std::string(cwd) + "/qvload-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    struct stat tmp;
+    ASSERT_EQ(stat("/tmp", &tmp), 0);
+    ASSERT_TRUE(tmp.st_uid == 0 && (tmp.st_mode & S_ISVTX)) << "/tmp is not root's sticky folder";
+    char pattern[] = "/tmp/qvload-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     lib = dir + "/libtestz.so";
     ASSERT_EQ(std::system(("cp " + std::string(kSystemZlib) + " '" + lib + "'").c_str()), 0);
     chmod(lib.c_str(), 0644);
-    if (!BaseProcessFolderTrusted(dir)) GTEST_SKIP() << "the working folder is not trusted: " << cwd;
+    ASSERT_TRUE(BaseProcessFolderTrusted(dir)) << dir;
   }
   void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
   std::string dir, lib;
@@ -95,13 +96,39 @@ TEST_F(ProcessLoad, UnsafePathsAreRefused) {
   chmod(lib.c_str(), 0644);
 }
 
-TEST_F(ProcessLoad, FolderUnderWorldWritableTmpIsRefused) {
-  char pattern[] = "/tmp/qvload-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string tmpLib = std::string(pattern) + "/libtestz.so";
-  ASSERT_EQ(std::system(("cp '" + lib + "' '" + tmpLib + "'").c_str()), 0);
-  EXPECT_FALSE(BaseProcessMayLoadPath(tmpLib, nullptr));
-  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+// A folder others may write to is trusted only when it belongs to root and has the sticky
+// bit; the library below it lies in a folder of ours.
+TEST_F(ProcessLoad, FolderWritableByOthersNeedsRootAndStickyBit) {
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool trusted;
+  } cases[] = {
+      {"private folder", 0700, true},
+      {"group-writable folder", 0770, false},
+      {"group-writable folder with the sticky bit, owned by us", 01770, root},
+      {"others-writable folder", 0777, false},
+      {"others-writable folder with the sticky bit, owned by us", 01777, root},
+  };
+  const std::string open = dir + "/open", inner = open + "/inner", innerLib = inner + "/libtestz.so";
+  ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(inner.c_str(), 0700), 0);
+  ASSERT_EQ(std::system(("cp '" + lib + "' '" + innerLib + "'").c_str()), 0);
+  chmod(innerLib.c_str(), 0644);
+  for (const Case& c : cases) {
+    ASSERT_EQ(chmod(open.c_str(), c.mode), 0) << c.what;
+    EXPECT_EQ(BaseProcessMayLoadPath(innerLib, nullptr), c.trusted) << c.what;
+    EXPECT_EQ(BaseProcessFolderTrusted(inner), c.trusted) << c.what;
+  }
+  if (root) {
+    // Owned by another user, the sticky bit no longer helps.
+    ASSERT_EQ(chown(open.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(open.c_str(), 01777), 0);
+    EXPECT_FALSE(BaseProcessMayLoadPath(innerLib, nullptr));
+    ASSERT_EQ(chown(open.c_str(), 0, 0), 0);
+  }
+  chmod(open.c_str(), 0700);
 }
 
 TEST_F(ProcessLoad, FileOfAnotherUserIsRefused) {
