@@ -42,14 +42,15 @@ endfunction()
 
 # Every test folder below <root> (one level) becomes a binary "<prefix>_<folder>_tests".
 # The folder "common" holds helpers shared by all of them: it is no binary of its own and
-# is on every binary's include path.
+# is on every binary's include path. Folders named in EXCLUDE are left to the caller.
 function(zelk_add_test_tree root prefix)
-  cmake_parse_arguments(ARG "" "" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
   foreach(_d ${_dirs})
     if(IS_DIRECTORY ${_d})
       get_filename_component(_leaf ${_d} NAME)
-      if(_leaf STREQUAL "fuzz" OR _leaf STREQUAL "fixtures" OR _leaf STREQUAL "data" OR _leaf STREQUAL "common")
+      if(_leaf STREQUAL "fuzz" OR _leaf STREQUAL "fixtures" OR _leaf STREQUAL "data" OR _leaf STREQUAL "common"
+         OR _leaf IN_LIST ARG_EXCLUDE)
         continue()
       endif()
       # A folder holding a file named "TSAN" also runs under ThreadSanitizer.

@@ -31,6 +31,9 @@ QV_EXPORT uint64_t QVAccelerateAlignBytes(uint64_t size);
 QV_EXPORT void* QVAccelerateAlloc(uint64_t size);
 QV_EXPORT void QVAccelerateFree(void* block);
 QV_EXPORT int QVAccelerateDSPInit(void);
+/* Threads one blit or warp may use, the calling thread included; 0 restores the default
+   (the machine's hardware threads). */
+QV_EXPORT void QVAccelerateSetBlitThreads(int32_t threads);
 
 /* Sum of a[i] * b[i]. The vector forms expect 16-byte aligned arrays. */
 QV_EXPORT extern QVAccelerateDotProc QVAccelerateDot;

@@ -196,6 +196,9 @@ QV_EXPORT void QVImageSetDumpPurgeInfo(int32_t on);
 QV_EXPORT void QVImageDumpCacheInfo(void);
 /* Drops the scratch store of the process. */
 QV_EXPORT int QVImageShutdown(void);
+/* The bytes the scratch store of paged images has written and read so far, and its folder
+   (a new reference, set to null first; null without a store). 1005 for a null argument. */
+QV_EXPORT int QVImageGetScratchInfo(uint64_t* outBytesWritten, uint64_t* outBytesRead, CFStringRef* outFolderPath);
 QV_EXPORT int QVImageRegisterMsgListener(QVImageMsgCallback callback, void* refCon);
 QV_EXPORT int QVImageUnRegisterMsgListener(QVImageMsgCallback callback);
 

@@ -18,6 +18,16 @@ QV_EXPORT uint32_t QVUtilsCRC32(uint32_t crc, CFStringRef string);
 QV_EXPORT int QVUtilsCalculateMD5(CFDataRef data, uint8_t out[16]);
 /* MD5 digest of length bytes into out (16 bytes); 0, or 1005 for a null argument. */
 QV_EXPORT int QVUtilsCalculateMD5Std(const void* bytes, uint32_t length, uint8_t out[16]);
+/* The incremental MD5: MD5Open starts a digest, MD5Digest feeds it bytes (any number of
+   calls), MD5Close pads, writes the 16-byte digest into out and clears the context. */
+typedef struct _MD5 {
+  uint32_t state[4];
+  uint32_t count[2]; /* message length in bits, low word first */
+  uint8_t buffer[64];
+} _MD5;
+QV_EXPORT void MD5Open(_MD5* context);
+QV_EXPORT void MD5Digest(_MD5* context, const void* bytes, uint32_t length);
+QV_EXPORT void MD5Close(_MD5* context, uint8_t out[16]);
 /* The fast hash: stable across processors and builds. */
 QV_EXPORT uint32_t QVUtilsFastHash(const void* bytes, size_t length);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BlitThreads.h"
 #include "IppBlitter.h"
 #include "QVAccelerateDot.h"
 #include "QVLog.h"
@@ -137,3 +138,5 @@ bool QVAccelerateCanUseAVX2() {
   static const bool osYMM = OSSavesYMM();
   return (QVAccelerateCPUCapabilities() & kQVCPUCapabilityAVX2) && osYMM;
 }
+
+void QVAccelerateSetBlitThreads(int32_t threads) { BlitThreadsSetLimit(threads); }

@@ -1,5 +1,6 @@
 // Core object reference counting, the intrusive list and the CF callbacks.
 #include "CBaseCore.h"
+#include "CBaseList.h"
 #include "QVCoreTypes.h"
 
 #include <cstdio>

@@ -8,4 +8,4 @@
 #include "QVCoreTypes.h"
 
 // An initial crc of 0 starts a new checksum; a length of 0 returns crc unchanged.
-QV_EXPORT uint32_t zelk_crc32(uint32_t crc, const void* bytes, size_t length);
+uint32_t zelk_crc32(uint32_t crc, const void* bytes, size_t length);

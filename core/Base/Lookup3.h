@@ -7,11 +7,11 @@
 
 #include "QVCoreTypes.h"
 
-QV_EXPORT uint32_t hashword(const uint32_t* k, size_t length, uint32_t initval);
-QV_EXPORT void hashword2(const uint32_t* k, size_t length, uint32_t* pc, uint32_t* pb);
-QV_EXPORT uint32_t hashlittle(const void* key, size_t length, uint32_t initval);
-QV_EXPORT void hashlittle2(const void* key, size_t length, uint32_t* pc, uint32_t* pb);
+uint32_t hashword(const uint32_t* k, size_t length, uint32_t initval);
+void hashword2(const uint32_t* k, size_t length, uint32_t* pc, uint32_t* pb);
+uint32_t hashlittle(const void* key, size_t length, uint32_t initval);
+void hashlittle2(const void* key, size_t length, uint32_t* pc, uint32_t* pb);
 // Reads the key as big-endian words byte by byte: the same value on every processor.
-QV_EXPORT uint32_t hashbig(const void* key, size_t length, uint32_t initval);
+uint32_t hashbig(const void* key, size_t length, uint32_t initval);
 // hashbig(bytes, length, 0).
-QV_EXPORT uint32_t GenHash(const void* bytes, size_t length);
+uint32_t GenHash(const void* bytes, size_t length);

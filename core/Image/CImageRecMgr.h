@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "CBaseCore.h"
+#include "CBaseList.h"
 #include "QVImageRecordTypes.h"
 #include "QVThread.h"
 

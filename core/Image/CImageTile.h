@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "CBaseCore.h"
+#include "CBaseList.h"
 #include "QVCoreTypes.h"
 
 class CImageRecFile;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CBaseCore.h"
+#include "CBaseList.h"
 #include "QVThread.h"
 
 // One pool block. The heap block is a 24-byte header (requested size, owning item, data

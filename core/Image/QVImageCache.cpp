@@ -4,6 +4,7 @@
 
 #include "BaseCF.h"
 #include "CImageRecMgr.h"
+#include "CTileStore.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
 #include "QVImageHandle.h"
@@ -32,6 +33,21 @@ void QVImageDumpCacheInfo(void) { CImageRecMgr::GetSharedInstance().DumpInfo(); 
 
 int QVImageShutdown(void) {
   return QVGuard([] { return CImageRecMgr::GetSharedInstance().Shutdown(); });
+}
+
+int QVImageGetScratchInfo(uint64_t* outBytesWritten, uint64_t* outBytesRead, CFStringRef* outFolderPath) {
+  QV_REQUIRE_ARG(outBytesWritten && outBytesRead && outFolderPath, kQVResultBadParam);
+  *outFolderPath = nullptr;
+  *outBytesWritten = *outBytesRead = 0;
+  return QVGuard([&] {
+    if (CTileStoreFile* store = CImageRecMgr::GetSharedInstance().GetStore()) {
+      *outBytesWritten = store->GetBytesWritten();
+      *outBytesRead = store->GetBytesRead();
+      const std::string path = store->GetStorePathString();
+      if (!path.empty()) *outFolderPath = BaseCreateString(path);
+    }
+    return 0;
+  });
 }
 
 int QVImageRegisterMsgListener(QVImageMsgCallback callback, void* refCon) {

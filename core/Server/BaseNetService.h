@@ -13,7 +13,7 @@
 struct ZelkDNSServiceOp;
 
 // One found or published service. Texts are NUL-terminated UTF-8.
-class QV_EXPORT BaseNetServiceRec : public CBaseCore {
+class BaseNetServiceRec : public CBaseCore {
  public:
   BaseNetServiceRec();
   char name[1024];
@@ -27,7 +27,7 @@ class QV_EXPORT BaseNetServiceRec : public CBaseCore {
   char token[257];  // the entry's per-launch token, empty when none
 };
 
-class QV_EXPORT BaseNetService : public CBaseCore {
+class BaseNetService : public CBaseCore {
  public:
   // Bounds of the waits for replies: a browse's first reply, a resolve's and an address's.
   static constexpr int kBrowseWaitMs = 100;

@@ -2,6 +2,7 @@
 // reads request after request within the server's limits.
 #include "CBaseConnection.h"
 
+#include "CBaseList.h"
 #include "CBaseMsgBroadcaster.h"
 #include "CBaseServer.h"
 #include "CBaseServerStream.h"

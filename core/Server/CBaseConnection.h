@@ -16,7 +16,7 @@ class CBaseServerStream;
 class CBaseStream;
 class CHTTPMessage;
 
-class QV_EXPORT CBaseConnection : public CBaseCore {
+class CBaseConnection : public CBaseCore {
  public:
   CBaseConnection();
   ~CBaseConnection() override;

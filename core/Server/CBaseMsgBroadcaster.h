@@ -13,13 +13,13 @@ class CBaseMsg;
 class CBaseStream;
 class CBaseTaskQueue;
 
-class QV_EXPORT CBaseMsgListener : public CBaseCore {
+class CBaseMsgListener : public CBaseCore {
  public:
   virtual void Listen(CBaseMsg* message) = 0;
 };
 
 // Forwards messages over a client's message connection and waits for each answer.
-class QV_EXPORT CBaseBroadcastConn : public CBaseMsgListener {
+class CBaseBroadcastConn : public CBaseMsgListener {
  public:
   CBaseBroadcastConn() = default;
   ~CBaseBroadcastConn() override;
@@ -34,7 +34,7 @@ class QV_EXPORT CBaseBroadcastConn : public CBaseMsgListener {
   std::mutex fExchange;
 };
 
-class QV_EXPORT CBaseMsgBroadcaster : public CBaseCore {
+class CBaseMsgBroadcaster : public CBaseCore {
  public:
   CBaseMsgBroadcaster() = default;
   ~CBaseMsgBroadcaster() override;
@@ -57,7 +57,7 @@ class QV_EXPORT CBaseMsgBroadcaster : public CBaseCore {
 };
 
 // One message on its way to a snapshot of the listeners.
-class QV_EXPORT CBaseMsgTask : public CBaseTask {
+class CBaseMsgTask : public CBaseTask {
  public:
   CBaseMsgTask() = default;
   ~CBaseMsgTask() override;

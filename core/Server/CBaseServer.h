@@ -18,15 +18,15 @@ class CBaseServerStreams;
 class CBaseSocket;
 
 // Makes the connections of a server.
-class QV_EXPORT CBaseConnectionFactory : public CBaseCore {
+class CBaseConnectionFactory : public CBaseCore {
  public:
   virtual CBaseConnection* CreateInstance() = 0;  // one reference
 };
 
 // An empty base for service objects.
-class QV_EXPORT CBaseService : public CBaseCore {};
+class CBaseService : public CBaseCore {};
 
-class QV_EXPORT CBaseServer {
+class CBaseServer {
  public:
   CBaseServer();
   // Shuts the server down first when it still runs; subclasses should call Shutdown in

@@ -12,7 +12,7 @@
 
 class CBaseServerStreams;
 
-class QV_EXPORT CBaseServerStream : public CBaseStreamSocket {
+class CBaseServerStream : public CBaseStreamSocket {
  public:
   // Holds socket and registry; adds itself to the registry. The deadline of the first
   // request starts here, at accept: a peer that stays silent holds its place no longer.
@@ -54,7 +54,7 @@ class QV_EXPORT CBaseServerStream : public CBaseStreamSocket {
   std::atomic<bool> fTokenShown{false};
 };
 
-class QV_EXPORT CBaseServerStreams : public CBaseCore {
+class CBaseServerStreams : public CBaseCore {
  public:
   CBaseServerStreams() = default;
   ~CBaseServerStreams() override = default;

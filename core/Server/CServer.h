@@ -7,12 +7,12 @@
 #include "CBaseServer.h"
 #include "QVServer.h"
 
-class QV_EXPORT CServer : public CBaseServer {
+class CServer : public CBaseServer {
  public:
   ~CServer() override;
 };
 
-class QV_EXPORT CServerConnection : public CBaseConnection {
+class CServerConnection : public CBaseConnection {
  public:
   CServerConnection() = default;
 
@@ -34,19 +34,19 @@ class QV_EXPORT CServerConnection : public CBaseConnection {
   bool fCreated = false;
 };
 
-class QV_EXPORT CServerConnectionFactory : public CBaseConnectionFactory {
+class CServerConnectionFactory : public CBaseConnectionFactory {
  public:
   CBaseConnection* CreateInstance() override { return new CServerConnection(); }
 };
 
-class QV_EXPORT CServerBroadcaster : public CBaseMsgBroadcaster {
+class CServerBroadcaster : public CBaseMsgBroadcaster {
  public:
   // The one instance of the process, made on the first call and kept for its life.
   static CServerBroadcaster* GetSharedInstance();
 };
 
 // An in-process listener: hands each message to a callback.
-class QV_EXPORT CServerListener : public CBaseMsgListener {
+class CServerListener : public CBaseMsgListener {
  public:
   typedef void (*Callback)(void* context, CBaseMsg* message);
   void SetListenerCB(Callback callback, void* context);
@@ -57,7 +57,7 @@ class QV_EXPORT CServerListener : public CBaseMsgListener {
   void* fContext = nullptr;
 };
 
-class QV_EXPORT CServerMgr : public CBaseCore {
+class CServerMgr : public CBaseCore {
  public:
   CServerMgr() = default;
   ~CServerMgr() override;

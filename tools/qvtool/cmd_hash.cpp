@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "MD5.h"
 #include "QVToolCommands.h"
 #include "QVUtilsHash.h"
 

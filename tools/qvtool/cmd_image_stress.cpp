@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "CImageRecFile.h"
-#include "CImageRecMgr.h"
-#include "CTileStore.h"
+#include <CoreFoundation/CoreFoundation.h>
+
 #include "ImageCommands.h"
+#include "QVImage.h"
 #include "QVToolCommands.h"
 
 namespace {
@@ -69,17 +69,17 @@ int ImageStress(const qvtool::Invocation& call) {
                  planes, depth, why.c_str(), budgetMB > 0 ? "" : "; give a --budget-mb to page it");
     return 1;
   }
-  CImageRecMgr& manager = CImageRecMgr::GetSharedInstance();
-  manager.SetCacheMemAbsolute(budgetMB > 0 ? budgetMB * 1024 * 1024 : INT64_MAX);
+  QVImageSetCacheMemAbsolute(budgetMB > 0 ? double(budgetMB) * 1024 * 1024 : 1e19);
   std::printf("image-stress: %d x %d, %d bits, %d planes, budget %s\n", width, height, depth, planes,
               budgetMB > 0 ? (std::to_string(budgetMB) + " MB").c_str() : "none");
 
-  QVRef<CImageRecFile> image(new CImageRecFile());
-  if (int err = image->Initialize({0, 0, width, height}, depth, planes, 0, 0, kQVImageDataSourceTiled, true)) {
+  QVImageRef image = nullptr;
+  if (int err = QVImageCreateWithParams2({0, 0, width, height}, depth, planes, QVColorSpaceType(0), 0,
+                                         kQVImageDataSourceTiled, &image)) {
     std::fprintf(stderr, "image-stress: cannot make the image (%d)\n", err);
     return 1;
   }
-  const int32_t tile = CImageRecFile::kTileSize;
+  const int32_t tile = 512;  // the paged image's tile edge: every write and read covers whole tiles
   const size_t pixel = size_t(planes) * bytes;
   std::vector<uint8_t> buffer(size_t(tile) * tile * pixel);
   const double totalBytes = double(width) * height * pixel;
@@ -97,8 +97,9 @@ int ImageStress(const qvtool::Invocation& call) {
             Store(at, bits, bytes);
             expected += Term((uint64_t(ty + y) * uint64_t(width) + uint64_t(tx + x)) * planes + p, bits);
           }
-      if (int err = image->Write({tx, ty, w, h}, 0, -1, buffer.data(), 0, 0)) {
+      if (int err = QVImageWrite2(image, {tx, ty, w, h}, 0, -1, buffer.data(), 0, 0)) {
         std::fprintf(stderr, "image-stress: write failed at (%d, %d) (%d)\n", tx, ty, err);
+        QVImageRelease(image);
         return 1;
       }
     }
@@ -110,8 +111,9 @@ int ImageStress(const qvtool::Invocation& call) {
   for (int32_t ty = 0; ty < height; ty += tile) {
     for (int32_t tx = 0; tx < width; tx += tile) {
       const int32_t w = std::min(tile, width - tx), h = std::min(tile, height - ty);
-      if (int err = image->Read({tx, ty, w, h}, 0, -1, buffer.data(), 0, 0)) {
+      if (int err = QVImageRead(image, {tx, ty, w, h}, 0, -1, buffer.data(), 0)) {
         std::fprintf(stderr, "image-stress: read failed at (%d, %d) (%d)\n", tx, ty, err);
+        QVImageRelease(image);
         return 1;
       }
       const uint8_t* at = buffer.data();
@@ -123,12 +125,17 @@ int ImageStress(const qvtool::Invocation& call) {
   }
   const double readSeconds = Seconds(start);
 
-  CTileStoreFile* store = manager.GetStore();
-  const uint64_t scratchWritten = store ? store->GetBytesWritten() : 0;
-  const uint64_t scratchRead = store ? store->GetBytesRead() : 0;
-  const std::string scratchFolder = store ? store->GetStorePathString() : std::string();
-  image = QVRef<CImageRecFile>();
-  const int shutdown = manager.Shutdown();
+  uint64_t scratchWritten = 0, scratchRead = 0;
+  CFStringRef folder = nullptr;
+  QVImageGetScratchInfo(&scratchWritten, &scratchRead, &folder);
+  std::string scratchFolder;
+  if (folder) {
+    char path[4096];
+    if (CFStringGetCString(folder, path, sizeof path, kCFStringEncodingUTF8)) scratchFolder = path;
+    CFRelease(folder);
+  }
+  QVImageRelease(image);
+  const int shutdown = QVImageShutdown();
   struct stat st;
   const bool removed = scratchFolder.empty() || lstat(scratchFolder.c_str(), &st) != 0;
   struct rusage usage;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "BlitThreads.h"
 #include "ImageCommands.h"
 #include "PamIO.h"
 #include "QVAccelerate.h"
@@ -60,7 +59,7 @@ int Resize(const qvtool::Invocation& call) {
     return 1;
   }
   QVAccelerateInit();
-  BlitThreadsSetLimit(threads);
+  QVAccelerateSetBlitThreads(threads);
   QVBlitterRef blitter = nullptr;
   int err = QVBlitterCreate({0, 0, in.width, in.height}, {0, 0, dw, dh}, static_cast<uint32_t>(in.channels), depth,
                             mode, &blitter);

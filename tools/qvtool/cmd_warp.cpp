@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "BlitThreads.h"
 #include "ImageCommands.h"
 #include "PamIO.h"
 #include "QVAccelerate.h"
@@ -77,7 +76,7 @@ int Warp(const qvtool::Invocation& call) {
     return 1;
   }
   QVAccelerateInit();
-  BlitThreadsSetLimit(threads);
+  QVAccelerateSetBlitThreads(threads);
   const _QVRect bounds = {0, 0, in.width, in.height};
   const int32_t depth = in.bytesPerSample * 8;
   const QVColorSpaceType space = in.channels >= 3 ? kQVColorSpaceRGB : kQVColorSpaceGray;

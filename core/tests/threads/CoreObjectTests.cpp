@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CBaseCore.h"
+#include "CBaseList.h"
 #include "QVBase.h"
 #include "ZelkTestSupport.h"
 

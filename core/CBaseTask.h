@@ -11,7 +11,7 @@
 
 class CBaseTaskQueue;
 
-class CBaseTask : public CBaseCore {
+class QV_EXPORT CBaseTask : public CBaseCore {
  public:
   CBaseTask() = default;
   ~CBaseTask() override;

@@ -3,9 +3,11 @@
 
 #include <CoreFoundation/CFBase.h>
 
+#include "QVCoreTypes.h"
+
 struct __QVProduct;
 
-class CBasePreferences {
+class QV_EXPORT CBasePreferences {
  public:
   CBasePreferences() = default;
   ~CBasePreferences();

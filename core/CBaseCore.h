@@ -1,13 +1,16 @@
-// The reference-counted root of the core's classes, the intrusive list used by
-// the tile cache and memory pools, and the container callbacks for core objects.
+// The reference-counted root of the core's classes, the container callbacks for core
+// objects and QVRef, the holder of one reference.
 #pragma once
 
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFDictionary.h>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
-class CBaseCore {
+#include "QVCoreTypes.h"
+
+class QV_EXPORT CBaseCore {
  public:
   CBaseCore() = default;
   CBaseCore(const CBaseCore&) = delete;
@@ -24,40 +27,6 @@ class CBaseCore {
 
  private:
   std::atomic<int32_t> fRefCount{1};
-};
-
-// A stateless scope object; a connection thread holds one for its whole life.
-class CBaseCom {
- public:
-  CBaseCom() {}
-  virtual ~CBaseCom() {}
-};
-
-class CBaseNode {
- public:
-  CBaseNode() = default;
-  virtual ~CBaseNode() {}
-  CBaseNode* fNext = nullptr;
-  CBaseNode* fPrev = nullptr;
-  bool fInList = false;
-};
-
-// Intrusive doubly linked list head. Never owns its nodes; the owner locks.
-class CBaseList {
- public:
-  void PushFront(CBaseNode* node);
-  void PushBack(CBaseNode* node);
-  void Remove(CBaseNode* node);
-  CBaseNode* PopFront();
-  CBaseNode* PopBack();
-  CBaseNode* First() const { return fFirst; }
-  CBaseNode* Last() const { return fLast; }
-  int32_t Count() const { return fCount; }
-
- private:
-  CBaseNode* fFirst = nullptr;
-  CBaseNode* fLast = nullptr;
-  int32_t fCount = 0;
 };
 
 // Holds one reference to a core object and drops it at scope end.

@@ -8,7 +8,7 @@
 
 #include "CBaseCore.h"
 
-class CBaseFile : public CBaseCore {
+class QV_EXPORT CBaseFile : public CBaseCore {
  public:
   CBaseFile();
   // location = folder plus name (as a file component); the name is its last component.

@@ -15,7 +15,7 @@ class CBaseCondition;
 class CBaseMutex;
 class CBaseTask;
 
-class CBaseTaskQueue : public CBaseCore {
+class QV_EXPORT CBaseTaskQueue : public CBaseCore {
  public:
   static constexpr int32_t kMaxGPUSlots = 32;
 

@@ -1,0 +1,30 @@
+# Library helpers: hidden visibility for the shared libraries, and the test that checks
+# what each of them exports.
+
+# Only what is marked for export (QV_EXPORT, CF_EXPORT, ZELK_DNSSD_EXPORT) leaves the library.
+function(zelk_hidden_visibility target)
+  set_target_properties(${target} PROPERTIES
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Refuses undefined symbols when the library is linked, where the toolchain allows it: a
+# sanitizer runtime of clang, and the coverage hooks of the fuzz build, are only resolved
+# when an executable is linked.
+function(zelk_no_undefined target)
+  if(NOT ZELK_BUILD_FUZZ AND (NOT ZELK_SANITIZE OR CMAKE_CXX_COMPILER_ID STREQUAL "GNU"))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# zelk_add_export_test(<library> <public header folder>...)
+# Runs nm -D --defined-only on the library: every exported C++ symbol must belong to a class
+# named in cmake/ExportedClasses.txt (or be a name of the public headers), every exported C
+# name must appear in the public headers.
+function(zelk_add_export_test lib)
+  add_test(NAME ${lib}_exports
+           COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/check-exports.py
+                   $<TARGET_FILE:${lib}> ${PROJECT_SOURCE_DIR}/cmake/ExportedClasses.txt ${ARGN})
+  set_tests_properties(${lib}_exports PROPERTIES LABELS "shape;exports")
+endfunction()

@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+# Reads the #include lines of the core and its users and fails on folder cycles inside
+# core/, on a public header that includes a private one, and on a tool that does.
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+SOURCE_EXTS = ('.h', '.hpp', '.cpp', '.c', '.mm')
+
+
+def files_under(root, skip=()):
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = sorted(d for d in dirnames if os.path.join(dirpath, d) not in skip)
+        for name in sorted(filenames):
+            if name.endswith(SOURCE_EXTS):
+                yield os.path.join(dirpath, name)
+
+
+def includes(path):
+    with open(path, encoding='utf-8', errors='replace') as f:
+        return INCLUDE.findall(f.read())
+
+
+def main():
+    top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+    core = os.path.join(top, 'core')
+    tests = os.path.join(core, 'tests')
+    core_files = list(files_under(core, skip={tests}))
+    # Header name -> the folder of core/ that holds it ('.' is the public top).
+    owner = {}
+    for path in core_files:
+        if path.endswith(('.h', '.hpp')):
+            rel = os.path.relpath(path, core)
+            owner.setdefault(os.path.basename(path), rel.split(os.sep)[0] if os.sep in rel else '.')
+
+    def folder_of(path):
+        rel = os.path.relpath(path, core)
+        return rel.split(os.sep)[0] if os.sep in rel else '.'
+
+    def resolve(path, name):
+        beside = os.path.join(os.path.dirname(path), name)
+        if os.path.exists(beside) and os.path.commonpath([beside, core]) == core:
+            return folder_of(os.path.normpath(beside))
+        return owner.get(os.path.basename(name))
+
+    problems = []
+    edges = {}
+    for path in core_files:
+        here = folder_of(path)
+        for name in includes(path):
+            there = resolve(path, name)
+            if there is None or there == here:
+                continue
+            if here == '.':
+                problems.append(f'public header {os.path.relpath(path, top)} includes private "{name}" ({there}/)')
+                continue
+            edges.setdefault(here, {}).setdefault(there, []).append((os.path.relpath(path, top), name))
+
+    # Folder cycles: a depth-first search over the folder graph.
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = 1
+        stack.append(node)
+        for nxt in sorted(edges.get(node, {})):
+            if state.get(nxt) == 1:
+                cycle = stack[stack.index(nxt):] + [nxt]
+                lines = [' -> '.join(cycle)]
+                for a, b in zip(cycle, cycle[1:]):
+                    src, name = edges[a][b][0]
+                    lines.append(f'    {a} -> {b}: {src} includes "{name}" ({len(edges[a][b])} in all)')
+                problems.append('folder cycle ' + '\n'.join(lines))
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = 2
+
+    for node in sorted(edges):
+        if node not in state:
+            visit(node)
+
+    # Tools and other libraries see only the public top of core/.
+    for user in ('tools', 'document'):
+        root = os.path.join(top, user)
+        if not os.path.isdir(root):
+            continue
+        for path in files_under(root, skip={os.path.join(root, 'tests')}):
+            for name in includes(path):
+                if os.path.exists(os.path.join(os.path.dirname(path), name)):
+                    continue
+                there = owner.get(os.path.basename(name))
+                if there is not None and there != '.':
+                    problems.append(f'{os.path.relpath(path, top)} includes the core\'s private "{name}" ({there}/)')
+
+    for p in problems:
+        print(p)
+    if problems:
+        print(f'{len(problems)} include problem(s)')
+        return 1
+    print('includes: no folder cycles, public headers and tools include only public headers')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
