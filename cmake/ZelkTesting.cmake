@@ -4,7 +4,9 @@ include(GoogleTest)
 # The helpers of core/tests/common (a private ZELK_HOME, log capture, files) for the test
 # trees outside the core.
 add_library(ZelkCoreTestSupport INTERFACE)
-target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common)
+# CFHolder comes from the core's private BaseCF.h, header-only: tests may see it.
+target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common
+                           ${PROJECT_SOURCE_DIR}/core/Base)
 
 # zelk_add_test_dir(<dir> LABELS <labels...> LIBS <libs...>)
 # Builds every *.cpp directly in <dir> into one test binary named after the

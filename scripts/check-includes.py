@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Reads the #include lines of the core and its users and fails on folder cycles inside
-# core/, on a public header that includes a private one, and on a tool that does.
+# core/, on a public header that includes a private one, and on another deliverable that does.
 import os
 import re
 import sys
@@ -81,12 +81,14 @@ def main():
         if node not in state:
             visit(node)
 
-    # Tools and other libraries see only the public top of core/.
-    for user in ('tools', 'document'):
+    # Every other deliverable sees only the public top of core/ (their tests may see more).
+    for user in sorted(os.listdir(top)):
         root = os.path.join(top, user)
-        if not os.path.isdir(root):
+        if user in ('core', 'build', 'bench') or user.startswith('.') or not os.path.isdir(root):
             continue
-        for path in files_under(root, skip={os.path.join(root, 'tests')}):
+        for path in files_under(root):
+            if f'{os.sep}tests{os.sep}' in path or f'{os.sep}fuzz{os.sep}' in path:
+                continue
             for name in includes(path):
                 if os.path.exists(os.path.join(os.path.dirname(path), name)):
                     continue
@@ -99,7 +101,7 @@ def main():
     if problems:
         print(f'{len(problems)} include problem(s)')
         return 1
-    print('includes: no folder cycles, public headers and tools include only public headers')
+    print('includes: no folder cycles; public headers and other deliverables include only public headers')
     return 0
 
 

@@ -27,11 +27,17 @@
 
 namespace zelktest {
 
-// The UTF-8 text of a string, whole; "<null>" for null.
+// The UTF-8 text of a string, whole; "<null>" for null. Through the CF interface only, so
+// that tests of libraries outside the core can use it too.
 inline std::string Text(CFStringRef s) {
   if (!s) return "<null>";
-  std::string out;
-  return BaseStringToUTF8(s, &out) ? out : "<unconvertible>";
+  const CFIndex length = CFStringGetLength(s);
+  CFIndex used = 0;
+  CFStringGetBytes(s, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, nullptr, 0, &used);
+  std::string out(static_cast<size_t>(used), '\0');
+  const CFIndex converted = CFStringGetBytes(s, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false,
+                                             reinterpret_cast<UInt8*>(out.data()), used, &used);
+  return converted == length ? out : "<unconvertible>";
 }
 
 // A new file URL for a path (the caller releases it, or holds it in a CFHolder).
