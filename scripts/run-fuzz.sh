@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang tree) and runs each over its seeds for a bounded
 # time: FUZZ_SECONDS per target (default 30). With FUZZ_RUNS set, each target instead
-# runs that many inputs from a fixed random seed, so a run repeats exactly (what CI uses).
+# runs that many inputs from a fixed random seed, so a run repeats exactly (what CI uses),
+# but for at most FUZZ_MAX_SECONDS (default 45) each, so slow targets (the zip reader writes
+# files for every input) keep all of CI's fuzzing within ten minutes.
 # A crash fails the script and leaves the reproducer in build/fuzz-artifacts.
 # An optional argument runs only the targets whose name contains it:
 #   FUZZ_RUNS=20000 scripts/run-fuzz.sh settings_lists
@@ -12,8 +14,8 @@ filter=${1:-}
 secs=${FUZZ_SECONDS:-30}
 runs=${FUZZ_RUNS:-}
 if [ -n "$runs" ]; then
-  budget=(-runs="$runs" -seed=1)
-  what="$runs runs"
+  budget=(-runs="$runs" -seed=1 -max_total_time="${FUZZ_MAX_SECONDS:-45}")
+  what="$runs runs, at most ${FUZZ_MAX_SECONDS:-45}s"
 else
   budget=(-max_total_time="$secs")
   what="${secs}s"
