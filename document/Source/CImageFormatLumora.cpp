@@ -14,7 +14,7 @@ constexpr int kEngineFunctionMissing = 1058;
 struct Support {
   std::recursive_mutex mutex;  // sMutex
   void* bundle = nullptr;      // held once loaded: the set-up never runs again
-  LumoraConfigFiles files;      // the camera list, camera and ISO specification URLs
+  LumoraConfigFiles files;      // the camera list, camera sizes and ISO ranges URLs
   LumoraReaderFunctions functions;
   bool disableMatchReference = false;
 };

@@ -12,7 +12,7 @@ class CImageFormatLumora {
  public:
   // Loads and sets the engine up once (see the source); every operation below runs it first.
   static int InitSupport();
-  // 1026 without a camera list; with both specifications the three files replace the
+  // 1026 without a camera list; with the camera sizes and ISO ranges the three files replace the
   // ones kept (0), without either nothing is kept (1026).
   static int SetConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec);
   // The engine's version, 0 when the engine cannot be reached.

@@ -52,7 +52,7 @@ TEST(LumoraReaderSetUp, ConfigurationFilesComeFirst) {
     s.True(!Supported("Nikon", "D70", &code), "not supported before set-up");
     s.Eq(code, 1026, "query without configuration files");
     s.Eq(CImageFormatLumora::GetQVRawVersion(), 0, "version without engine");
-    s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, nullptr, files.iso.url), 1026, "no specification");
+    s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, nullptr, files.iso.url), 1026, "no camera sizes");
     s.Eq(CImageFormatLumora::SetConfigFiles(nullptr, files.spec.url, files.iso.url), 1026, "no camera list");
     s.Eq(CImageFormatLumora::InitSupport(), 1026, "nothing was kept");
     s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0, "files");

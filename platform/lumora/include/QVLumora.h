@@ -112,10 +112,9 @@ typedef struct _QVLumoraCameraData {
    (not handled) are answers, not failures. Out-parameters are cleared first. Every entry
    point may be called from several threads at once. */
 
-/* Reads the camera list and camera specification (text files, one camera a line: make
-   and model, and for the specification also output width, output height and 35 mm
-   factor, separated by tabs; '#' starts a comment line) and checks that the ISO
-   specification can be read. The first successful call sets the engine up; later calls
+/* Reads the camera list and the camera sizes (text files, one camera a line: make and
+   model, and for the sizes also output width, output height and 35 mm factor, separated
+   by tabs; '#' starts a comment line) and checks that the ISO ranges can be read. The first successful call sets the engine up; later calls
    answer 0 and keep the first description. 1005 for a missing URL, a file's system error
    number, 1006 for a malformed line. */
 QV_EXPORT int QVLumoraInit(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec);
@@ -125,8 +124,8 @@ QV_EXPORT int QVLumoraDisableMatchReference(bool disable);
    make and model compared without regard to case. 1003 before QVLumoraInit. */
 QV_EXPORT int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported);
 QV_EXPORT int QVLumoraIsCameraModelSupported(CFStringRef make, CFStringRef model, bool* outSupported);
-/* Fills the output size and 35 mm factor of a camera of the specification; any other
-   camera gets zeros. Both answer 0. */
+/* Fills the output size and 35 mm factor of a camera listed in the camera sizes; any
+   other camera gets zeros. Both answer 0. */
 QV_EXPORT int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCameraData* record);
 
 QV_EXPORT int QVLumoraDecode3(CFURLRef file, int32_t threadCount, bool addTransparency, QVImageRef referenceImage,

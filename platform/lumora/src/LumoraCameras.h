@@ -17,7 +17,7 @@ struct LumoraCameraSpec {
 
 class LumoraCameras {
  public:
-  // Reads the three files (the ISO specification is only checked to be readable): 0, a
+  // Reads the three files (the ISO ranges are only checked to be readable): 0, a
   // file's system error number, or 1006 for a malformed line.
   static int Load(const std::string& listPath, const std::string& specPath, const std::string& isoPath,
                   std::shared_ptr<const LumoraCameras>* out);

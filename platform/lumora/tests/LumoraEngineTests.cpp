@@ -28,9 +28,9 @@ std::string TestData() {
 }
 const std::string kRawFiles = TestData() + "/exiftool-images/";
 
-#define SKIP_WITHOUT_RAW_FILES()                                                         \
+#define REQUIRE_RAW_FILES()                                                         \
   if (!std::filesystem::exists(kRawFiles + "Nikon.nef"))                                 \
-  GTEST_SKIP() << "the public raw test files are not at " << kRawFiles
+  GTEST_FAIL() << "the public raw test files are not at " << kRawFiles
 
 
 
@@ -54,7 +54,7 @@ int InitWith(const std::string& list, const std::string& spec, const std::string
 }
 
 void SetUpEngine() {
-  ASSERT_EQ(InitWith(kData + "/cameras.txt", kData + "/cameraspec.txt", kData + "/isospec.txt"), 0);
+  ASSERT_EQ(InitWith(kData + "/cameras.txt", kData + "/camerasizes.txt", kData + "/isoranges.txt"), 0);
 }
 
 bool ModelSupported(const char* make, const char* model) {
@@ -89,8 +89,8 @@ TEST(LumoraEngine, SetUpRefusesBadFilesThenKeepsTheFirstDescription) {
     s.Eq(QVLumoraInit(list.url, nullptr, list.url), 1005, "missing URL");
 
     TempFolder folder;
-    std::string goodList = kData + "/cameras.txt", goodSpec = kData + "/cameraspec.txt";
-    std::string goodIso = kData + "/isospec.txt";
+    std::string goodList = kData + "/cameras.txt", goodSpec = kData + "/camerasizes.txt";
+    std::string goodIso = kData + "/isoranges.txt";
     std::string big = folder.Write("big.txt", std::string((1 << 20) + 1, '#'));
     std::string fifo = folder.path + "/fifo.txt";
     mkfifo(fifo.c_str(), 0600);
@@ -102,7 +102,7 @@ TEST(LumoraEngine, SetUpRefusesBadFilesThenKeepsTheFirstDescription) {
       int code;
     } cases[] = {
         {"missing camera list", folder.path + "/none.txt", goodSpec, goodIso, ENOENT},
-        {"missing ISO specification", goodList, goodSpec, folder.path + "/none.txt", ENOENT},
+        {"missing ISO ranges", goodList, goodSpec, folder.path + "/none.txt", ENOENT},
         {"list line with one field", folder.Write("l1.txt", "Nikon\n"), goodSpec, goodIso, 1006},
         {"spec width not a number", goodList, folder.Write("s1.txt", "Nikon\tD70\tabc\t2000\t1.5\n"), goodIso, 1006},
         {"spec negative height", goodList, folder.Write("s2.txt", "Nikon\tD70\t3008\t-2\t1.5\n"), goodIso, 1006},
@@ -136,7 +136,7 @@ TEST(LumoraEngine, CameraSupportByMakeAndModel) {
 }
 
 TEST(LumoraEngine, CameraSupportByFileReadsMakeAndModel) {
-  SKIP_WITHOUT_RAW_FILES();
+  REQUIRE_RAW_FILES();
   SetUpEngine();
   struct Case {
     std::string path;
@@ -154,7 +154,7 @@ TEST(LumoraEngine, CameraSupportByFileReadsMakeAndModel) {
   }
 }
 
-TEST(LumoraEngine, CameraDataOfTheSpecification) {
+TEST(LumoraEngine, CameraDataOfTheSizesFile) {
   SetUpEngine();
   struct Case {
     const char* make;
@@ -250,12 +250,12 @@ TEST(LumoraEngine, ReleasingACameraRecordGivesBackItsStrings) {
 }
 
 TEST(LumoraEngine, QueriesFromSeveralThreadsAtOnce) {
-  SKIP_WITHOUT_RAW_FILES();
+  REQUIRE_RAW_FILES();
   std::vector<std::thread> threads;
   std::vector<int> failures(8, 0);
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t, &failures] {
-      if (InitWith(kData + "/cameras.txt", kData + "/cameraspec.txt", kData + "/isospec.txt") != 0) ++failures[t];
+      if (InitWith(kData + "/cameras.txt", kData + "/camerasizes.txt", kData + "/isoranges.txt") != 0) ++failures[t];
       Url file(kRawFiles + (t % 2 ? "Nikon.nef" : "FujiFilm.raf"));
       Text make("Nikon"), model("D70");
       for (int i = 0; i < 20; ++i) {
