@@ -59,14 +59,15 @@ def parse(text, entry_res):
 
 def main():
     if not shutil.which("tiffdump"):
-        print("tiffdump (libtiff-tools) is not installed")
-        return 77
+        print("tiffdump (libtiff-tools, in scripts/packages.txt) is not installed")
+        return 1
     failures = 0
     checked = 0
     with tempfile.TemporaryDirectory() as work:
         for path in FILES:
             if not os.path.exists(path):
-                print(f"skip {path}: not installed")
+                print(f"FAIL {path}: fixture missing")
+                failures += 1
                 continue
             block = tiff_file(path, work)
             if not block:

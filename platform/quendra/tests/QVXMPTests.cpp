@@ -293,7 +293,7 @@ TEST(QVXMP, PacketsOnManyThreads) {
 }
 
 TEST(QVXMP, ExempiToolReadsWhatIsWritten) {
-  if (std::system("command -v exempi >/dev/null 2>&1") != 0) GTEST_SKIP() << "the exempi tool is not installed";
+  if (std::system("command -v exempi >/dev/null 2>&1") != 0) GTEST_FAIL() << "the exempi tool (scripts/packages.txt) is not installed";
   QVXMPRef x = QVXMPCreate();
   ASSERT_EQ(QVXMPSetInt32(x, S(kXMP), S("Rating"), 4), 0);
   ASSERT_EQ(QVXMPSetLocalizedString(x, S(kDC), S("title"), S("x-default"), S("x-default"), S("Evening")), 0);
