@@ -14,7 +14,7 @@ constexpr int kEngineFunctionMissing = 1058;
 struct Support {
   std::recursive_mutex mutex;  // sMutex
   void* bundle = nullptr;      // held once loaded: the set-up never runs again
-  LumoraConfigFiles files;      // the camera list, camera sizes and ISO ranges URLs
+  LumoraConfigFiles files;     // the camera list, camera sizes and ISO ranges URLs
   LumoraReaderFunctions functions;
   bool disableMatchReference = false;
 };
@@ -107,8 +107,7 @@ int CImageFormatLumora::IsCameraSupported(CFStringRef make, CFStringRef model, b
   return EngineResult(LumoraCall([&] { return engine.isCameraModelSupported(make, model, outSupported); }));
 }
 
-int CImageFormatLumora::LookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize,
-                                         float* outScaleFactor) {
+int CImageFormatLumora::LookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outScaleFactor) {
   if (outSize) *outSize = _QVSize{0, 0};
   if (outScaleFactor) *outScaleFactor = 0;
   if (!make || !model || !outSize || !outScaleFactor) {

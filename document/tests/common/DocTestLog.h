@@ -31,6 +31,14 @@ class DocLogCapture {
       if (line.find(key) != std::string::npos) ++n;
     return n;
   }
+  // How many lines contain the text.
+  int Lines(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(fMutex);
+    int n = 0;
+    for (const std::string& line : fLines)
+      if (line.find(text) != std::string::npos) ++n;
+    return n;
+  }
   void Clear() {
     std::lock_guard<std::mutex> lock(fMutex);
     fLines.clear();

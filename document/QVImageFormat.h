@@ -1,0 +1,109 @@
+/* Reading and writing image files as documents: open a file, stream or memory block, save a
+   document, read previews and metadata only, make thumbnails, and the camera-support services. */
+#ifndef QVDOCUMENT_QVIMAGEFORMAT_H
+#define QVDOCUMENT_QVIMAGEFORMAT_H
+
+#include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFData.h>
+#include <CoreFoundation/CFString.h>
+#include <CoreFoundation/CFURL.h>
+
+#include "QVColorProfile.h"
+#include "QVDocumentTypes.h"
+#include "QVImage.h"
+#include "QVImageFormatDesc.h"
+#include "QVImageFormatOptions.h"
+#include "QVProgress.h"
+#include "QVStream.h"
+
+QV_EXTERN_C_BEGIN
+
+/* A reader or writer object handed out by this interface. */
+typedef struct __QVImageFormat* QVImageFormatRef;
+
+/* The implementation reported by the preview read when the document came from the file's
+   embedded previews without a decoder. */
+enum { kQVImageFormatImplementationPreviews = 5 };
+
+/* ---- reading documents (0 success, 1007 cancelled; out objects are new references) ---- */
+/* Reads a file; the raw reader chosen is written back into the options' implementation.
+   1026 for a file no reader serves (also one without extension). */
+QV_EXPORT int QVImageFormatCreateDocFromFile(CFURLRef url, QVProgressRef progress, QVImageFormatOptionsRef options,
+                                             QVDocRef* outDoc);
+QV_EXPORT int QVImageFormatCreateDocFromStream(QVStreamRef stream, QVImageFormatType type, QVProgressRef progress,
+                                               QVImageFormatOptionsRef options, QVDocRef* outDoc);
+/* The first layer's image of the data read as a document of that type. */
+QV_EXPORT int QVImageFormatCreateImageFromData(CFDataRef data, QVImageFormatType type, QVImageRef* outImage);
+/* JPEG data decoded near a requested size: the composite, else the first layer's image. */
+QV_EXPORT int QVImageFormatCreateImageFromJPEGData(CFDataRef data, _QVSize requestedSize, QVProgressRef progress,
+                                                   QVImageRef* outImage);
+
+/* ---- previews and metadata ---- */
+/* Builds options from the preview types (kQVPreview… bits) and the requested size (may be
+   NULL) and runs QVImageFormatGetPreviews2. A null URL or out pointer: 1 (logged). */
+QV_EXPORT int QVImageFormatGetPreviews(CFURLRef url, int32_t previewTypes, const _QVSize* requestedSize,
+                                       QVProgressRef progress, QVDocRef* outDoc);
+/* Reads what the options' preview types ask for, embedded previews first, a reader after.
+   A null URL, options or out pointer: 1 (logged). An ".iiq" file answers 0 with no document. */
+QV_EXPORT int QVImageFormatGetPreviews2(CFURLRef url, QVImageFormatOptionsRef options, QVProgressRef progress,
+                                        QVDocRef* outDoc);
+
+/* ---- writing ---- */
+/* Saves a document to a file. The file is written beside the target under a unique name with
+   the target's permissions (0666 less the umask for a new file), flushed to disk and renamed
+   over the target, so a failed save leaves the old file as it was. */
+QV_EXPORT int QVImageFormatSaveDoc(CFURLRef url, QVImageFormatType type, QVImageFormatOptionsRef options, QVDocRef doc,
+                                   QVProgressRef progress);
+QV_EXPORT int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVImageFormatOptionsRef options,
+                                           QVDocRef doc, QVProgressRef progress);
+/* One image encoded in memory without metadata (new data, the caller releases it). */
+QV_EXPORT int QVImageFormatSaveImageToData(QVImageRef image, QVImageFormatType type, CFDataRef* outData);
+/* The same, the document carrying the given colour profile. */
+QV_EXPORT int QVImageFormatSaveImageToData2(QVImageRef image, QVColorProfileRef profile, QVImageFormatType type,
+                                            CFDataRef* outData);
+/* With the caller's options, no metadata switched on in them; null image or options: 1005. */
+QV_EXPORT int QVImageFormatSaveImageToData3(QVImageRef image, QVImageFormatType type, QVImageFormatOptionsRef options,
+                                            CFDataRef* outData);
+/* With a copy of the metadata as the document's, or without metadata (no metadata switched on
+   in the caller's options); null image or options: 1005. */
+QV_EXPORT int QVImageFormatSaveImageToData4(QVImageRef image, QVMetaDataRef metaData, QVImageFormatType type,
+                                            QVImageFormatOptionsRef options, CFDataRef* outData);
+
+/* ---- thumbnails, types and support ---- */
+/* The image fitted proportionally into width x height (each side at least 1), bilinear. */
+QV_EXPORT int QVImageFormatCreateThumbnailFromImage(QVImageRef image, int32_t width, int32_t height,
+                                                    QVImageRef* outImage);
+QV_EXPORT QVImageFormatType QVImageFormatGetTypeFromPath(CFURLRef url);
+QV_EXPORT QVImageFormatType QVImageFormatGetTypeFromName(CFStringRef name);
+/* Whether the embedded-preview extraction handles the file (none yet: false). */
+QV_EXPORT bool QVImageFormatGetSupportedForPreviewExtraction(CFURLRef url);
+/* Whether the raw engine decodes the file's camera. */
+QV_EXPORT int QVImageFormatGetRequiresRefImage(CFURLRef url, bool* outRequires);
+QV_EXPORT int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* outTier1);
+QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue);
+/* LibRaw's camera list (new array); 1026 while the LibRaw reader is not available. */
+QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);
+/* The raw engine's version number as a new string ("%d"). */
+QV_EXPORT CFStringRef QVImageFormatCreateQVRawVersion(void);
+/* Hands the three files to the raw-engine reader; the codes joined by a bitwise or. */
+QV_EXPORT int QVImageFormatSetRawConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec);
+QV_EXPORT int QVImageFormatDisableMatchReference(bool disable);
+/* The process-wide log level of the preview extraction, 0 at start. */
+QV_EXPORT void QVImageFormatSetLogLevel(int32_t level);
+QV_EXPORT int32_t QVImageFormatGetLogLevel(void);
+QV_EXPORT void QVImageFormatRelease(QVImageFormatRef format);
+QV_EXPORT QVImageFormatType QVImageFormatGetType(QVImageFormatRef format);
+QV_EXPORT int QVImageFormatClose(QVImageFormatRef format);
+
+/* ---- content tests ---- */
+/* Whether a .tif holds a camera's raw data (the cameras that wrote raw files as TIFF). */
+QV_EXPORT bool QVImageFormatIsTiffRaw(CFURLRef url);
+/* Sets *outRaw when a DNG holds raw sensor data; *outRaw is not cleared first. */
+QV_EXPORT int QVImageFormatIsDNGRaw(CFURLRef url, bool* outRaw);
+QV_EXPORT bool QVImageFormatIsRawFile(CFURLRef url);
+/* "jpg"/"jpeg" by name, else by the first two bytes 0xFF 0xD8; a missing file: 1059. */
+QV_EXPORT int QVImageFormatIsJpeg(CFURLRef url, bool* outIsJpeg);
+
+QV_EXTERN_C_END
+
+#endif

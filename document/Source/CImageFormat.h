@@ -1,0 +1,101 @@
+// The common base of every image reader and writer: the file, progress and options of one
+// read or write, and the steps all readers share after decoding (orientation, sidecar, metadata).
+#pragma once
+
+#include <CoreFoundation/CFString.h>
+#include <CoreFoundation/CFURL.h>
+
+#include <cstdint>
+
+#include "CBaseCore.h"
+#include "CImageFormatOptions.h"
+#include "QVImage.h"
+#include "QVImageFormatDesc.h"
+#include "QVProgress.h"
+#include "QVStream.h"
+
+class CImageDoc;
+
+class CImageFormat : public CBaseCore {
+ public:
+  CImageFormat();
+  ~CImageFormat() override;
+
+  // Opens a file; mode is "r" to read, "w" to write. Every format implements it.
+  virtual int Open(CFURLRef url, CFStringRef mode) = 0;
+  // Opens a stream (retained by the format while open). The base answers -1: formats that
+  // cannot work on streams fail here.
+  virtual int Open(QVStreamRef stream);
+  virtual int Close() = 0;
+  // Reads the opened file or stream into a new document (one reference, the caller's).
+  virtual int CreateDoc(CImageDoc** outDoc) = 0;
+  // Writes a document to the opened file or stream.
+  virtual int SaveDoc(CImageDoc* doc) = 0;
+  // Retain the new object and release the old one; null is allowed.
+  virtual void SetProgress(QVProgressRef progress);
+  virtual void SetOptions(CImageFormatOptions* options);
+
+  // True when the last SaveDoc wrote the document's metadata into the file, so an XMP
+  // sidecar beside it is no longer needed. Writers set fWroteMetaData in SaveDoc.
+  bool WroteMetaData() const { return fWroteMetaData; }
+
+  QVImageFormatType GetType() const { return fType; }
+  void SetType(QVImageFormatType type) { fType = type; }
+  CFURLRef GetFilePath() const { return fFilePath; }
+  void SetFilePath(CFURLRef url);
+  QVProgressRef GetProgress() const { return fProgress; }
+  CImageFormatOptions* GetOptions() const { return fOptions; }
+
+  // The type of a file name (its normalized extension) or of a URL's last component; 0 when
+  // the extension is missing or unknown.
+  static QVImageFormatType GetTypeFromName(CFStringRef name);
+  static QVImageFormatType GetTypeFromPath(CFURLRef url);
+
+  // Factory: a new reader/writer (one reference) or null. `implementation` is the raw reader
+  // wanted on the way in and the one chosen on the way out (see ImageFormatFactory.h).
+  static CImageFormat* CreateFromFile(CFURLRef url, QVImageFormatImplementation* implementation,
+                                      CImageFormatOptions* options);
+  static CImageFormat* CreateFromType(QVImageFormatType type, QVImageFormatImplementation* implementation,
+                                      CImageFormatOptions* options);
+  static CImageFormat* CreateFromTypeImpl(QVImageFormatType type, CFURLRef url, CFStringRef extension,
+                                          QVImageFormatImplementation* implementation, CImageFormatOptions* options);
+
+  // Refuses (1002, logged) an image of width x height pixels read from a file's header when
+  // it passes the process-wide pixel limit (QVImageLimits.h), and sizes below 1 (1005).
+  static int CheckPixelCount(int64_t width, int64_t height);
+
+  // A new image (one reference) turned to show upright for an EXIF orientation: 2 flips
+  // horizontally, 3 turns 180 degrees, 6 a quarter clockwise, 8 a quarter counter-clockwise;
+  // 4 is a half turn then a flip, 5 a quarter clockwise then a flip (the transpose), 7 a
+  // quarter counter-clockwise then a flip. 0 and 1 hand back the image with one more reference.
+  static int CreateOrientedImage(QVImageRef image, int32_t orientation, QVImageDataSourceType kind,
+                                 QVImageRef* outImage);
+  // True for the orientations whose upright image exchanges width and height (5 to 8).
+  static bool OrientationSwapsSides(int32_t orientation) { return orientation >= 5 && orientation <= 8; }
+  // Replaces the document's thumbnail by its oriented copy (in memory), for orientations 2-8.
+  static int OrientThumbnail(CImageDoc* doc, int32_t orientation);
+  // Orients the first layer's image for 2-8 and sets layer, document and filter bounds to it.
+  static int OrientImage(CImageDoc* doc, int32_t orientation, QVImageDataSourceType kind);
+  // For orientations 5-8, swaps the metadata's stored width and height when the width is the
+  // larger; the answer says whether it swapped.
+  static bool OrientDimensions(CImageDoc* doc, int32_t orientation);
+
+  // Reads the image file's XMP sidecar into the document's metadata (0 without metadata).
+  static int ReadSidecarFile(CFURLRef url, CImageDoc* doc);
+  // Runs the metadata reconcile; a failure logs "Reconcile of meta data failed: %d.\n".
+  static int ReconcileMetaData(CImageDoc* doc);
+  // Brings the metadata in line with the document before writing it.
+  static int SyncMetaDataForWrite(CImageDoc* doc, bool resetOrientation);
+
+  // Sample conversions over a buffer of byteCount bytes.
+  static void Invert(void* buffer, int32_t bitsPerSample, size_t byteCount);
+  static void ConvertFFFFto8000(void* buffer, size_t byteCount);
+  static void Convert8000toFFFF(void* buffer, size_t byteCount);
+
+ protected:
+  QVImageFormatType fType = 0;
+  CFURLRef fFilePath = nullptr;
+  QVProgressRef fProgress = nullptr;
+  CImageFormatOptions* fOptions = nullptr;
+  bool fWroteMetaData = false;
+};
