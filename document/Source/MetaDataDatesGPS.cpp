@@ -1,0 +1,118 @@
+// The metadata object's dates and GPS position: capture and metadata dates, the latitude
+// and longitude triples with their references, the GPS field copy and the position texts.
+#include "MetaData.h"
+
+#include <cmath>
+
+namespace {
+constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
+constexpr QVMetaDataNameSpace kGPS = kQVMetaDataNameSpaceGPS;
+
+QVDateRef RetainedDate(QVDateRef date) {
+  if (date) QVDateRetain(date);
+  return date;
+}
+
+double PartOf(QVRational r) { return r.denominator ? static_cast<double>(r.numerator) / r.denominator : 0.0; }
+
+// The fields that make a GPS position, in the order CopyGPS copies them.
+const char* const kGPSFields[] = {
+    "GPSVersionID",        "GPSLatitudeRef",   "GPSLatitude",        "GPSLongitudeRef",  "GPSLongitude",
+    "GPSAltitudeRef",      "GPSAltitude",      "GPSTimeStamp",       "GPSSatellites",    "GPSStatus",
+    "GPSMeasureMode",      "GPSDOP",           "GPSSpeedRef",        "GPSSpeed",         "GPSTrackRef",
+    "GPSTrack",            "GPSImgDirectionRef", "GPSImgDirection",  "GPSMapDatum",      "GPSDestLatitudeRef",
+    "GPSDestLatitude",     "GPSDestLongitudeRef", "GPSDestLongitude", "GPSDestBearingRef", "GPSDestBearing",
+    "GPSDestDistanceRef",  "GPSDestDistance",  "GPSProcessingMethod", "GPSAreaInformat",  "GPSDateStamp",
+    "GPSDifferential"};
+static_assert(sizeof kGPSFields / sizeof kGPSFields[0] == 31);
+}  // namespace
+
+QVDateRef MetaData::GetDateTimeCopy() const {
+  if (QVDateRef original = fModel->GetValueDate(kGlobal, CFSTR("DateTimeOriginal"))) return RetainedDate(original);
+  return RetainedDate(fModel->GetValueDate(kGlobal, CFSTR("DateTime")));
+}
+
+void MetaData::SetDateTime(QVDateRef date) { fModel->SetValueDate(kGlobal, CFSTR("DateTime"), date); }
+
+void MetaData::SetDateTimeOriginal(QVDateRef date) { fModel->SetValueDate(kGlobal, CFSTR("DateTimeOriginal"), date); }
+
+QVDateRef MetaData::GetDateTimeMetadataModified() const {
+  return RetainedDate(fModel->GetValueDate(kGlobal, CFSTR("MetadataDate")));
+}
+
+int MetaData::SetDateTimeMetadataModified(QVDateRef date) {
+  fModel->SetValueDate(kGlobal, CFSTR("MetadataDate"), date);
+  return 0;
+}
+
+bool MetaData::GetGPSLatitude(_QVGPSCoordinate* outCoordinate) const {
+  return fModel->GetValueGPSCoordinate(kGPS, CFSTR("GPSLatitude"), outCoordinate);
+}
+
+void MetaData::SetGPSLatitude(const _QVGPSCoordinate& coordinate) {
+  fModel->SetValueGPSCoordinate(kGPS, CFSTR("GPSLatitude"), coordinate);
+}
+
+bool MetaData::GetGPSLongitude(_QVGPSCoordinate* outCoordinate) const {
+  return fModel->GetValueGPSCoordinate(kGPS, CFSTR("GPSLongitude"), outCoordinate);
+}
+
+void MetaData::SetGPSLongitude(const _QVGPSCoordinate& coordinate) {
+  fModel->SetValueGPSCoordinate(kGPS, CFSTR("GPSLongitude"), coordinate);
+}
+
+bool MetaData::HasGPS() const { return fModel->EntryExist(kGPS, CFSTR("GPSDestLatitudeRef")); }
+
+double MetaData::NormalizeGPSCoordinate(const _QVGPSCoordinate& coordinate, CFStringRef ref) {
+  double degrees = PartOf(coordinate.degrees) + PartOf(coordinate.minutes) / 60.0 + PartOf(coordinate.seconds) / 3600.0;
+  bool negative = ref && (CFStringCompare(ref, CFSTR("S"), kCFCompareCaseInsensitive) == kCFCompareEqualTo ||
+                          CFStringCompare(ref, CFSTR("W"), kCFCompareCaseInsensitive) == kCFCompareEqualTo);
+  return negative ? -degrees : degrees;
+}
+
+namespace {
+// The four position entries, or false when one is missing.
+struct Position {
+  MetaDataEntry* latitude;
+  MetaDataEntry* latitudeRef;
+  MetaDataEntry* longitude;
+  MetaDataEntry* longitudeRef;
+};
+
+bool FindPosition(const MetaDataModel* model, Position* out) {
+  *out = {model->FindEntry(kGPS, CFSTR("GPSLatitude")), model->FindEntry(kGPS, CFSTR("GPSLatitudeRef")),
+          model->FindEntry(kGPS, CFSTR("GPSLongitude")), model->FindEntry(kGPS, CFSTR("GPSLongitudeRef"))};
+  return out->latitude && out->latitudeRef && out->longitude && out->longitudeRef;
+}
+
+int32_t WholePart(QVRational r) { return r.denominator ? r.numerator / r.denominator : 0; }
+}  // namespace
+
+CFStringRef MetaData::GetGPSDegreesCopy() const {
+  Position p;
+  if (!FindPosition(fModel, &p)) return nullptr;
+  double latitude = NormalizeGPSCoordinate(p.latitude->GetGPSCoordinate(), p.latitudeRef->GetString());
+  double longitude = NormalizeGPSCoordinate(p.longitude->GetGPSCoordinate(), p.longitudeRef->GetString());
+  return CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%f,%f"), latitude, longitude);
+}
+
+CFStringRef MetaData::GetGPSDMSCopy() const {
+  Position p;
+  if (!FindPosition(fModel, &p)) return nullptr;
+  _QVGPSCoordinate lat = p.latitude->GetGPSCoordinate(), lon = p.longitude->GetGPSCoordinate();
+  CFStringRef degreeSign = CFSTR("\u00B0");
+  return CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%d%@%d'%f\" %@ %d%@%d'%f\" %@"),
+                                  WholePart(lat.degrees), degreeSign, WholePart(lat.minutes), PartOf(lat.seconds),
+                                  p.latitudeRef->GetString(), WholePart(lon.degrees), degreeSign,
+                                  WholePart(lon.minutes), PartOf(lon.seconds), p.longitudeRef->GetString());
+}
+
+int MetaData::CopyGPS(QVMetaDataNameSpace nameSpace, MetaData* target) const {
+  for (const char* field : kGPSFields) {
+    CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, field, kCFStringEncodingUTF8);
+    if (!name) continue;
+    fModel->CopyTo(nameSpace, name, target->fModel);
+    CFRelease(name);
+  }
+  return 0;
+}
