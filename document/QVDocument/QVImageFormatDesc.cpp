@@ -10,9 +10,7 @@
 #include "QVGuard.h"
 
 namespace {
-CImageFormatDesc* Of(QVImageFormatDescRef h) {
-  return static_cast<CImageFormatDesc*>(reinterpret_cast<CBaseCore*>(h));
-}
+CImageFormatDesc* Of(QVImageFormatDescRef h) { return static_cast<CImageFormatDesc*>(reinterpret_cast<CBaseCore*>(h)); }
 
 // A new array of the formats that pass the test, in table order.
 template <class Test>
@@ -30,14 +28,22 @@ CFArrayRef FilteredCopy(Test test) {
 // own extension.
 const char* SaveExtension(QVImageFormatType type) {
   switch (type) {
-    case kQVImageFormatJPEG: return "jpg";
-    case kQVImageFormatTIFF: return "tif";
-    case kQVImageFormatPSD: return "psd";
-    case kQVImageFormatJPEG2000: return "jpf";
-    case kQVImageFormatPSB: return "psb";
-    case kQVImageFormatPNG: return "png";
-    case kQVImageFormatJLS: return "jls";
-    default: return nullptr;
+    case kQVImageFormatJPEG:
+      return "jpg";
+    case kQVImageFormatTIFF:
+      return "tif";
+    case kQVImageFormatPSD:
+      return "psd";
+    case kQVImageFormatJPEG2000:
+      return "jpf";
+    case kQVImageFormatPSB:
+      return "psb";
+    case kQVImageFormatPNG:
+      return "png";
+    case kQVImageFormatJLS:
+      return "jls";
+    default:
+      return nullptr;
   }
 }
 }  // namespace

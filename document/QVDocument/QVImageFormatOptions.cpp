@@ -30,35 +30,35 @@ void Put(T* out, T value) {
 }  // namespace
 
 // A plain option: a missing handle logs 1005; the getter answers the type's zero.
-#define QV_PLAIN_OPTION(Type, Name, member)                                        \
-  Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options) {            \
-    QV_REQUIRE_ARG(options, Type{});                                               \
-    return Of(options)->member;                                                    \
-  }                                                                                \
+#define QV_PLAIN_OPTION(Type, Name, member)                                         \
+  Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options) {             \
+    QV_REQUIRE_ARG(options, Type{});                                                \
+    return Of(options)->member;                                                     \
+  }                                                                                 \
   void QVImageFormatOptionsSet##Name(QVImageFormatOptionsRef options, Type value) { \
-    QV_REQUIRE_ARG(options, );                                                     \
-    Of(options)->member = value;                                                   \
+    QV_REQUIRE_ARG(options, );                                                      \
+    Of(options)->member = value;                                                    \
   }
 
 // A retained option through the object's accessors.
-#define QV_RETAINED_OPTION(Type, Name)                                             \
-  Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options) {            \
-    QV_REQUIRE_ARG(options, nullptr);                                              \
-    return Of(options)->Get##Name();                                               \
-  }                                                                                \
+#define QV_RETAINED_OPTION(Type, Name)                                              \
+  Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options) {             \
+    QV_REQUIRE_ARG(options, nullptr);                                               \
+    return Of(options)->Get##Name();                                                \
+  }                                                                                 \
   void QVImageFormatOptionsSet##Name(QVImageFormatOptionsRef options, Type value) { \
-    QV_REQUIRE_ARG(options, );                                                     \
-    Of(options)->Set##Name(value);                                                 \
+    QV_REQUIRE_ARG(options, );                                                      \
+    Of(options)->Set##Name(value);                                                  \
   }
 
 // Options whose missing handle is an ordinary answer (none or false), not logged.
-#define QV_QUIET_OPTION(Type, Name, get, set)                                      \
-  Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options) {            \
-    if (!options) return Type{};                                                   \
-    return Of(options)->get;                                                       \
-  }                                                                                \
+#define QV_QUIET_OPTION(Type, Name, get, set)                                       \
+  Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options) {             \
+    if (!options) return Type{};                                                    \
+    return Of(options)->get;                                                        \
+  }                                                                                 \
   void QVImageFormatOptionsSet##Name(QVImageFormatOptionsRef options, Type value) { \
-    if (options) Of(options)->set;                                                 \
+    if (options) Of(options)->set;                                                  \
   }
 
 extern "C" {
@@ -130,8 +130,8 @@ int QVImageFormatOptionsSetLensCorrectionData(QVImageFormatOptionsRef options, Q
 }
 
 int QVImageFormatCreateLensCorrectionData2(CFStringRef cameraMake, CFStringRef cameraModel, CFStringRef lensMake,
-                                           CFStringRef lensModel, QVImageFormatLensDataRef* outData, float p1,
-                                           float p2, float p3) {
+                                           CFStringRef lensModel, QVImageFormatLensDataRef* outData, float p1, float p2,
+                                           float p3) {
   Put(outData, static_cast<QVImageFormatLensDataRef>(nullptr));
   if (!outData || p1 == 0 || p2 == 0 || p3 == 0) {
     QV_LOG_EVENT(kQVResultBadParam);

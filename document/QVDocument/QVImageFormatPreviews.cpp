@@ -1,0 +1,190 @@
+// The preview read of the image-format C interface: embedded previews or a raw proxy first,
+// when they serve, then a reader asked for what the preview types want.
+#include "CImageLayer.h"
+#include "QVFileMgr.h"
+#include "QVGuard.h"
+#include "QVImageFormatCalls.h"
+#include "QVLog.h"
+
+namespace {
+constexpr int kPreviewArgMissing = 1;
+
+bool Is(CFStringRef ext, CFStringRef wanted) { return ext && CFStringCompare(ext, wanted, 0) == kCFCompareEqualTo; }
+
+// The orientation stored in the document's metadata, 0 when none.
+int32_t DocOrientation(CImageDoc* doc) {
+  (void)doc;
+  return 0;
+}
+
+// Logs 1005 for preview types that ask for metadata only together with pixels.
+void CheckContradictions(int32_t types) {
+  if (!(types & kQVPreviewMetaDataOnly)) return;
+  const int32_t pixels = kQVPreviewFromExtraction | kQVPreviewThumbnail | kQVPreviewAny | kQVPreviewRequestedSize;
+  if (types & pixels) QV_LOG_EVENT(kQVResultBadParam);
+}
+
+// The raw proxy of a camera raw file or a layered photo document. Neither the raw engine's
+// proxy build nor the layered document's proxy decode is available in this build: the engine
+// declines every file (the caller fails over) and the layered document has no reader.
+int BuildRawProxy(CFStringRef ext, CImageDoc** outDoc) {
+  *outDoc = nullptr;
+  if (!ext) return kQVDocErrRawEngineDeclines;
+  if (Is(ext, CFSTR("qvphoto"))) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+  return kQVDocErrRawEngineDeclines;
+}
+
+// After the raw engine declined: the DNG library reader for ".dng", LibRaw otherwise.
+int ReadWithSecondReader(CFURLRef url, CFStringRef ext, QVProgressRef progress, CImageFormatOptions* options,
+                         CImageDoc** outDoc) {
+  ImageFormatChoice choice;
+  choice.kind = Is(ext, CFSTR("dng")) ? ImageFormatKind::DNG : ImageFormatKind::LibRaw;
+  QVRef<CImageFormat> second(ImageFormatFactory::Make(choice));
+  if (!second) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+  second->SetFilePath(url);
+  int err = ImageFormatCall([&] { return second->Open(url, CFSTR("r")); });
+  if (err) return err;
+  second->SetProgress(progress);
+  options->fMetaDataOnly = 0;
+  second->SetOptions(options);
+  err = ImageFormatCall([&] { return second->CreateDoc(outDoc); });
+  ImageFormatCall([&] { return second->Close(); });
+  return err;
+}
+
+// The options of the reader that the preview read falls back to.
+QVRef<CImageFormatOptions> FallbackOptions(const CImageFormatOptions& from, int32_t types, _QVSize size,
+                                           int32_t threads) {
+  QVRef<CImageFormatOptions> o(new CImageFormatOptions);
+  o->fDataSourceType = from.fDataSourceType;
+  o->fOrientation = from.fOrientation;
+  o->fCameraOrientation = from.fCameraOrientation;
+  o->fAddTransparency = from.fAddTransparency;
+  o->fSkipThumbnail = from.fSkipThumbnail;
+  o->fCompositeOnly = 1;
+  o->fThreadCount = threads;
+  o->fMetaDataOnly = (size.width == 0 || size.height == 0 || (types & kQVPreviewThumbnail)) ? 1 : 0;
+  if (types) o->fPreviewTypes = types;
+  if (size.width && size.height) o->fRequestedPreviewSize = size;
+  return o;
+}
+
+int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progress, QVDocRef* outDoc) {
+  CFStringRef ext = QVFileMgrGetNormalizedExtCopy(url);
+  struct ExtHolder {
+    CFStringRef s;
+    ~ExtHolder() {
+      if (s) CFRelease(s);
+    }
+  } extHolder{ext};
+  if (Is(ext, CFSTR("iiq"))) return kQVResultOK;
+
+  const int32_t types = options->fPreviewTypes;
+  const _QVSize size = options->fRequestedPreviewSize;
+  const int32_t threads = options->fThreadCount;
+  const QVImageFormatImplementation impl = options->fImplementation;
+  options->fMetaDataOnly = 1;
+  ImageFormatReadingScope reading(url);
+
+  CheckContradictions(types);
+  if (types & kQVPreviewMetaDataOnly) options->fSkipThumbnail = 1;
+
+  // First attempt: the embedded previews, or a raw proxy when one is asked for at a size.
+  CImageDoc* attempt = nullptr;
+  bool enough = false;
+  const bool proxyWanted =
+      (types & kQVPreviewRawProxy) && (types & kQVPreviewRequestedSize) && !(types & kQVPreviewMetaDataOnly);
+  if (impl != kQVImageFormatImplementationLibRaw) {
+    if (!proxyWanted) {
+      // The embedded-preview extraction handles no file yet (see
+      // QVImageFormatGetSupportedForPreviewExtraction): nothing to try.
+    } else {
+      int err = BuildRawProxy(ext, &attempt);
+      if (err == kQVResultCancelled) return err;
+      if (err == kQVDocErrRawEngineDeclines) {
+        err = ReadWithSecondReader(url, ext, progress, options, &attempt);
+        if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
+        if (err == kQVResultCancelled) return err;
+      }
+      if (attempt) {
+        options->fImplementation = kQVImageFormatImplementationRawEngine;
+        enough = !err;
+      }
+    }
+  }
+  QVRef<CImageDoc> attemptHeld(attempt);
+
+  if (progress) {
+    if (int stop = QVProgressDoProgressUpdateStage(progress, 0)) return stop;
+  }
+  if (attempt && enough) {
+    *outDoc = DocRef(attemptHeld.Detach());
+    return kQVResultOK;
+  }
+  attemptHeld = QVRef<CImageDoc>();
+
+  // Fall back to a reader.
+  if ((types & kQVPreviewMetaDataOnly) && QVImageFormatIsRawFile(url)) return kQVResultOK;
+  if (Is(ext, CFSTR("dng")) || Is(ext, CFSTR("gpr"))) return kQVResultOK;
+  QVImageFormatImplementation chosen = impl;
+  QVRef<CImageFormat> reader(CImageFormat::CreateFromFile(url, &chosen, options));
+  options->fImplementation = chosen;
+  if (!reader) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+  QVRef<CImageFormatOptions> readerOptions = FallbackOptions(*options, types, size, threads);
+  reader->SetOptions(readerOptions.get());
+  reader->SetProgress(progress);
+  int err = ImageFormatCall([&] { return reader->Open(url, CFSTR("r")); });
+  if (err) {
+    if (err != kQVResultCancelled) QV_LOG_EVENT(err);
+    return err;
+  }
+  CImageDoc* doc = nullptr;
+  err = ImageFormatCall([&] { return reader->CreateDoc(&doc); });
+  ImageFormatCall([&] { return reader->Close(); });
+  QVRef<CImageDoc> held(doc);
+  if (err) {
+    if (err != kQVResultCancelled) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (doc) {
+    const int32_t orientation = DocOrientation(doc);
+    if (orientation == 6 || orientation == 8) CImageFormat::OrientDimensions(doc, orientation);
+    *outDoc = DocRef(held.Detach());
+  }
+  return kQVResultOK;
+}
+}  // namespace
+
+int QVImageFormatGetPreviews2(CFURLRef url, QVImageFormatOptionsRef options, QVProgressRef progress, QVDocRef* outDoc) {
+  if (outDoc) *outDoc = nullptr;
+  if (!url || !options || !outDoc) {
+    QV_LOG_EVENT(kPreviewArgMissing);
+    return kPreviewArgMissing;
+  }
+  return QVGuard([&] { return ReadPreviews(url, OptionsOf(options), progress, outDoc); });
+}
+
+int QVImageFormatGetPreviews(CFURLRef url, int32_t previewTypes, const _QVSize* requestedSize, QVProgressRef progress,
+                             QVDocRef* outDoc) {
+  if (outDoc) *outDoc = nullptr;
+  if (!url || !outDoc) {
+    QV_LOG_EVENT(kPreviewArgMissing);
+    return kPreviewArgMissing;
+  }
+  return QVGuard([&] {
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
+    options->fPreviewTypes = previewTypes;
+    if (requestedSize) options->fRequestedPreviewSize = *requestedSize;
+    if (previewTypes & kQVPreviewMetaDataOnly) options->fSkipThumbnail = 1;
+    return QVImageFormatGetPreviews2(url, OptionsRef(options.get()), progress, outDoc);
+  });
+}

@@ -1,0 +1,169 @@
+// The image-format C interface's services around reading and writing: thumbnails, types,
+// camera support of the raw engine, the log level, format objects and the JPEG content test.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+
+#include "CImageFormatLumora.h"
+#include "QVFileMgr.h"
+#include "QVGeometry.h"
+#include "QVGuard.h"
+#include "QVImageFormatCalls.h"
+#include "QVLog.h"
+
+namespace {
+std::atomic<int32_t> gLogLevel{0};
+constexpr int kSourceFileMissing = 1059;
+
+bool ExtensionIs(CFURLRef url, CFStringRef wanted) {
+  CFStringRef ext = QVFileMgrGetNormalizedExtCopy(url);
+  const bool is = ext && CFStringCompare(ext, wanted, 0) == kCFCompareEqualTo;
+  if (ext) CFRelease(ext);
+  return is;
+}
+}  // namespace
+
+int QVImageFormatCreateThumbnailFromImage(QVImageRef image, int32_t width, int32_t height, QVImageRef* outImage) {
+  QV_REQUIRE_ARG(outImage, kQVResultBadParam);
+  *outImage = nullptr;
+  if (!image) {
+    QV_LOG_EVENT(kQVResultInvalidRequest);
+    return kQVResultInvalidRequest;
+  }
+  return QVGuard([&]() -> int {
+    const _QVRect source = QVImageGetBounds(image);
+    _QVRect fit = QVRectFitInRectProportional(source, _QVRect{0, 0, width, height});
+    if (fit.width < 1) fit.width = 1;
+    if (fit.height < 1) fit.height = 1;
+    const QVColorSpaceType space = QVImageGetColorSpaceType(image);
+    const int32_t transparency = QVImageGetTransparency(image);
+    const int32_t planes = QVImageGetNumPlanes(image);
+    QVImageRef thumb = nullptr;
+    int err = QVImageCreateWithParams2(_QVRect{0, 0, fit.width, fit.height}, QVImageGetDepth(image), planes, space,
+                                       transparency, kQVImageDataSourceMemory, &thumb);
+    if (!err) err = QVImageBlit(image, source, thumb, _QVRect{0, 0, fit.width, fit.height}, kQVBlitModeBilinear2);
+    // An RGB image marked transparent without its alpha plane gets an opaque one: the blit
+    // scales between equal plane counts, so the plane is added to the small result.
+    if (!err && space == kQVColorSpaceRGB && planes == 3 && transparency) {
+      QVImageRef withAlpha = nullptr;
+      err = QVImageCreateCopyAddingChannels(thumb, 1, &withAlpha);
+      QVImageRelease(thumb);
+      thumb = withAlpha;
+    }
+    if (err) {
+      if (thumb) QVImageRelease(thumb);
+      if (err != kQVResultCancelled) QV_LOG_EVENT(err);
+      return err;
+    }
+    *outImage = thumb;
+    return kQVResultOK;
+  });
+}
+
+QVImageFormatType QVImageFormatGetTypeFromPath(CFURLRef url) { return CImageFormat::GetTypeFromPath(url); }
+QVImageFormatType QVImageFormatGetTypeFromName(CFStringRef name) { return CImageFormat::GetTypeFromName(name); }
+
+bool QVImageFormatGetSupportedForPreviewExtraction(CFURLRef) {
+  // No maker's preview extractor is built in yet.
+  return false;
+}
+
+int QVImageFormatGetRequiresRefImage(CFURLRef url, bool* outRequires) {
+  if (outRequires) *outRequires = false;
+  QV_REQUIRE_ARG(url, kQVResultBadParam);
+  QV_REQUIRE_ARG(outRequires, kQVResultBadParam);
+  return QVGuard([&] { return CImageFormatLumora::IsCameraSupported(url, outRequires); });
+}
+
+int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* outTier1) {
+  if (outTier1) *outTier1 = false;
+  QV_REQUIRE_ARG(make, kQVResultBadParam);
+  QV_REQUIRE_ARG(model, kQVResultBadParam);
+  QV_REQUIRE_ARG(outTier1, kQVResultBadParam);
+  return QVGuard([&] { return CImageFormatLumora::IsCameraSupported(make, model, outTier1); });
+}
+
+int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue) {
+  if (outSize) *outSize = _QVSize{0, 0};
+  if (outValue) *outValue = 0;
+  QV_REQUIRE_ARG(make, kQVResultBadParam);
+  QV_REQUIRE_ARG(model, kQVResultBadParam);
+  QV_REQUIRE_ARG(outSize, kQVResultBadParam);
+  QV_REQUIRE_ARG(outValue, kQVResultBadParam);
+  return QVGuard([&] { return CImageFormatLumora::LookupCameraData(make, model, outSize, outValue); });
+}
+
+int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList) {
+  QV_REQUIRE_ARG(outList, kQVResultBadParam);
+  *outList = nullptr;
+  // The camera list comes from the LibRaw reader, which is not available in this build.
+  QV_LOG_EVENT(kQVResultInvalidRequest);
+  return kQVResultInvalidRequest;
+}
+
+CFStringRef QVImageFormatCreateQVRawVersion(void) {
+  return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%d"), CImageFormatLumora::GetQVRawVersion());
+}
+
+int QVImageFormatSetRawConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec) {
+  return QVGuard([&] { return CImageFormatLumora::SetConfigFiles(cameraList, cameraSpec, isoSpec); });
+}
+
+int QVImageFormatDisableMatchReference(bool disable) {
+  return QVGuard([&] { return CImageFormatLumora::DisableMatchReference(disable); });
+}
+
+void QVImageFormatSetLogLevel(int32_t level) { gLogLevel.store(level); }
+int32_t QVImageFormatGetLogLevel(void) { return gLogLevel.load(); }
+
+void QVImageFormatRelease(QVImageFormatRef format) {
+  if (format) FormatOf(format)->Release();
+}
+
+QVImageFormatType QVImageFormatGetType(QVImageFormatRef format) {
+  QV_REQUIRE_ARG(format, kQVImageFormatUnknown);
+  return FormatOf(format)->GetType();
+}
+
+int QVImageFormatClose(QVImageFormatRef format) {
+  QV_REQUIRE_ARG(format, kQVResultBadParam);
+  return ImageFormatCall([&] { return FormatOf(format)->Close(); });
+}
+
+int QVImageFormatIsJpeg(CFURLRef url, bool* outIsJpeg) {
+  if (outIsJpeg) *outIsJpeg = false;
+  QV_REQUIRE_ARG(url, kQVResultBadParam);
+  QV_REQUIRE_ARG(outIsJpeg, kQVResultBadParam);
+  if (ExtensionIs(url, CFSTR("jpg")) || ExtensionIs(url, CFSTR("jpeg"))) {
+    *outIsJpeg = true;
+    return kQVResultOK;
+  }
+  char path[PATH_MAX];
+  if (!CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(path), sizeof path)) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno == ENOENT ? kSourceFileMissing : errno;
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  unsigned char head[4] = {};
+  ssize_t n = read(fd, head, sizeof head);
+  int err = n < 0 ? errno : 0;
+  close(fd);
+  if (err) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  *outIsJpeg = n > 1 && head[0] == 0xFF && head[1] == 0xD8;
+  return kQVResultOK;
+}
+
+// Reading registration: the list of files being read belongs to the document's C interface.
+ImageFormatReadingScope::ImageFormatReadingScope(CFURLRef url) : fURL(url) {}
+ImageFormatReadingScope::~ImageFormatReadingScope() = default;

@@ -1,0 +1,33 @@
+// Replacing a file by a new version safely: the new contents go to a unique file beside the
+// target with the target's permissions, reach the disk, then one rename puts them in place.
+#pragma once
+
+#include <CoreFoundation/CFURL.h>
+
+#include <string>
+
+class CImageFormatTempFile {
+ public:
+  CImageFormatTempFile() = default;
+  CImageFormatTempFile(const CImageFormatTempFile&) = delete;
+  CImageFormatTempFile& operator=(const CImageFormatTempFile&) = delete;
+  // Removes the temporary file unless Commit succeeded.
+  ~CImageFormatTempFile();
+
+  // Makes the empty temporary file for target (a link is replaced where it points): in the
+  // same folder, hidden, ending in the target's extension, with the target's permission bits
+  // or, for a new target, 0666 less the umask. 0 or the system error number (logged).
+  int Create(CFURLRef target);
+  // The temporary file to write (borrowed; null before Create).
+  CFURLRef GetURL() const { return fTempURL; }
+  // Flushes the written file to the disk and renames it over the target, then flushes the
+  // folder. On failure the temporary file is removed and the target left as it was.
+  int Commit();
+  // Removes the temporary file now.
+  void Discard();
+
+ private:
+  std::string fTarget;
+  std::string fTemp;
+  CFURLRef fTempURL = nullptr;
+};

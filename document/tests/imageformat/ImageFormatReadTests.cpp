@@ -1,0 +1,172 @@
+// Reading through the image-format C interface: the reader by file, what it is handed and
+// what the caller gets back; the preview read's rules; thumbnails; the JPEG content test.
+#include <gtest/gtest.h>
+
+#include "DocTestLog.h"
+#include "ImageFormatTestSupport.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+
+using namespace imageformattest;
+
+namespace {
+
+struct Commands {
+  static inline std::vector<int> seen;
+  static int Record(QVProgressRef, QVProgressCmdType command) {
+    seen.push_back(command);
+    return 0;
+  }
+};
+
+TEST(ImageFormatRead, FileReadHandsOutTheDocumentWithItsPath) {
+  ScratchFolder folder;
+  ScriptedKind png(ImageFormatKind::PNG);
+  CFURLRef url = Url(folder.Path("a.png"));
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCB(progress, &Commands::Record, nullptr);
+  Commands::seen.clear();
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(QVImageFormatCreateDocFromFile(url, progress, nullptr, &doc), 0);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(CFEqual(QVDocGetPath(doc), url));
+  EXPECT_TRUE(gScript.hadOptions) << "a reader always has options";
+  EXPECT_EQ(Commands::seen, (std::vector<int>{kQVProgressBegin, kQVProgressEnd}));
+  QVDocRelease(doc);
+  QVProgressRelease(progress);
+  CFRelease(url);
+}
+
+TEST(ImageFormatRead, FileReadFailures) {
+  ScratchFolder folder;
+  ScriptedKind png(ImageFormatKind::PNG);
+  struct Case {
+    const char* what;
+    const char* name;
+    int createResult;
+    bool makeDoc;
+    int result;
+  } cases[] = {
+      {"no extension", "png", 0, true, 1026},
+      {"no reader for the type", "a.jls", 0, true, 1026},
+      {"reader succeeds without a document", "a.png", 0, false, 1026},
+      {"reader fails", "a.png", 1003, false, 1003},
+      {"cancelled", "a.png", 1007, false, 1007},
+  };
+  for (const Case& c : cases) {
+    gScript.createResult = c.createResult;
+    gScript.makeDoc = c.makeDoc;
+    CFURLRef url = Url(folder.Path(c.name));
+    QVDocRef doc = reinterpret_cast<QVDocRef>(&folder);  // must be cleared
+    DocLogCapture log;
+    EXPECT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &doc), c.result) << c.what;
+    EXPECT_EQ(doc, nullptr) << c.what;
+    EXPECT_EQ(log.Events(1007), 0) << c.what << ": a cancel is never logged";
+    if (c.result != 1007) {
+      EXPECT_EQ(log.Events(c.result), 1) << c.what;
+    }
+    CFRelease(url);
+  }
+}
+
+TEST(ImageFormatPreviews, ContradictoryTypesAreLoggedAndTheReadGoesOn) {
+  ScratchFolder folder;
+  ScriptedKind png(ImageFormatKind::PNG);
+  CFURLRef url = Url(folder.Path("a.png"));
+  DocLogCapture log;
+  QVDocRef doc = nullptr;
+  EXPECT_EQ(QVImageFormatGetPreviews(url, 0x108, nullptr, nullptr, &doc), 0);
+  EXPECT_NE(doc, nullptr);
+  EXPECT_EQ(log.Events(1005), 1);
+  EXPECT_EQ(gScript.metaDataOnly, 1) << "a thumbnail-less metadata read";
+  EXPECT_EQ(gScript.compositeOnly, 1);
+  EXPECT_EQ(gScript.skipThumbnail, 1);
+  QVDocRelease(doc);
+  CFRelease(url);
+}
+
+TEST(ImageFormatPreviews, ArgumentsAndFilesWithoutDocument) {
+  ScratchFolder folder;
+  ScriptedKind png(ImageFormatKind::PNG);
+  struct Case {
+    const char* what;
+    const char* name;  // null: no URL
+    int32_t types;
+    int result;
+  } cases[] = {
+      {"no URL", nullptr, 0, 1}, {".iiq", "a.IIQ", 0, 0}, {"metadata only of a raw file", "a.nef", 0x100, 0},
+      {"dng", "a.dng", 0, 0},    {"gpr", "a.gpr", 0, 0},
+  };
+  for (const Case& c : cases) {
+    gScript.opened = 0;
+    CFURLRef url = c.name ? Url(folder.Path(c.name)) : nullptr;
+    QVDocRef doc = nullptr;
+    DocLogCapture log;
+    EXPECT_EQ(QVImageFormatGetPreviews(url, c.types, nullptr, nullptr, &doc), c.result) << c.what;
+    EXPECT_EQ(doc, nullptr) << c.what;
+    EXPECT_EQ(gScript.opened, 0) << c.what << ": no reader opened the file";
+    if (url) CFRelease(url);
+  }
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  CFURLRef url = Url(folder.Path("a.png"));
+  QVDocRef doc = nullptr;
+  EXPECT_EQ(QVImageFormatGetPreviews2(url, options, nullptr, nullptr), 1);
+  EXPECT_EQ(QVImageFormatGetPreviews2(url, nullptr, nullptr, &doc), 1);
+  CFRelease(url);
+  QVImageFormatOptionsRelease(options);
+}
+
+TEST(ImageFormatThumbnail, FitsProportionallyWithAtLeastOnePixel) {
+  struct Case {
+    int32_t w, h, boxW, boxH, planes, transparency;
+    int32_t outW, outH, outPlanes;
+  } cases[] = {
+      {6000, 10, 160, 120, 3, 0, 160, 1, 3},
+      {4000, 3000, 160, 120, 3, 0, 160, 120, 3},
+      {10, 6000, 160, 120, 3, 0, 1, 120, 3},
+      {300, 200, 160, 120, 3, 1, 160, 106, 4},  // RGB marked transparent gains its alpha plane
+  };
+  for (const Case& c : cases) {
+    QVImageRef image = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, c.w, c.h}, 8, c.planes, kQVColorSpaceRGB, c.transparency,
+                                       kQVImageDataSourceMemory, &image),
+              0);
+    QVImageRef thumb = nullptr;
+    ASSERT_EQ(QVImageFormatCreateThumbnailFromImage(image, c.boxW, c.boxH, &thumb), 0) << c.w << "x" << c.h;
+    const _QVRect b = QVImageGetBounds(thumb);
+    EXPECT_EQ(b.width, c.outW) << c.w << "x" << c.h;
+    EXPECT_EQ(b.height, c.outH) << c.w << "x" << c.h;
+    EXPECT_EQ(QVImageGetNumPlanes(thumb), c.outPlanes);
+    QVImageRelease(thumb);
+    QVImageRelease(image);
+  }
+  DocLogCapture log;
+  QVImageRef thumb = nullptr;
+  EXPECT_EQ(QVImageFormatCreateThumbnailFromImage(nullptr, 160, 120, &thumb), 1026);
+  EXPECT_EQ(log.Events(1026), 1);
+}
+
+TEST(ImageFormatContent, IsJpeg) {
+  ScratchFolder folder;
+  WriteFile(folder.Path("photo.dat"), "\xff\xd8\xff\xe0");
+  WriteFile(folder.Path("short.dat"), "\xff");
+  WriteFile(folder.Path("text.dat"), "hello");
+  struct Case {
+    const char* name;
+    int result;
+    bool jpeg;
+  } cases[] = {
+      {"photo.dat", 0, true},       {"short.dat", 0, false},
+      {"text.dat", 0, false},       {"missing.jpg", 0, true},  // by name, without opening
+      {"missing.dat", 1059, false},
+  };
+  for (const Case& c : cases) {
+    CFURLRef url = Url(folder.Path(c.name));
+    bool jpeg = !c.jpeg;
+    EXPECT_EQ(QVImageFormatIsJpeg(url, &jpeg), c.result) << c.name;
+    EXPECT_EQ(jpeg, c.jpeg) << c.name;
+    CFRelease(url);
+  }
+}
+
+}  // namespace

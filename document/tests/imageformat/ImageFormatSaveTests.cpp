@@ -1,0 +1,172 @@
+// Saving through the image-format C interface: the target is replaced through a temporary
+// file with its permissions kept, a failed save leaves it as it was, and the XMP sidecar is
+// removed only when the writer stored the metadata in the file.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "DocTestLog.h"
+#include "ImageFormatTestSupport.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatCalls.h"
+
+using namespace imageformattest;
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+struct Removals {
+  static inline int count = 0;
+  static inline int result = 0;
+  static inline std::string lastPath;
+  static int Remove(CFURLRef url) {
+    ++count;
+    char path[4096];
+    CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(path), sizeof path);
+    lastPath = path;
+    return result;
+  }
+};
+
+class ImageFormatSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fOldUmask = umask(027);
+    fOldRemover = ImageFormatSetSidecarRemover(&Removals::Remove);
+    Removals::count = 0;
+    Removals::result = 0;
+  }
+  void TearDown() override {
+    ImageFormatSetSidecarRemover(fOldRemover);
+    umask(fOldUmask);
+    QVDocRelease(fDoc);
+  }
+  int Save(const std::string& path, QVImageFormatOptionsRef options = nullptr) {
+    CFURLRef url = Url(path);
+    int err = QVImageFormatSaveDoc(url, kQVImageFormatPNG, options, fDoc, nullptr);
+    CFRelease(url);
+    return err;
+  }
+
+  ScratchFolder fFolder;
+  ScriptedKind fPng{ImageFormatKind::PNG};
+  QVDocRef fDoc = QVDocCreate();
+  mode_t fOldUmask = 0;
+  ImageFormatSidecarRemover fOldRemover = nullptr;
+};
+
+TEST_F(ImageFormatSave, NewFileGetsTheUmaskModeAndNoTemporaryIsLeft) {
+  const std::string target = fFolder.Path("new.png");
+  ASSERT_EQ(Save(target), 0);
+  EXPECT_EQ(ReadFile(target), "new contents");
+  EXPECT_EQ(ModeOf(target), 0640u) << "0666 less the umask 027";
+  EXPECT_NE(gScript.openedPath, target) << "the writer writes a temporary file, not the target";
+  EXPECT_EQ(gScript.openedPath.rfind(fFolder.Folder() + "/.", 0), 0u) << "beside the target, hidden";
+  EXPECT_EQ(FolderEntries(fFolder.Folder()), std::vector<std::string>{"new.png"});
+}
+
+TEST_F(ImageFormatSave, ReplacedFileKeepsItsMode) {
+  const std::string target = fFolder.Path("kept.png");
+  WriteFile(target, "old contents");
+  ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+  ASSERT_EQ(Save(target), 0);
+  EXPECT_EQ(ReadFile(target), "new contents");
+  EXPECT_EQ(ModeOf(target), 0604u);
+  EXPECT_EQ(FolderEntries(fFolder.Folder()).size(), 1u);
+}
+
+TEST_F(ImageFormatSave, FailedSaveLeavesTheOldFileByteIdentical) {
+  const std::string target = fFolder.Path("precious.png");
+  const std::string old("old\0contents\xff", 13);
+  WriteFile(target, old);
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  gScript.saveResult = 1003;
+  DocLogCapture log;
+  EXPECT_EQ(Save(target), 1003);
+  EXPECT_EQ(ReadFile(target), old);
+  EXPECT_EQ(ModeOf(target), 0640u);
+  EXPECT_EQ(FolderEntries(fFolder.Folder()), std::vector<std::string>{"precious.png"}) << "temporary removed";
+  EXPECT_EQ(Removals::count, 0);
+  EXPECT_GE(log.Events(1003), 1);
+}
+
+TEST_F(ImageFormatSave, SaveIntoAMissingFolderFailsWithoutWriting) {
+  DocLogCapture log;
+  EXPECT_EQ(Save(fFolder.Path("no/such/folder/x.png")), ENOENT);
+  EXPECT_EQ(gScript.opened, 0);
+}
+
+TEST_F(ImageFormatSave, ALinkedTargetIsReplacedWhereItPoints) {
+  const std::string real = fFolder.Path("real.png");
+  const std::string link = fFolder.Path("link.png");
+  WriteFile(real, "old");
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(Save(link), 0);
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(real), "new contents");
+}
+
+TEST_F(ImageFormatSave, SidecarRemovedOnlyWhenTheWriterStoredTheMetadata) {
+  struct Case {
+    const char* what;
+    bool wroteMetaData;
+    bool noMetaDataOption;
+    int removals;
+  } cases[] = {
+      {"writer stored the metadata", true, false, 1},
+      {"writer stored none (PNG, JPEG 2000, TIFF without metadata)", false, false, 0},
+      {"caller asked for no metadata", true, true, 0},
+  };
+  const std::string target = fFolder.Path("photo.png");
+  for (const Case& c : cases) {
+    Removals::count = 0;
+    gScript.wroteMetaData = c.wroteMetaData;
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetNoMetaData(options, c.noMetaDataOption ? 1 : 0);
+    EXPECT_EQ(Save(target, options), 0) << c.what;
+    QVImageFormatOptionsRelease(options);
+    EXPECT_EQ(Removals::count, c.removals) << c.what;
+    if (c.removals) {
+      EXPECT_EQ(Removals::lastPath, target) << "asked for the target, not the temporary file";
+    }
+  }
+}
+
+TEST_F(ImageFormatSave, FailedSidecarRemovalIsLoggedAndTheSaveSucceeds) {
+  gScript.wroteMetaData = true;
+  Removals::result = 13;
+  DocLogCapture log;
+  EXPECT_EQ(Save(fFolder.Path("photo.png")), 0);
+  EXPECT_EQ(log.Lines("Could not delete xmp sidecar file: 13."), 1);
+}
+
+TEST_F(ImageFormatSave, TypesWithoutWriterAnswer1026) {
+  DocLogCapture log;
+  CFURLRef url = Url(fFolder.Path("x.jls"));
+  EXPECT_EQ(QVImageFormatSaveDoc(url, kQVImageFormatJLS, nullptr, fDoc, nullptr), 1026);
+  CFRelease(url);
+  EXPECT_EQ(log.Events(1026), 1);
+  EXPECT_TRUE(FolderEntries(fFolder.Folder()).empty());
+}
+
+}  // namespace
