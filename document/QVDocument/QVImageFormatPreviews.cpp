@@ -1,6 +1,7 @@
 // The preview read of the image-format C interface: embedded previews or a raw proxy first,
 // when they serve, then a reader asked for what the preview types want.
 #include "CImageLayer.h"
+#include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
 #include "QVImageFormatCalls.h"
@@ -13,8 +14,9 @@ bool Is(CFStringRef ext, CFStringRef wanted) { return ext && CFStringCompare(ext
 
 // The orientation stored in the document's metadata, 0 when none.
 int32_t DocOrientation(CImageDoc* doc) {
-  (void)doc;
-  return 0;
+  QVMetaDataOrientation orientation = 0;
+  if (doc->GetMetaData()) doc->GetMetaData()->GetOrientation(&orientation);
+  return orientation;
 }
 
 // Logs 1005 for preview types that ask for metadata only together with pixels.

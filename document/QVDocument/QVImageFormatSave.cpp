@@ -178,8 +178,8 @@ int QVImageFormatSaveImageToData4(QVImageRef image, QVMetaDataRef metaData, QVIm
       OptionsOf(options)->fNoMetaData = 1;
       return SaveImage(image, nullptr, nullptr, type, OptionsOf(options), outData);
     }
-    MetaData* copy = reinterpret_cast<MetaData*>(metaData);
-    copy->AddRef();
+    MetaData* copy = nullptr;
+    if (int err = MetaData::CreateCopy(reinterpret_cast<MetaData*>(metaData), &copy)) return err;
     QVRef<MetaData> held(copy);
     return SaveImage(image, nullptr, copy, type, OptionsOf(options), outData);
   });

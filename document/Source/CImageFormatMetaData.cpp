@@ -3,23 +3,59 @@
 #include "CImageDoc.h"
 #include "CImageFormat.h"
 #include "MetaData.h"
+#include "QVColorProfile.h"
+#include "QVImageFormatOptions.h"
+#include "QVLog.h"
+#include "QVUtilsValues.h"
+
+namespace {
+constexpr QVMetaDataNameSpace kGlobalSpace = kQVMetaDataNameSpaceGlobal;
+}
 
 bool CImageFormat::OrientDimensions(CImageDoc* doc, int32_t orientation) {
-  if (!doc || !OrientationSwapsSides(orientation) || !doc->GetMetaData()) return false;
-  return false;
+  if (!doc || !OrientationSwapsSides(orientation)) return false;
+  MetaData* meta = doc->GetMetaData();
+  _QVSize size{0, 0};
+  if (!meta || !meta->GetDimensions(&size) || size.width <= size.height) return false;
+  meta->SetDimensions(_QVSize{size.height, size.width});
+  return true;
 }
 
 int CImageFormat::ReadSidecarFile(CFURLRef, CImageDoc* doc) {
   if (!doc || !doc->GetMetaData()) return kQVResultOK;
+  // Sidecars are read once the XMP codec is bound; until then there is nothing to read.
   return kQVResultOK;
 }
 
 int CImageFormat::ReconcileMetaData(CImageDoc* doc) {
   if (!doc || !doc->GetMetaData()) return kQVResultOK;
-  return kQVResultOK;
+  int err = doc->GetMetaData()->Reconcile();
+  if (err) QVLogUTF8("Reconcile of meta data failed: %d.\n", err);
+  return err;
 }
 
-int CImageFormat::SyncMetaDataForWrite(CImageDoc* doc, bool) {
+int CImageFormat::SyncMetaDataForWrite(CImageDoc* doc, bool resetOrientation) {
   if (!doc || !doc->GetMetaData()) return kQVResultOK;
+  MetaData* meta = doc->GetMetaData();
+  MetaDataModel* model = meta->GetModel();
+  if (resetOrientation) meta->SetOrientation(1);
+
+  QVColorProfileRef profile = doc->GetColorProfile();
+  const int32_t colorSpace = profile && QVColorProfileIsValid(profile)
+                                 ? static_cast<int32_t>(QVColorProfileGetStandard(profile))
+                                 : static_cast<int32_t>(kQVProfileSRGB);
+  model->SetValueInt32(kGlobalSpace, CFSTR("ColorSpace"), colorSpace);
+
+  meta->SetDimensions(_QVSize{doc->GetWidth(), doc->GetHeight()});
+
+  // Only the units "none", per inch and per centimetre are stored.
+  if (doc->fDensityUnit < 0 || doc->fDensityUnit > 2) return kQVResultBadParam;
+  model->SetValueInt32(kGlobalSpace, CFSTR("ResolutionUnit"), doc->fDensityUnit);
+
+  model->SetValueRational(kGlobalSpace, CFSTR("XResolution"),
+                          QVUtilsFloatToRational(static_cast<float>(doc->fDensityX)));
+  model->SetValueRational(kGlobalSpace, CFSTR("YResolution"),
+                          QVUtilsFloatToRational(static_cast<float>(doc->fDensityY)));
+  meta->SetBitsPerSample(doc->GetOriginalDepth());
   return kQVResultOK;
 }
