@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CodecLibrary.h"
+#include "MetaData.h"
 #include "QVLog.h"
 #include "QVUtilsHash.h"
 
@@ -192,6 +193,8 @@ void IptcDoc::SetModel(MetaDataModel* model, CBaseCore* owner) {
   fModel = QVRef<MetaDataModel>::Retain(model);
   fOwner = QVRef<CBaseCore>::Retain(owner);
 }
+
+void IptcDoc::SetMetaData(MetaData* metaData) { SetModel(metaData ? metaData->GetModel() : nullptr, metaData); }
 
 int IptcDoc::InitSupport() { return Library().Bind(); }
 

@@ -12,6 +12,8 @@
 #include "CBaseCore.h"
 #include "MetaDataModel.h"
 
+class MetaData;
+
 class IptcDoc : public CBaseCore {
  public:
   enum Kind : int32_t { kDate = 0, kString = 1, kList = 2 };
@@ -35,6 +37,8 @@ class IptcDoc : public CBaseCore {
   // Attaches (retains) the field model rows are read into and written from; owner (retained,
   // may be none) is the object that holds it.
   void SetModel(MetaDataModel* model, CBaseCore* owner = nullptr);
+  // Attaches (retains) a metadata object: its field model.
+  void SetMetaData(MetaData* metaData);
 
   // Reads the block's mapped datasets into the fields and keeps its digest; 1 without data,
   // 0 for an empty block, 1037 for a block the library cannot load.

@@ -1,28 +1,66 @@
-// The metadata object's XMP and IPTC-IIM entry points. The XMP and IPTC codecs are not bound
-// yet: parsing answers 0 without fields (the IPTC block's digest is still kept), producing
-// gives no new packet.
+// The metadata object's XMP and IPTC-IIM entry points: packets through the XMP document,
+// blocks through the IPTC document.
+#include "IptcDoc.h"
 #include "MetaData.h"
-
+#include "QVGuard.h"
 #include "QVLog.h"
-#include "QVUtilsHash.h"
+#include "XMPDoc.h"
+
+namespace {
+void LogFailure(int code) {
+  if (code != 0 && code != kQVResultCancelled) QV_LOG_EVENT(code);
+}
+
+// Reads a packet into the metadata; with an image extension, only a packet of that image.
+int ReadPacket(MetaData* metaData, CFDataRef packet, bool overwrite, CFStringRef imageExtension, bool* outFound) {
+  int result = QVGuard([&] {
+    QVRef<XmpDoc> doc(new XmpDoc());
+    doc->SetMetaData(metaData);
+    doc->SetOverwrite(overwrite);
+    if (imageExtension) doc->SetImageExtension(imageExtension);
+    return doc->Read(packet, outFound);
+  });
+  LogFailure(result);
+  return result;
+}
+
+// A packet of the fields, built on the held raw packet so that its other properties stay.
+int WritePacket(MetaData* metaData, CFDataRef* outPacket, CFStringRef imageExtension, bool changedOnly) {
+  if (!outPacket) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outPacket = nullptr;
+  int result = QVGuard([&] {
+    QVRef<XmpDoc> doc(new XmpDoc());
+    doc->SetMetaData(metaData);
+    if (imageExtension) doc->SetImageExtension(imageExtension);
+    if (CFDataRef raw = metaData->GetRawXMP()) {
+      int read = doc->Read(raw, nullptr);
+      if (read != 0) return read;
+    }
+    return doc->Write(outPacket, changedOnly);
+  });
+  LogFailure(result);
+  return result;
+}
+}  // namespace
 
 int MetaData::ParseXMP(CFDataRef packet, bool overwrite) {
-  (void)overwrite;
   if (!packet) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return 0;
+  return ReadPacket(this, packet, overwrite, nullptr, nullptr);
 }
 
 int MetaData::ProcessSidecarXMP(CFDataRef packet, CFStringRef imageExtension, bool* outFound) {
-  (void)imageExtension;
   if (outFound) *outFound = false;
   if (!packet) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return 0;
+  return ReadPacket(this, packet, true, imageExtension, outFound);
 }
 
 int MetaData::ParseIPTC(CFDataRef block) {
@@ -30,36 +68,49 @@ int MetaData::ParseIPTC(CFDataRef block) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  uint8_t digest[16] = {};
-  if (CFDataGetLength(block) > 0 && QVUtilsCalculateMD5(block, digest) == 0) {
-    CFDataRef data = CFDataCreate(kCFAllocatorDefault, digest, sizeof digest);
-    if (!data) return kQVResultNotCreated;
-    SetIptcBlockDigest(data);
-    CFRelease(data);
+  QVRef<IptcDoc> doc(new IptcDoc());
+  doc->SetMetaData(this);
+  int result = doc->Read(block);
+  if (result != 0) return result;  // logged by the reader
+  if (CFDataRef digest = doc->GetMD5Copy()) {
+    SetIptcBlockDigest(digest);
+    CFRelease(digest);
   }
   return 0;
 }
 
 int MetaData::LoadCFDictionary(CFDictionaryRef dictionary) {
-  (void)dictionary;
+  QVRef<XmpDoc> doc(new XmpDoc());
+  doc->SetMetaData(this);
+  doc->Load(dictionary);
   return 0;
 }
 
 int MetaData::CreateXMP(CFDataRef* outPacket, bool changedOnly) {
-  (void)changedOnly;
-  *outPacket = nullptr;
-  return 0;
+  return WritePacket(this, outPacket, nullptr, changedOnly);
 }
 
 int MetaData::CreateXMPForSidecar(CFDataRef* outPacket, CFStringRef imageExtension, bool changedOnly) {
-  (void)imageExtension;
-  (void)changedOnly;
-  *outPacket = nullptr;
-  return 0;
+  return WritePacket(this, outPacket, imageExtension, changedOnly);
 }
 
 CFDataRef MetaData::CreateIptc(bool force) {
-  (void)force;
-  if (fRawIptc) CFRetain(fRawIptc);
-  return fRawIptc;
+  CFDataRef raw = fRawIptc;
+  if (!raw && !force) return nullptr;
+  QVRef<IptcDoc> doc(new IptcDoc());
+  CFDataRef block = nullptr;
+  if (raw) {
+    // The raw block is the base of the new one: its datasets that no field replaces are kept.
+    // It is read into a scratch model, so this object's fields stay as they are.
+    QVRef<MetaDataModel> scratch(new MetaDataModel());
+    doc->SetModel(scratch.get());
+    int result = doc->Read(CFDataGetBytePtr(raw), size_t(CFDataGetLength(raw)));
+    if (result > 0) QVLogUTF8("MetaData::Generate parsing data error: %d.", result);
+  }
+  doc->SetMetaData(this);
+  int result = doc->Write(&block, true);
+  if (result > 0) QVLogUTF8("MetaData::Generate IPTC data error: %d.", result);
+  if (block) return block;
+  if (raw) CFRetain(raw);
+  return raw;
 }

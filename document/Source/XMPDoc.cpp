@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "MetaData.h"
 #include "QVLog.h"
 #include "QVUtilsString.h"
 #include "QVUtilsValues.h"
@@ -92,6 +93,8 @@ void XmpDoc::SetModel(MetaDataModel* model, CBaseCore* owner) {
   fModel = QVRef<MetaDataModel>::Retain(model);
   fOwner = QVRef<CBaseCore>::Retain(owner);
 }
+
+void XmpDoc::SetMetaData(MetaData* metaData) { SetModel(metaData ? metaData->GetModel() : nullptr, metaData); }
 
 void XmpDoc::SetImageExtension(CFStringRef extension) {
   if (extension) CFRetain(extension);
@@ -372,6 +375,8 @@ int XmpDoc::Merge(MetaDataModel* other, CFDataRef* outData) {
   LogFailure(result);
   return result;
 }
+
+int XmpDoc::Merge(MetaData* other, CFDataRef* outData) { return Merge(other ? other->GetModel() : nullptr, outData); }
 
 int XmpDoc::PrepareMandatoryFields() {
   if (!fImageExtension) return 0;

@@ -31,6 +31,8 @@ extern const CFStringRef kPanoramaNSUri;
 extern const CFStringRef kLightroomNSUri;
 extern const CFStringRef kPlusNSUri;
 
+class MetaData;
+
 class XmpDoc : public CBaseCore {
  public:
   enum ValueKind : int32_t { kRational = 2, kDate = 4, kString = 5, kInt32 = 6 };
@@ -57,6 +59,8 @@ class XmpDoc : public CBaseCore {
   // Attaches (retains) the field model that rows are read into and written from; none
   // detaches. owner (retained too, may be none) is the object that holds the model.
   void SetModel(MetaDataModel* model, CBaseCore* owner = nullptr);
+  // Attaches (retains) a metadata object: its field model.
+  void SetMetaData(MetaData* metaData);
   MetaDataModel* GetModel() const { return fModel.get(); }
   // The extension of the photo a sidecar belongs to (retained), or none.
   void SetImageExtension(CFStringRef extension);
@@ -75,6 +79,7 @@ class XmpDoc : public CBaseCore {
   // Writes every row and the GPS coordinates of the given fields into the packet already
   // read and serialises it.
   int Merge(MetaDataModel* other, CFDataRef* outData);
+  int Merge(MetaData* other, CFDataRef* outData);
   // Reads rows from a dictionary of strings keyed by the lower-cased property names.
   int Load(CFDictionaryRef dictionary);
 
