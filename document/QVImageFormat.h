@@ -94,6 +94,14 @@ QV_EXPORT int32_t QVImageFormatGetLogLevel(void);
 QV_EXPORT void QVImageFormatRelease(QVImageFormatRef format);
 QV_EXPORT QVImageFormatType QVImageFormatGetType(QVImageFormatRef format);
 QV_EXPORT int QVImageFormatClose(QVImageFormatRef format);
+/* Locks (true) or unlocks the process-wide recursive lock of the video reader's library. */
+QV_EXPORT void QVImageFormatLockFFMPEG(bool lock);
+
+/* ---- debugging ---- */
+/* Saves the image as "<name>.TIFF" (replacing a file of that name) in the folder, else in
+   "+raw" in the home folder, made when missing. A null image: 1026 (logged). */
+QV_EXPORT int QVImageFormatDumpImage(QVImageRef image, CFStringRef name, CFURLRef folder);
+QV_EXPORT int QVImageFormatDumpImageUTF8(QVImageRef image, const char* name, const char* folder);
 
 /* ---- content tests ---- */
 /* Whether a .tif holds a camera's raw data (the cameras that wrote raw files as TIFF). */

@@ -170,3 +170,13 @@ TEST(ImageFormatContent, IsJpeg) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageFormatDebug, DumpWithoutImage) {
+  DocLogCapture log;
+  EXPECT_EQ(QVImageFormatDumpImage(nullptr, CFSTR("x"), nullptr), 1026);
+  EXPECT_EQ(log.Events(1026), 1);
+}
+
+}  // namespace

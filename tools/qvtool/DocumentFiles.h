@@ -1,0 +1,21 @@
+// Image files read and written through the document framework for qvtool's decode and
+// convert commands: file URLs from paths, and a document's pixels written as Netpbm.
+#pragma once
+
+#include <CoreFoundation/CFURL.h>
+
+#include <string>
+
+#include "QVDocumentTypes.h"
+
+namespace qvtool {
+
+// A new file URL for a path (relative paths against the working folder).
+CFURLRef CreateFileURL(const std::string& path);
+
+// Writes the document's composite (else its first layer's image, else its largest preview) to a
+// PPM, PGM or PAM file: colour channels only, plus alpha for a ".pam" file; 16-bit samples
+// when the image has them. false with the reason in error.
+bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& error);
+
+}  // namespace qvtool

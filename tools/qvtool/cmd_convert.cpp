@@ -1,0 +1,56 @@
+// qvtool convert: reads an image file as a document and saves it in the format of the output
+// file's extension through the document framework's image-format interface.
+#include <cstdio>
+#include <string>
+
+#include "DocumentFiles.h"
+#include "ImageCommands.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVToolCommands.h"
+
+namespace {
+
+int Convert(const qvtool::Invocation& call) {
+  const std::string prefix = call.prefix();
+  CFURLRef in = qvtool::CreateFileURL(call.arg(0));
+  CFURLRef out = qvtool::CreateFileURL(call.arg(1));
+  const QVImageFormatType type = QVImageFormatGetTypeFromPath(out);
+  QVImageFormatOptionsRef readOptions = QVImageFormatOptionsCreate();
+  if (call.given("--orientation"))
+    QVImageFormatOptionsSetOrientation(readOptions, static_cast<QVMetaDataOrientation>(call.integer("--orientation")));
+  QVImageFormatOptionsRef writeOptions = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetJpegQuality(writeOptions, static_cast<int32_t>(call.integer("--quality")));
+  QVImageFormatOptionsSetNoMetaData(writeOptions, call.flag("--no-metadata") ? 1 : 0);
+
+  int status = 1;
+  QVDocRef doc = nullptr;
+  if (type == kQVImageFormatUnknown) {
+    std::fprintf(stderr, "%sno image format has the extension of %s\n", prefix.c_str(), call.arg(1).c_str());
+  } else if (int err = QVImageFormatCreateDocFromFile(in, nullptr, readOptions, &doc)) {
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
+                 qvtool::ResultText(err).c_str());
+  } else if (int saveErr = QVImageFormatSaveDoc(out, type, writeOptions, doc, nullptr)) {
+    std::fprintf(stderr, "%scannot write %s: %s\n", prefix.c_str(), call.arg(1).c_str(),
+                 qvtool::ResultText(saveErr).c_str());
+  } else {
+    status = 0;
+  }
+  if (doc) QVDocRelease(doc);
+  QVImageFormatOptionsRelease(readOptions);
+  QVImageFormatOptionsRelease(writeOptions);
+  CFRelease(in);
+  CFRelease(out);
+  return status;
+}
+
+}  // namespace
+
+QVTOOL_COMMAND("convert", "IN OUT",
+               "Reads the image file IN as a document and saves it to OUT in the format its extension names "
+               "(.jpg, .tif, .png ...). OUT is replaced only once the new file is complete.",
+               {{"--quality", qvtool::OptionKind::kInt, "N", "JPEG quality", "100", 0, 100},
+                {"--no-metadata", qvtool::OptionKind::kFlag, nullptr, "write no metadata", nullptr},
+                {"--orientation", qvtool::OptionKind::kInt, "N",
+                 "take the input as stored in this EXIF orientation (1 to 8) and write it upright", nullptr, 1, 8}},
+               2, 2, Convert);

@@ -1,0 +1,68 @@
+// qvtool decode: reads an image file through the document framework's image-format interface
+// and writes its pixels as PPM, PGM or PAM; with --size, through the preview read.
+#include <cstdio>
+#include <string>
+
+#include "DocumentFiles.h"
+#include "ImageCommands.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVToolCommands.h"
+
+namespace {
+
+// "WxH" with both sides 1 to 65535.
+bool ParseSize(const std::string& text, _QVSize& size) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int64_t w = 0, h = 0;
+  if (!qvtool::ParseInt(text.substr(0, x), 1, 65535, w) || !qvtool::ParseInt(text.substr(x + 1), 1, 65535, h))
+    return false;
+  size = _QVSize{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  return true;
+}
+
+int Decode(const qvtool::Invocation& call) {
+  const std::string prefix = call.prefix();
+  _QVSize size{0, 0};
+  if (call.given("--size") && !ParseSize(call.text("--size"), size))
+    throw qvtool::UsageError("--size takes WIDTHxHEIGHT, each 1 to 65535");
+  CFURLRef url = qvtool::CreateFileURL(call.arg(0));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetLoad16Bit(options, call.flag("--16") ? 1 : 0);
+  QVDocRef doc = nullptr;
+  int err;
+  if (call.given("--size")) {
+    QVImageFormatOptionsSetPreviewTypes(options, kQVPreviewRequestedSize);
+    QVImageFormatOptionsSetRequestedPreviewSize(options, size);
+    err = QVImageFormatGetPreviews2(url, options, nullptr, &doc);
+    if (!err && !doc) err = kQVDocErrNoReaderOrDocument;
+  } else {
+    err = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
+  }
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+  if (err) {
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
+                 qvtool::ResultText(err).c_str());
+    return 1;
+  }
+  std::string error;
+  const bool written = qvtool::WriteDocumentPixels(doc, call.arg(1), error);
+  QVDocRelease(doc);
+  if (!written) {
+    std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+QVTOOL_COMMAND("decode", "IN OUT",
+               "Reads the image file IN as a document and writes its pixels to OUT as PPM (colour), PGM (gray) "
+               "or, for a name ending in .pam, PAM with its alpha channel.\nWith --size the preview read decodes "
+               "at the smallest size that still covers WIDTHxHEIGHT.",
+               {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
+                {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr}},
+               2, 2, Decode);
