@@ -51,8 +51,9 @@ CFStringRef MetaData::GetShutterSpeedCopy() const {
   QVRational r = {0, 0};
   if (!fModel->GetValueRational(kGlobal, CFSTR("ExposureTime"), &r)) return nullptr;
   uint32_t n = static_cast<uint32_t>(r.numerator), d = static_cast<uint32_t>(r.denominator);
+  // A zero denominator has no time, and a zero time no "1/x" form.
+  if (d == 0 || n == 0) return nullptr;
   if (n > d) return Format(CFSTR("%.1f s"), static_cast<double>(n) / d);
-  if (d == 0 || n == 0) return nullptr;  // a zero time has no "1/x" form
   double t = static_cast<double>(n) / d;
   if (t > 0.5) return Format(CFSTR("%.1f s"), t);
   uint64_t g = calculate_gcd(n, d);
