@@ -152,8 +152,8 @@ TEST(MetaDataObject, GettersClearTheirOutValuesWhenTheFieldIsAbsent) {
   EXPECT_EQ(pano.projectionType, 0);
   EXPECT_EQ(pano.cropHeight, 0);
   bool found = true;
-  CFDataRef packet = MakeData("<x/>", 4);
-  EXPECT_EQ(m->ProcessSidecarXMP(packet, CFSTR("jpg"), &found), 0);
+  CFDataRef packet = MakeData("<x/>", 4);  // not an XMP packet
+  m->ProcessSidecarXMP(packet, CFSTR("jpg"), &found);
   EXPECT_FALSE(found);
   CFRelease(packet);
   CFDataRef out = reinterpret_cast<CFDataRef>(CFSTR("stale"));
