@@ -32,8 +32,7 @@ TEST(MetaDataBridge, PacketsKeepForeignPropertiesAndOwnership) {
   EXPECT_EQ(meta->GetModel()->GetCount(), 0u);
   EXPECT_EQ(meta->ProcessSidecarXMP(packet, CFSTR("CR2"), &found), 0);
   EXPECT_TRUE(found);
-  EXPECT_EQ(QVUtilsCFStringToStdString(
-                meta->GetModel()->GetValueString(kQVMetaDataNameSpacePhotoshop, CFSTR("City"))),
+  EXPECT_EQ(QVUtilsCFStringToStdString(meta->GetModel()->GetValueString(kQVMetaDataNameSpacePhotoshop, CFSTR("City"))),
             "Bern");
 
   meta->SetRawXMP(packet);
