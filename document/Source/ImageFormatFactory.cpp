@@ -3,6 +3,7 @@
 #include "ImageFormatFactory.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "CImageFormat.h"
@@ -78,6 +79,12 @@ const ImageFormatProbes& DefaultImageFormatProbes() {
       }};
   return probes;
 }
+
+namespace {
+std::atomic<const ImageFormatProbes*> gProbes{nullptr};
+}
+
+const ImageFormatProbes* SetImageFormatProbes(const ImageFormatProbes* probes) { return gProbes.exchange(probes); }
 
 ImageFormatChoice ChooseReader(QVImageFormatType type, CFURLRef url, CFStringRef extension,
                                QVImageFormatImplementation implementation, CImageFormatOptions* options,
@@ -170,7 +177,9 @@ CImageFormat* CImageFormat::CreateFromTypeImpl(QVImageFormatType type, CFURLRef 
                                                QVImageFormatImplementation* implementation,
                                                CImageFormatOptions* options) {
   QVImageFormatImplementation wanted = implementation ? *implementation : kQVImageFormatImplementationAny;
-  ImageFormatChoice choice = ChooseReader(type, url, extension, wanted, options);
+  const ImageFormatProbes* probes = gProbes.load();
+  ImageFormatChoice choice =
+      ChooseReader(type, url, extension, wanted, options, probes ? *probes : DefaultImageFormatProbes());
   if (implementation) *implementation = choice.implementation;
   return ImageFormatFactory::Make(choice);
 }

@@ -48,6 +48,9 @@ struct ImageFormatProbes {
   int (*isCameraSupportedByName)(CFStringRef make, CFStringRef model, bool* supported);
 };
 const ImageFormatProbes& DefaultImageFormatProbes();
+// The probes the factory asks: the defaults unless a test put others in place (null puts the
+// defaults back). Answers the ones replaced.
+const ImageFormatProbes* SetImageFormatProbes(const ImageFormatProbes* probes);
 
 // The routing of a type, URL and extension (either may be null) to a reader or writer,
 // with the raw implementation wanted (0 lets the factory decide). Logs what the routing

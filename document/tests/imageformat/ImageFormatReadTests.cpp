@@ -21,7 +21,7 @@ struct Commands {
 
 TEST(ImageFormatRead, FileReadHandsOutTheDocumentWithItsPath) {
   ScratchFolder folder;
-  ScriptedKind png(ImageFormatKind::PNG);
+  ScriptedKind<ImageFormatKind::PNG> png;
   CFURLRef url = Url(folder.Path("a.png"));
   QVProgressRef progress = QVProgressCreate();
   QVProgressSetCB(progress, &Commands::Record, nullptr);
@@ -39,7 +39,7 @@ TEST(ImageFormatRead, FileReadHandsOutTheDocumentWithItsPath) {
 
 TEST(ImageFormatRead, FileReadFailures) {
   ScratchFolder folder;
-  ScriptedKind png(ImageFormatKind::PNG);
+  ScriptedKind<ImageFormatKind::PNG> png;
   struct Case {
     const char* what;
     const char* name;
@@ -71,7 +71,7 @@ TEST(ImageFormatRead, FileReadFailures) {
 
 TEST(ImageFormatPreviews, ContradictoryTypesAreLoggedAndTheReadGoesOn) {
   ScratchFolder folder;
-  ScriptedKind png(ImageFormatKind::PNG);
+  ScriptedKind<ImageFormatKind::PNG> png;
   CFURLRef url = Url(folder.Path("a.png"));
   DocLogCapture log;
   QVDocRef doc = nullptr;
@@ -87,7 +87,7 @@ TEST(ImageFormatPreviews, ContradictoryTypesAreLoggedAndTheReadGoesOn) {
 
 TEST(ImageFormatPreviews, ArgumentsAndFilesWithoutDocument) {
   ScratchFolder folder;
-  ScriptedKind png(ImageFormatKind::PNG);
+  ScriptedKind<ImageFormatKind::PNG> png;
   struct Case {
     const char* what;
     const char* name;  // null: no URL
@@ -177,6 +177,68 @@ TEST(ImageFormatDebug, DumpWithoutImage) {
   DocLogCapture log;
   EXPECT_EQ(QVImageFormatDumpImage(nullptr, CFSTR("x"), nullptr), 1026);
   EXPECT_EQ(log.Events(1026), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The raw engine takes every camera here, so a raw file goes to its reader first.
+const ImageFormatProbes kEngineTakesAll{[](CFURLRef, bool* raw) {
+                                          *raw = true;
+                                          return 0;
+                                        },
+                                        [](CFURLRef) { return true; },
+                                        [](CFURLRef, bool* supported) {
+                                          *supported = true;
+                                          return 0;
+                                        },
+                                        [](CFStringRef, CFStringRef, bool* supported) {
+                                          *supported = true;
+                                          return 0;
+                                        }};
+
+// When the raw engine's reader declines a file (1068), a .dng is read again by the DNG
+// library reader and any other raw file by LibRaw; the second reader's result is the result.
+TEST(ImageFormatRead, RawEngineDeclineFailsOver) {
+  ScratchFolder folder;
+  const ImageFormatProbes* old = SetImageFormatProbes(&kEngineTakesAll);
+  struct Case {
+    const char* name;
+    int secondResult;
+    int result;
+    QVImageFormatImplementation implementation;
+  } cases[] = {
+      {"a.nef", 0, 0, kQVImageFormatImplementationLibRaw},
+      {"a.dng", 0, 0, kQVImageFormatImplementationDNG},
+      {"a.nef", 1003, 1003, kQVImageFormatImplementationLibRaw},
+  };
+  for (const Case& c : cases) {
+    ScriptedKind<ImageFormatKind::RawEngine> engine;
+    ScriptedKind<ImageFormatKind::LibRaw> libraw;
+    ScriptedKind<ImageFormatKind::DNG> dng;
+    engine.script().createResult = 1068;
+    engine.script().makeDoc = false;
+    Script& second = std::string(c.name) == "a.dng" ? dng.script() : libraw.script();
+    second.createResult = c.secondResult;
+    second.makeDoc = c.secondResult == 0;
+    CFURLRef url = Url(folder.Path(c.name));
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    QVDocRef doc = nullptr;
+    DocLogCapture log;
+    EXPECT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, options, &doc), c.result) << c.name;
+    EXPECT_EQ(engine.script().opened, 1) << c.name;
+    EXPECT_EQ(second.opened, 1) << c.name << ": the second reader reads the file";
+    EXPECT_EQ(doc != nullptr, c.result == 0) << c.name;
+    if (!c.result) {
+      EXPECT_EQ(QVImageFormatOptionsGetImplementation(options), c.implementation) << c.name;
+    }
+    EXPECT_EQ(log.Events(1068), 0) << "a decline is no failure";
+    QVDocRelease(doc);
+    QVImageFormatOptionsRelease(options);
+    CFRelease(url);
+  }
+  SetImageFormatProbes(old);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class ImageFormatSave : public ::testing::Test {
   }
 
   ScratchFolder fFolder;
-  ScriptedKind fPng{ImageFormatKind::PNG};
+  ScriptedKind<ImageFormatKind::PNG> fPng;
   QVDocRef fDoc = QVDocCreate();
   mode_t fOldUmask = 0;
   ImageFormatSidecarRemover fOldRemover = nullptr;

@@ -67,9 +67,14 @@ struct Script {
   bool hadOptions = false;
   int32_t metaDataOnly = -1, compositeOnly = -1, skipThumbnail = -1;
 };
-inline Script gScript;
+// One script for each kind; gScript is the PNG kind's, the one most tests use.
+inline Script gScripts[static_cast<size_t>(ImageFormatKind::Count)];
+inline Script& gScript = gScripts[static_cast<size_t>(ImageFormatKind::PNG)];
 
+template <ImageFormatKind K>
 class ScriptedFormat : public CImageFormat {
+  Script& gScript = gScripts[static_cast<size_t>(K)];
+
  public:
   int Open(CFURLRef url, CFStringRef mode) override {
     ++gScript.opened;
@@ -108,16 +113,17 @@ class ScriptedFormat : public CImageFormat {
 };
 
 // Serves a kind with the scripted format for the object's life.
+template <ImageFormatKind K>
 class ScriptedKind {
  public:
-  explicit ScriptedKind(ImageFormatKind kind) : fKind(kind) {
-    gScript = Script();
-    fOld = ImageFormatFactory::Register(kind, []() -> CImageFormat* { return new ScriptedFormat; });
+  ScriptedKind() {
+    gScripts[static_cast<size_t>(K)] = Script();
+    fOld = ImageFormatFactory::Register(K, []() -> CImageFormat* { return new ScriptedFormat<K>; });
   }
-  ~ScriptedKind() { ImageFormatFactory::Register(fKind, fOld); }
+  ~ScriptedKind() { ImageFormatFactory::Register(K, fOld); }
+  Script& script() const { return gScripts[static_cast<size_t>(K)]; }
 
  private:
-  ImageFormatKind fKind;
   ImageFormatMaker fOld;
 };
 
