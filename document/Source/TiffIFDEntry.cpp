@@ -22,7 +22,7 @@ TiffIFDEntry::~TiffIFDEntry() = default;
 bool TiffIFDEntry::IsBigEndian(QVStreamRef stream) const { return tiffio::BigEndian(stream); }
 
 bool TiffIFDEntry::HasExternalData() const {
-  if (fTag == kTiffTagExifIFD || fTag == kTiffTagGPSIFD) return true;
+  if (fTag == kTiffTagExifIFD || fTag == kTiffTagGPSIFD || WritesSubDirectory()) return true;
   if (fTag == kTiffTagExifVersion) return false;
   return uint64_t(fCount) * GetTypeSize(fType) > 4;
 }
@@ -85,8 +85,8 @@ int TiffIFDEntry::ReadData(QVStreamRef stream, int32_t parentTag) {
   if (kind == kTiffBehaviorBinary) return ReadBinary(stream);
   if (kind == kTiffBehaviorIFD) {
     int rc = ReadIFD(stream, fTag);
-    if (rc != 0 && fTag == kTiffTagMakerNote) {
-      QVLogUTF8("TIFF: maker note not read (%d)\n", rc);
+    if (rc != 0 && (fTag == kTiffTagMakerNote || fTag == kTiffTagInteroperabilityIFD)) {
+      QVLogUTF8("TIFF: sub-directory of tag %u not read (%d)\n", unsigned(fTag), rc);
       return 0;
     }
     return rc;
@@ -359,6 +359,13 @@ int TiffIFDEntry::Write(QVStreamRef stream) {
         fCount = 4;
         if (fString) std::copy_n(fString->begin(), std::min<size_t>(fString->size(), 4), field);
         rawField = true;
+      } else if (fString) {
+        // Other undefined values built as text (version fields): their bytes, no NUL.
+        fCount = uint32_t(fString->size());
+        if (fCount <= 4) {
+          std::copy(fString->begin(), fString->end(), field);
+          rawField = true;
+        }
       }
       break;
     case kTiffTypeByte:
@@ -395,7 +402,7 @@ int TiffIFDEntry::Write(QVStreamRef stream) {
 
 int TiffIFDEntry::WriteData(QVStreamRef stream) {
   const bool big = IsBigEndian(stream);
-  if (fKind == kIFD && (fTag == kTiffTagExifIFD || fTag == kTiffTagGPSIFD)) {
+  if (fKind == kIFD && (fTag == kTiffTagExifIFD || fTag == kTiffTagGPSIFD || WritesSubDirectory())) {
     int rc = 0;
     for (size_t i = 0; rc == 0 && i < fIFDs.size(); ++i) rc = fIFDs[i]->Write(stream);
     return rc;
@@ -417,6 +424,8 @@ int TiffIFDEntry::WriteData(QVStreamRef stream) {
         auto bytes = tifftext::EncodeUserComment(*fString, big);
         return bytes ? QVStreamWrite(stream, bytes->data(), bytes->size()) : 0;
       }
+      if (fTag != kTiffTagExifVersion && fString && fString->size() > 4)
+        return QVStreamWrite(stream, fString->data(), fString->size());
       return 0;
     case kTiffTypeByte:
     case kTiffTypeSByte:

@@ -94,6 +94,9 @@ class QV_EXPORT TiffIFDEntry : public CBaseCore {
   // offset was read before or nesting is too deep.
   int ReadSubDirectoryAt(QVStreamRef stream, int64_t offset, int32_t parentTag, bool inherit);
   bool IsBigEndian(QVStreamRef stream) const;
+  // A built entry holding one directory (such as the interoperability pointer) is written as
+  // the offset of that directory, which follows the entry's own directory.
+  bool WritesSubDirectory() const { return fKind == kIFD && fIFDs.size() == 1 && fType == kTiffTypeLong; }
 
   uint16_t fTag = 0;
   uint16_t fType = 0;

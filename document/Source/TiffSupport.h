@@ -42,7 +42,8 @@ enum TiffTag : uint16_t {
   kTiffTagMakerNote = 37500,
   kTiffTagUserComment = 37510,
   kTiffTagDateTime = 306,
-  kTiffTagIPTC = 33723
+  kTiffTagIPTC = 33723,
+  kTiffTagInteroperabilityIFD = 40965
 };
 
 struct TiffFieldInfo {

@@ -1,0 +1,75 @@
+// The EXIF thumbnail directory: built from an image as a JPEG, and read back from directory 1.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <vector>
+
+#include "QVLog.h"
+#include "TiffDoc.h"
+#include "TiffMetaDataUtils.h"
+
+namespace {
+
+constexpr uint32_t kTagXResolution = 282, kTagYResolution = 283, kTagResolutionUnit = 296;
+
+// JPEG coding of thumbnails goes through the image-format interface; until the JPEG codec
+// serves it, thumbnails are neither made nor decoded and the callers get "no writer".
+int EncodeJpeg(QVImageRef image, std::vector<uint8_t>* out) {
+  (void)image;
+  (void)out;
+  return kQVDocErrNoReaderOrDocument;
+}
+
+int DecodeJpeg(const std::vector<uint8_t>& bytes, QVImageRef* outImage) {
+  (void)bytes;
+  *outImage = nullptr;
+  return kQVDocErrNoReaderOrDocument;
+}
+
+}  // namespace
+
+int TiffMetaDataUtils::CreateThumbnail(TiffDoc* doc, QVImageRef image) {
+  if (!image) return 0;
+  if (!doc) return kQVResultBadParam;
+  std::vector<uint8_t> jpeg;
+  int rc = EncodeJpeg(image, &jpeg);
+  if (rc != 0) return rc;
+  TiffIFD* dir = doc->AddIFD();
+  dir->SetInt32(kTiffTagImageWidth, int32_t(QVImageGetWidth(image)));
+  dir->SetInt32(kTiffTagImageLength, int32_t(QVImageGetHeight(image)));
+  dir->SetInt32(kTiffTagJpegIFByteCount, int32_t(jpeg.size()));
+  dir->SetInt32(kTiffTagJpegIFOffset, 0);  // set when written
+  dir->SetInt32(kTiffTagCompression, 6);   // JPEG, as EXIF readers expect of thumbnails
+  dir->SetRational(kTagXResolution, QVRational{72, 1});
+  dir->SetRational(kTagYResolution, QVRational{72, 1});
+  dir->SetInt32(kTagResolutionUnit, 2);
+  dir->SetJpegData(jpeg);
+  return 0;
+}
+
+int TiffMetaDataUtils::LoadThumbnail(TiffDoc* doc, QVImageRef* outImage) {
+  if (!outImage) return kQVResultBadParam;
+  *outImage = nullptr;
+  if (!doc || doc->GetIFDCount() < 2 || !doc->GetStream()) return 0;
+  const TiffIFD* dir = doc->GetIFD(1);
+  const TiffIFDEntry* compression = dir->GetEntry(kTiffTagCompression);
+  const TiffIFDEntry* offset = dir->GetEntry(kTiffTagJpegIFOffset);
+  const TiffIFDEntry* count = dir->GetEntry(kTiffTagJpegIFByteCount);
+  if (!compression || !offset || !count || compression->GetInts().empty() || offset->GetInts().empty() ||
+      count->GetInts().empty())
+    return 0;
+  const uint32_t size = count->GetInts()[0];
+  if (size == 0 || (compression->GetInts()[0] & ~1u) != 6) return 0;
+  const uint64_t start = offset->GetInts()[0];
+  const uint64_t length = doc->GetStreamLength();
+  if (start > length || size > length - start) return 0;  // beyond the block: nothing to read
+
+  std::vector<uint8_t> bytes(size);
+  QVStreamRef stream = doc->GetStream();
+  int rc = QVStreamSetPos(stream, start);
+  uint64_t got = 0;
+  if (rc == 0) rc = QVStreamRead(stream, bytes.data(), size, &got);
+  if (rc == 0 && got != size) rc = kQVDocErrTiffRange;
+  if (rc == 0) rc = DecodeJpeg(bytes, outImage);
+  if (rc != 0 && rc != kQVResultCancelled) QVLogUTF8("EXIF: thumbnail not decoded (%d)\n", rc);
+  return rc;
+}
