@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "MetaData.h"
 #include "MetaDataModel.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
@@ -220,7 +221,48 @@ const ExifDoc::ExifMapping* ExifDoc::GetMappingTable(size_t* outCount) {
 }
 
 ExifDoc::ExifDoc() = default;
-ExifDoc::~ExifDoc() = default;
+
+ExifDoc::~ExifDoc() {
+  if (fMetaData) fMetaData->Release();
+}
+
+void ExifDoc::SetMetaData(MetaData* metaData) {
+  if (metaData) metaData->AddRef();
+  if (fMetaData) fMetaData->Release();
+  fMetaData = metaData;
+}
+
+int ExifDoc::Read(QVStreamRef stream) {
+  if (!fMetaData) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  QVImageRef thumbnail = nullptr;
+  int rc = ReadInto(fMetaData->GetModel(), stream, fLoadThumbnail, &thumbnail);
+  if (thumbnail) {
+    fMetaData->SetThumbnail(thumbnail);
+    QVImageRelease(thumbnail);
+  }
+  return rc;
+}
+
+int ExifDoc::Write(QVStreamByteOrder byteOrder, CFDataRef* outData) {
+  if (!outData) return kQVResultBadParam;
+  *outData = nullptr;
+  if (!fMetaData) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  MetaDataModel* model = fMetaData->GetModel();
+  QVImageRef thumbnail = fMetaData->GetThumbnail();
+  int32_t unit = 0;
+  if (thumbnail && !model->HasNameSpaceTags(kEXIF) &&
+      !(model->GetValueInt32(kGlobal, CFSTR("ResolutionUnit"), &unit) && unit != 0)) {
+    // A thumbnail alone still needs a block: per inch (EXIF 2) gives it one.
+    model->SetValueInt32(kEXIF, CFSTR("ResolutionUnit"), QVDocExifToLocalDensityUnits(2));
+  }
+  return WriteFrom(model, thumbnail, byteOrder, outData);
+}
 
 TiffBehaviorList ExifDoc::getMakerNoteTagBehaviors() {
   return {{kTiffTagMakerNote, kTiffTagExifIFD, kTiffBehaviorIFD},

@@ -1,16 +1,19 @@
-// The metadata object's EXIF and TIFF entry points. The EXIF block codec is not bound yet:
-// reading answers 0 without fields, writing produces no block.
+// The metadata object's EXIF and TIFF entry points, served by the EXIF block codec and the
+// TIFF metadata helpers.
+#include "ExifDoc.h"
 #include "MetaData.h"
-
 #include "QVLog.h"
+#include "TiffMetaDataUtils.h"
 
 int MetaData::LoadExif(QVStreamRef stream, bool loadThumbnail) {
-  (void)loadThumbnail;
   if (!stream) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return 0;
+  QVRef<ExifDoc> exif(new ExifDoc());
+  exif->SetMetaData(this);
+  exif->SetLoadThumbnail(loadThumbnail);
+  return exif->Read(stream);
 }
 
 int MetaData::LoadExif(QVStreamRef stream, MetaData** outMetaData, bool loadThumbnail) {
@@ -27,27 +30,27 @@ int MetaData::LoadExif(QVStreamRef stream, MetaData** outMetaData, bool loadThum
 }
 
 int MetaData::LoadFromTiff(CFURLRef url, QVMetaDataNameSpace nameSpace) {
-  (void)nameSpace;
   if (!url) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return 0;
+  return TiffMetaDataUtils::LoadFromTiff(GetModel(), nameSpace, url);
 }
 
 int MetaData::LoadFromTiff(QVStreamRef stream, QVMetaDataNameSpace nameSpace) {
-  (void)nameSpace;
   if (!stream) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return 0;
+  return TiffMetaDataUtils::LoadFromTiff(GetModel(), nameSpace, stream);
 }
 
 int MetaData::CreateExifData(QVStreamByteOrder byteOrder, CFDataRef* outData) {
-  (void)byteOrder;
+  if (!outData) return kQVResultBadParam;
   *outData = nullptr;
-  return 0;
+  QVRef<ExifDoc> exif(new ExifDoc());
+  exif->SetMetaData(this);
+  return exif->Write(byteOrder, outData);
 }
 
 int MetaData::AppendToTiffFile(CFURLRef url) {
@@ -55,5 +58,5 @@ int MetaData::AppendToTiffFile(CFURLRef url) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return 0;
+  return TiffMetaDataUtils::AppendToTiffFile(GetModel(), GetThumbnail(), url);
 }
