@@ -356,10 +356,14 @@ int ExifDoc::ReadInto(MetaDataModel* model, QVStreamRef stream, bool loadThumbna
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
+  // An empty block (an EXIF segment with nothing after its name) holds no fields.
+  uint64_t length = 0;
+  int rc = QVStreamGetLength(stream, &length);
+  if (rc != 0 || length == 0) return rc;
   QVRef<TiffDoc> doc(new TiffDoc());
   doc->SetStream(stream);
   doc->SetTagBehaviors(getMakerNoteTagBehaviors());
-  int rc = doc->Read(0);
+  rc = doc->Read(0);
   if (rc != 0) {
     if (rc != kQVResultCancelled) QVLogUTF8("EXIF: block not read (%d)\n", rc);
     return rc;

@@ -259,3 +259,20 @@ TEST(ExifRead, UncalibratedWithoutInteroperabilityIsNoProfile) {
     EXPECT_EQ(code, 0) << interopOffset;
   }
 }
+
+TEST(ExifRead, EmptyBlockHoldsNothingAndBrokenHeaderFails) {
+  Model empty;
+  EXPECT_EQ(ReadBlockInto({}, empty), 0);
+  EXPECT_EQ(empty->GetCount(), 0u);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int rc;
+  } cases[] = {
+      {{'I', 'I', 42, 0}, kQVDocErrTiffRange},  // no first offset
+      {{'X', 'X', 42, 0, 8, 0, 0, 0}, -1},      // neither byte order
+  };
+  for (const auto& c : cases) {
+    Model m;
+    EXPECT_EQ(ReadBlockInto(c.bytes, m), c.rc);
+  }
+}
