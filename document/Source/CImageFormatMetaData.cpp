@@ -1,11 +1,14 @@
 // The metadata steps of the format base: sidecar read, reconcile, and metadata brought in
 // line with a document before it is written.
+#include <cerrno>
+
 #include "CImageDoc.h"
 #include "CImageFormat.h"
 #include "MetaData.h"
 #include "QVColorProfile.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
+#include "QVMetaDataSidecar.h"
 #include "QVUtilsValues.h"
 
 namespace {
@@ -21,10 +24,12 @@ bool CImageFormat::OrientDimensions(CImageDoc* doc, int32_t orientation) {
   return true;
 }
 
-int CImageFormat::ReadSidecarFile(CFURLRef, CImageDoc* doc) {
-  if (!doc || !doc->GetMetaData()) return kQVResultOK;
-  // Sidecars are read once the XMP codec is bound; until then there is nothing to read.
-  return kQVResultOK;
+int CImageFormat::ReadSidecarFile(CFURLRef url, CImageDoc* doc) {
+  if (!doc || !doc->GetMetaData() || !url) return kQVResultOK;
+  bool found = false;
+  int err = QVMetaDataReadXMPSidecarForImage(reinterpret_cast<QVMetaDataRef>(doc->GetMetaData()), url, 0, &found);
+  // Most images have no sidecar: that is nothing to read, not a failure.
+  return err == ENOENT ? kQVResultOK : err;
 }
 
 int CImageFormat::ReconcileMetaData(CImageDoc* doc) {

@@ -2,6 +2,10 @@
 // follow a quarter turn.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CImageDoc.h"
@@ -177,6 +181,42 @@ TEST(ImageFormatMetaData, SyncForWriteFollowsTheDocument) {
   EXPECT_EQ(CImageFormat::SyncMetaDataForWrite(doc.get(), false), 1005);
   EXPECT_TRUE(meta->GetOrientation(&orientation));
   EXPECT_EQ(orientation, 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageFormatMetaData, SidecarReadIntoTheDocumentsMetadata) {
+  char folder[] = "/tmp/vintrel-sidecar-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("ZELK_HOME", folder, 1);
+  const std::string image = std::string(folder) + "/photo.jpg";
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(image.data()),
+                                                         static_cast<CFIndex>(image.size()), false);
+  QVRef<CImageDoc> doc(new CImageDoc);
+  EXPECT_EQ(CImageFormat::ReadSidecarFile(url, doc.get()), 0) << "no metadata: nothing to read";
+  QVRef<MetaData> meta(new MetaData);
+  doc->SetMetaData(meta.get());
+  EXPECT_EQ(CImageFormat::ReadSidecarFile(url, doc.get()), 0) << "no sidecar beside the image";
+
+  const std::string sidecar = std::string(folder) + "/photo.xmp";
+  FILE* f = fopen(sidecar.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs(
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+      "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"4\"/>"
+      "</rdf:RDF></x:xmpmeta>",
+      f);
+  fclose(f);
+  EXPECT_EQ(CImageFormat::ReadSidecarFile(url, doc.get()), 0);
+  EXPECT_EQ(CImageFormat::ReconcileMetaData(doc.get()), 0);
+  int32_t rating = 0;
+  EXPECT_TRUE(meta->GetRating(&rating));
+  EXPECT_EQ(rating, 4);
+  CFRelease(url);
+  unlink(sidecar.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
