@@ -4,9 +4,16 @@
 #define QVDOCUMENT_QVMETADATA_H
 
 #include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFData.h>
+#include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFString.h>
+#include <CoreFoundation/CFURL.h>
 
+#include "QVDate.h"
 #include "QVDocumentTypes.h"
+#include "QVImage.h"
+#include "QVMetaDataTypes.h"
+#include "QVStream.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -190,13 +197,311 @@ QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropWidth; /* PanoramaCrop
 QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropHeight; /* PanoramaCroppedAreaImageHeightPixels */
 QV_EXPORT extern const CFStringRef kQVMetaDataZelkRef; /* ZelkGuid */
 
-/* The object: references. */
+/* The object. Create and Copy functions hand out a new reference, Get functions lend one
+   that stays valid while the object holds it; setters retain what they keep. Unless a function
+   says otherwise, a missing handle or required pointer is logged (1005) and the function answers
+   1005, none, false or does nothing. Getters with out-parameters clear them first. */
 
 /* A new empty object with one reference. */
 QV_EXPORT QVMetaDataRef QVMetaDataCreate(void);
 /* A missing handle is logged (1005) and nothing else happens. */
 QV_EXPORT void QVMetaDataRetain(QVMetaDataRef metaData);
 QV_EXPORT void QVMetaDataRelease(QVMetaDataRef metaData);
+/* A copy of the fields and the raw XMP and IPTC blocks (not the XMP for save, the IPTC digest,
+   the thumbnail or the smart resource). */
+QV_EXPORT int QVMetaDataCreateCopy(QVMetaDataRef metaData, QVMetaDataRef* outCopy);
+/* The other's fields replace or join this object's. */
+QV_EXPORT int QVMetaDataMerge(QVMetaDataRef metaData, QVMetaDataRef other);
+/* Promotes the source values into the Global namespace. */
+QV_EXPORT int QVMetaDataReconcile(QVMetaDataRef metaData);
+/* Flag 1 the search text, 2 and 3 the field listing; 0 and others none. New string. */
+QV_EXPORT CFStringRef QVMetaDataShowCopy(QVMetaDataRef metaData, QVMetaDataShowFlags flags);
+/* Whether the field has an entry in the namespace. */
+QV_EXPORT bool QVMetaDataHasValue(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace, CFStringRef field);
+/* The entry's string, borrowed; none when absent. */
+QV_EXPORT CFStringRef QVMetaDataGetStringValue(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace,
+                                               CFStringRef field);
+/* Whether any field lives in the namespace. */
+QV_EXPORT bool QVMetaDataHasNameSpaceTags(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace);
+
+/* Raw blocks and codecs. */
+
+/* Flags of QVMetaDataSetRawXMP: parse the packet into the fields, keep existing fields, keep
+   the packet as the XMP to save instead of as the raw XMP. */
+enum { kQVMetaDataXMPParse = 1, kQVMetaDataXMPNoOverwrite = 2, kQVMetaDataXMPForSave = 4 };
+/* Keeps the packet (retained); with kQVMetaDataXMPParse answers the parse's code, else 0. */
+QV_EXPORT int QVMetaDataSetRawXMP(QVMetaDataRef metaData, CFDataRef packet, uint32_t flags);
+QV_EXPORT CFDataRef QVMetaDataGetRawXMP(QVMetaDataRef metaData);
+QV_EXPORT CFDataRef QVMetaDataGetXMPForSave(QVMetaDataRef metaData);
+/* A packet of every field (over the raw packet when one is held), or none when no field was
+   written. flags must be 0 (1005 otherwise). */
+QV_EXPORT int QVMetaDataGetXMP(QVMetaDataRef metaData, CFDataRef* outPacket, uint32_t flags);
+/* Keeps the block (retained); with flag 1 parses it and answers the parse's code. */
+QV_EXPORT int QVMetaDataSetRawIptc(QVMetaDataRef metaData, CFDataRef block, uint32_t flags);
+QV_EXPORT CFDataRef QVMetaDataGetRawIptc(QVMetaDataRef metaData);
+/* An IPTC-IIM block of the fields (the raw block when nothing new was made), or none. */
+QV_EXPORT CFDataRef QVMetaDataGetIptcCopy(QVMetaDataRef metaData, bool force);
+/* Reads an EXIF block ("Exif\0\0" header optional); only the EXIF namespace (2) is accepted. */
+QV_EXPORT int QVMetaDataLoadData(QVMetaDataRef metaData, CFDataRef block, QVMetaDataNameSpace nameSpace,
+                                 bool loadThumbnail);
+/* Reads a TIFF file's main, EXIF and GPS directories. */
+QV_EXPORT int QVMetaDataLoadFromTiff(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace, CFURLRef url);
+QV_EXPORT int QVMetaDataLoadFromTiffStream(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace,
+                                           QVStreamRef stream);
+/* Reads fields from strings keyed by lower-cased XMP property names. */
+QV_EXPORT int QVMetaDataLoadCFDictionary(QVMetaDataRef metaData, CFDictionaryRef dictionary);
+/* An EXIF block of the fields in the byte order. */
+QV_EXPORT int QVMetaDataCreateExifData(QVMetaDataRef metaData, QVStreamByteOrder byteOrder, CFDataRef* outBlock);
+/* Writes the EXIF and GPS directories (and the thumbnail) into a TIFF file in place. */
+QV_EXPORT int QVMetaDataAppendToTiffFile(QVMetaDataRef metaData, CFURLRef url);
+/* The EXIF thumbnail and the legacy smart-photo resource: kept retained, lent. */
+QV_EXPORT void QVMetaDataSetThumbnail(QVMetaDataRef metaData, QVImageRef image);
+QV_EXPORT QVImageRef QVMetaDataGetThumbnail(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetSmartRSRC(QVMetaDataRef metaData, QVSmartRSRCRef record);
+QV_EXPORT QVSmartRSRCRef QVMetaDataGetSmartRSRC(QVMetaDataRef metaData);
+/* The IPTC digest recorded with the photo (Global "IptcDigest"), borrowed. */
+QV_EXPORT CFDataRef QVMetaDataGetIptcDigest(QVMetaDataRef metaData);
+/* Only 16 bytes are stored; another length answers 1005 without logging. */
+QV_EXPORT int QVMetaDataSetIptcDigest(QVMetaDataRef metaData, CFDataRef digest);
+/* Whether two digests hold the same bytes; a missing one is logged (1005) and gives false. */
+QV_EXPORT bool QVMetaDataCompareIptcDigest(CFDataRef digest, CFDataRef other);
+
+/* Camera, lens and exposure. Strings are Global fields; Copy getters give new strings. */
+QV_EXPORT CFStringRef QVMetaDataGetMakeCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetModelCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetLensMakeCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetLensModelCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetLensIDCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetCameraSerialNumberCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetLensSerialNumberCopy(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetMake(QVMetaDataRef metaData, CFStringRef make);
+QV_EXPORT void QVMetaDataSetModel(QVMetaDataRef metaData, CFStringRef model);
+QV_EXPORT void QVMetaDataSetLensMake(QVMetaDataRef metaData, CFStringRef lensMake);
+QV_EXPORT void QVMetaDataSetLensModel(QVMetaDataRef metaData, CFStringRef lensModel);
+QV_EXPORT int QVMetaDataSetLensID(QVMetaDataRef metaData, CFStringRef lensID);
+QV_EXPORT int QVMetaDataSetCameraSerialNumber(QVMetaDataRef metaData, CFStringRef serialNumber);
+QV_EXPORT int QVMetaDataSetLensSerialNumber(QVMetaDataRef metaData, CFStringRef serialNumber);
+QV_EXPORT bool QVMetaDataGetISO(QVMetaDataRef metaData, int32_t* outISO);
+QV_EXPORT void QVMetaDataSetISO(QVMetaDataRef metaData, int32_t iso);
+/* Display texts: "ISO 200", "1/125", "f/2.8", "EV -0.67", "50 mm". */
+QV_EXPORT CFStringRef QVMetaDataGetISOCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetShutterSpeedCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetApertureCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetExposureBiasCopy(QVMetaDataRef metaData);
+QV_EXPORT CFStringRef QVMetaDataGetFocalLengthCopy(QVMetaDataRef metaData);
+/* The f-number ("FNumber") as a float or a rational, and the aperture value ("ApertureValue"). */
+QV_EXPORT bool QVMetaDataGetAperture(QVMetaDataRef metaData, float* outFNumber);
+QV_EXPORT bool QVMetaDataGetApertureRational(QVMetaDataRef metaData, QVRational* outFNumber);
+QV_EXPORT bool QVMetaDataGetApertureValueRational(QVMetaDataRef metaData, QVRational* outAperture);
+QV_EXPORT void QVMetaDataSetAperture(QVMetaDataRef metaData, QVRational fNumber);
+/* "ExposureTime" and "ExposureBiasValue". */
+QV_EXPORT void QVMetaDataSetShutterSpeed(QVMetaDataRef metaData, QVRational exposureTime);
+QV_EXPORT bool QVMetaDataGetShutterSpeed(QVMetaDataRef metaData, QVRational* outExposureTime);
+QV_EXPORT void QVMetaDataSetExposureBias(QVMetaDataRef metaData, QVRational bias);
+QV_EXPORT bool QVMetaDataGetExposureBias(QVMetaDataRef metaData, QVRational* outBias);
+/* EXIF "FocalLength". */
+QV_EXPORT void QVMetaDataSetFocalLength(QVMetaDataRef metaData, QVRational focalLength);
+QV_EXPORT bool QVMetaDataGetFocalLength(QVMetaDataRef metaData, QVRational* outFocalLength);
+QV_EXPORT int QVMetaDataSet35mmFocalLengthEquivalent(QVMetaDataRef metaData, float focalLength);
+QV_EXPORT bool QVMetaDataGet35mmFocalLengthEquivalent(QVMetaDataRef metaData, float* outFocalLength);
+QV_EXPORT int QVMetaDataSet35mmScaleFactor(QVMetaDataRef metaData, float scale);
+QV_EXPORT bool QVMetaDataGet35mmScaleFactor(QVMetaDataRef metaData, float* outScale);
+/* Computes nothing: the out-parameter becomes 0 and the answer is false. */
+QV_EXPORT bool QVMetaDataCalc35mmScaleFactor(QVMetaDataRef metaData, int32_t* outScale);
+QV_EXPORT bool QVMetaDataGetFocusDistance(QVMetaDataRef metaData, float* outDistance);
+/* A negative distance answers 1005; a missing handle is logged and answers 0. */
+QV_EXPORT int QVMetaDataSetFocusDistance(QVMetaDataRef metaData, float distance);
+/* EXIF codes, cut to 16 bits when stored. */
+QV_EXPORT int QVMetaDataSetExposureProgram(QVMetaDataRef metaData, int32_t value);
+QV_EXPORT int QVMetaDataSetMeteringMode(QVMetaDataRef metaData, int32_t value);
+QV_EXPORT int QVMetaDataSetFlash(QVMetaDataRef metaData, int32_t value);
+QV_EXPORT int QVMetaDataSetWhiteBalance(QVMetaDataRef metaData, int32_t value);
+QV_EXPORT bool QVMetaDataGetExposureProgram(QVMetaDataRef metaData, uint16_t* outValue);
+QV_EXPORT bool QVMetaDataGetMeteringMode(QVMetaDataRef metaData, uint16_t* outValue);
+QV_EXPORT bool QVMetaDataGetFlash(QVMetaDataRef metaData, uint16_t* outValue);
+QV_EXPORT bool QVMetaDataGetWhiteBalance(QVMetaDataRef metaData, uint16_t* outValue);
+
+/* Dates and time. */
+
+/* "DateTimeOriginal", else "DateTime"; a new reference or none. */
+QV_EXPORT QVDateRef QVMetaDataGetDateTimeCopy(QVMetaDataRef metaData);
+/* A missing date is logged (1005) and nothing is stored. */
+QV_EXPORT void QVMetaDataSetDateTime(QVMetaDataRef metaData, QVDateRef date);
+QV_EXPORT void QVMetaDataSetDateTimeOriginal(QVMetaDataRef metaData, QVDateRef date);
+/* Global "MetadataDate". */
+QV_EXPORT QVDateRef QVMetaDataGetMetaDataModifiedDateTimeCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetMetaDataModifiedDateTime(QVMetaDataRef metaData, QVDateRef date);
+/* EXIF "OffsetTime" and "OffsetTimeOriginal" ("+05:30") in seconds east of UTC; true when the
+   text exists. The first getter leaves its out-parameter alone when there is no text. */
+QV_EXPORT bool QVMetaDataGetDateTimeOffset(QVMetaDataRef metaData, int32_t* outSeconds);
+QV_EXPORT bool QVMetaDataGetDateTimeOriginalOffset(QVMetaDataRef metaData, int32_t* outSeconds);
+QV_EXPORT void QVMetaDataSetDateTimeOffset(QVMetaDataRef metaData, int32_t seconds);
+QV_EXPORT void QVMetaDataSetDateTimeOriginalOffset(QVMetaDataRef metaData, int32_t seconds);
+/* Seconds, 0 to 86400 (others 1005); a missing handle is logged and the setter answers 0. */
+QV_EXPORT bool QVMetaDataGetDuration(QVMetaDataRef metaData, int32_t* outSeconds);
+QV_EXPORT int QVMetaDataSetDuration(QVMetaDataRef metaData, int32_t seconds);
+
+/* GPS (namespace GPS). */
+
+/* Mode 0 "lat,lon" in decimal degrees, 1 degrees, minutes and seconds; others none. */
+QV_EXPORT CFStringRef QVMetaDataGetGPSCopy(QVMetaDataRef metaData, int32_t mode);
+QV_EXPORT void QVMetaDataSetGPSVersion(QVMetaDataRef metaData, CFStringRef version);
+QV_EXPORT void QVMetaDataSetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate latitude);
+QV_EXPORT bool QVMetaDataGetGPSLatitude(QVMetaDataRef metaData, _QVGPSCoordinate* outLatitude);
+QV_EXPORT void QVMetaDataSetGPSLongitude(QVMetaDataRef metaData, _QVGPSCoordinate longitude);
+QV_EXPORT bool QVMetaDataGetGPSLongitude(QVMetaDataRef metaData, _QVGPSCoordinate* outLongitude);
+/* "N" or "S"; a missing text stores an empty value. */
+QV_EXPORT void QVMetaDataSetGPSLatitudeRef(QVMetaDataRef metaData, CFStringRef ref);
+QV_EXPORT CFStringRef QVMetaDataGetGPSLatitudeRefCopy(QVMetaDataRef metaData);
+/* "E" or "W"; a missing text is logged (1005) and nothing is stored. The getter keeps its
+   historical name. */
+QV_EXPORT void QVMetaDataSetGPSLongitudeRef(QVMetaDataRef metaData, CFStringRef ref);
+QV_EXPORT CFStringRef QVMetaDataSetGPSLongitudeRefCopy(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetGPSAltitude(QVMetaDataRef metaData, QVRational altitude);
+QV_EXPORT bool QVMetaDataGetGPSAltitude(QVMetaDataRef metaData, QVRational* outAltitude);
+/* 0 above sea level, 1 below; others answer 1005 without logging. */
+QV_EXPORT int QVMetaDataSetGPSAltitudeRef(QVMetaDataRef metaData, int32_t ref);
+QV_EXPORT bool QVMetaDataGetGPSAltitudeRef(QVMetaDataRef metaData, int32_t* outRef);
+/* "GPSImgDirection". */
+QV_EXPORT void QVMetaDataSetGPSDirection(QVMetaDataRef metaData, QVRational direction);
+QV_EXPORT bool QVMetaDataGetGPSDirection(QVMetaDataRef metaData, QVRational* outDirection);
+/* A missing text is logged (1005). */
+QV_EXPORT void QVMetaDataSetGPSMapDatum(QVMetaDataRef metaData, CFStringRef datum);
+/* The date's year, month and day as "%d:%02d:%02d"; read back as a new date. */
+QV_EXPORT void QVMetaDataSetGPSDateStamp(QVMetaDataRef metaData, QVDateRef date);
+QV_EXPORT bool QVMetaDataGetGPSDateStamp(QVMetaDataRef metaData, QVDateRef* outDate);
+/* The date's hour, minute and second as three rationals; read back as a new date whose year,
+   month and day are 0. */
+QV_EXPORT void QVMetaDataSetGPSTimeStamp(QVMetaDataRef metaData, QVDateRef date);
+QV_EXPORT bool QVMetaDataGetGPSTimeStamp(QVMetaDataRef metaData, QVDateRef* outDate);
+
+/* Image geometry and format. */
+
+QV_EXPORT bool QVMetaDataGetOrientation(QVMetaDataRef metaData, QVMetaDataOrientation* outOrientation);
+QV_EXPORT bool QVMetaDataGetCameraOrientation(QVMetaDataRef metaData, QVMetaDataOrientation* outOrientation);
+/* 0 to 8 (1 to 8 for the camera orientation); others answer 1005. */
+QV_EXPORT int QVMetaDataSetOrientation(QVMetaDataRef metaData, QVMetaDataOrientation orientation);
+QV_EXPORT int QVMetaDataSetCameraOrientation(QVMetaDataRef metaData, QVMetaDataOrientation orientation);
+QV_EXPORT bool QVMetaDataGetColorSpace(QVMetaDataRef metaData, int32_t* outColorSpace);
+QV_EXPORT void QVMetaDataSetColorSpace(QVMetaDataRef metaData, int32_t colorSpace);
+/* 0, 1 and 2 are stored; others answer 1005 without logging. */
+QV_EXPORT bool QVMetaDataGetResolutionUnits(QVMetaDataRef metaData, int32_t* outUnit);
+QV_EXPORT int QVMetaDataSetResolutionUnits(QVMetaDataRef metaData, int32_t unit);
+/* True only when both resolutions exist. */
+QV_EXPORT bool QVMetaDataGetResolution(QVMetaDataRef metaData, QVRational* outX, QVRational* outY);
+QV_EXPORT int QVMetaDataSetResolution(QVMetaDataRef metaData, QVRational x, QVRational y);
+/* The outputs start at 0, 0 and 1; the unit is handed out whenever it exists; true only when
+   both resolutions exist. */
+QV_EXPORT bool QVMetaDataGetFocalPlaneResolution(QVMetaDataRef metaData, float* outX, float* outY, int32_t* outUnit);
+QV_EXPORT bool QVMetaDataGetFocalPlaneResolutionRational(QVMetaDataRef metaData, QVRational* outX, QVRational* outY,
+                                                         int32_t* outUnit);
+QV_EXPORT bool QVMetaDataGetBitsPerSample(QVMetaDataRef metaData, int32_t* outBits);
+QV_EXPORT void QVMetaDataSetBitsPerSample(QVMetaDataRef metaData, int32_t bits);
+QV_EXPORT bool QVMetaDataGetSamplesPerPixel(QVMetaDataRef metaData, int32_t* outSamples);
+QV_EXPORT void QVMetaDataSetSamplesPerPixel(QVMetaDataRef metaData, int32_t samples);
+QV_EXPORT bool QVMetaDataGetCompressedBitsPerPixel(QVMetaDataRef metaData, int32_t* outBits);
+QV_EXPORT void QVMetaDataSetCompressedBitsPerPixel(QVMetaDataRef metaData, int32_t bits);
+QV_EXPORT bool QVMetaDataGetDimensions(QVMetaDataRef metaData, _QVSize* outSize);
+QV_EXPORT int QVMetaDataSetDimensions(QVMetaDataRef metaData, _QVSize size);
+QV_EXPORT bool QVMetaDataGetPanoramaData(QVMetaDataRef metaData, QVMetaDataPanoramaData* outData);
+QV_EXPORT int QVMetaDataSetPanoramaData(QVMetaDataRef metaData, const QVMetaDataPanoramaData* data);
+
+/* Descriptive texts, rights, labels and ratings: Copy getters give new strings; the setters
+   store the string (a missing one as an empty value) and answer 0. */
+QV_EXPORT CFStringRef QVMetaDataGetDescriptionCopy(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetDescription(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCommentsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetComments(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetUserCommentsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetUserComments(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetTitleCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetTitle(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetSublocationCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetSublocation(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetHeadlineCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetHeadline(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetSubjectCodeCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetSubjectCode(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetDescriptionWriterCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetDescriptionWriter(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetIntellectualGenreCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetIntellectualGenre(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetSceneCodeCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetSceneCode(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetJobIdentifierCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetJobIdentifier(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetInstructionsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetInstructions(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCreditLineCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetCreditLine(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetSourceCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetSource(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCityCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetCity(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetStateCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetState(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCountryCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetCountry(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetISOCountryCodeCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetISOCountryCode(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCopyrightCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetCopyright(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCopyrightStatusCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetCopyrightStatus(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetWebStatementRightsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetWebStatementRights(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetLicensorURLCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetLicensorURL(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetLanguageCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetLanguage(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetRightsUsageCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetRightsUsage(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetCopyrightURLCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetCopyrightURL(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetJobTitleCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetJobTitle(QVMetaDataRef metaData, CFStringRef text);
+QV_EXPORT CFStringRef QVMetaDataGetLabelCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetLabel(QVMetaDataRef metaData, CFStringRef text);
+/* Stored as "True" or "False". */
+QV_EXPORT bool QVMetaDataGetRightsMarked(QVMetaDataRef metaData, bool* outMarked);
+QV_EXPORT int QVMetaDataSetRightsMarked(QVMetaDataRef metaData, bool marked);
+/* Lists of strings: new arrays, or none when empty. A missing artists array empties the list;
+   the keywords setter and remover need their second argument. */
+QV_EXPORT CFArrayRef QVMetaDataGetArtistsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetArtists(QVMetaDataRef metaData, CFArrayRef artists);
+QV_EXPORT CFArrayRef QVMetaDataGetKeywordsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetKeywords(QVMetaDataRef metaData, CFArrayRef keywords);
+QV_EXPORT int QVMetaDataRemoveKeyword(QVMetaDataRef metaData, CFStringRef keyword);
+QV_EXPORT CFArrayRef QVMetaDataGetHierarchicalKeywordsCopy(QVMetaDataRef metaData);
+QV_EXPORT int QVMetaDataSetHierarchicalKeywords(QVMetaDataRef metaData, CFArrayRef keywords);
+/* A new string per present contact field, the others null; true when one was present. */
+QV_EXPORT bool QVMetaDataGetCreatorsContactInfoCopy(QVMetaDataRef metaData, QVMetaDataIPTCContactData* outContact);
+QV_EXPORT int QVMetaDataSetCreatorsContactInfo(QVMetaDataRef metaData, const QVMetaDataIPTCContactData* contact);
+/* The label's colour. */
+QV_EXPORT bool QVMetaDataGetColor(QVMetaDataRef metaData, QVMetaDataColor* outColor);
+/* No colour clears the label; a colour of the label table names the label; another colour
+   answers 1005 without logging or change. */
+QV_EXPORT int QVMetaDataSetColor(QVMetaDataRef metaData, const QVMetaDataColor* color);
+/* The label named by a colour (alpha ignored), or none. New string. */
+QV_EXPORT CFStringRef QVMetaDataGetStringFromColorCopy(const QVMetaDataColor* color);
+/* The colour of a label name (case ignored); (0, 0, 0, 255) and false for an unknown name. */
+QV_EXPORT bool QVMetaDataGetColorFromString(CFStringRef name, QVMetaDataColor* outColor);
+/* 0 to 5; others answer 1005. */
+QV_EXPORT bool QVMetaDataGetRating(QVMetaDataRef metaData, int32_t* outRating);
+QV_EXPORT int QVMetaDataSetRating(QVMetaDataRef metaData, int32_t rating);
+/* The like/dislike flag. */
+QV_EXPORT bool QVMetaDataGetFlag(QVMetaDataRef metaData, QVMetaDataUserFlags* outFlags);
+QV_EXPORT int QVMetaDataSetFlag(QVMetaDataRef metaData, QVMetaDataUserFlags flags);
+/* Bit 2 (4) selected, bit 1 (2) rejected; the handle is not used. */
+QV_EXPORT bool QVMetaDataIsSelected(QVMetaDataRef metaData, QVMetaDataUserFlags flags);
+QV_EXPORT bool QVMetaDataIsRejected(QVMetaDataRef metaData, QVMetaDataUserFlags flags);
+/* The maker's reference identifier, settings identifier and export data (borrowed). */
+QV_EXPORT CFStringRef QVMetaDataGetZelkRef(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetZelkRef(QVMetaDataRef metaData, CFStringRef ref);
+QV_EXPORT CFStringRef QVMetaDataGetZelkSettingsGuid(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetZelkSettingsGuid(QVMetaDataRef metaData, CFStringRef guid);
+QV_EXPORT CFStringRef QVMetaDataGetExportData(QVMetaDataRef metaData);
+QV_EXPORT void QVMetaDataSetExportData(QVMetaDataRef metaData, CFStringRef data);
 
 /* Services without a handle. */
 
