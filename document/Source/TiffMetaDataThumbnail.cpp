@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "QVImageFormat.h"
 #include "QVLog.h"
 #include "TiffDoc.h"
 #include "TiffMetaDataUtils.h"
@@ -11,18 +12,21 @@ namespace {
 
 constexpr uint32_t kTagXResolution = 282, kTagYResolution = 283, kTagResolutionUnit = 296;
 
-// JPEG coding of thumbnails goes through the image-format interface; until the JPEG codec
-// serves it, thumbnails are neither made nor decoded and the callers get "no writer".
 int EncodeJpeg(QVImageRef image, std::vector<uint8_t>* out) {
-  (void)image;
-  (void)out;
-  return kQVDocErrNoReaderOrDocument;
+  CFDataRef data = nullptr;
+  int rc = QVImageFormatSaveImageToData(image, kQVImageFormatJPEG, &data);
+  if (rc == 0 && !data) rc = kQVDocErrNoReaderOrDocument;
+  if (rc == 0) out->assign(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
+  if (data) CFRelease(data);
+  return rc;
 }
 
 int DecodeJpeg(const std::vector<uint8_t>& bytes, QVImageRef* outImage) {
-  (void)bytes;
-  *outImage = nullptr;
-  return kQVDocErrNoReaderOrDocument;
+  CFDataRef data = CFDataCreate(kCFAllocatorDefault, bytes.data(), CFIndex(bytes.size()));
+  if (!data) return kQVResultNoMemory;
+  int rc = QVImageFormatCreateImageFromData(data, kQVImageFormatJPEG, outImage);
+  CFRelease(data);
+  return rc;
 }
 
 }  // namespace
