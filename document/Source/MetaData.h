@@ -22,7 +22,7 @@ class MetaData : public CBaseCore {
   // One row of the reconcile table: the field, its source namespaces in preference order
   // and whether an existing Global value stays.
   struct ReconcileRow {
-    const char* field;
+    const CFStringRef* field;  // a field-name constant
     QVMetaDataNameSpace sources[5];
     int32_t sourceCount;
     bool keepGlobal;

@@ -1,6 +1,7 @@
 // The metadata object's dates and GPS position: capture and metadata dates, the latitude
 // and longitude triples with their references, the GPS field copy and the position texts.
 #include "MetaData.h"
+#include "QVMetaData.h"
 
 #include <cmath>
 
@@ -16,52 +17,60 @@ QVDateRef RetainedDate(QVDateRef date) {
 double PartOf(QVRational r) { return r.denominator ? static_cast<double>(r.numerator) / r.denominator : 0.0; }
 
 // The fields that make a GPS position, in the order CopyGPS copies them.
-const char* const kGPSFields[] = {
-    "GPSVersionID",        "GPSLatitudeRef",   "GPSLatitude",        "GPSLongitudeRef",  "GPSLongitude",
-    "GPSAltitudeRef",      "GPSAltitude",      "GPSTimeStamp",       "GPSSatellites",    "GPSStatus",
-    "GPSMeasureMode",      "GPSDOP",           "GPSSpeedRef",        "GPSSpeed",         "GPSTrackRef",
-    "GPSTrack",            "GPSImgDirectionRef", "GPSImgDirection",  "GPSMapDatum",      "GPSDestLatitudeRef",
-    "GPSDestLatitude",     "GPSDestLongitudeRef", "GPSDestLongitude", "GPSDestBearingRef", "GPSDestBearing",
-    "GPSDestDistanceRef",  "GPSDestDistance",  "GPSProcessingMethod", "GPSAreaInformat",  "GPSDateStamp",
-    "GPSDifferential"};
+const CFStringRef* const kGPSFields[] = {&kQVMetaDataGPSVersionID,       &kQVMetaDataGPSLatitudeRef,
+                                         &kQVMetaDataGPSLatitude,        &kQVMetaDataGPSLongitudeRef,
+                                         &kQVMetaDataGPSLongitude,       &kQVMetaDataGPSAltitudeRef,
+                                         &kQVMetaDataGPSAltitude,        &kQVMetaDataGPSTimeStamp,
+                                         &kQVMetaDataGPSSatellites,      &kQVMetaDataGPSStatus,
+                                         &kQVMetaDataGPSMeasureMode,     &kQVMetaDataGPSDOP,
+                                         &kQVMetaDataGPSSpeedRef,        &kQVMetaDataGPSSpeed,
+                                         &kQVMetaDataGPSTrackRef,        &kQVMetaDataGPSTrack,
+                                         &kQVMetaDataGPSImgDirectionRef, &kQVMetaDataGPSImgDirection,
+                                         &kQVMetaDataGPSMapDatum,        &kQVMetaDataGPSDestLatitudeRef,
+                                         &kQVMetaDataGPSDestLatitude,    &kQVMetaDataGPSDestLongitudeRef,
+                                         &kQVMetaDataGPSDestLongitude,   &kQVMetaDataGPSDestBearingRef,
+                                         &kQVMetaDataGPSDestBearing,     &kQVMetaDataGPSDestDistanceRef,
+                                         &kQVMetaDataGPSDestDistance,    &kQVMetaDataGPSProcessingMethod,
+                                         &kQVMetaDataGPSAreaInformat,    &kQVMetaDataGPSDateStamp,
+                                         &kQVMetaDataGPSDifferential};
 static_assert(sizeof kGPSFields / sizeof kGPSFields[0] == 31);
 }  // namespace
 
 QVDateRef MetaData::GetDateTimeCopy() const {
-  if (QVDateRef original = fModel->GetValueDate(kGlobal, CFSTR("DateTimeOriginal"))) return RetainedDate(original);
-  return RetainedDate(fModel->GetValueDate(kGlobal, CFSTR("DateTime")));
+  if (QVDateRef original = fModel->GetValueDate(kGlobal, kQVMetaDataDateTimeOriginal)) return RetainedDate(original);
+  return RetainedDate(fModel->GetValueDate(kGlobal, kQVMetaDataDateTime));
 }
 
-void MetaData::SetDateTime(QVDateRef date) { fModel->SetValueDate(kGlobal, CFSTR("DateTime"), date); }
+void MetaData::SetDateTime(QVDateRef date) { fModel->SetValueDate(kGlobal, kQVMetaDataDateTime, date); }
 
-void MetaData::SetDateTimeOriginal(QVDateRef date) { fModel->SetValueDate(kGlobal, CFSTR("DateTimeOriginal"), date); }
+void MetaData::SetDateTimeOriginal(QVDateRef date) { fModel->SetValueDate(kGlobal, kQVMetaDataDateTimeOriginal, date); }
 
 QVDateRef MetaData::GetDateTimeMetadataModified() const {
-  return RetainedDate(fModel->GetValueDate(kGlobal, CFSTR("MetadataDate")));
+  return RetainedDate(fModel->GetValueDate(kGlobal, kQVMetaDataDateMetadataModified));
 }
 
 int MetaData::SetDateTimeMetadataModified(QVDateRef date) {
-  fModel->SetValueDate(kGlobal, CFSTR("MetadataDate"), date);
+  fModel->SetValueDate(kGlobal, kQVMetaDataDateMetadataModified, date);
   return 0;
 }
 
 bool MetaData::GetGPSLatitude(_QVGPSCoordinate* outCoordinate) const {
-  return fModel->GetValueGPSCoordinate(kGPS, CFSTR("GPSLatitude"), outCoordinate);
+  return fModel->GetValueGPSCoordinate(kGPS, kQVMetaDataGPSLatitude, outCoordinate);
 }
 
 void MetaData::SetGPSLatitude(const _QVGPSCoordinate& coordinate) {
-  fModel->SetValueGPSCoordinate(kGPS, CFSTR("GPSLatitude"), coordinate);
+  fModel->SetValueGPSCoordinate(kGPS, kQVMetaDataGPSLatitude, coordinate);
 }
 
 bool MetaData::GetGPSLongitude(_QVGPSCoordinate* outCoordinate) const {
-  return fModel->GetValueGPSCoordinate(kGPS, CFSTR("GPSLongitude"), outCoordinate);
+  return fModel->GetValueGPSCoordinate(kGPS, kQVMetaDataGPSLongitude, outCoordinate);
 }
 
 void MetaData::SetGPSLongitude(const _QVGPSCoordinate& coordinate) {
-  fModel->SetValueGPSCoordinate(kGPS, CFSTR("GPSLongitude"), coordinate);
+  fModel->SetValueGPSCoordinate(kGPS, kQVMetaDataGPSLongitude, coordinate);
 }
 
-bool MetaData::HasGPS() const { return fModel->EntryExist(kGPS, CFSTR("GPSDestLatitudeRef")); }
+bool MetaData::HasGPS() const { return fModel->EntryExist(kGPS, kQVMetaDataGPSDestLatitudeRef); }
 
 double MetaData::NormalizeGPSCoordinate(const _QVGPSCoordinate& coordinate, CFStringRef ref) {
   double degrees = PartOf(coordinate.degrees) + PartOf(coordinate.minutes) / 60.0 + PartOf(coordinate.seconds) / 3600.0;
@@ -80,8 +89,8 @@ struct Position {
 };
 
 bool FindPosition(const MetaDataModel* model, Position* out) {
-  *out = {model->FindEntry(kGPS, CFSTR("GPSLatitude")), model->FindEntry(kGPS, CFSTR("GPSLatitudeRef")),
-          model->FindEntry(kGPS, CFSTR("GPSLongitude")), model->FindEntry(kGPS, CFSTR("GPSLongitudeRef"))};
+  *out = {model->FindEntry(kGPS, kQVMetaDataGPSLatitude), model->FindEntry(kGPS, kQVMetaDataGPSLatitudeRef),
+          model->FindEntry(kGPS, kQVMetaDataGPSLongitude), model->FindEntry(kGPS, kQVMetaDataGPSLongitudeRef)};
   return out->latitude && out->latitudeRef && out->longitude && out->longitudeRef;
 }
 
@@ -108,11 +117,6 @@ CFStringRef MetaData::GetGPSDMSCopy() const {
 }
 
 int MetaData::CopyGPS(QVMetaDataNameSpace nameSpace, MetaData* target) const {
-  for (const char* field : kGPSFields) {
-    CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, field, kCFStringEncodingUTF8);
-    if (!name) continue;
-    fModel->CopyTo(nameSpace, name, target->fModel);
-    CFRelease(name);
-  }
+  for (const CFStringRef* field : kGPSFields) fModel->CopyTo(nameSpace, *field, target->fModel);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Display texts of the metadata object's exposure fields: ISO, aperture, shutter speed,
 // exposure bias and focal length.
 #include "MetaData.h"
+#include "QVMetaData.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -38,8 +39,8 @@ CFStringRef MetaData::GetISOCopy() const {
 
 CFStringRef MetaData::GetApertureCopy() const {
   QVRational r = {0, 0};
-  if (!fModel->GetValueRational(kGlobal, CFSTR("FNumber"), &r) &&
-      !fModel->GetValueRational(kGlobal, CFSTR("ApertureValue"), &r))
+  if (!fModel->GetValueRational(kGlobal, kQVMetaDataFNumber, &r) &&
+      !fModel->GetValueRational(kGlobal, kQVMetaDataApertureValue, &r))
     return nullptr;
   if (r.denominator == 0) return nullptr;
   int64_t numerator = r.numerator, denominator = r.denominator;
@@ -49,7 +50,7 @@ CFStringRef MetaData::GetApertureCopy() const {
 
 CFStringRef MetaData::GetShutterSpeedCopy() const {
   QVRational r = {0, 0};
-  if (!fModel->GetValueRational(kGlobal, CFSTR("ExposureTime"), &r)) return nullptr;
+  if (!fModel->GetValueRational(kGlobal, kQVMetaDataExposureTime, &r)) return nullptr;
   uint32_t n = static_cast<uint32_t>(r.numerator), d = static_cast<uint32_t>(r.denominator);
   // A zero denominator has no time, and a zero time no "1/x" form.
   if (d == 0 || n == 0) return nullptr;
@@ -63,7 +64,7 @@ CFStringRef MetaData::GetShutterSpeedCopy() const {
 
 CFStringRef MetaData::GetExposureBiasCopy() const {
   QVRational r = {0, 0};
-  if (!fModel->GetValueRational(kGlobal, CFSTR("ExposureBiasValue"), &r)) return nullptr;
+  if (!fModel->GetValueRational(kGlobal, kQVMetaDataExposureBiasValue, &r)) return nullptr;
   if (r.numerator == 0 || r.denominator == 0) return Format(CFSTR("EV 0"));
   double x = static_cast<double>(r.numerator) / r.denominator;
   if (x == std::floor(x)) return Format(CFSTR("EV %.0f"), x);

@@ -1,43 +1,40 @@
 // The metadata object's string lists (keywords, hierarchical keywords, artists), the
 // creator's contact record and the search and listing texts.
 #include "MetaData.h"
-
-#include <iterator>
+#include "QVMetaData.h"
 
 namespace {
 constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
 constexpr QVMetaDataNameSpace kIPTC = kQVMetaDataNameSpaceIPTC;
 
-// The contact fields in record order.
-constexpr CFStringRef QVMetaDataIPTCContactData::*kContactMembers[] = {
-    &QVMetaDataIPTCContactData::address, &QVMetaDataIPTCContactData::city,
-    &QVMetaDataIPTCContactData::state,   &QVMetaDataIPTCContactData::postalCode,
-    &QVMetaDataIPTCContactData::country, &QVMetaDataIPTCContactData::phone,
-    &QVMetaDataIPTCContactData::email,   &QVMetaDataIPTCContactData::website};
-
-CFStringRef ContactField(size_t i) {
-  switch (i) {
-    case 0: return CFSTR("ContactInfoAddress");
-    case 1: return CFSTR("ContactInfoCity");
-    case 2: return CFSTR("ContactInfoState");
-    case 3: return CFSTR("ContactInfoPostalCode");
-    case 4: return CFSTR("ContactInfoCountry");
-    case 5: return CFSTR("ContactInfoPhone");
-    case 6: return CFSTR("ContactInfoEmail");
-    default: return CFSTR("ContactInfoWebsite");
-  }
-}
+// The contact record's members and their fields, in record order.
+struct ContactField {
+  CFStringRef QVMetaDataIPTCContactData::*member;
+  const CFStringRef* field;
+};
+const ContactField kContactFields[] = {
+    {&QVMetaDataIPTCContactData::address, &kQVMetaDataContactAddress},
+    {&QVMetaDataIPTCContactData::city, &kQVMetaDataContactCity},
+    {&QVMetaDataIPTCContactData::state, &kQVMetaDataContactState},
+    {&QVMetaDataIPTCContactData::postalCode, &kQVMetaDataContactPostalCode},
+    {&QVMetaDataIPTCContactData::country, &kQVMetaDataContactCountry},
+    {&QVMetaDataIPTCContactData::phone, &kQVMetaDataContactPhone},
+    {&QVMetaDataIPTCContactData::email, &kQVMetaDataContactEmail},
+    {&QVMetaDataIPTCContactData::website, &kQVMetaDataContactWebsite},
+};
 }  // namespace
 
-CFArrayRef MetaData::GetKeywordsCopy() const { return CopyList(CFSTR("Keywords")); }
-int MetaData::SetKeywords(CFArrayRef keywords) { return StoreList(CFSTR("Keywords"), keywords); }
-CFArrayRef MetaData::GetHierarchicalKeywordsCopy() const { return CopyList(CFSTR("HierarchicalKeywords")); }
-int MetaData::SetHierarchicalKeywords(CFArrayRef keywords) { return StoreList(CFSTR("HierarchicalKeywords"), keywords); }
-CFArrayRef MetaData::GetArtistsCopy() const { return CopyList(CFSTR("Artist")); }
-int MetaData::SetArtists(CFArrayRef artists) { return StoreList(CFSTR("Artist"), artists); }
+CFArrayRef MetaData::GetKeywordsCopy() const { return CopyList(kQVMetaDataKeywords); }
+int MetaData::SetKeywords(CFArrayRef keywords) { return StoreList(kQVMetaDataKeywords, keywords); }
+CFArrayRef MetaData::GetHierarchicalKeywordsCopy() const { return CopyList(kQVMetaDataHierarchicalKeywords); }
+int MetaData::SetHierarchicalKeywords(CFArrayRef keywords) {
+  return StoreList(kQVMetaDataHierarchicalKeywords, keywords);
+}
+CFArrayRef MetaData::GetArtistsCopy() const { return CopyList(kQVMetaDataArtist); }
+int MetaData::SetArtists(CFArrayRef artists) { return StoreList(kQVMetaDataArtist, artists); }
 
 int MetaData::RemoveKeyword(CFStringRef keyword) {
-  MetaDataEntry* entry = fModel->FindEntry(kGlobal, CFSTR("Keywords"));
+  MetaDataEntry* entry = fModel->FindEntry(kGlobal, kQVMetaDataKeywords);
   if (entry && keyword && entry->GetKind() == MetaDataEntry::kList && entry->Contains(keyword))
     entry->RemoveListItemByStringValue(keyword);
   return 0;
@@ -46,24 +43,24 @@ int MetaData::RemoveKeyword(CFStringRef keyword) {
 bool MetaData::GetCreatorsContactInfoCopy(QVMetaDataIPTCContactData* outContact) const {
   *outContact = {};
   bool found = false;
-  for (size_t i = 0; i < std::size(kContactMembers); ++i) {
-    if (!fModel->EntryExist(kIPTC, ContactField(i))) continue;
+  for (const ContactField& c : kContactFields) {
+    if (!fModel->EntryExist(kIPTC, *c.field)) continue;
     found = true;
-    outContact->*kContactMembers[i] = CopyString(kIPTC, ContactField(i));
+    outContact->*c.member = CopyString(kIPTC, *c.field);
   }
   return found;
 }
 
 int MetaData::SetCreatorsContactInfo(const QVMetaDataIPTCContactData& contact) {
-  for (size_t i = 0; i < std::size(kContactMembers); ++i) StoreString(kIPTC, ContactField(i), contact.*kContactMembers[i]);
+  for (const ContactField& c : kContactFields) StoreString(kIPTC, *c.field, contact.*c.member);
   return 0;
 }
 
 CFStringRef MetaData::ShowForSearch() const {
   CFMutableStringRef text = CFStringCreateMutable(kCFAllocatorDefault, 0);
   if (!text) return nullptr;
-  const CFStringRef fields[] = {CFSTR("Description"), CFSTR("Comments"),     CFSTR("Headline"),
-                                CFSTR("Instructions"), CFSTR("Sublocation"), CFSTR("Title")};
+  const CFStringRef fields[] = {kQVMetaDataDescription,  kQVMetaDataComments,    kQVMetaDataHeadline,
+                                kQVMetaDataInstructions, kQVMetaDataSublocation, kQVMetaDataTitle};
   for (CFStringRef field : fields) {
     if (CFStringRef value = fModel->GetValueString(kGlobal, field)) {
       CFStringAppend(text, value);
@@ -82,9 +79,12 @@ CFStringRef MetaData::ShowForSearch() const {
 
 CFStringRef MetaData::Show(QVMetaDataShowFlags flags) const {
   switch (flags) {
-    case kQVMetaDataShowSearch: return ShowForSearch();
+    case kQVMetaDataShowSearch:
+      return ShowForSearch();
     case kQVMetaDataShowNumbered:
-    case kQVMetaDataShowSemicolon: return fModel->ShowAll(flags);
-    default: return nullptr;
+    case kQVMetaDataShowSemicolon:
+      return fModel->ShowAll(flags);
+    default:
+      return nullptr;
   }
 }

@@ -1,6 +1,7 @@
 // Reconciliation of the metadata object: the preference table that promotes each field's
 // source value into the Global namespace, and the IPTC-IIM precedence rule.
 #include "MetaData.h"
+#include "QVMetaData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,69 +20,70 @@ constexpr QVMetaDataNameSpace kPLUS = kQVMetaDataNameSpacePLUS;
 }  // namespace
 
 const MetaData::ReconcileRow MetaData::kReconcileTable[kReconcileRowCount] = {
-    {"OffsetTime", {kEXIF}, 1, false},
-    {"OffsetTimeOriginal", {kEXIF}, 1, false},
-    {"CopyrightStatus", {kPLUS}, 1, false},
-    {"RightsMarked", {kXMP}, 1, false},
-    {"SerialNumber", {kEXIF}, 1, false},
-    {"ResolutionUnit", {kTIFF, kEXIF}, 2, false},
-    {"XResolution", {kTIFF, kEXIF}, 2, false},
-    {"YResolution", {kTIFF, kEXIF}, 2, false},
-    {"FocalPlaneXResolution", {kTIFF, kEXIF}, 2, false},
-    {"FocalPlaneYResolution", {kTIFF, kEXIF}, 2, false},
-    {"FocalPlaneResolutionUnit", {kTIFF, kEXIF}, 2, false},
-    {"BitsPerSample", {kTIFF, kEXIF}, 2, true},
-    {"SamplesPerPixel", {kTIFF, kEXIF}, 2, false},
-    {"ExposureTime", {kTIFF, kEXIF}, 2, false},
-    {"FNumber", {kTIFF, kEXIF}, 2, false},
-    {"ApertureValue", {kTIFF, kEXIF}, 2, false},
-    {"ExposureBiasValue", {kTIFF, kEXIF}, 2, false},
-    {"ISOSpeedRatings", {kTIFF, kEXIF}, 2, false},
-    {"ColorSpace", {kTIFF, kEXIF}, 2, true},
-    {"LensMake", {kEXIF}, 1, true},
-    {"LensModel", {kEXIF}, 1, true},
-    {"LensID", {kEXIF}, 1, true},
-    {"ImageWidth", {kGlobal, kTIFF, kEXIF}, 3, false},
-    {"ImageLength", {kGlobal, kTIFF, kEXIF}, 3, false},
-    {"Orientation", {kXMP, kEXIF, kTIFF}, 3, false},
-    {"DateTime", {kTIFF, kEXIF, kXMP, kPS, kIIM}, 5, false},
-    {"DateTimeOriginal", {kEXIF}, 1, false},
-    {"Description", {kTIFF, kEXIF, kXMP, kIPTC, kIIM}, 5, false},
-    {"Copyright", {kTIFF, kEXIF, kXMP, kIIM}, 4, false},
-    {"Artist", {kXMP, kTIFF, kEXIF, kIPTC, kIIM}, 5, false},
-    {"Keywords", {kXMP, kIIM}, 2, false},
-    {"HierarchicalKeywords", {kXMP, kUnknown}, 2, false},
-    {"Make", {kTIFF, kEXIF, kXMP}, 3, false},
-    {"Model", {kTIFF, kEXIF, kXMP}, 3, false},
-    {"UsageRights", {kXMP, kIIM}, 2, false},
-    {"Sublocation", {kIPTC, kIIM}, 2, false},
-    {"Title", {kXMP, kIPTC}, 2, false},
-    {"SubjectCode", {kIPTC, kIIM}, 2, false},
-    {"IntellectualGenre", {kIPTC, kIIM}, 2, false},
-    {"DescriptionWriter", {kIPTC, kIIM}, 2, false},
-    {"SceneCode", {kIPTC, kIIM}, 2, false},
-    {"ISOCountryCode", {kIPTC, kIIM}, 2, false},
-    {"Label", {kEXIF, kXMP, kPM}, 3, false},
-    {"Rating", {kEXIF, kXMP, kPM}, 3, false},
-    {"City", {kPS, kIPTC, kIIM}, 3, false},
-    {"State", {kPS, kIPTC, kIIM}, 3, false},
-    {"Country", {kPS, kIPTC, kIIM}, 3, false},
-    {"Instructions", {kPS, kIPTC, kIIM}, 3, false},
-    {"Source", {kPS, kIPTC, kIIM}, 3, false},
-    {"Headline", {kPS, kIPTC, kIIM}, 3, false},
-    {"CreditLine", {kPS, kIPTC, kIIM}, 3, false},
-    {"JobIdentifier", {kIPTC, kIIM}, 2, false},
-    {"SerialNumber", {kEXIF, kXMP}, 2, false},
-    {"MetadataDate", {kXMP, kTIFF}, 2, false},
+    {&kQVMetaDataOffsetTime, {kEXIF}, 1, false},
+    {&kQVMetaDataOffsetTimeOriginal, {kEXIF}, 1, false},
+    {&kQVMetaDataCopyrightStatus, {kPLUS}, 1, false},
+    {&kQVMetaDataRightsMarked, {kXMP}, 1, false},
+    {&kQVMetaDataCameraSerialNumber, {kEXIF}, 1, false},
+    {&kQVMetaDataResolutionUnit, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataXResolution, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataYResolution, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataFocalPlaneXResolution, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataFocalPlaneYResolution, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataFocalPlaneResolutionUnit, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataBitsPerSample, {kTIFF, kEXIF}, 2, true},
+    {&kQVMetaDataSamplesPerPixel, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataExposureTime, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataFNumber, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataApertureValue, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataExposureBiasValue, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataISOSpeedRatings, {kTIFF, kEXIF}, 2, false},
+    {&kQVMetaDataColorSpace, {kTIFF, kEXIF}, 2, true},
+    {&kQVMetaDataLensMake, {kEXIF}, 1, true},
+    {&kQVMetaDataLensModel, {kEXIF}, 1, true},
+    {&kQVMetaDataLensID, {kEXIF}, 1, true},
+    {&kQVMetaDataImageWidth, {kGlobal, kTIFF, kEXIF}, 3, false},
+    {&kQVMetaDataImageLength, {kGlobal, kTIFF, kEXIF}, 3, false},
+    {&kQVMetaDataOrientation, {kXMP, kEXIF, kTIFF}, 3, false},
+    {&kQVMetaDataDateTime, {kTIFF, kEXIF, kXMP, kPS, kIIM}, 5, false},
+    {&kQVMetaDataDateTimeOriginal, {kEXIF}, 1, false},
+    {&kQVMetaDataDescription, {kTIFF, kEXIF, kXMP, kIPTC, kIIM}, 5, false},
+    {&kQVMetaDataCopyright, {kTIFF, kEXIF, kXMP, kIIM}, 4, false},
+    {&kQVMetaDataArtist, {kXMP, kTIFF, kEXIF, kIPTC, kIIM}, 5, false},
+    {&kQVMetaDataKeywords, {kXMP, kIIM}, 2, false},
+    {&kQVMetaDataHierarchicalKeywords, {kXMP, kUnknown}, 2, false},
+    {&kQVMetaDataMake, {kTIFF, kEXIF, kXMP}, 3, false},
+    {&kQVMetaDataModel, {kTIFF, kEXIF, kXMP}, 3, false},
+    {&kQVMetaDataUsageRights, {kXMP, kIIM}, 2, false},
+    {&kQVMetaDataSublocation, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataTitle, {kXMP, kIPTC}, 2, false},
+    {&kQVMetaDataSubjectCode, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataIntellectualGenre, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataDescriptionWriter, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataSceneCode, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataISOCountryCode, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataLabel, {kEXIF, kXMP, kPM}, 3, false},
+    {&kQVMetaDataRating, {kEXIF, kXMP, kPM}, 3, false},
+    {&kQVMetaDataCity, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataState, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataCountry, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataInstructions, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataSource, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataHeadline, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataCreditLine, {kPS, kIPTC, kIIM}, 3, false},
+    {&kQVMetaDataJobIdentifier, {kIPTC, kIIM}, 2, false},
+    {&kQVMetaDataCameraSerialNumber, {kEXIF, kXMP}, 2, false},
+    {&kQVMetaDataDateMetadataModified, {kXMP, kTIFF}, 2, false},
 };
 
 bool MetaData::IPTCIIMTakesPrecedence() const {
-  CFDataRef recorded = fModel->GetValueData(kGlobal, CFSTR("IptcDigest"));
+  CFDataRef recorded = fModel->GetValueData(kGlobal, kQVMetaDataIptcDigest);
   if (!recorded) return false;
   const CFIndex length = CFDataGetLength(recorded);
   if (fIptcBlockDigest) {
     return length != CFDataGetLength(fIptcBlockDigest) ||
-           std::memcmp(CFDataGetBytePtr(recorded), CFDataGetBytePtr(fIptcBlockDigest), static_cast<size_t>(length)) != 0;
+           std::memcmp(CFDataGetBytePtr(recorded), CFDataGetBytePtr(fIptcBlockDigest), static_cast<size_t>(length)) !=
+               0;
   }
   if (length != 16) return false;
   const uint8_t* bytes = CFDataGetBytePtr(recorded);
@@ -103,19 +105,12 @@ bool MetaData::PromoteField(QVMetaDataNameSpace nameSpace, CFStringRef name, boo
 }
 
 bool MetaData::ReconcileField(const ReconcileRow& row, bool iptcFirst) {
-  CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, row.field, kCFStringEncodingUTF8);
-  if (!name) return false;
-  bool promoted = false;
-  const QVMetaDataNameSpace* sources = row.sources;
+  const CFStringRef name = *row.field;
   const QVMetaDataNameSpace* end = row.sources + row.sourceCount;
-  if (iptcFirst && std::find(sources, end, kIIM) != end) {
-    promoted = PromoteField(kIIM, name, row.keepGlobal);
-  } else {
-    for (const QVMetaDataNameSpace* s = sources; s != end && !promoted; ++s)
-      promoted = PromoteField(*s, name, row.keepGlobal);
-  }
-  CFRelease(name);
-  return promoted;
+  if (iptcFirst && std::find(row.sources, end, kIIM) != end) return PromoteField(kIIM, name, row.keepGlobal);
+  for (const QVMetaDataNameSpace* s = row.sources; s != end; ++s)
+    if (PromoteField(*s, name, row.keepGlobal)) return true;
+  return false;
 }
 
 int MetaData::Reconcile() {

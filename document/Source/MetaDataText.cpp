@@ -1,79 +1,80 @@
 // The metadata object's plain text fields: camera and lens names, descriptive and rights
 // texts, location, the maker's own identifiers, and the one-item code lists.
 #include "MetaData.h"
+#include "QVMetaData.h"
 
 namespace {
 constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
 }  // namespace
 
 // A getter handing out a new reference and a setter storing the text (null: empty value).
-#define QV_METADATA_TEXT(Name, nameSpace, field)                                                 \
-  CFStringRef MetaData::Get##Name##Copy() const { return CopyString(nameSpace, CFSTR(field)); } \
-  void MetaData::Set##Name(CFStringRef text) { StoreString(nameSpace, CFSTR(field), text); }
+#define QV_METADATA_TEXT(Name, nameSpace, field)                                         \
+  CFStringRef MetaData::Get##Name##Copy() const { return CopyString(nameSpace, field); } \
+  void MetaData::Set##Name(CFStringRef text) { StoreString(nameSpace, field, text); }
 
-QV_METADATA_TEXT(Make, kGlobal, "Make")
-QV_METADATA_TEXT(Model, kGlobal, "Model")
-QV_METADATA_TEXT(CameraSerialNumber, kGlobal, "SerialNumber")
-QV_METADATA_TEXT(LensSerialNumber, kGlobal, "LensSerialNumber")
-QV_METADATA_TEXT(LensMake, kGlobal, "LensMake")
-QV_METADATA_TEXT(LensModel, kGlobal, "LensModel")
-QV_METADATA_TEXT(LensID, kGlobal, "LensID")
-QV_METADATA_TEXT(LensInfo, kGlobal, "LensInfo")
-QV_METADATA_TEXT(Label, kGlobal, "Label")
-QV_METADATA_TEXT(Description, kGlobal, "Description")
-QV_METADATA_TEXT(Comments, kGlobal, "Comments")
-QV_METADATA_TEXT(Title, kGlobal, "Title")
-QV_METADATA_TEXT(Sublocation, kGlobal, "Sublocation")
-QV_METADATA_TEXT(UserComments, kQVMetaDataNameSpaceEXIF, "UserComment")
-QV_METADATA_TEXT(Copyright, kGlobal, "Copyright")
-QV_METADATA_TEXT(WebStatementOfRights, kGlobal, "WebStatement")
-QV_METADATA_TEXT(LicensorURL, kGlobal, "LicensorURL")
-QV_METADATA_TEXT(CopyrightStatus, kGlobal, "CopyrightStatus")
-QV_METADATA_TEXT(RightsUsage, kGlobal, "UsageRights")
-QV_METADATA_TEXT(Language, kGlobal, "Language")
-QV_METADATA_TEXT(CopyrightURL, kQVMetaDataNameSpaceXMP, "CopyrightURL")
-QV_METADATA_TEXT(JobTitle, kQVMetaDataNameSpaceIPTC, "JobTitle")
-QV_METADATA_TEXT(Headline, kGlobal, "Headline")
-QV_METADATA_TEXT(DescriptionWriter, kGlobal, "DescriptionWriter")
-QV_METADATA_TEXT(IntellectualGenre, kGlobal, "IntellectualGenre")
-QV_METADATA_TEXT(JobIdentifier, kGlobal, "JobIdentifier")
-QV_METADATA_TEXT(Instructions, kGlobal, "Instructions")
-QV_METADATA_TEXT(CreditLine, kGlobal, "CreditLine")
-QV_METADATA_TEXT(Source, kGlobal, "Source")
-QV_METADATA_TEXT(City, kGlobal, "City")
-QV_METADATA_TEXT(State, kGlobal, "State")
-QV_METADATA_TEXT(Country, kGlobal, "Country")
-QV_METADATA_TEXT(ISOCountryCode, kGlobal, "ISOCountryCode")
-QV_METADATA_TEXT(GPSLatitudeRef, kQVMetaDataNameSpaceGPS, "GPSLatitudeRef")
-QV_METADATA_TEXT(GPSLongitudeRef, kQVMetaDataNameSpaceGPS, "GPSLongitudeRef")
+QV_METADATA_TEXT(Make, kGlobal, kQVMetaDataMake)
+QV_METADATA_TEXT(Model, kGlobal, kQVMetaDataModel)
+QV_METADATA_TEXT(CameraSerialNumber, kGlobal, kQVMetaDataCameraSerialNumber)
+QV_METADATA_TEXT(LensSerialNumber, kGlobal, kQVMetaDataLensSerialNumber)
+QV_METADATA_TEXT(LensMake, kGlobal, kQVMetaDataLensMake)
+QV_METADATA_TEXT(LensModel, kGlobal, kQVMetaDataLensModel)
+QV_METADATA_TEXT(LensID, kGlobal, kQVMetaDataLensID)
+QV_METADATA_TEXT(LensInfo, kGlobal, kQVMetaDataLensInfo)
+QV_METADATA_TEXT(Label, kGlobal, kQVMetaDataLabel)
+QV_METADATA_TEXT(Description, kGlobal, kQVMetaDataDescription)
+QV_METADATA_TEXT(Comments, kGlobal, kQVMetaDataComments)
+QV_METADATA_TEXT(Title, kGlobal, kQVMetaDataTitle)
+QV_METADATA_TEXT(Sublocation, kGlobal, kQVMetaDataSublocation)
+QV_METADATA_TEXT(UserComments, kQVMetaDataNameSpaceEXIF, kQVMetaDataUserComment)
+QV_METADATA_TEXT(Copyright, kGlobal, kQVMetaDataCopyright)
+QV_METADATA_TEXT(WebStatementOfRights, kGlobal, kQVMetaDataWebStatementOfRights)
+QV_METADATA_TEXT(LicensorURL, kGlobal, kQVMetaDataLicensorURL)
+QV_METADATA_TEXT(CopyrightStatus, kGlobal, kQVMetaDataCopyrightStatus)
+QV_METADATA_TEXT(RightsUsage, kGlobal, kQVMetaDataUsageRights)
+QV_METADATA_TEXT(Language, kGlobal, kQVMetaDataLanguage)
+QV_METADATA_TEXT(CopyrightURL, kQVMetaDataNameSpaceXMP, kQVMetaDataCopyrightURL)
+QV_METADATA_TEXT(JobTitle, kQVMetaDataNameSpaceIPTC, kQVMetaDataJobTitle)
+QV_METADATA_TEXT(Headline, kGlobal, kQVMetaDataHeadline)
+QV_METADATA_TEXT(DescriptionWriter, kGlobal, kQVMetaDataDescriptionWriter)
+QV_METADATA_TEXT(IntellectualGenre, kGlobal, kQVMetaDataIntellectualGenre)
+QV_METADATA_TEXT(JobIdentifier, kGlobal, kQVMetaDataJobIdentifier)
+QV_METADATA_TEXT(Instructions, kGlobal, kQVMetaDataInstructions)
+QV_METADATA_TEXT(CreditLine, kGlobal, kQVMetaDataCreditLine)
+QV_METADATA_TEXT(Source, kGlobal, kQVMetaDataSource)
+QV_METADATA_TEXT(City, kGlobal, kQVMetaDataCity)
+QV_METADATA_TEXT(State, kGlobal, kQVMetaDataState)
+QV_METADATA_TEXT(Country, kGlobal, kQVMetaDataCountry)
+QV_METADATA_TEXT(ISOCountryCode, kGlobal, kQVMetaDataISOCountryCode)
+QV_METADATA_TEXT(GPSLatitudeRef, kQVMetaDataNameSpaceGPS, kQVMetaDataGPSLatitudeRef)
+QV_METADATA_TEXT(GPSLongitudeRef, kQVMetaDataNameSpaceGPS, kQVMetaDataGPSLongitudeRef)
 
 #undef QV_METADATA_TEXT
 
 CFStringRef MetaData::GetSidecarForExtensionCopy() const {
-  return CopyString(kQVMetaDataNameSpacePhotoshop, CFSTR("SidecarForExtension"));
+  return CopyString(kQVMetaDataNameSpacePhotoshop, kQVMetaDataSidecarForExtension);
 }
 
 // The maker's identifiers: the getters borrow.
-#define QV_METADATA_ZARVO_TEXT(Name, field)                                                              \
-  CFStringRef MetaData::Get##Name() const { return fModel->GetValueString(kQVMetaDataNameSpaceZarvo, CFSTR(field)); } \
-  void MetaData::Set##Name(CFStringRef text) { StoreString(kQVMetaDataNameSpaceZarvo, CFSTR(field), text); }
+#define QV_METADATA_ZARVO_TEXT(Name, field)                                                                    \
+  CFStringRef MetaData::Get##Name() const { return fModel->GetValueString(kQVMetaDataNameSpaceZarvo, field); } \
+  void MetaData::Set##Name(CFStringRef text) { StoreString(kQVMetaDataNameSpaceZarvo, field, text); }
 
-QV_METADATA_ZARVO_TEXT(ZelkRef, "ZelkGuid")
-QV_METADATA_ZARVO_TEXT(ZelkSettingsGuid, "ZelkSettingsGuid")
-QV_METADATA_ZARVO_TEXT(ExportData, "ZelkExportData")
+QV_METADATA_ZARVO_TEXT(ZelkRef, kQVMetaDataZelkRef)
+QV_METADATA_ZARVO_TEXT(ZelkSettingsGuid, kQVMetaDataZelkSettingsGuid)
+QV_METADATA_ZARVO_TEXT(ExportData, kQVMetaDataZelkExportData)
 
 #undef QV_METADATA_ZARVO_TEXT
 
 bool MetaData::GetRightsMarked(bool* outMarked) const {
   *outMarked = false;
-  if (!fModel->EntryExist(kGlobal, CFSTR("RightsMarked"))) return false;
-  CFStringRef text = fModel->GetValueString(kGlobal, CFSTR("RightsMarked"));
+  if (!fModel->EntryExist(kGlobal, kQVMetaDataRightsMarked)) return false;
+  CFStringRef text = fModel->GetValueString(kGlobal, kQVMetaDataRightsMarked);
   *outMarked = text && CFStringCompare(text, CFSTR("True"), kCFCompareCaseInsensitive) == kCFCompareEqualTo;
   return true;
 }
 
 void MetaData::SetRightsMarked(bool marked) {
-  StoreString(kGlobal, CFSTR("RightsMarked"), marked ? CFSTR("True") : CFSTR("False"));
+  StoreString(kGlobal, kQVMetaDataRightsMarked, marked ? CFSTR("True") : CFSTR("False"));
 }
 
 namespace {
@@ -102,7 +103,7 @@ int StoreSingleItem(MetaDataModel* model, CFStringRef field, CFStringRef code) {
 }
 }  // namespace
 
-CFStringRef MetaData::GetFirstSubjectCodeCopy() const { return FirstCodeCopy(fModel, CFSTR("SubjectCode"), true); }
-int MetaData::SetSubjectCode(CFStringRef code) { return StoreSingleItem(fModel, CFSTR("SubjectCode"), code); }
-CFStringRef MetaData::GetFirstSceneCodeCopy() const { return FirstCodeCopy(fModel, CFSTR("SceneCode"), false); }
-int MetaData::SetSceneCode(CFStringRef code) { return StoreSingleItem(fModel, CFSTR("SceneCode"), code); }
+CFStringRef MetaData::GetFirstSubjectCodeCopy() const { return FirstCodeCopy(fModel, kQVMetaDataSubjectCode, true); }
+int MetaData::SetSubjectCode(CFStringRef code) { return StoreSingleItem(fModel, kQVMetaDataSubjectCode, code); }
+CFStringRef MetaData::GetFirstSceneCodeCopy() const { return FirstCodeCopy(fModel, kQVMetaDataSceneCode, false); }
+int MetaData::SetSceneCode(CFStringRef code) { return StoreSingleItem(fModel, kQVMetaDataSceneCode, code); }

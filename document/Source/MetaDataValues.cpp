@@ -1,6 +1,7 @@
 // The metadata object's numeric fields: rating, user flag, exposure values, focal lengths,
 // focus distance, duration, EXIF codes, dimensions, bits per sample and panorama data.
 #include "MetaData.h"
+#include "QVMetaData.h"
 
 #include "QVLog.h"
 
@@ -15,30 +16,30 @@ bool GetRationalValue(const MetaDataModel* model, QVMetaDataNameSpace nameSpace,
 }
 }  // namespace
 
-bool MetaData::GetRating(int32_t* outRating) const { return GetInt32(kGlobal, CFSTR("Rating"), outRating); }
+bool MetaData::GetRating(int32_t* outRating) const { return GetInt32(kGlobal, kQVMetaDataRating, outRating); }
 
 int MetaData::SetRating(int32_t rating) {
   if (rating < 0 || rating > 5) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  fModel->SetValueInt32(kGlobal, CFSTR("Rating"), rating);
+  fModel->SetValueInt32(kGlobal, kQVMetaDataRating, rating);
   return 0;
 }
 
 bool MetaData::GetFlag(QVMetaDataUserFlags* outFlags) const {
-  return GetInt32(kQVMetaDataNameSpaceZarvo, CFSTR("UserSelectedFlag"), outFlags);
+  return GetInt32(kQVMetaDataNameSpaceZarvo, kQVMetaDataZarvoFlag, outFlags);
 }
 
 void MetaData::SetFlag(QVMetaDataUserFlags flags) {
-  fModel->SetValueInt32(kQVMetaDataNameSpaceZarvo, CFSTR("UserSelectedFlag"), flags);
+  fModel->SetValueInt32(kQVMetaDataNameSpaceZarvo, kQVMetaDataZarvoFlag, flags);
 }
 
-bool MetaData::GetISO(int32_t* outISO) const { return GetInt32(kGlobal, CFSTR("ISOSpeedRatings"), outISO); }
-void MetaData::SetISO(int32_t iso) { fModel->SetValueInt32(kGlobal, CFSTR("ISOSpeedRatings"), iso); }
+bool MetaData::GetISO(int32_t* outISO) const { return GetInt32(kGlobal, kQVMetaDataISOSpeedRatings, outISO); }
+void MetaData::SetISO(int32_t iso) { fModel->SetValueInt32(kGlobal, kQVMetaDataISOSpeedRatings, iso); }
 
 bool MetaData::GetAperture(QVRational* outFNumber) const {
-  return GetRationalValue(fModel, kGlobal, CFSTR("FNumber"), outFNumber);
+  return GetRationalValue(fModel, kGlobal, kQVMetaDataFNumber, outFNumber);
 }
 
 bool MetaData::GetAperture(float* outFNumber) const {
@@ -50,40 +51,42 @@ bool MetaData::GetAperture(float* outFNumber) const {
 }
 
 bool MetaData::GetApertureValue(QVRational* outAperture) const {
-  return GetRationalValue(fModel, kGlobal, CFSTR("ApertureValue"), outAperture);
+  return GetRationalValue(fModel, kGlobal, kQVMetaDataApertureValue, outAperture);
 }
 
-void MetaData::SetAperture(QVRational fNumber) { fModel->SetValueRational(kGlobal, CFSTR("FNumber"), fNumber); }
+void MetaData::SetAperture(QVRational fNumber) { fModel->SetValueRational(kGlobal, kQVMetaDataFNumber, fNumber); }
 
 bool MetaData::GetShutterSpeed(QVRational* outExposureTime) const {
-  return fModel->GetValueRational(kGlobal, CFSTR("ExposureTime"), outExposureTime);
+  return fModel->GetValueRational(kGlobal, kQVMetaDataExposureTime, outExposureTime);
 }
 
 void MetaData::SetShutterSpeed(QVRational exposureTime) {
-  fModel->SetValueRational(kGlobal, CFSTR("ExposureTime"), exposureTime);
+  fModel->SetValueRational(kGlobal, kQVMetaDataExposureTime, exposureTime);
 }
 
 bool MetaData::GetExposureBias(QVRational* outBias) const {
-  return fModel->GetValueRational(kGlobal, CFSTR("ExposureBiasValue"), outBias);
+  return fModel->GetValueRational(kGlobal, kQVMetaDataExposureBiasValue, outBias);
 }
 
-void MetaData::SetExposureBias(QVRational bias) { fModel->SetValueRational(kGlobal, CFSTR("ExposureBiasValue"), bias); }
+void MetaData::SetExposureBias(QVRational bias) {
+  fModel->SetValueRational(kGlobal, kQVMetaDataExposureBiasValue, bias);
+}
 
 bool MetaData::GetFocalLength(QVRational* outFocalLength) const {
-  return fModel->GetValueRational(kEXIF, CFSTR("FocalLength"), outFocalLength) && outFocalLength->numerator != 0 &&
+  return fModel->GetValueRational(kEXIF, kQVMetaDataFocalLength, outFocalLength) && outFocalLength->numerator != 0 &&
          outFocalLength->denominator != 0;
 }
 
 void MetaData::SetFocalLength(QVRational focalLength) {
-  fModel->SetValueRational(kEXIF, CFSTR("FocalLength"), focalLength);
+  fModel->SetValueRational(kEXIF, kQVMetaDataFocalLength, focalLength);
 }
 
 bool MetaData::Get35mmFocalLengthEquivalent(float* outFocalLength) const {
   *outFocalLength = 0;
-  if (fModel->GetValueFloat(kGlobal, CFSTR("FocalLengthIn35mmFilm"), outFocalLength)) return true;
+  if (fModel->GetValueFloat(kGlobal, kQVMetaDataFocalLengthIn35mmFilm, outFocalLength)) return true;
   float scale = 0;
   QVRational focal;
-  if (fModel->GetValueFloat(kGlobal, CFSTR("ScaleFactor35efl"), &scale) && GetFocalLength(&focal)) {
+  if (fModel->GetValueFloat(kGlobal, kQVMetaData35mmScaleFactor, &scale) && GetFocalLength(&focal)) {
     *outFocalLength = scale * QVUtilsRationalToFloat(focal);
     return true;
   }
@@ -91,23 +94,23 @@ bool MetaData::Get35mmFocalLengthEquivalent(float* outFocalLength) const {
 }
 
 int MetaData::Set35mmFocalLengthEquivalent(float focalLength) {
-  fModel->SetValueFloat(kGlobal, CFSTR("FocalLengthIn35mmFilm"), focalLength);
+  fModel->SetValueFloat(kGlobal, kQVMetaDataFocalLengthIn35mmFilm, focalLength);
   return 0;
 }
 
 bool MetaData::Get35mmScaleFactor(float* outScale) const {
   *outScale = 0;
-  return fModel->GetValueFloat(kGlobal, CFSTR("ScaleFactor35efl"), outScale);
+  return fModel->GetValueFloat(kGlobal, kQVMetaData35mmScaleFactor, outScale);
 }
 
 int MetaData::Set35mmScaleFactor(float scale) {
-  fModel->SetValueFloat(kGlobal, CFSTR("ScaleFactor35efl"), scale);
+  fModel->SetValueFloat(kGlobal, kQVMetaData35mmScaleFactor, scale);
   return 0;
 }
 
 bool MetaData::GetFocusDistance(float* outDistance) const {
   *outDistance = 0;
-  return fModel->GetValueFloat(kGlobal, CFSTR("FocusDistance"), outDistance);
+  return fModel->GetValueFloat(kGlobal, kQVMetaDataFocusDistance, outDistance);
 }
 
 int MetaData::SetFocusDistance(float distance) {
@@ -115,101 +118,101 @@ int MetaData::SetFocusDistance(float distance) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  fModel->SetValueFloat(kGlobal, CFSTR("FocusDistance"), distance);
+  fModel->SetValueFloat(kGlobal, kQVMetaDataFocusDistance, distance);
   return 0;
 }
 
-bool MetaData::GetDuration(int32_t* outSeconds) const { return GetInt32(kGlobal, CFSTR("Duration"), outSeconds); }
+bool MetaData::GetDuration(int32_t* outSeconds) const { return GetInt32(kGlobal, kQVMetaDataDuration, outSeconds); }
 
 int MetaData::SetDuration(int32_t seconds) {
   if (seconds < 0 || seconds > 86400) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  fModel->SetValueInt32(kGlobal, CFSTR("Duration"), seconds);
+  fModel->SetValueInt32(kGlobal, kQVMetaDataDuration, seconds);
   return 0;
 }
 
-bool MetaData::GetExposureProgram(uint16_t* outValue) const { return GetUInt16(CFSTR("ExposureProgram"), outValue); }
-void MetaData::SetExposureProgram(uint16_t value) { fModel->SetValueInt32(kEXIF, CFSTR("ExposureProgram"), value); }
-bool MetaData::GetMeteringMode(uint16_t* outValue) const { return GetUInt16(CFSTR("MeteringMode"), outValue); }
-void MetaData::SetMeteringMode(uint16_t value) { fModel->SetValueInt32(kEXIF, CFSTR("MeteringMode"), value); }
-bool MetaData::GetFlash(uint16_t* outValue) const { return GetUInt16(CFSTR("Flash"), outValue); }
-void MetaData::SetFlash(uint16_t value) { fModel->SetValueInt32(kEXIF, CFSTR("Flash"), value); }
-bool MetaData::GetWhiteBalance(uint16_t* outValue) const { return GetUInt16(CFSTR("WhiteBalance"), outValue); }
-void MetaData::SetWhiteBalance(uint16_t value) { fModel->SetValueInt32(kEXIF, CFSTR("WhiteBalance"), value); }
+bool MetaData::GetExposureProgram(uint16_t* outValue) const { return GetUInt16(kQVMetaDataExposureProgram, outValue); }
+void MetaData::SetExposureProgram(uint16_t value) { fModel->SetValueInt32(kEXIF, kQVMetaDataExposureProgram, value); }
+bool MetaData::GetMeteringMode(uint16_t* outValue) const { return GetUInt16(kQVMetaDataMeteringMode, outValue); }
+void MetaData::SetMeteringMode(uint16_t value) { fModel->SetValueInt32(kEXIF, kQVMetaDataMeteringMode, value); }
+bool MetaData::GetFlash(uint16_t* outValue) const { return GetUInt16(kQVMetaDataFlash, outValue); }
+void MetaData::SetFlash(uint16_t value) { fModel->SetValueInt32(kEXIF, kQVMetaDataFlash, value); }
+bool MetaData::GetWhiteBalance(uint16_t* outValue) const { return GetUInt16(kQVMetaDataWhiteBalance, outValue); }
+void MetaData::SetWhiteBalance(uint16_t value) { fModel->SetValueInt32(kEXIF, kQVMetaDataWhiteBalance, value); }
 
 bool MetaData::GetDimensions(_QVSize* outSize) const {
   *outSize = {0, 0};
-  bool hasWidth = fModel->GetValueInt32(kGlobal, CFSTR("ImageWidth"), &outSize->width);
-  bool hasHeight = fModel->GetValueInt32(kGlobal, CFSTR("ImageLength"), &outSize->height);
+  bool hasWidth = fModel->GetValueInt32(kGlobal, kQVMetaDataImageWidth, &outSize->width);
+  bool hasHeight = fModel->GetValueInt32(kGlobal, kQVMetaDataImageLength, &outSize->height);
   if (hasWidth || hasHeight) return hasWidth && hasHeight;
-  hasWidth = fModel->GetValueInt32(kEXIF, CFSTR("PixelXDimension"), &outSize->width);
-  hasHeight = fModel->GetValueInt32(kEXIF, CFSTR("PixelYDimension"), &outSize->height);
+  hasWidth = fModel->GetValueInt32(kEXIF, kQVMetaDataPixelXDimension, &outSize->width);
+  hasHeight = fModel->GetValueInt32(kEXIF, kQVMetaDataPixelYDimension, &outSize->height);
   return hasWidth && hasHeight;
 }
 
 int MetaData::SetDimensions(_QVSize size) {
-  fModel->SetValueInt32(kGlobal, CFSTR("ImageWidth"), size.width);
-  fModel->SetValueInt32(kGlobal, CFSTR("ImageLength"), size.height);
-  fModel->RemoveEntry(kEXIF, CFSTR("PixelXDimension"));
-  fModel->RemoveEntry(kEXIF, CFSTR("PixelYDimension"));
+  fModel->SetValueInt32(kGlobal, kQVMetaDataImageWidth, size.width);
+  fModel->SetValueInt32(kGlobal, kQVMetaDataImageLength, size.height);
+  fModel->RemoveEntry(kEXIF, kQVMetaDataPixelXDimension);
+  fModel->RemoveEntry(kEXIF, kQVMetaDataPixelYDimension);
   return 0;
 }
 
 void MetaData::SetBitsPerSample(int32_t bitsPerSample) {
-  fModel->SetValueInt32(kGlobal, CFSTR("BitsPerSample"), bitsPerSample);
+  fModel->SetValueInt32(kGlobal, kQVMetaDataBitsPerSample, bitsPerSample);
   for (QVMetaDataNameSpace nameSpace : {QVMetaDataNameSpace{kQVMetaDataNameSpaceTIFF}, kEXIF})
-    if (fModel->EntryExist(nameSpace, CFSTR("BitsPerSample")))
-      fModel->SetValueInt32(nameSpace, CFSTR("BitsPerSample"), bitsPerSample);
+    if (fModel->EntryExist(nameSpace, kQVMetaDataBitsPerSample))
+      fModel->SetValueInt32(nameSpace, kQVMetaDataBitsPerSample, bitsPerSample);
 }
 
 namespace {
-// The six panorama integers in record order.
-constexpr int32_t QVMetaDataPanoramaData::*kPanoramaMembers[] = {
-    &QVMetaDataPanoramaData::fullWidth, &QVMetaDataPanoramaData::fullHeight, &QVMetaDataPanoramaData::cropWidth,
-    &QVMetaDataPanoramaData::cropHeight, &QVMetaDataPanoramaData::cropLeft, &QVMetaDataPanoramaData::cropTop};
-
-CFStringRef PanoramaField(size_t i) {
-  switch (i) {
-    case 0: return CFSTR("PanoramaFullPanoWidthPixels");
-    case 1: return CFSTR("PanoramaFullPanoHeightPixels");
-    case 2: return CFSTR("PanoramaCroppedAreaImageWidthPixels");
-    case 3: return CFSTR("PanoramaCroppedAreaImageHeightPixels");
-    case 4: return CFSTR("PanoramaCroppedAreaLeftPixels");
-    default: return CFSTR("PanoramaCroppedAreaTopPixels");
-  }
-}
+// The six panorama integers and their fields, in record order.
+struct PanoramaField {
+  int32_t QVMetaDataPanoramaData::*member;
+  const CFStringRef* field;
+};
+const PanoramaField kPanoramaFields[] = {
+    {&QVMetaDataPanoramaData::fullWidth, &kQVMetaDataPanoramaFullWidth},
+    {&QVMetaDataPanoramaData::fullHeight, &kQVMetaDataPanoramaFullHeight},
+    {&QVMetaDataPanoramaData::cropWidth, &kQVMetaDataPanoramaCropWidth},
+    {&QVMetaDataPanoramaData::cropHeight, &kQVMetaDataPanoramaCropHeight},
+    {&QVMetaDataPanoramaData::cropLeft, &kQVMetaDataPanoramaCropLeft},
+    {&QVMetaDataPanoramaData::cropTop, &kQVMetaDataPanoramaCropTop},
+};
 }  // namespace
 
 bool MetaData::GetPanoramaData(QVMetaDataPanoramaData* outData) const {
   *outData = {};
-  CFStringRef type = fModel->GetValueString(kGPano, CFSTR("PanoramaProjectionType"));
+  CFStringRef type = fModel->GetValueString(kGPano, kQVMetaDataPanoramaType);
   QVMetaDataPanoramaType projection = kQVMetaDataPanoramaTypeNone;
-  if (type && CFStringCompare(type, CFSTR("equirectangular"), 0) == kCFCompareEqualTo)
+  if (type && CFStringCompare(type, kQVMetaDataPanoramaType_Equirectangular, 0) == kCFCompareEqualTo)
     projection = kQVMetaDataPanoramaTypeEquirectangular;
-  else if (type && CFStringCompare(type, CFSTR("cylindrical"), 0) == kCFCompareEqualTo)
+  else if (type && CFStringCompare(type, kQVMetaDataPanoramaType_Cylindrical, 0) == kCFCompareEqualTo)
     projection = kQVMetaDataPanoramaTypeCylindrical;
   else
     return false;
   outData->projectionType = projection;
   bool all = true;
-  for (size_t i = 0; i < 6; ++i) all = fModel->GetValueInt32(kGPano, PanoramaField(i), &(outData->*kPanoramaMembers[i])) && all;
+  for (const PanoramaField& p : kPanoramaFields)
+    all = fModel->GetValueInt32(kGPano, *p.field, &(outData->*p.member)) && all;
   return all;
 }
 
 int MetaData::SetPanoramaData(const QVMetaDataPanoramaData& data) {
   switch (data.projectionType) {
     case kQVMetaDataPanoramaTypeNone:
-      fModel->RemoveEntry(kGPano, CFSTR("PanoramaProjectionType"));
-      for (size_t i = 0; i < 6; ++i) fModel->RemoveEntry(kGPano, PanoramaField(i));
+      fModel->RemoveEntry(kGPano, kQVMetaDataPanoramaType);
+      for (const PanoramaField& p : kPanoramaFields) fModel->RemoveEntry(kGPano, *p.field);
       return 0;
     case kQVMetaDataPanoramaTypeEquirectangular:
     case kQVMetaDataPanoramaTypeCylindrical:
-      fModel->SetValueString(kGPano, CFSTR("PanoramaProjectionType"),
-                             data.projectionType == kQVMetaDataPanoramaTypeEquirectangular ? CFSTR("equirectangular")
-                                                                                           : CFSTR("cylindrical"));
-      for (size_t i = 0; i < 6; ++i) fModel->SetValueInt32(kGPano, PanoramaField(i), data.*kPanoramaMembers[i]);
+      fModel->SetValueString(kGPano, kQVMetaDataPanoramaType,
+                             data.projectionType == kQVMetaDataPanoramaTypeEquirectangular
+                                 ? kQVMetaDataPanoramaType_Equirectangular
+                                 : kQVMetaDataPanoramaType_Cylindrical);
+      for (const PanoramaField& p : kPanoramaFields) fModel->SetValueInt32(kGPano, *p.field, data.*p.member);
       return 0;
     default:
       QV_LOG_EVENT(kQVResultBadParam);

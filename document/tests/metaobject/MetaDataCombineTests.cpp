@@ -97,8 +97,10 @@ TEST(MetaDataReconcile, IptcIimWinsWhenTheRecordedDigestIsStale) {
     }
     if (c.recordDigest) {
       std::vector<uint8_t> recorded(md5, md5 + 16);
-      if (c.zeroDigest) recorded.assign(16, 0);
-      else if (!c.digestOfTheBlock) recorded[3] ^= 0xFF;
+      if (c.zeroDigest)
+        recorded.assign(16, 0);
+      else if (!c.digestOfTheBlock)
+        recorded[3] ^= 0xFF;
       CFDataRef data = Bytes(recorded);
       m.model()->SetValueData(kGlobal, CFSTR("IptcDigest"), data);
       CFRelease(data);

@@ -298,8 +298,7 @@ TEST(MetaDataObject, PanoramaDataRoundTripAndRemoval) {
   Meta m;
   const QVMetaDataPanoramaData pano = {kQVMetaDataPanoramaTypeCylindrical, 8000, 2000, 10, 20, 7000, 1800};
   EXPECT_EQ(m->SetPanoramaData(pano), 0);
-  EXPECT_EQ(Text(m.model()->GetValueString(kQVMetaDataNameSpaceGPano, CFSTR("PanoramaProjectionType"))),
-            "cylindrical");
+  EXPECT_EQ(Text(m.model()->GetValueString(kQVMetaDataNameSpaceGPano, CFSTR("PanoramaProjectionType"))), "cylindrical");
   QVMetaDataPanoramaData back;
   EXPECT_TRUE(m->GetPanoramaData(&back));
   EXPECT_EQ(0, std::memcmp(&back, &pano, sizeof pano));

@@ -37,8 +37,8 @@ TEST(MetaDataTexts, ExposureBiasApertureIsoAndFocalLength) {
   const struct {
     QVRational fNumber;
     const char* text;
-  } apertures[] = {{{28, 10}, "f/2.8"}, {{4, 1}, "f/4"}, {{56, 10}, "f/5.6"}, {{8, 0}, "<none>"},
-                   {{INT32_MIN, -1}, "f/2147483648"}};
+  } apertures[] = {
+      {{28, 10}, "f/2.8"}, {{4, 1}, "f/4"}, {{56, 10}, "f/5.6"}, {{8, 0}, "<none>"}, {{INT32_MIN, -1}, "f/2147483648"}};
   for (const auto& c : apertures) {
     Meta m;
     m->SetAperture(c.fNumber);
@@ -113,14 +113,22 @@ struct Map {
 };
 Map MapOf(int code) {
   switch (code) {
-    case 1: return {1, 0, 0, 1};
-    case 2: return {-1, 0, 0, 1};
-    case 3: return {-1, 0, 0, -1};
-    case 4: return {1, 0, 0, -1};
-    case 5: return {0, 1, 1, 0};
-    case 6: return {0, -1, 1, 0};
-    case 7: return {0, -1, -1, 0};
-    default: return {0, 1, -1, 0};
+    case 1:
+      return {1, 0, 0, 1};
+    case 2:
+      return {-1, 0, 0, 1};
+    case 3:
+      return {-1, 0, 0, -1};
+    case 4:
+      return {1, 0, 0, -1};
+    case 5:
+      return {0, 1, 1, 0};
+    case 6:
+      return {0, -1, 1, 0};
+    case 7:
+      return {0, -1, -1, 0};
+    default:
+      return {0, 1, -1, 0};
   }
 }
 Map Then(Map first, Map second) {  // second ∘ first
@@ -132,8 +140,8 @@ bool Same(Map a, Map b) { return a.xx == b.xx && a.xy == b.xy && a.yx == b.yx &&
 TEST(MetaDataOrientation, AdjustComposesTheAppliedOrientationWithTheInverseOfTheCurrent) {
   const struct {
     int current, applied, result;
-  } checks[] = {{5, 5, 1}, {6, 5, 2}, {2, 6, 7}, {5, 6, 2}, {1, 6, 6}, {6, 6, 1}, {6, 8, 3}, {8, 6, 3},
-                {3, 6, 8}, {6, 1, 8}, {8, 1, 6}, {3, 3, 1}, {1, 1, 1}, {8, 3, 8}};
+  } checks[] = {{5, 5, 1}, {6, 5, 2}, {2, 6, 7}, {5, 6, 2}, {1, 6, 6}, {6, 6, 1}, {6, 8, 3},
+                {8, 6, 3}, {3, 6, 8}, {6, 1, 8}, {8, 1, 6}, {3, 3, 1}, {1, 1, 1}, {8, 3, 8}};
   for (const auto& c : checks)
     EXPECT_EQ(MetaData::AdjustOrientation90(c.current, c.applied), c.result) << c.current << ", " << c.applied;
 
