@@ -7,11 +7,11 @@
 
 #include "QVDocumentTypes.h"
 #include "QVImage.h"
+#include "QVMetaDataTypes.h"
 #include "QVStream.h"
 
 QV_EXTERN_C_BEGIN
 
-typedef struct __QVSmartRSRC* QVSmartRSRCRef;
 typedef struct __QVSmartRSRCLayer* QVSmartRSRCLayerRef;
 typedef struct __QVSmartRSRCItem* QVSmartRSRCItemRef;
 

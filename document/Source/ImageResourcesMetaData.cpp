@@ -2,26 +2,58 @@
 #include "ImageResourcesMetaData.h"
 
 #include "MetaData.h"
+#include "QVLog.h"
+#include "QVMetaData.h"
 #include "SmartRSRC.h"
 
-// Until the metadata object keeps packets, the resources are read and dropped and nothing
-// is written.
-int ResourcesMetaDataSetXMP(MetaData*, CFDataRef) { return 0; }
-int ResourcesMetaDataSetIptc(MetaData*, CFDataRef) { return 0; }
-int ResourcesMetaDataSetIptcDigest(MetaData*, CFDataRef) { return 0; }
-int ResourcesMetaDataLoadExif(MetaData*, CFDataRef, bool) { return 0; }
-void ResourcesMetaDataSetSmartRSRC(MetaData*, SmartRSRC*) {}
-SmartRSRC* ResourcesMetaDataGetSmartRSRC(MetaData*) { return nullptr; }
-int ResourcesMetaDataCopyXMP(MetaData*, CFDataRef* outData) {
+int ResourcesMetaDataSetXMP(MetaData* meta, CFDataRef data) {
+  meta->SetRawXMP(data);
+  return 0;
+}
+
+int ResourcesMetaDataSetIptc(MetaData* meta, CFDataRef data) {
+  meta->SetRawIptc(data);
+  return meta->ParseIPTC(data);
+}
+
+int ResourcesMetaDataSetIptcDigest(MetaData* meta, CFDataRef digest) {
+  meta->GetModel()->SetValueData(kQVMetaDataNameSpaceGlobal, kQVMetaDataIptcDigest, digest);
+  return 0;
+}
+
+int ResourcesMetaDataLoadExif(MetaData* meta, CFDataRef data, bool loadThumbnail) {
+  return meta->LoadData(data, kQVMetaDataNameSpaceEXIF, loadThumbnail);
+}
+
+void ResourcesMetaDataSetSmartRSRC(MetaData* meta, SmartRSRC* resource) {
+  meta->SetSmartRSRC(reinterpret_cast<QVSmartRSRCRef>(resource));
+}
+
+SmartRSRC* ResourcesMetaDataGetSmartRSRC(MetaData* meta) { return reinterpret_cast<SmartRSRC*>(meta->GetSmartRSRC()); }
+
+int ResourcesMetaDataCopyXMP(MetaData* meta, CFDataRef* outData) {
+  *outData = meta->GetXMPForSave();
+  if (*outData) {
+    CFRetain(*outData);
+    return 0;
+  }
+  int err = meta->CreateXMP(outData, false);
+  if (err) QVLogUTF8("Image resources: the XMP packet could not be made (%d).", err);
+  return err;
+}
+
+int ResourcesMetaDataCopyExif(MetaData* meta, CFDataRef* outData) {
   *outData = nullptr;
+  int err = meta->CreateExifData(kQVStreamByteOrderBigEndian, outData);
+  QV_LOG_EVENT(err);
+  return err;
+}
+
+int ResourcesMetaDataCopyIptc(MetaData* meta, CFDataRef* outPrepared, CFDataRef* outAsRead) {
+  *outPrepared = meta->CreateIptc(false);
+  *outAsRead = meta->GetRawIptc();
+  if (*outAsRead) CFRetain(*outAsRead);
   return 0;
 }
-int ResourcesMetaDataCopyExif(MetaData*, CFDataRef* outData) {
-  *outData = nullptr;
-  return 0;
-}
-int ResourcesMetaDataCopyIptc(MetaData*, CFDataRef* outPrepared, CFDataRef* outAsRead) {
-  *outPrepared = *outAsRead = nullptr;
-  return 0;
-}
-void ResourcesMetaDataResetOrientation(MetaData*) {}
+
+void ResourcesMetaDataResetOrientation(MetaData* meta) { meta->SetOrientation(1); }
