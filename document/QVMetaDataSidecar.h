@@ -10,8 +10,8 @@
 
 QV_EXTERN_C_BEGIN
 
-/* Sidecar files above this size are refused with 1025. */
-enum { kQVMetaDataSidecarMaxBytes = 16 * 1024 * 1024 };
+/* Sidecar files and XMP packets above this size are refused with 1025. */
+enum { kQVMetaDataXMPMaxBytes = 16 * 1024 * 1024 };
 /* QVMetaDataWriteXMPSidecar2 flag: without a held raw packet, the sidecar on disk is the base. */
 enum { kQVMetaDataSidecarMergeExisting = 2 };
 

@@ -88,6 +88,29 @@ void LogFailure(int code) {
   if (code != 0 && code != 1007) QV_LOG_EVENT(code);
 }
 
+// The length of the block's leading whole datasets. The library allocates a dataset's length
+// before it looks at the bytes left, so it is only handed datasets that lie inside the block;
+// whatever follows the last whole one (padding, a cut or corrupt dataset) is left out.
+size_t WholeDatasets(const uint8_t* bytes, size_t length) {
+  size_t at = 0;
+  while (length - at >= 5 && bytes[at] == 0x1C) {
+    size_t size = size_t(bytes[at + 3]) << 8 | bytes[at + 4];
+    size_t header = 5;
+    if (size & 0x8000) {  // extended: the next (size & 0x7FFF) bytes hold the length
+      size_t count = size & 0x7FFF;
+      if (count == 0 || count > 4 || length - at - header < count) break;
+      size = 0;
+      for (size_t i = 0; i < count; ++i) size = size << 8 | bytes[at + header + i];
+      header += count;
+    }
+    if (length - at - header < size) break;
+    at += header + size;
+  }
+  if (at < length && bytes[at] == 0x1C)
+    QVLogUTF8("IPTC block: a dataset at %zu runs past the block; read up to it.", at);
+  return at;
+}
+
 // Latin-1 bytes as UTF-8.
 std::string Latin1ToUTF8(const uint8_t* bytes, size_t size) {
   std::string out;
@@ -250,7 +273,8 @@ int IptcDoc::Read(const uint8_t* bytes, size_t length) {
     QV_LOG_EVENT(kNoMemory);
     return kNoMemory;
   }
-  if (Call<decltype(&iptc_data_load)>(kDataLoad)(list.data, bytes, unsigned(length)) < 0) {
+  length = WholeDatasets(bytes, length);
+  if (length == 0 || Call<decltype(&iptc_data_load)>(kDataLoad)(list.data, bytes, unsigned(length)) < 0) {
     QV_LOG_EVENT(kCannotLoad);
     return kCannotLoad;
   }

@@ -70,13 +70,13 @@ int ReadFile(CFURLRef url, CFDataRef* outData) {
   }
   struct stat info {};
   if (stat(path, &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode) || info.st_size > kQVMetaDataSidecarMaxBytes) {
-    QVLogUTF8("Sidecar refused (not a regular file, or above %d bytes): %s", int(kQVMetaDataSidecarMaxBytes), path);
+  if (!S_ISREG(info.st_mode) || info.st_size > kQVMetaDataXMPMaxBytes) {
+    QVLogUTF8("Sidecar refused (not a regular file, or above %d bytes): %s", int(kQVMetaDataXMPMaxBytes), path);
     QV_LOG_EVENT(kQVResultUnsupported);
     return kQVResultUnsupported;
   }
   int result = QVFileMgrGetFileContentsCopy(url, outData);
-  if (result == 0 && *outData && CFDataGetLength(*outData) > kQVMetaDataSidecarMaxBytes) {  // grew meanwhile
+  if (result == 0 && *outData && CFDataGetLength(*outData) > kQVMetaDataXMPMaxBytes) {  // grew meanwhile
     CFRelease(*outData);
     *outData = nullptr;
     QV_LOG_EVENT(kQVResultUnsupported);
@@ -189,7 +189,7 @@ int Write(MetaData* metaData, CFURLRef url, CFStringRef imageExtension, int32_t 
     return result;
   }
   if (!packet) return kNothingWritten;
-  if (CFDataGetLength(packet) > kQVMetaDataSidecarMaxBytes) {
+  if (CFDataGetLength(packet) > kQVMetaDataXMPMaxBytes) {
     result = kQVResultUnsupported;
   } else {
     result = QVFileMgrWriteFileContents(packet, url);

@@ -10,6 +10,7 @@
 
 #include "MetaData.h"
 #include "QVLog.h"
+#include "QVMetaDataSidecar.h"
 #include "QVUtilsString.h"
 #include "QVUtilsValues.h"
 
@@ -140,6 +141,10 @@ int XmpDoc::Read(CFDataRef data, bool* outValid) {
   if (!bytes) {
     QV_LOG_EVENT(kNoBytes);
     return kNoBytes;
+  }
+  if (CFDataGetLength(data) > kQVMetaDataXMPMaxBytes) {
+    QV_LOG_EVENT(kQVResultUnsupported);
+    return kQVResultUnsupported;
   }
   int result = fIO.Read(bytes, static_cast<uint64_t>(CFDataGetLength(data)));
   bool valid = false;

@@ -207,6 +207,12 @@ TEST(IptcDoc, RefusesWhatIsNoBlock) {
   Bytes garbage = {0x1C, 2, 5, 0xFF, 0xFF, 'x'};  // a length beyond the block
   EXPECT_EQ(doc->Read(garbage.data(), garbage.size()), 1037);
   EXPECT_EQ(model->GetCount(), 0u);
+  // A dataset whose (extended) length runs past the block is left out with what follows;
+  // the whole datasets before it are read.
+  Bytes cut = {0x1C, 2, 5, 0, 1, 'T', 0x1C, 2, 120, 0x80, 0x04, 0xFF, 0xFF, 0xFF, 0xFF, 'c'};
+  EXPECT_EQ(doc->Read(cut.data(), cut.size()), 0);
+  EXPECT_EQ(Text(model.get(), kQVMetaDataNameSpaceIPTC, "Title"), "T");
+  EXPECT_FALSE(model->EntryExist(kIIM, CFSTR("Description")));
 }
 
 TEST(IptcDoc, KeepsADigestOfTheBlockRead) {

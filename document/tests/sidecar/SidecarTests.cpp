@@ -160,7 +160,7 @@ TEST_F(Sidecar, ReadingBelongsToTheImage) {
     int result;
   } files[] = {{"empty.xmp", 0}, {"missing.xmp", ENOENT}, {"big.xmp", 1025}, {"fifo.xmp", 1025}};
   Put("empty.xmp", "");
-  Put("big.xmp", std::string(kQVMetaDataSidecarMaxBytes + 1, ' '));
+  Put("big.xmp", std::string(kQVMetaDataXMPMaxBytes + 1, ' '));
   ASSERT_EQ(mkfifo(Path("fifo.xmp").c_str(), 0600), 0);
   for (const auto& f : files) {
     QVRef<MetaData> m(new MetaData());

@@ -4,10 +4,13 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QVDate.h"
+#include "QVMetaDataSidecar.h"
 #include "QVUtilsString.h"
 #include "XMPDoc.h"
 
@@ -451,6 +454,9 @@ TEST(XmpDoc, RefusesMissingData) {
   CFRelease(empty);
   CFDataRef out = nullptr;
   EXPECT_EQ(doc->Write(&out, false), 1026);  // no fields attached
+  CFDataRef huge = Data(std::string(kQVMetaDataXMPMaxBytes + 1, ' '));
+  EXPECT_EQ(doc->Read(huge, &valid), 1025);  // above the XMP size limit
+  CFRelease(huge);
   CFDataRef garbage = Data("not xmp <<<");
   EXPECT_NE(doc->Read(garbage, &valid), 0);
   CFRelease(garbage);
@@ -473,4 +479,26 @@ TEST(XmpDoc, LoadsADictionary) {
   Str rating("Rating"), flag("UserSelectedFlag");
   EXPECT_TRUE(model->GetValueInt32(kXmp, rating, &value) && value == 3);
   EXPECT_FALSE(model->EntryExist(kQVMetaDataNameSpaceZarvo, flag));  // 0 is not stored
+}
+
+// Each XMP document owns its packet: documents on several threads at once read and write
+// without touching each other (the library is bound once, whichever thread comes first).
+TEST(XmpDoc, DocumentsOnSeveralThreads) {
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &failures] {
+      for (int i = 0; i < 20; ++i) {
+        auto model = NewModel();
+        std::string title = "T" + std::to_string(t) + "-" + std::to_string(i);
+        Str f("Title"), v(title.c_str());
+        model->SetValueString(kGlobal, f, v);
+        auto back = NewModel();
+        ReadPacket(WritePacket(model.get()), back.get());
+        if (String(back.get(), kXmp, "Title") != title) ++failures;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
 }
