@@ -11,6 +11,7 @@
 #include "MetaData.h"
 #include "QVLog.h"
 #include "QVUtilsHash.h"
+#include "QVUtilsString.h"
 
 namespace {
 constexpr int kNoMemory = 1002;
@@ -135,16 +136,6 @@ std::string CutUTF8(const std::string& text, size_t limit) {
   return text.substr(0, end);
 }
 
-std::string UTF8(CFStringRef text) {
-  if (!text) return {};
-  CFIndex length = CFStringGetLength(text);
-  CFIndex size = 0;
-  CFStringGetBytes(text, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, nullptr, 0, &size);
-  std::string out(size_t(size), '\0');
-  CFStringGetBytes(text, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, reinterpret_cast<UInt8*>(out.data()),
-                   size, nullptr);
-  return out;
-}
 
 // The value of a row: the Global entry first, else the row's own namespace.
 MetaDataEntry* FindValue(MetaDataModel* model, const IptcDoc::IptcMapEntry& row) {
@@ -157,13 +148,13 @@ std::vector<std::string> Texts(MetaDataEntry* entry, int32_t kind) {
   std::vector<std::string> texts;
   if (entry->GetKind() == MetaDataEntry::kList) {
     for (CFIndex i = 0; i < entry->GetListCount(); ++i) {
-      std::string text = UTF8(entry->GetListItem(i)->GetString());
+      std::string text = QVUtilsCFStringToStdString(entry->GetListItem(i)->GetString());
       if (text.empty()) continue;
       texts.push_back(text);
       if (kind == IptcDoc::kString) break;  // a single-text row takes the first item
     }
   } else {
-    std::string text = UTF8(entry->GetString());
+    std::string text = QVUtilsCFStringToStdString(entry->GetString());
     if (!text.empty()) texts.push_back(text);
   }
   return texts;
