@@ -1,0 +1,137 @@
+// qvtool meta-write: sets metadata fields of an image and writes them into its XMP sidecar
+// (the image's name with ".xmp"), the way a raw file's metadata is kept.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "QVFileMgr.h"
+#include "QVMetaData.h"
+#include "QVMetaDataSidecar.h"
+#include "QVToolCommands.h"
+
+namespace {
+
+struct CF {
+  explicit CF(CFTypeRef r) : ref(r) {}
+  ~CF() {
+    if (ref) CFRelease(ref);
+  }
+  CFTypeRef ref;
+};
+
+CFStringRef Text(const std::string& value) {
+  return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(value.data()), CFIndex(value.size()),
+                                 kCFStringEncodingUTF8, false);
+}
+
+// The items of a comma-separated list.
+CFArrayRef List(const std::string& value) {
+  CFMutableArrayRef items = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t comma = value.find(',', start);
+    std::string item = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!item.empty()) {
+      CF text(Text(item));
+      if (text.ref) CFArrayAppendValue(items, text.ref);
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+using Setter = std::function<int(QVMetaDataRef, const std::string&)>;
+
+int SetText(int (*set)(QVMetaDataRef, CFStringRef), QVMetaDataRef meta, const std::string& value) {
+  CF text(Text(value));
+  return text.ref ? set(meta, static_cast<CFStringRef>(text.ref)) : 1005;
+}
+
+int SetNumber(int (*set)(QVMetaDataRef, int32_t), QVMetaDataRef meta, const std::string& value) {
+  int64_t number = 0;
+  if (!qvtool::ParseInt(value, INT32_MIN, INT32_MAX, number)) return 1005;
+  return set(meta, int32_t(number));
+}
+
+const std::map<std::string, Setter>& Fields() {
+  static const std::map<std::string, Setter> fields = {
+      {"Title", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetTitle, m, v); }},
+      {"Description",
+       [](QVMetaDataRef m, const std::string& v) {
+         CF text(Text(v));
+         QVMetaDataSetDescription(m, static_cast<CFStringRef>(text.ref));
+         return 0;
+       }},
+      {"Headline", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetHeadline, m, v); }},
+      {"City", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetCity, m, v); }},
+      {"State", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetState, m, v); }},
+      {"Country", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetCountry, m, v); }},
+      {"Copyright", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetCopyright, m, v); }},
+      {"Label", [](QVMetaDataRef m, const std::string& v) { return SetText(QVMetaDataSetLabel, m, v); }},
+      {"Rating", [](QVMetaDataRef m, const std::string& v) { return SetNumber(QVMetaDataSetRating, m, v); }},
+      {"Orientation", [](QVMetaDataRef m, const std::string& v) { return SetNumber(QVMetaDataSetOrientation, m, v); }},
+      {"Keywords",
+       [](QVMetaDataRef m, const std::string& v) {
+         CF items(List(v));
+         return QVMetaDataSetKeywords(m, static_cast<CFArrayRef>(items.ref));
+       }},
+      {"Artist",
+       [](QVMetaDataRef m, const std::string& v) {
+         CF items(List(v));
+         return QVMetaDataSetArtists(m, static_cast<CFArrayRef>(items.ref));
+       }},
+  };
+  return fields;
+}
+
+int RunMetaWrite(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
+  if (!call.flag("--sidecar")) throw qvtool::UsageError("only --sidecar writes are available");
+  CF image(QVFileMgrCreateFileSystemRepresentation(args[0].c_str(), false));
+  CFURLRef sidecarURL = nullptr;
+  if (!image.ref || QVFileMgrCreateSidecarPathForImage(static_cast<CFURLRef>(image.ref), &sidecarURL) != 0) {
+    std::fprintf(stderr, "%sno sidecar path for %s\n", call.prefix().c_str(), args[0].c_str());
+    return 1;
+  }
+  CF sidecar(sidecarURL);
+  CF extension(QVFileMgrGetNormalizedExtCopy(static_cast<CFURLRef>(image.ref)));
+  QVMetaDataRef meta = QVMetaDataCreate();
+  int result = 0;
+  for (size_t i = 1; i < args.size() && result == 0; ++i) {
+    size_t eq = args[i].find('=');
+    auto field = eq == std::string::npos ? Fields().end() : Fields().find(args[i].substr(0, eq));
+    if (field == Fields().end()) {
+      QVMetaDataRelease(meta);
+      throw qvtool::UsageError("not a field=value the command knows: " + args[i]);
+    }
+    result = field->second(meta, args[i].substr(eq + 1));
+    if (result) std::fprintf(stderr, "%s%s refused (%d)\n", call.prefix().c_str(), args[i].c_str(), result);
+  }
+  if (result) {
+    QVMetaDataRelease(meta);
+    return 1;
+  }
+  CFIndex bytes = 0;
+  result = QVMetaDataWriteXMPSidecar2(meta, static_cast<CFURLRef>(sidecar.ref), static_cast<CFStringRef>(extension.ref),
+                                      kQVMetaDataSidecarMergeExisting, &bytes);
+  QVMetaDataRelease(meta);
+  if (result) {
+    std::fprintf(stderr, "%scould not write the sidecar (%d)\n", call.prefix().c_str(), result);
+    return 1;
+  }
+  std::printf("%ld bytes\n", long(bytes));
+  return 0;
+}
+
+}  // namespace
+
+QVTOOL_COMMAND("meta-write", "FILE FIELD=VALUE... --sidecar",
+               "Sets metadata fields of FILE and writes them into its XMP sidecar (FILE's name with \".xmp\"), "
+               "keeping the sidecar's other properties. Fields: Title, Description, Headline, City, State, "
+               "Country, Copyright, Label, Rating, Orientation, and the comma-separated lists Keywords and Artist.",
+               {{"--sidecar", qvtool::OptionKind::kFlag, nullptr, "write the XMP sidecar", nullptr}}, 2, 64,
+               RunMetaWrite);
