@@ -127,7 +127,7 @@ int SaveImage(QVImageRef image, QVColorProfileRef profile, MetaData* metaData, Q
   if (!err) {
     CFDataRef data = QVStreamGetData(stream);
     if (data) {
-      *outData = static_cast<CFDataRef>(CFRetain(data));
+      *outData = CFDataCreateCopy(nullptr, data);  // the stream's own buffer stays the stream's
     } else {
       err = kQVResultNotCreated;
       QV_LOG_EVENT(err);
