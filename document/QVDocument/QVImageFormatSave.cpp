@@ -123,16 +123,16 @@ int SaveImage(QVImageRef image, QVColorProfileRef profile, MetaData* metaData, Q
     return kQVResultNotCreated;
   }
   int err = QVStreamOpen(stream);
-  if (!err) err = QVImageFormatSaveDocToStream(stream, type, OptionsRef(options), DocRef(doc.get()), nullptr);
-  if (!err) {
-    CFDataRef data = QVStreamGetData(stream);
-    if (data) {
-      *outData = CFDataCreateCopy(nullptr, data);  // the stream's own buffer stays the stream's
-    } else {
-      err = kQVResultNotCreated;
-      QV_LOG_EVENT(err);
-    }
+  // The stream's buffer is held here: a writer may close the stream when it is done.
+  CFDataRef buffer = err ? nullptr : QVStreamGetData(stream);
+  if (buffer) CFRetain(buffer);
+  if (!err && !buffer) {
+    err = kQVResultNotCreated;
+    QV_LOG_EVENT(err);
   }
+  if (!err) err = QVImageFormatSaveDocToStream(stream, type, OptionsRef(options), DocRef(doc.get()), nullptr);
+  if (!err) *outData = CFDataCreateCopy(nullptr, buffer);
+  if (buffer) CFRelease(buffer);
   QVStreamClose(stream);
   QVStreamRelease(stream);
   return err;
