@@ -40,6 +40,11 @@ using ImageFormatSidecarRemover = int (*)(CFURLRef imageURL);
 ImageFormatSidecarRemover ImageFormatSetSidecarRemover(ImageFormatSidecarRemover remover);
 int ImageFormatRemoveSidecar(CFURLRef imageURL);
 
+// Reads a file again after the raw engine declined it (1068): the DNG library reader for
+// ".dng", LibRaw for every other file; on success the options name the reader that read it.
+int ImageFormatReadWithSecondReader(CFURLRef url, QVProgressRef progress, CImageFormatOptions* options,
+                                    CImageDoc** outDoc);
+
 // Runs a reader or writer call; an exception becomes 1001 (logged).
 template <class F>
 int ImageFormatCall(F&& body) {

@@ -39,27 +39,6 @@ int BuildRawProxy(CFStringRef ext, CImageDoc** outDoc) {
   return kQVDocErrRawEngineDeclines;
 }
 
-// After the raw engine declined: the DNG library reader for ".dng", LibRaw otherwise.
-int ReadWithSecondReader(CFURLRef url, CFStringRef ext, QVProgressRef progress, CImageFormatOptions* options,
-                         CImageDoc** outDoc) {
-  ImageFormatChoice choice;
-  choice.kind = Is(ext, CFSTR("dng")) ? ImageFormatKind::DNG : ImageFormatKind::LibRaw;
-  QVRef<CImageFormat> second(ImageFormatFactory::Make(choice));
-  if (!second) {
-    QV_LOG_EVENT(kQVResultInvalidRequest);
-    return kQVResultInvalidRequest;
-  }
-  second->SetFilePath(url);
-  int err = ImageFormatCall([&] { return second->Open(url, CFSTR("r")); });
-  if (err) return err;
-  second->SetProgress(progress);
-  options->fMetaDataOnly = 0;
-  second->SetOptions(options);
-  err = ImageFormatCall([&] { return second->CreateDoc(outDoc); });
-  ImageFormatCall([&] { return second->Close(); });
-  return err;
-}
-
 // The options of the reader that the preview read falls back to.
 QVRef<CImageFormatOptions> FallbackOptions(const CImageFormatOptions& from, int32_t types, _QVSize size,
                                            int32_t threads) {
@@ -110,14 +89,14 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
       int err = BuildRawProxy(ext, &attempt);
       if (err == kQVResultCancelled) return err;
       if (err == kQVDocErrRawEngineDeclines) {
-        err = ReadWithSecondReader(url, ext, progress, options, &attempt);
+        options->fMetaDataOnly = 0;
+        err = ImageFormatReadWithSecondReader(url, progress, options, &attempt);
         if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
         if (err == kQVResultCancelled) return err;
-      }
-      if (attempt) {
+      } else if (attempt) {
         options->fImplementation = kQVImageFormatImplementationRawEngine;
-        enough = !err;
       }
+      enough = attempt && !err;
     }
   }
   QVRef<CImageDoc> attemptHeld(attempt);

@@ -7,10 +7,8 @@
 #include "QVImageFormatCalls.h"
 #include "QVLog.h"
 
-namespace {
-// The reader tried after the raw engine answered that it cannot handle the file: the DNG
-// library reader for ".dng", LibRaw for every other file.
-int ReadWithSecondReader(CFURLRef url, QVProgressRef progress, CImageFormatOptions* options, CImageDoc** outDoc) {
+int ImageFormatReadWithSecondReader(CFURLRef url, QVProgressRef progress, CImageFormatOptions* options,
+                                    CImageDoc** outDoc) {
   CFStringRef ext = QVFileMgrGetNormalizedExtCopy(url);
   const bool dng = ext && CFStringCompare(ext, CFSTR("dng"), 0) == kCFCompareEqualTo;
   if (ext) CFRelease(ext);
@@ -32,6 +30,8 @@ int ReadWithSecondReader(CFURLRef url, QVProgressRef progress, CImageFormatOptio
   if (!err && options) options->fImplementation = choice.implementation;
   return err;
 }
+
+namespace {
 
 // Options for a reader when the caller gave none: defaults, so readers always have some.
 QVRef<CImageFormatOptions> OptionsOrDefault(QVImageFormatOptionsRef options) {
@@ -69,7 +69,7 @@ int QVImageFormatCreateDocFromFile(CFURLRef url, QVProgressRef progress, QVImage
       if (err == kQVDocErrRawEngineDeclines) {
         if (doc) doc->Release();
         doc = nullptr;
-        err = ReadWithSecondReader(url, progress, opts.get(), &doc);
+        err = ImageFormatReadWithSecondReader(url, progress, opts.get(), &doc);
       }
       if (!err && doc) {
         doc->SetPath(url);

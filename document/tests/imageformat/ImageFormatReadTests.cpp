@@ -242,3 +242,29 @@ TEST(ImageFormatRead, RawEngineDeclineFailsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A raw proxy asked for at a size: the raw engine declines (no proxy build here), and the
+// file is read by LibRaw with pixels, not metadata only.
+TEST(ImageFormatPreviews, RawProxyDeclineReadsWithLibRaw) {
+  ScratchFolder folder;
+  ScriptedKind<ImageFormatKind::LibRaw> libraw;
+  CFURLRef url = Url(folder.Path("a.nef"));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetPreviewTypes(options, kQVPreviewRawProxy | kQVPreviewRequestedSize);
+  QVImageFormatOptionsSetRequestedPreviewSize(options, _QVSize{640, 480});
+  QVDocRef doc = nullptr;
+  DocLogCapture log;
+  EXPECT_EQ(QVImageFormatGetPreviews2(url, options, nullptr, &doc), 0);
+  EXPECT_NE(doc, nullptr);
+  EXPECT_EQ(libraw.script().opened, 1);
+  EXPECT_EQ(libraw.script().metaDataOnly, 0);
+  EXPECT_EQ(QVImageFormatOptionsGetImplementation(options), kQVImageFormatImplementationLibRaw);
+  EXPECT_EQ(log.Events(1068), 0);
+  QVDocRelease(doc);
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+}
+
+}  // namespace
