@@ -13,6 +13,8 @@
 #include "QVImage.h"
 #include "QVImageFormatDesc.h"
 #include "QVImageFormatOptions.h"
+#include "QVImageFormatResources.h"
+#include "QVMetaDataTypes.h"
 #include "QVProgress.h"
 #include "QVStream.h"
 
@@ -37,6 +39,10 @@ QV_EXPORT int QVImageFormatCreateImageFromData(CFDataRef data, QVImageFormatType
 /* JPEG data decoded near a requested size: the composite, else the first layer's image. */
 QV_EXPORT int QVImageFormatCreateImageFromJPEGData(CFDataRef data, _QVSize requestedSize, QVProgressRef progress,
                                                    QVImageRef* outImage);
+
+/* The legacy smart resource in the metadata of a PSD or PSB file (read for metadata only), as
+   a new reference; NULL for other files, folders, or a file without one. */
+QV_EXPORT QVSmartRSRCRef QVImageFormatGetSmartRSRCCopy(CFURLRef url);
 
 /* ---- previews and metadata ---- */
 /* Builds options from the preview types (kQVPreview… bits) and the requested size (may be

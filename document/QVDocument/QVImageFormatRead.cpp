@@ -2,10 +2,12 @@
 // fail-over), a stream, and images from data in memory.
 #include <CoreFoundation/CFString.h>
 
+#include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
 #include "QVImageFormatCalls.h"
 #include "QVLog.h"
+#include "QVSmartRSRC.h"
 
 int ImageFormatReadWithSecondReader(CFURLRef url, QVProgressRef progress, CImageFormatOptions* options,
                                     CImageDoc** outDoc) {
@@ -183,5 +185,22 @@ int QVImageFormatCreateImageFromJPEGData(CFDataRef data, _QVSize requestedSize, 
     return ImageFromData(data, kQVImageFormatJPEG, progress, OptionsRef(options.get()), outImage, [](CImageDoc* doc) {
       return doc->GetCompositeImage() ? doc->GetCompositeImage() : FirstLayerImage(doc);
     });
+  });
+}
+
+QVSmartRSRCRef QVImageFormatGetSmartRSRCCopy(CFURLRef url) {
+  if (!url) return nullptr;
+  const QVImageFormatType type = QVImageFormatGetTypeFromPath(url);
+  if ((type != kQVImageFormatPSD && type != kQVImageFormatPSB) || QVFileMgrIsDir(url)) return nullptr;
+  return QVGuardValue<QVSmartRSRCRef>(nullptr, [&]() -> QVSmartRSRCRef {
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
+    options->fMetaDataOnly = 1;
+    QVDocRef doc = nullptr;
+    if (QVImageFormatCreateDocFromFile(url, nullptr, OptionsRef(options.get()), &doc) || !doc) return nullptr;
+    QVRef<CImageDoc> held(DocOf(doc));
+    MetaData* meta = held->GetMetaData();
+    QVSmartRSRCRef resource = meta ? meta->GetSmartRSRC() : nullptr;
+    if (resource) QVSmartRSRCRetain(resource);
+    return resource;
   });
 }

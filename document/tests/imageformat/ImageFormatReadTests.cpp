@@ -268,3 +268,30 @@ TEST(ImageFormatPreviews, RawProxyDeclineReadsWithLibRaw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageFormatRead, SmartResourceOnlyFromPhotoshopFiles) {
+  ScratchFolder folder;
+  ScriptedKind<ImageFormatKind::Photoshop> psd;
+  ScriptedKind<ImageFormatKind::JPEG> jpeg;
+  WriteFile(folder.Path("a.psd"), "8BPS");
+  WriteFile(folder.Path("a.jpg"), "\xff\xd8");
+  mkdir(folder.Path("folder.psd").c_str(), 0700);
+  struct Case {
+    const char* name;
+    int opened;
+  } cases[] = {{"a.jpg", 0}, {"folder.psd", 0}, {"a.psd", 1}};
+  for (const Case& c : cases) {
+    psd.script().opened = 0;
+    CFURLRef url = Url(folder.Path(c.name));
+    // The scripted reader's document has no metadata, so there is no resource either way.
+    EXPECT_EQ(QVImageFormatGetSmartRSRCCopy(url), nullptr) << c.name;
+    EXPECT_EQ(psd.script().opened, c.opened) << c.name << ": read only when it is a Photoshop file";
+    EXPECT_EQ(psd.script().metaDataOnly, c.opened ? 1 : -1) << c.name;
+    CFRelease(url);
+  }
+  EXPECT_EQ(QVImageFormatGetSmartRSRCCopy(nullptr), nullptr);
+}
+
+}  // namespace
