@@ -6,6 +6,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include "QVDocumentTypes.h"
+#include "QVSmartRSRC.h" /* QVSmartRSRCRef, the record a metadata object may keep */
 #include "QVUtilsValues.h" /* QVRational, _QVGPSCoordinate */
 
 QV_EXTERN_C_BEGIN
@@ -56,9 +57,6 @@ typedef struct QVMetaDataPanoramaData {
 /* Listing modes: 1 the search text, 2 a numbered field listing, 3 a semicolon listing. */
 typedef int32_t QVMetaDataShowFlags;
 enum { kQVMetaDataShowSearch = 1, kQVMetaDataShowNumbered = 2, kQVMetaDataShowSemicolon = 3 };
-
-/* The legacy smart-photo resource record a metadata object may keep. */
-typedef struct __QVSmartRSRC* QVSmartRSRCRef;
 
 QV_EXTERN_C_END
 

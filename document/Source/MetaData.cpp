@@ -11,11 +11,6 @@ void ReplaceCF(T* slot, T value) {
   if (*slot) CFRelease(*slot);
   *slot = value;
 }
-
-CBaseCore* CoreOf(QVSmartRSRCRef record) {
-  // A smart-resource handle is the reference-counted object itself.
-  return reinterpret_cast<CBaseCore*>(record);
-}
 }  // namespace
 
 MetaData::MetaData() : fModel(new MetaDataModel) {}
@@ -42,8 +37,8 @@ void MetaData::SetThumbnail(QVImageRef image) {
 }
 
 void MetaData::SetSmartRSRC(QVSmartRSRCRef record) {
-  if (record) CoreOf(record)->AddRef();
-  if (fSmartRSRC) CoreOf(fSmartRSRC)->Release();
+  if (record) QVSmartRSRCRetain(record);
+  if (fSmartRSRC) QVSmartRSRCRelease(fSmartRSRC);
   fSmartRSRC = record;
 }
 

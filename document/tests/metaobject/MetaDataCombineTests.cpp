@@ -124,6 +124,11 @@ TEST(MetaDataCopy, CopyKeepsFieldsAndRawBlocksButNotTheRest) {
   ASSERT_EQ(QVImageCreateWithParams(_QVRect{0, 0, 8, 8}, 8, 3, &thumbnail), 0);
   m->SetThumbnail(thumbnail);
   QVImageRelease(thumbnail);
+  QVSmartRSRCRef smart = QVSmartRSRCCreate();
+  m->SetSmartRSRC(smart);
+  m->SetSmartRSRC(smart);
+  QVSmartRSRCRelease(smart);  // the object's reference keeps it
+  EXPECT_EQ(QVSmartRSRCGetVersion(m->GetSmartRSRC()), 0);
 
   MetaData* raw = nullptr;
   ASSERT_EQ(MetaData::CreateCopy(m.object, &raw), 0);
@@ -140,6 +145,7 @@ TEST(MetaDataCopy, CopyKeepsFieldsAndRawBlocksButNotTheRest) {
   EXPECT_EQ(copy->GetXMPForSave(), nullptr);
   EXPECT_EQ(copy->GetIptcBlockDigest(), nullptr);
   EXPECT_EQ(copy->GetThumbnail(), nullptr);
+  EXPECT_EQ(copy->GetSmartRSRC(), nullptr);
   CFRelease(packet);
 
   copy->SetMake(CFSTR("changed"));
