@@ -6,7 +6,6 @@
 #include <CoreFoundation/CFString.h>
 
 #include "QVDocumentTypes.h"
-#include "QVSmartRSRC.h" /* QVSmartRSRCRef, the record a metadata object may keep */
 #include "QVUtilsValues.h" /* QVRational, _QVGPSCoordinate */
 
 QV_EXTERN_C_BEGIN
@@ -57,6 +56,9 @@ typedef struct QVMetaDataPanoramaData {
 /* Listing modes: 1 the search text, 2 a numbered field listing, 3 a semicolon listing. */
 typedef int32_t QVMetaDataShowFlags;
 enum { kQVMetaDataShowSearch = 1, kQVMetaDataShowNumbered = 2, kQVMetaDataShowSemicolon = 3 };
+
+/* The legacy smart-photo resource record a metadata object may keep. */
+typedef struct __QVSmartRSRC* QVSmartRSRCRef;
 
 QV_EXTERN_C_END
 

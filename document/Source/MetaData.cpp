@@ -3,6 +3,7 @@
 #include "MetaData.h"
 
 #include "QVLog.h"
+#include "QVSmartRSRC.h"
 
 namespace {
 template <class T>
