@@ -5,6 +5,7 @@
 #include "DocTestLog.h"
 #include "MetaDataTestSupport.h"
 #include "QVImage.h"
+#include "QVSmartRSRC.h"
 #include "QVUtilsHash.h"
 
 namespace {
