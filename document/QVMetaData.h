@@ -236,6 +236,9 @@ QV_EXPORT CFDataRef QVMetaDataGetXMPForSave(QVMetaDataRef metaData);
 /* A packet of every field (over the raw packet when one is held), or none when no field was
    written. flags must be 0 (1005 otherwise). */
 QV_EXPORT int QVMetaDataGetXMP(QVMetaDataRef metaData, CFDataRef* outPacket, uint32_t flags);
+/* The given packet with every field of the object written into it (a new packet); the given
+   packet is not changed. */
+QV_EXPORT int QVMetaDataMergeXMP(CFDataRef packet, QVMetaDataRef metaData, CFDataRef* outPacket);
 /* Keeps the block (retained); with flag 1 parses it and answers the parse's code. */
 QV_EXPORT int QVMetaDataSetRawIptc(QVMetaDataRef metaData, CFDataRef block, uint32_t flags);
 QV_EXPORT CFDataRef QVMetaDataGetRawIptc(QVMetaDataRef metaData);

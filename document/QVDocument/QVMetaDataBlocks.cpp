@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MetaDataCalls.h"
+#include "XMPDoc.h"
 
 int QVMetaDataSetRawXMP(QVMetaDataRef metaData, CFDataRef packet, uint32_t flags) {
   QV_META_REQUIRE(metaData, kQVResultBadParam);
@@ -40,6 +41,20 @@ int QVMetaDataGetXMP(QVMetaDataRef metaData, CFDataRef* outPacket, uint32_t flag
     return kQVResultBadParam;
   }
   return QVGuard([&] { return Of(metaData)->CreateXMP(outPacket, false); });
+}
+
+int QVMetaDataMergeXMP(CFDataRef packet, QVMetaDataRef metaData, CFDataRef* outPacket) {
+  if (outPacket) *outPacket = nullptr;
+  QV_META_REQUIRE(packet, kQVResultBadParam);
+  QV_META_REQUIRE(metaData, kQVResultBadParam);
+  QV_META_REQUIRE(outPacket, kQVResultBadParam);
+  return QVGuard([&] {
+    // A document of its own, without fields attached: the given packet is only read.
+    QVRef<XmpDoc> doc(new XmpDoc());
+    int err = doc->Read(packet, nullptr);
+    if (err != 0) return err;
+    return doc->Merge(Of(metaData), outPacket);
+  });
 }
 
 int QVMetaDataSetRawIptc(QVMetaDataRef metaData, CFDataRef block, uint32_t flags) {

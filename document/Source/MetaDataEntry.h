@@ -13,7 +13,7 @@
 #include "QVDocumentTypes.h"
 #include "QVUtilsValues.h"
 
-class MetaDataEntry : public CBaseCore {
+class QV_EXPORT MetaDataEntry : public CBaseCore {
  public:
   // Value kinds; 1 and 3 (signed) and 7 and 8 (unsigned) are further integer kinds that
   // display and copy handle although no writer assigns them.

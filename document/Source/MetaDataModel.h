@@ -13,7 +13,7 @@
 
 #include "MetaDataEntry.h"
 
-class MetaDataModel : public CBaseCore {
+class QV_EXPORT MetaDataModel : public CBaseCore {
  public:
   // A field's key: its name as UTF-8 text and its namespace.
   using Key = std::pair<std::string, QVMetaDataNameSpace>;

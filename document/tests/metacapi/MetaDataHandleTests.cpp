@@ -333,3 +333,39 @@ TEST_F(MetaDataHandle, ValueRangesOfTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetaDataHandle, MergeXMPWritesTheFieldsIntoACopyOfThePacket) {
+  const std::string packet =
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+      "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+      "xmlns:ext=\"http://example.com/ext/\" xmp:Rating=\"1\" ext:Kept=\"yes\"/></rdf:RDF></x:xmpmeta>";
+  CFDataRef given = Bytes(packet);
+  ASSERT_EQ(QVMetaDataSetRating(meta, 4), 0);
+  CFDataRef merged = nullptr;
+  ASSERT_EQ(QVMetaDataMergeXMP(given, meta, &merged), 0);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(given)), size_t(CFDataGetLength(given))), packet)
+      << "the given packet is not changed";
+
+  QVMetaDataRef back = QVMetaDataCreate();
+  ASSERT_EQ(QVMetaDataSetRawXMP(back, merged, kQVMetaDataXMPParse), 0);
+  QVMetaDataReconcile(back);
+  int32_t rating = 0;
+  EXPECT_TRUE(QVMetaDataGetRating(back, &rating));
+  EXPECT_EQ(rating, 4);
+  const std::string text(reinterpret_cast<const char*>(CFDataGetBytePtr(merged)), size_t(CFDataGetLength(merged)));
+  EXPECT_NE(text.find("Kept"), std::string::npos) << "properties the fields do not map stay";
+  QVMetaDataRelease(back);
+  CFRelease(merged);
+  CFRelease(given);
+
+  DocLogCapture log;
+  merged = given;
+  EXPECT_EQ(QVMetaDataMergeXMP(nullptr, meta, &merged), 1005);
+  EXPECT_EQ(merged, nullptr);
+  EXPECT_EQ(log.Events(1005), 1);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""`qvtool meta --json` over real JPEG files.
+
+sweep QVTOOL: every JPEG of the exiftool test images and of the goexif package goes through
+  qvtool meta; fails on a sanitizer report, a crash, output that is not JSON, or a JPEG that no
+  reader takes. Corrupt files may be refused; they must not crash.
+compare QVTOOL FILE...: the fields both sides know, against exiftool (-n, numbers unconverted),
+  through the mapping table below; also the ICC profile's MD5 and the XMP packet's length.
+  Fails on any value that differs."""
+import hashlib
+import json
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tiff"))
+from exif_block import find_testdata  # noqa: E402
+
+GOEXIF = "/usr/share/gocode/src/github.com/rwcarlsen/goexif"
+SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
+
+# Our field name -> exiftool's tag name (exiftool -n). Fields whose values exiftool converts
+# (APEX values, the 35 mm scale, GPS triples into signed degrees) are compared by the helpers
+# below or left out.
+EXIFTOOL_NAMES = {
+    "Make": "Make",
+    "Model": "Model",
+    "Orientation": "Orientation",
+    "XResolution": "XResolution",
+    "YResolution": "YResolution",
+    "ResolutionUnit": "ResolutionUnit",
+    "Software": "Software",
+    "DateTime": "ModifyDate",
+    "DateTimeOriginal": "DateTimeOriginal",
+    "DateTimeDigitized": "CreateDate",
+    "OffsetTime": "OffsetTime",
+    "OffsetTimeOriginal": "OffsetTimeOriginal",
+    "Description": "ImageDescription",
+    "Artist": "Artist",
+    "Copyright": "Copyright",
+    "ExposureTime": "ExposureTime",
+    "FNumber": "FNumber",
+    "ExposureProgram": "ExposureProgram",
+    "ISOSpeedRatings": "ISO",
+    "ExposureBiasValue": "ExposureCompensation",
+    "MeteringMode": "MeteringMode",
+    "Flash": "Flash",
+    "FocalLength": "FocalLength",
+    "FocalLengthIn35mmFilm": "FocalLengthIn35mmFormat",
+    "ColorSpace": "ColorSpace",
+    "PixelXDimension": "ExifImageWidth",
+    "PixelYDimension": "ExifImageHeight",
+    "ImageWidth": "ImageWidth",
+    "ImageLength": "ImageHeight",
+    "WhiteBalance": "WhiteBalance",
+    "FocalPlaneXResolution": "FocalPlaneXResolution",
+    "FocalPlaneYResolution": "FocalPlaneYResolution",
+    "FocalPlaneResolutionUnit": "FocalPlaneResolutionUnit",
+    "SerialNumber": "SerialNumber",
+    "LensMake": "LensMake",
+    "LensModel": "LensModel",
+    "LensSerialNumber": "LensSerialNumber",
+    "UserComment": "UserComment",
+    "GPSLatitudeRef": "GPSLatitudeRef",
+    "GPSLongitudeRef": "GPSLongitudeRef",
+    "GPSAltitude": "GPSAltitude",
+    "GPSAltitudeRef": "GPSAltitudeRef",
+    "GPSImgDirection": "GPSImgDirection",
+    "GPSMapDatum": "GPSMapDatum",
+    "GPSDateStamp": "GPSDateStamp",
+    "Title": "Title",
+    "Rating": "Rating",
+    "Label": "Label",
+    "Keywords": "Keywords",
+    "City": "City",
+    "State": "State",
+    "Country": "Country",
+    "Headline": "Headline",
+    "CreditLine": "Credit",
+    "Source": "Source",
+    "Instructions": "Instructions",
+}
+# GPS triples: compared as unsigned decimal degrees (exiftool -n keeps the reference apart).
+GPS_TRIPLES = {"GPSLatitude": "GPSLatitude", "GPSLongitude": "GPSLongitude"}
+
+
+def jpegs():
+    """Every JPEG of the two suites, and whether it is one of goexif's corrupt files."""
+    found = []
+    images = os.path.join(find_testdata(os.path.dirname(__file__)), "exiftool-images")
+    for root in (images, GOEXIF):
+        for dirpath, _, files in os.walk(root):
+            for name in sorted(files):
+                if name.lower().endswith((".jpg", ".jpeg")):
+                    found.append((os.path.join(dirpath, name), "corrupt" in dirpath.split(os.sep)))
+    return sorted(found)
+
+
+def run_meta(qvtool, path):
+    result = subprocess.run([qvtool, "meta", "--json", path], capture_output=True, text=True, errors="replace",
+                            timeout=300)
+    return result.returncode, result.stdout, result.stderr
+
+
+def sweep(qvtool):
+    files = jpegs()
+    if not files:
+        print("no JPEG test files found")
+        return 1
+    bad, refused = [], []
+    for path, corrupt in files:
+        rc, out, err = run_meta(qvtool, path)
+        if rc < 0 or any(mark in err for mark in SANITIZER_MARKS):
+            bad.append(f"{path}: {'signal ' + str(-rc) if rc < 0 else 'sanitizer report'}\n{err[-2000:]}")
+        elif rc == 0:
+            try:
+                json.loads(out)
+            except ValueError as e:
+                bad.append(f"{path}: output is not JSON ({e})")
+        elif "(1026)" in err and not corrupt:
+            bad.append(f"{path}: no reader took it\n{err.strip()}")
+        else:
+            refused.append(f"{path}: {err.strip()}")
+    for line in refused:
+        print("refused:", line)
+    for line in bad:
+        print("FAIL:", line)
+    print(f"{len(files)} files, {len(refused)} refused, {len(bad)} failures")
+    return 1 if bad else 0
+
+
+def number(value):
+    if isinstance(value, bool):
+        return None
+    if isinstance(value, (int, float)):
+        return float(value)
+    try:
+        return float(str(value).strip())
+    except ValueError:
+        return None
+
+
+def same(ours, theirs):
+    a, b = number(ours), number(theirs)
+    if a is not None and b is not None:
+        return abs(a - b) <= 1e-6 * max(1.0, abs(a), abs(b))
+    if isinstance(ours, list) or isinstance(theirs, list):
+        left = ours if isinstance(ours, list) else [ours]
+        right = theirs if isinstance(theirs, list) else [theirs]
+        return [str(x).strip() for x in left] == [str(x).strip() for x in right]
+    return str(ours).strip() == str(theirs).strip()
+
+
+def exiftool(args, path):
+    return subprocess.run(["exiftool"] + args + [path], capture_output=True, check=True).stdout
+
+
+def compare(qvtool, paths):
+    failures = compared = 0
+    for path in paths:
+        rc, out, err = run_meta(qvtool, path)
+        if rc != 0:
+            print(f"FAIL: {path}: qvtool meta answered {rc}: {err.strip()}")
+            failures += 1
+            continue
+        ours = json.loads(out)
+        theirs = json.loads(exiftool(["-j", "-n"], path))[0]
+        # The effective value of a field is the Global one; a field that only a source
+        # namespace holds is compared from there.
+        fields = {}
+        for space, values in ours.items():
+            if isinstance(values, dict):
+                for name, value in values.items():
+                    if space == "Global" or name not in fields:
+                        fields[name] = value
+        for name, tag in EXIFTOOL_NAMES.items():
+            if name in fields and tag in theirs and fields[name] is not None:
+                compared += 1
+                if not same(fields[name], theirs[tag]):
+                    print(f"FAIL: {path}: {name} is {fields[name]!r}, exiftool's {tag} {theirs[tag]!r}")
+                    failures += 1
+        for name, tag in GPS_TRIPLES.items():
+            if isinstance(fields.get(name), list) and tag in theirs and None not in fields[name]:
+                compared += 1
+                d, m, s = fields[name]
+                if not same(d + m / 60 + s / 3600, abs(float(theirs[tag]))):
+                    print(f"FAIL: {path}: {name} is {fields[name]!r}, exiftool's {tag} {theirs[tag]!r}")
+                    failures += 1
+        if "ICC_Profile" in exiftool(["-s", "-G", "-a", "-icc_profile:all"], path).decode(errors="replace"):
+            icc = exiftool(["-b", "-icc_profile"], path)
+            compared += 1
+            digest = hashlib.md5(icc).hexdigest()
+            if ours.get("ICCProfileMD5") != digest:
+                print(f"FAIL: {path}: ICC profile MD5 {ours.get('ICCProfileMD5')}, exiftool's {digest}")
+                failures += 1
+        # The raw packet of a file whose XMP fits one segment is exiftool's packet as stored.
+        if "HasExtendedXMP" not in theirs:
+            xmp = exiftool(["-b", "-xmp"], path)
+            if xmp:
+                compared += 1
+                if ours.get("XMPLength") != len(xmp):
+                    print(f"FAIL: {path}: XMP length {ours.get('XMPLength')}, exiftool's {len(xmp)}")
+                    failures += 1
+    print(f"{len(paths)} files, {compared} values compared, {failures} differ")
+    return 1 if failures else 0
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in ("sweep", "compare"):
+        print(__doc__)
+        return 2
+    if sys.argv[1] == "sweep":
+        return sweep(sys.argv[2])
+    return compare(sys.argv[2], sys.argv[3:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

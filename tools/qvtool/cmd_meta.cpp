@@ -1,0 +1,182 @@
+// qvtool meta --json FILE: the metadata the document framework reads from an image, as JSON:
+// each namespace an object of its fields with typed values (rationals as numbers, GPS triples
+// as three numbers, lists as arrays), then "ICCProfileMD5" of the document's profile and
+// "XMPLength" of the raw XMP packet.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "MetaData.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVMetaData.h"
+#include "QVToolCommands.h"
+#include "QVUtilsHash.h"
+#include "QVUtilsString.h"
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string Rational(QVRational r) { return r.denominator ? Number(double(r.numerator) / r.denominator) : "null"; }
+
+std::string Date(QVDateRef date) {
+  QVDateComponents c;
+  if (!date || QVDateGetComponents(date, &c) != 0) return "null";
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return Quoted(text);
+}
+
+std::string Value(const MetaDataEntry* entry) {
+  switch (entry->GetKind()) {
+    case 1:
+    case 3:
+    case MetaDataEntry::kInt32:
+      return std::to_string(entry->GetInt32());
+    case 7:
+    case 8:
+      return std::to_string(static_cast<uint32_t>(entry->GetInt32()));
+    case MetaDataEntry::kRational:
+      return Rational(entry->GetRational());
+    case MetaDataEntry::kDate:
+      return Date(entry->GetDate());
+    case MetaDataEntry::kString:
+      return entry->GetString() ? Quoted(QVUtilsCFStringToStdString(entry->GetString())) : "null";
+    case MetaDataEntry::kFloat:
+      return Number(entry->GetFloat());
+    case MetaDataEntry::kGPSCoordinate: {
+      const _QVGPSCoordinate g = entry->GetGPSCoordinate();
+      return "[" + Rational(g.degrees) + ", " + Rational(g.minutes) + ", " + Rational(g.seconds) + "]";
+    }
+    case MetaDataEntry::kList: {
+      std::string out = "[";
+      for (CFIndex i = 0; i < entry->GetListCount(); ++i) {
+        const MetaDataEntry* item = entry->GetListItem(i);
+        out += (i ? ", " : "") + (item ? Value(item) : std::string("null"));
+      }
+      return out + "]";
+    }
+    case MetaDataEntry::kData:
+      return "{\"dataLength\": " + std::to_string(entry->GetData() ? CFDataGetLength(entry->GetData()) : 0) + "}";
+    default:
+      return "null";
+  }
+}
+
+std::string ProfileMD5(QVDocRef doc) {
+  QVColorProfileRef profile = QVDocGetColorProfile(doc);
+  CFDataRef icc = profile ? QVColorProfileGetICCData(profile) : nullptr;
+  uint8_t digest[16];
+  if (!icc || QVUtilsCalculateMD5(icc, digest) != 0) return "null";
+  std::string hex;
+  char byte[3];
+  for (uint8_t b : digest) {
+    std::snprintf(byte, sizeof byte, "%02x", b);
+    hex += byte;
+  }
+  return Quoted(hex);
+}
+
+std::string Json(QVDocRef doc) {
+  QVMetaDataRef meta = QVDocGetMetaData(doc);
+  // Namespace name -> field name -> value, both in byte order.
+  std::map<std::string, std::map<std::string, std::string>> fields;
+  if (meta) {
+    const MetaDataModel* model = reinterpret_cast<MetaData*>(meta)->GetModel();
+    for (const MetaDataModel::Key& key : model->GetKeys()) {
+      CFStringRef name = CFStringCreateWithCString(nullptr, key.first.c_str(), kCFStringEncodingUTF8);
+      const MetaDataEntry* entry = name ? model->FindEntry(key.second, name) : nullptr;
+      if (name) CFRelease(name);
+      if (!entry) continue;
+      CFStringRef space = QVMetaDataGetNamespaceStringCopy(key.second);
+      fields[QVUtilsCFStringToStdString(space)][key.first] = Value(entry);
+      CFRelease(space);
+    }
+  }
+  std::string out = "{\n";
+  for (const auto& [space, values] : fields) {
+    out += "  " + Quoted(space) + ": {\n";
+    size_t n = 0;
+    for (const auto& [name, value] : values)
+      out += "    " + Quoted(name) + ": " + value + (++n < values.size() ? ",\n" : "\n");
+    out += "  },\n";
+  }
+  CFDataRef xmp = meta ? QVMetaDataGetRawXMP(meta) : nullptr;
+  out += "  \"ICCProfileMD5\": " + ProfileMD5(doc) + ",\n";
+  out += "  \"XMPLength\": " + std::to_string(xmp ? CFDataGetLength(xmp) : 0) + "\n}\n";
+  return out;
+}
+
+int RunMeta(const qvtool::Invocation& call) {
+  if (!call.flag("--json")) throw qvtool::UsageError("--json is the only output form");
+  const std::string& path = call.arg(0);
+  CFStringRef text = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
+  if (!text) throw qvtool::UsageError("the file name is not UTF-8");
+  CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, text, kCFURLPOSIXPathStyle, false);
+  CFRelease(text);
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetMetaDataOnly(options, 1);
+  QVDocRef doc = nullptr;
+  const int err = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+  if (err != 0 || !doc) {
+    std::fprintf(stderr, "%scannot read %s (%d)\n", call.prefix().c_str(), path.c_str(), err);
+    return 1;
+  }
+  const std::string json = Json(doc);
+  QVDocRelease(doc);
+  std::fputs(json.c_str(), stdout);
+  return 0;
+}
+
+QVTOOL_COMMAND("meta", "--json FILE",
+               "Reads an image's metadata through the document framework and prints it as JSON: one object "
+               "per namespace with each field's value (rationals as numbers, GPS triples as three numbers, "
+               "lists as arrays, dates as \"YYYY:MM:DD HH:MM:SS\"), then the MD5 of the document's colour "
+               "profile as \"ICCProfileMD5\" and the raw XMP packet's length as \"XMPLength\".",
+               {{"--json", qvtool::OptionKind::kFlag, nullptr, "print JSON (the only form)", nullptr}}, 1, 1, RunMeta);
+
+}  // namespace
