@@ -17,7 +17,7 @@
 #include "QVMetaDataTypes.h"
 #include "QVStream.h"
 
-class QV_EXPORT MetaData : public CBaseCore {
+class MetaData : public CBaseCore {
  public:
   // One row of the reconcile table: the field, its source namespaces in preference order
   // and whether an existing Global value stays.
