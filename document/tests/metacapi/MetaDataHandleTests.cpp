@@ -369,3 +369,42 @@ TEST_F(MetaDataHandle, MergeXMPWritesTheFieldsIntoACopyOfThePacket) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetaDataHandle, RawXMPFlagsParseWithOrWithoutOverwrite) {
+  const std::string packet =
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+      "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"5\"/>"
+      "</rdf:RDF></x:xmpmeta>";
+  struct Case {
+    uint32_t flags;
+    bool forSave;
+    int32_t rating;  // the XMP rating after a parse over an XMP rating of 2
+  };
+  const Case cases[] = {{kQVMetaDataXMPParse | kQVMetaDataXMPForSave, true, 5},
+                        {kQVMetaDataXMPParse, false, 5},
+                        {kQVMetaDataXMPParse | kQVMetaDataXMPNoOverwrite, false, 2},
+                        {0, false, 2}};
+  for (const Case& c : cases) {
+    QVMetaDataRef m = QVMetaDataCreate();
+    CFDataRef seed = Bytes(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+        "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"2\"/></rdf:RDF></x:xmpmeta>");
+    ASSERT_EQ(QVMetaDataSetRawXMP(m, seed, kQVMetaDataXMPParse), 0);
+    CFRelease(seed);
+    CFDataRef data = Bytes(packet);
+    EXPECT_EQ(QVMetaDataSetRawXMP(m, data, c.flags), 0) << c.flags;
+    EXPECT_EQ(QVMetaDataGetXMPForSave(m) == data, c.forSave) << c.flags;
+    EXPECT_EQ(QVMetaDataGetRawXMP(m) == data, !c.forSave) << c.flags;
+    CFRelease(data);
+    QVMetaDataReconcile(m);
+    int32_t rating = 0;
+    EXPECT_TRUE(QVMetaDataGetRating(m, &rating));
+    EXPECT_EQ(rating, c.rating) << c.flags;
+    QVMetaDataRelease(m);
+  }
+}
+
+}  // namespace
