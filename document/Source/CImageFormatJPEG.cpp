@@ -1,0 +1,537 @@
+// Reading and writing JPEG documents; every library call goes through the setjmp bridge.
+#include "CImageFormatJPEG.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "CImageFormatJPEGRows.h"
+#include "CImageLayer.h"
+#include "ExtendedXMP.h"
+#include "IccSegments.h"
+#include "ImageFormatJPEGDataSrc.h"
+#include "QVFileMgr.h"
+#include "QVImageLimits.h"
+#include "QVLog.h"
+#include "QVUtilsValues.h"
+#include "jpeg_glue.h"
+
+namespace {
+constexpr int kEmpty = -1;
+constexpr int kNoMemory = 1002;
+constexpr int kTooFewPlanes = 1004;
+constexpr int kBadParam = 1005;
+constexpr int kCancelled = 1007;
+constexpr int kNoImage = 1016;
+constexpr int kTooLarge = 1039;
+constexpr int kWriteFailed = 1079;
+constexpr int kReadFailed = 1082;
+
+constexpr int kMarkerApp1 = 0xE1, kMarkerApp2 = 0xE2, kMarkerApp13 = 0xED;
+constexpr int32_t kModeRGB = 2;  // colour space type of the layer and the document
+constexpr int32_t kSpaceCMYK = 3;
+constexpr uint32_t kBandRows = 16;           // rows decoded or encoded per library call
+constexpr uint64_t kMaxBuffer = 1ull << 31;  // the largest buffer taken from sizes in a file
+constexpr int32_t kProgressEvery = 64;
+
+constexpr char kExifName[] = "Exif";  // then two zero bytes
+constexpr size_t kExifHeader = 6;
+constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // then a zero byte: 29 bytes
+constexpr size_t kXmpHeader = sizeof kXmpName;
+constexpr char kPhotoshopName[] = "Photoshop 3.0";  // then a zero byte: 14 bytes
+constexpr size_t kPhotoshopHeader = sizeof kPhotoshopName;
+// What a CMYK file carries when no resource block was written: the name, "8BIM", 8 zeros.
+constexpr uint8_t kEmptyResourceSegment[26] = {'P', 'h', 'o', 't', 'o', 's', 'h', 'o', 'p', ' ', '3', '.', '0',
+                                               0,   '8', 'B', 'I', 'M', 0,   0,   0,   0,   0,   0,   0,   0};
+
+bool StartsWith(std::span<const uint8_t> data, const char* name, size_t length) {
+  return data.size() >= length && std::memcmp(data.data(), name, length) == 0;
+}
+
+// The ICC header's colour space signature (bytes 16..19), 0 for data too short to be a profile.
+uint32_t IccColorSpace(const std::vector<uint8_t>& icc) {
+  if (icc.size() < 128) return 0;
+  return (uint32_t{icc[16]} << 24) | (uint32_t{icc[17]} << 16) | (uint32_t{icc[18]} << 8) | icc[19];
+}
+constexpr uint32_t kIccRGB = 0x52474220;   // 'RGB '
+constexpr uint32_t kIccCMYK = 0x434D594B;  // 'CMYK'
+
+QVColorProfileRef ProfileFromICC(const std::vector<uint8_t>& icc, int* outResult) {
+  *outResult = 0;
+  CFDataRef data = CFDataCreate(nullptr, icc.data(), static_cast<CFIndex>(icc.size()));
+  QVColorProfileRef profile = data ? QVColorProfileCreate() : nullptr;
+  if (!profile) {
+    if (data) CFRelease(data);
+    *outResult = kNoMemory;
+    return nullptr;
+  }
+  *outResult = QVColorProfileSetICCData(profile, data);
+  CFRelease(data);
+  if (*outResult == 0 && !QVColorProfileIsValid(profile)) *outResult = kBadParam;
+  if (*outResult != 0) {
+    QVColorProfileRelease(profile);
+    return nullptr;
+  }
+  return profile;
+}
+
+// Owns a bridge object for the length of one call sequence.
+struct DecoderDeleter {
+  void operator()(JpegGlueDecoder* decoder) const { JpegGlueDecoderDestroy(decoder); }
+};
+struct EncoderDeleter {
+  void operator()(JpegGlueEncoder* encoder) const { JpegGlueEncoderDestroy(encoder); }
+};
+using DecoderPtr = std::unique_ptr<JpegGlueDecoder, DecoderDeleter>;
+using EncoderPtr = std::unique_ptr<JpegGlueEncoder, EncoderDeleter>;
+
+// A checked byte count for a buffer: rows x bytes per row, at most kMaxBuffer.
+int BufferSize(uint64_t rows, uint64_t rowBytes, size_t* outSize) {
+  *outSize = 0;
+  if (rowBytes == 0 || rows > kMaxBuffer / rowBytes) return kNoMemory;
+  *outSize = static_cast<size_t>(rows * rowBytes);
+  return 0;
+}
+
+int Logged(int code) {
+  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
+  return code;
+}
+
+// A progress update that the caller may answer with 1007.
+int Progress(QVProgressRef progress, int32_t value) {
+  return progress ? QVProgressDoProgressUpdateStage(progress, value) : 0;
+}
+}  // namespace
+
+// The kept segments of a file, as views into the decoder's memory.
+struct CImageFormatJPEG::Segments {
+  std::vector<uint8_t> icc;  // the joined profile, empty when none could be joined
+  std::vector<std::span<const uint8_t>> exif, xmp, photoshop, app1;
+  QVColorProfileRef cmykProfile = nullptr;
+  ~Segments() {
+    if (cmykProfile) QVColorProfileRelease(cmykProfile);
+  }
+};
+
+CImageFormatJPEG::CImageFormatJPEG() : fOptions(new CImageFormatOptions()) {}
+
+CImageFormatJPEG::~CImageFormatJPEG() {
+  if (fStream) QVStreamRelease(fStream);
+  if (fFilePath) CFRelease(fFilePath);
+  if (fFileName) CFRelease(fFileName);
+  if (fProgress) QVProgressRelease(fProgress);
+  if (fOptions) fOptions->Release();
+}
+
+void CImageFormatJPEG::SetProgress(QVProgressRef progress) {
+  if (progress) QVProgressRetain(progress);
+  if (fProgress) QVProgressRelease(fProgress);
+  fProgress = progress;
+}
+
+void CImageFormatJPEG::SetOptions(CImageFormatOptions* options) {
+  if (options) options->AddRef();
+  if (fOptions) fOptions->Release();
+  fOptions = options;
+}
+
+int CImageFormatJPEG::Open(QVStreamRef stream) {
+  if (!stream) return Logged(kBadParam);
+  QVStreamRetain(stream);
+  if (fStream) QVStreamRelease(fStream);
+  fStream = stream;
+  if (int result = JpegBindLibrary(&fLibrary)) return result;
+  if (int result = QVStreamOpen(fStream)) return Logged(result);
+  QVStreamSetCaching(fStream, false);  // file streams only; others answer -1 harmlessly
+  return 0;
+}
+
+int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
+  if (!url || !mode) return Logged(kBadParam);
+  QVStreamRef stream = QVStreamCreateForFile(url, mode);
+  if (!stream) return Logged(kNoMemory);
+  CFRetain(url);
+  if (fFilePath) CFRelease(fFilePath);
+  fFilePath = url;
+  int result = Open(stream);
+  QVStreamRelease(stream);
+  if (result == 0) {
+    if (fFileName) CFRelease(fFileName);
+    fFileName = QVFileMgrGetFileNameNoExtCopy(url);
+  }
+  return result;
+}
+
+int CImageFormatJPEG::Close() {
+  if (fStream) QVStreamClose(fStream);
+  return 0;
+}
+
+int CImageFormatJPEG::ScaleForRequest(uint32_t width, uint32_t height, int32_t requestWidth, int32_t requestHeight) {
+  if (requestWidth <= 0 || requestHeight <= 0) return 1;
+  auto halvings = [](uint32_t size, int32_t request) {
+    uint32_t ratio = size / static_cast<uint32_t>(request);
+    int k = 0;
+    while (ratio >= 2 && k < 3) {
+      ratio /= 2;
+      ++k;
+    }
+    return k;
+  };
+  return 1 << std::min(halvings(width, requestWidth), halvings(height, requestHeight));
+}
+
+int CImageFormatJPEG::CreateDoc(CImageDoc** outDoc) {
+  if (!outDoc) return Logged(kBadParam);
+  *outDoc = nullptr;
+  if (!fStream || !fLibrary) return Logged(kEmpty);
+  uint64_t length = 0;
+  if (int result = QVStreamGetLength(fStream, &length)) return Logged(result);
+  if (length == 0) return kEmpty;
+  QVRef<CImageDoc> doc(new CImageDoc());
+  int result = ReadDoc(doc.get());
+  if (result != 0) return result;
+  *outDoc = doc.Detach();
+  return 0;
+}
+
+int CImageFormatJPEG::ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Segments* segments) {
+  std::vector<std::span<const uint8_t>> app2;
+  int marker = 0;
+  const unsigned char* data = nullptr;
+  size_t size = 0;
+  for (size_t i = 0; JpegGlueDecoderGetSegment(decoder, i, &marker, &data, &size); ++i) {
+    std::span<const uint8_t> payload(data, size);
+    if (marker == kMarkerApp2) {
+      app2.push_back(payload);
+    } else if (marker == kMarkerApp1) {
+      segments->app1.push_back(payload);
+      if (StartsWith(payload, kExifName, sizeof kExifName) && payload.size() >= kExifHeader)
+        segments->exif.push_back(payload);
+      else if (StartsWith(payload, kXmpName, kXmpHeader))
+        segments->xmp.push_back(payload.subspan(kXmpHeader));
+    } else if (marker == kMarkerApp13 && StartsWith(payload, kPhotoshopName, kPhotoshopHeader)) {
+      segments->photoshop.push_back(payload);
+    }
+  }
+  // The embedded profile: an RGB one becomes the document's, a CMYK one converts the pixels.
+  int result = IccSegments::Join(app2, &segments->icc);
+  if (result != 0) {
+    QVLogUTF8("JPEG: the ICC profile pieces of %s do not fit together; the profile is ignored.\n",
+              fFileName ? CFStringGetCStringPtr(fFileName, kCFStringEncodingUTF8) ?: "a stream" : "a stream");
+    Logged(result);
+    segments->icc.clear();
+  }
+  if (segments->icc.empty()) return 0;
+  uint32_t space = IccColorSpace(segments->icc);
+  if (space != kIccRGB && space != kIccCMYK) return 0;  // gray and others: the layer is RGB
+  QVColorProfileRef profile = ProfileFromICC(segments->icc, &result);
+  if (!profile) {
+    QVLogUTF8("JPEG: error parsing the embedded ICC profile (%d).\n", result);
+    return 0;
+  }
+  if (space == kIccRGB) {
+    doc->SetColorProfile(profile);
+    QVColorProfileRelease(profile);
+  } else {
+    segments->cmykProfile = profile;
+  }
+  fNoEmbeddedProfile = false;
+  return 0;
+}
+
+int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
+  CImageFormatOptions* options = fOptions;
+  CFStringRef layerName = fFileName ? fFileName : CFSTR("");
+  ImageFormatJPEGDataSrc source(fStream);
+  JpegGlueStream callbacks = source.Callbacks();
+  JpegGlueDecoder* raw = nullptr;
+  int result = JpegGlueDecoderCreate(fLibrary, &callbacks, &raw);
+  DecoderPtr decoder(raw);
+  if (result != 0) return Logged(result);
+  JpegGlueHeader header;
+  if ((result = JpegGlueDecoderGetHeader(decoder.get(), &header))) return Logged(result);
+  if (static_cast<int64_t>(header.width) * header.height > QVImageGetPixelLimit()) return Logged(kNoMemory);
+
+  // Reduced decoding for previews.
+  int scale = 1;
+  bool fast = options && options->fPreviewTypes > 0;
+  if (options && options->fRequestedPreviewSize.width > 0 && options->fRequestedPreviewSize.height > 0) {
+    scale = ScaleForRequest(header.width, header.height, options->fRequestedPreviewSize.width,
+                            options->fRequestedPreviewSize.height);
+    fast = true;
+  } else if (options && (options->fPreviewTypes & kQVPreviewFromExtraction) &&
+             (options->fPreviewTypes & kQVPreviewThumbnail) && (header.width > 300 || header.height > 300)) {
+    return 0;  // a thumbnail was asked for and this image is none
+  }
+  JpegGlueOutput output;
+  if ((result = JpegGlueDecoderSetScale(decoder.get(), scale, fast ? 1 : 0, &output))) return Logged(result);
+
+  bool load16 = options && options->fLoad16Bit;
+  int32_t depth = load16 ? 16 : 8;
+  _QVRect outputRect{0, 0, static_cast<int32_t>(output.width), static_cast<int32_t>(output.height)};
+  doc->SetImageBounds(_QVRect{0, 0, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)});
+  doc->fFilterRect = outputRect;
+  doc->fImageFormat = 2;
+  doc->SetImageMode(kModeRGB, 8);
+  if (load16) doc->SetOptions(2);
+  if (header.jfifMarker && header.densityUnit != 0) {
+    doc->fDensityUnit = header.densityUnit > 2 ? 0 : header.densityUnit;
+    doc->fDensityX = header.densityX;
+    doc->fDensityY = header.densityY;
+  }
+
+  Segments segments;
+  if ((result = ReadSegments(decoder.get(), doc, &segments))) return result;
+  if (fNoEmbeddedProfile) {
+    // Without an embedded profile: Adobe RGB (1998) for camera files named "_...", else sRGB.
+    bool underscore = fFileName && CFStringHasPrefix(fFileName, CFSTR("_"));
+    QVColorProfileRef standard =
+        QVColorProfileCreateStandard(underscore ? kQVColorProfileStandardAdobeRGB1998 : kQVColorProfileStandardSRGB);
+    if (standard) {
+      doc->SetColorProfile(standard);
+      QVColorProfileRelease(standard);
+    }
+  } else if (segments.cmykProfile) {
+    QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    if (srgb) {
+      doc->SetColorProfile(srgb);
+      QVColorProfileRelease(srgb);
+    }
+  }
+  if (options && options->fMetaDataOnly) return 0;
+
+  bool transparency = options && options->fAddTransparency;
+  int32_t planes = transparency ? 4 : 3;
+  CImageLayer* layer = doc->AddLayer(layerName, outputRect, true, transparency ? 1 : 0, 0, 0);
+  QVImageRef image = nullptr;
+  result = QVImageCreateWithParams2(outputRect, depth, planes, kModeRGB, transparency ? 1 : 0,
+                                    options ? options->fDataSourceType : 0, &image);
+  if (result != 0) return Logged(result);
+  layer->SetImage(image);
+  if (transparency) doc->fPlanes = planes;
+  QVImageIOFlags flags = (load16 ? kQVImageIOWrite8Bit : 0) | (transparency ? kQVImageIOSetAlphaOpaque : 0);
+  result = DecodeRows(decoder.get(), image, segments, header.components, header.adobeMarker != 0, flags);
+  QVImageRelease(image);
+  return result;
+}
+
+int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments,
+                                 int components, bool adobeMarker, QVImageIOFlags flags) {
+  JpegGlueOutput output;
+  int result = JpegGlueDecoderStart(decoder, &output);
+  if (result != 0) return Logged(result);
+  (void)components;
+  JpegRowConverter converter;
+  if ((result = converter.Init(output.components, adobeMarker, segments.cmykProfile, output.width))) return result;
+  size_t bandSize = 0, rgbSize = 0;
+  if ((result = BufferSize(kBandRows, uint64_t{output.width} * static_cast<uint64_t>(output.components), &bandSize)) ||
+      (result = BufferSize(kBandRows, uint64_t{output.width} * 3, &rgbSize)))
+    return Logged(result);
+  std::vector<uint8_t> band(bandSize), rgb(converter.Converts() ? rgbSize : 0);
+  size_t rowBytes = bandSize / kBandRows;
+  unsigned char* rows[kBandRows];
+  for (uint32_t i = 0; i < kBandRows; ++i) rows[i] = band.data() + i * rowBytes;
+
+  if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, static_cast<int32_t>(output.height));
+  uint32_t done = 0;
+  while (done < output.height && result == 0) {
+    unsigned want = std::min<uint32_t>(kBandRows, output.height - done), got = 0;
+    if ((result = JpegGlueDecoderReadRows(decoder, rows, want, &got))) break;
+    if (got == 0) {
+      result = kReadFailed;  // the library stopped without rows: nothing more will come
+      break;
+    }
+    const uint8_t* pixels = band.data();
+    if (converter.Converts()) {
+      converter.Convert(band.data(), got, rgb.data());
+      pixels = rgb.data();
+    }
+    _QVRect rect{0, static_cast<int32_t>(done), static_cast<int32_t>(output.width), static_cast<int32_t>(got)};
+    if ((result = QVImageWrite2(image, rect, 0, 2, pixels, static_cast<int64_t>(output.width) * 3, flags))) break;
+    uint32_t before = done;
+    done += got;
+    if (before / kProgressEvery != done / kProgressEvery) result = Progress(fProgress, static_cast<int32_t>(done));
+  }
+  if (fProgress) QVProgressDoProgressEndStage(fProgress);
+  JpegGlueDecoderFinish(decoder);  // a library error while finishing is of no consequence
+  return Logged(result);
+}
+
+int CImageFormatJPEG::SaveDoc(CImageDoc* doc) {
+  if (!doc) return Logged(kBadParam);
+  if (!fStream || !fLibrary) return Logged(kEmpty);
+  return WriteDoc(doc);
+}
+
+int CImageFormatJPEG::WriteDoc(CImageDoc* doc) {
+  CImageLayer* layer = doc->GetLayerAtIndex(0);
+  QVImageRef image = layer ? layer->GetImage() : nullptr;
+  if (!image) return Logged(kNoImage);
+  int32_t planes = QVImageGetNumPlanes(image);
+  bool transparent = QVImageGetTransparency(image) != 0;
+  int32_t space = doc->GetColorSpaceType();
+  if (planes < 3) return Logged(kTooFewPlanes);  // gray documents are not written as JPEG
+  if (space == kModeRGB && planes == 3 && transparent) return Logged(kBadParam);
+  bool cmyk = space == kSpaceCMYK;
+  int components = planes - (transparent ? 1 : 0);
+  if (components != (cmyk ? 4 : 3)) return Logged(kBadParam);
+  _QVRect bounds = QVImageGetBounds(image);
+  if (bounds.width <= 0 || bounds.height <= 0) return Logged(kNoImage);
+
+  JpegGlueEncodeParams params{};
+  params.width = static_cast<uint32_t>(bounds.width);
+  params.height = static_cast<uint32_t>(bounds.height);
+  params.components = components;
+  params.colorSpace = cmyk ? 4 : 2;  // the library's CMYK and RGB
+  params.quality = fOptions ? fOptions->fJpegQuality : 100;
+  params.storeYCCK = cmyk;
+  params.densityUnit = doc->fDensityUnit;
+  params.densityX = static_cast<uint16_t>(std::clamp(doc->fDensityX, 1.0, 65535.0));
+  params.densityY = static_cast<uint16_t>(std::clamp(doc->fDensityY, 1.0, 65535.0));
+
+  ImageFormatJPEGDataSrc destination(fStream);
+  JpegGlueStream callbacks = destination.Callbacks();
+  JpegGlueEncoder* raw = nullptr;
+  int result = JpegGlueEncoderCreate(fLibrary, &callbacks, &params, &raw);
+  EncoderPtr encoder(raw);
+  if (result != 0) return Logged(result);
+  if ((result = WriteSegments(encoder.get(), doc, cmyk))) return result;
+
+  size_t rowBytes = 0, readBytes = 0;
+  if ((result = BufferSize(1, uint64_t(params.width) * components, &rowBytes)) ||
+      (result = BufferSize(1, uint64_t(params.width) * planes, &readBytes)))
+    return Logged(result);
+  std::vector<uint8_t> read(readBytes), row(transparent ? rowBytes : 0);
+  QVImageIOFlags flags = QVImageGetDepth(image) == 16 ? kQVImageIORead8Bit : 0;
+  if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, bounds.height);
+  for (int32_t y = 0; y < bounds.height && result == 0; ++y) {
+    _QVRect rect{bounds.x, bounds.y + y, bounds.width, 1};
+    if ((result = QVImageRead2(image, rect, 0, -1, read.data(), static_cast<int64_t>(readBytes), flags))) break;
+    uint8_t* samples = read.data();
+    if (transparent) {
+      QVUtilsRemoveTransparency(read.data(), row.data(), bounds.width, planes, components);
+      samples = row.data();
+    }
+    // Documents hold CMYK as ink values; JPEG stores them inverted beside the Adobe marker.
+    if (cmyk)
+      for (size_t i = 0; i < rowBytes; ++i) samples[i] = static_cast<uint8_t>(255 - samples[i]);
+    unsigned char* rows[1] = {samples};
+    if ((result = JpegGlueEncoderWriteRows(encoder.get(), rows, 1))) break;
+    result = Progress(fProgress, y + 1);
+  }
+  if (result == 0) result = JpegGlueEncoderFinish(encoder.get());
+  if (fProgress) QVProgressDoProgressEndStage(fProgress);
+  if (result == kJpegGlueWriteFailed) {
+    QVLogUTF8("JPEG: writing the file failed (%d).\n", destination.StreamError());
+    result = kWriteFailed;
+  }
+  return Logged(result);
+}
+
+int CImageFormatJPEG::WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bool cmyk) {
+  int result = 0;
+  QVColorProfileRef profile = doc->GetColorProfile();
+  CFDataRef icc = profile && QVColorProfileValid(profile) ? QVColorProfileCreateICCData(profile) : nullptr;
+  if (icc) {
+    std::vector<std::vector<uint8_t>> payloads;
+    result = IccSegments::Split(
+        std::span<const uint8_t>(CFDataGetBytePtr(icc), static_cast<size_t>(CFDataGetLength(icc))), &payloads);
+    CFRelease(icc);
+    for (size_t i = 0; result == 0 && i < payloads.size(); ++i)
+      result = JpegGlueEncoderWriteSegment(encoder, kMarkerApp2, payloads[i].data(), payloads[i].size());
+    if (result != 0) return Logged(result);
+  }
+  bool wroteResources = false;
+  if (cmyk && !wroteResources)
+    result = JpegGlueEncoderWriteSegment(encoder, kMarkerApp13, kEmptyResourceSegment, sizeof kEmptyResourceSegment);
+  (void)kTooLarge;
+  (void)kExifHeader;
+  return Logged(result);
+}
+
+int CImageFormatJPEG::ExtractExifFromJPEG(QVStreamRef stream, CFDataRef* outData) {
+  if (!outData) return Logged(kBadParam);
+  *outData = nullptr;
+  QVRef<CImageFormatJPEG> reader(new CImageFormatJPEG());
+  if (int result = reader->Open(stream)) return result;
+  ImageFormatJPEGDataSrc source(stream);
+  JpegGlueStream callbacks = source.Callbacks();
+  JpegGlueDecoder* raw = nullptr;
+  int result = JpegGlueDecoderCreate(reader->fLibrary, &callbacks, &raw);
+  DecoderPtr decoder(raw);
+  if (result != 0) return kEmpty;
+  CFMutableDataRef data = nullptr;
+  int marker = 0;
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  for (size_t i = 0; JpegGlueDecoderGetSegment(decoder.get(), i, &marker, &bytes, &size); ++i) {
+    std::span<const uint8_t> payload(bytes, size);
+    if (marker != kMarkerApp1 || !StartsWith(payload, kExifName, sizeof kExifName) || size < kExifHeader) continue;
+    if (!data && !(data = CFDataCreateMutable(nullptr, 0))) return Logged(kNoMemory);
+    CFDataAppendBytes(data, bytes + kExifHeader, static_cast<CFIndex>(size - kExifHeader));
+  }
+  *outData = data;
+  return 0;
+}
+
+int CImageFormatJPEG::ReadImage(QVStreamRef stream, uint64_t offset, QVImageRef image, QVProgressRef progress) {
+  if (!stream || !image) return Logged(kBadParam);
+  QVRef<CImageFormatJPEG> reader(new CImageFormatJPEG());
+  if (int result = reader->Open(stream)) return result;
+  if (int result = QVStreamSetPos(stream, offset)) return Logged(result);
+  reader->SetProgress(progress);
+  ImageFormatJPEGDataSrc source(stream);
+  JpegGlueStream callbacks = source.Callbacks();
+  JpegGlueDecoder* raw = nullptr;
+  int result = JpegGlueDecoderCreate(reader->fLibrary, &callbacks, &raw);
+  DecoderPtr decoder(raw);
+  if (result != 0) return Logged(result);
+  JpegGlueHeader header;
+  if ((result = JpegGlueDecoderGetHeader(decoder.get(), &header))) return Logged(result);
+  _QVRect bounds = QVImageGetBounds(image);
+  if (static_cast<int64_t>(header.width) > bounds.width || static_cast<int64_t>(header.height) > bounds.height ||
+      QVImageGetNumPlanes(image) < 3)
+    return Logged(kBadParam);
+  Segments segments;
+  QVImageIOFlags flags = QVImageGetDepth(image) == 16 ? kQVImageIOWrite8Bit : 0;
+  return reader->DecodeRows(decoder.get(), image, segments, header.components, header.adobeMarker != 0, flags);
+}
+
+int CImageFormatJPEG::SaveImage(QVImageRef image, int32_t quality, QVStreamRef stream, QVProgressRef progress) {
+  if (!image || !stream) return Logged(kBadParam);
+  QVRef<CImageFormatJPEG> writer(new CImageFormatJPEG());
+  if (int result = writer->Open(stream)) return result;
+  writer->SetProgress(progress);
+  _QVRect bounds = QVImageGetBounds(image);
+  if (bounds.width <= 0 || bounds.height <= 0 || QVImageGetNumPlanes(image) < 3) return Logged(kBadParam);
+  JpegGlueEncodeParams params{};
+  params.width = static_cast<uint32_t>(bounds.width);
+  params.height = static_cast<uint32_t>(bounds.height);
+  params.components = 3;
+  params.colorSpace = 2;
+  params.quality = quality;
+  params.densityUnit = 1;
+  params.densityX = params.densityY = 72;
+  ImageFormatJPEGDataSrc destination(stream);
+  JpegGlueStream callbacks = destination.Callbacks();
+  JpegGlueEncoder* raw = nullptr;
+  int result = JpegGlueEncoderCreate(writer->fLibrary, &callbacks, &params, &raw);
+  EncoderPtr encoder(raw);
+  if (result != 0) return Logged(result == kJpegGlueWriteFailed ? kWriteFailed : result);
+  size_t rowBytes = 0;
+  if ((result = BufferSize(1, uint64_t(params.width) * 3, &rowBytes))) return Logged(result);
+  std::vector<uint8_t> row(rowBytes);
+  QVImageIOFlags flags = QVImageGetDepth(image) == 16 ? kQVImageIORead8Bit : 0;
+  for (int32_t y = 0; y < bounds.height && result == 0; ++y) {
+    _QVRect rect{bounds.x, bounds.y + y, bounds.width, 1};
+    if ((result = QVImageRead2(image, rect, 0, 2, row.data(), static_cast<int64_t>(rowBytes), flags))) break;
+    unsigned char* rows[1] = {row.data()};
+    if ((result = JpegGlueEncoderWriteRows(encoder.get(), rows, 1))) break;
+    result = Progress(progress, y + 1);
+  }
+  if (result == 0) result = JpegGlueEncoderFinish(encoder.get());
+  return Logged(result == kJpegGlueWriteFailed ? kWriteFailed : result);
+}
