@@ -10,6 +10,7 @@
 #include "CImageLayer.h"
 #include "ExtendedXMP.h"
 #include "IccSegments.h"
+#include "ImageFormatFactory.h"
 #include "ImageFormatJPEGDataSrc.h"
 #include "QVFileMgr.h"
 #include "QVImageLimits.h"
@@ -115,26 +116,13 @@ struct CImageFormatJPEG::Segments {
   }
 };
 
-CImageFormatJPEG::CImageFormatJPEG() : fOptions(new CImageFormatOptions()) {}
+QV_REGISTER_IMAGE_FORMAT(JPEG, CImageFormatJPEG);
+
+CImageFormatJPEG::CImageFormatJPEG() = default;
 
 CImageFormatJPEG::~CImageFormatJPEG() {
   if (fStream) QVStreamRelease(fStream);
-  if (fFilePath) CFRelease(fFilePath);
   if (fFileName) CFRelease(fFileName);
-  if (fProgress) QVProgressRelease(fProgress);
-  if (fOptions) fOptions->Release();
-}
-
-void CImageFormatJPEG::SetProgress(QVProgressRef progress) {
-  if (progress) QVProgressRetain(progress);
-  if (fProgress) QVProgressRelease(fProgress);
-  fProgress = progress;
-}
-
-void CImageFormatJPEG::SetOptions(CImageFormatOptions* options) {
-  if (options) options->AddRef();
-  if (fOptions) fOptions->Release();
-  fOptions = options;
 }
 
 int CImageFormatJPEG::Open(QVStreamRef stream) {
@@ -152,9 +140,7 @@ int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
   if (!url || !mode) return Logged(kBadParam);
   QVStreamRef stream = QVStreamCreateForFile(url, mode);
   if (!stream) return Logged(kNoMemory);
-  CFRetain(url);
-  if (fFilePath) CFRelease(fFilePath);
-  fFilePath = url;
+  SetFilePath(url);
   int result = Open(stream);
   QVStreamRelease(stream);
   if (result == 0) {
@@ -253,7 +239,7 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   if (result != 0) return Logged(result);
   JpegGlueHeader header;
   if ((result = JpegGlueDecoderGetHeader(decoder.get(), &header))) return Logged(result);
-  if (static_cast<int64_t>(header.width) * header.height > QVImageGetPixelLimit()) return Logged(kNoMemory);
+  if ((result = CheckPixelCount(header.width, header.height))) return result;
 
   // Reduced decoding for previews.
   int scale = 1;
@@ -301,6 +287,10 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
       QVColorProfileRelease(srgb);
     }
   }
+  // Orientation: the metadata's, unless the options name one.
+  if (options && options->fOrientation > 0 && options->fOrientation <= 8) fOrientation = options->fOrientation;
+  if ((result = OrientThumbnail(doc, fOrientation))) return result;
+  OrientDimensions(doc, fOrientation);
   if (options && options->fMetaDataOnly) return 0;
 
   bool transparency = options && options->fAddTransparency;
@@ -315,6 +305,7 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   QVImageIOFlags flags = (load16 ? kQVImageIOWrite8Bit : 0) | (transparency ? kQVImageIOSetAlphaOpaque : 0);
   result = DecodeRows(decoder.get(), image, segments, header.components, header.adobeMarker != 0, flags);
   QVImageRelease(image);
+  if (result == 0) result = OrientImage(doc, fOrientation, options ? options->fDataSourceType : 0);
   return result;
 }
 
@@ -416,8 +407,7 @@ int CImageFormatJPEG::WriteDoc(CImageDoc* doc) {
       samples = row.data();
     }
     // Documents hold CMYK as ink values; JPEG stores them inverted beside the Adobe marker.
-    if (cmyk)
-      for (size_t i = 0; i < rowBytes; ++i) samples[i] = static_cast<uint8_t>(255 - samples[i]);
+    if (cmyk) Invert(samples, 8, rowBytes);
     unsigned char* rows[1] = {samples};
     if ((result = JpegGlueEncoderWriteRows(encoder.get(), rows, 1))) break;
     result = Progress(fProgress, y + 1);

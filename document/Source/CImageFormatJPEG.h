@@ -8,9 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "CBaseCore.h"
 #include "CImageDoc.h"
-#include "CImageFormatOptions.h"
+#include "CImageFormat.h"
 #include "QVProgress.h"
 #include "QVStream.h"
 
@@ -18,23 +17,20 @@ struct JpegGlueDecoder;
 struct JpegGlueEncoder;
 struct JpegGlueLibrary;
 
-class CImageFormatJPEG : public CBaseCore {
+class CImageFormatJPEG : public CImageFormat {
  public:
   CImageFormatJPEG();
   ~CImageFormatJPEG() override;
 
   // Keeps the stream, binds the library and opens the stream without caching. -1 when the
   // library cannot be bound.
-  virtual int Open(QVStreamRef stream);
+  int Open(QVStreamRef stream) override;
   // A file stream for the URL and mode ("r" or "w").
-  virtual int Open(CFURLRef url, CFStringRef mode);
-  virtual int Close();
+  int Open(CFURLRef url, CFStringRef mode) override;
+  int Close() override;
   // A new document (one reference) from the opened stream; none on failure.
-  virtual int CreateDoc(CImageDoc** outDoc);
-  virtual int SaveDoc(CImageDoc* doc);
-  virtual void SetProgress(QVProgressRef progress);
-  virtual void SetOptions(CImageFormatOptions* options);
-  CImageFormatOptions* GetOptions() const { return fOptions; }
+  int CreateDoc(CImageDoc** outDoc) override;
+  int SaveDoc(CImageDoc* doc) override;
 
   // The EXIF segments' data without their 6-byte name; none when the stream has none.
   static int ExtractExifFromJPEG(QVStreamRef stream, CFDataRef* outData);
@@ -57,10 +53,7 @@ class CImageFormatJPEG : public CBaseCore {
   int WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bool cmyk);
 
   QVStreamRef fStream = nullptr;
-  CFURLRef fFilePath = nullptr;
   CFStringRef fFileName = nullptr;  // without extension
-  QVProgressRef fProgress = nullptr;
-  CImageFormatOptions* fOptions = nullptr;
   const JpegGlueLibrary* fLibrary = nullptr;
   bool fNoEmbeddedProfile = true;
   int32_t fOrientation = 1;

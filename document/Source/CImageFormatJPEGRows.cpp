@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CImageFormat.h"
 #include "QVImage.h"
 #include "QVLog.h"
 
@@ -54,8 +55,7 @@ int JpegRowConverter::Convert(uint8_t* rows, uint32_t count, uint8_t* outRGB) {
     return 0;
   }
   // Samples after an Adobe marker are stored inverted; ink values from here on.
-  if (fAdobe)
-    for (size_t i = 0; i < pixels * 4; ++i) rows[i] = static_cast<uint8_t>(255 - rows[i]);
+  if (fAdobe) CImageFormat::Invert(rows, 8, pixels * 4);
   if (fProfile) {
     _QVRect rect{0, 0, static_cast<int32_t>(fWidth), static_cast<int32_t>(count)};
     QVImageRef source = nullptr, target = nullptr;
