@@ -25,23 +25,17 @@ constexpr int kTooFewPlanes = 1004;
 constexpr int kBadParam = 1005;
 constexpr int kCancelled = 1007;
 constexpr int kNoImage = 1016;
-constexpr int kTooLarge = 1039;
 constexpr int kWriteFailed = 1079;
 constexpr int kReadFailed = 1082;
 
-constexpr int kMarkerApp1 = 0xE1, kMarkerApp2 = 0xE2, kMarkerApp13 = 0xED;
+using namespace JpegSegment;
+constexpr int kMarkerApp1 = kApp1, kMarkerApp2 = kApp2, kMarkerApp13 = kApp13;
 constexpr int32_t kModeRGB = 2;  // colour space type of the layer and the document
 constexpr int32_t kSpaceCMYK = 3;
 constexpr uint32_t kBandRows = 16;           // rows decoded or encoded per library call
 constexpr uint64_t kMaxBuffer = 1ull << 31;  // the largest buffer taken from sizes in a file
 constexpr int32_t kProgressEvery = 64;
 
-constexpr char kExifName[] = "Exif";  // then two zero bytes
-constexpr size_t kExifHeader = 6;
-constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // then a zero byte: 29 bytes
-constexpr size_t kXmpHeader = sizeof kXmpName;
-constexpr char kPhotoshopName[] = "Photoshop 3.0";  // then a zero byte: 14 bytes
-constexpr size_t kPhotoshopHeader = sizeof kPhotoshopName;
 // What a CMYK file carries when no resource block was written: the name, "8BIM", 8 zeros.
 constexpr uint8_t kEmptyResourceSegment[26] = {'P', 'h', 'o', 't', 'o', 's', 'h', 'o', 'p', ' ', '3', '.', '0',
                                                0,   '8', 'B', 'I', 'M', 0,   0,   0,   0,   0,   0,   0,   0};
@@ -106,15 +100,9 @@ int Progress(QVProgressRef progress, int32_t value) {
 }
 }  // namespace
 
-// The kept segments of a file, as views into the decoder's memory.
-struct CImageFormatJPEG::Segments {
-  std::vector<uint8_t> icc;  // the joined profile, empty when none could be joined
-  std::vector<std::span<const uint8_t>> exif, xmp, photoshop, app1;
-  QVColorProfileRef cmykProfile = nullptr;
-  ~Segments() {
-    if (cmykProfile) QVColorProfileRelease(cmykProfile);
-  }
-};
+CImageFormatJPEG::Segments::~Segments() {
+  if (cmykProfile) QVColorProfileRelease(cmykProfile);
+}
 
 QV_REGISTER_IMAGE_FORMAT(JPEG, CImageFormatJPEG);
 
@@ -271,6 +259,15 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
 
   Segments segments;
   if ((result = ReadSegments(decoder.get(), doc, &segments))) return result;
+  if (!(options && options->fNoMetaData)) {
+    if (ReadMetaData(doc, segments) != 0)
+      QVLog(CFSTR("Error read jpeg markers for %@"), fFileName ? fFileName : CFSTR(""));
+    if ((result = ReconcileMetaData(doc))) {
+      QVLogUTF8("JPEG metadata reconciliation failed: (%d).\n", result);
+      return result;
+    }
+  }
+  if ((result = FinishMetaData(doc, header.width, header.height))) return result;
   if (fNoEmbeddedProfile) {
     // Without an embedded profile: Adobe RGB (1998) for camera files named "_...", else sRGB.
     bool underscore = fFileName && CFStringHasPrefix(fFileName, CFSTR("_"));
@@ -287,8 +284,7 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
       QVColorProfileRelease(srgb);
     }
   }
-  // Orientation: the metadata's, unless the options name one.
-  if (options && options->fOrientation > 0 && options->fOrientation <= 8) fOrientation = options->fOrientation;
+  // Orientation: the metadata's, unless the options name one (FinishMetaData).
   if ((result = OrientThumbnail(doc, fOrientation))) return result;
   OrientDimensions(doc, fOrientation);
   if (options && options->fMetaDataOnly) return 0;
@@ -383,10 +379,13 @@ int CImageFormatJPEG::WriteDoc(CImageDoc* doc) {
   params.densityX = static_cast<uint16_t>(std::clamp(doc->fDensityX, 1.0, 65535.0));
   params.densityY = static_cast<uint16_t>(std::clamp(doc->fDensityY, 1.0, 65535.0));
 
+  fWroteMetaData = false;
+  int result = SyncMetaDataForWrite(doc, true);
+  if (result != 0) return result;
   ImageFormatJPEGDataSrc destination(fStream);
   JpegGlueStream callbacks = destination.Callbacks();
   JpegGlueEncoder* raw = nullptr;
-  int result = JpegGlueEncoderCreate(fLibrary, &callbacks, &params, &raw);
+  result = JpegGlueEncoderCreate(fLibrary, &callbacks, &params, &raw);
   EncoderPtr encoder(raw);
   if (result != 0) return Logged(result);
   if ((result = WriteSegments(encoder.get(), doc, cmyk))) return result;
@@ -435,10 +434,9 @@ int CImageFormatJPEG::WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bo
     if (result != 0) return Logged(result);
   }
   bool wroteResources = false;
+  if (!(fOptions && fOptions->fNoMetaData) && (result = WriteMetaData(encoder, doc, &wroteResources))) return result;
   if (cmyk && !wroteResources)
     result = JpegGlueEncoderWriteSegment(encoder, kMarkerApp13, kEmptyResourceSegment, sizeof kEmptyResourceSegment);
-  (void)kTooLarge;
-  (void)kExifHeader;
   return Logged(result);
 }
 

@@ -13,6 +13,17 @@
 #include "QVProgress.h"
 #include "QVStream.h"
 
+// The names at the start of the segments the codec reads and writes, and their markers.
+namespace JpegSegment {
+inline constexpr int kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED;
+inline constexpr char kExifName[] = "Exif";  // then two zero bytes
+inline constexpr size_t kExifHeader = 6;
+inline constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // then a zero byte: 29 bytes
+inline constexpr size_t kXmpHeader = sizeof kXmpName;
+inline constexpr char kPhotoshopName[] = "Photoshop 3.0";  // then a zero byte: 14 bytes
+inline constexpr size_t kPhotoshopHeader = sizeof kPhotoshopName;
+}  // namespace JpegSegment
+
 struct JpegGlueDecoder;
 struct JpegGlueEncoder;
 struct JpegGlueLibrary;
@@ -39,13 +50,37 @@ class CImageFormatJPEG : public CImageFormat {
   // Encodes channels 0 to 2 of an image as an RGB JPEG at the quality (72 dpi).
   static int SaveImage(QVImageRef image, int32_t quality, QVStreamRef stream, QVProgressRef progress = nullptr);
 
+  // One segment: a name (its zero byte, a second one for "Exif") and the data; data longer
+  // than 65501 minus the name's length are cut when allowed, else refused with 1039.
+  static int WriteMarker(JpegGlueEncoder* encoder, int marker, const char* name, std::span<const uint8_t> data,
+                         bool allowCut);
+
   // The scale denominator (1, 2, 4 or 8) that decodes an image of that size for a requested
   // preview size: halvings while both sides stay at least the request, at most three.
   static int ScaleForRequest(uint32_t width, uint32_t height, int32_t requestWidth, int32_t requestHeight);
 
  private:
-  struct Segments;
+  // The kept segments of a file, as views into the decoder's memory.
+  struct Segments {
+    std::vector<uint8_t> icc;  // the joined profile, empty when none could be joined
+    std::vector<std::span<const uint8_t>> exif;       // whole payloads, "Exif" and two zeros first
+    std::vector<std::span<const uint8_t>> xmp;        // after the XMP name
+    std::vector<std::span<const uint8_t>> photoshop;  // whole payloads, "Photoshop 3.0" first
+    std::vector<std::span<const uint8_t>> app1;       // every APP1 payload (extended XMP chunks)
+    QVColorProfileRef cmykProfile = nullptr;
+    Segments() = default;
+    Segments(const Segments&) = delete;
+    Segments& operator=(const Segments&) = delete;
+    ~Segments();
+  };
   int ReadDoc(CImageDoc* doc);
+  // The EXIF, XMP and image-resource segments into the document's metadata.
+  int ReadMetaData(CImageDoc* doc, const Segments& segments);
+  // The metadata values the decoder knows: dimensions, resolution, depth.
+  int FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t height);
+  // The thumbnail, EXIF, XMP and image-resource segments from the metadata.
+  int WriteMetaData(JpegGlueEncoder* encoder, CImageDoc* doc, bool* outWroteResources);
+
   int ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Segments* segments);
   int DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments, int components,
                  bool adobeMarker, QVImageIOFlags flags);

@@ -19,6 +19,7 @@ MetaData::MetaData() : fModel(new MetaDataModel) {}
 MetaData::~MetaData() {
   fModel->Release();
   SetRawXMP(nullptr);
+  SetRawExtendedXMP(nullptr);
   SetXMPForSave(nullptr);
   SetRawIptc(nullptr);
   SetIptcBlockDigest(nullptr);
@@ -27,6 +28,7 @@ MetaData::~MetaData() {
 }
 
 void MetaData::SetRawXMP(CFDataRef packet) { ReplaceCF(&fRawXMP, packet); }
+void MetaData::SetRawExtendedXMP(CFDataRef packet) { ReplaceCF(&fRawExtendedXMP, packet); }
 void MetaData::SetXMPForSave(CFDataRef packet) { ReplaceCF(&fXMPForSave, packet); }
 void MetaData::SetRawIptc(CFDataRef block) { ReplaceCF(&fRawIptc, block); }
 void MetaData::SetIptcBlockDigest(CFDataRef digest) { ReplaceCF(&fIptcBlockDigest, digest); }

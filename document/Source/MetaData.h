@@ -57,6 +57,10 @@ class MetaData : public CBaseCore {
   // Getters borrow.
   void SetRawXMP(CFDataRef packet);
   CFDataRef GetRawXMP() const { return fRawXMP; }
+  // The extended XMP packet of a file whose XMP did not fit one JPEG segment, kept beside the
+  // raw XMP (the standard packet that names it) and written back with it.
+  void SetRawExtendedXMP(CFDataRef packet);
+  CFDataRef GetRawExtendedXMP() const { return fRawExtendedXMP; }
   void SetXMPForSave(CFDataRef packet);
   CFDataRef GetXMPForSave() const { return fXMPForSave; }
   void SetRawIptc(CFDataRef block);
@@ -332,6 +336,7 @@ class MetaData : public CBaseCore {
 
   MetaDataModel* fModel;
   CFDataRef fRawXMP = nullptr;
+  CFDataRef fRawExtendedXMP = nullptr;
   CFDataRef fXMPForSave = nullptr;
   CFDataRef fRawIptc = nullptr;
   CFDataRef fIptcBlockDigest = nullptr;

@@ -1,0 +1,185 @@
+// The JPEG codec's metadata: EXIF, XMP (standard and extended packets) and image resources
+// read into the document's metadata, and written back from it.
+#include <cstring>
+#include <string>
+
+#include "CImageFormatJPEG.h"
+#include "CImageLayer.h"
+#include "ExtendedXMP.h"
+#include "MetaData.h"
+#include "QVImageFormat.h"
+#include "QVLog.h"
+#include "jpeg_glue.h"
+
+namespace {
+using namespace JpegSegment;
+constexpr int kNoMemory = 1002;
+constexpr int kCancelled = 1007;
+constexpr int kTooLarge = 1039;
+constexpr size_t kMaxSegmentData = 65501;  // minus the name's length
+constexpr int32_t kThumbnailWidth = 160, kThumbnailHeight = 120;
+
+int Logged(int code) {
+  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
+  return code;
+}
+
+// The payloads joined in file order, each after skip bytes.
+CFDataRef Join(const std::vector<std::span<const uint8_t>>& payloads, size_t skip) {
+  CFMutableDataRef data = CFDataCreateMutable(nullptr, 0);
+  if (!data) return nullptr;
+  for (std::span<const uint8_t> payload : payloads)
+    if (payload.size() > skip)
+      CFDataAppendBytes(data, payload.data() + skip, static_cast<CFIndex>(payload.size() - skip));
+  return data;
+}
+
+std::span<const uint8_t> View(CFDataRef data) {
+  if (!data) return {};
+  return {CFDataGetBytePtr(data), static_cast<size_t>(CFDataGetLength(data))};
+}
+
+CFDataRef Data(const std::vector<uint8_t>& bytes) {
+  return CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
+}
+}  // namespace
+
+int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
+  MetaData* metaData = doc->GetMetaData();
+  if (!metaData) return 0;
+  bool loadThumbnail = !(fOptions && fOptions->fSkipThumbnail);
+  CFURLRef url = GetFilePath();
+
+  // EXIF: the segments joined, with the first one's name.
+  if (!segments.exif.empty()) {
+    CFMutableDataRef exif = CFDataCreateMutable(nullptr, 0);
+    if (!exif) return Logged(kNoMemory);
+    for (size_t i = 0; i < segments.exif.size(); ++i) {
+      std::span<const uint8_t> payload = segments.exif[i].subspan(i == 0 ? 0 : kExifHeader);
+      CFDataAppendBytes(exif, payload.data(), static_cast<CFIndex>(payload.size()));
+    }
+    int result = metaData->LoadData(exif, kQVMetaDataNameSpaceEXIF, loadThumbnail);
+    CFRelease(exif);
+    if (result != 0) {
+      if (url) QVLog(CFSTR("Could not process the EXIF for %@."), url);
+      return Logged(result);
+    }
+    if (metaData->GetThumbnail()) doc->SetThumbnail(metaData->GetThumbnail());
+  }
+
+  // XMP: the standard packet, and the extended one it names when its chunks check out.
+  if (!segments.xmp.empty()) {
+    CFDataRef packet = Join(segments.xmp, 0);
+    if (!packet) return Logged(kNoMemory);
+    metaData->SetRawXMP(packet);
+    std::string guid = ExtendedXMP::FindGuid(View(packet));
+    std::vector<uint8_t> extended;
+    int result = guid.empty() ? 0 : ExtendedXMP::Join(segments.app1, guid, &extended);
+    if (result != 0) {
+      QVLogUTF8("JPEG: the extended XMP chunks do not check out; the standard packet is kept alone.\n");
+      Logged(result);
+    }
+    CFDataRef extendedPacket = extended.empty() ? nullptr : Data(extended);
+    metaData->SetRawExtendedXMP(extendedPacket);
+    // The standard packet first; the extended one adds what it lacks.
+    if ((result = metaData->ParseXMP(packet, true))) Logged(result);
+    if (extendedPacket && (result = metaData->ParseXMP(extendedPacket, false))) Logged(result);
+    if (extendedPacket) CFRelease(extendedPacket);
+    CFRelease(packet);
+  }
+  return 0;
+}
+
+int CImageFormatJPEG::FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t height) {
+  MetaData* metaData = doc->GetMetaData();
+  if (!metaData) return 0;
+  int result = metaData->SetDimensions(_QVSize{static_cast<int32_t>(width), static_cast<int32_t>(height)});
+  if (result != 0) return Logged(result);
+  metaData->SetBitsPerSample(8);
+  QVMetaDataOrientation orientation = 0;
+  if (metaData->GetOrientation(&orientation) && orientation >= 1 && orientation <= 8) fOrientation = orientation;
+  if (fOptions && fOptions->fOrientation >= 1 && fOptions->fOrientation <= 8) {
+    fOrientation = fOptions->fOrientation;
+    if ((result = metaData->SetOrientation(fOrientation))) return result;
+  }
+  return 0;
+}
+
+int CImageFormatJPEG::WriteMarker(JpegGlueEncoder* encoder, int marker, const char* name,
+                                  std::span<const uint8_t> data, bool allowCut) {
+  if (!name) return -1;
+  if (data.empty()) return 0;
+  size_t nameLength = std::strlen(name);
+  size_t room = kMaxSegmentData - nameLength;
+  if (data.size() > room) {
+    if (!allowCut) return Logged(kTooLarge);
+    data = data.first(room);
+  }
+  size_t header = nameLength + (std::strcmp(name, kExifName) == 0 ? 2 : 1);
+  std::vector<uint8_t> segment(header + data.size(), 0);
+  std::memcpy(segment.data(), name, nameLength);
+  std::memcpy(segment.data() + header, data.data(), data.size());
+  return Logged(JpegGlueEncoderWriteSegment(encoder, marker, segment.data(), segment.size()));
+}
+
+int CImageFormatJPEG::WriteMetaData(JpegGlueEncoder* encoder, CImageDoc* doc, bool* outWroteResources) {
+  *outWroteResources = false;
+  MetaData* metaData = doc->GetMetaData();
+  if (!metaData) return 0;
+  int result = 0;
+
+  // A thumbnail of at most 160 x 120 for the EXIF block.
+  CImageLayer* layer = doc->GetLayerAtIndex(0);
+  if (!(fOptions && fOptions->fSkipThumbnail) && layer && layer->GetImage()) {
+    QVImageRef thumbnail = nullptr;
+    result = QVImageFormatCreateThumbnailFromImage(layer->GetImage(), kThumbnailWidth, kThumbnailHeight, &thumbnail);
+    if (result == 0) {
+      metaData->SetThumbnail(thumbnail);
+      QVImageRelease(thumbnail);
+    } else {
+      Logged(result);
+    }
+  }
+
+  // EXIF: one segment, never cut.
+  CFDataRef exif = nullptr;
+  if ((result = metaData->CreateExifData(kQVStreamByteOrderBigEndian, &exif))) return Logged(result);
+  if (exif) {
+    result = WriteMarker(encoder, kApp1, kExifName, View(exif), false);
+    CFRelease(exif);
+    if (result != 0) return result;
+  }
+
+  // XMP: the packet for saving, else one built from the fields, else the packets as read.
+  CFDataRef packet = metaData->GetXMPForSave();
+  CFDataRef extended = nullptr;
+  if (packet) {
+    CFRetain(packet);
+  } else if ((result = metaData->CreateXMP(&packet, false))) {
+    Logged(result);
+    packet = nullptr;
+  } else if (!packet && metaData->GetRawXMP()) {
+    packet = CFDataCreateCopy(nullptr, metaData->GetRawXMP());
+    extended = metaData->GetRawExtendedXMP();
+  }
+  if (packet) {
+    std::span<const uint8_t> bytes = View(packet);
+    std::vector<uint8_t> standard;
+    std::span<const uint8_t> extendedBytes = View(extended);
+    if (bytes.size() > kMaxSegmentData - std::strlen(kXmpName)) {
+      // Too large for one segment: the whole packet travels as the extended one.
+      standard = ExtendedXMP::MakeStandardPacket(ExtendedXMP::Guid(bytes));
+      extendedBytes = bytes;
+      bytes = standard;
+    }
+    result = WriteMarker(encoder, kApp1, kXmpName, bytes, false);
+    std::vector<std::vector<uint8_t>> chunks;
+    if (result == 0 && !extendedBytes.empty()) result = Logged(ExtendedXMP::Split(extendedBytes, &chunks));
+    for (size_t i = 0; result == 0 && i < chunks.size(); ++i)
+      result = Logged(JpegGlueEncoderWriteSegment(encoder, kApp1, chunks[i].data(), chunks[i].size()));
+    CFRelease(packet);
+    if (result != 0) return result;
+  }
+  fWroteMetaData = true;
+  return 0;
+}
