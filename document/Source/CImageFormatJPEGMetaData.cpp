@@ -50,7 +50,9 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
   bool loadThumbnail = !(fOptions && fOptions->fSkipThumbnail);
   CFURLRef url = GetFilePath();
 
-  // EXIF: the segments joined, with the first one's name.
+  // EXIF: the segments joined, with the first one's name. A block that does not load is
+  // answered after the XMP is read, so that a damaged EXIF block does not cost the XMP.
+  int exifResult = 0;
   if (!segments.exif.empty()) {
     CFMutableDataRef exif = CFDataCreateMutable(nullptr, 0);
     if (!exif) return Logged(kNoMemory);
@@ -62,9 +64,10 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
     CFRelease(exif);
     if (result != 0) {
       if (url) QVLog(CFSTR("Could not process the EXIF for %@."), url);
-      return Logged(result);
+      exifResult = Logged(result);
+    } else if (metaData->GetThumbnail()) {
+      doc->SetThumbnail(metaData->GetThumbnail());
     }
-    if (metaData->GetThumbnail()) doc->SetThumbnail(metaData->GetThumbnail());
   }
 
   // XMP: the standard packet, and the extended one it names when its chunks check out.
@@ -87,7 +90,7 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
     if (extendedPacket) CFRelease(extendedPacket);
     CFRelease(packet);
   }
-  return 0;
+  return exifResult;
 }
 
 int CImageFormatJPEG::FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t height) {
@@ -150,24 +153,29 @@ int CImageFormatJPEG::WriteMetaData(JpegGlueEncoder* encoder, CImageDoc* doc, bo
     if (result != 0) return result;
   }
 
-  // XMP: the packet for saving, else one built from the fields, else the packets as read.
+  // XMP: the packet for saving as it is; else one built from the fields over the raw
+  // standard packet, with the extended packet as read beside it: the standard packet still
+  // names it, so readers join the two again. When no packet can be built, the packets are
+  // written as they were read rather than dropped.
   CFDataRef packet = metaData->GetXMPForSave();
   CFDataRef extended = nullptr;
   if (packet) {
     CFRetain(packet);
-  } else if ((result = metaData->CreateXMP(&packet, false))) {
-    Logged(result);
-    packet = nullptr;
-  } else if (!packet && metaData->GetRawXMP()) {
-    packet = CFDataCreateCopy(nullptr, metaData->GetRawXMP());
-    extended = metaData->GetRawExtendedXMP();
+  } else {
+    if ((result = metaData->CreateXMP(&packet, false))) {
+      Logged(result);
+      packet = nullptr;
+    }
+    if (!packet && metaData->GetRawXMP()) packet = CFDataCreateCopy(nullptr, metaData->GetRawXMP());
+    if (packet) extended = metaData->GetRawExtendedXMP();
   }
   if (packet) {
     std::span<const uint8_t> bytes = View(packet);
     std::vector<uint8_t> standard;
     std::span<const uint8_t> extendedBytes = View(extended);
     if (bytes.size() > kMaxSegmentData - std::strlen(kXmpName)) {
-      // Too large for one segment: the whole packet travels as the extended one.
+      // Too large for one segment: the whole packet travels as the extended one (a packet
+      // built over a standard packet already holds what its old extended packet added).
       standard = ExtendedXMP::MakeStandardPacket(ExtendedXMP::Guid(bytes));
       extendedBytes = bytes;
       bytes = standard;

@@ -20,7 +20,7 @@ std::string TestData(const std::string& name) {
 
 // exiftool's XML listing of the XMP, without the line that names the file.
 std::string XmpListing(const std::string& path) {
-  Bytes out = Output("exiftool -X -XMP:all '" + path + "'");
+  Bytes out = Output("exiftool -m -X -XMP:all '" + path + "'");
   std::string text(out.begin(), out.end());
   size_t at = text.find("rdf:about='");
   if (at != std::string::npos) text.erase(at, text.find('\'', at + 11) + 1 - at);
@@ -46,7 +46,7 @@ TEST(JpegMetaData, LargeXmpIsSavedAsExtendedXmpAndReadBackWhole) {
   std::string packet = KeywordPacket(200 * 1024, &count);
   QVRef<CImageDoc> doc(MakeRGBDoc(32, 24, MakePicture(32, 24)));
   CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(packet.data()), CFIndex(packet.size()));
-  doc->GetMetaData()->SetRawXMP(data);
+  doc->GetMetaData()->SetXMPForSave(data);  // the packet as it is, not rebuilt from fields
   CFRelease(data);
   ASSERT_EQ(SaveDoc(doc.get(), dir / "xmp.jpg"), 0);
 
@@ -62,8 +62,8 @@ TEST(JpegMetaData, LargeXmpIsSavedAsExtendedXmpAndReadBackWhole) {
   QVRef<CImageDoc> back(raw);
   CFDataRef extended = back->GetMetaData()->GetRawExtendedXMP();
   ASSERT_NE(extended, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(extended)), size_t(CFDataGetLength(extended))),
-            packet);
+  EXPECT_TRUE(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(extended)), size_t(CFDataGetLength(extended))) ==
+              packet);
   CFDataRef standard = back->GetMetaData()->GetRawXMP();
   ASSERT_NE(standard, nullptr);
   EXPECT_EQ(ExtendedXMP::FindGuid({CFDataGetBytePtr(standard), size_t(CFDataGetLength(standard))}),
@@ -82,7 +82,7 @@ TEST(JpegMetaData, BothPacketsOfRealFilesSurviveAReadAndASave) {
     ASSERT_EQ(SaveDoc(doc.get(), dir / name), 0) << name;
     std::string before = XmpListing(source), after = XmpListing(dir / name);
     EXPECT_NE(before.find("HasExtendedXMP"), std::string::npos) << name;
-    EXPECT_EQ(after, before) << name;
+    EXPECT_TRUE(after == before) << name;
   }
 }
 
