@@ -118,6 +118,7 @@ int CImageFormatJPEG::Open(QVStreamRef stream) {
   QVStreamRetain(stream);
   if (fStream) QVStreamRelease(fStream);
   fStream = stream;
+  fOwnsStream = false;
   if (int result = JpegBindLibrary(&fLibrary)) return result;
   if (int result = QVStreamOpen(fStream)) return Logged(result);
   QVStreamSetCaching(fStream, false);  // file streams only; others answer -1 harmlessly
@@ -131,6 +132,7 @@ int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
   SetFilePath(url);
   int result = Open(stream);
   QVStreamRelease(stream);
+  fOwnsStream = true;
   if (result == 0) {
     if (fFileName) CFRelease(fFileName);
     fFileName = QVFileMgrGetFileNameNoExtCopy(url);
@@ -139,7 +141,8 @@ int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
 }
 
 int CImageFormatJPEG::Close() {
-  if (fStream) QVStreamClose(fStream);
+  // Only the file this object opened; a caller's stream stays open for the caller.
+  if (fStream && fOwnsStream) QVStreamClose(fStream);
   return 0;
 }
 

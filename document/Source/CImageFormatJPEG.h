@@ -88,6 +88,7 @@ class CImageFormatJPEG : public CImageFormat {
   int WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bool cmyk);
 
   QVStreamRef fStream = nullptr;
+  bool fOwnsStream = false;  // opened here from a URL
   CFStringRef fFileName = nullptr;  // without extension
   const JpegGlueLibrary* fLibrary = nullptr;
   bool fNoEmbeddedProfile = true;

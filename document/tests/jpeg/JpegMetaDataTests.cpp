@@ -82,7 +82,18 @@ TEST(JpegMetaData, BothPacketsOfRealFilesSurviveAReadAndASave) {
     ASSERT_EQ(SaveDoc(doc.get(), dir / name), 0) << name;
     std::string before = XmpListing(source), after = XmpListing(dir / name);
     EXPECT_NE(before.find("HasExtendedXMP"), std::string::npos) << name;
-    EXPECT_TRUE(after == before) << name;
+    // Every property of both packets is listed again with its value; a save may add
+    // properties from the other blocks, and names its own toolkit.
+    std::istringstream lines(before);
+    int properties = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(" <XMP-", 0) != 0) continue;
+      ++properties;
+      bool toolkit = line.rfind(" <XMP-x:XMPToolkit>", 0) == 0;
+      EXPECT_NE(after.find(toolkit ? std::string(" <XMP-x:XMPToolkit>") : line + "\n"), std::string::npos)
+          << name << ": " << line.substr(0, 120);
+    }
+    EXPECT_GT(properties, 5) << name;
   }
 }
 
