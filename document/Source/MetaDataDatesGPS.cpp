@@ -94,7 +94,10 @@ bool FindPosition(const MetaDataModel* model, Position* out) {
   return out->latitude && out->latitudeRef && out->longitude && out->longitudeRef;
 }
 
-int32_t WholePart(QVRational r) { return r.denominator ? r.numerator / r.denominator : 0; }
+// In 64 bits: the smallest numerator over -1 does not fit 32.
+long long WholePart(QVRational r) {
+  return r.denominator ? static_cast<long long>(r.numerator) / r.denominator : 0;
+}
 }  // namespace
 
 CFStringRef MetaData::GetGPSDegreesCopy() const {
@@ -110,7 +113,7 @@ CFStringRef MetaData::GetGPSDMSCopy() const {
   if (!FindPosition(fModel, &p)) return nullptr;
   _QVGPSCoordinate lat = p.latitude->GetGPSCoordinate(), lon = p.longitude->GetGPSCoordinate();
   CFStringRef degreeSign = CFSTR("\u00B0");
-  return CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%d%@%d'%f\" %@ %d%@%d'%f\" %@"),
+  return CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%lld%@%lld'%f\" %@ %lld%@%lld'%f\" %@"),
                                   WholePart(lat.degrees), degreeSign, WholePart(lat.minutes), PartOf(lat.seconds),
                                   p.latitudeRef->GetString(), WholePart(lon.degrees), degreeSign,
                                   WholePart(lon.minutes), PartOf(lon.seconds), p.longitudeRef->GetString());

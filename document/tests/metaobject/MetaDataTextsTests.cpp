@@ -68,6 +68,13 @@ TEST(MetaDataTexts, GpsPosition) {
   EXPECT_EQ(Owned(m->GetGPSDegreesCopy()), "-33.859833,151.210000");
   EXPECT_EQ(Owned(m->GetGPSDMSCopy()), "33\u00B051'35.400000\" s 151\u00B012'36.000000\" E");
   EXPECT_FALSE(m->HasGPS()) << "only a destination reference counts";
+
+  Meta odd;  // values straight from a file
+  odd->SetGPSLatitude(_QVGPSCoordinate{{INT32_MIN, -1}, {7, 0}, {1, 0}});
+  odd->SetGPSLongitude(_QVGPSCoordinate{{0, 1}, {0, 1}, {0, 1}});
+  odd->SetGPSLatitudeRef(CFSTR("N"));
+  odd->SetGPSLongitudeRef(CFSTR("E"));
+  EXPECT_EQ(Owned(odd->GetGPSDMSCopy()), "2147483648\u00B00'0.000000\" N 0\u00B00'0.000000\" E");
   m.model()->SetValueString(kGPS, CFSTR("GPSDestLatitudeRef"), CFSTR("N"));
   EXPECT_TRUE(m->HasGPS());
 
