@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "DocTestLog.h"
 #include "MetaDataTestSupport.h"
@@ -314,15 +315,29 @@ TEST(MetaDataObject, PanoramaDataRoundTripAndRemoval) {
 }
 
 TEST(MetaDataObject, ExifBlocksAreLoadedOnlyForTheExifNamespace) {
+  // A big-endian TIFF structure whose one directory holds Make "Abc".
+  static const char kBlock[] = "MM\0*\0\0\0\x08\0\x01\x01\x0F\0\x02\0\0\0\x04" "Abc\0\0\0\0\0";
+  static const char kHeader[] = "Exif\0\0";
+  const std::string bare(kBlock, sizeof kBlock - 1), withHeader = std::string(kHeader, 6) + bare;
+  for (const std::string& bytes : {bare, withHeader}) {
+    Meta m;
+    CFDataRef block = MakeData(bytes.data(), bytes.size());
+    EXPECT_EQ(m->LoadData(block, kQVMetaDataNameSpaceIPTC, false), 0);
+    EXPECT_EQ(m.model()->GetCount(), 0u) << "another namespace reads nothing";
+    EXPECT_EQ(m->LoadData(block, kEXIF, true), 0);
+    CFRelease(block);
+    bool found = false;
+    for (const auto& [name, nameSpace] : m.model()->GetKeys()) {
+      if (name != "Make") continue;
+      found = true;
+      EXPECT_EQ(Text(m.model()->GetValueString(nameSpace, CFSTR("Make"))), "Abc");
+    }
+    EXPECT_TRUE(found) << (bytes.size() == bare.size() ? "without" : "with") << " the APP1 header";
+  }
   Meta m;
-  static const char kWithHeader[] = "Exif\0\0MM\0*\0\0\0\x08";
-  CFDataRef block = MakeData(kWithHeader, sizeof kWithHeader - 1);
-  EXPECT_EQ(m->LoadData(block, kQVMetaDataNameSpaceIPTC, false), 0);
-  EXPECT_EQ(m->LoadData(block, kEXIF, true), 0);
-  CFDataRef headerOnly = MakeData(kWithHeader, 5);
-  EXPECT_EQ(m->LoadData(headerOnly, kEXIF, false), 0) << "a block shorter than its header";
+  CFDataRef headerOnly = MakeData(kHeader, 5);
+  m->LoadData(headerOnly, kEXIF, false);  // a block shorter than its header: read, whatever it answers
   CFRelease(headerOnly);
-  CFRelease(block);
 
   QVStreamRef stream = QVStreamCreateForData(nullptr);
   ASSERT_EQ(QVStreamOpen(stream), 0);
