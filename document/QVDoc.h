@@ -13,8 +13,8 @@
 QV_EXTERN_C_BEGIN
 
 /* Rules of the family: Create and Copy functions (and QVDocGetInfoCopy, QVDocGetAllPreviews,
-   QVDocGetAllSmartItemPluginIDsCopy, QVDocCreateSmartRSRC) hand out a new reference; other
-   getters lend; setters of objects retain the new object and release the old one.
+   QVDocGetAllSmartItemPluginIDsCopy, QVDocCreateSmartRSRC, the path of QVDocGetInProgress)
+   hand out a new reference; other getters lend; setters of objects retain the new object and release the old one.
    A missing document is logged (1005): setters then do nothing, functions with a code
    return 1005 and getters their default (none, 0, false or an empty rectangle). No C++
    exception crosses these functions. */
@@ -158,7 +158,13 @@ QV_EXPORT bool QVDocGetQVPhoto(QVDocRef doc);
 QV_EXPORT bool QVDocGetScaledProxyNonRaw(QVDocRef doc);
 QV_EXPORT bool QVDocIsSmart(QVDocRef doc);
 QV_EXPORT CFArrayRef QVDocGetAllSmartItemPluginIDsCopy(QVDocRef doc);
+/* The files being read (process-wide): the format layer adds each file it reads with the
+   reading thread and removes it afterwards; removing takes the first entry of that thread and
+   path. A URL whose path does not convert to at most 1024 bytes is not listed. */
+QV_EXPORT void QVDocAddInProgress(CFURLRef url, uint64_t thread);
+QV_EXPORT void QVDocRemoveInProgress(CFURLRef url, uint64_t thread);
 QV_EXPORT int32_t QVDocGetInProgressCount(void);
+/* False past the end; the out-values are emptied first. */
 QV_EXPORT bool QVDocGetInProgress(int32_t index, CFStringRef* outPath, uint64_t* outThread);
 
 /* ---- layers ---- */

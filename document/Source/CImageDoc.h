@@ -62,6 +62,7 @@ class CImageDoc : public CBaseCore {
   CImageLayer* GetTargetLayer() const { return fTargetLayer; }
   int32_t GetNextLayerID() { return fNextLayerID++; }
   int32_t PeekNextLayerID() const { return fNextLayerID; }
+  void SetNextLayerID(int32_t next) { fNextLayerID = next; }
   int32_t GetLayerCount() const;
   int SetLayerCount(int32_t count);
   int32_t GetImageCount() const;
