@@ -8,16 +8,12 @@
 #include <span>
 #include <string_view>
 
+#include "ExtendedXMP.h"
 #include "MetaData.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatResources.h"
 #include "QVLog.h"
-
-#if __has_include("ExtendedXMP.h")
-#include "ExtendedXMP.h"
-#define QV_JPEG_EXTENDED_XMP 1
-#endif
 
 namespace {
 
@@ -40,12 +36,7 @@ bool IsXmp(const Marker& m) { return m.data.size() > 28 && StartsWith(m.data, kX
 bool IsIcc(const Marker& m) { return m.data.size() > 13 && StartsWith(m.data, kIccName); }
 bool IsPhotoshop(const Marker& m) { return m.data.size() > 13 && StartsWith(m.data, kPhotoshopName); }
 bool IsExtendedXmp(const Marker& m) {
-#ifdef QV_JPEG_EXTENDED_XMP
   return m.code == kAPP1 && ExtendedXMP::IsChunk(std::span<const uint8_t>(m.data));
-#else
-  static constexpr std::string_view kName("http://ns.adobe.com/xmp/extension/\0", 35);
-  return m.code == kAPP1 && StartsWith(m.data, kName);
-#endif
 }
 
 // Markers that stand alone: restart markers, start and end of image, TEM.
@@ -287,7 +278,6 @@ int QVJpegParser::updateXmp() {
   std::span<const uint8_t> bytes(CFDataGetBytePtr(packet), size_t(CFDataGetLength(packet)));
   std::vector<std::vector<uint8_t>> chunks;
   std::vector<uint8_t> standard(bytes.begin(), bytes.end());
-#ifdef QV_JPEG_EXTENDED_XMP
   if (kXmpName.size() + standard.size() > kMaxSegmentData) {
     // Too large for one segment: the whole packet goes into extended chunks.
     int rc = ExtendedXMP::Split(bytes, &chunks);
@@ -297,7 +287,6 @@ int QVJpegParser::updateXmp() {
     }
     standard = ExtendedXMP::MakeStandardPacket(ExtendedXMP::Guid(bytes));
   }
-#endif
   CFRelease(packet);
 
   // Chunks of an earlier extended packet would contradict the new one.

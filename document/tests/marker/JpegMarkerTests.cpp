@@ -6,10 +6,12 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "../tiff/TiffFixture.h"
+#include "ExtendedXMP.h"
 #include "JpegMarkerParser.h"
 #include "MetaData.h"
 #include "QVColorProfile.h"
@@ -218,4 +220,35 @@ TEST(JpegMarker, TooLongSegmentFailsBeforeWriting) {
   const Bytes out = Write(p.parser.get(), &rc);
   EXPECT_EQ(rc, kQVResultBadParam);
   EXPECT_TRUE(out.empty());
+}
+
+TEST(JpegMarker, LargeXmpGoesIntoExtendedChunks) {
+  // An earlier extended chunk in the file gives way to the new ones.
+  const std::string oldChunk = std::string("http://ns.adobe.com/xmp/extension/\0", 35) + std::string(40, '0');
+  Parsed p = Read(Jpeg({{0xE1, oldChunk}}));
+  ASSERT_EQ(p.rc, 0);
+  auto meta = SomeMetaData();
+  const std::string title = "T" + std::string(100000, 't');
+  CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, title.c_str(), kCFStringEncodingUTF8);
+  meta->GetModel()->SetValueString(kQVMetaDataNameSpaceGlobal, CFSTR("Title"), text);
+  CFRelease(text);
+  p.parser->setMetaData(meta.get());
+  int rc = 1;
+  Write(p.parser.get(), &rc);
+  ASSERT_EQ(rc, 0);
+  std::vector<std::span<const uint8_t>> chunks;
+  std::span<const uint8_t> standard;
+  for (const auto& m : p.parser->getSegments()) {
+    if (m.code != 0xFFE1) continue;
+    const std::string head(m.data.begin(), m.data.begin() + std::min<size_t>(m.data.size(), 29));
+    if (head == std::string("http://ns.adobe.com/xap/1.0/\0", 29)) standard = std::span<const uint8_t>(m.data).subspan(29);
+    if (ExtendedXMP::IsChunk(m.data)) chunks.push_back(m.data);
+    EXPECT_NE(std::string(m.data.begin(), m.data.end()), oldChunk);
+  }
+  ASSERT_GE(chunks.size(), 2u);
+  const std::string guid = ExtendedXMP::FindGuid(standard);
+  ASSERT_EQ(guid.size(), 32u);
+  std::vector<uint8_t> packet;
+  ASSERT_EQ(ExtendedXMP::Join(chunks, guid, &packet), 0);
+  EXPECT_NE(std::string(packet.begin(), packet.end()).find(title), std::string::npos);
 }
