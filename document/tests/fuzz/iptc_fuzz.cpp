@@ -1,22 +1,24 @@
-// libFuzzer target over the IPTC block reader: the input is read as a block into fields; a
-// block that loads is written again from those fields over itself, and the block written
-// must load and read again.
+// libFuzzer target over the IPTC block reader, through the metadata interface: the input is
+// parsed as a block into fields; a block that loads is written again from the fields over
+// itself, and the block written must load and parse again.
+#include <CoreFoundation/CoreFoundation.h>
+
 #include <cstdint>
 #include <cstdlib>
 
-#include "IptcDoc.h"
+#include "QVMetaData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QVRef<MetaDataModel> model(new MetaDataModel());
-  QVRef<IptcDoc> doc(new IptcDoc());
-  doc->SetModel(model.get());
-  if (doc->Read(data, size) == 1037 || size == 0) return 0;
-  CFDataRef block = nullptr;
-  if (doc->Write(&block, false) != 0 || !block) return 0;
-  QVRef<MetaDataModel> again(new MetaDataModel());
-  QVRef<IptcDoc> reader(new IptcDoc());
-  reader->SetModel(again.get());
-  if (reader->Read(CFDataGetBytePtr(block), size_t(CFDataGetLength(block))) == 1037) std::abort();
+  CFDataRef block = CFDataCreate(nullptr, data, CFIndex(size));
+  QVMetaDataRef meta = QVMetaDataCreate();
+  int result = QVMetaDataSetRawIptc(meta, block, 1);
   CFRelease(block);
+  CFDataRef written = result == 0 && size > 0 ? QVMetaDataGetIptcCopy(meta, true) : nullptr;
+  QVMetaDataRelease(meta);
+  if (!written) return 0;
+  QVMetaDataRef again = QVMetaDataCreate();
+  if (QVMetaDataSetRawIptc(again, written, 1) == 1037) std::abort();
+  QVMetaDataRelease(again);
+  CFRelease(written);
   return 0;
 }

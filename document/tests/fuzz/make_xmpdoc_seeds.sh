@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes seed inputs for fuzz_xmpdoc into the folder given (default ./xmpdoc-seeds): a byte
-# that picks the image extension, then an XMP packet (the test JPEGs' packets when present).
+# that says whether existing fields are kept, then an XMP packet (the test JPEGs' packets when present).
 set -eu
 out=$(realpath -m "${1:-xmpdoc-seeds}")
 mkdir -p "$out"
