@@ -24,6 +24,7 @@ inline constexpr char kPhotoshopName[] = "Photoshop 3.0";  // then a zero byte: 
 inline constexpr size_t kPhotoshopHeader = sizeof kPhotoshopName;
 }  // namespace JpegSegment
 
+class MetaData;
 struct JpegGlueDecoder;
 struct JpegGlueEncoder;
 struct JpegGlueLibrary;
@@ -76,6 +77,8 @@ class CImageFormatJPEG : public CImageFormat {
   int ReadDoc(CImageDoc* doc);
   // The EXIF, XMP and image-resource segments into the document's metadata.
   int ReadMetaData(CImageDoc* doc, const Segments& segments);
+  // The image resources of the APP13 segments: XMP, IPTC and its digest, EXIF.
+  int ReadResources(MetaData* metaData, const Segments& segments);
   // The metadata values the decoder knows: dimensions, resolution, depth.
   int FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t height);
   // The thumbnail, EXIF, XMP and image-resource segments from the metadata.

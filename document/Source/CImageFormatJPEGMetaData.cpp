@@ -8,6 +8,7 @@
 #include "ExtendedXMP.h"
 #include "MetaData.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatResources.h"
 #include "QVLog.h"
 #include "jpeg_glue.h"
 
@@ -50,6 +51,11 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
   bool loadThumbnail = !(fOptions && fOptions->fSkipThumbnail);
   CFURLRef url = GetFilePath();
 
+  // Image resources: the APP13 segments joined, after the first one's name.
+  if (!segments.photoshop.empty()) {
+    if (int result = ReadResources(metaData, segments)) return result;
+  }
+
   // EXIF: the segments joined, with the first one's name. A block that does not load is
   // answered after the XMP is read, so that a damaged EXIF block does not cost the XMP.
   int exifResult = 0;
@@ -91,6 +97,42 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
     CFRelease(packet);
   }
   return exifResult;
+}
+
+int CImageFormatJPEG::ReadResources(MetaData* metaData, const Segments& segments) {
+  CFDataRef joined = Join(segments.photoshop, 0);
+  if (!joined) return Logged(kNoMemory);
+  std::span<const uint8_t> block = View(joined).subspan(kPhotoshopHeader);
+  QVDocRef handle = nullptr;
+  bool readThumbnail = !(fOptions && fOptions->fSkipThumbnail);
+  int result = QVImageFormatCreateDocFromPSDResource2(block.data(), block.size(), readThumbnail, &handle);
+  CFRelease(joined);
+  if (result != 0) {
+    Logged(result);
+    return 0;  // the resources are left out; the read goes on
+  }
+  QVRef<CImageDoc> resources(reinterpret_cast<CImageDoc*>(handle));
+  MetaData* found = resources ? resources->GetMetaData() : nullptr;
+  if (!found) return 0;
+  if (found->GetRawXMP()) metaData->SetRawXMP(found->GetRawXMP());
+  if (found->GetIptcBlockDigest()) metaData->SetIptcBlockDigest(found->GetIptcBlockDigest());
+  if (CFDataRef iptc = found->GetRawIptc()) {
+    metaData->SetRawIptc(iptc);
+    if ((result = metaData->ParseIPTC(iptc)) != 0) {
+      QVLog(CFSTR("Failed to parse IPTC-IIM for %@ Data size=%d."), GetFilePath() ? (CFTypeRef)GetFilePath() : CFSTR(""),
+            static_cast<int>(CFDataGetLength(iptc)));
+    }
+  }
+  if (found->DoesExifNamespaceExist()) {
+    CFDataRef exif = nullptr;
+    if ((result = found->CreateExifData(kQVStreamByteOrderBigEndian, &exif))) return Logged(result);
+    if (exif) {
+      result = metaData->LoadData(exif, kQVMetaDataNameSpaceEXIF, false);
+      CFRelease(exif);
+      if (result != 0) return Logged(result);
+    }
+  }
+  return 0;
 }
 
 int CImageFormatJPEG::FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t height) {
@@ -188,6 +230,16 @@ int CImageFormatJPEG::WriteMetaData(JpegGlueEncoder* encoder, CImageDoc* doc, bo
     CFRelease(packet);
     if (result != 0) return result;
   }
+  // Image resources: the IPTC block and its digest, as one segment.
+  CFDataRef resources = nullptr;
+  if ((result = QVImageFormatCreatePSDResource(reinterpret_cast<QVDocRef>(doc), kQVPSDResourceIptc, &resources)))
+    return Logged(result);
+  if (resources && CFDataGetLength(resources) > 0) {
+    result = WriteMarker(encoder, kApp13, kPhotoshopName, View(resources), false);
+    *outWroteResources = result == 0;
+  }
+  if (resources) CFRelease(resources);
+  if (result != 0) return result;
   fWroteMetaData = true;
   return 0;
 }

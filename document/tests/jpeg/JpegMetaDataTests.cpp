@@ -97,6 +97,24 @@ TEST(JpegMetaData, BothPacketsOfRealFilesSurviveAReadAndASave) {
   }
 }
 
+TEST(JpegMetaData, IptcOfTheImageResourcesSurvivesAReadAndASave) {
+  TempDir dir;
+  std::string source = TestData("IPTC.jpg");
+  CImageDoc* raw = nullptr;
+  ASSERT_EQ(ReadDoc(source, &raw), 0);
+  QVRef<CImageDoc> doc(raw);
+  EXPECT_NE(doc->GetMetaData()->GetRawIptc(), nullptr);
+  ASSERT_EQ(SaveDoc(doc.get(), dir / "iptc.jpg"), 0);
+  Bytes before = Output("exiftool -IPTC:all -s '" + source + "'");
+  Bytes after = Output("exiftool -IPTC:all -s '" + dir / "iptc.jpg" + "'");
+  std::string listing(after.begin(), after.end());
+  std::istringstream lines(std::string(before.begin(), before.end()));
+  int fields = 0;
+  for (std::string line; std::getline(lines, line); ++fields)
+    EXPECT_NE(listing.find(line + "\n"), std::string::npos) << line;
+  EXPECT_GT(fields, 5);
+}
+
 TEST(JpegMetaData, NoMetadataOptionReadsAndWritesNone) {
   TempDir dir;
   QVRef<CImageFormatOptions> options(new CImageFormatOptions());
