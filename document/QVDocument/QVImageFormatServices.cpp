@@ -8,11 +8,13 @@
 #include <climits>
 
 #include "CImageFormatLumora.h"
+#include "QVDoc.h"
 #include "QVFileMgr.h"
 #include "QVGeometry.h"
 #include "QVGuard.h"
 #include "QVImageFormatCalls.h"
 #include "QVLog.h"
+#include "QVThread.h"
 
 namespace {
 std::atomic<int32_t> gLogLevel{0};
@@ -164,6 +166,7 @@ int QVImageFormatIsJpeg(CFURLRef url, bool* outIsJpeg) {
   return kQVResultOK;
 }
 
-// Reading registration: the list of files being read belongs to the document's C interface.
-ImageFormatReadingScope::ImageFormatReadingScope(CFURLRef url) : fURL(url) {}
-ImageFormatReadingScope::~ImageFormatReadingScope() = default;
+ImageFormatReadingScope::ImageFormatReadingScope(CFURLRef url) : fURL(url) {
+  QVDocAddInProgress(fURL, QVThreadGetCurrentThreadID());
+}
+ImageFormatReadingScope::~ImageFormatReadingScope() { QVDocRemoveInProgress(fURL, QVThreadGetCurrentThreadID()); }

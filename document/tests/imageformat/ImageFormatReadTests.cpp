@@ -295,3 +295,49 @@ TEST(ImageFormatRead, SmartResourceOnlyFromPhotoshopFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file is listed as being read by this thread while its reader runs, and only then.
+struct InProgressSeen {
+  static inline int32_t count = -1;
+  static inline std::string path;
+};
+
+class ListingFormat : public CImageFormat {
+ public:
+  int Open(CFURLRef, CFStringRef) override { return 0; }
+  int Close() override { return 0; }
+  int CreateDoc(CImageDoc** outDoc) override {
+    InProgressSeen::count = QVDocGetInProgressCount();
+    CFStringRef path = nullptr;
+    uint64_t thread = 0;
+    if (QVDocGetInProgress(0, &path, &thread) && path) {
+      char text[4096] = {};
+      CFStringGetCString(path, text, sizeof text, kCFStringEncodingUTF8);
+      InProgressSeen::path = text;
+      CFRelease(path);
+    }
+    *outDoc = new CImageDoc;
+    return 0;
+  }
+  int SaveDoc(CImageDoc*) override { return kQVResultInvalidRequest; }
+};
+
+TEST(ImageFormatRead, FileIsListedAsBeingReadWhileItIsRead) {
+  ScratchFolder folder;
+  ImageFormatMaker old =
+      ImageFormatFactory::Register(ImageFormatKind::PNG, []() -> CImageFormat* { return new ListingFormat; });
+  const std::string path = folder.Path("listed.png");
+  CFURLRef url = Url(path);
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &doc), 0);
+  EXPECT_EQ(InProgressSeen::count, 1);
+  EXPECT_EQ(InProgressSeen::path, path);
+  EXPECT_EQ(QVDocGetInProgressCount(), 0) << "removed once the read is over";
+  QVDocRelease(doc);
+  CFRelease(url);
+  ImageFormatFactory::Register(ImageFormatKind::PNG, old);
+}
+
+}  // namespace
