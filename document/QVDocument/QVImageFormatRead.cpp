@@ -3,6 +3,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include "MetaData.h"
+#include "QVDoc.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
 #include "QVImageFormatCalls.h"

@@ -10,7 +10,6 @@
 #include "PamIO.h"
 #include "QVDoc.h"
 #include "QVImage.h"
-#include "QVLayer.h"
 
 namespace qvtool {
 
@@ -25,10 +24,8 @@ CFURLRef CreateFileURL(const std::string& path) {
 }
 
 bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& error) {
-  QVImageRef image = QVDocGetCompositeImage(doc);
-  if (!image && QVDocGetLayerCount(doc) > 0) image = QVLayerGetImage(QVDocGetLayerAtIndex(doc, 0));
-  if (!image) image = QVDocGetFullSizePreview(doc);
-  if (!image) image = QVDocGetIntermediatePreview(doc);
+  QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc);
+  if (!image) image = QVDocGetBestPreview(doc);
   if (!image) {
     error = "the document holds no image";
     return false;

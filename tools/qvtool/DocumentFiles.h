@@ -13,7 +13,7 @@ namespace qvtool {
 // A new file URL for a path (relative paths against the working folder).
 CFURLRef CreateFileURL(const std::string& path);
 
-// Writes the document's composite (else its first layer's image, else its largest preview) to a
+// Writes the document's composite (else its first layer's image, else its best preview) to a
 // PPM, PGM or PAM file: colour channels only, plus alpha for a ".pam" file; 16-bit samples
 // when the image has them. false with the reason in error.
 bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& error);
