@@ -1,5 +1,6 @@
-// qvtool meta-write: sets metadata fields of an image and writes them into its XMP sidecar
-// (the image's name with ".xmp"), the way a raw file's metadata is kept.
+// qvtool meta-write: sets metadata fields of an image and writes them into the JPEG file in
+// place, or with --sidecar into its XMP sidecar (the image's name with ".xmp"), the way a raw
+// file's metadata is kept.
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "QVFileMgr.h"
 #include "QVMetaData.h"
+#include "QVMetaDataJpeg.h"
 #include "QVMetaDataSidecar.h"
 #include "QVToolCommands.h"
 
@@ -90,11 +92,12 @@ const std::map<std::string, Setter>& Fields() {
 
 int RunMetaWrite(const qvtool::Invocation& call) {
   const qvtool::Args& args = call.args();
-  if (!call.flag("--sidecar")) throw qvtool::UsageError("only --sidecar writes are available");
+  const bool toSidecar = call.flag("--sidecar");
   CF image(QVFileMgrCreateFileSystemRepresentation(args[0].c_str(), false));
   CFURLRef sidecarURL = nullptr;
-  if (!image.ref || QVFileMgrCreateSidecarPathForImage(static_cast<CFURLRef>(image.ref), &sidecarURL) != 0) {
-    std::fprintf(stderr, "%sno sidecar path for %s\n", call.prefix().c_str(), args[0].c_str());
+  if (!image.ref ||
+      (toSidecar && QVFileMgrCreateSidecarPathForImage(static_cast<CFURLRef>(image.ref), &sidecarURL) != 0)) {
+    std::fprintf(stderr, "%sno path for %s\n", call.prefix().c_str(), args[0].c_str());
     return 1;
   }
   CF sidecar(sidecarURL);
@@ -116,22 +119,30 @@ int RunMetaWrite(const qvtool::Invocation& call) {
     return 1;
   }
   CFIndex bytes = 0;
-  result = QVMetaDataWriteXMPSidecar2(meta, static_cast<CFURLRef>(sidecar.ref), static_cast<CFStringRef>(extension.ref),
-                                      kQVMetaDataSidecarMergeExisting, &bytes);
+  if (toSidecar)
+    result =
+        QVMetaDataWriteXMPSidecar2(meta, static_cast<CFURLRef>(sidecar.ref), static_cast<CFStringRef>(extension.ref),
+                                   kQVMetaDataSidecarMergeExisting, &bytes);
+  else
+    result = QVMetaDataWriteJpeg(static_cast<CFURLRef>(image.ref), meta);
   QVMetaDataRelease(meta);
   if (result) {
-    std::fprintf(stderr, "%scould not write the sidecar (%d)\n", call.prefix().c_str(), result);
+    std::fprintf(stderr, "%scould not write %s (%d)\n", call.prefix().c_str(), toSidecar ? "the sidecar" : "the file",
+                 result);
     return 1;
   }
+  if (!toSidecar) return 0;
   std::printf("%ld bytes\n", long(bytes));
   return 0;
 }
 
 }  // namespace
 
-QVTOOL_COMMAND("meta-write", "FILE FIELD=VALUE... --sidecar",
-               "Sets metadata fields of FILE and writes them into its XMP sidecar (FILE's name with \".xmp\"), "
+QVTOOL_COMMAND("meta-write", "FILE FIELD=VALUE... [--sidecar]",
+               "Sets metadata fields of the JPEG file FILE and rewrites its metadata in place (the image data is "
+               "kept), or with --sidecar writes them into FILE's XMP sidecar (FILE's name with \".xmp\"), "
                "keeping the sidecar's other properties. Fields: Title, Description, Headline, City, State, "
                "Country, Copyright, Label, Rating, Orientation, and the comma-separated lists Keywords and Artist.",
-               {{"--sidecar", qvtool::OptionKind::kFlag, nullptr, "write the XMP sidecar", nullptr}}, 2, 64,
-               RunMetaWrite);
+               {{"--sidecar", qvtool::OptionKind::kFlag, nullptr, "write the XMP sidecar instead of the file",
+                 nullptr}},
+               2, 64, RunMetaWrite);

@@ -1,5 +1,7 @@
-"""qvtool meta-write --sidecar against exiftool: the fields written are what exiftool reads from
-the sidecar; a second write keeps the first one's fields; a refused value leaves the file."""
+"""qvtool meta-write against exiftool: with --sidecar the fields written are what exiftool reads
+from the sidecar, a second write keeps the first one's fields and a refused value leaves the file;
+into a JPEG the fields land in the file (orientation in IFD0), the bytes from the start of scan
+to the end stay, djpeg still decodes it, and exiv2 reads the IPTC and XMP written."""
 import json
 import os
 import shutil
@@ -8,8 +10,9 @@ import sys
 import tempfile
 
 qvtool = sys.argv[1]
-if not shutil.which("exiftool"):
-    sys.exit("exiftool is missing (libimage-exiftool-perl is in scripts/packages.txt)")
+for tool in ("exiftool", "exiv2", "djpeg"):
+    if not shutil.which(tool):
+        sys.exit(f"{tool} is missing (it is in scripts/packages.txt)")
 
 
 def exiftool(path):
@@ -38,6 +41,54 @@ with tempfile.TemporaryDirectory() as folder:
     refused = subprocess.run([qvtool, "meta-write", image, "Rating=9", "--sidecar"], capture_output=True)
     if refused.returncode == 0 or open(sidecar, "rb").read() != before:
         failures.append("a refused rating changed the sidecar or answered success")
+
+    # Into a JPEG file, in place.
+    from PIL import Image
+    jpeg = os.path.join(folder, "photo.jpg")
+    Image.new("RGB", (64, 48), (200, 120, 40)).save(jpeg, "JPEG", quality=80)
+    original = open(jpeg, "rb").read()
+    subprocess.run([qvtool, "meta-write", jpeg, "Title=Tïtle", "Keywords=eins,zwëi,drei", "Rating=4",
+                    "City=Zürich", "Orientation=6"], check=True)
+    rewritten = open(jpeg, "rb").read()
+    tags = exiftool(jpeg)
+    want = {"Title": "Tïtle", "Subject": ["eins", "zwëi", "drei"], "Rating": 4, "City": "Zürich"}
+    failures += [f"jpeg {k}: {tags.get(k)!r} != {v!r}" for k, v in want.items() if tags.get(k) != v]
+    ifd0 = subprocess.run(["exiftool", "-s3", "-n", "-IFD0:Orientation", jpeg], capture_output=True, text=True).stdout
+    if ifd0.strip() != "6":
+        failures.append(f"jpeg IFD0 orientation: {ifd0.strip()!r}")
+    sos = b"\xff\xda"
+    if original[original.index(sos):] != rewritten[rewritten.index(sos):]:
+        failures.append("jpeg: the bytes from the start of scan on changed")
+    if subprocess.run(["djpeg", "-outfile", os.devnull, jpeg]).returncode != 0:
+        failures.append("jpeg: djpeg cannot decode the rewritten file")
+    exiv2 = subprocess.run(["exiv2", "-px", jpeg], capture_output=True, text=True).stdout
+    exiv2 += subprocess.run(["exiv2", "-pa", jpeg], capture_output=True, text=True).stdout
+    for text in ("Tïtle", "zwëi", "Zürich", "Exif.Image.Orientation"):
+        if text not in exiv2:
+            failures.append(f"jpeg: exiv2 does not show {text!r}")
+
+    # A JPEG with an IPTC block: the fields written replace their datasets, the others stay.
+    here = os.path.dirname(os.path.abspath(__file__))
+    while not os.path.isdir(os.path.join(here, "shared", "testdata")) and os.path.dirname(here) != here:
+        here = os.path.dirname(here)
+    source = os.path.join(here, "shared", "testdata", "exiftool-images", "IPTC.jpg")
+    if not os.path.exists(source):
+        sys.exit(f"the shared test data is missing: {source}")
+    iptc = os.path.join(folder, "iptc.jpg")
+    shutil.copy(source, iptc)
+
+    def datasets(path):
+        out = subprocess.run(["exiv2", "-pi", path], capture_output=True, text=True).stdout
+        return [line.split()[0] for line in out.splitlines() if line.strip()], out
+    before, _ = datasets(iptc)
+    subprocess.run([qvtool, "meta-write", iptc, "City=Zürich", "Title=Nëw"], check=True)
+    after, text = datasets(iptc)
+    for name in before:
+        if name not in after:
+            failures.append(f"iptc.jpg: {name} was lost")
+    for value in ("Zürich", "Nëw", "SuppCategory", "Urgency"):
+        if value not in text:
+            failures.append(f"iptc.jpg: exiv2 -pi does not show {value!r}")
     if failures:
         sys.exit("\n".join(failures))
-print("meta-write sidecar crosscheck: ok")
+print("meta-write crosscheck: ok")
