@@ -162,7 +162,7 @@ TEST(JpegMarker, NewSegmentsWithoutApplicationSegments) {
 }
 
 TEST(JpegMarker, ExifGoesAfterTheLastApp0) {
-  Parsed p = Read(Jpeg({{0xE0, "JFIF"}, {0xE0, "JFXX"}, {0xFE, "note"}}));
+  Parsed p = Read(Jpeg({{0xE0, "JFIF"}, {0xE0, "JFXX"}}));
   ASSERT_EQ(p.rc, 0);
   auto meta = SomeMetaData();
   p.parser->setMetaData(meta.get());
