@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The JPEG codec as whole processes against libjpeg's own tools and vipsthumbnail, on one core:
+# full decode (`qvtool decode` against `djpeg`), 1/8 decode (`--size` against `djpeg -scale 1/8`),
+# a 512-pixel preview (against `vipsthumbnail -s 512`) and encoding at quality 90 (`qvtool
+# convert` of a JPEG, which decodes too, against `djpeg | cjpeg -quality 90` and `cjpeg` alone),
+# on a 6000 x 4000 (24 MP) photograph-like JPEG made by `cjpeg -quality 92`.
+# Usage: bench/jpeg/run.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
+core=${2:-3}
+runs=${3:-10}
+qv="$build/tools/qvtool/qvtool"
+for tool in hyperfine cjpeg djpeg vipsthumbnail taskset; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, libjpeg-turbo-progs, libvips-tools)"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ZELK_HOME="$work/home"
+export VIPS_CONCURRENCY=1
+cd "$work"
+# Smooth gradients with fine detail and noise, so the entropy coder has a photograph's work.
+/usr/bin/python3 - <<'PY'
+import numpy as np
+h, w = 4000, 6000
+y, x = np.mgrid[0:h, 0:w].astype(np.float32)
+rng = np.random.default_rng(1)
+r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
+g = 128 + 90 * np.sin((x + y) / 900)
+b = 128 + 80 * np.cos(x / 300 - y / 800)
+img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
+img += rng.normal(0, 4, img.shape)
+open("in.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
+PY
+cjpeg -quality 92 -outfile in.jpg in.ppm
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "pinned to core $core; in.jpg: $(stat -c %s in.jpg) bytes"
+pin="taskset -c $core"
+hyperfine --warmup 2 --runs "$runs" -N --export-markdown decode.md \
+  -n "qvtool decode" "$pin $qv decode in.jpg /dev/null" \
+  -n "djpeg" "$pin djpeg -outfile /dev/null in.jpg"
+hyperfine --warmup 2 --runs "$runs" -N --export-markdown eighth.md \
+  -n "qvtool decode --size 750x500" "$pin $qv decode in.jpg q8.ppm --size 750x500" \
+  -n "djpeg -scale 1/8 -dct fast" "$pin djpeg -scale 1/8 -dct fast -outfile d8.ppm in.jpg"
+hyperfine --warmup 2 --runs "$runs" -N --export-markdown preview.md \
+  -n "qvtool decode --size 512x512" "$pin $qv decode in.jpg q512.ppm --size 512x512" \
+  -n "vipsthumbnail -s 512" "$pin vipsthumbnail -s 512 -o v512.jpg in.jpg"
+hyperfine --warmup 2 --runs "$runs" --export-markdown encode.md \
+  -n "qvtool convert --quality 90" "$pin $qv convert in.jpg out.jpg --quality 90 --no-metadata" \
+  -n "djpeg | cjpeg -quality 90" "$pin sh -c 'djpeg in.jpg | cjpeg -quality 90 -outfile c.jpg'" \
+  -n "cjpeg -quality 90 (from PPM)" "$pin cjpeg -quality 90 -outfile c2.jpg in.ppm"
+# The same work: reduced decodes use the fast integer transform on both sides and agree.
+cmp -s <(tail -c $((750 * 500 * 3)) q8.ppm) <(tail -c $((750 * 500 * 3)) d8.ppm) && echo "1/8 decode and djpeg -scale 1/8 -dct fast: same samples"
+cat decode.md eighth.md preview.md encode.md
