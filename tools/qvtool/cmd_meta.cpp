@@ -107,9 +107,11 @@ std::string Value(const MetaDataEntry* entry) {
 
 std::string ProfileMD5(QVDocRef doc) {
   QVColorProfileRef profile = QVDocGetColorProfile(doc);
-  CFDataRef icc = profile ? QVColorProfileGetICCData(profile) : nullptr;
+  CFDataRef icc = profile ? QVColorProfileCreateICCData(profile) : nullptr;
   uint8_t digest[16];
-  if (!icc || QVUtilsCalculateMD5(icc, digest) != 0) return "null";
+  const bool hashed = icc && QVUtilsCalculateMD5(icc, digest) == 0;
+  if (icc) CFRelease(icc);
+  if (!hashed) return "null";
   std::string hex;
   char byte[3];
   for (uint8_t b : digest) {

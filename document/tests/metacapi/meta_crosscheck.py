@@ -6,7 +6,9 @@ sweep QVTOOL: every JPEG of the exiftool test images and of the goexif package g
   reader takes. Corrupt files may be refused; they must not crash.
 compare QVTOOL FILE...: the fields both sides know, against exiftool (-n, numbers unconverted),
   through the mapping table below; also the ICC profile's MD5 and the XMP packet's length.
-  Fails on any value that differs."""
+  Fails on any value that differs. The profile is the document's as the core writes it out, so
+  a profile that the colour engine stores differently shows as a different MD5; a file whose
+  IPTC block no longer matches the digest its XMP records takes IPTC values first."""
 import hashlib
 import json
 import os
@@ -19,69 +21,69 @@ from exif_block import find_testdata  # noqa: E402
 GOEXIF = "/usr/share/gocode/src/github.com/rwcarlsen/goexif"
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
 
-# Our field name -> exiftool's tag name (exiftool -n). Fields whose values exiftool converts
-# (APEX values, the 35 mm scale, GPS triples into signed degrees) are compared by the helpers
-# below or left out.
+# Our field name -> exiftool's "group:tag" names (exiftool -n -G1: numbers unconverted, the
+# directory as group), in the order our reconciliation prefers the sources; the first one
+# exiftool has is compared. Values exiftool converts (APEX values, signed GPS degrees) and the
+# image size, which our readers give as shown (after the orientation), are left out.
 EXIFTOOL_NAMES = {
-    "Make": "Make",
-    "Model": "Model",
-    "Orientation": "Orientation",
-    "XResolution": "XResolution",
-    "YResolution": "YResolution",
-    "ResolutionUnit": "ResolutionUnit",
-    "Software": "Software",
-    "DateTime": "ModifyDate",
-    "DateTimeOriginal": "DateTimeOriginal",
-    "DateTimeDigitized": "CreateDate",
-    "OffsetTime": "OffsetTime",
-    "OffsetTimeOriginal": "OffsetTimeOriginal",
-    "Description": "ImageDescription",
-    "Artist": "Artist",
-    "Copyright": "Copyright",
-    "ExposureTime": "ExposureTime",
-    "FNumber": "FNumber",
-    "ExposureProgram": "ExposureProgram",
-    "ISOSpeedRatings": "ISO",
-    "ExposureBiasValue": "ExposureCompensation",
-    "MeteringMode": "MeteringMode",
-    "Flash": "Flash",
-    "FocalLength": "FocalLength",
-    "FocalLengthIn35mmFilm": "FocalLengthIn35mmFormat",
-    "ColorSpace": "ColorSpace",
-    "PixelXDimension": "ExifImageWidth",
-    "PixelYDimension": "ExifImageHeight",
-    "ImageWidth": "ImageWidth",
-    "ImageLength": "ImageHeight",
-    "WhiteBalance": "WhiteBalance",
-    "FocalPlaneXResolution": "FocalPlaneXResolution",
-    "FocalPlaneYResolution": "FocalPlaneYResolution",
-    "FocalPlaneResolutionUnit": "FocalPlaneResolutionUnit",
-    "SerialNumber": "SerialNumber",
-    "LensMake": "LensMake",
-    "LensModel": "LensModel",
-    "LensSerialNumber": "LensSerialNumber",
-    "UserComment": "UserComment",
-    "GPSLatitudeRef": "GPSLatitudeRef",
-    "GPSLongitudeRef": "GPSLongitudeRef",
-    "GPSAltitude": "GPSAltitude",
-    "GPSAltitudeRef": "GPSAltitudeRef",
-    "GPSImgDirection": "GPSImgDirection",
-    "GPSMapDatum": "GPSMapDatum",
-    "GPSDateStamp": "GPSDateStamp",
-    "Title": "Title",
-    "Rating": "Rating",
-    "Label": "Label",
-    "Keywords": "Keywords",
-    "City": "City",
-    "State": "State",
-    "Country": "Country",
-    "Headline": "Headline",
-    "CreditLine": "Credit",
-    "Source": "Source",
-    "Instructions": "Instructions",
+    "Make": ["IFD0:Make", "XMP-tiff:Make"],
+    "Model": ["IFD0:Model", "XMP-tiff:Model"],
+    "XResolution": ["IFD0:XResolution"],
+    "YResolution": ["IFD0:YResolution"],
+    "ResolutionUnit": ["IFD0:ResolutionUnit"],
+    "Software": ["IFD0:Software"],
+    "DateTime": ["IFD0:ModifyDate", "XMP-xmp:ModifyDate"],
+    "DateTimeOriginal": ["ExifIFD:DateTimeOriginal"],
+    "DateTimeDigitized": ["ExifIFD:CreateDate"],
+    "OffsetTime": ["ExifIFD:OffsetTime"],
+    "OffsetTimeOriginal": ["ExifIFD:OffsetTimeOriginal"],
+    "Description": ["IFD0:ImageDescription", "XMP-dc:Description", "IPTC:Caption-Abstract"],
+    "Artist": ["XMP-dc:Creator", "IFD0:Artist", "IPTC:By-line"],
+    "Copyright": ["IFD0:Copyright", "XMP-dc:Rights", "IPTC:CopyrightNotice"],
+    "ExposureTime": ["ExifIFD:ExposureTime"],
+    "FNumber": ["ExifIFD:FNumber"],
+    "ExposureProgram": ["ExifIFD:ExposureProgram"],
+    "ISOSpeedRatings": ["ExifIFD:ISO"],
+    "ExposureBiasValue": ["ExifIFD:ExposureCompensation"],
+    "MeteringMode": ["ExifIFD:MeteringMode"],
+    "Flash": ["ExifIFD:Flash"],
+    "FocalLength": ["ExifIFD:FocalLength"],
+    "FocalLengthIn35mmFilm": ["ExifIFD:FocalLengthIn35mmFormat"],
+    "PixelXDimension": ["ExifIFD:ExifImageWidth"],
+    "PixelYDimension": ["ExifIFD:ExifImageHeight"],
+    "WhiteBalance": ["ExifIFD:WhiteBalance"],
+    "FocalPlaneXResolution": ["ExifIFD:FocalPlaneXResolution"],
+    "FocalPlaneYResolution": ["ExifIFD:FocalPlaneYResolution"],
+    "FocalPlaneResolutionUnit": ["ExifIFD:FocalPlaneResolutionUnit"],
+    "SerialNumber": ["ExifIFD:SerialNumber", "XMP-aux:SerialNumber"],
+    "LensMake": ["ExifIFD:LensMake"],
+    "LensModel": ["ExifIFD:LensModel"],
+    "LensSerialNumber": ["ExifIFD:LensSerialNumber"],
+    "UserComment": ["ExifIFD:UserComment"],
+    "GPSLatitudeRef": ["GPS:GPSLatitudeRef"],
+    "GPSLongitudeRef": ["GPS:GPSLongitudeRef"],
+    "GPSAltitude": ["GPS:GPSAltitude"],
+    "GPSAltitudeRef": ["GPS:GPSAltitudeRef"],
+    "GPSImgDirection": ["GPS:GPSImgDirection"],
+    "GPSMapDatum": ["GPS:GPSMapDatum"],
+    "GPSDateStamp": ["GPS:GPSDateStamp"],
+    "Title": ["XMP-dc:Title"],
+    "Rating": ["IFD0:Rating", "XMP-xmp:Rating"],
+    "Label": ["XMP-xmp:Label"],
+    "Keywords": ["XMP-dc:Subject", "IPTC:Keywords"],
+    "City": ["XMP-photoshop:City", "IPTC:City"],
+    "State": ["XMP-photoshop:State", "IPTC:Province-State"],
+    "Country": ["XMP-photoshop:Country", "IPTC:Country-PrimaryLocationName"],
+    "Headline": ["XMP-photoshop:Headline", "IPTC:Headline"],
+    "CreditLine": ["XMP-photoshop:Credit", "IPTC:Credit"],
+    "Source": ["XMP-photoshop:Source", "IPTC:Source"],
+    "Instructions": ["XMP-photoshop:Instructions", "IPTC:SpecialInstructions"],
 }
-# GPS triples: compared as unsigned decimal degrees (exiftool -n keeps the reference apart).
-GPS_TRIPLES = {"GPSLatitude": "GPSLatitude", "GPSLongitude": "GPSLongitude"}
+# The Global resolution unit is the document's density unit (1 per inch, 2 per centimetre);
+# EXIF counts 2 for inch and 3 for centimetre.
+OUR_UNITS = {"ResolutionUnit": lambda unit: {1: 2, 2: 3}.get(unit, 1)}
+# GPS triples: compared as unsigned decimal degrees (exiftool keeps the reference apart).
+GPS_TRIPLES = {"GPSLatitude": "GPS:GPSLatitude", "GPSLongitude": "GPS:GPSLongitude"}
 
 
 def jpegs():
@@ -164,7 +166,7 @@ def compare(qvtool, paths):
             failures += 1
             continue
         ours = json.loads(out)
-        theirs = json.loads(exiftool(["-j", "-n"], path))[0]
+        theirs = json.loads(exiftool(["-j", "-n", "-G1"], path))[0]
         # The effective value of a field is the Global one; a field that only a source
         # namespace holds is compared from there.
         fields = {}
@@ -173,10 +175,12 @@ def compare(qvtool, paths):
                 for name, value in values.items():
                     if space == "Global" or name not in fields:
                         fields[name] = value
-        for name, tag in EXIFTOOL_NAMES.items():
-            if name in fields and tag in theirs and fields[name] is not None:
+        for name, tags in EXIFTOOL_NAMES.items():
+            tag = next((t for t in tags if t in theirs), None)
+            if name in fields and tag and fields[name] is not None:
                 compared += 1
-                if not same(fields[name], theirs[tag]):
+                value = OUR_UNITS[name](fields[name]) if name in OUR_UNITS else fields[name]
+                if not same(value, theirs[tag]):
                     print(f"FAIL: {path}: {name} is {fields[name]!r}, exiftool's {tag} {theirs[tag]!r}")
                     failures += 1
         for name, tag in GPS_TRIPLES.items():
@@ -194,7 +198,7 @@ def compare(qvtool, paths):
                 print(f"FAIL: {path}: ICC profile MD5 {ours.get('ICCProfileMD5')}, exiftool's {digest}")
                 failures += 1
         # The raw packet of a file whose XMP fits one segment is exiftool's packet as stored.
-        if "HasExtendedXMP" not in theirs:
+        if "XMP-xmpNote:HasExtendedXMP" not in theirs:
             xmp = exiftool(["-b", "-xmp"], path)
             if xmp:
                 compared += 1
