@@ -4,7 +4,7 @@
 sweep QVTOOL: every JPEG of the exiftool test images and of the goexif package goes through
   qvtool meta; fails on a sanitizer report, a crash, output that is not JSON, or a JPEG that no
   reader takes. Corrupt files may be refused; they must not crash.
-compare QVTOOL FILE...: the fields both sides know, against exiftool (-n, numbers unconverted),
+compare QVTOOL FILE...: (names inside the exiftool images or goexif's exif folder will do) the fields both sides know, against exiftool (-n, numbers unconverted),
   through the mapping table below; also the ICC profile's MD5 and the XMP packet's length.
   Fails on any value that differs. The profile is the document's as the core writes it out, so
   a profile that the colour engine stores differently shows as a different MD5; a file whose
@@ -157,8 +157,20 @@ def exiftool(args, path):
     return subprocess.run(["exiftool"] + args + [path], capture_output=True, check=True).stdout
 
 
+def resolve(name):
+    """A path as given, else a name inside the exiftool test images or goexif's exif folder."""
+    if os.path.exists(name):
+        return name
+    for folder in (os.path.join(find_testdata(os.path.dirname(__file__)), "exiftool-images"),
+                   os.path.join(GOEXIF, "exif")):
+        if os.path.exists(os.path.join(folder, name)):
+            return os.path.join(folder, name)
+    return name
+
+
 def compare(qvtool, paths):
     failures = compared = 0
+    paths = [resolve(p) for p in paths]
     for path in paths:
         rc, out, err = run_meta(qvtool, path)
         if rc != 0:
