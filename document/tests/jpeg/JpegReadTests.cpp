@@ -311,4 +311,32 @@ TEST_F(JpegRead, CmykWithoutProfileIsCloseToImageMagick) {
   EXPECT_GE(Psnr(LayerRGB(doc.get()), expected.samples), 40.0);
 }
 
+// The embedded CMYK profile converts to sRGB, as ImageMagick's conversion through the same
+// profiles does (both Little CMS; the core compensates black points, ImageMagick does not by
+// default, so dark tones may differ a little).
+TEST_F(JpegRead, CmykWithProfileIsCloseToImageMagick) {
+  const std::string cmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+  ASSERT_EQ(Shell("test -r " + cmykProfile), 0) << "libgs-common is in the package list";
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  CFDataRef icc = QVColorProfileCreateICCData(srgb);
+  ASSERT_NE(icc, nullptr);
+  WriteFile(dir / "srgb.icc", Bytes(CFDataGetBytePtr(icc), CFDataGetBytePtr(icc) + CFDataGetLength(icc)));
+  CFRelease(icc);
+  QVColorProfileRelease(srgb);
+  WritePpm(dir / "c.ppm", 160, 120, MakePicture(160, 120));
+  std::string jpg = dir / "cmyk-icc.jpg";
+  ASSERT_EQ(Shell("convert '" + dir / "c.ppm" + "' -colorspace CMYK -profile " + cmykProfile + " -quality 95 '" +
+                  jpg + "'"),
+            0);
+  Pnm expected;
+  ASSERT_TRUE(ParsePnm(Output("convert '" + jpg + "' -profile '" + dir / "srgb.icc" + "' ppm:-"), &expected));
+  CImageDoc* raw = nullptr;
+  ASSERT_EQ(ReadDoc(jpg, &raw), 0);
+  QVRef<CImageDoc> doc(raw);
+  EXPECT_EQ(QVColorProfileGetStandard(doc->GetColorProfile()), kQVColorProfileStandardSRGB);
+  double psnr = Psnr(LayerRGB(doc.get()), expected.samples);
+  EXPECT_GE(psnr, 40.0);
+  std::printf("CMYK through its profile against ImageMagick: %.1f dB\n", psnr);
+}
+
 }  // namespace
