@@ -11,41 +11,13 @@
 #include <string>
 
 #include "../tiff/TiffFixture.h"
+#include "DocTestFiles.h"
 #include "QVImageFormat.h"
 
 namespace {
 
 // TIFF 6.0 type numbers.
 enum : uint16_t { kTiffTypeAscii = 2, kTiffTypeShort = 3, kTiffTypeLong = 4, kTiffTypeRational = 5, kTiffTypeUndefined = 7 };
-
-struct TempFolder {
-  TempFolder() {
-    char pattern[] = "/tmp/content-tests-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    const std::string file = path + "/" + name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return file;
-  }
-  std::string path;
-};
-
-struct Url {
-  explicit Url(const std::string& path)
-      : ref(CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()),
-                                                    CFIndex(path.size()), false)) {}
-  ~Url() { CFRelease(ref); }
-  Url(const Url&) = delete;
-  Url& operator=(const Url&) = delete;
-  CFURLRef ref;
-};
-
-std::string TestFile(const char* name) {
-  const char* folder = std::getenv("ZELK_TESTDATA_DIR");
-  return std::string(folder && *folder ? folder : ZELK_TESTDATA_DIR) + "/exiftool-images/" + name;
-}
 
 // A DNG-like structure: directory 0 with its photometric interpretation and, when asked, a
 // default scale (as two rationals), a compression and one sub-directory with its own
@@ -103,7 +75,7 @@ std::vector<uint8_t> CameraTiff(const std::string& model, bool exif, bool makerN
 }  // namespace
 
 TEST(ContentTests, DngRawData) {
-  TempFolder folder;
+  DocTempFolder folder;
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -118,7 +90,7 @@ TEST(ContentTests, DngRawData) {
       {"raw sub-directory, lossy compression", DngLike(2, 32803, 0, 9), false},
   };
   for (const auto& c : cases) {
-    Url url(folder.Write("x.dng", c.bytes));
+    DocFileURL url(folder.Write("x.dng", c.bytes));
     bool raw = false;
     EXPECT_EQ(QVImageFormatIsDNGRaw(url.ref, &raw), 0) << c.what;
     EXPECT_EQ(raw, c.raw) << c.what;
@@ -127,32 +99,32 @@ TEST(ContentTests, DngRawData) {
 }
 
 TEST(ContentTests, RealDngs) {
-  const std::string camera = TestFile("DNG.dng");
+  const std::string camera = DocTestDataFile("DNG.dng");
   ASSERT_TRUE(std::filesystem::exists(camera)) << "the public test files are not at " << camera;
   bool raw = false;
-  Url cameraUrl(camera);
+  DocFileURL cameraUrl(camera);
   EXPECT_EQ(QVImageFormatIsDNGRaw(cameraUrl.ref, &raw), 0);
   EXPECT_TRUE(raw);
 
   // A rendered DNG as tifffile writes one (python3-tifffile comes with the package list).
-  TempFolder folder;
+  DocTempFolder folder;
   const std::string rendered = folder.path + "/rendered.dng";
   const std::string script = "/usr/bin/python3 -c \"import numpy, tifffile; tifffile.imwrite('" + rendered +
                              "', numpy.zeros((8, 8, 3), 'uint8'), photometric='rgb', "
                              "extratags=[(50706, 'B', 4, (1, 4, 0, 0), True)])\"";
   ASSERT_EQ(system(script.c_str()), 0) << "python3-tifffile could not write a DNG";
   raw = false;
-  Url renderedUrl(rendered);
+  DocFileURL renderedUrl(rendered);
   EXPECT_EQ(QVImageFormatIsDNGRaw(renderedUrl.ref, &raw), 0);
   EXPECT_FALSE(raw);
 }
 
 TEST(ContentTests, DngRefusals) {
-  TempFolder folder;
+  DocTempFolder folder;
   bool raw = false;
-  Url missing(folder.path + "/missing.dng");
+  DocFileURL missing(folder.path + "/missing.dng");
   EXPECT_NE(QVImageFormatIsDNGRaw(missing.ref, &raw), 0);
-  Url notTiff(folder.Write("text.dng", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o'}));
+  DocFileURL notTiff(folder.Write("text.dng", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o'}));
   EXPECT_EQ(QVImageFormatIsDNGRaw(notTiff.ref, &raw), -1);
   EXPECT_EQ(QVImageFormatIsDNGRaw(nullptr, &raw), kQVResultBadParam);
   EXPECT_EQ(QVImageFormatIsDNGRaw(notTiff.ref, nullptr), kQVResultBadParam);
@@ -160,7 +132,7 @@ TEST(ContentTests, DngRefusals) {
 }
 
 TEST(ContentTests, TiffRawCameras) {
-  TempFolder folder;
+  DocTempFolder folder;
   struct Case {
     std::string model;
     bool exif, makerNote, raw;
@@ -170,11 +142,11 @@ TEST(ContentTests, TiffRawCameras) {
       {"Canon EOS-1D Mark II", false, false, false},
   };
   for (const auto& c : cases) {
-    Url url(folder.Write("x.tif", CameraTiff(c.model, c.exif, c.makerNote)));
+    DocFileURL url(folder.Write("x.tif", CameraTiff(c.model, c.exif, c.makerNote)));
     EXPECT_EQ(QVImageFormatIsTiffRaw(url.ref), c.raw) << c.model << " " << c.exif << c.makerNote;
     EXPECT_EQ(QVImageFormatIsRawFile(url.ref), c.raw) << c.model;
   }
-  Url missing(folder.path + "/missing.tif");
+  DocFileURL missing(folder.path + "/missing.tif");
   EXPECT_FALSE(QVImageFormatIsTiffRaw(missing.ref));
   EXPECT_FALSE(QVImageFormatIsTiffRaw(nullptr));
 }
@@ -188,7 +160,7 @@ TEST(ContentTests, RawFilesByName) {
       {"/nowhere/a.jpg", false},    {"/nowhere/a", false},
   };
   for (const auto& c : cases) {
-    Url url(c.name);
+    DocFileURL url(c.name);
     EXPECT_EQ(QVImageFormatIsRawFile(url.ref), c.raw) << c.name;
   }
   EXPECT_FALSE(QVImageFormatIsRawFile(nullptr));

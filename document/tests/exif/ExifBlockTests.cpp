@@ -164,7 +164,9 @@ TEST(ExifWrite, ExternalValuesStartAtEvenOffsets) {
       EXPECT_EQ(dir->GetOffset() % 2, 0u);
       for (size_t i = 0; i < dir->GetEntryCount(); ++i) {
         const TiffIFDEntry* e = dir->GetEntryAt(i);
-        if (e->HasExternalData()) EXPECT_EQ(e->GetValueField() % 2, 0u) << e->GetTag();
+        if (e->HasExternalData()) {
+          EXPECT_EQ(e->GetValueField() % 2, 0u) << e->GetTag();
+        }
       }
     }
     EXPECT_EQ(*Exif(doc)->GetEntry(42036)->GetString(), "12345");

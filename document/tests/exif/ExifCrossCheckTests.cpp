@@ -3,8 +3,6 @@
 // directory of Adobe RGB. exiftool comes with scripts/packages.txt: missing, the test fails.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 
@@ -18,13 +16,9 @@ constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kGPS = kQVMe
 
 // "Group:Tag" -> value text of exiftool's "-a -s -s -G1 -n" lines ("[Group] Tag: value").
 std::map<std::string, std::string> ExiftoolFields(const std::vector<uint8_t>& block) {
-  char path[] = "/tmp/exif-crosscheck-XXXXXX.exif";
-  int fd = mkstemps(path, 5);
-  if (fd < 0) return {};
-  if (write(fd, block.data(), block.size()) != ssize_t(block.size())) block.size();
-  close(fd);
-  const std::string out = ShellOutput(std::string("exiftool -a -s -s -G1 -n '") + path + "' 2>&1");
-  unlink(path);
+  DocTempFolder folder;
+  const std::string path = folder.Write("block.exif", block);
+  const std::string out = DocShellOutput("exiftool -a -s -s -G1 -n '" + path + "' 2>&1");
   std::map<std::string, std::string> fields;
   size_t start = 0;
   while (start < out.size()) {

@@ -45,7 +45,7 @@ TEST(ExifRealFiles, FieldsAgreeWithExiftool) {
         .write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size()));
     sources[name] = entry.path().filename();
   }
-  const std::string table = ShellOutput("exiftool -q -m -T -n -FileName -EXIF:Make -EXIF:Model -EXIF:Orientation "
+  const std::string table = DocShellOutput("exiftool -q -m -T -n -FileName -EXIF:Make -EXIF:Model -EXIF:Orientation "
                                         "-ExifIFD:ExposureTime -ExifIFD:FNumber -ExifIFD:ISO -ExifIFD:FocalLength '" +
                                         std::string(folder) + "'/*.exif");
   std::istringstream lines(table);
@@ -56,7 +56,7 @@ TEST(ExifRealFiles, FieldsAgreeWithExiftool) {
     std::istringstream cells(line);
     for (std::string cell; std::getline(cells, cell, '\t');) col.push_back(cell);
     ASSERT_EQ(col.size(), 8u) << line;
-    auto block = FileBytes(std::string(folder) + "/" + col[0]);
+    auto block = DocFileBytes(std::string(folder) + "/" + col[0]);
     col[0] = sources[col[0]];
     Model m;
     ASSERT_EQ(ReadBlockInto(block, m), 0) << col[0];

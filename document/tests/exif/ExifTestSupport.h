@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tiff/TiffFixture.h"
+#include "DocTestFiles.h"
 #include "ExifDoc.h"
 #include "MetaDataModel.h"
 #include "TiffDoc.h"
@@ -80,28 +81,12 @@ inline int ReadBlockInto(const std::vector<uint8_t>& block, const Model& model) 
   return rc;
 }
 
-inline std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The TIFF structure after the first "Exif\0\0" of a file (the EXIF APP1 payload).
 inline std::vector<uint8_t> ExifPayload(const std::filesystem::path& path) {
-  auto bytes = FileBytes(path);
+  auto bytes = DocFileBytes(path);
   static const uint8_t kMark[] = {'E', 'x', 'i', 'f', 0, 0};
   auto at = std::search(bytes.begin(), bytes.end(), std::begin(kMark), std::end(kMark));
   if (at == bytes.end()) return {};
   return std::vector<uint8_t>(at + 6, bytes.end());
 }
 
-// What a shell command prints on its standard output.
-inline std::string ShellOutput(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  pclose(p);
-  return out;
-}

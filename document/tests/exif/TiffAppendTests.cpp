@@ -35,11 +35,6 @@ std::string TempFile(const std::vector<uint8_t>& bytes) {
   return path;
 }
 
-CFURLRef Url(const std::string& path) {
-  return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()),
-                                                 CFIndex(path.size()), false);
-}
-
 }  // namespace
 
 TEST(TiffAppend, DirectoriesGoWhereTheFileHasPointers) {
@@ -50,10 +45,9 @@ TEST(TiffAppend, DirectoriesGoWhereTheFileHasPointers) {
   for (bool gpsPointer : {true, false}) {
     const auto before = PlaceholderTiff(gpsPointer);
     const std::string path = TempFile(before);
-    CFURLRef url = Url(path);
-    EXPECT_EQ(TiffMetaDataUtils::AppendToTiffFile(m.get(), nullptr, url), 0);
-    CFRelease(url);
-    const auto after = FileBytes(path);
+    DocFileURL url(path);
+    EXPECT_EQ(TiffMetaDataUtils::AppendToTiffFile(m.get(), nullptr, url.ref), 0);
+    const auto after = DocFileBytes(path);
     unlink(path.c_str());
     ASSERT_GT(after.size(), before.size());
     // Only the pointers' value fields change (bytes 30..33 and 42..45).
@@ -85,7 +79,6 @@ TEST(TiffAppend, DirectoriesGoWhereTheFileHasPointers) {
 TEST(TiffAppend, FileThatCannotBeOpenedAnswersItsCode) {
   Model m;
   m->SetValueRational(kGlobal, CF("ExposureTime"), QVRational{1, 125});
-  CFURLRef url = Url("/tmp/exif-append-missing-folder/none.tif");
-  EXPECT_NE(TiffMetaDataUtils::AppendToTiffFile(m.get(), nullptr, url), 0);
-  CFRelease(url);
+  DocFileURL url("/tmp/exif-append-missing-folder/none.tif");
+  EXPECT_NE(TiffMetaDataUtils::AppendToTiffFile(m.get(), nullptr, url.ref), 0);
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "DocTestFiles.h"
 #include "QVMetaData.h"
 #include "QVMetaDataJpeg.h"
 
@@ -20,22 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
 
 // The bytes from the start-of-scan marker to the end of the file.
 Bytes FromScan(const Bytes& file) {
@@ -47,30 +32,6 @@ Bytes FromScan(const Bytes& file) {
   return {};
 }
 
-struct Url {
-  explicit Url(const std::string& path)
-      : ref(CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()),
-                                                    CFIndex(path.size()), false)) {}
-  ~Url() { CFRelease(ref); }
-  Url(const Url&) = delete;
-  Url& operator=(const Url&) = delete;
-  CFURLRef ref;
-};
-
-struct TempFolder {
-  TempFolder() {
-    char pattern[] = "/tmp/writejpeg-tests-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  std::string path;
-};
-
-std::string TestFile(const char* name) {
-  const char* folder = std::getenv("ZELK_TESTDATA_DIR");
-  return std::string(folder && *folder ? folder : ZELK_TESTDATA_DIR) + "/exiftool-images/" + name;
-}
-
 }  // namespace
 
 TEST(WriteJpeg, NewValuesInPlaceAndImageDataKept) {
@@ -78,17 +39,17 @@ TEST(WriteJpeg, NewValuesInPlaceAndImageDataKept) {
       << "exiftool, exiv2 or djpeg (scripts/packages.txt) is not installed";
   const std::string sources[] = {
       "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples/f6-exif.jpg",
-      TestFile("Canon.jpg"),
-      TestFile("IPTC.jpg"),
-      TestFile("GPS.jpg"),
+      DocTestDataFile("Canon.jpg"),
+      DocTestDataFile("IPTC.jpg"),
+      DocTestDataFile("GPS.jpg"),
   };
-  TempFolder folder;
+  DocTempFolder folder;
   for (const std::string& source : sources) {
     ASSERT_TRUE(fs::exists(source)) << source;
     const std::string path = folder.path + "/" + fs::path(source).filename().string();
     fs::copy_file(source, path);
     chmod(path.c_str(), 0640);
-    const Bytes before = FileBytes(path);
+    const Bytes before = DocFileBytes(path);
 
     QVMetaDataRef meta = QVMetaDataCreate();
     QVMetaDataSetOrientation(meta, 6);
@@ -98,19 +59,19 @@ TEST(WriteJpeg, NewValuesInPlaceAndImageDataKept) {
     QVMetaDataSetArtists(meta, artists);
     CFRelease(artists);
     QVMetaDataSetCopyright(meta, CFSTR("(c) Ann"));
-    Url url(path);
+    DocFileURL url(path);
     EXPECT_EQ(QVMetaDataWriteJpeg(url.ref, meta), 0) << source;
     QVMetaDataRelease(meta);
 
-    const Bytes after = FileBytes(path);
+    const Bytes after = DocFileBytes(path);
     EXPECT_EQ(FromScan(after), FromScan(before)) << source;
     struct stat st{};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << source;
-    EXPECT_EQ(Shell("exiftool -s -s -s -n -IFD0:Orientation '" + path + "'"), "6\n") << source;
-    EXPECT_EQ(Shell("exiftool -s -s -s -IFD0:Artist -IFD0:Copyright '" + path + "'"), "Ann Example\n(c) Ann\n")
+    EXPECT_EQ(DocShellOutput("exiftool -s -s -s -n -IFD0:Orientation '" + path + "'"), "6\n") << source;
+    EXPECT_EQ(DocShellOutput("exiftool -s -s -s -IFD0:Artist -IFD0:Copyright '" + path + "'"), "Ann Example\n(c) Ann\n")
         << source;
-    EXPECT_NE(Shell("exiv2 -pa '" + path + "' 2>/dev/null").find("Exif.Image.Make"), std::string::npos) << source;
+    EXPECT_NE(DocShellOutput("exiv2 -pa '" + path + "' 2>/dev/null").find("Exif.Image.Make"), std::string::npos) << source;
     EXPECT_EQ(system(("djpeg '" + path + "' > /dev/null 2>&1").c_str()), 0) << source;
     // Nothing is left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1) << source;
@@ -119,16 +80,16 @@ TEST(WriteJpeg, NewValuesInPlaceAndImageDataKept) {
 }
 
 TEST(WriteJpeg, RefusalsLeaveTheFileAlone) {
-  TempFolder folder;
+  DocTempFolder folder;
   const std::string path = folder.path + "/not-a-jpeg.jpg";
   std::ofstream(path) << "plain text, not a JPEG";
-  const Bytes before = FileBytes(path);
+  const Bytes before = DocFileBytes(path);
   QVMetaDataRef meta = QVMetaDataCreate();
   QVMetaDataSetMake(meta, CFSTR("X"));
-  Url url(path);
+  DocFileURL url(path);
   EXPECT_EQ(QVMetaDataWriteJpeg(url.ref, meta), kQVDocErrJPEGSegments);
-  EXPECT_EQ(FileBytes(path), before);
-  Url missing(folder.path + "/missing.jpg");
+  EXPECT_EQ(DocFileBytes(path), before);
+  DocFileURL missing(folder.path + "/missing.jpg");
   EXPECT_NE(QVMetaDataWriteJpeg(missing.ref, meta), 0);
   EXPECT_EQ(QVMetaDataWriteJpeg(nullptr, meta), kQVDocErrNoReaderOrDocument);
   EXPECT_EQ(QVMetaDataWriteJpeg(url.ref, nullptr), kQVResultBadParam);
