@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "CImageDoc.h"
-#include "DocImageCodecs.h"
 #include "ImageResources.h"
 #include "ImageResourcesMetaData.h"
 #include "QVDocumentTypes.h"
+#include "QVImageFormat.h"
 #include "QVLog.h"
 #include "SmartRSRC.h"
 
@@ -50,7 +50,7 @@ int ReadThumbnail(CImageDoc* doc, const PSDResourceReadSwitches& switches, QVStr
     return err;
   }
   QVImageRef decoded = nullptr;
-  err = DocCodecsDecodeImage(jpeg, kDocCodecJPEG, &decoded);
+  err = QVImageFormatCreateImageFromData(jpeg, kQVImageFormatJPEG, &decoded);
   CFRelease(jpeg);
   if (err) {
     QVLogUTF8("Image resources: thumbnail of %u bytes dropped (%d).", length, err);

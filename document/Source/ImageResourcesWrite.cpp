@@ -1,10 +1,10 @@
 // Writing the thumbnail and metadata image resources of a document, on a stream or into
 // memory.
 #include "CImageDoc.h"
-#include "DocImageCodecs.h"
 #include "ImageResources.h"
 #include "ImageResourcesMetaData.h"
 #include "QVDocumentTypes.h"
+#include "QVImageFormat.h"
 #include "QVImageFormatResources.h"
 #include "QVLog.h"
 #include "QVUtilsHash.h"
@@ -79,9 +79,9 @@ int WriteDocResourceThumbnail(CImageDoc* doc, QVStreamRef stream) {
   QVImageRef composite = doc->GetCompositeImage();
   if (!composite) return 0;
   QVImageRef thumbnail = nullptr;
-  int err = DocCodecsCreateThumbnail(composite, 160, 120, &thumbnail);
+  int err = QVImageFormatCreateThumbnailFromImage(composite, 160, 120, &thumbnail);
   CFDataRef jpeg = nullptr;
-  if (err == 0) err = DocCodecsEncodeImage(thumbnail, kDocCodecJPEG, &jpeg);
+  if (err == 0) err = QVImageFormatSaveImageToData(thumbnail, kQVImageFormatJPEG, &jpeg);
   if (err == 0)
     err = WriteThumbnailBlock(stream, QVImageGetWidth(thumbnail), QVImageGetHeight(thumbnail), jpeg);
   else

@@ -1,8 +1,8 @@
 // The legacy smart-photo resource and its stream form.
 #include "SmartRSRC.h"
 
-#include "DocImageCodecs.h"
 #include "QVDocumentTypes.h"
+#include "QVImageFormat.h"
 #include "QVLog.h"
 
 namespace {
@@ -119,7 +119,7 @@ int SmartRSRCLayer::Save(QVStreamRef stream) const {
   CFDataRef png = nullptr;
   if (!fThumbnail) {
     QVLogUTF8("Smart resource: a layer without thumbnail is written with none.");
-  } else if (int err = DocCodecsEncodeImage(fThumbnail, kDocCodecPNG, &png); err != 0) {
+  } else if (int err = QVImageFormatSaveImageToData(fThumbnail, kQVImageFormatPNG, &png); err != 0) {
     QVLogUTF8("Smart resource: a layer thumbnail could not be encoded as PNG (%d); written with none.", err);
   }
   int err = WriteString(stream, fName);
@@ -151,7 +151,8 @@ int SmartRSRCLayer::Load(QVStreamRef stream, int32_t version) {
       return err;
     }
     QVImageRef image = nullptr;
-    int decodeErr = DocCodecsDecodeImage(data, version == 1 ? kDocCodecJPEG : kDocCodecPNG, &image);
+    int decodeErr =
+        QVImageFormatCreateImageFromData(data, version == 1 ? kQVImageFormatJPEG : kQVImageFormatPNG, &image);
     CFRelease(data);
     if (decodeErr == 0)
       SetThumbnail(image);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BigEndianBytes.h"
+#include "CImageDoc.h"
 #include "QVDoc.h"
 #include "QVImageFormatResources.h"
 #include "QVMetaData.h"
@@ -39,6 +40,10 @@ std::vector<uint8_t> Md5(const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> digest(16);
   QVUtilsCalculateMD5Std(bytes.data(), uint32_t(bytes.size()), digest.data());
   return digest;
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
 
 QVDocRef ReadRun(const BEBytes& run) {
@@ -84,6 +89,41 @@ TEST(ResourceMetaData, PacketsDigestAndSmartResourceReachTheMetadata) {
   EXPECT_EQ(QVSmartRSRCGetVersion(resource), 2);
   EXPECT_EQ(QVSmartRSRCGetNumLayers(resource), 1);
   QVDocRelease(doc);
+}
+
+TEST(ResourceMetaData, TheThumbnailResourceIsWrittenAsJpegAndReadBack) {
+  QVRef<CImageDoc> doc(new CImageDoc);
+  QVImageRef composite = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, 400, 200}, 8, 3, 2, 0, 1, &composite), 0);
+  doc->SetCompositeImage(composite);
+  QVImageRelease(composite);
+  CFDataRef data = nullptr;
+  ASSERT_EQ(QVImageFormatCreatePSDResource(reinterpret_cast<QVDocRef>(doc.get()), 0x2, &data), 0);
+  auto blocks = Blocks(data);
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_EQ(blocks[0].first, 1036);
+  const std::vector<uint8_t>& b = blocks[0].second;
+  ASSERT_GT(b.size(), 28u);
+  // format 1, 160 x 80, row bytes (160 * 24 + 31) / 32 * 4, total size, JPEG size, 24, 1.
+  EXPECT_EQ(U32(b, 0), 1u);
+  EXPECT_EQ(U32(b, 4), 160u);
+  EXPECT_EQ(U32(b, 8), 80u);
+  EXPECT_EQ(U32(b, 12), 480u);
+  EXPECT_EQ(U32(b, 16), 160u * 80 * 3);
+  EXPECT_EQ(U32(b, 20), b.size() - 28);
+  EXPECT_EQ(b[24] << 8 | b[25], 24);
+  EXPECT_EQ(b[26] << 8 | b[27], 1);
+  EXPECT_EQ(b[28], 0xFF);
+  EXPECT_EQ(b[29], 0xD8);
+
+  QVDocRef back = nullptr;
+  ASSERT_EQ(QVImageFormatCreateDocFromPSDResource(CFDataGetBytePtr(data), size_t(CFDataGetLength(data)), &back), 0);
+  QVImageRef thumb = QVDocGetThumbnail(back);
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(QVImageGetWidth(thumb), 160);
+  EXPECT_EQ(QVImageGetNumPlanes(thumb), 4);  // 8 bits with transparency
+  QVDocRelease(back);
+  CFRelease(data);
 }
 
 TEST(ResourceMetaData, ABrokenSmartResourceFailsTheReadWith1006) {
@@ -152,16 +192,12 @@ std::string TestDataDir() {
   return std::string(folder && *folder ? folder : ZELK_TESTDATA_DIR) + "/psd";
 }
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-// Every resource section of the public PSD and PSB files reads without failure, and those
-// holding XMP hand over a packet.
+// Every resource section of the public PSD and PSB files reads without failure, those holding
+// XMP hand over a packet, and their JPEG thumbnails decode.
 TEST(ResourceMetaData, ResourceSectionsOfRealFilesRead) {
   namespace fs = std::filesystem;
   ASSERT_TRUE(fs::is_directory(TestDataDir())) << "the shared test data is missing: " << TestDataDir();
-  int files = 0, withXMP = 0;
+  int files = 0, withXMP = 0, withThumbnail = 0;
   for (const auto& entry : fs::recursive_directory_iterator(TestDataDir())) {
     std::string ext = entry.path().extension().string();
     if (ext != ".psd" && ext != ".psb") continue;
@@ -173,9 +209,10 @@ TEST(ResourceMetaData, ResourceSectionsOfRealFilesRead) {
     size_t length = U32(b, pos);
     if (pos + 4 + length > b.size()) continue;
     QVDocRef doc = nullptr;
-    EXPECT_EQ(QVImageFormatCreateDocFromPSDResource2(b.data() + pos + 4, length, false, &doc), 0) << entry.path();
+    EXPECT_EQ(QVImageFormatCreateDocFromPSDResource(b.data() + pos + 4, length, &doc), 0) << entry.path();
     if (!doc) continue;
     ++files;
+    if (QVDocGetThumbnail(doc)) ++withThumbnail;
     std::vector<uint8_t> xmp = BytesOf(QVMetaDataGetRawXMP(QVDocGetMetaData(doc)));
     if (!xmp.empty()) {
       ++withXMP;
@@ -185,6 +222,7 @@ TEST(ResourceMetaData, ResourceSectionsOfRealFilesRead) {
   }
   EXPECT_GT(files, 20);
   EXPECT_GT(withXMP, 0);
+  EXPECT_GT(withThumbnail, 0);
 }
 
 }  // namespace

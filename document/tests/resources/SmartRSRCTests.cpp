@@ -4,6 +4,7 @@
 
 #include "BigEndianBytes.h"
 #include "DocTestLog.h"
+#include "QVImageFormat.h"
 #include "QVSmartRSRC.h"
 
 namespace {
@@ -154,6 +155,29 @@ TEST(SmartRSRC, CountsAndLengthsBeyondTheDataAreRefusedKeepingWhatWasRead) {
   // Cut short inside an item: the stream's own end-of-data code.
   QVSmartRSRCRef r = QVSmartRSRCCreate();
   EXPECT_NE(Load(r, BEBytes().i32(3).i32(1).utf16("x").i32(0).i32(0).i32(1).utf16("p").i32(0)), 0);
+  QVSmartRSRCRelease(r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmartRSRC, AVersionOneResourceLoadsItsJpegThumbnail) {
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, 16, 8}, 8, 3, 2, 0, 1, &image), 0);
+  CFDataRef jpeg = nullptr;
+  ASSERT_EQ(QVImageFormatSaveImageToData(image, kQVImageFormatJPEG, &jpeg), 0);
+  QVImageRelease(image);
+  BEBytes in;
+  in.i32(1).i32(1).utf16("a").i32(0).i32(int32_t(CFDataGetLength(jpeg))).bytes(BytesOf(jpeg)).i32(0);
+  CFRelease(jpeg);
+  QVSmartRSRCRef r = QVSmartRSRCCreate();
+  ASSERT_EQ(Load(r, in), 0);
+  EXPECT_EQ(QVSmartRSRCGetVersion(r), 1);
+  QVImageRef thumb = QVSmartRSRCLayerGetThumbnail(QVSmartRSRCGetLayerAtIndex(r, 0));
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(QVImageGetWidth(thumb), 16);
+  EXPECT_EQ(QVImageGetHeight(thumb), 8);
   QVSmartRSRCRelease(r);
 }
 
