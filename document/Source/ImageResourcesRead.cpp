@@ -50,7 +50,9 @@ int ReadThumbnail(CImageDoc* doc, const PSDResourceReadSwitches& switches, QVStr
     return err;
   }
   QVImageRef decoded = nullptr;
-  err = QVImageFormatCreateImageFromData(jpeg, kQVImageFormatJPEG, &decoded);
+  // Decoded at a reduced scale when the header claims more than a thumbnail's size, so a few
+  // bytes cannot make a huge image.
+  err = QVImageFormatCreateImageFromJPEGData(jpeg, {1024, 1024}, nullptr, &decoded);
   CFRelease(jpeg);
   if (err) {
     QVLogUTF8("Image resources: thumbnail of %u bytes dropped (%d).", length, err);

@@ -49,6 +49,9 @@ int WriteString(QVStreamRef stream, CFStringRef string) {
 constexpr uint64_t kMinItemBytes = 12;
 constexpr uint64_t kMinLayerBytes = 16;
 
+// The largest size a layer thumbnail is decoded at.
+constexpr _QVSize kThumbnailDecodeBound = {1024, 1024};
+
 }  // namespace
 
 // ---- item ----
@@ -151,8 +154,10 @@ int SmartRSRCLayer::Load(QVStreamRef stream, int32_t version) {
       return err;
     }
     QVImageRef image = nullptr;
-    int decodeErr =
-        QVImageFormatCreateImageFromData(data, version == 1 ? kQVImageFormatJPEG : kQVImageFormatPNG, &image);
+    // A JPEG thumbnail is decoded at a reduced scale when its header claims more than a
+    // thumbnail's size, so a few bytes cannot make a huge image.
+    int decodeErr = version == 1 ? QVImageFormatCreateImageFromJPEGData(data, kThumbnailDecodeBound, nullptr, &image)
+                                 : QVImageFormatCreateImageFromData(data, kQVImageFormatPNG, &image);
     CFRelease(data);
     if (decodeErr == 0)
       SetThumbnail(image);
