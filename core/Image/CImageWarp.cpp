@@ -1,5 +1,5 @@
 // The affine warp: preparation (inverse, source box, copy path, edge rule), one read of the
-// source area through an image access, and the destination rows, in bands over the
+// source area (clipped to the source and the edge rule's nearest pixels) through an image access, and the destination rows, in bands over the
 // blitters' threads when the rectangle is large.
 #include "CImageWarp.h"
 
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "BlitThreads.h"
@@ -51,6 +52,23 @@ bool Grow(const _QVRect& rect, int32_t left, int32_t top, int32_t right, int32_t
     return false;
   *out = {int32_t(x), int32_t(y), int32_t(w), int32_t(h)};
   return true;
+}
+
+// One axis of the source area to read. Each sample reads taps pixels onward from its first
+// tap, which lies in [first, last]; the source covers [lo, hi). Every tap of a sample whose
+// first tap lies at or before lo - taps, or at or after hi, lies beyond that edge, where the
+// edge rule gives each row (or column) one value: the first tap is held to [lo - taps, hi]
+// and only what the held taps reach is read, however far the area reaches beyond the source.
+struct AxisClip {
+  int32_t tapFirst, tapLast;  // what first taps are held to
+  int32_t readFirst, readEnd;
+};
+
+AxisClip ClipAxis(int32_t first, int32_t last, int32_t lo, int32_t hi, int32_t taps) {
+  const int64_t tapFirst = int64_t{lo} - taps, tapLast = std::max(lo, hi);
+  const int64_t a = std::clamp<int64_t>(first, tapFirst, tapLast), b = std::clamp<int64_t>(last, tapFirst, tapLast);
+  // Each bound lies between the area's and the source's edges: all fit in 32 bits.
+  return {int32_t(std::max<int64_t>(tapFirst, INT32_MIN)), int32_t(tapLast), int32_t(a), int32_t(b + taps)};
 }
 
 }  // namespace
@@ -119,10 +137,33 @@ int CImageWarpTransform(QVImageRef source, QVImageRef destination, const _QVRect
     }
     MakeBackground(source, edges, background);
   }
+  // Only the part of the area the source and the edge rule's nearest pixels cover is read:
+  // memory follows the source pixels involved, not the area (a strong reduction or a long
+  // thin source turned maps a small destination onto a vast area).
+  const int32_t taps = method == 1 ? 1 : (method == 2 ? 2 : 4);
+  const _QVRect bounds = QVImageGetBounds(source);
+  const AxisClip cx = ClipAxis(area.x, area.x + area.width - taps, bounds.x, bounds.x + bounds.width, taps);
+  const AxisClip cy = ClipAxis(area.y, area.y + area.height - taps, bounds.y, bounds.y + bounds.height, taps);
+  const _QVRect read = {cx.readFirst, cy.readFirst, cx.readEnd - cx.readFirst, cy.readEnd - cy.readFirst};
   QVImageAccess sourceAccess(source, hasBackground ? background : nullptr, replicate);
   int32_t areaRowBytes = 0;
-  const auto* pixels = static_cast<const uint8_t*>(sourceAccess.ReadRect(area, &areaRowBytes));
-  const CImageWarpRow job = {inverse, box, pixels, areaRowBytes, area.x, area.y, planes, dstPlanes};
+  const bool inPlace = sourceAccess.GetAddressInMemory(QVImageAccess::VRect::FromRect(read), nullptr) != nullptr;
+  const auto* pixels = static_cast<const uint8_t*>(sourceAccess.ReadRect(read, &areaRowBytes));
+  // A warp into its own source reads a copy, as it would from another image.
+  ImageBuffer copy;
+  if (source == destination && inPlace) {
+    const int64_t rowBytes = int64_t{QVImageGetColBytes(source)} * read.width;
+    if (!copy.Reserve(uint64_t(rowBytes) * uint64_t(read.height))) {
+      QV_WARP_LOG(kQVResultNoMemory);
+      return kQVResultNoMemory;
+    }
+    for (int32_t row = 0; row < read.height; ++row)
+      std::memcpy(copy.data() + row * rowBytes, pixels + int64_t{row} * areaRowBytes, size_t(rowBytes));
+    pixels = copy.data();
+    areaRowBytes = int32_t(rowBytes);
+  }
+  const CImageWarpRow job = {inverse,    box,        pixels,      areaRowBytes, read.x, read.y, planes, dstPlanes,
+                             cx.tapFirst, cx.tapLast, cy.tapFirst, cy.tapLast};
 
   // Each band of rows has its own destination access, writing its rows back as it goes.
   const int32_t threads = source == destination ? 1 : std::max(1, BlitThreadsGetLimit());

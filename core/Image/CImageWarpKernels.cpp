@@ -171,7 +171,11 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
   const uint8_t* const area = w.area;
   const int64_t rowBytes = w.areaRowBytes;
   const int32_t areaX = w.areaX, areaY = w.areaY;
+  const int32_t tapLeft = w.tapLeft, tapRight = w.tapRight, tapTop = w.tapTop, tapBottom = w.tapBottom;
+  // The first tap of a sample (the others lie right of and below it) in the read pixels.
   auto pixel = [&](int32_t x, int32_t yy) {
+    x = std::clamp(x, tapLeft, tapRight);
+    yy = std::clamp(yy, tapTop, tapBottom);
     return reinterpret_cast<const S*>(area + int64_t{yy - areaY} * rowBytes) + int64_t{x - areaX} * planes;
   };
   auto below = [&](const S* p) {

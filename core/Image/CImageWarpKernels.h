@@ -11,11 +11,15 @@
 struct CImageWarpRow {
   QVAffineTransform inverse;  // destination to source coordinates
   _QVRect box;                // whole-pixel bounds of the source area the destination comes from
-  const uint8_t* area;        // the read area: box grown by the filter's reach
+  const uint8_t* area;        // the read pixels: box grown by the filter's reach, clipped to the source
   int64_t areaRowBytes;
   int32_t areaX, areaY;
   int32_t planes;     // source planes
   int32_t dstPlanes;  // the source's, or one more (set opaque)
+  // First taps of a sample are held to these (inclusive) before the read pixels are indexed:
+  // a sample whose taps all lie beyond a source edge reads the same values from the taps
+  // just beyond it, by the edge rule, so what lies further out is never read.
+  int32_t tapLeft, tapRight, tapTop, tapBottom;
 };
 
 // Fills width destination pixels of row y starting at x; out holds them packed.

@@ -1,6 +1,7 @@
 // The affine warp: the copy path and what keeps a transform off it, sample conversions
 // between depths, the added opaque channel, the three edge rules, clamping of bicubic
-// overshoot, agreement with the reference formulas, threads, and refusals.
+// overshoot, agreement with the reference formulas, areas reaching far beyond the source,
+// warps into their own source, threads, and refusals.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -240,6 +241,61 @@ TEST(WarpReferenceTest, InteriorSamplesAreTheFormulasInOrderExactly) {
   CompareInterior<uint16_t, uint8_t>(3, 4, 14);
   CompareInterior<uint8_t, float>(2, 2, 15);
   CompareInterior<float, uint16_t>(4, 4, 16);
+}
+
+// A destination that maps onto a source area far larger than the source: only the source and
+// the edge rule's nearest pixels are read, and every sample is still the formulas' value with
+// the edge rule applied outside the source.
+template <class S, class D>
+void CompareFarReaching(int planes, bool alpha, const QVAffineTransform& t, _QVRect db, uint32_t seed) {
+  const _QVRect sb = {-5, 3, 21, 17};
+  const std::vector<S> samples = Pattern<S>(size_t(sb.width) * sb.height * planes, seed);
+  const int dstDepth = std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8);
+  const float background[4] = {0.3f, 0.6f, 0.1f, 0.8f};
+  for (const float* edges : {static_cast<const float*>(nullptr), background, static_cast<const float*>(kReplicatingEdges)}) {
+    for (int method : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "method " << method << ", edges "
+                                      << (edges == background ? "background" : edges ? "replicated" : "default"));
+      const std::vector<D> want = ReferenceWarp<S, D>(samples, {sb, planes, alpha}, std::vector<D>(size_t(db.width) * db.height * planes),
+                                                      db, planes, db, t, edges, method);
+      for (QVImageDataSourceType kind : {1, 2}) {
+        Image source = ImageWith<S>(sb, planes, samples, kind, alpha);
+        Image destination = MakeImage(db, dstDepth, planes, kind, planes >= 3 ? 2 : 1, alpha);
+        ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, db, t, edges, method), 0);
+        EXPECT_EQ(ReadAll<D>(destination), want) << "storage kind " << kind;
+      }
+    }
+  }
+}
+
+TEST(WarpClip, AreasFarBeyondTheSourceReadOnlyTheSource) {
+  // A reduction by 2^20: the 1024 x 16 destination maps onto 2^30 x 2^24 source positions,
+  // rows of 4 GiB that no buffer could hold; the source sits in the destination's corner.
+  const float k = 1.0f / 1048576.0f;
+  CompareFarReaching<uint8_t, uint8_t>(4, true, {k, 0, 0, k, 0.5f, 0.25f}, {0, 0, 1024, 16}, 21);
+  // A turned and reduced source in the middle of a destination nine times its size, where the
+  // area is mostly edge rule: every tap position lies a different way around the source.
+  const QVAffineTransform turned = QVAffineTransformConcat(Translation(40, 30), QVAffineTransformMake(23, 0.31f, 0.27f, 5, 11, 0, 0));
+  CompareFarReaching<uint16_t, uint16_t>(3, false, turned, {0, 0, 72, 60}, 22);
+  CompareFarReaching<float, float>(1, false, turned, {0, 0, 72, 60}, 23);
+  // An enlargement that leaves a thin band of the source inside a wide destination.
+  CompareFarReaching<uint8_t, uint8_t>(2, true, {6.5f, 0.4f, -0.3f, 5.2f, -40, -60}, {0, 0, 90, 40}, 24);
+}
+
+// A warp into its own source reads what the source held before, as a warp out of a copy.
+TEST(WarpClip, AWarpIntoItsOwnSourceEqualsOneFromACopy) {
+  const _QVRect b = {0, 0, 40, 30};
+  const std::vector<uint8_t> samples = Pattern<uint8_t>(size_t(b.width) * b.height * 3, 25);
+  const QVAffineTransform t = Rotation(9, 20, 15);
+  const _QVRect rect = {4, 3, 30, 22};  // maps inside the image: read in place
+  for (int method : {1, 2, 3}) {
+    Image self = ImageWith<uint8_t>(b, 3, samples);
+    Image original = ImageWith<uint8_t>(b, 3, samples);
+    Image other = ImageWith<uint8_t>(b, 3, samples);
+    ASSERT_EQ(QVImageTransformImageWithMethod(self, self, rect, t, kReplicatingEdges, method), 0);
+    ASSERT_EQ(QVImageTransformImageWithMethod(original, other, rect, t, kReplicatingEdges, method), 0);
+    EXPECT_EQ(ReadAll<uint8_t>(self), ReadAll<uint8_t>(other)) << "method " << method;
+  }
 }
 
 TEST(WarpThreads, BandsGiveTheSamePixelsAsOneThread) {
