@@ -34,7 +34,7 @@ void SplitPath(const std::string& path, std::string* parent, std::string* name) 
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   size_t slash = p.rfind('/');
   if (slash == std::string::npos) {
-    *parent = ".";
+    parent->assign(1, '.');
     *name = p;
   } else {
     *parent = slash == 0 ? "/" : p.substr(0, slash);

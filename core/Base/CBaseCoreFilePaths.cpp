@@ -125,15 +125,15 @@ std::string BaseUniqueCandidate(const std::string& stem, const std::string& exte
   std::string c = stem;
   if (suffix) {
     if (!suffix->empty()) {
-      c += " " + *suffix;
+      c.append(1, ' ').append(*suffix);
       if (counter > 0) c += std::to_string(counter);
     } else if (counter > 0) {
-      c += " " + std::to_string(counter);
+      c.append(1, ' ').append(std::to_string(counter));
     }
   } else if (counter > 0) {
-    c += " " + std::to_string(counter);
+    c.append(1, ' ').append(std::to_string(counter));
   }
-  if (!extension.empty()) c += "." + extension;
+  if (!extension.empty()) c.append(1, '.').append(extension);
   return c;
 }
 

@@ -31,8 +31,6 @@ int FieldValue(const QString& field) {
   return int(std::strtol(text.constData(), nullptr, 10));
 }
 
-QString KeyText(CFStringRef key) { return QVQtCF::toQString(key); }
-
 QStringList Generations(const QString& base, std::initializer_list<int> generations) {
   QStringList keys;
   for (int g : generations) keys << (g == 0 ? base : QStringLiteral("%1%2").arg(base).arg(g));

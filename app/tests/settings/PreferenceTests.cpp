@@ -62,8 +62,9 @@ TEST_F(SettingsTest, LanguageFromStoreSystemAndMemory) {
     if (c.inMemory != QLocale::AnyLanguage) settings.setLanguage(c.inMemory, true);
     // The system language is read once per process (Qt keeps it); only the first case of
     // each system differs, so compare only where the system matters to the answer.
-    if (c.stored || c.inMemory != QLocale::AnyLanguage || std::string(c.system) == "de_DE.UTF-8")
+    if (c.stored || c.inMemory != QLocale::AnyLanguage || std::string(c.system) == "de_DE.UTF-8") {
       EXPECT_EQ(settings.language(), c.expected) << (c.stored ? c.stored : "absent") << " " << c.system;
+    }
     EXPECT_FALSE(c.inMemory != QLocale::AnyLanguage && settings.store()->contains("Language") && !c.stored);
   }
 }

@@ -40,11 +40,14 @@ TEST_F(SettingsTest, FirstStartWritesEveryCachedKeyWithItsDefault) {
   QString file = settings.store()->fileName();
   ASSERT_TRUE(QFileInfo::exists(file));
   for (const Row& row : Rows()) {
-    if (row.kind != HM_WO) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+    if (row.kind != HM_WO) {
+      EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+    }
     QVariant stored = OnDisk(file, row.key);
     EXPECT_EQ(stored.isValid(), row.kind != HM_RO) << row.key;
-    if (row.kind == HM_RW || row.kind == HM_CUR)
+    if (row.kind == HM_RW || row.kind == HM_CUR) {
       EXPECT_EQ(stored.toString(), row.defaultValue.toString()) << row.key;
+    }
   }
   // Outside the tables: the lists, records and the keys written last.
   for (const char* key : {"DocEditOptions", "RecentFilesBM", "RecentList2", "ExternalEditorsBM", "Volumes",

@@ -135,7 +135,9 @@ TEST_F(FileOps, TemporaryReplacementFoldersLeaveNothingBehind) {
   ASSERT_EQ(QVFileMgrDeleteFile(temp.get()), 0);
   LeaveEachWay(target, other);
   EXPECT_EQ(ReplacementLeftovers(other), std::vector<std::string>{});
-  if (!rootWasThere) EXPECT_FALSE(Exists(root));
+  if (!rootWasThere) {
+    EXPECT_FALSE(Exists(root));
+  }
   std::filesystem::remove_all(other);
 }
 

@@ -7,7 +7,7 @@
 #include <future>
 #include <mutex>
 #include <memory>
-#include <regex>
+#include "StdRegex.h"
 #include <stdexcept>
 #include <string>
 #include <thread>

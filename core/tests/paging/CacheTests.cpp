@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <regex>
+#include "StdRegex.h"
 
 #include "PagingTestSupport.h"
 #include "QVLog.h"

@@ -11,10 +11,6 @@ namespace {
 
 using Dict = CFMutableDictionaryRef;
 
-CFMutableDictionaryRef MutableCopy(CFDictionaryRef d) {
-  return CFDictionaryCreateMutableCopy(nullptr, 0, d);
-}
-
 // A document of three layers (identifiers 2, 5 and 9), the middle one with a layer mask.
 QVRef<CImageDoc> SampleDoc() {
   QVRef<CImageDoc> doc(new CImageDoc());

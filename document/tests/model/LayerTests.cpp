@@ -14,10 +14,6 @@ std::string Str(CFStringRef s) {
   return buf;
 }
 
-CImageChannel* ChannelIn(CFArrayRef list, CFIndex i) {
-  return static_cast<CImageChannel*>(const_cast<void*>(CFArrayGetValueAtIndex(list, i)));
-}
-
 TEST(Layer, RGBLayerWithTransparencyAndMaskChannels) {
   QVRef<CImageLayer> layer(CImageLayer::CreateWithParams(CFSTR("L"), 2, 8, {0, 0, 20, 10}, 1, 1));
   ASSERT_EQ(layer->ChannelCount(), 5);

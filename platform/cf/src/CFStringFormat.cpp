@@ -57,7 +57,7 @@ std::string cSpec(const Spec& s, const char* length, char conversion) {
   if (s.alt) r += '#';
   if (s.zero) r += '0';
   if (s.width >= 0) r += std::to_string(s.width);
-  if (s.precision >= 0) r += "." + std::to_string(s.precision);
+  if (s.precision >= 0) r.append(1, '.').append(std::to_string(s.precision));
   r += length;
   r += conversion;
   return r;
