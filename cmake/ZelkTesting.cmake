@@ -25,6 +25,10 @@ function(zelk_add_test_dir dir)
   endif()
   add_executable(${_name} ${_srcs})
   target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # The ThreadSanitizer tree builds only these (target tsan_tests), not every library.
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY ZELK_TSAN_TESTS ${_name})
+  endif()
   target_compile_definitions(${_name} PRIVATE ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              ZELK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
   gtest_discover_tests(${_name}
@@ -83,4 +87,30 @@ function(zelk_add_fuzzers dir)
     target_link_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${_name} PRIVATE ${ARG_LIBS})
   endforeach()
+endfunction()
+
+# zelk_prefer_objects(<object library> <shared library>): test binaries of this folder that
+# link the object library (to reach hidden classes) drop the shared library made of the same
+# objects, so no exported variable is defined twice in one process. Call it deferred, after
+# the folder's tests are set up:
+#   cmake_language(DEFER CALL zelk_prefer_objects <objects> <shared>)
+function(zelk_prefer_objects objects shared)
+  get_property(_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    if(_libs AND ${objects} IN_LIST _libs AND ${shared} IN_LIST _libs)
+      list(REMOVE_ITEM _libs ${shared})
+      set_property(TARGET ${_t} PROPERTY LINK_LIBRARIES ${_libs})
+    endif()
+  endforeach()
+endfunction()
+
+# tsan_tests: every test binary labelled tsan, and only what they need. Call once, at the end
+# of the top-level list file.
+function(zelk_add_tsan_target)
+  get_property(_tests GLOBAL PROPERTY ZELK_TSAN_TESTS)
+  if(_tests)
+    add_custom_target(tsan_tests)
+    add_dependencies(tsan_tests ${_tests})
+  endif()
 endfunction()
