@@ -20,7 +20,9 @@ else
   budget=(-max_total_time="$secs")
   what="${secs}s"
 fi
-cmake --preset fuzz >/dev/null
+# FUZZ_CONFIGURE_ARGS: more cache settings for the tree (CI passes -DZELK_WERROR=ON).
+# shellcheck disable=SC2086
+cmake --preset fuzz ${FUZZ_CONFIGURE_ARGS:-} >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 work=$(mktemp -d)

@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds every test under AddressSanitizer + UBSan,
-# runs them all, runs the threaded tests again under ThreadSanitizer, then replays
-# every fuzz target for a fixed, repeatable number of inputs.
+# Installs what is needed, builds every test under AddressSanitizer + UBSan and runs them
+# all, builds the threaded tests (and only what they need) under ThreadSanitizer and runs
+# them, builds the release tree (the programs and tools people get), then replays every fuzz
+# target for a fixed, repeatable number of inputs. Every tree is built with the project's
+# own compiler warnings as errors. Each stage prints how long it took.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-"$top/scripts/install-packages.sh"
 jobs=$(nproc)
+started=$SECONDS
 
-cmake --preset asan >/dev/null
-cmake --build build/asan -j "$jobs"
+stage() {  # description command...
+  local what=$1 from=$SECONDS
+  shift
+  echo "== $what"
+  "$@"
+  echo "== $what: $((SECONDS - from)) s (total $((SECONDS - started)) s)"
+}
+
+stage "packages" "$top/scripts/install-packages.sh"
+
+stage "asan: configure" cmake --preset asan -DZELK_WERROR=ON >/dev/null
+stage "asan: build" cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+stage "asan: tests" ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
 
-cmake --preset tsan >/dev/null
-cmake --build build/tsan -j "$jobs"
+stage "tsan: configure" cmake --preset tsan -DZELK_WERROR=ON >/dev/null
+stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
+stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
 
-FUZZ_RUNS=${FUZZ_RUNS:-20000} "$top/scripts/run-fuzz.sh"
+stage "release: configure" cmake --preset release -DZELK_WERROR=ON >/dev/null
+stage "release: build" cmake --build build/release -j "$jobs"
+
+export FUZZ_CONFIGURE_ARGS=-DZELK_WERROR=ON
+stage "fuzz: build and replay" env FUZZ_RUNS="${FUZZ_RUNS:-20000}" "$top/scripts/run-fuzz.sh"
