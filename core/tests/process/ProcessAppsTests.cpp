@@ -186,8 +186,8 @@ TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
   EXPECT_EQ(QVProcessWatchProcessTermination(static_cast<uint32_t>(pid), &OnEnded, &ended), 0);
   EXPECT_EQ(QVProcessKill(pid), 0);
   ASSERT_TRUE(ended.WaitFor(1));
-  // Reaped: the id no longer names a process of ours.
-  for (int i = 0; i < 1000 && QVProcessGetPIDWithAppID(plainID) == pid; ++i) usleep(1000);
+  // Reaped: the id no longer names a process of ours (a loaded machine may take seconds).
+  for (int i = 0; i < 10000 && QVProcessGetPIDWithAppID(plainID) == pid; ++i) usleep(1000);
   EXPECT_EQ(QVProcessGetPIDWithAppID(plainID), 0);
   EXPECT_EQ(ended.calls, 1);
   CFRelease(appID);
