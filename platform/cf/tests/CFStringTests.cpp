@@ -35,7 +35,7 @@ TEST(CFString, CountsUtf16Units) {
 TEST(CFString, InvalidUtf8GivesNull) {
   const char* invalid[] = {
       "\xC3",              // truncated sequence
-      "\x80" "abc",        // lone continuation byte
+      ("\x80" "abc"),      // lone continuation byte (split: \x80a would be one escape)
       "\xC0\x80",          // overlong NUL
       "\xE0\x80\xAF",      // overlong slash
       "\xED\xA0\x80",      // encoded surrogate
