@@ -1,8 +1,10 @@
-// qvtool colour and convert-colour: one 8-bit colour (through the float conversion, or the 8-bit
+// qvtool colour and convert-colour: 8-bit colours (through the float conversion, or the 8-bit
 // one with --bytes), or a whole PGM/PPM/PAM image, converted between two colour profiles.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Files.h"
 #include "ImageCommands.h"
@@ -73,26 +75,34 @@ bool OpenProfiles(const qvtool::Invocation& call, QVColorProfileRef* from, QVCol
 }
 
 int Colour(const qvtool::Invocation& call) {
-  const int64_t rgb[3] = {call.intArg(0, "R", 0, 255), call.intArg(1, "G", 0, 255), call.intArg(2, "B", 0, 255)};
+  if (call.args().size() % 3 != 0) throw qvtool::UsageError("colours are given as R G B triples");
+  std::vector<std::array<int64_t, 3>> colours;
+  for (size_t i = 0; i < call.args().size(); i += 3)
+    colours.push_back({call.intArg(i, "R", 0, 255), call.intArg(i + 1, "G", 0, 255), call.intArg(i + 2, "B", 0, 255)});
   const QVColorProfileRenderIntent intent = static_cast<QVColorProfileRenderIntent>(call.integer("--intent"));
   QVColorProfileRef from = nullptr, to = nullptr;
   if (!OpenProfiles(call, &from, &to)) return 1;
-  int err;
-  int out[3];
-  if (call.flag("--bytes")) {
-    uint8_t r = static_cast<uint8_t>(rgb[0]), g = static_cast<uint8_t>(rgb[1]), b = static_cast<uint8_t>(rgb[2]);
-    err = QVColorProfileConvertColor(from, to, &r, &g, &b, intent);
-    out[0] = r;
-    out[1] = g;
-    out[2] = b;
-  } else {
-    // The float conversion, rounded to 8 bits at the end: Little CMS's 8-bit transforms trade
-    // precision near black, and white-on-white fixing, for speed.
-    _QVVec3F c = {float(rgb[0]) / 255.0f, float(rgb[1]) / 255.0f, float(rgb[2]) / 255.0f};
-    err = QVColorProfileConvertColorQVVec3F(from, to, &c, intent);
-    out[0] = static_cast<int>(std::lround(c.x * 255.0f));
-    out[1] = static_cast<int>(std::lround(c.y * 255.0f));
-    out[2] = static_cast<int>(std::lround(c.z * 255.0f));
+  int err = 0;
+  std::string lines;
+  for (const std::array<int64_t, 3>& rgb : colours) {
+    int out[3];
+    if (call.flag("--bytes")) {
+      uint8_t r = static_cast<uint8_t>(rgb[0]), g = static_cast<uint8_t>(rgb[1]), b = static_cast<uint8_t>(rgb[2]);
+      err = QVColorProfileConvertColor(from, to, &r, &g, &b, intent);
+      out[0] = r;
+      out[1] = g;
+      out[2] = b;
+    } else {
+      // The float conversion, rounded to 8 bits at the end: Little CMS's 8-bit transforms trade
+      // precision near black, and white-on-white fixing, for speed.
+      _QVVec3F c = {float(rgb[0]) / 255.0f, float(rgb[1]) / 255.0f, float(rgb[2]) / 255.0f};
+      err = QVColorProfileConvertColorQVVec3F(from, to, &c, intent);
+      out[0] = static_cast<int>(std::lround(c.x * 255.0f));
+      out[1] = static_cast<int>(std::lround(c.y * 255.0f));
+      out[2] = static_cast<int>(std::lround(c.z * 255.0f));
+    }
+    if (err) break;
+    lines += std::to_string(out[0]) + " " + std::to_string(out[1]) + " " + std::to_string(out[2]) + "\n";
   }
   QVColorProfileRelease(from);
   QVColorProfileRelease(to);
@@ -100,7 +110,7 @@ int Colour(const qvtool::Invocation& call) {
     std::fprintf(stderr, "%sconversion failed: %s\n", call.prefix().c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
-  std::printf("%d %d %d\n", out[0], out[1], out[2]);
+  std::fputs(lines.c_str(), stdout);
   return 0;
 }
 
@@ -146,13 +156,13 @@ int ConvertColour(const qvtool::Invocation& call) {
 
 }  // namespace
 
-QVTOOL_COMMAND("colour", "R G B --from PROFILE --to PROFILE",
-               "Converts one 8-bit colour between two profiles and prints it as R G B.\n"
+QVTOOL_COMMAND("colour", "R G B [R G B ...] --from PROFILE --to PROFILE",
+               "Converts 8-bit colours between two profiles and prints each as R G B, one per line.\n"
                "The conversion runs in floating point and is rounded at the end; --bytes uses the 8-bit "
                "conversion instead.",
                {kFrom, kTo, kIntent,
                 {"--bytes", qvtool::OptionKind::kFlag, nullptr, "convert through the 8-bit interface", nullptr}},
-               3, 3, Colour);
+               3, 3 * 256, Colour);
 QVTOOL_COMMAND("convert-colour", "IN OUT --from PROFILE --to PROFILE",
                "Converts a binary PGM, PPM or PAM image (8 or 16 bits, full range) between two profiles.\n"
                "Gray and RGB, each with or without alpha; alpha is kept. OUT keeps the P7 form for alpha or a name "

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Cross-check of `qvtool colour` against Little CMS's transicc.
 
-For a table of colours, profile pairs and intents, the 8-bit colour qvtool prints must lie
-within 1 of transicc's result (`-t<intent> -b`, black-point compensation on), rounded. The
+For a table of colours, profile pairs and intents, each 8-bit colour qvtool prints (all colours
+of a pair and intent in one run) must lie within 1 of transicc's result (`-t<intent> -b`, black-point compensation on), rounded. The
 profiles are the standard profile files qvtool makes at start-up, the built-in sRGB, a
 table-based printer profile whose intents differ, and a real profile from the public test
 data when it is there. qvtool's intent 1 is Little CMS's perceptual (0); 2, 0 and any other
@@ -63,10 +63,16 @@ def main():
             for ours, theirs in INTENTS:
                 expected = transicc(tool, profiles[source][1], profiles[target][1], theirs, COLOURS)
                 results[ours] = expected
-                for colour, want in zip(COLOURS, expected):
-                    out = home.run(["colour", *map(str, colour), "--from", profiles[source][0], "--to",
-                                    profiles[target][0], "--intent", str(ours)])
-                    got = tuple(int(v) for v in out.split())
+                # All colours in one run: one line each, in the order given.
+                out = home.run(["colour", *(str(v) for colour in COLOURS for v in colour), "--from",
+                                profiles[source][0], "--to", profiles[target][0], "--intent", str(ours)])
+                lines = out.splitlines()
+                if len(lines) != len(COLOURS):
+                    print(f"{source} -> {target} intent {ours}: {len(lines)} lines for {len(COLOURS)} colours")
+                    failures += 1
+                    continue
+                for colour, want, line in zip(COLOURS, expected, lines):
+                    got = tuple(int(v) for v in line.split())
                     checked += 1
                     if any(abs(g - round(w)) > 1 for g, w in zip(got, want)):
                         failures += 1

@@ -115,6 +115,8 @@ def bad_input_table(folder, sanitized):
          "--threads takes a whole number", None),
         (["colour", "256", "0", "0", "--from", "srgb", "--to", "srgb"], 2, "R must be a whole number from 0 to 255",
          None),
+        (["colour", "1", "2", "3", "4", "--from", "srgb", "--to", "srgb"], 2, "colours are given as R G B triples",
+         None),
         (["portfile", "read", "No Such Product"], 1, "no product named 'No Such Product'", home),
         (["portfile", "read", "Zelk Layers"], 1, "no port file for 'Zelk Layers'", home),
         (["portfile", "frobnicate", "Zelk Layers"], 2, "unknown action 'frobnicate'", home),
