@@ -85,6 +85,19 @@ class HMSettings : public QObject {
   bool showLegacyBrowseTab() const { return m_showLegacyBrowseTab.get(); }
   void setShowLegacyBrowseTab(bool value) { m_showLegacyBrowseTab.set(value); }
 
+  // ---- preview, graphics processor and disk cache (cached) ----
+  bool isYBPreviewEnabled() const { return ybPreviewEnabled(); }
+  void enableYBPreview(bool value) { setYBPreviewEnabled(value); }
+  void enableFastPanning(bool value) { setFastPanningEnabled(value); }
+  void enableFastPreview(bool value) { setFastPreviewEnabled(value); }
+  // Replaces the member and switches the pixel creator's renderer at once; the store gets the
+  // value at the next write cycle.
+  void setGPURender(bool value);
+  // The disk cache's total (megabytes) split into the browse previews' and the export's share.
+  int browseDiskCacheSize() const;
+  int exportDiskCacheSize() const;
+  static int defaultDiskCacheSize() { return 5000; }
+
   // ---- stored paths, bookmarks and lists ----
   QString workingColorSpace() const { return m_workingColorSpace.get(); }
   QVQtPath lastOpenedPath() const { return m_lastOpenedPath.get(); }

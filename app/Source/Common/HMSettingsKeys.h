@@ -3,6 +3,8 @@
 // members, both cycles and the tests' default rows are generated from these rows.
 #pragma once
 
+#include "HMSettingsPreviewKeys.h"
+
 // Kinds: HM_RW read with the default and written back; HM_RO read, never written;
 // HM_WO written, never read; HM_CUR read with the value in memory as the default;
 // HM_B2I read as a boolean, written as the integer 0 or 1.
@@ -214,4 +216,5 @@
   HM_SETTINGS_EXPORT_KEYS(X)     \
   HM_SETTINGS_BROWSE_KEYS(X)     \
   HM_SETTINGS_STARTUP_KEYS(X)    \
-  HM_SETTINGS_STATE_KEYS(X)
+  HM_SETTINGS_STATE_KEYS(X)      \
+  HM_SETTINGS_PREVIEW_KEYS(X)

@@ -64,6 +64,8 @@ inline uint HMFromVariant<uint>(const QVariant& v) { return v.toUInt(); }
 template <>
 inline double HMFromVariant<double>(const QVariant& v) { return v.toDouble(); }
 template <>
+inline float HMFromVariant<float>(const QVariant& v) { return v.toFloat(); }
+template <>
 inline QString HMFromVariant<QString>(const QVariant& v) { return v.toString(); }
 template <>
 inline QByteArray HMFromVariant<QByteArray>(const QVariant& v) { return v.toByteArray(); }
@@ -84,6 +86,7 @@ using HMValue_Bool = bool;
 using HMValue_Int = int;
 using HMValue_UInt = uint;
 using HMValue_Double = double;
+using HMValue_Float = float;
 using HMValue_String = QString;
 using HMValue_Bytes = QByteArray;
 using HMValue_Color = QColor;
