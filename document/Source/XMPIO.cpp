@@ -209,8 +209,9 @@ int XMPIO::QVDateToXMPDate(QVDateRef date, QVXMPDateTime* outRecord) {
   outRecord->hour = parts.hour;
   outRecord->minute = parts.minute;
   outRecord->second = parts.second;
-  // The zone travels with the date; a date in UTC (zone 0) cannot be told from one without.
-  if (parts.extraValueSet) outRecord->zone = parts.extraValue;
+  // The zone travels with the date, also the one an EXIF date text got from its offset field
+  // (kept with the zone flag off); a date in UTC (zone 0) cannot be told from one without.
+  if (parts.extraValueSet || parts.extraValue != 0) outRecord->zone = parts.extraValue;
   return 0;
 }
 

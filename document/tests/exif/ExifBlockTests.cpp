@@ -6,6 +6,7 @@
 #include "ExifTestSupport.h"
 #include "QVColorProfile.h"
 #include "TiffMetaDataUtils.h"
+#include "XMPIO.h"
 
 namespace {
 
@@ -236,6 +237,18 @@ TEST(ExifRead, ZoneOfOffsetTimeSurvivesTheText) {
   EXPECT_EQ(c.extraValue, 330);
   const std::string text = TiffMetaDataUtils::DateToString(date);
   EXPECT_EQ(text, "2021:03:04 05:06:07+05:30");
+
+  // Through the XMP date record and back, the zone stays 330 minutes east of UTC.
+  QVXMPDateTime record{};
+  ASSERT_EQ(XMPIO::QVDateToXMPDate(date, &record), 0);
+  EXPECT_EQ(record.zone, 330);
+  QVDateRef back = nullptr;
+  ASSERT_EQ(XMPIO::XMPDateToQVDate(record, &back), 0);
+  QVDateComponents b{};
+  QVDateGetComponents(back, &b);
+  EXPECT_EQ(b.extraValue, 330);
+  EXPECT_EQ(TiffMetaDataUtils::DateToString(back), text);
+  QVDateRelease(back);
 }
 
 TEST(ExifRead, UncalibratedWithoutInteroperabilityIsNoProfile) {
