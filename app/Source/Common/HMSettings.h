@@ -22,10 +22,13 @@
 
 #include "HMConstants.h"
 #include "HMDocEditOptions.h"
+#include "HMEmitterTypes.h"
 #include "HMFileListPersister.h"
 #include "HMSettingsKeys.h"
+#include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
 #include "QVBookmark.h"
+#include "QVCoreGraphicsDeviceID.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
@@ -37,6 +40,11 @@ QVariant HMSettingsDebugDefault();
 QVariant HMSettingsLightroomFileTypeDefault();
 
 enum { HM_RW, HM_RO, HM_WO, HM_CUR, HM_B2I };
+
+// Value types of the direct key tables.
+using HMDirect_Bool = bool;
+using HMDirect_Int = int;
+using HMDirect_BrushMode = QVBrushMode;
 
 // Threads: cached scalars are atomic and every other cached value sits behind one lock, so
 // any thread may read them; the store serialises its own calls. The cycles, reset and
@@ -211,6 +219,20 @@ class HMSettings : public QObject {
   // Reads and writes one direct key (nothing without a store).
   QVariant directValue(const QString& key, const QVariant& defaultValue) const;
   void setDirectValue(const QString& key, const QVariant& value);
+
+  // Tool, integration and processing keys (direct).
+#define HM_DECLARE_DIRECT(Type, getter, setter, key, def) \
+  HMDirect_##Type getter() const;                          \
+  void setter(HMDirect_##Type value);
+  HM_SETTINGS_TOOL_DIRECT_KEYS(HM_DECLARE_DIRECT)
+#undef HM_DECLARE_DIRECT
+  // The second folder of filter plug-ins, kept as a bookmark; empty when none reads.
+  QVQtPath secondaryPluginFolderPath() const;
+  void setSecondaryPluginFolderPath(const QVQtPath& path);
+  // The AI processing device: three identifiers stored bit for bit as 64-bit values (all
+  // ones, the processor, included); the fourth is not stored and reads 0.
+  QVCoreGraphicsDeviceID aiAccelerator() const;
+  void setAIAccelerator(QVCoreGraphicsDeviceID device);
 
  private:
   enum BookmarkSlot { kPlugins, kLastBrowsed, kMemoryCache, kDropbox, kGoogleDrive, kOneDrive, kBookmarkCount };
