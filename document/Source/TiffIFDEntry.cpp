@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "QVLog.h"
 #include "TiffIFD.h"
@@ -343,7 +344,7 @@ int TiffIFDEntry::Write(QVStreamRef stream) {
     case kTiffTypeAscii:
       fCount = fString ? uint32_t(fString->size() + 1) : 0;
       if (fCount > 0 && fCount <= 4) {
-        std::copy(fString->begin(), fString->end(), field);
+        std::memcpy(field, fString->data(), std::min(fString->size(), sizeof field));
         rawField = true;
       }
       break;
@@ -357,13 +358,13 @@ int TiffIFDEntry::Write(QVStreamRef stream) {
         fCount = comment ? uint32_t(comment->size()) : 0;
       } else if (fTag == kTiffTagExifVersion) {
         fCount = 4;
-        if (fString) std::copy_n(fString->begin(), std::min<size_t>(fString->size(), 4), field);
+        if (fString) std::memcpy(field, fString->data(), std::min(fString->size(), sizeof field));
         rawField = true;
       } else if (fString) {
         // Other undefined values built as text (version fields): their bytes, no NUL.
         fCount = uint32_t(fString->size());
         if (fCount <= 4) {
-          std::copy(fString->begin(), fString->end(), field);
+          std::memcpy(field, fString->data(), std::min(fString->size(), sizeof field));
           rawField = true;
         }
       }
@@ -381,7 +382,8 @@ int TiffIFDEntry::Write(QVStreamRef stream) {
       fCount = uint32_t(fInts.size());
       if (!HasExternalData()) {
         const uint32_t size = GetTypeSize(fType);
-        for (uint32_t i = 0; i < fCount; ++i) {
+        // Inline values fill at most the four bytes of the field.
+        for (uint32_t i = 0; i < fCount && (i + 1) * size <= sizeof field; ++i) {
           if (size == 1) field[i] = uint8_t(fInts[i]);
           else if (size == 2) tiffio::Put16(field + 2 * i, uint16_t(fInts[i]), big);
           else tiffio::Put32(field, fInts[i], big);

@@ -143,8 +143,10 @@ std::optional<std::vector<uint8_t>> EncodeUserComment(const std::string& text, b
     out.push_back(uint8_t(bigEndian ? u : u >> 8));
   };
   for (size_t i = 0; i < text.size();) {
-    uint32_t cp;
-    i += NextUTF8(p + i, text.size() - i, &cp);
+    uint32_t cp = 0;
+    const size_t len = NextUTF8(p + i, text.size() - i, &cp);
+    if (len == 0) return std::nullopt;  // checked above; never loops on a bad byte
+    i += len;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       put(0xD800 + (cp >> 10));
