@@ -38,6 +38,10 @@ class KTZSettings;
 // Defaults of the key tables that depend on the build or the edition.
 QVariant HMSettingsDebugDefault();
 QVariant HMSettingsLightroomFileTypeDefault();
+// 2 (per centimetre) when the interface language is German, else 1 (per inch).
+QVariant HMSettingsCropResolutionUnitsDefault();
+// The theme's background colour.
+QVariant HMSettingsPreviewBackgroundDefault();
 
 enum { HM_RW, HM_RO, HM_WO, HM_CUR, HM_B2I };
 
@@ -191,6 +195,8 @@ class HMSettings : public QObject {
   uint mainWindowState() const { return m_mainWindowState.get(); }
 
   // ---- direct keys ----
+  // The OpenGL check switch (read only).
+  bool checkOpenGL() const;
   bool truncateLogFile() const;
   void setTruncateLogFile(bool value);
   QColor accentColor() const;

@@ -3,6 +3,7 @@
 // members, both cycles and the tests' default rows are generated from these rows.
 #pragma once
 
+#include "HMSettingsHostKeys.h"
 #include "HMSettingsPreviewKeys.h"
 
 // Kinds: HM_RW read with the default and written back; HM_RO read, never written;
@@ -217,4 +218,5 @@
   HM_SETTINGS_BROWSE_KEYS(X)     \
   HM_SETTINGS_STARTUP_KEYS(X)    \
   HM_SETTINGS_STATE_KEYS(X)      \
-  HM_SETTINGS_PREVIEW_KEYS(X)
+  HM_SETTINGS_PREVIEW_KEYS(X)    \
+  HM_SETTINGS_HOST_KEYS(X)
