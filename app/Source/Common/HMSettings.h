@@ -24,6 +24,7 @@
 #include "HMDocEditOptions.h"
 #include "HMEmitterTypes.h"
 #include "HMFileListPersister.h"
+#include "HMSettingsDirect.h"
 #include "HMSettingsKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
@@ -42,13 +43,10 @@ QVariant HMSettingsLightroomFileTypeDefault();
 QVariant HMSettingsCropResolutionUnitsDefault();
 // The theme's background colour.
 QVariant HMSettingsPreviewBackgroundDefault();
+// The edition's choice of opening photos one at a time.
+QVariant HMSettingsSingleEditModeDefault();
 
 enum { HM_RW, HM_RO, HM_WO, HM_CUR, HM_B2I };
-
-// Value types of the direct key tables.
-using HMDirect_Bool = bool;
-using HMDirect_Int = int;
-using HMDirect_BrushMode = QVBrushMode;
 
 // Threads: cached scalars are atomic and every other cached value sits behind one lock, so
 // any thread may read them; the store serialises its own calls. The cycles, reset and
@@ -193,6 +191,30 @@ class HMSettings : public QObject {
   QPoint mainWindowPosition() const { return m_mainWindowPosition.get(); }
   QSize mainWindowSize() const { return m_mainWindowSize.get(); }
   uint mainWindowState() const { return m_mainWindowState.get(); }
+  void setMainWindowPosition(const QPoint& position) { m_mainWindowPosition.set(position); }
+  void setMainWindowSize(const QSize& size) { m_mainWindowSize.set(size); }
+  void setMainWindowState(uint state) { m_mainWindowState.set(state); }
+  // Writes the held frame (position, size, state); the write cycle leaves these keys alone.
+  void writeWindowSettings();
+
+  // ---- panels, navigator and browsers (direct) ----
+  // The current module's name: side-panel flags are kept per module in a group of that name.
+  QString pluginGroupName() const;
+  bool isLeftSidePanelExpanded() const;
+  bool isRightSidePanelExpanded() const;
+  // Write the current module's flag, then raise the hub's signal, also when nothing changed.
+  void setLeftSidePanelExpanded(bool expanded);
+  void setRightSidePanelExpanded(bool expanded);
+  // The navigator's tab per context: 3 the image-editor filter run, 2 the edit module, else browsing.
+  static QString keyForNavigatorContext(int context);
+  int navigatorModeType(int context) const;
+  void setNavigatorModeType(int context, int mode);
+  QVExploreKey lastPresetBrowserCategory() const;
+  void setLastPresetBrowserCategory(const QVExploreKey& key);
+  QVExploreKey lastFilterBrowserCategory() const;
+  void setLastFilterBrowserCategory(const QVExploreKey& key);
+  // A learning hub address that replaces the product's (read only; empty: none).
+  QString testLearningHubUrl() const;
 
   // ---- direct keys ----
   // The OpenGL check switch (read only).
@@ -231,6 +253,7 @@ class HMSettings : public QObject {
   HMDirect_##Type getter() const;                          \
   void setter(HMDirect_##Type value);
   HM_SETTINGS_TOOL_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_WINDOW_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
   // The second folder of filter plug-ins, kept as a bookmark; empty when none reads.
   QVQtPath secondaryPluginFolderPath() const;

@@ -5,6 +5,7 @@
 
 #include "HMSettingsHostKeys.h"
 #include "HMSettingsPreviewKeys.h"
+#include "HMSettingsWindowKeys.h"
 
 // Kinds: HM_RW read with the default and written back; HM_RO read, never written;
 // HM_WO written, never read; HM_CUR read with the value in memory as the default;
@@ -219,4 +220,5 @@
   HM_SETTINGS_STARTUP_KEYS(X)    \
   HM_SETTINGS_STATE_KEYS(X)      \
   HM_SETTINGS_PREVIEW_KEYS(X)    \
-  HM_SETTINGS_HOST_KEYS(X)
+  HM_SETTINGS_HOST_KEYS(X)       \
+  HM_SETTINGS_WINDOW_KEYS(X)

@@ -1,0 +1,39 @@
+// Conversions of the direct key tables of the settings object: the value types of the rows
+// and how each is read from and written to the store.
+#pragma once
+
+#include <QVariant>
+
+#include <cstdint>
+
+#include "HMEmitterTypes.h"
+#include "KTZSettings.h"
+
+using HMDirect_Bool = bool;
+using HMDirect_Int = int;
+using HMDirect_BrushMode = QVBrushMode;
+
+template <class T>
+T HMDirectFrom(const QVariant& v);
+template <>
+inline bool HMDirectFrom<bool>(const QVariant& v) { return v.toBool(); }
+template <>
+inline int HMDirectFrom<int>(const QVariant& v) { return v.toInt(); }
+// Stored as a signed integer, so a code with the high bit set comes back from the file as a
+// negative number: take its low 32 bits.
+template <>
+inline QVBrushMode HMDirectFrom<QVBrushMode>(const QVariant& v) {
+  return QVBrushMode(uint32_t(KTZSettings::UInt64(v)));
+}
+
+inline QVariant HMDirectTo(bool value) { return value; }
+inline QVariant HMDirectTo(int value) { return value; }
+// A four-character code is stored as the signed integer with the same bits.
+inline QVariant HMDirectTo(QVBrushMode value) { return int(uint32_t(value)); }
+
+// Defines a direct row's getter and setter on HMSettings.
+#define HM_DEFINE_DIRECT(Type, getter, setter, key, def)                                  \
+  HMDirect_##Type HMSettings::getter() const {                                            \
+    return HMDirectFrom<HMDirect_##Type>(directValue(key, HMDirectTo(HMDirect_##Type(def)))); \
+  }                                                                                       \
+  void HMSettings::setter(HMDirect_##Type value) { setDirectValue(key, HMDirectTo(value)); }
