@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "PrefsRestart.h"
+#include "PrefsTestSupport.h"
 #include "QVTheme.h"
 #include "SettingsTestSupport.h"
 
@@ -15,51 +15,38 @@ namespace {
 
 using apptest::SettingsTest;
 
-struct HostRow {
-  const char* key;
-  QVariant defaultValue;
-  QVariant changed;
-  std::function<QVariant(const HMSettings&)> get;
-  std::function<void(HMSettings&, const QVariant&)> set;
-};
+using prefstest::PrefRow;
 
-#define ROW(key, getter, setter, conv, def, changed)                                                  \
-  HostRow {                                                                                           \
-    key, QVariant(def), QVariant(changed), [](const HMSettings& s) { return QVariant(s.getter()); }, \
-        [](HMSettings& s, const QVariant& v) { s.setter(v.conv()); }                                 \
-  }
-
-std::vector<HostRow> Rows() {
+std::vector<PrefRow> Rows() {
   return {
-      ROW("LegacyCropResolutionUnits", cropResolutionsUnits, setCropResolutionUnits, toInt, 1, 2),
-      ROW("LegacyCropDimensionUnits", cropDimensionUnits, setCropDimensionUnits, toInt, 100, 350),
-      ROW("LegacyCropCurrentPresetCategory", cropCurrentPresetCategory, setCropCurrentPresetCategory, toString,
+      PREF_ROW("LegacyCropResolutionUnits", cropResolutionsUnits, setCropResolutionUnits, toInt, 1, 2),
+      PREF_ROW("LegacyCropDimensionUnits", cropDimensionUnits, setCropDimensionUnits, toInt, 100, 350),
+      PREF_ROW("LegacyCropCurrentPresetCategory", cropCurrentPresetCategory, setCropCurrentPresetCategory, toString,
           QString(), QStringLiteral("Print")),
-      ROW("LegacyCropCurrentPresetName", cropCurrentPresetName, setCropCurrentPresetName, toString, QString(),
+      PREF_ROW("LegacyCropCurrentPresetName", cropCurrentPresetName, setCropCurrentPresetName, toString, QString(),
           QStringLiteral("5 x 7")),
-      ROW("LegacyCropCurrentWidth", cropCurrentPresetWidth, setCropCurrentPresetWidth, toDouble, 0.0, 5.5),
-      ROW("LegacyCropCurrentHeight", cropCurrentPresetHeight, setCropCurrentPresetHeight, toDouble, 0.0, 7.25),
-      ROW("LegacyCropCurrentDimensionUnits", cropCurrenPresetDimUnits, setCropCurrentPresetDimUnits, toInt, 100, 200),
-      ROW("CropCurrentPresetCategoryV2", cropCurrentPresetCategoryV2, setCropCurrentPresetCategoryV2, toString,
+      PREF_ROW("LegacyCropCurrentWidth", cropCurrentPresetWidth, setCropCurrentPresetWidth, toDouble, 0.0, 5.5),
+      PREF_ROW("LegacyCropCurrentHeight", cropCurrentPresetHeight, setCropCurrentPresetHeight, toDouble, 0.0, 7.25),
+      PREF_ROW("LegacyCropCurrentDimensionUnits", cropCurrenPresetDimUnits, setCropCurrentPresetDimUnits, toInt, 100, 200),
+      PREF_ROW("CropCurrentPresetCategoryV2", cropCurrentPresetCategoryV2, setCropCurrentPresetCategoryV2, toString,
           QStringLiteral("Freeform"), QStringLiteral("Social")),
-      ROW("CropCurrentPresetNameV2", cropCurrentPresetNameV2, setCropCurrentPresetNameV2, toString,
+      PREF_ROW("CropCurrentPresetNameV2", cropCurrentPresetNameV2, setCropCurrentPresetNameV2, toString,
           QStringLiteral("Freeform"), QStringLiteral("Story 9:16")),
-      ROW("CropCurrentWidthV2", cropCurrentPresetWidthV2, setCropCurrentPresetWidthV2, toDouble, 0.0, 1080.0),
-      ROW("CropCurrentHeightV2", cropCurrentPresetHeightV2, setCropCurrentPresetHeightV2, toDouble, 0.0, 1920.0),
-      ROW("PreviewBackgroundColor", previewBackgroundColor, setPreviewBackgroundColor, value<QColor>,
+      PREF_ROW("CropCurrentWidthV2", cropCurrentPresetWidthV2, setCropCurrentPresetWidthV2, toDouble, 0.0, 1080.0),
+      PREF_ROW("CropCurrentHeightV2", cropCurrentPresetHeightV2, setCropCurrentPresetHeightV2, toDouble, 0.0, 1920.0),
+      PREF_ROW("PreviewBackgroundColor", previewBackgroundColor, setPreviewBackgroundColor, value<QColor>,
           QVTheme::color(QVTheme::BACKGROUND_COLOR), QColor(12, 34, 56)),
-      ROW("FontSize", fontSizeOption, setFontSizeOption, toInt, 0, 4),
-      ROW("EnableCompatibilityMode", enableCompatibilityMode, setEnableCompatibilityMode, toBool, false, true),
-      ROW("DedurIviImagesize", dedurIviImageSize, setDedurIviImageSize, toString, QStringLiteral("Standard"),
+      PREF_ROW("FontSize", fontSizeOption, setFontSizeOption, toInt, 0, 4),
+      PREF_ROW("EnableCompatibilityMode", enableCompatibilityMode, setEnableCompatibilityMode, toBool, false, true),
+      PREF_ROW("DedurIviImagesize", dedurIviImageSize, setDedurIviImageSize, toString, QStringLiteral("Standard"),
           QStringLiteral("Large")),
   };
 }
-#undef ROW
 
 TEST_F(SettingsTest, CropAndDisplayPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const HostRow& row : Rows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : Rows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_TRUE(settings.checkOpenGL());
 }
 
@@ -76,7 +63,7 @@ TEST_F(SettingsTest, CropAndDisplaySettersWaitForTheWriteCycleAndSurviveARestart
   {
     HMSettings settings;
     settings.load();
-    for (const HostRow& row : Rows()) {
+    for (const PrefRow& row : Rows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(row.get(settings), row.changed) << row.key;
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.defaultValue.toString()) << row.key;
@@ -84,7 +71,7 @@ TEST_F(SettingsTest, CropAndDisplaySettersWaitForTheWriteCycleAndSurviveARestart
     EXPECT_EQ(settings.saveToDisk(), 0);
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("HostChild.DISABLED_PrintCropAndDisplayPreferences");
-  for (const HostRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
 }
 
 // Run by the restart check in a second process, on the home the first one wrote.
@@ -92,7 +79,7 @@ TEST(HostChild, DISABLED_PrintCropAndDisplayPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const HostRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
 }
 
 TEST_F(SettingsTest, StoredColoursReadBack) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PCPixelCreator.h"
-#include "PrefsRestart.h"
+#include "PrefsTestSupport.h"
 #include "SettingsTestSupport.h"
 
 namespace {

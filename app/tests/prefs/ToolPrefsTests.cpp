@@ -7,28 +7,18 @@
 #include <functional>
 #include <vector>
 
-#include "PrefsRestart.h"
+#include "PrefsTestSupport.h"
 #include "SettingsTestSupport.h"
 
 namespace {
 
 using apptest::SettingsTest;
 
-struct ToolRow {
-  const char* key;
-  QVariant defaultValue;  // as the getter answers it
-  QVariant changed;
-  std::function<QVariant(const HMSettings&)> get;
-  std::function<void(HMSettings&, const QVariant&)> set;
-};
+using prefstest::PrefRow;
 
-#define BOOL_ROW(key, getter, setter, def)                                            \
-  ToolRow {                                                                           \
-    key, QVariant(def), QVariant(!(def)), [](const HMSettings& s) { return QVariant(s.getter()); }, \
-        [](HMSettings& s, const QVariant& v) { s.setter(v.toBool()); }                \
-  }
+#define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
 
-std::vector<ToolRow> Rows() {
+std::vector<PrefRow> Rows() {
   return {
       BOOL_ROW("BrowseShowFolderPreviews", browseShowFolderPreviews, setBrowseShowFolderPreviews, true),
       BOOL_ROW("EnableApplePhotosHelper", enableApplePhotosHelper, setEnableApplePhotosHelper, true),
@@ -60,7 +50,7 @@ std::vector<ToolRow> Rows() {
 TEST_F(SettingsTest, ToolPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const ToolRow& row : Rows()) {
+  for (const PrefRow& row : Rows()) {
     EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.key;
     EXPECT_FALSE(settings.store()->contains(row.key)) << row.key << ": a direct key is written only when set";
   }
@@ -76,7 +66,7 @@ TEST_F(SettingsTest, ToolSettersWriteAtOnceAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const ToolRow& row : Rows()) {
+    for (const PrefRow& row : Rows()) {
       row.set(settings, row.changed);
       EXPECT_TRUE(settings.store()->contains(row.key)) << row.key;
       EXPECT_EQ(row.get(settings).toString(), row.changed.toString()) << row.key;
@@ -90,7 +80,7 @@ TEST_F(SettingsTest, ToolSettersWriteAtOnceAndSurviveARestart) {
     EXPECT_EQ(settings.store()->value("AIAcceleratorVenderID").toString(), "-1");
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("ToolChild.DISABLED_PrintToolPreferences");
-  for (const ToolRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
   EXPECT_EQ(read.value("SecondaryPluginFolderPath"), folder);
   EXPECT_EQ(read.value("AIAccelerator"), "18446744073709551615,18446744073709551615,18446744073709551615,0");
 }
@@ -100,7 +90,7 @@ TEST(ToolChild, DISABLED_PrintToolPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const ToolRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   prefstest::PrintValue("SecondaryPluginFolderPath", settings.secondaryPluginFolderPath().path());
   QVCoreGraphicsDeviceID d = settings.aiAccelerator();
   prefstest::PrintValue("AIAccelerator", QStringLiteral("%1,%2,%3,%4").arg(d.vendorID).arg(d.deviceID).arg(d.number).arg(

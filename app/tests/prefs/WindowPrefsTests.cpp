@@ -7,72 +7,59 @@
 #include <vector>
 
 #include "HMEmitter.h"
-#include "PrefsRestart.h"
+#include "PrefsTestSupport.h"
 #include "SettingsTestSupport.h"
 
 namespace {
 
 using apptest::SettingsTest;
 
-struct WindowRow {
-  const char* key;
-  QVariant defaultValue;
-  QVariant changed;
-  std::function<QVariant(const HMSettings&)> get;
-  std::function<void(HMSettings&, const QVariant&)> set;
-};
+using prefstest::PrefRow;
 
-#define ROW(key, getter, setter, conv, def, changed)                                                  \
-  WindowRow {                                                                                         \
-    key, QVariant(def), QVariant(changed), [](const HMSettings& s) { return QVariant(s.getter()); }, \
-        [](HMSettings& s, const QVariant& v) { s.setter(v.conv()); }                                 \
-  }
-
-std::vector<WindowRow> CachedRows() {
+std::vector<PrefRow> CachedRows() {
   return {
-      ROW("ShowNavigatorPane", showNavigatorPane, setShowNavigatorPane, toBool, true, false),
-      ROW("ShowMaskingPane", showMaskingPane, setShowMaskingPane, toBool, true, false),
-      ROW("LastBrowserColumnMode", lastBrowserColumnMode, setLastBrowserColumnMode, toInt, 2, 3),
-      ROW("LastQVBGridSetting", lastQVBGridSetting, setLastQVBGridSetting, toInt, 7, 5),
-      ROW("LastBrowserState", lastBrowserState, setLastBrowserState, toInt, 2, 1),
-      ROW("UseBrowserPopup", useBrowserPopup, setUseBrowserPopup, toBool, false, true),
-      ROW("PresetBrowserViewMode", getPresetBrowserViewMode, setPresetBrowserViewMode, toInt, 0, 2),
-      ROW("EffectsModuleTabNameSelected", effectsModuleTabNameSelected, setEffectsModuleTabNameSelected, toString,
+      PREF_ROW("ShowNavigatorPane", showNavigatorPane, setShowNavigatorPane, toBool, true, false),
+      PREF_ROW("ShowMaskingPane", showMaskingPane, setShowMaskingPane, toBool, true, false),
+      PREF_ROW("LastBrowserColumnMode", lastBrowserColumnMode, setLastBrowserColumnMode, toInt, 2, 3),
+      PREF_ROW("LastQVBGridSetting", lastQVBGridSetting, setLastQVBGridSetting, toInt, 7, 5),
+      PREF_ROW("LastBrowserState", lastBrowserState, setLastBrowserState, toInt, 2, 1),
+      PREF_ROW("UseBrowserPopup", useBrowserPopup, setUseBrowserPopup, toBool, false, true),
+      PREF_ROW("PresetBrowserViewMode", getPresetBrowserViewMode, setPresetBrowserViewMode, toInt, 0, 2),
+      PREF_ROW("EffectsModuleTabNameSelected", effectsModuleTabNameSelected, setEffectsModuleTabNameSelected, toString,
           QString(), QStringLiteral("Looks")),
-      ROW("IsFirstLaunch", layersIsFirstLaunch, setLayersIsFirstLaunch, toBool, true, false),
-      ROW("ShowWelcome", showWelcome, setShowWelcome, toBool, true, false),
-      ROW("ShowFirstRun/ShowFirstRunBrowse", showFirstRunBrowse, setShowFirstRunBrowse, toBool, true, false),
-      ROW("ShowFirstRun/ShowFirstRunEdit", showFirstRunEdit, setShowFirstRunEdit, toBool, true, false),
-      ROW("ShowFirstRun/ShowFirstRunResize", showFirstRunResize, setShowFirstRunResize, toBool, true, false),
-      ROW("DevelopPanesFirstShow", developPanesFirstShow, setDevelopPanesFirstShow, toBool, true, false),
-      ROW("SingleEditModePreference", singleEditModePreference, setSingleEditModePreference, toBool,
+      PREF_ROW("IsFirstLaunch", layersIsFirstLaunch, setLayersIsFirstLaunch, toBool, true, false),
+      PREF_ROW("ShowWelcome", showWelcome, setShowWelcome, toBool, true, false),
+      PREF_ROW("ShowFirstRun/ShowFirstRunBrowse", showFirstRunBrowse, setShowFirstRunBrowse, toBool, true, false),
+      PREF_ROW("ShowFirstRun/ShowFirstRunEdit", showFirstRunEdit, setShowFirstRunEdit, toBool, true, false),
+      PREF_ROW("ShowFirstRun/ShowFirstRunResize", showFirstRunResize, setShowFirstRunResize, toBool, true, false),
+      PREF_ROW("DevelopPanesFirstShow", developPanesFirstShow, setDevelopPanesFirstShow, toBool, true, false),
+      PREF_ROW("SingleEditModePreference", singleEditModePreference, setSingleEditModePreference, toBool,
           HMHostConfig::sharedInstance()->defaultToSingleEditMode(),
           !HMHostConfig::sharedInstance()->defaultToSingleEditMode()),
-      ROW("ShowQvPhotoCreationWarning", showQvPhotoCreationWarning, setShowQvPhotoCreationWarning, toBool, true,
+      PREF_ROW("ShowQvPhotoCreationWarning", showQvPhotoCreationWarning, setShowQvPhotoCreationWarning, toBool, true,
           false),
-      ROW("ShowFocusStackingWarning", showFocusStackingWarning, setShowFocusStackingWarning, toBool, true, false),
+      PREF_ROW("ShowFocusStackingWarning", showFocusStackingWarning, setShowFocusStackingWarning, toBool, true, false),
   };
 }
 
-std::vector<WindowRow> DirectRows() {
+std::vector<PrefRow> DirectRows() {
   return {
-      ROW("FilmstripExpanded", isFilmstripExpanded, setFilmstripExpanded, toBool, false, true),
-      ROW("SoloMode", isSoloMode, setSoloMode, toBool, true, false),
-      ROW("NavigatorPaneExpanded", isNavigatorPaneExpanded, setNavigatorPaneExpanded, toBool, true, false),
-      ROW("LayersPaneVisible", layersPaneVisible, setLayersPaneVisible, toBool, true, false),
-      ROW("LayersPaneExpanded", layersPaneExpanded, setLayersPaneExpanded, toBool, false, true),
-      ROW("ShowFirstRun/ShowFirstRunHDR", showFirstRunHDR, setShowFirstRunHDR, toBool, true, false),
-      ROW("ExportShowMultiplePresetWarning", exportShowMultiplePresetWarning, setExportShowMultiplePresetWarning,
+      PREF_ROW("FilmstripExpanded", isFilmstripExpanded, setFilmstripExpanded, toBool, false, true),
+      PREF_ROW("SoloMode", isSoloMode, setSoloMode, toBool, true, false),
+      PREF_ROW("NavigatorPaneExpanded", isNavigatorPaneExpanded, setNavigatorPaneExpanded, toBool, true, false),
+      PREF_ROW("LayersPaneVisible", layersPaneVisible, setLayersPaneVisible, toBool, true, false),
+      PREF_ROW("LayersPaneExpanded", layersPaneExpanded, setLayersPaneExpanded, toBool, false, true),
+      PREF_ROW("ShowFirstRun/ShowFirstRunHDR", showFirstRunHDR, setShowFirstRunHDR, toBool, true, false),
+      PREF_ROW("ExportShowMultiplePresetWarning", exportShowMultiplePresetWarning, setExportShowMultiplePresetWarning,
           toBool, true, false),
   };
 }
-#undef ROW
 
 TEST_F(SettingsTest, WindowPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const WindowRow& row : CachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
-  for (const WindowRow& row : DirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : CachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : DirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_EQ(settings.mainWindowPosition(), QPoint(-1, -1));
   EXPECT_FALSE(settings.mainWindowSize().isValid());
   EXPECT_EQ(settings.mainWindowState(), 2u);
@@ -84,11 +71,11 @@ TEST_F(SettingsTest, WindowSettersKeepTheirKindAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const WindowRow& row : CachedRows()) {
+    for (const PrefRow& row : CachedRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.defaultValue.toString()) << row.key << " is cached";
     }
-    for (const WindowRow& row : DirectRows()) {
+    for (const PrefRow& row : DirectRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.changed.toString()) << row.key << " is direct";
     }
@@ -101,8 +88,8 @@ TEST_F(SettingsTest, WindowSettersKeepTheirKindAndSurviveARestart) {
     EXPECT_EQ(settings.saveToDisk(), 0);
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("WindowChild.DISABLED_PrintWindowPreferences");
-  for (const WindowRow& row : CachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
-  for (const WindowRow& row : DirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : CachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : DirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
   EXPECT_EQ(read.value("frame"), "10,20 800x600 4");
 }
 
@@ -111,8 +98,8 @@ TEST(WindowChild, DISABLED_PrintWindowPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const WindowRow& row : CachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
-  for (const WindowRow& row : DirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : CachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : DirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   QPoint p = settings.mainWindowPosition();
   QSize s = settings.mainWindowSize();
   prefstest::PrintValue("frame", QStringLiteral("%1,%2 %3x%4 %5")

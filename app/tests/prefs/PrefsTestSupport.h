@@ -1,5 +1,6 @@
-// Restart checks of the preference tests: runs one disabled test of this binary in a new
-// process over the same private home and collects the "name=value" lines it prints.
+// Helpers of the preference tests: rows of a key table (default, a changed value, getter and
+// setter), and restart checks that run one disabled test of this binary in a new process over
+// the same private home and collect the "name=value" lines it prints.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +9,30 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdio>
+#include <functional>
+
+#include "HMSettings.h"
 
 namespace prefstest {
+
+// One preference: its key, the getter's answer on an empty store, a value to set.
+struct PrefRow {
+  const char* key;
+  QVariant defaultValue;
+  QVariant changed;
+  std::function<QVariant(const HMSettings&)> get;
+  std::function<void(HMSettings&, const QVariant&)> set;
+};
+
+// A row over an accessor pair; conv turns the QVariant into the setter's type.
+#define PREF_ROW(key, getter, setter, conv, def, changed)                                             \
+  prefstest::PrefRow {                                                                                \
+    key, QVariant(def), QVariant(changed), [](const HMSettings& s) { return QVariant(s.getter()); }, \
+        [](HMSettings& s, const QVariant& v) { s.setter(v.conv()); }                                 \
+  }
 
 // Runs the disabled test `test` ("Suite.DISABLED_Name") in a second process and answers
 // what it printed with PrintValue.
