@@ -123,7 +123,7 @@ TEST_F(SettingsTest, SidePanelsLiveInTheModuleGroupAndSignalEveryCall) {
   EXPECT_EQ(right, (QList<bool>{true}));
   EXPECT_FALSE(settings.isLeftSidePanelExpanded());
   EXPECT_TRUE(settings.isRightSidePanelExpanded());
-  EXPECT_EQ(settings.store()->value("???/LeftSidePanelExpanded").toString(), "false");
+  EXPECT_EQ(settings.store()->value(settings.pluginGroupName() + "/LeftSidePanelExpanded").toString(), "false");
   EXPECT_FALSE(settings.store()->contains("LeftSidePanelExpanded"));
 }
 
