@@ -84,3 +84,7 @@ class QV_EXPORT MetaDataModel : public CBaseCore {
   };
   std::unordered_map<Key, MetaDataEntry*, KeyHash> fEntries;  // each entry retained
 };
+
+// The field store of a metadata handle, lent for as long as the handle lives: tools that list
+// every field (qvtool meta) walk it through the class above. None for a missing handle.
+QV_EXPORT const MetaDataModel* QVMetaDataGetFieldModel(QVMetaDataRef metaData);

@@ -61,3 +61,7 @@ bool QVMetaDataHasNameSpaceTags(QVMetaDataRef metaData, QVMetaDataNameSpace name
   QV_META_REQUIRE(metaData, false);
   return Model(metaData)->HasNameSpaceTags(nameSpace);
 }
+
+const MetaDataModel* QVMetaDataGetFieldModel(QVMetaDataRef metaData) {
+  return metaData ? Of(metaData)->GetModel() : nullptr;
+}

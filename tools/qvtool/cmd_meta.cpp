@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "MetaData.h"
+#include "MetaDataModel.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
@@ -126,7 +126,7 @@ std::string Json(QVDocRef doc) {
   // Namespace name -> field name -> value, both in byte order.
   std::map<std::string, std::map<std::string, std::string>> fields;
   if (meta) {
-    const MetaDataModel* model = reinterpret_cast<MetaData*>(meta)->GetModel();
+    const MetaDataModel* model = QVMetaDataGetFieldModel(meta);
     for (const MetaDataModel::Key& key : model->GetKeys()) {
       CFStringRef name = CFStringCreateWithCString(nullptr, key.first.c_str(), kCFStringEncodingUTF8);
       const MetaDataEntry* entry = name ? model->FindEntry(key.second, name) : nullptr;
