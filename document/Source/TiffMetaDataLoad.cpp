@@ -98,7 +98,9 @@ void StoreDate(MetaDataModel* model, QVMetaDataNameSpace ns, const char* name, c
   QVDateRelease(date);
 }
 
-bool IsGPSCoordinateTag(uint32_t tag) { return tag == 2 || tag == 4 || tag == 20 || tag == 22; }
+// Latitudes and longitudes, and the time stamp, whose hour, minute and second are a triple too:
+// keeping only its first value would lose the minutes and seconds.
+bool IsGPSCoordinateTag(uint32_t tag) { return tag == 2 || tag == 4 || tag == 7 || tag == 20 || tag == 22; }
 
 }  // namespace
 

@@ -181,6 +181,7 @@ TEST(ExifRead, FieldsAndActions) {
   m->SetValueRational(kGlobal, CF("XResolution"), QVRational{2835, 100});
   m->SetValueString(kGlobal, CF("Artist"), CF("Ann"));
   m->SetValueGPSCoordinate(kGlobal, CF("GPSLatitude"), {{10, 1}, {3050, 100}, {0, 1}});
+  m->SetValueGPSCoordinate(kGPS, CF("GPSTimeStamp"), {{12, 1}, {34, 1}, {56, 1}});
   m->SetValueString(kEXIF, CF("UserComment"), CF("Grüße"));
   QVDateRef d = Date("2020:01:02 03:04:05");
   m->SetValueDate(kGlobal, CF("DateTimeOriginal"), d);
@@ -205,6 +206,12 @@ TEST(ExifRead, FieldsAndActions) {
   EXPECT_EQ(gps.minutes.numerator, 30);
   EXPECT_EQ(gps.minutes.denominator, 1);
   EXPECT_FLOAT_EQ(float(gps.seconds.numerator) / float(gps.seconds.denominator), 30.0f);
+  // The time stamp keeps its minutes and seconds.
+  _QVGPSCoordinate stamp{};
+  EXPECT_TRUE(back->GetValueGPSCoordinate(kGPS, CF("GPSTimeStamp"), &stamp));
+  EXPECT_EQ(stamp.degrees.numerator, 12);
+  EXPECT_EQ(stamp.minutes.numerator, 34);
+  EXPECT_FLOAT_EQ(float(stamp.seconds.numerator) / float(stamp.seconds.denominator), 56.0f);
   EXPECT_EQ(Text(back->GetValueString(kEXIF, CF("UserComment"))), "Grüße");
   QVDateComponents c{};
   ASSERT_NE(back->GetValueDate(kEXIF, CF("DateTimeOriginal")), nullptr);
