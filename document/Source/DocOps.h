@@ -10,6 +10,8 @@
 class SmartRSRC;
 
 // ---- copies and derived documents ----
+// Density, sizes, tiles, options and the next layer identifier, copied from one document to another.
+void DocCopyLayoutFields(const CImageDoc* from, CImageDoc* to);
 // A shallow copy shares pixels, composite and metadata and keeps name, path and layer
 // identifiers; a deep copy duplicates them and gives the layers new identifiers.
 int DocCreateCopy(CImageDoc* doc, bool shallow, CImageDoc** outCopy);

@@ -6,15 +6,8 @@
 #include "MetaData.h"
 #include "QVLog.h"
 
-namespace {
-
-// The fields every copy takes from its source.
-void CopyFields(const CImageDoc* from, CImageDoc* to) {
-  to->fImageFormat = from->fImageFormat;
-  to->SetImageMode(from->GetColorSpaceType(), from->GetDepth());
-  to->SetImageBounds(from->fBounds);
-  to->fColBytes = from->fColBytes;
-  to->fRowBytes = from->fRowBytes;
+// Density, sizes, tiles and options: what every document made from another takes from it.
+void DocCopyLayoutFields(const CImageDoc* from, CImageDoc* to) {
   to->fDensityUnit = from->fDensityUnit;
   to->fDensityX = from->fDensityX;
   to->fDensityY = from->fDensityY;
@@ -26,10 +19,22 @@ void CopyFields(const CImageDoc* from, CImageDoc* to) {
   to->fOutTileHeight = from->fOutTileHeight;
   to->fPlaneBytes = from->fPlaneBytes;
   to->fOriginalDepth = from->fOriginalDepth;
-  to->fOrigRect100 = from->fOrigRect100;
   to->SetOptions(from->GetOptions());
   to->SetNextLayerID(from->PeekNextLayerID());
   to->fLensCorrectionBurned = from->fLensCorrectionBurned;
+}
+
+namespace {
+
+// The fields every copy takes from its source.
+void CopyFields(const CImageDoc* from, CImageDoc* to) {
+  to->fImageFormat = from->fImageFormat;
+  to->SetImageMode(from->GetColorSpaceType(), from->GetDepth());
+  to->SetImageBounds(from->fBounds);
+  to->fColBytes = from->fColBytes;
+  to->fRowBytes = from->fRowBytes;
+  DocCopyLayoutFields(from, to);
+  to->fOrigRect100 = from->fOrigRect100;
   to->fScaledProxy = from->fScaledProxy;
   to->fSmartPhoto = from->fSmartPhoto;
   to->fFilterRect = from->fFilterRect;

@@ -14,20 +14,7 @@ void CopyProxyFields(const CImageDoc* from, CImageDoc* to, _QVRect canvas) {
   to->SetImageBounds(canvas);
   to->fColBytes = from->fColBytes;
   to->fRowBytes = canvas.width * from->fColBytes;
-  to->fDensityUnit = from->fDensityUnit;
-  to->fDensityX = from->fDensityX;
-  to->fDensityY = from->fDensityY;
-  to->fSizeUnitX = from->fSizeUnitX;
-  to->fSizeUnitY = from->fSizeUnitY;
-  to->fInTileWidth = from->fInTileWidth;
-  to->fInTileHeight = from->fInTileHeight;
-  to->fOutTileWidth = from->fOutTileWidth;
-  to->fOutTileHeight = from->fOutTileHeight;
-  to->fPlaneBytes = from->fPlaneBytes;
-  to->fOriginalDepth = from->fOriginalDepth;
-  to->SetOptions(from->GetOptions());
-  to->SetNextLayerID(from->PeekNextLayerID());
-  to->fLensCorrectionBurned = from->fLensCorrectionBurned;
+  DocCopyLayoutFields(from, to);
   to->fScaledProxy = true;
 }
 
