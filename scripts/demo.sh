@@ -82,5 +82,27 @@ echo "== colour: sRGB red (255 0 0) as 8-bit R G B in other profiles"
 echo "  Adobe RGB (1998): $("$qv" colour 255 0 0 --from srgb --to 1998)"
 echo "  ProPhoto RGB:     $("$qv" colour 255 0 0 --from srgb --to prop)"
 
+echo "== a photo: the gradient as a JPEG, given a title, keywords, a rating and a quarter turn in place"
+cjpeg -quality 90 -outfile "$out/photo.jpg" "$out/gradient.ppm"
+"$qv" meta-write "$out/photo.jpg" Title="Harbour at dusk" Keywords="harbour,dusk,Zürich" Rating=4 Orientation=6
+"$qv" meta --json "$out/photo.jpg" | /usr/bin/python3 -c '
+import json, sys
+fields = json.load(sys.stdin)["Global"]
+for name in ("Title", "Keywords", "Rating", "Orientation"):
+    print("  %-12s %s" % (name, json.dumps(fields.get(name), ensure_ascii=False)))'
+"$qv" decode "$out/photo.jpg" "$out/photo.ppm"
+echo "  decoded upright (the turn applied, so 480 x 640):"
+describe "$out/photo.ppm"
+
+camera="$(dirname "$0")/../../shared/testdata/exiftool-images/Canon.jpg"
+if [ -f "$camera" ]; then
+  echo "== a camera's JPEG from the shared test images: what the metadata says of the shot"
+  "$qv" meta --json "$camera" | /usr/bin/python3 -c '
+import json, sys
+fields = json.load(sys.stdin)["Global"]
+for name in ("Make", "Model", "DateTimeOriginal", "ExposureTime", "FNumber", "ISOSpeedRatings"):
+    print("  %-16s %s" % (name, fields.get(name)))'
+fi
+
 echo "== what the tour made is kept in $out:"
 ls -l "$out"
