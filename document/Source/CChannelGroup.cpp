@@ -241,6 +241,11 @@ int CChannelGroup::Rotate(_QVRect canvas, int32_t direction) {
          static_cast<int32_t>(static_cast<float>(canvas.width) - static_cast<float>(fRect.x) -
                               static_cast<float>(fRect.width)),
          fRect.height, fRect.width};
+  } else if (direction == 4) {
+    // The canvas keeps its size; the rectangle goes to the opposite corner with its pixels, so
+    // a layer that covers part of the canvas stays over what it showed.
+    r = {canvas.width - fRect.x - fRect.width, canvas.height - fRect.y - fRect.height, fRect.width,
+         fRect.height};
   }
   fRect = r;
   for (CFIndex i = 0, n = ChannelCount(); i < n; ++i) ChannelAt(i)->fRect = r;

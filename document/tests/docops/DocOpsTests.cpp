@@ -182,12 +182,9 @@ TEST(DocRotation, EveryOrientationTurnsAndMirrorsTheCompositeAndLayers) {
       for (int32_t x = 0; x < w; ++x)
         EXPECT_EQ(turned[size_t(y * w + x)], source[size_t(c.srcY(x, y, W, H) * W + c.srcX(x, y, W, H))])
             << "orientation " << c.code << " at " << x << "," << y;
-    // The layer covers where the source's top-left pixel went, except after a half turn, which
-    // leaves a layer's rectangle where it was (right for layers that cover the canvas).
+    // The one-pixel layer covers where the source's top-left pixel went, whatever the turn.
     _QVRect r = layer->GetBounds();
-    if (c.code != 3 && c.code != 4) {
-      EXPECT_EQ(source[size_t(c.srcY(r.x, r.y, W, H) * W + c.srcX(r.x, r.y, W, H))], 1) << c.code;
-    }
+    EXPECT_EQ(source[size_t(c.srcY(r.x, r.y, W, H) * W + c.srcX(r.x, r.y, W, H))], 1) << c.code;
   }
 }
 

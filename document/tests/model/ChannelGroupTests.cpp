@@ -69,7 +69,7 @@ TEST(ChannelGroup, QuarterTurnsMoveTheRectangleWithinTheCanvas) {
     int32_t direction;
     _QVRect expected;
   } table[] = {{{0, 0, 100, 50}, 2, {0, 0, 50, 100}},  {{10, 5, 20, 10}, 2, {35, 10, 10, 20}},
-               {{10, 5, 20, 10}, 3, {5, 70, 10, 20}},  {{10, 5, 20, 10}, 4, {10, 5, 20, 10}},
+               {{10, 5, 20, 10}, 3, {5, 70, 10, 20}},  {{10, 5, 20, 10}, 4, {70, 35, 20, 10}},
                {{10, 5, 20, 10}, 1, {10, 5, 20, 10}}};
   for (const Case& c : table) {
     QVRef<CChannelGroup> group(new CChannelGroup());
@@ -82,7 +82,7 @@ TEST(ChannelGroup, QuarterTurnsMoveTheRectangleWithinTheCanvas) {
   }
 }
 
-TEST(ChannelGroup, HalfTurnKeepsTheRectangleAndRotatesTheImage) {
+TEST(ChannelGroup, HalfTurnOfAGroupCoveringTheCanvasKeepsItsRectangleAndRotatesTheImage) {
   QVRef<CChannelGroup> group(new CChannelGroup());
   QVRef<CImageChannel> channel(NewChannel({0, 0, 2, 1}, 8));
   group->AddChannel(channel.get());
