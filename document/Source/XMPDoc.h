@@ -13,8 +13,8 @@
 #include "MetaDataModel.h"
 #include "XMPIO.h"
 
-// Namespace URIs of the mapping table. The standard ones are those their published
-// specifications give; the zarvo namespace is our own and never changes.
+// Namespace URIs of the mapping table. The standard ones are those every XMP reader and writer
+// uses; the zarvo namespace is our own and never changes.
 extern const CFStringRef kQVXMP_DC_NS;
 extern const CFStringRef kQVXMP_XMP_NS;
 extern const CFStringRef kQVXMP_XMP_RIGHTS_NS;

@@ -14,7 +14,7 @@ class DocRawData : public ::testing::Test {
  protected:
   void SetUp() override {
     lumoratest::ConfigFiles files;
-    ASSERT_EQ(CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0);
+    ASSERT_EQ(CImageFormatLumora::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url), 0);
   }
 
   static QVLumoraData* Record(int32_t orientation, bool raw = true, bool rawProxy = false, bool chroma = false,

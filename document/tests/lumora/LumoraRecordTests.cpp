@@ -18,7 +18,7 @@ class LumoraRecords : public ::testing::Test {
  protected:
   void SetUp() override {
     ConfigFiles files;
-    ASSERT_EQ(CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0);
+    ASSERT_EQ(CImageFormatLumora::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url), 0);
     ASSERT_EQ(CImageFormatLumora::InitSupport(), 0);
   }
 

@@ -53,9 +53,9 @@ TEST(LumoraReaderSetUp, ConfigurationFilesComeFirst) {
     s.Eq(code, 1026, "query without configuration files");
     s.Eq(CImageFormatLumora::GetQVRawVersion(), 0, "version without engine");
     s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, nullptr, files.iso.url), 1026, "no camera sizes");
-    s.Eq(CImageFormatLumora::SetConfigFiles(nullptr, files.spec.url, files.iso.url), 1026, "no camera list");
+    s.Eq(CImageFormatLumora::SetConfigFiles(nullptr, files.sizes.url, files.iso.url), 1026, "no camera list");
     s.Eq(CImageFormatLumora::InitSupport(), 1026, "nothing was kept");
-    s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0, "files");
+    s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url), 0, "files");
     s.Eq(CImageFormatLumora::InitSupport(), 0, "set-up");
     s.Eq(CImageFormatLumora::GetQVRawVersion(), 1, "version");
     s.True(Supported("Nikon", "D70", &code), "listed camera");
@@ -67,9 +67,9 @@ TEST(LumoraReaderSetUp, NeverRepeatedOnceTheEngineIsLoaded) {
   DOC_EXPECT_IN_NEW_PROCESS([](Scenario& s) {
     ConfigFiles files;
     Url missing(lumoratest::kData + "/no-such-list.txt");
-    s.Eq(CImageFormatLumora::SetConfigFiles(missing.url, files.spec.url, files.iso.url), 0, "files");
+    s.Eq(CImageFormatLumora::SetConfigFiles(missing.url, files.sizes.url, files.iso.url), 0, "files");
     s.Eq(CImageFormatLumora::InitSupport(), ENOENT, "the engine's own set-up fails");
-    s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0, "good files");
+    s.Eq(CImageFormatLumora::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url), 0, "good files");
     s.Eq(CImageFormatLumora::InitSupport(), 0, "not run again");
     int code = 0;
     Supported("Nikon", "D70", &code);
@@ -81,7 +81,7 @@ TEST(LumoraReaderSetUp, AMissingFunctionIsReportedOnceThen1058) {
   DOC_EXPECT_IN_NEW_PROCESS([](Scenario& s) {
     setenv("QVDOC_CODEC_DIR", LUMORA_PARTIAL_DIR, 1);
     ConfigFiles files;
-    CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url);
+    CImageFormatLumora::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url);
     s.Eq(CImageFormatLumora::InitSupport(), -1, "the lookup's code");
     s.Eq(CImageFormatLumora::InitSupport(), 0, "not run again");
     s.Eq(CImageFormatLumora::GetQVRawVersion(), 7, "functions before the missing one are bound");
@@ -113,7 +113,7 @@ TEST(LumoraEngineLoad, ACopyOthersCanChangeIsRefusedAndTriedAgain) {
     std::filesystem::copy_file(LUMORA_ENGINE_FILE, library);
     setenv("QVDOC_CODEC_DIR", folder.c_str(), 1);
     ConfigFiles files;
-    CImageFormatLumora::SetConfigFiles(files.list.url, files.spec.url, files.iso.url);
+    CImageFormatLumora::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url);
     struct Case {
       const char* what;
       mode_t fileMode, folderMode;
@@ -146,13 +146,13 @@ TEST(LumoraLayeredSetUp, EveryFailureIsTriedAgain) {
     ConfigFiles files;
     Url missing(lumoratest::kData + "/no-such-list.txt");
     s.Eq(LumoraLayeredSupport::InitSupport(), 1026, "no files");
-    s.Eq(LumoraLayeredSupport::SetConfigFiles(files.list.url, files.spec.url, nullptr), 1026, "no ISO file");
+    s.Eq(LumoraLayeredSupport::SetConfigFiles(files.list.url, files.sizes.url, nullptr), 1026, "no ISO file");
     s.Eq(LumoraLayeredSupport::InitSupport(), 1026, "nothing was kept");
-    s.Eq(LumoraLayeredSupport::SetConfigFiles(missing.url, files.spec.url, files.iso.url), 0, "files");
+    s.Eq(LumoraLayeredSupport::SetConfigFiles(missing.url, files.sizes.url, files.iso.url), 0, "files");
     s.Eq(LumoraLayeredSupport::InitSupport(), ENOENT, "the engine's set-up fails");
     s.Eq(LumoraLayeredSupport::InitSupport(), ENOENT, "and is tried again");
     s.True(LumoraLayeredSupport::Functions() == nullptr, "no functions after a failure");
-    s.Eq(LumoraLayeredSupport::SetConfigFiles(files.list.url, files.spec.url, files.iso.url), 0, "good files");
+    s.Eq(LumoraLayeredSupport::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url), 0, "good files");
     s.Eq(LumoraLayeredSupport::InitSupport(), 0, "set-up");
     const LumoraLayeredFunctions* functions = LumoraLayeredSupport::Functions();
     s.True(functions && functions->getVersion && functions->init && functions->decodeForGPULinearRGB &&
@@ -165,7 +165,7 @@ TEST(LumoraLayeredSetUp, AnEngineLackingAFunctionIsNeverUsed) {
   DOC_EXPECT_IN_NEW_PROCESS([](Scenario& s) {
     setenv("QVDOC_CODEC_DIR", LUMORA_PARTIAL_DIR, 1);
     ConfigFiles files;
-    LumoraLayeredSupport::SetConfigFiles(files.list.url, files.spec.url, files.iso.url);
+    LumoraLayeredSupport::SetConfigFiles(files.list.url, files.sizes.url, files.iso.url);
     s.Eq(LumoraLayeredSupport::InitSupport(), -1, "lookup");
     s.Eq(LumoraLayeredSupport::InitSupport(), -1, "tried again");
     s.True(LumoraLayeredSupport::Functions() == nullptr, "not used");

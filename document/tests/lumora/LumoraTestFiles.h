@@ -28,7 +28,7 @@ inline const std::string kData = LUMORA_DATA_DIR;
 
 // The engine's own description files.
 struct ConfigFiles {
-  Url list{kData + "/cameras.txt"}, spec{kData + "/camerasizes.txt"}, iso{kData + "/isoranges.txt"};
+  Url list{kData + "/cameras.txt"}, sizes{kData + "/camerasizes.txt"}, iso{kData + "/isoranges.txt"};
 };
 
 // The public test files; ZELK_TESTDATA_DIR in the environment names another place for them.
