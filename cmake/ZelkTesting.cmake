@@ -8,11 +8,13 @@ add_library(ZelkCoreTestSupport INTERFACE)
 target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common
                            ${PROJECT_SOURCE_DIR}/core/Base)
 
-# zelk_add_test_dir(<dir> LABELS <labels...> LIBS <libs...>)
+# zelk_add_test_dir(<dir> [WIDGETS] LABELS <labels...> LIBS <libs...>)
 # Builds every *.cpp directly in <dir> into one test binary named after the
 # component and folder, and registers its tests with CTest under <labels>.
+# WIDGETS: a widget test binary. It takes its main from ZelkWidgetTestMain (one QApplication,
+# a private home per test), may use Qt Test and moc, and runs offscreen without D-Bus.
 function(zelk_add_test_dir dir)
-  cmake_parse_arguments(ARG "" "NAME" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "NAME" "LABELS;LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT _srcs)
     return()
@@ -24,7 +26,15 @@ function(zelk_add_test_dir dir)
     set(_name ${_leaf}_tests)
   endif()
   add_executable(${_name} ${_srcs})
-  target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set(_env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_WIDGETS)
+    target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)
+    set_target_properties(${_name} PROPERTIES AUTOMOC ON)
+    # The last one also keeps libdbus from being loaded, and so from a leak report at exit.
+    list(APPEND _env "QT_QPA_OFFSCREEN_NO_GLX=1" "DBUS_SESSION_BUS_ADDRESS=disabled:")
+  else()
+    target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  endif()
   # The ThreadSanitizer tree builds only these (target tsan_tests), not every library.
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY ZELK_TSAN_TESTS ${_name})
@@ -41,14 +51,17 @@ function(zelk_add_test_dir dir)
   # make its own temporary home still never touches the real one.
   set(_home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${_home})
+  string(JOIN ";" _env "ZELK_HOME=${_home}" ${_env})
   file(WRITE ${_labels_file}
-    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"ZELK_HOME=${_home};QT_QPA_PLATFORM=offscreen\")\nendif()\n")
+    "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${_env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 
 # Every test folder below <root> (one level) becomes a binary "<prefix>_<folder>_tests".
 # The folder "common" holds helpers shared by all of them: it is no binary of its own and
-# is on every binary's include path. Folders named in EXCLUDE are left to the caller.
+# is on every binary's include path; "support" is no binary either. Folders named in EXCLUDE
+# are left to the caller. A folder holding a file named "WIDGETS" is a widget test folder
+# (see zelk_add_test_dir).
 function(zelk_add_test_tree root prefix)
   cmake_parse_arguments(ARG "" "" "LABELS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
@@ -56,7 +69,7 @@ function(zelk_add_test_tree root prefix)
     if(IS_DIRECTORY ${_d})
       get_filename_component(_leaf ${_d} NAME)
       if(_leaf STREQUAL "fuzz" OR _leaf STREQUAL "fixtures" OR _leaf STREQUAL "data" OR _leaf STREQUAL "common"
-         OR _leaf IN_LIST ARG_EXCLUDE)
+         OR _leaf STREQUAL "support" OR _leaf IN_LIST ARG_EXCLUDE)
         continue()
       endif()
       # A folder holding a file named "TSAN" also runs under ThreadSanitizer.
@@ -66,7 +79,11 @@ function(zelk_add_test_tree root prefix)
       elseif(ZELK_SANITIZE STREQUAL "thread")
         continue()  # the ThreadSanitizer tree builds only the threaded tests
       endif()
-      zelk_add_test_dir(${_d} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
+      set(_kind)
+      if(EXISTS ${_d}/WIDGETS)
+        set(_kind WIDGETS)
+      endif()
+      zelk_add_test_dir(${_d} ${_kind} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
       if(TARGET ${prefix}_${_leaf}_tests AND IS_DIRECTORY ${root}/common)
         target_include_directories(${prefix}_${_leaf}_tests PRIVATE ${root}/common)
       endif()
