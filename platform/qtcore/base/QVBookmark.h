@@ -44,6 +44,13 @@ class QVBookmark {
   bool isEmpty() const { return fPath.isEmpty(); }
   // Opens the bookmark for access: nothing to do on this platform; 0.
   int checkout() { return 0; }
+  // Whether the process may reach the path: no access control stands between a process and
+  // the file system here, so always true (writability is the file system's own answer).
+  static bool hasSandboxAccess(const QString& path, bool isFolder) {
+    (void)path;
+    (void)isFolder;
+    return true;
+  }
 
  private:
   ~QVBookmark() = default;

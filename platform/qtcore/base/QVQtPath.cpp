@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "QVQtPathFilter.h"
+#include "QVQtPathUtils.h"
+
 void QVQtPath::setPath(const QString& path, bool isFolder) {
   QString clean = path.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(path));
   fPath = clean;
@@ -17,3 +20,71 @@ QString QVQtPath::folderPath() const {
 }
 
 bool QVQtPath::exists() const { return !fPath.isEmpty() && QFileInfo::exists(fPath); }
+
+void QVQtPath::determineVolumeID() { fVolume = QVQtPathUtils::getUniqueVolumeID(*this); }
+
+QVQtPath& QVQtPath::append(const QString& components, bool isFolder) {
+  if (components.isEmpty()) {
+    fIsFolder = isFolder;
+    return *this;
+  }
+  QString joined = fPath.isEmpty() ? components : (fPath.endsWith('/') ? fPath + components : fPath + '/' + components);
+  setPath(joined, isFolder);
+  return *this;
+}
+
+QString QVQtPath::filename() const {
+  if (fPath == QStringLiteral("/")) return fPath;
+  return fPath.mid(fPath.lastIndexOf('/') + 1);
+}
+
+QString QVQtPath::baseName() const {
+  QString name = filename();
+  if (fIsFolder) return name;
+  qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? name : name.left(dot);
+}
+
+QString QVQtPath::suffix() const {
+  if (fIsFolder) return QString();
+  QString name = filename();
+  qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QVQtPath QVQtPath::pathOnly() const {
+  if (fPath.isEmpty()) return QVQtPath();
+  qsizetype slash = fPath.lastIndexOf('/');
+  if (slash < 0) return QVQtPath();
+  QVQtPath parent(slash == 0 ? QStringLiteral("/") : fPath.left(slash), true, fVolume);
+  return parent;
+}
+
+bool QVQtPath::isRawPhoto() const { return QVQtPathFilter::isRawExtension(suffix()); }
+
+bool QVQtPath::isQVPhoto() const { return suffix().compare(QLatin1String("qvphoto"), Qt::CaseInsensitive) == 0; }
+
+bool QVQtPath::isZelk() const {
+  QString ext = suffix();
+  return ext.compare(QLatin1String("zelk"), Qt::CaseInsensitive) == 0 ||
+         ext.compare(QLatin1String("zelkx"), Qt::CaseInsensitive) == 0;
+}
+
+bool QVQtPath::isXMP() const { return suffix().compare(QLatin1String("xmp"), Qt::CaseInsensitive) == 0; }
+
+QUrl QVQtPath::makeQUrl() const { return fPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(fPath); }
+
+bool QVQtPath::startsWith(const QVQtPath& root) const {
+  if (root.fPath.isEmpty() || fPath.isEmpty()) return false;
+  if (!fPath.startsWith(root.fPath)) return false;
+  if (fPath.size() == root.fPath.size() || root.fPath.endsWith('/')) return true;
+  return fPath.at(root.fPath.size()) == '/';
+}
+
+bool QVQtPath::contains(const QString& component) const {
+  if (component.isEmpty()) return false;
+  const auto parts = QStringView(fPath).split('/');
+  for (QStringView part : parts)
+    if (part == component) return true;
+  return false;
+}

@@ -1,13 +1,43 @@
-// Well-known folders.
+// Well-known folders and small file operations over the core's file services.
 #include "QVQtPathUtils.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cerrno>
+
 #include "QVFileMgr.h"
+#include "QVQtCF.h"
+
+namespace {
+
+QMutex gFactoryLock;
+QString gFactoryContent;
+
+QVQtPath SupportPath(QVProductRef product, bool userScope, QVProductSupportType type, bool create) {
+  if (!product) return QVQtPath();
+  CFURLRef url = nullptr;
+  QVProductGetSupportURLCopy(product, userScope, type, nullptr, create, &url);
+  QVQtPath path(QVQtPathUtils::pathFromURL(url), true);
+  if (url) CFRelease(url);
+  return path;
+}
+
+QVProductRef OrDefault(QVProductRef product) { return product ? product : QVProductGetProductByID(1, nullptr); }
+
+}  // namespace
 
 QString QVQtPathUtils::pathFromURL(CFURLRef url) {
   if (!url) return QString();
   UInt8 buffer[4096];
   if (!CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer)) return QString();
   return QString::fromUtf8(reinterpret_cast<const char*>(buffer));
+}
+
+CFURLRef QVQtPathUtils::createURL(const QVQtPath& path) {
+  if (path.isEmpty()) return nullptr;
+  QByteArray bytes = path.path().toUtf8();
+  return QVFileMgrCreateFileSystemRepresentation(bytes.constData(), path.isFolder());
 }
 
 QVQtPath QVQtPathUtils::getFolderPath(int folderType) {
@@ -22,24 +52,65 @@ QVQtPath QVQtPathUtils::getUserAppDataPath() { return getFolderPath(kQVFolderApp
 
 QVQtPath QVQtPathUtils::picturesPath() { return getFolderPath(kQVFolderPictures); }
 
-namespace {
-
-QVQtPath SupportPath(QVProductRef product, bool userScope, QVProductSupportType type, bool create) {
-  if (!product) return QVQtPath();
-  CFURLRef url = nullptr;
-  QVProductGetSupportURLCopy(product, userScope, type, nullptr, create, &url);
-  QVQtPath path(QVQtPathUtils::pathFromURL(url), true);
-  if (url) CFRelease(url);
-  return path;
-}
-
-}  // namespace
-
 QVQtPath QVQtPathUtils::getUserAppDataPathForProduct(QVProductRef product) {
   return SupportPath(product, true, kQVProductSupportData, false);
 }
 
+QVQtPath QVQtPathUtils::getSystemDataPathForProduct(QVProductRef product) {
+  return SupportPath(product, false, kQVProductSupportData, false);
+}
+
 QVQtPath QVQtPathUtils::getExtrasFolderPath(bool create, QVProductRef product) {
-  if (!product) product = QVProductGetProductByID(1, nullptr);
-  return SupportPath(product, false, kQVProductSupportContent, create);
+  {
+    QMutexLocker lock(&gFactoryLock);
+    if (!gFactoryContent.isEmpty()) return QVQtPath(gFactoryContent, true);
+  }
+  return SupportPath(OrDefault(product), false, kQVProductSupportContent, create);
+}
+
+QVQtPath QVQtPathUtils::getUserExtrasFolderPath(bool create, QVProductRef product) {
+  return SupportPath(OrDefault(product), true, kQVProductSupportContent, create);
+}
+
+void QVQtPathUtils::setFactoryContentLocation(const QVQtPath& path) {
+  QMutexLocker lock(&gFactoryLock);
+  gFactoryContent = path.path();
+}
+
+int QVQtPathUtils::createFolder(const QVQtPath& path) {
+  if (path.isEmpty()) return 1005;
+  CFURLRef url = createURL(QVQtPath(path.path(), true));
+  if (!url) return 1005;
+  int result = QVFileMgrCreateDirectory(url);
+  CFRelease(url);
+  return result;
+}
+
+bool QVQtPathUtils::dirPathWriteable(const QVQtPath& path) {
+  CFURLRef url = createURL(QVQtPath(path.path(), true));
+  if (!url) return false;
+  bool writable = false;
+  int result = QVFileMgrGetFolderWritable(url, &writable);
+  CFRelease(url);
+  return result == 0 && writable;
+}
+
+QString QVQtPathUtils::getUniqueVolumeID(const QVQtPath& path) {
+  CFURLRef url = createURL(path);
+  if (!url) return QString();
+  CFStringRef uuid = QVFileMgrGetVolumeUUIDCopy(url);
+  CFRelease(url);
+  if (!uuid) return QString();
+  QString text = QVQtCF::toQString(uuid);
+  CFRelease(uuid);
+  return text;
+}
+
+int QVQtPathUtils::copyFile(const QVQtPath& source, const QVQtPath& destination) {
+  CFURLRef from = createURL(source);
+  CFURLRef to = createURL(destination);
+  int result = (from && to) ? QVFileMgrCopyFile(from, to) : 1005;
+  if (from) CFRelease(from);
+  if (to) CFRelease(to);
+  return result;
 }
