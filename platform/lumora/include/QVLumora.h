@@ -147,12 +147,31 @@ QV_EXPORT int QVLumoraCreateCopy(const QVLumoraData* data, QVLumoraData** outCop
 /* Releases the record's objects and frees it; 1005 for none. */
 QV_EXPORT int QVLumoraRelease(QVLumoraData* data);
 
-/* The fourth argument is the add-transparency flag for the layered photo reader and the
-   bit depth for the DNG reader; the engine takes either. */
+/* Linear camera RGB (a 16-bit image of three colour channels or more) rendered through the
+   info's description (QVLumoraLinearBlob.h): gains, matrix to linear ProPhoto RGB, clipped to
+   the full scale and encoded with gamma 2.2, into a new 16-bit RGB image of the same bounds.
+   The fourth argument is the add-transparency flag for the layered photo reader and the bit
+   depth for the DNG reader: 1 adds an alpha channel (the source's, else opaque), any other
+   value gives three channels. 1005 for a missing argument, 1006 for a missing or malformed
+   description, 1020 for another kind of image, 1007 when the progress is cancelled. */
 QV_EXPORT int QVLumoraDecodeLinearRGB(QVImageRef image, QVLinearImageInfoRef info, int32_t threadCount,
                                       int32_t transparencyOrDepth, QVProgressRef progress, QVImageRef* outImage);
+/* A new record wrapping the image for a renderer: proxy data is the info's description
+   (retained), source data a CFData of the image's 16-bit samples (rows packed, channels
+   interleaved, native byte order), the full frame its size, orientation 1, not raw. Errors
+   as for QVLumoraDecodeLinearRGB. */
 QV_EXPORT int QVLumoraDecodeForGPULinearRGB(QVImageRef image, QVProgressRef progress, QVLinearImageInfoRef info,
                                             QVLumoraData** outData);
+/* Bilinear demosaic of a sensor mosaic into the first three channels of a 16-bit image (an
+   alpha channel is left alone). The mosaic is the first plane of the info's image (16-bit);
+   QVLumoraFillChromaWithCFA without one takes the record's source data when the record is
+   raw: one native 16-bit sample per site of the full frame. The info's pattern names the
+   filter colours of the mosaic's top-left 2 x 2 sites:
+     0 RGGB, 1 GRBG, 2 GBRG, 3 BGGR (other values 1006).
+   An image of the mosaic's size is filled in the sensor's geometry; with orientation 5 to 8
+   in the info an image of the mosaic's turned size is filled turned upright as that EXIF
+   orientation says; any other size gives 1006. 1026 when there is no mosaic, 1020 for an
+   image that is not 16-bit RGB, 1005 for a missing info or image, 1007 when cancelled. */
 QV_EXPORT int QVLumoraFillChromaWithCFA(QVLumoraData* data, QVCFAImageInfoRef info, int32_t threadCount,
                                         QVProgressRef progress, QVImageRef image);
 QV_EXPORT int QVLumoraConvertCFAToChroma(QVLumoraData* data, QVCFAImageInfoRef info, int32_t threadCount,

@@ -1,5 +1,6 @@
 // The engine's entry points: set-up, version, camera support and camera data; decoding
-// is not available in this engine yet and answers "not handled", so callers fail over.
+// camera files is not available in this engine yet and answers "not handled", so callers
+// fail over. The linear and sensor-mosaic decoders live in their own files.
 #include <libraw/libraw.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "LumoraCameras.h"
+#include "LumoraWork.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
 
@@ -37,18 +39,6 @@ std::string TextOf(CFStringRef text) {
   return result;
 }
 
-// Runs an entry point's body: allocation failures and anything else thrown become codes.
-template <class F>
-int Guarded(F&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return kQVResultNotCreated;
-  } catch (...) {
-    return kQVResultUnhandled;
-  }
-}
-
 template <class T>
 void Clear(T* out) {
   if (out) *out = nullptr;
@@ -59,7 +49,8 @@ extern "C" {
 
 int QVLumoraInit(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec) {
   if (!cameraList || !cameraSpec || !isoSpec) return kQVResultBadParam;
-  return Guarded([&]() -> int { return LumoraSetUpCameras(PathOf(cameraList), PathOf(cameraSpec), PathOf(isoSpec)); });
+  return LumoraGuarded(
+      [&]() -> int { return LumoraSetUpCameras(PathOf(cameraList), PathOf(cameraSpec), PathOf(isoSpec)); });
 }
 
 int32_t QVLumoraGetVersion(void) { return kEngineVersion; }
@@ -73,7 +64,7 @@ int QVLumoraIsCameraModelSupported(CFStringRef make, CFStringRef model, bool* ou
   if (!outSupported) return kQVResultBadParam;
   *outSupported = false;
   if (!make || !model) return kQVResultBadParam;
-  return Guarded([&]() -> int {
+  return LumoraGuarded([&]() -> int {
     auto cameras = LumoraCurrentCameras();
     if (!cameras) return kQVResultFailed;
     *outSupported = cameras->Supports(TextOf(make), TextOf(model));
@@ -85,7 +76,7 @@ int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported) {
   if (!outSupported) return kQVResultBadParam;
   *outSupported = false;
   if (!file) return kQVResultBadParam;
-  return Guarded([&]() -> int {
+  return LumoraGuarded([&]() -> int {
     auto cameras = LumoraCurrentCameras();
     if (!cameras) return kQVResultFailed;
     std::string path = PathOf(file);
@@ -108,7 +99,7 @@ int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCamer
   record->outputWidth = 0;
   record->outputHeight = 0;
   record->cropFactor = 0;
-  return Guarded([&]() -> int {
+  return LumoraGuarded([&]() -> int {
     auto cameras = LumoraCurrentCameras();
     if (!cameras) return kQVResultFailed;
     if (const LumoraCameraSpec* spec = cameras->Spec(TextOf(make), TextOf(model))) {
@@ -144,28 +135,8 @@ int QVLumoraBuildProxy4(CFURLRef, const _QVLumoraBuildProxyParams*, QVProgressRe
   return kQVLumoraNotHandled;
 }
 
-int QVLumoraBuildProxyFromData(QVLumoraData*, int32_t, const QVRAWPARAMETERS*, QVProgressRef,
-                               QVImageRef* outImage) {
+int QVLumoraBuildProxyFromData(QVLumoraData*, int32_t, const QVRAWPARAMETERS*, QVProgressRef, QVImageRef* outImage) {
   Clear(outImage);
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoraDecodeLinearRGB(QVImageRef, QVLinearImageInfoRef, int32_t, int32_t, QVProgressRef,
-                            QVImageRef* outImage) {
-  Clear(outImage);
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoraDecodeForGPULinearRGB(QVImageRef, QVProgressRef, QVLinearImageInfoRef, QVLumoraData** outData) {
-  Clear(outData);
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoraFillChromaWithCFA(QVLumoraData*, QVCFAImageInfoRef, int32_t, QVProgressRef, QVImageRef) {
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoraConvertCFAToChroma(QVLumoraData*, QVCFAImageInfoRef, int32_t, QVProgressRef, QVImageRef) {
   return kQVLumoraNotHandled;
 }
 

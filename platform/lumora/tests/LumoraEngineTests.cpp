@@ -1,6 +1,6 @@
 // The raw engine: its set-up from the description files (refusals, the first description
-// kept), camera support by make and model or by file, camera data, the decoders that
-// decline for now, camera records, and queries from several threads at once.
+// kept), camera support by make and model or by file, camera data, the camera-file decoders
+// that decline for now, camera records, and queries from several threads at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,10 +217,6 @@ TEST(LumoraEngine, DecodersDeclineAndClearTheirOutputs) {
       {"BuildProxy3", [&] { return QVLumoraBuildProxy3(file.url, &params, nullptr, &image); }},
       {"BuildProxy4", [&] { return QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data); }},
       {"BuildProxyFromData", [&] { return QVLumoraBuildProxyFromData(nullptr, 0, nullptr, nullptr, &image); }},
-      {"DecodeLinearRGB", [&] { return QVLumoraDecodeLinearRGB(nullptr, nullptr, 1, 16, nullptr, &image); }},
-      {"DecodeForGPULinearRGB", [&] { return QVLumoraDecodeForGPULinearRGB(nullptr, nullptr, nullptr, &data); }},
-      {"FillChromaWithCFA", [&] { return QVLumoraFillChromaWithCFA(nullptr, nullptr, 1, nullptr, nullptr); }},
-      {"ConvertCFAToChroma", [&] { return QVLumoraConvertCFAToChroma(nullptr, nullptr, 1, nullptr, nullptr); }},
       {"PopulateCameraData", [&] { return QVLumoraPopulateCameraData(nullptr, nullptr); }},
       {"PopulateLinearImageInfo", [&] { return QVLumoraPopulateLinearImageInfo(nullptr, nullptr, nullptr); }},
       {"CreateLinearizationTable", [&] { return QVLumoratCreateLinearizationTable(1, 0, 16, nullptr); }},
