@@ -45,6 +45,10 @@ int ImageFormatRemoveSidecar(CFURLRef imageURL);
 int ImageFormatReadWithSecondReader(CFURLRef url, QVProgressRef progress, CImageFormatOptions* options,
                                     CImageDoc** outDoc);
 
+// Saves a document as the type into a new memory block (the caller releases it); failures as
+// QVImageFormatSaveDocToStream gives them.
+int ImageFormatSaveDocToData(CImageDoc* doc, QVImageFormatType type, CImageFormatOptions* options, CFDataRef* outData);
+
 // Runs a reader or writer call; an exception becomes 1001 (logged).
 template <class F>
 int ImageFormatCall(F&& body) {

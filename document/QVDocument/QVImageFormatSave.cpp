@@ -91,6 +91,29 @@ int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVI
   });
 }
 
+int ImageFormatSaveDocToData(CImageDoc* doc, QVImageFormatType type, CImageFormatOptions* options, CFDataRef* outData) {
+  *outData = nullptr;
+  QVStreamRef stream = QVStreamCreateForData(nullptr);
+  if (!stream) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return kQVResultNotCreated;
+  }
+  int err = QVStreamOpen(stream);
+  // The stream's buffer is held here: a writer may close the stream when it is done.
+  CFDataRef buffer = err ? nullptr : QVStreamGetData(stream);
+  if (buffer) CFRetain(buffer);
+  if (!err && !buffer) {
+    err = kQVResultNotCreated;
+    QV_LOG_EVENT(err);
+  }
+  if (!err) err = QVImageFormatSaveDocToStream(stream, type, OptionsRef(options), DocRef(doc), nullptr);
+  if (!err) *outData = CFDataCreateCopy(nullptr, buffer);
+  if (buffer) CFRelease(buffer);
+  QVStreamClose(stream);
+  QVStreamRelease(stream);
+  return err;
+}
+
 namespace {
 // A document of one layer holding the image, 72 x 72 pixels per inch.
 QVRef<CImageDoc> DocumentForImage(QVImageRef image) {
@@ -117,25 +140,7 @@ int SaveImage(QVImageRef image, QVColorProfileRef profile, MetaData* metaData, Q
   }
   if (profile) doc->SetColorProfile(profile);
   if (metaData) doc->SetMetaData(metaData);
-  QVStreamRef stream = QVStreamCreateForData(nullptr);
-  if (!stream) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return kQVResultNotCreated;
-  }
-  int err = QVStreamOpen(stream);
-  // The stream's buffer is held here: a writer may close the stream when it is done.
-  CFDataRef buffer = err ? nullptr : QVStreamGetData(stream);
-  if (buffer) CFRetain(buffer);
-  if (!err && !buffer) {
-    err = kQVResultNotCreated;
-    QV_LOG_EVENT(err);
-  }
-  if (!err) err = QVImageFormatSaveDocToStream(stream, type, OptionsRef(options), DocRef(doc.get()), nullptr);
-  if (!err) *outData = CFDataCreateCopy(nullptr, buffer);
-  if (buffer) CFRelease(buffer);
-  QVStreamClose(stream);
-  QVStreamRelease(stream);
-  return err;
+  return ImageFormatSaveDocToData(doc.get(), type, options, outData);
 }
 }  // namespace
 
