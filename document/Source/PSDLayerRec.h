@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CBaseCore.h"
+#include "QVImage.h"
 #include "QVProgress.h"
 #include "QVRawImageInfo.h"
 #include "QVStream.h"

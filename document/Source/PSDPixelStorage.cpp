@@ -1,0 +1,232 @@
+// Channel pixel coding of layered files.
+#include "PSDPixelStorage.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "CImageFormatJPEG.h"
+#include "PSDSupport.h"
+#include "PackBits.h"
+#include "QVLog.h"
+
+namespace {
+
+constexpr int kLayout = kQVResultGeneric;
+
+int ReadExactly(QVStreamRef stream, void* buffer, uint64_t count) {
+  uint64_t got = 0;
+  int err = QVStreamRead(stream, buffer, count, &got);
+  if (err == 0 && got != count) err = kLayout;
+  return err;
+}
+
+// The bytes left in the stream from its position.
+int CheckLeft(QVStreamRef stream, uint64_t count) {
+  uint64_t pos = 0, length = 0;
+  int err = QVStreamGetPos(stream, &pos);
+  if (err == 0) err = QVStreamGetLength(stream, &length);
+  if (err) return err;
+  return pos <= length && count <= length - pos ? 0 : kLayout;
+}
+
+int Inflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>* out) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return kQVResultNoMemory;
+  z.next_in = const_cast<Bytef*>(packed.data());
+  z.avail_in = uInt(packed.size());
+  z.next_out = out->data();
+  z.avail_out = uInt(out->size());
+  int rc = inflate(&z, Z_FINISH);
+  bool whole = z.total_out == out->size();
+  if (rc != Z_STREAM_END && whole) {
+    // Output full before the stream's end: one more byte would mean a plane too large.
+    uint8_t extra = 0;
+    z.next_out = &extra;
+    z.avail_out = 1;
+    rc = inflate(&z, Z_FINISH);
+    if (z.avail_out == 0) whole = false;
+  }
+  inflateEnd(&z);
+  return whole ? 0 : kLayout;
+}
+
+int Deflate(const std::vector<uint8_t>& plane, std::vector<uint8_t>* out) {
+  uLongf size = compressBound(uLong(plane.size()));
+  out->resize(size);
+  if (compress2(out->data(), &size, plane.data(), uLong(plane.size()), 1) != Z_OK) return kLayout;
+  out->resize(size);
+  return 0;
+}
+
+void SwapSamples(std::vector<uint8_t>& bytes, int32_t sampleBytes) {
+  if (sampleBytes == 2) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  } else if (sampleBytes == 4) {
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+      std::swap(bytes[i], bytes[i + 3]);
+      std::swap(bytes[i + 1], bytes[i + 2]);
+    }
+  }
+}
+
+}  // namespace
+
+int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLength, const PSDPlaneFormat& format,
+                     const uint32_t* rowCounts, std::vector<uint8_t>* out) {
+  int err = CheckLeft(stream, dataLength);
+  if (err) return err;
+  const size_t rowBytes = format.RowBytes();
+  const size_t planeBytes = format.PlaneBytes();
+  switch (compression) {
+    case kPSDCompressionRaw: {
+      if (dataLength < planeBytes) return kLayout;
+      out->assign(planeBytes, 0);
+      return ReadExactly(stream, out->data(), planeBytes);
+    }
+    case kPSDCompressionRLE: {
+      std::vector<uint32_t> counts;
+      uint64_t countBytes = 0;
+      if (!rowCounts) {
+        countBytes = uint64_t(format.height) * uint64_t(GetPSDRowByteCountLength(format.version));
+        if (countBytes > dataLength) return kLayout;
+        counts.resize(size_t(format.height));
+        for (uint32_t& count : counts)
+          if ((err = ReadPSDRowByteCount(stream, format.version, &count))) return err;
+        rowCounts = counts.data();
+      }
+      uint64_t sum = 0, largest = 0;
+      for (int32_t row = 0; row < format.height; ++row) {
+        sum += rowCounts[row];
+        largest = std::max<uint64_t>(largest, rowCounts[row]);
+      }
+      // The rows' packed bytes must lie within the channel's data.
+      if (sum > dataLength - countBytes) return kLayout;
+      out->assign(planeBytes, 0);
+      std::vector<uint8_t> packed(static_cast<size_t>(largest));
+      for (int32_t row = 0; row < format.height; ++row) {
+        if ((err = ReadExactly(stream, packed.data(), rowCounts[row]))) return err;
+        QVUtilsRLEDecompress(packed.data(), rowCounts[row], out->data() + size_t(row) * rowBytes, rowBytes);
+      }
+      return 0;
+    }
+    case kPSDCompressionZip:
+    case kPSDCompressionZipPrediction: {
+      std::vector<uint8_t> packed(static_cast<size_t>(dataLength));
+      if ((err = ReadExactly(stream, packed.data(), dataLength))) return err;
+      out->assign(planeBytes, 0);
+      if ((err = Inflate(packed, out))) return err;
+      if (compression == kPSDCompressionZipPrediction && format.sampleBytes <= 2)
+        RemovePrediction(out->data(), planeBytes, size_t(format.width), format.sampleBytes * 8);
+      return 0;
+    }
+    default:
+      return kQVResultUnsupported;
+  }
+}
+
+int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneFormat& format, std::vector<uint8_t>& plane,
+                     std::vector<uint32_t>* rowCounts) {
+  const size_t rowBytes = format.RowBytes();
+  switch (compression) {
+    case kPSDCompressionRaw:
+      return QVStreamWrite(stream, plane.data(), plane.size());
+    case kPSDCompressionRLE: {
+      std::vector<uint8_t> packed(QVUtilsRLEMaxLength(rowBytes));
+      rowCounts->clear();
+      for (int32_t row = 0; row < format.height; ++row) {
+        size_t length = QVUtilsRLECompress(plane.data() + size_t(row) * rowBytes, packed.data(), rowBytes);
+        rowCounts->push_back(uint32_t(length));
+        if (int err = QVStreamWrite(stream, packed.data(), length)) return err;
+      }
+      return 0;
+    }
+    case kPSDCompressionZip:
+    case kPSDCompressionZipPrediction: {
+      if (compression == kPSDCompressionZipPrediction && format.sampleBytes <= 2)
+        AddPrediction(plane.data(), plane.size(), size_t(format.width), format.sampleBytes * 8);
+      std::vector<uint8_t> packed;
+      int err = Deflate(plane, &packed);
+      return err ? err : QVStreamWrite(stream, packed.data(), packed.size());
+    }
+    default:
+      return 0;
+  }
+}
+
+int32_t PSDPixelStorage::FileSampleBytes(int32_t imageDepth) const {
+  if (imageDepth == 16 && fLoad8As16) return 1;
+  return imageDepth == 32 ? 4 : imageDepth == 16 ? 2 : 1;
+}
+
+PSDPlaneFormat PSDPixelStorage::FormatFor(QVImageRef image, int32_t version) const {
+  PSDPlaneFormat format;
+  format.width = QVImageGetWidth(image);
+  format.height = QVImageGetHeight(image);
+  format.sampleBytes = FileSampleBytes(QVImageGetDepth(image));
+  format.version = version;
+  return format;
+}
+
+int PSDPixelStorage::PutPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>& bytes) const {
+  const int32_t depth = QVImageGetDepth(image);
+  const int32_t sampleBytes = FileSampleBytes(depth);
+  if (plane < fComplementPlanes)
+    for (uint8_t& b : bytes) b = uint8_t(~b);
+  QVImageIOFlags flags = 0;
+  if (depth == 16 && fLoad8As16) {
+    flags = kQVImageIOWrite8Bit;
+  } else {
+    SwapSamples(bytes, sampleBytes);
+    if (depth == 16 && fLoad16As15) flags = kQVImageIOFFFFto8000;
+  }
+  _QVRect rect{0, 0, QVImageGetWidth(image), QVImageGetHeight(image)};
+  return QVImageWrite2(image, rect, plane, plane, bytes.data(), int64_t(rect.width) * sampleBytes, flags);
+}
+
+int PSDPixelStorage::GetPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>* bytes) const {
+  const int32_t depth = QVImageGetDepth(image);
+  const int32_t sampleBytes = FileSampleBytes(depth);
+  _QVRect rect{0, 0, QVImageGetWidth(image), QVImageGetHeight(image)};
+  bytes->assign(size_t(rect.width) * size_t(rect.height) * size_t(sampleBytes), 0);
+  QVImageIOFlags flags = 0;
+  if (depth == 16 && fLoad8As16)
+    flags = kQVImageIORead8Bit;
+  else if (depth == 16 && fLoad16As15)
+    flags = kQVImageIO8000toFFFF;
+  int err = QVImageRead2(image, rect, plane, plane, bytes->data(), int64_t(rect.width) * sampleBytes, flags);
+  if (err == 0 && !(depth == 16 && fLoad8As16)) SwapSamples(*bytes, sampleBytes);
+  if (err == 0 && plane < fComplementPlanes)
+    for (uint8_t& b : *bytes) b = uint8_t(~b);
+  return err;
+}
+
+int PSDPixelStorage::ReadChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t plane,
+                                       uint64_t dataLength, const uint32_t* rowCounts, int32_t version) const {
+  if (compression == kPSDCompressionJPEG) {
+    uint64_t pos = 0;
+    int err = CheckLeft(stream, dataLength);
+    if (err == 0) err = QVStreamGetPos(stream, &pos);
+    if (err == 0) err = CImageFormatJPEG::ReadImage(stream, pos, image);
+    int skip = QVStreamSetPos(stream, pos + dataLength);
+    return err ? err : skip;
+  }
+  if (compression != kPSDCompressionRaw && compression != kPSDCompressionRLE && compression != kPSDCompressionZip &&
+      compression != kPSDCompressionZipPrediction)
+    return QVStreamSkip(stream, dataLength);  // not decoded here: the plane stays unfilled
+  std::vector<uint8_t> bytes;
+  int err = PSDDecodeChannel(stream, compression, dataLength, FormatFor(image, version), rowCounts, &bytes);
+  return err ? err : PutPlane(image, plane, bytes);
+}
+
+int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality,
+                                        int32_t plane, int32_t version, std::vector<uint32_t>* rowCounts) const {
+  if (compression == kPSDCompressionJPEG || compression == kPSDCompressionJPEG2000) {
+    // JPEG 2000 is written as JPEG until its codec is available.
+    return CImageFormatJPEG::SaveImage(image, jpegQuality, stream);
+  }
+  std::vector<uint8_t> bytes;
+  int err = GetPlane(image, plane, &bytes);
+  return err ? err : PSDEncodeChannel(stream, compression, FormatFor(image, version), bytes, rowCounts);
+}

@@ -1,0 +1,59 @@
+// The coding of one channel's pixels in every compression layered files use (raw, RLE, ZIP,
+// ZIP with prediction, JPEG), between the file's big-endian rows and one plane of an image.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QVImage.h"
+#include "QVStream.h"
+
+// The rows of one plane as the file stores them.
+struct PSDPlaneFormat {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t sampleBytes = 1;  // in the file: 1, 2 or 4
+  int32_t version = 1;
+  size_t RowBytes() const { return size_t(width) * size_t(sampleBytes); }
+  size_t PlaneBytes() const { return RowBytes() * size_t(height); }
+};
+
+// Decodes dataLength bytes of channel data (after the compression field) into out (the
+// plane's file bytes, big-endian). RLE data begins with its row byte counts unless counts
+// are given (the composite keeps all counts in front of all channels). Every length is
+// checked before it is used: counts must add up to the data, inflated data must be exactly
+// one plane. Compressions without a plane form (201, 202, others) answer 1025.
+int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLength, const PSDPlaneFormat& format,
+                     const uint32_t* rowCounts, std::vector<uint8_t>* out);
+
+// Encodes a plane (file bytes) with compression 0 to 3 and writes it; for RLE the packed
+// row lengths are handed out and nothing is written for the counts (the caller reserved them).
+int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneFormat& format, std::vector<uint8_t>& plane,
+                     std::vector<uint32_t>* rowCounts);
+
+// Moves one plane between an image and file bytes: 16-bit samples are swapped to and from
+// big-endian; with load-8-as-16 the file holds 8-bit samples of a 16-bit image; with
+// load-16-as-15 the image holds 15-bit samples of a 16-bit file.
+class PSDPixelStorage {
+ public:
+  PSDPixelStorage(bool load8As16, bool load16As15) : fLoad8As16(load8As16), fLoad16As15(load16As15) {}
+  // Planes below this count hold CMYK inks: documents keep the complement of the file's samples.
+  void SetComplementPlanes(int32_t count) { fComplementPlanes = count; }
+  // The file's sample width for an image of this depth.
+  int32_t FileSampleBytes(int32_t imageDepth) const;
+  PSDPlaneFormat FormatFor(QVImageRef image, int32_t version) const;
+  int PutPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>& bytes) const;
+  int GetPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>* bytes) const;
+
+  // One channel: decode from the stream into the image's plane, or encode the plane and
+  // write it. JPEG (201) carries the colour planes of the image as one stream.
+  int ReadChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t plane, uint64_t dataLength,
+                        const uint32_t* rowCounts, int32_t version) const;
+  int WriteChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality, int32_t plane,
+                         int32_t version, std::vector<uint32_t>* rowCounts) const;
+
+ private:
+  bool fLoad8As16;
+  bool fLoad16As15;
+  int32_t fComplementPlanes = 0;
+};
