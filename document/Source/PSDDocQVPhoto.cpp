@@ -1,41 +1,472 @@
 // The layered photo document's part of the layered-file reader and writer: its own
-// resources, layer blocks, smart-object pixels and JPEG composite. Until that document's
-// code takes this file over, plain layered files pass through here untouched: its
-// resources and blocks are skipped when read and not written.
+// resources, the nested document of a smart photo, its layer blocks, the smart-object pixels
+// after the layer information, and the JPEG composite.
+#include <cmath>
+#include <vector>
+
+#include "CImageDoc.h"
+#include "CImageLayer.h"
+#include "CImageLayerSmartInfo.h"
+#include "CImageLayerSmartItem.h"
+#include "CImageMask.h"
+#include "ImageResources.h"
+#include "MetaData.h"
 #include "PSDDoc.h"
 #include "PSDLayerRec.h"
-#include "QVCoreTypes.h"
+#include "PSDPixelStorage.h"
+#include "PSDSupport.h"
+#include "PSDTaggedBlock.h"
+#include "QVImageFormat.h"
+#include "QVLog.h"
+#include "QVPhotoComposite.h"
+#include "QVPhotoLayerBlocks.h"
+#include "QVPhotoResources.h"
+#include "QVUtilsValues.h"
 
-int PSDDoc::ReadQVPhotoResource(uint16_t, QVStreamRef, uint32_t) { return 0; }
+namespace {
 
-int PSDDoc::WriteQVPhotoResources(QVStreamRef) { return 0; }
+constexpr int kLayout = kQVResultGeneric;
 
-int PSDDoc::ReadSmartPhotoLayers(QVStreamRef, uint64_t) { return 0; }
-
-int PSDDoc::ReadSmartObjectPixels(QVStreamRef, uint64_t) { return 0; }
-
-int PSDDoc::WriteSmartObjectPixels(QVStreamRef) { return 0; }
-
-int PSDDoc::ReadCompositeImageQVPhoto(QVStreamRef) { return 0; }
-
-int PSDDoc::WriteCompositeImageQVPhoto(QVStreamRef) { return 0; }
-
-int PSDDoc::CreateDecodedCompositeImage(_QVSize, QVProgressRef, QVImageRef* outImage) {
-  if (outImage) *outImage = nullptr;
-  return kQVResultInvalidRequest;
+void LogFailure(CFStringRef source, int err) {
+  if (err && err != kQVResultCancelled) QVLogWithParams(0, source, err, CFSTR("Failed: %d.\n"), err);
 }
 
-int PSDLayerRec::ReadQVPhotoLayerBlock(QVStreamRef, uint32_t, uint64_t, bool* handled) {
-  *handled = false;
+bool Empty(_QVRect r) { return r.width <= 0 || r.height <= 0; }
+
+// The bytes from the stream's position to its end, 0 when it lies beyond.
+uint64_t BytesLeft(QVStreamRef stream) {
+  uint64_t pos = 0, length = 0;
+  QVStreamGetPos(stream, &pos);
+  QVStreamGetLength(stream, &length);
+  return pos < length ? length - pos : 0;
+}
+
+// A copy of `length` bytes from the stream's position as a big-endian stream of its own, so a
+// nested file or a pixel block is read from its block only.
+int BlockStream(QVStreamRef stream, uint64_t length, QVStreamRef* outStream) {
+  *outStream = nullptr;
+  if (length == 0) return kLayout;
+  uint64_t pos = 0;
+  int err = QVStreamGetPos(stream, &pos);
+  if (err == 0) err = QVStreamCreateSubStream(stream, pos, length, outStream);
+  if (err) return err;
+  QVStreamOpen(*outStream);
+  QVStreamSetByteOrder(*outStream, kQVStreamByteOrderBigEndian);
+  QVStreamSetReadOnly(*outStream, true);
   return 0;
 }
 
-int PSDLayerRec::WriteQVPhotoLayerBlocks(QVStreamRef) { return 0; }
+struct StreamHolder {
+  QVStreamRef stream = nullptr;
+  ~StreamHolder() {
+    if (stream) QVStreamRelease(stream);
+  }
+};
 
-int PSDLayerRec::ReadSmartItemsPixels(QVStreamRef, uint64_t, QVProgressRef) { return 0; }
+// Reads the nested file of a smart photo (resource 26998 or block "ooSl") into the child
+// document, with the outer reader's switches and without its composite.
+int ReadNestedDoc(PSDDoc* outer, QVStreamRef stream, uint64_t length) {
+  StreamHolder block;
+  if (int err = BlockStream(stream, length, &block.stream)) return err;
+  QVRef<PSDDoc> nested(new PSDDoc());
+  outer->CopyOptions(nested.get());
+  nested->SetProgress(outer->GetProgress());
+  nested->fAlwaysLoadComposite = false;
+  CImageDoc* child = nullptr;
+  if (int err = nested->CreateDoc(block.stream, false, &child)) return err;
+  outer->MakeDoc()->SetChildDoc(child);
+  child->Release();
+  return 0;
+}
 
-int PSDLayerRec::WriteSmartItemsPixels(QVStreamRef, QVProgressRef) { return 0; }
+// The whole-image pixel form of smart-object pixels: compression; for RLE every row count of
+// every plane, for ZIP one channel entry (id 0, length) per plane; then each plane.
+int WriteWholeImage(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality, int32_t version,
+                    const PSDPixelStorage& storage) {
+  const int32_t planes = QVImageGetNumPlanes(image);
+  const int32_t height = QVImageGetHeight(image);
+  const bool zip = compression == kPSDCompressionZip || compression == kPSDCompressionZipPrediction;
+  int err = QVStreamWriteInt16(stream, compression);
+  uint64_t tablePos = 0;
+  if (err == 0) err = QVStreamGetPos(stream, &tablePos);
+  if (err == 0 && compression == kPSDCompressionRLE)
+    err = QVStreamWritePad(stream, uint64_t(planes) * uint64_t(height) * GetPSDRowByteCountLength(version));
+  if (err == 0 && zip) err = QVStreamWritePad(stream, uint64_t(planes) * (2 + GetPSDValueLength(version)));
+  std::vector<uint32_t> allCounts;
+  std::vector<uint64_t> lengths;
+  for (int32_t plane = 0; plane < planes && err == 0; ++plane) {
+    uint64_t start = 0, end = 0;
+    std::vector<uint32_t> counts;
+    err = QVStreamGetPos(stream, &start);
+    if (err == 0) err = storage.WriteChannelPixels(stream, image, compression, jpegQuality, plane, version, &counts);
+    if (err == 0) err = QVStreamGetPos(stream, &end);
+    allCounts.insert(allCounts.end(), counts.begin(), counts.end());
+    lengths.push_back(end - start);
+  }
+  if (err || !(zip || compression == kPSDCompressionRLE)) return err;
+  uint64_t end = 0;
+  if ((err = QVStreamGetPos(stream, &end)) || (err = QVStreamSetPos(stream, tablePos))) return err;
+  if (compression == kPSDCompressionRLE) {
+    for (uint32_t count : allCounts)
+      if (err == 0) err = WritePSDRowByteCount(stream, version, count);
+  } else {
+    for (uint64_t length : lengths) {
+      if (err == 0) err = QVStreamWriteInt16(stream, 0);
+      if (err == 0) err = WritePSDValue(stream, version, length);
+    }
+  }
+  return err ? err : QVStreamSetPos(stream, end);
+}
 
-int PSDLayerRec::TakeQVPhotoFields(CImageLayer*) { return 0; }
+// Reads the whole-image form into a new image made like the model. Compressions without a
+// plane form answer 0 and no image. Every count and length is checked against the block.
+int ReadWholeImage(QVStreamRef stream, QVImageRef model, int32_t version, const PSDPixelStorage& storage,
+                   QVImageRef* outImage) {
+  *outImage = nullptr;
+  int16_t compression = 0;
+  if (QVStreamReadInt16(stream, &compression)) return kQVResultInconsistent;
+  const bool zip = compression == kPSDCompressionZip || compression == kPSDCompressionZipPrediction;
+  if (compression != kPSDCompressionRaw && compression != kPSDCompressionRLE && !zip) return 0;
+  _QVImageCreateParams params{};
+  if (int err = QVImageGetCreateParams(model, &params)) return err;
+  const uint64_t planes = uint64_t(params.channels), height = uint64_t(params.bounds.height);
+  const PSDPlaneFormat format = storage.FormatFor(model, version);
 
-int PSDLayerRec::ApplyQVPhotoFields(CImageLayer*) { return 0; }
+  std::vector<uint32_t> counts;
+  std::vector<uint64_t> lengths(planes, format.PlaneBytes());
+  if (compression == kPSDCompressionRLE) {
+    if (planes * height * GetPSDRowByteCountLength(version) > BytesLeft(stream)) return kQVResultInconsistent;
+    counts.resize(planes * height);
+    for (uint32_t& count : counts)
+      if (ReadPSDRowByteCount(stream, version, &count)) return kQVResultInconsistent;
+    for (uint64_t p = 0; p < planes; ++p) {
+      lengths[p] = 0;
+      for (uint64_t row = 0; row < height; ++row) lengths[p] += counts[p * height + row];
+    }
+  } else if (zip) {
+    if (planes * (2 + GetPSDValueLength(version)) > BytesLeft(stream)) return kQVResultInconsistent;
+    for (uint64_t& length : lengths) {
+      int16_t id = 0;
+      if (QVStreamReadInt16(stream, &id) || ReadPSDValue(stream, version, &length)) return kQVResultInconsistent;
+    }
+  }
+  uint64_t total = 0;
+  for (uint64_t length : lengths) {
+    if (length > BytesLeft(stream) - total) return kQVResultInconsistent;
+    total += length;
+  }
+
+  params.transparency = params.channels > 3 ? 1 : 0;
+  QVImageRef image = nullptr;
+  if (int err = QVImageCreateWithParams3(&params, &image)) return err;
+  int err = 0;
+  for (uint64_t p = 0; p < planes && err == 0; ++p) {
+    const uint32_t* rows = counts.empty() ? nullptr : &counts[p * height];
+    err = storage.ReadChannelPixels(stream, image, compression, int32_t(p), lengths[p], rows, version);
+  }
+  if (err) {
+    QVImageRelease(image);
+    return err == kQVResultCancelled ? err : kQVResultInconsistent;
+  }
+  *outImage = image;
+  return 0;
+}
+
+PSDPixelStorage StorageFor(const PSDLayerRec* record) {
+  PSDPixelStorage storage(record->fLoad8As16, false);
+  if (record->fColorMode == 4) storage.SetComplementPlanes(4);
+  return storage;
+}
+
+}  // namespace
+
+// ---- resources ----
+
+int PSDDoc::ReadQVPhotoResource(uint16_t id, QVStreamRef data, uint32_t size) {
+  CImageDoc* doc = MakeDoc();
+  uint16_t flag = 0;
+  int err = 0;
+  switch (id) {
+    case kRsrcIDQVPhoto:
+      if ((err = QVPhotoReadResourceFlag(data, size, &flag)) == 0) fQVPhotoMarker = int16_t(flag);
+      break;
+    case kRsrcIDQVPhotoProxy:
+      if ((err = QVPhotoReadResourceFlag(data, size, &flag)) == 0) fScaledProxyMarker = int16_t(flag);
+      break;
+    case kRsrcIDSmartPhoto:
+      if ((err = QVPhotoReadResourceFlag(data, size, &flag)) == 0) doc->fSmartPhoto = flag != 0;
+      break;
+    case kRsrcIDZarvoOrigRect100: {
+      _QVRect rect{};
+      if ((err = QVPhotoReadResourceOrigRect(data, size, &rect)) == 0) doc->fOrigRect100 = rect;
+      break;
+    }
+    case kRsrcIDQVCameraOrientation: {
+      uint32_t orientation = 0;
+      if ((err = QVPhotoReadResourceOrientation(data, size, &orientation)) == 0) {
+        fCameraOrientation = int32_t(orientation);
+        // A value outside the EXIF orientations is kept here but not given to the metadata.
+        if (doc->GetMetaData() && orientation >= 1 && orientation <= 8)
+          doc->GetMetaData()->SetCameraOrientation(QVMetaDataOrientation(orientation));
+      }
+      break;
+    }
+    case kRsrcIDSmartPhotoDoc:
+      err = ReadNestedDoc(this, data, size);
+      break;
+    default:
+      break;
+  }
+  LogFailure(CFSTR("ImageFormatQVPhoto"), err);
+  return err;
+}
+
+int PSDDoc::WriteQVPhotoResources(QVStreamRef stream) {
+  CImageDoc* doc = fDoc;
+  int err = 0;
+  if (fQVPhoto) {
+    err = QVPhotoWriteResourceFlag(stream, kRsrcIDQVPhoto, 1);
+    if (err == 0) err = QVPhotoWriteResourceFlag(stream, kRsrcIDQVPhotoProxy, fScaledProxyMarker == 1 ? 1 : 0);
+  }
+  if (err == 0 && doc->fSmartPhoto) {
+    err = QVPhotoWriteResourceFlag(stream, kRsrcIDSmartPhoto, 1);
+    if (CImageDoc* child = doc->GetChildDoc(); child && err == 0) {
+      // The child as a complete file of its own, without composite, in the outer file's layout.
+      QVRef<PSDDoc> nested(new PSDDoc());
+      CopyOptions(nested.get());
+      nested->SetThreadCount(fThreadCount);
+      nested->SetProgress(fProgress);
+      nested->fOmitComposite = true;
+      nested->fQVPhoto = false;
+      PSDResourceBlock block;
+      err = block.Begin(stream, kRsrcIDSmartPhotoDoc);
+      if (err == 0) err = nested->WriteDoc(child, fVersion == 2 ? kQVImageFormatPSB : kQVImageFormatPSD, stream);
+      if (err == 0) err = block.End();
+    }
+  }
+  if (err == 0 && fQVPhoto) {
+    QVMetaDataOrientation orientation = 0;
+    if (doc->GetMetaData() && doc->GetMetaData()->GetCameraOrientation(&orientation) && orientation != 0)
+      err = QVPhotoWriteResourceOrientation(stream, uint32_t(orientation));
+    if (err == 0 && !Empty(doc->fOrigRect100)) err = QVPhotoWriteResourceOrigRect(stream, doc->fOrigRect100);
+  }
+  LogFailure(CFSTR("ImageFormatQVPhoto"), err);
+  return err;
+}
+
+// ---- blocks after the layer information ----
+
+int PSDDoc::ReadSmartPhotoLayers(QVStreamRef stream, uint64_t length) {
+  int err = ReadNestedDoc(this, stream, length);
+  LogFailure(CFSTR("ImageFormatQVPhoto"), err);
+  return err;
+}
+
+int PSDDoc::ReadSmartObjectPixels(QVStreamRef stream, uint64_t length) {
+  StreamHolder block;
+  int err = BlockStream(stream, length, &block.stream);
+  CFStringRef identifier = nullptr;
+  if (err == 0 && (err = ReadUnicodeStringCopy(block.stream, true, &identifier)) != 1003 && err)
+    err = kQVResultInconsistent;
+  if (err == 0) {
+    // Pixels of a record that is not in this file are passed over.
+    if (PSDLayerRec* record = GetLayerWithUniqueID(identifier))
+      err = record->ReadSmartItemsPixels(block.stream, BytesLeft(block.stream), fProgress);
+    CFRelease(identifier);
+  }
+  LogFailure(CFSTR("PSDLayerRec"), err);
+  return err;
+}
+
+int PSDDoc::WriteSmartObjectPixels(QVStreamRef stream) {
+  int err = 0;
+  for (CFIndex i = 0, n = CFArrayGetCount(fLayerRecs); i < n && err == 0; ++i) {
+    auto* record = static_cast<PSDLayerRec*>(const_cast<void*>(CFArrayGetValueAtIndex(fLayerRecs, i)));
+    if (!record->GetUniqueID() || !record->GetLayer() || !record->GetLayer()->GetSmartImage()) continue;
+    PSDTagBlock block(stream, kTagZarvoSmartObjectPixels);
+    err = block.Begin(true);
+    if (err == 0) err = WriteUnicodeString(stream, record->GetUniqueID());
+    if (err == 0) err = record->WriteSmartItemsPixels(stream, fProgress);
+    int endErr = block.End();
+    if (err == 0) err = endErr;
+  }
+  LogFailure(CFSTR("PSDLayerRec"), err);
+  return err;
+}
+
+// ---- composite ----
+
+int PSDDoc::ReadCompositeImageQVPhoto(QVStreamRef stream) {
+  uint64_t length = 0;
+  int err = ReadPSDValue(stream, fVersion, &length);
+  if (err) return err;
+  if (length > BytesLeft(stream)) return kLayout;
+  if (length == 0) return 0;
+  CFMutableDataRef jpeg = nullptr;
+  if ((err = QVStreamReadDataCopy(stream, length, &jpeg))) return err;
+  if (!fDecodeCompositeJPEG) {
+    SetCompositeData(jpeg);
+    CFRelease(jpeg);
+    return 0;
+  }
+  QVImageRef image = nullptr;
+  err = QVImageFormatCreateImageFromData(jpeg, kQVImageFormatJPEG, &image);
+  CFRelease(jpeg);
+  if (err == 0) {
+    MakeDoc()->SetCompositeImage(image);
+    QVImageRelease(image);
+  }
+  LogFailure(CFSTR("ImageFormatQVPhoto"), err);
+  return err;
+}
+
+int PSDDoc::WriteCompositeImageQVPhoto(QVStreamRef stream) {
+  if (!fComposite || fOmitComposite) return WritePSDValue(stream, fVersion, 0);
+  CFDataRef jpeg = nullptr;
+  int err = QVPhotoCreateCompositeJPEG(fDoc, fComposite, fThreadCount, &jpeg);
+  if (err == 0) err = WritePSDValue(stream, fVersion, uint64_t(CFDataGetLength(jpeg)));
+  if (err == 0) err = QVStreamWrite(stream, CFDataGetBytePtr(jpeg), uint64_t(CFDataGetLength(jpeg)));
+  if (jpeg) CFRelease(jpeg);
+  LogFailure(CFSTR("ImageFormatQVPhoto"), err);
+  return err;
+}
+
+int PSDDoc::CreateDecodedCompositeImage(_QVSize size, QVProgressRef progress, QVImageRef* outImage) {
+  if (outImage) *outImage = nullptr;
+  if (!outImage || !fCompositeData) return kQVResultInvalidRequest;
+  return QVImageFormatCreateImageFromJPEGData(fCompositeData, size, progress, outImage);
+}
+
+// ---- the blocks of a layer record ----
+
+int PSDLayerRec::ReadQVPhotoLayerBlock(QVStreamRef stream, uint32_t key, uint64_t length, bool* handled) {
+  *handled = true;
+  int err = 0;
+  switch (key) {
+    case kTagZarvoSmartObject: {
+      CFStringRef identifier = nullptr;
+      CFArrayRef items = nullptr;
+      if ((err = QVPhotoReadSmartObject(stream, length, &identifier, &items)) == 0) {
+        SetUniqueID(identifier);
+        SetSmartItems(items);
+        CFRelease(identifier);
+        CFRelease(items);
+      }
+      break;
+    }
+    case kTagZarvoLinearImageInfo: {
+      QVLinearImageInfoRef info = nullptr;
+      if ((err = QVPhotoReadLinearInfo(stream, length, &info)) == 0) {
+        SetLinearImageInfo(info);
+        QVLinearImageInfoRelease(info);
+      }
+      break;
+    }
+    case kTagZarvoCFAImageInfo: {
+      QVCFAImageInfoRef info = nullptr;
+      if ((err = QVPhotoReadCFAInfo(stream, length, &info)) == 0) {
+        SetCFAImageInfo(info);
+        QVCFAImageInfoRelease(info);
+      }
+      break;
+    }
+    case kTagZarvoOrigRect100:
+      err = QVPhotoReadRect(stream, length, &origRect100());
+      break;
+    case kTagZarvoOrigRect100Mask:
+      err = QVPhotoReadRect(stream, length, &origRect100Mask());
+      break;
+    case kTagToneCurve:
+      err = QVPhotoReadToneCurve(stream, length, &fToneCurve);
+      break;
+    case kTagZarvoColorFill:
+      if ((err = QVPhotoReadFillColor(stream, length, fFillColor)) == 0) fContent = 1;
+      break;
+    default:
+      *handled = false;
+      break;
+  }
+  LogFailure(CFSTR("PSDLayerRec"), err);
+  return err;
+}
+
+int PSDLayerRec::WriteQVPhotoLayerBlocks(QVStreamRef stream) {
+  int err = 0;
+  if (fSmartItems && CFArrayGetCount(fSmartItems) > 0) {
+    for (CFIndex i = 0, n = CFArrayGetCount(fSmartItems); i < n; ++i)
+      if (!static_cast<const CImageLayerSmartItem*>(CFArrayGetValueAtIndex(fSmartItems, i))->GetData())
+        return kQVResultBadParam;  // an item without settings cannot be written
+    CFStringRef identifier = QVUtilsCreateUniqueIDString();
+    SetUniqueID(identifier);
+    if (identifier) CFRelease(identifier);
+    err = QVPhotoWriteSmartObject(stream, fUniqueID, fSmartItems);
+  }
+  if (err == 0 && fLinearInfo) {
+    err = QVPhotoWriteLinearInfo(stream, fLinearInfo);
+    if (err == 0 && fQVPhoto && fToneCurve) err = QVPhotoWriteToneCurve(stream);
+  }
+  if (err == 0 && fCFAInfo) err = QVPhotoWriteCFAInfo(stream, fCFAInfo);
+  if (err == 0 && fQVPhoto && !Empty(fOrigRect100)) err = QVPhotoWriteRect(stream, kTagZarvoOrigRect100, fOrigRect100);
+  if (err == 0 && fQVPhoto && HasUserMask() && !Empty(fOrigRect100Mask))
+    err = QVPhotoWriteRect(stream, kTagZarvoOrigRect100Mask, fOrigRect100Mask);
+  if (err == 0 && fContent == 1) err = QVPhotoWriteFillColor(stream, fFillColor);
+  return err;
+}
+
+int PSDLayerRec::ReadSmartItemsPixels(QVStreamRef stream, uint64_t length, QVProgressRef) {
+  QVImageRef model = fLayer ? fLayer->GetImage() : nullptr;
+  if (!model || length < 2) return model ? kQVResultInconsistent : 0;
+  QVImageRef image = nullptr;
+  if (int err = ReadWholeImage(stream, model, fVersion, StorageFor(this), &image)) return err;
+  if (!image) return 0;
+  QVRef<CImageLayerSmartInfo> info(new CImageLayerSmartInfo());
+  info->fState = 1;
+  info->setImage(image);
+  QVImageRelease(image);
+  if (fSmartItems) info->addItems(fSmartItems);
+  fLayer->SetSmartInfo(info.get());
+  return 0;
+}
+
+int PSDLayerRec::WriteSmartItemsPixels(QVStreamRef stream, QVProgressRef) {
+  QVImageRef image = fLayer ? fLayer->GetSmartImage() : nullptr;
+  if (!image) return 0;
+  // JPEG forms store one encoded image per plane without lengths, which cannot be read back:
+  // proxy layers keep their smart pixels losslessly.
+  int16_t compression = fCompression;
+  if (compression == kPSDCompressionJPEG || compression == kPSDCompressionJPEG2000)
+    compression = QVImageGetDepth(image) == 16 ? kPSDCompressionZipPrediction : kPSDCompressionRLE;
+  return WriteWholeImage(stream, image, compression, fJpegQuality, fVersion, StorageFor(this));
+}
+
+// ---- fields between a record and its document layer ----
+
+int PSDLayerRec::TakeQVPhotoFields(CImageLayer* layer) {
+  SetLinearImageInfo(layer->GetLinearImageInfo());
+  SetCFAImageInfo(layer->GetCFAImageInfo());
+  fOrigRect100 = layer->GetOrigRect100();
+  if (CImageMask* mask = layer->GetLayerMask()) fOrigRect100Mask = mask->GetOrigRect100();
+  fContent = layer->fContent;
+  for (int i = 0; i < 4; ++i) fFillColor[i] = int32_t(std::lround(layer->fFillColor[i]));
+  SetSmartItems(layer->fSmart != 0 ? layer->GetSmartItems() : nullptr);
+  return 0;
+}
+
+int PSDLayerRec::ApplyQVPhotoFields(CImageLayer* layer) {
+  layer->SetLinearImageInfo(fLinearInfo);
+  layer->SetCFAImageInfo(fCFAInfo);
+  if (!Empty(fOrigRect100)) layer->SetOrigRect100(fOrigRect100);
+  if (CImageMask* mask = layer->GetLayerMask(); mask && !Empty(fOrigRect100Mask)) mask->SetOrigRect100(fOrigRect100Mask);
+  if (fContent == 1) {
+    layer->fContent = 1;
+    for (int i = 0; i < 4; ++i) layer->fFillColor[i] = float(fFillColor[i]);
+  }
+  // The layer is smart as soon as its record names smart items; its pixels follow in "ooSp".
+  if (fSmartItems && CFArrayGetCount(fSmartItems) > 0) {
+    QVRef<CImageLayerSmartInfo> info(new CImageLayerSmartInfo());
+    info->fState = 1;
+    info->addItems(fSmartItems);
+    layer->SetSmartInfo(info.get());
+  }
+  return 0;
+}

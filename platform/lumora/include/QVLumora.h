@@ -162,11 +162,15 @@ QV_EXPORT int QVLumoraDecodeLinearRGB(QVImageRef image, QVLinearImageInfoRef inf
    as for QVLumoraDecodeLinearRGB. */
 QV_EXPORT int QVLumoraDecodeForGPULinearRGB(QVImageRef image, QVProgressRef progress, QVLinearImageInfoRef info,
                                             QVLumoraData** outData);
-/* Bilinear demosaic of a sensor mosaic into the first three channels of a 16-bit image (an
-   alpha channel is left alone). The mosaic is the first plane of the info's image (16-bit);
-   QVLumoraFillChromaWithCFA without one takes the record's source data when the record is
-   raw: one native 16-bit sample per site of the full frame. The info's pattern names the
-   filter colours of the mosaic's top-left 2 x 2 sites:
+/* Sensor mosaics and 16-bit RGB images (an alpha channel is left alone).
+   QVLumoraConvertCFAToChroma: a bilinear demosaic of the mosaic, the first plane of the info's
+   image (16-bit), into the first three channels.
+   QVLumoraFillChromaWithCFA: the stored form of a sensor layer: the first channel takes the
+   mosaic's own samples, the second and third the demosaiced green and blue, so that the image
+   carries its sensor data and QVLumoraConvertCFAToChroma of its first plane gives it back.
+   The mosaic is the info's image, else the record's source data when the record is raw: one
+   native 16-bit sample per site of the full frame.
+   The info's pattern names the filter colours of the mosaic's top-left 2 x 2 sites:
      0 RGGB, 1 GRBG, 2 GBRG, 3 BGGR (other values 1006).
    An image of the mosaic's size is filled in the sensor's geometry; with orientation 5 to 8
    in the info an image of the mosaic's turned size is filled turned upright as that EXIF

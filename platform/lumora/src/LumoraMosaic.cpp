@@ -1,5 +1,6 @@
-// Sensor mosaics to RGB: a bilinear demosaic of a layer's colour filter array image, or of
-// the mosaic kept in the engine's data, into the colour channels of an image.
+// Sensor mosaics to RGB: a bilinear demosaic of a layer's colour filter array image into the
+// colour channels of an image, and the stored form of a sensor layer (the mosaic itself in the
+// first channel, demosaiced green and blue beside it) from that image or the engine's data.
 #include <CoreFoundation/CFData.h>
 
 #include <algorithm>
@@ -96,8 +97,10 @@ void DemosaicSite(const Mosaic& m, const int* colours, int64_t x, int64_t y, uin
   }
 }
 
+// With keepMosaic the first channel takes the mosaic's own samples and only the other two
+// the demosaiced green and blue: the image then carries its sensor data with it.
 int FillFromMosaic(const Mosaic& mosaic, QVCFAImageInfoRef info, int32_t threadCount, QVProgressRef progress,
-                   QVImageRef image) {
+                   QVImageRef image, bool keepMosaic) {
   const int32_t pattern = QVCFAImageInfoGetPattern(info);
   if (pattern < 0 || pattern > 3) return kQVResultInconsistent;
   if (QVImageGetDepth(image) != 16) return kQVResultUnsupportedFormat;
@@ -128,7 +131,9 @@ int FillFromMosaic(const Mosaic& mosaic, QVCFAImageInfoRef info, int32_t threadC
         for (int64_t u = 0; u < bounds.width; ++u) {
           int64_t x, y;
           map.Site(u, top + r, &x, &y);
-          DemosaicSite(mosaic, colours, x, y, &rows[(static_cast<size_t>(r) * width + static_cast<size_t>(u)) * 3]);
+          uint16_t* rgb = &rows[(static_cast<size_t>(r) * width + static_cast<size_t>(u)) * 3];
+          DemosaicSite(mosaic, colours, x, y, rgb);
+          if (keepMosaic) rgb[0] = mosaic.samples[static_cast<size_t>(y * mosaic.width + x)];
         }
     });
     const _QVRect band = {bounds.x, bounds.y + top, bounds.width, count};
@@ -147,7 +152,7 @@ int QVLumoraFillChromaWithCFA(QVLumoraData* data, QVCFAImageInfoRef info, int32_
     Mosaic mosaic;
     QVImageRef sensor = QVCFAImageInfoGetImage(info);
     if (int err = sensor ? MosaicFromImage(sensor, &mosaic) : MosaicFromData(data, &mosaic)) return err;
-    return FillFromMosaic(mosaic, info, threadCount, progress, image);
+    return FillFromMosaic(mosaic, info, threadCount, progress, image, true);
   });
 }
 
@@ -159,7 +164,7 @@ int QVLumoraConvertCFAToChroma(QVLumoraData*, QVCFAImageInfoRef info, int32_t th
     if (!sensor) return static_cast<int>(kQVResultInvalidRequest);
     Mosaic mosaic;
     if (int err = MosaicFromImage(sensor, &mosaic)) return err;
-    return FillFromMosaic(mosaic, info, threadCount, progress, image);
+    return FillFromMosaic(mosaic, info, threadCount, progress, image, false);
   });
 }
 

@@ -1,6 +1,6 @@
 // Sensor mosaics: the four pattern codes, bilinear interpolation, filling an image turned
-// upright by the info's orientation, the engine data's own mosaic, refusals, and the same
-// pixels on one thread and on eight.
+// upright by the info's orientation, the stored form of a sensor layer from the engine data's
+// own mosaic and back, refusals, and the same pixels on one thread and on eight.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -129,12 +129,26 @@ TEST(LumoraMosaic, EngineDataMosaicServesWhenTheInfoHasNoImage) {
   ImageHolder target{MakeImage16({0, 0, w, h}, 4, kQVColorSpaceRGB, true, std::vector<uint16_t>(w * h * 4, 777))};
   ASSERT_EQ(QVLumoraFillChromaWithCFA(data, without.info, 3, nullptr, target.image), 0);
   std::vector<uint16_t> got = Samples16(target.image);
+  // The stored form: the mosaic itself first, then demosaiced green and blue, alpha untouched.
   for (int32_t i = 0; i < w * h; ++i) {
-    EXPECT_EQ(std::vector<uint16_t>(&got[i * 4], &got[i * 4 + 3]),
-              std::vector<uint16_t>(&expected[i * 3], &expected[i * 3 + 3]));
+    EXPECT_EQ(got[i * 4], sites[i]);
+    EXPECT_EQ(got[i * 4 + 1], expected[i * 3 + 1]);
+    EXPECT_EQ(got[i * 4 + 2], expected[i * 3 + 2]);
     EXPECT_EQ(got[i * 4 + 3], 777);
   }
-  EXPECT_EQ(QVLumoraFillChromaWithCFA(data, withImage.info, 1, nullptr, target.image), 0) << "the info's image first";
+  ImageHolder fromImage{MakeImage16({0, 0, w, h}, 4, kQVColorSpaceRGB, true, std::vector<uint16_t>(w * h * 4, 777))};
+  ASSERT_EQ(QVLumoraFillChromaWithCFA(data, withImage.info, 1, nullptr, fromImage.image), 0);
+  EXPECT_EQ(Samples16(fromImage.image), got) << "the info's image gives the same";
+
+  // Its first plane demosaics back to the full picture.
+  std::vector<uint16_t> firstPlane;
+  for (int32_t i = 0; i < w * h; ++i) firstPlane.push_back(got[i * 4]);
+  ImageHolder stored{MakeImage16({0, 0, w, h}, 1, kQVColorSpaceGray, false, firstPlane)};
+  QVCFAImageInfoSetImage(without.info, stored.image);
+  std::vector<uint16_t> again;
+  ASSERT_EQ(Demosaic(without.info, w, h, &again), 0);
+  EXPECT_EQ(again, expected);
+  QVCFAImageInfoSetImage(without.info, nullptr);
 
   data->fullFrameWidth = w + 1;
   EXPECT_EQ(QVLumoraFillChromaWithCFA(data, without.info, 1, nullptr, target.image), 1006)
