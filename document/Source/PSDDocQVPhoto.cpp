@@ -456,7 +456,8 @@ int PSDLayerRec::ApplyQVPhotoFields(CImageLayer* layer) {
   layer->SetLinearImageInfo(fLinearInfo);
   layer->SetCFAImageInfo(fCFAInfo);
   if (!Empty(fOrigRect100)) layer->SetOrigRect100(fOrigRect100);
-  if (CImageMask* mask = layer->GetLayerMask(); mask && !Empty(fOrigRect100Mask)) mask->SetOrigRect100(fOrigRect100Mask);
+  if (CImageMask* mask = layer->GetLayerMask(); mask && !Empty(fOrigRect100Mask))
+    mask->SetOrigRect100(fOrigRect100Mask);
   if (fContent == 1) {
     layer->fContent = 1;
     for (int i = 0; i < 4; ++i) layer->fFillColor[i] = float(fFillColor[i]);
