@@ -44,19 +44,19 @@ int PSDDoc::ReadHeader(QVStreamRef stream) {
   if (depth == 16 && fLoad16As15) doc->SetOptions(1);
   const bool widen = depth == 8 && fLoad8As16;
   if (widen) doc->SetOptions(2);
-  if (signature != PSDKey("8BPS")) return kLayout;
+  if (signature != PSDKey("8BPS")) return PSD_LAYOUT_ERROR;
   if (version == 1) {
     doc->fImageFormat = kQVImageFormatPSD;
   } else if (version == 2) {
     doc->fImageFormat = kQVImageFormatPSB;
   } else {
-    return kLayout;
+    return PSD_LAYOUT_ERROR;
   }
   if (fQVPhoto) doc->fImageFormat = 10;
-  if (channels == 0 || channels > kPSDMaxChannels) return kLayout;
+  if (channels == 0 || channels > kPSDMaxChannels) return PSD_LAYOUT_ERROR;
   const int64_t maxSide = version == 1 ? kPSDMaxSideV1 : kPSDMaxSideV2;
-  if (width > maxSide || height > maxSide) return kLayout;
-  if (depth != 8 && depth != 16) return kLayout;
+  if (width > maxSide || height > maxSide) return PSD_LAYOUT_ERROR;
+  if (depth != 8 && depth != 16) return PSD_LAYOUT_ERROR;
   if ((err = CImageFormat::CheckPixelCount(width, height))) return err;
   fVersion = version;
   fChannels = channels;
@@ -167,19 +167,19 @@ int PSDDoc::ReadResources(QVStreamRef stream, uint64_t length) {
 }
 
 int PSDDoc::ReadDoc(QVStreamRef stream, bool reconcile) {
-  if (fNesting > kPSDMaxNesting) return kLayout;
+  if (fNesting > kPSDMaxNesting) return PSD_LAYOUT_ERROR;
   MakeDoc();
   QVStreamSetByteOrder(stream, kQVStreamByteOrderBigEndian);
   int err = QVStreamGetLength(stream, &fStreamLength);
   if (err == 0) err = ReadHeader(stream);
   uint32_t modeDataLength = 0;
   if (err == 0) err = QVStreamReadUInt32(stream, &modeDataLength);
-  if (err == 0 && modeDataLength != 0) err = kLayout;  // indexed and duotone files are not read
+  if (err == 0 && modeDataLength != 0) err = PSD_LAYOUT_ERROR;  // indexed and duotone files are not read
   uint32_t resourceLength = 0;
   uint64_t resourceStart = 0;
   if (err == 0) err = QVStreamReadUInt32(stream, &resourceLength);
   if (err == 0) err = QVStreamGetPos(stream, &resourceStart);
-  if (err == 0 && resourceLength > fStreamLength - resourceStart) err = kLayout;
+  if (err == 0 && resourceLength > fStreamLength - resourceStart) err = PSD_LAYOUT_ERROR;
   if (err == 0) err = ReadResources(stream, resourceLength);
   if (err == 0) err = QVStreamSetPos(stream, resourceStart + resourceLength);
   if (err) return err;
@@ -211,11 +211,11 @@ int PSDDoc::ReadLayerBlock(QVStreamRef stream) {
   if (err == 0) err = QVStreamGetPos(stream, &sectionStart);
   if (err) return err;
   if (sectionLength == 0) return 0;
-  if (sectionLength > fStreamLength - sectionStart) return kLayout;
+  if (sectionLength > fStreamLength - sectionStart) return PSD_LAYOUT_ERROR;
   const uint64_t sectionEnd = sectionStart + sectionLength;
   uint64_t infoLength = 0, infoStart = 0;
   if ((err = ReadPSDValue(stream, fVersion, &infoLength)) || (err = QVStreamGetPos(stream, &infoStart))) return err;
-  if (infoLength > sectionEnd - infoStart) return kLayout;
+  if (infoLength > sectionEnd - infoStart) return PSD_LAYOUT_ERROR;
   if (infoLength && (err = ReadLayerInfo(stream, infoLength))) return err;
   if ((err = QVStreamSetPos(stream, infoStart + infoLength))) return err;
   // Global layer mask information (a 4-byte length in both versions): skipped. A length past
@@ -296,8 +296,9 @@ int PSDDoc::MakeLayers() {
   for (CFIndex i = 0; i < count; ++i) {
     auto* record = static_cast<PSDLayerRec*>(const_cast<void*>(CFArrayGetValueAtIndex(fLayerRecs, i)));
     // Group structure cannot be kept as plain layers: the file is read as its composite.
-    if (record->fGroupRecord || !record->IsValidLayer() || !PSDLayerRec::IsSupportedBlend(record->fBlendKey))
+    if (record->fGroupRecord || !record->IsValidLayer() || !PSDLayerRec::IsSupportedBlend(record->fBlendKey)) {
       doc->fStatus = 1;
+    }
   }
   if (doc->fStatus != 2) return 0;
   const int32_t colorSpace = doc->GetColorSpaceType();
@@ -389,7 +390,8 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
   std::vector<uint32_t> counts;
   if (compression == kPSDCompressionRLE) {
     const uint64_t rows = uint64_t(fChannels) * uint64_t(fHeight);
-    if (rows * uint64_t(GetPSDRowByteCountLength(fVersion)) > PSDBytesLeft(stream, fStreamLength)) return kLayout;
+    if (rows * uint64_t(GetPSDRowByteCountLength(fVersion)) > PSDBytesLeft(stream, fStreamLength))
+      return PSD_LAYOUT_ERROR;
     counts.resize(size_t(rows));
     for (uint32_t& count : counts)
       if ((err = ReadPSDRowByteCount(stream, fVersion, &count))) return err;
@@ -404,11 +406,20 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
   for (int32_t plane = 0; plane < kept && err == 0; ++plane) {
     std::vector<uint8_t> bytes;
     if (compression == kPSDCompressionRaw) {
-      err = PSDDecodeChannel(stream, compression, PSDBytesLeft(stream, fStreamLength), format, nullptr, &bytes);
+      // A raw composite cut short keeps the rows that are there; the rest stays empty.
+      const uint64_t left = PSDBytesLeft(stream, fStreamLength);
+      if (left < format.PlaneBytes()) {
+        bytes.assign(format.PlaneBytes(), 0);
+        uint64_t got = 0;
+        if (left) err = QVStreamRead(stream, bytes.data(), left, &got);
+        if (err == 0) QVLog(CFSTR("PSDDoc: composite cut short at plane %d.\n"), int(plane));
+      } else {
+        err = PSDDecodeChannel(stream, compression, left, format, nullptr, &bytes);
+      }
     } else if (compression == kPSDCompressionRLE) {
       uint64_t sum = 0;
       for (int32_t row = 0; row < fHeight; ++row) sum += counts[size_t(plane) * size_t(fHeight) + size_t(row)];
-      if (sum > PSDBytesLeft(stream, fStreamLength)) err = kLayout;
+      if (sum > PSDBytesLeft(stream, fStreamLength)) err = PSD_LAYOUT_ERROR;
       if (err == 0)
         err =
             PSDDecodeChannel(stream, compression, sum, format, counts.data() + size_t(plane) * size_t(fHeight), &bytes);

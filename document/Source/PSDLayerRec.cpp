@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 
 #include "CBaseTask.h"
@@ -31,9 +32,10 @@ CFMutableArrayRef NewCoreArray() {
   return CFArrayCreateMutable(kCFAllocatorDefault, 0, &callbacks);
 }
 
-// Reads the four sides top, left, bottom, right into a rectangle; sides must not cross and
-// no side may pass the layout's longest side.
-int ReadSides(QVStreamRef stream, int32_t version, _QVRect* rect) {
+// Reads the four sides top, left, bottom, right into a rectangle. No side may pass the
+// layout's longest side (-1). Sides that cross (bottom above top, right left of left) give an
+// empty rectangle and *crossed: such a record holds no pixels that could be placed.
+int ReadSides(QVStreamRef stream, int32_t version, _QVRect* rect, bool* crossed) {
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   int err = QVStreamReadInt32(stream, &top);
   if (err == 0) err = QVStreamReadInt32(stream, &left);
@@ -41,9 +43,9 @@ int ReadSides(QVStreamRef stream, int32_t version, _QVRect* rect) {
   if (err == 0) err = QVStreamReadInt32(stream, &right);
   if (err) return err;
   const int64_t maxSide = version == 2 ? kPSDMaxSideV2 : kPSDMaxSideV1;
-  if (bottom < top || right < left || int64_t(bottom) - top > maxSide || int64_t(right) - left > maxSide)
-    return kLayout;
-  *rect = {left, top, right - left, bottom - top};
+  if (std::abs(int64_t(bottom) - top) > maxSide || std::abs(int64_t(right) - left) > maxSide) return PSD_LAYOUT_ERROR;
+  *crossed = bottom < top || right < left;
+  *rect = *crossed ? _QVRect{left, top, 0, 0} : _QVRect{left, top, right - left, bottom - top};
   return 0;
 }
 
@@ -262,7 +264,7 @@ bool PSDLayerRec::IsSupportedBlend(uint32_t key) {
 
 bool PSDLayerRec::IsValidLayer() const {
   // A record with an empty rectangle is a valid, transparent layer over the document.
-  if (GetPixelDataIrrelevantToAppearanceOfDoc()) return false;
+  if (GetPixelDataIrrelevantToAppearanceOfDoc() || fCrossedRect) return false;
   for (uint32_t key : kInvalidKeys)
     if (fUnknownKeys.count(key)) return false;
   return true;
@@ -276,13 +278,13 @@ uint64_t PSDLayerRec::GetChannelDataLength() const {
 }
 
 int PSDLayerRec::Read(QVStreamRef stream, uint64_t end) {
-  int err = ReadSides(stream, fVersion, &fRect);
+  int err = ReadSides(stream, fVersion, &fRect, &fCrossedRect);
   int16_t channelCount = 0;
   if (err == 0) err = QVStreamReadInt16(stream, &channelCount);
   if (err) return err;
-  if (channelCount < 0 || channelCount > kPSDMaxChannels) return kLayout;
+  if (channelCount < 0 || channelCount > kPSDMaxChannels) return PSD_LAYOUT_ERROR;
   const uint64_t entryBytes = 2 + uint64_t(GetPSDValueLength(fVersion));
-  if (uint64_t(channelCount) * entryBytes > PSDBytesLeft(stream, end)) return kLayout;
+  if (uint64_t(channelCount) * entryBytes > PSDBytesLeft(stream, end)) return PSD_LAYOUT_ERROR;
   bool logged = false;
   uint64_t seen = 0;  // ids -2 .. 61 met so far, as bits
   for (int16_t i = 0; i < channelCount; ++i) {
@@ -312,15 +314,15 @@ int PSDLayerRec::Read(QVStreamRef stream, uint64_t end) {
   uint8_t bytes[4] = {};
   uint64_t got = 0;
   if ((err = QVStreamReadUInt32(stream, &signature)) || (err = QVStreamReadUInt32(stream, &blendKey))) return err;
-  if (signature != PSDKey("8BIM")) return kLayout;
+  if (signature != PSDKey("8BIM")) return PSD_LAYOUT_ERROR;
   fBlendKey = blendKey;
-  if ((err = QVStreamRead(stream, bytes, 4, &got)) || got != 4) return err ? err : kLayout;
+  if ((err = QVStreamRead(stream, bytes, 4, &got)) || got != 4) return err ? err : PSD_LAYOUT_ERROR;
   fOpacity = bytes[0];
   fClipping = bytes[1];
   fFlags = bytes[2];
   fFiller = bytes[3];
   if ((err = QVStreamReadUInt32(stream, &extraLength))) return err;
-  if (extraLength > PSDBytesLeft(stream, end)) return kLayout;
+  if (extraLength > PSDBytesLeft(stream, end)) return PSD_LAYOUT_ERROR;
   if (extraLength == 0) return 0;
   uint64_t extraStart = 0;
   if ((err = QVStreamGetPos(stream, &extraStart))) return err;
@@ -334,14 +336,15 @@ int PSDLayerRec::ReadExtraData(QVStreamRef stream, uint64_t extraEnd) {
   uint32_t maskLength = 0;
   int err = QVStreamReadUInt32(stream, &maskLength);
   if (err) return err;
-  if (maskLength > PSDBytesLeft(stream, extraEnd)) return kLayout;
+  if (maskLength > PSDBytesLeft(stream, extraEnd)) return PSD_LAYOUT_ERROR;
   uint64_t maskStart = 0;
   QVStreamGetPos(stream, &maskStart);
   if (maskLength >= 18) {
     uint8_t colourAndFlags[2] = {};
     uint64_t got = 0;
-    if ((err = ReadSides(stream, fVersion, &fMaskRect))) return err;
-    if ((err = QVStreamRead(stream, colourAndFlags, 2, &got)) || got != 2) return err ? err : kLayout;
+    bool crossed = false;
+    if ((err = ReadSides(stream, fVersion, &fMaskRect, &crossed))) return err;  // crossed: empty, no mask
+    if ((err = QVStreamRead(stream, colourAndFlags, 2, &got)) || got != 2) return err ? err : PSD_LAYOUT_ERROR;
     fMaskDefaultColor = colourAndFlags[0];
     fMaskRelative = colourAndFlags[1] & 0x01;
     fMaskEnabled = !(colourAndFlags[1] & 0x02);
@@ -350,7 +353,7 @@ int PSDLayerRec::ReadExtraData(QVStreamRef stream, uint64_t extraEnd) {
   if ((err = QVStreamSetPos(stream, maskStart + maskLength))) return err;
   uint32_t rangesLength = 0;
   if ((err = QVStreamReadUInt32(stream, &rangesLength))) return err;
-  if (rangesLength > PSDBytesLeft(stream, extraEnd)) return kLayout;
+  if (rangesLength > PSDBytesLeft(stream, extraEnd)) return PSD_LAYOUT_ERROR;
   if ((err = QVStreamSkip(stream, rangesLength))) return err;
   CFStringRef name = nullptr;
   if ((err = ReadPascalStringCopy(stream, &name, 4))) return err;
@@ -358,7 +361,7 @@ int PSDLayerRec::ReadExtraData(QVStreamRef stream, uint64_t extraEnd) {
   CFRelease(name);
   uint64_t pos = 0;
   QVStreamGetPos(stream, &pos);
-  if (pos > extraEnd) return kLayout;
+  if (pos > extraEnd) return PSD_LAYOUT_ERROR;
   if (pos == extraEnd) return 0;
   return ReadTagBlocks(
       stream, fVersion,
@@ -474,7 +477,7 @@ int PSDLayerRec::ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect 
   int err = QVStreamGetPos(stream, &start);
   if (err) return err;
   const uint64_t total = GetChannelDataLength();
-  if (total > PSDBytesLeft(stream, end)) return kLayout;
+  if (total > PSDBytesLeft(stream, end)) return PSD_LAYOUT_ERROR;
   const CFIndex channelCount = CFArrayGetCount(fChannels);
   auto step = [&](int* counter) {
     if (progress) QVProgressDoProgressUpdateStage(progress, ++*counter);
@@ -503,7 +506,7 @@ int PSDLayerRec::ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect 
     const uint64_t channelPos = pos;
     pos += channel->fLength;
     if (channel->fLength == 0) continue;
-    if (channel->fLength < 2) return kLayout;
+    if (channel->fLength < 2) return PSD_LAYOUT_ERROR;
     int32_t plane = 0;
     QVImageRef image = TargetImage(channel, &plane);
     if (!image || QVImageGetWidth(image) <= 0 || QVImageGetHeight(image) <= 0) {

@@ -134,6 +134,8 @@ class PSDLayerRec : public CBaseCore {
   bool fNormalizeMasks = false;
   // Set when a group block ("lsct"/"lsdk" of type 1 to 3) was met: the file has groups.
   bool fGroupRecord = false;
+  // Set when the record's sides cross: the record is kept but not valid.
+  bool fCrossedRect = false;
 
  private:
   int ReadExtraData(QVStreamRef stream, uint64_t end);

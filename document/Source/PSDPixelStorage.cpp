@@ -18,7 +18,7 @@ constexpr int kLayout = kQVResultGeneric;
 int ReadExactly(QVStreamRef stream, void* buffer, uint64_t count) {
   uint64_t got = 0;
   int err = QVStreamRead(stream, buffer, count, &got);
-  if (err == 0 && got != count) err = kLayout;
+  if (err == 0 && got != count) err = PSD_LAYOUT_ERROR;
   return err;
 }
 
@@ -28,7 +28,7 @@ int CheckLeft(QVStreamRef stream, uint64_t count) {
   int err = QVStreamGetPos(stream, &pos);
   if (err == 0) err = QVStreamGetLength(stream, &length);
   if (err) return err;
-  return pos <= length && count <= length - pos ? 0 : kLayout;
+  return pos <= length && count <= length - pos ? 0 : PSD_LAYOUT_ERROR;
 }
 
 int Inflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>* out) {
@@ -49,13 +49,13 @@ int Inflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>* out) {
     if (z.avail_out == 0) whole = false;
   }
   inflateEnd(&z);
-  return whole ? 0 : kLayout;
+  return whole ? 0 : PSD_LAYOUT_ERROR;
 }
 
 int Deflate(const std::vector<uint8_t>& plane, std::vector<uint8_t>* out) {
   uLongf size = compressBound(uLong(plane.size()));
   out->resize(size);
-  if (compress2(out->data(), &size, plane.data(), uLong(plane.size()), 1) != Z_OK) return kLayout;
+  if (compress2(out->data(), &size, plane.data(), uLong(plane.size()), 1) != Z_OK) return PSD_LAYOUT_ERROR;
   out->resize(size);
   return 0;
 }
@@ -81,7 +81,7 @@ int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLengt
   const size_t planeBytes = format.PlaneBytes();
   switch (compression) {
     case kPSDCompressionRaw: {
-      if (dataLength < planeBytes) return kLayout;
+      if (dataLength < planeBytes) return PSD_LAYOUT_ERROR;
       out->assign(planeBytes, 0);
       return ReadExactly(stream, out->data(), planeBytes);
     }
@@ -90,7 +90,7 @@ int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLengt
       uint64_t countBytes = 0;
       if (!rowCounts) {
         countBytes = uint64_t(format.height) * uint64_t(GetPSDRowByteCountLength(format.version));
-        if (countBytes > dataLength) return kLayout;
+        if (countBytes > dataLength) return PSD_LAYOUT_ERROR;
         counts.resize(size_t(format.height));
         for (uint32_t& count : counts)
           if ((err = ReadPSDRowByteCount(stream, format.version, &count))) return err;
@@ -102,7 +102,7 @@ int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLengt
         largest = std::max<uint64_t>(largest, rowCounts[row]);
       }
       // The rows' packed bytes must lie within the channel's data.
-      if (sum > dataLength - countBytes) return kLayout;
+      if (sum > dataLength - countBytes) return PSD_LAYOUT_ERROR;
       out->assign(planeBytes, 0);
       std::vector<uint8_t> packed(static_cast<size_t>(largest));
       for (int32_t row = 0; row < format.height; ++row) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "QVCoreTypes.h"
+#include "QVLog.h"
 #include "QVStream.h"
 
 // A four-character code with the first character in the most significant byte.
@@ -32,6 +33,9 @@ enum : int16_t {
   kPSDCompressionJPEG = 201,
   kPSDCompressionJPEG2000 = 202
 };
+
+// A layout error (-1) of a layered file, logged where it is found.
+#define PSD_LAYOUT_ERROR (QVLogEvent(kQVResultGeneric, __FILE__, __LINE__), kQVResultGeneric)
 
 // The bytes left from the stream's position to end (0 when the position lies beyond it).
 uint64_t PSDBytesLeft(QVStreamRef stream, uint64_t end);

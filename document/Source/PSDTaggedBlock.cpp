@@ -105,7 +105,7 @@ int ReadTagBlock(QVStreamRef stream, int32_t version, uint64_t end, const PSDTag
   if ((err = longLength ? ReadPSDValue(stream, 2, &length) : ReadPSDValue(stream, 1, &length))) return err;
   uint64_t dataPos = 0;
   if ((err = QVStreamGetPos(stream, &dataPos))) return err;
-  if (dataPos > end || length > end - dataPos) return kQVResultGeneric;  // the data runs past the run
+  if (dataPos > end || length > end - dataPos) return PSD_LAYOUT_ERROR;  // the data runs past the run
   if (callback && (err = callback(stream, key, length))) return err;
   if ((err = QVStreamSetPos(stream, dataPos + length))) return err;
   uint64_t pad = (4 - length % 4) % 4;

@@ -119,11 +119,22 @@ TEST(PSDReader, UnknownAndRepeatedChannelIdsAreSkippedByTheirLength) {
   EXPECT_EQ(PlaneOf(image, 3), std::vector<uint8_t>(8, 0xAB));  // read from its own position
 }
 
-TEST(PSDReader, BadRectanglesAndChannelCountsAreLayoutErrors) {
+TEST(PSDReader, BadRectanglesAndChannelCountsAreRefused) {
+  // Sides that cross (bottom above top) place no pixels: the record is not a layer and the
+  // file is read as its composite, nothing allocated for the record.
   PSDFileSpec crossed;
   crossed.layers = {RGBLayer(1)};
   crossed.layers[0].top = 2, crossed.layers[0].bottom = 1;
-  EXPECT_EQ(ReadSpec(crossed).err, -1);
+  Read r = ReadSpec(crossed);
+  ASSERT_EQ(r.err, 0);
+  EXPECT_EQ(r.doc->fStatus, 1);
+  EXPECT_EQ(r.doc->GetLayerCount(), 0);
+  EXPECT_NE(r.doc->GetCompositeImage(), nullptr);
+  // A side longer than the layout allows is a layout error.
+  PSDFileSpec wide;
+  wide.layers = {RGBLayer(1)};
+  wide.layers[0].right = 30001;
+  EXPECT_EQ(ReadSpec(wide).err, -1);
 
   PSDFileSpec tooMany;
   PSDLayerSpec layer;

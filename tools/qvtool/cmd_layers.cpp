@@ -1,0 +1,225 @@
+// qvtool layers: what the document framework reads from a layered file (status, layers with
+// their fields, channels and masks, the image resources present, the composite) as JSON, and
+// each layer channel and composite plane as a PGM file.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DocumentFiles.h"
+#include "ImageCommands.h"
+#include "QVDoc.h"
+#include "QVImage.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVLayer.h"
+#include "QVToolCommands.h"
+
+namespace {
+
+std::string Utf8(CFStringRef text) {
+  if (!text) return "";
+  CFIndex length = CFStringGetLength(text);
+  std::vector<char> buffer(size_t(CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8)) + 1);
+  if (!CFStringGetCString(text, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8)) return "";
+  return buffer.data();
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Rect(_QVRect r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
+         std::to_string(r.height) + "]";
+}
+
+std::string Key(uint32_t code) {
+  std::string key;
+  for (int shift = 24; shift >= 0; shift -= 8) key += char((code >> shift) & 0xFF);
+  return key;
+}
+
+// The ids of the image resources in the file (read from its resource section).
+std::vector<int> ResourceIDs(const std::string& path) {
+  std::vector<int> ids;
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> head(34);
+  if (!file.read(reinterpret_cast<char*>(head.data()), 34)) return ids;
+  auto u32 = [](const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  uint32_t modeLength = u32(&head[26]);
+  file.seekg(std::streamoff(30) + modeLength);
+  uint8_t lengthBytes[4];
+  if (!file.read(reinterpret_cast<char*>(lengthBytes), 4)) return ids;
+  uint32_t length = u32(lengthBytes);
+  if (length > (64u << 20)) return ids;
+  std::vector<uint8_t> section(length);
+  if (!file.read(reinterpret_cast<char*>(section.data()), std::streamsize(length))) return ids;
+  size_t at = 0;
+  while (at + 12 <= section.size()) {
+    int id = (section[at + 4] << 8) | section[at + 5];
+    size_t name = (size_t(section[at + 6]) + 2) & ~size_t(1);
+    if (at + 6 + name + 4 > section.size()) break;
+    uint32_t size = u32(&section[at + 6 + name]);
+    ids.push_back(id);
+    at += 6 + name + 4 + size + (size & 1);
+  }
+  return ids;
+}
+
+// The layered-file id of a channel type: colour planes 0..2 (3 for a fourth), -1 transparency.
+int ChannelID(int32_t psType) {
+  switch (psType) {
+    case 1:
+    case 4:
+      return 0;
+    case 2:
+    case 5:
+      return 1;
+    case 3:
+    case 6:
+      return 2;
+    case 7:
+      return 3;
+    case 16:
+      return -1;
+    case 17:
+      return -2;
+    default:
+      return 0;
+  }
+}
+
+bool WritePGM(QVImageRef image, int32_t plane, const std::string& path) {
+  const int32_t width = QVImageGetWidth(image), height = QVImageGetHeight(image);
+  const int32_t depth = QVImageGetDepth(image);
+  if (width <= 0 || height <= 0 || (depth != 8 && depth != 16)) return false;
+  const int32_t sampleBytes = depth / 8;
+  std::vector<uint8_t> bytes(size_t(width) * height * sampleBytes);
+  if (QVImageRead2(image, {0, 0, width, height}, plane, plane, bytes.data(), int64_t(width) * sampleBytes,
+                   depth == 16 ? kQVImageIOByteSwap : 0))
+    return false;
+  std::ofstream out(path, std::ios::binary);
+  out << "P5\n" << width << " " << height << "\n" << (depth == 16 ? 65535 : 255) << "\n";
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+int Layers(const qvtool::Invocation& call) {
+  const std::string prefix = call.prefix();
+  CFURLRef url = qvtool::CreateFileURL(call.arg(0));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetThreadCount(options, int32_t(call.integer("--threads")));
+  QVImageFormatOptionsSetAlwaysLoadComposite(options, 1);
+  QVDocRef doc = nullptr;
+  int err = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+  if (err) {
+    std::printf("{\"error\": %d}\n", err);
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
+                 qvtool::ResultText(err).c_str());
+    return 1;
+  }
+  const std::string dumpDir = call.given("--dump") ? call.text("--dump") : "";
+  std::string json = "{\"status\": " + std::to_string(QVDocGetStatus(doc));
+  _QVRect bounds = QVDocGetBounds(doc);
+  json += ", \"width\": " + std::to_string(bounds.width) + ", \"height\": " + std::to_string(bounds.height);
+  json += ", \"depth\": " + std::to_string(QVDocGetOriginalDepth(doc));
+  json += ", \"colorSpace\": " + std::to_string(QVDocGetColorSpaceType(doc));
+  json += ", \"resources\": [";
+  std::vector<int> ids = ResourceIDs(call.arg(0));
+  for (size_t i = 0; i < ids.size(); ++i) json += (i ? ", " : "") + std::to_string(ids[i]);
+  json += "], \"layers\": [";
+  // File order: the bottom layer first.
+  CFArrayRef layers = QVDocGetLayers(doc);
+  const CFIndex count = layers ? CFArrayGetCount(layers) : 0;
+  bool dumpFailed = false;
+  for (CFIndex n = 0; n < count; ++n) {
+    auto layer = static_cast<QVLayerRef>(const_cast<void*>(CFArrayGetValueAtIndex(layers, count - 1 - n)));
+    json += n ? ", " : "";
+    json += "{\"name\": " + JsonString(Utf8(QVLayerGetName(layer)));
+    json += ", \"bounds\": " + Rect(QVLayerGetBounds(layer));
+    json += ", \"opacity\": " + std::to_string(QVLayerGetOpacity(layer));
+    json += std::string(", \"visible\": ") + (QVLayerGetVisible(layer) > 0 ? "true" : "false");
+    json += ", \"blend\": " + JsonString(Key(QVLayerGetBlend(layer)));
+    json += ", \"channels\": [";
+    CFArrayRef channels = QVLayerGetChannels(layer);
+    QVImageRef image = QVLayerGetImage(layer);
+    for (CFIndex c = 0, m = channels ? CFArrayGetCount(channels) : 0; c < m; ++c) {
+      auto channel = static_cast<QVChannelRef>(const_cast<void*>(CFArrayGetValueAtIndex(channels, c)));
+      const int id = ChannelID(QVChannelGetPSType(channel));
+      json += (c ? ", " : "") + std::to_string(id);
+      if (!dumpDir.empty() && image && c < QVImageGetNumPlanes(image) &&
+          !WritePGM(image, int32_t(c), dumpDir + "/layer" + std::to_string(n) + "_ch" + std::to_string(id) + ".pgm"))
+        dumpFailed = true;
+    }
+    json += "]";
+    if (QVMaskRef mask = QVLayerGetLayerMask(layer)) {
+      json += ", \"mask\": {\"rect\": " + Rect(QVMaskGetBounds(mask));
+      json += std::string(", \"enabled\": ") + (QVMaskGetEnabled(mask) ? "true" : "false");
+      json += std::string(", \"inverted\": ") + (QVMaskGetInverted(mask) ? "true" : "false");
+      json += ", \"defaultColor\": " + std::to_string(QVMaskGetDefaultColor(mask)) + "}";
+      if (!dumpDir.empty() && QVMaskGetImage(mask) &&
+          !WritePGM(QVMaskGetImage(mask), 0, dumpDir + "/layer" + std::to_string(n) + "_ch-2.pgm"))
+        dumpFailed = true;
+    } else {
+      json += ", \"mask\": null";
+    }
+    CFArrayRef items = QVLayerGetSmartItems(layer);
+    json += ", \"smartItems\": " + std::to_string(items ? CFArrayGetCount(items) : 0);
+    json += std::string(", \"linear\": ") + (QVLayerGetLinearImageInfo(layer) ? "true" : "false");
+    json += std::string(", \"cfa\": ") + (QVLayerGetCFAImageInfo(layer) ? "true" : "false");
+    json += ", \"origRect100\": " + Rect(QVLayerGetOrigRect100(layer));
+    json += "}";
+  }
+  json += "], \"composite\": ";
+  QVImageRef composite = QVDocGetCompositeImage(doc);
+  if (composite) {
+    json += "{\"width\": " + std::to_string(QVImageGetWidth(composite)) +
+            ", \"height\": " + std::to_string(QVImageGetHeight(composite)) +
+            ", \"planes\": " + std::to_string(QVImageGetNumPlanes(composite)) + "}";
+    for (int32_t plane = 0; !dumpDir.empty() && plane < QVImageGetNumPlanes(composite); ++plane)
+      if (!WritePGM(composite, plane, dumpDir + "/composite_" + std::to_string(plane) + ".pgm")) dumpFailed = true;
+  } else {
+    json += "null";
+  }
+  json += "}";
+  if (call.flag("--json") || dumpDir.empty()) std::printf("%s\n", json.c_str());
+  QVDocRelease(doc);
+  if (dumpFailed) {
+    std::fprintf(stderr, "%scannot write every plane into %s\n", prefix.c_str(), dumpDir.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+QVTOOL_COMMAND("layers", "FILE",
+               "Reads a layered file (PSD, PSB, layered photo document) and prints its status, layers (name, "
+               "bounds, opacity, visibility, blend key, channel ids, mask, smart items, linear and sensor "
+               "information, original rectangle), the image resources it holds and its composite as JSON; "
+               "--dump writes each layer channel and composite plane as a PGM file.",
+               {{"--json", qvtool::OptionKind::kFlag, nullptr, "print the JSON (also without --dump)", nullptr},
+                {"--dump", qvtool::OptionKind::kText, "DIR", "write layerN_chID.pgm and composite_P.pgm into DIR",
+                 nullptr},
+                {"--threads", qvtool::OptionKind::kInt, "N", "threads decoding layer channels", "1", 1, 64}},
+               1, 1, Layers);
