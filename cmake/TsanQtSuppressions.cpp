@@ -1,0 +1,10 @@
+// ThreadSanitizer's built-in suppressions, compiled into every test binary of the tsan tree.
+// Qt is not built with the sanitizer and hands work between its threads under futex locks the
+// sanitizer cannot see, so the memory calls Qt makes itself (realloc and memmove of its own
+// containers, say in the thread pool's queue) would be reported as races between Qt's threads.
+// Those calls are not checked; every access made by our code, and every pthread lock, still is.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so.6\n"
+         "called_from_lib:libQt6Gui.so.6\n"
+         "called_from_lib:libQt6Widgets.so.6\n";
+}

@@ -1,0 +1,71 @@
+// Stands in for the catalogue framework's background task manager: named jobs run on the
+// manager's own thread pool, are reported to one progress widget and can be cancelled by name.
+// It does not do client configurations, priorities, per-job thread shares or timed reports.
+#pragma once
+
+#include <QString>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+#include "CBaseCore.h"
+#include "QVProgress.h"
+
+class IQVBackgroundTaskMgrImplementation;
+class IQVBackgroundTaskProgressWidget;
+class QVBackgroundTaskMgrJobParams;
+
+class QVBackgroundTaskMgr : public CBaseCore {
+ public:
+  QVBackgroundTaskMgr();
+  // Shuts down first.
+  ~QVBackgroundTaskMgr() override;
+
+  // Queues job under params' name. The manager holds a reference to both until the job's
+  // completion callback has run, and announces the job to the progress widget. 0 and the job's
+  // id (from 1) in *outJobId; 1005 for a null job or params, 1006 for a job added before,
+  // 1007 once the manager is shut down.
+  int addJob(IQVBackgroundTaskMgrImplementation* job, QVBackgroundTaskMgrJobParams* params, int* outJobId);
+  // Cancels every queued or running job of that name: sets its progress object's cancel flag
+  // and calls its cancel(); a queued job then never runs. 0, or 1016 when no job has the name.
+  int cancelJob(const QString& name);
+  // How many jobs run at once (at least 1; the default is one per processor).
+  void setThreads(int count);
+  // The number of jobs added whose completion has not run yet.
+  int runningJobs() const;
+  // Registers the receiver of the reports (null: none), holding a reference to it. The new
+  // receiver hears setTaskMgr(this), the one it replaces setTaskMgr(nullptr).
+  void setProggressWidget(IQVBackgroundTaskProgressWidget* widget);
+  // The manager reports as jobs announce, so there is no timer to stop.
+  void stopTimers();
+  // Refuses new jobs, cancels the others, returns once every worker has stopped, and lets go
+  // of the progress widget (which breaks the reference cycle with a widget that holds this
+  // manager). Not from inside a job. Calling it again does nothing.
+  void shutdown();
+
+ private:
+  struct Job {
+    QVRef<IQVBackgroundTaskMgrImplementation> job;
+    QVRef<QVBackgroundTaskMgrJobParams> params;
+    bool cancelled = false;
+  };
+  class Runner;
+
+  void runJob(int jobId);
+  void report(const std::function<void(IQVBackgroundTaskProgressWidget*)>& call);
+  static int ProgressCallback(QVProgressRef progress, QVProgressCmdType command);
+
+  mutable std::mutex fLock;
+  std::map<int, Job> fJobs;  // guarded by fLock
+  int fNextJobId = 1;        // guarded by fLock
+  bool fShutDown = false;    // guarded by fLock
+  // Held shared while a worker reports, exclusively while the receiver is replaced, so the
+  // last reference to a replaced receiver is never dropped on a worker.
+  std::shared_mutex fWidgetLock;
+  IQVBackgroundTaskProgressWidget* fWidget = nullptr;  // one reference; guarded by fWidgetLock
+  QThreadPool fPool;
+};

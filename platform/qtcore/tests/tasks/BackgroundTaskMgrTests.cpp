@@ -1,0 +1,221 @@
+// The background task manager: jobs run on its threads and report to the registered widget in
+// the order they announce, cancel by name (running or still queued), refuse bad additions, and
+// shut down only once every worker has stopped, letting go of the widget.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "IQVBackgroundTaskMgrImplementation.h"
+#include "IQVBackgroundTaskProgressWidget.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVBackgroundTaskMgrJobParams.h"
+#include "QVQtCF.h"
+
+namespace {
+
+// Records every report as one line, from whatever thread it comes.
+class RecordingWidget : public IQVBackgroundTaskProgressWidget {
+ public:
+  void setTaskMgr(QVBackgroundTaskMgr* mgr) override { Add(mgr ? "mgr" : "no mgr"); }
+  void addJob(const QString& name, int steps, bool cancelable) override {
+    Add("add " + name + " " + QString::number(steps) + (cancelable ? " cancelable" : ""));
+  }
+  void removeJob(const QString& name) override { Add("remove " + name); }
+  void progressUpdate(const QString& name, int done, int total, const QString& text) override {
+    Add("update " + name + " " + QString::number(done) + "/" + QString::number(total) + " " + text);
+  }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fLines;
+  }
+
+ private:
+  void Add(const QString& line) {
+    std::lock_guard<std::mutex> lock(fLock);
+    fLines.push_back(line.toStdString());
+  }
+  std::mutex fLock;
+  std::vector<std::string> fLines;
+};
+
+// Announces a stage of `steps` steps and each step; with `untilCancelled` it then waits for
+// its cancel flag. Records the thread it ran on and whether cancel() was called.
+class StepJob : public IQVBackgroundTaskMgrImplementation {
+ public:
+  StepJob(int steps, bool untilCancelled) : fSteps(steps), fUntilCancelled(untilCancelled) {}
+  void run() override {
+    fThread = QThread::currentThread();
+    fStarted = true;
+    QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString("Copying"));
+    QVProgressDoProgressBeginStage(progress(), 0, stage.get(), fSteps);
+    for (int i = 1; i <= fSteps; ++i) QVProgressDoProgressUpdateStage(progress(), i);
+    while (fUntilCancelled && !QVProgressGetCancel(progress())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fRan = true;
+  }
+  void cancel() override { fCancelCalls++; }
+
+  const int fSteps;
+  const bool fUntilCancelled;
+  std::atomic<QThread*> fThread{nullptr};
+  std::atomic<bool> fStarted{false};
+  std::atomic<bool> fRan{false};
+  std::atomic<int> fCancelCalls{0};
+};
+
+// Counts completions per job name and lets a test wait for a number of them.
+class Completions {
+ public:
+  std::function<void(IQVBackgroundTaskMgrImplementation*)> For(const QString& name) {
+    return [this, name](IQVBackgroundTaskMgrImplementation*) {
+      std::lock_guard<std::mutex> lock(fLock);
+      fCount[name.toStdString()]++;
+      fChanged.notify_all();
+    };
+  }
+  int Count(const std::string& name) {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fCount[name];
+  }
+  bool WaitTotal(int total) {
+    std::unique_lock<std::mutex> lock(fLock);
+    return fChanged.wait_for(lock, std::chrono::seconds(20), [&] {
+      int sum = 0;
+      for (const auto& [name, n] : fCount) sum += n;
+      return sum >= total;
+    });
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::map<std::string, int> fCount;
+};
+
+QVRef<QVBackgroundTaskMgrJobParams> Params(const QString& name, Completions& done, int steps = 0) {
+  QVRef<QVBackgroundTaskMgrJobParams> params(new QVBackgroundTaskMgrJobParams);
+  params->name = name;
+  params->type = "Test";
+  params->stepCount = steps;
+  params->completion = done.For(name);
+  return params;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 20000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return condition();
+}
+
+TEST(BackgroundTaskMgr, JobsRunOnItsThreadsAndReportInOrder) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  QVRef<RecordingWidget> widget(new RecordingWidget);
+  mgr->setProggressWidget(widget.get());
+  Completions done;
+  std::vector<QVRef<StepJob>> jobs;
+  for (int i = 0; i < 4; ++i) {
+    jobs.emplace_back(new StepJob(5, false));
+    auto params = Params("job" + QString::number(i), done, 5);
+    int id = 0;
+    ASSERT_EQ(mgr->addJob(jobs.back().get(), params.get(), &id), 0);
+    EXPECT_EQ(id, i + 1);
+  }
+  ASSERT_TRUE(done.WaitTotal(4));
+  ASSERT_TRUE(WaitFor([&] { return mgr->runningJobs() == 0; }));
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "job" + std::to_string(i);
+    EXPECT_NE(jobs[i]->fThread.load(), QThread::currentThread());
+    EXPECT_EQ(done.Count(name), 1);
+    std::vector<std::string> expected = {"add " + name + " 5 cancelable", "update " + name + " 0/5 Copying"};
+    for (int step = 1; step <= 5; ++step) expected.push_back("update " + name + " " + std::to_string(step) + "/5 Copying");
+    expected.push_back("remove " + name);
+    std::vector<std::string> lines;
+    for (const std::string& line : widget->Lines())
+      if (line.find(" " + name + " ") != std::string::npos || line == "remove " + name) lines.push_back(line);
+    EXPECT_EQ(lines, expected);
+  }
+  EXPECT_EQ(widget->Lines().front(), "mgr");
+  mgr->shutdown();
+  EXPECT_EQ(widget->Lines().back(), "no mgr");
+}
+
+TEST(BackgroundTaskMgr, CancelsRunningAndQueuedJobsByName) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  mgr->setThreads(1);
+  Completions done;
+  QVRef<StepJob> running(new StepJob(1, true));
+  QVRef<StepJob> queued(new StepJob(1, false));
+  ASSERT_EQ(mgr->addJob(running.get(), Params("export", done).get(), nullptr), 0);
+  ASSERT_EQ(mgr->addJob(queued.get(), Params("scan", done).get(), nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return running->fStarted.load(); }));
+  EXPECT_EQ(mgr->runningJobs(), 2);
+
+  EXPECT_EQ(mgr->cancelJob("nothing"), 1016);
+  EXPECT_EQ(mgr->cancelJob("scan"), 0);
+  EXPECT_EQ(queued->fCancelCalls, 1);
+  EXPECT_TRUE(QVProgressGetCancel(queued->progress()));
+  EXPECT_FALSE(QVProgressGetCancel(running->progress()));
+
+  EXPECT_EQ(mgr->cancelJob("export"), 0);
+  ASSERT_TRUE(done.WaitTotal(2));
+  EXPECT_TRUE(running->fRan);
+  EXPECT_EQ(running->fCancelCalls, 1);
+  EXPECT_FALSE(queued->fStarted) << "a job cancelled while queued never runs";
+  EXPECT_EQ(done.Count("scan"), 1) << "but its completion is still called";
+  ASSERT_TRUE(WaitFor([&] { return mgr->runningJobs() == 0; }));
+  EXPECT_EQ(mgr->cancelJob("export"), 1016) << "an ended job is gone";
+}
+
+TEST(BackgroundTaskMgr, RefusesBadAdditions) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  Completions done;
+  QVRef<StepJob> job(new StepJob(1, false));
+  auto params = Params("a", done);
+  int id = -1;
+  EXPECT_EQ(mgr->addJob(nullptr, params.get(), &id), 1005);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(mgr->addJob(job.get(), nullptr, &id), 1005);
+  ASSERT_EQ(mgr->addJob(job.get(), params.get(), &id), 0);
+  EXPECT_EQ(mgr->addJob(job.get(), params.get(), &id), 1006) << "a job runs once";
+  mgr->shutdown();
+  QVRef<StepJob> late(new StepJob(1, false));
+  EXPECT_EQ(mgr->addJob(late.get(), params.get(), &id), 1007);
+  EXPECT_EQ(mgr->runningJobs(), 0);
+}
+
+TEST(BackgroundTaskMgr, ShutdownWaitsForWorkersAndLetsGoOfTheWidget) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  QVRef<RecordingWidget> first(new RecordingWidget);
+  QVRef<RecordingWidget> second(new RecordingWidget);
+  mgr->setProggressWidget(first.get());
+  EXPECT_EQ(first->RefCount(), 2);
+  mgr->setProggressWidget(second.get());
+  EXPECT_EQ(first->RefCount(), 1) << "the replaced widget is released";
+  EXPECT_EQ(first->Lines(), (std::vector<std::string>{"mgr", "no mgr"}));
+  mgr->setProggressWidget(second.get());
+  EXPECT_EQ(second->RefCount(), 2) << "registering the same widget again keeps one reference";
+  EXPECT_EQ(second->Lines(), std::vector<std::string>{"mgr"});
+
+  Completions done;
+  QVRef<StepJob> job(new StepJob(0, true));
+  ASSERT_EQ(mgr->addJob(job.get(), Params("long", done).get(), nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return job->fStarted.load(); }));
+  mgr->shutdown();
+  EXPECT_TRUE(job->fRan) << "shutdown returns only after the worker stopped";
+  EXPECT_EQ(done.Count("long"), 1);
+  EXPECT_EQ(mgr->runningJobs(), 0);
+  EXPECT_EQ(second->RefCount(), 1);
+  EXPECT_EQ(second->Lines().back(), "no mgr");
+  EXPECT_EQ(first->Lines().size(), 2u) << "only the registered widget hears of jobs";
+  mgr->shutdown();
+}
+
+}  // namespace
