@@ -1,0 +1,173 @@
+// The bridge between the background task manager and the job list: reports from four workers
+// reach the list in the order sent, "%1 of %2 Done" fills an empty text, reports while no job is
+// counted are ignored, Cancel cancels the current job by name, and the manager is held once.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "HMBackgroundMgrProgressWidget.h"
+#include "IQVBackgroundTaskMgrImplementation.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVBackgroundTaskMgrJobParams.h"
+#include "ZarvoBackgroundProgressWidget.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Announces a stage of `steps` steps without a name and each step, then waits until released
+// or cancelled.
+class StepJob : public IQVBackgroundTaskMgrImplementation {
+ public:
+  explicit StepJob(int steps) : fSteps(steps) {}
+  void run() override {
+    QVProgressDoProgressBeginStage(progress(), 0, nullptr, fSteps);
+    for (int i = 1; i <= fSteps; ++i) QVProgressDoProgressUpdateStage(progress(), i);
+    for (int i = 0; i < 20000 && !fRelease && !QVProgressGetCancel(progress()); ++i)
+      std::this_thread::sleep_for(1ms);
+    fCancelled = QVProgressGetCancel(progress());
+  }
+  const int fSteps;
+  std::atomic<bool> fRelease{false};
+  std::atomic<bool> fCancelled{false};
+};
+
+QVRef<QVBackgroundTaskMgrJobParams> Params(const QString& name, int steps) {
+  QVRef<QVBackgroundTaskMgrJobParams> params(new QVBackgroundTaskMgrJobParams);
+  params->name = name;
+  params->type = "Test";
+  params->stepCount = steps;
+  return params;
+}
+
+class BackgroundProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fBridge = QVRef<HMBackgroundMgrProgressWidget>(new HMBackgroundMgrProgressWidget(&fList));
+    fMgr->setProggressWidget(fBridge.get());
+  }
+  void TearDown() override {
+    for (auto& job : fJobs) job->fRelease = true;
+    fMgr->shutdown();
+  }
+  StepJob* Add(const QString& name, int steps) {
+    fJobs.emplace_back(new StepJob(steps));
+    EXPECT_EQ(fMgr->addJob(fJobs.back().get(), Params(name, steps).get(), nullptr), 0);
+    return fJobs.back().get();
+  }
+
+  ZarvoBackgroundProgressWidget fList;
+  QVRef<QVBackgroundTaskMgr> fMgr{new QVBackgroundTaskMgr};
+  QVRef<HMBackgroundMgrProgressWidget> fBridge;
+  std::vector<QVRef<StepJob>> fJobs;
+};
+
+TEST_F(BackgroundProgressTest, ReportsOfFourWorkersReachTheListInOrder) {
+  // Connected after the bridge's own queued connection, so it runs right after the bridge has
+  // handled each report and sees the list as that report left it.
+  std::map<QString, std::vector<std::pair<int, QString>>> seen;
+  QObject::connect(fBridge.get(), &HMBackgroundMgrProgressWidget::progressUpdateSignal, &fList,
+                   [&](const QString& name) {
+                     const auto item = fList.progressItem(name);
+                     seen[name].emplace_back(item.value, item.text);
+                   }, Qt::QueuedConnection);
+  const int steps = 6;
+  for (int i = 0; i < 4; ++i) Add("Job " + QString::number(i), steps);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    int complete = 0;
+    for (const auto& [name, reports] : seen) complete += reports.size() == steps + 1u;
+    return complete == 4;
+  }, 20000));
+  EXPECT_EQ(fBridge->jobCount(), 4);
+  EXPECT_EQ(fList.progressItemNames().size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const QString name = "Job " + QString::number(i);
+    SCOPED_TRACE(name.toStdString());
+    std::vector<std::pair<int, QString>> expected;
+    for (int done = 0; done <= steps; ++done) expected.emplace_back(done, QString("%1 of 6 Done").arg(done));
+    EXPECT_EQ(seen[name], expected);
+    const auto item = fList.progressItem(name);
+    EXPECT_TRUE(item.cancelable);
+    EXPECT_EQ(item.minimum, 0);
+    EXPECT_EQ(item.maximum, steps);
+  }
+  for (auto& job : fJobs) job->fRelease = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fList.progressItemNames().isEmpty(); }, 20000));
+  EXPECT_EQ(fBridge->jobCount(), 0);
+}
+
+TEST_F(BackgroundProgressTest, ReportWithoutCountedJobIsIgnored) {
+  fList.addProgressItem("Scan", true, 0, 0, 10);
+  fBridge->onProgressUpdate("Scan", 3, 10, "");
+  EXPECT_EQ(fList.progressItem("Scan").value, 0);
+  EXPECT_EQ(fList.progressItem("Scan").text, "");
+
+  fBridge->onAddJob("Export", 10, true);
+  struct Case {
+    QString text, shown;
+  };
+  for (const Case& c : {Case{"", "3 of 10 Done"}, Case{"Copying", "Copying"}}) {
+    fBridge->onProgressUpdate("Scan", 3, 10, c.text);
+    EXPECT_EQ(fList.progressItem("Scan").value, 3);
+    EXPECT_EQ(fList.progressItem("Scan").text, c.shown);
+  }
+  fBridge->onRemoveJob("Export");
+  fBridge->onProgressUpdate("Scan", 9, 10, "");
+  EXPECT_EQ(fList.progressItem("Scan").value, 3) << "ignored again once the count is back at 0";
+}
+
+TEST_F(BackgroundProgressTest, CancelCancelsTheCurrentJobByName) {
+  StepJob* exportJob = Add("Export", 1);
+  StepJob* scanJob = Add("Scan", 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fList.progressItemNames().size() == 2; }, 20000));
+  auto* cancel = fList.findChild<QPushButton*>("cancelButton");
+  ASSERT_NE(cancel, nullptr);
+
+  // No current item: nothing to cancel.
+  EXPECT_TRUE(fList.getCurrentProgressItem().isEmpty());
+  EXPECT_FALSE(cancel->isEnabled());
+  fBridge->onCancel();
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(exportJob->fCancelled);
+  EXPECT_FALSE(scanJob->fCancelled);
+
+  fList.setCurrentProgressItem("Scan");
+  ASSERT_TRUE(cancel->isEnabled());
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fList.progressItemNames().contains("Scan"); }, 20000));
+  EXPECT_TRUE(scanJob->fCancelled);
+  EXPECT_FALSE(exportJob->fCancelled);
+  EXPECT_EQ(fList.progressItemNames(), QStringList{"Export"});
+}
+
+TEST_F(BackgroundProgressTest, CancelWithoutManagerDoesNothing) {
+  StepJob* job = Add("Export", 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fList.progressItemNames().size() == 1; }, 20000));
+  ZarvoBackgroundProgressWidget otherList;
+  otherList.addProgressItem("Export", true, 0, 0, 1);
+  otherList.setCurrentProgressItem("Export");
+  QVRef<HMBackgroundMgrProgressWidget> unregistered(new HMBackgroundMgrProgressWidget(&otherList));
+  EXPECT_EQ(unregistered->taskMgr(), nullptr);
+  QTest::mouseClick(otherList.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(job->fCancelled);
+}
+
+TEST_F(BackgroundProgressTest, SetTaskMgrTwiceKeepsOneReference) {
+  EXPECT_EQ(fBridge->taskMgr(), fMgr.get());
+  EXPECT_EQ(fMgr->RefCount(), 2);
+  fBridge->setTaskMgr(fMgr.get());
+  EXPECT_EQ(fMgr->RefCount(), 2);
+  fMgr->shutdown();
+  EXPECT_EQ(fBridge->taskMgr(), nullptr);
+  EXPECT_EQ(fMgr->RefCount(), 1);
+}
+
+}  // namespace
