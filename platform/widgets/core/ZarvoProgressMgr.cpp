@@ -173,7 +173,7 @@ void ZarvoProgressMgr::endProgress(int handle) {
   if (onUserInterfaceThread())
     finishRun(handle);
   else
-    QMetaObject::invokeMethod(this, [this, handle] { finishRun(handle); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "finishRun", Qt::QueuedConnection, Q_ARG(int, handle));
 }
 
 void ZarvoProgressMgr::finishRun(int handle) {
@@ -251,7 +251,7 @@ int ZarvoProgressMgr::ProgressCallback(QVProgressRef progress, QVProgressCmdType
       // the user-interface thread a refresh per turn of its loop, not a million.
       post = run && run->handle == handle && mgr->fRefreshPosted.insert(handle).second;
     }
-    if (post) QMetaObject::invokeMethod(mgr, [mgr, handle] { mgr->refreshWindow(handle); }, Qt::QueuedConnection);
+    if (post) QMetaObject::invokeMethod(mgr, "refreshWindow", Qt::QueuedConnection, Q_ARG(int, handle));
   }
   return QVProgressGetCancel(progress) ? kQVResultCancelled : kQVResultOK;
 }

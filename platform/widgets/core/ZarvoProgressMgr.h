@@ -78,9 +78,11 @@ class ZarvoProgressMgr : public QObject {
   ZarvoProgressMgr();
   Run* find(int handle);  // fLock held; 0 finds the current run
   void run(int handle, bool indeterminate, const QString* title);
-  void finishRun(int handle);
+  // Queued from workers by name with the handle as argument: a functor would be handed between
+  // the threads under Qt's own reference count, which ThreadSanitizer cannot follow.
+  Q_INVOKABLE void finishRun(int handle);
+  Q_INVOKABLE void refreshWindow(int handle);
   void showWindow(int handle);
-  void refreshWindow(int handle);
   void cancelRun(int handle);
   bool onUserInterfaceThread() const;
   static int ProgressCallback(QVProgressRef progress, QVProgressCmdType command);

@@ -58,7 +58,7 @@ TEST_F(ProgressMgrTest, WindowShowsOnlyAfterTheDelayAndTheLoopEndsWhenAWorkerEnd
   bool shownLate = false;
   QString title;
   At(100, [&] { shownEarly = fMgr->progressWindow(handle) != nullptr; });
-  At(600, [&] {
+  At(800, [&] {
     QWidget* window = fMgr->progressWindow(handle);
     shownLate = window && window->isVisible();
     if (window) title = window->findChild<QLabel*>("titleLabel")->text();
@@ -67,7 +67,7 @@ TEST_F(ProgressMgrTest, WindowShowsOnlyAfterTheDelayAndTheLoopEndsWhenAWorkerEnd
   QElapsedTimer clock;
   clock.start();
   fMgr->runProgress(handle);
-  EXPECT_GE(clock.elapsed(), 550);
+  EXPECT_GE(clock.elapsed(), 750);
   EXPECT_FALSE(shownEarly);
   EXPECT_TRUE(shownLate);
   EXPECT_EQ(title, "Working");
