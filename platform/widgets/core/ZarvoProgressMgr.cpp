@@ -82,31 +82,18 @@ int ZarvoProgressMgr::beginProgress(QWidget* parent, int type) {
   return run.handle;
 }
 
-void ZarvoProgressMgr::setCancelEnabled(bool enabled) {
-  int current = 0;
-  bool shown = false;
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    Run* run = find(0);
-    if (!run) return;
-    run->cancelEnabled = enabled;
-    current = run->handle;
-    shown = run->cancelEnabled && run->cancelVisible;
-  }
-  if (onUserInterfaceThread()) {
-    auto it = fWindows.find(current);
-    if (it != fWindows.end() && it->second) it->second->setCancelShown(shown);
-  }
-}
+void ZarvoProgressMgr::setCancelEnabled(bool enabled) { setCancelFlag(&Run::cancelEnabled, enabled); }
 
-void ZarvoProgressMgr::setCancelVisible(bool visible) {
+void ZarvoProgressMgr::setCancelVisible(bool visible) { setCancelFlag(&Run::cancelVisible, visible); }
+
+void ZarvoProgressMgr::setCancelFlag(bool Run::*flag, bool value) {
   int current = 0;
   bool shown = false;
   {
     std::lock_guard<std::mutex> lock(fLock);
     Run* run = find(0);
     if (!run) return;
-    run->cancelVisible = visible;
+    run->*flag = value;
     current = run->handle;
     shown = run->cancelEnabled && run->cancelVisible;
   }

@@ -78,6 +78,7 @@ class ZarvoProgressMgr : public QObject {
   ZarvoProgressMgr();
   Run* find(int handle);  // fLock held; 0 finds the current run
   void run(int handle, bool indeterminate, const QString* title);
+  void setCancelFlag(bool Run::*flag, bool value);
   // Queued from workers by name with the handle as argument: a functor would be handed between
   // the threads under Qt's own reference count, which ThreadSanitizer cannot follow.
   Q_INVOKABLE void finishRun(int handle);
