@@ -26,6 +26,7 @@
 #include "HMFileListPersister.h"
 #include "HMSettingsDirect.h"
 #include "HMSettingsKeys.h"
+#include "HMSettingsLayoutKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
 #include "QVBookmark.h"
@@ -254,6 +255,7 @@ class HMSettings : public QObject {
   void setter(HMDirect_##Type value);
   HM_SETTINGS_TOOL_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_WINDOW_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_LAYOUT_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
   // The second folder of filter plug-ins, kept as a bookmark; empty when none reads.
   QVQtPath secondaryPluginFolderPath() const;
@@ -262,6 +264,23 @@ class HMSettings : public QObject {
   // ones, the processor, included); the fourth is not stored and reads 0.
   QVCoreGraphicsDeviceID aiAccelerator() const;
   void setAIAccelerator(QVCoreGraphicsDeviceID device);
+
+  // ---- window layout (direct) ----
+  // The main window's horizontal splitter (left panel, centre, right panel), kept per state of
+  // the current module's side panels; storing sets both panel flags from the outer sizes first.
+  QString horzSplitterSizesKey() const;
+  QList<int> getHorzSplitterSizes() const;
+  void setHorzSplitterSizes(const QList<int>& sizes);
+  // The vertical splitter (viewer, filmstrip), kept per state of the filmstrip flag; storing a
+  // closed filmstrip clears the flag first.
+  QString vertSplitterSizesKey() const;
+  QList<int> getVertSplitterSizes() const;
+  void setVertSplitterSizes(const QList<int>& sizes);
+  QList<int> hdrDlgSplitterSizes() const;
+  void setHDRDlgSplitterSizes(const QList<int>& sizes);
+  // Stored unsigned, unlike the other window states.
+  Qt::WindowStates learningHubWindowState() const;
+  void setLearningHubWindowState(Qt::WindowStates state);
 
  private:
   enum BookmarkSlot { kPlugins, kLastBrowsed, kMemoryCache, kDropbox, kGoogleDrive, kOneDrive, kBookmarkCount };
@@ -273,6 +292,7 @@ class HMSettings : public QObject {
   void ReadCloudFolder(BookmarkSlot slot, const char* bookmarkKey, const char* oldKey, bool removeAlways);
   void ReadKeyTables();
   void WriteKeyTables();
+  QList<int> ReadSizes(const QString& key, const QStringList& defaultSizes) const;
 
   KTZSettings* fStore = nullptr;
 

@@ -2,6 +2,7 @@
 // and how each is read from and written to the store.
 #pragma once
 
+#include <QByteArray>
 #include <QVariant>
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 using HMDirect_Bool = bool;
 using HMDirect_Int = int;
 using HMDirect_BrushMode = QVBrushMode;
+using HMDirect_Float = float;
+using HMDirect_Bytes = QByteArray;
+using HMDirect_WindowStates = Qt::WindowStates;
 
 template <class T>
 T HMDirectFrom(const QVariant& v);
@@ -19,6 +23,13 @@ template <>
 inline bool HMDirectFrom<bool>(const QVariant& v) { return v.toBool(); }
 template <>
 inline int HMDirectFrom<int>(const QVariant& v) { return v.toInt(); }
+template <>
+inline float HMDirectFrom<float>(const QVariant& v) { return v.toFloat(); }
+template <>
+inline QByteArray HMDirectFrom<QByteArray>(const QVariant& v) { return v.toByteArray(); }
+// Window-state flags are stored as a signed integer.
+template <>
+inline Qt::WindowStates HMDirectFrom<Qt::WindowStates>(const QVariant& v) { return Qt::WindowStates(v.toInt()); }
 // Stored as a signed integer, so a code with the high bit set comes back from the file as a
 // negative number: take its low 32 bits.
 template <>
@@ -28,6 +39,9 @@ inline QVBrushMode HMDirectFrom<QVBrushMode>(const QVariant& v) {
 
 inline QVariant HMDirectTo(bool value) { return value; }
 inline QVariant HMDirectTo(int value) { return value; }
+inline QVariant HMDirectTo(float value) { return value; }
+inline QVariant HMDirectTo(const QByteArray& value) { return value; }
+inline QVariant HMDirectTo(Qt::WindowStates value) { return int(value.toInt()); }
 // A four-character code is stored as the signed integer with the same bits.
 inline QVariant HMDirectTo(QVBrushMode value) { return int(uint32_t(value)); }
 
