@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -256,7 +257,14 @@ class HMSettings : public QObject {
   HM_SETTINGS_TOOL_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_WINDOW_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_LAYOUT_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_BROWSE_STATE_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
+  // The panes' and the browse module's saved objects (direct).
+#define HM_DECLARE_PANE_STATE(getter, setter, key) \
+  void getter(QJsonObject& object) const;          \
+  void setter(const QJsonObject& object);
+  HM_SETTINGS_PANE_STATE_KEYS(HM_DECLARE_PANE_STATE)
+#undef HM_DECLARE_PANE_STATE
   // The second folder of filter plug-ins, kept as a bookmark; empty when none reads.
   QVQtPath secondaryPluginFolderPath() const;
   void setSecondaryPluginFolderPath(const QVQtPath& path);

@@ -3,6 +3,7 @@
 // members, both cycles and the tests' default rows are generated from these rows.
 #pragma once
 
+#include "HMSettingsBrowseStateKeys.h"
 #include "HMSettingsHostKeys.h"
 #include "HMSettingsPreviewKeys.h"
 #include "HMSettingsWindowKeys.h"
@@ -221,4 +222,5 @@
   HM_SETTINGS_STATE_KEYS(X)      \
   HM_SETTINGS_PREVIEW_KEYS(X)    \
   HM_SETTINGS_HOST_KEYS(X)       \
-  HM_SETTINGS_WINDOW_KEYS(X)
+  HM_SETTINGS_WINDOW_KEYS(X)      \
+  HM_SETTINGS_BROWSE_STATE_KEYS(X)

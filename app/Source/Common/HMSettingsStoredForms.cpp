@@ -54,6 +54,16 @@ QList<QVExploreKey> HMSettings::bytesToKeyList(const QByteArray& bytes) {
   return keys;
 }
 
+template <>
+QList<QVExploreKey> HMFromVariant<QList<QVExploreKey>>(const QVariant& v) {
+  return HMSettings::bytesToKeyList(v.toByteArray());
+}
+
+template <>
+QVariant HMToVariant<QList<QVExploreKey>>(const QList<QVExploreKey>& value) {
+  return HMSettings::keyListToBytes(value);
+}
+
 QByteArray HMSettings::keyListToBytes(const QList<QVExploreKey>& keys) {
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);

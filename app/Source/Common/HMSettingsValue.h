@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QColor>
 #include <mutex>
 #include <shared_mutex>
@@ -76,10 +77,16 @@ inline QColor HMFromVariant<QColor>(const QVariant& v) {
 template <>
 inline QVExploreKey HMFromVariant<QVExploreKey>(const QVariant& v) { return QVExploreKey::fromVariant(v); }
 
+// A key list travels in its byte form (HMSettings::bytesToKeyList, keyListToBytes).
+template <>
+QList<QVExploreKey> HMFromVariant<QList<QVExploreKey>>(const QVariant& v);
+
 template <class T>
 QVariant HMToVariant(const T& value) { return QVariant::fromValue(value); }
 template <>
 inline QVariant HMToVariant<QVExploreKey>(const QVExploreKey& value) { return value.toVariant(); }
+template <>
+QVariant HMToVariant<QList<QVExploreKey>>(const QList<QVExploreKey>& value);
 
 // The value types of the key tables.
 using HMValue_Bool = bool;
@@ -91,3 +98,4 @@ using HMValue_String = QString;
 using HMValue_Bytes = QByteArray;
 using HMValue_Color = QColor;
 using HMValue_ExploreKey = QVExploreKey;
+using HMValue_KeyList = QList<QVExploreKey>;
