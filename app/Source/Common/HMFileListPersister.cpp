@@ -16,6 +16,8 @@ HMFileListPersister::~HMFileListPersister() { clear(); }
 void HMFileListPersister::save(QByteArray& bytes) const {
   QVQtCF::Ref<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, fEntries.size(), &kCFTypeArrayCallBacks));
   for (const Entry& entry : fEntries) {
+    // A removed entry stays for this run's look-ups only: stored, it would come back live.
+    if (entry.removed) continue;
     QVQtCF::Ref<CFDictionaryRef> info(entry.bookmark->getInfoCopy());
     if (info) CFArrayAppendValue(array.get(), info.get());
   }

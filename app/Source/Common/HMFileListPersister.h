@@ -25,6 +25,7 @@ class HMFileListPersister {
   void setFileLimit(int limit) { fLimit = limit; }
   int fileLimit() const { return fLimit; }
 
+  // Entries marked removed are not saved.
   void save(QByteArray& bytes) const;
   // 0, or -1 with the list unchanged when the bytes do not parse as an array. Appends a
   // bookmark for each usable dictionary while the limit is -1 or its index is below it.

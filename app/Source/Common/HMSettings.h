@@ -137,7 +137,27 @@ class HMSettings : public QObject {
   BRViewLocation* browseLastBrowsedPath() const;
   void setBrowseLastBrowsedPath(BRViewLocation* location);
 
-  // The lists (main thread).
+  // The default folder for files the application makes: the held path while it exists on
+  // disk, else the user's Pictures folder (the held path stays for the next start).
+  QVQtPath browseDefaultPhotoLocation() const;
+  void setBrowseDefaultPhotoLocation(const QVQtPath& path);
+
+  // The lists as paths (main thread): each appends the live entries in list order to out,
+  // marked as folders as the file system says now. Changes reach the store at the write cycle.
+  void recentFiles(QList<QVQtPath>& out) const;
+  // The entry's bookmark (the list keeps it), null when none could be made.
+  QVBookmark* addRecentFile(const QVQtPath& path);
+  QVBookmark* recentBookmark(const QVQtPath& path) const;
+  void clearRecentFiles();
+  void externalEditors(QStringList& out) const;
+  void addExternalEditor(const QString& editor);
+  void removeExternalEditor(const QString& editor);
+  void clearExternalEditors();
+  void rootPathsWithSubfolderViewEnabled(QList<QVQtPath>& out) const;
+  void addRootPathWithSubfolderViewEnabled(const QVQtPath& path);
+  void removeRootPathWithSubfolderViewEnabled(const QVQtPath& path);
+
+  // The list objects (main thread).
   HMFileListPersister& recentFiles() { return fRecentFiles; }
   HMFileListPersister& externalEditors() { return fExternalEditors; }
   HMFileListPersister& rootPathsWithSubfolderViewEnabled() { return fRootPaths; }
@@ -258,6 +278,8 @@ class HMSettings : public QObject {
   HM_SETTINGS_WINDOW_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_LAYOUT_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_BROWSE_STATE_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_BROWSE_PANES_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_FOLDERS_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
   // The panes' and the browse module's saved objects (direct).
 #define HM_DECLARE_PANE_STATE(getter, setter, key) \

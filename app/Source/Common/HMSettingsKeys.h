@@ -3,6 +3,7 @@
 // members, both cycles and the tests' default rows are generated from these rows.
 #pragma once
 
+#include "HMSettingsBrowsePanesKeys.h"
 #include "HMSettingsBrowseStateKeys.h"
 #include "HMSettingsHostKeys.h"
 #include "HMSettingsPreviewKeys.h"
@@ -223,4 +224,5 @@
   HM_SETTINGS_PREVIEW_KEYS(X)    \
   HM_SETTINGS_HOST_KEYS(X)       \
   HM_SETTINGS_WINDOW_KEYS(X)      \
-  HM_SETTINGS_BROWSE_STATE_KEYS(X)
+  HM_SETTINGS_BROWSE_STATE_KEYS(X) \
+  HM_SETTINGS_BROWSE_PANES_KEYS(X)
