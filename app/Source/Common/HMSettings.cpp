@@ -244,6 +244,7 @@ void HMSettings::readSettings() {
 
   readNewFillLayerSettings(fStore);
   readShowMaskSettings(fStore);
+  readTextToolSettings(fStore);
   setHostPluginID(HMHostConfig::sharedInstance()->defaultHostPluginID());
 
   HMPerCameraDefaultSettings::sharedInstance()->load(fStore->value("PerCameraDefaultSettings", QByteArray()).toByteArray());
@@ -282,6 +283,7 @@ void HMSettings::writeSettings() {
   writeLocaleSettingsFile();
   writeNewFillLayerSettings(fStore);
   writeShowMaskSettings(fStore);
+  writeTextToolSettings(fStore);
   WriteKeyTables();
   {
     QVBookmarkHolder dropbox(Bookmark(kDropbox)), google(Bookmark(kGoogleDrive)), one(Bookmark(kOneDrive));

@@ -27,6 +27,7 @@
 #include "HMFileListPersister.h"
 #include "HMSettingsDirect.h"
 #include "HMSettingsKeys.h"
+#include "HMSettingsEditToolsKeys.h"
 #include "HMSettingsLayoutKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
@@ -34,6 +35,7 @@
 #include "QVCoreGraphicsDeviceID.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
+#include "QVTextToolUiProperties.h"
 
 class BRViewLocation;
 class KTZSettings;
@@ -280,6 +282,7 @@ class HMSettings : public QObject {
   HM_SETTINGS_BROWSE_STATE_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_BROWSE_PANES_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_FOLDERS_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_EDIT_TOOLS_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
   // The panes' and the browse module's saved objects (direct).
 #define HM_DECLARE_PANE_STATE(getter, setter, key) \
@@ -294,6 +297,25 @@ class HMSettings : public QObject {
   // ones, the processor, included); the fourth is not stored and reads 0.
   QVCoreGraphicsDeviceID aiAccelerator() const;
   void setAIAccelerator(QVCoreGraphicsDeviceID device);
+
+  // The last tool of a nested tool group of the tool bar (direct), under
+  // "CurrentNestedTool-<group in lower case>"; 'PTun' when none was saved.
+  KTZPreviewerToolName currentNestedTool(const QString& group) const;
+  void setCurrentNestedTool(const QString& group, KTZPreviewerToolName tool);
+
+  // ---- editing tools ----
+  // The text tool's style (cached in the group "TextTool"); setting it holds the point size
+  // in both size fields.
+  void getTextToolTextProperties(_QVTextToolUiProperties& properties) const;
+  void setTextToolTextProperties(const _QVTextToolUiProperties& properties);
+  void readTextToolSettings(KTZSettings* store);
+  void writeTextToolSettings(KTZSettings* store);
+  // Direct: the overlay's opacity (0 to 1) stored as a double; the grid spacing stored in
+  // hundredths.
+  float quickMaskOverlayOpacity() const;
+  void setQuickMaskOverlayOpacity(float opacity);
+  float transformBundleGridSpacing() const;
+  void setTransformBundleGridSpacing(float spacing);
 
   // ---- window layout (direct) ----
   // The main window's horizontal splitter (left panel, centre, right panel), kept per state of
@@ -342,6 +364,7 @@ class HMSettings : public QObject {
   HMCachedValue<int> m_fillLayerOpacity{50};
   HMCachedValue<bool> m_showMask{false};
   HMCachedValue<uint> m_showMaskMode{1668109135u};
+  HMCachedValue<_QVTextToolUiProperties> m_textToolProperties;
   HMCachedValue<QPoint> m_mainWindowPosition{QPoint(-1, -1)};
   HMCachedValue<QSize> m_mainWindowSize{QSize(-1, -1)};
   HMCachedValue<uint> m_mainWindowState{2u};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QVariant>
 
 #include <cstdint>
@@ -16,6 +17,7 @@ using HMDirect_BrushMode = QVBrushMode;
 using HMDirect_Float = float;
 using HMDirect_Bytes = QByteArray;
 using HMDirect_WindowStates = Qt::WindowStates;
+using HMDirect_Point = QPoint;
 
 template <class T>
 T HMDirectFrom(const QVariant& v);
@@ -27,6 +29,8 @@ template <>
 inline float HMDirectFrom<float>(const QVariant& v) { return v.toFloat(); }
 template <>
 inline QByteArray HMDirectFrom<QByteArray>(const QVariant& v) { return v.toByteArray(); }
+template <>
+inline QPoint HMDirectFrom<QPoint>(const QVariant& v) { return v.toPoint(); }
 // Window-state flags are stored as a signed integer.
 template <>
 inline Qt::WindowStates HMDirectFrom<Qt::WindowStates>(const QVariant& v) { return Qt::WindowStates(v.toInt()); }
@@ -41,6 +45,7 @@ inline QVariant HMDirectTo(bool value) { return value; }
 inline QVariant HMDirectTo(int value) { return value; }
 inline QVariant HMDirectTo(float value) { return value; }
 inline QVariant HMDirectTo(const QByteArray& value) { return value; }
+inline QVariant HMDirectTo(const QPoint& value) { return value; }
 inline QVariant HMDirectTo(Qt::WindowStates value) { return int(value.toInt()); }
 // A four-character code is stored as the signed integer with the same bits.
 inline QVariant HMDirectTo(QVBrushMode value) { return int(uint32_t(value)); }

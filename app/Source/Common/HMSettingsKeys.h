@@ -4,6 +4,7 @@
 #pragma once
 
 #include "HMSettingsBrowsePanesKeys.h"
+#include "HMSettingsBrushKeys.h"
 #include "HMSettingsBrowseStateKeys.h"
 #include "HMSettingsHostKeys.h"
 #include "HMSettingsPreviewKeys.h"
@@ -225,4 +226,5 @@
   HM_SETTINGS_HOST_KEYS(X)       \
   HM_SETTINGS_WINDOW_KEYS(X)      \
   HM_SETTINGS_BROWSE_STATE_KEYS(X) \
-  HM_SETTINGS_BROWSE_PANES_KEYS(X)
+  HM_SETTINGS_BROWSE_PANES_KEYS(X) \
+  HM_SETTINGS_BRUSH_KEYS(X)

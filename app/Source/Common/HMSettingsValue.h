@@ -12,15 +12,17 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cstdint>
 #include <type_traits>
 
+#include "HMEmitterTypes.h"
 #include "QVExploreKey.h"
 
 // The lock of every non-scalar cached value of the settings.
 std::shared_mutex& HMSettingsValueLock();
 
 template <class T>
-constexpr bool kHMAtomicValue = std::is_arithmetic_v<T>;
+constexpr bool kHMAtomicValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
 template <class T, bool Atomic = kHMAtomicValue<T>>
 class HMCachedValue;
@@ -54,8 +56,14 @@ class HMCachedValue<T, false> {
 };
 
 // Conversions of the read cycle (the caller converts, as QVariant does) and of the write cycle.
+// Four-character codes and other enumerations: a stored integer of either sign gives the same
+// low 32 bits (a code with the high bit set may have been written unsigned). Every other type
+// has its own conversion below.
 template <class T>
-T HMFromVariant(const QVariant& v);
+T HMFromVariant(const QVariant& v) {
+  static_assert(std::is_enum_v<T>, "no conversion for this type");
+  return T(uint32_t(v.toLongLong()));
+}
 template <>
 inline bool HMFromVariant<bool>(const QVariant& v) { return v.toBool(); }
 template <>
@@ -82,7 +90,12 @@ template <>
 QList<QVExploreKey> HMFromVariant<QList<QVExploreKey>>(const QVariant& v);
 
 template <class T>
-QVariant HMToVariant(const T& value) { return QVariant::fromValue(value); }
+QVariant HMToVariant(const T& value) {
+  if constexpr (std::is_enum_v<T>)
+    return QVariant(int(uint32_t(value)));  // the signed integer with the code's bits
+  else
+    return QVariant::fromValue(value);
+}
 template <>
 inline QVariant HMToVariant<QVExploreKey>(const QVExploreKey& value) { return value.toVariant(); }
 template <>
@@ -99,3 +112,6 @@ using HMValue_Bytes = QByteArray;
 using HMValue_Color = QColor;
 using HMValue_ExploreKey = QVExploreKey;
 using HMValue_KeyList = QList<QVExploreKey>;
+using HMValue_BrushMode = QVBrushMode;
+using HMValue_PreviewContentMode = QVPreviewContentMode;
+using HMValue_ScrollingOption = HMScrollingControlsOption;
