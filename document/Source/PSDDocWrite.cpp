@@ -1,4 +1,5 @@
 // Writing a layered file: header, image resources, layer and mask information, composite.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -53,14 +54,48 @@ struct LengthField {
   int End() { return UpdatePSDValue(stream, width == 8 ? 2 : 1, pos, Length()); }
 };
 
+// The image over a canvas of width x height with its pixels at bounds (the image itself when
+// it covers the canvas exactly); the rest transparent.
+int PlaceOnCanvas(QVImageRef image, _QVRect bounds, int32_t width, int32_t height, QVImageRef* outImage) {
+  if (bounds.x == 0 && bounds.y == 0 && QVImageGetWidth(image) == width && QVImageGetHeight(image) == height) {
+    *outImage = QVImageRetain(image);
+    return 0;
+  }
+  _QVImageCreateParams params{};
+  int err = QVImageGetCreateParams(image, &params);
+  if (err) return err;
+  params.bounds = {0, 0, width, height};
+  params.dataSourceType = kQVImageDataSourceTiled;
+  QVImageRef canvas = nullptr;
+  if ((err = QVImageCreateWithParams3(&params, &canvas))) return err;
+  QVImageFillTransparent(canvas);
+  const int32_t left = std::max(0, bounds.x), top = std::max(0, bounds.y);
+  const int32_t right = std::min(width, bounds.x + QVImageGetWidth(image));
+  const int32_t bottom = std::min(height, bounds.y + QVImageGetHeight(image));
+  if (right > left && bottom > top)
+    err = QVImageBlit(image, {left - bounds.x, top - bounds.y, right - left, bottom - top}, canvas,
+                      {left, top, right - left, bottom - top}, kQVBlitModeNearest);
+  if (err) {
+    QVImageRelease(canvas);
+    return err;
+  }
+  *outImage = canvas;
+  return 0;
+}
+
 }  // namespace
 
 int PSDDoc::PrepareWrite(QVImageFormatType type) {
   CImageDoc* doc = fDoc;
   QVImageRef composite = doc->GetCompositeImage();
-  if (!composite && doc->GetLayerCount() > 0) composite = doc->GetLayerAtIndex(0)->GetImage();
   if (composite) {
     QVImageRetain(composite);
+  } else if (CImageLayer* first = doc->GetLayerCount() > 0 ? doc->GetLayerAtIndex(0) : nullptr;
+             first && first->GetImage()) {
+    // The first layer's pixels, placed where the layer lies on the canvas: the composite
+    // section always covers the whole document.
+    int err = PlaceOnCanvas(first->GetImage(), first->GetBounds(), doc->GetWidth(), doc->GetHeight(), &composite);
+    if (err) return err;
   } else {
     const int32_t planes =
         doc->GetNumPlanes() > 0 ? doc->GetNumPlanes() : CImageDoc::ImagePlanesFromMode(doc->GetImageMode());
@@ -112,6 +147,7 @@ int PSDDoc::PrepareWrite(QVImageFormatType type) {
     record->fQVPhoto = fQVPhoto;
     record->fToneCurve = fScaledProxyMarker == 1;
     CFArrayRef channels = layer->GetChannels();
+    int16_t colour = 0;
     for (CFIndex i = 0, n = CFArrayGetCount(channels); i < n; ++i) {
       auto* channel = static_cast<const CImageChannel*>(CFArrayGetValueAtIndex(channels, i));
       if (channel->fType == kChannelLayerMask || channel->fPSType == kPSTypeMask) continue;  // masks below
@@ -119,6 +155,9 @@ int PSDDoc::PrepareWrite(QVImageFormatType type) {
       entry->fVersion = fVersion;
       entry->fPlane = int32_t(i);
       entry->SetChannelIDFromPSDType(channel->fPSType);
+      // Colour channels are numbered in their order: the type table gives grey (type 7) the
+      // id of CMYK's black and all three Lab channels id 0.
+      if (channel->fType == kChannelColor) entry->fID = colour++;
       record->AddChannel(entry.get());
     }
     if (CImageMask* mask = layer->GetLayerMask()) {

@@ -158,7 +158,20 @@ int32_t PSDColorModeToQVColorSpace(int32_t mode) {
   return mode >= 0 && mode <= 9 ? kTable[mode] : 0;
 }
 
-int32_t QVColorSpaceToPSDColorMode(int32_t colorSpace) { return colorSpace == 3 ? 4 : 3; }
+int32_t QVColorSpaceToPSDColorMode(int32_t colorSpace) {
+  // Grey and Lab keep their own modes: written as RGB, a one- or two-plane file would be
+  // one that no reader takes for what it is.
+  switch (colorSpace) {
+    case 1:
+      return 1;
+    case 3:
+      return 4;
+    case 8:
+      return 9;
+    default:
+      return 3;
+  }
+}
 
 int32_t PSDColorPlanes(int32_t colorSpace) {
   switch (colorSpace) {

@@ -68,7 +68,8 @@ int WriteUnicodeString(QVStreamRef stream, CFStringRef string);
 int ReadQVRect(QVStreamRef stream, _QVRect* rect);
 int WriteQVRect(QVStreamRef stream, _QVRect rect);
 
-// Colour mode of the header to the document's colour space type and back.
+// Colour mode of the header to the document's colour space type and back (grey 1, CMYK 4,
+// Lab 9, everything else RGB 3).
 int32_t PSDColorModeToQVColorSpace(int32_t mode);
 int32_t QVColorSpaceToPSDColorMode(int32_t colorSpace);
 // The colour planes of a colour space type (gray 1, RGB and Lab 3, CMYK 4; 0 for others).

@@ -84,7 +84,8 @@ std::vector<int> ResourceIDs(const std::string& path) {
   return ids;
 }
 
-// The layered-file id of a channel type: colour planes 0..2 (3 for a fourth), -1 transparency.
+// The layered-file id of a channel type: -1 transparency, -2 mask; colour channels (0 and up)
+// are numbered in their order by the caller.
 int ChannelID(int32_t psType) {
   switch (psType) {
     case 1:
@@ -163,9 +164,11 @@ int Layers(const qvtool::Invocation& call) {
     json += ", \"channels\": [";
     CFArrayRef channels = QVLayerGetChannels(layer);
     QVImageRef image = QVLayerGetImage(layer);
+    int colour = 0;
     for (CFIndex c = 0, m = channels ? CFArrayGetCount(channels) : 0; c < m; ++c) {
       auto channel = static_cast<QVChannelRef>(const_cast<void*>(CFArrayGetValueAtIndex(channels, c)));
-      const int id = ChannelID(QVChannelGetPSType(channel));
+      const int type = ChannelID(QVChannelGetPSType(channel));
+      const int id = type < 0 ? type : colour++;
       json += (c ? ", " : "") + std::to_string(id);
       if (!dumpDir.empty() && image && c < QVImageGetNumPlanes(image) &&
           !WritePGM(image, int32_t(c), dumpDir + "/layer" + std::to_string(n) + "_ch" + std::to_string(id) + ".pgm"))

@@ -253,8 +253,8 @@ TEST(PSDModes, ModeMapBothWays) {
   const std::pair<int32_t, int32_t> table[] = {{0, 4}, {1, 1}, {2, 5}, {3, 2}, {4, 3},
                                                {5, 0}, {7, 6}, {8, 7}, {9, 8}, {10, 0}};
   for (auto [mode, space] : table) EXPECT_EQ(PSDColorModeToQVColorSpace(mode), space) << mode;
-  EXPECT_EQ(QVColorSpaceToPSDColorMode(3), 4);
-  for (int32_t space : {1, 2, 8, 0}) EXPECT_EQ(QVColorSpaceToPSDColorMode(space), 3);
+  const std::pair<int32_t, int32_t> written[] = {{1, 1}, {2, 3}, {3, 4}, {8, 9}, {0, 3}, {6, 3}};
+  for (auto [space, mode] : written) EXPECT_EQ(QVColorSpaceToPSDColorMode(space), mode) << space;
 }
 
 }  // namespace

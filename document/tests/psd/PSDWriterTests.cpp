@@ -179,3 +179,30 @@ TEST(PSDWriter, CMYKRoundTripKeepsTheDocumentsComplement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PSDWriter, GreyDocumentsKeepGreyModeAndChannelZero) {
+  auto* doc = new CImageDoc();
+  QVRef<CImageDoc> hold(doc);
+  doc->SetImageBounds({0, 0, 3, 2});
+  doc->SetImageMode(1, 8);
+  doc->fOriginalDepth = 8;
+  CImageLayer* layer = doc->AddLayer(CFSTR("grey"), {0, 0, 3, 2}, true, 1, 0, 0);
+  ASSERT_EQ(layer->CreateImage(), 0);
+  const std::vector<uint8_t> grey{1, 2, 3, 4, 5, 6}, alpha(6, 200);
+  QVImageWrite2(layer->GetImage(), {0, 0, 3, 2}, 0, 0, grey.data(), 3, 0);
+  QVImageWrite2(layer->GetImage(), {0, 0, 3, 2}, 1, 1, alpha.data(), 3, 0);
+  int err = 0;
+  std::vector<uint8_t> b = WritePSDBytes(doc, kQVImageFormatPSD, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(b[25], 1);  // mode grey
+  CImageDoc* back = nullptr;
+  ASSERT_EQ(ReadPSDBytes(b, &back), 0);
+  QVRef<CImageDoc> hold2(back);
+  ASSERT_EQ(back->GetLayerCount(), 1);
+  EXPECT_EQ(PlaneOf(back->GetLayerAtIndex(0)->GetImage(), 0), grey);
+  EXPECT_EQ(PlaneOf(back->GetLayerAtIndex(0)->GetImage(), 1), alpha);
+}
+
+}  // namespace

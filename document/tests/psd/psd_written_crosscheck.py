@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Layered files made by ImageMagick (RGB, grey and CMYK; 8 and 16 bits; RLE and ZIP; PSD and
+PSB; several layers) read by `qvtool layers` equal to psd-tools wherever psd-tools reads them,
+and without a report where it does not; files written by `qvtool convert` read back equal
+through psd-tools, `identify` lists their layers, and exiftool finds the metadata resources."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import psd_crosscheck  # noqa: E402
+
+# Pinned ImageMagick commands: the composite first, then the layers. Depth is always given
+# (without it grey and CMYK files come out 16-bit), RGB layers are TrueColorAlpha and no RGB
+# file starts with a grey image.
+LAYERS = ["-size", "64x48", "gradient:red-blue", "(", "-size", "64x48", "gradient:blue-red", ")",
+          "(", "-size", "30x20", "gradient:green-yellow", ")"]
+FIXTURES = [
+    ("rgb8_rle.psd", ["-type", "TrueColorAlpha", "-depth", "8", "-compress", "RLE"]),
+    ("rgb16_rle.psd", ["-type", "TrueColorAlpha", "-depth", "16", "-compress", "RLE"]),
+    ("rgb8_zip.psd", ["-type", "TrueColorAlpha", "-depth", "8", "-compress", "Zip"]),
+    ("rgb16_zip.psb", ["-type", "TrueColorAlpha", "-depth", "16", "-compress", "Zip"]),
+    ("rgb8_rle.psb", ["-type", "TrueColorAlpha", "-depth", "8", "-compress", "RLE"]),
+    ("gray8_rle.psd", ["-colorspace", "Gray", "-depth", "8", "-compress", "RLE"]),
+    ("gray16_rle.psb", ["-colorspace", "Gray", "-depth", "16", "-compress", "RLE"]),
+    ("cmyk8_rle.psd", ["-colorspace", "CMYK", "-depth", "8", "-compress", "RLE"]),
+    ("cmyk16_zip.psd", ["-colorspace", "CMYK", "-depth", "16", "-compress", "Zip"]),
+]
+
+
+def psdtools_reads(path):
+    out = subprocess.run([psd_crosscheck.PSDCHECK, path], capture_output=True, text=True).stdout
+    return "error" not in json.loads(out)
+
+
+def main():
+    qvtool = sys.argv[1]
+    problems = []
+    with tempfile.TemporaryDirectory() as folder:
+        made = []
+        for name, options in FIXTURES:
+            path = os.path.join(folder, name)
+            # Each layer takes the options, so the colour space and depth hold for all of them.
+            command = ["convert"]
+            for word in LAYERS:
+                command.append(word)
+                if word.startswith("gradient:"):
+                    command += options[:-2]
+            command += options[-2:] + [path]
+            if subprocess.run(command, capture_output=True).returncode != 0:
+                problems.append("%s: ImageMagick failed" % name)
+                continue
+            made.append(path)
+            if psdtools_reads(path):
+                psd_crosscheck.check(qvtool, path, problems)
+            else:  # psd-tools calls the file broken: it must still read without a report
+                run = subprocess.run([qvtool, "layers", path, "--json"], capture_output=True, text=True)
+                if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
+                    problems.append("%s: sanitizer report" % name)
+        # Our writer: every fixture read and written again as PSD and PSB.
+        for path in made:
+            for extension in (".psd", ".psb"):
+                out = os.path.join(folder, "ours_" + os.path.basename(path).split(".")[0] + extension)
+                run = subprocess.run([qvtool, "convert", path, out], capture_output=True, text=True)
+                if run.returncode != 0:
+                    problems.append("%s: convert failed: %s" % (os.path.basename(out), run.stderr.strip()))
+                    continue
+                if not psdtools_reads(out):
+                    problems.append("%s: psd-tools cannot read our file" % os.path.basename(out))
+                    continue
+                psd_crosscheck.check(qvtool, out, problems)
+                layers = json.loads(subprocess.run([qvtool, "layers", out, "--json"], capture_output=True,
+                                                   text=True).stdout)["layers"]
+                listed = subprocess.run(["identify", out], capture_output=True, text=True).stdout.splitlines()
+                if len(listed) != len(layers) + 1:
+                    problems.append("%s: identify lists %d images for %d layers" % (out, len(listed), len(layers)))
+        # Metadata resources: a photo with EXIF, IPTC and XMP written as PSD.
+        photo = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", ""), "exiftool-images", "ExifTool.jpg")
+        if os.path.exists(photo):
+            out = os.path.join(folder, "photo.psd")
+            if subprocess.run([qvtool, "convert", photo, out], capture_output=True).returncode != 0:
+                problems.append("photo.psd: convert failed")
+            else:
+                tags = subprocess.run(["exiftool", "-G", "-XMP:all", "-IPTC:all", "-EXIF:all", out],
+                                      capture_output=True, text=True).stdout
+                for group in ("[XMP]", "[IPTC]", "[EXIF]"):
+                    if group not in tags:
+                        problems.append("photo.psd: exiftool finds no %s tags" % group)
+    for problem in problems:
+        print(problem)
+    print("%d problems" % len(problems))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,10 @@
+# `qvtool layers` over every PSD and PSB of the public test files against psd-tools
+# (tools/psdcheck.py), and files written by `qvtool convert` and ImageMagick read both ways.
+add_test(NAME document_psd_psdtools_crosscheck
+         COMMAND /usr/bin/python3 ${ZELK_TEST_DIR}/psd_crosscheck.py $<TARGET_FILE:qvtool>)
+set_tests_properties(document_psd_psdtools_crosscheck PROPERTIES LABELS "document;psd" TIMEOUT 1800
+                     ENVIRONMENT "ZELK_TESTDATA_DIR=${PROJECT_SOURCE_DIR}/../shared/testdata")
+add_test(NAME document_psd_written_crosscheck
+         COMMAND /usr/bin/python3 ${ZELK_TEST_DIR}/psd_written_crosscheck.py $<TARGET_FILE:qvtool>)
+set_tests_properties(document_psd_written_crosscheck PROPERTIES LABELS "document;psd" TIMEOUT 900
+                     ENVIRONMENT "ZELK_TESTDATA_DIR=${PROJECT_SOURCE_DIR}/../shared/testdata")
