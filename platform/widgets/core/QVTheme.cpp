@@ -8,6 +8,7 @@ namespace {
 // Our own palette: a calm blue accent over a dark grey background.
 const QColor kDefaultAccent(0x2f, 0x8f, 0xd8);
 const QColor kBackground(0x26, 0x26, 0x26);
+const QColor kText(0xd6, 0xd6, 0xd6);
 
 std::mutex sLock;
 QColor sAccent = kDefaultAccent;
@@ -24,6 +25,7 @@ QColor QVTheme::color(ColorRole role) {
     case DISABLED_ACCENT_COLOR: return sDisabled;
     case DEFAULT_ACCENT_COLOR: return kDefaultAccent;
     case BACKGROUND_COLOR: return kBackground;
+    case TEXT_COLOR: return kText;
   }
   return QColor();
 }

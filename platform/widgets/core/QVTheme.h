@@ -1,5 +1,5 @@
 // The widget set's theme colours that the application reads and sets: the accent colours
-// (writable) and the default accent and background colours.
+// (writable) and the fixed default accent, background and text colours.
 #pragma once
 
 #include <QColor>
@@ -12,6 +12,8 @@ class QVTheme {
     DISABLED_ACCENT_COLOR,
     DEFAULT_ACCENT_COLOR,
     BACKGROUND_COLOR,
+    // Text and the monochrome icons drawn beside it.
+    TEXT_COLOR,
   };
 
   static QColor color(ColorRole role);

@@ -1,0 +1,24 @@
+// Fuzz target: arbitrary bytes as a catalogue-key payload on the clipboard. A payload that
+// parses must give valid keys and encode back to the same bytes; one that does not must
+// leave no keys.
+#include "ZarvoKeyMimeType.h"
+
+#include <QMimeData>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  QMimeData mimeData;
+  mimeData.setData(QString::fromLatin1(kZarvoMimeTypeId),
+                   QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  QList<QVExploreKey> keys{QVExploreKey(1, 1)};
+  if (ZarvoKeyMimeType::parseMimePayload(&mimeData, keys)) {
+    for (const QVExploreKey& key : keys)
+      if (!key.isValid()) abort();
+    if (ZarvoKeyMimeType::encode(keys) != mimeData.data(QString::fromLatin1(kZarvoMimeTypeId))) abort();
+  } else if (!keys.isEmpty()) {
+    abort();
+  }
+  return 0;
+}

@@ -1,0 +1,92 @@
+// The catalogue-key payload: what building puts on MIME data, that parsing gives the same
+// keys back, and that every malformed payload is refused with no keys.
+#include "ZarvoKeyMimeType.h"
+
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kType = QString::fromLatin1(kZarvoMimeTypeId);
+
+QByteArray Bytes(std::initializer_list<int> values) {
+  QByteArray bytes;
+  for (int v : values) bytes.append(char(v));
+  return bytes;
+}
+
+// The stream form of key (1, 5).
+QByteArray KeyForm() { return Bytes({1, 1, 0, 0, 0, 0, 0, 0, 0, 5}); }
+
+}  // namespace
+
+TEST(KeyMimeType, BuildsAndParsesKeysInOrder) {
+  const QList<QVExploreKey> keys{QVExploreKey(1, 42), QVExploreKey(2, 7), QVExploreKey(1, 0x0102030405060708)};
+  QMimeData mime;
+  ASSERT_TRUE(ZarvoKeyMimeType::constructMimePayload(&mime, keys));
+  EXPECT_EQ(mime.formats(), QStringList{kType});
+  const QByteArray payload = mime.data(kType);
+  // Version, count, then one length byte and ten bytes per key.
+  EXPECT_EQ(payload.size(), 5 + 3 * 11);
+  EXPECT_EQ(payload.left(5), Bytes({1, 0, 0, 0, 3}));
+  EXPECT_EQ(payload.mid(27, 11), Bytes({10, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8}));
+
+  QList<QVExploreKey> parsed;
+  ASSERT_TRUE(ZarvoKeyMimeType::parseMimePayload(&mime, parsed));
+  EXPECT_EQ(parsed, keys);
+}
+
+TEST(KeyMimeType, RefusesToBuildWhatCannotBeParsed) {
+  QMimeData mime;
+  EXPECT_FALSE(ZarvoKeyMimeType::constructMimePayload(&mime, {}));
+  EXPECT_FALSE(ZarvoKeyMimeType::constructMimePayload(&mime, {QVExploreKey(1, 1), QVExploreKey()}));
+  EXPECT_FALSE(ZarvoKeyMimeType::constructMimePayload(nullptr, {QVExploreKey(1, 1)}));
+  EXPECT_TRUE(mime.formats().isEmpty());
+}
+
+TEST(KeyMimeType, RefusesMalformedPayloads) {
+  const QByteArray key = KeyForm();
+  struct Case {
+    const char* what;
+    QByteArray payload;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray()},
+      {"header cut short", Bytes({1, 0, 0, 0})},
+      {"no keys", Bytes({1, 0, 0, 0, 0})},
+      {"other version", Bytes({2, 0, 0, 0, 1, 10}) + key},
+      {"count above the keys present", Bytes({1, 0, 0, 0, 2, 10}) + key + Bytes({10}) + key.left(9)},
+      {"count far above the bytes", Bytes({1, 0xff, 0xff, 0xff, 0xff, 10}) + key},
+      {"length past the end", Bytes({1, 0, 0, 0, 1, 11}) + key},
+      {"length shorter than a key", Bytes({1, 0, 0, 0, 1, 9}) + key.left(9) + Bytes({0, 0})},
+      {"length longer than the key form", Bytes({1, 0, 0, 0, 1, 11}) + key + Bytes({0})},
+      {"bytes after the last key", Bytes({1, 0, 0, 0, 1, 10}) + key + Bytes({0})},
+      {"key of another form version", Bytes({1, 0, 0, 0, 1, 10, 2}) + key.mid(1)},
+      {"invalid key (no origin)", Bytes({1, 0, 0, 0, 1, 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5})},
+      {"invalid key (identifier 0)", Bytes({1, 0, 0, 0, 1, 10, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMimeData mime;
+    mime.setData(kType, c.payload);
+    QList<QVExploreKey> keys{QVExploreKey(3, 3)};
+    EXPECT_FALSE(ZarvoKeyMimeType::parseMimePayload(&mime, keys));
+    EXPECT_TRUE(keys.isEmpty());
+  }
+  // The well-formed neighbour of these cases parses.
+  QMimeData mime;
+  mime.setData(kType, Bytes({1, 0, 0, 0, 1, 10}) + key);
+  QList<QVExploreKey> keys;
+  EXPECT_TRUE(ZarvoKeyMimeType::parseMimePayload(&mime, keys));
+  EXPECT_EQ(keys, QList<QVExploreKey>{QVExploreKey(1, 5)});
+}
+
+TEST(KeyMimeType, NoPayloadGivesNoKeys) {
+  QMimeData mime;
+  mime.setText("1 5");
+  QList<QVExploreKey> keys{QVExploreKey(3, 3)};
+  EXPECT_FALSE(ZarvoKeyMimeType::parseMimePayload(&mime, keys));
+  EXPECT_TRUE(keys.isEmpty());
+  EXPECT_FALSE(ZarvoKeyMimeType::parseMimePayload(nullptr, keys));
+}
