@@ -1,0 +1,66 @@
+// The export manager, until the export engine is built: a shared instance whose preset list
+// tests fill, and export parameters that carry only a preset's name and identifier.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One export preset's parameters, reference counted (made with one reference).
+class HMExportParams2 {
+ public:
+  HMExportParams2(const QString& name, const std::string& presetID) : fName(name), fPresetID(presetID) {}
+  void AddRef() { fRefs.fetch_add(1, std::memory_order_relaxed); }
+  void Release() {
+    if (fRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  const QString& name() const { return fName; }
+  // The preset's unique identifier (bytes).
+  const std::string& presetID() const { return fPresetID; }
+
+ private:
+  ~HMExportParams2() = default;
+  std::atomic<int> fRefs{1};
+  QString fName;
+  std::string fPresetID;
+};
+
+class HMExportMgr {
+ public:
+  struct Preset {
+    QString name;
+    std::string presetID;
+  };
+
+  static HMExportMgr* sharedInstance() {
+    static HMExportMgr instance;
+    return &instance;
+  }
+
+  // Appends one new object per listed preset with a name, in the list's order; the caller
+  // releases them. The code set with the list (0 unless a test says otherwise); with an
+  // error the presets before the failing one are appended, as the real service does.
+  int getPresets(std::vector<HMExportParams2*>& presets) {
+    for (size_t i = 0; i < fPresets.size(); ++i) {
+      if (fCode != 0 && i == fFailAt) return fCode;
+      if (!fPresets[i].name.isEmpty()) presets.push_back(new HMExportParams2(fPresets[i].name, fPresets[i].presetID));
+    }
+    return fCode;
+  }
+
+  // Test seam: what getPresets lists and answers; with an error code it stops after failAt
+  // presets.
+  void setPresetsForTesting(std::vector<Preset> presets, int code = 0, size_t failAt = size_t(-1)) {
+    fPresets = std::move(presets);
+    fCode = code;
+    fFailAt = failAt;
+  }
+
+ private:
+  std::vector<Preset> fPresets;
+  int fCode = 0;
+  size_t fFailAt = size_t(-1);
+};
