@@ -91,9 +91,16 @@ QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model,
 QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);
 /* The raw engine's version number as a new string ("%d"). */
 QV_EXPORT CFStringRef QVImageFormatCreateQVRawVersion(void);
-/* Hands the three files to the raw-engine reader; the codes joined by a bitwise or. */
+/* Hands the three files to the raw-engine reader and to the layered photo document reader; the
+   two codes joined by a bitwise or. */
 QV_EXPORT int QVImageFormatSetRawConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec);
 QV_EXPORT int QVImageFormatDisableMatchReference(bool disable);
+/* Whether a layered photo document (".qvphoto", compared without case) was saved as a scaled
+   proxy; false for other files (not read), a missing URL and any failure to read. */
+QV_EXPORT bool QVImageFormatIsProxyFile(CFURLRef url);
+/* Reads a PSD or PSB file's structure and answers whether it is a smart photo (*outSmartPhoto
+   false first); a missing argument: 1005 (logged). */
+QV_EXPORT int QVImageFormatIsSmartPhotoPSD(CFURLRef url, bool* outSmartPhoto);
 /* The process-wide log level of the preview extraction, 0 at start. */
 QV_EXPORT void QVImageFormatSetLogLevel(int32_t level);
 QV_EXPORT int32_t QVImageFormatGetLogLevel(void);

@@ -1,5 +1,6 @@
 // The preview read of the image-format C interface: embedded previews or a raw proxy first,
 // when they serve, then a reader asked for what the preview types want.
+#include "CImageFormatQVPhoto.h"
 #include "CImageLayer.h"
 #include "MetaData.h"
 #include "QVFileMgr.h"
@@ -26,17 +27,30 @@ void CheckContradictions(int32_t types) {
   if (types & pixels) QV_LOG_EVENT(kQVResultBadParam);
 }
 
-// The raw proxy of a camera raw file or a layered photo document. Neither the raw engine's
-// proxy build nor the layered document's proxy decode is available in this build: the engine
-// declines every file (the caller fails over) and the layered document has no reader.
-int BuildRawProxy(CFStringRef ext, CImageDoc** outDoc) {
+// The raw proxy of a camera raw file or a layered photo document. The raw engine's proxy
+// build is not available in this build: it declines every camera file (the caller fails
+// over). A layered photo document decodes its own proxy at the requested size.
+int BuildRawProxy(CFURLRef url, CFStringRef ext, const CImageFormatOptions& options, QVProgressRef progress,
+                  CImageDoc** outDoc) {
   *outDoc = nullptr;
   if (!ext) return kQVDocErrRawEngineDeclines;
-  if (Is(ext, CFSTR("qvphoto"))) {
-    QV_LOG_EVENT(kQVResultInvalidRequest);
-    return kQVResultInvalidRequest;
+  if (!Is(ext, CFSTR("qvphoto"))) return kQVDocErrRawEngineDeclines;
+  QVRef<CImageFormatQVPhoto> format(new CImageFormatQVPhoto);
+  QVImageRef image = nullptr;
+  CImageDoc* doc = nullptr;
+  int err = ImageFormatCall([&] {
+    return format->Decode(url, options.fOrientation, options.fThreadCount, progress, options.fRequestedPreviewSize,
+                          &image, &doc);
+  });
+  if (err) {
+    if (err != kQVResultCancelled && err != kQVDocErrRawEngineDeclines) QV_LOG_EVENT(err);
+    return err;
   }
-  return kQVDocErrRawEngineDeclines;
+  doc->SetCompositeImage(nullptr);
+  doc->SetIntermediatePreview(image);
+  if (image) QVImageRelease(image);
+  *outDoc = doc;
+  return kQVResultOK;
 }
 
 // The options of the reader that the preview read falls back to.
@@ -86,7 +100,7 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
       // The embedded-preview extraction handles no file yet (see
       // QVImageFormatGetSupportedForPreviewExtraction): nothing to try.
     } else {
-      int err = BuildRawProxy(ext, &attempt);
+      int err = BuildRawProxy(url, ext, *options, progress, &attempt);
       if (err == kQVResultCancelled) return err;
       if (err == kQVDocErrRawEngineDeclines) {
         options->fMetaDataOnly = 0;

@@ -8,6 +8,8 @@
 #include <climits>
 
 #include "CImageFormatLumora.h"
+#include "CImageFormatQVPhoto.h"
+#include "PSDDoc.h"
 #include "QVDoc.h"
 #include "QVFileMgr.h"
 #include "QVGeometry.h"
@@ -111,7 +113,26 @@ CFStringRef QVImageFormatCreateQVRawVersion(void) {
 }
 
 int QVImageFormatSetRawConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec) {
-  return QVGuard([&] { return CImageFormatLumora::SetConfigFiles(cameraList, cameraSpec, isoSpec); });
+  return QVGuard([&] {
+    return CImageFormatLumora::SetConfigFiles(cameraList, cameraSpec, isoSpec) |
+           CImageFormatQVPhoto::SetConfigFiles(cameraList, cameraSpec, isoSpec);
+  });
+}
+
+bool QVImageFormatIsProxyFile(CFURLRef url) {
+  bool proxy = false;
+  QVGuard([&] {
+    proxy = CImageFormatQVPhoto::IsProxyFile(url);
+    return 0;
+  });
+  return proxy;
+}
+
+int QVImageFormatIsSmartPhotoPSD(CFURLRef url, bool* outSmartPhoto) {
+  QV_REQUIRE_ARG(outSmartPhoto, kQVResultBadParam);
+  *outSmartPhoto = false;
+  QV_REQUIRE_ARG(url, kQVResultBadParam);
+  return QVGuard([&] { return PSDDoc::IsSmartPhotoPSD(url, outSmartPhoto); });
 }
 
 int QVImageFormatDisableMatchReference(bool disable) {

@@ -72,6 +72,8 @@ int ReadNestedDoc(PSDDoc* outer, QVStreamRef stream, uint64_t length) {
   outer->CopyOptions(nested.get());
   nested->SetProgress(outer->GetProgress());
   nested->fAlwaysLoadComposite = false;
+  // The child arrives whole: a smart photo nested inside keeps its own child.
+  nested->fKeepSmartPhotoChild = true;
   CImageDoc* child = nullptr;
   if (int err = nested->CreateDoc(block.stream, false, &child)) return err;
   outer->MakeDoc()->SetChildDoc(child);

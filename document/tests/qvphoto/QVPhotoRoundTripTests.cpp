@@ -392,4 +392,96 @@ TEST(QVPhotoRoundTrip, ProxyFilesAreToldByTheirMarker) {
   EXPECT_FALSE(CImageFormatQVPhoto::IsProxyFile(nullptr));
 }
 
+// A smart photo whose child is a smart photo, nested the given number of levels deep.
+QVRef<CImageDoc> NestedSmartPhoto(int levels) {
+  QVRef<CImageDoc> doc(new CImageDoc);
+  doc->SetImageBounds({0, 0, 4, 4});
+  doc->SetImageMode(kQVColorSpaceRGB, 8);
+  doc->fPlanes = 3;
+  doc->AddLayer(CFSTR("Layer"), {0, 0, 4, 4}, true, 0, 0, 0)->CreateImage();
+  if (levels > 0) {
+    doc->fSmartPhoto = true;
+    doc->SetChildDoc(NestedSmartPhoto(levels - 1).get());
+  }
+  return doc;
+}
+
+TEST(QVPhotoRoundTrip, NestedDocumentsAreReadTwoLevelsDeepAndNoDeeper) {
+  SetUpEngine();
+  TempFolder folder;
+  struct Case {
+    int levels;
+    int code;
+  } cases[] = {{1, 0}, {2, 0}, {3, -1}};
+  for (const Case& c : cases) {
+    const std::string path = folder.path + "/nested" + std::to_string(c.levels) + ".qvphoto";
+    ASSERT_EQ(Save(NestedSmartPhoto(c.levels).get(), path), 0) << c.levels;
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
+    options->fLoadCompleteSmartPhoto = true;
+    QVRef<CImageDoc> back;
+    EXPECT_EQ(Read(path, options.get(), &back), c.code) << c.levels << " levels";
+    if (c.code == 0) {
+      int depth = 0;
+      for (CImageDoc* d = back.get(); d && d->GetChildDoc(); d = d->GetChildDoc()) ++depth;
+      EXPECT_EQ(depth, c.levels);
+    }
+  }
+}
+
+TEST(QVPhotoRoundTrip, RecordVersionsWeDoNotReadFailTheRead) {
+  SetUpEngine();
+  TempFolder folder;
+  struct Case {
+    const char* what;
+    bool sensor;
+    int32_t version;
+  } cases[] = {{"oCii version 3", true, 3}, {"oLii version 2", false, 2}};
+  for (const Case& c : cases) {
+    QVRef<CImageDoc> doc = RichDoc(8, 6);
+    for (int32_t i = 0; i < doc->GetLayerCount(); ++i) {
+      CImageLayer* layer = doc->GetLayerAtIndex(i);
+      if (c.sensor && layer->GetCFAImageInfo()) QVCFAImageInfoSetVersion(layer->GetCFAImageInfo(), c.version);
+      if (!c.sensor && layer->GetLinearImageInfo()) QVLinearImageInfoSetVersion(layer->GetLinearImageInfo(), c.version);
+    }
+    const std::string path = folder.path + "/version.qvphoto";
+    ASSERT_EQ(Save(doc.get(), path), 0) << c.what;
+    QVRef<CImageDoc> back;
+    EXPECT_EQ(Read(path, nullptr, &back), 1006) << c.what;
+    EXPECT_FALSE(back) << c.what;
+  }
+}
+
+TEST(QVPhotoImageFormat, ProxyAndSmartPhotoQueriesAndTheProxyPreview) {
+  SetUpEngine();
+  TempFolder folder;
+  QVRef<CImageDoc> smart = NestedSmartPhoto(1);
+  const std::string psd = folder.path + "/smart.psd", qvphoto = folder.path + "/photo.qvphoto";
+  ASSERT_EQ(Save(smart.get(), psd, kQVImageFormatPSD), 0);
+  ASSERT_EQ(Save(RichDoc(40, 30).get(), qvphoto), 0);
+
+  Url psdUrl(psd), photoUrl(qvphoto);
+  bool isSmart = false;
+  EXPECT_EQ(QVImageFormatIsSmartPhotoPSD(psdUrl.url, &isSmart), 0);
+  EXPECT_TRUE(isSmart);
+  EXPECT_EQ(QVImageFormatIsSmartPhotoPSD(photoUrl.url, &isSmart), 0);
+  EXPECT_FALSE(isSmart);
+  EXPECT_EQ(QVImageFormatIsSmartPhotoPSD(nullptr, &isSmart), 1005);
+  EXPECT_FALSE(QVImageFormatIsProxyFile(photoUrl.url));
+  EXPECT_FALSE(QVImageFormatIsProxyFile(nullptr));
+
+  // A raw proxy of the document at a requested size: the decoded composite as its preview.
+  _QVSize size = {20, 20};
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(QVImageFormatGetPreviews(photoUrl.url, kQVPreviewRawProxy | kQVPreviewRequestedSize, &size, nullptr, &doc),
+            0);
+  ASSERT_NE(doc, nullptr);
+  CImageDoc* proxy = DocOf(doc);
+  EXPECT_EQ(proxy->GetWidth(), 20);
+  EXPECT_EQ(proxy->GetHeight(), 14) << "40 x 30 fitted into 20 x 20, even sides kept even";
+  EXPECT_EQ(proxy->GetCompositeImage(), nullptr);
+  ASSERT_NE(proxy->GetIntermediatePreview(), nullptr);
+  EXPECT_LE(QVImageGetWidth(proxy->GetIntermediatePreview()), 20);
+  proxy->Release();
+}
+
 }  // namespace
