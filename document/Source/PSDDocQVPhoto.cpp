@@ -2,7 +2,6 @@
 // resources, the nested document of a smart photo, its layer blocks, the smart-object pixels
 // after the layer information, and the JPEG composite.
 #include <cmath>
-#include <vector>
 
 #include "CImageDoc.h"
 #include "CImageLayer.h"
@@ -12,8 +11,8 @@
 #include "ImageResources.h"
 #include "MetaData.h"
 #include "PSDDoc.h"
+#include "PSDImage.h"
 #include "PSDLayerRec.h"
-#include "PSDPixelStorage.h"
 #include "PSDSupport.h"
 #include "PSDTaggedBlock.h"
 #include "QVImageFormat.h"
@@ -79,105 +78,6 @@ int ReadNestedDoc(PSDDoc* outer, QVStreamRef stream, uint64_t length) {
   outer->MakeDoc()->SetChildDoc(child);
   child->Release();
   return 0;
-}
-
-// The whole-image pixel form of smart-object pixels: compression; for RLE every row count of
-// every plane, for ZIP one channel entry (id 0, length) per plane; then each plane.
-int WriteWholeImage(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality, int32_t version,
-                    const PSDPixelStorage& storage) {
-  const int32_t planes = QVImageGetNumPlanes(image);
-  const int32_t height = QVImageGetHeight(image);
-  const bool zip = compression == kPSDCompressionZip || compression == kPSDCompressionZipPrediction;
-  int err = QVStreamWriteInt16(stream, compression);
-  uint64_t tablePos = 0;
-  if (err == 0) err = QVStreamGetPos(stream, &tablePos);
-  if (err == 0 && compression == kPSDCompressionRLE)
-    err = QVStreamWritePad(stream, uint64_t(planes) * uint64_t(height) * GetPSDRowByteCountLength(version));
-  if (err == 0 && zip) err = QVStreamWritePad(stream, uint64_t(planes) * (2 + GetPSDValueLength(version)));
-  std::vector<uint32_t> allCounts;
-  std::vector<uint64_t> lengths;
-  for (int32_t plane = 0; plane < planes && err == 0; ++plane) {
-    uint64_t start = 0, end = 0;
-    std::vector<uint32_t> counts;
-    err = QVStreamGetPos(stream, &start);
-    if (err == 0) err = storage.WriteChannelPixels(stream, image, compression, jpegQuality, plane, version, &counts);
-    if (err == 0) err = QVStreamGetPos(stream, &end);
-    allCounts.insert(allCounts.end(), counts.begin(), counts.end());
-    lengths.push_back(end - start);
-  }
-  if (err || !(zip || compression == kPSDCompressionRLE)) return err;
-  uint64_t end = 0;
-  if ((err = QVStreamGetPos(stream, &end)) || (err = QVStreamSetPos(stream, tablePos))) return err;
-  if (compression == kPSDCompressionRLE) {
-    for (uint32_t count : allCounts)
-      if (err == 0) err = WritePSDRowByteCount(stream, version, count);
-  } else {
-    for (uint64_t length : lengths) {
-      if (err == 0) err = QVStreamWriteInt16(stream, 0);
-      if (err == 0) err = WritePSDValue(stream, version, length);
-    }
-  }
-  return err ? err : QVStreamSetPos(stream, end);
-}
-
-// Reads the whole-image form into a new image made like the model. Compressions without a
-// plane form answer 0 and no image. Every count and length is checked against the block.
-int ReadWholeImage(QVStreamRef stream, QVImageRef model, int32_t version, const PSDPixelStorage& storage,
-                   QVImageRef* outImage) {
-  *outImage = nullptr;
-  int16_t compression = 0;
-  if (QVStreamReadInt16(stream, &compression)) return kQVResultInconsistent;
-  const bool zip = compression == kPSDCompressionZip || compression == kPSDCompressionZipPrediction;
-  if (compression != kPSDCompressionRaw && compression != kPSDCompressionRLE && !zip) return 0;
-  _QVImageCreateParams params{};
-  if (int err = QVImageGetCreateParams(model, &params)) return err;
-  const uint64_t planes = uint64_t(params.channels), height = uint64_t(params.bounds.height);
-  const PSDPlaneFormat format = storage.FormatFor(model, version);
-
-  std::vector<uint32_t> counts;
-  std::vector<uint64_t> lengths(planes, format.PlaneBytes());
-  if (compression == kPSDCompressionRLE) {
-    if (planes * height * GetPSDRowByteCountLength(version) > BytesLeft(stream)) return kQVResultInconsistent;
-    counts.resize(planes * height);
-    for (uint32_t& count : counts)
-      if (ReadPSDRowByteCount(stream, version, &count)) return kQVResultInconsistent;
-    for (uint64_t p = 0; p < planes; ++p) {
-      lengths[p] = 0;
-      for (uint64_t row = 0; row < height; ++row) lengths[p] += counts[p * height + row];
-    }
-  } else if (zip) {
-    if (planes * (2 + GetPSDValueLength(version)) > BytesLeft(stream)) return kQVResultInconsistent;
-    for (uint64_t& length : lengths) {
-      int16_t id = 0;
-      if (QVStreamReadInt16(stream, &id) || ReadPSDValue(stream, version, &length)) return kQVResultInconsistent;
-    }
-  }
-  uint64_t total = 0;
-  for (uint64_t length : lengths) {
-    if (length > BytesLeft(stream) - total) return kQVResultInconsistent;
-    total += length;
-  }
-
-  params.transparency = params.channels > 3 ? 1 : 0;
-  QVImageRef image = nullptr;
-  if (int err = QVImageCreateWithParams3(&params, &image)) return err;
-  int err = 0;
-  for (uint64_t p = 0; p < planes && err == 0; ++p) {
-    const uint32_t* rows = counts.empty() ? nullptr : &counts[p * height];
-    err = storage.ReadChannelPixels(stream, image, compression, int32_t(p), lengths[p], rows, version);
-  }
-  if (err) {
-    QVImageRelease(image);
-    return err == kQVResultCancelled ? err : kQVResultInconsistent;
-  }
-  *outImage = image;
-  return 0;
-}
-
-PSDPixelStorage StorageFor(const PSDLayerRec* record) {
-  PSDPixelStorage storage(record->fLoad8As16, false);
-  if (record->fColorMode == 4) storage.SetComplementPlanes(4);
-  return storage;
 }
 
 }  // namespace
@@ -415,12 +315,18 @@ int PSDLayerRec::WriteQVPhotoLayerBlocks(QVStreamRef stream) {
   return err;
 }
 
-int PSDLayerRec::ReadSmartItemsPixels(QVStreamRef stream, uint64_t length, QVProgressRef) {
+int PSDLayerRec::ReadSmartItemsPixels(QVStreamRef stream, uint64_t length, QVProgressRef progress) {
   QVImageRef model = fLayer ? fLayer->GetImage() : nullptr;
-  if (!model || length < 2) return model ? kQVResultInconsistent : 0;
+  if (!model) return 0;
+  uint64_t start = 0;
+  if (int err = QVStreamGetPos(stream, &start)) return err;
+  PSDImage form;
+  form.Init(stream, 0, fJpegQuality, fVersion, fLoad8As16, progress);
   QVImageRef image = nullptr;
-  if (int err = ReadWholeImage(stream, model, fVersion, StorageFor(this), &image)) return err;
-  if (!image) return 0;
+  int err = form.Read(QVImageGetBounds(model), QVImageGetDepth(model), QVImageGetNumPlanes(model),
+                      QVImageGetColorSpaceType(model), start + length, &image);
+  if (err == kQVResultUnsupported) return 0;  // a form without plane lengths: passed over
+  if (err) return err == kQVResultCancelled ? err : kQVResultInconsistent;
   QVRef<CImageLayerSmartInfo> info(new CImageLayerSmartInfo());
   info->fState = 1;
   info->setImage(image);
@@ -430,7 +336,7 @@ int PSDLayerRec::ReadSmartItemsPixels(QVStreamRef stream, uint64_t length, QVPro
   return 0;
 }
 
-int PSDLayerRec::WriteSmartItemsPixels(QVStreamRef stream, QVProgressRef) {
+int PSDLayerRec::WriteSmartItemsPixels(QVStreamRef stream, QVProgressRef progress) {
   QVImageRef image = fLayer ? fLayer->GetSmartImage() : nullptr;
   if (!image) return 0;
   // JPEG forms store one encoded image per plane without lengths, which cannot be read back:
@@ -438,7 +344,9 @@ int PSDLayerRec::WriteSmartItemsPixels(QVStreamRef stream, QVProgressRef) {
   int16_t compression = fCompression;
   if (compression == kPSDCompressionJPEG || compression == kPSDCompressionJPEG2000)
     compression = QVImageGetDepth(image) == 16 ? kPSDCompressionZipPrediction : kPSDCompressionRLE;
-  return WriteWholeImage(stream, image, compression, fJpegQuality, fVersion, StorageFor(this));
+  PSDImage form;
+  form.Init(stream, compression, fJpegQuality, fVersion, fLoad8As16, progress);
+  return form.Write(image);
 }
 
 // ---- fields between a record and its document layer ----
