@@ -31,6 +31,8 @@
 #include "HMSettingsLayoutKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
+#include "IQVDialogSettings.h"
+#include "IQVShortcutSettings.h"
 #include "QVBookmark.h"
 #include "QVCoreGraphicsDeviceID.h"
 #include "QVExploreKey.h"
@@ -56,8 +58,19 @@ enum { HM_RW, HM_RO, HM_WO, HM_CUR, HM_B2I };
 // any thread may read them; the store serialises its own calls. The cycles, reset and
 // saveToDisk run on the main thread: called from another thread they are posted to it and
 // return at once. Grouped keys are named "Group/Key"; no group is ever opened on the store.
-class HMSettings : public QObject {
+class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogSettings {
  public:
+  // ---- dialog geometry and the shortcut manager's values (direct, main thread) ----
+  // A dialog's frame under "<class>Geometry" and each splitter's dividers, at any depth, under
+  // "<class>SplitterState-<object name>" (the class the dialog's meta-object names). Nothing
+  // stored, or an empty value, restores nothing.
+  virtual void restoreGeometry(QDialog* dialog) override;
+  virtual void saveGeometry(const QDialog* dialog) override;
+  virtual QString shortcutStyleID() const override;
+  virtual void setShortcutStyleID(const QString& styleID) override;
+  virtual bool shortcutExpandAll() const override;
+  virtual void setShorcutExpandAll(bool expandAll) override;
+
   // The process-wide object, built and loaded on the first call (on the main thread).
   static HMSettings* sharedInstance();
 
