@@ -36,6 +36,8 @@
 #include "QVBookmark.h"
 #include "QVCoreGraphicsDeviceID.h"
 #include "QVExploreKey.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVPreferenceKeys.h"
 #include "QVQtPath.h"
 #include "QVTextToolUiProperties.h"
 
@@ -296,6 +298,7 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   HM_SETTINGS_BROWSE_PANES_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_FOLDERS_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_EDIT_TOOLS_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_CATALOG_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
   // The panes' and the browse module's saved objects (direct).
 #define HM_DECLARE_PANE_STATE(getter, setter, key) \
@@ -315,6 +318,18 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   // "CurrentNestedTool-<group in lower case>"; 'PTun' when none was saved.
   KTZPreviewerToolName currentNestedTool(const QString& group) const;
   void setCurrentNestedTool(const QString& group, KTZPreviewerToolName tool);
+
+  // ---- browse, import and catalogue (direct) ----
+  void clearRecentFiles2();
+  QVQtPath lastAddToCatalogLocation() const;
+  void setLastAddToCatalogLocation(const QVQtPath& path);
+  // A new record the caller owns, never null: empty unless a stored JSON object reads.
+  QVExploreMetadataProperties* makeImportMetadata() const;
+  // Null stores an empty value.
+  void setImportMetadata(const QVExploreMetadataProperties* record);
+  // 3 in the browse and resize editions whatever is stored.
+  HMConduitPSD conduitPSD() const;
+  void setConduitPSD(HMConduitPSD choice);
 
   // ---- editing tools ----
   // The text tool's style (cached in the group "TextTool"); setting it holds the point size

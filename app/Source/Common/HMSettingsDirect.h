@@ -4,12 +4,16 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QStringList>
+
+#include <string>
 #include <QVariant>
 
 #include <cstdint>
 
 #include "HMEmitterTypes.h"
 #include "KTZSettings.h"
+#include "QVExploreKey.h"
 
 using HMDirect_Bool = bool;
 using HMDirect_Int = int;
@@ -18,6 +22,9 @@ using HMDirect_Float = float;
 using HMDirect_Bytes = QByteArray;
 using HMDirect_WindowStates = Qt::WindowStates;
 using HMDirect_Point = QPoint;
+using HMDirect_StringList = QStringList;
+using HMDirect_ExploreKey = QVExploreKey;
+using HMDirect_Utf8 = std::string;
 
 template <class T>
 T HMDirectFrom(const QVariant& v);
@@ -31,6 +38,12 @@ template <>
 inline QByteArray HMDirectFrom<QByteArray>(const QVariant& v) { return v.toByteArray(); }
 template <>
 inline QPoint HMDirectFrom<QPoint>(const QVariant& v) { return v.toPoint(); }
+template <>
+inline QStringList HMDirectFrom<QStringList>(const QVariant& v) { return v.toStringList(); }
+template <>
+inline QVExploreKey HMDirectFrom<QVExploreKey>(const QVariant& v) { return QVExploreKey::fromVariant(v); }
+template <>
+inline std::string HMDirectFrom<std::string>(const QVariant& v) { return v.toString().toStdString(); }
 // Window-state flags are stored as a signed integer.
 template <>
 inline Qt::WindowStates HMDirectFrom<Qt::WindowStates>(const QVariant& v) { return Qt::WindowStates(v.toInt()); }
@@ -46,6 +59,9 @@ inline QVariant HMDirectTo(int value) { return value; }
 inline QVariant HMDirectTo(float value) { return value; }
 inline QVariant HMDirectTo(const QByteArray& value) { return value; }
 inline QVariant HMDirectTo(const QPoint& value) { return value; }
+inline QVariant HMDirectTo(const QStringList& value) { return value; }
+inline QVariant HMDirectTo(const QVExploreKey& value) { return value.toVariant(); }
+inline QVariant HMDirectTo(const std::string& value) { return QString::fromStdString(value); }
 inline QVariant HMDirectTo(Qt::WindowStates value) { return int(value.toInt()); }
 // A four-character code is stored as the signed integer with the same bits.
 inline QVariant HMDirectTo(QVBrushMode value) { return int(uint32_t(value)); }

@@ -5,6 +5,7 @@
 
 #include "HMSettingsBrowsePanesKeys.h"
 #include "HMSettingsBrushKeys.h"
+#include "HMSettingsCatalogKeys.h"
 #include "HMSettingsBrowseStateKeys.h"
 #include "HMSettingsHostKeys.h"
 #include "HMSettingsPreviewKeys.h"
@@ -227,4 +228,5 @@
   HM_SETTINGS_WINDOW_KEYS(X)      \
   HM_SETTINGS_BROWSE_STATE_KEYS(X) \
   HM_SETTINGS_BROWSE_PANES_KEYS(X) \
-  HM_SETTINGS_BRUSH_KEYS(X)
+  HM_SETTINGS_BRUSH_KEYS(X)        \
+  HM_SETTINGS_CATALOG_KEYS(X)
