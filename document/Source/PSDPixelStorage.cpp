@@ -8,8 +8,8 @@
 
 #include "CImageFormatJPEG.h"
 #include "PSDSupport.h"
-#include "PackBits.h"
 #include "QVLog.h"
+#include "QVUtilsValues.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ int CheckLeft(QVStreamRef stream, uint64_t count) {
   return pos <= length && count <= length - pos ? 0 : PSD_LAYOUT_ERROR;
 }
 
+// The core's inflate answers no output count; a channel must inflate to exactly one plane.
 int Inflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>* out) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return kQVResultNoMemory;
@@ -50,14 +51,6 @@ int Inflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>* out) {
   }
   inflateEnd(&z);
   return whole ? 0 : PSD_LAYOUT_ERROR;
-}
-
-int Deflate(const std::vector<uint8_t>& plane, std::vector<uint8_t>* out) {
-  uLongf size = compressBound(uLong(plane.size()));
-  out->resize(size);
-  if (compress2(out->data(), &size, plane.data(), uLong(plane.size()), 1) != Z_OK) return PSD_LAYOUT_ERROR;
-  out->resize(size);
-  return 0;
 }
 
 void SwapSamples(std::vector<uint8_t>& bytes, int32_t sampleBytes) {
@@ -107,7 +100,8 @@ int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLengt
       std::vector<uint8_t> packed(static_cast<size_t>(largest));
       for (int32_t row = 0; row < format.height; ++row) {
         if ((err = ReadExactly(stream, packed.data(), rowCounts[row]))) return err;
-        QVUtilsRLEDecompress(packed.data(), rowCounts[row], out->data() + size_t(row) * rowBytes, rowBytes);
+        QVUtilsRLEDecompress(packed.data(), int32_t(rowCounts[row]), out->data() + size_t(row) * rowBytes,
+                             int32_t(rowBytes));
       }
       return 0;
     }
@@ -133,10 +127,10 @@ int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneForm
     case kPSDCompressionRaw:
       return QVStreamWrite(stream, plane.data(), plane.size());
     case kPSDCompressionRLE: {
-      std::vector<uint8_t> packed(QVUtilsRLEMaxLength(rowBytes));
+      std::vector<uint8_t> packed(rowBytes + (rowBytes + 127) / 128);  // one header per started 128 bytes
       rowCounts->clear();
       for (int32_t row = 0; row < format.height; ++row) {
-        size_t length = QVUtilsRLECompress(plane.data() + size_t(row) * rowBytes, packed.data(), rowBytes);
+        size_t length = size_t(QVUtilsRLECompress(plane.data() + size_t(row) * rowBytes, packed.data(), int32_t(rowBytes)));
         rowCounts->push_back(uint32_t(length));
         if (int err = QVStreamWrite(stream, packed.data(), length)) return err;
       }
@@ -146,9 +140,7 @@ int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneForm
     case kPSDCompressionZipPrediction: {
       if (compression == kPSDCompressionZipPrediction && format.sampleBytes <= 2)
         AddPrediction(plane.data(), plane.size(), size_t(format.width), format.sampleBytes * 8);
-      std::vector<uint8_t> packed;
-      int err = Deflate(plane, &packed);
-      return err ? err : QVStreamWrite(stream, packed.data(), packed.size());
+      return QVUtilsLZWCompress(plane.data(), plane.size(), stream);
     }
     default:
       return 0;

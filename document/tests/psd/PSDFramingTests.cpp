@@ -1,4 +1,4 @@
-// Byte-level framing of layered files: PackBits packing and unpacking, tagged blocks written
+// Byte-level framing of layered files: PackBits as layered files need it (the core's coder), tagged blocks written
 // with both padding rules and read back with 4- and 8-byte lengths, resynchronisation on
 // blocks padded to 2, Unicode and Pascal strings, prediction.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include "../resources/BigEndianBytes.h"
 #include "PSDSupport.h"
 #include "PSDTaggedBlock.h"
-#include "PackBits.h"
+#include "QVUtilsValues.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ QVStreamRef StreamOver(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Pack(const std::vector<uint8_t>& row) {
-  std::vector<uint8_t> out(QVUtilsRLEMaxLength(row.size()));
-  out.resize(QVUtilsRLECompress(row.data(), out.data(), row.size()));
+  std::vector<uint8_t> out(row.size() + (row.size() + 127) / 128 + 1);
+  out.resize(size_t(QVUtilsRLECompress(row.data(), out.data(), int32_t(row.size()))));
   return out;
 }
 
@@ -53,7 +53,7 @@ TEST(PackBits, PacksRepeatsAndLiteralsAsTheLayoutWants) {
   for (const Case& c : cases) {
     EXPECT_EQ(Pack(c.row), c.packed);
     std::vector<uint8_t> back(c.row.size());
-    EXPECT_EQ(QVUtilsRLEDecompress(c.packed.data(), c.packed.size(), back.data(), back.size()), c.row.size());
+    QVUtilsRLEDecompress(c.packed.data(), int32_t(c.packed.size()), back.data(), int32_t(back.size()));
     EXPECT_EQ(back, c.row);
   }
 }
@@ -62,11 +62,13 @@ TEST(PackBits, UnpackingStopsBeforeARunThatDoesNotFitAndSkipsHeader128) {
   // 128 is skipped; the repeat of 4 does not fit into the 5 bytes left after three literals.
   std::vector<uint8_t> packed{0x80, 0x02, 1, 2, 3, 0xFD, 9, 0x00, 8};
   std::vector<uint8_t> out(6, 0xEE);
-  EXPECT_EQ(QVUtilsRLEDecompress(packed.data(), packed.size(), out.data(), 5), 3u);
+  QVUtilsRLEDecompress(packed.data(), int32_t(packed.size()), out.data(), 5);
   EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 0xEE, 0xEE, 0xEE}));
   // A literal that claims more bytes than the packed data holds stops too.
   std::vector<uint8_t> cut{0x05, 1, 2};
-  EXPECT_EQ(QVUtilsRLEDecompress(cut.data(), cut.size(), out.data(), out.size()), 0u);
+  std::vector<uint8_t> none(6, 0xEE);
+  QVUtilsRLEDecompress(cut.data(), int32_t(cut.size()), none.data(), int32_t(none.size()));
+  EXPECT_EQ(none, std::vector<uint8_t>(6, 0xEE));
 }
 
 TEST(PSDTagBlock, PadsOddDataCountedAndThenToFourUncounted) {

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Writes seed inputs for fuzz_psd into the folder given (default ./psd-seeds): the smaller public
+# PSD and PSB test files, layered files made by ImageMagick (RLE and ZIP, PSD and PSB, grey and
+# CMYK) and, with QVTOOL set to a qvtool binary, the same files written again by our writer.
+set -eu
+out=$(realpath -m "${1:-psd-seeds}")
+mkdir -p "$out"
+data="${ZELK_TESTDATA_DIR:-$(dirname "$0")/../../../../shared/testdata}"
+find "$data/psd" -type f \( -name '*.psd' -o -name '*.psb' \) -size -200k | sort | head -60 | while read -r f; do
+  cp "$f" "$out/test-$(echo "$f" | sed 's|.*/psd/||; s|/|-|g')"
+done
+if command -v convert >/dev/null 2>&1; then
+  for spec in "rgb8.psd:-type TrueColorAlpha -depth 8 -compress RLE" "rgb16.psb:-type TrueColorAlpha -depth 16 -compress Zip" \
+              "gray8.psd:-colorspace Gray -depth 8 -compress RLE" "cmyk8.psb:-colorspace CMYK -depth 8 -compress RLE"; do
+    name=${spec%%:*}
+    opts=${spec#*:}
+    # shellcheck disable=SC2086
+    convert -size 24x16 gradient:red-blue $opts \( -size 24x16 gradient:blue-red $opts \) \
+      \( -size 10x6 gradient:green-yellow $opts \) "$out/im-$name" 2>/dev/null || true
+  done
+fi
+if [ -n "${QVTOOL:-}" ]; then
+  for f in "$out"/im-*; do
+    [ -f "$f" ] && "$QVTOOL" convert "$f" "$out/ours-$(basename "$f")" >/dev/null 2>&1 || true
+  done
+fi
