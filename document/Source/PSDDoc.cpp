@@ -2,6 +2,7 @@
 // read (smart photo child, full-size proxy).
 #include "PSDDoc.h"
 
+#include "CChannelGroup.h"
 #include "CImageDoc.h"
 #include "CImageFormat.h"
 #include "CImageFormatOptions.h"
@@ -9,24 +10,8 @@
 #include "PSDLayerRec.h"
 #include "QVLog.h"
 
-namespace {
-
-CFMutableArrayRef NewRecordArray() {
-  CFArrayCallBacks callbacks{
-      0,
-      [](CFAllocatorRef, const void* v) -> const void* {
-        static_cast<CBaseCore*>(const_cast<void*>(v))->AddRef();
-        return v;
-      },
-      [](CFAllocatorRef, const void* v) { static_cast<CBaseCore*>(const_cast<void*>(v))->Release(); }, nullptr,
-      nullptr};
-  return CFArrayCreateMutable(kCFAllocatorDefault, 0, &callbacks);
-}
-
-}  // namespace
-
 PSDDoc::PSDDoc()
-    : fLayerRecs(NewRecordArray()), fAlphaNames(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)) {}
+    : fLayerRecs(DocNewCoreArray()), fAlphaNames(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)) {}
 
 PSDDoc::~PSDDoc() {
   if (fDoc) fDoc->Release();

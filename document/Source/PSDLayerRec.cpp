@@ -9,6 +9,7 @@
 
 #include "CBaseTask.h"
 #include "CBaseTaskQueue.h"
+#include "CChannelGroup.h"
 #include "CImageLayer.h"
 #include "CImageMask.h"
 #include "PSDPixelStorage.h"
@@ -19,18 +20,6 @@
 namespace {
 
 constexpr int kLayout = kQVResultGeneric;
-
-CFMutableArrayRef NewCoreArray() {
-  CFArrayCallBacks callbacks{
-      0,
-      [](CFAllocatorRef, const void* v) -> const void* {
-        static_cast<CBaseCore*>(const_cast<void*>(v))->AddRef();
-        return v;
-      },
-      [](CFAllocatorRef, const void* v) { static_cast<CBaseCore*>(const_cast<void*>(v))->Release(); }, nullptr,
-      nullptr};
-  return CFArrayCreateMutable(kCFAllocatorDefault, 0, &callbacks);
-}
 
 // Reads the four sides top, left, bottom, right into a rectangle. No side may pass the
 // layout's longest side (-1). Sides that cross (bottom above top, right left of left) give an
@@ -199,7 +188,7 @@ void PSDChannelRec::SetChannelIDFromPSDType(int32_t psType) {
 
 // ---- the record ----
 
-PSDLayerRec::PSDLayerRec() : fChannels(NewCoreArray()) {}
+PSDLayerRec::PSDLayerRec() : fChannels(DocNewCoreArray()) {}
 
 PSDLayerRec::~PSDLayerRec() {
   CFRelease(fChannels);

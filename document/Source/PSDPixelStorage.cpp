@@ -130,7 +130,8 @@ int PSDEncodeChannel(QVStreamRef stream, int16_t compression, const PSDPlaneForm
       std::vector<uint8_t> packed(rowBytes + (rowBytes + 127) / 128);  // one header per started 128 bytes
       rowCounts->clear();
       for (int32_t row = 0; row < format.height; ++row) {
-        size_t length = size_t(QVUtilsRLECompress(plane.data() + size_t(row) * rowBytes, packed.data(), int32_t(rowBytes)));
+        size_t length =
+            size_t(QVUtilsRLECompress(plane.data() + size_t(row) * rowBytes, packed.data(), int32_t(rowBytes)));
         rowCounts->push_back(uint32_t(length));
         if (int err = QVStreamWrite(stream, packed.data(), length)) return err;
       }
