@@ -137,10 +137,7 @@ void ZarvoProgressMgr::run(int handle, bool indeterminate, const QString* title)
   fLoops.erase(handle);
   auto it = fWindows.find(handle);
   if (it != fWindows.end()) {
-    if (it->second) {
-      it->second->hide();
-      it->second->deleteLater();
-    }
+    delete it->second.data();  // none of its own code is on the stack once the loop has returned
     fWindows.erase(it);
   }
 }
