@@ -58,15 +58,21 @@ int ReadThumbnail(CImageDoc* doc, const PSDResourceReadSwitches& switches, QVStr
     QVLogUTF8("Image resources: thumbnail of %u bytes dropped (%d).", length, err);
     return 0;
   }
+  // With add transparency the thumbnail gets an opaque fourth plane; without, it is kept as
+  // 8-bit RGB.
+  QVImageRef converted = nullptr;
   if (switches.addTransparency) {
-    QVImageRef converted = nullptr;
     err = QVImageConvertToDepthWithTransparency(decoded, 8, &converted);
-    if (err == 0)
-      doc->SetThumbnail(converted);
-    else
-      QVLogUTF8("Image resources: thumbnail dropped, not converted (%d).", err);
-    if (converted) QVImageRelease(converted);
+  } else if (QVImageGetNumPlanes(decoded) > 3) {
+    err = QVImageCreateCopyRemoveTransparency(decoded, &converted);
+  } else {
+    err = QVImageConvertToDepth(decoded, 8, &converted);
   }
+  if (err == 0)
+    doc->SetThumbnail(converted);
+  else
+    QVLogUTF8("Image resources: thumbnail dropped, not converted (%d).", err);
+  if (converted) QVImageRelease(converted);
   QVImageRelease(decoded);
   return 0;
 }

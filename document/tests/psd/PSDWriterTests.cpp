@@ -206,3 +206,32 @@ TEST(PSDWriter, GreyDocumentsKeepGreyModeAndChannelZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PSDWriter, ThumbnailIsKeptAsEightBitRGBWithoutAddTransparency) {
+  QVRef<CImageDoc> doc(MakeLayeredDoc(40, 30, 8, 1));
+  QVImageRef rgb = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, 40, 30}, 8, 3, 2, 0, kQVImageDataSourceMemory, &rgb), 0);
+  QVImageFill(rgb, 0x80);
+  doc->SetCompositeImage(rgb);
+  QVImageRelease(rgb);
+  int err = 0;
+  std::vector<uint8_t> b = WritePSDBytes(doc.get(), kQVImageFormatPSD, &err);
+  ASSERT_EQ(err, 0);
+  for (bool addTransparency : {false, true}) {
+    QVStreamRef s = PSDStreamOver(b);
+    QVRef<PSDDoc> reader(new PSDDoc());
+    reader->fReadThumbnail = true;
+    reader->fAddTransparency = addTransparency;
+    CImageDoc* back = nullptr;
+    ASSERT_EQ(reader->CreateDoc(s, false, &back), 0);
+    QVStreamRelease(s);
+    QVRef<CImageDoc> hold(back);
+    ASSERT_NE(back->GetThumbnail(), nullptr) << addTransparency;
+    EXPECT_EQ(QVImageGetNumPlanes(back->GetThumbnail()), addTransparency ? 4 : 3);
+    EXPECT_EQ(QVImageGetDepth(back->GetThumbnail()), 8);
+  }
+}
+
+}  // namespace
