@@ -36,6 +36,7 @@ enum TiffTag : uint16_t {
   kTiffTagExifIFD = 34665,
   kTiffTagGPSIFD = 34853,
   kTiffTagExifVersion = 36864,
+  kTiffTagFlashpixVersion = 40960,
   kTiffTagDateTimeOriginal = 36867,
   kTiffTagOffsetTime = 36880,
   kTiffTagOffsetTimeOriginal = 36881,

@@ -31,6 +31,18 @@ bool IsMainImageTag(uint32_t tag) {
   }
 }
 
+// Fields that describe how the main image is stored: the container writes them itself, so a
+// block built from the metadata never carries them.
+bool IsImageStructureTag(uint32_t tag) {
+  switch (tag) {
+    case 256: case 257: case 258: case 259: case 262: case 273: case 277: case 278: case 279:
+    case 284: case 322: case 323: case 324: case 325: case 338: case 339:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsGPSRow(const TiffFieldInfo* row) { return row->tag <= 31 && std::strncmp(row->name, "GPS", 3) == 0; }
 
 // Rows of the interoperability directory, which the field table leaves out because their
@@ -403,7 +415,7 @@ int ExifDoc::CreateExifDoc(MetaDataModel* model, QVImageRef thumbnail, QVStreamB
       ExifMappingAction action = kActionNone;
       MapFieldWrite(key.first.c_str(), &written, &target, &action);
       const TiffFieldInfo* row = TiffSupport::GetFieldInfoForName(written);
-      if (!row) continue;
+      if (!row || IsImageStructureTag(row->tag)) continue;
 
       TiffIFD* dir = nullptr;
       if (IsMainImageTag(row->tag)) {
@@ -427,7 +439,12 @@ int ExifDoc::CreateExifDoc(MetaDataModel* model, QVImageRef thumbnail, QVStreamB
     if (!exif) exif = QVRef<TiffIFD>(new TiffIFD());
     exif->SetString(kTiffTagDateTimeOriginal, TiffMetaDataUtils::DateToString(modified));
   }
-  if (exif && exif->GetEntryCount() > 0) ifd0->SetIFD("EXIFIFDOffset", exif.get());
+  if (exif && exif->GetEntryCount() > 0) {
+    // The two version fields every EXIF directory carries.
+    if (!exif->GetEntry(kTiffTagExifVersion)) exif->SetString(kTiffTagExifVersion, "0231");
+    if (!exif->GetEntry(kTiffTagFlashpixVersion)) exif->SetString(kTiffTagFlashpixVersion, "0100");
+    ifd0->SetIFD("EXIFIFDOffset", exif.get());
+  }
   if (gps && gps->GetEntryCount() > 0) ifd0->SetIFD("GPSIFDOffset", gps.get());
 
   int rc = 0;

@@ -63,7 +63,7 @@ const MetaData::ReconcileRow MetaData::kReconcileTable[kReconcileRowCount] = {
     {&kQVMetaDataSceneCode, {kIPTC, kIIM}, 2, false},
     {&kQVMetaDataISOCountryCode, {kIPTC, kIIM}, 2, false},
     {&kQVMetaDataLabel, {kEXIF, kXMP, kPM}, 3, false},
-    {&kQVMetaDataRating, {kEXIF, kXMP, kPM}, 3, false},
+    {&kQVMetaDataRating, {kEXIF, kTIFF, kXMP, kPM}, 4, false},
     {&kQVMetaDataCity, {kPS, kIPTC, kIIM}, 3, false},
     {&kQVMetaDataState, {kPS, kIPTC, kIIM}, 3, false},
     {&kQVMetaDataCountry, {kPS, kIPTC, kIIM}, 3, false},

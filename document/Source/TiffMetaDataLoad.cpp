@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint32_t kTagMake = 271, kTagModel = 272, kTagOrientation = 274, kTagXResolution = 282,
-                   kTagYResolution = 283, kTagResolutionUnit = 296, kTagSoftware = 305, kTagArtist = 315,
+                   kTagYResolution = 283, kTagResolutionUnit = 296, kTagSoftware = 305, kTagArtist = 315, kTagRating = 18246,
                    kTagBitsPerSample = 258, kTagSamplesPerPixel = 277, kTagDescription = 270,
                    kTagCopyright = 33432, kTagColorSpace = 40961, kTagLensInfo = 42034, kTagInteroperability = 40965,
                    kTagInteroperabilityIndex = 1;
@@ -209,6 +209,7 @@ int TiffMetaDataUtils::LoadFromTiff(MetaDataModel* model, QVMetaDataNameSpace na
   if (auto e = entry(kTagDescription)) StoreString(model, nameSpace, "Description", e);
   if (auto e = entry(kTagCopyright)) StoreString(model, nameSpace, "Copyright", e);
   if (auto e = entry(kTagArtist)) AppendListItem(model, nameSpace, "Artist", e);
+  if (auto e = entry(kTagRating)) StoreInt(model, nameSpace, "Rating", e);
   if (auto e = entry(kTiffTagExifIFD)) LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceEXIF);
   if (auto e = entry(kTiffTagGPSIFD)) LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceGPS);
   return 0;

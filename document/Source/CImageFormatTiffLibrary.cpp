@@ -1,0 +1,43 @@
+// libtiff bound by soname; its messages are silenced, since every failure is reported by the
+// call that failed.
+#include "CImageFormatTiffLibrary.h"
+
+#include <mutex>
+
+#include "CodecLibrary.h"
+
+namespace {
+
+const char* const kFunctionNames[] = {
+#define TIFF_LIBRARY_NAME(name) #name,
+    TIFF_LIBRARY_FUNCTIONS(TIFF_LIBRARY_NAME)
+#undef TIFF_LIBRARY_NAME
+};
+constexpr size_t kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
+static_assert(sizeof(TiffLibrary) == kFunctionCount * sizeof(void*), "one field per bound function");
+
+CodecLibrary& Library() {
+  static CodecLibrary library(kCodecTiff, false, CodecLibrary::Retry::kUntilBound,
+                              std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
+  return library;
+}
+
+void IgnoreMessage(const char*, const char*, va_list) {}
+
+}  // namespace
+
+int TiffBindLibrary(const TiffLibrary** outLibrary) {
+  *outLibrary = nullptr;
+  static TiffLibrary functions{};
+  static std::once_flag filled;
+  CodecLibrary& library = Library();
+  if (int result = library.Bind()) return result;
+  std::call_once(filled, [&] {
+    void** slots = reinterpret_cast<void**>(&functions);
+    for (size_t i = 0; i < kFunctionCount; ++i) slots[i] = library.Function(i);
+    functions.TIFFSetWarningHandler(IgnoreMessage);
+    functions.TIFFSetErrorHandler(IgnoreMessage);
+  });
+  *outLibrary = &functions;
+  return 0;
+}
