@@ -87,6 +87,7 @@ def check_written(name, source, expect_channels=None):
 
 
 work = tempfile.mkdtemp(prefix="tiff-crosscheck-")
+os.environ["ZELK_HOME"] = work
 try:
     # Public test files: the colour and gray ones decode, the bilevel min-is-white and palette
     # ones are refused as photometric interpretations that are not read.

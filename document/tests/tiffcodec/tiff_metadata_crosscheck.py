@@ -36,6 +36,7 @@ def fields(path):
 
 
 work = tempfile.mkdtemp(prefix="tiff-metadata-")
+os.environ["ZELK_HOME"] = work
 try:
     source = os.path.join(work, "source.jpg")
     run("cp", SAMPLE, source)

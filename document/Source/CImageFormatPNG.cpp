@@ -1,0 +1,295 @@
+// Reading and writing PNG documents; every libpng call goes through the setjmp bridge.
+#include "CImageFormatPNG.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "CImageLayer.h"
+#include "CodecLibrary.h"
+#include "ImageFormatFactory.h"
+#include "MetaData.h"
+#include "QVFileMgr.h"
+#include "QVImageLimits.h"
+#include "QVLog.h"
+#include "QVMetaData.h"
+#include "QVUtilsValues.h"
+#include "png_glue.h"
+
+namespace {
+constexpr int kFailed = -1;
+constexpr int kNoMemory = 1002;
+constexpr int kBadParam = 1005;
+constexpr int kCancelled = 1007;
+constexpr int kNoImage = 1016;
+constexpr int kUnsupported = 1025;
+constexpr uint32_t kMaxSide = 1u << 20;  // sides beyond this are refused before any row is read
+constexpr int32_t kGray = 1, kRGB = 2;
+
+int Logged(int code) {
+  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
+  return code;
+}
+
+const char* const kFunctionNames[] = {
+#define PNG_GLUE_NAME(name) #name,
+    PNG_GLUE_FUNCTIONS(PNG_GLUE_NAME)
+#undef PNG_GLUE_NAME
+};
+constexpr size_t kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
+static_assert(sizeof(PngGlueLibrary) == kFunctionCount * sizeof(void*), "one field per bound function");
+
+int BindLibrary(const PngGlueLibrary** outLibrary) {
+  *outLibrary = nullptr;
+  static CodecLibrary library(kCodecPng, false, CodecLibrary::Retry::kUntilBound,
+                              std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
+  static PngGlueLibrary functions{};
+  static std::once_flag filled;
+  if (int result = library.Bind()) return result;
+  std::call_once(filled, [&] {
+    void** slots = reinterpret_cast<void**>(&functions);
+    for (size_t i = 0; i < kFunctionCount; ++i) slots[i] = library.Function(i);
+  });
+  *outLibrary = &functions;
+  return 0;
+}
+
+// The stream callbacks of the bridge: exact reads, whole writes.
+int StreamRead(void* context, unsigned char* buffer, size_t count) {
+  uint64_t got = 0;
+  int result = QVStreamRead(static_cast<QVStreamRef>(context), buffer, count, &got);
+  return result != 0 ? result : (got == count ? 0 : kFailed);
+}
+
+int StreamWrite(void* context, const unsigned char* bytes, size_t count) {
+  return QVStreamWrite(static_cast<QVStreamRef>(context), bytes, count);
+}
+
+struct ReaderDeleter {
+  void operator()(PngGlueReader* reader) const { PngGlueReaderDestroy(reader); }
+};
+struct WriterDeleter {
+  void operator()(PngGlueWriter* writer) const { PngGlueWriterDestroy(writer); }
+};
+
+int Progress(QVProgressRef progress, int32_t value) {
+  return progress ? QVProgressDoProgressUpdateStage(progress, value) : 0;
+}
+}  // namespace
+
+QV_REGISTER_IMAGE_FORMAT(PNG, CImageFormatPNG);
+
+CImageFormatPNG::CImageFormatPNG() = default;
+
+CImageFormatPNG::~CImageFormatPNG() {
+  if (fStream) QVStreamRelease(fStream);
+  if (fFileName) CFRelease(fFileName);
+}
+
+int CImageFormatPNG::Open(QVStreamRef stream) {
+  if (!stream) return Logged(kBadParam);
+  QVStreamRetain(stream);
+  if (fStream) QVStreamRelease(fStream);
+  fStream = stream;
+  fOwnsStream = false;
+  if (int result = BindLibrary(&fLibrary)) return result;
+  return Logged(QVStreamOpen(fStream));
+}
+
+int CImageFormatPNG::Open(CFURLRef url, CFStringRef mode) {
+  if (!url || !mode) return Logged(kBadParam);
+  QVStreamRef stream = QVStreamCreateForFile(url, mode);
+  if (!stream) return Logged(kNoMemory);
+  SetFilePath(url);
+  int result = Open(stream);
+  QVStreamRelease(stream);
+  fOwnsStream = true;
+  if (fFileName) CFRelease(fFileName);
+  fFileName = QVFileMgrGetFileNameNoExtCopy(url);
+  return result;
+}
+
+int CImageFormatPNG::Close() {
+  // Only the file this object opened; a caller's stream stays open for the caller.
+  if (fStream && fOwnsStream) QVStreamClose(fStream);
+  return 0;
+}
+
+uint32_t CImageFormatPNG::PixelsPerMetre(int32_t densityUnit, double density) {
+  if (!(density > 0) || density > 1e9) return 0;
+  if (densityUnit == 2) return static_cast<uint32_t>(density * 100);
+  if (densityUnit == 1) return static_cast<uint32_t>(density / 0.0254 + 0.5);
+  return 0;
+}
+
+int CImageFormatPNG::CreateDoc(CImageDoc** outDoc) {
+  if (!outDoc) return Logged(kBadParam);
+  *outDoc = nullptr;
+  if (!fStream || !fLibrary) return Logged(kFailed);
+  QVRef<CImageDoc> doc(new CImageDoc());
+  if (int result = ReadDoc(doc.get())) return result;
+  *outDoc = doc.Detach();
+  return 0;
+}
+
+int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
+  CImageFormatOptions* options = fOptions;
+  PngGlueStream callbacks{fStream, StreamRead, nullptr};
+  PngGlueReader* raw = nullptr;
+  PngGlueHeader header;
+  int result = PngGlueReaderCreate(fLibrary, &callbacks, kMaxSide, &raw, &header);
+  std::unique_ptr<PngGlueReader, ReaderDeleter> reader(raw);
+  if (result != 0) return Logged(result);
+  if ((result = CheckPixelCount(header.width, header.height))) return result;
+
+  double xDensity = header.xPerInch, yDensity = header.yPerInch;
+  if (header.xPerInch == 0 || header.yPerInch == 0) xDensity = yDensity = 72;
+  const int32_t space = header.outChannels == 4 ? kRGB : kGray;
+  const _QVRect bounds{0, 0, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)};
+  doc->SetImageBounds(bounds);
+  doc->fFilterRect = bounds;
+  doc->SetImageMode(space, header.outDepth);
+  doc->fPlanes = header.outChannels;
+  doc->fDensityUnit = 1;
+  doc->fDensityX = xDensity;
+  doc->fDensityY = yDensity;
+  doc->fImageFormat = 8;
+  // 16-bit samples come most significant byte first; 8-bit files read as 16 are widened.
+  uint32_t writeFlags = kQVImageIOByteSwap, readBackFlags = kQVImageIOByteSwap2;
+  if (options && options->fLoad16Bit && header.outDepth == 8) {
+    doc->SetOptions(2);
+    writeFlags = kQVImageIOWrite8Bit;
+    readBackFlags = kQVImageIORead8Bit;
+  }
+
+  MetaData* metaData = doc->GetMetaData();
+  if (metaData) {
+    QVMetaDataRef handle = reinterpret_cast<QVMetaDataRef>(metaData);
+    metaData->SetBitsPerSample(header.bitDepth);
+    metaData->SetOrientation(1);
+    QVMetaDataSetResolutionUnits(handle, 1);
+    QVMetaDataSetResolution(handle, QVUtilsFloatToRational(static_cast<float>(xDensity)),
+                            QVUtilsFloatToRational(static_cast<float>(yDensity)));
+    if (fOwnsStream && GetFilePath()) ReadSidecarFile(GetFilePath(), doc);
+    if ((result = ReconcileMetaData(doc))) {
+      QVLogUTF8("PNG metadata reconciliation failed: (%d).\n", result);
+      return result;
+    }
+  }
+  int32_t orientation = options ? options->fOrientation : 0;
+  if (orientation == 0 && metaData) metaData->GetOrientation(&orientation);
+
+  if (!(options && (options->fPreviewTypes & kQVPreviewMetaDataOnly))) {
+    CImageLayer* layer = doc->AddLayer(fFileName ? fFileName : CFSTR(""), bounds, true, 1, 0, 0);
+    QVImageRef image = nullptr;
+    if ((result = QVImageCreateWithParams2(bounds, doc->GetDepth(), header.outChannels, space, 1,
+                                           options ? options->fDataSourceType : 0, &image)))
+      return Logged(result);
+    layer->SetImage(image);
+    QVImageRelease(image);
+    std::vector<uint8_t> row;
+    try {
+      row.resize(header.rowBytes);
+    } catch (const std::bad_alloc&) {
+      return Logged(kNoMemory);
+    }
+    const int64_t expected = int64_t(header.width) * header.outChannels * (header.outDepth / 8);
+    if (int64_t(header.rowBytes) != expected) return Logged(kFailed);
+    if (fProgress)
+      QVProgressDoProgressBeginStage(fProgress, 0, nullptr, header.passes * static_cast<int32_t>(header.height));
+    for (int pass = 0; pass < header.passes && result == 0; ++pass) {
+      for (uint32_t y = 0; y < header.height && result == 0; ++y) {
+        const _QVRect rect{0, static_cast<int32_t>(y), bounds.width, 1};
+        // Later passes complete the pixels the earlier ones put in the row.
+        if (pass > 0 && (result = QVImageRead2(image, rect, 0, -1, row.data(), expected, readBackFlags))) break;
+        if ((result = PngGlueReaderReadRow(reader.get(), row.data()))) break;
+        if ((result = QVImageWrite2(image, rect, 0, -1, row.data(), expected, writeFlags))) break;
+        result = Progress(fProgress, pass * static_cast<int32_t>(header.height) + static_cast<int32_t>(y) + 1);
+      }
+    }
+    if (result == 0) result = PngGlueReaderFinish(reader.get());
+    if (fProgress) {
+      int ended = QVProgressDoProgressEndStage(fProgress);
+      if (result == 0) result = ended;
+    }
+    if (result != 0) return Logged(result);
+    if (orientation >= 2 && orientation <= 8 &&
+        (result = OrientImage(doc, orientation, options ? options->fDataSourceType : 0)))
+      return result;
+  }
+  if (metaData) metaData->SetDimensions(_QVSize{doc->GetWidth(), doc->GetHeight()});
+  if (metaData) QVMetaDataSetColorSpace(reinterpret_cast<QVMetaDataRef>(metaData), kQVColorProfileStandardSRGB);
+  QVColorProfileRef standard = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  if (standard) {
+    doc->SetColorProfile(standard);
+    QVColorProfileRelease(standard);
+  }
+  return 0;
+}
+
+int CImageFormatPNG::SaveDoc(CImageDoc* doc) {
+  if (!doc) return Logged(kBadParam);
+  if (!fStream || !fLibrary) return Logged(kFailed);
+  CImageLayer* layer = doc->GetLayerAtIndex(0);
+  QVImageRef image = layer ? layer->GetImage() : nullptr;
+  if (!image) return Logged(kNoImage);
+  const int32_t space = doc->GetColorSpaceType();
+  const int32_t colour = space == kGray ? 1 : 3;
+  const bool transparent = QVImageGetTransparency(image) != 0;
+  const int32_t planes = QVImageGetNumPlanes(image);
+  // Only gray and RGB samples have a PNG form; other colour spaces are refused, not mislabelled.
+  if ((space != kGray && space != kRGB) || planes < colour + (transparent ? 1 : 0)) return Logged(kUnsupported);
+  int32_t depth = QVImageGetDepth(image);
+  uint32_t flags = kQVImageIOByteSwap2;
+  if (doc->GetOptions() == 2 && depth == 16) {
+    flags = kQVImageIORead8Bit;
+    depth = 8;
+  }
+  if (depth != 8 && depth != 16) return Logged(kUnsupported);
+  const _QVRect bounds = QVImageGetBounds(image);
+  const int32_t channels = colour + (transparent ? 1 : 0);
+  PngGlueWriteParams params{};
+  params.width = static_cast<uint32_t>(bounds.width);
+  params.height = static_cast<uint32_t>(bounds.height);
+  params.bitDepth = depth;
+  params.colorType = space == kGray ? (transparent ? 4 : 0) : (transparent ? 6 : 2);
+  params.xPerMetre = PixelsPerMetre(doc->fDensityUnit, doc->fDensityX);
+  params.yPerMetre = PixelsPerMetre(doc->fDensityUnit, doc->fDensityY);
+  PngGlueStream callbacks{fStream, nullptr, StreamWrite};
+  PngGlueWriter* raw = nullptr;
+  int result = PngGlueWriterCreate(fLibrary, &callbacks, &params, &raw);
+  std::unique_ptr<PngGlueWriter, WriterDeleter> writer(raw);
+  if (result != 0) return Logged(result);
+  const size_t rowBytes = size_t(bounds.width) * size_t(channels) * size_t(depth / 8);
+  std::vector<uint8_t> row, alpha;
+  try {
+    row.resize(rowBytes);
+    if (transparent) alpha.resize(size_t(bounds.width) * size_t(depth / 8));
+  } catch (const std::bad_alloc&) {
+    return Logged(kNoMemory);
+  }
+  if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, bounds.height);
+  for (int32_t y = 0; y < bounds.height && result == 0; ++y) {
+    const _QVRect rect{bounds.x, bounds.y + y, bounds.width, 1};
+    // The colour planes, then the transparency (the last plane) when there is one.
+    if ((result = QVImageRead2(image, rect, 0, colour - 1, row.data(), int64_t(rowBytes), flags))) break;
+    if (transparent) {
+      if ((result = QVImageRead2(image, rect, planes - 1, planes - 1, alpha.data(), int64_t(alpha.size()), flags)))
+        break;
+      const size_t sample = size_t(depth / 8), pixel = size_t(channels) * sample;
+      for (int32_t x = bounds.width - 1; x >= 0; --x) {
+        std::memmove(&row[size_t(x) * pixel], &row[size_t(x) * size_t(colour) * sample], size_t(colour) * sample);
+        std::memcpy(&row[size_t(x) * pixel + size_t(colour) * sample], &alpha[size_t(x) * sample], sample);
+      }
+    }
+    if ((result = PngGlueWriterWriteRow(writer.get(), row.data()))) break;
+    result = Progress(fProgress, y + 1);
+  }
+  if (result == 0) result = PngGlueWriterFinish(writer.get());
+  if (fProgress) {
+    int ended = QVProgressDoProgressEndStage(fProgress);
+    if (result == 0) result = ended;
+  }
+  return Logged(result);
+}

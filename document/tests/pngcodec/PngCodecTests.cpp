@@ -1,0 +1,156 @@
+// The PNG reader and writer: load options and bit depths, palettes with transparency and bad
+// indexes, headers beyond the limits, densities, metadata-only reads and gray with alpha.
+#include <gtest/gtest.h>
+
+#include "CImageFormatPNG.h"
+#include "CodecTestSupport.h"
+
+using codectest::Bytes;
+using codectest::LayerSamples;
+using codectest::Shell;
+
+namespace {
+
+class PngCodec : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return folder.path + "/" + name; }
+  // A PNG made by a few lines of Python: IHDR, optional PLTE, tRNS and pHYs, then the rows.
+  std::string Handmade(const std::string& name, const std::string& body) const {
+    const std::string file = Path(name);
+    const std::string script = Path(name + ".py");
+    std::string text =
+        "import struct, zlib\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
+        "out = b'\\x89PNG\\r\\n\\x1a\\n'\n" +
+        body + "open('" + file + "', 'wb').write(out)\n";
+    folder.Write(name + ".py", Bytes(text.begin(), text.end()));
+    EXPECT_EQ(Shell("/usr/bin/python3 '" + script + "'"), 0);
+    return file;
+  }
+  DocTempFolder folder;
+};
+
+TEST_F(PngCodec, SixteenBitSamplesRoundTripAndEightBitFilesReadAs16AreWrittenAs8) {
+  const std::string deep = Path("deep.png"), flat = Path("flat.png");
+  Shell("convert -size 17x11 plasma:fractal -seed 2 -depth 16 PNG48:'" + deep + "'");
+  Shell("convert -size 17x11 plasma:fractal -seed 2 -depth 8 PNG24:'" + flat + "'");
+  struct Case {
+    std::string file;
+    bool load16;
+    int fileDepth;
+  } cases[] = {{deep, false, 16}, {flat, true, 8}, {flat, false, 8}};
+  for (const Case& c : cases) {
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions());
+    options->fLoad16Bit = c.load16;
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(c.file, &doc, options.get()), 0) << c.file;
+    EXPECT_EQ(doc->GetDepth(), c.load16 ? 16 : c.fileDepth);
+    const Bytes samples = LayerSamples(doc.get());
+    if (c.load16) {
+      for (size_t i = 0; i + 1 < samples.size(); i += 2) ASSERT_EQ(samples[i], samples[i + 1]);  // times 257
+    }
+    const std::string out = Path("out.png");
+    ASSERT_EQ(codectest::WriteFile<CImageFormatPNG>(doc.get(), out), 0);
+    const Bytes written = DocFileBytes(out);
+    ASSERT_GT(written.size(), 33u);
+    EXPECT_EQ(written[24], c.fileDepth);  // IHDR bit depth
+    EXPECT_EQ(written[25], 6);            // RGB with alpha: the reader adds an opaque alpha
+    QVRef<CImageDoc> back;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(out, &back, options.get()), 0);
+    EXPECT_EQ(LayerSamples(back.get()), samples);
+  }
+}
+
+TEST_F(PngCodec, PaletteTransparencyIsKeptAndIndexesBeyondThePaletteReadAsOpaqueBlack) {
+  // Two palette entries, the first half transparent; the row holds indexes 0, 1 and 5.
+  const std::string file = Handmade("palette.png",
+                                    "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 3, 1, 8, 3, 0, 0, 0))\n"
+                                    "out += chunk(b'PLTE', bytes([10, 20, 30, 200, 150, 100]))\n"
+                                    "out += chunk(b'tRNS', bytes([128]))\n"
+                                    "out += chunk(b'IDAT', zlib.compress(bytes([0, 0, 1, 5])))\n"
+                                    "out += chunk(b'IEND', b'')\n");
+  QVRef<CImageDoc> doc;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), 0);
+  EXPECT_EQ(doc->GetColorSpaceType(), 2);
+  EXPECT_EQ(LayerSamples(doc.get()), (Bytes{10, 20, 30, 128, 200, 150, 100, 255, 0, 0, 0, 255}));
+}
+
+TEST_F(PngCodec, HeadersBeyondTheLimitsAreRefusedBeforeAnyRowIsRead) {
+  struct Case {
+    const char* what;
+    uint32_t width, height;
+    int expected;
+  } cases[] = {
+      {"a side beyond the reader's limit", 1u << 30, 1, -1},
+      {"more pixels than the process allows", 100000, 100000, 1002},
+  };
+  for (const Case& c : cases) {
+    const std::string file =
+        Handmade("huge.png", "out += chunk(b'IHDR', struct.pack('>IIBBBBB', " + std::to_string(c.width) + ", " +
+                                 std::to_string(c.height) + ", 8, 2, 0, 0, 0))\nout += chunk(b'IEND', b'')\n");
+    QVRef<CImageDoc> doc;
+    EXPECT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), c.expected) << c.what;
+    EXPECT_EQ(doc.get(), nullptr) << c.what;
+  }
+}
+
+TEST_F(PngCodec, DensitiesAreReadPerInchAndWrittenPerMetre) {
+  EXPECT_EQ(CImageFormatPNG::PixelsPerMetre(1, 300), 11811u);
+  EXPECT_EQ(CImageFormatPNG::PixelsPerMetre(2, 100), 10000u);
+  EXPECT_EQ(CImageFormatPNG::PixelsPerMetre(0, 300), 0u);
+  struct Case {
+    const char* what;
+    std::string physChunk;
+    double density;
+  } cases[] = {
+      {"no pHYs", "", 72},
+      {"pHYs in metres", "out += chunk(b'pHYs', struct.pack('>IIB', 11811, 11811, 1))\n", 300},
+      {"pHYs without unit", "out += chunk(b'pHYs', struct.pack('>IIB', 5000, 5000, 0))\n", 72},
+  };
+  for (const Case& c : cases) {
+    const std::string file =
+        Handmade("dense.png", "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 1, 8, 0, 0, 0, 0))\n" + c.physChunk +
+                                  "out += chunk(b'IDAT', zlib.compress(bytes([0, 1, 2])))\n"
+                                  "out += chunk(b'IEND', b'')\n");
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions());
+    options->fPreviewTypes = kQVPreviewMetaDataOnly;
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc, options.get()), 0) << c.what;
+    EXPECT_EQ(doc->fDensityUnit, 1) << c.what;
+    EXPECT_EQ(doc->fDensityX, c.density) << c.what;
+    EXPECT_EQ(doc->fDensityY, c.density) << c.what;
+    EXPECT_EQ(doc->GetLayerAtIndex(0), nullptr) << c.what;  // the metadata-only bit: no pixels
+    EXPECT_EQ(doc->GetWidth(), 2) << c.what;
+    EXPECT_TRUE(doc->GetColorProfile() != nullptr) << c.what;
+  }
+}
+
+TEST_F(PngCodec, GrayWithTransparencyIsWrittenAsGrayWithAlpha) {
+  const Bytes samples = codectest::Pattern(5 * 4 * 2);
+  QVRef<CImageDoc> doc = codectest::MakeDoc(1, 8, 2, true, 5, 4, samples);
+  const std::string out = Path("gray.png");
+  ASSERT_EQ(codectest::WriteFile<CImageFormatPNG>(doc.get(), out), 0);
+  const Bytes written = DocFileBytes(out);
+  ASSERT_GT(written.size(), 33u);
+  EXPECT_EQ(written[25], 4);
+  EXPECT_EQ(Shell("pngcheck -q '" + out + "'"), 0);
+  QVRef<CImageDoc> back;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(out, &back), 0);
+  EXPECT_EQ(LayerSamples(back.get()), samples);
+}
+
+TEST_F(PngCodec, DamagedFilesFailWithoutCrashing) {
+  const std::string good = Path("good.png");
+  Shell("convert -size 40x30 plasma:fractal -seed 4 PNG24:'" + good + "'");
+  const Bytes bytes = DocFileBytes(good);
+  Bytes flipped = bytes;
+  flipped[bytes.size() / 2] ^= 0x55;  // inside the compressed rows: a CRC or inflate error
+  for (const Bytes& damaged : {Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2)), flipped}) {
+    QVRef<CImageDoc> doc;
+    EXPECT_EQ(codectest::ReadMemory<CImageFormatPNG>(damaged, &doc), -1);
+    EXPECT_EQ(doc.get(), nullptr);
+  }
+}
+
+}  // namespace

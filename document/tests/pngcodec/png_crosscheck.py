@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""qvtool decode and convert of PNG files against ImageMagick and pngcheck.
+
+Fixtures made by ImageMagick (gray, gray with alpha, RGB, RGBA, 8 and 16 bits, palettes with
+and without transparency, 1, 2 and 4-bit gray and palettes, interlaced) decode to ImageMagick's
+pixels with an alpha plane; files qvtool writes pass pngcheck and decode to the same pixels;
+a PNG save keeps the XMP sidecar beside the file, a JPEG save with metadata removes it."""
+import os
+import subprocess
+import sys
+import tempfile
+
+QVTOOL = sys.argv[1]
+failures = []
+
+
+def run(*args, check=True):
+    result = subprocess.run(args, capture_output=True)
+    if check and result.returncode != 0:
+        raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
+    return result
+
+
+def read_pam(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
+    header = dict(line.split(b" ", 1) for line in data[:end].split(b"\n")[1:-2])
+    return int(header[b"DEPTH"]), int(header[b"MAXVAL"]), data[end:]
+
+
+def magick(path, channels, depth):
+    """ImageMagick's samples with an alpha plane (opaque when the file has none)."""
+    common = ["-endian", "MSB", "-depth", str(depth)]
+    if channels == 4:
+        return run("convert", path, "-alpha", "on", *common, "rgba:-").stdout
+    gray = run("convert", path, *common, "gray:-").stdout
+    alpha = run("convert", path, "-alpha", "on", "-alpha", "extract", *common, "gray:-").stdout
+    size = depth // 8
+    out = bytearray()
+    for i in range(0, len(gray), size):
+        out += gray[i:i + size] + alpha[i:i + size]
+    return bytes(out)
+
+
+def check_decode(name, path):
+    out = os.path.join(work, name + ".pam")
+    result = run(QVTOOL, "decode", path, out, check=False)
+    if result.returncode != 0:
+        failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
+        return
+    channels, maxval, pixels = read_pam(out)
+    if magick(path, channels, 16 if maxval > 255 else 8) != pixels:
+        failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
+
+
+def check_written(name, path):
+    out = os.path.join(work, name + ".out.png")
+    result = run(QVTOOL, "convert", path, out, check=False)
+    if result.returncode != 0:
+        failures.append("%s: qvtool cannot write: %s" % (name, result.stderr.decode().strip()))
+        return
+    check = run("pngcheck", out, check=False)
+    if check.returncode != 0:
+        failures.append("%s: pngcheck: %s" % (name, check.stdout.decode().strip()))
+    check_decode(name + ".out", out)
+    # The written file holds what was read: compare both decodes.
+    if os.path.exists(os.path.join(work, name + ".pam")) and os.path.exists(os.path.join(work, name + ".out.pam")):
+        if read_pam(os.path.join(work, name + ".pam")) != read_pam(os.path.join(work, name + ".out.pam")):
+            failures.append("%s: the written file decodes to other pixels" % name)
+
+
+work = tempfile.mkdtemp(prefix="png-crosscheck-")
+os.environ["ZELK_HOME"] = work
+try:
+    base = os.path.join(work, "base.png")
+    run("convert", "-size", "53x29", "plasma:fractal", "-seed", "5", base)
+    cases = {
+        "rgb8": ["-depth", "8", "PNG24:"],
+        "rgb16": ["-depth", "16", "PNG48:"],
+        "rgba8": ["-alpha", "set", "-channel", "A", "-fx", "i/w", "+channel", "-depth", "8", "PNG32:"],
+        "rgba16": ["-alpha", "set", "-channel", "A", "-fx", "j/h", "+channel", "-depth", "16", "PNG64:"],
+        "gray8": ["-colorspace", "gray", "-depth", "8", "PNG8:"],
+        "gray16": ["-colorspace", "gray", "-depth", "16", "-define", "png:color-type=0", "PNG:"],
+        "graya8": ["-colorspace", "gray", "-alpha", "set", "-channel", "A", "-fx", "i/w", "+channel",
+                   "-define", "png:color-type=4", "-depth", "8", "PNG:"],
+        "palette": ["-colors", "50", "PNG8:"],
+        "palette-trns": ["-colors", "40", "-alpha", "set", "-channel", "A", "-fx", "i<w/2?0:1", "+channel",
+                         "PNG8:"],
+        "interlaced": ["-interlace", "PNG", "-depth", "8", "PNG24:"],
+        "interlaced16": ["-interlace", "PNG", "-depth", "16", "PNG48:"],
+        "gray1": ["-colorspace", "gray", "-depth", "1", "-define", "png:color-type=0", "-define", "png:bit-depth=1",
+                  "PNG:"],
+        "gray2": ["-colorspace", "gray", "-depth", "2", "-define", "png:color-type=0", "-define", "png:bit-depth=2",
+                  "PNG:"],
+        "gray4": ["-colorspace", "gray", "-depth", "4", "-define", "png:color-type=0", "-define", "png:bit-depth=4",
+                  "PNG:"],
+        "palette2": ["-colors", "4", "-define", "png:color-type=3", "-define", "png:bit-depth=2", "PNG:"],
+        "palette4": ["-colors", "12", "-define", "png:color-type=3", "-define", "png:bit-depth=4", "PNG:"],
+    }
+    for name, args in cases.items():
+        path = os.path.join(work, name + ".png")
+        run("convert", base, *args[:-1], args[-1] + path)
+        check_decode(name, path)
+        check_written(name, path)
+
+    # The sidecar: kept after a PNG save (PNG holds no metadata), removed after a JPEG save.
+    for extension, stays in (("png", True), ("jpg", False)):
+        out = os.path.join(work, "saved-%s.%s" % (extension, extension))
+        sidecar = os.path.join(work, "saved-%s.xmp" % extension)
+        with open(sidecar, "w") as f:
+            f.write("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>")
+        run(QVTOOL, "convert", base, out)
+        if os.path.exists(sidecar) != stays:
+            failures.append("%s save: the sidecar %s" % (extension, "was removed" if stays else "stayed"))
+        os.remove(sidecar) if os.path.exists(sidecar) else None
+finally:
+    subprocess.run(["rm", "-rf", work])
+
+for failure in failures:
+    print(failure)
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
