@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The TIFF, PNG and JPEG 2000 codecs as whole processes against ImageMagick and OpenJPEG's own
+# tools, on one core: a 6000 x 4000 (24 MP) photograph-like picture as a 16-bit LZW TIFF read
+# (`qvtool decode` against `convert ... ppm:`, vips recorded) and written (`qvtool convert` of
+# the TIFF to a TIFF, which decodes too, against `convert -compress lzw`), as an 8-bit PNG read and
+# written the same way, and as a JP2 decoded and encoded (against `opj_decompress` and
+# `opj_compress`, both lossless).
+# Usage: bench/codecs/run.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
+set -euo pipefail
+build=$(cd "${1:?usage: run.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
+core=${2:-3}
+runs=${3:-5}
+qv="$build/tools/qvtool/qvtool"
+for tool in hyperfine convert vips opj_compress opj_decompress taskset; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, imagemagick, libvips-tools, libopenjp2-tools)"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ZELK_HOME="$work/home"
+export VIPS_CONCURRENCY=1 MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
+cd "$work"
+# Smooth gradients with fine detail and noise (16 bits), so the coders have a photograph's work.
+/usr/bin/python3 - <<'PY'
+import numpy as np
+h, w = 4000, 6000
+y, x = np.mgrid[0:h, 0:w].astype(np.float32)
+rng = np.random.default_rng(1)
+r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
+g = 128 + 90 * np.sin((x + y) / 900)
+b = 128 + 80 * np.cos(x / 300 - y / 800)
+img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
+img += rng.normal(0, 4, img.shape)
+deep = np.clip(img * 257, 0, 65535).astype(">u2")
+open("in16.ppm", "wb").write(b"P6\n%d %d\n65535\n" % (w, h) + deep.tobytes())
+open("in8.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
+PY
+convert in16.ppm -depth 16 -compress lzw in16.tif
+convert in8.ppm PNG24:in8.png
+opj_compress -quiet -i in8.ppm -o in8.jp2
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "pinned to core $core; in16.tif $(stat -c %s in16.tif), in8.png $(stat -c %s in8.png), in8.jp2 $(stat -c %s in8.jp2) bytes"
+pin="taskset -c $core"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown tiff-read.md \
+  -n "qvtool decode (TIFF 16-bit LZW)" "$pin $qv decode in16.tif q.ppm" \
+  -n "convert tif ppm" "$pin convert in16.tif m.ppm" \
+  -n "vips copy tif ppm" "$pin vips copy in16.tif v.ppm"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown tiff-write.md \
+  -n "qvtool convert tif tif (LZW in, none out)" "$pin $qv convert in16.tif out.tif --no-metadata" \
+  -n "convert tif -compress none tif" "$pin convert in16.tif -compress none m.tif" \
+  -n "convert tif -compress lzw tif" "$pin convert in16.tif -compress lzw m2.tif"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown png-read.md \
+  -n "qvtool decode (PNG)" "$pin $qv decode in8.png q.ppm" \
+  -n "convert png ppm" "$pin convert in8.png m.ppm" \
+  -n "vips copy png ppm" "$pin vips copy in8.png v.ppm"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown png-write.md \
+  -n "qvtool convert png png" "$pin $qv convert in8.png out.png --no-metadata" \
+  -n "convert png png" "$pin convert in8.png PNG24:m.png" \
+  -n "vips copy png png" "$pin vips copy in8.png v.png"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown jp2-read.md \
+  -n "qvtool decode (JP2)" "$pin $qv decode in8.jp2 q.ppm" \
+  -n "opj_decompress" "$pin opj_decompress -quiet -i in8.jp2 -o o.ppm"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown jp2-write.md \
+  -n "qvtool convert jp2 jp2 (decode + lossless encode)" "$pin $qv convert in8.jp2 out.jp2" \
+  -n "opj_decompress + opj_compress" "$pin sh -c 'opj_decompress -quiet -i in8.jp2 -o o2.ppm && opj_compress -quiet -i o2.ppm -o o2.jp2'" \
+  -n "opj_compress (from PPM)" "$pin opj_compress -quiet -i in8.ppm -o o3.jp2"
+cmp -s <(tail -c $((6000 * 4000 * 3)) q.ppm) <(tail -c $((6000 * 4000 * 3)) o.ppm) && echo "JP2 decode and opj_decompress: same samples"
+cat tiff-read.md tiff-write.md png-read.md png-write.md jp2-read.md jp2-write.md
