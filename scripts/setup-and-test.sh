@@ -22,7 +22,10 @@ stage "packages" "$top/scripts/install-packages.sh"
 
 stage "asan: configure" cmake --preset asan -DZELK_WERROR=ON >/dev/null
 stage "asan: build" cmake --build build/asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# GCC 12's leak checker misreads some dynamic TLS blocks of libraries loaded at run time as an
+# old glibc header and crashes scanning them ("Tracer caught signal 11"), depending only on where
+# blocks land; not intercepting __tls_get_addr leaves those blocks unscanned instead.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage "asan: tests" ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
 

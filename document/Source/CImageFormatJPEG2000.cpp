@@ -2,12 +2,12 @@
 // out of images, with every size the file gives checked against the image before decoding.
 #include "CImageFormatJPEG2000.h"
 
-#include <openjpeg.h>
-
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "CImageFormatJPEG2000Library.h"
 #include "CImageLayer.h"
 #include "ImageFormatFactory.h"
 #include "QVLog.h"
@@ -26,6 +26,17 @@ constexpr int32_t kGray = 1, kRGB = 2;
 int Logged(int code) {
   if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
   return code;
+}
+
+// OpenJPEG once bound (every entry point binds first).
+std::atomic<const Jpeg2000Library*> gLibrary{nullptr};
+const Jpeg2000Library& Opj() { return *gLibrary.load(std::memory_order_acquire); }
+
+int Bind() {
+  const Jpeg2000Library* library = nullptr;
+  if (int result = Jpeg2000BindLibrary(&library)) return result;
+  gLibrary.store(library, std::memory_order_release);
+  return 0;
 }
 
 // The part of a stream OpenJPEG sees: `length` bytes from `start` (reading), or everything
@@ -88,49 +99,49 @@ OPJ_BOOL SeekCallback(OPJ_OFF_T offset, void* data) {
 void Silent(const char*, void*) {}
 
 struct CodecDeleter {
-  void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+  void operator()(opj_codec_t* codec) const { Opj().opj_destroy_codec(codec); }
 };
 struct StreamDeleter {
-  void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+  void operator()(opj_stream_t* stream) const { Opj().opj_stream_destroy(stream); }
 };
 struct ImageDeleter {
-  void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+  void operator()(opj_image_t* image) const { Opj().opj_image_destroy(image); }
 };
 using CodecPtr = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using StreamPtr = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using ImagePtr = std::unique_ptr<opj_image_t, ImageDeleter>;
 
 void SilenceCodec(opj_codec_t* codec) {
-  opj_set_info_handler(codec, Silent, nullptr);
-  opj_set_warning_handler(codec, Silent, nullptr);
-  opj_set_error_handler(codec, Silent, nullptr);
+  Opj().opj_set_info_handler(codec, Silent, nullptr);
+  Opj().opj_set_warning_handler(codec, Silent, nullptr);
+  Opj().opj_set_error_handler(codec, Silent, nullptr);
 }
 
 int CreateDecoder(OPJ_CODEC_FORMAT format, int32_t threads, CodecPtr* outCodec) {
   opj_dparameters_t parameters;
-  opj_set_default_decoder_parameters(&parameters);
+  Opj().opj_set_default_decoder_parameters(&parameters);
   parameters.decod_format = format == OPJ_CODEC_JP2 ? 1 : 0;
-  CodecPtr codec(opj_create_decompress(format));
+  CodecPtr codec(Opj().opj_create_decompress(format));
   if (!codec) return Logged(kRefused);
   SilenceCodec(codec.get());
-  if (!opj_setup_decoder(codec.get(), &parameters)) return Logged(kRefused);
-  if (threads >= 2 && !opj_codec_set_threads(codec.get(), threads)) return Logged(kRefused);
+  if (!Opj().opj_setup_decoder(codec.get(), &parameters)) return Logged(kRefused);
+  if (threads >= 2 && !Opj().opj_codec_set_threads(codec.get(), threads)) return Logged(kRefused);
   *outCodec = std::move(codec);
   return 0;
 }
 
 StreamPtr CreateStream(Window* window, bool input) {
-  StreamPtr stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, input ? OPJ_TRUE : OPJ_FALSE));
+  StreamPtr stream(Opj().opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, input ? OPJ_TRUE : OPJ_FALSE));
   if (!stream) return stream;
   if (input) {
-    opj_stream_set_read_function(stream.get(), ReadCallback);
-    opj_stream_set_user_data_length(stream.get(), window->length);
+    Opj().opj_stream_set_read_function(stream.get(), ReadCallback);
+    Opj().opj_stream_set_user_data_length(stream.get(), window->length);
   } else {
-    opj_stream_set_write_function(stream.get(), WriteCallback);
+    Opj().opj_stream_set_write_function(stream.get(), WriteCallback);
   }
-  opj_stream_set_skip_function(stream.get(), SkipCallback);
-  opj_stream_set_seek_function(stream.get(), SeekCallback);
-  opj_stream_set_user_data(stream.get(), window, nullptr);
+  Opj().opj_stream_set_skip_function(stream.get(), SkipCallback);
+  Opj().opj_stream_set_seek_function(stream.get(), SeekCallback);
+  Opj().opj_stream_set_user_data(stream.get(), window, nullptr);
   return stream;
 }
 
@@ -194,19 +205,20 @@ int WriteComponents(const opj_image_t* decoded, QVImageRef image) {
 // Reads the header of the window's data and decodes it; the image is handed out for the caller
 // to check before `decode` is set.
 int DecodeWindow(OPJ_CODEC_FORMAT format, int32_t threads, Window* window, uint32_t planes, ImagePtr* outImage) {
+  if (int result = Bind()) return result;
   CodecPtr codec;
   if (int result = CreateDecoder(format, threads, &codec)) return result;
   StreamPtr stream = CreateStream(window, true);
   if (!stream) return Logged(kNoMemory);
   opj_image_t* raw = nullptr;
-  if (!opj_read_header(stream.get(), codec.get(), &raw)) {
-    opj_image_destroy(raw);
+  if (!Opj().opj_read_header(stream.get(), codec.get(), &raw)) {
+    Opj().opj_image_destroy(raw);
     return Logged(kRefused);
   }
   ImagePtr image(raw);
   if (int result = CheckHeader(image.get(), planes)) return result;
-  if (!opj_set_decode_area(codec.get(), image.get(), 0, 0, OPJ_INT32(image->x1), OPJ_INT32(image->y1)) ||
-      !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+  if (!Opj().opj_set_decode_area(codec.get(), image.get(), 0, 0, OPJ_INT32(image->x1), OPJ_INT32(image->y1)) ||
+      !Opj().opj_decode(codec.get(), stream.get(), image.get()) || !Opj().opj_end_decompress(codec.get(), stream.get()))
     return Logged(kRefused);
   *outImage = std::move(image);
   return 0;
@@ -228,7 +240,7 @@ int CreateEncoderImage(QVImageRef source, uint32_t flags, int32_t depth, QVProgr
     p.sgnd = 0;
   }
   const OPJ_COLOR_SPACE space = planes >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY;
-  ImagePtr image(opj_image_create(OPJ_UINT32(planes), parameters.data(), space));
+  ImagePtr image(Opj().opj_image_create(OPJ_UINT32(planes), parameters.data(), space));
   if (!image) return Logged(kNoMemory);
   image->x0 = image->y0 = 0;
   image->x1 = OPJ_UINT32(bounds.width);
@@ -260,10 +272,11 @@ int CreateEncoderImage(QVImageRef source, uint32_t flags, int32_t depth, QVProgr
 // data written.
 int Encode(OPJ_CODEC_FORMAT format, QVImageRef source, uint32_t flags, int32_t depth, QVStreamRef stream,
            int32_t quality, int32_t threads, QVProgressRef progress) {
+  if (int result = Bind()) return result;
   ImagePtr image;
   if (int result = CreateEncoderImage(source, flags, depth, progress, &image)) return result;
   opj_cparameters_t parameters;
-  opj_set_default_encoder_parameters(&parameters);
+  Opj().opj_set_default_encoder_parameters(&parameters);
   parameters.cod_format = format == OPJ_CODEC_JP2 ? 1 : 0;
   parameters.tcp_numlayers = 1;
   parameters.cp_disto_alloc = 1;
@@ -271,18 +284,18 @@ int Encode(OPJ_CODEC_FORMAT format, QVImageRef source, uint32_t flags, int32_t d
   // OpenJPEG refuses more resolutions than halvings of the smaller side (small layers).
   const OPJ_UINT32 side = std::min(image->x1, image->y1);
   while (parameters.numresolution > 1 && (side >> (parameters.numresolution - 1)) == 0) --parameters.numresolution;
-  CodecPtr codec(opj_create_compress(format));
+  CodecPtr codec(Opj().opj_create_compress(format));
   if (!codec) return Logged(kRefused);
   SilenceCodec(codec.get());
-  if (!opj_setup_encoder(codec.get(), &parameters, image.get())) return Logged(kRefused);
-  if (threads >= 2 && !opj_codec_set_threads(codec.get(), threads)) return Logged(kRefused);
+  if (!Opj().opj_setup_encoder(codec.get(), &parameters, image.get())) return Logged(kRefused);
+  if (threads >= 2 && !Opj().opj_codec_set_threads(codec.get(), threads)) return Logged(kRefused);
   Window window{stream, 0, 0, 0};
   if (int result = QVStreamGetPos2(stream, &window.start)) return Logged(result);
   window.written = window.start;
   StreamPtr output = CreateStream(&window, false);
   if (!output) return Logged(kNoMemory);
-  if (!opj_start_compress(codec.get(), image.get(), output.get()) || !opj_encode(codec.get(), output.get()) ||
-      !opj_end_compress(codec.get(), output.get()))
+  if (!Opj().opj_start_compress(codec.get(), image.get(), output.get()) ||
+      !Opj().opj_encode(codec.get(), output.get()) || !Opj().opj_end_compress(codec.get(), output.get()))
     return Logged(kRefused);
   output.reset();  // flushes what OpenJPEG still holds
   return Logged(QVStreamSetPos2(stream, window.written));

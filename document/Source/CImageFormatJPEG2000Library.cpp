@@ -1,0 +1,31 @@
+// OpenJPEG bound by soname, its functions looked up by name.
+#include "CImageFormatJPEG2000Library.h"
+
+#include <mutex>
+
+#include "CodecLibrary.h"
+
+namespace {
+const char* const kFunctionNames[] = {
+#define JPEG2000_LIBRARY_NAME(name) #name,
+    JPEG2000_LIBRARY_FUNCTIONS(JPEG2000_LIBRARY_NAME)
+#undef JPEG2000_LIBRARY_NAME
+};
+constexpr size_t kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
+static_assert(sizeof(Jpeg2000Library) == kFunctionCount * sizeof(void*), "one field per bound function");
+}  // namespace
+
+int Jpeg2000BindLibrary(const Jpeg2000Library** outLibrary) {
+  *outLibrary = nullptr;
+  static CodecLibrary library(kCodecOpenJpeg, false, CodecLibrary::Retry::kUntilBound,
+                              std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
+  static Jpeg2000Library functions{};
+  static std::once_flag filled;
+  if (int result = library.Bind()) return result;
+  std::call_once(filled, [&] {
+    void** slots = reinterpret_cast<void**>(&functions);
+    for (size_t i = 0; i < kFunctionCount; ++i) slots[i] = library.Function(i);
+  });
+  *outLibrary = &functions;
+  return 0;
+}
