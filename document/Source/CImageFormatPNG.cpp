@@ -45,12 +45,7 @@ int BindLibrary(const PngGlueLibrary** outLibrary) {
   static CodecLibrary library(kCodecPng, false, CodecLibrary::Retry::kUntilBound,
                               std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
   static PngGlueLibrary functions{};
-  static std::once_flag filled;
-  if (int result = library.Bind()) return result;
-  std::call_once(filled, [&] {
-    void** slots = reinterpret_cast<void**>(&functions);
-    for (size_t i = 0; i < kFunctionCount; ++i) slots[i] = library.Function(i);
-  });
+  if (int result = library.BindTable(&functions, kFunctionCount)) return result;
   *outLibrary = &functions;
   return 0;
 }

@@ -29,12 +29,10 @@ void IgnoreMessage(const char*, const char*, va_list) {}
 int TiffBindLibrary(const TiffLibrary** outLibrary) {
   *outLibrary = nullptr;
   static TiffLibrary functions{};
-  static std::once_flag filled;
   CodecLibrary& library = Library();
-  if (int result = library.Bind()) return result;
-  std::call_once(filled, [&] {
-    void** slots = reinterpret_cast<void**>(&functions);
-    for (size_t i = 0; i < kFunctionCount; ++i) slots[i] = library.Function(i);
+  if (int result = library.BindTable(&functions, kFunctionCount)) return result;
+  static std::once_flag silenced;
+  std::call_once(silenced, [] {
     functions.TIFFSetWarningHandler(IgnoreMessage);
     functions.TIFFSetErrorHandler(IgnoreMessage);
   });

@@ -38,8 +38,7 @@ int OpenIn(const std::string& folder, const char* fileName, void** outLibrary) {
 }
 }  // namespace
 
-CodecLibrary::CodecLibrary(const char* fileName, bool privateFolder, Retry retry,
-                           std::vector<const char*> functions)
+CodecLibrary::CodecLibrary(const char* fileName, bool privateFolder, Retry retry, std::vector<const char*> functions)
     : fFileName(fileName),
       fPrivateFolder(privateFolder),
       fRetry(retry),
@@ -70,9 +69,16 @@ int CodecLibrary::Bind() {
   return fOutcome = 0;
 }
 
-void* CodecLibrary::Function(size_t index) const {
-  return index < fFunctions.size() ? fFunctions[index] : nullptr;
+int CodecLibrary::BindTable(void* table, size_t count) {
+  if (int result = Bind()) return result;
+  std::lock_guard<std::mutex> guard(fMutex);
+  if (count != fFunctions.size()) return kNotLoaded;
+  if (!fTableFilled) std::memcpy(table, fFunctions.data(), count * sizeof(void*));
+  fTableFilled = true;
+  return 0;
 }
+
+void* CodecLibrary::Function(size_t index) const { return index < fFunctions.size() ? fFunctions[index] : nullptr; }
 
 std::string CodecLibrary::PrivateFolder() {
   Dl_info info{};

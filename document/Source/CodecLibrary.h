@@ -18,16 +18,16 @@ inline constexpr const char* kCodecRaw = "libraw_r.so.20";  // the thread-safe b
 inline constexpr const char* kCodecExif = "libexif.so.12";
 inline constexpr const char* kCodecOpenJpeg = "libopenjp2.so.7";
 inline constexpr const char* kCodecIptc = "libiptcdata.so.0";
-inline constexpr const char* kCodecQuendra = "libquendra.so";    // private folder
-inline constexpr const char* kCodecLumora = "libQVLumora.so";    // private folder
+inline constexpr const char* kCodecQuendra = "libquendra.so";  // private folder
+inline constexpr const char* kCodecLumora = "libQVLumora.so";  // private folder
 
 class CodecLibrary {
  public:
   // When a failed binding is tried again.
   enum class Retry {
-    kUntilBound,         // every use tries again until the library and all functions are bound
-    kFirstAttemptStands, // the first attempt's outcome holds for the life of the process
-    kLoadedStands        // a failed load is tried again; once loaded, the lookup's outcome holds
+    kUntilBound,          // every use tries again until the library and all functions are bound
+    kFirstAttemptStands,  // the first attempt's outcome holds for the life of the process
+    kLoadedStands         // a failed load is tried again; once loaded, the lookup's outcome holds
   };
 
   // fileName: a soname, or a file of the private folder when privateFolder is set.
@@ -37,6 +37,10 @@ class CodecLibrary {
   // Loads the library and looks its functions up, under the library's own mutex, by its
   // retry rule: 0 when bound, else the failure (-1; logged where it is detected).
   int Bind();
+  // Binds as Bind, then the first time copies the functions in the order of the names into a
+  // table of `count` pointers (the caller's struct of typed function pointers, one per name).
+  // 0, the failure of Bind, or -1 when count is not the number of names.
+  int BindTable(void* table, size_t count);
   // The function at that index of the names, once Bind answered 0; else none.
   void* Function(size_t index) const;
   // The library once Bind answered 0; else none.
@@ -70,5 +74,6 @@ class CodecLibrary {
   void* fLibrary = nullptr;  // kept for the process once loaded
   bool fAttempted = false;
   bool fBound = false;
+  bool fTableFilled = false;
   int fOutcome = 0;  // the failure that stands, when the rule keeps one
 };

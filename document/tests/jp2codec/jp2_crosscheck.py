@@ -10,38 +10,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from codec_crosscheck import pixels, refused, run  # noqa: E402
+
 QVTOOL = sys.argv[1]
 failures = []
-
-
-def run(*args, check=True):
-    result = subprocess.run(args, capture_output=True)
-    if check and result.returncode != 0:
-        raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
-    return result
-
-
-def pixels(path):
-    """Channels, maxval and samples of a PNM or PAM file (ImageMagick reads either)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data.startswith(b"P7"):
-        end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
-        header = dict(line.split(b" ", 1) for line in data[:end].split(b"\n")[1:-2])
-        return int(header[b"DEPTH"]), int(header[b"MAXVAL"]), data[end:]
-    fields, i = [], 2
-    while len(fields) < 3:
-        while data[i:i + 1].isspace():
-            i += 1
-        if data[i:i + 1] == b"#":
-            i = data.index(b"\n", i)
-            continue
-        j = i
-        while not data[j:j + 1].isspace():
-            j += 1
-        fields.append(int(data[i:j]))
-        i = j
-    return (3 if data[:2] == b"P6" else 1), fields[2], data[i + 1:]
 
 
 def reference(path, channels):
@@ -64,10 +37,9 @@ def check_decode(name, path, channels):
 
 
 def check_refused(name, path, code):
-    result = run(QVTOOL, "decode", path, os.path.join(work, name + ".pam"), check=False)
-    text = result.stderr.decode()
-    if result.returncode == 0 or str(code) not in text:
-        failures.append("%s: expected refusal %d, got rc %d %s" % (name, code, result.returncode, text.strip()))
+    problem = refused(QVTOOL, path, os.path.join(work, name + ".pam"), code)
+    if problem:
+        failures.append("%s: %s" % (name, problem))
 
 
 work = tempfile.mkdtemp(prefix="jp2-crosscheck-")

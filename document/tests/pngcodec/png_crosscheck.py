@@ -10,23 +10,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from codec_crosscheck import pixels, run  # noqa: E402
+
 QVTOOL = sys.argv[1]
 failures = []
-
-
-def run(*args, check=True):
-    result = subprocess.run(args, capture_output=True)
-    if check and result.returncode != 0:
-        raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
-    return result
-
-
-def read_pam(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
-    header = dict(line.split(b" ", 1) for line in data[:end].split(b"\n")[1:-2])
-    return int(header[b"DEPTH"]), int(header[b"MAXVAL"]), data[end:]
 
 
 def magick(path, channels, depth):
@@ -49,8 +37,8 @@ def check_decode(name, path):
     if result.returncode != 0:
         failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
         return
-    channels, maxval, pixels = read_pam(out)
-    if magick(path, channels, 16 if maxval > 255 else 8) != pixels:
+    channels, maxval, samples = pixels(out)
+    if magick(path, channels, 16 if maxval > 255 else 8) != samples:
         failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
 
 
@@ -66,7 +54,7 @@ def check_written(name, path):
     check_decode(name + ".out", out)
     # The written file holds what was read: compare both decodes.
     if os.path.exists(os.path.join(work, name + ".pam")) and os.path.exists(os.path.join(work, name + ".out.pam")):
-        if read_pam(os.path.join(work, name + ".pam")) != read_pam(os.path.join(work, name + ".out.pam")):
+        if pixels(os.path.join(work, name + ".pam")) != pixels(os.path.join(work, name + ".out.pam")):
             failures.append("%s: the written file decodes to other pixels" % name)
 
 

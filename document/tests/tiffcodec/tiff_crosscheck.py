@@ -12,29 +12,15 @@ import tempfile
 import numpy
 import tifffile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from codec_crosscheck import pixels, refused, run  # noqa: E402
+
 QVTOOL = sys.argv[1]
 XIMAGE = "/usr/share/gocode/src/golang.org/x/image/testdata"
 failures = []
 # The files also written back (one of each layout, depth and sample count: the writer does
 # not depend on the compression read).
 WRITTEN = {"lzw", "tiled16", "planar2", "gray16", "rgba8", "graya8", "zip16"}
-
-
-def run(*args, check=True):
-    result = subprocess.run(args, capture_output=True)
-    if check and result.returncode != 0:
-        raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
-    return result
-
-
-def read_pam(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    end = data.index(b"ENDHDR\n") + len(b"ENDHDR\n")
-    header = dict(line.split(b" ", 1) for line in data[:end].split(b"\n")[1:-2])
-    width, height = int(header[b"WIDTH"]), int(header[b"HEIGHT"])
-    channels, maxval = int(header[b"DEPTH"]), int(header[b"MAXVAL"])
-    return width, height, channels, maxval, data[end:]
 
 
 def magick_pixels(path, channels, depth):
@@ -55,20 +41,19 @@ def check_decode(name, path, expect_channels=None):
     if result.returncode != 0:
         failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
         return None
-    width, height, channels, maxval, pixels = read_pam(out)
+    channels, maxval, samples = pixels(out)
     if expect_channels is not None and channels != expect_channels:
         failures.append("%s: %d channels, expected %d" % (name, channels, expect_channels))
     reference = magick_pixels(path, channels, 16 if maxval > 255 else 8)
-    if reference != pixels:
-        failures.append("%s: pixels differ from ImageMagick's (%d x %d x %d)" % (name, width, height, channels))
+    if reference != samples:
+        failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
     return out
 
 
 def check_refused(name, path, code):
-    result = run(QVTOOL, "decode", path, os.path.join(work, name + ".pam"), check=False)
-    text = result.stderr.decode()
-    if result.returncode == 0 or str(code) not in text:
-        failures.append("%s: expected refusal %d, got rc %d %s" % (name, code, result.returncode, text.strip()))
+    problem = refused(QVTOOL, path, os.path.join(work, name + ".pam"), code)
+    if problem:
+        failures.append("%s: %s" % (name, problem))
 
 
 def check_written(name, source, expect_channels=None):
