@@ -63,9 +63,11 @@ class DelegateTest : public ::testing::Test {
     return option;
   }
 
-  HMStyledItemDelegateInfo Layout(const QModelIndex& index, bool selected = false) const {
+  HMStyledItemDelegateInfo Layout(const QModelIndex& index, bool selected = false,
+                                  const QRect& rect = QRect(0, 0, 200, 20)) const {
     HMStyledItemDelegateInfo info;
     info.option = Option(selected);
+    info.option.rect = rect;
     info.index = index;
     fDelegate->loadItemInfo(info);
     fDelegate->calcDrawInfo(info);
@@ -230,13 +232,7 @@ class DelegateViewTest : public DelegateTest {
   }
 
   QPoint BadgeCentre(const QModelIndex& index) const {
-    HMStyledItemDelegateInfo info;
-    info.option = Option();
-    info.option.rect = fView->visualRect(index);
-    info.index = index;
-    fDelegate->loadItemInfo(info);
-    fDelegate->calcDrawInfo(info);
-    return info.badgeRect.center();
+    return Layout(index, false, fView->visualRect(index)).badgeRect.center();
   }
 
   // Sends a tooltip request at pos (viewport coordinates) and gives the shown text.
@@ -318,12 +314,7 @@ TEST_F(DelegateViewTest, HoverBadgeShowsUnderTheMouse) {
     option.rect = QRect(QPoint(0, 0), rect.size());
     fDelegate->paint(&painter, option, fBadged);
     painter.end();
-    HMStyledItemDelegateInfo info;
-    info.option = option;
-    info.index = fBadged;
-    fDelegate->loadItemInfo(info);
-    fDelegate->calcDrawInfo(info);
-    return QColor(image.pixel(info.badgeRect.center()));
+    return QColor(image.pixel(Layout(fBadged, false, option.rect).badgeRect.center()));
   };
   QCursor::setPos(fView->viewport()->mapToGlobal(rect.center()));
   if (fView->viewport()->mapFromGlobal(QCursor::pos()) != rect.center())
