@@ -1,0 +1,98 @@
+// The normal-mode blend of two images.
+#include "QVEffects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "QVLog.h"
+#include "QVStandInResults.h"
+
+namespace {
+
+bool Alike(QVImageRef a, QVImageRef b) {
+  _QVRect ra = QVImageGetBounds(a), rb = QVImageGetBounds(b);
+  return ra.width == rb.width && ra.height == rb.height && QVImageGetDepth(a) == QVImageGetDepth(b) &&
+         QVImageGetNumPlanes(a) == QVImageGetNumPlanes(b) && QVImageGetColorSpaceType(a) == QVImageGetColorSpaceType(b);
+}
+
+template <class T>
+struct Sample {
+  static float Load(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::is_floating_point_v<T>)
+      return v;
+    else
+      return float(v) / float(std::numeric_limits<T>::max());
+  }
+  static void Store(uint8_t* p, float f) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    T v;
+    if constexpr (std::is_floating_point_v<T>)
+      v = f;
+    else
+      v = T(f * float(std::numeric_limits<T>::max()) + 0.5f);
+    std::memcpy(p, &v, sizeof v);
+  }
+};
+
+// Straight-alpha "over" of every pixel of top onto bottom, written into out.
+template <class T>
+void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes, bool alpha,
+          float topOpacity, float bottomOpacity) {
+  const size_t stride = size_t(planes) * sizeof(T);
+  const int colours = alpha ? planes - 1 : planes;
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* t = top + i * stride;
+    const uint8_t* b = bottom + i * stride;
+    uint8_t* o = out + i * stride;
+    float at = (alpha ? Sample<T>::Load(t + colours * sizeof(T)) : 1.0f) * topOpacity;
+    float ab = (alpha ? Sample<T>::Load(b + colours * sizeof(T)) : 1.0f) * bottomOpacity;
+    float ao = at + ab * (1.0f - at);
+    for (int c = 0; c < colours; ++c) {
+      float ct = Sample<T>::Load(t + c * sizeof(T)), cb = Sample<T>::Load(b + c * sizeof(T));
+      float value = ao > 0.0f ? (ct * at + cb * ab * (1.0f - at)) / ao : 0.0f;
+      Sample<T>::Store(o + c * sizeof(T), value);
+    }
+    if (alpha) Sample<T>::Store(o + colours * sizeof(T), ao);
+  }
+}
+
+int Fail(int code) {
+  QV_LOG_EVENT(code);
+  return code;
+}
+
+}  // namespace
+
+int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom, QVImageRef destination, uint32_t mode,
+                                              float topOpacity, float bottomOpacity, QVImageRef topMask,
+                                              QVImageRef bottomMask) {
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVEffectsBlendImagesWithOpacitiesAndMasks")))
+    return Fail(forced);
+  if (!top || !bottom || !destination) return Fail(kQVResultBadParam);
+  if (mode != kQVEffectsBlendNormal || topMask || bottomMask) return Fail(kQVResultUnsupported);
+  if (!Alike(top, bottom) || !Alike(top, destination)) return Fail(kQVResultBadParam);
+  if (!(topOpacity >= 0.0f && topOpacity <= 1.0f && bottomOpacity >= 0.0f && bottomOpacity <= 1.0f))
+    return Fail(kQVResultBadParam);
+  const int32_t depth = QVImageGetDepth(top);
+  if (depth != 8 && depth != 16 && depth != 32) return Fail(kQVResultUnsupported);
+  const int32_t planes = QVImageGetNumPlanes(top);
+  const _QVRect bounds = QVImageGetBounds(top);
+  if (planes < 1 || bounds.width <= 0 || bounds.height <= 0) return 0;
+  const bool alpha = QVImageGetTransparency(top) != 0 && planes > 1;
+
+  const size_t pixels = size_t(bounds.width) * size_t(bounds.height);
+  const size_t bytes = pixels * size_t(planes) * size_t(depth / 8);
+  std::vector<uint8_t> t(bytes), b(bytes), o(bytes);
+  if (int err = QVImageRead(top, bounds, 0, -1, t.data(), 0)) return err;
+  if (int err = QVImageRead(bottom, QVImageGetBounds(bottom), 0, -1, b.data(), 0)) return err;
+  if (depth == 8)
+    Over<uint8_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
+  else if (depth == 16)
+    Over<uint16_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
+  else
+    Over<float>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
+  return QVImageWrite(destination, QVImageGetBounds(destination), 0, -1, o.data(), 0);
+}

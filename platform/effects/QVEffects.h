@@ -1,0 +1,20 @@
+// The effects framework's blend of two images with opacities and masks. Only the normal mode
+// ('norm') without masks is done here; other modes and any mask answer 1025.
+#pragma once
+
+#include <cstdint>
+
+#include "QVImage.h"
+
+// Blend modes are four-character codes.
+constexpr uint32_t kQVEffectsBlendNormal = 0x6e6f726d;  // 'norm'
+
+// Blends top over bottom into destination: the three images have the same width, height,
+// depth (8, 16 or 32 bits per sample), planes and colour space; when they have a transparency
+// plane it is their last plane, read as straight (not premultiplied) alpha, else every pixel is
+// opaque. The opacities (0 to 1) scale each image's alpha. Destination may be top or bottom.
+// 0; 1005 (logged) for a missing image, unlike images or an opacity outside 0 to 1; 1025
+// (logged) for another mode, a mask or another depth; the images' read or write errors.
+int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom, QVImageRef destination, uint32_t mode,
+                                              float topOpacity, float bottomOpacity, QVImageRef topMask,
+                                              QVImageRef bottomMask);
