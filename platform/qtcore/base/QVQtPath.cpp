@@ -8,9 +8,22 @@
 #include "QVQtPathUtils.h"
 
 void QVQtPath::setPath(const QString& path, bool isFolder) {
-  QString clean = path.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(path));
-  fPath = clean;
   fIsFolder = isFolder;
+  if (path.isEmpty()) {
+    fPath.clear();
+    return;
+  }
+  QString text = QDir::fromNativeSeparators(path);
+  // A listing's "." and ".." entries keep their last component, so that they stay told apart
+  // from the folder itself and its parent.
+  qsizetype slash = text.lastIndexOf('/');
+  QString last = text.mid(slash + 1);
+  if (slash >= 0 && (last == QLatin1String(".") || last == QLatin1String(".."))) {
+    QString folder = QDir::cleanPath(text.left(slash).isEmpty() ? QStringLiteral("/") : text.left(slash));
+    fPath = (folder.endsWith('/') ? folder : folder + '/') + last;
+    return;
+  }
+  fPath = QDir::cleanPath(text);
 }
 
 QString QVQtPath::folderPath() const {

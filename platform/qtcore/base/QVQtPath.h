@@ -11,7 +11,8 @@ class QVQtPath {
   explicit QVQtPath(const QString& path, bool isFolder = false) { setPath(path, isFolder); }
   QVQtPath(const QString& path, bool isFolder, const QString& volumeID) : fVolume(volumeID) { setPath(path, isFolder); }
 
-  // Stores the text with "/" separators and no trailing "/" (except the root).
+  // Stores the text cleaned, with "/" separators and no trailing "/" (except the root); a last
+  // component "." or ".." (a folder listing's entries) is kept as it is.
   void setPath(const QString& path, bool isFolder);
   const QString& path() const { return fPath; }
   bool isFolder() const { return fIsFolder; }

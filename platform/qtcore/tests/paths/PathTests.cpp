@@ -40,6 +40,16 @@ TEST(QtPath, Parts) {
   EXPECT_TRUE(QVQtPath().pathOnly().isEmpty());
 }
 
+TEST(QtPath, CleanedTextKeepsAListingsDotEntries) {
+  struct Row {
+    const char* given;
+    const char* stored;
+  };
+  const Row rows[] = {{"/a//b/./c/", "/a/b/c"}, {"/a/b/../c", "/a/c"}, {"/a/b/.", "/a/b/."},
+                      {"/a/b/..", "/a/b/.."}, {"/a/./b/..", "/a/b/.."}, {"/.", "/."}, {"/", "/"}};
+  for (const Row& row : rows) EXPECT_EQ(QVQtPath(row.given, true).path(), row.stored) << row.given;
+}
+
 TEST(QtPath, AppendAndUrl) {
   QVQtPath path("/a", true);
   path.append("b/c", true).append("d.png", false);
