@@ -1,6 +1,10 @@
 // Application utilities.
 #include "HMUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "HMConstants.h"
@@ -26,8 +30,8 @@ KTZSettings* HMUtils::CreateSettingsForProduct(const QString& productKey) {
 }
 
 KTZSettings* HMUtils::CreateSettingsForProductByID(const QString& pluginID) {
-  QString id = pluginID == HMConstants::kQVKTZPluginIDLocalAdjustments ? HMConstants::kQVKTZPluginIDDovraEffects
-                                                                       : pluginID;
+  QString id =
+      pluginID == HMConstants::kQVKTZPluginIDLocalAdjustments ? HMConstants::kQVKTZPluginIDDovraEffects : pluginID;
   QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(id));
   return CreateFor(QVProductGetProductWithKTZPluginID(key.get()));
 }
@@ -35,10 +39,31 @@ KTZSettings* HMUtils::CreateSettingsForProductByID(const QString& pluginID) {
 int HMUtils::createDataFromResource(const QString& resourcePath, CFDataRef* outData) {
   if (!outData) return 1005;
   *outData = nullptr;
-  QFile file(resourcePath);
-  if (!file.open(QIODevice::ReadOnly)) return file.error() != QFileDevice::NoError ? int(file.error()) : -1;
-  QByteArray bytes = file.readAll();
+  QFile file;
+  if (resourcePath.startsWith(QLatin1Char(':')) || resourcePath.startsWith(QLatin1String("qrc:"))) {
+    file.setFileName(resourcePath);
+    if (!file.open(QIODevice::ReadOnly)) return file.error() != QFileDevice::NoError ? int(file.error()) : -1;
+  } else {
+    // Only a regular file, and not through a link: a FIFO or a device could keep the caller
+    // waiting (the open does not wait, and they are refused before any read).
+    QByteArray native = QFile::encodeName(resourcePath);
+    int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return int(QFileDevice::OpenError);
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return int(QFileDevice::OpenError);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      return int(QFileDevice::OpenError);
+    }
+  }
+  if (file.size() > kMaxResourceBytes) return int(QFileDevice::ResourceError);
+  // One byte more than measured tells a file that grew since.
+  QByteArray bytes = file.read(file.size() + 1);
   if (file.error() != QFileDevice::NoError) return int(file.error());
+  if (bytes.size() > file.size()) return int(QFileDevice::ResourceError);
   *outData = QVQtCF::createData(bytes);
   return 0;
 }

@@ -1,21 +1,29 @@
-// Application utilities used by the edition configuration and the settings: the settings
-// store of a product and the bytes of a Qt resource.
+// Application utilities shared by the whole application: settings stores of products, resource
+// bytes, data and extras folders, writability, file tests, the clipboard of photos, the export
+// menu, small texts and image helpers.
 #pragma once
 
 #include <CoreFoundation/CFData.h>
+#include <CoreFoundation/CFURL.h>
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
+
+#include "QVCoreTypes.h"
+#include "QVQtPath.h"
 
 class KTZSettings;
 class QMenu;
 class QUrl;
 class QVExploreKey;
 class QVPhotoLocation;
-class QVQtPath;
+class QWidget;
+typedef struct __QVImage* QVImageRef;
+typedef struct __QVSmartRSRC* QVSmartRSRCRef;
 
 namespace HMUtils {
 
@@ -25,8 +33,11 @@ namespace HMUtils {
 KTZSettings* CreateSettingsForProduct(const QString& productKey);
 // The same by module id; the local-adjustments personality uses the effects product's store.
 KTZSettings* CreateSettingsForProductByID(const QString& pluginID);
-// Reads a whole Qt resource into new data (the caller releases it): 0, or the file error
-// code of the failed open or read (then *outData stays null).
+// Reads a whole Qt resource or regular file into new data (the caller releases it): 0, or the
+// file error code (then *outData stays null): OpenError also for a link, a FIFO, a device or
+// a folder, ResourceError for more than kMaxResourceBytes. Its callers read descriptors and
+// small resources.
+constexpr qint64 kMaxResourceBytes = 64 * 1024 * 1024;
 int createDataFromResource(const QString& resourcePath, CFDataRef* outData);
 
 // ---- Clipboard of photos (HMUtilsClipboard.cpp); user-interface thread only ----
@@ -52,5 +63,78 @@ QString urlToQString(const QUrl& url);
 // Appends an "Export with Preset" submenu to parent (themed when styled) that lists the
 // export presets anew at each showing; a choice calls callback with the preset's identifier.
 QMenu* createExportWithPresetMenu(QMenu* parent, bool styled, const std::function<void(const std::string&)>& callback);
+
+// ---- data folders, extras, writability and lists of files (HMUtilsPaths.cpp) ----
+// The user application-data (shared data) folder of the layered-editor product as a new URL
+// the caller releases: 0, or -1 with outURL untouched when there is none.
+int userAppDataPath(CFURLRef& outURL);
+int systemDataPath(CFURLRef& outURL);
+// Whether path lies in the user (user true) or factory extras root, by whole components. The
+// roots are fetched once (a root still empty is fetched again) under a lock: any thread.
+bool isExtrasPath(const QVQtPath& path, bool user);
+// The catalogue keeps no container for anything inside the factory extras.
+bool isContainerExcludePath(const QVQtPath& path);
+// The name of the first folder, walking up from path inside the chosen extras root, that is
+// a registered asset category; empty outside the root. At most 64 levels, stopping at "/".
+QString getExtrasCategoryForPath(const QVQtPath& path, bool user);
+// "<translated asset name>.<suffix>" for a file of a category in the factory extras; else "".
+QString getFactoryExtrasDisplayName(const QVQtPath& path);
+// Whether a folder browser lists path: not "/." or "/.." endings, nor a path in an extras root
+// with a component "Small" (the reduced-size copies). User-interface thread only.
+bool isPathDisplayable(const QVQtPath& path);
+// Whether the application may write there: never into the extras; a file or missing path is
+// judged by its nearest existing folder; "" is not writable.
+bool isPathWriteable(const QString& path);
+bool isPathWriteable(const QVQtPath& path);
+// The absolute form of every entry, in order, unfiltered.
+QStringList getFileSystemEntitiesInList(const QList<QString>& paths);
+// The locations, in order, that stand for files; no reference counts change.
+QList<QVPhotoLocation*> getFilesInList(QList<QVPhotoLocation*>& locations);
+
+// ---- file tests (HMUtilsFiles.cpp) ----
+// The format type of the file's extension; 0 when unknown or the path makes no URL.
+int fileFormatType(const QString& path);
+// The smart-document record of a Photoshop document (read for its metadata only), or null;
+// the caller releases it with QVSmartRSRCRelease.
+QVSmartRSRCRef getSmartRSRCCopy(QVQtPath& path);
+bool isSmart(QVQtPath& path);
+// Whether the file is a layered photo document saved as a scaled-down proxy.
+bool fileIsProxy(QVQtPath& path);
+// Whether the file opens (metadata only) as an RGB document.
+bool fileSupportedForEdit(QVQtPath& path);
+
+// ---- texts, keys and widgets (HMUtilsTexts.cpp) ----
+// Translated when initializeStrings has run (context "HMUtils"); empty before.
+extern QString kEditableProxyNotAvailable;
+extern QString kEditableProxyNotAvailableOffline;
+extern QString kImportColorProfileMenuItemText;
+void initializeStrings();
+// "Untitled", translated in the context "HMUtils".
+QString untitled();
+// The core string "Untitled" (borrowed, untranslated); the flag is not consulted.
+CFStringRef untitled(bool unused);
+// The current state of the keyboard as the window system reports it, one modifier each.
+bool isOptionKeyPressed();
+bool isShiftKeyPressed();
+// Whether ancestor is found walking up from widget's parent; a widget is not its own ancestor.
+bool isAncestorWidget(QWidget* widget, QWidget* ancestor);
+// The style sheet of a borderless tool button drawn from ":/DovraLayers/<name>" and its
+// "_disabled" and "_pressed" images.
+QString createImageToolButtonStyleSheet(const QString& imageName);
+
+// ---- images (HMUtilsImages.cpp) ----
+// The source centred on a checkerboard (5 px cells in grey 0.8) or transparent background in
+// a new image of size (*outThumbnail, the caller releases it): 0, or the first failing call's
+// code with *outThumbnail null.
+int CreateThumbnailImage(_QVSize size, QVImageRef source, QVImageRef* outThumbnail, bool transparent);
+// The squares of a tileSize grid that cover area, each clipped to clip, rows top to bottom and
+// left to right; empty ones are left out.
+QList<_QVRect> getIntersectedTiles(const _QVRect& area, const _QVRect& clip, int tileSize);
+
+// ---- start-up diagnostics (HMUtilsStartup.cpp) ----
+// Called before each start-up step with "<class> <step>>". Records nothing unless
+// ZELK_STARTUP_TRACE is set and not empty: then "<ms since the process started> <text>\n"
+// goes to standard error in one write, without a lock.
+void extraLoggingForStartupCrash(const QString& text);
 
 }  // namespace HMUtils
