@@ -12,9 +12,11 @@
 #include "IccSegments.h"
 #include "ImageFormatFactory.h"
 #include "ImageFormatJPEGDataSrc.h"
+#include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVImageLimits.h"
 #include "QVLog.h"
+#include "QVMetaData.h"
 #include "QVUtilsValues.h"
 #include "jpeg_glue.h"
 
@@ -211,6 +213,10 @@ int CImageFormatJPEG::ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Seg
   }
   if (space == kIccRGB) {
     doc->SetColorProfile(profile);
+    QVColorProfileStandardProfile standard = QVColorProfileGetStandard(profile);
+    if (standard > kQVColorProfileStandardOther && doc->GetMetaData())
+      doc->GetMetaData()->GetModel()->SetValueInt32(kQVMetaDataNameSpaceGlobal, kQVMetaDataColorSpace,
+                                                    static_cast<int32_t>(standard));
     QVColorProfileRelease(profile);
   } else {
     segments->cmykProfile = profile;
@@ -271,22 +277,7 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
     }
   }
   if ((result = FinishMetaData(doc, header.width, header.height))) return result;
-  if (fNoEmbeddedProfile) {
-    // Without an embedded profile: Adobe RGB (1998) for camera files named "_...", else sRGB.
-    bool underscore = fFileName && CFStringHasPrefix(fFileName, CFSTR("_"));
-    QVColorProfileRef standard =
-        QVColorProfileCreateStandard(underscore ? kQVColorProfileStandardAdobeRGB1998 : kQVColorProfileStandardSRGB);
-    if (standard) {
-      doc->SetColorProfile(standard);
-      QVColorProfileRelease(standard);
-    }
-  } else if (segments.cmykProfile) {
-    QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
-    if (srgb) {
-      doc->SetColorProfile(srgb);
-      QVColorProfileRelease(srgb);
-    }
-  }
+  SettleProfile(doc, segments.cmykProfile != nullptr);
   // Orientation: the metadata's, unless the options name one (FinishMetaData).
   if ((result = OrientThumbnail(doc, fOrientation))) return result;
   OrientDimensions(doc, fOrientation);

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "CExifFormat.h"
 #include "CImageDoc.h"
 #include "CImageFormat.h"
 #include "QVProgress.h"
@@ -81,6 +82,13 @@ class CImageFormatJPEG : public CImageFormat {
   int ReadResources(MetaData* metaData, const Segments& segments);
   // The metadata values the decoder knows: dimensions, resolution, depth.
   int FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t height);
+  // After an EXIF block loaded: the embedded profile settled to a standard one when its
+  // header names one, else the EXIF colour space's profile; the EXIF resolution when the
+  // document's density is still 72.
+  void SettleFromExif(CImageDoc* doc, CFDataRef exif);
+  // The document's profile when no file value decided it: the standard profile of the
+  // metadata's colour space, else sRGB (Adobe RGB (1998) for camera files named "_...").
+  void SettleProfile(CImageDoc* doc, bool cmyk);
   // The thumbnail, EXIF, XMP and image-resource segments from the metadata.
   int WriteMetaData(JpegGlueEncoder* encoder, CImageDoc* doc, bool* outWroteResources);
 
@@ -96,4 +104,5 @@ class CImageFormatJPEG : public CImageFormat {
   const JpegGlueLibrary* fLibrary = nullptr;
   bool fNoEmbeddedProfile = true;
   int32_t fOrientation = 1;
+  QVRef<CExifFormat> fExif;  // the EXIF block read last
 };

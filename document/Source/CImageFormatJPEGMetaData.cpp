@@ -7,9 +7,11 @@
 #include "CImageLayer.h"
 #include "ExtendedXMP.h"
 #include "MetaData.h"
+#include "QVColorProfile.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatResources.h"
 #include "QVLog.h"
+#include "QVMetaData.h"
 #include "jpeg_glue.h"
 
 namespace {
@@ -67,13 +69,14 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
       CFDataAppendBytes(exif, payload.data(), static_cast<CFIndex>(payload.size()));
     }
     int result = metaData->LoadData(exif, kQVMetaDataNameSpaceEXIF, loadThumbnail);
-    CFRelease(exif);
     if (result != 0) {
       if (url) QVLog(CFSTR("Could not process the EXIF for %@."), url);
       exifResult = Logged(result);
-    } else if (metaData->GetThumbnail()) {
-      doc->SetThumbnail(metaData->GetThumbnail());
+    } else {
+      if (metaData->GetThumbnail()) doc->SetThumbnail(metaData->GetThumbnail());
+      SettleFromExif(doc, exif);
     }
+    CFRelease(exif);
   }
 
   // XMP: the standard packet, and the extended one it names when its chunks check out.
@@ -97,6 +100,93 @@ int CImageFormatJPEG::ReadMetaData(CImageDoc* doc, const Segments& segments) {
     CFRelease(packet);
   }
   return exifResult;
+}
+
+void CImageFormatJPEG::SettleFromExif(CImageDoc* doc, CFDataRef exif) {
+  fExif = QVRef<CExifFormat>(new CExifFormat());
+  if (int result = fExif->LoadFromData(exif)) {
+    // libexif missing or finding no directory: the getters answer their defaults.
+    if (result != -1) Logged(result);
+  }
+  MetaDataModel* model = doc->GetMetaData()->GetModel();
+  auto setColorSpace = [&](QVColorProfileStandardProfile code) {
+    if (code != kQVColorProfileStandardNone)
+      model->SetValueInt32(kQVMetaDataNameSpaceGlobal, kQVMetaDataColorSpace, static_cast<int32_t>(code));
+  };
+  auto setStandard = [&](QVColorProfileStandardProfile code) {
+    QVColorProfileRef standard = QVColorProfileCreateStandard(code);
+    if (!standard) return;
+    doc->SetColorProfile(standard);
+    QVColorProfileRelease(standard);
+    setColorSpace(code);
+  };
+
+  // The embedded profile: a standard one its header names becomes that shared profile; any
+  // other stays as read, its standard code taken from its name.
+  QVColorProfileRef profile = doc->GetColorProfile();
+  CFDataRef icc = QVColorProfileValid(profile) ? QVColorProfileCreateICCData(profile) : nullptr;
+  if (icc) {
+    int32_t space = 0;
+    QVColorProfileStandardProfile standard = kQVColorProfileStandardNone;
+    if (QVColorProfileGetICCParams(icc, &space, &standard) == 0 && standard != kQVColorProfileStandardNone)
+      setStandard(standard);
+    else
+      setColorSpace(QVColorProfileGetStandard(profile));
+    CFRelease(icc);
+  } else if (doc->GetColorSpaceType() == kQVColorSpaceRGB) {
+    // No embedded profile: the EXIF colour space names the profile.
+    CFStringRef name = fExif->GetColorProfileName();
+    if (name && CFStringCompare(name, kQVColorProfileNameSRGB, 0) == kCFCompareEqualTo)
+      setStandard(kQVColorProfileStandardSRGB);
+    else if (name && CFStringCompare(name, kQVColorProfileNameAdobeRGB1998, 0) == kCFCompareEqualTo)
+      setStandard(kQVColorProfileStandardAdobeRGB1998);
+    else if (name && profile)
+      QVColorProfileSetICCName(profile, name);
+  }
+
+  // A density still at 72 (no JFIF density, or the default one) is the EXIF resolution.
+  if (doc->fDensityX == 72.0) {
+    doc->fDensityUnit = fExif->GetResUnit();
+    doc->fDensityX = fExif->GetResX();
+    doc->fDensityY = fExif->GetResY();
+  }
+}
+
+void CImageFormatJPEG::SettleProfile(CImageDoc* doc, bool cmyk) {
+  if (cmyk) {
+    // The pixels were converted from the embedded CMYK profile to sRGB.
+    if (QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB)) {
+      doc->SetColorProfile(srgb);
+      QVColorProfileRelease(srgb);
+    }
+    return;
+  }
+  MetaData* metaData = doc->GetMetaData();
+  MetaDataModel* model = metaData ? metaData->GetModel() : nullptr;
+  int32_t colorSpace = 0;
+  if (model) model->GetValueInt32(kQVMetaDataNameSpaceGlobal, kQVMetaDataColorSpace, &colorSpace);
+  QVColorProfileRef profile = doc->GetColorProfile();
+  // A valid profile that is none of the standard ones: the colour space says "other".
+  if (model && QVColorProfileValid(profile) && QVColorProfileGetStandard(profile) == kQVColorProfileStandardOther) {
+    model->SetValueInt32(kQVMetaDataNameSpaceGlobal, kQVMetaDataColorSpace, kQVColorProfileStandardOther);
+    return;
+  }
+  QVColorProfileStandardProfile code = static_cast<QVColorProfileStandardProfile>(colorSpace);
+  if (code == kQVColorProfileStandardNone && fNoEmbeddedProfile) {
+    // Nothing in the file decides: Adobe RGB (1998) for camera files named "_...", else sRGB.
+    bool underscore = fFileName && CFStringHasPrefix(fFileName, CFSTR("_"));
+    code = underscore ? kQVColorProfileStandardAdobeRGB1998 : kQVColorProfileStandardSRGB;
+    if (model) model->SetValueInt32(kQVMetaDataNameSpaceGlobal, kQVMetaDataColorSpace, static_cast<int32_t>(code));
+  } else if (QVColorProfileValid(profile)) {
+    return;
+  }
+  // The standard profile of the colour space; sRGB when it names none that can be made.
+  QVColorProfileRef standard = code > kQVColorProfileStandardOther ? QVColorProfileCreateStandard(code) : nullptr;
+  if (!standard) standard = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  if (standard) {
+    doc->SetColorProfile(standard);
+    QVColorProfileRelease(standard);
+  }
 }
 
 int CImageFormatJPEG::ReadResources(MetaData* metaData, const Segments& segments) {
