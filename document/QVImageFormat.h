@@ -89,6 +89,8 @@ QV_EXPORT int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* ou
 QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue);
 /* LibRaw's camera list (new array); 1026 while the LibRaw reader is not available. */
 QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);
+/* LibRaw's version text as a new string; null when LibRaw cannot be bound. */
+QV_EXPORT CFStringRef QVImageFormatGetLibRawVersion(void);
 /* The raw engine's version number as a new string ("%d"). */
 QV_EXPORT CFStringRef QVImageFormatCreateQVRawVersion(void);
 /* Hands the three files to the raw-engine reader and to the layered photo document reader; the

@@ -9,6 +9,7 @@
 
 #include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
+#include "LibRawLibrary.h"
 #include "PSDDoc.h"
 #include "QVDoc.h"
 #include "QVFileMgr.h"
@@ -106,6 +107,10 @@ int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList) {
   // The camera list comes from the LibRaw reader, which is not available in this build.
   QV_LOG_EVENT(kQVResultInvalidRequest);
   return kQVResultInvalidRequest;
+}
+
+CFStringRef QVImageFormatGetLibRawVersion(void) {
+  return QVGuardValue<CFStringRef>(nullptr, [] { return LibRawLibrary::CopyVersion(); });
 }
 
 CFStringRef QVImageFormatCreateQVRawVersion(void) {
