@@ -1,11 +1,16 @@
 // qvtool meta --json FILE: the metadata the document framework reads from an image, as JSON:
 // each namespace an object of its fields with typed values (rationals as numbers, GPS triples
 // as three numbers, lists as arrays), then "ICCProfileMD5" of the document's profile and
-// "XMPLength" of the raw XMP packet.
+// "XMPLength" of the raw XMP packet. An EXIF block or an XMP sidecar is read on its own.
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <strings.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -14,6 +19,7 @@
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVMetaData.h"
+#include "QVMetaDataSidecar.h"
 #include "QVToolCommands.h"
 #include "QVUtilsHash.h"
 #include "QVUtilsString.h"
@@ -121,8 +127,8 @@ std::string ProfileMD5(QVDocRef doc) {
   return Quoted(hex);
 }
 
-std::string Json(QVDocRef doc) {
-  QVMetaDataRef meta = QVDocGetMetaData(doc);
+// The fields of the metadata, then the document's profile digest (null without a document).
+std::string Json(QVMetaDataRef meta, QVDocRef doc) {
   // Namespace name -> field name -> value, both in byte order.
   std::map<std::string, std::map<std::string, std::string>> fields;
   if (meta) {
@@ -146,39 +152,113 @@ std::string Json(QVDocRef doc) {
     out += "  },\n";
   }
   CFDataRef xmp = meta ? QVMetaDataGetRawXMP(meta) : nullptr;
-  out += "  \"ICCProfileMD5\": " + ProfileMD5(doc) + ",\n";
+  out += "  \"ICCProfileMD5\": " + (doc ? ProfileMD5(doc) : std::string("null")) + ",\n";
   out += "  \"XMPLength\": " + std::to_string(xmp ? CFDataGetLength(xmp) : 0) + "\n}\n";
   return out;
 }
 
-int RunMeta(const qvtool::Invocation& call) {
-  if (!call.flag("--json")) throw qvtool::UsageError("--json is the only output form");
-  const std::string& path = call.arg(0);
+bool HasExtension(const std::string& path, const char* extension) {
+  const size_t n = std::strlen(extension);
+  if (path.size() <= n) return false;
+  return strcasecmp(path.c_str() + path.size() - n, extension) == 0;
+}
+
+// An EXIF block file ("Exif" and two zero bytes first, or the TIFF structure alone) or an
+// XMP sidecar, read into a new metadata object and reconciled as an image read does.
+int ReadMetaDataFile(const std::string& path, CFURLRef url, QVMetaDataRef* outMeta) {
+  QVMetaDataRef meta = QVMetaDataCreate();
+  int err = 0;
+  if (HasExtension(path, ".exif")) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+      QVMetaDataRelease(meta);
+      return errno;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+    CFDataRef block = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()));
+    err = QVMetaDataLoadData(meta, block, kQVMetaDataNameSpaceEXIF, false);
+    CFRelease(block);
+  } else {
+    bool found = false;
+    err = QVMetaDataReadXMPSidecar(meta, url, nullptr, 0, &found);
+  }
+  if (err == 0) err = QVMetaDataReconcile(meta);
+  if (err != 0) {
+    QVMetaDataRelease(meta);
+    return err;
+  }
+  *outMeta = meta;
+  return 0;
+}
+
+// One file's metadata as JSON into *outJson; 0, else the reader's code (reported).
+int MetaJson(const qvtool::Invocation& call, const std::string& path, std::string* outJson) {
   CFStringRef text = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
   if (!text) throw qvtool::UsageError("the file name is not UTF-8");
   CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, text, kCFURLPOSIXPathStyle, false);
   CFRelease(text);
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  QVImageFormatOptionsSetMetaDataOnly(options, 1);
   QVDocRef doc = nullptr;
-  const int err = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
-  QVImageFormatOptionsRelease(options);
-  CFRelease(url);
-  if (err != 0 || !doc) {
-    std::fprintf(stderr, "%scannot read %s (%d)\n", call.prefix().c_str(), path.c_str(), err);
-    return 1;
+  QVMetaDataRef meta = nullptr;
+  int err = 0;
+  if (HasExtension(path, ".exif") || HasExtension(path, ".xmp")) {
+    err = ReadMetaDataFile(path, url, &meta);
+  } else {
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetMetaDataOnly(options, 1);
+    err = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
+    QVImageFormatOptionsRelease(options);
+    if (err == 0 && !doc) err = kQVResultInvalidRequest;
   }
-  const std::string json = Json(doc);
-  QVDocRelease(doc);
-  std::fputs(json.c_str(), stdout);
+  CFRelease(url);
+  if (err != 0) {
+    std::fprintf(stderr, "%scannot read %s (%d)\n", call.prefix().c_str(), path.c_str(), err);
+    return err;
+  }
+  *outJson = Json(doc ? QVDocGetMetaData(doc) : meta, doc);
+  if (doc) QVDocRelease(doc);
+  if (meta) QVMetaDataRelease(meta);
   return 0;
 }
 
-QVTOOL_COMMAND("meta", "--json FILE",
-               "Reads an image's metadata through the document framework and prints it as JSON: one object "
+// One file: its object. Several (read in this one process): an array of their objects, each
+// with "SourceFile" first; a file that cannot be read is reported and left out.
+int RunMeta(const qvtool::Invocation& call) {
+  if (!call.flag("--json")) throw qvtool::UsageError("--json is the only output form");
+  if (call.args().size() == 1) {
+    std::string json;
+    if (MetaJson(call, call.arg(0), &json) != 0) return 1;
+    std::fputs(json.c_str(), stdout);
+    return 0;
+  }
+  int status = 0;
+  bool first = true;
+  std::fputs("[\n", stdout);
+  for (const std::string& path : call.args()) {
+    std::string json;
+    if (MetaJson(call, path, &json) != 0) {
+      status = 1;
+      continue;
+    }
+    json.insert(1, "\n  \"SourceFile\": " + Quoted(path) + ",");
+    std::fputs(first ? "" : ",\n", stdout);
+    std::fputs(json.c_str(), stdout);
+    first = false;
+  }
+  std::fputs("]\n", stdout);
+  return status;
+}
+
+QVTOOL_COMMAND("meta", "--json FILE|BLOCK.exif|SIDECAR.xmp...",
+               "Reads an image's metadata (or an EXIF block's or an XMP sidecar's, reconciled as a read of an "
+               "image does) through the document framework and prints it as JSON: one object "
                "per namespace with each field's value (rationals as numbers, GPS triples as three numbers, "
                "lists as arrays, dates as \"YYYY:MM:DD HH:MM:SS\"), then the MD5 of the document's colour "
-               "profile as \"ICCProfileMD5\" and the raw XMP packet's length as \"XMPLength\".",
-               {{"--json", qvtool::OptionKind::kFlag, nullptr, "print JSON (the only form)", nullptr}}, 1, 1, RunMeta);
+               "profile as \"ICCProfileMD5\" and the raw XMP packet's length as \"XMPLength\". Several files are read in "
+               "one process and printed as an array of such objects, each with its \"SourceFile\".",
+               {{"--json", qvtool::OptionKind::kFlag, nullptr, "print JSON (the only form)", nullptr}}, 1, SIZE_MAX,
+               RunMeta);
 
 }  // namespace
