@@ -74,15 +74,18 @@ TEST_F(ThreadedProgressCmdTest, JobsCodeComesBackAndTheRunBeginsAndEnds) {
 
 TEST_F(ThreadedProgressCmdTest, CancelledJobReturns1007) {
   fMgr->setDelay(0);
+  // Polled: on a loaded machine the window may show well after the job has started.
   bool clicked = false;
-  QTimer::singleShot(50, [&] {
+  QTimer poll;
+  poll.callOnTimeout([&] {
     QWidget* window = fMgr->progressWindow();
-    if (!window) return;
+    if (clicked || !window) return;
     auto* cancel = window->findChild<QPushButton*>("cancelButton");
     if (!cancel || !cancel->isVisible()) return;
     QTest::mouseClick(cancel, Qt::LeftButton);
     clicked = true;
   });
+  poll.start(20);
   HMThreadedProgressCmd cmd;
   cmd.setCancelEnabled(true);
   const int result = cmd.execute("Exporting", false, [](__QVProgress* progress) {

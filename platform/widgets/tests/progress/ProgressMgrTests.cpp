@@ -110,13 +110,17 @@ TEST_F(ProgressMgrTest, CancelSetsTheRunsCancelFlag) {
     while (!QVProgressGetCancel(progress)) std::this_thread::sleep_for(1ms);
     fMgr->endProgress(handle);
   });
-  At(50, [&] {
+  // Polled: on a loaded machine the window may show late.
+  bool clicked = false;
+  QTimer poll;
+  poll.callOnTimeout([&] {
     QWidget* window = fMgr->progressWindow(handle);
-    ASSERT_NE(window, nullptr);
-    auto* cancel = window->findChild<QPushButton*>("cancelButton");
-    ASSERT_TRUE(cancel && cancel->isVisible());
+    auto* cancel = window ? window->findChild<QPushButton*>("cancelButton") : nullptr;
+    if (clicked || !cancel || !cancel->isVisible()) return;
     QTest::mouseClick(cancel, Qt::LeftButton);
+    clicked = true;
   });
+  poll.start(20);
   // A failure above must not leave the loop running forever.
   bool rescued = false;
   QTimer safety;
@@ -126,6 +130,7 @@ TEST_F(ProgressMgrTest, CancelSetsTheRunsCancelFlag) {
   });
   safety.start(5000);
   fMgr->runProgress(handle);
+  EXPECT_TRUE(clicked);
   EXPECT_FALSE(rescued);
   EXPECT_TRUE(QVProgressGetCancel(progress));
   QVProgressRelease(progress);
