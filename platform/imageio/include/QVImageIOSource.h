@@ -1,0 +1,72 @@
+// The system image decoder the camera-raw fallback reads through: an image source made from a
+// file, its property dictionary, a bounded thumbnail and the decoded pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace imageio {
+
+// What the decoder knows of one image. Optional values carry a has-flag; text is UTF-8 and
+// empty when unknown; orientation is the EXIF value, 0 when the file gives none.
+struct Properties {
+  int32_t pixelWidth = 0, pixelHeight = 0;
+  int32_t depth = 0;  // bits per component of the decoded image
+  int32_t orientation = 0;
+  std::string profileName;
+  // TIFF dictionary.
+  std::string make, model;
+  // EXIF dictionary.
+  std::string dateTimeOriginal;  // "year:month:day hour:minute:second"
+  bool hasISO = false;
+  int32_t iso = 0;
+  bool hasFNumber = false, hasFocalLength = false, hasExposureBias = false, hasExposureTime = false;
+  double fNumber = 0, focalLength = 0, exposureBias = 0, exposureTime = 0;
+  std::string lensMake, lensModel;
+  // GPS dictionary: decimal degrees (magnitudes) with their reference letters.
+  bool hasGPS = false;
+  double latitude = 0, longitude = 0;
+  std::string latitudeRef, longitudeRef, mapDatum;
+  bool hasAltitude = false;
+  double altitude = 0;
+  int32_t altitudeRef = 0;
+};
+
+// Decoded pixels: rows of bytesPerRow bytes, componentsPerPixel samples of bitsPerComponent
+// (16-bit samples in host order, 0..65535).
+struct Bitmap {
+  int32_t width = 0, height = 0;
+  int32_t bitsPerComponent = 0, componentsPerPixel = 0;
+  size_t bytesPerRow = 0;
+  std::vector<uint8_t> data;
+};
+
+class Source {
+ public:
+  // Null when the file cannot be opened or is not an image the decoder knows.
+  static std::unique_ptr<Source> CreateWithPath(const std::string& path);
+  ~Source();
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  size_t GetCount() const;
+  // False past the last image.
+  bool CopyProperties(size_t index, Properties* out) const;
+  // A thumbnail whose longer side is at most maxPixelSize: 8-bit, four bytes a pixel with the
+  // first byte unused (x, R, G, B). The embedded one, else (fromImageIfAbsent) one made from
+  // the image. As stored (not turned upright). False when there is none.
+  bool CreateThumbnail(size_t index, int32_t maxPixelSize, bool fromImageIfAbsent, Bitmap* out) const;
+  // The whole image as packed RGB at bitsPerComponent (8 or 16), as stored (not turned).
+  bool CreateImage(size_t index, int32_t bitsPerComponent, Bitmap* out) const;
+
+ private:
+  explicit Source(std::string path);
+  std::string fPath;
+  size_t fCount = 0;
+  Properties fProperties;
+};
+
+}  // namespace imageio
