@@ -20,6 +20,8 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "HMConstants.h"
 #include "HMDocEditOptions.h"
@@ -28,6 +30,7 @@
 #include "HMSettingsDirect.h"
 #include "HMSettingsKeys.h"
 #include "HMSettingsEditToolsKeys.h"
+#include "HMSettingsExportKeys.h"
 #include "HMSettingsLayoutKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
@@ -299,7 +302,14 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   HM_SETTINGS_FOLDERS_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_EDIT_TOOLS_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_CATALOG_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_EXPORT_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
+  // The export dialog's enabled presets and recent folders (direct), each stored as Base64 of
+  // an indented JSON object; unreadable values give empty lists.
+  std::vector<std::string> exportDialogEnabledPresets() const;
+  void setExportDialogEnabledPresets(const std::vector<std::string>& presets);
+  std::vector<QVQtPath> exportDialogMRUPaths() const;
+  void setExportDialogMRUPaths(const std::vector<QVQtPath>& paths);
   // The panes' and the browse module's saved objects (direct).
 #define HM_DECLARE_PANE_STATE(getter, setter, key) \
   void getter(QJsonObject& object) const;          \

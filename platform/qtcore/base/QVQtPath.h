@@ -2,6 +2,7 @@
 // a folder and the identifier of the volume it lies on.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -55,6 +56,12 @@ class QVQtPath {
   bool contains(const QString& component) const;
 
   // Equality compares the text and the folder flag (the volume is a cache of the file system).
+  // The path as a versioned JSON object, and back; an object of another version or without
+  // a path text gives the empty path.
+  static constexpr int kJsonVersion = 1;
+  QJsonObject toJson() const;
+  static QVQtPath fromJsonPayload(const QJsonObject& object);
+
   bool operator==(const QVQtPath& other) const { return fPath == other.fPath && fIsFolder == other.fIsFolder; }
   bool operator!=(const QVQtPath& other) const { return !(*this == other); }
 
