@@ -8,8 +8,6 @@
 #include "Colour2TestSupport.h"
 #include "QVColorCube.h"
 
-static ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ImageTestEnvironment());
-
 namespace {
 
 CFDictionaryRef CreateInfoWithICC(CFDataRef icc) {

@@ -9,8 +9,6 @@
 #include "Colour2TestSupport.h"
 #include "QVProgress.h"
 
-static ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ImageTestEnvironment());
-
 namespace {
 
 using colortransform::GetCmsFormatFromImage;

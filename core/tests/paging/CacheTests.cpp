@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kMiB = 1024 * 1024;
-
 std::vector<bool> Loaded(CImageRecFile* record) {
   std::vector<bool> out;
   for (int32_t c = 0; c < record->GetTileColumns(); ++c) out.push_back(record->GetTileLoaded(0, c));

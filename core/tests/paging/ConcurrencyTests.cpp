@@ -8,12 +8,6 @@
 
 #include "PagingTestSupport.h"
 
-namespace {
-
-constexpr int64_t kMiB = 1024 * 1024;
-
-}  // namespace
-
 TEST(PagingThreads, RecordsOfTheirOwnPageUnderOneBudget) {
   Budget budget(6 * kMiB);  // six 1 MiB tiles for four threads of eight tiles each
   std::atomic<int> failures{0};

@@ -38,6 +38,8 @@ class Budget {
   int64_t fOld;
 };
 
+constexpr int64_t kMiB = 1024 * 1024;
+
 inline QVRef<CImageRecFile> MakePaged(_QVRect bounds, int32_t depth, int32_t planes, QVColorSpaceType space = 0,
                                       int32_t transparency = 0, int32_t tileSize = CImageRecFile::kTileSize) {
   QVRef<CImageRecFile> record(new CImageRecFile(tileSize));
