@@ -20,10 +20,17 @@ else
   budget=(-max_total_time="$secs")
   what="${secs}s"
 fi
-# FUZZ_CONFIGURE_ARGS: more cache settings for the tree (CI passes -DZELK_WERROR=ON).
-# shellcheck disable=SC2086
-cmake --preset fuzz ${FUZZ_CONFIGURE_ARGS:-} >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+# FUZZ_TREE: a tree that is already built with the fuzz targets (CI's one clang tree, preset
+# "check"); without it the fuzz preset's tree is configured and built here, with
+# FUZZ_CONFIGURE_ARGS as more cache settings.
+tree=${FUZZ_TREE:-}
+if [ -z "$tree" ]; then
+  tree=build/fuzz
+  # shellcheck disable=SC2086
+  cmake --preset fuzz ${FUZZ_CONFIGURE_ARGS:-} >/dev/null
+  cmake --build "$tree" -j "$(nproc)"
+fi
+tree=${tree%/}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,11 +57,11 @@ run() {  # name binary seed-folder [extra args]
 
 # Every fuzz_<name> of the core, the document framework, the application and the stand-ins;
 # its seed maker make_<name>_seeds.sh lies in the source folder the binary was built from.
-for bin in build/fuzz/core/tests/fuzz/fuzz_* build/fuzz/document/tests/fuzz/fuzz_* build/fuzz/app/tests/fuzz/fuzz_* build/fuzz/platform/*/tests/fuzz/fuzz_*; do
+for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$tree"/app/tests/fuzz/fuzz_* "$tree"/platform/*/tests/fuzz/fuzz_*; do
   [ -x "$bin" ] || continue
   name=${bin##*/fuzz_}
   case "$name" in *"$filter"*) ;; *) continue ;; esac
-  rel=${bin#build/fuzz/}
+  rel=${bin#"$tree"/}
   src=${rel%/*}
   seeds="$work/seeds-$name"
   mkdir -p "$seeds"
@@ -64,7 +71,7 @@ for bin in build/fuzz/core/tests/fuzz/fuzz_* build/fuzz/document/tests/fuzz/fuzz
   run "$name" "$bin" "$seeds"
 done
 
-for bin in build/fuzz/platform/*/cf_*; do
+for bin in "$tree"/platform/*/cf_*; do
   [ -x "$bin" ] || continue
   name=${bin##*/cf_}
   base=${name%_fuzzer}

@@ -11,7 +11,7 @@
 #include "QVLumora.h"
 
 namespace {
-constexpr int32_t kBandRows = 256;
+constexpr int32_t kMosaicBandRows = 256;
 
 // The filter colour (0 red, 1 green, 2 blue) of each pattern, indexed by (row & 1) * 2 + (column & 1).
 constexpr int kPatternColours[4][4] = {
@@ -121,11 +121,11 @@ int FillFromMosaic(const Mosaic& mosaic, QVCFAImageInfoRef info, int32_t threadC
 
   const int* colours = kPatternColours[pattern];
   const size_t width = static_cast<size_t>(bounds.width);
-  std::vector<uint16_t> rows(width * 3 * kBandRows);
+  std::vector<uint16_t> rows(width * 3 * kMosaicBandRows);
   const int32_t lo = QVImageGetLoPlane(image);
-  for (int32_t top = 0; top < bounds.height; top += kBandRows) {
+  for (int32_t top = 0; top < bounds.height; top += kMosaicBandRows) {
     if (int err = LumoraCheckCancel(progress)) return err;
-    const int32_t count = std::min(kBandRows, bounds.height - top);
+    const int32_t count = std::min(kMosaicBandRows, bounds.height - top);
     LumoraForEachRows(threadCount, count, [&](int64_t first, int64_t end) {
       for (int64_t r = first; r < end; ++r)
         for (int64_t u = 0; u < bounds.width; ++u) {
