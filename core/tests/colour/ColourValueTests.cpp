@@ -83,7 +83,8 @@ TEST(QVColor, PresetDataRoundTripAndMissingKeys) {
 
 TEST(QVColor, AssignmentComparisonAndCopies) {
   QVColor a(1, 2, 3, 4);
-  a = a;
+  QVColor& self = a;
+  a = self;  // self-assignment keeps the value
   EXPECT_EQ(1, a.red());
   EXPECT_EQ(4, a.alpha());
 
