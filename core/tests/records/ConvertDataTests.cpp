@@ -2,6 +2,7 @@
 // writes with conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -58,16 +59,52 @@ TEST(ConvertData, EverySixteenBitSampleSurvivesWithinHalfPrecision) {
   for (int i = 0; i < 65536; ++i) ASSERT_LE(std::abs(int(back[size_t(i)]) - i), 33) << i;
 }
 
-TEST(HalfFloat, MatchesTheCompilersRoundingToNearestEven) {
+// Reference rounding of a float to half precision, worked out in doubles: a half is k × 2^(e−10)
+// with |k| < 2048 (e at least −14), so dividing by that quantum and rounding to the nearest
+// integer, ties to even (the default rounding mode), gives the half's value exactly.
+namespace {
+
+struct ReferenceHalf {
+  uint16_t bits;
+  float value;
+};
+
+ReferenceHalf RoundToHalf(float f) {
+  const uint16_t sign = std::signbit(f) ? 0x8000 : 0;
+  const double d = std::fabs(double(f));
+  int e = 0;
+  std::frexp(d, &e);  // d = m × 2^e with m in [0.5, 1)
+  const double quantum = std::ldexp(1.0, std::max(e - 1, -14) - 10);
+  const double v = std::nearbyint(d / quantum) * quantum;
+  const float value = float(sign ? -v : v);
+  if (v >= 65536.0) return {uint16_t(sign | 0x7C00), sign ? -INFINITY : INFINITY};
+  if (v < std::ldexp(1.0, -14)) return {uint16_t(sign | uint16_t(std::lround(std::ldexp(v, 24)))), value};
+  int ve = 0;
+  const double vm = std::frexp(v, &ve);
+  const auto exponent = uint16_t(ve - 1 + 15);
+  const auto mantissa = uint16_t(std::lround((vm * 2.0 - 1.0) * 1024.0));
+  return {uint16_t(sign | uint16_t(exponent << 10) | mantissa), value};
+}
+
+}  // namespace
+
+TEST(HalfFloat, RoundsToNearestEven) {
+  // The reference itself, on values whose halves are known.
+  const struct {
+    float in;
+    uint16_t bits;
+  } known[] = {{0.0f, 0x0000}, {1.0f, 0x3C00}, {-2.0f, 0xC000}, {65504.0f, 0x7BFF}, {65519.0f, 0x7BFF},
+               {65520.0f, 0x7C00}, {std::ldexp(1.0f, -24), 0x0001}, {std::ldexp(1.0f, -14), 0x0400},
+               {1.0f + std::ldexp(1.0f, -11), 0x3C00}, {1.0f + 3 * std::ldexp(1.0f, -11), 0x3C02}};
+  for (const auto& k : known) EXPECT_EQ(RoundToHalf(k.in).bits, k.bits) << k.in;
+
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (int i = 0; i < 200000; ++i) {
     float f = i < 100000 ? unit(random) : std::ldexp(unit(random), -int(i % 30));
-    const _Float16 h = static_cast<_Float16>(f);
-    uint16_t bits;
-    std::memcpy(&bits, &h, 2);
-    ASSERT_EQ(FloatToHalf(f), bits) << f;
-    ASSERT_EQ(HalfToFloat(bits), static_cast<float>(h));
+    const ReferenceHalf h = RoundToHalf(f);
+    ASSERT_EQ(FloatToHalf(f), h.bits) << f;
+    ASSERT_EQ(HalfToFloat(h.bits), h.value);
   }
   EXPECT_EQ(FloatToHalf(70000.0f), 0x7C00);
   EXPECT_EQ(FloatToHalf(-2.0f), 0xC000);

@@ -83,7 +83,8 @@ TEST(QVString, AssignmentCopiesAndSelfAssignmentKeeps) {
   a = b;
   b += "!";
   EXPECT_EQ("beta", Text(a));
-  a = a;
+  QVString& same = a;
+  a = same;
   EXPECT_EQ("beta", Text(a));
 }
 

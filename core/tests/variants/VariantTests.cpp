@@ -167,7 +167,8 @@ TEST(QVVariant, AssignmentClearAndReset) {
   EXPECT_EQ(nullptr, fromNull.objectPtrValue());
 
   QVVariant self(int32_t(5));
-  self = self;
+  QVVariant& same = self;
+  self = same;
   EXPECT_EQ(5, self.int32Value());
 
   // reset forgets the value: the caller that took it over frees it.
