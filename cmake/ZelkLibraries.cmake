@@ -28,3 +28,10 @@ function(zelk_add_export_test lib)
                    $<TARGET_FILE:${lib}> ${PROJECT_SOURCE_DIR}/cmake/ExportedClasses.txt ${ARGN})
   set_tests_properties(${lib}_exports PROPERTIES LABELS "shape;exports")
 endfunction()
+
+# zelk_compile_alone(<source files...>): sources that define file-local helpers under names a
+# neighbour of the same target uses too. Unity builds (ZELK_UNITY) compile them on their own.
+# Call it in the folder whose list file makes the targets.
+function(zelk_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

@@ -13,11 +13,12 @@
 #include "QVLog.h"
 #include "QVUtilsString.h"
 #include "TiffMetaDataUtils.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
 
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kEXIF = kQVMetaDataNameSpaceEXIF,
-                              kGPS = kQVMetaDataNameSpaceGPS;
 using Action = ExifDoc::ExifMappingAction;
 
 // Fields of the main image: they stand in directory 0, where EXIF readers look for them.
@@ -178,7 +179,6 @@ struct CFName {
   CFName& operator=(const CFName&) = delete;
   CFStringRef ref;
 };
-
 }  // namespace
 
 namespace {

@@ -2,12 +2,13 @@
 // and longitude triples with their references, the GPS field copy and the position texts.
 #include "MetaData.h"
 #include "QVMetaData.h"
+#include "MetaDataNameSpaces.h"
 
 #include <cmath>
 
+using namespace metans;
+
 namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
-constexpr QVMetaDataNameSpace kGPS = kQVMetaDataNameSpaceGPS;
 
 QVDateRef RetainedDate(QVDateRef date) {
   if (date) QVDateRetain(date);

@@ -2,13 +2,15 @@
 // exposure bias and focal length.
 #include "MetaData.h"
 #include "QVMetaData.h"
+#include "MetaDataNameSpaces.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <utility>
 
+using namespace metans;
+
 namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
 
 CFStringRef Format(CFStringRef format, ...) {
   va_list args;

@@ -2,10 +2,11 @@
 // creator's contact record and the search and listing texts.
 #include "MetaData.h"
 #include "QVMetaData.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
-constexpr QVMetaDataNameSpace kIPTC = kQVMetaDataNameSpaceIPTC;
 
 // The contact record's members and their fields, in record order.
 struct ContactField {

@@ -4,9 +4,11 @@
 #include "QVMetaData.h"
 
 #include "QVLog.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
 
 int StoreOrientation(MetaDataModel* model, CFStringRef field, QVMetaDataOrientation orientation, int32_t lowest) {
   if (orientation < lowest || orientation > 8) {

@@ -2,21 +2,16 @@
 // source value into the Global namespace, and the IPTC-IIM precedence rule.
 #include "MetaData.h"
 #include "QVMetaData.h"
+#include "MetaDataNameSpaces.h"
 
 #include <algorithm>
 #include <cstring>
 
+using namespace metans;
+
 namespace {
-constexpr QVMetaDataNameSpace kUnknown = kQVMetaDataNameSpaceUnknown;
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
-constexpr QVMetaDataNameSpace kEXIF = kQVMetaDataNameSpaceEXIF;
-constexpr QVMetaDataNameSpace kTIFF = kQVMetaDataNameSpaceTIFF;
-constexpr QVMetaDataNameSpace kIIM = kQVMetaDataNameSpaceIPTCIIM;
-constexpr QVMetaDataNameSpace kIPTC = kQVMetaDataNameSpaceIPTC;
-constexpr QVMetaDataNameSpace kXMP = kQVMetaDataNameSpaceXMP;
 constexpr QVMetaDataNameSpace kPS = kQVMetaDataNameSpacePhotoshop;
 constexpr QVMetaDataNameSpace kPM = kQVMetaDataNameSpacePhotomechanic;
-constexpr QVMetaDataNameSpace kPLUS = kQVMetaDataNameSpacePLUS;
 }  // namespace
 
 const MetaData::ReconcileRow MetaData::kReconcileTable[kReconcileRowCount] = {

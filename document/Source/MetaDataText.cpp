@@ -2,10 +2,9 @@
 // texts, location, the maker's own identifiers, and the one-item code lists.
 #include "MetaData.h"
 #include "QVMetaData.h"
+#include "MetaDataNameSpaces.h"
 
-namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
-}  // namespace
+using namespace metans;
 
 // A getter handing out a new reference and a setter storing the text (null: empty value).
 #define QV_METADATA_TEXT(Name, nameSpace, field)                                         \

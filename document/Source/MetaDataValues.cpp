@@ -4,11 +4,11 @@
 #include "QVMetaData.h"
 
 #include "QVLog.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
-constexpr QVMetaDataNameSpace kEXIF = kQVMetaDataNameSpaceEXIF;
-constexpr QVMetaDataNameSpace kGPano = kQVMetaDataNameSpaceGPano;
 
 // A rational getter: false when the field is absent or its denominator is 0.
 bool GetRationalValue(const MetaDataModel* model, QVMetaDataNameSpace nameSpace, CFStringRef field, QVRational* out) {

@@ -1,6 +1,9 @@
 // The XMP mapping table: which packet property each metadata field is read from and written
 // to. Row order is part of the format: when two rows write one property the later one wins.
 #include "XMPDoc.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 const CFStringRef kQVXMP_DC_NS = CFSTR("http://purl.org/dc/elements/1.1/");
 const CFStringRef kQVXMP_XMP_NS = CFSTR("http://ns.adobe.com/xap/1.0/");
@@ -20,11 +23,7 @@ const CFStringRef kPlusNSUri = CFSTR("http://ns.useplus.org/ldf/xmp/1.0/");
 
 namespace {
 using E = XmpDoc;
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kExif = kQVMetaDataNameSpaceEXIF,
-                              kIptc = kQVMetaDataNameSpaceIPTC, kXmp = kQVMetaDataNameSpaceXMP,
-                              kPhotoshop = kQVMetaDataNameSpacePhotoshop,
-                              kMechanic = kQVMetaDataNameSpacePhotomechanic, kZarvo = kQVMetaDataNameSpaceZarvo,
-                              kGPano = kQVMetaDataNameSpaceGPano, kPlus = kQVMetaDataNameSpacePLUS;
+constexpr QVMetaDataNameSpace kExif = kQVMetaDataNameSpaceEXIF, kIptc = kQVMetaDataNameSpaceIPTC, kXmp = kQVMetaDataNameSpaceXMP, kMechanic = kQVMetaDataNameSpacePhotomechanic, kZarvo = kQVMetaDataNameSpaceZarvo, kPlus = kQVMetaDataNameSpacePLUS;
 constexpr uint8_t kArr = 1, kAlt = 1;
 const CFStringRef kContact = CFSTR("CreatorContactInfo");
 }  // namespace

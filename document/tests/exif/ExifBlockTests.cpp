@@ -7,17 +7,16 @@
 #include "QVColorProfile.h"
 #include "TiffMetaDataUtils.h"
 #include "XMPIO.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kEXIF = kQVMetaDataNameSpaceEXIF,
-                              kGPS = kQVMetaDataNameSpaceGPS;
 
 QVDateRef Date(const char* text) { return TiffMetaDataUtils::StringToDate(text, 0); }
 
 const TiffIFD* Exif(const QVRef<TiffDoc>& doc) { return doc->GetIFD(0)->GetIFD("EXIFIFDOffset"); }
 const TiffIFD* Gps(const QVRef<TiffDoc>& doc) { return doc->GetIFD(0)->GetIFD("GPSIFDOffset"); }
-
 }  // namespace
 
 TEST(ExifWrite, FieldsGoToTheirDirectories) {

@@ -9,10 +9,11 @@
 #include "ExifTestSupport.h"
 #include "QVColorProfile.h"
 #include "TiffMetaDataUtils.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kGPS = kQVMetaDataNameSpaceGPS;
 
 // "Group:Tag" -> value text of exiftool's "-a -s -s -G1 -n" lines ("[Group] Tag: value").
 std::map<std::string, std::string> ExiftoolFields(const std::vector<uint8_t>& block) {
@@ -32,7 +33,6 @@ std::map<std::string, std::string> ExiftoolFields(const std::vector<uint8_t>& bl
   }
   return fields;
 }
-
 }  // namespace
 
 TEST(ExifCrossCheck, ExiftoolReadsWrittenBlocks) {

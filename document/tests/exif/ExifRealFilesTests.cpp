@@ -10,10 +10,11 @@
 #include <unistd.h>
 
 #include "ExifTestSupport.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-
-constexpr QVMetaDataNameSpace kEXIF = kQVMetaDataNameSpaceEXIF;
 
 double RationalValue(const Model& m, const char* name) {
   QVRational r{};
@@ -25,7 +26,6 @@ std::string IntText(const Model& m, const char* name) {
   int32_t v = 0;
   return m->GetValueInt32(kEXIF, CF(name), &v) ? std::to_string(v) : "-";
 }
-
 }  // namespace
 
 TEST(ExifRealFiles, FieldsAgreeWithExiftool) {

@@ -7,10 +7,11 @@
 
 #include "ExifTestSupport.h"
 #include "TiffMetaDataUtils.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kGPS = kQVMetaDataNameSpaceGPS;
 
 // A little TIFF whose directory 0 has ImageWidth and the placeholder pointers asked for,
 // followed by one odd byte, so that the file length is odd.
@@ -34,7 +35,6 @@ std::string TempFile(const std::vector<uint8_t>& bytes) {
   close(fd);
   return path;
 }
-
 }  // namespace
 
 TEST(TiffAppend, DirectoriesGoWhereTheFileHasPointers) {

@@ -16,10 +16,11 @@
 #include "IptcDoc.h"
 #include "QVDate.h"
 #include "QVUtilsString.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-constexpr QVMetaDataNameSpace kIIM = kQVMetaDataNameSpaceIPTCIIM;
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "MetaDataModel.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
 
@@ -32,8 +35,6 @@ struct Model {
   MetaDataModel* operator->() const { return model; }
   MetaDataModel* model;
 };
-
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal, kEXIF = kQVMetaDataNameSpaceEXIF;
 
 TEST(MetaDataModel, OneEntryPerNameAndNameSpace) {
   Model m;
@@ -211,5 +212,4 @@ TEST(MetaDataModel, KeysChangesAndListing) {
   EXPECT_EQ(text.find("::c"), std::string::npos) << "no line without display text";
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }
-
 }  // namespace

@@ -13,9 +13,12 @@
 #include "QVMetaDataSidecar.h"
 #include "QVUtilsString.h"
 #include "XMPDoc.h"
+#include "MetaDataNameSpaces.h"
+
+using namespace metans;
 
 namespace {
-constexpr QVMetaDataNameSpace kGlobal = kQVMetaDataNameSpaceGlobal;
+
 constexpr QVMetaDataNameSpace kExif = kQVMetaDataNameSpaceEXIF;
 constexpr QVMetaDataNameSpace kXmp = kQVMetaDataNameSpaceXMP;
 constexpr QVMetaDataNameSpace kGps = kQVMetaDataNameSpaceGPS;
