@@ -12,16 +12,9 @@
 
 #include "QVCoreTypes.h"
 #include "QVLog.h"
+#include "URLPath.h"
 
 namespace {
-bool PathOf(CFURLRef url, std::string* out) {
-  char buffer[PATH_MAX];
-  if (!url || !CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(buffer), sizeof buffer))
-    return false;
-  *out = buffer;
-  return !out->empty();
-}
-
 std::string RandomTag() {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 engine{std::random_device{}()};
@@ -40,7 +33,7 @@ CImageFormatTempFile::~CImageFormatTempFile() { Discard(); }
 
 int CImageFormatTempFile::Create(CFURLRef target) {
   Discard();
-  if (!PathOf(target, &fTarget)) return Fail(kQVResultBadParam);
+  if (!DocURLPath(target, &fTarget)) return Fail(kQVResultBadParam);
   // A link stays a link: the file it points to is the one replaced.
   struct stat st;
   bool exists = lstat(fTarget.c_str(), &st) == 0;

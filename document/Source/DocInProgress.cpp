@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DocOps.h"
+#include "URLPath.h"
 
 namespace {
 
@@ -23,26 +24,18 @@ std::vector<Entry>& List() {
   return list;
 }
 
-// The URL's file-system path (at most 1024 bytes of UTF-8); false when it does not convert.
-bool PathOf(CFURLRef url, std::string* outPath) {
-  char buffer[1025] = {};
-  if (!url || !CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(buffer), 1024)) return false;
-  *outPath = buffer;
-  return true;
-}
-
 }  // namespace
 
 void DocAddInProgress(CFURLRef url, uint64_t thread) {
   std::string path;
-  if (!PathOf(url, &path)) return;
+  if (!DocURLPath(url, &path)) return;
   std::lock_guard<std::mutex> lock(ListMutex());
   List().push_back({path, thread});
 }
 
 void DocRemoveInProgress(CFURLRef url, uint64_t thread) {
   std::string path;
-  if (!PathOf(url, &path)) return;
+  if (!DocURLPath(url, &path)) return;
   std::lock_guard<std::mutex> lock(ListMutex());
   auto& list = List();
   for (auto it = list.begin(); it != list.end(); ++it) {
