@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kLayout = kQVResultGeneric;
-
 int ReadExactly(QVStreamRef stream, void* buffer, uint64_t count) {
   uint64_t got = 0;
   int err = QVStreamRead(stream, buffer, count, &got);
