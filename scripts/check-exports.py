@@ -9,6 +9,8 @@ import subprocess
 import sys
 
 LINKER_NAMES = {'_init', '_fini', '__bss_start', '_edata', '_end'}
+# Bounds of the coverage counters' sections in a tree built for fuzzing.
+TOOLCHAIN_NAMES = re.compile(r'^__(?:start|stop)___sancov_')
 RUNTIME_NAMESPACES = {'std', '__gnu_cxx', '__cxxabiv1'}
 SPECIAL = re.compile(r'^(?:vtable|VTT|typeinfo name|typeinfo|guard variable|'
                      r'construction vtable|non-virtual thunk|virtual thunk|covariant return thunk) (?:for|to) ')
@@ -26,9 +28,33 @@ def strip_templates(name):
     return ''.join(out)
 
 
+def strip_decltype(name):
+    """A return type spelled "decltype (...)" (clang, for templates of the runtime) goes."""
+    if not name.startswith('decltype ('):
+        return name
+    depth = 0
+    for i, ch in enumerate(name):
+        if ch == '(':
+            depth += 1
+        elif ch == ')':
+            depth -= 1
+            if depth == 0:
+                return name[i + 1:].strip()
+    return name
+
+
+def is_function_type_info(demangled):
+    """Type information of a function type, which clang's UBSan emits for its call checks."""
+    m = SPECIAL.match(demangled)
+    if not m or not demangled.startswith('typeinfo'):
+        return False
+    rest = strip_templates(demangled[m.end():])
+    return bool(re.search(r' \(.*\)$', rest))
+
+
 def entity(demangled):
     """The qualified name a demangled symbol belongs to, without templates or arguments."""
-    name = demangled
+    name = strip_decltype(demangled)
     while True:
         m = SPECIAL.match(name)
         if not m:
@@ -48,8 +74,12 @@ def entity(demangled):
         elif ch == ')':
             depth -= 1
     name = name[:cut].strip()
-    # A template function's return type comes first: keep the last word.
-    return name.split(' ')[-1] if ' ' in name and 'operator' not in name else name
+    # A template function's return type comes first: keep the last word, or for an operator
+    # the word that names it.
+    if ' ' in name and 'operator' not in name:
+        return name.split(' ')[-1]
+    m = re.search(r'(?:^|\s)(\S*operator.*)$', name)
+    return m.group(1) if m else name
 
 
 def header_words(folders):
@@ -84,13 +114,15 @@ def main():
 
     bad, seen = [], set()
     for sym in symbols:
-        if sym in LINKER_NAMES:
+        if sym in LINKER_NAMES or TOOLCHAIN_NAMES.match(sym):
             continue
         # AddressSanitizer's marker of an exported global is judged as the global.
         sym = re.sub(r'^__odr_asan[._]', '', sym)
         if sym not in names:
             if sym not in words:
                 bad.append(sym)
+            continue
+        if is_function_type_info(names[sym]):
             continue
         ent = entity(names[sym])
         top = ent.split('::')[0]
