@@ -30,7 +30,8 @@ if [ -z "$tree" ]; then
   cmake --preset fuzz ${FUZZ_CONFIGURE_ARGS:-} >/dev/null
   cmake --build "$tree" -j "$(nproc)"
 fi
-tree=${tree%/}
+# Absolute, so that the targets find the document framework's codec folder beside themselves.
+tree=$(cd "$tree" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

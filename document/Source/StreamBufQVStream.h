@@ -37,7 +37,7 @@ class StreamBufQVStream : public std::streambuf {
  private:
   QVStreamRef fStream = nullptr;
   QVProgressRef fProgress = nullptr;
-  bool fWrite = false;
+  [[maybe_unused]] bool fWrite = false;  // made for writing; the stream decides what succeeds
   uint64_t fLength = 0;
   uint64_t fStart = 0;
   uint64_t fPosition = 0;
