@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kLayout = kQVResultGeneric;
-
 double Fixed16(int32_t value) { return double(value) / 65536.0; }
 
 void ComplementBytes(std::vector<uint8_t>& bytes) {
