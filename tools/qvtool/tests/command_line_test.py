@@ -140,7 +140,10 @@ def bad_input_table(folder, sanitized):
 
 
 def test_bad_input(folder, failures):
-    sanitized = b"libasan" in subprocess.run(["ldd", QVTOOL], capture_output=True).stdout
+    # A sanitizer runtime is linked in (clang) or loaded (GCC): either way its entry is named.
+    with open(QVTOOL, "rb") as binary:
+        image = binary.read()
+    sanitized = b"__asan_init" in image or b"__tsan_init" in image
     for args, status, text, extra in bad_input_table(folder, sanitized):
         env = extra if isinstance(extra, dict) else None
         limit = extra if isinstance(extra, int) else None
