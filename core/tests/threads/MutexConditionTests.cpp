@@ -43,9 +43,18 @@ TEST(Mutex, TryLockIsRecursiveAndNeedsOneMoreUnlock) {
   QVMutexRelease(m);
 }
 
+// GCC names ThreadSanitizer builds with a macro, clang through __has_feature.
+#if defined(__SANITIZE_THREAD__)
+#define ZELK_TEST_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZELK_TEST_UNDER_TSAN 1
+#endif
+#endif
+
 TEST(Mutex, UnlockByNonOwnerReturnsThePlatformError) {
-#ifdef __SANITIZE_THREAD__
-  GTEST_SKIP() << "ThreadSanitizer reports the deliberate misuse";
+#ifdef ZELK_TEST_UNDER_TSAN
+  GTEST_SKIP() << "ThreadSanitizer reports the deliberate misuse; the address-sanitizer tree runs this check";
 #endif
   QVMutexRef m = QVMutexCreate();
   EXPECT_EQ(QVMutexUnlock(m), EPERM);
