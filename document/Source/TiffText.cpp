@@ -75,6 +75,7 @@ std::optional<std::string> DecodeEUCJP(const uint8_t* bytes, size_t size) {
 }  // namespace
 
 std::optional<std::string> DecodeString(const uint8_t* bytes, size_t size) {
+  if (size == 0 || !bytes) return std::string();  // an empty value may come without storage
   if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
     bytes += 3;
     size -= 3;
