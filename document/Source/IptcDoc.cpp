@@ -4,6 +4,7 @@
 #include <libiptcdata/iptc-data.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -160,11 +161,28 @@ std::vector<std::string> Texts(MetaDataEntry* entry, int32_t kind) {
   return texts;
 }
 
+// libiptcdata keeps a dataset's record and tag numbers as read from the file, in fields of enum
+// types whose enumerators do not cover every number a file may carry: they are read back as
+// the integers they hold.
+unsigned RecordOf(const IptcDataSet* s) {
+  unsigned value = 0;
+  static_assert(sizeof s->record == sizeof value);
+  std::memcpy(&value, &s->record, sizeof value);
+  return value;
+}
+
+unsigned TagOf(const IptcDataSet* s) {
+  unsigned value = 0;
+  static_assert(sizeof s->tag == sizeof value);
+  std::memcpy(&value, &s->tag, sizeof value);
+  return value;
+}
+
 // A new dataset of the record and tag holding the bytes; none when the library refuses them.
-IptcDataSet* NewDataSet(IptcRecord record, IptcTag tag, const uint8_t* bytes, size_t size, IptcValidate validate) {
+IptcDataSet* NewDataSet(unsigned record, unsigned tag, const uint8_t* bytes, size_t size, IptcValidate validate) {
   IptcDataSet* set = Call<decltype(&iptc_dataset_new)>(kDatasetNew)();
   if (!set) return nullptr;
-  Call<decltype(&iptc_dataset_set_tag)>(kDatasetSetTag)(set, record, tag);
+  Call<decltype(&iptc_dataset_set_tag)>(kDatasetSetTag)(set, IptcRecord(record), IptcTag(tag));
   if (Call<decltype(&iptc_dataset_set_data)>(kDatasetSetData)(set, bytes, unsigned(size), validate) < 0) {
     Call<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set);
     return nullptr;
@@ -409,7 +427,7 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
       std::string text = CutUTF8(whole, row.maxBytes);
       if (text.size() < whole.size())
         QVLogUTF8("IPTC dataset 2:%u cut to %zu bytes (the XMP keeps the whole text).", row.dataset, text.size());
-      IptcDataSet* set = NewDataSet(kApplication, IptcTag(row.dataset), reinterpret_cast<const uint8_t*>(text.data()),
+      IptcDataSet* set = NewDataSet(kApplication, row.dataset, reinterpret_cast<const uint8_t*>(text.data()),
                                     text.size(), IPTC_DONT_VALIDATE);
       if (!set) {
         QV_LOG_EVENT(kBadValue);
@@ -463,21 +481,21 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
   size_t afterApplication = 0;  // new datasets without a place go after the application record
   for (unsigned i = 0; base.data && i < base.data->count; ++i) {
     IptcDataSet* s = base.data->datasets[i];
-    if (!s || (s->record == IPTC_RECORD_OBJECT_ENV && s->tag == IPTC_TAG_CHARACTER_SET)) continue;
-    bool gone = s->record == kApplication && replaced.count(uint16_t(s->tag));
-    slots.push_back({gone ? nullptr : s, uint16_t(s->tag)});
-    if (s->record <= kApplication) afterApplication = slots.size();
+    if (!s || (RecordOf(s) == IPTC_RECORD_OBJECT_ENV && TagOf(s) == IPTC_TAG_CHARACTER_SET)) continue;
+    bool gone = RecordOf(s) == kApplication && replaced.count(uint16_t(TagOf(s)));
+    slots.push_back({gone ? nullptr : s, uint16_t(TagOf(s))});
+    if (RecordOf(s) <= kApplication) afterApplication = slots.size();
   }
   auto emitKept = [&](IptcDataSet* s) {
     IptcDataSet* copy;
-    bool text = s->record == kApplication &&
+    bool text = RecordOf(s) == kApplication &&
                 Call<decltype(&iptc_dataset_get_format)>(kDatasetGetFormat)(s) == IPTC_FORMAT_STRING;
     if (text && baseEncoding != kUTF8) {
       std::string utf8 = Latin1ToUTF8(s->data, s->size);
       copy =
-          NewDataSet(s->record, s->tag, reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), IPTC_DONT_VALIDATE);
+          NewDataSet(RecordOf(s), TagOf(s), reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), IPTC_DONT_VALIDATE);
     } else {
-      copy = NewDataSet(s->record, s->tag, s->data, s->size, IPTC_DONT_VALIDATE);
+      copy = NewDataSet(RecordOf(s), TagOf(s), s->data, s->size, IPTC_DONT_VALIDATE);
     }
     if (!copy || add(out.data, copy) < 0) QV_LOG_EVENT(kBadValue);  // skipped, the rest is kept
     if (copy) unref(copy);
