@@ -104,5 +104,20 @@ for name in ("Make", "Model", "DateTimeOriginal", "ExposureTime", "FNumber", "IS
     print("  %-16s %s" % (name, fields.get(name)))'
 fi
 
+layered="$(dirname "$0")/../../shared/testdata/psd/mask-vector-density.psd"
+if [ -f "$layered" ]; then
+  echo "== a layered file from the shared test images: its layers, and every plane as a picture"
+  "$qv" layers "$layered" --json | /usr/bin/python3 -c '
+import json, sys
+doc = json.load(sys.stdin)
+print("  %d x %d, %d-bit, %d layers" % (doc["width"], doc["height"], doc["depth"], len(doc["layers"])))
+for layer in doc["layers"]:
+    mask = "with a mask" if layer["mask"] else "no mask"
+    print("  %-16s at %-16s opacity %3d, %s, %s" % (layer["name"], layer["bounds"], layer["opacity"], layer["blend"], mask))'
+  mkdir -p "$out/layers"
+  "$qv" layers "$layered" --dump "$out/layers" >/dev/null
+  echo "  each layer's channels and the composite as PGM files: $(ls "$out/layers" | wc -l) in $out/layers"
+fi
+
 echo "== what the tour made is kept in $out:"
 ls -l "$out"
