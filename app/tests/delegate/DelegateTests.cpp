@@ -317,8 +317,8 @@ TEST_F(DelegateViewTest, HoverBadgeShowsUnderTheMouse) {
     return QColor(image.pixel(Layout(fBadged, false, option.rect).badgeRect.center()));
   };
   QCursor::setPos(fView->viewport()->mapToGlobal(rect.center()));
-  if (fView->viewport()->mapFromGlobal(QCursor::pos()) != rect.center())
-    GTEST_SKIP() << "this platform plugin does not move the cursor";
+  // The offscreen platform the widget tests run on moves the cursor where it is told.
+  ASSERT_EQ(fView->viewport()->mapFromGlobal(QCursor::pos()), rect.center());
   EXPECT_EQ(badgeColour(), QColor(Qt::blue));
   QCursor::setPos(fView->viewport()->mapToGlobal(QPoint(5, 190)));
   EXPECT_EQ(badgeColour(), QColor(Qt::red));

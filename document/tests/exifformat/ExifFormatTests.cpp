@@ -111,7 +111,7 @@ TEST(ExifFormat, EmptyAndUnreadableBlocksGiveDefaults) {
 // The block maker: ISO, dimensions, version and shutter speed in the EXIF directory, read
 // back by exiftool from the block written without its "Exif" name.
 TEST(ExifFormat, MadeBlockReadsBackInExiftool) {
-  if (std::system("exiftool -ver >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
+  ASSERT_EQ(std::system("exiftool -ver >/dev/null 2>&1"), 0) << "exiftool (libimage-exiftool-perl) is missing";
   QVRef<CExifFormat> exif(new CExifFormat());
   ASSERT_EQ(exif->LoadFromData(nullptr), 0);
   EXPECT_EQ(exif->SetISO(400), 0);

@@ -122,7 +122,7 @@ TEST(SystemDecoder, ReadsUprightPixelsMetadataAndThumbnail) {
 // The stored bounds, camera name and orientation agree with LibRaw's own identify tool.
 TEST(SystemDecoder, AgreesWithRawIdentify) {
   const std::string report = DocShellOutput("raw-identify -v '" + kFixture + "' 2>/dev/null");
-  if (report.empty()) GTEST_SKIP() << "raw-identify (libraw-bin) is not installed";
+  ASSERT_FALSE(report.empty()) << "raw-identify (libraw-bin) is missing or failed";
   auto line = [&](const std::string& key) {
     size_t at = report.find("\n" + key);
     if (at == std::string::npos) return std::string();
