@@ -35,15 +35,29 @@ class QVRef {
  public:
   QVRef() = default;
   explicit QVRef(T* adopt) : fObj(adopt) {}
-  QVRef(const QVRef& o) : fObj(o.fObj) { if (fObj) fObj->AddRef(); }
+  QVRef(const QVRef& o) : fObj(o.fObj) {
+    if (fObj) fObj->AddRef();
+  }
   QVRef(QVRef&& o) noexcept : fObj(o.fObj) { o.fObj = nullptr; }
-  QVRef& operator=(QVRef o) noexcept { std::swap(fObj, o.fObj); return *this; }
-  ~QVRef() { if (fObj) fObj->Release(); }
-  static QVRef Retain(T* obj) { if (obj) obj->AddRef(); return QVRef(obj); }
+  QVRef& operator=(QVRef o) noexcept {
+    std::swap(fObj, o.fObj);
+    return *this;
+  }
+  ~QVRef() {
+    if (fObj) fObj->Release();
+  }
+  static QVRef Retain(T* obj) {
+    if (obj) obj->AddRef();
+    return QVRef(obj);
+  }
   T* get() const { return fObj; }
   T* operator->() const { return fObj; }
   explicit operator bool() const { return fObj != nullptr; }
-  T* Detach() { T* o = fObj; fObj = nullptr; return o; }
+  T* Detach() {
+    T* o = fObj;
+    fObj = nullptr;
+    return o;
+  }
 
  private:
   T* fObj = nullptr;

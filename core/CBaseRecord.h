@@ -10,7 +10,7 @@
 
 class QV_EXPORT CBaseRecord : public CBaseCore {
  public:
-  CBaseRecord();                                     // an empty mutable field dictionary; editable
+  CBaseRecord();                                       // an empty mutable field dictionary; editable
   CBaseRecord(CFDictionaryRef fields, bool editable);  // through Init
   ~CBaseRecord() override;
 
@@ -20,16 +20,16 @@ class QV_EXPORT CBaseRecord : public CBaseCore {
 
   // The setters write into the field dictionary directly: a record over a dictionary
   // that was not made editable is made editable (MakeEditable) before it is changed.
-  void SetField(CFStringRef key, CFTypeRef value);  // a null value is ignored
-  void SetField(CFStringRef key, int value);        // a 32-bit CFNumber
+  void SetField(CFStringRef key, CFTypeRef value);     // a null value is ignored
+  void SetField(CFStringRef key, int value);           // a 32-bit CFNumber
   void SetField(CFStringRef key, unsigned int value);  // the same 32 bits as a signed CFNumber
   void SetField(CFStringRef key, double value);
   // Copies every key and value of fields in, replacing fields of the same key.
   void SetFields(CFDictionaryRef fields);
 
-  CFTypeRef GetField(CFStringRef key) const;  // not retained; null when absent
-  int32_t GetFieldInt(CFStringRef key) const;   // 0 when absent
-  double GetFieldDouble(CFStringRef key) const; // 0.0 when absent
+  CFTypeRef GetField(CFStringRef key) const;     // not retained; null when absent
+  int32_t GetFieldInt(CFStringRef key) const;    // 0 when absent
+  double GetFieldDouble(CFStringRef key) const;  // 0.0 when absent
   CFIndex GetFieldCount() const;
 
   // Replaces a shared field dictionary by a mutable copy.

@@ -79,7 +79,7 @@ class QV_EXPORT CBaseTaskQueue : public CBaseCore {
   CBaseCondition* fSlotFree;
   int32_t fMaxQueued = 0;
   int32_t fThreadCount = 0;
-  std::atomic<int32_t> fFreeSlots{0};      // changed under the slot lock
+  std::atomic<int32_t> fFreeSlots{0};  // changed under the slot lock
   int32_t fGPUSlotCount = 0;
   std::atomic<uint32_t> fFreeGPUSlots{0};  // bit k set while GPU slot k is free
   int32_t fQueuedGPUTasks = 0;

@@ -75,15 +75,15 @@ class QV_EXPORT CUnZipArchive : public CBaseCore {
   int checkWriteBudget(int folderFd, uint64_t bytes);
   void refuse(int err);
 
-  void* fArchive = nullptr;              // the zip library's reader, null when closed
-  bool fEmpty = false;                   // open on an archive without entries (see openArchive)
-  unz_file_info64_s* fInfo = nullptr;    // the current entry's information
-  bool fHasCurrent = false;              // an entry has been made current
-  char* fPath = nullptr;                 // UTF-8 path given to openArchive
-  unsigned char* fBuffer = nullptr;      // copy buffer, made on first use
-  uint64_t fWriteLimit = 0;              // set by the caller; 0 for the default
-  uint64_t fBudget = 0;                  // the limit in force since the open
-  uint64_t fWritten = 0;                 // bytes extracted since the open
-  int fRefusal = 0;                      // why extraction was refused since the open, or 0
+  void* fArchive = nullptr;                         // the zip library's reader, null when closed
+  bool fEmpty = false;                              // open on an archive without entries (see openArchive)
+  unz_file_info64_s* fInfo = nullptr;               // the current entry's information
+  bool fHasCurrent = false;                         // an entry has been made current
+  char* fPath = nullptr;                            // UTF-8 path given to openArchive
+  unsigned char* fBuffer = nullptr;                 // copy buffer, made on first use
+  uint64_t fWriteLimit = 0;                         // set by the caller; 0 for the default
+  uint64_t fBudget = 0;                             // the limit in force since the open
+  uint64_t fWritten = 0;                            // bytes extracted since the open
+  int fRefusal = 0;                                 // why extraction was refused since the open, or 0
   std::vector<std::pair<std::string, bool>> fMade;  // paths extracted since the open; true for folders
 };

@@ -31,10 +31,10 @@ class QV_EXPORT CBaseZipWriter : public CBaseCore {
   int addEntry(CFStringRef name, const void* bytes, CFIndex length, bool markFolders);
 
  private:
-  void* fArchive = nullptr;           // the zip library's writer, null when closed
-  CFStringRef fPath = nullptr;        // the path given to openArchive, null when closed
+  void* fArchive = nullptr;                 // the zip library's writer, null when closed
+  CFStringRef fPath = nullptr;              // the path given to openArchive, null when closed
   CFMutableDictionaryRef fNames = nullptr;  // names added so far (keys), made on first use
-  CZipStagedFile* fStage = nullptr;   // the temporary file behind fArchive
+  CZipStagedFile* fStage = nullptr;         // the temporary file behind fArchive
 };
 
 // The writer other deliverables use: a name ending in "/" is a folder entry.

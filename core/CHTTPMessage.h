@@ -25,7 +25,7 @@ enum { kHTTPMessageRequest = 0, kHTTPMessageResponse = 1 };
 struct CHTTPMessageLimits {
   uint32_t maxLineBytes = 64 * 1024;  // the start line and each header line, without CR LF
   uint32_t maxHeaderLines = 100;
-  int32_t maxBodyBytes = 1 << 30;     // Content-Length
+  int32_t maxBodyBytes = 1 << 30;  // Content-Length
 };
 
 class QV_EXPORT CHTTPMessage : public CBaseCore {

@@ -3,9 +3,9 @@
 #ifndef QVCORE_QVBASE_H
 #define QVCORE_QVBASE_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFDictionary.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

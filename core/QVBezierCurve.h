@@ -18,13 +18,13 @@
 // times (sample count - 1). nearest(v) is floor(v + 0.5) in single precision.
 class QV_EXPORT QVBezierCurve : public CBaseCore, public QVPreset {
  public:
-  static const CFStringRef kIdKey;                      // "id"
-  static const CFStringRef kSelectedControlPointsKey;   // "selectedControlPoint"
-  static const CFStringRef kControlPointCountKey;       // "controlPointCount"
-  static const CFStringRef kControlPointsKey;           // "controlPoints"
-  static const CFStringRef kControlPointXKey;           // "controlPointX"
-  static const CFStringRef kControlPointYKey;           // "controlPointY"
-  static const CFStringRef kVersionKey;                 // "curveVersion"
+  static const CFStringRef kIdKey;                     // "id"
+  static const CFStringRef kSelectedControlPointsKey;  // "selectedControlPoint"
+  static const CFStringRef kControlPointCountKey;      // "controlPointCount"
+  static const CFStringRef kControlPointsKey;          // "controlPoints"
+  static const CFStringRef kControlPointXKey;          // "controlPointX"
+  static const CFStringRef kControlPointYKey;          // "controlPointY"
+  static const CFStringRef kVersionKey;                // "curveVersion"
   static constexpr int32_t kVersion = 2;
   // The most slots a stored preset may ask for; larger or non-positive counts are refused.
   static constexpr int32_t kMaxControlPointCount = 4096;
@@ -60,7 +60,7 @@ class QV_EXPORT QVBezierCurve : public CBaseCore, public QVPreset {
   void setControlPoints(const std::vector<_QVPointF>& points);  // control-point-count entries
   void getSamples(std::vector<float>& out) const;               // appends
   void setSamples(const std::vector<float>& samples);
-  void getSamplePoints(std::vector<uint8_t>& out) const;        // low 8 bits of sample * pixel scale
+  void getSamplePoints(std::vector<uint8_t>& out) const;          // low 8 bits of sample * pixel scale
   void getActiveControlPoints(std::vector<_QVPoint>& out) const;  // active slots in pixels
   static bool isValidControlPoint(_QVPointF point) { return point.x >= 0.0f; }
 
@@ -68,7 +68,7 @@ class QV_EXPORT QVBezierCurve : public CBaseCore, public QVPreset {
   _QVPointF pointAt(float x) const;  // the slot nearest x, kept inside the slot list
   int pointIndex(float x) const;
   float curveAt(int index) const { return fSamples[static_cast<size_t>(index)]; }
-  float curveAt(float x) const;      // the sample nearest x, kept inside the table
+  float curveAt(float x) const;  // the sample nearest x, kept inside the table
   int curveIndex(float x) const;
   _QVPointF convertPixelsToPercent(_QVPoint pixels) const;
   _QVPoint convertPercentToPixels(_QVPointF point) const;

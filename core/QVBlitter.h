@@ -12,7 +12,7 @@ typedef uint32_t QVAccelerateBlitMode;
 enum {
   kQVAccelerateBlitModeNearest = 0,
   kQVAccelerateBlitModeLinear = 1,
-  kQVAccelerateBlitModeCubic = 2,  /* Mitchell-Netravali, B = C = 1/2 */
+  kQVAccelerateBlitModeCubic = 2, /* Mitchell-Netravali, B = C = 1/2 */
   kQVAccelerateBlitModeLanczos3 = 3
 };
 
@@ -25,8 +25,7 @@ QV_EXPORT int QVBlitterCreate(_QVRect source, _QVRect destination, uint32_t chan
                               QVAccelerateBlitMode mode, QVBlitterRef* outBlitter);
 /* The source area a destination region maps onto (core) and the area the filter
    reads (filter: the core grown by the kernel's reach, clipped to the source). */
-QV_EXPORT int QVBlitterGetSourceROI(QVBlitterRef blitter, _QVRect destination, _QVRect* outCore,
-                                    _QVRect* outFilter);
+QV_EXPORT int QVBlitterGetSourceROI(QVBlitterRef blitter, _QVRect destination, _QVRect* outCore, _QVRect* outFilter);
 /* Fills the destination region. source addresses the top-left pixel of sourceBuffer
    (the filter rectangle of QVBlitterGetSourceROI or a larger one), destination the
    top-left pixel of the destination region. Samples are interleaved, native endian. */

@@ -3,13 +3,13 @@
 #ifndef QVCORE_QVCOLORPROFILE_H
 #define QVCORE_QVCOLORPROFILE_H
 
-#include "QVCoreTypes.h"
-#include "QVImageRecordTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
+#include "QVImageRecordTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -19,21 +19,18 @@ typedef struct __QVColorProfileDesc* QVColorProfileDescRef;
 /* Standard profiles; the four-character codes read as big-endian ASCII. */
 typedef uint32_t QVColorProfileStandardProfile;
 enum {
-  kQVColorProfileStandardNone = 0,                /* no profile given */
-  kQVColorProfileStandardOther = 1,               /* a profile that is not a standard one */
-  kQVColorProfileStandardSRGB = 0x73726762,       /* 'srgb': built in memory */
+  kQVColorProfileStandardNone = 0,                  /* no profile given */
+  kQVColorProfileStandardOther = 1,                 /* a profile that is not a standard one */
+  kQVColorProfileStandardSRGB = 0x73726762,         /* 'srgb': built in memory */
   kQVColorProfileStandardAdobeRGB1998 = 0x31393938, /* '1998' */
-  kQVColorProfileStandardProPhoto = 0x70726F70,   /* 'prop' */
-  kQVColorProfileStandardProPhoto22 = 0x70703232, /* 'pp22': ProPhoto primaries, gamma 2.2 */
-  kQVColorProfileStandardDisplay = 0x64697370     /* 'disp': the display profile */
+  kQVColorProfileStandardProPhoto = 0x70726F70,     /* 'prop' */
+  kQVColorProfileStandardProPhoto22 = 0x70703232,   /* 'pp22': ProPhoto primaries, gamma 2.2 */
+  kQVColorProfileStandardDisplay = 0x64697370       /* 'disp': the display profile */
 };
 
 /* Rendering intents: 1 perceptual; every other value converts relative colorimetric. */
 typedef int32_t QVColorProfileRenderIntent;
-enum {
-  kQVColorProfileRenderIntentPerceptual = 1,
-  kQVColorProfileRenderIntentRelative = 2
-};
+enum { kQVColorProfileRenderIntentPerceptual = 1, kQVColorProfileRenderIntentRelative = 2 };
 
 /* Kinds of an installed profile's description (its ICC device class). */
 enum {
@@ -44,15 +41,15 @@ enum {
 };
 
 /* File names of the standard profiles in the "Profiles" folders, and the names shown. */
-QV_EXPORT extern const CFStringRef kQVColorProfileNameSRGB;               /* "sRGB Profile.icc" */
-QV_EXPORT extern const CFStringRef kQVColorProfileNameAdobeRGB1998;       /* "AdobeRGB1998.icc" */
-QV_EXPORT extern const CFStringRef kQVColorProfileNameProPhoto;           /* "ProPhoto.icm" */
-QV_EXPORT extern const CFStringRef kQVColorProfileNameProPhoto22;         /* "ProPhoto(2.2) RGB.icc" */
-QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameSRGB;        /* "sRGB IEC61966-2.1" */
+QV_EXPORT extern const CFStringRef kQVColorProfileNameSRGB;                /* "sRGB Profile.icc" */
+QV_EXPORT extern const CFStringRef kQVColorProfileNameAdobeRGB1998;        /* "AdobeRGB1998.icc" */
+QV_EXPORT extern const CFStringRef kQVColorProfileNameProPhoto;            /* "ProPhoto.icm" */
+QV_EXPORT extern const CFStringRef kQVColorProfileNameProPhoto22;          /* "ProPhoto(2.2) RGB.icc" */
+QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameSRGB;         /* "sRGB IEC61966-2.1" */
 QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameAdobeRGB1998; /* "Adobe RGB (1998)" */
-QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameProPhoto;    /* "ProPhoto RGB" */
-QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameProPhoto22;  /* "ProPhoto(2.2) RGB" */
-QV_EXPORT extern const CFStringRef kQVColorProfileSubFolder;              /* "Profiles" */
+QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameProPhoto;     /* "ProPhoto RGB" */
+QV_EXPORT extern const CFStringRef kQVColorProfileDisplayNameProPhoto22;   /* "ProPhoto(2.2) RGB" */
+QV_EXPORT extern const CFStringRef kQVColorProfileSubFolder;               /* "Profiles" */
 
 /* Keys of a profile's info dictionary (shared with the document format): "raw" the colour
    cube data with "grid_size" its edge length, or "icc" the ICC bytes. */
@@ -155,13 +152,12 @@ QV_EXPORT int QVColorProfileConvertProfile2(QVColorProfileRef profile, QVColorPr
 QV_EXPORT int QVColorProfileConvertColor(QVColorProfileRef profile, QVColorProfileRef target, uint8_t* red,
                                          uint8_t* green, uint8_t* blue, QVColorProfileRenderIntent intent);
 /* Clamped to 0..1 (not-a-number becomes 0). */
-QV_EXPORT int QVColorProfileConvertColorQVVec3F(QVColorProfileRef profile, QVColorProfileRef target,
-                                                _QVVec3F* color, QVColorProfileRenderIntent intent);
+QV_EXPORT int QVColorProfileConvertColorQVVec3F(QVColorProfileRef profile, QVColorProfileRef target, _QVVec3F* color,
+                                                QVColorProfileRenderIntent intent);
 /* How the colour looks on the display (null: the display profile) printed through proof. */
 QV_EXPORT int QVColorProfileConvertColorSoftProofQVVec3F(QVColorProfileRef profile, QVColorProfileRef proof,
-                                                         QVColorProfileRenderIntent intent,
-                                                         QVColorProfileRef display, bool simulatePaperAndInk,
-                                                         _QVVec3F* color);
+                                                         QVColorProfileRenderIntent intent, QVColorProfileRef display,
+                                                         bool simulatePaperAndInk, _QVVec3F* color);
 QV_EXPORT int QVColorProfileValidColorTransform(QVColorProfileRef profile, QVColorProfileRef target,
                                                 struct __QVImage* source, struct __QVImage* destination,
                                                 QVColorProfileRenderIntent intent, bool* outValid);
@@ -173,14 +169,13 @@ QV_EXPORT int QVColorProfileCreateRGBColorCube(QVColorProfileRef profile, QVColo
 QV_EXPORT int QVColorProfileCreateRGBColorCube4(QVColorProfileRef profile, QVColorProfileRef target,
                                                 QVColorSpaceType space);
 /* Not supported: 1025. */
-QV_EXPORT int QVColorProfileCreateRGBColorCube3(QVColorProfileRef profile, QVColorSpaceType space,
-                                                int32_t gridSize, CFDataRef* outData);
+QV_EXPORT int QVColorProfileCreateRGBColorCube3(QVColorProfileRef profile, QVColorSpaceType space, int32_t gridSize,
+                                                CFDataRef* outData);
 /* A new cube data block; with gamut check, colours outside the proof gamut are red. */
 QV_EXPORT int QVColorProfileCreateRGBColorCubeSoftProof(QVColorProfileRef profile, QVColorProfileRef proof,
-                                                        QVColorProfileRenderIntent intent,
-                                                        QVColorProfileRef display, QVColorSpaceType space,
-                                                        bool gamutCheck, bool simulatePaperAndInk,
-                                                        int32_t gridSize, CFDataRef* outData);
+                                                        QVColorProfileRenderIntent intent, QVColorProfileRef display,
+                                                        QVColorSpaceType space, bool gamutCheck,
+                                                        bool simulatePaperAndInk, int32_t gridSize, CFDataRef* outData);
 
 /* ---- display profile ----
    The display's ICC bytes: this platform's window system is not reached from the core, so

@@ -21,11 +21,11 @@ enum {
   kQVResultOK = 0,
   kQVResultGeneric = -1,
   kQVResultInUse = -128,
-  kQVResultCallerBuffer = -50,       /* resize of a caller-owned buffer */
+  kQVResultCallerBuffer = -50, /* resize of a caller-owned buffer */
   kQVResultNoMemory = -108,
-  kQVResultVersionMismatch = -6969,  /* "connect" met another protocol version */
-  kQVResultPeerClosed = 57,          /* the peer closed the connection */
-  kQVResultConnectTimedOut = 60,     /* a connection attempt timed out */
+  kQVResultVersionMismatch = -6969, /* "connect" met another protocol version */
+  kQVResultPeerClosed = 57,         /* the peer closed the connection */
+  kQVResultConnectTimedOut = 60,    /* a connection attempt timed out */
   kQVResultUnhandled = 1001,
   kQVResultNotCreated = 1002,
   kQVResultFailed = 1003,
@@ -77,19 +77,45 @@ struct __QVUnzip;
 
 /* Geometry records. Integer rectangles have inclusive right and bottom edges
    (x + width - 1); float rectangles are half-open. */
-typedef struct _QVPoint { int32_t x, y; } _QVPoint;
-typedef struct _QVPointF { float x, y; } _QVPointF;
-typedef struct _QVSize { int32_t width, height; } _QVSize;
-typedef struct _QVSizeF { float width, height; } _QVSizeF;
-typedef struct _QVRect { int32_t x, y, width, height; } _QVRect;
-typedef struct _QVRectF { float x, y, width, height; } _QVRectF;
-typedef struct _QVVec3 { int32_t x, y, z; } _QVVec3;
-typedef struct _QVVec3F { float x, y, z; } _QVVec3F;
-typedef struct _QVVec4 { int32_t x, y, z, w; } _QVVec4;
-typedef struct _QVVec4F { float x, y, z, w; } _QVVec4F;
-typedef struct _QVTriangle { _QVPoint p1, p2, p3; } _QVTriangle;
-typedef struct _QVTriangleF { _QVPointF p1, p2, p3; } _QVTriangleF;
-typedef struct _QVQuad { _QVPointF p[4]; } _QVQuad; /* top-left, top-right, bottom-right, bottom-left */
+typedef struct _QVPoint {
+  int32_t x, y;
+} _QVPoint;
+typedef struct _QVPointF {
+  float x, y;
+} _QVPointF;
+typedef struct _QVSize {
+  int32_t width, height;
+} _QVSize;
+typedef struct _QVSizeF {
+  float width, height;
+} _QVSizeF;
+typedef struct _QVRect {
+  int32_t x, y, width, height;
+} _QVRect;
+typedef struct _QVRectF {
+  float x, y, width, height;
+} _QVRectF;
+typedef struct _QVVec3 {
+  int32_t x, y, z;
+} _QVVec3;
+typedef struct _QVVec3F {
+  float x, y, z;
+} _QVVec3F;
+typedef struct _QVVec4 {
+  int32_t x, y, z, w;
+} _QVVec4;
+typedef struct _QVVec4F {
+  float x, y, z, w;
+} _QVVec4F;
+typedef struct _QVTriangle {
+  _QVPoint p1, p2, p3;
+} _QVTriangle;
+typedef struct _QVTriangleF {
+  _QVPointF p1, p2, p3;
+} _QVTriangleF;
+typedef struct _QVQuad {
+  _QVPointF p[4];
+} _QVQuad; /* top-left, top-right, bottom-right, bottom-left */
 typedef struct QVOrientation {
   float translationX, translationY, scaleX, scaleY, centerX, centerY, angle;
 } QVOrientation;

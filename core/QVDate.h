@@ -3,9 +3,9 @@
 #ifndef QVCORE_QVDATE_H
 #define QVCORE_QVDATE_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFDate.h>
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

@@ -13,8 +13,8 @@
 
 class QV_EXPORT QVDictionary {
  public:
-  QVDictionary();                                    // a new empty mutable dictionary, owned
-  explicit QVDictionary(CFDictionaryRef dict);       // read-only over dict (retained; not null)
+  QVDictionary();                                      // a new empty mutable dictionary, owned
+  explicit QVDictionary(CFDictionaryRef dict);         // read-only over dict (retained; not null)
   explicit QVDictionary(CFMutableDictionaryRef dict);  // reads and writes dict (retained)
   virtual ~QVDictionary();
   QVDictionary(const QVDictionary&) = delete;

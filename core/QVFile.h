@@ -33,12 +33,12 @@ class QV_EXPORT QVFile {
   // old contents stay until then, and stay for good when a write failed.
   bool open(const QVString& mode);
   void close();
-  int64_t read(void* buffer, int64_t count);         // bytes read, or -1
-  int64_t write(const void* bytes, int64_t count);   // count, or -1
-  bool size(uint64_t* outSize);                      // closed: 0, false, last error 1
+  int64_t read(void* buffer, int64_t count);        // bytes read, or -1
+  int64_t write(const void* bytes, int64_t count);  // count, or -1
+  bool size(uint64_t* outSize);                     // closed: 0, false, last error 1
   bool exists() const;
-  bool remove();                                     // a missing file counts as removed
-  QVString filename() const;                         // the full POSIX path
+  bool remove();              // a missing file counts as removed
+  QVString filename() const;  // the full POSIX path
 
   static bool rename(const QVString& fromPath, const QVString& toPath);
   static bool copy(const QVString& fromPath, const QVString& toPath);

@@ -3,11 +3,11 @@
 #ifndef QVCORE_QVFILEMGR_H
 #define QVCORE_QVFILEMGR_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -70,8 +70,7 @@ typedef struct _QVVersionInfo {
 QV_EXPORT int QVFileMgrGetFolderPathCopy(CFStringRef bundleID, QVFolderType type, CFStringRef relativePath,
                                          CFURLRef* outURL);
 /* 0; *outURL is the main bundle's resource, NULL when missing. */
-QV_EXPORT int QVFileMgrGetResourceURLCopy(CFStringRef name, CFStringRef type, CFStringRef subfolder,
-                                          CFURLRef* outURL);
+QV_EXPORT int QVFileMgrGetResourceURLCopy(CFStringRef name, CFStringRef type, CFStringRef subfolder, CFURLRef* outURL);
 QV_EXPORT CFURLRef QVFileMgrCreateFileSystemRepresentation(const char* path, bool isFolder);
 /* NULL for null characters; text that makes no path logs "*** Could not convert path for: %s\n". */
 QV_EXPORT CFURLRef QVFileMgrCreateFileSystemRepresentationFromUnichar(const UniChar* chars, CFIndex count,

@@ -3,10 +3,10 @@
 #ifndef QVCORE_QVFILEOPERATION_H
 #define QVCORE_QVFILEOPERATION_H
 
-#include "QVCoreTypes.h"
-#include "QVProgress.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
+#include "QVProgress.h"
 
 QV_EXTERN_C_BEGIN
 

@@ -10,12 +10,12 @@
 
 // Checks a required pointer argument of an exported function: a null one is
 // logged as event 1005 and the function returns `result` (empty for void).
-#define QV_REQUIRE_ARG(ptr, result)      \
-  do {                                   \
-    if (!(ptr)) {                        \
-      QV_LOG_EVENT(kQVResultBadParam);   \
-      return result;                     \
-    }                                    \
+#define QV_REQUIRE_ARG(ptr, result)    \
+  do {                                 \
+    if (!(ptr)) {                      \
+      QV_LOG_EVENT(kQVResultBadParam); \
+      return result;                   \
+    }                                  \
   } while (0)
 
 // Runs body (returning int); bad_alloc becomes -108, an integer throw its own

@@ -3,12 +3,12 @@
 #ifndef QVCORE_QVHTTPMESSAGE_H
 #define QVCORE_QVHTTPMESSAGE_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -17,29 +17,30 @@ typedef struct __QVStream* QVStreamRef;
 
 /* Methods, parameters, content types, the handshake of the URI "server" and the fields of
    a response record. */
-QV_EXPORT extern const CFStringRef kHTTPMethodGet;            /* "GET" */
-QV_EXPORT extern const CFStringRef kHTTPMethodPut;            /* "PUT" */
-QV_EXPORT extern const CFStringRef kParamCmd;                 /* "cmd" */
-QV_EXPORT extern const CFStringRef kContentTypeXML;           /* "text/xml; charset=UTF8" */
-QV_EXPORT extern const CFStringRef kContentTypePacked;        /* "packed/packed" */
-QV_EXPORT extern const CFStringRef kContentTypeBinary;        /* "application/octet-stream" */
-QV_EXPORT extern const CFStringRef kContentTypeJson;          /* "application/json" */
-QV_EXPORT extern const CFStringRef kURIServer;                /* "server" */
-QV_EXPORT extern const CFStringRef kCmdConnect;               /* "connect" */
-QV_EXPORT extern const CFStringRef kCmdConnectListener;       /* "connect_listener" */
-QV_EXPORT extern const CFStringRef kCmdMessage;               /* "message" */
-QV_EXPORT extern const CFStringRef kParamConnectionID;        /* "connection-id" */
-QV_EXPORT extern const CFStringRef kParamDirect;              /* "direct" */
-QV_EXPORT extern const CFStringRef kParamTaskID;              /* "task-id" */
-QV_EXPORT extern const CFStringRef kParamName;                /* "name" */
-QV_EXPORT extern const CFStringRef kParamMsgName;             /* "msg_name" */
-QV_EXPORT extern const CFStringRef kParamID;                  /* "id" */
-QV_EXPORT extern const CFStringRef kParamAPIVersion;          /* "api-version" */
+QV_EXPORT extern const CFStringRef kHTTPMethodGet;      /* "GET" */
+QV_EXPORT extern const CFStringRef kHTTPMethodPut;      /* "PUT" */
+QV_EXPORT extern const CFStringRef kParamCmd;           /* "cmd" */
+QV_EXPORT extern const CFStringRef kContentTypeXML;     /* "text/xml; charset=UTF8" */
+QV_EXPORT extern const CFStringRef kContentTypePacked;  /* "packed/packed" */
+QV_EXPORT extern const CFStringRef kContentTypeBinary;  /* "application/octet-stream" */
+QV_EXPORT extern const CFStringRef kContentTypeJson;    /* "application/json" */
+QV_EXPORT extern const CFStringRef kURIServer;          /* "server" */
+QV_EXPORT extern const CFStringRef kCmdConnect;         /* "connect" */
+QV_EXPORT extern const CFStringRef kCmdConnectListener; /* "connect_listener" */
+QV_EXPORT extern const CFStringRef kCmdMessage;         /* "message" */
+QV_EXPORT extern const CFStringRef kParamConnectionID;  /* "connection-id" */
+QV_EXPORT extern const CFStringRef kParamDirect;        /* "direct" */
+QV_EXPORT extern const CFStringRef kParamTaskID;        /* "task-id" */
+QV_EXPORT extern const CFStringRef kParamName;          /* "name" */
+QV_EXPORT extern const CFStringRef kParamMsgName;       /* "msg_name" */
+QV_EXPORT extern const CFStringRef kParamID;            /* "id" */
+QV_EXPORT extern const CFStringRef kParamAPIVersion;    /* "api-version" */
 /* "token": the per-launch secret of a server, sent with the first request of every
    connection (port file key of the same name). */
 QV_EXPORT extern const CFStringRef kParamToken;
-QV_EXPORT extern const CFStringRef kBaseResponseResult;       /* "result" */
-QV_EXPORT extern const CFStringRef kBaseResponseConnectionID; /* "connection-id", the same object as kParamConnectionID */
+QV_EXPORT extern const CFStringRef kBaseResponseResult; /* "result" */
+QV_EXPORT extern const CFStringRef
+    kBaseResponseConnectionID; /* "connection-id", the same object as kParamConnectionID */
 
 /* ---- creation and lifetime (the requester owns and releases request and response) ---- */
 /* An empty response message (status 200), for reading a response into. */

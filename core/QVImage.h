@@ -3,12 +3,12 @@
 #ifndef QVCORE_QVIMAGE_H
 #define QVCORE_QVIMAGE_H
 
-#include "QVAffineTransform.h"
-#include "QVCoreTypes.h"
-#include "QVImageRecordTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVAffineTransform.h"
+#include "QVCoreTypes.h"
+#include "QVImageRecordTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -125,8 +125,7 @@ QV_EXPORT int QVImageWrite(QVImageRef image, _QVRect rect, int32_t lo, int32_t h
 /* Unclipped, with flags. */
 QV_EXPORT int QVImageWrite2(QVImageRef image, _QVRect rect, int32_t lo, int32_t hi, const void* buffer,
                             int64_t rowBytes, QVImageIOFlags flags);
-QV_EXPORT int QVImageReadWithConversion(QVImageRef image, _QVRect rect, const _QVImageConvertDesc* desc,
-                                        void* buffer);
+QV_EXPORT int QVImageReadWithConversion(QVImageRef image, _QVRect rect, const _QVImageConvertDesc* desc, void* buffer);
 QV_EXPORT int QVImageWriteWithConversion(QVImageRef image, _QVRect rect, const _QVImageConvertDesc* desc,
                                          const void* buffer);
 /* The tile's own rectangle into or out of its storage (all channels, or lo..hi with flags). */
@@ -158,12 +157,11 @@ QV_EXPORT void QVImageLogBoundsFail2(_QVRect srcRect, _QVRect srcBounds, _QVRect
 /* ---- copies, fills and blits ---- */
 /* Copies when the clipped rectangles have the same size, else resamples by mode (1 nearest,
    3 affine, 0 and 2 bilinear; memory and paged destinations also 4). */
-QV_EXPORT int QVImageBlit(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVRect dstRect,
-                          QVBlitMode mode);
-QV_EXPORT int QVImageBlit2(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVRect dstRect,
+QV_EXPORT int QVImageBlit(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVRect dstRect, QVBlitMode mode);
+QV_EXPORT int QVImageBlit2(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVRect dstRect, QVBlitMode mode,
+                           struct __QVProgress* progress);
+QV_EXPORT int QVImageBlit3(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVRect dstRect, int32_t option,
                            QVBlitMode mode, struct __QVProgress* progress);
-QV_EXPORT int QVImageBlit3(QVImageRef source, _QVRect srcRect, QVImageRef destination, _QVRect dstRect,
-                           int32_t option, QVBlitMode mode, struct __QVProgress* progress);
 QV_EXPORT int QVImageResize(QVImageRef image, _QVRect rect, QVResizeMode mode);
 QV_EXPORT int QVImageCreateCrop(QVImageRef image, _QVRect rect, QVImageRef* outImage);
 QV_EXPORT int QVImageCreateCopyAddingChannels(QVImageRef image, int32_t channels, QVImageRef* outImage);
@@ -234,8 +232,7 @@ QV_EXPORT int QVImageCreateScaledImage2(QVImageRef image, int32_t option, QVBlit
                                         float scale);
 QV_EXPORT int QVImageCreateScaledImage(QVImageRef image, QVImageRef* outImage, float scale);
 /* Both origins must be (0, 0) (else 1006). */
-QV_EXPORT int QVImageCreateScaledImageToBounds(QVImageRef image, _QVRect bounds, QVBlitMode mode,
-                                               QVImageRef* outImage);
+QV_EXPORT int QVImageCreateScaledImageToBounds(QVImageRef image, _QVRect bounds, QVBlitMode mode, QVImageRef* outImage);
 /* Level n: 1 / 2^n of the size (rounded), at least 1 x 1, origin (0, 0), bilinear. */
 QV_EXPORT int QVImageCreateOneMip(QVImageRef image, int32_t level, QVImageRef* outImage);
 /* The image and its levels 1, 2 ... while both sides stay non-zero (at most 19), each made

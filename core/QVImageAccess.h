@@ -74,7 +74,9 @@ class QVImageAccess {
   void* AllocBuffer(const VRect& r, int32_t* outRowBytes);
 
   void SetOneRow(bool oneRow) { fOneRow = oneRow; }
-  struct __QVImage* GetImage() const { return fImage; }
+  struct __QVImage* GetImage() const {
+    return fImage;
+  }
   int32_t GetPixelBytes() const { return fPixelBytes; }
   int32_t GetState() const { return fState; }
 

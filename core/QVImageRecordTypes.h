@@ -9,12 +9,7 @@ QV_EXTERN_C_BEGIN
 
 /* Colour space of an image's planes. */
 typedef int32_t QVColorSpaceType;
-enum {
-  kQVColorSpaceUnset = 0,
-  kQVColorSpaceGray = 1,
-  kQVColorSpaceRGB = 2,
-  kQVColorSpaceCMYK = 3
-};
+enum { kQVColorSpaceUnset = 0, kQVColorSpaceGray = 1, kQVColorSpaceRGB = 2, kQVColorSpaceCMYK = 3 };
 
 /* Where an image keeps its pixels. A paged image read from a stream carries 0. */
 typedef int32_t QVImageDataSourceType;
@@ -55,11 +50,7 @@ enum {
 
 /* What Resize does with the content. */
 typedef int32_t QVResizeMode;
-enum {
-  kQVResizeKeep = 0,
-  kQVResizeCenter = 1,
-  kQVResizeDrop = 2
-};
+enum { kQVResizeKeep = 0, kQVResizeCenter = 1, kQVResizeDrop = 2 };
 
 /* Flags of GetNativeTile: 0x01 hands the tile out without giving it storage or loading it. */
 typedef uint32_t QVImageNativeTileFlags;
@@ -67,28 +58,21 @@ enum { kQVImageNativeTileNoLoad = 0x01 };
 
 /* Entry kinds of the paged image's stream form. */
 typedef int32_t QVImageCompression;
-enum {
-  kQVImageCompressionRaw = 0,
-  kQVImageCompressionUniform = 1,
-  kQVImageCompressionZlib = 2
-};
+enum { kQVImageCompressionRaw = 0, kQVImageCompressionUniform = 1, kQVImageCompressionZlib = 2 };
 
 /* A caller's buffer for reads and writes with conversion. 16 bits of kind 2 are half floats. */
 enum { kQVImageSampleKindFloat = 2 };
 typedef struct _QVImageConvertDesc {
   int32_t sampleBits;
   int32_t sampleKind;
-  int32_t channels;    /* samples per pixel of the buffer */
-  int64_t rowBytes;    /* bytes from one row of the buffer to the next */
-  int64_t reserved;    /* not read by the images */
-  int64_t pixelBytes;  /* bytes from one pixel of the buffer to the next */
+  int32_t channels;   /* samples per pixel of the buffer */
+  int64_t rowBytes;   /* bytes from one row of the buffer to the next */
+  int64_t reserved;   /* not read by the images */
+  int64_t pixelBytes; /* bytes from one pixel of the buffer to the next */
 } _QVImageConvertDesc;
 
 /* Messages of the tile cache to its listeners. */
-enum {
-  kQVImageMsgTilePurged = 0,
-  kQVImageMsgTileFreed = 1
-};
+enum { kQVImageMsgTilePurged = 0, kQVImageMsgTileFreed = 1 };
 typedef struct _QVImageMsg {
   int32_t kind;
   struct __QVImage* image;

@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVLOCALE_H
 #define QVCORE_QVLOCALE_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

@@ -3,10 +3,10 @@
 #ifndef QVCORE_QVLOG_H
 #define QVCORE_QVLOG_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <stdarg.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -53,11 +53,10 @@ QV_EXPORT void QVLoggerSetProcs(QVLoggerRef logger, const QVLoggerProcs* procs, 
 QV_EXTERN_C_END
 
 /* Logs a failure code at the current source line; 1007 (cancelled) is never logged. */
-#define QV_LOG_EVENT(code)                                                  \
-  do {                                                                      \
-    int qv_log_code_ = (code);                                              \
-    if (qv_log_code_ != 0 && qv_log_code_ != 1007)                          \
-      QVLogEvent(qv_log_code_, __FILE__, __LINE__);                         \
+#define QV_LOG_EVENT(code)                                                                       \
+  do {                                                                                           \
+    int qv_log_code_ = (code);                                                                   \
+    if (qv_log_code_ != 0 && qv_log_code_ != 1007) QVLogEvent(qv_log_code_, __FILE__, __LINE__); \
   } while (0)
 
 #endif

@@ -34,10 +34,10 @@ class QV_EXPORT QVPresetModule {
  public:
   virtual ~QVPresetModule();
   virtual void initWithPresetData(CFMutableDictionaryRef dict) = 0;
-  virtual void initializePresetData();  // default data; nothing here
+  virtual void initializePresetData();              // default data; nothing here
   virtual CFMutableDictionaryRef presetData() = 0;  // borrowed
-  virtual int applyToImage(struct __QVImage* source, struct __QVImage* destination, int option,
-                           struct __QVImage* mask, struct __QVImage* extra, _QVRect rect, int flags) = 0;
+  virtual int applyToImage(struct __QVImage* source, struct __QVImage* destination, int option, struct __QVImage* mask,
+                           struct __QVImage* extra, _QVRect rect, int flags) = 0;
   virtual void deletePreset() = 0;  // destroys the preset object itself
   virtual bool isFactoryPreset() const = 0;
   virtual void addModuleData(CFMutableDictionaryRef dict) = 0;

@@ -48,7 +48,7 @@ using QVPresetSortCallback = QVStringList (*)(const QVStringList& names);
 // Not thread-safe: one thread at a time per manager; the static values are set at start-up.
 class QV_EXPORT QVPresetManager : public CBaseCore {
  public:
-  static const CFStringRef kExclusionFile;         // "__exclude": a category holding it is hidden
+  static const CFStringRef kExclusionFile;          // "__exclude": a category holding it is hidden
   static QVPresetSortCallback mPresetSortCallback;  // null at start
   static QVString sMyFavorites;                     // "Favorites", localised by a favourites manager
   static QVString sZarvoFavorites;                  // "zarvo Favorite Looks", localised likewise
@@ -118,7 +118,7 @@ class QV_EXPORT QVPresetManager : public CBaseCore {
   bool deletePreset(const QVString& category, const QVString& name);
   bool addCategory(const QVString& category);     // "" is refused
   bool deleteCategory(const QVString& category);  // its files, then the folder; "" is refused
-  static void releasePreset(QVPreset* preset);     // the preset's deletePreset; null ignored
+  static void releasePreset(QVPreset* preset);    // the preset's deletePreset; null ignored
   static void releasePresetList(QVPresetList& list);
   // A new QVFile of the preset file (favourites redirected), or null; the caller deletes it.
   QVFile* createQVFile(const QVString& category, const QVString& name) const;

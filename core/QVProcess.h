@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVPROCESS_H
 #define QVCORE_QVPROCESS_H
 
-#include "QVCoreTypes.h"
 #include <stddef.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -51,14 +51,12 @@ QV_EXPORT bool QVProcessGetIsQVFilterThread(void);
    runs the pending jobs at once. Posting with wait from a thread the main thread waits for
    deadlocks. */
 QV_EXPORT int QVProcessRunOnMainThread(QVMainThreadProc proc, void* context, CFDictionaryRef params);
-QV_EXPORT int QVProcessRunOnMainThread2(QVMainThreadProc proc, void* context, CFDictionaryRef params,
-                                        uint32_t wait);
+QV_EXPORT int QVProcessRunOnMainThread2(QVMainThreadProc proc, void* context, CFDictionaryRef params, uint32_t wait);
 
 /* ---- other applications ---- */
 /* arguments: file URLs (documents) and strings (command-line arguments). Returns 0 and the
    new process id, or the system error number of the failed launch. */
-QV_EXPORT int QVProcessLaunchApplication2(CFURLRef application, CFArrayRef arguments, uint32_t flags,
-                                          int32_t* outPID);
+QV_EXPORT int QVProcessLaunchApplication2(CFURLRef application, CFArrayRef arguments, uint32_t flags, int32_t* outPID);
 QV_EXPORT int QVProcessLaunchApplication(CFURLRef application, CFArrayRef arguments);
 /* The process id of a running application of this user with that identifier, 0 when none. */
 QV_EXPORT int32_t QVProcessGetPIDWithAppID(CFStringRef bundleID);

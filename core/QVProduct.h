@@ -4,10 +4,10 @@
 #ifndef QVCORE_QVPRODUCT_H
 #define QVCORE_QVPRODUCT_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -110,13 +110,12 @@ QV_EXPORT int QVProductGetSupportURLCopy(QVProductRef product, bool userScope, Q
 /* The folder above with fileName appended; fileName must be one legal name (no "/", not "."
    or ".."), else 1005. *outURL is null first; null (result 0) for kinds without a folder. */
 QV_EXPORT int QVProductGetSupportFileUrlCopy(QVProductRef product, bool userScope, QVProductSupportType type,
-                                             CFStringRef subPath, CFStringRef fileName, bool create,
-                                             CFURLRef* outURL);
+                                             CFStringRef subPath, CFStringRef fileName, bool create, CFURLRef* outURL);
 /* "<presetName>.<preset extension>" in the user presets folder, or with factory set in the
    shared factory presets folder; nothing is created. A name that does not make one legal file
    name, or a product without preset extension, is refused with 1005. */
-QV_EXPORT int QVProductCreatePresetPath(QVProductRef product, CFStringRef subPath, CFStringRef presetName,
-                                        bool factory, CFURLRef* outURL);
+QV_EXPORT int QVProductCreatePresetPath(QVProductRef product, CFStringRef subPath, CFStringRef presetName, bool factory,
+                                        CFURLRef* outURL);
 /* "<name> Log.txt" in the user-scope data folder, which is created. */
 QV_EXPORT int QVProductGetLogFilePathCopy(QVProductRef product, CFURLRef* outURL);
 /* The family folder of the scope ("Zelk" in the user's or the shared application-support

@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVRAWIMAGEINFO_H
 #define QVCORE_QVRAWIMAGEINFO_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFData.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVSERVER_H
 #define QVCORE_QVSERVER_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -43,7 +43,7 @@ typedef void (*QVServerConnectionReservedProc)(QVServerConnectionRef connection,
 /* Answers the request (exactly one response on its stream) and returns 0, or returns another
    code for the connection to answer with that "result". The request lives for the call only. */
 typedef int (*QVServerConnectionRequestProc)(QVServerConnectionRef connection, QVHttpMessageRef request,
-                                              void* userData);
+                                             void* userData);
 /* The last call for a connection; the user data may be freed here. */
 typedef void (*QVServerConnectionEndProc)(QVServerConnectionRef connection, void* userData);
 typedef struct QVServerConnectionCallbacks {
@@ -53,8 +53,7 @@ typedef struct QVServerConnectionCallbacks {
 } QVServerConnectionCallbacks;
 
 /* Runs once per connection, on its first request, before the request handler. */
-typedef int (*QVServerConnectionCreateProc)(QVServerConnectionRef connection, QVHttpMessageRef request,
-                                             void* context);
+typedef int (*QVServerConnectionCreateProc)(QVServerConnectionRef connection, QVHttpMessageRef request, void* context);
 
 /* ---- the server ---- */
 QV_EXPORT QVServerRef QVServerCreate(void);

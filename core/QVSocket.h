@@ -3,18 +3,18 @@
 #ifndef QVCORE_QVSOCKET_H
 #define QVCORE_QVSOCKET_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
 typedef struct __QVSocket* QVSocketRef;
 
 enum {
-  kQVSocketListenBacklog = 30,      /* the backlog servers listen with */
+  kQVSocketListenBacklog = 30, /* the backlog servers listen with */
   kQVSocketReceiveBufferSize = 32768,
-  kQVSocketConnectTimeout = 10      /* seconds before a connection attempt gives 60 */
+  kQVSocketConnectTimeout = 10 /* seconds before a connection attempt gives 60 */
 };
 
 /* A new socket object without a descriptor; the last release closes it. */

@@ -10,7 +10,7 @@
 
 class QV_EXPORT QVStopwatch {
  public:
-  QVStopwatch();                      // start time zero, no splits
+  QVStopwatch();  // start time zero, no splits
   explicit QVStopwatch(timeval start);
   ~QVStopwatch();
 

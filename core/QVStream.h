@@ -3,12 +3,12 @@
 #ifndef QVCORE_QVSTREAM_H
 #define QVCORE_QVSTREAM_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFPropertyList.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <stddef.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -18,11 +18,7 @@ typedef struct __QVSocket* QVSocketRef;
 /* The order of every integer read and write. Only big-endian converts on this
    (little-endian) host; the other values take the bytes as they lie in memory. */
 typedef int32_t QVStreamByteOrder;
-enum {
-  kQVStreamByteOrderHost = 0,
-  kQVStreamByteOrderBigEndian = 1,
-  kQVStreamByteOrderLittleEndian = 2
-};
+enum { kQVStreamByteOrderHost = 0, kQVStreamByteOrderBigEndian = 1, kQVStreamByteOrderLittleEndian = 2 };
 
 /* Default cap on a length that a socket stream reads from its peer (block lengths,
    string counts, QVStreamReadDataCopy counts); longer ones are refused with 1006. */

@@ -13,11 +13,11 @@ using QVStringList = std::deque<QVString>;
 
 class QV_EXPORT QVString {
  public:
-  QVString();                                // empty
-  QVString(const QVString& other);           // a copy; without storage when other has none
+  QVString();                       // empty
+  QVString(const QVString& other);  // a copy; without storage when other has none
   QVString(const UniChar* units, int length);
-  QVString(CFStringRef string);              // a mutable copy
-  QVString(const char* utf8);                // invalid UTF-8 leaves the string without storage
+  QVString(CFStringRef string);  // a mutable copy
+  QVString(const char* utf8);    // invalid UTF-8 leaves the string without storage
   ~QVString();
 
   // A source without storage logs 1005 and leaves this string unchanged.

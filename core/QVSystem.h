@@ -4,9 +4,9 @@
 #ifndef QVCORE_QVSYSTEM_H
 #define QVCORE_QVSYSTEM_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -41,9 +41,8 @@ QV_EXPORT int QVUtilsLaunchFileBrowserAtLocation(CFURLRef url);
    file of that name replaced). Reports nothing. */
 QV_EXPORT void QVUtilsDumpMemoryAsImage(const void* pixels, int32_t width, int32_t height, int32_t bitsPerChannel,
                                         int32_t channels, CFStringRef prefix, CFURLRef folder);
-QV_EXPORT void QVUtilsDumpMemoryAsImageUTF8(const void* pixels, int32_t width, int32_t height,
-                                            int32_t bitsPerChannel, int32_t channels, const char* prefix,
-                                            const char* folderPath);
+QV_EXPORT void QVUtilsDumpMemoryAsImageUTF8(const void* pixels, int32_t width, int32_t height, int32_t bitsPerChannel,
+                                            int32_t channels, const char* prefix, const char* folderPath);
 
 QV_EXTERN_C_END
 

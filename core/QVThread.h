@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVTHREAD_H
 #define QVCORE_QVTHREAD_H
 
-#include "QVCoreTypes.h"
 #include <stddef.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

@@ -3,11 +3,11 @@
 #ifndef QVCORE_QVTILE_H
 #define QVCORE_QVTILE_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

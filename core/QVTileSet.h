@@ -19,7 +19,9 @@ class BaseTileItem : public CBaseCore {
 
   int init(int32_t identifier, int32_t identifier2, BaseTileItemType kind, int32_t row, int32_t column);
   void setImage(struct __QVImage* image);
-  struct __QVImage* image() const { return fImage; }
+  struct __QVImage* image() const {
+    return fImage;
+  }
 
   // By row, column, kind, identifier, second identifier; -1, 0 or 1.
   static CFComparisonResult compare(const void* a, const void* b, void* context);

@@ -3,12 +3,12 @@
 #ifndef QVCORE_QVUTILSDICTIONARY_H
 #define QVCORE_QVUTILSDICTIONARY_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFDictionary.h>
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

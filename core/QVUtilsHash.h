@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVUTILSHASH_H
 #define QVCORE_QVUTILSHASH_H
 
-#include "QVCoreTypes.h"
 #include <stddef.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

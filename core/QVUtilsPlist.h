@@ -3,8 +3,8 @@
 #ifndef QVCORE_QVUTILSPLIST_H
 #define QVCORE_QVUTILSPLIST_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFPropertyList.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

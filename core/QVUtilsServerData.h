@@ -4,9 +4,9 @@
 #ifndef QVCORE_QVUTILSSERVERDATA_H
 #define QVCORE_QVUTILSSERVERDATA_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFPropertyList.h>
 #include <CoreFoundation/CFString.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

@@ -3,10 +3,10 @@
 #ifndef QVCORE_QVUTILSVALUES_H
 #define QVCORE_QVUTILSVALUES_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
 #include <stddef.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 
@@ -24,10 +24,10 @@ typedef struct _QVGPSCoordinate {
 } _QVGPSCoordinate;
 
 /* Channel scales: 8-bit 0..255, "8000" 0..32768 (file formats), "FFFF" 0..65535 (records). */
-QV_EXPORT uint8_t QVUtilsConvertChannel16To8(uint16_t value);        /* 0..32768 -> 0..255 */
-QV_EXPORT uint16_t QVUtilsConvertChannel8To16(uint8_t value);        /* 0..255 -> 0..32768 */
-QV_EXPORT uint16_t QVUtilsConvertChannelFFFFto8000(uint16_t value);  /* 0..65535 -> 0..32768 */
-QV_EXPORT uint16_t QVUtilsConvertChannel8000toFFFF(uint16_t value);  /* 0..32768 -> 0..65535 */
+QV_EXPORT uint8_t QVUtilsConvertChannel16To8(uint16_t value);       /* 0..32768 -> 0..255 */
+QV_EXPORT uint16_t QVUtilsConvertChannel8To16(uint8_t value);       /* 0..255 -> 0..32768 */
+QV_EXPORT uint16_t QVUtilsConvertChannelFFFFto8000(uint16_t value); /* 0..65535 -> 0..32768 */
+QV_EXPORT uint16_t QVUtilsConvertChannel8000toFFFF(uint16_t value); /* 0..32768 -> 0..65535 */
 
 /* Tile grids (tile size in pixels; a size below 1 gives no tiles). */
 /* Tile rows and columns covering the rectangle's height and width; 0 or 1005. */
@@ -75,8 +75,8 @@ QV_EXPORT int QVUtilsMemFillPattern(const void* pattern, size_t patternLength, v
 QV_EXPORT int QVUtilsAddTransparency(void* buffer, int32_t pixelCount, int32_t channels, int32_t bytesPerChannel);
 /* 8-bit RGBA source pixels, sourceStride bytes apart, flattened onto white into packed
    three-byte destination pixels. 0, or 1005 (null buffer, channels other than 3). */
-QV_EXPORT int QVUtilsRemoveTransparency(const void* source, void* destination, int32_t pixelCount,
-                                        int32_t sourceStride, int32_t channels);
+QV_EXPORT int QVUtilsRemoveTransparency(const void* source, void* destination, int32_t pixelCount, int32_t sourceStride,
+                                        int32_t channels);
 
 /* PackBits. The destination must hold sourceLength + 1 byte for every started 128
    bytes; returns the bytes written (0 for an empty or null source). */

@@ -3,9 +3,9 @@
 #ifndef QVCORE_QVZIP_H
 #define QVCORE_QVZIP_H
 
-#include "QVCoreTypes.h"
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include "QVCoreTypes.h"
 
 QV_EXTERN_C_BEGIN
 

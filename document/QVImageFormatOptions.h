@@ -53,9 +53,9 @@ enum {
 
 /* Standard colour profile codes. */
 enum {
-  kQVProfileSRGB = 0x73726762,     /* 'srgb' */
-  kQVProfileAdobeRGB = 0x31393938, /* '1998' */
-  kQVProfileProPhoto = 0x70726f70, /* 'prop' */
+  kQVProfileSRGB = 0x73726762,      /* 'srgb' */
+  kQVProfileAdobeRGB = 0x31393938,  /* '1998' */
+  kQVProfileProPhoto = 0x70726f70,  /* 'prop' */
   kQVProfileProPhoto22 = 0x70703232 /* 'pp22' */
 };
 
@@ -71,8 +71,8 @@ QV_EXPORT void QVImageFormatOptionsRelease(QVImageFormatOptionsRef options);
    lens correction data and the two match switches); getters then answer 0, false or none
    and setters do nothing. Retained values: setters retain the new value and release the
    old one, getters lend. */
-#define QV_IMAGE_FORMAT_OPTION(Type, Name)                                            \
-  QV_EXPORT Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options);      \
+#define QV_IMAGE_FORMAT_OPTION(Type, Name)                                       \
+  QV_EXPORT Type QVImageFormatOptionsGet##Name(QVImageFormatOptionsRef options); \
   QV_EXPORT void QVImageFormatOptionsSet##Name(QVImageFormatOptionsRef options, Type value);
 QV_IMAGE_FORMAT_OPTION(int32_t, JpegQuality)
 QV_IMAGE_FORMAT_OPTION(int32_t, CompositeOnly)
@@ -110,8 +110,7 @@ QV_EXPORT void QVImageFormatOptionsSetCalibrationInfo(QVImageFormatOptionsRef op
 /* Borrowed; NULL for a missing handle. */
 QV_EXPORT QVImageFormatLensDataRef QVImageFormatOptionsGetLensCorrectionData(QVImageFormatOptionsRef options);
 /* 0, or 1005 (logged) for a missing handle. */
-QV_EXPORT int QVImageFormatOptionsSetLensCorrectionData(QVImageFormatOptionsRef options,
-                                                        QVImageFormatLensDataRef data);
+QV_EXPORT int QVImageFormatOptionsSetLensCorrectionData(QVImageFormatOptionsRef options, QVImageFormatLensDataRef data);
 
 /* New lens records (one reference) with copies of the names; a missing out pointer or a
    parameter of 0 gives 1005 (logged) and no record. */
@@ -119,16 +118,13 @@ QV_EXPORT int QVImageFormatCreateLensCorrectionData(CFStringRef lensMake, CFStri
                                                     QVImageFormatLensDataRef* outData, float p1, float p2, float p3);
 QV_EXPORT int QVImageFormatCreateLensCorrectionData2(CFStringRef cameraMake, CFStringRef cameraModel,
                                                      CFStringRef lensMake, CFStringRef lensModel,
-                                                     QVImageFormatLensDataRef* outData, float p1, float p2,
-                                                     float p3);
+                                                     QVImageFormatLensDataRef* outData, float p1, float p2, float p3);
 /* Borrowed names and the parameters; out pointers may be NULL. 1005 (logged) without a record. */
 QV_EXPORT int QVImageFormatGetLensCorrectionData(QVImageFormatLensDataRef data, CFStringRef* outLensMake,
-                                                 CFStringRef* outLensModel, float* outP1, float* outP2,
-                                                 float* outP3);
+                                                 CFStringRef* outLensModel, float* outP1, float* outP2, float* outP3);
 QV_EXPORT int QVImageFormatGetLensCorrectionData2(QVImageFormatLensDataRef data, CFStringRef* outCameraMake,
                                                   CFStringRef* outCameraModel, CFStringRef* outLensMake,
-                                                  CFStringRef* outLensModel, float* outP1, float* outP2,
-                                                  float* outP3);
+                                                  CFStringRef* outLensModel, float* outP1, float* outP2, float* outP3);
 /* Nothing for NULL. */
 QV_EXPORT void QVImageFormatRetainLensCorrectionData(QVImageFormatLensDataRef data);
 QV_EXPORT void QVImageFormatReleaseLensCorrectionData(QVImageFormatLensDataRef data);
@@ -136,9 +132,8 @@ QV_EXPORT void QVImageFormatReleaseLensCorrectionData(QVImageFormatLensDataRef d
 /* The application's chance to replace the lens names found in a file and give the six
    raw parameters to use instead: true with two new strings (the caller releases them) and
    the six values, or false. */
-typedef bool (*QVImageFormatLensDataOverrideCB)(CFStringRef lensMake, CFStringRef lensModel,
-                                                CFStringRef* outLensMake, CFStringRef* outLensModel,
-                                                float outValues[6]);
+typedef bool (*QVImageFormatLensDataOverrideCB)(CFStringRef lensMake, CFStringRef lensModel, CFStringRef* outLensMake,
+                                                CFStringRef* outLensModel, float outValues[6]);
 /* One callback for the process; NULL removes it. */
 QV_EXPORT void QVImageFormatSetLensDataOverrideCB(QVImageFormatLensDataOverrideCB callback);
 /* The callback's answer. Out values are cleared first. Without a callback 1006 is logged

@@ -173,29 +173,29 @@ QV_EXPORT extern const CFStringRef kQVMetaDataFocusDistance;
 QV_EXPORT extern const CFStringRef kQVMetaDataZelkSettingsGuid;
 QV_EXPORT extern const CFStringRef kQVMetaDataZelkExportData;
 /* Constants whose text is not their name. */
-QV_EXPORT extern const CFStringRef kQVMetaDataCameraSerialNumber; /* SerialNumber */
-QV_EXPORT extern const CFStringRef kQVMetaData35mmScaleFactor; /* ScaleFactor35efl */
-QV_EXPORT extern const CFStringRef kQVMetaDataWebStatementOfRights; /* WebStatement */
-QV_EXPORT extern const CFStringRef kQVMetaDataDateMetadataModified; /* MetadataDate */
-QV_EXPORT extern const CFStringRef kQVMetaDataZarvoFlag; /* UserSelectedFlag */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactAddress; /* ContactInfoAddress */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactCity; /* ContactInfoCity */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactState; /* ContactInfoState */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactPostalCode; /* ContactInfoPostalCode */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactCountry; /* ContactInfoCountry */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactPhone; /* ContactInfoPhone */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactEmail; /* ContactInfoEmail */
-QV_EXPORT extern const CFStringRef kQVMetaDataContactWebsite; /* ContactInfoWebsite */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaType; /* PanoramaProjectionType */
+QV_EXPORT extern const CFStringRef kQVMetaDataCameraSerialNumber;           /* SerialNumber */
+QV_EXPORT extern const CFStringRef kQVMetaData35mmScaleFactor;              /* ScaleFactor35efl */
+QV_EXPORT extern const CFStringRef kQVMetaDataWebStatementOfRights;         /* WebStatement */
+QV_EXPORT extern const CFStringRef kQVMetaDataDateMetadataModified;         /* MetadataDate */
+QV_EXPORT extern const CFStringRef kQVMetaDataZarvoFlag;                    /* UserSelectedFlag */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactAddress;               /* ContactInfoAddress */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactCity;                  /* ContactInfoCity */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactState;                 /* ContactInfoState */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactPostalCode;            /* ContactInfoPostalCode */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactCountry;               /* ContactInfoCountry */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactPhone;                 /* ContactInfoPhone */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactEmail;                 /* ContactInfoEmail */
+QV_EXPORT extern const CFStringRef kQVMetaDataContactWebsite;               /* ContactInfoWebsite */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaType;                 /* PanoramaProjectionType */
 QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaType_Equirectangular; /* equirectangular */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaType_Cylindrical; /* cylindrical */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaFullWidth; /* PanoramaFullPanoWidthPixels */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaFullHeight; /* PanoramaFullPanoHeightPixels */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropLeft; /* PanoramaCroppedAreaLeftPixels */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropTop; /* PanoramaCroppedAreaTopPixels */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropWidth; /* PanoramaCroppedAreaImageWidthPixels */
-QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropHeight; /* PanoramaCroppedAreaImageHeightPixels */
-QV_EXPORT extern const CFStringRef kQVMetaDataZelkRef; /* ZelkGuid */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaType_Cylindrical;     /* cylindrical */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaFullWidth;            /* PanoramaFullPanoWidthPixels */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaFullHeight;           /* PanoramaFullPanoHeightPixels */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropLeft;             /* PanoramaCroppedAreaLeftPixels */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropTop;              /* PanoramaCroppedAreaTopPixels */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropWidth;            /* PanoramaCroppedAreaImageWidthPixels */
+QV_EXPORT extern const CFStringRef kQVMetaDataPanoramaCropHeight;           /* PanoramaCroppedAreaImageHeightPixels */
+QV_EXPORT extern const CFStringRef kQVMetaDataZelkRef;                      /* ZelkGuid */
 
 /* The object. Create and Copy functions hand out a new reference, Get functions lend one
    that stays valid while the object holds it; setters retain what they keep. Unless a function
@@ -249,8 +249,7 @@ QV_EXPORT int QVMetaDataLoadData(QVMetaDataRef metaData, CFDataRef block, QVMeta
                                  bool loadThumbnail);
 /* Reads a TIFF file's main, EXIF and GPS directories. */
 QV_EXPORT int QVMetaDataLoadFromTiff(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace, CFURLRef url);
-QV_EXPORT int QVMetaDataLoadFromTiffStream(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace,
-                                           QVStreamRef stream);
+QV_EXPORT int QVMetaDataLoadFromTiffStream(QVMetaDataRef metaData, QVMetaDataNameSpace nameSpace, QVStreamRef stream);
 /* Reads fields from strings keyed by lower-cased XMP property names. */
 QV_EXPORT int QVMetaDataLoadCFDictionary(QVMetaDataRef metaData, CFDictionaryRef dictionary);
 /* An EXIF block of the fields in the byte order. */
@@ -519,8 +518,7 @@ QV_EXPORT bool QVMetaDataCheckOrientationValid(QVMetaDataOrientation orientation
 QV_EXPORT QVMetaDataOrientation QVMetaDataCalculateOrientation(QVMetaDataOrientation orientation,
                                                                QVCoreRotateDirection direction);
 /* The direction that turns one orientation into another; 1 when no direction does. */
-QV_EXPORT QVCoreRotateDirection QVMetaDataCalcRotateDirection(QVMetaDataOrientation from,
-                                                                  QVMetaDataOrientation to);
+QV_EXPORT QVCoreRotateDirection QVMetaDataCalcRotateDirection(QVMetaDataOrientation from, QVMetaDataOrientation to);
 /* The orientation turned by the direction that turns 1 into applied (1, 6, 8 or 3; any other
    applied orientation turns nothing). */
 QV_EXPORT QVMetaDataOrientation QVMetaDataOrientationCombine(QVMetaDataOrientation orientation,

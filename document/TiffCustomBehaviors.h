@@ -8,9 +8,9 @@
 #include "QVCoreTypes.h"
 
 enum TiffBehaviorKind : int32_t {
-  kTiffBehaviorBinary = 1,       // position and size only
-  kTiffBehaviorIFD = 2,          // one sub-directory at the value offset
-  kTiffBehaviorIFDArray = 3,     // an array of sub-directory offsets
+  kTiffBehaviorBinary = 1,    // position and size only
+  kTiffBehaviorIFD = 2,       // one sub-directory at the value offset
+  kTiffBehaviorIFDArray = 3,  // an array of sub-directory offsets
   kTiffBehaviorAsShort = 4,
   kTiffBehaviorAsLong = 5,
   kTiffBehaviorAsAscii = 6,

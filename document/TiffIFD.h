@@ -68,7 +68,10 @@ class QV_EXPORT TiffIFD : public CBaseCore {
   uint64_t GetOffset() const { return fOffset; }
   uint64_t GetNextFieldPosition() const { return fNextFieldPosition; }
   // The limits of the read in progress and this directory's nesting depth (0 in the chain).
-  void SetWalk(tiffio::Walk* walk, int depth) { fWalk = walk; fDepth = depth; }
+  void SetWalk(tiffio::Walk* walk, int depth) {
+    fWalk = walk;
+    fDepth = depth;
+  }
 
  private:
   int ReadWithWalk(QVStreamRef stream, int32_t parentTag);

@@ -13,7 +13,9 @@
 #include "TiffSupport.h"
 
 class TiffIFD;
-namespace tiffio { struct Walk; }
+namespace tiffio {
+struct Walk;
+}
 
 class QV_EXPORT TiffIFDEntry : public CBaseCore {
  public:
@@ -77,7 +79,10 @@ class QV_EXPORT TiffIFDEntry : public CBaseCore {
   void SetOffsetCorrection(int64_t correction) { fOffsetCorrection = correction; }
   void SetLenient(bool lenient) { fLenient = lenient; }
   // The limits of the read in progress and the nesting depth of the entry's directory.
-  void SetWalk(tiffio::Walk* walk, int depth) { fWalk = walk; fDepth = depth; }
+  void SetWalk(tiffio::Walk* walk, int depth) {
+    fWalk = walk;
+    fDepth = depth;
+  }
 
   int Compare(const TiffIFDEntry& other) const { return fTag < other.fTag ? -1 : fTag > other.fTag ? 1 : 0; }
   static bool Comparator(const TiffIFDEntry* a, const TiffIFDEntry* b) { return a->fTag < b->fTag; }

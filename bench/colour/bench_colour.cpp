@@ -95,8 +95,8 @@ const ImagePair& Images(int format, int kind) {
 }
 
 void Rate(benchmark::State& state) {
-  state.counters["MPix/s"] = benchmark::Counter(double(kPixels) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["MPix/s"] =
+      benchmark::Counter(double(kPixels) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void Own(benchmark::State& state) {
@@ -120,13 +120,14 @@ void Direct(benchmark::State& state) {
   Colour& colour = Shared();
   const std::vector<uint8_t>& in = Samples(format);
   std::vector<uint8_t> out(in.size());
-  CFDataRef srgbBytes = QVColorProfileCreateICCData(colour.srgb), adobeBytes = QVColorProfileCreateICCData(colour.adobe);
+  CFDataRef srgbBytes = QVColorProfileCreateICCData(colour.srgb),
+            adobeBytes = QVColorProfileCreateICCData(colour.adobe);
   cmsHPROFILE from = cmsOpenProfileFromMem(CFDataGetBytePtr(srgbBytes), cmsUInt32Number(CFDataGetLength(srgbBytes)));
   cmsHPROFILE to = cmsOpenProfileFromMem(CFDataGetBytePtr(adobeBytes), cmsUInt32Number(CFDataGetLength(adobeBytes)));
   const cmsUInt32Number type = format == kRGBA8 ? TYPE_RGBA_8 : TYPE_RGB_16;
   for (auto _ : state) {
-    cmsHTRANSFORM t = cmsCreateTransform(from, type, to, type, INTENT_RELATIVE_COLORIMETRIC,
-                                         cmsFLAGS_BLACKPOINTCOMPENSATION);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(from, type, to, type, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
     cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(kPixels));
     cmsDeleteTransform(t);
     benchmark::DoNotOptimize(out.data());
@@ -140,7 +141,9 @@ void Direct(benchmark::State& state) {
 
 // ---- command-line peers on files of the same pixels ----
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // "in8.tif"/"in8.v" (RGBA, 8 bits) and "in16.tif"/"in16.v" (RGB, 16 bits) in the scratch home.
 std::string PeerFile(int format, const char* extension) {
@@ -190,8 +193,8 @@ void Tificc(benchmark::State& state) {
   const int format = int(state.range(0));
   if (!Have("tificc") || !Have("vips")) return state.SkipWithError("tificc or vips missing");
   const std::string in = PeerFile(format, ".tif"), out = std::string(getenv("ZELK_HOME")) + "/peers/out.tif";
-  Command(state, "tificc -t1 -b -w" + std::to_string(Bytes(format) * 8) + " '-i*sRGB' '-o" + Shared().adobeFile + "' '" +
-                     in + "' '" + out + "'");
+  Command(state, "tificc -t1 -b -w" + std::to_string(Bytes(format) * 8) + " '-i*sRGB' '-o" + Shared().adobeFile +
+                     "' '" + in + "' '" + out + "'");
 }
 
 void Vips(benchmark::State& state) {
@@ -199,7 +202,8 @@ void Vips(benchmark::State& state) {
   if (!Have("vips")) return state.SkipWithError("vips missing");
   const std::string in = PeerFile(format, ".v"), out = std::string(getenv("ZELK_HOME")) + "/peers/out.v";
   Command(state, "VIPS_CONCURRENCY=" + std::to_string(threads) + " vips icc_transform '" + in + "' '" + out + "' '" +
-                     Shared().adobeFile + "' --input-profile srgb --intent relative --black-point-compensation --depth " +
+                     Shared().adobeFile +
+                     "' --input-profile srgb --intent relative --black-point-compensation --depth " +
                      std::to_string(Bytes(format) * 8));
 }
 

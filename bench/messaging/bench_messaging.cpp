@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
         msgbench::RunLoad(plainPort, clients, durationMs, small, small), false);
     if (nginxPort) {
       const std::string get = "GET /small.xml HTTP/1.1\r\n" + host;
-      Row("nginx", "small XML", clients, msgbench::RunLoad(static_cast<uint16_t>(nginxPort), clients, durationMs, get, get),
-          false);
+      Row("nginx", "small XML", clients,
+          msgbench::RunLoad(static_cast<uint16_t>(nginxPort), clients, durationMs, get, get), false);
     }
   }
   for (int clients : {1, 8}) {

@@ -24,9 +24,7 @@ std::vector<uint8_t> ReadFile(const std::string& name) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-CFDataRef Data(const std::vector<uint8_t>& bytes) {
-  return CFDataCreate(nullptr, bytes.data(), CFIndex(bytes.size()));
-}
+CFDataRef Data(const std::vector<uint8_t>& bytes) { return CFDataCreate(nullptr, bytes.data(), CFIndex(bytes.size())); }
 
 QVStreamRef MemoryStream(const std::vector<uint8_t>& bytes) {
   CFDataRef data = Data(bytes);

@@ -45,7 +45,8 @@ double PeakMB() {
 std::vector<_QVRect> TileRects() {
   std::vector<_QVRect> rects;
   for (int32_t y = 0; y < kHeight; y += kTile)
-    for (int32_t x = 0; x < kWidth; x += kTile) rects.push_back({x, y, std::min(kTile, kWidth - x), std::min(kTile, kHeight - y)});
+    for (int32_t x = 0; x < kWidth; x += kTile)
+      rects.push_back({x, y, std::min(kTile, kWidth - x), std::min(kTile, kHeight - y)});
   return rects;
 }
 
@@ -180,7 +181,8 @@ void PagedRandom(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.counters["tiles_per_s"] = benchmark::Counter(double(kRandomReads), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["tiles_per_s"] =
+      benchmark::Counter(double(kRandomReads), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Random tile reads with pread, into one buffer (range(0) = 0) or cycling through that many
@@ -204,15 +206,39 @@ void PlainRandom(benchmark::State& state) {
   }
   close(fd);
   unlink(path.c_str());
-  state.counters["tiles_per_s"] = benchmark::Counter(double(kRandomReads), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["tiles_per_s"] =
+      benchmark::Counter(double(kRandomReads), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace
 
-BENCHMARK(PagedSequential)->Arg(256)->Arg(0)->ArgName("budget_mb")->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(PlainSequential)->Args({0, 0})->Args({0, 1})->Args({256, 0})->Args({256, 1})->ArgNames({"buffers_mb", "reserve"})->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(PagedSequential)
+    ->Arg(256)
+    ->Arg(0)
+    ->ArgName("budget_mb")
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(PlainSequential)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({256, 0})
+    ->Args({256, 1})
+    ->ArgNames({"buffers_mb", "reserve"})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(PagedRandom)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainRandom)->Arg(0)->Arg(256)->ArgName("buffers_mb")->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainRandom)
+    ->Arg(0)
+    ->Arg(256)
+    ->ArgName("buffers_mb")
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -55,8 +55,8 @@ void Setup(benchmark::internal::Benchmark* b, int mode, int scale, int threads) 
 }
 
 void Rate(benchmark::State& state) {
-  state.counters["MPix/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["MPix/s"] =
+      benchmark::Counter(static_cast<double>(kWidth) * kHeight * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
 template <class T, int C>
@@ -75,8 +75,7 @@ void Own(benchmark::State& state) {
     }
     _QVRect core, filter;
     QVBlitterGetSourceROI(b, {0, 0, dw, dh}, &core, &filter);
-    QVBlitterBlit(b, src.data(), kWidth * C * sizeof(T), core, filter, dst.data(), dw * C * sizeof(T),
-                  {0, 0, dw, dh});
+    QVBlitterBlit(b, src.data(), kWidth * C * sizeof(T), core, filter, dst.data(), dw * C * sizeof(T), {0, 0, dw, dh});
     QVBlitterRelease(b);
     benchmark::DoNotOptimize(dst.data());
   }
@@ -98,7 +97,7 @@ void OpenCV(benchmark::State& state) {
   const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_16U, C);
   const cv::Mat in(kHeight, kWidth, type, const_cast<T*>(src.data()));
   cv::Mat out(dh, dw, type);
-  const int interpolation = mode == 1 ? (scale < 100 ? cv::INTER_AREA : cv::INTER_LINEAR)
+  const int interpolation = mode == 1   ? (scale < 100 ? cv::INTER_AREA : cv::INTER_LINEAR)
                             : mode == 2 ? cv::INTER_CUBIC
                                         : cv::INTER_LANCZOS4;
   for (auto _ : state) {

@@ -65,8 +65,8 @@ using BlitHorizontalFn = void (*)(const BlitHorizontalArgs<T>& args);
 // destinations far larger than the caches); it is complete when the call
 // returns.
 template <class T>
-using BlitVerticalFn = void (*)(const float* const* rows, const float* weights, int32_t taps, T* out,
-                                int64_t samples, bool stream);
+using BlitVerticalFn = void (*)(const float* const* rows, const float* weights, int32_t taps, T* out, int64_t samples,
+                                bool stream);
 
 template <class T, int C>
 struct BlitKernels {

@@ -222,9 +222,8 @@ BLIT_TARGET __m128i LoadPixels(const T* p) {
 #if BLIT_KERNELS_AVX2
   if constexpr (C == 3) {
     // Three samples per pixel become four, the fourth 0.
-    const __m128i expand = sizeof(T) == 1
-                               ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
-                               : _mm_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1);
+    const __m128i expand = sizeof(T) == 1 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
+                                          : _mm_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1);
     r = _mm_shuffle_epi8(r, expand);
   }
 #endif
@@ -414,14 +413,22 @@ template <class T, int C>
 BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& a) {
   // Short windows get loops of a fixed length, which the compiler unrolls.
   switch (a.taps) {
-    case 2: return HorizontalLoop<T, C, 2>(a);
-    case 3: return HorizontalLoop<T, C, 3>(a);
-    case 4: return HorizontalLoop<T, C, 4>(a);
-    case 5: return HorizontalLoop<T, C, 5>(a);
-    case 6: return HorizontalLoop<T, C, 6>(a);
-    case 7: return HorizontalLoop<T, C, 7>(a);
-    case 8: return HorizontalLoop<T, C, 8>(a);
-    default: return HorizontalLoop<T, C, 0>(a);
+    case 2:
+      return HorizontalLoop<T, C, 2>(a);
+    case 3:
+      return HorizontalLoop<T, C, 3>(a);
+    case 4:
+      return HorizontalLoop<T, C, 4>(a);
+    case 5:
+      return HorizontalLoop<T, C, 5>(a);
+    case 6:
+      return HorizontalLoop<T, C, 6>(a);
+    case 7:
+      return HorizontalLoop<T, C, 7>(a);
+    case 8:
+      return HorizontalLoop<T, C, 8>(a);
+    default:
+      return HorizontalLoop<T, C, 0>(a);
   }
 }
 
@@ -497,10 +504,8 @@ template <class T, int C>
 BlitKernels<T, C> MakeKernels() {
   constexpr int CP = LanesPerPixel<C>(), G = V::N / CP;
   return {BLIT_KERNELS_AVX2 ? BlitISA::kAVX2 : BlitISA::kSSE2,
-          BlitLayout{V::N, CP, G, HorizontalGroups<C>(), HorizontalBlock<C>(), kVerticalBlock},
-          &Interleave<T, C>,
-          &Horizontal<T, C>,
-          &Vertical<T>};
+          BlitLayout{V::N, CP, G, HorizontalGroups<C>(), HorizontalBlock<C>(), kVerticalBlock}, &Interleave<T, C>,
+          &Horizontal<T, C>, &Vertical<T>};
 }
 
 }  // namespace

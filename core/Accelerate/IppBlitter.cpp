@@ -115,9 +115,9 @@ int CIppBlitter::setup(const _QVRect& source, const _QVRect& destination, uint32
         QV_LOG_EVENT(kQVResultMissingEntry);
         return kQVResultMissingEntry;
       }
-      fInterpolation = effective == kQVAccelerateBlitModeLinear ? kLinear
+      fInterpolation = effective == kQVAccelerateBlitModeLinear  ? kLinear
                        : effective == kQVAccelerateBlitModeCubic ? kCubic
-                                                                  : kLanczos;
+                                                                 : kLanczos;
       break;
     default:
       QV_LOG_EVENT(kQVResultMissingEntry);
@@ -138,10 +138,18 @@ int CIppBlitter::setup(const _QVRect& source, const _QVRect& destination, uint32
     return kQVResultNotCreated;
   }
   switch (fInterpolation) {
-    case kNearest: status = fNearestInit(src, dst, fSpec); break;
-    case kLinear: status = fLinearInit(src, dst, fSpec, init); break;
-    case kCubic: status = fCubicInit(src, dst, 0.5f, 0.5f, fSpec, init); break;
-    default: status = fLanczosInit(src, dst, 3, fSpec, init); break;
+    case kNearest:
+      status = fNearestInit(src, dst, fSpec);
+      break;
+    case kLinear:
+      status = fLinearInit(src, dst, fSpec, init);
+      break;
+    case kCubic:
+      status = fCubicInit(src, dst, 0.5f, 0.5f, fSpec, init);
+      break;
+    default:
+      status = fLanczosInit(src, dst, 3, fSpec, init);
+      break;
   }
   int32_t bufferSize = 0;
   if (status == 0) status = fGetBufferSize(fSpec, dst, channels, &bufferSize);
@@ -162,8 +170,8 @@ int CIppBlitter::setup(const _QVRect& source, const _QVRect& destination, uint32
 int CIppBlitter::getROI(const _QVRect& destination, _QVRect* outCore, _QVRect* outFilter) {
   Point offset{0, 0};
   Size size{0, 0};
-  const int status = fGetSrcRoi(fSpec, {destination.x, destination.y}, {destination.width, destination.height},
-                                &offset, &size);
+  const int status =
+      fGetSrcRoi(fSpec, {destination.x, destination.y}, {destination.width, destination.height}, &offset, &size);
   if (status != 0) {
     QV_LOG_EVENT(status);
     return status;
@@ -178,8 +186,8 @@ int CIppBlitter::getROI(const _QVRect& destination, _QVRect* outCore, _QVRect* o
 
 int CIppBlitter::blit(const uint8_t* source, uint32_t sourceRowBytes, const _QVRect& core, const _QVRect& buffer,
                       uint8_t* destination, uint32_t destinationRowBytes, const _QVRect& rect) {
-  const uint8_t* src = source + int64_t{core.x - buffer.x} * fBytesPerPixel +
-                       int64_t{core.y - buffer.y} * sourceRowBytes;
+  const uint8_t* src =
+      source + int64_t{core.x - buffer.x} * fBytesPerPixel + int64_t{core.y - buffer.y} * sourceRowBytes;
   const Point offset{rect.x, rect.y};
   const Size size{rect.width, rect.height};
   const int32_t srcStep = static_cast<int32_t>(sourceRowBytes), dstStep = static_cast<int32_t>(destinationRowBytes);

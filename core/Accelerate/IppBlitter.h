@@ -29,11 +29,11 @@ class CIppBlitter final : public CBlitter {
   using LanczosInitProc = int (*)(Size source, Size destination, uint32_t lobes, void* spec, uint8_t* init);
   using GetBufferSizeProc = int (*)(const void* spec, Size destination, uint32_t channels, int32_t* size);
   using GetBorderSizeProc = int (*)(const void* spec, uint32_t border[4]);  // left, top, right, bottom
-  using GetSrcRoiProc = int (*)(const void* spec, Point destinationOffset, Size destinationSize,
-                                Point* sourceOffset, Size* sourceSize);
+  using GetSrcRoiProc = int (*)(const void* spec, Point destinationOffset, Size destinationSize, Point* sourceOffset,
+                                Size* sourceSize);
   using ResizeProc = int (*)(const uint8_t* source, int32_t sourceStep, uint8_t* destination, int32_t destinationStep,
-                             Point destinationOffset, Size destinationSize, int32_t borderType,
-                             const void* borderValue, const void* spec, uint8_t* buffer);
+                             Point destinationOffset, Size destinationSize, int32_t borderType, const void* borderValue,
+                             const void* spec, uint8_t* buffer);
   using NearestResizeProc = int (*)(const uint8_t* source, int32_t sourceStep, uint8_t* destination,
                                     int32_t destinationStep, Point destinationOffset, Size destinationSize,
                                     const void* spec, uint8_t* buffer);
@@ -41,8 +41,13 @@ class CIppBlitter final : public CBlitter {
   // Interpolation types of the library.
   enum { kNearest = 1, kLinear = 2, kCubic = 6, kLanczos = 16 };
   // Border type: replicate, plus one flag per side whose border lies in memory.
-  enum { kBorderReplicate = 1, kBorderInMemTop = 16, kBorderInMemBottom = 32, kBorderInMemLeft = 64,
-         kBorderInMemRight = 128 };
+  enum {
+    kBorderReplicate = 1,
+    kBorderInMemTop = 16,
+    kBorderInMemBottom = 32,
+    kBorderInMemLeft = 64,
+    kBorderInMemRight = 128
+  };
 
   static bool isSupported(QVAccelerateBlitMode mode, uint32_t channels, uint32_t depth);
   static int libraryLoaded(void* context);

@@ -14,8 +14,8 @@ bool QVBlitterSupported(QVAccelerateBlitMode mode, uint32_t channels, uint32_t d
          channels <= 4 && (depth == 8 || depth == 16);
 }
 
-int QVBlitterCreate(_QVRect source, _QVRect destination, uint32_t channels, uint32_t depth,
-                    QVAccelerateBlitMode mode, QVBlitterRef* outBlitter) {
+int QVBlitterCreate(_QVRect source, _QVRect destination, uint32_t channels, uint32_t depth, QVAccelerateBlitMode mode,
+                    QVBlitterRef* outBlitter) {
   if (!outBlitter) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;

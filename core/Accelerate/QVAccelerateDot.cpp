@@ -42,7 +42,8 @@ float dot_sse2(const float* a, const float* b, int32_t n) {
     s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(a + i + 12), _mm_loadu_ps(b + i + 12)));
   }
   for (; i < n; i += 4) {
-    const __m128 p = (n - i >= 4) ? _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)) : TailProduct(a + i, b + i, n - i);
+    const __m128 p =
+        (n - i >= 4) ? _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)) : TailProduct(a + i, b + i, n - i);
     s0 = _mm_add_ps(s0, p);
   }
   return LaneSum(_mm_add_ps(_mm_add_ps(_mm_add_ps(s0, s1), s2), s3));

@@ -3,9 +3,9 @@
 #include "SIMDBlitter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <atomic>
 #include <functional>
 
 #include "BlitFilters.h"
@@ -32,8 +32,7 @@ constexpr int64_t kParallelWork = int64_t{1} << 21;
 inline int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return std::max(lo, std::min(v, hi)); }
 
 inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         int64_t{inner.x} + inner.width <= int64_t{outer.x} + outer.width &&
+  return inner.x >= outer.x && inner.y >= outer.y && int64_t{inner.x} + inner.width <= int64_t{outer.x} + outer.width &&
          int64_t{inner.y} + inner.height <= int64_t{outer.y} + outer.height;
 }
 
@@ -43,8 +42,8 @@ inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
 // BlitFilter
 
 template <class T, int C, SIMD S>
-void BlitFilter<T, C, S>::filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width,
-                                 int64_t bufferX, int64_t x1, const BlitHorizontalArgs<T>& args) {
+void BlitFilter<T, C, S>::filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width, int64_t bufferX,
+                                 int64_t x1, const BlitHorizontalArgs<T>& args) {
   const BlitLayout& layout = kernels.layout;
   for (int g = 0; g < layout.groups; ++g)
     kernels.interleave(rows + g * layout.rowsPerGroup, width, args.x0 - bufferX, x1 - bufferX,
@@ -74,9 +73,18 @@ int BaseBlitter<T, C, Filter>::begin(int64_t sw, int64_t sh, int64_t dw, int64_t
   float (*kernel)(float) = nullptr;
   float radius = 0;
   switch (mode) {
-    case kQVAccelerateBlitModeLinear: kernel = linearFilter; radius = 1; break;
-    case kQVAccelerateBlitModeCubic: kernel = cubicFilter; radius = 2; break;
-    case kQVAccelerateBlitModeLanczos3: kernel = lanczos3Filter; radius = 3; break;
+    case kQVAccelerateBlitModeLinear:
+      kernel = linearFilter;
+      radius = 1;
+      break;
+    case kQVAccelerateBlitModeCubic:
+      kernel = cubicFilter;
+      radius = 2;
+      break;
+    case kQVAccelerateBlitModeLanczos3:
+      kernel = lanczos3Filter;
+      radius = 3;
+      break;
     default:
       QV_LOG_EVENT(kQVResultBadParam);
       return kQVResultBadParam;
@@ -199,8 +207,7 @@ void BaseBlitter<T, C, Filter>::useISA(BlitISA isa) {
 template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::sourceROI(int64_t x, int64_t y, int64_t w, int64_t h, _QVRect* core,
                                           _QVRect* filter) const {
-  auto axis = [](const BlitDirection& d, int64_t at, int64_t len, int32_t* cs, int32_t* cl, int32_t* fs,
-                 int32_t* fl) {
+  auto axis = [](const BlitDirection& d, int64_t at, int64_t len, int32_t* cs, int32_t* cl, int32_t* fs, int32_t* fl) {
     const float c0 = (static_cast<float>(at) + 0.5f) / d.scale - 0.5f;
     const float c1 = (static_cast<float>(at + len) + 0.5f) / d.scale - 0.5f;
     const int64_t L = d.inLength;
@@ -228,19 +235,19 @@ int BaseBlitter<T, C, Filter>::getROI(const _QVRect& destination, _QVRect* outCo
 
 template <class T, int C, class Filter>
 struct BaseBlitter<T, C, Filter>::Target {
-  const uint8_t* source;     // top-left pixel of the source buffer
+  const uint8_t* source;  // top-left pixel of the source buffer
   int64_t sourceRowBytes;
-  _QVRect buffer;            // the buffer's rectangle in source coordinates
-  uint8_t* destination;      // top-left pixel of the destination rectangle
+  _QVRect buffer;        // the buffer's rectangle in source coordinates
+  uint8_t* destination;  // top-left pixel of the destination rectangle
   int64_t destinationRowBytes;
-  _QVRect rect;              // the destination rectangle
-  bool stream;               // write the destination past the caches
+  _QVRect rect;  // the destination rectangle
+  bool stream;   // write the destination past the caches
 };
 
 template <class T, int C, class Filter>
 int BaseBlitter<T, C, Filter>::blit(const uint8_t* source, uint32_t sourceRowBytes, const _QVRect&,
-                                    const _QVRect& sourceBuffer, uint8_t* destination,
-                                    uint32_t destinationRowBytes, const _QVRect& rect) {
+                                    const _QVRect& sourceBuffer, uint8_t* destination, uint32_t destinationRowBytes,
+                                    const _QVRect& rect) {
   if (rect.width <= 0 || rect.height <= 0) return 0;
   // The caller's buffers must hold what the rectangles promise: the
   // destination rectangle inside the destination, the filter region inside
@@ -273,8 +280,8 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
   // second-level cache. Wide strips read the source in long runs.
   int64_t spanV = 1;
   for (int64_t r = y; r < y + h; ++r) spanV = std::max<int64_t>(spanV, fV.tapCount[r]);
-  const int64_t widest = std::max<int64_t>(
-      64, kRingBytes / ((spanV + layout.rows()) * C * static_cast<int64_t>(sizeof(float))) / 16 * 16);
+  const int64_t widest =
+      std::max<int64_t>(64, kRingBytes / ((spanV + layout.rows()) * C * static_cast<int64_t>(sizeof(float))) / 16 * 16);
   const int64_t strips = (w + widest - 1) / widest;
   const int64_t block = layout.pixelBlock;
   const int64_t stripWidth = ((w + strips - 1) / strips + block - 1) / block * block;
@@ -284,8 +291,8 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
   // that to cost little.
   // Multiply-adds of the blit: vertical taps per output row, horizontal taps
   // per source row.
-  const double work = static_cast<double>(w * C) * (static_cast<double>(h * spanV) +
-                                                    static_cast<double>(h) / fV.scale * fHPlan.taps);
+  const double work =
+      static_cast<double>(w * C) * (static_cast<double>(h * spanV) + static_cast<double>(h) / fV.scale * fHPlan.taps);
   const int threads = work >= static_cast<double>(kParallelWork) ? BlitThreadsGetLimit() : 1;
   int64_t bands = 1;
   if (threads > 1) {
@@ -337,8 +344,8 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
   // first-level cache; neighbouring chunks share the columns of their overlap.
   const int64_t chunkColumns =
       std::max<int64_t>(kColumnBytes / (layout.groups * N * static_cast<int64_t>(sizeof(float))), 2 * taps);
-  const int64_t chunkPixels = std::max<int64_t>(
-      P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * fH.scale) / P * P);
+  const int64_t chunkPixels =
+      std::max<int64_t>(P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * fH.scale) / P * P);
   scratch.chunks.clear();
   int64_t widestChunk = 0;
   for (int64_t k0 = 0; k0 < count; k0 += chunkPixels) {
@@ -408,10 +415,15 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
         scratch.outRows[g] = m <= rowLast ? ringRow(m) : junk;
       }
       for (const BlitChunk& c : scratch.chunks) {
-        const BlitHorizontalArgs<T> args{scratch.columns.data(), groupStride, c.column0,
+        const BlitHorizontalArgs<T> args{scratch.columns.data(),
+                                         groupStride,
+                                         c.column0,
                                          fHPlan.starts.data() + x + c.pixel0,
                                          fHPlan.weights.data() + (x + c.pixel0) * taps,
-                                         taps, c.pixel1 - c.pixel0, c.pixel0, scratch.outRows.data()};
+                                         taps,
+                                         c.pixel1 - c.pixel0,
+                                         c.pixel0,
+                                         scratch.outRows.data()};
         Filter::filter(fKernels, scratch.sourceRows.data(), target.buffer.width, target.buffer.x, c.column1, args);
       }
       next += G;
@@ -445,17 +457,25 @@ CBlitter* CreateSIMDBlitter(uint32_t depth, uint32_t channels) {
   constexpr SIMD V = SIMD::kVector128;
   if (depth == 8) {
     switch (channels) {
-      case 1: return new SIMDBlitter<uint8_t, 1, V>();
-      case 2: return new SIMDBlitter<uint8_t, 2, V>();
-      case 3: return new SIMDBlitter<uint8_t, 3, V>();
-      case 4: return new SIMDBlitter<uint8_t, 4, V>();
+      case 1:
+        return new SIMDBlitter<uint8_t, 1, V>();
+      case 2:
+        return new SIMDBlitter<uint8_t, 2, V>();
+      case 3:
+        return new SIMDBlitter<uint8_t, 3, V>();
+      case 4:
+        return new SIMDBlitter<uint8_t, 4, V>();
     }
   } else if (depth == 16) {
     switch (channels) {
-      case 1: return new SIMDBlitter<uint16_t, 1, V>();
-      case 2: return new SIMDBlitter<uint16_t, 2, V>();
-      case 3: return new SIMDBlitter<uint16_t, 3, V>();
-      case 4: return new SIMDBlitter<uint16_t, 4, V>();
+      case 1:
+        return new SIMDBlitter<uint16_t, 1, V>();
+      case 2:
+        return new SIMDBlitter<uint16_t, 2, V>();
+      case 3:
+        return new SIMDBlitter<uint16_t, 3, V>();
+      case 4:
+        return new SIMDBlitter<uint16_t, 4, V>();
     }
   }
   return nullptr;

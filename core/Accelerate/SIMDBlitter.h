@@ -41,8 +41,8 @@ class BlitFilter {
   // rows: the pass's source rows (layout.rows() of them) at pixel 0 of a
   // buffer `width` pixels wide whose pixel 0 is source column bufferX; the
   // interleaved columns args.x0 .. x1 - 1 are made here, then filtered.
-  static void filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width, int64_t bufferX,
-                     int64_t x1, const BlitHorizontalArgs<T>& args);
+  static void filter(const BlitKernels<T, C>& kernels, const T* const* rows, int64_t width, int64_t bufferX, int64_t x1,
+                     const BlitHorizontalArgs<T>& args);
 
  protected:
   BlitScratch<T> fScratch;  // the calling thread's scratch
@@ -53,8 +53,8 @@ struct BlitDirection {
   float scale = 0, filterScale = 0, support = 0;
   int64_t window = 0;
   int64_t outLength = 0, inLength = 0;
-  BlitArray<float> weights;  // tap j, output sample s at j x stride + s
-  int64_t stride = 0;        // floats per tap row
+  BlitArray<float> weights;    // tap j, output sample s at j x stride + s
+  int64_t stride = 0;          // floats per tap row
   BlitArray<int64_t> indices;  // output pixel i, tap j at i x window + j: source pixel x C
   // Per output pixel, its taps without the weight-0 ones at either end, and
   // the source position of the first of them before clamping to the edge.

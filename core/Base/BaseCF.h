@@ -43,4 +43,3 @@ bool BaseStringToUTF8(CFStringRef s, std::string* out);
 std::string BaseUTF8(CFStringRef s);
 // A new string from UTF-8 bytes; null when they are not UTF-8.
 CFStringRef BaseCreateString(const std::string& utf8);
-

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -73,8 +73,7 @@ int CopyData(int from, int to) {
       if (n > 0) continue;
       if (n == 0) return 0;
       if (errno == EINTR) continue;
-      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
-        return errno;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM) return errno;
       useRange = false;
       buffer.resize(1 << 20);
     }
@@ -100,8 +99,8 @@ class Copier {
   Copier(BaseCopyCallback cb, void* ctx) : fCallback(cb), fContext(ctx) {}
 
   // Copies the item name in folder fromDir to name toName in folder toDir.
-  int Copy(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
-           const std::string& fromPath, const std::string& toPath, int depth) {
+  int Copy(int fromDir, const std::string& fromName, int toDir, const std::string& toName, const std::string& fromPath,
+           const std::string& toPath, int depth) {
     if (depth > kBaseCopyMaxDepth) return ELOOP;
     struct stat st;
     if (fstatat(fromDir, fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;

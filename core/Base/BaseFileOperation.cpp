@@ -4,8 +4,8 @@
 
 #include "BaseFileMgrUtil.h"
 #include "CBaseCoreFile.h"
-#include "QVLocale.h"
 #include "QVBase.h"
+#include "QVLocale.h"
 #include "QVLog.h"
 
 #include <new>
@@ -87,9 +87,9 @@ int BaseFileOperationMac::performCopyCmd(CFArrayRef items, CFURLRef destination,
       CFURLRef item = static_cast<CFURLRef>(value);
       bool folder = CBaseCoreFile::IsDir(item);
       CFHolder<CFStringRef> name(CFURLCopyLastPathComponent(item));
-      CFHolder<CFURLRef> target(name ? CBaseCoreFile::CreateUniquePathName(destination, name.get(), !folder,
-                                                                           CopySuffix(), nullptr)
-                                     : nullptr);
+      CFHolder<CFURLRef> target(
+          name ? CBaseCoreFile::CreateUniquePathName(destination, name.get(), !folder, CopySuffix(), nullptr)
+               : nullptr);
       if (!target)
         r = kQVResultBadParam;
       else if (move)

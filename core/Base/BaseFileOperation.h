@@ -57,8 +57,8 @@ class BaseFileOperationMac : public BaseFileOperation {
   int performCopyCmd(CFArrayRef items, CFURLRef destination, bool move);
   int performItemCopy(CFURLRef source, CFURLRef target, bool move);
 
-  static int copyFileCB(BaseCopyWhat what, BaseCopyStage stage, const std::string& source,
-                        const std::string& target, void* context);
+  static int copyFileCB(BaseCopyWhat what, BaseCopyStage stage, const std::string& source, const std::string& target,
+                        void* context);
   int copyFileCBImpl(BaseCopyWhat what, BaseCopyStage stage, const std::string& source);
 
   // The suffix every target name carries ("copy", in the user's language once the core

@@ -89,7 +89,8 @@ std::string UserDir(const char* key, const char* fallbackName) {
     else if (value.empty() || value[0] != '/')
       return fallback;
     value = StripTrailingSlashes(value);
-    if (value.find("/../") != std::string::npos || (value.size() >= 3 && value.compare(value.size() - 3, 3, "/..") == 0))
+    if (value.find("/../") != std::string::npos ||
+        (value.size() >= 3 && value.compare(value.size() - 3, 3, "/..") == 0))
       return fallback;
     if (BaseFoldersHomeIsOverridden() && !IsInside(value, home)) return fallback;
     return value;
@@ -158,20 +159,34 @@ std::string BaseFoldersGetPath(BaseFolderKind kind) {
   std::string home = UserHome();
   if (home.empty()) return home;
   switch (kind) {
-    case BaseFolderKind::kHome: return home;
-    case BaseFolderKind::kDataHome: return XDGBase("XDG_DATA_HOME", ".local/share");
-    case BaseFolderKind::kConfigHome: return XDGBase("XDG_CONFIG_HOME", ".config");
-    case BaseFolderKind::kCacheHome: return XDGBase("XDG_CACHE_HOME", ".cache");
-    case BaseFolderKind::kSharedData: return XDGBase("XDG_DATA_HOME", ".local/share") + "/zelk-shared";
-    case BaseFolderKind::kRuntime: return RuntimeFolder();
-    case BaseFolderKind::kTemporary: return TemporaryFolder();
-    case BaseFolderKind::kPictures: return UserDir("XDG_PICTURES_DIR", "Pictures");
-    case BaseFolderKind::kDocuments: return UserDir("XDG_DOCUMENTS_DIR", "Documents");
-    case BaseFolderKind::kDesktop: return UserDir("XDG_DESKTOP_DIR", "Desktop");
-    case BaseFolderKind::kDownloads: return UserDir("XDG_DOWNLOAD_DIR", "Downloads");
-    case BaseFolderKind::kTrash: return XDGBase("XDG_DATA_HOME", ".local/share") + "/Trash";
-    case BaseFolderKind::kApplications: return BaseFoldersHomeIsOverridden() ? home + "/opt" : "/opt";
-    case BaseFolderKind::kSystemApplications: return BaseFoldersHomeIsOverridden() ? home + "/usr/lib" : "/usr/lib";
+    case BaseFolderKind::kHome:
+      return home;
+    case BaseFolderKind::kDataHome:
+      return XDGBase("XDG_DATA_HOME", ".local/share");
+    case BaseFolderKind::kConfigHome:
+      return XDGBase("XDG_CONFIG_HOME", ".config");
+    case BaseFolderKind::kCacheHome:
+      return XDGBase("XDG_CACHE_HOME", ".cache");
+    case BaseFolderKind::kSharedData:
+      return XDGBase("XDG_DATA_HOME", ".local/share") + "/zelk-shared";
+    case BaseFolderKind::kRuntime:
+      return RuntimeFolder();
+    case BaseFolderKind::kTemporary:
+      return TemporaryFolder();
+    case BaseFolderKind::kPictures:
+      return UserDir("XDG_PICTURES_DIR", "Pictures");
+    case BaseFolderKind::kDocuments:
+      return UserDir("XDG_DOCUMENTS_DIR", "Documents");
+    case BaseFolderKind::kDesktop:
+      return UserDir("XDG_DESKTOP_DIR", "Desktop");
+    case BaseFolderKind::kDownloads:
+      return UserDir("XDG_DOWNLOAD_DIR", "Downloads");
+    case BaseFolderKind::kTrash:
+      return XDGBase("XDG_DATA_HOME", ".local/share") + "/Trash";
+    case BaseFolderKind::kApplications:
+      return BaseFoldersHomeIsOverridden() ? home + "/opt" : "/opt";
+    case BaseFolderKind::kSystemApplications:
+      return BaseFoldersHomeIsOverridden() ? home + "/usr/lib" : "/usr/lib";
   }
   return std::string();
 }

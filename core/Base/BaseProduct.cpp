@@ -38,8 +38,7 @@ void Drop(T& ref) {
 }
 }  // namespace
 
-BaseProduct::BaseProduct()
-    : fVersions(CFArrayCreateMutable(nullptr, 0, QVUtilsGetArrayCallbacks())) {}
+BaseProduct::BaseProduct() : fVersions(CFArrayCreateMutable(nullptr, 0, QVUtilsGetArrayCallbacks())) {}
 
 BaseProduct::~BaseProduct() {
   for (CFStringRef* s : {&fName, &fExecFolder, &fExecName, &fDataFolder, &fDisplayName, &fPrefName, &fPresetExt,
@@ -107,9 +106,8 @@ CFStringRef BaseProduct::Cached(CFStringRef& slot, F make) {
 }
 
 CFStringRef BaseProduct::GetExecFolder() {
-  return Cached(fExecFolder, [&] {
-    return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %@"), fName, GetVersion());
-  });
+  return Cached(fExecFolder,
+                [&] { return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %@"), fName, GetVersion()); });
 }
 
 CFStringRef BaseProduct::GetExecName() {
@@ -158,7 +156,6 @@ CFStringRef BaseProduct::GetHelperServiceName() {
 }
 
 CFStringRef BaseProduct::GetHelperServiceDisplayName() {
-  return Cached(fHelperServiceDisplayName, [&] {
-    return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ Helper"), GetDisplayName());
-  });
+  return Cached(fHelperServiceDisplayName,
+                [&] { return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ Helper"), GetDisplayName()); });
 }

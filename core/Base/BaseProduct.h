@@ -84,8 +84,7 @@ class BaseProduct : public CBaseCore {
   static CFStringRef CreateFamilyRelativePath(bool userScope, bool sandboxed, int32_t* outFolderType);
   int GetSupportURLInternal(bool userScope, bool create, CFURLRef* outURL);  // borrowed
   int GetCommonContentFolderCopy(bool userScope, bool unused, CFURLRef* outURL);
-  int GetSupportUrlCopy(bool userScope, QVProductSupportType type, CFStringRef subPath, bool create,
-                        CFURLRef* outURL);
+  int GetSupportUrlCopy(bool userScope, QVProductSupportType type, CFStringRef subPath, bool create, CFURLRef* outURL);
   int GetSupportFileUrlCopy(bool userScope, QVProductSupportType type, CFStringRef subPath, CFStringRef fileName,
                             bool create, CFURLRef* outURL);
   int CreatePresetPath(CFStringRef subPath, CFStringRef presetName, bool factory, CFURLRef* outURL);

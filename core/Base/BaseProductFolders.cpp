@@ -110,7 +110,8 @@ int BaseProduct::GetCommonContentFolderCopy(bool userScope, bool, CFURLRef* outU
     QV_LOG_EVENT(result);
     return result;
   }
-  CFHolder<CFStringRef> name(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %@"), kQVProductContent, GetVersion()));
+  CFHolder<CFStringRef> name(
+      CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %@"), kQVProductContent, GetVersion()));
   *outURL = CFURLCreateCopyAppendingPathComponent(nullptr, family, name.get(), true);
   CFRelease(family);
   if (!*outURL) {
@@ -148,8 +149,19 @@ int BaseProduct::GetSupportUrlCopy(bool userScope, QVProductSupportType type, CF
   CFURLRef base = nullptr;
   int result = 0;
   switch (type) {
-    case 2: case 5: case 6: case 7: case 8: case 9:
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
       result = GetCommonContentFolderCopy(userScope, false, &base);
       break;
     case 18:
@@ -174,31 +186,71 @@ int BaseProduct::GetSupportUrlCopy(bool userScope, QVProductSupportType type, CF
   CFStringRef relative = nullptr;  // new reference
   bool itself = false;
   switch (type) {
-    case 1: case 2: itself = true; break;
-    case 3: relative = PlusSubPath(GetPresetPath(userScope), subPath); break;
-    case 4: relative = static_cast<CFStringRef>(CFRetain(kQVProductFilmGrains)); break;
-    case 5: case 6: relative = sized(kQVProductBorders, type == 5); break;
-    case 7: case 8: relative = sized(kQVProductTextures, type == 7); break;
-    case 9: relative = PlusSubPath(kQVProductBackgrounds, subPath); break;
+    case 1:
+    case 2:
+      itself = true;
+      break;
+    case 3:
+      relative = PlusSubPath(GetPresetPath(userScope), subPath);
+      break;
+    case 4:
+      relative = static_cast<CFStringRef>(CFRetain(kQVProductFilmGrains));
+      break;
+    case 5:
+    case 6:
+      relative = sized(kQVProductBorders, type == 5);
+      break;
+    case 7:
+    case 8:
+      relative = sized(kQVProductTextures, type == 7);
+      break;
+    case 9:
+      relative = PlusSubPath(kQVProductBackgrounds, subPath);
+      break;
     case 10:
       relative = PlusSubPath(LanguageIsGerman() ? kQVProductFactoryPresetsDE : kQVProductFactoryPresets, subPath);
       break;
-    case 11: relative = static_cast<CFStringRef>(CFRetain(kQVProductTonerPresets)); break;
-    case 12: relative = static_cast<CFStringRef>(CFRetain(kQVProductTutorial)); break;
-    case 13: relative = static_cast<CFStringRef>(CFRetain(kQVProductDuotonePresets)); break;
-    case 14: relative = static_cast<CFStringRef>(CFRetain(kQVProductPhotoFilterPresets)); break;
+    case 11:
+      relative = static_cast<CFStringRef>(CFRetain(kQVProductTonerPresets));
+      break;
+    case 12:
+      relative = static_cast<CFStringRef>(CFRetain(kQVProductTutorial));
+      break;
+    case 13:
+      relative = static_cast<CFStringRef>(CFRetain(kQVProductDuotonePresets));
+      break;
+    case 14:
+      relative = static_cast<CFStringRef>(CFRetain(kQVProductPhotoFilterPresets));
+      break;
     case 15:
       relative = static_cast<CFStringRef>(
           CFRetain(subPath ? subPath : (LanguageIsGerman() ? kQVProductFavoritesDE : kQVProductFavorites)));
       break;
-    case 16: relative = static_cast<CFStringRef>(CFRetain(kQVProductLensPresets)); break;
-    case 18: relative = CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %@"), kQVProductCommon, GetVersion()); break;
-    case 20: relative = PlusSubPath(kQVProductColorTables, subPath); break;
-    case 21: relative = PlusSubPath(kQVProductCustomBrushes, subPath); break;
-    case 22: relative = PlusSubPath(kQVProductWatermarks, subPath); break;
-    case 23: case 24: relative = sized(kQVProductSunFlare, type == 23); break;
-    case 25: case 26: relative = sized(kQVProductSky, type == 25); break;
-    default: break;  // no folder of this kind
+    case 16:
+      relative = static_cast<CFStringRef>(CFRetain(kQVProductLensPresets));
+      break;
+    case 18:
+      relative = CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %@"), kQVProductCommon, GetVersion());
+      break;
+    case 20:
+      relative = PlusSubPath(kQVProductColorTables, subPath);
+      break;
+    case 21:
+      relative = PlusSubPath(kQVProductCustomBrushes, subPath);
+      break;
+    case 22:
+      relative = PlusSubPath(kQVProductWatermarks, subPath);
+      break;
+    case 23:
+    case 24:
+      relative = sized(kQVProductSunFlare, type == 23);
+      break;
+    case 25:
+    case 26:
+      relative = sized(kQVProductSky, type == 25);
+      break;
+    default:
+      break;  // no folder of this kind
   }
   CFHolder<CFStringRef> relativeHolder(relative);
   CFURLRef url = nullptr;

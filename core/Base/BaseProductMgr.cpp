@@ -19,8 +19,8 @@ BaseProductMgr& BaseProductMgr::GetSharedInstance() {
 }
 
 BaseProductMgr::BaseProductMgr()
-    : fProducts(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                          QVUtilsGetDictionaryValueCallbacks())),
+    : fProducts(
+          CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, QVUtilsGetDictionaryValueCallbacks())),
       fProductList(CFArrayCreateMutable(nullptr, 0, QVUtilsGetArrayCallbacks())),
       fKeys(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)) {}
 
@@ -34,7 +34,8 @@ int BaseProductMgr::Initialize() {
   for (const _ProductDef* row = GetProductDefs(); row->key; ++row) {
     QVRef<BaseProduct> product(new BaseProduct);
     product->Load(*row);
-    CFStringRef key = CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@%@"), row->key, VersionOrCurrent(row->version));
+    CFStringRef key =
+        CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@%@"), row->key, VersionOrCurrent(row->version));
     CFDictionarySetValue(fProducts, key, product.get());  // a later row with the same key wins
     CFRelease(key);
     CFArrayAppendValue(fProductList, product.get());
@@ -82,9 +83,7 @@ BaseProduct* BaseProductMgr::GetProductForFileName(CFStringRef name) const {
   return nullptr;
 }
 
-CFArrayRef BaseProductMgr::GetProductsCopy() const {
-  return CFArrayCreateCopy(nullptr, fProductList);
-}
+CFArrayRef BaseProductMgr::GetProductsCopy() const { return CFArrayCreateCopy(nullptr, fProductList); }
 
 CFArrayRef BaseProductMgr::GetActiveProductsCopy() const {
   CFMutableArrayRef active = CFArrayCreateMutable(nullptr, 0, QVUtilsGetArrayCallbacks());

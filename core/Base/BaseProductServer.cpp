@@ -21,8 +21,8 @@
 #include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVProcess.h"
-#include "QVUtilsDictionary.h"
 #include "QVProductNames.h"
+#include "QVUtilsDictionary.h"
 #include "QVUtilsPlist.h"
 
 namespace {
@@ -160,7 +160,9 @@ int DataFileURL(BaseProduct& product, CFStringRef name, CFURLRef* outURL) {
 }
 }  // namespace
 
-int BaseProduct::CreateServerDataPath(CFURLRef* outURL) { return DataFileURL(*this, CFSTR("ServerData.plist"), outURL); }
+int BaseProduct::CreateServerDataPath(CFURLRef* outURL) {
+  return DataFileURL(*this, CFSTR("ServerData.plist"), outURL);
+}
 
 std::string BaseProduct::MoveOutOfContainer(std::string path) {
   // This platform keeps the container below the data home: its application-support folder
@@ -201,7 +203,8 @@ int BaseProduct::CreateHelperServerDataPath(CFURLRef* outURL) {
   return DataFileURL(*this, CFSTR("HelperServerData.plist"), outURL);
 }
 
-int BaseProduct::GetIPCPort(QVProductIPCPortSrcType source, uint32_t* outPID, uint16_t* outPort, CFStringRef* outToken) {
+int BaseProduct::GetIPCPort(QVProductIPCPortSrcType source, uint32_t* outPID, uint16_t* outPort,
+                            CFStringRef* outToken) {
   *outPID = 0;
   if (outToken) *outToken = nullptr;
   switch (source) {
@@ -210,7 +213,8 @@ int BaseProduct::GetIPCPort(QVProductIPCPortSrcType source, uint32_t* outPID, ui
     case kQVProductIPCPortNetService:
       return GetIPCPortNetService(outPort, outToken);
     case kQVProductIPCPortUsual:
-      return QVProcessGetSandboxed() ? GetIPCPortNetService(outPort, outToken) : GetIPCPortFile(outPID, outPort, outToken);
+      return QVProcessGetSandboxed() ? GetIPCPortNetService(outPort, outToken)
+                                     : GetIPCPortFile(outPID, outPort, outToken);
     default:
       return -1;  // the port is left as it was
   }

@@ -15,7 +15,7 @@ struct _ProductDef {
   // Content flags in table order.
   uint32_t borders, textures, colorTables, customBrushes, backgrounds, filmGrains, sunFlares, skies, watermarks;
   CFStringRef name;
-  CFStringRef pluginID;   // or null
+  CFStringRef pluginID;  // or null
   CFStringRef version;
   CFStringRef presetExt;  // or null
   bool versioned;

@@ -7,13 +7,13 @@
 #include <vector>
 
 struct BaseVideoCard {
-  std::string model;       // empty when unknown
+  std::string model;  // empty when unknown
   bool hasDisplays = false;
-  std::string vramText;    // "8 GB", "1536 MB"; empty when the card does not say
+  std::string vramText;  // "8 GB", "1536 MB"; empty when the card does not say
 };
 
 struct BaseProbeResult {
-  std::string name;        // empty: no name
+  std::string name;  // empty: no name
   uint64_t vramBytes = 0;
 };
 

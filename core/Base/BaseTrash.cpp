@@ -1,7 +1,7 @@
 // The freedesktop trash: choosing the trash of an item, reserving a name with its info
 // record, moving the item in, and forgetting the record when it is restored.
-#include "BaseFD.h"
 #include "BaseTrash.h"
+#include "BaseFD.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,8 +18,8 @@
 namespace {
 
 struct TrashPlace {
-  std::string root;     // the folder holding "files" and "info"
-  std::string topDir;   // for a volume trash: its top folder (paths are recorded relative to it)
+  std::string root;    // the folder holding "files" and "info"
+  std::string topDir;  // for a volume trash: its top folder (paths are recorded relative to it)
 };
 
 // A private trash folder with its two subfolders, all real folders this user owns.

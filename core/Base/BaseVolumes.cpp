@@ -23,8 +23,8 @@ std::string Unescape(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3' && s[i + 2] >= '0' && s[i + 2] <= '7' && s[i + 3] >= '0' &&
-        s[i + 3] <= '7') {
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3' && s[i + 2] >= '0' && s[i + 2] <= '7' &&
+        s[i + 3] >= '0' && s[i + 3] <= '7') {
       out.push_back(static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0')));
       i += 3;
     } else {
@@ -91,10 +91,10 @@ bool BaseVolumesIsUnderMountRoot(const std::string& path) {
 }
 
 bool BaseVolumesIsNetworkFSType(const std::string& t) {
-  static const char* const kNetwork[] = {"nfs",  "nfs4",      "cifs",  "smb3",   "smbfs", "ncpfs", "afs",
-                                         "coda", "ceph",      "9p",    "gfs2",   "ocfs2", "lustre",
-                                         "davfs", "fuse.sshfs", "fuse.rclone", "fuse.davfs", "glusterfs",
-                                         "fuse.glusterfs", "fuse.s3fs", "fuse.curlftpfs"};
+  static const char* const kNetwork[] = {
+      "nfs",        "nfs4",        "cifs",       "smb3",      "smbfs",          "ncpfs",     "afs",
+      "coda",       "ceph",        "9p",         "gfs2",      "ocfs2",          "lustre",    "davfs",
+      "fuse.sshfs", "fuse.rclone", "fuse.davfs", "glusterfs", "fuse.glusterfs", "fuse.s3fs", "fuse.curlftpfs"};
   for (const char* n : kNetwork)
     if (t == n) return true;
   return false;

@@ -45,7 +45,8 @@ bool BaseVolumesFindMountForPath(const std::string& path, BaseMount* out);
 std::string BaseVolumesGetIdentity(const std::string& path);
 
 // The file-system UUID of a block device from /dev/disk/by-uuid (upper-cased), or empty.
-std::string BaseVolumesUUIDForDevice(const std::string& devicePath, const std::string& byUUIDFolder = "/dev/disk/by-uuid");
+std::string BaseVolumesUUIDForDevice(const std::string& devicePath,
+                                     const std::string& byUUIDFolder = "/dev/disk/by-uuid");
 
 // 16 digest bytes written one after another with "%x" each.
 std::string BaseVolumesFormatDigest(const uint8_t digest[16]);

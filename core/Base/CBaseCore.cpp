@@ -5,9 +5,7 @@
 
 #include <cstdio>
 
-int32_t CBaseCore::AddRef() {
-  return fRefCount.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+int32_t CBaseCore::AddRef() { return fRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 int32_t CBaseCore::Release() {
   int32_t n = fRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -20,16 +18,14 @@ const void* CoreRetain(CFAllocatorRef, const void* v) {
   static_cast<CBaseCore*>(const_cast<void*>(v))->AddRef();
   return v;
 }
-void CoreRelease(CFAllocatorRef, const void* v) {
-  static_cast<CBaseCore*>(const_cast<void*>(v))->Release();
-}
+void CoreRelease(CFAllocatorRef, const void* v) { static_cast<CBaseCore*>(const_cast<void*>(v))->Release(); }
 CFStringRef CoreDescription(const void*) { return nullptr; }
 Boolean CoreEqual(const void*, const void*) { return false; }
 }  // namespace
 
 const CFArrayCallBacks CBaseCore::sArrayCallbacks = {0, CoreRetain, CoreRelease, CoreDescription, CoreEqual};
-const CFDictionaryValueCallBacks CBaseCore::sDictionaryValueCallbacks = {0, CoreRetain, CoreRelease,
-                                                                         CoreDescription, CoreEqual};
+const CFDictionaryValueCallBacks CBaseCore::sDictionaryValueCallbacks = {0, CoreRetain, CoreRelease, CoreDescription,
+                                                                         CoreEqual};
 
 void CBaseList::PushFront(CBaseNode* node) {
   if (!fFirst && fCount > 1) std::puts("should not happend");

@@ -139,7 +139,8 @@ int CBaseCoreFile::GetFileVersionInfoCopy(CFURLRef bundleURL, CFStringRef* outNa
   } else {
     CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle.get(), CFSTR("CFBundleShortVersionString"));
     std::string text;
-    if (value && CFGetTypeID(value) == CFStringGetTypeID() && BaseStringToUTF8(static_cast<CFStringRef>(value), &text)) {
+    if (value && CFGetTypeID(value) == CFStringGetTypeID() &&
+        BaseStringToUTF8(static_cast<CFStringRef>(value), &text)) {
       if (!ParseDottedVersion(text, outVersion)) {
         // Text such as "Beta 3.1": parse again from the last character that is neither a
         // digit nor a full stop, when digits or full stops follow it.

@@ -92,11 +92,12 @@ int CBaseCoreFile::GetFolderPathsCopy(CFURLRef folder, CFArrayRef extensions, QV
     if (s) CFArrayAppendValue(paths, s.get());
   });
   if (err == 0 && order == kQVFileSortByName && CFArrayGetCount(paths) > 1) {
-    CFArraySortValues(paths, CFRangeMake(0, CFArrayGetCount(paths)),
-                      [](const void* a, const void* b, void*) {
-                        return CFStringCompare(static_cast<CFStringRef>(a), static_cast<CFStringRef>(b), 0);
-                      },
-                      nullptr);
+    CFArraySortValues(
+        paths, CFRangeMake(0, CFArrayGetCount(paths)),
+        [](const void* a, const void* b, void*) {
+          return CFStringCompare(static_cast<CFStringRef>(a), static_cast<CFStringRef>(b), 0);
+        },
+        nullptr);
   }
   return err;
 }

@@ -185,8 +185,8 @@ CFURLRef CBaseCoreFile::CreateFileSystemRepresentation(const char* path, bool is
 CFURLRef CBaseCoreFile::CreateFileSystemRepresentationFromUnichar(const UniChar* chars, CFIndex count, bool isFolder) {
   if (!chars || count < 0) return nullptr;
   CFHolder<CFStringRef> s(CFStringCreateWithCharacters(kCFAllocatorDefault, chars, count));
-  CFURLRef url = s ? CFURLCreateWithFileSystemPath(kCFAllocatorDefault, s.get(), kCFURLPOSIXPathStyle, isFolder)
-                   : nullptr;
+  CFURLRef url =
+      s ? CFURLCreateWithFileSystemPath(kCFAllocatorDefault, s.get(), kCFURLPOSIXPathStyle, isFolder) : nullptr;
   if (!url) {
     // Show what can be shown of the text: unpaired surrogates and the like become "?".
     std::string shown;
@@ -327,7 +327,15 @@ CFStringRef CBaseCoreFile::CreateLegalFileName(CFStringRef name) {
   if (length > 0) CFStringGetCharacters(name, CFRangeMake(0, length), chars.data());
   for (UniChar& c : chars) {
     switch (c) {
-      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+      case '"':
+      case '*':
+      case '/':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case '\\':
+      case '|':
         c = ' ';
         break;
       default:
@@ -338,8 +346,8 @@ CFStringRef CBaseCoreFile::CreateLegalFileName(CFStringRef name) {
   return CFStringCreateWithCharacters(kCFAllocatorDefault, chars.data(), static_cast<CFIndex>(chars.size()));
 }
 
-CFURLRef CBaseCoreFile::CreateUniquePathName(CFURLRef folder, CFStringRef name, bool splitExtension,
-                                             CFStringRef suffix, CFArrayRef avoid) {
+CFURLRef CBaseCoreFile::CreateUniquePathName(CFURLRef folder, CFStringRef name, bool splitExtension, CFStringRef suffix,
+                                             CFArrayRef avoid) {
   if (!folder || !name) {
     QV_LOG_EVENT(kQVResultBadParam);
     return nullptr;
@@ -437,8 +445,7 @@ void BaseReplacementItemLeft(const std::string& itemPath) {
   if (root.compare(root.rfind('/') + 1, std::string::npos, ReplacementRootName()) == 0) rmdir(root.c_str());
 }
 
-int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name, CFStringRef suffix,
-                                            CFURLRef* outURL) {
+int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name, CFStringRef suffix, CFURLRef* outURL) {
   if (!onVolume || !name || !outURL) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;

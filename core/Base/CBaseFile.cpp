@@ -40,8 +40,8 @@ void CBaseFile::SetLocation(CFURLRef url) {
 }
 
 void CBaseFile::SetLocation(CFURLRef folder, CFStringRef name) {
-  CFHolder<CFURLRef> url(folder && name ? CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, name, false)
-                                        : nullptr);
+  CFHolder<CFURLRef> url(
+      folder && name ? CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, name, false) : nullptr);
   Hold(&fLocation, url.get());
   SetName(name);
 }
@@ -62,10 +62,11 @@ int CBaseFile::LoadInfo() {
 }
 
 CFComparisonResult CBaseFile::CompareByName(const CBaseFile& other) const {
-  if (!fName || !other.fName) return fName ? kCFCompareGreaterThan : (other.fName ? kCFCompareLessThan : kCFCompareEqualTo);
-  return CFStringCompare(fName, other.fName,
-                         kCFCompareCaseInsensitive | kCFCompareNumerically | kCFCompareDiacriticInsensitive |
-                             kCFCompareForcedOrdering);
+  if (!fName || !other.fName)
+    return fName ? kCFCompareGreaterThan : (other.fName ? kCFCompareLessThan : kCFCompareEqualTo);
+  return CFStringCompare(
+      fName, other.fName,
+      kCFCompareCaseInsensitive | kCFCompareNumerically | kCFCompareDiacriticInsensitive | kCFCompareForcedOrdering);
 }
 
 CFComparisonResult CBaseFile::CompareByNameFunc(const void* a, const void* b, void*) {

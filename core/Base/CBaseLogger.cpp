@@ -53,9 +53,7 @@ IndentTable& Indents() {
   return table;
 }
 
-void AppendUTF8(CFMutableStringRef s, const char* text) {
-  CFStringAppendCString(s, text, kCFStringEncodingUTF8);
-}
+void AppendUTF8(CFMutableStringRef s, const char* text) { CFStringAppendCString(s, text, kCFStringEncodingUTF8); }
 
 }  // namespace
 
@@ -157,8 +155,7 @@ void CBaseLogMgr::Write(CFStringRef line) {
   }
 }
 
-void CBaseLogMgr::Log(const QVLogStyle& style, CFStringRef source, int errorNumber, CFStringRef format,
-                      va_list args) {
+void CBaseLogMgr::Log(const QVLogStyle& style, CFStringRef source, int errorNumber, CFStringRef format, va_list args) {
   if (style.level > fLevel || !format) return;
   std::lock_guard<std::recursive_mutex> lock(fLock);
   CFHolder<CFStringRef> text(CFStringCreateWithFormatAndArguments(kCFAllocatorDefault, nullptr, format, args));

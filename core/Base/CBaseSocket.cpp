@@ -30,9 +30,9 @@ constexpr uint64_t kMaxTransfer = 1u << 30;
 int WaitForDeadline(int fd, int64_t deadline) {
   if (deadline == 0) return 0;
   for (;;) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     if (now >= deadline) return kQVResultConnectTimedOut;
     const int64_t leftMs = std::min<int64_t>((deadline - now + 999999) / 1000000, 1 << 30);
     pollfd pfd{fd, POLLIN, 0};

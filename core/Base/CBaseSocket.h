@@ -76,10 +76,10 @@ class CBaseSocket : public CBaseCore {
   void EmptyBuffer() { fBufferLength = fReadPos = 0; }
   int Receive(void* buffer, uint64_t want, bool readAll, uint64_t* got);
 
-  std::atomic<int> fDescriptor{-1};  // -1 when there is none
-  std::mutex fUseLock;               // guards the two fields below and descriptor changes
-  int fUsers = 0;                    // blocking calls using the descriptor
-  std::vector<int> fPendingClose;    // shut-down descriptors to close when fUsers drops to 0
+  std::atomic<int> fDescriptor{-1};    // -1 when there is none
+  std::mutex fUseLock;                 // guards the two fields below and descriptor changes
+  int fUsers = 0;                      // blocking calls using the descriptor
+  std::vector<int> fPendingClose;      // shut-down descriptors to close when fUsers drops to 0
   unsigned char fBuffer[kBufferSize];  // receive buffer of ReadChar
   uint64_t fBufferLength = 0;
   uint64_t fReadPos = 0;

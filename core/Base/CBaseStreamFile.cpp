@@ -28,10 +28,14 @@ int FlagsForMode(const std::string& mode) {
   bool update = mode.find('+') != std::string::npos;
   int flags = O_NOFOLLOW | O_CLOEXEC;
   switch (mode.empty() ? 0 : mode[0]) {
-    case 'r': return flags | (update ? O_RDWR : O_RDONLY);
-    case 'w': return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-    case 'a': return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    default: return -1;
+    case 'r':
+      return flags | (update ? O_RDWR : O_RDONLY);
+    case 'w':
+      return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+      return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+      return -1;
   }
 }
 

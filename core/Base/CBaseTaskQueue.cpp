@@ -67,8 +67,7 @@ int CBaseTaskQueue::Initialize(CFStringRef name, int32_t maxQueued, int32_t thre
   return InitializeWithGPUTasks(name, maxQueued, threadCount, 0);
 }
 
-int CBaseTaskQueue::InitializeWithGPUTasks(CFStringRef name, int32_t maxQueued, int32_t threadCount,
-                                           int32_t gpuSlots) {
+int CBaseTaskQueue::InitializeWithGPUTasks(CFStringRef name, int32_t maxQueued, int32_t threadCount, int32_t gpuSlots) {
   gpuSlots = std::clamp(gpuSlots, 0, kMaxGPUSlots);
   threadCount = std::max(threadCount, 0);
   {

@@ -81,12 +81,11 @@ int CopyRawEntry(unzFile source, zipFile target, const unz_file_info64& info, co
   fileInfo.internal_fa = info.internal_fa;
   fileInfo.external_fa = info.external_fa;
   int zip64 = info.compressed_size >= 0xFFFFFFFFu || info.uncompressed_size >= 0xFFFFFFFFu ? 1 : 0;
-  err = zipOpenNewFileInZip4_64(target, name, &fileInfo, localExtra.empty() ? nullptr : localExtra.data(),
-                                static_cast<uInt>(localExtra.size()),
-                                centralExtra.empty() ? nullptr : centralExtra.data(),
-                                static_cast<uInt>(centralExtra.size()), comment, method, level, 1, -MAX_WBITS,
-                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, info.version & 0xFFFF,
-                                info.flag & (kFlagUTF8 | kFlagEncrypted), zip64);
+  err = zipOpenNewFileInZip4_64(
+      target, name, &fileInfo, localExtra.empty() ? nullptr : localExtra.data(), static_cast<uInt>(localExtra.size()),
+      centralExtra.empty() ? nullptr : centralExtra.data(), static_cast<uInt>(centralExtra.size()), comment, method,
+      level, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, info.version & 0xFFFF,
+      info.flag & (kFlagUTF8 | kFlagEncrypted), zip64);
   if (err != ZIP_OK) {
     unzCloseCurrentFile(source);
     return err;

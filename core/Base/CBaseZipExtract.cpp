@@ -2,22 +2,22 @@
 // target folder, and the one writer that puts an entry's bytes in place.
 #include <minizip/unzip.h>
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <vector>
 
-#include "BaseFD.h"
 #include "BaseCF.h"
+#include "BaseFD.h"
 #include "CBaseZipReader.h"
 #include "CBaseZipUtilities.h"
 #include "QVFileMgr.h"

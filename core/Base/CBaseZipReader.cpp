@@ -1,7 +1,7 @@
 // The zip reader behind the unzip handle: opening, walking the entries, the current
 // entry's name and size, and reading its bytes.
-#include "BaseCF.h"
 #include "CBaseZipReader.h"
+#include "BaseCF.h"
 
 #include <minizip/unzip.h>
 
@@ -129,8 +129,8 @@ int CUnZipArchive::setFileCurrent(CFStringRef name) {
     if (err != UNZ_OK) break;
     if (info.size_filename == wanted.size()) {
       stored.assign(wanted.size() + 1, '\0');
-      err = unzGetCurrentFileInfo64(U(fArchive), nullptr, stored.data(), static_cast<uLong>(stored.size()), nullptr,
-                                    0, nullptr, 0);
+      err = unzGetCurrentFileInfo64(U(fArchive), nullptr, stored.data(), static_cast<uLong>(stored.size()), nullptr, 0,
+                                    nullptr, 0);
       if (err != UNZ_OK) break;
       if (std::memcmp(stored.data(), wanted.data(), wanted.size()) == 0) {
         fHasCurrent = false;

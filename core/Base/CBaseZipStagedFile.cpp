@@ -6,17 +6,17 @@
 
 #include <minizip/ioapi.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,8 +35,8 @@ void RemoveStaleCopies(const std::string& folder) {
     char* end = nullptr;
     errno = 0;
     const long pid = std::strtol(name + prefix, &end, 10);
-    if (errno != 0 || end == name + prefix || *end != '-' || std::strlen(end + 1) != 6 || pid <= 0 ||
-        pid > INT_MAX || pid == ::getpid())
+    if (errno != 0 || end == name + prefix || *end != '-' || std::strlen(end + 1) != 6 || pid <= 0 || pid > INT_MAX ||
+        pid == ::getpid())
       continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     struct stat info;
@@ -110,10 +110,17 @@ ZPOS64_T ZCALLBACK TellFn(voidpf, voidpf stream) {
 long ZCALLBACK SeekFn(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   int whence;
   switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: whence = SEEK_SET; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: whence = SEEK_CUR; break;
-    case ZLIB_FILEFUNC_SEEK_END: whence = SEEK_END; break;
-    default: return -1;
+    case ZLIB_FILEFUNC_SEEK_SET:
+      whence = SEEK_SET;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      whence = SEEK_CUR;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      whence = SEEK_END;
+      break;
+    default:
+      return -1;
   }
   if (offset > static_cast<ZPOS64_T>(LLONG_MAX)) return -1;
   return ::lseek(S(stream)->Fd(), static_cast<off_t>(offset), whence) < 0 ? -1 : 0;
@@ -160,8 +167,7 @@ int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
   size_t slash = fFinal.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : fFinal.substr(0, slash == 0 ? 1 : slash);
   RemoveStaleCopies(folder);
-  std::string pattern =
-      folder + (folder == "/" ? "" : "/") + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
+  std::string pattern = folder + (folder == "/" ? "" : "/") + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
   std::string temp = pattern;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {

@@ -1,7 +1,7 @@
 // Zip archive writers: entries from named byte blocks (files and folder entries),
 // duplicate names skipped; the archive is staged beside its path and appears on close.
-#include "BaseCF.h"
 #include "CBaseZipWriter.h"
+#include "BaseCF.h"
 
 #include <minizip/zip.h>
 
@@ -42,8 +42,7 @@ bool CBaseZipWriter::openArchive(CFStringRef path, bool create) {
   int failure = QVGuard([&]() -> int {
     closeArchive();
     std::string utf8;
-    if (!path || !BaseStringToUTF8(path, &utf8) || utf8.empty() || utf8.find('\0') != std::string::npos)
-      return 0;
+    if (!path || !BaseStringToUTF8(path, &utf8) || utf8.empty() || utf8.find('\0') != std::string::npos) return 0;
     auto* stage = new CZipStagedFile;
     if (int err = stage->Begin(utf8.c_str(), !create)) {
       delete stage;
@@ -52,7 +51,8 @@ bool CBaseZipWriter::openArchive(CFStringRef path, bool create) {
     }
     zlib_filefunc64_def funcs;
     stage->FillFileFuncs(&funcs);
-    zipFile archive = zipOpen2_64(utf8.c_str(), create ? APPEND_STATUS_CREATE : APPEND_STATUS_ADDINZIP, nullptr, &funcs);
+    zipFile archive =
+        zipOpen2_64(utf8.c_str(), create ? APPEND_STATUS_CREATE : APPEND_STATUS_ADDINZIP, nullptr, &funcs);
     if (!archive) {
       delete stage;  // removes the temporary file
       return 0;
@@ -116,8 +116,8 @@ int CBaseZipWriter::addEntry(CFStringRef name, const void* bytes, CFIndex length
 
   zipFile archive = static_cast<zipFile>(fArchive);
   int err = zipOpenNewFileInZip4_64(archive, utf8.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                    0, kVersionMadeBy, kUTF8NameFlag, length >= kZip64Threshold ? 1 : 0);
+                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    kVersionMadeBy, kUTF8NameFlag, length >= kZip64Threshold ? 1 : 0);
   if (err != ZIP_OK) return err;
 
   const char* p = static_cast<const char*>(bytes);

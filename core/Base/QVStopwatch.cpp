@@ -32,9 +32,7 @@ double QVStopwatch::ClockMicroseconds() const { return DiffMicroseconds(fStart, 
 double QVStopwatch::ClockMilliseconds() const { return ClockMicroseconds() / 1000.0; }
 double QVStopwatch::ClockSeconds() const { return ClockMicroseconds() / 1000000.0; }
 
-double QVStopwatch::ElapsedMicroseconds() const {
-  return fSplits.empty() ? ClockMicroseconds() : fSplits.back();
-}
+double QVStopwatch::ElapsedMicroseconds() const { return fSplits.empty() ? ClockMicroseconds() : fSplits.back(); }
 double QVStopwatch::ElapsedMilliseconds() const { return ElapsedMicroseconds() / 1000.0; }
 double QVStopwatch::ElapsedSeconds() const { return ElapsedMicroseconds() / 1000000.0; }
 

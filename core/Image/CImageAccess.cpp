@@ -118,8 +118,8 @@ void QVImageAccess::SetImage(struct __QVImage* image, const void* fillPixel, boo
   fRowBytes = QVImageGetRowBytes(image);
   fPixelBytes = QVImageGetColBytes(image);
   const int32_t alpha = QVImageGetTransparency(image) ? 1 : 0;
-  fColourBytes = copyAllChannels ? fPixelBytes
-                                 : std::max(0, QVImageGetNumPlanes(image) - alpha) * QVImageGetPlaneBytes(image);
+  fColourBytes =
+      copyAllChannels ? fPixelBytes : std::max(0, QVImageGetNumPlanes(image) - alpha) * QVImageGetPlaneBytes(image);
   fMemory = static_cast<uint8_t*>(QVImageLockBuffer(image));
 }
 

@@ -20,8 +20,7 @@ QVImageAccessWrapping::QVImageAccessWrapping(struct __QVImage* image) : fImage(i
   fMemory = static_cast<uint8_t*>(QVImageLockBuffer(image));
 }
 
-QVImageAccessWrapping::QVImageAccessWrapping(const _QVRect& bounds, int32_t rowBytes, int32_t pixelBytes,
-                                             void* buffer)
+QVImageAccessWrapping::QVImageAccessWrapping(const _QVRect& bounds, int32_t rowBytes, int32_t pixelBytes, void* buffer)
     : fBounds(bounds), fRowBytes(rowBytes), fPixelBytes(pixelBytes), fMemory(static_cast<uint8_t*>(buffer)) {}
 
 QVImageAccessWrapping::~QVImageAccessWrapping() {
@@ -59,8 +58,8 @@ const uint8_t* QVImageAccessWrapping::RowBuffer(int32_t y) {
     if (!fRowBuffer) ImageAccessFail(kQVResultNoMemory);
   }
   fRowBufferValid = false;
-  const int err = QVImageRead2(fImage, {fBounds.x, y, fBounds.width, 1}, QVImageGetLoPlane(fImage), -1, fRowBuffer,
-                               0, 0);
+  const int err =
+      QVImageRead2(fImage, {fBounds.x, y, fBounds.width, 1}, QVImageGetLoPlane(fImage), -1, fRowBuffer, 0, 0);
   if (err != 0) ImageAccessFail(err);
   fRowBufferRow = y;
   fRowBufferValid = true;
@@ -101,7 +100,8 @@ const void* QVImageAccessWrapping::ReadRect(const _QVRect& q, int32_t* outRowByt
     const uint8_t* source = RowBuffer(sourceRow);
     uint8_t* line = out + int64_t{k} * rowBytes;
     if (span)
-      std::memcpy(line + leftEnd * pixel, source + (spanStart - fBounds.x) * pixel, size_t(spanEnd - spanStart) * pixel);
+      std::memcpy(line + leftEnd * pixel, source + (spanStart - fBounds.x) * pixel,
+                  size_t(spanEnd - spanStart) * pixel);
     mirrorColumns(line, source, 0, leftEnd);
     mirrorColumns(line, source, rightBegin, q.width);
   }

@@ -276,11 +276,15 @@ int CImageRec::Blit(const _QVRect& srcRect, CImageRec* dst, const _QVRect& dstRe
   }
   if (s.width == d.width && s.height == d.height) return FixedBlit(s, dst, d, progress);
   switch (mode) {
-    case kQVBlitModeNearest: return StretchBlit(s, dst, d, progress);
-    case kQVBlitModeAffine: return CImageRecAffineBlit(this, s, dst, d);
+    case kQVBlitModeNearest:
+      return StretchBlit(s, dst, d, progress);
+    case kQVBlitModeAffine:
+      return CImageRecAffineBlit(this, s, dst, d);
     case kQVBlitModeBilinear:
-    case kQVBlitModeBilinear2: return StretchBilinearBlit(s, dst, d, progress);
-    default: return kQVResultBadParam;
+    case kQVBlitModeBilinear2:
+      return StretchBilinearBlit(s, dst, d, progress);
+    default:
+      return kQVResultBadParam;
   }
 }
 

@@ -9,8 +9,8 @@
 int CImageRecAffineBlit(CImageRec* src, const _QVRect& srcRect, CImageRec* dst, const _QVRect& dstRect) {
   const float sx = static_cast<float>(dstRect.width) / static_cast<float>(srcRect.width);
   const float sy = static_cast<float>(dstRect.height) / static_cast<float>(srcRect.height);
-  const QVAffineTransform scale = QVAffineTransformMake(0.0f, sx, sy, 0.0f, 0.0f, dstRect.x - sx * srcRect.x,
-                                                        dstRect.y - sy * srcRect.y);
+  const QVAffineTransform scale =
+      QVAffineTransformMake(0.0f, sx, sy, 0.0f, 0.0f, dstRect.x - sx * srcRect.x, dstRect.y - sy * srcRect.y);
   const int err = QVImageTransformImageWithMethod(HandleOf(src), HandleOf(dst), dstRect, scale, kReplicatingEdges,
                                                   kQVBlitModeAffine);
   QV_LOG_EVENT(err);

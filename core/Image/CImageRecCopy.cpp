@@ -159,9 +159,12 @@ bool CImageRec::Equal(CImageRec* other) {
 void CImageRec::Dump(CFStringRef prefix, CFURLRef folder) {
   if (!folder || fColBytes <= 0) return;
   const char* label = "";
-  if (fColorSpace == kQVColorSpaceCMYK) label = "CMYK";
-  else if (fColorSpace == kQVColorSpaceRGB) label = GetNumPlanes() < 4 ? "RGB" : "CMYK";
-  else if (fColorSpace == kQVColorSpaceGray) label = "GRAY";
+  if (fColorSpace == kQVColorSpaceCMYK)
+    label = "CMYK";
+  else if (fColorSpace == kQVColorSpaceRGB)
+    label = GetNumPlanes() < 4 ? "RGB" : "CMYK";
+  else if (fColorSpace == kQVColorSpaceGray)
+    label = "GRAY";
   // The part of the bounds left of x = 0 and above y = 0 is left out.
   const _QVRect shown = ClipRect(fBounds, {0, 0, INT32_MAX, INT32_MAX});
   if (RectIsEmpty(shown)) return;

@@ -106,8 +106,7 @@ int CImageRecFile::SetupTiles(const _QVRect& rect) {
   const int64_t columns = (int64_t{rect.width} + fTileSize - 1) / fTileSize;
   const int64_t count = rows * columns;
   // One tile's storage is addressed with 32-bit sizes.
-  if (rows < 0 || columns < 0 || count > INT32_MAX ||
-      int64_t{fTileSize} * fTileSize * fColBytes > INT32_MAX) {
+  if (rows < 0 || columns < 0 || count > INT32_MAX || int64_t{fTileSize} * fTileSize * fColBytes > INT32_MAX) {
     return kQVResultBadParam;
   }
   CImageTile** tiles = new (std::nothrow) CImageTile*[size_t(count > 0 ? count : 1)]();
@@ -265,8 +264,8 @@ int CImageRecFile::ReadWrite(bool write, const _QVRect& rect, int32_t lo, int32_
       TileUse use;
       if (int err = HandOutTile(r, c, 0, whole, use.out())) return err;
       const _QVRect part = ClipRect(rect, use.get()->GetBounds());
-      uint8_t* at = static_cast<uint8_t*>(buffer) + int64_t{part.y - rect.y} * stride +
-                    int64_t{part.x - rect.x} * pixelBytes;
+      uint8_t* at =
+          static_cast<uint8_t*>(buffer) + int64_t{part.y - rect.y} * stride + int64_t{part.x - rect.x} * pixelBytes;
       if (int err = MoveTilePixels(write, use.get(), part, io, at, stride)) return err;
     }
   }
@@ -452,8 +451,8 @@ int CImageRecFile::GetTilePad(CImageRec** outRecord) {
   if (!fTilePad) {
     CImageRecMemory maker;
     CImageRec* pad = nullptr;
-    if (int err = maker.CreateInstance({0, 0, fTileSize, fTileSize}, fDepth, GetNumPlanes(), fColorSpace,
-                                       fTransparency, true, &pad))
+    if (int err = maker.CreateInstance({0, 0, fTileSize, fTileSize}, fDepth, GetNumPlanes(), fColorSpace, fTransparency,
+                                       true, &pad))
       return err;
     fTilePad = pad;
   }

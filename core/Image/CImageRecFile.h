@@ -19,8 +19,8 @@ class CImageRecFile : public CImageRec {
 
   int CreateInstance(const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
                      int32_t transparency, bool allocate, CImageRec** outRecord) override;
-  int Initialize(const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
-                 int32_t transparency, QVImageDataSourceType dataSourceType, bool allocate) override;
+  int Initialize(const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace, int32_t transparency,
+                 QVImageDataSourceType dataSourceType, bool allocate) override;
   // Reads the stream form; the record gets bounds (0, 0, width, height). 1006 for a header
   // or entry that does not hold together.
   int Initialize(struct __QVStream* stream) override;
@@ -28,8 +28,7 @@ class CImageRecFile : public CImageRec {
   void* LockBuffer() override { return nullptr; }
   void UnlockBuffer() override {}
   int AllocateBuffer() override { return 0; }
-  int Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes,
-           QVImageIOFlags flags) override;
+  int Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes, QVImageIOFlags flags) override;
   int Write(const _QVRect& rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
             QVImageIOFlags flags) override;
   int Fill(uint8_t value) override;

@@ -44,15 +44,15 @@ int CImageRecFile::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& 
   const _QVRect d = ClipRect(dstRect, fBounds);
   if (!RectEquals(s, srcRect) || !RectEquals(d, dstRect)) LogBoundsFail(srcRect, sb, dstRect, fBounds);
   const QVAccelerateBlitMode resampler = mode >= 1 && mode <= 4 ? QVAccelerateBlitMode(mode - 1) : 1;
-  const bool resample = !RectIsEmpty(s) && !RectIsEmpty(d) &&
-                        (s.width != d.width || s.height != d.height) && src->GetDepth() == fDepth &&
-                        src->GetColBytes() == fColBytes && src->GetRowBytes() <= UINT32_MAX &&
+  const bool resample = !RectIsEmpty(s) && !RectIsEmpty(d) && (s.width != d.width || s.height != d.height) &&
+                        src->GetDepth() == fDepth && src->GetColBytes() == fColBytes &&
+                        src->GetRowBytes() <= UINT32_MAX &&
                         QVBlitterSupported(resampler, uint32_t(GetNumPlanes()), uint32_t(fDepth));
   int err = 0;
   if (!resample) {
     if (!RectIsEmpty(s) && !RectIsEmpty(d))
-      err = Logged(CImageRec::Blit2(d, src, s, option, mode == kQVBlitModeResampler4 ? kQVBlitModeAffine : mode,
-                                    progress));
+      err = Logged(
+          CImageRec::Blit2(d, src, s, option, mode == kQVBlitModeResampler4 ? kQVBlitModeAffine : mode, progress));
   } else {
     StMutexLocker lock(fMutex);
     QVBlitterRef blitter = nullptr;
@@ -86,8 +86,8 @@ int CImageRecFile::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& 
             err = Logged(kQVResultNotCreated);
             break;
           }
-          if ((err = Logged(src->Read({s.x + filter.x, s.y + filter.y, filter.width, filter.height},
-                                      src->GetLoPlane(), -1, region.data(), 0, 0))) != 0)
+          if ((err = Logged(src->Read({s.x + filter.x, s.y + filter.y, filter.width, filter.height}, src->GetLoPlane(),
+                                      -1, region.data(), 0, 0))) != 0)
             break;
           from = region.data();
         }
@@ -140,18 +140,18 @@ int CImageRecFile::ConvertTiles(bool write, const _QVRect& rect, const _QVImageC
       uint8_t* pixels = tile->GetDataPtr();
       if (!pixels) return Logged(kQVResultMissingEntry);
       const _QVRect part = ClipRect(rect, tile->GetBounds());
-      uint8_t* inTile = pixels + int64_t{part.y - tile->GetY()} * tile->GetRowBytes() +
-                        int64_t{part.x - tile->GetX()} * fColBytes;
+      uint8_t* inTile =
+          pixels + int64_t{part.y - tile->GetY()} * tile->GetRowBytes() + int64_t{part.x - tile->GetX()} * fColBytes;
       uint8_t* inBuffer =
           buffer + int64_t{part.y - rect.y} * desc.rowBytes + int64_t{part.x - rect.x} * desc.pixelBytes;
       int err;
       if (write) {
-        err = QVImageConvertDataFromFloat16(fDepth, inBuffer, desc.rowBytes, desc.channels, inTile,
-                                            tile->GetRowBytes(), GetNumPlanes(), part.height, part.width);
+        err = QVImageConvertDataFromFloat16(fDepth, inBuffer, desc.rowBytes, desc.channels, inTile, tile->GetRowBytes(),
+                                            GetNumPlanes(), part.height, part.width);
         if (err == 0) tile->SetDirty(true);
       } else {
-        err = QVImageConvertDataToFloat16(fDepth, inTile, tile->GetRowBytes(), GetNumPlanes(), inBuffer,
-                                          desc.rowBytes, desc.channels, part.height, part.width);
+        err = QVImageConvertDataToFloat16(fDepth, inTile, tile->GetRowBytes(), GetNumPlanes(), inBuffer, desc.rowBytes,
+                                          desc.channels, part.height, part.width);
       }
       if (err) return Logged(err);
     }

@@ -47,8 +47,8 @@ int CImageRecFile::Save(struct __QVStream* stream) {
   StMutexLocker lock(fMutex);
   QVRef<CImageRecFile> temp(new (std::nothrow) CImageRecFile(kStreamTileSize));
   if (!temp) return Fail(kQVResultNoMemory);
-  if (int err = temp->Initialize(fBounds, fDepth, GetNumPlanes(), fColorSpace, fTransparency,
-                                 kQVImageDataSourceTiled, false))
+  if (int err =
+          temp->Initialize(fBounds, fDepth, GetNumPlanes(), fColorSpace, fTransparency, kQVImageDataSourceTiled, false))
     return err;
   if (int err = Blit(fBounds, temp.get(), fBounds, 0, kQVBlitModeBilinear, nullptr)) return Fail(err);
   return temp->SaveImpl(stream);
@@ -57,8 +57,8 @@ int CImageRecFile::Save(struct __QVStream* stream) {
 int CImageRecFile::SaveImpl(struct __QVStream* stream) {
   if (!stream) return Fail(kQVResultBadParam);
   StMutexLocker lock(fMutex);
-  const int32_t header[7] = {kStreamVersion, fBounds.width, fBounds.height, fDepth, fColorSpace, fTransparency,
-                             fHiPlane - fLoPlane + 1};
+  const int32_t header[7] = {kStreamVersion, fBounds.width, fBounds.height,         fDepth,
+                             fColorSpace,    fTransparency, fHiPlane - fLoPlane + 1};
   for (int32_t value : header)
     if (int err = QVStreamWriteInt32(stream, value)) return err;
   uint8_t reference[kMaxUniformBytes * 4] = {};
@@ -91,10 +91,10 @@ int CImageRecFile::SaveImpl(struct __QVStream* stream) {
         const size_t rowLength = size_t(part.width) * fColBytes;
         if (!inside.Reserve(uint64_t(rowLength) * part.height)) return Fail(kQVResultNoMemory);
         for (int32_t y = 0; y < part.height; ++y)
-          std::memcpy(inside.data() + y * rowLength,
-                      pixels + int64_t{part.y - square.y + y} * tile->GetRowBytes() +
-                          int64_t{part.x - square.x} * fColBytes,
-                      rowLength);
+          std::memcpy(
+              inside.data() + y * rowLength,
+              pixels + int64_t{part.y - square.y + y} * tile->GetRowBytes() + int64_t{part.x - square.x} * fColBytes,
+              rowLength);
         uniform = QVUtilsMemComparePattern(reference, size_t(fColBytes), inside.data(), rowLength * part.height);
       }
       int32_t kind = kQVImageCompressionUniform;
@@ -148,8 +148,8 @@ int CImageRecFile::Initialize(struct __QVStream* stream) {
   if (int err = temp->Initialize(bounds, depth, planes, colorSpace, transparency, kQVImageDataSourceUnset, false))
     return err;
   if (int err = ReadStreamTiles(stream, temp.get())) return err;
-  if (int err = CImageRecFile::Initialize(bounds, depth, planes, colorSpace, transparency, kQVImageDataSourceUnset,
-                                          false))
+  if (int err =
+          CImageRecFile::Initialize(bounds, depth, planes, colorSpace, transparency, kQVImageDataSourceUnset, false))
     return err;
   int err = temp->Blit(bounds, this, bounds, 0, kQVBlitModeBilinear, nullptr);
   QV_LOG_EVENT(err);

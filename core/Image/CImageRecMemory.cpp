@@ -16,8 +16,7 @@ namespace {
 
 // The checks every rectangle read or write of a record starts with: a rectangle inside
 // the bounds, a buffer, and buffer rows at least one caller row long.
-int CheckAccess(const _QVRect& rect, const _QVRect& bounds, const void* buffer, int64_t rowBytes,
-                int32_t pixelBytes) {
+int CheckAccess(const _QVRect& rect, const _QVRect& bounds, const void* buffer, int64_t rowBytes, int32_t pixelBytes) {
   if (!buffer || !RectInside(rect, bounds) || (rowBytes >= 1 && rowBytes < int64_t{pixelBytes} * rect.width)) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -241,9 +240,8 @@ int CImageRecMemory::WriteWithConversion(const _QVRect& rect, const _QVImageConv
 
 // ---- solid fill ----
 
-int CImageRecSolidFill::CreateInstance(const _QVRect& rect, int32_t depth, int32_t planes,
-                                       QVColorSpaceType colorSpace, int32_t transparency, bool allocate,
-                                       CImageRec** outRecord) {
+int CImageRecSolidFill::CreateInstance(const _QVRect& rect, int32_t depth, int32_t planes, QVColorSpaceType colorSpace,
+                                       int32_t transparency, bool allocate, CImageRec** outRecord) {
   if (!outRecord) return kQVResultBadParam;
   *outRecord = nullptr;
   QVRef<CImageRecSolidFill> record(new (std::nothrow) CImageRecSolidFill());

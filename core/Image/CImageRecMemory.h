@@ -20,8 +20,7 @@ class CImageRecMemory : public CImageRec {
   // Allocates or resizes the owned buffer to row bytes x height (new bytes are zero);
   // -50 with a caller-supplied buffer, -108 without memory.
   int AllocateBuffer() override;
-  int Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes,
-           QVImageIOFlags flags) override;
+  int Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes, QVImageIOFlags flags) override;
   int Write(const _QVRect& rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
             QVImageIOFlags flags) override;
   int Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect& srcRect, int32_t option, QVBlitMode mode,
@@ -60,13 +59,10 @@ class CImageRecSolidFill : public CImageRec {
   void* LockBuffer() override { return nullptr; }
   void UnlockBuffer() override {}
   int AllocateBuffer() override { return 0; }
-  int Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes,
-           QVImageIOFlags flags) override;
+  int Read(const _QVRect& rect, int32_t lo, int32_t hi, void* buffer, int64_t rowBytes, QVImageIOFlags flags) override;
   int Write(const _QVRect& rect, int32_t lo, int32_t hi, const void* buffer, int64_t rowBytes,
             QVImageIOFlags flags) override;
-  int ReadWithConversion(const _QVRect&, const _QVImageConvertDesc&, void*) override {
-    return kQVResultUnsupported;
-  }
+  int ReadWithConversion(const _QVRect&, const _QVImageConvertDesc&, void*) override { return kQVResultUnsupported; }
   int WriteWithConversion(const _QVRect&, const _QVImageConvertDesc&, const void*) override {
     return kQVResultUnsupported;
   }

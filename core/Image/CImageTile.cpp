@@ -58,11 +58,16 @@ void CImageTile::Init() {
 
 char CImageTile::CoherenceLetter(uint32_t state) {
   switch (state) {
-    case kTileStateUntouched: return ' ';
-    case kTileStateMemoryNewest: return 's';
-    case kTileStateTextureNewest: return 'v';
-    case kTileStateCoherent: return 'C';
-    default: return '?';
+    case kTileStateUntouched:
+      return ' ';
+    case kTileStateMemoryNewest:
+      return 's';
+    case kTileStateTextureNewest:
+      return 'v';
+    case kTileStateCoherent:
+      return 'C';
+    default:
+      return '?';
   }
 }
 
@@ -77,10 +82,17 @@ void CImageTile::ReleaseStorage() {
     fData = nullptr;
   } else if (fRaw) {
     switch (fAllocKind) {
-      case kTileAllocHeap: std::free(fRaw); break;
-      case kTileAllocVirtual: QVProcessFreeVirtualMemory(fRaw, static_cast<size_t>(fAllocatedSize)); break;
-      case kTileAllocPool: CMemPool::GetSharedInstance().ReleaseBlock(fRaw); break;
-      default: break;
+      case kTileAllocHeap:
+        std::free(fRaw);
+        break;
+      case kTileAllocVirtual:
+        QVProcessFreeVirtualMemory(fRaw, static_cast<size_t>(fAllocatedSize));
+        break;
+      case kTileAllocPool:
+        CMemPool::GetSharedInstance().ReleaseBlock(fRaw);
+        break;
+      default:
+        break;
     }
   }
   fRaw = nullptr;
@@ -193,11 +205,11 @@ void CImageTile::Dump(CFStringRef prefix, CFURLRef folder) {
   const char* label = fPlanes == 1 ? "GRAY" : fPlanes == 3 ? "RGB" : fPlanes == 4 ? "CMYK" : "";
   CFStringRef name = nullptr;
   if (prefix && CFStringGetLength(prefix) > 0)
-    name = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%@-%s%dx%dx%dbit.raw"), prefix, label,
-                                    fWidth, fHeight, fDepth);
-  else
-    name = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s%dx%dx%dbit.raw"), label, fWidth,
+    name = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%@-%s%dx%dx%dbit.raw"), prefix, label, fWidth,
                                     fHeight, fDepth);
+  else
+    name = CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("%s%dx%dx%dbit.raw"), label, fWidth, fHeight,
+                                    fDepth);
   if (!name) return;
   CFURLRef url = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, folder, name, false);
   CFRelease(name);

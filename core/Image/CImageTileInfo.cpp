@@ -64,8 +64,8 @@ CImageTile::CImageTile(CFDictionaryRef info) {
 }
 
 CFMutableDictionaryRef CImageTile::GetInfoCopy() const {
-  CFMutableDictionaryRef info =
-      CFDictionaryCreateMutable(kCFAllocatorDefault, 16, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef info = CFDictionaryCreateMutable(kCFAllocatorDefault, 16, &kCFTypeDictionaryKeyCallBacks,
+                                                          &kCFTypeDictionaryValueCallBacks);
   if (!info) return nullptr;
   QVUtilsCFDictionarySetValueInt(info, kKeyWidth, fWidth);
   QVUtilsCFDictionarySetValueInt(info, kKeyHeight, fHeight);

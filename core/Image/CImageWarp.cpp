@@ -1,6 +1,6 @@
 // The affine warp: preparation (inverse, source box, copy path, edge rule), one read of the
-// source area (clipped to the source and the edge rule's nearest pixels) through an image access, and the destination rows, in bands over the
-// blitters' threads when the rectangle is large.
+// source area (clipped to the source and the edge rule's nearest pixels) through an image access, and the destination
+// rows, in bands over the blitters' threads when the rectangle is large.
 #include "CImageWarp.h"
 
 #include <algorithm>
@@ -38,9 +38,12 @@ void MakeBackground(QVImageRef source, const float* colour, uint8_t* pixel) {
     const float p = k < colours ? colour[k] : 0.0f;
     // Truncated toward zero; values outside 0..1 are held to the sample's range.
     const float q = p > 0.0f ? std::min(p, 1.0f) : 0.0f;
-    if (depth == 8) pixel[k] = static_cast<uint8_t>(q * 255.0f);
-    else if (depth == 16) reinterpret_cast<uint16_t*>(pixel)[k] = static_cast<uint16_t>(q * 65535.0f);
-    else reinterpret_cast<float*>(pixel)[k] = k < colours ? p : 0.0f;
+    if (depth == 8)
+      pixel[k] = static_cast<uint8_t>(q * 255.0f);
+    else if (depth == 16)
+      reinterpret_cast<uint16_t*>(pixel)[k] = static_cast<uint16_t>(q * 65535.0f);
+    else
+      reinterpret_cast<float*>(pixel)[k] = k < colours ? p : 0.0f;
   }
 }
 
@@ -162,8 +165,8 @@ int CImageWarpTransform(QVImageRef source, QVImageRef destination, const _QVRect
     pixels = copy.data();
     areaRowBytes = int32_t(rowBytes);
   }
-  const CImageWarpRow job = {inverse,    box,        pixels,      areaRowBytes, read.x, read.y, planes, dstPlanes,
-                             cx.tapFirst, cx.tapLast, cy.tapFirst, cy.tapLast};
+  const CImageWarpRow job = {inverse, box,       pixels,      areaRowBytes, read.x,      read.y,
+                             planes,  dstPlanes, cx.tapFirst, cx.tapLast,   cy.tapFirst, cy.tapLast};
 
   // Each band of rows has its own destination access, writing its rows back as it goes.
   const int32_t threads = source == destination ? 1 : std::max(1, BlitThreadsGetLimit());
@@ -177,7 +180,8 @@ int CImageWarpTransform(QVImageRef source, QVImageRef destination, const _QVRect
     try {
       QVImageAccess out(destination, nullptr, false);
       const int32_t first = destRect.y + static_cast<int32_t>(band * bandRows);
-      const int32_t last = static_cast<int32_t>(std::min<int64_t>(int64_t{first} + bandRows, int64_t{destRect.y} + destRect.height));
+      const int32_t last =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{first} + bandRows, int64_t{destRect.y} + destRect.height));
       for (int32_t y = first; y < last; ++y)
         kernel(job, y, destRect.x, destRect.width, out.WriteRect({destRect.x, y, destRect.width, 1}, nullptr));
       out.Flush();

@@ -118,10 +118,14 @@ inline void Store4(D* out, __m128d lo, __m128d hi) {
     for (int k = 0; k < 4; ++k) out[k] = ToDest<S, D, Method>(v[k]);
   } else {
     auto scaled = [](__m128d v) {
-      if constexpr (std::is_same_v<S, D>) return v;
-      else if constexpr (std::is_same_v<S, float>) return _mm_mul_pd(v, _mm_set1_pd(double(kFull<D>)));
-      else if constexpr (sizeof(S) == 1) return _mm_mul_pd(v, _mm_set1_pd(257.0));
-      else return _mm_div_pd(v, _mm_set1_pd(257.0));
+      if constexpr (std::is_same_v<S, D>)
+        return v;
+      else if constexpr (std::is_same_v<S, float>)
+        return _mm_mul_pd(v, _mm_set1_pd(double(kFull<D>)));
+      else if constexpr (sizeof(S) == 1)
+        return _mm_mul_pd(v, _mm_set1_pd(257.0));
+      else
+        return _mm_div_pd(v, _mm_set1_pd(257.0));
     };
     auto held = [&](__m128d v) {
       const __m128d r = _mm_add_pd(scaled(v), _mm_set1_pd(kTruncationMargin));
@@ -145,7 +149,8 @@ inline void Store4(D* out, __m128d lo, __m128d hi) {
 // double precision, as the scalar loop takes them).
 inline void FloorPositions4(__m128 v, int32_t lo, int32_t hi, int32_t index[4], double fraction[4]) {
   // max gives lo for NaN, as the scalar rule does.
-  const __m128 held = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(static_cast<float>(lo))), _mm_set1_ps(static_cast<float>(hi)));
+  const __m128 held =
+      _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(static_cast<float>(lo))), _mm_set1_ps(static_cast<float>(hi)));
   __m128i i = _mm_cvttps_epi32(held);
   i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), held)));  // - 1 where it went up
   _mm_storeu_si128(reinterpret_cast<__m128i*>(index), i);
@@ -178,9 +183,7 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
     yy = std::clamp(yy, tapTop, tapBottom);
     return reinterpret_cast<const S*>(area + int64_t{yy - areaY} * rowBytes) + int64_t{x - areaX} * planes;
   };
-  auto below = [&](const S* p) {
-    return reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(p) + rowBytes);
-  };
+  auto below = [&](const S* p) { return reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(p) + rowBytes); };
 
   // One destination pixel from its floored source position and the fractions.
   auto interpolate = [&](D* out, int32_t ix, int32_t iy, double fx, double fy) {
@@ -205,8 +208,8 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
       }
 #endif
       for (int32_t k = 0; k < planes; ++k) {
-        const double v = w00 * double(p0[k]) + w10 * double(p0[k + planes]) + w01 * double(p1[k]) +
-                         w11 * double(p1[k + planes]);
+        const double v =
+            w00 * double(p0[k]) + w10 * double(p0[k + planes]) + w01 * double(p1[k]) + w11 * double(p1[k + planes]);
         out[k] = ToDest<S, D, Method>(v);
       }
     } else {
@@ -262,8 +265,10 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
     for (; i + 4 <= width; i += 4) {
       const __m128i columns = _mm_add_epi32(_mm_set1_epi32(x0 + i), _mm_setr_epi32(0, 1, 2, 3));
       const __m128 xc = _mm_add_ps(_mm_cvtepi32_ps(columns), half);
-      const __m128 sx = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(ma), xc), vmbyc), _mm_set1_ps(tx)), half);
-      const __m128 sy = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(mc), xc), vmdyc), _mm_set1_ps(ty)), half);
+      const __m128 sx =
+          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(ma), xc), vmbyc), _mm_set1_ps(tx)), half);
+      const __m128 sy =
+          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(mc), xc), vmdyc), _mm_set1_ps(ty)), half);
       int32_t ix[4], iy[4];
       double fx[4], fy[4];
       FloorPositions4(sx, loX, right - 1, ix, fx);
@@ -300,30 +305,42 @@ void WarpRow(const CImageWarpRow& w, int32_t y, int32_t x0, int32_t width, void*
 template <int M, class S, class D>
 CImageWarpRowFn ForPlanes(int32_t planes) {
   switch (planes) {
-    case 1: return &WarpRow<M, S, D, 1>;
-    case 3: return &WarpRow<M, S, D, 3>;
-    case 4: return &WarpRow<M, S, D, 4>;
-    default: return &WarpRow<M, S, D, 0>;
+    case 1:
+      return &WarpRow<M, S, D, 1>;
+    case 3:
+      return &WarpRow<M, S, D, 3>;
+    case 4:
+      return &WarpRow<M, S, D, 4>;
+    default:
+      return &WarpRow<M, S, D, 0>;
   }
 }
 
 template <int M, class S>
 CImageWarpRowFn ForDestination(int32_t dstDepth, int32_t planes) {
   switch (dstDepth) {
-    case 8: return ForPlanes<M, S, uint8_t>(planes);
-    case 16: return ForPlanes<M, S, uint16_t>(planes);
-    case 32: return ForPlanes<M, S, float>(planes);
-    default: return nullptr;
+    case 8:
+      return ForPlanes<M, S, uint8_t>(planes);
+    case 16:
+      return ForPlanes<M, S, uint16_t>(planes);
+    case 32:
+      return ForPlanes<M, S, float>(planes);
+    default:
+      return nullptr;
   }
 }
 
 template <int M>
 CImageWarpRowFn ForSource(int32_t srcDepth, int32_t dstDepth, int32_t planes) {
   switch (srcDepth) {
-    case 8: return ForDestination<M, uint8_t>(dstDepth, planes);
-    case 16: return ForDestination<M, uint16_t>(dstDepth, planes);
-    case 32: return ForDestination<M, float>(dstDepth, planes);
-    default: return nullptr;
+    case 8:
+      return ForDestination<M, uint8_t>(dstDepth, planes);
+    case 16:
+      return ForDestination<M, uint16_t>(dstDepth, planes);
+    case 32:
+      return ForDestination<M, float>(dstDepth, planes);
+    default:
+      return nullptr;
   }
 }
 
@@ -331,9 +348,13 @@ CImageWarpRowFn ForSource(int32_t srcDepth, int32_t dstDepth, int32_t planes) {
 
 CImageWarpRowFn CImageWarpGetRowFn(int32_t method, int32_t srcDepth, int32_t dstDepth, int32_t planes) {
   switch (method) {
-    case 1: return ForSource<1>(srcDepth, dstDepth, planes);
-    case 2: return ForSource<2>(srcDepth, dstDepth, planes);
-    case 3: return ForSource<3>(srcDepth, dstDepth, planes);
-    default: return nullptr;
+    case 1:
+      return ForSource<1>(srcDepth, dstDepth, planes);
+    case 2:
+      return ForSource<2>(srcDepth, dstDepth, planes);
+    case 3:
+      return ForSource<3>(srcDepth, dstDepth, planes);
+    default:
+      return nullptr;
   }
 }

@@ -34,8 +34,7 @@ CFIndex Search(CFArrayRef array, const void* value, CFComparatorFunction compare
 
 BaseTileItem::BaseTileItem() = default;
 
-BaseTileItem::BaseTileItem(int32_t identifier, int32_t identifier2, BaseTileItemType kind, int32_t row,
-                           int32_t column)
+BaseTileItem::BaseTileItem(int32_t identifier, int32_t identifier2, BaseTileItemType kind, int32_t row, int32_t column)
     : fRow(row), fColumn(column), fIdentifier(identifier), fIdentifier2(identifier2), fKind(kind) {}
 
 BaseTileItem::~BaseTileItem() {
@@ -123,8 +122,7 @@ void BaseTileSet::dump() const {
   std::printf("(%d %d) - ", fRow, fColumn);
   for (CFIndex i = 0; i < count(); ++i) {
     const BaseTileItem* item = itemAt(i);
-    std::printf("%s(r:%d c:%d id:%d st:%d)", i ? ", " : "", item->fRow, item->fColumn, item->fIdentifier,
-                item->fState);
+    std::printf("%s(r:%d c:%d id:%d st:%d)", i ? ", " : "", item->fRow, item->fColumn, item->fIdentifier, item->fState);
   }
   std::printf("\n");
 }

@@ -109,7 +109,8 @@ std::string CTileStore::GetStorePathString() {
   if (fStorePath.empty()) {
     const std::string cache = GetCachePathString();
     if (!cache.empty())
-      fStorePath = cache + "/" + kTileStoreFolderPrefix + "-" + std::to_string(static_cast<uint32_t>(QVProcessGetPID()));
+      fStorePath =
+          cache + "/" + kTileStoreFolderPrefix + "-" + std::to_string(static_cast<uint32_t>(QVProcessGetPID()));
   }
   return fStorePath;
 }

@@ -27,7 +27,6 @@ inline bool RectEquals(const _QVRect& a, const _QVRect& b) {
 // True when inner is not empty and lies wholly inside outer.
 inline bool RectInside(const _QVRect& inner, const _QVRect& outer) {
   if (RectIsEmpty(inner)) return false;
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         int64_t{inner.x} + inner.width <= int64_t{outer.x} + outer.width &&
+  return inner.x >= outer.x && inner.y >= outer.y && int64_t{inner.x} + inner.width <= int64_t{outer.x} + outer.width &&
          int64_t{inner.y} + inner.height <= int64_t{outer.y} + outer.height;
 }

@@ -6,8 +6,7 @@
 
 #include "QVLog.h"
 
-int ImageSampleIO::Prepare(const ImageSampleLayout& layout, bool write, int32_t lo, int32_t hi,
-                           QVImageIOFlags flags) {
+int ImageSampleIO::Prepare(const ImageSampleLayout& layout, bool write, int32_t lo, int32_t hi, QVImageIOFlags flags) {
   fLayout = layout;
   fFlags = flags;
   if (hi == -1) hi = layout.planes - 1;

@@ -16,14 +16,20 @@ int ImageHandleCreate(const _QVRect& bounds, int32_t depth, int32_t channels, QV
   CImageRec* made = nullptr;
   QVImageDataSourceType type = kind;
   switch (kind) {
-    case kQVImageDataSourceMemory: made = new (std::nothrow) CImageRecMemory(); break;
-    case kQVImageDataSourceSolidFill: made = new (std::nothrow) CImageRecSolidFill(); break;
+    case kQVImageDataSourceMemory:
+      made = new (std::nothrow) CImageRecMemory();
+      break;
+    case kQVImageDataSourceSolidFill:
+      made = new (std::nothrow) CImageRecSolidFill();
+      break;
     case kQVImageDataSourceUnset:
     case kQVImageDataSourceTiled:
       made = new (std::nothrow) CImageRecFile();
       type = kQVImageDataSourceTiled;
       break;
-    default: QV_LOG_EVENT(kQVResultBadParam); return kQVResultBadParam;
+    default:
+      QV_LOG_EVENT(kQVResultBadParam);
+      return kQVResultBadParam;
   }
   if (!made) {
     QV_LOG_EVENT(kQVResultNoMemory);
@@ -40,8 +46,8 @@ int ImageHandleCreate(const _QVRect& bounds, int32_t depth, int32_t channels, QV
 
 int ImageHandleCreateLike(QVImageRef image, const _QVRect& bounds, QVImageDataSourceType kind, QVImageRef* outImage) {
   CImageRec* r = ImageOf(image);
-  return ImageHandleCreate(bounds, r->GetDepth(), r->GetNumPlanes(), r->GetColorSpaceType(), r->GetTransparency(),
-                           kind, outImage);
+  return ImageHandleCreate(bounds, r->GetDepth(), r->GetNumPlanes(), r->GetColorSpaceType(), r->GetTransparency(), kind,
+                           outImage);
 }
 
 extern "C" {

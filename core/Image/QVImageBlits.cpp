@@ -14,8 +14,10 @@ int ImageForwardCreate(QVImageRef image, QVImageRef* outImage, F&& body) {
   return ImageHandleForward([&] {
     CImageRec* made = nullptr;
     int err = body(ImageOf(image), &made);
-    if (err == 0) *outImage = HandleOf(made);
-    else if (made) made->Release();
+    if (err == 0)
+      *outImage = HandleOf(made);
+    else if (made)
+      made->Release();
     return err;
   });
 }
@@ -52,7 +54,7 @@ int QVImageCreateCrop(QVImageRef image, _QVRect rect, QVImageRef* outImage) {
 
 int QVImageCreateCopyAddingChannels(QVImageRef image, int32_t channels, QVImageRef* outImage) {
   return ImageForwardCreate(image, outImage,
-                       [&](CImageRec* r, CImageRec** out) { return r->CreateCopyAddingChannels(channels, out); });
+                            [&](CImageRec* r, CImageRec** out) { return r->CreateCopyAddingChannels(channels, out); });
 }
 
 int QVImageFill(QVImageRef image, uint8_t value) {

@@ -16,8 +16,10 @@ void QVImageSetCacheMemPercent(double percent) { CImageRecMgr::GetSharedInstance
 void QVImageSetCacheMemAbsolute(double bytes) {
   // Truncated to whole bytes; values no 64-bit count can hold are taken at the nearest end.
   int64_t whole = 0;
-  if (bytes >= 9.2e18) whole = INT64_MAX;
-  else if (bytes > 0) whole = static_cast<int64_t>(bytes);
+  if (bytes >= 9.2e18)
+    whole = INT64_MAX;
+  else if (bytes > 0)
+    whole = static_cast<int64_t>(bytes);
   CImageRecMgr::GetSharedInstance().SetCacheMemAbsolute(whole);
 }
 

@@ -35,8 +35,8 @@ inline Int FromUnit(float f) {
 // converted sample and fill(dst) for an appended fourth sample.
 template <class Src, class Dst, class Convert, class Fill>
 void WalkPixels(const void* source, int64_t sourceRowBytes, int32_t sourceChannels, void* destination,
-                int64_t destinationRowBytes, int32_t destinationChannels, int32_t rows, int32_t pixels,
-                Convert convert, Fill fill) {
+                int64_t destinationRowBytes, int32_t destinationChannels, int32_t rows, int32_t pixels, Convert convert,
+                Fill fill) {
   const int32_t common = std::min(sourceChannels, destinationChannels);
   const bool addFourth = sourceChannels == 3 && destinationChannels == 4;
   const bool dropFourth = sourceChannels == 4 && destinationChannels == 3;
@@ -66,18 +66,16 @@ int CheckArguments(const void* source, const void* destination, int32_t sourceCh
 // The three conversions, each for 8- or 16-bit integer samples.
 template <class Int>
 struct ToHalf {
-  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows,
-                  int32_t px) {
+  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows, int32_t px) {
     WalkPixels<Int, uint16_t>(
-        s, srb, sc, d, drb, dc, rows, px,
-        [](Int v) { return FloatToHalf(static_cast<float>(v) * kToUnit<Int>); }, [] { return uint16_t{0x3C00}; });
+        s, srb, sc, d, drb, dc, rows, px, [](Int v) { return FloatToHalf(static_cast<float>(v) * kToUnit<Int>); },
+        [] { return uint16_t{0x3C00}; });
   }
 };
 
 template <class Int>
 struct FromHalf {
-  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows,
-                  int32_t px) {
+  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows, int32_t px) {
     WalkPixels<uint16_t, Int>(
         s, srb, sc, d, drb, dc, rows, px, [](uint16_t h) { return FromUnit<Int>(HalfToFloat(h)); },
         [] { return static_cast<Int>(kFull<Int>); });
@@ -86,8 +84,7 @@ struct FromHalf {
 
 template <class Int>
 struct FromFloat {
-  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows,
-                  int32_t px) {
+  static void Run(const void* s, int64_t srb, int32_t sc, void* d, int64_t drb, int32_t dc, int32_t rows, int32_t px) {
     WalkPixels<float, Int>(
         s, srb, sc, d, drb, dc, rows, px, [](float f) { return FromUnit<Int>(f); },
         [] { return static_cast<Int>(kFull<Int>); });

@@ -100,7 +100,8 @@ int QVImageConvertToDepthWithTransparency(QVImageRef image, int32_t depth, QVIma
                                     made.out()))
       return LogDepthFailure(err);
     ImageBuffer in, out;
-    if (!in.Reserve(uint64_t(bounds.width) * planes * (from / 8)) || !out.Reserve(uint64_t(bounds.width) * 4 * (depth / 8)))
+    if (!in.Reserve(uint64_t(bounds.width) * planes * (from / 8)) ||
+        !out.Reserve(uint64_t(bounds.width) * 4 * (depth / 8)))
       return LogDepthFailure(kQVResultNotCreated);
     const uint32_t opaque = depth == 8 ? 0xFF : 0xFFFF;
     for (int32_t y = 0; y < bounds.height; ++y) {

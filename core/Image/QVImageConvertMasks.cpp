@@ -41,8 +41,8 @@ int QVImageCreateRGBMaskImage(QVImageRef image, QVImageRef* outImage) {
     const _QVRect bounds = QVImageGetBounds(image);
     const int32_t sampleBytes = QVImageGetPlaneBytes(image);
     ImageHandleHolder made;
-    int err = ImageHandleCreate(bounds, QVImageGetDepth(image), 4, kQVColorSpaceRGB, 1,
-                                QVImageGetDataSourceType(image), made.out());
+    int err = ImageHandleCreate(bounds, QVImageGetDepth(image), 4, kQVColorSpaceRGB, 1, QVImageGetDataSourceType(image),
+                                made.out());
     if (err != 0) {
       QV_LOG_EVENT(err);
       return err;

@@ -155,8 +155,8 @@ bool QVImageEqual2(QVImageRef a, QVImageRef b) {
   const _QVRect none = {0, 0, 0, 0};
   const int32_t depthA = a ? QVImageGetDepth(a) : 0, depthB = b ? QVImageGetDepth(b) : 0;
   const int32_t planesA = a ? QVImageGetNumPlanes(a) : 0, planesB = b ? QVImageGetNumPlanes(b) : 0;
-  return depthA == depthB && planesA == planesB && QVRectEqual(a ? QVImageGetBounds(a) : none,
-                                                               b ? QVImageGetBounds(b) : none);
+  return depthA == depthB && planesA == planesB &&
+         QVRectEqual(a ? QVImageGetBounds(a) : none, b ? QVImageGetBounds(b) : none);
 }
 
 void QVImageSetSharpenPixelsCB(QVImageSharpenPixelsCallback callback) { sSharpen.store(callback); }

@@ -50,13 +50,11 @@ int TurnImage(QVImageRef image, QVImageDataSourceType kind, QVImageRef* outImage
     switch (turn) {
       case Turn::kClockwise:  // row r becomes column height - 1 - r, top to bottom
         for (int32_t r = 0; r < b.height; ++r)
-          if (int err = move({b.x, b.y + r, b.width, 1}, {b.x + b.height - 1 - r, b.y, 1, b.width}, false))
-            return err;
+          if (int err = move({b.x, b.y + r, b.width, 1}, {b.x + b.height - 1 - r, b.y, 1, b.width}, false)) return err;
         break;
       case Turn::kCounterClockwise:  // column c becomes row width - 1 - c, left to right
         for (int32_t c = 0; c < b.width; ++c)
-          if (int err = move({b.x + c, b.y, 1, b.height}, {b.x, b.y + b.width - 1 - c, b.height, 1}, false))
-            return err;
+          if (int err = move({b.x + c, b.y, 1, b.height}, {b.x, b.y + b.width - 1 - c, b.height, 1}, false)) return err;
         break;
       case Turn::kFlip:
         for (int32_t r = 0; r < b.height; ++r)
@@ -64,8 +62,7 @@ int TurnImage(QVImageRef image, QVImageDataSourceType kind, QVImageRef* outImage
         break;
       case Turn::kHalf:
         for (int32_t r = 0; r < b.height; ++r)
-          if (int err = move({b.x, b.y + r, b.width, 1}, {b.x, b.y + b.height - 1 - r, b.width, 1}, true))
-            return err;
+          if (int err = move({b.x, b.y + r, b.width, 1}, {b.x, b.y + b.height - 1 - r, b.width, 1}, true)) return err;
         break;
     }
     return made.HandOut(outImage);
@@ -98,10 +95,14 @@ int QVImageCreateRotatedImage(QVImageRef image, int32_t code, QVImageRef* outIma
     return kQVResultInvalidRequest;
   }
   switch (code) {
-    case 2: return QVImageRotate90CW(image, kQVImageDataSourceUnset, outImage);
-    case 3: return QVImageRotate90CCW(image, kQVImageDataSourceUnset, outImage);
-    case 4: return QVImageRotate180(image, kQVImageDataSourceUnset, outImage);
-    default: return ImageHandleSame(image, outImage);
+    case 2:
+      return QVImageRotate90CW(image, kQVImageDataSourceUnset, outImage);
+    case 3:
+      return QVImageRotate90CCW(image, kQVImageDataSourceUnset, outImage);
+    case 4:
+      return QVImageRotate180(image, kQVImageDataSourceUnset, outImage);
+    default:
+      return ImageHandleSame(image, outImage);
   }
 }
 

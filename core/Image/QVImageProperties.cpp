@@ -34,10 +34,10 @@ int CImageRec::ChangePlaneBytes(int32_t planeBytes) {
     return expr;                                   \
   }
 // A setter that does nothing (and logs 1005) for a null image.
-#define QV_IMAGE_SETTER(Type, Name, Method)   \
-  void Name(QVImageRef image, Type value) {   \
-    QV_REQUIRE_ARG(image, );                  \
-    ImageOf(image)->Method(value);            \
+#define QV_IMAGE_SETTER(Type, Name, Method) \
+  void Name(QVImageRef image, Type value) { \
+    QV_REQUIRE_ARG(image, );                \
+    ImageOf(image)->Method(value);          \
   }
 
 extern "C" {

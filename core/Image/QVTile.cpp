@@ -10,12 +10,12 @@
 namespace {
 
 // A null handle is logged once at the caller's line and answers the neutral value.
-#define QV_TILE_OR(tile, value)      \
-  do {                               \
-    if (!(tile)) {                   \
+#define QV_TILE_OR(tile, value)        \
+  do {                                 \
+    if (!(tile)) {                     \
       QV_LOG_EVENT(kQVResultBadParam); \
-      return value;                  \
-    }                                \
+      return value;                    \
+    }                                  \
   } while (0)
 
 }  // namespace
@@ -84,14 +84,14 @@ _QVRect QVTileGetBounds(QVTileRef tile) {
   return TileOf(tile)->GetBounds();
 }
 
-#define QV_TILE_FIELD(Getter, Setter, Method)                        \
-  int32_t QVTileGet##Getter(QVTileRef tile) {                        \
-    QV_TILE_OR(tile, 0);                                             \
-    return TileOf(tile)->Get##Method();                              \
-  }                                                                  \
-  void QVTileSet##Setter(QVTileRef tile, int32_t value) {            \
-    QV_TILE_OR(tile, );                                              \
-    TileOf(tile)->Set##Method(value);                                \
+#define QV_TILE_FIELD(Getter, Setter, Method)             \
+  int32_t QVTileGet##Getter(QVTileRef tile) {             \
+    QV_TILE_OR(tile, 0);                                  \
+    return TileOf(tile)->Get##Method();                   \
+  }                                                       \
+  void QVTileSet##Setter(QVTileRef tile, int32_t value) { \
+    QV_TILE_OR(tile, );                                   \
+    TileOf(tile)->Set##Method(value);                     \
   }
 
 int32_t QVTileGetWidth(QVTileRef tile) {

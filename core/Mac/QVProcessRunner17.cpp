@@ -138,7 +138,8 @@ void QVProcessRunner17::AddWatch(pid_t pid, QVProcessTerminationProc proc, void*
   if (it != fWatches.end()) {
     // Already watched: a first termination function joins a child that is being reaped;
     // any later request is ignored.
-    if (proc && !it->second.proc) it->second.proc = QVRef<CBaseTerminateProcess>(new CBaseTerminateProcess(pid, proc, context));
+    if (proc && !it->second.proc)
+      it->second.proc = QVRef<CBaseTerminateProcess>(new CBaseTerminateProcess(pid, proc, context));
     if (child) it->second.child = true;
     return;
   }

@@ -112,10 +112,10 @@ int CBaseServerAPI::ReadAnswer(CBaseStream* stream, CHTTPMessage& response, uint
   auto* socketStream = dynamic_cast<CBaseStreamSocket*>(stream);
   CBaseSocket* socket = socketStream ? socketStream->GetSocket() : nullptr;
   if (socket && timeLimitMs != 0)
-    socket->SetReceiveDeadline(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count() +
-                               int64_t{timeLimitMs} * 1000000);
+    socket->SetReceiveDeadline(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count() +
+        int64_t{timeLimitMs} * 1000000);
   int rc = response.Read(HandleOf(stream));
   if (socket) socket->SetReceiveDeadline(0);
   if (rc == kQVResultConnectTimedOut) QV_LOG_EVENT(rc);

@@ -73,8 +73,7 @@ QVAffineTransform QVAffineTransformMakeResizeF(bool flipH, bool flipV, int32_t a
 
 QVAffineTransform QVAffineTransformMakeResize(_QVRect src, _QVRect dst, bool flipH, float fx, float fy, bool flipV,
                                               int32_t angle, bool uniform) {
-  return QVAffineTransformMakeResizeF(flipH, flipV, angle, uniform, QVRectToQVRectF(src), QVRectToQVRectF(dst), fx,
-                                      fy);
+  return QVAffineTransformMakeResizeF(flipH, flipV, angle, uniform, QVRectToQVRectF(src), QVRectToQVRectF(dst), fx, fy);
 }
 
 QVAffineTransform QVAffineTransformConcat(QVAffineTransform A, QVAffineTransform B) {

@@ -29,8 +29,8 @@ int QVColorProfileApplyToImage3(QVColorProfileRef profile, struct __QVImage* ima
   return QVGuard([&] { return P(profile)->ApplyToImage(image, threads, progress); });
 }
 
-int QVColorProfileApplyToImageRect(QVColorProfileRef profile, struct __QVImage* source,
-                                   struct __QVImage* destination, _QVRect rect) {
+int QVColorProfileApplyToImageRect(QVColorProfileRef profile, struct __QVImage* source, struct __QVImage* destination,
+                                   _QVRect rect) {
   QV_REQUIRE_ARG(profile, kQVResultBadParam);
   return QVGuard([&] { return P(profile)->ApplyToImageRect(source, destination, rect); });
 }
@@ -99,8 +99,8 @@ int QVColorProfileCreateRGBColorCubeSoftProof(QVColorProfileRef profile, QVColor
   QV_REQUIRE_ARG(profile, kQVResultBadParam);
   QV_REQUIRE_ARG(proof, kQVResultBadParam);
   return QVGuard([&] {
-    return P(profile)->CreateRGBColorCubeSoftProof(space, P(proof), intent, P(display), gamutCheck,
-                                                   simulatePaperAndInk, gridSize, outData);
+    return P(profile)->CreateRGBColorCubeSoftProof(space, P(proof), intent, P(display), gamutCheck, simulatePaperAndInk,
+                                                   gridSize, outData);
   });
 }
 

@@ -11,8 +11,9 @@ constexpr int64_t kUnixToReferenceDate = 978307200;
 
 const CFStringRef kDayNames[7] = {CFSTR("Mon"), CFSTR("Tue"), CFSTR("Wed"), CFSTR("Thu"),
                                   CFSTR("Fri"), CFSTR("Sat"), CFSTR("Sun")};
-const CFStringRef kMonthNames[12] = {CFSTR("Jan"), CFSTR("Feb"), CFSTR("Mar"), CFSTR("Apr"), CFSTR("May"), CFSTR("Jun"),
-                                     CFSTR("Jul"), CFSTR("Aug"), CFSTR("Sep"), CFSTR("Oct"), CFSTR("Nov"), CFSTR("Dec")};
+const CFStringRef kMonthNames[12] = {CFSTR("Jan"), CFSTR("Feb"), CFSTR("Mar"), CFSTR("Apr"),
+                                     CFSTR("May"), CFSTR("Jun"), CFSTR("Jul"), CFSTR("Aug"),
+                                     CFSTR("Sep"), CFSTR("Oct"), CFSTR("Nov"), CFSTR("Dec")};
 }  // namespace
 
 extern "C" {
@@ -33,7 +34,8 @@ CFStringRef QVUtilsCreateRFC822Date(CFDateRef date) {
 }
 
 CFDateRef QVUtilsCreateDateFromUnixTime(int64_t secondsSince1970) {
-  return CFDateCreate(nullptr, static_cast<CFAbsoluteTime>(secondsSince1970) - static_cast<CFAbsoluteTime>(kUnixToReferenceDate));
+  return CFDateCreate(
+      nullptr, static_cast<CFAbsoluteTime>(secondsSince1970) - static_cast<CFAbsoluteTime>(kUnixToReferenceDate));
 }
 
 }  // extern "C"

@@ -92,8 +92,8 @@ void QVDir::createDirectory(CFURLRef url) {
   }
   int err = CBaseCoreFile::CreateDirectory(url);
   if (err) {
-    CFHolder<CFStringRef> source(CFStringCreateWithFormat(kCFAllocatorDefault, nullptr,
-                                                          CFSTR("Could not create directory: %@"), url));
+    CFHolder<CFStringRef> source(
+        CFStringCreateWithFormat(kCFAllocatorDefault, nullptr, CFSTR("Could not create directory: %@"), url));
     QVLogWithParams(1, source.get(), err, CFSTR("QVDir::createDirectoryIfNecessary()"));
   }
   tLastError = err;

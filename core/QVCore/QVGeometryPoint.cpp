@@ -70,9 +70,7 @@ bool QVPointFInRectFArea(_QVPointF p, _QVRectF r, float tolerance) {
   return r.x - tolerance <= p.x && p.x <= r.x + r.width + tolerance && r.y - tolerance <= p.y &&
          p.y <= r.y + r.height + tolerance;
 }
-bool QVPointFEqual(_QVPointF a, _QVPointF b) {
-  return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f;
-}
+bool QVPointFEqual(_QVPointF a, _QVPointF b) { return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f; }
 
 bool QVPointOnLine(_QVPoint p, _QVPoint a, _QVPoint b) {
   // Exact in 64 bits for every 32-bit input.

@@ -140,8 +140,8 @@ bool QVRectInRect(_QVRect a, _QVRect b) {
 }
 
 bool QVRectFInRect(_QVRectF a, _QVRectF b) {
-  return a.x >= b.x && a.x <= b.x + b.width && a.y >= b.y && a.y <= b.y + b.height &&
-         a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+  return a.x >= b.x && a.x <= b.x + b.width && a.y >= b.y && a.y <= b.y + b.height && a.x + a.width <= b.x + b.width &&
+         a.y + a.height <= b.y + b.height;
 }
 
 uint32_t QVRectFOutcode(_QVRectF a, _QVRectF b) {
@@ -212,19 +212,14 @@ _QVRectF QVRectFFitInRectProportional(_QVRectF src, _QVRectF dst) {
   return {0, 0, width, height};
 }
 
-float QVRectFCalcScaleFactorNoClamp(_QVRectF a, _QVRectF b) {
-  return std::min(b.width / a.width, b.height / a.height);
-}
-float QVRectFCalcScaleFactor(_QVRectF a, _QVRectF b) {
-  return std::min(QVRectFCalcScaleFactorNoClamp(a, b), 1.0f);
-}
+float QVRectFCalcScaleFactorNoClamp(_QVRectF a, _QVRectF b) { return std::min(b.width / a.width, b.height / a.height); }
+float QVRectFCalcScaleFactor(_QVRectF a, _QVRectF b) { return std::min(QVRectFCalcScaleFactorNoClamp(a, b), 1.0f); }
 float QVRectCalcScaleFactor(_QVRect a, _QVRect b) {
   return QVRectFCalcScaleFactor(QVRectToQVRectF(a), QVRectToQVRectF(b));
 }
 
 _QVRectF QVRectToQVRectF(_QVRect r) {
-  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
-          static_cast<float>(r.height)};
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height)};
 }
 _QVPointF QVPointToQVPointF(_QVPoint p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 

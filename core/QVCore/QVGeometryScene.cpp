@@ -60,31 +60,52 @@ void QVPreviewSceneNormalizeToMag(QVPreviewScene* scene, float magnificationX, f
 }
 
 int32_t QVPreviewSceneGetLeftCol(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return 0; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
   return RoundEdge(s->x * s->magnificationX);
 }
 int32_t QVPreviewSceneGetRightCol(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return 0; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
   return RoundEdge((s->x + s->width) * s->magnificationX);
 }
 int32_t QVPreviewSceneGetTopRow(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return 0; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
   return RoundEdge(s->y * s->magnificationY);
 }
 int32_t QVPreviewSceneGetBottomRow(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return 0; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
   return RoundEdge((s->y + s->height) * s->magnificationY);
 }
 int32_t QVPreviewSceneGetNumCols(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return 0; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
   return QVPreviewSceneGetRightCol(s) - QVPreviewSceneGetLeftCol(s);
 }
 int32_t QVPreviewSceneGetNumRows(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return 0; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return 0;
+  }
   return QVPreviewSceneGetBottomRow(s) - QVPreviewSceneGetTopRow(s);
 }
 _QVRect QVPreviewSceneGetQVRect(const QVPreviewScene* s) {
-  if (!s) { QV_LOG_EVENT(kQVResultBadParam); return {0, 0, 0, 0}; }
+  if (!s) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return {0, 0, 0, 0};
+  }
   return {QVPreviewSceneGetLeftCol(s), QVPreviewSceneGetTopRow(s), QVPreviewSceneGetNumCols(s),
           QVPreviewSceneGetNumRows(s)};
 }

@@ -67,8 +67,7 @@ QVHttpMessageRef QVHttpMessageCreateRequest(CFStringRef uri, CFStringRef cmd) {
     QV_LOG_EVENT(kQVResultBadParam);
     return nullptr;
   }
-  return QVGuardValue<QVHttpMessageRef>(nullptr,
-                                        [&] { return HandleOf(new CHTTPMessage(kHTTPMethodGet, uri, cmd)); });
+  return QVGuardValue<QVHttpMessageRef>(nullptr, [&] { return HandleOf(new CHTTPMessage(kHTTPMethodGet, uri, cmd)); });
 }
 
 QVHttpMessageRef QVHttpMessageCreateResponse(void) {
@@ -176,12 +175,11 @@ int QVHttpMessageWrite(QVHttpMessageRef message, QVStreamRef stream) {
 }
 
 int QVHttpMessageSendResponse(QVHttpMessageRef request, QVHttpMessageRef response) {
-  return WithMessage(request, response != nullptr,
-                     [&](CHTTPMessage* m) {
-                       int rc = m->SendResponse(*MessageOf(response));
-                       QV_LOG_EVENT(rc);
-                       return rc;
-                     });
+  return WithMessage(request, response != nullptr, [&](CHTTPMessage* m) {
+    int rc = m->SendResponse(*MessageOf(response));
+    QV_LOG_EVENT(rc);
+    return rc;
+  });
 }
 
 CFStringRef QVHttpMessageGetUri(QVHttpMessageRef message) {

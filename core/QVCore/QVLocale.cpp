@@ -17,9 +17,9 @@ std::mutex& StateLock() {
   static std::mutex lock;
   return lock;
 }
-CFStringRef sOverride = nullptr;                   // retained
-CFStringRef sPreferred = nullptr;                  // retained, computed once
-CFMutableDictionaryRef sTranslations = nullptr;    // language -> (key -> translation)
+CFStringRef sOverride = nullptr;                 // retained
+CFStringRef sPreferred = nullptr;                // retained, computed once
+CFMutableDictionaryRef sTranslations = nullptr;  // language -> (key -> translation)
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -97,10 +97,10 @@ void QVLocaleSetString(CFStringRef key, CFStringRef translation) {
     std::lock_guard<std::mutex> guard(StateLock());
     CFStringRef language = CurrentCodeLocked();
     if (!sTranslations) {
-      sTranslations = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                &kCFTypeDictionaryValueCallBacks);
-      CFMutableDictionaryRef table = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                               &kCFTypeDictionaryValueCallBacks);
+      sTranslations =
+          CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+      CFMutableDictionaryRef table =
+          CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
       CFDictionarySetValue(sTranslations, language, table);
       CFRelease(table);
     }

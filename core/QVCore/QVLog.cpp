@@ -141,9 +141,7 @@ void QVLogUTF8(const char* format, ...) {
   va_end(args);
 }
 
-void QVLogError(CFStringRef source, int code, const char* file, int line) {
-  LogEventText(1, source, code, file, line);
-}
+void QVLogError(CFStringRef source, int code, const char* file, int line) { LogEventText(1, source, code, file, line); }
 
 void QVLogEvent(int code, const char* file, int line) {
   if (code == kQVResultCancelled) return;  // a user's cancel is passed up, never logged

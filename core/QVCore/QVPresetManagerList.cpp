@@ -33,8 +33,7 @@ QVStringList QVPresetManager::getCategories() const {
     categories.push_back(sMyFavorites);
     // The shared favourites (this manager's own folder) are offered only when there are some.
     Place shared;
-    if (ResolvePlace(QVString(), false, &shared) && !ListFiles(shared).empty())
-      categories.push_back(sZarvoFavorites);
+    if (ResolvePlace(QVString(), false, &shared) && !ListFiles(shared).empty()) categories.push_back(sZarvoFavorites);
   } else {
     categories = QVDir(fModuleDataPath, fPresetFolderName, QVString()).entryList(kQVDirFolders, kQVFileSortByName);
   }
@@ -117,10 +116,10 @@ QVStringList QVPresetManager::getPresetsByCustomSortOrder(const QVString& catego
 }
 
 QVPresetList QVPresetManager::loadCategoryByCustomSortOrder(QVPresetFactory* factory, const QVString& category) const {
-  QVPresetList loaded = LoadNamed(factory, category,
-                                  CFSTR("loadCategoryByCustomSortOrder: Could not load preset '%@' (%@, %@)"),
-                                  CFSTR("loadCategoryByCustomSortOrder: Could not load preset '%@' in category "
-                                        "'%@' (%@, %@)"));
+  QVPresetList loaded =
+      LoadNamed(factory, category, CFSTR("loadCategoryByCustomSortOrder: Could not load preset '%@' (%@, %@)"),
+                CFSTR("loadCategoryByCustomSortOrder: Could not load preset '%@' in category "
+                      "'%@' (%@, %@)"));
   std::vector<std::pair<int, QVPreset*>> entries;
   for (QVPreset* preset : loaded) entries.emplace_back(preset->customSortOrder(), preset);
   StableSortByKey(entries);

@@ -101,7 +101,8 @@ CFStringRef QVProcessGetBuildString(void) {
 
 CFStringRef QVProcessGetBranchName(void) {
   if (CFStringRef cached = sBranchName.load(std::memory_order_acquire)) return cached;
-  return QVGuardValue<CFStringRef>(nullptr, [] { return Cache(sBranchName, CopyOf(InfoString(CFSTR("ZelkSpecialBuild")))); });
+  return QVGuardValue<CFStringRef>(nullptr,
+                                   [] { return Cache(sBranchName, CopyOf(InfoString(CFSTR("ZelkSpecialBuild")))); });
 }
 
 CFStringRef QVProcessGetCopyrightString(void) {

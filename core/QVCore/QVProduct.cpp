@@ -37,7 +37,7 @@ CFArrayRef QVProductGetActiveProductsCopy(void) {
 }
 
 #define QV_PRODUCT_GETTER(type, name, expression) \
-  type name(QVProductRef product) {              \
+  type name(QVProductRef product) {               \
     QV_REQUIRE_ARG(product, 0);                   \
     return P(product)->expression;                \
   }
@@ -100,8 +100,8 @@ int QVProductGetSupportURLCopy(QVProductRef product, bool userScope, QVProductSu
   return QVGuard([&] { return P(product)->GetSupportUrlCopy(userScope, type, subPath, create, outURL); });
 }
 
-int QVProductGetSupportFileUrlCopy(QVProductRef product, bool userScope, QVProductSupportType type,
-                                   CFStringRef subPath, CFStringRef fileName, bool create, CFURLRef* outURL) {
+int QVProductGetSupportFileUrlCopy(QVProductRef product, bool userScope, QVProductSupportType type, CFStringRef subPath,
+                                   CFStringRef fileName, bool create, CFURLRef* outURL) {
   QV_REQUIRE_ARG(product && fileName && outURL, kQVResultBadParam);
   return QVGuard([&] { return P(product)->GetSupportFileUrlCopy(userScope, type, subPath, fileName, create, outURL); });
 }

@@ -145,4 +145,3 @@ void QVProgressRemoveCancelCB(QVProgressRef progress, QVProgressCancelCallback c
 }
 
 }  // extern "C"
-

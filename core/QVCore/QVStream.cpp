@@ -132,7 +132,11 @@ int QVStreamOpen(QVStreamRef stream) {
 }
 
 int QVStreamClose(QVStreamRef stream) {
-  if (stream) QVGuard([&] { StreamOf(stream)->Close(); return 0; });
+  if (stream)
+    QVGuard([&] {
+      StreamOf(stream)->Close();
+      return 0;
+    });
   return 0;
 }
 
@@ -229,19 +233,41 @@ int QVStreamWriteStringParams(QVStreamRef stream, CFStringRef format, ...) {
 // ---- typed values ----
 
 int QVStreamReadInt16(QVStreamRef stream, int16_t* value) { return ReadValue(stream, value, &CBaseStream::ReadInt16); }
-int QVStreamReadUInt16(QVStreamRef stream, uint16_t* value) { return ReadValue(stream, value, &CBaseStream::ReadUInt16); }
+int QVStreamReadUInt16(QVStreamRef stream, uint16_t* value) {
+  return ReadValue(stream, value, &CBaseStream::ReadUInt16);
+}
 int QVStreamReadInt32(QVStreamRef stream, int32_t* value) { return ReadValue(stream, value, &CBaseStream::ReadInt32); }
-int QVStreamReadUInt32(QVStreamRef stream, uint32_t* value) { return ReadValue(stream, value, &CBaseStream::ReadUInt32); }
+int QVStreamReadUInt32(QVStreamRef stream, uint32_t* value) {
+  return ReadValue(stream, value, &CBaseStream::ReadUInt32);
+}
 int QVStreamReadInt64(QVStreamRef stream, int64_t* value) { return ReadValue(stream, value, &CBaseStream::ReadInt64); }
-int QVStreamReadUInt64(QVStreamRef stream, uint64_t* value) { return ReadValue(stream, value, &CBaseStream::ReadUInt64); }
-int QVStreamReadFloat32(QVStreamRef stream, float* value) { return ReadValue(stream, value, &CBaseStream::ReadFloat32); }
-int QVStreamWriteInt16(QVStreamRef stream, int16_t value) { return WriteValue(stream, value, &CBaseStream::WriteInt16); }
-int QVStreamWriteUInt16(QVStreamRef stream, uint16_t value) { return WriteValue(stream, value, &CBaseStream::WriteUInt16); }
-int QVStreamWriteInt32(QVStreamRef stream, int32_t value) { return WriteValue(stream, value, &CBaseStream::WriteInt32); }
-int QVStreamWriteUInt32(QVStreamRef stream, uint32_t value) { return WriteValue(stream, value, &CBaseStream::WriteUInt32); }
-int QVStreamWriteInt64(QVStreamRef stream, int64_t value) { return WriteValue(stream, value, &CBaseStream::WriteInt64); }
-int QVStreamWriteUInt64(QVStreamRef stream, uint64_t value) { return WriteValue(stream, value, &CBaseStream::WriteUInt64); }
-int QVStreamWriteFloat32(QVStreamRef stream, float value) { return WriteValue(stream, value, &CBaseStream::WriteFloat32); }
+int QVStreamReadUInt64(QVStreamRef stream, uint64_t* value) {
+  return ReadValue(stream, value, &CBaseStream::ReadUInt64);
+}
+int QVStreamReadFloat32(QVStreamRef stream, float* value) {
+  return ReadValue(stream, value, &CBaseStream::ReadFloat32);
+}
+int QVStreamWriteInt16(QVStreamRef stream, int16_t value) {
+  return WriteValue(stream, value, &CBaseStream::WriteInt16);
+}
+int QVStreamWriteUInt16(QVStreamRef stream, uint16_t value) {
+  return WriteValue(stream, value, &CBaseStream::WriteUInt16);
+}
+int QVStreamWriteInt32(QVStreamRef stream, int32_t value) {
+  return WriteValue(stream, value, &CBaseStream::WriteInt32);
+}
+int QVStreamWriteUInt32(QVStreamRef stream, uint32_t value) {
+  return WriteValue(stream, value, &CBaseStream::WriteUInt32);
+}
+int QVStreamWriteInt64(QVStreamRef stream, int64_t value) {
+  return WriteValue(stream, value, &CBaseStream::WriteInt64);
+}
+int QVStreamWriteUInt64(QVStreamRef stream, uint64_t value) {
+  return WriteValue(stream, value, &CBaseStream::WriteUInt64);
+}
+int QVStreamWriteFloat32(QVStreamRef stream, float value) {
+  return WriteValue(stream, value, &CBaseStream::WriteFloat32);
+}
 
 // ---- data, blocks, strings, property lists ----
 

@@ -151,8 +151,8 @@ QVStringList QVString::SplitArg(const Arg& x) const {
   CFRange found;
   while (sepLength > 0 && start <= length &&
          CFStringFindWithOptions(fStorage, x.get(), CFRangeMake(start, length - start), 0, &found)) {
-    CFStringRef piece = CFStringCreateWithSubstring(kCFAllocatorDefault, fStorage,
-                                                    CFRangeMake(start, found.location - start));
+    CFStringRef piece =
+        CFStringCreateWithSubstring(kCFAllocatorDefault, fStorage, CFRangeMake(start, found.location - start));
     pieces.emplace_back(piece);
     if (piece) CFRelease(piece);
     start = found.location + found.length;
@@ -172,23 +172,20 @@ void QVString::AppendArg(const Arg& x) {
   CFStringAppend(fStorage, x.get());
 }
 
-#define QV_STRING_FORMS(Macro) Macro(CFStringRef) Macro(const QVString&) Macro(const UniChar*) Macro(const char*) Macro(UniChar)
+#define QV_STRING_FORMS(Macro) \
+  Macro(CFStringRef) Macro(const QVString&) Macro(const UniChar*) Macro(const char*) Macro(UniChar)
 
 #define QV_ENDS_WITH(T) \
   bool QVString::endsWith(T x, bool caseSensitive) const { return EndsWithArg(Arg(x), caseSensitive); }
-#define QV_INDEX_OF(T)                                                    \
-  int QVString::indexOf(T x, int, bool caseSensitive) const {             \
-    return IndexOfArg(Arg(x), caseSensitive, false);                      \
-  }                                                                       \
-  int QVString::lastIndexOf(T x, int, bool caseSensitive) const {         \
-    return IndexOfArg(Arg(x), caseSensitive, true);                       \
-  }
+#define QV_INDEX_OF(T)                                                                                           \
+  int QVString::indexOf(T x, int, bool caseSensitive) const { return IndexOfArg(Arg(x), caseSensitive, false); } \
+  int QVString::lastIndexOf(T x, int, bool caseSensitive) const { return IndexOfArg(Arg(x), caseSensitive, true); }
 #define QV_SPLIT(T) \
   QVStringList QVString::split(T x) const { return SplitArg(Arg(x)); }
-#define QV_APPEND(T)                     \
-  QVString& QVString::operator+=(T x) {  \
-    AppendArg(Arg(x));                   \
-    return *this;                        \
+#define QV_APPEND(T)                    \
+  QVString& QVString::operator+=(T x) { \
+    AppendArg(Arg(x));                  \
+    return *this;                       \
   }
 
 QV_STRING_FORMS(QV_ENDS_WITH)

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -23,7 +23,6 @@
 #include "QVGuard.h"
 #include "QVLog.h"
 #include "QVProcessRunner17.h"
-
 
 namespace {
 
@@ -85,9 +84,7 @@ uint32_t QVUtilsGetVRAMAvaliableInMB(void) {
   return BaseSystemProbeAvailableMB(sVRAMBytes.load());
 }
 
-uint32_t QVUtilsGetVRAMDedicatedVideoMemoryInMB(void) {
-  return static_cast<uint32_t>(sVRAMBytes.load() / 1048576ull);
-}
+uint32_t QVUtilsGetVRAMDedicatedVideoMemoryInMB(void) { return static_cast<uint32_t>(sVRAMBytes.load() / 1048576ull); }
 
 uint32_t QVUtilsGetVRAMDedicatedSystemMemoryInMB(void) { return 0; }
 

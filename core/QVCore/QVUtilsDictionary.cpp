@@ -171,13 +171,11 @@ CFDictionaryRef QVUtilsCFDictionaryGetCFDictionary(CFDictionaryRef dict, CFStrin
   return static_cast<CFDictionaryRef>(GetTyped(dict, key, CFDictionaryGetTypeID()));
 }
 
-#define QV_RECORD_ACCESSORS(Name, Type)                                                            \
+#define QV_RECORD_ACCESSORS(Name, Type)                                                              \
   void QVUtilsCFDictionarySetValue##Name(CFMutableDictionaryRef dict, CFStringRef key, Type value) { \
-    SetRecord(dict, key, value);                                                                   \
-  }                                                                                                \
-  Type QVUtilsCFDictionaryGetValue##Name(CFDictionaryRef dict, CFStringRef key) {                   \
-    return GetRecord<Type>(dict, key);                                                             \
-  }
+    SetRecord(dict, key, value);                                                                     \
+  }                                                                                                  \
+  Type QVUtilsCFDictionaryGetValue##Name(CFDictionaryRef dict, CFStringRef key) { return GetRecord<Type>(dict, key); }
 
 QV_RECORD_ACCESSORS(QVPoint, _QVPoint)
 QV_RECORD_ACCESSORS(QVPointF, _QVPointF)

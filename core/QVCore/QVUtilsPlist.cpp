@@ -123,8 +123,8 @@ int QVUtilsCreatePropertyListFromData(CFDataRef data, CFOptionFlags options, CFP
   static const UInt8 kNoBytes[1] = {0};
   const UInt8* bytes = CFDataGetBytePtr(data);
   const CFIndex length = CFDataGetLength(data);
-  const int result = QVUtilsCreatePropertyList(bytes && length > 0 ? bytes : kNoBytes, length, options,
-                                               outPropertyList);
+  const int result =
+      QVUtilsCreatePropertyList(bytes && length > 0 ? bytes : kNoBytes, length, options, outPropertyList);
   QV_LOG_EVENT(result);
   return result;
 }
@@ -136,9 +136,8 @@ CFPropertyListRef QVUtilsCreatePropertyListFromXMLData(CFAllocatorRef allocator,
     QV_LOG_EVENT(kQVResultBadParam);
     return nullptr;
   }
-  return QVGuardValue<CFPropertyListRef>(nullptr, [&] {
-    return CFPropertyListCreateFromXMLData(allocator, xmlData, options, outErrorDescription);
-  });
+  return QVGuardValue<CFPropertyListRef>(
+      nullptr, [&] { return CFPropertyListCreateFromXMLData(allocator, xmlData, options, outErrorDescription); });
 }
 
 CFDictionaryRef QVUtilsCreateDictionaryFromXMLData(CFAllocatorRef allocator, CFDataRef xmlData, CFOptionFlags options,

@@ -114,8 +114,7 @@ bool QVUtilsCFStringEndsWith(CFStringRef string, CFStringRef suffix, bool caseSe
   const CFIndex n = CFStringGetLength(string), k = CFStringGetLength(suffix);
   if (k > n) return false;
   return QVGuardValue<bool>(false, [&] {
-    return CFStringCompareWithOptions(string, suffix, CFRangeMake(n - k, k), Flags(caseSensitive)) ==
-           kCFCompareEqualTo;
+    return CFStringCompareWithOptions(string, suffix, CFRangeMake(n - k, k), Flags(caseSensitive)) == kCFCompareEqualTo;
   });
 }
 

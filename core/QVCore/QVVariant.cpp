@@ -97,29 +97,74 @@ QVVariant& QVVariant::operator=(const QVVariant& other) {
   if (!isEmpty()) clear();
   if (other.fValue) {
     switch (other.fKind) {
-      case kUInt8: createUInt8(other.uint8Value()); break;
-      case kUInt16: createUInt16(other.uint16Value()); break;
-      case kInt16: createInt16(other.int16Value()); break;
-      case kUInt32: createUInt32(other.uint32Value()); break;
-      case kInt32: createInt32(other.int32Value()); break;
-      case kInt64: createInt64(other.int64Value()); break;
-      case kFloat: createFloat(other.floatValue()); break;
-      case kDouble: createDouble(other.doubleValue()); break;
-      case kBool: createBool(other.boolValue()); break;
-      case kQVPoint: createQVPoint(other.qvPointValue()); break;
-      case kQVPointF: createQVPointF(other.qvPointFValue()); break;
-      case kQVSize: createQVSize(other.qvSizeValue()); break;
-      case kQVSizeF: createQVSizeF(other.qvSizeFValue()); break;
-      case kQVRect: createQVRect(other.qvRectValue()); break;
-      case kQVRectF: createQVRectF(other.qvRectFValue()); break;
-      case kQVOrientation: createQVOrientation(other.qvOrientationValue()); break;
-      case kQVPreviewScene: createQVPreviewScene(other.qvPreviewSceneValue()); break;
-      case kColor: createQVColor(other.colorValue()); break;
-      case kString: createQVString(other.stringValue()); break;
-      case kStringList: createQVStringList(other.stringListValue()); break;
-      case kIntVector: createIntVector(other.intVectorValue()); break;
-      case kObjectPtr: createObjectPtr(other.objectPtrValue()); break;
-      default: break;
+      case kUInt8:
+        createUInt8(other.uint8Value());
+        break;
+      case kUInt16:
+        createUInt16(other.uint16Value());
+        break;
+      case kInt16:
+        createInt16(other.int16Value());
+        break;
+      case kUInt32:
+        createUInt32(other.uint32Value());
+        break;
+      case kInt32:
+        createInt32(other.int32Value());
+        break;
+      case kInt64:
+        createInt64(other.int64Value());
+        break;
+      case kFloat:
+        createFloat(other.floatValue());
+        break;
+      case kDouble:
+        createDouble(other.doubleValue());
+        break;
+      case kBool:
+        createBool(other.boolValue());
+        break;
+      case kQVPoint:
+        createQVPoint(other.qvPointValue());
+        break;
+      case kQVPointF:
+        createQVPointF(other.qvPointFValue());
+        break;
+      case kQVSize:
+        createQVSize(other.qvSizeValue());
+        break;
+      case kQVSizeF:
+        createQVSizeF(other.qvSizeFValue());
+        break;
+      case kQVRect:
+        createQVRect(other.qvRectValue());
+        break;
+      case kQVRectF:
+        createQVRectF(other.qvRectFValue());
+        break;
+      case kQVOrientation:
+        createQVOrientation(other.qvOrientationValue());
+        break;
+      case kQVPreviewScene:
+        createQVPreviewScene(other.qvPreviewSceneValue());
+        break;
+      case kColor:
+        createQVColor(other.colorValue());
+        break;
+      case kString:
+        createQVString(other.stringValue());
+        break;
+      case kStringList:
+        createQVStringList(other.stringListValue());
+        break;
+      case kIntVector:
+        createIntVector(other.intVectorValue());
+        break;
+      case kObjectPtr:
+        createObjectPtr(other.objectPtrValue());
+        break;
+      default:
+        break;
     }
   }
   fKind = other.fKind;
@@ -128,31 +173,74 @@ QVVariant& QVVariant::operator=(const QVVariant& other) {
 
 void QVVariant::clear() {
   switch (fKind) {
-    case kUInt8: delete static_cast<uint8_t*>(fValue); break;
-    case kUInt16: delete static_cast<uint16_t*>(fValue); break;
-    case kInt16: delete static_cast<int16_t*>(fValue); break;
-    case kUInt32: delete static_cast<uint32_t*>(fValue); break;
-    case kInt32: delete static_cast<int32_t*>(fValue); break;
-    case kInt64: delete static_cast<int64_t*>(fValue); break;
-    case kFloat: delete static_cast<float*>(fValue); break;
-    case kDouble: delete static_cast<double*>(fValue); break;
-    case kBool: delete static_cast<bool*>(fValue); break;
-    case kQVPoint: delete static_cast<_QVPoint*>(fValue); break;
-    case kQVPointF: delete static_cast<_QVPointF*>(fValue); break;
-    case kQVSize: delete static_cast<_QVSize*>(fValue); break;
-    case kQVSizeF: delete static_cast<_QVSizeF*>(fValue); break;
-    case kQVRect: delete static_cast<_QVRect*>(fValue); break;
-    case kQVRectF: delete static_cast<_QVRectF*>(fValue); break;
-    case kQVOrientation: delete static_cast<QVOrientation*>(fValue); break;
-    case kQVPreviewScene: delete static_cast<QVPreviewScene*>(fValue); break;
-    case kColor: delete static_cast<QVColor*>(fValue); break;  // through its virtual destructor
-    case kString: delete static_cast<QVString*>(fValue); break;
-    case kStringList: delete static_cast<QVStringList*>(fValue); break;
-    case kIntVector: delete static_cast<std::vector<int32_t>*>(fValue); break;
+    case kUInt8:
+      delete static_cast<uint8_t*>(fValue);
+      break;
+    case kUInt16:
+      delete static_cast<uint16_t*>(fValue);
+      break;
+    case kInt16:
+      delete static_cast<int16_t*>(fValue);
+      break;
+    case kUInt32:
+      delete static_cast<uint32_t*>(fValue);
+      break;
+    case kInt32:
+      delete static_cast<int32_t*>(fValue);
+      break;
+    case kInt64:
+      delete static_cast<int64_t*>(fValue);
+      break;
+    case kFloat:
+      delete static_cast<float*>(fValue);
+      break;
+    case kDouble:
+      delete static_cast<double*>(fValue);
+      break;
+    case kBool:
+      delete static_cast<bool*>(fValue);
+      break;
+    case kQVPoint:
+      delete static_cast<_QVPoint*>(fValue);
+      break;
+    case kQVPointF:
+      delete static_cast<_QVPointF*>(fValue);
+      break;
+    case kQVSize:
+      delete static_cast<_QVSize*>(fValue);
+      break;
+    case kQVSizeF:
+      delete static_cast<_QVSizeF*>(fValue);
+      break;
+    case kQVRect:
+      delete static_cast<_QVRect*>(fValue);
+      break;
+    case kQVRectF:
+      delete static_cast<_QVRectF*>(fValue);
+      break;
+    case kQVOrientation:
+      delete static_cast<QVOrientation*>(fValue);
+      break;
+    case kQVPreviewScene:
+      delete static_cast<QVPreviewScene*>(fValue);
+      break;
+    case kColor:
+      delete static_cast<QVColor*>(fValue);
+      break;  // through its virtual destructor
+    case kString:
+      delete static_cast<QVString*>(fValue);
+      break;
+    case kStringList:
+      delete static_cast<QVStringList*>(fValue);
+      break;
+    case kIntVector:
+      delete static_cast<std::vector<int32_t>*>(fValue);
+      break;
     case kObjectPtr:
       if (fObject) fObject->Release();
       break;
-    default: break;
+    default:
+      break;
   }
   fKind = kEmpty;
   fValue = nullptr;

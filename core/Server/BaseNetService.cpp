@@ -34,9 +34,7 @@ std::string UTF8(CFStringRef s) {
   return buffer;
 }
 
-void Copy(char* to, size_t size, const char* from) {
-  std::snprintf(to, size, "%s", from ? from : "");
-}
+void Copy(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
 
 void Log(int level, int code, const char* text) {
   CFStringRef message = CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8);
@@ -213,8 +211,8 @@ BaseNetServiceRec* BaseNetService::FindServiceWithName(CFStringRef name) {
 // ---- resolving ----
 
 void BaseNetService::ResolveCB(ZelkDNSServiceOp* ref, uint32_t, uint32_t interfaceIndex, int32_t error,
-                               const char* fullName, const char* hostTarget, uint16_t port, uint16_t, const unsigned char*,
-                               void* context) {
+                               const char* fullName, const char* hostTarget, uint16_t port, uint16_t,
+                               const unsigned char*, void* context) {
   auto* self = static_cast<BaseNetService*>(context);
   if (error != kDNSServiceErr_NoError) {
     self->CallbackFailed(error, "BaseNetService::ResolveCB failed");

@@ -77,5 +77,9 @@ class BaseNetService : public CBaseCore {
 };
 
 inline BaseNetService* NetServiceOf(struct __QVNetService* s) { return reinterpret_cast<BaseNetService*>(s); }
-inline BaseNetServiceRec* NetServiceRecOf(struct __QVNetServiceRec* r) { return reinterpret_cast<BaseNetServiceRec*>(r); }
-inline struct __QVNetServiceRec* HandleOf(BaseNetServiceRec* r) { return reinterpret_cast<struct __QVNetServiceRec*>(r); }
+inline BaseNetServiceRec* NetServiceRecOf(struct __QVNetServiceRec* r) {
+  return reinterpret_cast<BaseNetServiceRec*>(r);
+}
+inline struct __QVNetServiceRec* HandleOf(BaseNetServiceRec* r) {
+  return reinterpret_cast<struct __QVNetServiceRec*>(r);
+}

@@ -1,7 +1,7 @@
 // CBaseServer: set-up, listening, the accept loop, the first request of every connection
 // (token, limits, the "server" handshake), the connection list and shutting down.
-#include "BaseCF.h"
 #include "CBaseServer.h"
+#include "BaseCF.h"
 
 #include <sys/socket.h>
 
@@ -148,7 +148,8 @@ int CBaseServer::StartListening(uint16_t port) { return StartListening2(kQVServe
 int CBaseServer::StartListening2(QVServerListenAddress address, uint16_t port) {
   if (address != kQVServerListenLoopback) {
     // Servers of this system are reachable from this machine only.
-    QVLogWithParams(1, nullptr, kQVResultUnsupported, CFSTR("CBaseServer::StartListening2 only the loopback address is served"));
+    QVLogWithParams(1, nullptr, kQVResultUnsupported,
+                    CFSTR("CBaseServer::StartListening2 only the loopback address is served"));
     QV_LOG_EVENT(kQVResultUnsupported);
     return kQVResultUnsupported;
   }
@@ -220,8 +221,8 @@ void CBaseServer::Listen() {
     }
     // Peers that have not shown the token yet have a smaller cap of their own: the one
     // waiting longest makes room, so silent or slow sockets never lock new clients out.
-    const int32_t maxWaiting = fLimits.maxWaitingConnections > 0 ? fLimits.maxWaitingConnections
-                                                                 : DefaultLimits().maxWaitingConnections;
+    const int32_t maxWaiting =
+        fLimits.maxWaitingConnections > 0 ? fLimits.maxWaitingConnections : DefaultLimits().maxWaitingConnections;
     if (waiting >= maxWaiting) fStreams->CutOldestWaiting();
     auto* stream = new (std::nothrow)
         CBaseServerStream(fStreams, accepted, fLimits.requestTimeLimitMs, fLimits.pushAnswerTimeLimitMs);
@@ -279,8 +280,7 @@ bool CBaseServer::TokenAccepted(CHTTPMessage& request) const {
   if (given.size() != fToken.size()) return false;
   // Compared in constant time: every byte is looked at whatever the first difference.
   unsigned char difference = 0;
-  for (size_t i = 0; i < fToken.size(); ++i)
-    difference |= static_cast<unsigned char>(given[i] ^ fToken[i]);
+  for (size_t i = 0; i < fToken.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ fToken[i]);
   return difference == 0;
 }
 
@@ -349,9 +349,9 @@ int CBaseServer::Handshake(CHTTPMessage& request, __QVStream* stream) {
     CBaseResponse answer;
     answer.SetResult(0);
     CFTypeRef id = request.GetParam(kParamConnectionID);
-    QVRef<CBaseConnection> connection =
-        id && CFGetTypeID(id) == CFStringGetTypeID() ? CopyConnectionByID(static_cast<CFStringRef>(id))
-                                                     : QVRef<CBaseConnection>();
+    QVRef<CBaseConnection> connection = id && CFGetTypeID(id) == CFStringGetTypeID()
+                                            ? CopyConnectionByID(static_cast<CFStringRef>(id))
+                                            : QVRef<CBaseConnection>();
     if (!connection) return request.SendResponse(answer);
 
     QVRef<CBaseBroadcastConn> listener(new CBaseBroadcastConn());

@@ -60,7 +60,7 @@ class CBaseServer {
   CHTTPMessageLimits GetMessageLimits() const;
   static QVServerLimits DefaultLimits();
 
-  CBaseConnection* GetConnectionByID(CFStringRef id);  // borrowed
+  CBaseConnection* GetConnectionByID(CFStringRef id);            // borrowed
   CBaseConnection* CreateConnection(struct __QVStream* stream);  // borrowed: the list owns it
   int32_t GetConnectionCount();
 

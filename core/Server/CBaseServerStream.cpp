@@ -173,7 +173,8 @@ void CBaseServerStreams::WatchLoop(void* context) {
       if (self->fStopWatch) break;
       const int64_t now = CBaseServerStream::Now();
       for (CBaseServerStream* s : self->fStreams) {
-        if (s->CutIfLate(now)) QVLogWithParams(2, nullptr, 0, CFSTR("CBaseServer: a connection passed its time limit and was closed"));
+        if (s->CutIfLate(now))
+          QVLogWithParams(2, nullptr, 0, CFSTR("CBaseServer: a connection passed its time limit and was closed"));
       }
     }
     self->fWatchRunning = false;

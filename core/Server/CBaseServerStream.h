@@ -16,8 +16,7 @@ class CBaseServerStream : public CBaseStreamSocket {
  public:
   // Holds socket and registry; adds itself to the registry. The deadline of the first
   // request starts here, at accept: a peer that stays silent holds its place no longer.
-  CBaseServerStream(CBaseServerStreams* registry, CBaseSocket* socket, uint32_t requestLimitMs,
-                    uint32_t pushLimitMs);
+  CBaseServerStream(CBaseServerStreams* registry, CBaseSocket* socket, uint32_t requestLimitMs, uint32_t pushLimitMs);
   ~CBaseServerStream() override;
 
   int ReadChunk(void* buffer, bool readAll, uint64_t* count) override;

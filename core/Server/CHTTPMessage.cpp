@@ -59,13 +59,11 @@ int32_t LeadingInt(const std::string& text) {
 
 CHTTPMessage::CHTTPMessage() : CHTTPMessage(kHTTPMessageResponse) {}
 
-CHTTPMessage::CHTTPMessage(HTTPMessageType type)
-    : fType(type), fHeaders(NewDictionary()), fParams(NewDictionary()) {
+CHTTPMessage::CHTTPMessage(HTTPMessageType type) : fType(type), fHeaders(NewDictionary()), fParams(NewDictionary()) {
   SetMethod(kHTTPMethodGet);
 }
 
-CHTTPMessage::CHTTPMessage(CFStringRef method, CFStringRef uri, CFStringRef cmd)
-    : CHTTPMessage(kHTTPMessageRequest) {
+CHTTPMessage::CHTTPMessage(CFStringRef method, CFStringRef uri, CFStringRef cmd) : CHTTPMessage(kHTTPMessageRequest) {
   if (method) SetMethod(method);
   SetUri(uri);
   if (cmd) SetParamCmd(cmd);

@@ -28,12 +28,12 @@ CFDictionaryRef CHTTPMessage::ParsePacked() {
   const uint64_t m = BigEndian32(body + 4 + n);
   if (m > length - 8 - n) return nullptr;
 
-  CFDataRef plistBytes = CFDataCreateWithBytesNoCopy(kCFAllocatorDefault, body + 8 + n, static_cast<CFIndex>(m),
-                                                     kCFAllocatorNull);
+  CFDataRef plistBytes =
+      CFDataCreateWithBytesNoCopy(kCFAllocatorDefault, body + 8 + n, static_cast<CFIndex>(m), kCFAllocatorNull);
   if (!plistBytes) return nullptr;
   CFStringRef error = nullptr;
-  CFPropertyListRef list = QVUtilsCreatePropertyListFromXMLData(kCFAllocatorDefault, plistBytes,
-                                                                kCFPropertyListMutableContainers, &error);
+  CFPropertyListRef list =
+      QVUtilsCreatePropertyListFromXMLData(kCFAllocatorDefault, plistBytes, kCFPropertyListMutableContainers, &error);
   CFRelease(plistBytes);
   if (error) {
     if (fParseError) CFRelease(fParseError);

@@ -170,8 +170,8 @@ int CHTTPMessage::ParseHeader(const char* text, size_t length, const CHTTPMessag
   });
   if (count == 0) return 0;
   const std::string_view name = words[0];
-  const bool known = name == "Content-Length:" || name == "Host:" || name == "Transfer-encoding:" ||
-                     name == "Content-Type:";
+  const bool known =
+      name == "Content-Length:" || name == "Host:" || name == "Transfer-encoding:" || name == "Content-Type:";
   if (!known) return 0;
   if (count < 2) return kQVResultInvalidRequest;  // a header we act on without its value
   const std::string_view value = words[1];
@@ -234,8 +234,8 @@ int CHTTPMessage::ReadBody(const CHTTPMessageLimits& limits) {
     }
     got += n;
   }
-  CFDataRef body = CFDataCreateWithBytesNoCopy(kCFAllocatorDefault, buffer, static_cast<CFIndex>(total),
-                                               kCFAllocatorMalloc);
+  CFDataRef body =
+      CFDataCreateWithBytesNoCopy(kCFAllocatorDefault, buffer, static_cast<CFIndex>(total), kCFAllocatorMalloc);
   if (!body) {
     std::free(buffer);
     return kQVResultNotCreated;

@@ -22,8 +22,8 @@ constexpr CFIndex kOneWriteLimit = 1 << 20;
 // The XML text of an empty dictionary, made once: most answers carry nothing else.
 CFDataRef EmptyDictionaryXML() {
   static CFDataRef xml = [] {
-    CFDictionaryRef empty = CFDictionaryCreate(kCFAllocatorDefault, nullptr, nullptr, 0,
-                                               &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFDictionaryRef empty = CFDictionaryCreate(kCFAllocatorDefault, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                               &kCFTypeDictionaryValueCallBacks);
     CFDataRef data = empty ? QVUtilsCreateXMLData(kCFAllocatorDefault, empty) : nullptr;
     if (empty) CFRelease(empty);
     return data;
@@ -151,10 +151,10 @@ void CHTTPMessage::SetContent(CBaseResponse& response) { SetContent(response.Get
 
 CFMutableDictionaryRef CHTTPMessage::WritableContent() {
   // A dictionary parsed from a body is immutable; it is replaced by a mutable copy.
-  CFMutableDictionaryRef d = fContentDict ? CFDictionaryCreateMutableCopy(kCFAllocatorDefault, 0, fContentDict)
-                                          : CFDictionaryCreateMutable(kCFAllocatorDefault, 0,
-                                                                      &kCFTypeDictionaryKeyCallBacks,
-                                                                      &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef d = fContentDict
+                                 ? CFDictionaryCreateMutableCopy(kCFAllocatorDefault, 0, fContentDict)
+                                 : CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                             &kCFTypeDictionaryValueCallBacks);
   if (fContentDict) CFRelease(fContentDict);
   fContentDict = d;
   return d;

@@ -53,10 +53,10 @@ inline QVMetaDataRef Ref(MetaData* o) { return reinterpret_cast<QVMetaDataRef>(o
 
 // A function returning a code: a missing handle logs 1005 and returns it; the body runs
 // guarded, so that no exception leaves it.
-#define QV_DOC_CODE(Name, Handle, body) \
-  int Name(Handle h) {                  \
-    QV_REQUIRE_ARG(h, kQVResultBadParam); \
-    auto* o = Of(h);                    \
+#define QV_DOC_CODE(Name, Handle, body)     \
+  int Name(Handle h) {                      \
+    QV_REQUIRE_ARG(h, kQVResultBadParam);   \
+    auto* o = Of(h);                        \
     return QVGuard([&] { return (body); }); \
   }
 

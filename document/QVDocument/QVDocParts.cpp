@@ -49,9 +49,8 @@ void QVDocAddLayer(QVDocRef h, QVLayerRef layer, int32_t index, int32_t keepID) 
 QVLayerRef QVDocAddLayerParams(QVDocRef h, CFStringRef name, _QVRect rect, bool target, int32_t transparencyCount,
                                int32_t layerMaskCount, int32_t index) {
   QV_REQUIRE_ARG(h, nullptr);
-  return QVGuardValue<QVLayerRef>(nullptr, [&] {
-    return Ref(Of(h)->AddLayer(name, rect, target, transparencyCount, layerMaskCount, index));
-  });
+  return QVGuardValue<QVLayerRef>(
+      nullptr, [&] { return Ref(Of(h)->AddLayer(name, rect, target, transparencyCount, layerMaskCount, index)); });
 }
 
 QV_DOC_SETTER(QVDocRemoveLayer, QVDocRef, QVLayerRef, o->RemoveLayer(Of(v)))

@@ -21,8 +21,7 @@ QV_DOC_SETTER(QVDocPhotoSettingsSetData, QVDocPhotoSettingsRef, CFDataRef, o->se
 QV_DOC_GETTER(CFDataRef, QVDocPhotoSettingsGetData, QVDocPhotoSettingsRef, nullptr, o->data())
 QV_DOC_SETTER(QVDocPhotoSettingsSetVersion, QVDocPhotoSettingsRef, CFStringRef, o->setVersion(v))
 QV_DOC_GETTER(CFStringRef, QVDocPhotoSettingsGetVersion, QVDocPhotoSettingsRef, nullptr, o->version())
-QV_DOC_GETTER(QVDateRef, QVDocPhotoSettingsGetModificationDate, QVDocPhotoSettingsRef, nullptr,
-              o->modificationDate())
+QV_DOC_GETTER(QVDateRef, QVDocPhotoSettingsGetModificationDate, QVDocPhotoSettingsRef, nullptr, o->modificationDate())
 QV_DOC_SETTER(QVDocPhotoSettingSetModificationDate, QVDocPhotoSettingsRef, QVDateRef, o->setModificationDate(v))
 
 int QVDocPhotoSettingsWrite(QVDocPhotoSettingsRef h, QVStreamRef stream) {

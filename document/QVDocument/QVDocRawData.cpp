@@ -1,6 +1,6 @@
 // The exported raw-data record functions.
-#include "DocHandles.h"
 #include "QVDocRawData.h"
+#include "DocHandles.h"
 
 namespace {
 // A flag question: false first; the record and the flag are both required.

@@ -1,6 +1,6 @@
 // The exported layer functions.
-#include "DocHandles.h"
 #include "QVLayer.h"
+#include "DocHandles.h"
 
 namespace {
 int CopyLayer(QVLayerRef h, QVLayerRef* outCopy, bool shallow) {
@@ -21,9 +21,8 @@ QVLayerRef QVLayerCreate(void) {
 
 QVLayerRef QVLayerCreateWithParams(CFStringRef name, int32_t colorSpace, int32_t depth, _QVRect rect,
                                    int32_t transparencyCount, int32_t layerMaskCount) {
-  return QVDocCreateHandle<QVLayerRef>([&] {
-    return CImageLayer::CreateWithParams(name, colorSpace, depth, rect, transparencyCount, layerMaskCount);
-  });
+  return QVDocCreateHandle<QVLayerRef>(
+      [&] { return CImageLayer::CreateWithParams(name, colorSpace, depth, rect, transparencyCount, layerMaskCount); });
 }
 
 QVLayerRef QVLayerRetain(QVLayerRef h) {

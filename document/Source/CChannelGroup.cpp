@@ -8,9 +8,7 @@
 
 using namespace DocInfo;
 
-CFMutableArrayRef DocNewCoreArray() {
-  return CFArrayCreateMutable(kCFAllocatorDefault, 0, QVUtilsGetArrayCallbacks());
-}
+CFMutableArrayRef DocNewCoreArray() { return CFArrayCreateMutable(kCFAllocatorDefault, 0, QVUtilsGetArrayCallbacks()); }
 
 int DocCreateDrawnUp(QVImageRef image, _QVRect rect, QVImageRef* outImage) {
   *outImage = nullptr;
@@ -198,7 +196,8 @@ int CChannelGroup::CopyGroupInto(CChannelGroup* destination, bool shallow) {
     destination->SetImage(fImage);
     destination->SetDstImage(fDstImage);
   } else {
-    for (auto [from, setter] : {std::pair{fImage, &CChannelGroup::SetImage}, std::pair{fDstImage, &CChannelGroup::SetDstImage}}) {
+    for (auto [from, setter] :
+         {std::pair{fImage, &CChannelGroup::SetImage}, std::pair{fDstImage, &CChannelGroup::SetDstImage}}) {
       if (!from) continue;
       QVImageRef copy = nullptr;
       err = QVImageCreateCopy(from, &copy);
@@ -244,8 +243,7 @@ int CChannelGroup::Rotate(_QVRect canvas, int32_t direction) {
   } else if (direction == 4) {
     // The canvas keeps its size; the rectangle goes to the opposite corner with its pixels, so
     // a layer that covers part of the canvas stays over what it showed.
-    r = {canvas.width - fRect.x - fRect.width, canvas.height - fRect.y - fRect.height, fRect.width,
-         fRect.height};
+    r = {canvas.width - fRect.x - fRect.width, canvas.height - fRect.y - fRect.height, fRect.width, fRect.height};
   }
   fRect = r;
   for (CFIndex i = 0, n = ChannelCount(); i < n; ++i) ChannelAt(i)->fRect = r;

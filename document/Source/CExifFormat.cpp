@@ -23,14 +23,13 @@ constexpr uint16_t kTagWidth = 256, kTagLength = 257;
 constexpr double kDefaultResolution = 72;
 
 const char* const kNames[] = {
-    "exif_data_new_from_data", "exif_data_free",        "exif_data_foreach_content", "exif_content_foreach_entry",
-    "exif_data_get_byte_order", "exif_data_dump",       "exif_content_get_entry",    "exif_get_rational",
-    "exif_get_short",          "exif_data_new",         "exif_entry_new",            "exif_content_add_entry",
-    "exif_entry_initialize",   "exif_set_srational",    "exif_set_sshort",           "exif_set_short",
-    "exif_entry_unref",        "exif_data_save_data",   "exif_data_set_byte_order",
+    "exif_data_new_from_data", "exif_data_free", "exif_data_foreach_content", "exif_content_foreach_entry",
+    "exif_data_get_byte_order", "exif_data_dump", "exif_content_get_entry", "exif_get_rational", "exif_get_short",
+    "exif_data_new", "exif_entry_new", "exif_content_add_entry", "exif_entry_initialize", "exif_set_srational",
+    "exif_set_sshort", "exif_set_short", "exif_entry_unref", "exif_data_save_data", "exif_data_set_byte_order",
     // Loading without libexif's repairs, which add the entries a block "must" have (a colour
     // space of sRGB, a resolution of 72) when the file states none.
-    "exif_data_unset_option",  "exif_data_load_data"};
+    "exif_data_unset_option", "exif_data_load_data"};
 enum Fn : size_t {
   kDataNewFromData,
   kDataFree,
@@ -156,8 +155,7 @@ int32_t CExifFormat::GetOrientation() const {
 void* CExifFormat::AddEntry(uint16_t tag) {
   if (!fData || !fData->ifd[EXIF_IFD_EXIF]) return nullptr;
   ExifContent* content = fData->ifd[EXIF_IFD_EXIF];
-  if (ExifEntry* existing = EXIF_CALL(exif_content_get_entry, kContentGetEntry)(content, ExifTag(tag)))
-    return existing;
+  if (ExifEntry* existing = EXIF_CALL(exif_content_get_entry, kContentGetEntry)(content, ExifTag(tag))) return existing;
   ExifEntry* entry = EXIF_CALL(exif_entry_new, kEntryNew)();
   if (!entry) return nullptr;
   EXIF_CALL(exif_content_add_entry, kContentAddEntry)(content, entry);

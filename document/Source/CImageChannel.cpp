@@ -24,19 +24,32 @@ void CImageChannel::SetExternalID(CFStringRef identifier) { Replace(&fExternalID
 
 CFStringRef CImageChannel::GetPSNameFromPSType(int32_t psType) {
   switch (psType) {
-    case 1: return CFSTR("Red");
-    case 2: return CFSTR("Green");
-    case 3: return CFSTR("Blue");
-    case 4: return CFSTR("Cyan");
-    case 5: return CFSTR("Magenta");
-    case 6: return CFSTR("Yellow");
-    case 7: return CFSTR("Black");
-    case 8: return CFSTR("L");
-    case 9: return CFSTR("A");
-    case 10: return CFSTR("B");
-    case 16: return CFSTR("Transparency");
-    case 17: return CFSTR("Mask");
-    default: return CFSTR("Untitled");
+    case 1:
+      return CFSTR("Red");
+    case 2:
+      return CFSTR("Green");
+    case 3:
+      return CFSTR("Blue");
+    case 4:
+      return CFSTR("Cyan");
+    case 5:
+      return CFSTR("Magenta");
+    case 6:
+      return CFSTR("Yellow");
+    case 7:
+      return CFSTR("Black");
+    case 8:
+      return CFSTR("L");
+    case 9:
+      return CFSTR("A");
+    case 10:
+      return CFSTR("B");
+    case 16:
+      return CFSTR("Transparency");
+    case 17:
+      return CFSTR("Mask");
+    default:
+      return CFSTR("Untitled");
   }
 }
 

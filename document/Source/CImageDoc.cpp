@@ -16,10 +16,10 @@ namespace {
 struct ModeRow {
   int8_t planes, planeBytes, depth, colorSpace;
 };
-constexpr ModeRow kModes[] = {
-    {3, 1, 8, 0}, {1, 1, 8, 1}, {1, 1, 8, 0}, {3, 1, 8, 2}, {4, 1, 8, 3},  {3, 1, 8, 0},  {3, 1, 8, 0},
-    {3, 1, 8, 0}, {1, 1, 8, 0}, {3, 1, 8, 8}, {1, 2, 16, 1}, {3, 2, 16, 2}, {3, 2, 16, 8}, {4, 2, 16, 3},
-    {3, 1, 8, 0}, {3, 2, 16, 0}, {3, 4, 32, 2}, {3, 4, 32, 0}, {1, 2, 16, 2}};
+constexpr ModeRow kModes[] = {{3, 1, 8, 0},  {1, 1, 8, 1},  {1, 1, 8, 0},  {3, 1, 8, 2},  {4, 1, 8, 3},
+                              {3, 1, 8, 0},  {3, 1, 8, 0},  {3, 1, 8, 0},  {1, 1, 8, 0},  {3, 1, 8, 8},
+                              {1, 2, 16, 1}, {3, 2, 16, 2}, {3, 2, 16, 8}, {4, 2, 16, 3}, {3, 1, 8, 0},
+                              {3, 2, 16, 0}, {3, 4, 32, 2}, {3, 4, 32, 0}, {1, 2, 16, 2}};
 constexpr ModeRow kOtherMode = {3, 1, 8, 0};
 
 const ModeRow& Row(int32_t mode) {
@@ -69,18 +69,24 @@ int32_t CImageDoc::ColorSpaceFromMode(int32_t mode) { return Row(mode).colorSpac
 
 int32_t CImageDoc::ModeFromColorSpace(int32_t colorSpace, int32_t depth) {
   switch (colorSpace) {
-    case 1: return depth == 16 ? 10 : 1;
-    case 2: return depth == 32 ? 16 : (depth == 16 ? 11 : 3);
-    case 3: return depth == 16 ? 13 : 4;
-    case 5: return 5;
-    case 8: return depth == 16 ? 12 : 9;
-    case 9: return 18;
-    default: return 3;
+    case 1:
+      return depth == 16 ? 10 : 1;
+    case 2:
+      return depth == 32 ? 16 : (depth == 16 ? 11 : 3);
+    case 3:
+      return depth == 16 ? 13 : 4;
+    case 5:
+      return 5;
+    case 8:
+      return depth == 16 ? 12 : 9;
+    case 9:
+      return 18;
+    default:
+      return 3;
   }
 }
 
-CImageDoc::CImageDoc()
-    : fLayers(DocNewCoreArray()), fProfile(QVColorProfileCreate()), fMetaData(new MetaData()) {}
+CImageDoc::CImageDoc() : fLayers(DocNewCoreArray()), fProfile(QVColorProfileCreate()), fMetaData(new MetaData()) {}
 
 CImageDoc::~CImageDoc() {
   if (fName) CFRelease(fName);
@@ -148,8 +154,8 @@ void CImageDoc::AddLayer(CImageLayer* layer, CFIndex index, bool newID) {
 
 CImageLayer* CImageDoc::AddLayer(CFStringRef name, _QVRect rect, bool target, int32_t transparencyCount,
                                  int32_t layerMaskCount, CFIndex index) {
-  CImageLayer* layer = CImageLayer::CreateWithParams(name, GetColorSpaceType(), GetDepth(), rect, transparencyCount,
-                                                     layerMaskCount);
+  CImageLayer* layer =
+      CImageLayer::CreateWithParams(name, GetColorSpaceType(), GetDepth(), rect, transparencyCount, layerMaskCount);
   layer->fTarget = target ? 1 : 0;
   AddLayer(layer, index, true);
   layer->Release();  // the document holds the only reference
@@ -174,8 +180,10 @@ void CImageDoc::MoveLayer(CFIndex from, CFIndex to) {
   layer->AddRef();
   RemoveLayer(layer);
   AddLayer(layer, to, false);
-  if (target == layer && layer->fTarget) fTargetLayer = layer;
-  else if (target && target != layer) fTargetLayer = target;
+  if (target == layer && layer->fTarget)
+    fTargetLayer = layer;
+  else if (target && target != layer)
+    fTargetLayer = target;
   layer->Release();
 }
 
@@ -226,15 +234,20 @@ int32_t CImageDoc::GetImageCount() const {
 
 CChannelGroup* CImageDoc::GetGroupForType(int32_t kind, int32_t identifier) const {
   switch (kind) {
-    case kQVImageTypeLayer: return GetLayerWithID(identifier);
-    case kQVImageTypeSelection: return fSelection;
-    case kQVImageTypeNewSelection: return fNewSelection;
-    case kQVImageTypeAlpha: return fAlpha;
+    case kQVImageTypeLayer:
+      return GetLayerWithID(identifier);
+    case kQVImageTypeSelection:
+      return fSelection;
+    case kQVImageTypeNewSelection:
+      return fNewSelection;
+    case kQVImageTypeAlpha:
+      return fAlpha;
     case kQVImageTypeLayerMask: {
       CImageLayer* layer = GetLayerWithID(identifier);
       return layer ? layer->GetLayerMask() : nullptr;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -411,7 +424,8 @@ int CImageDoc::Load(CFDictionaryRef info) {
   fOutTileWidth = tile(kOutTileWidth);
   fOutTileHeight = tile(kOutTileHeight);
   fHaveMask = static_cast<int16_t>(GetInt(info, kHaveMask));
-  fFilterRect = {GetInt(info, kFilterX), GetInt(info, kFilterY), GetInt(info, kFilterWidth), GetInt(info, kFilterHeight)};
+  fFilterRect = {GetInt(info, kFilterX), GetInt(info, kFilterY), GetInt(info, kFilterWidth),
+                 GetInt(info, kFilterHeight)};
   bool ok = true;
   if (CFArrayRef layers = GetArray(info, kLayers, &ok)) {
     for (CFIndex i = 0, n = CFArrayGetCount(layers); i < n; ++i) {

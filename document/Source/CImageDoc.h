@@ -48,8 +48,8 @@ class CImageDoc : public CBaseCore {
 
   // Layers. Index 0 is the top of the stack (stored last in a layered file).
   void AddLayer(CImageLayer* layer, CFIndex index, bool newID);
-  CImageLayer* AddLayer(CFStringRef name, _QVRect rect, bool target, int32_t transparencyCount,
-                        int32_t layerMaskCount, CFIndex index);
+  CImageLayer* AddLayer(CFStringRef name, _QVRect rect, bool target, int32_t transparencyCount, int32_t layerMaskCount,
+                        CFIndex index);
   void RemoveLayer(CImageLayer* layer);
   void RemoveAllLayers();
   void MoveLayer(CFIndex from, CFIndex to);

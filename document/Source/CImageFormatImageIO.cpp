@@ -2,11 +2,11 @@
 // the metadata is wanted) the decoded pixels as one layer, turned upright.
 #include "CImageFormatImageIO.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <numeric>
 #include <string>
 
@@ -120,8 +120,8 @@ QVDateRef CImageFormatImageIO::CreateDateFromText(const char* text) {
   if (!text) return nullptr;
   QVDateComponents parts{};
   int used = 0;
-  if (std::sscanf(text, "%4d:%2d:%2d %2d:%2d:%2d%n", &parts.year, &parts.month, &parts.day, &parts.hour,
-                  &parts.minute, &parts.second, &used) != 6)
+  if (std::sscanf(text, "%4d:%2d:%2d %2d:%2d:%2d%n", &parts.year, &parts.month, &parts.day, &parts.hour, &parts.minute,
+                  &parts.second, &used) != 6)
     return nullptr;
   const char* rest = text + used;
   if (*rest == '.') {  // a fraction of a second: digits only
@@ -209,9 +209,8 @@ int CImageFormatImageIO::ReadDoc(CImageDoc* doc) {
   doc->SetImageMode(kModeRGB, properties.depth);
 
   MetaData* metaData = doc->GetMetaData();
-  QVMetaDataOrientation cameraOrientation = properties.orientation >= 1 && properties.orientation <= 8
-                                                ? QVMetaDataOrientation(properties.orientation)
-                                                : 1;
+  QVMetaDataOrientation cameraOrientation =
+      properties.orientation >= 1 && properties.orientation <= 8 ? QVMetaDataOrientation(properties.orientation) : 1;
   metaData->SetCameraOrientation(cameraOrientation);
   SetMetaDataFromProperties(properties, _QVSize{bounds.width, bounds.height}, metaData);
   ReadSidecarFile(fFilePath, doc);
@@ -223,8 +222,8 @@ int CImageFormatImageIO::ReadDoc(CImageDoc* doc) {
     if (int result = OrientThumbnail(doc, cameraOrientation)) return result;
   }
   bool adobe = strcasecmp(properties.profileName.c_str(), "Adobe RGB (1998)") == 0;
-  if (QVColorProfileRef profile = QVColorProfileCreateStandard(adobe ? kQVColorProfileStandardAdobeRGB1998
-                                                                     : kQVColorProfileStandardSRGB)) {
+  if (QVColorProfileRef profile =
+          QVColorProfileCreateStandard(adobe ? kQVColorProfileStandardAdobeRGB1998 : kQVColorProfileStandardSRGB)) {
     doc->SetColorProfile(profile);
     QVColorProfileRelease(profile);
   }

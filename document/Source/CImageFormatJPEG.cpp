@@ -299,8 +299,8 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   return result;
 }
 
-int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments,
-                                 int components, bool adobeMarker, QVImageIOFlags flags) {
+int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments, int components,
+                                 bool adobeMarker, QVImageIOFlags flags) {
   JpegGlueOutput output;
   int result = JpegGlueDecoderStart(decoder, &output);
   if (result != 0) return Logged(result);

@@ -64,7 +64,7 @@ class CImageFormatJPEG : public CImageFormat {
  private:
   // The kept segments of a file, as views into the decoder's memory.
   struct Segments {
-    std::vector<uint8_t> icc;  // the joined profile, empty when none could be joined
+    std::vector<uint8_t> icc;                         // the joined profile, empty when none could be joined
     std::vector<std::span<const uint8_t>> exif;       // whole payloads, "Exif" and two zeros first
     std::vector<std::span<const uint8_t>> xmp;        // after the XMP name
     std::vector<std::span<const uint8_t>> photoshop;  // whole payloads, "Photoshop 3.0" first
@@ -93,13 +93,13 @@ class CImageFormatJPEG : public CImageFormat {
   int WriteMetaData(JpegGlueEncoder* encoder, CImageDoc* doc, bool* outWroteResources);
 
   int ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Segments* segments);
-  int DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments, int components,
-                 bool adobeMarker, QVImageIOFlags flags);
+  int DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments, int components, bool adobeMarker,
+                 QVImageIOFlags flags);
   int WriteDoc(CImageDoc* doc);
   int WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bool cmyk);
 
   QVStreamRef fStream = nullptr;
-  bool fOwnsStream = false;  // opened here from a URL
+  bool fOwnsStream = false;         // opened here from a URL
   CFStringRef fFileName = nullptr;  // without extension
   const JpegGlueLibrary* fLibrary = nullptr;
   bool fNoEmbeddedProfile = true;

@@ -209,8 +209,8 @@ int CImageFormatJPEG::ReadResources(MetaData* metaData, const Segments& segments
   if (CFDataRef iptc = found->GetRawIptc()) {
     metaData->SetRawIptc(iptc);
     if ((result = metaData->ParseIPTC(iptc)) != 0) {
-      QVLog(CFSTR("Failed to parse IPTC-IIM for %@ Data size=%d."), GetFilePath() ? (CFTypeRef)GetFilePath() : CFSTR(""),
-            static_cast<int>(CFDataGetLength(iptc)));
+      QVLog(CFSTR("Failed to parse IPTC-IIM for %@ Data size=%d."),
+            GetFilePath() ? (CFTypeRef)GetFilePath() : CFSTR(""), static_cast<int>(CFDataGetLength(iptc)));
     }
   }
   if (found->DoesExifNamespaceExist()) {
@@ -240,8 +240,8 @@ int CImageFormatJPEG::FinishMetaData(CImageDoc* doc, uint32_t width, uint32_t he
   return 0;
 }
 
-int CImageFormatJPEG::WriteMarker(JpegGlueEncoder* encoder, int marker, const char* name,
-                                  std::span<const uint8_t> data, bool allowCut) {
+int CImageFormatJPEG::WriteMarker(JpegGlueEncoder* encoder, int marker, const char* name, std::span<const uint8_t> data,
+                                  bool allowCut) {
   if (!name) return -1;
   if (data.empty()) return 0;
   size_t nameLength = std::strlen(name);

@@ -61,11 +61,20 @@ CImageLayer* CImageLayer::CreateWithParams(CFStringRef name, int32_t colorSpace,
   layer->fColorSpace = colorSpace;
   std::vector<int32_t> colorTypes;
   switch (colorSpace) {
-    case 1: colorTypes = {7}; break;
-    case 2: colorTypes = {1, 2, 3}; break;
-    case 3: colorTypes = {4, 5, 6, 7}; break;
-    case 8: colorTypes = {8, 9, 10}; break;
-    default: break;
+    case 1:
+      colorTypes = {7};
+      break;
+    case 2:
+      colorTypes = {1, 2, 3};
+      break;
+    case 3:
+      colorTypes = {4, 5, 6, 7};
+      break;
+    case 8:
+      colorTypes = {8, 9, 10};
+      break;
+    default:
+      break;
   }
   for (int32_t type : colorTypes) layer->AddChannel(kChannelColor, type);
   for (int32_t i = 0; i < transparencyCount; ++i) layer->AddChannel(kChannelTransparency, kPSTypeTransparency);
@@ -81,9 +90,14 @@ void CImageLayer::AddChannel(CImageChannel* channel) {
       CFArrayAppendValue(fTransparencies, channel);
       fBackground = 0;
       break;
-    case kChannelLayerMask: CFArrayAppendValue(fLayerMaskChannels, channel); break;
-    case kChannelColor: CFArrayAppendValue(fColorChannels, channel); break;
-    default: break;
+    case kChannelLayerMask:
+      CFArrayAppendValue(fLayerMaskChannels, channel);
+      break;
+    case kChannelColor:
+      CFArrayAppendValue(fColorChannels, channel);
+      break;
+    default:
+      break;
   }
   if (!channel->GetName()) channel->SetName(CImageChannel::GetPSNameFromPSType(channel->fPSType));
 }
@@ -158,8 +172,7 @@ int CImageLayer::ResetImage() {
     int32_t plane = transparency->fIndex;
     if (plane >= 0 && (plane + 1) * planeBytes <= colBytes)
       for (int32_t x = 0; x < bounds.width; ++x)
-        for (int32_t b = 0; b < planeBytes; ++b)
-          row[static_cast<size_t>(x) * colBytes + plane * planeBytes + b] = 0xFF;
+        for (int32_t b = 0; b < planeBytes; ++b) row[static_cast<size_t>(x) * colBytes + plane * planeBytes + b] = 0xFF;
   }
   for (int32_t y = 0; y < bounds.height; ++y) {
     int err = QVImageWrite2(fImage, {bounds.x, bounds.y + y, bounds.width, 1}, QVImageGetLoPlane(fImage),
@@ -387,7 +400,8 @@ int CImageLayer::CreateCopy(CImageLayer** outCopy, bool shallow) {
     copy->SetMaskBugSelectorDict(fMaskBugSelector);
     for (CFIndex i = 0, n = CFArrayGetCount(fMasks); !err && i < n; ++i) {
       CImageMask* maskCopy = nullptr;
-      err = static_cast<CImageMask*>(const_cast<void*>(CFArrayGetValueAtIndex(fMasks, i)))->CreateCopy(&maskCopy, shallow);
+      err = static_cast<CImageMask*>(const_cast<void*>(CFArrayGetValueAtIndex(fMasks, i)))
+                ->CreateCopy(&maskCopy, shallow);
       if (!err) {
         copy->AddMask(maskCopy);
         maskCopy->Release();
@@ -443,8 +457,8 @@ int CImageLayer::HandOutWithProxyMask(QVRef<CImageLayer>& layer, bool fullSize, 
                                       CImageLayer** outLayer) const {
   if (CImageMask* mask = GetLayerMask()) {
     CImageMask* proxy = nullptr;
-    int err = fullSize ? mask->CreateFullSizeProxyMask(fPSLayerID, &proxy)
-                       : mask->CreateProxyMask(fPSLayerID, scale, &proxy);
+    int err =
+        fullSize ? mask->CreateFullSizeProxyMask(fPSLayerID, &proxy) : mask->CreateProxyMask(fPSLayerID, scale, &proxy);
     if (err) {
       QV_LOG_EVENT(err);
       return err;

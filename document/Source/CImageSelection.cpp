@@ -1,4 +1,6 @@
 // Copies of selections.
 #include "CImageSelection.h"
 
-int CImageSelection::CreateCopy(CImageSelection** outCopy, bool shallow) { return DocCreateGroupCopy(this, outCopy, shallow); }
+int CImageSelection::CreateCopy(CImageSelection** outCopy, bool shallow) {
+  return DocCreateGroupCopy(this, outCopy, shallow);
+}

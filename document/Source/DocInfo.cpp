@@ -9,29 +9,25 @@ namespace DocInfo {
 
 const CFStringRef kLayers = CFSTR("layers"), kDocName = CFSTR("doc_name"), kDoc15Bit = CFSTR("doc_15_bit"),
                   kMode = CFSTR("mode"), kWidth = CFSTR("width"), kHeight = CFSTR("height"),
-                  kDensityUnit = CFSTR("density_unit"), kDensityX = CFSTR("density_x"),
-                  kDensityY = CFSTR("density_y"), kTileWidth = CFSTR("tile_width"),
-                  kTileHeight = CFSTR("tile_height"), kOutTileWidth = CFSTR("out_tile_width"),
-                  kOutTileHeight = CFSTR("out_tile_height"), kHaveMask = CFSTR("have_mask"),
-                  kFilterX = CFSTR("filter_rect_x"), kFilterY = CFSTR("filter_rect_y"),
+                  kDensityUnit = CFSTR("density_unit"), kDensityX = CFSTR("density_x"), kDensityY = CFSTR("density_y"),
+                  kTileWidth = CFSTR("tile_width"), kTileHeight = CFSTR("tile_height"),
+                  kOutTileWidth = CFSTR("out_tile_width"), kOutTileHeight = CFSTR("out_tile_height"),
+                  kHaveMask = CFSTR("have_mask"), kFilterX = CFSTR("filter_rect_x"), kFilterY = CFSTR("filter_rect_y"),
                   kFilterWidth = CFSTR("filter_rect_width"), kFilterHeight = CFSTR("filter_rect_height"),
                   kDocPath = CFSTR("doc_path"), kAlpha = CFSTR("alpha"), kSelection = CFSTR("selection"),
                   kNewSelection = CFSTR("new_selection"), kLayerID = CFSTR("layer_id"),
                   kLayerName = CFSTR("layer_name"), kDepth = CFSTR("depth"), kX = CFSTR("x"), kY = CFSTR("y"),
                   kChannels = CFSTR("channels"), kTarget = CFSTR("target"), kPSLayerID = CFSTR("ps_layer_id"),
-                  kLayerType = CFSTR("layer_type"), kBlend = CFSTR("blend"),
-                  kCreateEmpty = CFSTR("layer_create_empty"), kMaskBugSelector = CFSTR("mask_bug_selector"),
-                  kMasks = CFSTR("masks"), kDefaultColor = CFSTR("default_color"), kEnabled = CFSTR("enabled"),
-                  kInverted = CFSTR("inverted"), kTrimask = CFSTR("trimask"),
-                  kPositionRelative = CFSTR("position_relative_to_layer"), kType = CFSTR("type"),
-                  kPSType = CFSTR("pstype"), kChannelID = CFSTR("channel_id"),
+                  kLayerType = CFSTR("layer_type"), kBlend = CFSTR("blend"), kCreateEmpty = CFSTR("layer_create_empty"),
+                  kMaskBugSelector = CFSTR("mask_bug_selector"), kMasks = CFSTR("masks"),
+                  kDefaultColor = CFSTR("default_color"), kEnabled = CFSTR("enabled"), kInverted = CFSTR("inverted"),
+                  kTrimask = CFSTR("trimask"), kPositionRelative = CFSTR("position_relative_to_layer"),
+                  kType = CFSTR("type"), kPSType = CFSTR("pstype"), kChannelID = CFSTR("channel_id"),
                   kChannelIndex = CFSTR("channel_index"), kWriteChannel = CFSTR("write_channel"),
                   kDirty = CFSTR("dirty"), kTileX = CFSTR("tile_x"), kTileY = CFSTR("tile_y");
 
 namespace {
-CFTypeRef Value(CFDictionaryRef dict, CFStringRef key) {
-  return dict ? CFDictionaryGetValue(dict, key) : nullptr;
-}
+CFTypeRef Value(CFDictionaryRef dict, CFStringRef key) { return dict ? CFDictionaryGetValue(dict, key) : nullptr; }
 }  // namespace
 
 int32_t GetInt(CFDictionaryRef dict, CFStringRef key) { return dict ? QVUtilsCFDictionaryGetValueInt(dict, key) : 0; }

@@ -10,8 +10,8 @@
 namespace DocInfo {
 
 // Limits of what a dictionary from another process may ask for.
-constexpr int64_t kMaxExtent = 300000;       // width and height
-constexpr int64_t kMaxOrigin = 300000;       // |x|, |y|
+constexpr int64_t kMaxExtent = 300000;  // width and height
+constexpr int64_t kMaxOrigin = 300000;  // |x|, |y|
 constexpr int64_t kMaxTileSize = 16384;
 constexpr int64_t kMaxLayers = 32767;
 constexpr int64_t kMaxChannelsPerGroup = 56;
@@ -20,12 +20,11 @@ constexpr int64_t kMaxMode = 18;
 constexpr int32_t kDefaultTileSize = 512;
 
 // Every key of the dictionary form.
-extern const CFStringRef kLayers, kDocName, kDoc15Bit, kMode, kWidth, kHeight, kDensityUnit, kDensityX,
-    kDensityY, kTileWidth, kTileHeight, kOutTileWidth, kOutTileHeight, kHaveMask, kFilterX, kFilterY,
-    kFilterWidth, kFilterHeight, kDocPath, kAlpha, kSelection, kNewSelection, kLayerID, kLayerName, kDepth,
-    kX, kY, kChannels, kTarget, kPSLayerID, kLayerType, kBlend, kCreateEmpty, kMaskBugSelector, kMasks,
-    kDefaultColor, kEnabled, kInverted, kTrimask, kPositionRelative, kType, kPSType, kChannelID,
-    kChannelIndex, kWriteChannel, kDirty, kTileX, kTileY;
+extern const CFStringRef kLayers, kDocName, kDoc15Bit, kMode, kWidth, kHeight, kDensityUnit, kDensityX, kDensityY,
+    kTileWidth, kTileHeight, kOutTileWidth, kOutTileHeight, kHaveMask, kFilterX, kFilterY, kFilterWidth, kFilterHeight,
+    kDocPath, kAlpha, kSelection, kNewSelection, kLayerID, kLayerName, kDepth, kX, kY, kChannels, kTarget, kPSLayerID,
+    kLayerType, kBlend, kCreateEmpty, kMaskBugSelector, kMasks, kDefaultColor, kEnabled, kInverted, kTrimask,
+    kPositionRelative, kType, kPSType, kChannelID, kChannelIndex, kWriteChannel, kDirty, kTileX, kTileY;
 
 // Reads: a missing key or a value of another type reads as 0 / absent.
 int32_t GetInt(CFDictionaryRef dict, CFStringRef key);
@@ -45,7 +44,7 @@ void SetString(CFMutableDictionaryRef dict, CFStringRef key, CFStringRef value);
 
 // Range checks used by the Check functions of the classes.
 bool InRange(CFDictionaryRef dict, CFStringRef key, int64_t lo, int64_t hi);
-bool RectOK(CFDictionaryRef dict);  // "x", "y", "width", "height"
+bool RectOK(CFDictionaryRef dict);   // "x", "y", "width", "height"
 bool DepthOK(CFDictionaryRef dict);  // "depth": 0, 8, 16 or 32
 // Each element of an array must be a dictionary.
 bool AllDictionaries(CFArrayRef array);

@@ -8,12 +8,12 @@
 
 #include "MetaData.h"
 #include "MetaDataModel.h"
+#include "MetaDataNameSpaces.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVLog.h"
 #include "QVUtilsString.h"
 #include "TiffMetaDataUtils.h"
-#include "MetaDataNameSpaces.h"
 
 using namespace metans;
 
@@ -24,8 +24,18 @@ using Action = ExifDoc::ExifMappingAction;
 // Fields of the main image: they stand in directory 0, where EXIF readers look for them.
 bool IsMainImageTag(uint32_t tag) {
   switch (tag) {
-    case 270: case 271: case 272: case 274: case 282: case 283: case 296:
-    case 305: case 306: case 315: case 18246: case 33432:
+    case 270:
+    case 271:
+    case 272:
+    case 274:
+    case 282:
+    case 283:
+    case 296:
+    case 305:
+    case 306:
+    case 315:
+    case 18246:
+    case 33432:
       return true;
     default:
       return false;
@@ -36,8 +46,22 @@ bool IsMainImageTag(uint32_t tag) {
 // block built from the metadata never carries them.
 bool IsImageStructureTag(uint32_t tag) {
   switch (tag) {
-    case 256: case 257: case 258: case 259: case 262: case 273: case 277: case 278: case 279:
-    case 284: case 322: case 323: case 324: case 325: case 338: case 339:
+    case 256:
+    case 257:
+    case 258:
+    case 259:
+    case 262:
+    case 273:
+    case 277:
+    case 278:
+    case 279:
+    case 284:
+    case 322:
+    case 323:
+    case 324:
+    case 325:
+    case 338:
+    case 339:
       return true;
     default:
       return false;
@@ -147,8 +171,10 @@ void WriteValue(TiffIFD* dir, const TiffFieldInfo* row, const MetaDataEntry* ent
 void WriteField(TiffIFD* dir, TiffIFD* exif, const TiffFieldInfo* row, const MetaDataEntry* entry, Action action) {
   switch (action) {
     case ExifDoc::kActionList:
-      if (entry->GetKind() == MetaDataEntry::kList) SetText(dir, row, JoinList(entry));
-      else WriteValue(dir, row, entry);
+      if (entry->GetKind() == MetaDataEntry::kList)
+        SetText(dir, row, JoinList(entry));
+      else
+        WriteValue(dir, row, entry);
       break;
     case ExifDoc::kActionColorSpace: {
       if (!IsIntegerKind(entry->GetKind())) break;
@@ -171,7 +197,8 @@ void WriteField(TiffIFD* dir, TiffIFD* exif, const TiffFieldInfo* row, const Met
 }
 
 struct CFName {
-  explicit CFName(const char* text) : ref(CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8)) {}
+  explicit CFName(const char* text)
+      : ref(CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8)) {}
   ~CFName() {
     if (ref) CFRelease(ref);
   }

@@ -89,7 +89,8 @@ std::string FindGuid(std::span<const uint8_t> standardPacket) {
   return {};
 }
 
-int Join(const std::vector<std::span<const uint8_t>>& payloads, const std::string& guid, std::vector<uint8_t>* outPacket) {
+int Join(const std::vector<std::span<const uint8_t>>& payloads, const std::string& guid,
+         std::vector<uint8_t>* outPacket) {
   outPacket->clear();
   if (guid.size() != kGuidLength) return 0;
   std::vector<Chunk> chunks;

@@ -35,7 +35,8 @@ std::string FindGuid(std::span<const uint8_t> standardPacket);
 // packet whose chunks agree on one full length (at most kMaxPacketLength), cover it with
 // consistent bytes and whose MD5 is the GUID is handed out: 0 with the packet, 0 with nothing
 // when no chunk carries the GUID, 1027 with nothing otherwise.
-int Join(const std::vector<std::span<const uint8_t>>& payloads, const std::string& guid, std::vector<uint8_t>* outPacket);
+int Join(const std::vector<std::span<const uint8_t>>& payloads, const std::string& guid,
+         std::vector<uint8_t>* outPacket);
 
 // The APP1 payloads that carry the extended packet under its GUID. 1039 when the packet is
 // longer than kMaxPacketLength.

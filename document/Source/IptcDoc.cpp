@@ -137,7 +137,6 @@ std::string CutUTF8(const std::string& text, size_t limit) {
   return text.substr(0, end);
 }
 
-
 // The value of a row: the Global entry first, else the row's own namespace.
 MetaDataEntry* FindValue(MetaDataModel* model, const IptcDoc::IptcMapEntry& row) {
   MetaDataEntry* entry = model->FindEntry(kQVMetaDataNameSpaceGlobal, row.fieldName);
@@ -492,8 +491,8 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
                 Call<decltype(&iptc_dataset_get_format)>(kDatasetGetFormat)(s) == IPTC_FORMAT_STRING;
     if (text && baseEncoding != kUTF8) {
       std::string utf8 = Latin1ToUTF8(s->data, s->size);
-      copy =
-          NewDataSet(RecordOf(s), TagOf(s), reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), IPTC_DONT_VALIDATE);
+      copy = NewDataSet(RecordOf(s), TagOf(s), reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(),
+                        IPTC_DONT_VALIDATE);
     } else {
       copy = NewDataSet(RecordOf(s), TagOf(s), s->data, s->size, IPTC_DONT_VALIDATE);
     }

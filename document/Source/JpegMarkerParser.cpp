@@ -95,7 +95,8 @@ bool ParseResources(const uint8_t* p, size_t size, std::vector<Resource>* out) {
     const size_t namePadded = nameLength + (nameLength & 1);
     if (size - at < namePadded + 4) return false;
     at += namePadded;
-    const uint32_t dataLength = uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | p[at + 3];
+    const uint32_t dataLength =
+        uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | p[at + 3];
     at += 4;
     const uint64_t padded = uint64_t(dataLength) + (dataLength & 1);
     if (dataLength > size - at) return false;
@@ -109,8 +110,8 @@ bool ParseResources(const uint8_t* p, size_t size, std::vector<Resource>* out) {
 std::span<const uint8_t> ResourceData(const Resource& r) {
   const size_t nameLength = size_t(r.bytes[6]) + 1;
   const size_t at = 6 + nameLength + (nameLength & 1);
-  const uint32_t length = uint32_t(r.bytes[at]) << 24 | uint32_t(r.bytes[at + 1]) << 16 |
-                          uint32_t(r.bytes[at + 2]) << 8 | r.bytes[at + 3];
+  const uint32_t length =
+      uint32_t(r.bytes[at]) << 24 | uint32_t(r.bytes[at + 1]) << 16 | uint32_t(r.bytes[at + 2]) << 8 | r.bytes[at + 3];
   return std::span<const uint8_t>(r.bytes.data() + at + 4, length);
 }
 
@@ -215,7 +216,8 @@ int QVJpegParser::readMetaData() {
   ptrdiff_t xmp = FindFirst(fSegments, IsXmp);
   if (xmp >= 0) {
     const auto& d = fSegments[size_t(xmp)].data;
-    CFDataRef packet = CFDataCreate(kCFAllocatorDefault, d.data() + kXmpName.size(), CFIndex(d.size() - kXmpName.size()));
+    CFDataRef packet =
+        CFDataCreate(kCFAllocatorDefault, d.data() + kXmpName.size(), CFIndex(d.size() - kXmpName.size()));
     if (!packet) return kQVResultNoMemory;
     metaData->SetRawXMP(packet);
     CFRelease(packet);
@@ -261,8 +263,10 @@ int QVJpegParser::updateExif() {
   std::vector<uint8_t> data = Payload(kExifName, CFDataGetBytePtr(block), size_t(CFDataGetLength(block)));
   CFRelease(block);
   ptrdiff_t at = FindFirst(fSegments, IsExif);
-  if (at >= 0) fSegments[size_t(at)].data = std::move(data);
-  else fSegments.insert(fSegments.begin() + ptrdiff_t(InsertionPoint(fSegments, {kAPP0})), Marker{kAPP1, std::move(data)});
+  if (at >= 0)
+    fSegments[size_t(at)].data = std::move(data);
+  else
+    fSegments.insert(fSegments.begin() + ptrdiff_t(InsertionPoint(fSegments, {kAPP0})), Marker{kAPP1, std::move(data)});
   return 0;
 }
 
@@ -370,11 +374,13 @@ int QVJpegParser::updatePhotoshop() {
     // new IPTC block, and stay when no new one was made.
     if (!ParseResources(d.data() + kPhotoshopName.size(), d.size() - kPhotoshopName.size(), &resources))
       resources.clear();
-    const bool replaced = std::any_of(fresh.begin(), fresh.end(), [](const Resource& r) { return r.id == kIptcResource; });
+    const bool replaced =
+        std::any_of(fresh.begin(), fresh.end(), [](const Resource& r) { return r.id == kIptcResource; });
     if (replaced) {
-      resources.erase(std::remove_if(resources.begin(), resources.end(),
-                                     [](const Resource& r) { return r.id == kIptcResource || r.id == kIptcDigestResource; }),
-                      resources.end());
+      resources.erase(
+          std::remove_if(resources.begin(), resources.end(),
+                         [](const Resource& r) { return r.id == kIptcResource || r.id == kIptcDigestResource; }),
+          resources.end());
     } else {
       fresh.clear();
     }
@@ -386,7 +392,8 @@ int QVJpegParser::updatePhotoshop() {
   }
   std::vector<uint8_t> data(kPhotoshopName.begin(), kPhotoshopName.end());
   for (const Resource& r : resources) data.insert(data.end(), r.bytes.begin(), r.bytes.end());
-  if (at >= 0) fSegments[size_t(at)].data = std::move(data);
+  if (at >= 0)
+    fSegments[size_t(at)].data = std::move(data);
   else
     fSegments.insert(fSegments.begin() + ptrdiff_t(InsertionPoint(fSegments, {kAPP13, kAPP1, kAPP0})),
                      Marker{kAPP13, std::move(data)});

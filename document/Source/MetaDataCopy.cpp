@@ -41,8 +41,9 @@ int MetaData::CreateCopy(const MetaData* source, MetaData** outCopy) {
   auto* copy = new MetaData;
   copy->fModel->Release();
   copy->fModel = model;
-  for (auto [from, to] : {std::pair{source->fRawXMP, &copy->fRawXMP}, std::pair{source->fRawExtendedXMP, &copy->fRawExtendedXMP},
-                          std::pair{source->fRawIptc, &copy->fRawIptc}}) {
+  for (auto [from, to] :
+       {std::pair{source->fRawXMP, &copy->fRawXMP}, std::pair{source->fRawExtendedXMP, &copy->fRawExtendedXMP},
+        std::pair{source->fRawIptc, &copy->fRawIptc}}) {
     if (!from) continue;
     *to = CFDataCreateCopy(kCFAllocatorDefault, from);
     if (!*to) {

@@ -1,8 +1,8 @@
 // The metadata object's dates and GPS position: capture and metadata dates, the latitude
 // and longitude triples with their references, the GPS field copy and the position texts.
 #include "MetaData.h"
-#include "QVMetaData.h"
 #include "MetaDataNameSpaces.h"
+#include "QVMetaData.h"
 
 #include <cmath>
 
@@ -96,9 +96,7 @@ bool FindPosition(const MetaDataModel* model, Position* out) {
 }
 
 // In 64 bits: the smallest numerator over -1 does not fit 32.
-long long WholePart(QVRational r) {
-  return r.denominator ? static_cast<long long>(r.numerator) / r.denominator : 0;
-}
+long long WholePart(QVRational r) { return r.denominator ? static_cast<long long>(r.numerator) / r.denominator : 0; }
 }  // namespace
 
 CFStringRef MetaData::GetGPSDegreesCopy() const {

@@ -1,8 +1,8 @@
 // Display texts of the metadata object's exposure fields: ISO, aperture, shutter speed,
 // exposure bias and focal length.
 #include "MetaData.h"
-#include "QVMetaData.h"
 #include "MetaDataNameSpaces.h"
+#include "QVMetaData.h"
 
 #include <cmath>
 #include <cstdarg>

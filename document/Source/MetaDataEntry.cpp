@@ -21,9 +21,7 @@ bool SameText(CFStringRef a, CFStringRef b) { return a && b && CFStringCompare(a
 double Part(QVRational r) { return r.denominator ? static_cast<double>(r.numerator) / r.denominator : 0.0; }
 }  // namespace
 
-MetaDataEntry::MetaDataEntry(CFStringRef name, QVMetaDataNameSpace nameSpace) : fNameSpace(nameSpace) {
-  SetName(name);
-}
+MetaDataEntry::MetaDataEntry(CFStringRef name, QVMetaDataNameSpace nameSpace) : fNameSpace(nameSpace) { SetName(name); }
 
 MetaDataEntry::~MetaDataEntry() {
   Replace<CFStringRef>(&fName, nullptr);
@@ -159,13 +157,25 @@ bool MetaDataEntry::RemoveListItemByStringValue(CFStringRef text) {
 
 bool MetaDataEntry::ValueExists() const {
   switch (fKind) {
-    case 1: case kRational: case 3: case kInt32: case 7: case 8: return true;
-    case kDate: return fDate != nullptr;
-    case kString: return fString && CFStringGetLength(fString) > 0;
-    case kGPSCoordinate: return fGPS.degrees.denominator != 0 && fGPS.minutes.numerator != 0;
-    case kList: return GetListCount() > 0;
-    case kData: return fData != nullptr;
-    default: return false;
+    case 1:
+    case kRational:
+    case 3:
+    case kInt32:
+    case 7:
+    case 8:
+      return true;
+    case kDate:
+      return fDate != nullptr;
+    case kString:
+      return fString && CFStringGetLength(fString) > 0;
+    case kGPSCoordinate:
+      return fGPS.degrees.denominator != 0 && fGPS.minutes.numerator != 0;
+    case kList:
+      return GetListCount() > 0;
+    case kData:
+      return fData != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -184,8 +194,12 @@ int MetaDataEntry::CreateCopy(MetaDataEntry** outCopy) const {
   auto* copy = new MetaDataEntry(fName, fNameSpace);
   copy->fKind = fKind;
   switch (fKind) {
-    case kString: Replace(&copy->fString, fString); break;
-    case kData: Replace(&copy->fData, fData); break;
+    case kString:
+      Replace(&copy->fString, fString);
+      break;
+    case kData:
+      Replace(&copy->fData, fData);
+      break;
     case kDate:
       if (fDate) QVDateRetain(fDate);
       copy->fDate = fDate;
@@ -196,10 +210,20 @@ int MetaDataEntry::CreateCopy(MetaDataEntry** outCopy) const {
         return result;
       }
       break;
-    case kRational: copy->fRational = fRational; break;
-    case kGPSCoordinate: copy->fGPS = fGPS; break;
-    case kFloat: copy->fFloat = fFloat; break;
-    case 1: case 3: case kInt32: case 7: case 8:
+    case kRational:
+      copy->fRational = fRational;
+      break;
+    case kGPSCoordinate:
+      copy->fGPS = fGPS;
+      break;
+    case kFloat:
+      copy->fFloat = fFloat;
+      break;
+    case 1:
+    case 3:
+    case kInt32:
+    case 7:
+    case 8:
       copy->fInt32 = fInt32;
       copy->fKind = kInt32;
       break;
@@ -232,19 +256,27 @@ CFStringRef MetaDataEntry::ShowCopy(int32_t flags) const {
   switch (fKind) {
     case kRational:
       return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%d/%d"), fRational.numerator, fRational.denominator);
-    case kDate: return fDate ? QVDateShow(fDate) : CFStringCreateCopy(nullptr, CFSTR("Date: NULL."));
-    case kString: return fString ? CFStringCreateCopy(nullptr, fString) : nullptr;
-    case 7: case 8:
+    case kDate:
+      return fDate ? QVDateShow(fDate) : CFStringCreateCopy(nullptr, CFSTR("Date: NULL."));
+    case kString:
+      return fString ? CFStringCreateCopy(nullptr, fString) : nullptr;
+    case 7:
+    case 8:
       return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%u"), static_cast<uint32_t>(fInt32));
     case kGPSCoordinate:
       return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%f"),
                                       Part(fGPS.degrees) + Part(fGPS.minutes) / 60 + Part(fGPS.seconds) / 3600);
-    case kList: return ShowListCopy(flags);
+    case kList:
+      return ShowListCopy(flags);
     case kData:
       return fData ? CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Data [size = %ld]"),
                                               static_cast<long>(CFDataGetLength(fData)))
                    : CFStringCreateCopy(nullptr, CFSTR("Data: NULL."));
-    case 1: case 3: case kInt32: return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%d"), fInt32);
-    default: return flags == 2 ? CFStringCreateCopy(nullptr, CFSTR("Unknown Type")) : nullptr;
+    case 1:
+    case 3:
+    case kInt32:
+      return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%d"), fInt32);
+    default:
+      return flags == 2 ? CFStringCreateCopy(nullptr, CFSTR("Unknown Type")) : nullptr;
   }
 }

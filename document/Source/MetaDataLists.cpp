@@ -1,8 +1,8 @@
 // The metadata object's string lists (keywords, hierarchical keywords, artists), the
 // creator's contact record and the search and listing texts.
 #include "MetaData.h"
-#include "QVMetaData.h"
 #include "MetaDataNameSpaces.h"
+#include "QVMetaData.h"
 
 using namespace metans;
 

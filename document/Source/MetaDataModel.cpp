@@ -28,11 +28,11 @@ MetaDataModel::Key MetaDataModel::ConvertKey(CFStringRef name, QVMetaDataNameSpa
 }
 
 CFStringRef MetaDataModel::NameSpaceName(QVMetaDataNameSpace nameSpace) {
-  static const CFStringRef kNames[] = {CFSTR("Unknown"), CFSTR("Global"),   CFSTR("EXIF"),          CFSTR("TIFF"),
-                                       CFSTR("IPTC-IIM"), CFSTR("IPTC"),    CFSTR("GPS"),           CFSTR("XMP"),
+  static const CFStringRef kNames[] = {CFSTR("Unknown"),   CFSTR("Global"),        CFSTR("EXIF"),  CFSTR("TIFF"),
+                                       CFSTR("IPTC-IIM"),  CFSTR("IPTC"),          CFSTR("GPS"),   CFSTR("XMP"),
                                        CFSTR("Photoshop"), CFSTR("Photomechanic"), CFSTR("zarvo"), CFSTR("GPano")};
   return nameSpace >= 0 && nameSpace < static_cast<QVMetaDataNameSpace>(std::size(kNames)) ? kNames[nameSpace]
-                                                                                          : nullptr;
+                                                                                           : nullptr;
 }
 
 MetaDataEntry* MetaDataModel::FindEntry(QVMetaDataNameSpace nameSpace, CFStringRef name) const {
@@ -157,7 +157,8 @@ MetaDataEntry* MetaDataModel::GetListData(QVMetaDataNameSpace ns, CFStringRef na
 }
 
 bool MetaDataModel::HasNameSpaceTags(QVMetaDataNameSpace nameSpace) const {
-  return std::any_of(fEntries.begin(), fEntries.end(), [nameSpace](const auto& e) { return e.first.second == nameSpace; });
+  return std::any_of(fEntries.begin(), fEntries.end(),
+                     [nameSpace](const auto& e) { return e.first.second == nameSpace; });
 }
 
 std::vector<MetaDataModel::Key> MetaDataModel::GetKeys() const {

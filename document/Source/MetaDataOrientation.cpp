@@ -3,8 +3,8 @@
 #include "MetaData.h"
 #include "QVMetaData.h"
 
-#include "QVLog.h"
 #include "MetaDataNameSpaces.h"
+#include "QVLog.h"
 
 using namespace metans;
 

@@ -1,8 +1,8 @@
 // Reconciliation of the metadata object: the preference table that promotes each field's
 // source value into the Global namespace, and the IPTC-IIM precedence rule.
 #include "MetaData.h"
-#include "QVMetaData.h"
 #include "MetaDataNameSpaces.h"
+#include "QVMetaData.h"
 
 #include <algorithm>
 #include <cstring>

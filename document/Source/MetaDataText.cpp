@@ -1,8 +1,8 @@
 // The metadata object's plain text fields: camera and lens names, descriptive and rights
 // texts, location, the maker's own identifiers, and the one-item code lists.
 #include "MetaData.h"
-#include "QVMetaData.h"
 #include "MetaDataNameSpaces.h"
+#include "QVMetaData.h"
 
 using namespace metans;
 

@@ -12,8 +12,7 @@ class StreamBufQVImage : public std::streambuf {
  public:
   StreamBufQVImage() = default;
   // write: rows go into the image; otherwise rows come out of it. lastChannel -1 is the last.
-  StreamBufQVImage(bool write, QVImageRef image, int32_t firstChannel, int32_t lastChannel,
-                   QVProgressRef progress);
+  StreamBufQVImage(bool write, QVImageRef image, int32_t firstChannel, int32_t lastChannel, QVProgressRef progress);
   ~StreamBufQVImage() override;
   StreamBufQVImage(const StreamBufQVImage&) = delete;
   StreamBufQVImage& operator=(const StreamBufQVImage&) = delete;

@@ -40,9 +40,12 @@ int TiffDoc::ReadHeader(QVStreamRef stream, uint32_t* outFirstOffset) {
   char order[2];
   rc = tiffio::ReadExact(stream, order, 2);
   if (rc != 0) return rc;
-  if (order[0] == 'I' && order[1] == 'I') fByteOrder = kQVStreamByteOrderLittleEndian;
-  else if (order[0] == 'M' && order[1] == 'M') fByteOrder = kQVStreamByteOrderBigEndian;
-  else return kQVResultGeneric;
+  if (order[0] == 'I' && order[1] == 'I')
+    fByteOrder = kQVStreamByteOrderLittleEndian;
+  else if (order[0] == 'M' && order[1] == 'M')
+    fByteOrder = kQVStreamByteOrderBigEndian;
+  else
+    return kQVResultGeneric;
   QVStreamSetByteOrder(stream, fByteOrder);
   uint16_t magic = 0;  // 42 in TIFF, other numbers in raw containers: not checked
   rc = tiffio::Read16(stream, &magic);

@@ -113,10 +113,9 @@ TiffIFDEntry* TiffIFD::GetEntry(const char* name) const {
 }
 
 size_t TiffIFD::IndexOfEntry(const TiffIFDEntry* entry, bool* outFound) const {
-  auto it = std::lower_bound(fEntries.begin(), fEntries.end(), entry,
-                             [](const QVRef<TiffIFDEntry>& a, const TiffIFDEntry* b) {
-                               return TiffIFDEntry::Comparator(a.get(), b);
-                             });
+  auto it = std::lower_bound(
+      fEntries.begin(), fEntries.end(), entry,
+      [](const QVRef<TiffIFDEntry>& a, const TiffIFDEntry* b) { return TiffIFDEntry::Comparator(a.get(), b); });
   if (outFound) *outFound = it != fEntries.end() && (*it)->GetTag() == entry->GetTag();
   return size_t(it - fEntries.begin());
 }
@@ -214,7 +213,8 @@ int TiffIFD::Write(QVStreamRef stream) {
     rc = tiffio::PadToEven(stream);
     if (rc == 0) rc = QVStreamGetPos(stream, &here);
     if (rc == 0) {
-      if (TiffIFDEntry* e = GetEntry(kTiffTagJpegIFOffset)) rc = tiffio::Patch32(stream, e->GetPosition() + 8, uint32_t(here));
+      if (TiffIFDEntry* e = GetEntry(kTiffTagJpegIFOffset))
+        rc = tiffio::Patch32(stream, e->GetPosition() + 8, uint32_t(here));
     }
     if (rc == 0) rc = QVStreamWrite(stream, fThumbnail.data(), fThumbnail.size());
   }

@@ -30,12 +30,18 @@ bool TiffIFDEntry::HasExternalData() const {
 
 size_t TiffIFDEntry::GetValueCount() const {
   switch (fKind) {
-    case kInt: return fInts.size();
-    case kRational: return fRationals.size();
-    case kString: return fString ? 1 : 0;
-    case kBinary: return 1;
-    case kIFD: return fIFDs.size();
-    default: return 0;
+    case kInt:
+      return fInts.size();
+    case kRational:
+      return fRationals.size();
+    case kString:
+      return fString ? 1 : 0;
+    case kBinary:
+      return 1;
+    case kIFD:
+      return fIFDs.size();
+    default:
+      return 0;
   }
 }
 
@@ -73,12 +79,23 @@ int TiffIFDEntry::ReadData(QVStreamRef stream, int32_t parentTag) {
   const TiffCustomBehaviors* row = TiffCustomBehaviors::Find(fBehaviors, fTag, parentTag);
   const int32_t kind = row ? row->kind : 0;
   switch (kind) {
-    case kTiffBehaviorAsShort: fType = kTiffTypeShort; break;
-    case kTiffBehaviorAsLong: fType = kTiffTypeLong; break;
-    case kTiffBehaviorAsAscii: fType = kTiffTypeAscii; break;
-    case kTiffBehaviorAsSRational: fType = kTiffTypeSRational; break;
-    case kTiffBehaviorAsSByte: fType = kTiffTypeSByte; break;
-    default: break;
+    case kTiffBehaviorAsShort:
+      fType = kTiffTypeShort;
+      break;
+    case kTiffBehaviorAsLong:
+      fType = kTiffTypeLong;
+      break;
+    case kTiffBehaviorAsAscii:
+      fType = kTiffTypeAscii;
+      break;
+    case kTiffBehaviorAsSRational:
+      fType = kTiffTypeSRational;
+      break;
+    case kTiffBehaviorAsSByte:
+      fType = kTiffTypeSByte;
+      break;
+    default:
+      break;
   }
   if (fTag == kTiffTagSubIFD) return ReadSubIFD(stream, kTiffTagSubIFD);
   if (fTag == kTiffTagXML) return ReadBinary(stream);
@@ -267,10 +284,13 @@ void TiffIFDEntry::SetInt32(int32_t value) {
     ClearValues();
     fKind = kInt;
   }
-  if (fInts.empty()) fInts.push_back(uint32_t(value));
-  else fInts[0] = uint32_t(value);
+  if (fInts.empty())
+    fInts.push_back(uint32_t(value));
+  else
+    fInts[0] = uint32_t(value);
   // Image dimensions are SHORT unless a value needs LONG.
-  if ((fTag == kTiffTagImageWidth || fTag == kTiffTagImageLength) && (fType == kTiffTypeShort || fType == kTiffTypeLong))
+  if ((fTag == kTiffTagImageWidth || fTag == kTiffTagImageLength) &&
+      (fType == kTiffTypeShort || fType == kTiffTypeLong))
     fType = uint32_t(value) > 65535 ? kTiffTypeLong : kTiffTypeShort;
 }
 
@@ -384,9 +404,12 @@ int TiffIFDEntry::Write(QVStreamRef stream) {
         const uint32_t size = GetTypeSize(fType);
         // Inline values fill at most the four bytes of the field.
         for (uint32_t i = 0; i < fCount && (i + 1) * size <= sizeof field; ++i) {
-          if (size == 1) field[i] = uint8_t(fInts[i]);
-          else if (size == 2) tiffio::Put16(field + 2 * i, uint16_t(fInts[i]), big);
-          else tiffio::Put32(field, fInts[i], big);
+          if (size == 1)
+            field[i] = uint8_t(fInts[i]);
+          else if (size == 2)
+            tiffio::Put16(field + 2 * i, uint16_t(fInts[i]), big);
+          else
+            tiffio::Put32(field, fInts[i], big);
         }
         rawField = true;
       }
@@ -439,9 +462,12 @@ int TiffIFDEntry::WriteData(QVStreamRef stream) {
       std::vector<uint8_t> bytes(fInts.size() * size);
       for (size_t i = 0; i < fInts.size(); ++i) {
         uint8_t* p = bytes.data() + i * size;
-        if (size == 1) *p = uint8_t(fInts[i]);
-        else if (size == 2) tiffio::Put16(p, uint16_t(fInts[i]), big);
-        else tiffio::Put32(p, fInts[i], big);
+        if (size == 1)
+          *p = uint8_t(fInts[i]);
+        else if (size == 2)
+          tiffio::Put16(p, uint16_t(fInts[i]), big);
+        else
+          tiffio::Put32(p, fInts[i], big);
       }
       return QVStreamWrite(stream, bytes.data(), bytes.size());
     }

@@ -10,17 +10,18 @@
 
 namespace {
 
-constexpr uint32_t kTagMake = 271, kTagModel = 272, kTagOrientation = 274, kTagXResolution = 282,
-                   kTagYResolution = 283, kTagResolutionUnit = 296, kTagSoftware = 305, kTagArtist = 315, kTagRating = 18246,
-                   kTagBitsPerSample = 258, kTagSamplesPerPixel = 277, kTagDescription = 270,
-                   kTagCopyright = 33432, kTagColorSpace = 40961, kTagLensInfo = 42034, kTagInteroperability = 40965,
+constexpr uint32_t kTagMake = 271, kTagModel = 272, kTagOrientation = 274, kTagXResolution = 282, kTagYResolution = 283,
+                   kTagResolutionUnit = 296, kTagSoftware = 305, kTagArtist = 315, kTagRating = 18246,
+                   kTagBitsPerSample = 258, kTagSamplesPerPixel = 277, kTagDescription = 270, kTagCopyright = 33432,
+                   kTagColorSpace = 40961, kTagLensInfo = 42034, kTagInteroperability = 40965,
                    kTagInteroperabilityIndex = 1;
 
 struct CFText {
   explicit CFText(const std::string& text)
       : ref(CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
                                     CFIndex(text.size()), kCFStringEncodingUTF8, false)) {}
-  explicit CFText(const char* text) : ref(CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8)) {}
+  explicit CFText(const char* text)
+      : ref(CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8)) {}
   ~CFText() {
     if (ref) CFRelease(ref);
   }
@@ -90,8 +91,8 @@ void StoreDate(MetaDataModel* model, QVMetaDataNameSpace ns, const char* name, c
                const TiffIFD* directory) {
   const std::string* text = e->GetString();
   if (!text) return;
-  QVDateRef date = TiffMetaDataUtils::StringToDate(text->c_str(),
-                                                   TiffMetaDataUtils::GetTimeOffset(e->GetTag(), directory));
+  QVDateRef date =
+      TiffMetaDataUtils::StringToDate(text->c_str(), TiffMetaDataUtils::GetTimeOffset(e->GetTag(), directory));
   if (!date) return;
   CFText key(name);
   model->SetValueDate(ns, key.ref, date);
@@ -146,14 +147,20 @@ int TiffMetaDataUtils::LoadIFD(MetaDataModel* model, const TiffIFD* directory, Q
         }
         break;
       case kTiffTypeAscii:
-        if (tag == kTiffTagDateTime || tag == kTiffTagDateTimeOriginal) StoreDate(model, nameSpace, row->name, e, directory);
-        else if (tag == kTagArtist) AppendListItem(model, nameSpace, row->name, e);
-        else StoreString(model, nameSpace, row->name, e);
+        if (tag == kTiffTagDateTime || tag == kTiffTagDateTimeOriginal)
+          StoreDate(model, nameSpace, row->name, e, directory);
+        else if (tag == kTagArtist)
+          AppendListItem(model, nameSpace, row->name, e);
+        else
+          StoreString(model, nameSpace, row->name, e);
         break;
       case kTiffTypeLong:
-        if (tag == kTiffTagGPSIFD) LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceGPS);
-        else if (tag == kTiffTagExifIFD) LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceEXIF);
-        else StoreInt(model, nameSpace, row->name, e);
+        if (tag == kTiffTagGPSIFD)
+          LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceGPS);
+        else if (tag == kTiffTagExifIFD)
+          LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceEXIF);
+        else
+          StoreInt(model, nameSpace, row->name, e);
         break;
       case kTiffTypeRational:
       case kTiffTypeSRational:

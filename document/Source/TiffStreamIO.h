@@ -38,12 +38,22 @@ inline uint32_t Get32(const uint8_t* p, bool big) {
              : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 inline void Put16(uint8_t* p, uint16_t v, bool big) {
-  if (big) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
-  else { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+  if (big) {
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+  } else {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+  }
 }
 inline void Put32(uint8_t* p, uint32_t v, bool big) {
-  if (big) { Put16(p, uint16_t(v >> 16), true); Put16(p + 2, uint16_t(v), true); }
-  else { Put16(p, uint16_t(v), false); Put16(p + 2, uint16_t(v >> 16), false); }
+  if (big) {
+    Put16(p, uint16_t(v >> 16), true);
+    Put16(p + 2, uint16_t(v), true);
+  } else {
+    Put16(p, uint16_t(v), false);
+    Put16(p + 2, uint16_t(v >> 16), false);
+  }
 }
 
 // Reads exactly n bytes; fewer answer 1029, stream failures are passed on.

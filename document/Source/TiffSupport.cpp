@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint16_t B = kTiffTypeByte, A = kTiffTypeAscii, S = kTiffTypeShort, L = kTiffTypeLong,
-                   R = kTiffTypeRational, SR = kTiffTypeSRational, U = kTiffTypeUndefined;
+constexpr uint16_t B = kTiffTypeByte, A = kTiffTypeAscii, S = kTiffTypeShort, L = kTiffTypeLong, R = kTiffTypeRational,
+                   SR = kTiffTypeSRational, U = kTiffTypeUndefined;
 
 // Order matters: a lookup answers the last matching row.
 const TiffFieldInfo kFields[] = {

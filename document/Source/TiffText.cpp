@@ -32,11 +32,24 @@ size_t NextUTF8(const uint8_t* p, size_t n, uint32_t* cp) {
   const uint8_t b = p[0];
   size_t len;
   uint32_t min;
-  if (b < 0x80) { *cp = b; return 1; }
-  if ((b & 0xE0) == 0xC0) { len = 2; min = 0x80; *cp = b & 0x1F; }
-  else if ((b & 0xF0) == 0xE0) { len = 3; min = 0x800; *cp = b & 0x0F; }
-  else if ((b & 0xF8) == 0xF0) { len = 4; min = 0x10000; *cp = b & 0x07; }
-  else return 0;
+  if (b < 0x80) {
+    *cp = b;
+    return 1;
+  }
+  if ((b & 0xE0) == 0xC0) {
+    len = 2;
+    min = 0x80;
+    *cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3;
+    min = 0x800;
+    *cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4;
+    min = 0x10000;
+    *cp = b & 0x07;
+  } else
+    return 0;
   if (len > n) return 0;
   for (size_t i = 1; i < len; ++i) {
     if ((p[i] & 0xC0) != 0x80) return 0;

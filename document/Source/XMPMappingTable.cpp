@@ -1,7 +1,7 @@
 // The XMP mapping table: which packet property each metadata field is read from and written
 // to. Row order is part of the format: when two rows write one property the later one wins.
-#include "XMPDoc.h"
 #include "MetaDataNameSpaces.h"
+#include "XMPDoc.h"
 
 using namespace metans;
 
@@ -23,7 +23,9 @@ const CFStringRef kPlusNSUri = CFSTR("http://ns.useplus.org/ldf/xmp/1.0/");
 
 namespace {
 using E = XmpDoc;
-constexpr QVMetaDataNameSpace kExif = kQVMetaDataNameSpaceEXIF, kIptc = kQVMetaDataNameSpaceIPTC, kXmp = kQVMetaDataNameSpaceXMP, kMechanic = kQVMetaDataNameSpacePhotomechanic, kZarvo = kQVMetaDataNameSpaceZarvo, kPlus = kQVMetaDataNameSpacePLUS;
+constexpr QVMetaDataNameSpace kExif = kQVMetaDataNameSpaceEXIF, kIptc = kQVMetaDataNameSpaceIPTC,
+                              kXmp = kQVMetaDataNameSpaceXMP, kMechanic = kQVMetaDataNameSpacePhotomechanic,
+                              kZarvo = kQVMetaDataNameSpaceZarvo, kPlus = kQVMetaDataNameSpacePLUS;
 constexpr uint8_t kArr = 1, kAlt = 1;
 const CFStringRef kContact = CFSTR("CreatorContactInfo");
 }  // namespace

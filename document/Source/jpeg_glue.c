@@ -194,9 +194,13 @@ static void FillOutput(const struct jpeg_decompress_struct* info, JpegGlueOutput
 /* Gray stays gray, every four-component file comes out as CMYK samples, the rest as RGB. */
 static void ChooseOutputSpace(struct jpeg_decompress_struct* info) {
   switch (info->jpeg_color_space) {
-    case JCS_GRAYSCALE: info->out_color_space = JCS_GRAYSCALE; break;
+    case JCS_GRAYSCALE:
+      info->out_color_space = JCS_GRAYSCALE;
+      break;
     case JCS_CMYK:
-    case JCS_YCCK: info->out_color_space = JCS_CMYK; break;
+    case JCS_YCCK:
+      info->out_color_space = JCS_CMYK;
+      break;
     default:
       if (info->num_components == 3) info->out_color_space = JCS_RGB;
       break;

@@ -100,11 +100,11 @@ int JpegGlueDecoderFinish(JpegGlueDecoder* decoder);
 
 typedef struct JpegGlueEncodeParams {
   uint32_t width, height;
-  int components;    /* 3 RGB or 4 CMYK */
-  int colorSpace;    /* the library's J_COLOR_SPACE of the rows (2 RGB, 4 CMYK) */
-  int quality;       /* 1..100, baseline tables forced */
-  int storeYCCK;     /* store 4-component rows as YCCK */
-  int densityUnit;   /* JFIF unit 0, 1 or 2 */
+  int components;  /* 3 RGB or 4 CMYK */
+  int colorSpace;  /* the library's J_COLOR_SPACE of the rows (2 RGB, 4 CMYK) */
+  int quality;     /* 1..100, baseline tables forced */
+  int storeYCCK;   /* store 4-component rows as YCCK */
+  int densityUnit; /* JFIF unit 0, 1 or 2 */
   uint16_t densityX, densityY;
 } JpegGlueEncodeParams;
 

@@ -139,12 +139,11 @@ int PngGlueWriterCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   if (!writer->info) return kPngGlueFailed;
   if (setjmp(JUMP_TARGET(library, writer->png))) return kPngGlueFailed;
   CALL(library, png_set_write_fn)(writer->png, writer, WriteData, FlushData);
-  CALL(library, png_set_IHDR)(writer->png, writer->info, params->width, params->height, params->bitDepth,
-                              params->colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                              PNG_FILTER_TYPE_DEFAULT);
+  CALL(library, png_set_IHDR)
+  (writer->png, writer->info, params->width, params->height, params->bitDepth, params->colorType, PNG_INTERLACE_NONE,
+   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (params->xPerMetre > 0 && params->yPerMetre > 0)
-    CALL(library, png_set_pHYs)(writer->png, writer->info, params->xPerMetre, params->yPerMetre,
-                                PNG_RESOLUTION_METER);
+    CALL(library, png_set_pHYs)(writer->png, writer->info, params->xPerMetre, params->yPerMetre, PNG_RESOLUTION_METER);
   CALL(library, png_write_info)(writer->png, writer->info);
   return 0;
 }

@@ -11,38 +11,38 @@ extern "C" {
 #endif
 
 /* The library functions the bridge calls, in binding order. */
-#define PNG_GLUE_FUNCTIONS(X)           \
-  X(png_create_read_struct)             \
-  X(png_create_write_struct)            \
-  X(png_create_info_struct)             \
-  X(png_destroy_read_struct)            \
-  X(png_destroy_write_struct)           \
-  X(png_set_longjmp_fn)                 \
-  X(png_longjmp)                        \
-  X(png_error)                          \
-  X(png_get_io_ptr)                     \
-  X(png_set_read_fn)                    \
-  X(png_set_write_fn)                   \
-  X(png_set_user_limits)                \
-  X(png_read_info)                      \
-  X(png_get_IHDR)                       \
-  X(png_get_valid)                      \
-  X(png_set_packing)                    \
-  X(png_set_expand_gray_1_2_4_to_8)     \
-  X(png_set_palette_to_rgb)             \
-  X(png_set_tRNS_to_alpha)              \
-  X(png_set_filler)                     \
-  X(png_set_interlace_handling)         \
-  X(png_read_update_info)               \
-  X(png_get_rowbytes)                   \
-  X(png_get_x_pixels_per_inch)          \
-  X(png_get_y_pixels_per_inch)          \
-  X(png_read_row)                       \
-  X(png_read_end)                       \
-  X(png_set_IHDR)                       \
-  X(png_set_pHYs)                       \
-  X(png_write_info)                     \
-  X(png_write_row)                      \
+#define PNG_GLUE_FUNCTIONS(X)       \
+  X(png_create_read_struct)         \
+  X(png_create_write_struct)        \
+  X(png_create_info_struct)         \
+  X(png_destroy_read_struct)        \
+  X(png_destroy_write_struct)       \
+  X(png_set_longjmp_fn)             \
+  X(png_longjmp)                    \
+  X(png_error)                      \
+  X(png_get_io_ptr)                 \
+  X(png_set_read_fn)                \
+  X(png_set_write_fn)               \
+  X(png_set_user_limits)            \
+  X(png_read_info)                  \
+  X(png_get_IHDR)                   \
+  X(png_get_valid)                  \
+  X(png_set_packing)                \
+  X(png_set_expand_gray_1_2_4_to_8) \
+  X(png_set_palette_to_rgb)         \
+  X(png_set_tRNS_to_alpha)          \
+  X(png_set_filler)                 \
+  X(png_set_interlace_handling)     \
+  X(png_read_update_info)           \
+  X(png_get_rowbytes)               \
+  X(png_get_x_pixels_per_inch)      \
+  X(png_get_y_pixels_per_inch)      \
+  X(png_read_row)                   \
+  X(png_read_end)                   \
+  X(png_set_IHDR)                   \
+  X(png_set_pHYs)                   \
+  X(png_write_info)                 \
+  X(png_write_row)                  \
   X(png_write_end)
 
 /* The bound functions; every entry must be set. */
@@ -66,12 +66,12 @@ typedef struct PngGlueStream {
 /* The header, and what the rows look like once the bridge's transforms are set. */
 typedef struct PngGlueHeader {
   uint32_t width, height;
-  int bitDepth;     /* as stored: 1, 2, 4, 8 or 16 */
-  int colorType;    /* as stored: 0 gray, 2 RGB, 3 palette, 4 gray + alpha, 6 RGB + alpha */
+  int bitDepth;  /* as stored: 1, 2, 4, 8 or 16 */
+  int colorType; /* as stored: 0 gray, 2 RGB, 3 palette, 4 gray + alpha, 6 RGB + alpha */
   int interlaced;
-  int passes;       /* 1, or 7 for an interlaced file */
-  int outDepth;     /* 8 or 16 bits per sample in the rows */
-  int outChannels;  /* 2 (gray, alpha) or 4 (RGB, alpha) */
+  int passes;      /* 1, or 7 for an interlaced file */
+  int outDepth;    /* 8 or 16 bits per sample in the rows */
+  int outChannels; /* 2 (gray, alpha) or 4 (RGB, alpha) */
   size_t rowBytes;
   uint32_t xPerInch, yPerInch; /* 0 when the file gives no density in metres */
 } PngGlueHeader;
@@ -93,8 +93,8 @@ int PngGlueReaderFinish(PngGlueReader* reader);
 
 typedef struct PngGlueWriteParams {
   uint32_t width, height;
-  int bitDepth;  /* 8 or 16 */
-  int colorType; /* 0, 2, 4 or 6 */
+  int bitDepth;                  /* 8 or 16 */
+  int colorType;                 /* 0, 2, 4 or 6 */
   uint32_t xPerMetre, yPerMetre; /* pHYs in metres; none when either is 0 */
 } PngGlueWriteParams;
 

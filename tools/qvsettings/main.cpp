@@ -54,17 +54,25 @@ QString LocalePath() {
 
 bool Typed(const QString& value, const QString& type, QVariant* out) {
   bool ok = true;
-  if (type == "string") *out = value;
-  else if (type == "int") *out = value.toInt(&ok);
-  else if (type == "uint") *out = value.toUInt(&ok);
-  else if (type == "int64") *out = value.toLongLong(&ok);
-  else if (type == "uint64") *out = value.toULongLong(&ok);
-  else if (type == "double") *out = value.toDouble(&ok);
+  if (type == "string")
+    *out = value;
+  else if (type == "int")
+    *out = value.toInt(&ok);
+  else if (type == "uint")
+    *out = value.toUInt(&ok);
+  else if (type == "int64")
+    *out = value.toLongLong(&ok);
+  else if (type == "uint64")
+    *out = value.toULongLong(&ok);
+  else if (type == "double")
+    *out = value.toDouble(&ok);
   else if (type == "bool") {
     ok = value == "true" || value == "false" || value == "1" || value == "0";
     *out = value == "true" || value == "1";
-  } else if (type == "bytes") *out = value.toUtf8();
-  else return false;
+  } else if (type == "bytes")
+    *out = value.toUtf8();
+  else
+    return false;
   return ok;
 }
 

@@ -1,10 +1,10 @@
 // Reading a command line against a command's option table, and the usage and help texts made
 // from the same table.
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -119,11 +119,12 @@ Invocation::Invocation(const Command& command, const std::vector<std::string>& w
     switch (option->kind) {
       case OptionKind::kInt:
         if (!ParseInt(value, static_cast<int64_t>(option->min), static_cast<int64_t>(option->max), whole))
-          throw UsageError(name + " takes a whole number from " + Trimmed(option->min) + " to " +
-                           Trimmed(option->max) + ", not '" + value + "'");
+          throw UsageError(name + " takes a whole number from " + Trimmed(option->min) + " to " + Trimmed(option->max) +
+                           ", not '" + value + "'");
         break;
       case OptionKind::kFloat:
-        if (!ParseNumber(value, number) || (option->min < option->max && (number < option->min || number > option->max)))
+        if (!ParseNumber(value, number) ||
+            (option->min < option->max && (number < option->min || number > option->max)))
           throw UsageError(name + " takes a number" +
                            (option->min < option->max ? " from " + Trimmed(option->min) + " to " + Trimmed(option->max)
                                                       : std::string()) +
@@ -174,7 +175,8 @@ int64_t Invocation::integer(const char* name) const {
 
 double Invocation::number(const char* name) const {
   double value = 0;
-  if (!ParseNumber(text(name), value)) throw std::logic_error(std::string("the default of ") + name + " is not a number");
+  if (!ParseNumber(text(name), value))
+    throw std::logic_error(std::string("the default of ") + name + " is not a number");
   return value;
 }
 
@@ -204,7 +206,8 @@ std::string HelpText(const Command& command) {
   rows.emplace_back("-h, --help", "show this help and exit");
   size_t width = 0;
   for (const auto& row : rows) width = std::max(width, row.first.size());
-  for (const auto& row : rows) text += "  " + row.first + std::string(width + 2 - row.first.size(), ' ') + row.second + "\n";
+  for (const auto& row : rows)
+    text += "  " + row.first + std::string(width + 2 - row.first.size(), ' ') + row.second + "\n";
   return text;
 }
 
@@ -215,7 +218,8 @@ std::string OverviewText() {
       "A developer's command line over the Vintrel core. Commands:\n";
   std::vector<const Command*> sorted;
   for (const Command& c : Commands()) sorted.push_back(&c);
-  std::sort(sorted.begin(), sorted.end(), [](const Command* a, const Command* b) { return std::strcmp(a->name, b->name) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Command* a, const Command* b) { return std::strcmp(a->name, b->name) < 0; });
   size_t width = 0;
   for (const Command* c : sorted) width = std::max(width, std::strlen(c->name));
   for (const Command* command : sorted) {

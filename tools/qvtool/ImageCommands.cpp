@@ -73,14 +73,29 @@ bool FitsInMemory(uint64_t bytes, std::string& why) {
 std::string ResultText(int code) {
   const char* meaning = nullptr;
   switch (code) {
-    case kQVResultNoMemory: meaning = "out of memory"; break;
-    case kQVResultNotCreated: meaning = "not made: beyond the image limit or out of resources"; break;
-    case kQVResultBadParam: meaning = "bad parameter"; break;
-    case kQVResultCancelled: meaning = "cancelled"; break;
-    case kQVResultUnsupportedFormat: meaning = "unsupported image format"; break;
-    case kQVResultUnsupported: meaning = "unsupported"; break;
-    case kQVResultTransformFailed: meaning = "the colour transform failed"; break;
-    default: break;
+    case kQVResultNoMemory:
+      meaning = "out of memory";
+      break;
+    case kQVResultNotCreated:
+      meaning = "not made: beyond the image limit or out of resources";
+      break;
+    case kQVResultBadParam:
+      meaning = "bad parameter";
+      break;
+    case kQVResultCancelled:
+      meaning = "cancelled";
+      break;
+    case kQVResultUnsupportedFormat:
+      meaning = "unsupported image format";
+      break;
+    case kQVResultUnsupported:
+      meaning = "unsupported";
+      break;
+    case kQVResultTransformFailed:
+      meaning = "the colour transform failed";
+      break;
+    default:
+      break;
   }
   return std::to_string(code) + (meaning ? std::string(" (") + meaning + ")" : std::string());
 }

@@ -87,14 +87,19 @@ bool ParseP7Header(Cursor& c, int64_t& w, int64_t& h, int64_t& depth, int64_t& m
       tuple = tuple.empty() ? rest : tuple + " " + rest;
       continue;
     }
-    int64_t* field = key == "WIDTH" ? &w : key == "HEIGHT" ? &h : key == "DEPTH" ? &depth : key == "MAXVAL" ? &maxval : nullptr;
+    int64_t* field = key == "WIDTH"    ? &w
+                     : key == "HEIGHT" ? &h
+                     : key == "DEPTH"  ? &depth
+                     : key == "MAXVAL" ? &maxval
+                                       : nullptr;
     if (!field) {
       error = "unknown header line '" + key + "'";
       return false;
     }
     std::string digits, extra;
     if (!(in >> digits) || (in >> extra) || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); })) {
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); })) {
       error = "bad value for " + key;
       return false;
     }
@@ -215,9 +220,7 @@ bool PamImage::allocatePixels() {
   return true;
 }
 
-bool IsPamPath(const std::string& path) {
-  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".pam") == 0;
-}
+bool IsPamPath(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".pam") == 0; }
 
 bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& pixelOffset, uint64_t& required,
                     std::string& error) {

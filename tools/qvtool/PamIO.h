@@ -41,9 +41,9 @@ struct PamImage {
   int32_t channels = 0;        // 1 to 4
   int32_t bytesPerSample = 0;  // 1 (maxval up to 255) or 2 (maxval 256 to 65535)
   uint32_t maxval = 0;
-  std::string tupleType;       // P7 only; empty otherwise
+  std::string tupleType;  // P7 only; empty otherwise
   PixelMemory memory;
-  uint8_t* pixels = nullptr;   // interleaved rows inside memory, 16-bit samples in host byte order
+  uint8_t* pixels = nullptr;  // interleaved rows inside memory, 16-bit samples in host byte order
 
   size_t rowBytes() const { return static_cast<size_t>(width) * channels * bytesPerSample; }
   size_t pixelBytes() const { return rowBytes() * static_cast<size_t>(height); }

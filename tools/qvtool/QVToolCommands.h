@@ -15,7 +15,7 @@ namespace qvtool {
 enum class OptionKind { kFlag, kInt, kFloat, kText, kChoice };
 
 struct Option {
-  const char* name;          // "--threads"
+  const char* name;  // "--threads"
   OptionKind kind;
   const char* value;         // what the usage shows for the value ("N"); null for a flag
   const char* help;          // one line

@@ -19,12 +19,14 @@ namespace {
 const qvtool::Option kFrom = {"--from", qvtool::OptionKind::kText, "PROFILE",
                               "source profile: srgb, 1998, prop, pp22, an ICC file or a profile name", nullptr};
 const qvtool::Option kTo = {"--to", qvtool::OptionKind::kText, "PROFILE", "target profile, as --from", nullptr};
-const qvtool::Option kIntent = {"--intent", qvtool::OptionKind::kInt, "N",
-                                "rendering intent: 1 perceptual, any other relative colorimetric", "2", 0, 3};
+const qvtool::Option kIntent = {"--intent", qvtool::OptionKind::kInt,
+                                "N",        "rendering intent: 1 perceptual, any other relative colorimetric",
+                                "2",        0,
+                                3};
 
 CFStringRef CreateText(const std::string& text) {
-  return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size()),
-                                 kCFStringEncodingUTF8, false);
+  return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text.data()),
+                                 static_cast<CFIndex>(text.size()), kCFStringEncodingUTF8, false);
 }
 
 // A profile from a standard code (srgb, 1998, prop, pp22), an ICC file, or a name: a standard
@@ -34,13 +36,15 @@ QVColorProfileRef OpenProfile(const std::string& arg) {
     const char* text;
     QVColorProfileStandardProfile code;
   };
-  for (const Code& c : {Code{"srgb", kQVColorProfileStandardSRGB}, Code{"1998", kQVColorProfileStandardAdobeRGB1998},
-                        Code{"prop", kQVColorProfileStandardProPhoto}, Code{"pp22", kQVColorProfileStandardProPhoto22}}) {
+  for (const Code& c :
+       {Code{"srgb", kQVColorProfileStandardSRGB}, Code{"1998", kQVColorProfileStandardAdobeRGB1998},
+        Code{"prop", kQVColorProfileStandardProPhoto}, Code{"pp22", kQVColorProfileStandardProPhoto22}}) {
     if (arg == c.text) return QVColorProfileCreateStandard(c.code);
   }
   std::string bytes;
   if (qvtool::ReadWholeFile(arg, bytes)) {
-    CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
+    CFDataRef data =
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
     QVColorProfileRef profile = QVColorProfileCreate();
     const int err = QVColorProfileSetICCData(profile, data);
     CFRelease(data);
@@ -51,8 +55,8 @@ QVColorProfileRef OpenProfile(const std::string& arg) {
   CFStringRef name = CreateText(arg);
   if (!name) return nullptr;
   const QVColorProfileStandardProfile code = QVColorProfileGetStandardFromName(name);
-  QVColorProfileRef profile = code > kQVColorProfileStandardOther ? QVColorProfileCreateStandard(code)
-                                                                  : QVColorProfileCreateDeviceNamed(name);
+  QVColorProfileRef profile =
+      code > kQVColorProfileStandardOther ? QVColorProfileCreateStandard(code) : QVColorProfileCreateDeviceNamed(name);
   CFRelease(name);
   return profile;
 }
@@ -160,7 +164,9 @@ QVTOOL_COMMAND("colour", "R G B [R G B ...] --from PROFILE --to PROFILE",
                "Converts 8-bit colours between two profiles and prints each as R G B, one per line.\n"
                "The conversion runs in floating point and is rounded at the end; --bytes uses the 8-bit "
                "conversion instead.",
-               {kFrom, kTo, kIntent,
+               {kFrom,
+                kTo,
+                kIntent,
                 {"--bytes", qvtool::OptionKind::kFlag, nullptr, "convert through the 8-bit interface", nullptr}},
                3, 3 * 256, Colour);
 QVTOOL_COMMAND("convert-colour", "IN OUT --from PROFILE --to PROFILE",

@@ -16,8 +16,8 @@
 namespace {
 
 const char* TypeName(uint32_t type) {
-  static const char* const kNames[] = {"?",     "BYTE",  "ASCII",  "SHORT",     "LONG",  "RATIONAL", "SBYTE",
-                                       "UNDEFINED", "SSHORT", "SLONG", "SRATIONAL", "FLOAT", "DOUBLE", "IFD"};
+  static const char* const kNames[] = {"?",         "BYTE",   "ASCII", "SHORT",     "LONG",  "RATIONAL", "SBYTE",
+                                       "UNDEFINED", "SSHORT", "SLONG", "SRATIONAL", "FLOAT", "DOUBLE",   "IFD"};
   return type < sizeof kNames / sizeof kNames[0] ? kNames[type] : "?";
 }
 
@@ -43,8 +43,8 @@ bool FindTiff(const std::vector<uint8_t>& b, size_t* outStart, size_t* outSize) 
     if (length < 2) return false;
     const size_t body = p + 4;
     const size_t end = std::min(b.size(), p + 2 + length);  // a cut segment keeps what is there
-    if (marker == 0xE1 && end >= body + 6 && std::equal(b.begin() + ptrdiff_t(body), b.begin() + ptrdiff_t(body) + 6,
-                                                        "Exif\0\0")) {
+    if (marker == 0xE1 && end >= body + 6 &&
+        std::equal(b.begin() + ptrdiff_t(body), b.begin() + ptrdiff_t(body) + 6, "Exif\0\0")) {
       *outStart = body + 6;
       *outSize = end - *outStart;
       return true;
@@ -93,8 +93,8 @@ void PrintIFD(const TiffIFD* ifd, const std::string& name, int indent) {
   for (size_t i = 0; i < ifd->GetEntryCount(); ++i) {
     const TiffIFDEntry* e = ifd->GetEntryAt(i);
     const TiffFieldInfo* row = e->GetFieldInfo();
-    std::printf("%*s  tag %u (0x%04x) %s %s (%u) count %u", indent, "", e->GetTag(), e->GetTag(),
-                row ? row->name : "-", TypeName(e->GetType()), e->GetType(), e->GetCount());
+    std::printf("%*s  tag %u (0x%04x) %s %s (%u) count %u", indent, "", e->GetTag(), e->GetTag(), row ? row->name : "-",
+                TypeName(e->GetType()), e->GetType(), e->GetCount());
     if (e->HasExternalData()) std::printf(" @%lld", (long long)e->GetValueOffset());
     std::printf(": ");
     PrintValues(e);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,14 +39,22 @@ inline uint32_t PatternBits(uint32_t x, uint32_t y, uint32_t p, int depth) {
 inline uint64_t Term(uint64_t place, uint32_t bits) { return (place * 2 + 1) * (uint64_t(bits) + 0x9E3779B9u); }
 
 inline void Store(uint8_t* at, uint32_t bits, int bytes) {
-  if (bytes == 1) *at = uint8_t(bits);
-  else if (bytes == 2) { uint16_t v = uint16_t(bits); std::memcpy(at, &v, 2); }
-  else std::memcpy(at, &bits, 4);
+  if (bytes == 1)
+    *at = uint8_t(bits);
+  else if (bytes == 2) {
+    uint16_t v = uint16_t(bits);
+    std::memcpy(at, &v, 2);
+  } else
+    std::memcpy(at, &bits, 4);
 }
 
 inline uint32_t Load(const uint8_t* at, int bytes) {
   if (bytes == 1) return *at;
-  if (bytes == 2) { uint16_t v; std::memcpy(&v, at, 2); return v; }
+  if (bytes == 2) {
+    uint16_t v;
+    std::memcpy(&v, at, 2);
+    return v;
+  }
   uint32_t v;
   std::memcpy(&v, at, 4);
   return v;

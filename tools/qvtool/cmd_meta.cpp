@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -251,14 +251,14 @@ int RunMeta(const qvtool::Invocation& call) {
   return status;
 }
 
-QVTOOL_COMMAND("meta", "--json FILE|BLOCK.exif|SIDECAR.xmp...",
-               "Reads an image's metadata (or an EXIF block's or an XMP sidecar's, reconciled as a read of an "
-               "image does) through the document framework and prints it as JSON: one object "
-               "per namespace with each field's value (rationals as numbers, GPS triples as three numbers, "
-               "lists as arrays, dates as \"YYYY:MM:DD HH:MM:SS\"), then the MD5 of the document's colour "
-               "profile as \"ICCProfileMD5\" and the raw XMP packet's length as \"XMPLength\". Several files are read in "
-               "one process and printed as an array of such objects, each with its \"SourceFile\".",
-               {{"--json", qvtool::OptionKind::kFlag, nullptr, "print JSON (the only form)", nullptr}}, 1, SIZE_MAX,
-               RunMeta);
+QVTOOL_COMMAND(
+    "meta", "--json FILE|BLOCK.exif|SIDECAR.xmp...",
+    "Reads an image's metadata (or an EXIF block's or an XMP sidecar's, reconciled as a read of an "
+    "image does) through the document framework and prints it as JSON: one object "
+    "per namespace with each field's value (rationals as numbers, GPS triples as three numbers, "
+    "lists as arrays, dates as \"YYYY:MM:DD HH:MM:SS\"), then the MD5 of the document's colour "
+    "profile as \"ICCProfileMD5\" and the raw XMP packet's length as \"XMPLength\". Several files are read in "
+    "one process and printed as an array of such objects, each with its \"SourceFile\".",
+    {{"--json", qvtool::OptionKind::kFlag, nullptr, "print JSON (the only form)", nullptr}}, 1, SIZE_MAX, RunMeta);
 
 }  // namespace

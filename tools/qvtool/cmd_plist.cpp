@@ -1,7 +1,7 @@
 // qvtool plist: converts a property list in any format the core reads into the
 // system's XML text form or the binary form, through the core's reader and writers.
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -61,5 +61,5 @@ int RunPlist(const qvtool::Invocation& call) {
 }  // namespace
 
 QVTOOL_COMMAND("plist", "to-xml|to-binary IN OUT",
-               "Converts a property list in any form the core reads to the XML text form or the binary form.", {},
-               3, 3, RunPlist);
+               "Converts a property list in any form the core reads to the XML text form or the binary form.", {}, 3, 3,
+               RunPlist);

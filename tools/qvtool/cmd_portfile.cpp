@@ -19,7 +19,8 @@ int RunPortFile(const qvtool::Invocation& call) {
   const std::string& verb = call.arg(0);
   const size_t operands = verb == "write" ? 3 : 2;
   if (verb != "write" && verb != "read" && verb != "delete") throw qvtool::UsageError("unknown action '" + verb + "'");
-  if (call.args().size() != operands) throw qvtool::UsageError(verb + " takes " + std::to_string(operands - 1) + " operand(s)");
+  if (call.args().size() != operands)
+    throw qvtool::UsageError(verb + " takes " + std::to_string(operands - 1) + " operand(s)");
   if (call.flag("--token") && verb != "write") throw qvtool::UsageError("--token goes with write only");
   const uint16_t port = verb == "write" ? static_cast<uint16_t>(call.intArg(2, "PORT", 0, 65535)) : 0;
 

@@ -9,11 +9,11 @@
 
 #include "CBaseServerAPI.h"
 #include "CHTTPMessage.h"
+#include "Products.h"
 #include "QVHttpMessage.h"
 #include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVStream.h"
-#include "Products.h"
 #include "QVToolCommands.h"
 
 namespace {
@@ -40,7 +40,9 @@ int RunRequest(const qvtool::Invocation& call) {
   int rc = QVProductGetIPCPort3(product, static_cast<QVProductIPCPortSrcType>(discover ? 3 : 1), &pid, &port, &token);
   if (rc != 0 || port == 0) {
     std::fprintf(stderr, "qvtool request: no running server of '%s' found %s (%d)\n", args[0].c_str(),
-                 discover || QVProcessGetSandboxed() ? "in the service registry" : ("through " + qvtool::PortFilePath(product)).c_str(), rc);
+                 discover || QVProcessGetSandboxed() ? "in the service registry"
+                                                     : ("through " + qvtool::PortFilePath(product)).c_str(),
+                 rc);
     if (token) CFRelease(token);
     return 1;
   }
@@ -85,5 +87,6 @@ QVTOOL_COMMAND("request", "PRODUCT URI [NAME=VALUE ...]",
                "Sends one request to the running server of PRODUCT and prints the status and the answer.\n"
                "The server is found through the product's port file, or the service registry with --discover.",
                {{"--discover", qvtool::OptionKind::kFlag, nullptr, "find the server in the service registry", nullptr},
-                {"--no-token", qvtool::OptionKind::kFlag, nullptr, "send no token (the server should refuse)", nullptr}},
+                {"--no-token", qvtool::OptionKind::kFlag, nullptr, "send no token (the server should refuse)",
+                 nullptr}},
                2, SIZE_MAX, RunRequest);

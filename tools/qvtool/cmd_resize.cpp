@@ -16,10 +16,14 @@ using qvtool::Filter;
 
 QVAccelerateBlitMode BlitMode(Filter filter) {
   switch (filter) {
-    case Filter::kNearest: return kQVAccelerateBlitModeNearest;
-    case Filter::kLinear: return kQVAccelerateBlitModeLinear;
-    case Filter::kCubic: return kQVAccelerateBlitModeCubic;
-    case Filter::kLanczos3: break;
+    case Filter::kNearest:
+      return kQVAccelerateBlitModeNearest;
+    case Filter::kLinear:
+      return kQVAccelerateBlitModeLinear;
+    case Filter::kCubic:
+      return kQVAccelerateBlitModeCubic;
+    case Filter::kLanczos3:
+      break;
   }
   return kQVAccelerateBlitModeLanczos3;
 }

@@ -9,11 +9,11 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "Products.h"
 #include "QVHttpMessage.h"
 #include "QVNetService.h"
 #include "QVProduct.h"
 #include "QVServer.h"
-#include "Products.h"
 #include "QVToolCommands.h"
 #include "QVUtilsServerData.h"
 
@@ -106,6 +106,6 @@ QVTOOL_COMMAND("serve", "PRODUCT",
                "Runs PRODUCT's local message server on 127.0.0.1 until SIGINT or SIGTERM.\n"
                "The port and a fresh token go into the port file and the service registry; \"test\" with "
                "cmd=ping is answered with \"pong\".",
-               {{"--max-connections", qvtool::OptionKind::kInt, "N", "connections served at once (default: the server's)",
-                 nullptr, 1, 100000}},
+               {{"--max-connections", qvtool::OptionKind::kInt, "N",
+                 "connections served at once (default: the server's)", nullptr, 1, 100000}},
                1, 1, RunServe);

@@ -35,15 +35,23 @@ int Warp(const qvtool::Invocation& call) {
   const std::string prefix = call.prefix();
   int32_t method = 0;
   switch (qvtool::FilterFromName(call.text("--filter"))) {
-    case qvtool::Filter::kNearest: method = 1; break;
-    case qvtool::Filter::kLinear: method = 2; break;
-    case qvtool::Filter::kCubic: method = 3; break;
-    case qvtool::Filter::kLanczos3: throw qvtool::UsageError("the warp has no lanczos3 filter (nearest, linear or cubic)");
+    case qvtool::Filter::kNearest:
+      method = 1;
+      break;
+    case qvtool::Filter::kLinear:
+      method = 2;
+      break;
+    case qvtool::Filter::kCubic:
+      method = 3;
+      break;
+    case qvtool::Filter::kLanczos3:
+      throw qvtool::UsageError("the warp has no lanczos3 filter (nearest, linear or cubic)");
   }
   const float degrees = static_cast<float>(call.number("--rotate"));
   float background[4] = {0, 0, 0, 0};
   const int backgroundCount = call.given("--background") ? ParseColour(call.text("--background"), background) : 0;
-  if (backgroundCount && call.flag("--replicate")) throw qvtool::UsageError("give --replicate or --background, not both");
+  if (backgroundCount && call.flag("--replicate"))
+    throw qvtool::UsageError("give --replicate or --background, not both");
   const int32_t threads = qvtool::ThreadCount(call);
 
   qvtool::PamImage in;
@@ -111,8 +119,7 @@ QVTOOL_COMMAND("warp", "IN OUT --rotate DEGREES",
                "Rotates a binary PGM, PPM or PAM image about its centre and writes it to OUT, the same size.\n"
                "What falls outside the source repeats the nearest edge pixel's colour with alpha 0, or the whole "
                "pixel with --replicate, or takes the --background colour.",
-               {{"--rotate", qvtool::OptionKind::kFloat, "DEGREES", "rotation angle in degrees", nullptr, -3600,
-                 3600},
+               {{"--rotate", qvtool::OptionKind::kFloat, "DEGREES", "rotation angle in degrees", nullptr, -3600, 3600},
                 {"--filter", qvtool::OptionKind::kChoice, "NAME", "interpolation filter; lanczos3 is for resize only",
                  "linear", 0, 0, qvtool::kFilterNames},
                 {"--replicate", qvtool::OptionKind::kFlag, nullptr, "repeat the edge pixels whole", nullptr},

@@ -44,6 +44,6 @@ class HMBackgroundMgrProgressWidget : public QObject, public IQVBackgroundTaskPr
 
  private:
   ZarvoBackgroundProgressWidget* fList;
-  int fJobCount = 0;                      // user-interface thread only
+  int fJobCount = 0;                        // user-interface thread only
   QVBackgroundTaskMgr* fTaskMgr = nullptr;  // one reference
 };

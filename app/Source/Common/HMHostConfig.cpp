@@ -70,7 +70,8 @@ int HMHostConfig::readHostConfig(CFStringRef& outText) {
   int result = HMUtils::createDataFromResource(":/DovraLayers/HostConfig", &data);
   if (result != 0) return result;
   QVQtCF::Ref<CFDataRef> holder(data);
-  outText = CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data), CFDataGetLength(data), kCFStringEncodingUTF8, false);
+  outText =
+      CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data), CFDataGetLength(data), kCFStringEncodingUTF8, false);
   return outText ? 0 : -1;
 }
 
@@ -137,8 +138,8 @@ int HMHostConfig::initializeWithDescriptor(CFStringRef descriptor) {
     else
       mStartModule = browseLight;
   }
-  mExportInBrowseMenus = pellora() || resizeStandalone() || isProduct(kQVProductBrowse) || hdrStandalone() ||
-                         portraitStandalone();
+  mExportInBrowseMenus =
+      pellora() || resizeStandalone() || isProduct(kQVProductBrowse) || hdrStandalone() || portraitStandalone();
   if (isProduct(kQVProductBrowse) || resizeStandalone()) mConduitFormatChoice = false;
   if (pellora() || isProduct(kQVProductBrowse)) mLeaveOpenPreference = false;
   for (bool& permission : mLanguagePermissions) permission = true;

@@ -34,13 +34,9 @@ unsigned HMHostConfig::Edition() const {
   return kOther;
 }
 
-bool HMHostConfig::supportsAutoUpdate() const {
-  return !mStoreBuild && In(kAll);
-}
+bool HMHostConfig::supportsAutoUpdate() const { return !mStoreBuild && In(kAll); }
 
-bool HMHostConfig::supportsJpegSandbox() const {
-  return !mStoreBuild && In(kAll);
-}
+bool HMHostConfig::supportsJpegSandbox() const { return !mStoreBuild && In(kAll); }
 
 bool HMHostConfig::supportsExport() const {
   int host = launchedFromHost();
@@ -67,29 +63,17 @@ bool HMHostConfig::supportsLightroomPlugins() const {
   return !mStoreBuild && In(kEffects | kHDR | kPortrait | kNoise | kSky | kResize);
 }
 
-bool HMHostConfig::supportsPrinting() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky | kResize);
-}
+bool HMHostConfig::supportsPrinting() const { return In(kFull | kEffects | kHDR | kPortrait | kSky | kResize); }
 
-bool HMHostConfig::supportsSharing() const {
-  return In(kFull) || (In(kMacOnly) && QVQtSysInfo::isMacPlatform());
-}
+bool HMHostConfig::supportsSharing() const { return In(kFull) || (In(kMacOnly) && QVQtSysInfo::isMacPlatform()); }
 
-bool HMHostConfig::supportsSoftProofing() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky | kResize);
-}
+bool HMHostConfig::supportsSoftProofing() const { return In(kFull | kEffects | kHDR | kPortrait | kSky | kResize); }
 
-bool HMHostConfig::supportsEditButton() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky | kResize);
-}
+bool HMHostConfig::supportsEditButton() const { return In(kFull | kEffects | kHDR | kPortrait | kSky | kResize); }
 
-bool HMHostConfig::supportsRetouchTools() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kNoise | kSky);
-}
+bool HMHostConfig::supportsRetouchTools() const { return In(kFull | kEffects | kHDR | kPortrait | kNoise | kSky); }
 
-bool HMHostConfig::supportsRetouchSettings() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kNoise | kSky);
-}
+bool HMHostConfig::supportsRetouchSettings() const { return In(kFull | kEffects | kHDR | kPortrait | kNoise | kSky); }
 
 bool HMHostConfig::supportsNonDestructiveEditing() const {
   return In(kFull | kEffects | kHDR | kPortrait | kNoise | kSky);
@@ -103,205 +87,107 @@ bool HMHostConfig::supportsPhotoshopPlugins() const {
   return !mStoreBuild && In(kEffects | kPortrait | kNoise | kSky | kResize);
 }
 
-bool HMHostConfig::defaultToSingleEditMode() const {
-  return In(kFull | kHDR | kPortrait | kSky | kResize);
-}
+bool HMHostConfig::defaultToSingleEditMode() const { return In(kFull | kHDR | kPortrait | kSky | kResize); }
 
-bool HMHostConfig::supportsSaveSettings() const {
-  return In(kFull | kEffects | kPortrait | kNoise | kSky);
-}
+bool HMHostConfig::supportsSaveSettings() const { return In(kFull | kEffects | kPortrait | kNoise | kSky); }
 
-bool HMHostConfig::supportsMaskTools() const {
-  return In(kFull | kEffects | kHDR | kNoise | kSky);
-}
+bool HMHostConfig::supportsMaskTools() const { return In(kFull | kEffects | kHDR | kNoise | kSky); }
 
-bool HMHostConfig::supportsRefineMaskTool() const {
-  return In(kFull | kEffects | kHDR | kNoise | kSky);
-}
+bool HMHostConfig::supportsRefineMaskTool() const { return In(kFull | kEffects | kHDR | kNoise | kSky); }
 
-bool HMHostConfig::supportsLeftPanel() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kResize);
-}
+bool HMHostConfig::supportsLeftPanel() const { return In(kFull | kEffects | kHDR | kPortrait | kResize); }
 
-bool HMHostConfig::supportsPresets() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kResize);
-}
+bool HMHostConfig::supportsPresets() const { return In(kFull | kEffects | kHDR | kPortrait | kResize); }
 
-bool HMHostConfig::supportsFullScreenPreview() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kResize);
-}
+bool HMHostConfig::supportsFullScreenPreview() const { return In(kFull | kEffects | kHDR | kPortrait | kResize); }
 
-bool HMHostConfig::supportsLocalAdjustments() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky);
-}
+bool HMHostConfig::supportsLocalAdjustments() const { return In(kFull | kEffects | kHDR | kPortrait | kSky); }
 
-bool HMHostConfig::supportsHealingBrushTool() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky);
-}
+bool HMHostConfig::supportsHealingBrushTool() const { return In(kFull | kEffects | kHDR | kPortrait | kSky); }
 
-bool HMHostConfig::supportsLocalAdjustmentsSettings() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky);
-}
+bool HMHostConfig::supportsLocalAdjustmentsSettings() const { return In(kFull | kEffects | kHDR | kPortrait | kSky); }
 
-bool HMHostConfig::supportsSmartPhotoPSD() const {
-  return In(kFull | kEffects | kHDR | kPortrait | kSky);
-}
+bool HMHostConfig::supportsSmartPhotoPSD() const { return In(kFull | kEffects | kHDR | kPortrait | kSky); }
 
 bool HMHostConfig::supportsApplePhotosPlugins() const {
   return QVQtSysInfo::isMacPlatform() && In(kEffects | kPortrait | kNoise | kSky);
 }
 
-bool HMHostConfig::supportsPresetFadeSlider() const {
-  return In(kFull | kEffects | kHDR | kResize);
-}
+bool HMHostConfig::supportsPresetFadeSlider() const { return In(kFull | kEffects | kHDR | kResize); }
 
-bool HMHostConfig::supportsLayers() const {
-  return In(kFull | kEffects | kHDR | kNoise);
-}
+bool HMHostConfig::supportsLayers() const { return In(kFull | kEffects | kHDR | kNoise); }
 
-bool HMHostConfig::supportsPresetBrowserMenu() const {
-  return In(kFull | kEffects | kHDR | kPortrait);
-}
+bool HMHostConfig::supportsPresetBrowserMenu() const { return In(kFull | kEffects | kHDR | kPortrait); }
 
-bool HMHostConfig::supportsRecentFilmstrip() const {
-  return In(kEffects | kHDR | kPortrait);
-}
+bool HMHostConfig::supportsRecentFilmstrip() const { return In(kEffects | kHDR | kPortrait); }
 
-bool HMHostConfig::supportsPreferencesServicesTab() const {
-  return In(kFull | kSky | kOther);
-}
+bool HMHostConfig::supportsPreferencesServicesTab() const { return In(kFull | kSky | kOther); }
 
-bool HMHostConfig::supportsSyncSettings() const {
-  return In(kFull | kNoise | kResize);
-}
+bool HMHostConfig::supportsSyncSettings() const { return In(kFull | kNoise | kResize); }
 
-bool HMHostConfig::supportsFilmstrip() const {
-  return In(kFull | kNoise | kResize);
-}
+bool HMHostConfig::supportsFilmstrip() const { return In(kFull | kNoise | kResize); }
 
-bool HMHostConfig::supportsSyncButton() const {
-  return In(kFull | kNoise | kResize);
-}
+bool HMHostConfig::supportsSyncButton() const { return In(kFull | kNoise | kResize); }
 
-bool HMHostConfig::supportsCopyPasteSettings() const {
-  return In(kFull | kPortrait | kResize);
-}
+bool HMHostConfig::supportsCopyPasteSettings() const { return In(kFull | kPortrait | kResize); }
 
-bool HMHostConfig::supportsResetButton() const {
-  return In(kFull | kHDR | kResize);
-}
+bool HMHostConfig::supportsResetButton() const { return In(kFull | kHDR | kResize); }
 
-bool HMHostConfig::supportsResetDevelopSettings() const {
-  return In(kFull | kHDR | kNoise);
-}
+bool HMHostConfig::supportsResetDevelopSettings() const { return In(kFull | kHDR | kNoise); }
 
-bool HMHostConfig::supportsEffects() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsEffects() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsAddLayers() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsAddLayers() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsColorFillLayers() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsColorFillLayers() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsDeleteMenuItems() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsDeleteMenuItems() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsMoveTool() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsMoveTool() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsSuperSelectTool() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsSuperSelectTool() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsResetEffectsSettings() const {
-  return In(kFull | kEffects | kHDR);
-}
+bool HMHostConfig::supportsResetEffectsSettings() const { return In(kFull | kEffects | kHDR); }
 
-bool HMHostConfig::supportsStandaloneFilmstrip() const {
-  return In(kNoise | kResize);
-}
+bool HMHostConfig::supportsStandaloneFilmstrip() const { return In(kNoise | kResize); }
 
-bool HMHostConfig::supportsBatchProcess() const {
-  return In(kHDR | kPortrait);
-}
+bool HMHostConfig::supportsBatchProcess() const { return In(kHDR | kPortrait); }
 
-bool HMHostConfig::supportsResize() const {
-  return In(kFull | kResize);
-}
+bool HMHostConfig::supportsResize() const { return In(kFull | kResize); }
 
-bool HMHostConfig::supportsEditSinglePhoto() const {
-  return In(kFull | kResize);
-}
+bool HMHostConfig::supportsEditSinglePhoto() const { return In(kFull | kResize); }
 
-bool HMHostConfig::supportsBackgroundExport() const {
-  return In(kFull | kResize);
-}
+bool HMHostConfig::supportsBackgroundExport() const { return In(kFull | kResize); }
 
-bool HMHostConfig::supportsLuminosityMask() const {
-  return In(kFull | kResize);
-}
+bool HMHostConfig::supportsLuminosityMask() const { return In(kFull | kResize); }
 
-bool HMHostConfig::supportsMetadataShortcutsInEdit() const {
-  return In(kFull | kResize);
-}
+bool HMHostConfig::supportsMetadataShortcutsInEdit() const { return In(kFull | kResize); }
 
-bool HMHostConfig::supportsSmugMug() const {
-  return In(kFull | kResize);
-}
+bool HMHostConfig::supportsSmugMug() const { return In(kFull | kResize); }
 
-bool HMHostConfig::supportsZandrel() const {
-  return In(kFull | kSky);
-}
+bool HMHostConfig::supportsZandrel() const { return In(kFull | kSky); }
 
-bool HMHostConfig::supportsSkySettings() const {
-  return In(kFull | kSky);
-}
+bool HMHostConfig::supportsSkySettings() const { return In(kFull | kSky); }
 
-bool HMHostConfig::supportsDenoise() const {
-  return In(kFull | kNoise);
-}
+bool HMHostConfig::supportsDenoise() const { return In(kFull | kNoise); }
 
-bool HMHostConfig::supportsPortrait() const {
-  return In(kFull | kPortrait);
-}
+bool HMHostConfig::supportsPortrait() const { return In(kFull | kPortrait); }
 
-bool HMHostConfig::supportsLiquifyTool() const {
-  return In(kFull | kPortrait);
-}
+bool HMHostConfig::supportsLiquifyTool() const { return In(kFull | kPortrait); }
 
-bool HMHostConfig::supportsPortraitSettings() const {
-  return In(kFull | kPortrait);
-}
+bool HMHostConfig::supportsPortraitSettings() const { return In(kFull | kPortrait); }
 
-bool HMHostConfig::supportsDevelop() const {
-  return In(kFull | kHDR);
-}
+bool HMHostConfig::supportsDevelop() const { return In(kFull | kHDR); }
 
-bool HMHostConfig::supportsDevelopSliders() const {
-  return In(kFull | kHDR);
-}
+bool HMHostConfig::supportsDevelopSliders() const { return In(kFull | kHDR); }
 
-bool HMHostConfig::supportsDevelopSettings() const {
-  return In(kFull | kHDR);
-}
+bool HMHostConfig::supportsDevelopSettings() const { return In(kFull | kHDR); }
 
-bool HMHostConfig::supportsClassicDenoise() const {
-  return In(kFull | kHDR);
-}
+bool HMHostConfig::supportsClassicDenoise() const { return In(kFull | kHDR); }
 
-bool HMHostConfig::supportsTextMenu() const {
-  return In(kFull | kHDR);
-}
+bool HMHostConfig::supportsTextMenu() const { return In(kFull | kHDR); }
 
-bool HMHostConfig::supportsCommonPresets() const {
-  return In(kFull | kEffects);
-}
+bool HMHostConfig::supportsCommonPresets() const { return In(kFull | kEffects); }
 
 bool HMHostConfig::supportsMergeLayers() const { return supportsLayers(); }
 
@@ -441,7 +327,6 @@ bool HMHostConfig::supportsPresetVignette() const { return In(kFull | kEffects |
 bool HMHostConfig::supportsPresetVintage() const { return In(kFull | kEffects); }
 
 bool HMHostConfig::supportsPresetWeather() const { return In(kFull | kEffects); }
-
 
 bool HMHostConfig::supportsPreset(const std::string& identifier) const {
   if (!hdrStandalone()) return true;

@@ -15,8 +15,7 @@ void HMOverrideDropFrameStyle::drawPrimitive(PrimitiveElement element, const QSt
   if (element == PE_PanelItemViewRow) return;
   if (element == PE_IndicatorItemViewItemDrop && fView && option) {
     const QModelIndex index = fView->indexAt(option->rect.topLeft());
-    if (index.isValid() &&
-        HMSourcesTypes::getNodeType(index.data(Qt::UserRole).toUInt()) == kWideDropNodeType) {
+    if (index.isValid() && HMSourcesTypes::getNodeType(index.data(Qt::UserRole).toUInt()) == kWideDropNodeType) {
       QStyleOption copy(*option);
       copy.rect.setLeft(0);
       QProxyStyle::drawPrimitive(element, &copy, painter, widget);

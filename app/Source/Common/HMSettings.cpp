@@ -58,12 +58,17 @@ template <class T>
 void ReadRow(KTZSettings* store, HMCachedValue<T>& member, const char* key, const QVariant& defaultValue, int kind) {
   switch (kind) {
     case HM_RW:
-    case HM_RO: member.set(HMFromVariant<T>(store->value(key, defaultValue))); break;
-    case HM_CUR: member.set(HMFromVariant<T>(store->value(key, HMToVariant<T>(member.get())))); break;
+    case HM_RO:
+      member.set(HMFromVariant<T>(store->value(key, defaultValue)));
+      break;
+    case HM_CUR:
+      member.set(HMFromVariant<T>(store->value(key, HMToVariant<T>(member.get()))));
+      break;
     case HM_B2I:
       if constexpr (std::is_same_v<T, bool>) member.set(store->value(key, defaultValue).toBool());
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -72,11 +77,14 @@ void WriteRow(KTZSettings* store, const HMCachedValue<T>& member, const char* ke
   switch (kind) {
     case HM_RW:
     case HM_CUR:
-    case HM_WO: store->setValue(key, HMToVariant<T>(member.get())); break;
+    case HM_WO:
+      store->setValue(key, HMToVariant<T>(member.get()));
+      break;
     case HM_B2I:
       if constexpr (std::is_same_v<T, bool>) store->setValue(key, QVariant(member.get() ? 1 : 0));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -247,7 +255,8 @@ void HMSettings::readSettings() {
   readTextToolSettings(fStore);
   setHostPluginID(HMHostConfig::sharedInstance()->defaultHostPluginID());
 
-  HMPerCameraDefaultSettings::sharedInstance()->load(fStore->value("PerCameraDefaultSettings", QByteArray()).toByteArray());
+  HMPerCameraDefaultSettings::sharedInstance()->load(
+      fStore->value("PerCameraDefaultSettings", QByteArray()).toByteArray());
   QVCoreStackBundlePortrait::sDefaultStyle.store(
       fStore->value("PortraitDefault", QVCoreStackBundlePortrait::sDefaultStyle.load()).toInt());
   QVCoreStackBundleDenoiseAI::sDefaultStyle.store(

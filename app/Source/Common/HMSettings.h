@@ -28,9 +28,9 @@
 #include "HMEmitterTypes.h"
 #include "HMFileListPersister.h"
 #include "HMSettingsDirect.h"
-#include "HMSettingsKeys.h"
 #include "HMSettingsEditToolsKeys.h"
 #include "HMSettingsExportKeys.h"
+#include "HMSettingsKeys.h"
 #include "HMSettingsLayoutKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
@@ -110,7 +110,7 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
 
   // ---- cached keys of the tables ----
 #define HM_DECLARE_ACCESSORS(Type, name, Name, key, def, kind) \
-  HMValue_##Type name() const { return m_##name.get(); }        \
+  HMValue_##Type name() const { return m_##name.get(); }       \
   void set##Name(const HMValue_##Type& value) { m_##name.set(value); }
   HM_SETTINGS_ALL_KEYS(HM_DECLARE_ACCESSORS)
 #undef HM_DECLARE_ACCESSORS
@@ -292,7 +292,7 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
 
   // Tool, integration and processing keys (direct).
 #define HM_DECLARE_DIRECT(Type, getter, setter, key, def) \
-  HMDirect_##Type getter() const;                          \
+  HMDirect_##Type getter() const;                         \
   void setter(HMDirect_##Type value);
   HM_SETTINGS_TOOL_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_WINDOW_DIRECT_KEYS(HM_DECLARE_DIRECT)

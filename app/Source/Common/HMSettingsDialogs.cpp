@@ -16,9 +16,13 @@ QString SplitterKey(const QString& className, const QSplitter* splitter) {
 
 }  // namespace
 
-QString HMSettings::shortcutStyleID() const { return directValue(QStringLiteral("ShortcutStyleID"), QString()).toString(); }
+QString HMSettings::shortcutStyleID() const {
+  return directValue(QStringLiteral("ShortcutStyleID"), QString()).toString();
+}
 
-void HMSettings::setShortcutStyleID(const QString& styleID) { setDirectValue(QStringLiteral("ShortcutStyleID"), styleID); }
+void HMSettings::setShortcutStyleID(const QString& styleID) {
+  setDirectValue(QStringLiteral("ShortcutStyleID"), styleID);
+}
 
 bool HMSettings::shortcutExpandAll() const { return directValue(QStringLiteral("ShortcutExpandAll"), false).toBool(); }
 

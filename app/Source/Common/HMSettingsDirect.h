@@ -6,8 +6,8 @@
 #include <QPoint>
 #include <QStringList>
 
-#include <string>
 #include <QVariant>
+#include <string>
 
 #include <cstdint>
 
@@ -29,24 +29,42 @@ using HMDirect_Utf8 = std::string;
 template <class T>
 T HMDirectFrom(const QVariant& v);
 template <>
-inline bool HMDirectFrom<bool>(const QVariant& v) { return v.toBool(); }
+inline bool HMDirectFrom<bool>(const QVariant& v) {
+  return v.toBool();
+}
 template <>
-inline int HMDirectFrom<int>(const QVariant& v) { return v.toInt(); }
+inline int HMDirectFrom<int>(const QVariant& v) {
+  return v.toInt();
+}
 template <>
-inline float HMDirectFrom<float>(const QVariant& v) { return v.toFloat(); }
+inline float HMDirectFrom<float>(const QVariant& v) {
+  return v.toFloat();
+}
 template <>
-inline QByteArray HMDirectFrom<QByteArray>(const QVariant& v) { return v.toByteArray(); }
+inline QByteArray HMDirectFrom<QByteArray>(const QVariant& v) {
+  return v.toByteArray();
+}
 template <>
-inline QPoint HMDirectFrom<QPoint>(const QVariant& v) { return v.toPoint(); }
+inline QPoint HMDirectFrom<QPoint>(const QVariant& v) {
+  return v.toPoint();
+}
 template <>
-inline QStringList HMDirectFrom<QStringList>(const QVariant& v) { return v.toStringList(); }
+inline QStringList HMDirectFrom<QStringList>(const QVariant& v) {
+  return v.toStringList();
+}
 template <>
-inline QVExploreKey HMDirectFrom<QVExploreKey>(const QVariant& v) { return QVExploreKey::fromVariant(v); }
+inline QVExploreKey HMDirectFrom<QVExploreKey>(const QVariant& v) {
+  return QVExploreKey::fromVariant(v);
+}
 template <>
-inline std::string HMDirectFrom<std::string>(const QVariant& v) { return v.toString().toStdString(); }
+inline std::string HMDirectFrom<std::string>(const QVariant& v) {
+  return v.toString().toStdString();
+}
 // Window-state flags are stored as a signed integer.
 template <>
-inline Qt::WindowStates HMDirectFrom<Qt::WindowStates>(const QVariant& v) { return Qt::WindowStates(v.toInt()); }
+inline Qt::WindowStates HMDirectFrom<Qt::WindowStates>(const QVariant& v) {
+  return Qt::WindowStates(v.toInt());
+}
 // Stored as a signed integer, so a code with the high bit set comes back from the file as a
 // negative number: take its low 32 bits.
 template <>
@@ -67,8 +85,8 @@ inline QVariant HMDirectTo(Qt::WindowStates value) { return int(value.toInt()); 
 inline QVariant HMDirectTo(QVBrushMode value) { return int(uint32_t(value)); }
 
 // Defines a direct row's getter and setter on HMSettings.
-#define HM_DEFINE_DIRECT(Type, getter, setter, key, def)                                  \
-  HMDirect_##Type HMSettings::getter() const {                                            \
+#define HM_DEFINE_DIRECT(Type, getter, setter, key, def)                                      \
+  HMDirect_##Type HMSettings::getter() const {                                                \
     return HMDirectFrom<HMDirect_##Type>(directValue(key, HMDirectTo(HMDirect_##Type(def)))); \
-  }                                                                                       \
+  }                                                                                           \
   void HMSettings::setter(HMDirect_##Type value) { setDirectValue(key, HMDirectTo(value)); }

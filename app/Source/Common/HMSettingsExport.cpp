@@ -22,7 +22,8 @@ HM_SETTINGS_EXPORT_DIRECT_KEYS(HM_DEFINE_DIRECT)
 
 std::vector<std::string> HMSettings::exportDialogEnabledPresets() const {
   std::vector<std::string> presets;
-  for (const QJsonValue& element : StoredArray(directValue(QStringLiteral("ExportDlgEnabledPresets"), QByteArray()), "presets"))
+  for (const QJsonValue& element :
+       StoredArray(directValue(QStringLiteral("ExportDlgEnabledPresets"), QByteArray()), "presets"))
     presets.push_back(element.toString().toStdString());  // not a string: an empty identifier
   return presets;
 }
@@ -35,7 +36,8 @@ void HMSettings::setExportDialogEnabledPresets(const std::vector<std::string>& p
 
 std::vector<QVQtPath> HMSettings::exportDialogMRUPaths() const {
   std::vector<QVQtPath> paths;
-  for (const QJsonValue& element : StoredArray(directValue(QStringLiteral("ExportDlgMRUPaths"), QByteArray()), "paths")) {
+  for (const QJsonValue& element :
+       StoredArray(directValue(QStringLiteral("ExportDlgMRUPaths"), QByteArray()), "paths")) {
     QVQtPath path = QVQtPath::fromJsonPayload(element.toObject());
     if (!path.isEmpty()) paths.push_back(path);
   }

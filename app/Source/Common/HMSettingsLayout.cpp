@@ -53,7 +53,8 @@ QString HMSettings::vertSplitterSizesKey() const {
 
 QList<int> HMSettings::getVertSplitterSizes() const {
   const bool filmstrip = isFilmstripExpanded();
-  return ReadSizes(vertSplitterSizesKey(), {QStringLiteral("600"), filmstrip ? QStringLiteral("160") : QStringLiteral("0")});
+  return ReadSizes(vertSplitterSizesKey(),
+                   {QStringLiteral("600"), filmstrip ? QStringLiteral("160") : QStringLiteral("0")});
 }
 
 // Viewer and filmstrip heights; a list without both is not stored and the flag stays.

@@ -13,8 +13,8 @@
 namespace {
 
 // The interface languages besides English, in the order the stored name is matched.
-const QLocale::Language kLanguages[] = {QLocale::German,   QLocale::Spanish, QLocale::French, QLocale::Italian,
-                                        QLocale::Japanese, QLocale::Korean,  QLocale::Dutch,  QLocale::Russian,
+const QLocale::Language kLanguages[] = {QLocale::German,     QLocale::Spanish, QLocale::French, QLocale::Italian,
+                                        QLocale::Japanese,   QLocale::Korean,  QLocale::Dutch,  QLocale::Russian,
                                         QLocale::Portuguese, QLocale::Chinese};
 
 bool Supported(QLocale::Language language) {

@@ -17,12 +17,13 @@ QVQtPath HMSettings::secondaryPluginFolderPath() const {
   return path;
 }
 
-void HMSettings::setSecondaryPluginFolderPath(const QVQtPath& path) { writeBookmark("SecondaryPluginFolderPath", path); }
+void HMSettings::setSecondaryPluginFolderPath(const QVQtPath& path) {
+  writeBookmark("SecondaryPluginFolderPath", path);
+}
 
 QVCoreGraphicsDeviceID HMSettings::aiAccelerator() const {
   uint64_t words[3];
-  for (int i = 0; i < 3; ++i)
-    words[i] = KTZSettings::UInt64(directValue(kAIAcceleratorKeys[i], QVariant(qint64(0))));
+  for (int i = 0; i < 3; ++i) words[i] = KTZSettings::UInt64(directValue(kAIAcceleratorKeys[i], QVariant(qint64(0))));
   return QVCoreGraphicsDeviceID{words[0], words[1], words[2], 0};
 }
 

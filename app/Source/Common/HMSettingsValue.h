@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QColor>
-#include <mutex>
-#include <shared_mutex>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <mutex>
+#include <shared_mutex>
 
 #include <atomic>
 #include <cstdint>
@@ -65,25 +65,41 @@ T HMFromVariant(const QVariant& v) {
   return T(uint32_t(v.toLongLong()));
 }
 template <>
-inline bool HMFromVariant<bool>(const QVariant& v) { return v.toBool(); }
+inline bool HMFromVariant<bool>(const QVariant& v) {
+  return v.toBool();
+}
 template <>
-inline int HMFromVariant<int>(const QVariant& v) { return v.toInt(); }
+inline int HMFromVariant<int>(const QVariant& v) {
+  return v.toInt();
+}
 template <>
-inline uint HMFromVariant<uint>(const QVariant& v) { return v.toUInt(); }
+inline uint HMFromVariant<uint>(const QVariant& v) {
+  return v.toUInt();
+}
 template <>
-inline double HMFromVariant<double>(const QVariant& v) { return v.toDouble(); }
+inline double HMFromVariant<double>(const QVariant& v) {
+  return v.toDouble();
+}
 template <>
-inline float HMFromVariant<float>(const QVariant& v) { return v.toFloat(); }
+inline float HMFromVariant<float>(const QVariant& v) {
+  return v.toFloat();
+}
 template <>
-inline QString HMFromVariant<QString>(const QVariant& v) { return v.toString(); }
+inline QString HMFromVariant<QString>(const QVariant& v) {
+  return v.toString();
+}
 template <>
-inline QByteArray HMFromVariant<QByteArray>(const QVariant& v) { return v.toByteArray(); }
+inline QByteArray HMFromVariant<QByteArray>(const QVariant& v) {
+  return v.toByteArray();
+}
 template <>
 inline QColor HMFromVariant<QColor>(const QVariant& v) {
   return v.typeId() == QMetaType::QColor ? v.value<QColor>() : QColor(v.toString());
 }
 template <>
-inline QVExploreKey HMFromVariant<QVExploreKey>(const QVariant& v) { return QVExploreKey::fromVariant(v); }
+inline QVExploreKey HMFromVariant<QVExploreKey>(const QVariant& v) {
+  return QVExploreKey::fromVariant(v);
+}
 
 // A key list travels in its byte form (HMSettings::bytesToKeyList, keyListToBytes).
 template <>
@@ -97,7 +113,9 @@ QVariant HMToVariant(const T& value) {
     return QVariant::fromValue(value);
 }
 template <>
-inline QVariant HMToVariant<QVExploreKey>(const QVExploreKey& value) { return value.toVariant(); }
+inline QVariant HMToVariant<QVExploreKey>(const QVExploreKey& value) {
+  return value.toVariant();
+}
 template <>
 QVariant HMToVariant<QList<QVExploreKey>>(const QList<QVExploreKey>& value);
 

@@ -7,7 +7,9 @@
 #include "HMSettings.h"
 #include "KTZSettings.h"
 
-QVariant HMSettingsSingleEditModeDefault() { return QVariant(HMHostConfig::sharedInstance()->defaultToSingleEditMode()); }
+QVariant HMSettingsSingleEditModeDefault() {
+  return QVariant(HMHostConfig::sharedInstance()->defaultToSingleEditMode());
+}
 
 HM_SETTINGS_WINDOW_DIRECT_KEYS(HM_DEFINE_DIRECT)
 

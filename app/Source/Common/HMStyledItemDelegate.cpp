@@ -158,7 +158,8 @@ void HMStyledItemDelegate::drawBadge(HMStyledItemDelegateInfo& info) const {
   painter->restore();
 }
 
-void HMStyledItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void HMStyledItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
   if (!option.widget) {
     QStyledItemDelegate::paint(painter, option, index);
     return;

@@ -115,8 +115,9 @@ TEST_F(ClipboardTest, ReadsExistingLocalFilesAndFoldersInOrder) {
   const QString folder = fHome + "/Shoot";
   ASSERT_TRUE(QDir().mkdir(folder));
   auto* data = new QMimeData;
-  data->setUrls({QUrl("https://example.com/photo.jpg"), QUrl::fromLocalFile(folder), QUrl::fromLocalFile(fHome + "/gone.jpg"),
-                 QUrl::fromLocalFile("/.file/id=6571367.8"), QUrl::fromLocalFile(file)});
+  data->setUrls({QUrl("https://example.com/photo.jpg"), QUrl::fromLocalFile(folder),
+                 QUrl::fromLocalFile(fHome + "/gone.jpg"), QUrl::fromLocalFile("/.file/id=6571367.8"),
+                 QUrl::fromLocalFile(file)});
   Put(data);
   const QList<QVQtPath> expected{QVQtPath(folder, true), QVQtPath(file)};
   EXPECT_EQ(HMUtils::clipboardPaths(), expected);

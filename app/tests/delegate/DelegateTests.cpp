@@ -116,7 +116,8 @@ TEST_F(DelegateTest, LaysOutBadgeDotAndElidedText) {
     EXPECT_EQ(info.badgeRect, c.badge);
     EXPECT_EQ(info.colorLabelRect, c.dot);
     const QRect textRect = FullTextRect(info);
-    const QString expected = info.option.fontMetrics.elidedText(kLongName, Qt::ElideRight, textRect.width() - c.textReserve);
+    const QString expected =
+        info.option.fontMetrics.elidedText(kLongName, Qt::ElideRight, textRect.width() - c.textReserve);
     EXPECT_EQ(info.option.text, expected);
     EXPECT_LT(info.option.text.size(), kLongName.size());
     EXPECT_LE(info.option.fontMetrics.horizontalAdvance(info.option.text), textRect.width() - c.textReserve);

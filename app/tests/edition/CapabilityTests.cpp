@@ -101,7 +101,8 @@ const Query kQueries[] = {
     {"supportsDevelopMenu", &HMHostConfig::supportsDevelopMenu, "Y-Y-----", ""},
     {"supportsTextMenu", &HMHostConfig::supportsTextMenu, "Y-Y-----", ""},
     {"supportsCommonPresets", &HMHostConfig::supportsCommonPresets, "YY------", ""},
-    {"showQueryImproveProductsDialogAtStartup", &HMHostConfig::showQueryImproveProductsDialogAtStartup, "--------", "Q"},
+    {"showQueryImproveProductsDialogAtStartup", &HMHostConfig::showQueryImproveProductsDialogAtStartup, "--------",
+     "Q"},
     {"supportsBrowse", &HMHostConfig::supportsBrowse, "Y-------", ""},
     {"supportsTextTool", &HMHostConfig::supportsTextTool, "Y-------", ""},
     {"supportsAutoAdvance", &HMHostConfig::supportsAutoAdvance, "Y-------", ""},
@@ -208,8 +209,8 @@ std::string ProductName(const ::testing::TestParamInfo<Edition>& info) {
 }
 
 std::string VariantName(const ::testing::TestParamInfo<Edition>& info) {
-  const char* names[] = {"store_sky", "store_full", "host_photoshop_full", "host_photoshop_sky",
-                         "host_lightroom_full", "mac_hdr", "mac_sky"};
+  const char* names[] = {"store_sky", "store_full", "host_photoshop_full", "host_photoshop_sky", "host_lightroom_full",
+                         "mac_hdr",   "mac_sky"};
   return names[info.index];
 }
 

@@ -9,10 +9,10 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
-#include "QVQtPathUtils.h"
 #include "QVCoreStatics.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "ZelkTestSupport.h"
 
 namespace {

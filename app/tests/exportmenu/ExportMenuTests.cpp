@@ -56,8 +56,8 @@ TEST_F(ExportMenu, ListsPresetsAsTheyAreAtEachShowing) {
   EXPECT_EQ(Texts(menu), (QStringList{"Web", "Print"}));
 
   // A preset added since, and one without a name (never listed), appear at the next showing.
-  HMExportMgr::sharedInstance()->setPresetsForTesting({{"Web", "id-web"}, {"", "id-none"}, {"Print", "id-print"},
-                                                       {"Archive", "id-archive"}});
+  HMExportMgr::sharedInstance()->setPresetsForTesting(
+      {{"Web", "id-web"}, {"", "id-none"}, {"Print", "id-print"}, {"Archive", "id-archive"}});
   Show(menu);
   EXPECT_EQ(Texts(menu), (QStringList{"Web", "Print", "Archive"}));
   for (const QAction* action : menu->actions()) EXPECT_TRUE(action->shortcut().isEmpty());

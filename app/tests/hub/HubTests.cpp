@@ -31,22 +31,62 @@ class HubTest : public ::testing::Test {
   void SetUp() override { App(); }
 };
 
-const char* const kSignals[] = {
-    "imagesReady", "browseSelectionChanged", "targetLayerChanged", "layersChanged", "layerMoved",
-    "docAdded", "docWillBeRemoved", "targetDocumentChanged", "docUpdate", "docModel",
-    "layersSelectionChanged", "previewBackgroundColorChanged", "scrollingControlsOptionChanged",
-    "compatibilityModeChanged", "colorProfileChanged", "showHideMaskChanged", "showMaskModeChanged",
-    "zoomFillRectChanged", "zoomStopChanged", "refresh", "transformFinished", "transformChanged",
-    "transformGripperChangedSize", "showToolbarCommitWidget", "hideToolbarCommitWidget",
-    "warnOfMultipleSelections", "warnOfMaxMaskBugs", "resetMask", "brushFeatherChanged",
-    "wacomSettingsChanged", "brushSizeChanged", "brushOpacityChanged", "brushModeChanged",
-    "smartBrushEnableChangedSignal", "incrementBlendMode", "decrementBlendMode", "layerOpacityChanging",
-    "layerOpacityChanged", "maskOpacityChanging", "maskOpacityChanged", "deleteLayers",
-    "displayModeChanged", "browseDovraMaskBackgrounds", "updateEditMenu", "redEyeThresholdChanged",
-    "redEyeBrightnessChanged", "navInfoChanged", "imagingSceneChanged", "documentReadyForEditing",
-    "documentConduitCancel", "foldersPreferencesChanged", "browseTabPreferenceChangedSignal",
-    "browseShowFolderPreviewsPrefsChanged", "groupRawPlusJpgPreferenceChangedSignal",
-    "leftSidePanelExpanded", "rightSidePanelExpanded"};
+const char* const kSignals[] = {"imagesReady",
+                                "browseSelectionChanged",
+                                "targetLayerChanged",
+                                "layersChanged",
+                                "layerMoved",
+                                "docAdded",
+                                "docWillBeRemoved",
+                                "targetDocumentChanged",
+                                "docUpdate",
+                                "docModel",
+                                "layersSelectionChanged",
+                                "previewBackgroundColorChanged",
+                                "scrollingControlsOptionChanged",
+                                "compatibilityModeChanged",
+                                "colorProfileChanged",
+                                "showHideMaskChanged",
+                                "showMaskModeChanged",
+                                "zoomFillRectChanged",
+                                "zoomStopChanged",
+                                "refresh",
+                                "transformFinished",
+                                "transformChanged",
+                                "transformGripperChangedSize",
+                                "showToolbarCommitWidget",
+                                "hideToolbarCommitWidget",
+                                "warnOfMultipleSelections",
+                                "warnOfMaxMaskBugs",
+                                "resetMask",
+                                "brushFeatherChanged",
+                                "wacomSettingsChanged",
+                                "brushSizeChanged",
+                                "brushOpacityChanged",
+                                "brushModeChanged",
+                                "smartBrushEnableChangedSignal",
+                                "incrementBlendMode",
+                                "decrementBlendMode",
+                                "layerOpacityChanging",
+                                "layerOpacityChanged",
+                                "maskOpacityChanging",
+                                "maskOpacityChanged",
+                                "deleteLayers",
+                                "displayModeChanged",
+                                "browseDovraMaskBackgrounds",
+                                "updateEditMenu",
+                                "redEyeThresholdChanged",
+                                "redEyeBrightnessChanged",
+                                "navInfoChanged",
+                                "imagingSceneChanged",
+                                "documentReadyForEditing",
+                                "documentConduitCancel",
+                                "foldersPreferencesChanged",
+                                "browseTabPreferenceChangedSignal",
+                                "browseShowFolderPreviewsPrefsChanged",
+                                "groupRawPlusJpgPreferenceChangedSignal",
+                                "leftSidePanelExpanded",
+                                "rightSidePanelExpanded"};
 
 TEST_F(HubTest, DeclaresTheSignalsInOrder) {
   const QMetaObject* meta = &HMEmitter::staticMetaObject;
@@ -201,8 +241,7 @@ TEST_F(HubTest, EachEmitMethodRaisesItsOwnSignalOnceWithItsArguments) {
        Ints({33})},
       {"emitRedEyeBrightnessChanged", "redEyeBrightnessChanged",
        [](HMEmitter& h) { h.emitRedEyeBrightnessChanged(66); }, Ints({66})},
-      {"emitNavInfoChanged", "navInfoChanged", [&](HMEmitter& h) { h.emitNavInfoChanged(core); },
-       One<QVDocRef>(core)},
+      {"emitNavInfoChanged", "navInfoChanged", [&](HMEmitter& h) { h.emitNavInfoChanged(core); }, One<QVDocRef>(core)},
       {"emitImagingSceneChanged", "imagingSceneChanged", [](HMEmitter& h) { h.emitImagingSceneChanged(); },
        NoArguments},
       {"emitDocumentReadyForEditing", "documentReadyForEditing", [](HMEmitter& h) { h.emitDocumentReadyForEditing(); },
@@ -277,7 +316,9 @@ TEST_F(HubTest, LayersAddedByIdentifiersAnnouncesOnce) {
 // Records, on its own thread, what the hub delivered.
 class Receiver : public QObject {
  public:
-  void OnDocModel(const HMDocModelMsg& msg) { Record([&] { models.push_back(msg); }); }
+  void OnDocModel(const HMDocModelMsg& msg) {
+    Record([&] { models.push_back(msg); });
+  }
   void OnMaskMode(QVPreviewContentMode mode, QVPreviewDisplayModeFacet facet) {
     Record([&] {
       maskMode = mode;
@@ -333,8 +374,8 @@ TEST_F(HubTest, DestroyedHubLeavesNoConnection) {
   int calls = 0;
   QObject receiver;
   QMetaObject::Connection direct = QObject::connect(hub.get(), &HMEmitter::imagesReady, &receiver, [&] { ++calls; });
-  QMetaObject::Connection queued =
-      QObject::connect(hub.get(), &HMEmitter::docAdded, &receiver, [&](int) { ++calls; }, Qt::QueuedConnection);
+  QMetaObject::Connection queued = QObject::connect(
+      hub.get(), &HMEmitter::docAdded, &receiver, [&](int) { ++calls; }, Qt::QueuedConnection);
   hub->emitImagesReady();
   EXPECT_EQ(calls, 1);
   ASSERT_TRUE(bool(direct));

@@ -42,8 +42,7 @@ std::vector<PrefRow> DirectRows() {
                true),
       BOOL_ROW("ShowVizedUzodezivAutoMarkHelper", showVizedUzodezivAutoMarkHelper, setShowVizedUzodezivAutoMarkHelper,
                true),
-      BOOL_ROW("BrowseIgnoreFullDiskAccessWarning", ignoreFullDiskAccessWarning, setIgnoreFullDiskAccessWarning,
-               false),
+      BOOL_ROW("BrowseIgnoreFullDiskAccessWarning", ignoreFullDiskAccessWarning, setIgnoreFullDiskAccessWarning, false),
   };
 }
 

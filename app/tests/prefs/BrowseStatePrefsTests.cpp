@@ -40,7 +40,9 @@ std::vector<PrefRow> CachedRows() {
        [](HMSettings& s, const QVariant&) { s.setBrowseLastMostSelectedKey(QVExploreKey(1, 42)); }},
       {"BrowseSelectedKeys", KeysText({}), KeysText({QVExploreKey(1, 7), QVExploreKey(2, 9)}),
        [](const HMSettings& s) { return KeysText(s.browseLastSelectedKeys()); },
-       [](HMSettings& s, const QVariant&) { s.setBrowseLastSelectedKeys({QVExploreKey(1, 7), QVExploreKey(2, 9)}); }},
+       [](HMSettings& s, const QVariant&) {
+         s.setBrowseLastSelectedKeys({QVExploreKey(1, 7), QVExploreKey(2, 9)});
+       }},
   };
 }
 
@@ -133,8 +135,8 @@ TEST_F(SettingsTest, PaneStatesAreIndentedJsonAndBadTextReadsEmptyWithoutBeingRe
   EXPECT_EQ(settings.store()->value("FoldersPaneState").toByteArray(),
             QJsonDocument(PaneObject("FoldersPaneState")).toJson(QJsonDocument::Indented));
 
-  for (const QByteArray& stored : {QByteArray("not json {"), QByteArray("[1, 2, 3]"), QByteArray("\"text\""),
-                                   QByteArray()}) {
+  for (const QByteArray& stored :
+       {QByteArray("not json {"), QByteArray("[1, 2, 3]"), QByteArray("\"text\""), QByteArray()}) {
     settings.store()->setValue("CatalogPaneState", stored);
     QJsonObject object{{"held", 1}};
     settings.getCatalogPaneState(object);

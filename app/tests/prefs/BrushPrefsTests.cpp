@@ -11,18 +11,18 @@ namespace {
 using apptest::SettingsTest;
 using prefstest::PrefRow;
 
-#define CODE_ROW(key, getter, setter, Type, def, changed)                                       \
-  PrefRow {                                                                                     \
-    key, QVariant(uint(def)), QVariant(uint(changed)),                                          \
-        [](const HMSettings& s) { return QVariant(uint(s.getter())); },                         \
-        [](HMSettings& s, const QVariant& v) { s.setter(Type(v.toUInt())); }                    \
+#define CODE_ROW(key, getter, setter, Type, def, changed)                                                              \
+  PrefRow {                                                                                                            \
+    key, QVariant(uint(def)), QVariant(uint(changed)), [](const HMSettings& s) { return QVariant(uint(s.getter())); }, \
+        [](HMSettings& s, const QVariant& v) { s.setter(Type(v.toUInt())); }                                           \
   }
 #define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
 
 // Saved by the write cycle.
 std::vector<PrefRow> SavedRows() {
   return {
-      CODE_ROW("MaskingBrushMode", maskingBrushMode, setMaskingBrushMode, QVBrushMode, HMFourCC("pOUT"), HMFourCC("ptIN")),
+      CODE_ROW("MaskingBrushMode", maskingBrushMode, setMaskingBrushMode, QVBrushMode, HMFourCC("pOUT"),
+               HMFourCC("ptIN")),
       PREF_ROW("SmartBrushTransition", smartBrushTransition, setSmartBrushTransition, toInt, 10, 12),
       PREF_ROW("SmartBrushThreshold", smartBrushThreshold, setSmartBrushThreshold, toInt, 4, 6),
       CODE_ROW("RefineBrushMode", refineBrushMode, setRefineBrushMode, QVBrushMode, HMFourCC("pOUT"), 0xF0E0D0C0u),
@@ -37,12 +37,12 @@ std::vector<PrefRow> SavedRows() {
       PREF_ROW("ChiselBrushAmount", chiselBrushAmount, setChiselBrushAmount, toInt, 10, 15),
       BOOL_ROW("PressureControlsBrushSize", pressureControlsBrushSize, setPressureControlsBrushSize, false),
       BOOL_ROW("PressureControlsOpacity", pressureControlsOpacity, setPressureControlsOpacity, false),
-      BOOL_ROW("PressureControlsRetouchBrushSize", pressureControlsRetouchBrushSize, setPressureControlsRetouchBrushSize,
-               false),
+      BOOL_ROW("PressureControlsRetouchBrushSize", pressureControlsRetouchBrushSize,
+               setPressureControlsRetouchBrushSize, false),
       BOOL_ROW("PressureControlsCloneStampSize", pressureControlsCloneStampSize, setPressureControlsCloneStampSize,
                false),
-      BOOL_ROW("PressureControlsHealingBrushSize", pressureControlsHealingBrushSize, setPressureControlsHealingBrushSize,
-               false),
+      BOOL_ROW("PressureControlsHealingBrushSize", pressureControlsHealingBrushSize,
+               setPressureControlsHealingBrushSize, false),
       BOOL_ROW("PressureControlsQuickMaskBrushSize", pressureControlsQuickMaskBrushSize,
                setPressureControlsQuickMaskBrushSize, false),
       BOOL_ROW("PressureControlsRefineBrushSize", pressureControlsRefineBrushSize, setPressureControlsRefineBrushSize,
@@ -54,7 +54,8 @@ std::vector<PrefRow> SavedRows() {
       PREF_ROW("RedEyeToolSize", redEyeToolSize, setRedEyeToolSize, toInt, 50, 35),
       CODE_ROW("MaskToggleMode", currentMaskMode, setCurrentMaskMode, QVPreviewContentMode, HMFourCC("cmSG"),
                HMFourCC("cmRB")),
-      {"ScrollingControls", QVariant(0), QVariant(3), [](const HMSettings& s) { return QVariant(int(s.scrollingControlsOption())); },
+      {"ScrollingControls", QVariant(0), QVariant(3),
+       [](const HMSettings& s) { return QVariant(int(s.scrollingControlsOption())); },
        [](HMSettings& s, const QVariant& v) { s.setScrollingControlsOption(HMScrollingControlsOption(v.toInt())); }},
   };
 }

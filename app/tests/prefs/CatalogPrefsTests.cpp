@@ -25,17 +25,17 @@ QString ListText(const QList<QVExploreKey>& keys) {
 }
 
 #define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
-#define UTF8_ROW(key, getter, setter, changed)                                                              \
-  PrefRow {                                                                                                 \
-    key, QVariant(QString()), QVariant(QString::fromUtf8(changed)),                                         \
-        [](const HMSettings& s) { return QVariant(QString::fromStdString(s.getter())); },                   \
-        [](HMSettings& s, const QVariant& v) { s.setter(v.toString().toStdString()); }                      \
+#define UTF8_ROW(key, getter, setter, changed)                                            \
+  PrefRow {                                                                               \
+    key, QVariant(QString()), QVariant(QString::fromUtf8(changed)),                       \
+        [](const HMSettings& s) { return QVariant(QString::fromStdString(s.getter())); }, \
+        [](HMSettings& s, const QVariant& v) { s.setter(v.toString().toStdString()); }    \
   }
-#define KEY_ROW(key, getter, setter)                                                                        \
-  PrefRow {                                                                                                 \
-    key, QVariant(KeyText(QVExploreKey())), QVariant(KeyText(QVExploreKey(2, 77))),                         \
-        [](const HMSettings& s) { return QVariant(KeyText(s.getter())); },                                  \
-        [](HMSettings& s, const QVariant&) { s.setter(QVExploreKey(2, 77)); }                               \
+#define KEY_ROW(key, getter, setter)                                                \
+  PrefRow {                                                                         \
+    key, QVariant(KeyText(QVExploreKey())), QVariant(KeyText(QVExploreKey(2, 77))), \
+        [](const HMSettings& s) { return QVariant(KeyText(s.getter())); },          \
+        [](HMSettings& s, const QVariant&) { s.setter(QVExploreKey(2, 77)); }       \
   }
 
 std::vector<PrefRow> DirectRows() {
@@ -153,8 +153,9 @@ TEST_F(SettingsTest, RecentCatalogItemsNewestFirstAtMostNine) {
     QList<QVExploreKey> given;
     const char* kept;
   };
-  for (const Case& c : {Case{keys({1, 2, 1, 3}), "2,1,3"}, Case{keys({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), "1,2,3,4,5,6,7,8,9"},
-                        Case{{QVExploreKey(1, 5), QVExploreKey(), QVExploreKey(1, 6)}, "5,6"}}) {
+  for (const Case& c :
+       {Case{keys({1, 2, 1, 3}), "2,1,3"}, Case{keys({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), "1,2,3,4,5,6,7,8,9"},
+        Case{{QVExploreKey(1, 5), QVExploreKey(), QVExploreKey(1, 6)}, "5,6"}}) {
     settings.setRecentFiles2(c.given);
     settings.recentFiles2(held);
     EXPECT_EQ(ListText(held), c.kept);

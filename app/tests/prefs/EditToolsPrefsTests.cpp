@@ -135,8 +135,8 @@ TEST_F(SettingsTest, GridSpacingKeepsTwoDecimals) {
   };
   HMSettings settings;
   settings.load();
-  for (Case c : {Case{2.5f, 250}, Case{0.129f, 12}, Case{0.999f, 99}, Case{0.29f, 29}, Case{1.15f, 115},
-                 Case{0.0f, 0}, Case{-0.29f, -29}}) {
+  for (Case c : {Case{2.5f, 250}, Case{0.129f, 12}, Case{0.999f, 99}, Case{0.29f, 29}, Case{1.15f, 115}, Case{0.0f, 0},
+                 Case{-0.29f, -29}}) {
     settings.setTransformBundleGridSpacing(c.spacing);
     EXPECT_EQ(settings.store()->value("TransformBundleGridSpacing").toInt(), c.stored) << c.spacing;
     EXPECT_FLOAT_EQ(settings.transformBundleGridSpacing(), float(c.stored * 0.01)) << c.spacing;

@@ -11,7 +11,9 @@ namespace {
 
 using apptest::SettingsTest;
 
-QByteArray Wrapped(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Indented).toBase64(); }
+QByteArray Wrapped(const QJsonObject& object) {
+  return QJsonDocument(object).toJson(QJsonDocument::Indented).toBase64();
+}
 
 TEST_F(SettingsTest, ExportPreferencesOnAnEmptyStore) {
   HMSettings settings;
@@ -33,11 +35,13 @@ TEST_F(SettingsTest, ExportListsAreBase64OfIndentedJsonAndSurviveARestart) {
     settings.setExportDialogLastPreset("Druck A4 – 300 dpi");
     settings.setThumbViewThemeLastStyle("Dunkel");
     QJsonArray presetArray{"web-2048", "Druck A4 – 300 dpi", "archive"};
-    EXPECT_EQ(settings.store()->value("ExportDlgEnabledPresets").toByteArray(), Wrapped(QJsonObject{{"presets", presetArray}}));
+    EXPECT_EQ(settings.store()->value("ExportDlgEnabledPresets").toByteArray(),
+              Wrapped(QJsonObject{{"presets", presetArray}}));
     EXPECT_EQ(settings.store()->value("ExportDlgMRUPaths").toByteArray(),
               Wrapped(QJsonObject{{"paths", QJsonArray{folders[0].toJson(), folders[1].toJson()}}}));
     settings.setExportDialogEnabledPresets({});
-    EXPECT_EQ(settings.store()->value("ExportDlgEnabledPresets").toByteArray(), Wrapped(QJsonObject{{"presets", QJsonArray()}}));
+    EXPECT_EQ(settings.store()->value("ExportDlgEnabledPresets").toByteArray(),
+              Wrapped(QJsonObject{{"presets", QJsonArray()}}));
     EXPECT_TRUE(settings.exportDialogEnabledPresets().empty());
     settings.setExportDialogEnabledPresets(presets);
     settings.store()->sync();
@@ -55,7 +59,8 @@ TEST(ExportChild, DISABLED_PrintExport) {
   settings.load();
   QStringList presets, paths;
   for (const std::string& preset : settings.exportDialogEnabledPresets()) presets << QString::fromStdString(preset);
-  for (const QVQtPath& path : settings.exportDialogMRUPaths()) paths << path.path() + "/" + QString::number(path.isFolder());
+  for (const QVQtPath& path : settings.exportDialogMRUPaths())
+    paths << path.path() + "/" + QString::number(path.isFolder());
   prefstest::PrintValue("presets", presets.join('|'));
   prefstest::PrintValue("paths", paths.join('|'));
   prefstest::PrintValue("last", QString::fromStdString(settings.exportDialogLastPreset()));

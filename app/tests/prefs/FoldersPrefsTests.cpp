@@ -41,7 +41,8 @@ TEST_F(SettingsTest, RecentFilesKeepTenNewestFirstAndLetterCaseMakesASecondEntry
   settings.addRecentFile(QVQtPath(folder + "/PHOTO11.jpg"));
   recent.clear();
   settings.recentFiles(recent);
-  EXPECT_EQ(Texts(recent).mid(0, 3), (QStringList{folder + "/PHOTO11.jpg", folder + "/photo5.jpg", folder + "/photo11.jpg"}))
+  EXPECT_EQ(Texts(recent).mid(0, 3),
+            (QStringList{folder + "/PHOTO11.jpg", folder + "/photo5.jpg", folder + "/photo11.jpg"}))
       << "other letter case names another file here";
 
   recent = {QVQtPath("/kept")};

@@ -15,10 +15,10 @@ using prefstest::PrefRow;
 
 using Sizes = QList<int>;
 
-#define STATE_ROW(key, getter, setter, def, changed)                                                  \
-  PrefRow {                                                                                          \
+#define STATE_ROW(key, getter, setter, def, changed)                                                                   \
+  PrefRow {                                                                                                            \
     key, QVariant(int(def)), QVariant(int(changed)), [](const HMSettings& s) { return QVariant(s.getter().toInt()); }, \
-        [](HMSettings& s, const QVariant& v) { s.setter(Qt::WindowStates(Qt::WindowState(v.toInt()))); } \
+        [](HMSettings& s, const QVariant& v) { s.setter(Qt::WindowStates(Qt::WindowState(v.toInt()))); }               \
   }
 
 std::vector<PrefRow> Rows() {

@@ -28,8 +28,8 @@ struct PrefRow {
 };
 
 // A row over an accessor pair; conv turns the QVariant into the setter's type.
-#define PREF_ROW(key, getter, setter, conv, def, changed)                                             \
-  prefstest::PrefRow {                                                                                \
+#define PREF_ROW(key, getter, setter, conv, def, changed)                                            \
+  prefstest::PrefRow {                                                                               \
     key, QVariant(def), QVariant(changed), [](const HMSettings& s) { return QVariant(s.getter()); }, \
         [](HMSettings& s, const QVariant& v) { s.setter(v.conv()); }                                 \
   }

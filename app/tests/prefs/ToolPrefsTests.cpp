@@ -93,8 +93,8 @@ TEST(ToolChild, DISABLED_PrintToolPreferences) {
   for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   prefstest::PrintValue("SecondaryPluginFolderPath", settings.secondaryPluginFolderPath().path());
   QVCoreGraphicsDeviceID d = settings.aiAccelerator();
-  prefstest::PrintValue("AIAccelerator", QStringLiteral("%1,%2,%3,%4").arg(d.vendorID).arg(d.deviceID).arg(d.number).arg(
-                                             d.reserved));
+  prefstest::PrintValue("AIAccelerator",
+                        QStringLiteral("%1,%2,%3,%4").arg(d.vendorID).arg(d.deviceID).arg(d.number).arg(d.reserved));
 }
 
 TEST_F(SettingsTest, AIAcceleratorKeepsEveryIdentifierBitForBit) {

@@ -26,7 +26,7 @@ std::vector<PrefRow> CachedRows() {
       PREF_ROW("UseBrowserPopup", useBrowserPopup, setUseBrowserPopup, toBool, false, true),
       PREF_ROW("PresetBrowserViewMode", getPresetBrowserViewMode, setPresetBrowserViewMode, toInt, 0, 2),
       PREF_ROW("EffectsModuleTabNameSelected", effectsModuleTabNameSelected, setEffectsModuleTabNameSelected, toString,
-          QString(), QStringLiteral("Looks")),
+               QString(), QStringLiteral("Looks")),
       PREF_ROW("IsFirstLaunch", layersIsFirstLaunch, setLayersIsFirstLaunch, toBool, true, false),
       PREF_ROW("ShowWelcome", showWelcome, setShowWelcome, toBool, true, false),
       PREF_ROW("ShowFirstRun/ShowFirstRunBrowse", showFirstRunBrowse, setShowFirstRunBrowse, toBool, true, false),
@@ -34,10 +34,10 @@ std::vector<PrefRow> CachedRows() {
       PREF_ROW("ShowFirstRun/ShowFirstRunResize", showFirstRunResize, setShowFirstRunResize, toBool, true, false),
       PREF_ROW("DevelopPanesFirstShow", developPanesFirstShow, setDevelopPanesFirstShow, toBool, true, false),
       PREF_ROW("SingleEditModePreference", singleEditModePreference, setSingleEditModePreference, toBool,
-          HMHostConfig::sharedInstance()->defaultToSingleEditMode(),
-          !HMHostConfig::sharedInstance()->defaultToSingleEditMode()),
+               HMHostConfig::sharedInstance()->defaultToSingleEditMode(),
+               !HMHostConfig::sharedInstance()->defaultToSingleEditMode()),
       PREF_ROW("ShowQvPhotoCreationWarning", showQvPhotoCreationWarning, setShowQvPhotoCreationWarning, toBool, true,
-          false),
+               false),
       PREF_ROW("ShowFocusStackingWarning", showFocusStackingWarning, setShowFocusStackingWarning, toBool, true, false),
   };
 }
@@ -51,7 +51,7 @@ std::vector<PrefRow> DirectRows() {
       PREF_ROW("LayersPaneExpanded", layersPaneExpanded, setLayersPaneExpanded, toBool, false, true),
       PREF_ROW("ShowFirstRun/ShowFirstRunHDR", showFirstRunHDR, setShowFirstRunHDR, toBool, true, false),
       PREF_ROW("ExportShowMultiplePresetWarning", exportShowMultiplePresetWarning, setExportShowMultiplePresetWarning,
-          toBool, true, false),
+               toBool, true, false),
   };
 }
 
@@ -103,7 +103,11 @@ TEST(WindowChild, DISABLED_PrintWindowPreferences) {
   QPoint p = settings.mainWindowPosition();
   QSize s = settings.mainWindowSize();
   prefstest::PrintValue("frame", QStringLiteral("%1,%2 %3x%4 %5")
-                                     .arg(p.x()).arg(p.y()).arg(s.width()).arg(s.height()).arg(settings.mainWindowState()));
+                                     .arg(p.x())
+                                     .arg(p.y())
+                                     .arg(s.width())
+                                     .arg(s.height())
+                                     .arg(settings.mainWindowState()));
 }
 
 TEST_F(SettingsTest, SidePanelsLiveInTheModuleGroupAndSignalEveryCall) {

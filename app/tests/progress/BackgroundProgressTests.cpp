@@ -30,8 +30,7 @@ class StepJob : public IQVBackgroundTaskMgrImplementation {
   void run() override {
     QVProgressDoProgressBeginStage(progress(), 0, nullptr, fSteps);
     for (int i = 1; i <= fSteps; ++i) QVProgressDoProgressUpdateStage(progress(), i);
-    for (int i = 0; i < 20000 && !fRelease && !QVProgressGetCancel(progress()); ++i)
-      std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 20000 && !fRelease && !QVProgressGetCancel(progress()); ++i) std::this_thread::sleep_for(1ms);
     fCancelled = QVProgressGetCancel(progress());
   }
   const int fSteps;
@@ -73,18 +72,22 @@ TEST_F(BackgroundProgressTest, ReportsOfFourWorkersReachTheListInOrder) {
   // Connected after the bridge's own queued connection, so it runs right after the bridge has
   // handled each report and sees the list as that report left it.
   std::map<QString, std::vector<std::pair<int, QString>>> seen;
-  QObject::connect(fBridge.get(), &HMBackgroundMgrProgressWidget::progressUpdateSignal, &fList,
-                   [&](const QString& name) {
-                     const auto item = fList.progressItem(name);
-                     seen[name].emplace_back(item.value, item.text);
-                   }, Qt::QueuedConnection);
+  QObject::connect(
+      fBridge.get(), &HMBackgroundMgrProgressWidget::progressUpdateSignal, &fList,
+      [&](const QString& name) {
+        const auto item = fList.progressItem(name);
+        seen[name].emplace_back(item.value, item.text);
+      },
+      Qt::QueuedConnection);
   const int steps = 6;
   for (int i = 0; i < 4; ++i) Add("Job " + QString::number(i), steps);
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    int complete = 0;
-    for (const auto& [name, reports] : seen) complete += reports.size() == steps + 1u;
-    return complete == 4;
-  }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        int complete = 0;
+        for (const auto& [name, reports] : seen) complete += reports.size() == steps + 1u;
+        return complete == 4;
+      },
+      20000));
   EXPECT_EQ(fBridge->jobCount(), 4);
   EXPECT_EQ(fList.progressItemNames().size(), 4);
   for (int i = 0; i < 4; ++i) {

@@ -88,13 +88,16 @@ TEST_F(ThreadedProgressCmdTest, CancelledJobReturns1007) {
   poll.start(20);
   HMThreadedProgressCmd cmd;
   cmd.setCancelEnabled(true);
-  const int result = cmd.execute("Exporting", false, [](__QVProgress* progress) {
-    for (int i = 0; i < 10000; ++i) {
-      if (QVProgressGetCancel(progress)) return 1007;
-      std::this_thread::sleep_for(1ms);
-    }
-    return 0;
-  }, nullptr);
+  const int result = cmd.execute(
+      "Exporting", false,
+      [](__QVProgress* progress) {
+        for (int i = 0; i < 10000; ++i) {
+          if (QVProgressGetCancel(progress)) return 1007;
+          std::this_thread::sleep_for(1ms);
+        }
+        return 0;
+      },
+      nullptr);
   EXPECT_TRUE(clicked);
   EXPECT_EQ(result, 1007);
 }
@@ -116,10 +119,14 @@ TEST_F(ThreadedProgressCmdTest, WindowShowsAfterTheDelayWithoutCancelUnlessEnabl
     release = true;
   });
   HMThreadedProgressCmd cmd;
-  EXPECT_EQ(cmd.execute("Repairing Folders", false, [&](__QVProgress*) {
-    Hold(release);
-    return 7;
-  }, nullptr), 7);
+  EXPECT_EQ(cmd.execute(
+                "Repairing Folders", false,
+                [&](__QVProgress*) {
+                  Hold(release);
+                  return 7;
+                },
+                nullptr),
+            7);
   EXPECT_FALSE(shownEarly);
   EXPECT_TRUE(shownLate);
   EXPECT_FALSE(cancelShown) << "cancel is off unless the caller enables it";
@@ -150,13 +157,16 @@ TEST_F(ThreadedProgressCmdTest, BarFollowsTheJobOrShowsABusyIndicator) {
     });
     poll.start(20);
     HMThreadedProgressCmd cmd;
-    cmd.execute("Ingesting Presets", c.indeterminate, [&](__QVProgress* progress) {
-      QVProgressDoProgressBeginStage(progress, 0, nullptr, 8);
-      QVProgressDoProgressUpdateStage(progress, 5);
-      announced = true;
-      Hold(release);
-      return 0;
-    }, nullptr);
+    cmd.execute(
+        "Ingesting Presets", c.indeterminate,
+        [&](__QVProgress* progress) {
+          QVProgressDoProgressBeginStage(progress, 0, nullptr, 8);
+          QVProgressDoProgressUpdateStage(progress, 5);
+          announced = true;
+          Hold(release);
+          return 0;
+        },
+        nullptr);
     EXPECT_EQ(maximum, c.maximum);
     if (!c.indeterminate) {
       EXPECT_EQ(value, c.value);

@@ -100,7 +100,8 @@ TEST_F(SettingsTest, UpdateCheckKeys) {
   EXPECT_GE(next, before);
   EXPECT_LE(next, QDateTime::currentDateTimeUtc().addDays(1));
   QString stored = settings.store()->value("UpdateV2/NextUpdateCheckDateTime").toString();
-  EXPECT_TRUE(QRegularExpression("^\\d{1,2}-\\d{1,2}-\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(stored).hasMatch()) << stored.toStdString();
+  EXPECT_TRUE(QRegularExpression("^\\d{1,2}-\\d{1,2}-\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(stored).hasMatch())
+      << stored.toStdString();
   EXPECT_EQ(settings.nextUpdateCheckDateTime(), next);
   settings.setDirectValue("UpdateV2/NextUpdateCheckDateTime", "3-4-2030 05:06:07");
   EXPECT_EQ(settings.nextUpdateCheckDateTime(), QDateTime(QDate(2030, 3, 4), QTime(5, 6, 7), Qt::UTC));
@@ -158,9 +159,12 @@ TEST_F(SettingsTest, HostPluginFileEntries) {
     const char *spaceText, *typeText, *unitsText, *flagText;
   };
   const Case cases[] = {
-      {0, 0, 1, true, "sRGB", "PSD", "inch", "true"},     {2, 5, 2, false, "ProPhotoRGB", "DNG", "cm", "false"},
-      {7, 1, 0, true, "AdobeRGB", "ORIGINAL", "cm", "true"}, {1, 2, 1, true, "AdobeRGB", "TIFF", "inch", "true"},
-      {1, 3, 1, true, "AdobeRGB", "JPEG", "inch", "true"},   {1, 4, 1, true, "AdobeRGB", "SMART_PHOTO_PSD", "inch", "true"},
+      {0, 0, 1, true, "sRGB", "PSD", "inch", "true"},
+      {2, 5, 2, false, "ProPhotoRGB", "DNG", "cm", "false"},
+      {7, 1, 0, true, "AdobeRGB", "ORIGINAL", "cm", "true"},
+      {1, 2, 1, true, "AdobeRGB", "TIFF", "inch", "true"},
+      {1, 3, 1, true, "AdobeRGB", "JPEG", "inch", "true"},
+      {1, 4, 1, true, "AdobeRGB", "SMART_PHOTO_PSD", "inch", "true"},
       {1, 9, 1, true, "AdobeRGB", "PSD", "inch", "true"},
   };
   HMSettings settings;

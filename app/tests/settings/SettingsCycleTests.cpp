@@ -23,8 +23,8 @@ struct Row {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-#define HM_TEST_ROW(Type, name, Name, key, def, kind)                                                    \
-  rows.push_back({key, kind, HMToVariant<HMValue_##Type>(HMFromVariant<HMValue_##Type>(def)),              \
+#define HM_TEST_ROW(Type, name, Name, key, def, kind)                                         \
+  rows.push_back({key, kind, HMToVariant<HMValue_##Type>(HMFromVariant<HMValue_##Type>(def)), \
                   [](const HMSettings& s) { return HMToVariant<HMValue_##Type>(s.name()); }});
   HM_SETTINGS_ALL_KEYS(HM_TEST_ROW)
 #undef HM_TEST_ROW
@@ -50,12 +50,28 @@ TEST_F(SettingsTest, FirstStartWritesEveryCachedKeyWithItsDefault) {
     }
   }
   // Outside the tables: the lists, records and the keys written last.
-  for (const char* key : {"DocEditOptions", "RecentFilesBM", "RecentList2", "ExternalEditorsBM", "Volumes",
-                          "RootPathsThatSupportSubfolderViewEnabled", "NewFillLayerPresetName", "NewFillLayerColor",
-                          "NewFillLayerBlendMode", "NewFillLayerOpacity", "ShowMask", "ShowMaskMode",
-                          "ShowLegacyBrowseTab", "PerCameraDefaultSettings", "PortraitDefault", "DenoiseAIDefault",
-                          "LastOpenPath", "BrowseDiskCacheLocation", "BrowseDefaultPhotoLocation", "LastBrowsedPathBM",
-                          "MemoryCachePath", "BrowseLastBrowsedPath"})
+  for (const char* key : {"DocEditOptions",
+                          "RecentFilesBM",
+                          "RecentList2",
+                          "ExternalEditorsBM",
+                          "Volumes",
+                          "RootPathsThatSupportSubfolderViewEnabled",
+                          "NewFillLayerPresetName",
+                          "NewFillLayerColor",
+                          "NewFillLayerBlendMode",
+                          "NewFillLayerOpacity",
+                          "ShowMask",
+                          "ShowMaskMode",
+                          "ShowLegacyBrowseTab",
+                          "PerCameraDefaultSettings",
+                          "PortraitDefault",
+                          "DenoiseAIDefault",
+                          "LastOpenPath",
+                          "BrowseDiskCacheLocation",
+                          "BrowseDefaultPhotoLocation",
+                          "LastBrowsedPathBM",
+                          "MemoryCachePath",
+                          "BrowseLastBrowsedPath"})
     EXPECT_TRUE(OnDisk(file, key).isValid()) << key;
   for (const char* key : {"QVImageCachMemoryAbsolute", "PluginsPathBM", "DropboxPathBM", "TruncateLogFile", "Language"})
     EXPECT_FALSE(OnDisk(file, key).isValid()) << key;
@@ -128,8 +144,8 @@ TEST_F(SettingsTest, StoredValuesAndTheFixesOfTheReadCycle) {
       {"ShowMaskMode", 7u, [](const HMSettings& s) { return QVariant(s.showMaskMode()); }, 7u, 7u},
       {"QVImageCachMemoryAbsolute", 512.0, [](const HMSettings& s) { return QVariant(s.qvImageCacheMemoryAbsolute()); },
        512.0, QVariant()},
-      {"PhotoshopTargetLayer", false,
-       [](const HMSettings& s) { return QVariant(s.photoshopTargetLayerDuplicated()); }, false, 0},
+      {"PhotoshopTargetLayer", false, [](const HMSettings& s) { return QVariant(s.photoshopTargetLayerDuplicated()); },
+       false, 0},
       {"HostPluginID", "x", [](const HMSettings& s) { return QVariant(s.hostPluginID()); },
        "com.tesquali.ktz.browseplugin", "com.tesquali.ktz.browseplugin"},
       {"TimeBetweenPolledScans", 60000, [](const HMSettings& s) { return QVariant(s.timeBetweenPolledScans()); },
@@ -227,7 +243,7 @@ TEST_F(SettingsTest, CloudFoldersMoveToBookmarks) {
   zelktest::WriteFile(cloud + "/x", "");
   {
     auto store = Store();
-    store->setValue("DropboxPath", "relative/dropbox");    // no bookmark can be made: removed anyway
+    store->setValue("DropboxPath", "relative/dropbox");     // no bookmark can be made: removed anyway
     store->setValue("kGoogleDrivePath", "relative/drive");  // kept until a bookmark can be made
     store->setValue("SkyDrivePath", QString::fromStdString(cloud));
     store->sync();

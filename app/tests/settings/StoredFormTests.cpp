@@ -9,7 +9,9 @@ namespace {
 
 using apptest::SettingsTest;
 
-QByteArray Keys(std::initializer_list<QVExploreKey> keys) { return HMSettings::keyListToBytes(QList<QVExploreKey>(keys)); }
+QByteArray Keys(std::initializer_list<QVExploreKey> keys) {
+  return HMSettings::keyListToBytes(QList<QVExploreKey>(keys));
+}
 
 TEST(KeyLists, DecodingDropsInvalidKeysAndStopsAtDamage) {
   QByteArray good = Keys({QVExploreKey(1, 5), QVExploreKey(), QVExploreKey(2, 6)});
@@ -123,7 +125,8 @@ TEST_F(SettingsTest, RecentListsAndBookmarksFromTheStore) {
   EXPECT_EQ(keys, QList<QVExploreKey>({QVExploreKey(1, 1), QVExploreKey(1, 2)}));
   QVBookmarkHolder browsed(settings.lastBrowsedPath());
   ASSERT_NE(browsed.get(), nullptr);
-  EXPECT_EQ(browsed.get()->path().toStdString(), fHome.Path() + "/Pictures") << "an unreadable bookmark takes the default";
+  EXPECT_EQ(browsed.get()->path().toStdString(), fHome.Path() + "/Pictures")
+      << "an unreadable bookmark takes the default";
   QVBookmark* unread = reinterpret_cast<QVBookmark*>(1);
   EXPECT_EQ(settings.readBookmark("LastBrowsedPathBM", unread), 1005);
   EXPECT_EQ(unread, nullptr);

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <new>
 
+#include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
-#include "ColorProfileUtil.h"
 #include "QVLog.h"
 
 namespace colorcube {
@@ -98,8 +98,8 @@ int CreateColorCubeFloatImpl(void* source, void* target, QVColorSpaceType space,
   CubeBuffers buffers;
   if (int err = buffers.Allocate(grid)) return err;  // logged by Allocate
   cmsHTRANSFORM transform =
-      cmsCreateTransform(static_cast<cmsHPROFILE>(source), TYPE_RGB_FLT, static_cast<cmsHPROFILE>(target),
-                         TYPE_RGB_FLT, lcmsIntent, colortransform::kFlagBlackPointCompensation);
+      cmsCreateTransform(static_cast<cmsHPROFILE>(source), TYPE_RGB_FLT, static_cast<cmsHPROFILE>(target), TYPE_RGB_FLT,
+                         lcmsIntent, colortransform::kFlagBlackPointCompensation);
   if (!transform) return Fail(kQVResultNotCreated);
   buffers.Finish(transform, outData);
   return kQVResultOK;

@@ -15,9 +15,8 @@ CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code);
 
 // Writes each of "AdobeRGB1998.icc", "ProPhoto.icm" and "ProPhoto(2.2) RGB.icc" that is in
 // neither profile folder into the shared one, and makes again a copy that does not open or
-// whose header does not name an RGB profile over XYZ of its own length, where it lies (0600, through a temporary file and a
-// rename; the folder is made 0700 when missing). 1001 when the folders are not set, else 0
-// or the first failure.
+// whose header does not name an RGB profile over XYZ of its own length, where it lies (0600, through a temporary file
+// and a rename; the folder is made 0700 when missing). 1001 when the folders are not set, else 0 or the first failure.
 int WriteMissingStandardProfiles();
 
 // True when the file of '1998', 'prop' or 'pp22' lies in either profile folder; false when it

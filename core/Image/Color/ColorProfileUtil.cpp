@@ -44,10 +44,14 @@ bool EqualNoCase(CFStringRef a, CFStringRef b) {
 
 int DescTypeOfProfile(void* native) {
   switch (cmsGetDeviceClass(static_cast<cmsHPROFILE>(native))) {
-    case cmsSigDisplayClass: return kQVColorProfileDescTypeDisplay;
-    case cmsSigOutputClass: return kQVColorProfileDescTypePrinter;
-    case cmsSigInputClass: return kQVColorProfileDescTypeScanner;
-    default: return kQVColorProfileDescTypeOther;
+    case cmsSigDisplayClass:
+      return kQVColorProfileDescTypeDisplay;
+    case cmsSigOutputClass:
+      return kQVColorProfileDescTypePrinter;
+    case cmsSigInputClass:
+      return kQVColorProfileDescTypeScanner;
+    default:
+      return kQVColorProfileDescTypeOther;
   }
 }
 

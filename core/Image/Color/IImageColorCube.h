@@ -17,8 +17,7 @@ class IImageColorCube : public CBaseCore {
  public:
   // Samples the conversion from source to target with the cube's grid size (relative
   // colorimetric, black-point compensation) and keeps it; both profiles are held.
-  virtual int CreateRGBColorCube(IImageColorProfile* source, IImageColorProfile* target,
-                                 QVColorSpaceType space) = 0;
+  virtual int CreateRGBColorCube(IImageColorProfile* source, IImageColorProfile* target, QVColorSpaceType space) = 0;
   virtual CFDataRef GetData() const = 0;  // borrowed
   virtual void SetData(CFDataRef data) = 0;
   virtual const void* GetColorCubeDataPtr() const = 0;  // the data's bytes, or null
@@ -32,6 +31,8 @@ class IImageColorCube : public CBaseCore {
   // Converts the whole image in place from the source to the target profile.
   virtual int ApplyToImage(struct __QVImage* image) = 0;
 
-  struct __QVColorCube* Handle() { return reinterpret_cast<struct __QVColorCube*>(this); }
+  struct __QVColorCube* Handle() {
+    return reinterpret_cast<struct __QVColorCube*>(this);
+  }
   static IImageColorCube* From(struct __QVColorCube* cube) { return reinterpret_cast<IImageColorCube*>(cube); }
 };

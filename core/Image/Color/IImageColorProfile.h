@@ -27,7 +27,7 @@ class IImageColorProfile : public CBaseCore {
   virtual CFDataRef GetColorCube() const = 0;
   virtual bool IsValid() const = 0;
   virtual void SetICCName(CFStringRef name) = 0;
-  virtual CFStringRef GetICCName() const = 0;         // borrowed
+  virtual CFStringRef GetICCName() const = 0;          // borrowed
   virtual CFStringRef GetDisplayNameCopy() const = 0;  // new, or null
   virtual CFDataRef CreateICCData() = 0;               // new, or null
   virtual int SetICCData(CFDataRef data) = 0;
@@ -66,9 +66,8 @@ class IImageColorProfile : public CBaseCore {
                                     IImageColorProfile* display, bool simulatePaper, _QVVec3F* color) = 0;
   // Whether a transform between the two images' pixel formats can be made (destination
   // null: the source's format on both sides).
-  virtual int ValidColorTransform(IImageColorProfile* target, struct __QVImage* source,
-                                  struct __QVImage* destination, QVColorProfileRenderIntent intent,
-                                  bool* outValid) = 0;
+  virtual int ValidColorTransform(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
+                                  QVColorProfileRenderIntent intent, bool* outValid) = 0;
   virtual void* GetNativeProfileRef() const = 0;  // the Little CMS handle, borrowed
   // A cube from this profile to target of the given grid size, handed out with a reference.
   virtual int CreateRGBColorCube(IImageColorProfile* target, QVColorSpaceType space, int32_t gridSize,

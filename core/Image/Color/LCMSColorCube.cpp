@@ -3,10 +3,10 @@
 #include "LCMSColorCube.h"
 
 #include "ColorCubeBuilder.h"
+#include "ColorProfileUtil.h"
 #include "IImageColorProfile.h"
 #include "LCMSColorTransform.h"
 #include "QVImage.h"
-#include "ColorProfileUtil.h"
 #include "QVLog.h"
 
 namespace {
@@ -35,15 +35,14 @@ void LCMSColorCube::SetData(CFDataRef data) {
 
 const void* LCMSColorCube::GetColorCubeDataPtr() const { return fData ? CFDataGetBytePtr(fData) : nullptr; }
 
-int LCMSColorCube::CreateRGBColorCube(IImageColorProfile* source, IImageColorProfile* target,
-                                      QVColorSpaceType space) {
+int LCMSColorCube::CreateRGBColorCube(IImageColorProfile* source, IImageColorProfile* target, QVColorSpaceType space) {
   if (!source || !target) return Fail(kQVResultBadParam);
   Hold(fSource, source);
   Hold(fTarget, target);
   if (!source->IsValid() || !target->IsValid()) return Fail(kQVResultInvalidRequest);
   CFDataRef cube = nullptr;
-  if (int err = colorcube::CreateColorCubeFloatImpl(source->GetNativeProfileRef(), target->GetNativeProfileRef(),
-                                                    space, fGridSize, colortransform::kIntentRelative, &cube))
+  if (int err = colorcube::CreateColorCubeFloatImpl(source->GetNativeProfileRef(), target->GetNativeProfileRef(), space,
+                                                    fGridSize, colortransform::kIntentRelative, &cube))
     return err;  // logged by the builder
   SetData(cube);
   CFRelease(cube);
@@ -64,5 +63,5 @@ int LCMSColorCube::ApplyToImage(QVImageRef image) {
   if (!image) return Fail(kQVResultBadParam);
   if (!fSource || !fTarget) return Fail(kQVResultFailed);
   return colortransform::TransformImpl(fSource->GetNativeProfileRef(), fTarget->GetNativeProfileRef(), image, image,
-                                        QVImageGetBounds(image), colortransform::kIntentRelative, 1, nullptr);
+                                       QVImageGetBounds(image), colortransform::kIntentRelative, 1, nullptr);
 }

@@ -76,7 +76,8 @@ int LCMSColorProfile::GetDescriptionTagCopy(void* native, CFStringRef* outText) 
     QV_LOG_EVENT(kQVResultFailed);
     return kQVResultFailed;
   }
-  const cmsMLU* mlu = static_cast<const cmsMLU*>(cmsReadTag(static_cast<cmsHPROFILE>(native), cmsSigProfileDescriptionTag));
+  const cmsMLU* mlu =
+      static_cast<const cmsMLU*>(cmsReadTag(static_cast<cmsHPROFILE>(native), cmsSigProfileDescriptionTag));
   if (!mlu) return kQVResultOK;
   char buffer[1024];
   cmsUInt32Number length = cmsMLUgetASCII(mlu, "en", "US", buffer, sizeof buffer);

@@ -41,9 +41,9 @@ class LCMSColorProfile : public IImageColorProfile {
   int CreateRGBColorCube(QVColorSpaceType space) override;
   int CreateRGBColorCube(IImageColorProfile* target, QVColorSpaceType space) override;
   int CreateRGBColorCube2(QVColorSpaceType space, int32_t unused) override;
-  int CreateRGBColorCubeSoftProof(QVColorSpaceType space, IImageColorProfile* proof,
-                                  QVColorProfileRenderIntent intent, IImageColorProfile* display, bool gamutCheck,
-                                  bool simulatePaper, int32_t gridSize, CFDataRef* outData) override;
+  int CreateRGBColorCubeSoftProof(QVColorSpaceType space, IImageColorProfile* proof, QVColorProfileRenderIntent intent,
+                                  IImageColorProfile* display, bool gamutCheck, bool simulatePaper, int32_t gridSize,
+                                  CFDataRef* outData) override;
   int CreateRGBColorCube(IImageColorProfile* target, QVColorSpaceType space, int32_t gridSize,
                          CFDataRef* outData) override;
 
@@ -53,13 +53,13 @@ class LCMSColorProfile : public IImageColorProfile {
   // ---- conversions (LCMSColorProfileConvert.cpp) ----
   int ApplyToImageRect(struct __QVImage* source, struct __QVImage* destination, _QVRect rect) override;
   int ApplyToImage(struct __QVImage* image, int32_t threads, struct __QVProgress* progress) override;
-  int ConvertProfile(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
-                     _QVRect rect, int32_t threads, QVColorProfileRenderIntent intent) override;
+  int ConvertProfile(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination, _QVRect rect,
+                     int32_t threads, QVColorProfileRenderIntent intent) override;
   int ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
                    QVColorProfileRenderIntent intent) override;
   int ConvertColor(IImageColorProfile* target, _QVVec3F* color, QVColorProfileRenderIntent intent) override;
-  int ConvertColorSoftProof(IImageColorProfile* proof, QVColorProfileRenderIntent intent,
-                            IImageColorProfile* display, bool simulatePaper, _QVVec3F* color) override;
+  int ConvertColorSoftProof(IImageColorProfile* proof, QVColorProfileRenderIntent intent, IImageColorProfile* display,
+                            bool simulatePaper, _QVVec3F* color) override;
   int ValidColorTransform(IImageColorProfile* target, struct __QVImage* source, struct __QVImage* destination,
                           QVColorProfileRenderIntent intent, bool* outValid) override;
   void* GetNativeProfileRef() const override { return fNative; }
@@ -78,7 +78,7 @@ class LCMSColorProfile : public IImageColorProfile {
   // Replaces the display profile by a new one loaded from data; the new profile stays the
   // display profile also when loading fails, and the failure is returned.
   static int SetMonitorICCProfile(CFDataRef data);
-  static LCMSColorProfile* GetMonitorProfile();  // borrowed; null before the first set
+  static LCMSColorProfile* GetMonitorProfile();   // borrowed; null before the first set
   static LCMSColorProfile* CopyMonitorProfile();  // a new reference, or null
 
   // ---- folders, listing and descriptions ----

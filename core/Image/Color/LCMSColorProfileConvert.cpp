@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
 #include "QVImage.h"
-#include "ColorProfileUtil.h"
 #include "QVLog.h"
 #include "QVProgress.h"
 
@@ -33,8 +33,7 @@ bool SameStandard(IImageColorProfile* a, IImageColorProfile* b) {
 
 // Transforms one colour of the given format in place with a transform made for this call.
 int TransformOne(cmsHPROFILE source, cmsHPROFILE target, cmsUInt32Number format, uint32_t lcmsIntent, void* pixel) {
-  cmsHTRANSFORM transform =
-      cmsCreateTransform(source, format, target, format, lcmsIntent, kFlagBlackPointCompensation);
+  cmsHTRANSFORM transform = cmsCreateTransform(source, format, target, format, lcmsIntent, kFlagBlackPointCompensation);
   if (!transform) return Fail(kQVResultTransformFailed);
   cmsDoTransform(transform, pixel, pixel, 1);
   cmsDeleteTransform(transform);
@@ -48,8 +47,8 @@ int LCMSColorProfile::ApplyToImage(QVImageRef image, int32_t threads, QVProgress
   if (!IsValid()) return Fail(kQVResultUnhandled);
   QVRef<LCMSColorProfile> display(CopyMonitorProfile());
   if (!display || !display->IsValid()) return Fail(kQVResultFailed);
-  return colortransform::TransformImpl(fNative, display->GetNativeProfileRef(), image, image,
-                                        QVImageGetBounds(image), kIntentRelative, threads, progress);
+  return colortransform::TransformImpl(fNative, display->GetNativeProfileRef(), image, image, QVImageGetBounds(image),
+                                       kIntentRelative, threads, progress);
 }
 
 int LCMSColorProfile::ApplyToImageRect(QVImageRef source, QVImageRef destination, _QVRect rect) {
@@ -58,7 +57,7 @@ int LCMSColorProfile::ApplyToImageRect(QVImageRef source, QVImageRef destination
   QVRef<LCMSColorProfile> display(CopyMonitorProfile());
   if (!display || !display->IsValid()) return Fail(kQVResultFailed);
   return colortransform::TransformImpl(fNative, display->GetNativeProfileRef(), source, destination, rect,
-                                        kIntentRelative, 1, nullptr);
+                                       kIntentRelative, 1, nullptr);
 }
 
 int LCMSColorProfile::ConvertProfile(IImageColorProfile* target, QVImageRef source, QVImageRef destination,
@@ -73,7 +72,7 @@ int LCMSColorProfile::ConvertProfile(IImageColorProfile* target, QVImageRef sour
     return QVImageBlit3(source, rect, destination, rect, threads, kQVBlitModeBilinear, nullptr);
   }
   return colortransform::TransformImpl(fNative, target->GetNativeProfileRef(), source, destination, rect,
-                                        intentToLCMSIntent(intent), threads, nullptr);
+                                       intentToLCMSIntent(intent), threads, nullptr);
 }
 
 int LCMSColorProfile::ConvertColor(IImageColorProfile* target, uint8_t* red, uint8_t* green, uint8_t* blue,
@@ -120,8 +119,7 @@ int LCMSColorProfile::ConvertColorSoftProof(IImageColorProfile* proof, QVColorPr
                                                               display->GetNativeProfileRef(), kIntentAbsolute,
                                                               cmsFLAGS_SOFTPROOFING | kFlagBlackPointCompensation)
                     : colortransform::createNormalTransform(fNative, proof->GetNativeProfileRef(),
-                                                                display->GetNativeProfileRef(),
-                                                                intentToLCMSIntent(intent));
+                                                            display->GetNativeProfileRef(), intentToLCMSIntent(intent));
   if (!transform) return Fail(kQVResultNotCreated);
   float pixel[3] = {color->x, color->y, color->z};
   cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), pixel, pixel, 1);
@@ -140,9 +138,8 @@ int LCMSColorProfile::ValidColorTransform(IImageColorProfile* target, QVImageRef
       colortransform::GetCmsFormatFromImage(destination ? destination : source, &outFormat))
     return kQVResultOK;
   // The intent goes to Little CMS as it is given.
-  cmsHTRANSFORM transform = cmsCreateTransform(static_cast<cmsHPROFILE>(fNative), inFormat, NativeOf(target),
-                                               outFormat, static_cast<cmsUInt32Number>(intent),
-                                               kFlagBlackPointCompensation);
+  cmsHTRANSFORM transform = cmsCreateTransform(static_cast<cmsHPROFILE>(fNative), inFormat, NativeOf(target), outFormat,
+                                               static_cast<cmsUInt32Number>(intent), kFlagBlackPointCompensation);
   *outValid = transform != nullptr;
   if (transform) cmsDeleteTransform(transform);
   return kQVResultOK;

@@ -1,9 +1,9 @@
 // LCMSColorProfile: the colour cubes of a profile: the cube it keeps for its display
 // conversion, cubes handed out towards another profile, and soft-proof cubes.
 #include "ColorCubeBuilder.h"
+#include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
 #include "LCMSColorTransform.h"
-#include "ColorProfileUtil.h"
 #include "QVLog.h"
 
 using colorprofile::Fail;

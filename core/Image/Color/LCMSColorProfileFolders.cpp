@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "CBaseFile.h"
 #include "BaseCF.h"
+#include "CBaseFile.h"
 #include "CImageColorProfileDesc.h"
 #include "ColorProfileUtil.h"
 #include "LCMSColorProfile.h"
@@ -26,8 +26,8 @@ CFURLRef sUserColorProfileFolder = nullptr;
 // The "Profiles" folder of one scope: the file name "Profiles" in the product family's
 // common support folder ("Common 2023"), which is created when missing.
 int LookUpProfileFolder(QVProductRef product, bool userScope, CFURLRef* outURL) {
-  return QVProductGetSupportFileUrlCopy(product, userScope, kQVProductSupportCommon, nullptr,
-                                        kQVColorProfileSubFolder, true, outURL);
+  return QVProductGetSupportFileUrlCopy(product, userScope, kQVProductSupportCommon, nullptr, kQVColorProfileSubFolder,
+                                        true, outURL);
 }
 
 // Appends a description to an array that holds core objects, dropping the caller's reference.
@@ -68,8 +68,8 @@ int LCMSColorProfile::Initialize(struct __QVProduct* product) {
 
 void LCMSColorProfile::SetColorProfileFolders(CFURLRef factoryFolder, CFURLRef userFolder) {
   std::lock_guard<std::mutex> lock(FolderMutex());
-  for (auto [field, value] : {std::pair{&sFactoryColorProfileFolder, factoryFolder},
-                              std::pair{&sUserColorProfileFolder, userFolder}}) {
+  for (auto [field, value] :
+       {std::pair{&sFactoryColorProfileFolder, factoryFolder}, std::pair{&sUserColorProfileFolder, userFolder}}) {
     if (value) CFRetain(value);
     if (*field) CFRelease(*field);
     *field = value;
@@ -139,7 +139,8 @@ int LCMSColorProfile::MakeDescFromPath(CFURLRef url, CImageColorProfileDesc** ou
   for (CFStringRef ext : {CFSTR(".icc"), CFSTR(".icm"), CFSTR(".ICC"), CFSTR(".ICM")})
     named = named || (path && CFStringFind(path, ext, 0).location != kCFNotFound);
   cmsHPROFILE native = nullptr;
-  if (named && BaseStringToUTF8(path, &utf8)) native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(utf8.c_str()));
+  if (named && BaseStringToUTF8(path, &utf8))
+    native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(utf8.c_str()));
   if (native && colorprofile::IsRGBProfile(native)) {
     CFStringRef description = nullptr;
     err = GetDescriptionTagCopy(native, &description);  // a failure is logged there

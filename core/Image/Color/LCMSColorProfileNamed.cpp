@@ -79,7 +79,8 @@ int LCMSColorProfile::LoadStandard(QVColorProfileStandardProfile code) {
     // would have written, opened in memory.
     CFHolder<CFDataRef> data(colorprofile::CreateStandardProfileData(code));
     cmsHPROFILE native =
-        data ? cmsOpenProfileFromMem(CFDataGetBytePtr(data.get()), cmsUInt32Number(CFDataGetLength(data.get()))) : nullptr;
+        data ? cmsOpenProfileFromMem(CFDataGetBytePtr(data.get()), cmsUInt32Number(CFDataGetLength(data.get())))
+             : nullptr;
     if (!native) {
       QV_LOG_EVENT(kQVResultNotCreated);
       return kQVResultNotCreated;

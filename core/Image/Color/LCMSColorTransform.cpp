@@ -57,12 +57,14 @@ void CopyAlpha(const ImageTransformJob& job, const uint8_t* in, uint8_t* out, in
   }
 }
 
-std::unique_ptr<uint8_t[]> NewZeroedBuffer(size_t bytes) { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]()); }
+std::unique_ptr<uint8_t[]> NewZeroedBuffer(size_t bytes) {
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]());
+}
 
 }  // namespace
 
-int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination,
-               uint32_t lcmsIntent, ImageTransformJob* job) {
+int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination, uint32_t lcmsIntent,
+               ImageTransformJob* job) {
   uint32_t inFormat = 0, outFormat = 0;
   if (int err = GetCmsFormatFromImage(source, &inFormat)) return err;
   if (int err = GetCmsFormatFromImage(destination, &outFormat)) return err;
@@ -72,14 +74,15 @@ int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVIm
   job->destinationLoPlane = QVImageGetLoPlane(destination);
   job->sourceSampleBytes = QVImageGetPlaneBytes(source);
   job->destinationSampleBytes = QVImageGetPlaneBytes(destination);
-  job->sourcePixelBytes = static_cast<size_t>(job->sourceSampleBytes) * static_cast<size_t>(QVImageGetNumPlanes(source));
+  job->sourcePixelBytes =
+      static_cast<size_t>(job->sourceSampleBytes) * static_cast<size_t>(QVImageGetNumPlanes(source));
   job->destinationPixelBytes =
       static_cast<size_t>(job->destinationSampleBytes) * static_cast<size_t>(QVImageGetNumPlanes(destination));
   job->copyAlpha = QVImageGetTransparency(source) && QVImageGetTransparency(destination) && T_EXTRA(inFormat) == 1 &&
                    T_EXTRA(outFormat) == 1;
-  job->transform = cmsCreateTransform(static_cast<cmsHPROFILE>(sourceProfile), inFormat,
-                                      static_cast<cmsHPROFILE>(targetProfile), outFormat, lcmsIntent,
-                                      kFlagBlackPointCompensation);
+  job->transform =
+      cmsCreateTransform(static_cast<cmsHPROFILE>(sourceProfile), inFormat, static_cast<cmsHPROFILE>(targetProfile),
+                         outFormat, lcmsIntent, kFlagBlackPointCompensation);
   if (!job->transform) {
     QV_LOG_EVENT(kQVResultTransformFailed);
     return kQVResultTransformFailed;
@@ -196,15 +199,16 @@ int ConvertRows(const ImageTransformJob& job, _QVRect rect, QVProgressRef progre
       cmsDoTransform(static_cast<cmsHTRANSFORM>(job.transform), from, to, static_cast<cmsUInt32Number>(width));
       if (job.copyAlpha && !inPlace) CopyAlpha(job, from, to, rect.width);
     }
-    if (int err = QVImageWrite2(job.destination, strip, job.destinationLoPlane, -1, out, static_cast<int64_t>(outRowBytes), 0))
+    if (int err = QVImageWrite2(job.destination, strip, job.destinationLoPlane, -1, out,
+                                static_cast<int64_t>(outRowBytes), 0))
       return err;
     y = next;
   }
   return kQVResultOK;
 }
 
-int TransformImpl(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination,
-                   _QVRect rect, uint32_t lcmsIntent, int32_t threads, QVProgressRef progress) {
+int TransformImpl(void* sourceProfile, void* targetProfile, QVImageRef source, QVImageRef destination, _QVRect rect,
+                  uint32_t lcmsIntent, int32_t threads, QVProgressRef progress) {
   if (!source || !destination || !sourceProfile || !targetProfile) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
@@ -221,8 +225,7 @@ int TransformImpl(void* sourceProfile, void* targetProfile, QVImageRef source, Q
 
 void* CreateProofingTransform(void* source, void* proof, void* display, uint32_t proofIntent, uint32_t flags) {
   return cmsCreateProofingTransform(static_cast<cmsHPROFILE>(source), TYPE_RGB_FLT, static_cast<cmsHPROFILE>(display),
-                                    TYPE_RGB_FLT, static_cast<cmsHPROFILE>(proof), kIntentRelative, proofIntent,
-                                    flags);
+                                    TYPE_RGB_FLT, static_cast<cmsHPROFILE>(proof), kIntentRelative, proofIntent, flags);
 }
 
 void* createNormalTransform(void* source, void* proof, void* display, uint32_t lcmsIntent) {

@@ -73,9 +73,8 @@ int ConvertRows(const ImageTransformJob& job, _QVRect rect, struct __QVProgress*
 // Bands as SplitIntoBands; their results are combined (the first non-zero in band order).
 // progress serves the single-band path only. 1005 for a missing image or profile, 1020 for
 // an image without format, 1100 when Little CMS makes no transform.
-int TransformImpl(void* sourceProfile, void* targetProfile, struct __QVImage* source,
-                   struct __QVImage* destination, _QVRect rect, uint32_t lcmsIntent, int32_t threads,
-                   struct __QVProgress* progress);
+int TransformImpl(void* sourceProfile, void* targetProfile, struct __QVImage* source, struct __QVImage* destination,
+                  _QVRect rect, uint32_t lcmsIntent, int32_t threads, struct __QVProgress* progress);
 
 // Soft-proof transforms of TYPE_RGB_FLT colours (null when Little CMS makes none).
 // Through proof with Little CMS's proofing transform: relative colorimetric towards the

@@ -14,7 +14,8 @@ using Pixel = std::array<uint8_t, 4>;
 Image MakeRGBA(QVImageDataSourceType kind) {
   std::vector<uint8_t> s;
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) s.insert(s.end(), {uint8_t(10 * y + x), uint8_t(100 + x), uint8_t(200 - y), uint8_t(50 + x)});
+    for (int x = 0; x < 4; ++x)
+      s.insert(s.end(), {uint8_t(10 * y + x), uint8_t(100 + x), uint8_t(200 - y), uint8_t(50 + x)});
   return ImageWith<uint8_t>({0, 0, 4, 3}, 4, s, kind, 1);
 }
 

@@ -22,7 +22,7 @@ TEST(Mirror, IndexesReflectAsOftenAsNeeded) {
     int32_t n;
     int32_t expected;
   };
-  const Case cases[] = {{-1, 4, 1}, {-2, 4, 2}, {4, 4, 2}, {5, 4, 1}, {-3, 4, 3}, {-4, 4, 2}, {9, 4, 3},
+  const Case cases[] = {{-1, 4, 1}, {-2, 4, 2}, {4, 4, 2}, {5, 4, 1},  {-3, 4, 3}, {-4, 4, 2}, {9, 4, 3},
                         {-7, 2, 1}, {2, 2, 0},  {3, 2, 1}, {-5, 1, 0}, {7, 1, 0},  {0, 1, 0}};
   for (const Case& c : cases) EXPECT_EQ(QVImageAccessWrapping::Mirror(c.i, c.n), c.expected) << c.i << " " << c.n;
 }
@@ -42,7 +42,7 @@ TEST_P(Wrapping, RowsAboveAndBelowMirrorTheirNeighbours) {
   for (int i = 0; i < 6; ++i) column[i] = uint8_t(i);
   Image image = ImageWith<uint8_t>({3, 10, 1, 6}, 1, column, GetParam());
   QVImageAccessWrapping access(image);
-  EXPECT_EQ(Read(access, {3, 8, 1, 2}), std::vector<uint8_t>({2, 1}));   // rows 8, 9 read 12, 11
+  EXPECT_EQ(Read(access, {3, 8, 1, 2}), std::vector<uint8_t>({2, 1}));  // rows 8, 9 read 12, 11
   EXPECT_EQ(Read(access, {3, 15, 1, 3}), std::vector<uint8_t>({5, 4, 3}));
 }
 

@@ -16,7 +16,8 @@ namespace blittest {
 inline float Kernel(int mode, float x) {
   x = std::fabs(x);
   switch (mode) {
-    case 1: return x < 1 ? 1 - x : 0;
+    case 1:
+      return x < 1 ? 1 - x : 0;
     case 2:
       if (x < 1) return (4.5f * (x * x * x) - 9 * (x * x) + 5) / 6;
       if (x < 2) return (-3.5f * (x * x * x) + 18 * (x * x) - 30 * x + 16) / 6;
@@ -66,7 +67,8 @@ std::vector<T> Reference(const std::vector<T>& src, int sw, int sh, int C, int d
     for (int y = 0; y < sh; ++y)
       for (int c = 0; c < C; ++c) {
         float sum = 0;
-        for (const auto& t : taps) sum += t.second * static_cast<float>(src[(static_cast<size_t>(y) * sw + t.first) * C + c]);
+        for (const auto& t : taps)
+          sum += t.second * static_cast<float>(src[(static_cast<size_t>(y) * sw + t.first) * C + c]);
         mid[(static_cast<size_t>(y) * dw + x) * C + c] = Store<T>(sum);
       }
   }
@@ -75,7 +77,8 @@ std::vector<T> Reference(const std::vector<T>& src, int sw, int sh, int C, int d
     for (int x = 0; x < dw; ++x)
       for (int c = 0; c < C; ++c) {
         float sum = 0;
-        for (const auto& t : taps) sum += t.second * static_cast<float>(mid[(static_cast<size_t>(t.first) * dw + x) * C + c]);
+        for (const auto& t : taps)
+          sum += t.second * static_cast<float>(mid[(static_cast<size_t>(t.first) * dw + x) * C + c]);
         out[(static_cast<size_t>(y) * dw + x) * C + c] = Store<T>(sum);
       }
   }
@@ -117,8 +120,7 @@ int BlitWhole(QVBlitterRef b, const std::vector<T>& src, int sw, int sh, int C, 
 
 // Tile by tile, each tile's filter region copied into a buffer of its own.
 template <class T>
-int BlitTiled(QVBlitterRef b, const std::vector<T>& src, int sw, int C, std::vector<T>& dst, int dw, int dh,
-              int tile) {
+int BlitTiled(QVBlitterRef b, const std::vector<T>& src, int sw, int C, std::vector<T>& dst, int dw, int dh, int tile) {
   dst.assign(static_cast<size_t>(dw) * dh * C, 0);
   for (int ty = 0; ty < dh; ty += tile)
     for (int tx = 0; tx < dw; tx += tile) {

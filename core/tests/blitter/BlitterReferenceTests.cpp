@@ -21,7 +21,7 @@ struct Sizes {
   int sw, sh, dw, dh;
 };
 // Shrinking, enlarging, mixed, equal, and sizes around the 128-pixel tile.
-const Sizes kSizes[] = {{64, 48, 32, 24}, {61, 37, 13, 9},   {23, 17, 50, 41}, {40, 30, 97, 12},
+const Sizes kSizes[] = {{64, 48, 32, 24}, {61, 37, 13, 9},    {23, 17, 50, 41}, {40, 30, 97, 12},
                         {29, 31, 29, 31}, {300, 20, 257, 20}, {9, 140, 4, 131}, {5, 3, 1, 1}};
 // Rows wide enough to be cut into several chunks of pixels and several strips
 // of the destination (x0.1 shrinks have long windows; x2.5 enlarges wide rows).

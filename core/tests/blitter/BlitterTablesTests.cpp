@@ -90,12 +90,18 @@ TEST(BlitterTables, StrideRoundingAndPadding) {
     // The tables are read through the common base of the member.
     const BlitDirection* h = nullptr;
     CBlitter* blitter = CBlitter::FromRef(ref);
-    if (c.depth == 8 && c.C == 1) h = &static_cast<BaseBlitter<uint8_t, 1, BlitFilter<uint8_t, 1, SIMD::kVector128>>*>(blitter)->horizontal();
-    if (c.depth == 16 && c.C == 1) h = &static_cast<BaseBlitter<uint16_t, 1, BlitFilter<uint16_t, 1, SIMD::kVector128>>*>(blitter)->horizontal();
-    if (c.depth == 8 && c.C == 3) h = &static_cast<BaseBlitter<uint8_t, 3, BlitFilter<uint8_t, 3, SIMD::kVector128>>*>(blitter)->horizontal();
-    if (c.depth == 16 && c.C == 3) h = &static_cast<BaseBlitter<uint16_t, 3, BlitFilter<uint16_t, 3, SIMD::kVector128>>*>(blitter)->horizontal();
-    if (c.depth == 8 && c.C == 4) h = &static_cast<BaseBlitter<uint8_t, 4, BlitFilter<uint8_t, 4, SIMD::kVector128>>*>(blitter)->horizontal();
-    if (c.depth == 16 && c.C == 2) h = &static_cast<BaseBlitter<uint16_t, 2, BlitFilter<uint16_t, 2, SIMD::kVector128>>*>(blitter)->horizontal();
+    if (c.depth == 8 && c.C == 1)
+      h = &static_cast<BaseBlitter<uint8_t, 1, BlitFilter<uint8_t, 1, SIMD::kVector128>>*>(blitter)->horizontal();
+    if (c.depth == 16 && c.C == 1)
+      h = &static_cast<BaseBlitter<uint16_t, 1, BlitFilter<uint16_t, 1, SIMD::kVector128>>*>(blitter)->horizontal();
+    if (c.depth == 8 && c.C == 3)
+      h = &static_cast<BaseBlitter<uint8_t, 3, BlitFilter<uint8_t, 3, SIMD::kVector128>>*>(blitter)->horizontal();
+    if (c.depth == 16 && c.C == 3)
+      h = &static_cast<BaseBlitter<uint16_t, 3, BlitFilter<uint16_t, 3, SIMD::kVector128>>*>(blitter)->horizontal();
+    if (c.depth == 8 && c.C == 4)
+      h = &static_cast<BaseBlitter<uint8_t, 4, BlitFilter<uint8_t, 4, SIMD::kVector128>>*>(blitter)->horizontal();
+    if (c.depth == 16 && c.C == 2)
+      h = &static_cast<BaseBlitter<uint16_t, 2, BlitFilter<uint16_t, 2, SIMD::kVector128>>*>(blitter)->horizontal();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->stride, c.stride) << c.dw << "x" << c.C << "@" << c.depth;
     for (int64_t j = 0; j < h->window; ++j) {
@@ -156,7 +162,8 @@ TEST(BlitterTables, RightEdgeTileOfThreeHundredPixels) {
   EXPECT_EQ(filter.x + filter.width, sw);
   std::vector<uint8_t> buf(static_cast<size_t>(filter.width) * filter.height * 3);
   for (int y = 0; y < filter.height; ++y)
-    std::copy_n(&src[(static_cast<size_t>(filter.y + y) * sw + filter.x) * 3], filter.width * 3, &buf[y * filter.width * 3]);
+    std::copy_n(&src[(static_cast<size_t>(filter.y + y) * sw + filter.x) * 3], filter.width * 3,
+                &buf[y * filter.width * 3]);
   std::vector<uint8_t> part(44 * dh * 3);
   ASSERT_EQ(QVBlitterBlit(ref, buf.data(), filter.width * 3, core, filter, part.data(), 44 * 3, tile), 0);
   for (int y = 0; y < dh; ++y)

@@ -130,9 +130,9 @@ TEST(BezierCurve, FourPointCurveFollowsTheTangentRules) {
   const struct {
     int index;
     float value;
-  } expected[] = {{0, 1.0f},        {10, 0.87665f},   {30, 0.655186f},  {51, 0.50504f},  {52, 0.5f},
-                  {53, 0.496248f},  {80, 0.442391f},  {104, 0.441587f}, {130, 0.443925f}, {156, 0.401577f},
-                  {157, 0.4f},      {158, 0.396683f}, {190, 0.184517f}, {209, 0.0f}};
+  } expected[] = {{0, 1.0f},       {10, 0.87665f},   {30, 0.655186f},  {51, 0.50504f},   {52, 0.5f},
+                  {53, 0.496248f}, {80, 0.442391f},  {104, 0.441587f}, {130, 0.443925f}, {156, 0.401577f},
+                  {157, 0.4f},     {158, 0.396683f}, {190, 0.184517f}, {209, 0.0f}};
   for (const auto& e : expected) EXPECT_NEAR(e.value, s[e.index], 1e-4f) << "sample " << e.index;
   // The points' own samples are exact.
   EXPECT_EQ(0.5f, s[52]);

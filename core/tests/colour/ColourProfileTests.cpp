@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 #include <chrono>
-#include <thread>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "CBaseCore.h"
 #include "Color/CImageColorProfileDesc.h"
@@ -75,7 +75,8 @@ std::vector<uint8_t> CMYKProfile() {
 }  // namespace
 
 TEST(ColourProfile, SRGBNamesGiveTheBuiltInProfile) {
-  for (CFStringRef name : {CFSTR("sRGB"), CFSTR("SRGB BUILT-IN"), CFSTR("srgb profile.icc"), CFSTR("sRGB IEC61966-2.1")}) {
+  for (CFStringRef name :
+       {CFSTR("sRGB"), CFSTR("SRGB BUILT-IN"), CFSTR("srgb profile.icc"), CFSTR("sRGB IEC61966-2.1")}) {
     QVRef<LCMSColorProfile> p(new LCMSColorProfile);
     ASSERT_EQ(0, p->LoadNamed(name)) << Text(name);
     EXPECT_TRUE(p->IsValid());
@@ -141,7 +142,8 @@ TEST_F(ProfileFolders, GeneratedStandardProfilesWithoutTheirFilesAreBuiltInMemor
 
 TEST(ColourProfile, NamesThatCouldLeaveTheFolderAreRefused) {
   QVRef<LCMSColorProfile> p(new LCMSColorProfile);
-  for (CFStringRef name : {CFSTR("../sRGB Profile.icc"), CFSTR("sub/x.icc"), CFSTR("C:\\x.icc"), CFSTR(".."), CFSTR("")})
+  for (CFStringRef name :
+       {CFSTR("../sRGB Profile.icc"), CFSTR("sub/x.icc"), CFSTR("C:\\x.icc"), CFSTR(".."), CFSTR("")})
     EXPECT_EQ(1005, p->LoadNamed(name)) << Text(name);
   EXPECT_EQ(1005, p->LoadNamed(nullptr));
 }
@@ -378,8 +380,8 @@ TEST(ColourProfile, InfoDictionaryCarriesICCBytesOrCheckedCubeData) {
     int32_t grid;
     CFIndex bytes;
     int expected;
-  } cubes[] = {{2, 96, 0},     {3, 324, 0},  {2, 95, 1006},   {2, 108, 1006},  {1, 12, 1006},
-               {0, 0, 1006},   {-2, 96, 1006}, {2000, 96, 1006}, {0x7FFFFFFF, 12, 1006}};
+  } cubes[] = {{2, 96, 0},   {3, 324, 0},    {2, 95, 1006},    {2, 108, 1006},        {1, 12, 1006},
+               {0, 0, 1006}, {-2, 96, 1006}, {2000, 96, 1006}, {0x7FFFFFFF, 12, 1006}};
   for (const Cube& c : cubes) {
     QVRef<LCMSColorProfile> p(new LCMSColorProfile);
     CFMutableDictionaryRef d = QVUtilsCFDictionaryCreateMutable2();

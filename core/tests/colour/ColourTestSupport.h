@@ -20,7 +20,7 @@ using zelktest::WriteFile;
 struct ProfileSpec {
   double version = 2.1;
   cmsProfileClassSignature deviceClass = cmsSigDisplayClass;
-  uint32_t model = 0;                  // header device model, 0 for none
+  uint32_t model = 0;                    // header device model, 0 for none
   const wchar_t* description = nullptr;  // null: no description tag
   bool cmyk = false;
 };

@@ -54,8 +54,11 @@ TEST(QVColor, PresetDataRoundTripAndMissingKeys) {
   CFMutableDictionaryRef stored = source.presetData();
   EXPECT_EQ(stored, source.presetData());  // the same borrowed dictionary each time
   EXPECT_EQ(5, CFDictionaryGetCount(stored));
-  for (auto [key, value] : {std::pair{CFSTR("red"), 10}, {CFSTR("green"), 20}, {CFSTR("blue"), 30},
-                            {CFSTR("alpha"), 40}, {CFSTR("qColorVersion"), 1}}) {
+  for (auto [key, value] : {std::pair{CFSTR("red"), 10},
+                            {CFSTR("green"), 20},
+                            {CFSTR("blue"), 30},
+                            {CFSTR("alpha"), 40},
+                            {CFSTR("qColorVersion"), 1}}) {
     CFNumberRef n = static_cast<CFNumberRef>(CFDictionaryGetValue(stored, key));
     ASSERT_NE(nullptr, n);
     EXPECT_EQ(4, CFNumberGetByteSize(n));  // 32-bit numbers

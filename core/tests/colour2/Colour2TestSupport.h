@@ -97,7 +97,8 @@ inline std::vector<uint8_t> IntentSensitiveProfileBytes() {
     double rgb[3], labValue[3];
     for (int i = 0; i < 3; ++i) rgb[i] = in[i] / 65535.0 * c->scale;
     cmsDoTransform(c->transform, rgb, labValue, 1);
-    const double encoded[3] = {labValue[0] / 100.0 * 65280.0, (labValue[1] + 128.0) * 256.0, (labValue[2] + 128.0) * 256.0};
+    const double encoded[3] = {labValue[0] / 100.0 * 65280.0, (labValue[1] + 128.0) * 256.0,
+                               (labValue[2] + 128.0) * 256.0};
     for (int i = 0; i < 3; ++i) out[i] = cmsUInt16Number(std::min(65535.0, std::max(0.0, encoded[i] + 0.5)));
     return 1;
   };
@@ -106,7 +107,8 @@ inline std::vector<uint8_t> IntentSensitiveProfileBytes() {
     const double labValue[3] = {in[0] / 65280.0 * 100.0, in[1] / 256.0 - 128.0, in[2] / 256.0 - 128.0};
     double rgb[3];
     cmsDoTransform(c->transform, labValue, rgb, 1);
-    for (int i = 0; i < 3; ++i) out[i] = cmsUInt16Number(std::min(1.0, std::max(0.0, rgb[i] * c->scale)) * 65535.0 + 0.5);
+    for (int i = 0; i < 3; ++i)
+      out[i] = cmsUInt16Number(std::min(1.0, std::max(0.0, rgb[i] * c->scale)) * 65535.0 + 0.5);
     return 1;
   };
   cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
@@ -118,8 +120,10 @@ inline std::vector<uint8_t> IntentSensitiveProfileBytes() {
     cmsTagSignature tag;
     bool toPCS;
     double scale;
-  } tables[] = {{cmsSigAToB0Tag, true, 0.8}, {cmsSigAToB1Tag, true, 1.0},
-                {cmsSigBToA0Tag, false, 0.8}, {cmsSigBToA1Tag, false, 1.0}};
+  } tables[] = {{cmsSigAToB0Tag, true, 0.8},
+                {cmsSigAToB1Tag, true, 1.0},
+                {cmsSigBToA0Tag, false, 0.8},
+                {cmsSigBToA1Tag, false, 1.0}};
   for (const auto& t : tables) {
     Cargo cargo{t.toPCS ? toLab : fromLab, t.scale};
     cmsPipeline* pipe = cmsPipelineAlloc(nullptr, 3, 3);

@@ -45,7 +45,8 @@ TEST(ColourConvert, IntentMapping) {
     QVColorProfileRenderIntent intent;
     const std::vector<uint8_t>* want;
   };
-  for (const Case& c : {Case{1, &perceptual}, Case{2, &relative}, Case{0, &relative}, Case{3, &relative}, Case{-1, &relative}}) {
+  for (const Case& c :
+       {Case{1, &perceptual}, Case{2, &relative}, Case{0, &relative}, Case{3, &relative}, Case{-1, &relative}}) {
     uint8_t r = colour[0], g = colour[1], b = colour[2];
     ASSERT_EQ(0, QVColorProfileConvertColor(srgb, tables, &r, &g, &b, c.intent));
     EXPECT_EQ(*c.want, (std::vector<uint8_t>{r, g, b})) << "intent " << c.intent;

@@ -94,13 +94,13 @@ TEST(ColourCube, RefusedRequestsLeaveNoCube) {
 TEST(ColourCube, GamutCheckMarksOutOfGamutRed) {
   Profile prophoto(Standard(kProPhoto)), srgb(Standard(kSRGB));
   const int32_t n = 9;
-  cmsHTRANSFORM plain =
-      cmsCreateTransform(prophoto.native(), TYPE_RGB_FLT, srgb.native(), TYPE_RGB_FLT, 1, cmsFLAGS_BLACKPOINTCOMPENSATION);
+  cmsHTRANSFORM plain = cmsCreateTransform(prophoto.native(), TYPE_RGB_FLT, srgb.native(), TYPE_RGB_FLT, 1,
+                                           cmsFLAGS_BLACKPOINTCOMPENSATION);
   ASSERT_NE(nullptr, plain);
   for (bool simulate : {false, true}) {
     CFDataRef cube = nullptr;
-    ASSERT_EQ(0, QVColorProfileCreateRGBColorCubeSoftProof(prophoto, srgb, 2, srgb, kQVColorSpaceRGB, true, simulate,
-                                                           n, &cube));
+    ASSERT_EQ(0, QVColorProfileCreateRGBColorCubeSoftProof(prophoto, srgb, 2, srgb, kQVColorSpaceRGB, true, simulate, n,
+                                                           &cube));
     ASSERT_NE(nullptr, cube);
     ASSERT_EQ(CFIndex(n * n * n * 3 * sizeof(float)), CFDataGetLength(cube));
     int reds = 0, clearlyOut = 0;

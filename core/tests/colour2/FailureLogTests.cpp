@@ -32,8 +32,8 @@ TEST(ColourFailureLog, EachFailureIsLoggedOnce) {
   const _QVRect r = {0, 0, 4, 4};
   const std::vector<uint8_t> junkBytes(200, 0x5A);
   CFHolder<CFDataRef> junk(CreateData(junkBytes));
-  CFHolder<CFURLRef> nowhere(
-      CFURLCreateWithFileSystemPath(kCFAllocatorDefault, CFSTR("/nonexistent/zelk/None.icc"), kCFURLPOSIXPathStyle, false));
+  CFHolder<CFURLRef> nowhere(CFURLCreateWithFileSystemPath(kCFAllocatorDefault, CFSTR("/nonexistent/zelk/None.icc"),
+                                                           kCFURLPOSIXPathStyle, false));
 
   struct Case {
     const char* what;

@@ -27,7 +27,8 @@ TEST(ColourHandle, ThreadsShareEachStandardProfile) {
     const int32_t before = CountOf(first);
     std::vector<QVColorProfileRef> got(8, nullptr);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < got.size(); ++i) threads.emplace_back([&, i] { got[i] = QVColorProfileCreateStandard(code); });
+    for (size_t i = 0; i < got.size(); ++i)
+      threads.emplace_back([&, i] { got[i] = QVColorProfileCreateStandard(code); });
     for (std::thread& t : threads) t.join();
     for (QVColorProfileRef p : got) EXPECT_EQ(first.get(), p);
     EXPECT_EQ(before + 8, CountOf(first));
@@ -43,12 +44,18 @@ TEST(ColourHandle, StandardCodes) {
     QVColorProfileStandardProfile code;
   };
   const Case cases[] = {
-      {CFSTR("sRGB Profile.icc"), kSRGB},      {CFSTR("SRGB BUILT-IN"), kSRGB},
-      {CFSTR("srgb"), kSRGB},                  {CFSTR("sRGB IEC61966-2.1"), kSRGB},
-      {CFSTR("adobe rgb (1998)"), kAdobe},     {CFSTR("AdobeRGB1998.icc"), kAdobe},
-      {CFSTR("ProPhoto RGB"), kProPhoto},      {CFSTR("prophoto.ICM"), kProPhoto},
-      {CFSTR("PROPHOTO(2.2) RGB"), kProPhoto22}, {CFSTR("ProPhoto(2.2) RGB.icc"), kProPhoto22},
-      {CFSTR("ProPhoto RGB 2"), 1},            {CFSTR("Adobe RGB"), 1},
+      {CFSTR("sRGB Profile.icc"), kSRGB},
+      {CFSTR("SRGB BUILT-IN"), kSRGB},
+      {CFSTR("srgb"), kSRGB},
+      {CFSTR("sRGB IEC61966-2.1"), kSRGB},
+      {CFSTR("adobe rgb (1998)"), kAdobe},
+      {CFSTR("AdobeRGB1998.icc"), kAdobe},
+      {CFSTR("ProPhoto RGB"), kProPhoto},
+      {CFSTR("prophoto.ICM"), kProPhoto},
+      {CFSTR("PROPHOTO(2.2) RGB"), kProPhoto22},
+      {CFSTR("ProPhoto(2.2) RGB.icc"), kProPhoto22},
+      {CFSTR("ProPhoto RGB 2"), 1},
+      {CFSTR("Adobe RGB"), 1},
       {CFSTR(""), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.code, QVColorProfileGetStandardFromName(c.name)) << Text(c.name);

@@ -64,8 +64,8 @@ TEST_F(ColourStartupHome, EmptyHeadlessHomeGetsTheThreeStandardFiles) {
     const char* file;
     QVColorProfileStandardProfile model;
   };
-  for (const Expect& e : {Expect{"AdobeRGB1998.icc", 0}, Expect{"ProPhoto.icm", kProPhoto},
-                          Expect{"ProPhoto(2.2) RGB.icc", 0}}) {
+  for (const Expect& e :
+       {Expect{"AdobeRGB1998.icc", 0}, Expect{"ProPhoto.icm", kProPhoto}, Expect{"ProPhoto(2.2) RGB.icc", 0}}) {
     const std::string path = folder + "/" + e.file;
     ASSERT_EQ(0, stat(path.c_str(), &st)) << path;
     EXPECT_EQ(0600u, st.st_mode & 0777) << path;
@@ -110,16 +110,19 @@ TEST_F(ColourStartupHome, StandardFilesHoldThePublishedColourSpaces) {
   };
   const double adobeGamma = 563.0 / 256.0;
   const Space spaces[] = {
-      {"AdobeRGB1998.icc", "Adobe RGB (1998)",
+      {"AdobeRGB1998.icc",
+       "Adobe RGB (1998)",
        {{0.6097559, 0.3111242, 0.0194811}, {0.2052401, 0.6256560, 0.0608902}, {0.1492240, 0.0632197, 0.7448387}},
        {0.3127, 0.3290, 1.0},
        {{0.5, std::pow(0.5, adobeGamma)}, {0.02, std::pow(0.02, adobeGamma)}, {1.0, 1.0}}},
-      {"ProPhoto.icm", "ProPhoto RGB",
+      {"ProPhoto.icm",
+       "ProPhoto RGB",
        {{0.7976749, 0.2880402, 0.0}, {0.1351917, 0.7118741, 0.0}, {0.0313534, 0.0000857, 0.8252100}},
        {0.3457, 0.3585, 1.0},
        // Linear toe: below 1/32 the curve is x / 16.
        {{0.5, std::pow(0.5, 1.8)}, {1.0 / 64.0, 1.0 / 1024.0}, {0.03, 0.03 / 16.0}}},
-      {"ProPhoto(2.2) RGB.icc", "ProPhoto(2.2) RGB",
+      {"ProPhoto(2.2) RGB.icc",
+       "ProPhoto(2.2) RGB",
        {{0.7976749, 0.2880402, 0.0}, {0.1351917, 0.7118741, 0.0}, {0.0313534, 0.0000857, 0.8252100}},
        {0.3457, 0.3585, 1.0},
        {{0.5, std::pow(0.5, 2.2)}, {0.02, std::pow(0.02, 2.2)}, {1.0, 1.0}}},

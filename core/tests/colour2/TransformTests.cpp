@@ -29,17 +29,29 @@ TEST(ColourTransform, PixelFormatsOfImages) {
     cmsUInt32Number format;  // 0: refused with 1020
   };
   const Case cases[] = {
-      {1, 8, 1, 0, TYPE_GRAY_8},    {1, 16, 1, 0, TYPE_GRAY_16},  {1, 8, 2, 1, TYPE_GRAYA_8},
-      {1, 16, 2, 1, TYPE_GRAYA_16}, {1, 8, 3, 0, 0},              {2, 8, 3, 0, TYPE_RGB_8},
-      {2, 8, 4, 1, TYPE_RGBA_8},    {2, 16, 3, 0, TYPE_RGB_16},   {2, 16, 4, 1, TYPE_RGBA_16},
-      {2, 8, 2, 0, 0},              {2, 32, 3, 0, 0},             {3, 8, 4, 0, TYPE_CMYK_8},
-      {3, 8, 5, 1, TYPE_CMYKA_8},   {3, 16, 4, 0, TYPE_CMYK_16},  {3, 16, 5, 1, 0},
-      {3, 8, 3, 0, 0},              {0, 8, 3, 0, 0},
+      {1, 8, 1, 0, TYPE_GRAY_8},
+      {1, 16, 1, 0, TYPE_GRAY_16},
+      {1, 8, 2, 1, TYPE_GRAYA_8},
+      {1, 16, 2, 1, TYPE_GRAYA_16},
+      {1, 8, 3, 0, 0},
+      {2, 8, 3, 0, TYPE_RGB_8},
+      {2, 8, 4, 1, TYPE_RGBA_8},
+      {2, 16, 3, 0, TYPE_RGB_16},
+      {2, 16, 4, 1, TYPE_RGBA_16},
+      {2, 8, 2, 0, 0},
+      {2, 32, 3, 0, 0},
+      {3, 8, 4, 0, TYPE_CMYK_8},
+      {3, 8, 5, 1, TYPE_CMYKA_8},
+      {3, 16, 4, 0, TYPE_CMYK_16},
+      {3, 16, 5, 1, 0},
+      {3, 8, 3, 0, 0},
+      {0, 8, 3, 0, 0},
   };
   for (const Case& c : cases) {
     Image image = MakeImage({0, 0, 4, 2}, c.depth, c.channels, 1, c.space, c.transparency);
     uint32_t format = 1;
-    EXPECT_EQ(c.format ? 0 : 1020, GetCmsFormatFromImage(image, &format)) << c.space << "/" << c.depth << "/" << c.channels;
+    EXPECT_EQ(c.format ? 0 : 1020, GetCmsFormatFromImage(image, &format))
+        << c.space << "/" << c.depth << "/" << c.channels;
     EXPECT_EQ(c.format, format) << c.space << "/" << c.depth << "/" << c.channels;
   }
 }
@@ -56,11 +68,12 @@ TEST(ColourTransform, BandHeights) {
       {{0, 0, 10, 1000}, 2, {500, 500}},
       {{0, 0, 10, 999}, 8, {999}},
       {{0, 0, 10, 2000}, 1, {2000}},
-      {{0, 0, 10, 2000}, 0, {2000}},   // no threads counts as one: the whole rectangle, not nothing
+      {{0, 0, 10, 2000}, 0, {2000}},  // no threads counts as one: the whole rectangle, not nothing
       {{0, 0, 10, 2000}, -3, {2000}},
       {{0, 0, 10, 1003}, 4, {250, 250, 250, 253}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.heights, Heights(SplitIntoBands(c.rect, c.threads))) << c.rect.height << "/" << c.threads;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.heights, Heights(SplitIntoBands(c.rect, c.threads))) << c.rect.height << "/" << c.threads;
 
   // Bands tile the rectangle from its own top, in order, at its x and width.
   const std::vector<_QVRect> bands = SplitIntoBands({7, -11, 33, 1001}, 3);
@@ -95,8 +108,10 @@ TEST(ColourTransform, ImagesEqualLittleCMSOnEveryThreadCount) {
         EXPECT_EQ(want8, ReadAll<uint8_t>(image8)) << height << " rows, kind " << kind << ", " << threads << " threads";
         Image source16 = ImageWith<uint16_t>({0, 0, width, height}, 3, in16, kind);
         Image dest16 = MakeImage({0, 0, width, height}, 16, 3, kind, 2);
-        ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, source16, dest16, QVImageGetBounds(source16), threads, 2));
-        EXPECT_EQ(want16, ReadAll<uint16_t>(dest16)) << height << " rows, kind " << kind << ", " << threads << " threads";
+        ASSERT_EQ(0,
+                  QVColorProfileConvertProfile2(srgb, adobe, source16, dest16, QVImageGetBounds(source16), threads, 2));
+        EXPECT_EQ(want16, ReadAll<uint16_t>(dest16))
+            << height << " rows, kind " << kind << ", " << threads << " threads";
       }
     }
   }
@@ -109,7 +124,8 @@ TEST(ColourTransform, ThreadCountOfZeroStillConverts) {
   for (int32_t threads : {0, -1}) {
     Image image = ImageWith<uint8_t>({0, 0, 8, 1200}, 3, in);
     ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, adobe, image, image, QVImageGetBounds(image), threads, 2));
-    EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, in, count, 3), ReadAll<uint8_t>(image));
+    EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, in, count, 3),
+              ReadAll<uint8_t>(image));
   }
 }
 
@@ -221,8 +237,8 @@ TEST(ColourTransform, ProgressEvery32RowsAndCancel) {
   // Rows are counted in image coordinates: a rectangle from row 5 announces 32, 64 and 96.
   log.rows.clear();
   Image part = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
-  ASSERT_EQ(0, colortransform::TransformImpl(srgb.native(), adobe.native(), part, part, {0, 5, width, 100}, 1, 1,
-                                              progress));
+  ASSERT_EQ(
+      0, colortransform::TransformImpl(srgb.native(), adobe.native(), part, part, {0, 5, width, 100}, 1, 1, progress));
   EXPECT_EQ((std::vector<int32_t>{32, 64, 96}), log.rows);
   log.rows.clear();
 
@@ -306,5 +322,6 @@ TEST(ColourTransform, FailedBandFailsTheConversion) {
   cmsDeleteTransform(static_cast<cmsHTRANSFORM>(job.transform));
   const size_t rows = 1000 * size_t(width);
   const std::vector<uint8_t> top(in.begin(), in.begin() + rows * 3);
-  EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, top, rows, 3), ReadAll<uint8_t>(shortDest));
+  EXPECT_EQ(Reference(srgb.native(), TYPE_RGB_8, adobe.native(), TYPE_RGB_8, 1, top, rows, 3),
+            ReadAll<uint8_t>(shortDest));
 }

@@ -38,13 +38,13 @@ TEST(Date, ValidityRanges) {
     QVDateComponents c;
     int result;
   } cases[] = {
-      {Make(0, 0, 0, 0, 0, 0), 0},            // nothing given
-      {Make(1700, 1, 1, 0, 0, 0), 1029},      // first refused year
+      {Make(0, 0, 0, 0, 0, 0), 0},        // nothing given
+      {Make(1700, 1, 1, 0, 0, 0), 1029},  // first refused year
       {Make(1701, 1, 1, 0, 0, 0), 0},
       {Make(2200, 12, 31, 0, 0, 0), 0},
       {Make(2201, 1, 1, 0, 0, 0), 1029},
       {Make(-2000, 1, 1, 0, 0, 0), 1029},
-      {Make(2024, 2, 31, 24, 60, 60), 0},     // the day is not checked against the month
+      {Make(2024, 2, 31, 24, 60, 60), 0},  // the day is not checked against the month
       {Make(2024, 13, 1, 0, 0, 0), 1029},
       {Make(2024, 1, 32, 0, 0, 0), 1029},
       {Make(2024, 1, 1, 25, 0, 0), 1029},
@@ -52,8 +52,8 @@ TEST(Date, ValidityRanges) {
       {Make(2024, 1, 1, 0, 0, 61), 1029},
       {Make(2024, -1, 1, 0, 0, 0), 1029},
       // With its flag the extra value is a time zone in minutes east of UTC, -14:00..+14:00.
-      {Make(2024, 1, 1, 0, 0, 0, 0, 1), 0},      // UTC, as made from a Unix time
-      {Make(2024, 1, 1, 0, 0, 0, -300, 1), 0},   // west of UTC
+      {Make(2024, 1, 1, 0, 0, 0, 0, 1), 0},     // UTC, as made from a Unix time
+      {Make(2024, 1, 1, 0, 0, 0, -300, 1), 0},  // west of UTC
       {Make(2024, 1, 1, 0, 0, 0, 840, 1), 0},
       {Make(2024, 1, 1, 0, 0, 0, -840, 1), 0},
       {Make(2024, 1, 1, 0, 0, 0, 841, 1), 1029},
@@ -63,8 +63,8 @@ TEST(Date, ValidityRanges) {
   for (const Case& c : cases) {
     LogCapture log;
     QVDateRef date = reinterpret_cast<QVDateRef>(1);
-    EXPECT_EQ(QVDateCreate(&c.c, &date), c.result) << c.c.year << "-" << c.c.month << "-" << c.c.day << " "
-                                                    << c.c.hour << ":" << c.c.minute << ":" << c.c.second;
+    EXPECT_EQ(QVDateCreate(&c.c, &date), c.result)
+        << c.c.year << "-" << c.c.month << "-" << c.c.day << " " << c.c.hour << ":" << c.c.minute << ":" << c.c.second;
     EXPECT_EQ(log.Lines().size(), 0u);  // 1029 is an answer, not logged
     if (c.result == 0) {
       ASSERT_NE(date, nullptr);

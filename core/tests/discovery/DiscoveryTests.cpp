@@ -213,9 +213,9 @@ TEST_F(DiscoveryTest, OverlongNamesAreRefusedAndNothingIsPublished) {
   } cases[] = {{longName.c_str(), "_zarvo._tcp."}, {"ok", longType.c_str()}};
   for (const Case& c : cases) {
     DNSServiceRef ref = nullptr;
-    EXPECT_EQ(DNSServiceRegister(&ref, 0, 0, c.name, c.type, "local", nullptr, htons(4242), 0, nullptr, nullptr,
-                                 nullptr),
-              kDNSServiceErr_BadParam);
+    EXPECT_EQ(
+        DNSServiceRegister(&ref, 0, 0, c.name, c.type, "local", nullptr, htons(4242), 0, nullptr, nullptr, nullptr),
+        kDNSServiceErr_BadParam);
     EXPECT_EQ(ref, nullptr);
   }
   EXPECT_TRUE(EntryFiles().empty());
@@ -234,8 +234,8 @@ TEST_F(DiscoveryTest, DamagedEntriesAreIgnored) {
   // An entry of this (live) process that would be the first reply, spoilt one field at a time.
   auto entry = [&](const std::string& magic, const std::string& name, const std::string& port, const std::string& pid,
                    const std::string& extra) {
-    return magic + "\nname " + name + "\ntype " + hex("_zarvo._tcp.") + "\ndomain " + hex("local.") + "\nport " +
-           port + "\n" + (pid.empty() ? "" : "pid " + pid + "\n") + "seq 1\n" + extra;
+    return magic + "\nname " + name + "\ntype " + hex("_zarvo._tcp.") + "\ndomain " + hex("local.") + "\nport " + port +
+           "\n" + (pid.empty() ? "" : "pid " + pid + "\n") + "seq 1\n" + extra;
   };
   const std::string self = std::to_string(getpid());
   const std::string early = hex("Early");

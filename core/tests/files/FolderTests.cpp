@@ -200,7 +200,7 @@ TEST_F(BundleVersions, NumericShortAndTextVersions) {
   int n = 0;
   for (const Case& c : cases) {
     CFHolder<CFURLRef> url(Bundle("B" + std::to_string(n++) + ".app",
-                               std::string("<key>CFBundleName</key><string>Zelk Layers</string>") + c.entries));
+                                  std::string("<key>CFBundleName</key><string>Zelk Layers</string>") + c.entries));
     CFHolder<CFStringRef> name;
     _QVVersionInfo v{-1, -1, -1};
     EXPECT_EQ(QVFileMgrGetFileVersionInfoCopy(url.get(), name.out(), &v), 0);

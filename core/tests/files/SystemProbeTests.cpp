@@ -105,8 +105,9 @@ TEST_F(SystemProbeFiles, DumpsWriteTheRawBytesUnderADescriptiveName) {
 
 TEST_F(SystemProbeFiles, LocationsOpenThroughXdgOpenWithoutAShell) {
   std::string bin = MakeDir("bin");
-  std::string script = Make("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$ZELK_HOME/args.tmp\"\n"
-                                            "mv \"$ZELK_HOME/args.tmp\" \"$ZELK_HOME/args\"\n");
+  std::string script = Make("bin/xdg-open",
+                            "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$ZELK_HOME/args.tmp\"\n"
+                            "mv \"$ZELK_HOME/args.tmp\" \"$ZELK_HOME/args\"\n");
   chmod(script.c_str(), 0700);
   std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);

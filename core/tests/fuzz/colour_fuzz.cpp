@@ -60,9 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   CFDataRef data = CFDataCreate(nullptr, bytes + 1, static_cast<CFIndex>(size - 1));
   if (!data) return 0;
   switch (bytes[0] % 3) {
-    case 0: Curve(data); break;
-    case 1: Info(data); break;
-    default: ICC(data); break;
+    case 0:
+      Curve(data);
+      break;
+    case 1:
+      Info(data);
+      break;
+    default:
+      ICC(data);
+      break;
   }
   CFRelease(data);
   return 0;

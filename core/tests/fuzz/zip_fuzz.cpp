@@ -2,12 +2,12 @@
 // its entries, read them, extract a few into a scratch folder and remove one entry.
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "CBaseZipReader.h"
 #include "QVZip.h"

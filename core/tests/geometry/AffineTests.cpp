@@ -76,7 +76,8 @@ TEST(Affine, ResizeFitsTurnedSource) {
       QVAffineTransformMakeResizeF(false, false, 0, true, {0, 0, 200, 100}, {0, 0, 100, 200}, 1, 1);
   EXPECT_FLOAT_EQ(u.a, 2);
   EXPECT_FLOAT_EQ(u.d, 2);
-  const QVAffineTransform flip = QVAffineTransformMakeResize({0, 0, 10, 10}, {0, 0, 10, 10}, true, 1, 1, false, 0, false);
+  const QVAffineTransform flip =
+      QVAffineTransformMakeResize({0, 0, 10, 10}, {0, 0, 10, 10}, true, 1, 1, false, 0, false);
   const _QVPointF p = QVAffineTransformTransformPointF({0, 0}, flip);
   EXPECT_NEAR(p.x, 10, kEps);  // the left edge lands on the right
   EXPECT_NEAR(p.y, 0, kEps);

@@ -109,8 +109,8 @@ TEST(CRC32, OfAStringIsOverItsUTF8Form) {
   } cases[] = {
       {0, CFSTR("abc"), 0x352441C2u},
       {0, CFSTR("\u00e9t\u00e9"), zelk_crc32(0, "\xC3\xA9t\xC3\xA9", 5)},  // UTF-8 bytes, not UTF-16 units
-      {0x352441C2u, CFSTR("def"), zelk_crc32(0, "abcdef", 6)},         // continues a previous value
-      {0x12345678u, CFSTR(""), 0u},                                     // empty: 0, whatever the seed
+      {0x352441C2u, CFSTR("def"), zelk_crc32(0, "abcdef", 6)},             // continues a previous value
+      {0x12345678u, CFSTR(""), 0u},                                        // empty: 0, whatever the seed
       {0x12345678u, nullptr, 0u},
   };
   for (const Case& c : cases) EXPECT_EQ(c.crc, QVUtilsCRC32(c.seed, c.string)) << c.seed;

@@ -137,11 +137,12 @@ TEST(ImageBoundsReport, ClippedReadsAndBlitsNameTheirRectangles) {
     Image destination = MakeImage({10, 20, 8, 8}, 8, 1, kind);
     zelktest::LogCapture sink;
     ASSERT_EQ(QVImageBlit(image, {95, 0, 10, 4}, destination, {10, 20, 10, 4}, 1), 0) << kind;
-    EXPECT_TRUE(sink.Contains("Bounds check failure!\n"
-                              "   srcRect  :(x:95 y:0 w:10 h:4 (r:105 b:4))\n"
-                              "   srcBOUNDS:(x:0 y:0 w:100 h:100 (r:100 b:100))\n"
-                              "   dstRect  :(x:10 y:20 w:10 h:4 (r:20 b:24))\n"
-                              "   dstBOUNDS:(x:10 y:20 w:8 h:8 (r:18 b:28))\n"))
+    EXPECT_TRUE(
+        sink.Contains("Bounds check failure!\n"
+                      "   srcRect  :(x:95 y:0 w:10 h:4 (r:105 b:4))\n"
+                      "   srcBOUNDS:(x:0 y:0 w:100 h:100 (r:100 b:100))\n"
+                      "   dstRect  :(x:10 y:20 w:10 h:4 (r:20 b:24))\n"
+                      "   dstBOUNDS:(x:10 y:20 w:8 h:8 (r:18 b:28))\n"))
         << kind << sink.All();
   }
 }

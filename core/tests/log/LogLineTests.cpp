@@ -5,13 +5,13 @@
 #include <chrono>
 #include <cstring>
 #include <future>
-#include <mutex>
 #include <memory>
-#include "StdRegex.h"
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+#include "StdRegex.h"
 
 #include "QVLog.h"
 #include "QVProcess.h"
@@ -30,10 +30,12 @@ TEST(LogLine, EventLineHasTheDefaultFormat) {
   QVLogEvent(1005, "/some/folder/x.cpp", 52);
   QVLogEvent(7, "plain.cpp", 3);
   ASSERT_EQ(sink.Lines().size(), 2u);
-  EXPECT_TRUE(std::regex_match(sink.Lines()[0],
-                               std::regex(R"(^\d{4}-\d{2}-\d{2} \d{1,2}:\d{2}:\d{2} Zelk - Event \(1005\) on line 52 of x\.cpp\n$)")))
+  EXPECT_TRUE(std::regex_match(
+      sink.Lines()[0],
+      std::regex(R"(^\d{4}-\d{2}-\d{2} \d{1,2}:\d{2}:\d{2} Zelk - Event \(1005\) on line 52 of x\.cpp\n$)")))
       << sink.Lines()[0];
-  EXPECT_TRUE(std::regex_match(sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - Event \\(7\\) on line 3 of plain\\.cpp\n$")))
+  EXPECT_TRUE(std::regex_match(
+      sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - Event \\(7\\) on line 3 of plain\\.cpp\n$")))
       << sink.Lines()[1];
 }
 
@@ -46,11 +48,15 @@ TEST(LogLine, SourceAndErrorNumber) {
   QVLogSetSource(nullptr);
   QVLogError(CFSTR("Comp"), 1003, "a/b/c.cpp", 9);
   ASSERT_EQ(sink.Lines().size(), 4u);
-  EXPECT_TRUE(std::regex_match(sink.Lines()[0], std::regex(std::string("^") + kStamp + "Helper - open a\\.txt failed Error Number = -3\n$")))
+  EXPECT_TRUE(std::regex_match(
+      sink.Lines()[0], std::regex(std::string("^") + kStamp + "Helper - open a\\.txt failed Error Number = -3\n$")))
       << sink.Lines()[0];
-  EXPECT_TRUE(std::regex_match(sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - count 12\n$"))) << sink.Lines()[1];
-  EXPECT_TRUE(std::regex_match(sink.Lines()[2], std::regex(std::string("^") + kStamp + "Proxy - 100% plain\n$"))) << sink.Lines()[2];
-  EXPECT_TRUE(std::regex_match(sink.Lines()[3], std::regex(std::string("^") + kStamp + "Comp - Event \\(1003\\) on line 9 of c\\.cpp\n$")))
+  EXPECT_TRUE(std::regex_match(sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - count 12\n$")))
+      << sink.Lines()[1];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[2], std::regex(std::string("^") + kStamp + "Proxy - 100% plain\n$")))
+      << sink.Lines()[2];
+  EXPECT_TRUE(std::regex_match(
+      sink.Lines()[3], std::regex(std::string("^") + kStamp + "Comp - Event \\(1003\\) on line 9 of c\\.cpp\n$")))
       << sink.Lines()[3];
 }
 
@@ -156,10 +162,10 @@ TEST(LogLine, UTF8TraceCutInsideACharacterDropsOnlyThatCharacter) {
     const char* character;  // UTF-8 of one character
     size_t logged;          // bytes of text in the line
   } cases[] = {
-      {1048573, "\xC3\xA9", 1048573},      // two-byte character cut after its lead byte
-      {1048572, "\xE2\x82\xAC", 1048572},  // three-byte character cut after two bytes
+      {1048573, "\xC3\xA9", 1048573},          // two-byte character cut after its lead byte
+      {1048572, "\xE2\x82\xAC", 1048572},      // three-byte character cut after two bytes
       {1048571, "\xF0\x9F\x98\x80", 1048571},  // four-byte character cut after three bytes
-      {1048572, "\xC3\xA9", 1048574},      // a whole character that ends at the cut stays
+      {1048572, "\xC3\xA9", 1048574},          // a whole character that ends at the cut stays
   };
   for (const Case& c : cases) {
     LogCapture sink;
@@ -326,8 +332,8 @@ TEST(LogLine, SinksSeeLinesInTheOrderAddedAndShutDownWhenRemoved) {
   QVLogNoArgs(CFSTR("two"));
   QVLogRemoveLogger(a);
   QVLogRemoveLogger(a);  // already gone: ignored
-  EXPECT_EQ(record.events, (std::vector<std::string>{"second log", "first log", "second shutdown", "first log",
-                                                     "first shutdown"}));
+  EXPECT_EQ(record.events,
+            (std::vector<std::string>{"second log", "first log", "second shutdown", "first log", "first shutdown"}));
   QVLoggerRelease(a);
   QVLoggerRelease(b);
   QVLoggerRelease(never);

@@ -48,13 +48,13 @@ TEST(MessageRead, StartLinesAndParameters) {
       {"GET /layers?cmd=ping HTTP/1.1", "layers", {{"cmd", "ping"}}, 1},
       {"GET    /layers?cmd=ping     HTTP/1.1", "layers", {{"cmd", "ping"}}, 1},
       {"GET /layers HTTP/1.1", "layers", {}, 0},
-      {"GET /a/b?x=1?y=2 HTTP/1.1", "a/b", {}, 0},                      // two "?": none kept
+      {"GET /a/b?x=1?y=2 HTTP/1.1", "a/b", {}, 0},  // two "?": none kept
       {"GET /x?a&b=1&c=2=3&d=&=e HTTP/1.1", "x", {{"b", "1"}, {"d", ""}, {"a", "<null>"}, {"c", "<null>"}}, 3},
       {"GET /x?arg=a&arg=b&arg=c HTTP/1.1", "x", {{"arg", "[a,b,c]"}}, 1},
       {"GET /x?v=a%20b%2Fc&w=%2d3&p=a+b HTTP/1.1", "x", {{"v", "a b/c"}, {"w", "-3"}, {"p", "a+b"}}, 3},
       {"GET /x?bad=%ZZ&cut=%4&ok=%41 HTTP/1.1", "x", {{"ok", "A"}, {"bad", "<null>"}, {"cut", "<null>"}}, 1},
       {"GET /x?notutf8=%FF%FE&ok=%C3%A9 HTTP/1.1", "x", {{"ok", "\xC3\xA9"}, {"notutf8", "<null>"}}, 1},
-      {"GET /x", "x", {}, 0},  // the third word is not looked at
+      {"GET /x", "x", {}, 0},         // the third word is not looked at
       {"GET x HTTP/1.1", "", {}, 0},  // the first character goes, whatever it is
   };
   for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST(MessageRead, BrokenStartLines) {
       {kHTTPMessageRequest, Request("   GET   "), kQVResultInvalidRequest},
       {kHTTPMessageResponse, Request("HTTP/1.1"), kQVResultInvalidRequest},
       {kHTTPMessageRequest, Request("\xFF\xFE /x HTTP/1.1"), kQVResultInvalidRequest},  // not UTF-8
-      {kHTTPMessageRequest, "GET /x HTTP/1.1", -1},                                       // the stream ends
+      {kHTTPMessageRequest, "GET /x HTTP/1.1", -1},                                     // the stream ends
   };
   for (const Case& c : cases) {
     CHTTPMessage m(c.type);
@@ -129,8 +129,8 @@ TEST(MessageRead, HeadersAreMatchedCaseSensitivelyByTheirFirstWord) {
 
 TEST(MessageRead, RefusedHeaderValues) {
   const std::vector<std::string> headers = {
-      "Content-Length: -5\r\n", "Content-Length: 12abc\r\n", "Content-Length: +5\r\n", "Content-Length:\r\n",
-      "Content-Type:\r\n",
+      "Content-Length: -5\r\n", "Content-Length: 12abc\r\n", "Content-Length: +5\r\n",
+      "Content-Length:\r\n",    "Content-Type:\r\n",
   };
   for (const std::string& h : headers) {
     CHTTPMessage m;
@@ -256,33 +256,30 @@ TEST(MessageRead, PackedBodyGivesRawBytesAndTheWholeBody) {
 
 TEST(MessageRead, PackedBodiesWhoseLengthsDoNotFitAreRefused) {
   const std::string plist = EmptyDictXML();
-  auto be32 = [](uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  };
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
   const std::vector<std::string> bodies = {
       be32(3) + "abc" + be32(uint32_t(plist.size()) + 1) + plist,  // m one too long
       be32(100) + "abc" + be32(uint32_t(plist.size())) + plist,    // n beyond the body
-      be32(0xFFFFFFFF) + be32(0),                                   // n wraps
-      be32(3) + "abc",                                              // no second length
-      std::string("\0\0", 2),                                       // no first length
-      be32(3) + "abc" + be32(5) + "hello",                          // not a property list
+      be32(0xFFFFFFFF) + be32(0),                                  // n wraps
+      be32(3) + "abc",                                             // no second length
+      std::string("\0\0", 2),                                      // no first length
+      be32(3) + "abc" + be32(5) + "hello",                         // not a property list
   };
   for (const std::string& body : bodies) {
     CHTTPMessage in;
-    const std::string text = Request("HTTP/1.1 200 OK",
-                                     "Content-Type: packed/packed\r\nContent-Length: " + std::to_string(body.size()) +
-                                         "\r\n",
-                                     body);
+    const std::string text =
+        Request("HTTP/1.1 200 OK",
+                "Content-Type: packed/packed\r\nContent-Length: " + std::to_string(body.size()) + "\r\n", body);
     ASSERT_EQ(ReadFromText(in, text), 0);
     EXPECT_EQ(in.GetResponse(), nullptr) << body.size();
   }
   // The exact fit parses.
   const std::string exact = be32(3) + "abc" + be32(uint32_t(plist.size())) + plist;
   CHTTPMessage in;
-  ASSERT_EQ(ReadFromText(in, Request("HTTP/1.1 200 OK",
-                                     "Content-Type: packed/packed\r\nContent-Length: " + std::to_string(exact.size()) +
-                                         "\r\n",
-                                     exact)),
+  ASSERT_EQ(ReadFromText(
+                in, Request("HTTP/1.1 200 OK",
+                            "Content-Type: packed/packed\r\nContent-Length: " + std::to_string(exact.size()) + "\r\n",
+                            exact)),
             0);
   ASSERT_NE(in.GetResponse(), nullptr);
   EXPECT_EQ(CFDataGetLength(static_cast<CFDataRef>(CFDictionaryGetValue(in.GetResponse(), CFSTR("raw")))), 3);

@@ -29,7 +29,8 @@ inline std::string WriteToText(CHTTPMessage& message) {
 // Reads text into message; the result of Read.
 inline int ReadFromText(CHTTPMessage& message, const std::string& text,
                         const CHTTPMessageLimits& limits = CHTTPMessageLimits()) {
-  CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size()));
+  CFDataRef data =
+      CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size()));
   QVStreamRef stream = QVStreamCreateForData(data);
   CFRelease(data);
   QVStreamOpen(stream);

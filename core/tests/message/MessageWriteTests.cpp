@@ -27,7 +27,8 @@ TEST(MessageWrite, RequestWithoutParametersHasNoQuestionMark) {
   EXPECT_EQ(p.body, EmptyDictXML());
   EXPECT_EQ(p.body.size(), 79u);
   EXPECT_EQ(text, "GET /layers HTTP/1.1\r\n" + *p.headers.begin() + "\r\n" + *p.headers.rbegin() + "\r\n\r\n" +
-                      EmptyDictXML()) << "or the two headers in the other order";
+                      EmptyDictXML())
+      << "or the two headers in the other order";
 }
 
 TEST(MessageWrite, ParameterValuesAreEscapedNamesAreNot) {

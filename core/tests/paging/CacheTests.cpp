@@ -51,7 +51,7 @@ TEST_F(CacheOrder, WrittenTilesComeBackFromTheStoreReadOnlyTilesAreNotSaved) {
   CTileStoreFile* store = CImageRecMgr::GetSharedInstance().GetStore();
   const auto samples = Pattern<uint8_t>(512 * 512 * 4, 4);
   ASSERT_EQ(fRecord->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A written
-  ASSERT_EQ(Touch(fRecord.get(), 0, 1), 0);                                        // B only read
+  ASSERT_EQ(Touch(fRecord.get(), 0, 1), 0);                                     // B only read
   const uint64_t written = store->GetBytesWritten();
   ASSERT_EQ(Touch(fRecord.get(), 0, 2), 0);
   ASSERT_EQ(Touch(fRecord.get(), 0, 3), 0);  // A saved and purged
@@ -120,10 +120,14 @@ TEST_F(CacheOrder, DumpListsResidentTilesLatestFirstAndTheTotals) {
   const std::string id = std::to_string(fRecord->GetInternalID());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "---------- Begin Dump -----------\n"
-            "imageid - " + id + " tileid - -1 tilesize 1048576 width 2048 height 512\n"
-            "imageid - " + id + " tileid - 0 tilesize 1048576 width 2048 height 512\n"
-            "mCacheMem 3,145,728 mCacheMemUsed 2,097,152 newCacheMem 2,097,152 numtiles 2\n"
-            "---------- End Dump -----------\n");
+            "imageid - " +
+                id +
+                " tileid - -1 tilesize 1048576 width 2048 height 512\n"
+                "imageid - " +
+                id +
+                " tileid - 0 tilesize 1048576 width 2048 height 512\n"
+                "mCacheMem 3,145,728 mCacheMemUsed 2,097,152 newCacheMem 2,097,152 numtiles 2\n"
+                "---------- End Dump -----------\n");
 }
 
 TEST(CacheBudget, PercentOfPhysicalMemory) {
@@ -143,8 +147,8 @@ TEST(CacheLog, ThousandsSeparators) {
   const struct {
     int64_t value;
     const char* text;
-  } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {3145728, "3,145,728"}, {-12345, "-12,345"},
-               {-123456, "-,123,456"}};
+  } cases[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {3145728, "3,145,728"}, {-12345, "-12,345"}, {-123456, "-,123,456"}};
   for (const auto& c : cases) EXPECT_EQ(CImageRecMgr::PrintComma(c.value), c.text);
 }
 
@@ -160,7 +164,8 @@ TEST(CacheLog, EachPurgeIsLoggedWhenAskedFor) {
   for (const auto& line : sink.Lines())
     if (line.find("Purging Tile") != std::string::npos) purges.push_back(line);
   ASSERT_EQ(purges.size(), 3u);
-  EXPECT_TRUE(std::regex_search(purges[0], std::regex(R"(Purging Tile \(parent:0x[0-9a-f]+ r:0 c:0 time:0\) Cache Used:2,097,152)")))
+  EXPECT_TRUE(std::regex_search(
+      purges[0], std::regex(R"(Purging Tile \(parent:0x[0-9a-f]+ r:0 c:0 time:0\) Cache Used:2,097,152)")))
       << purges[0];
   EXPECT_NE(purges[2].find("r:1 c:0"), std::string::npos);
 }
@@ -207,8 +212,8 @@ TEST(CacheFailure, AFailedSaveKeepsTheTileLinkedCountedAndThePurgeGoesOn) {
   Budget budget(3 * kMiB);
   QVRef<CImageRecFile> record = MakePaged({0, 0, 2048, 512}, 8, 4);
   const auto samples = Pattern<uint8_t>(512 * 512 * 4, 6);
-  ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // A, changed
-  ASSERT_EQ(Touch(record.get(), 0, 1), 0);                                       // B, clean
+  ASSERT_EQ(record->Write({0, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);     // A, changed
+  ASSERT_EQ(Touch(record.get(), 0, 1), 0);                                        // B, clean
   ASSERT_EQ(record->Write({1024, 0, 512, 512}, 0, -1, samples.data(), 0, 0), 0);  // C, changed
   zelktest::LogCapture sink;
   ASSERT_EQ(Touch(record.get(), 0, 3), 0);  // A cannot be saved; B is purged instead

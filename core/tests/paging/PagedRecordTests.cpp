@@ -141,8 +141,10 @@ TEST(PagedGrid, TileMapShowsEachTilesState) {
   record->DumpCoherenceStateTileMap();
   const std::string t = sink.All();
   EXPECT_NE(t.find("Coherence state for image "), std::string::npos);
-  EXPECT_NE(t.find("\n+++++\n+svC+   ' ' = tile not yet accessed\n+?  +   's' = tile's RAM representation most recent\n+++++\n"),
-            std::string::npos)
+  EXPECT_NE(
+      t.find(
+          "\n+++++\n+svC+   ' ' = tile not yet accessed\n+?  +   's' = tile's RAM representation most recent\n+++++\n"),
+      std::string::npos)
       << t;
   // Legend texts stand beside the first five rows only.
   QVRef<CImageRecFile> tall = MakePaged({0, 0, 512, 6 * 512}, 8, 1);

@@ -83,15 +83,16 @@ TEST(PlistUtils, PlatformFormatsRoundTrip) {
     CFPropertyListFormat format;
     const char* prefix;
   };
-  for (const Case c : {Case{kCFPropertyListXMLFormat_v1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist"},
-                       Case{kCFPropertyListBinaryFormat_v1_0, "bplist00"}}) {
+  for (const Case c :
+       {Case{kCFPropertyListXMLFormat_v1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist"},
+        Case{kCFPropertyListBinaryFormat_v1_0, "bplist00"}}) {
     CFDataRef data = nullptr;
     ASSERT_EQ(QVUtilsCreatePropertyListData(sample, c.format, &data), 0);
     ASSERT_TRUE(data);
     EXPECT_EQ(BytesOf(data).rfind(c.prefix, 0), 0u) << c.prefix;
     CFPropertyListRef list = nullptr;
-    EXPECT_EQ(QVUtilsCreatePropertyList(CFDataGetBytePtr(data), CFDataGetLength(data),
-                                        kCFPropertyListMutableContainers, &list),
+    EXPECT_EQ(QVUtilsCreatePropertyList(CFDataGetBytePtr(data), CFDataGetLength(data), kCFPropertyListMutableContainers,
+                                        &list),
               0);
     ASSERT_TRUE(list);
     EXPECT_TRUE(CFEqual(list, sample));

@@ -42,7 +42,8 @@ inline QVStringList List(const std::vector<std::string>& texts) {
 
 // A preset file's XML text with the given dictionary entries ("<key>..</key><string>..</string>").
 inline std::string Plist(const std::string& entries) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries + "</dict>\n</plist>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" + entries +
+         "</dict>\n</plist>\n";
 }
 
 inline std::string Entry(const std::string& key, const std::string& string) {
@@ -86,8 +87,8 @@ class PresetTree : public ::testing::Test {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     presets = root + "/Presets";
-    manager = QVRef<QVPresetManager>(new QVPresetManager(QVString(root.c_str()), QVString("Presets"),
-                                                         QVString("QVEffects")));
+    manager =
+        QVRef<QVPresetManager>(new QVPresetManager(QVString(root.c_str()), QVString("Presets"), QVString("QVEffects")));
   }
   void TearDown() override {
     QVPresetManager::setPresetSortCallback(nullptr);

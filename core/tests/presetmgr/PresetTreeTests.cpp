@@ -61,9 +61,8 @@ TEST_F(PresetTree, CustomSortOrderKeepsNameOrderForEqualValuesAndSkipsDamagedFil
   MakePreset("Looks/C.QVEffects", "C", IntEntry("sortOrder", 3));
   MakePreset("Looks/D.QVEffects", "D");  // no order: 0
   // A preset kind with settings of its own keeps the common record nested.
-  WriteFile(presets + "/Looks/E.QVEffects",
-            Plist("<key>presetCommonData</key><dict>" + Entry("presetName", "E") + IntEntry("sortOrder", 2) +
-                  "</dict>" + IntEntry("mySetting", 9)));
+  WriteFile(presets + "/Looks/E.QVEffects", Plist("<key>presetCommonData</key><dict>" + Entry("presetName", "E") +
+                                                  IntEntry("sortOrder", 2) + "</dict>" + IntEntry("mySetting", 9)));
   WriteFile(presets + "/Looks/F.QVEffects", "<?xml version=\"1.0\"?><plist><dict><key>x</key>");
 
   const std::vector<std::string> expected{"D", "B", "E", "A", "C"};

@@ -125,7 +125,8 @@ TEST(PresetRecord, PropertyListBytes) {
       {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>other</key><integer>1</integer></dict></plist>", 0},
   };
   for (const Case& c : cases) {
-    CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(c.bytes), static_cast<CFIndex>(strlen(c.bytes)));
+    CFDataRef data =
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(c.bytes), static_cast<CFIndex>(strlen(c.bytes)));
     EXPECT_EQ(c.expected, p.initWithPresetRawData(data)) << c.bytes;
     EXPECT_EQ("From Disk", Text(p.name()));  // unchanged either way
     CFRelease(data);

@@ -131,7 +131,9 @@ TEST_F(ProcessApps, NewInstanceStartsASecondProcessOtherwiseTheRunningOneIsMeant
   struct Case {
     uint32_t flags;
     bool newProcess;
-  } cases[] = {{kQVProcessLaunchAsync, false}, {0x10200, false}, {kQVProcessLaunchNewInstance, true},
+  } cases[] = {{kQVProcessLaunchAsync, false},
+               {0x10200, false},
+               {kQVProcessLaunchNewInstance, true},
                {kQVProcessLaunchAsync | kQVProcessLaunchNewInstance, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);

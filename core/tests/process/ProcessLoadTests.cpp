@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 #include <string>
 
@@ -77,10 +77,8 @@ TEST_F(ProcessLoad, UnsafePathsAreRefused) {
     std::string path;
     mode_t fileMode, folderMode;
   } cases[] = {
-      {"relative path", "qvload/libtestz.so", 0644, 0700},
-      {"group-writable file", lib, 0664, 0700},
-      {"others-writable file", lib, 0646, 0700},
-      {"others-writable folder", lib, 0644, 0707},
+      {"relative path", "qvload/libtestz.so", 0644, 0700}, {"group-writable file", lib, 0664, 0700},
+      {"others-writable file", lib, 0646, 0700},           {"others-writable folder", lib, 0644, 0707},
       {"missing file", dir + "/missing.so", 0644, 0700},
   };
   for (const Case& c : cases) {
@@ -156,12 +154,15 @@ std::string MakeBundle(const std::string& parent, const std::string& name, const
                        const std::string& code) {
   std::string folder = parent + "/" + name + ".bundle";
   std::system(("mkdir -p '" + folder + "/Contents/Linux' && chmod -R 0755 '" + folder + "'").c_str());
-  std::ofstream(folder + "/Contents/Info.plist")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<plist version=\"1.0\"><dict>"
-         "<key>CFBundleIdentifier</key><string>" << identifier << "</string>"
-         "<key>CFBundleExecutable</key><string>" << name << "</string>"
-         "</dict></plist>\n";
+  std::ofstream(folder + "/Contents/Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                    "<plist version=\"1.0\"><dict>"
+                                                    "<key>CFBundleIdentifier</key><string>"
+                                                 << identifier
+                                                 << "</string>"
+                                                    "<key>CFBundleExecutable</key><string>"
+                                                 << name
+                                                 << "</string>"
+                                                    "</dict></plist>\n";
   std::string lib = folder + "/Contents/Linux/lib" + name + ".so";
   std::system(("cp '" + code + "' '" + lib + "' && chmod 0644 '" + lib + "'").c_str());
   return folder;

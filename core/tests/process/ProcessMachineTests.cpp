@@ -40,8 +40,12 @@ TEST(ProcessMachine, MeminfoValues) {
     const char* key;
     int64_t value;
   } cases[] = {
-      {"MemTotal", 16303004LL * 1024}, {"MemFree", 1234 * 1024}, {"Mlocked", 0},
-      {"HugePages_Total", 7},          {"Mem", -1},              {"Missing", -1},
+      {"MemTotal", 16303004LL * 1024},
+      {"MemFree", 1234 * 1024},
+      {"Mlocked", 0},
+      {"HugePages_Total", 7},
+      {"Mem", -1},
+      {"Missing", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(BaseProcessMeminfoValue(text, c.key), c.value) << c.key;
   EXPECT_EQ(BaseProcessMeminfoValue("Big: 99999999999999999 kB\n", "Big"), -1);

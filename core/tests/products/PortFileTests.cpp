@@ -27,7 +27,8 @@ std::string DataFile(const std::string& folder, const std::string& name) {
 // A fresh dictionary with the values of a port file as read by the platform reader.
 CFDictionaryRef ReadPlistFile(const std::string& path) {
   const std::string bytes = ReadFile(path);
-  CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
+  CFDataRef data =
+      CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()));
   CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
   CFRelease(data);
   if (list && CFGetTypeID(list) != CFDictionaryGetTypeID()) {
@@ -92,12 +93,17 @@ TEST(PortFile, MissingForeignAndOddFiles) {
       {"array", "<plist version=\"1.0\"><array><integer>5</integer></array></plist>", 0, 0, 0},
       {"not a plist", "listen_port=80", 0, 0, 0},
       {"empty", "", 0, 0, 0},
-      {"low 16 bits", "<plist version=\"1.0\"><dict><key>listen_port</key><integer>65616</integer>"
-                      "<key>pid</key><integer>812</integer></dict></plist>", 0, 80, 812},
-      {"wrong types", "<plist version=\"1.0\"><dict><key>listen_port</key><string>80</string>"
-                      "<key>pid</key><true/></dict></plist>", 0, 0, 0},
-      {"other keys ignored", "<plist version=\"1.0\"><dict><key>listen_port</key><integer>54321</integer>"
-                             "<key>pid</key><integer>812</integer><key>extra</key><string>x</string></dict></plist>",
+      {"low 16 bits",
+       "<plist version=\"1.0\"><dict><key>listen_port</key><integer>65616</integer>"
+       "<key>pid</key><integer>812</integer></dict></plist>",
+       0, 80, 812},
+      {"wrong types",
+       "<plist version=\"1.0\"><dict><key>listen_port</key><string>80</string>"
+       "<key>pid</key><true/></dict></plist>",
+       0, 0, 0},
+      {"other keys ignored",
+       "<plist version=\"1.0\"><dict><key>listen_port</key><integer>54321</integer>"
+       "<key>pid</key><integer>812</integer><key>extra</key><string>x</string></dict></plist>",
        0, 54321, 812},
   };
   for (const Case& c : cases) {
@@ -270,14 +276,13 @@ TEST(CmdLineArgs, AFileThatDoesNotParseStays) {
 
 TEST(CmdLineArgs, SandboxedAndPlainProcessesNameOneFile) {
   const std::string plain = "/home/u/Library/Application Support/Zelk/Zelk Layers 2023/CmdLineArgs.plist";
-  const std::string sandboxed =
-      "/home/u/Library/Group Containers/" + Text(kQVProductGroupContainer) +
-      "/Library/Application Support/Zelk/user/Zelk Layers 2023/CmdLineArgs.plist";
+  const std::string sandboxed = "/home/u/Library/Group Containers/" + Text(kQVProductGroupContainer) +
+                                "/Library/Application Support/Zelk/user/Zelk Layers 2023/CmdLineArgs.plist";
   EXPECT_EQ(BaseProduct::MoveOutOfContainer(sandboxed), plain);
   EXPECT_EQ(BaseProduct::MoveOutOfContainer(plain), plain);
   // This platform's container lies below the data home; its hand-over file is the plain one.
-  const std::string here = BaseFoldersGetContainerSupport(Text(kQVProductGroupContainer)) +
-                           "/Zelk/user/Zelk Effects 2023/CmdLineArgs.plist";
+  const std::string here =
+      BaseFoldersGetContainerSupport(Text(kQVProductGroupContainer)) + "/Zelk/user/Zelk Effects 2023/CmdLineArgs.plist";
   EXPECT_EQ(BaseProduct::MoveOutOfContainer(here), DataFile("Zelk Effects 2023", "CmdLineArgs.plist"));
   // Here no process is sandboxed: the file lies beside the port file.
   QVProductRef effects = QVProductGetProduct(kQVProductDovraEffects, nullptr);

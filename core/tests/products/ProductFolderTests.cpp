@@ -49,7 +49,9 @@ TEST(ProductFolders, FamilyFolderPerScopeIsCreatedPrivate) {
     bool user, sandboxed;
     const char* relative;
     int32_t folderType;
-  } cases[] = {{true, false, "Zelk", 0}, {false, false, "Zelk", 1}, {true, true, "Zelk/user", 0},
+  } cases[] = {{true, false, "Zelk", 0},
+               {false, false, "Zelk", 1},
+               {true, true, "Zelk/user", 0},
                {false, true, "Zelk/global", 0}};
   for (const Case& c : cases) {
     int32_t type = -1;
@@ -62,9 +64,9 @@ TEST(ProductFolders, FamilyFolderPerScopeIsCreatedPrivate) {
 
 TEST(ProductFolders, EverySupportKind) {
   Language english(CFSTR("en"));
-  QVProductRef layers = QVProductGetProduct(kQVProductDovraLayers, nullptr);    // sizes split by sub path
+  QVProductRef layers = QVProductGetProduct(kQVProductDovraLayers, nullptr);      // sizes split by sub path
   QVProductRef portrait = QVProductGetProduct(kQVProductDovraPortrait, nullptr);  // not split
-  QVProductRef manager = QVProductGetProduct(kQVProductAppManager, nullptr);    // unversioned
+  QVProductRef manager = QVProductGetProduct(kQVProductAppManager, nullptr);      // unversioned
   ASSERT_TRUE(layers && portrait && manager);
   const std::string data = kUser + "Zelk Layers 2023";
   const std::string content = kUser + "Extras 2023";

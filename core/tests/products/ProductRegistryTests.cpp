@@ -49,7 +49,8 @@ TEST(ProductRegistry, LookupsByKeyIdAndModule) {
       {"light browser module", QVProductGetProductWithKTZPluginID(kQVKTZPluginIDBrowseLight), nullptr, 0},
       // Rows 1, 2, 13, 15 and 22 share the layers module; the first row wins.
       {"layers module", QVProductGetProductWithKTZPluginID(kQVKTZPluginIDDovraLayers), "Zelk Layers 2023", 2},
-      {"resize module", QVProductGetProductWithKTZPluginID(CFSTR("com.tesquali.ktz.resize")), "Zelk Resize AI 2023", 20},
+      {"resize module", QVProductGetProductWithKTZPluginID(CFSTR("com.tesquali.ktz.resize")), "Zelk Resize AI 2023",
+       20},
       {"module case", QVProductGetProductWithKTZPluginID(CFSTR("com.tesquali.ktz.RESIZE")), nullptr, 0},
       {"browse module", QVProductGetProductWithKTZPluginID(kQVKTZPluginIDBrowse), "Zelk Browse 2023", 9},
   };
@@ -89,8 +90,8 @@ TEST(ProductRegistry, NamesDerivedFromTableRows) {
        "com.tesquali.Zelk_Effects_2022.helper", "Zelk Effects 2022 Helper", 202200, "QVEffects", "2022",
        "com.tesquali.ktz.dovraeffectsplugin"},
       {"Dovra Watermark", nullptr, "Dovra Watermark", "Dovra Watermark 2023", "DovraWatermark2023",
-       "Zelk/Dovra Watermark 2023", "com.tesquali.Dovra_Watermark_2023.helper", "Dovra Watermark 2023 Helper",
-       202300, "QVWatermark", "2023", "com.tesquali.ktz.dovrawatermarkplugin"},
+       "Zelk/Dovra Watermark 2023", "com.tesquali.Dovra_Watermark_2023.helper", "Dovra Watermark 2023 Helper", 202300,
+       "QVWatermark", "2023", "com.tesquali.ktz.dovrawatermarkplugin"},
       // The one unversioned row: its names carry no version.
       {"Zelk Application Manager", nullptr, "Zelk Application Manager", "Zelk Application Manager",
        "ZelkApplicationManager", "Zelk/Zelk Application Manager", "com.tesquali.Zelk_Application_Manager.helper",
@@ -122,20 +123,18 @@ TEST(ProductRegistry, ContentFlagsReachTheirGetters) {
   // The table's column order differs from the getters' order; two rows that tell them apart.
   QVProductRef lumora = QVProductGetProduct(kQVProductDovraPhotoPellora, nullptr);
   ASSERT_NE(lumora, nullptr);
-  const uint32_t lumoraFlags[] = {QVProductGetBorders(lumora), QVProductGetTextures(lumora),
-                                  QVProductGetColorTables(lumora), QVProductGetCustomBrushes(lumora),
-                                  QVProductGetBackgrounds(lumora), QVProductGetFilmGrains(lumora),
-                                  QVProductGetSunFlares(lumora), QVProductGetSkies(lumora),
-                                  QVProductGetWatermarks(lumora)};
+  const uint32_t lumoraFlags[] = {
+      QVProductGetBorders(lumora),       QVProductGetTextures(lumora),    QVProductGetColorTables(lumora),
+      QVProductGetCustomBrushes(lumora), QVProductGetBackgrounds(lumora), QVProductGetFilmGrains(lumora),
+      QVProductGetSunFlares(lumora),     QVProductGetSkies(lumora),       QVProductGetWatermarks(lumora)};
   const uint32_t lumoraExpected[] = {1, 1, 1, 1, 1, 0, 1, 1, 1};
   EXPECT_TRUE(std::equal(std::begin(lumoraFlags), std::end(lumoraFlags), std::begin(lumoraExpected)));
 
   QVProductRef lumora2022 = QVProductGetProduct(kQVProductDovraPhotoPellora, kQVPreviousProductVersionNumber);
-  const uint32_t oldFlags[] = {QVProductGetBorders(lumora2022), QVProductGetTextures(lumora2022),
-                               QVProductGetColorTables(lumora2022), QVProductGetCustomBrushes(lumora2022),
-                               QVProductGetBackgrounds(lumora2022), QVProductGetFilmGrains(lumora2022),
-                               QVProductGetSunFlares(lumora2022), QVProductGetSkies(lumora2022),
-                               QVProductGetWatermarks(lumora2022)};
+  const uint32_t oldFlags[] = {
+      QVProductGetBorders(lumora2022),       QVProductGetTextures(lumora2022),    QVProductGetColorTables(lumora2022),
+      QVProductGetCustomBrushes(lumora2022), QVProductGetBackgrounds(lumora2022), QVProductGetFilmGrains(lumora2022),
+      QVProductGetSunFlares(lumora2022),     QVProductGetSkies(lumora2022),       QVProductGetWatermarks(lumora2022)};
   const uint32_t oldExpected[] = {1, 1, 0, 0, 1, 0, 1, 0, 1};
   EXPECT_TRUE(std::equal(std::begin(oldFlags), std::end(oldFlags), std::begin(oldExpected)));
 

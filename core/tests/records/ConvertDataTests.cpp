@@ -93,9 +93,16 @@ TEST(HalfFloat, RoundsToNearestEven) {
   const struct {
     float in;
     uint16_t bits;
-  } known[] = {{0.0f, 0x0000}, {1.0f, 0x3C00}, {-2.0f, 0xC000}, {65504.0f, 0x7BFF}, {65519.0f, 0x7BFF},
-               {65520.0f, 0x7C00}, {std::ldexp(1.0f, -24), 0x0001}, {std::ldexp(1.0f, -14), 0x0400},
-               {1.0f + std::ldexp(1.0f, -11), 0x3C00}, {1.0f + 3 * std::ldexp(1.0f, -11), 0x3C02}};
+  } known[] = {{0.0f, 0x0000},
+               {1.0f, 0x3C00},
+               {-2.0f, 0xC000},
+               {65504.0f, 0x7BFF},
+               {65519.0f, 0x7BFF},
+               {65520.0f, 0x7C00},
+               {std::ldexp(1.0f, -24), 0x0001},
+               {std::ldexp(1.0f, -14), 0x0400},
+               {1.0f + std::ldexp(1.0f, -11), 0x3C00},
+               {1.0f + 3 * std::ldexp(1.0f, -11), 0x3C02}};
   for (const auto& k : known) EXPECT_EQ(RoundToHalf(k.in).bits, k.bits) << k.in;
 
   std::mt19937 random(7);

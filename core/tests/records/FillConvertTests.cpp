@@ -32,8 +32,7 @@ TEST(RecordFill, FillTransparentIsWhiteWithAClearAlpha) {
     QVRef<CImageRec> record = MakeRecord(Kind::kPaged, {0, 0, 3, 3}, 8, c.planes, c.space, 1);
     ASSERT_EQ(record->FillTransparent(), 0);
     const auto all = ReadAll<uint8_t>(record.get());
-    for (int i = 0; i < 9; ++i)
-      ASSERT_TRUE(std::equal(c.pixel.begin(), c.pixel.end(), all.begin() + i * c.planes));
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(std::equal(c.pixel.begin(), c.pixel.end(), all.begin() + i * c.planes));
   }
 }
 
@@ -41,7 +40,9 @@ TEST(RecordFill, CheckerboardCellsCountFromTheRecordCorner) {
   QVRef<CImageRec> record = MakeRecord(Kind::kMemory, {100, 50, 32, 20}, 8, 4, 2, 1);
   ASSERT_EQ(record->FillCheckerboard(8, 1.0f, 0.0f, 0.5f), 0);
   const auto all = ReadAll<uint8_t>(record.get());
-  auto at = [&](int x, int y) { return std::vector<uint8_t>(all.begin() + (y * 32 + x) * 4, all.begin() + (y * 32 + x) * 4 + 4); };
+  auto at = [&](int x, int y) {
+    return std::vector<uint8_t>(all.begin() + (y * 32 + x) * 4, all.begin() + (y * 32 + x) * 4 + 4);
+  };
   const std::vector<uint8_t> full{255, 255, 255, 255}, colour{255, 0, 128, 255};
   EXPECT_EQ(at(0, 0), full);
   EXPECT_EQ(at(7, 7), full);

@@ -19,7 +19,7 @@ TEST(RecordInit, EmptySizesAndUnknownDepthsAreRefused) {
     int32_t depth, planes;
     int expected;
   } cases[] = {
-      {{0, 0, 0, 10}, 8, 3, 1005},  {{0, 0, 10, 0}, 8, 3, 1005},  {{0, 0, -4, 10}, 8, 3, 1005},
+      {{0, 0, 0, 10}, 8, 3, 1005},   {{0, 0, 10, 0}, 8, 3, 1005},  {{0, 0, -4, 10}, 8, 3, 1005},
       {{0, 0, 10, 10}, 12, 3, 1005}, {{0, 0, 10, 10}, 8, 0, 1005}, {{0, 0, 10, 10}, 16, 4, 0},
   };
   for (const auto& c : cases) {
@@ -53,8 +53,7 @@ TEST_P(RecordIO, PlanesAreChosenPerPixel) {
   WriteAll(record.get(), all);
   uint8_t full[16] = {};
   ASSERT_EQ(record->Read({11, 21, 2, 2}, 0, -1, full, 0, 0), 0);
-  for (int y = 0; y < 2; ++y)
-    EXPECT_EQ(std::memcmp(full + y * 8, all.data() + ((1 + y) * 4 + 1) * 4, 8), 0);
+  for (int y = 0; y < 2; ++y) EXPECT_EQ(std::memcmp(full + y * 8, all.data() + ((1 + y) * 4 + 1) * 4, 8), 0);
   uint8_t middle[8] = {};
   ASSERT_EQ(record->Read({11, 21, 2, 2}, 1, 2, middle, 0, 0), 0);
   for (int p = 0; p < 4; ++p) {

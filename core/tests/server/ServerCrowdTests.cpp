@@ -99,9 +99,10 @@ TEST(ServerCrowd, SilentAndSlowPeersDoNotDelayAClientWithTheToken) {
   std::sort(times.begin(), times.end());
   const double p50 = times[times.size() / 2];
   const double p99 = times[(times.size() * 99 + 99) / 100 - 1];
-  std::printf("answers to a client with the token beside 1000 silent and 300 slow peers: p50 %.2f ms, "
-              "p99 %.2f ms, worst %.2f ms\n",
-              p50, p99, times.back());
+  std::printf(
+      "answers to a client with the token beside 1000 silent and 300 slow peers: p50 %.2f ms, "
+      "p99 %.2f ms, worst %.2f ms\n",
+      p50, p99, times.back());
   EXPECT_LT(p99, 100.0);
 
   stop = true;

@@ -160,7 +160,7 @@ TEST(ServerSafety, ConnectionsOverTheCapAreClosedAtOnce) {
   TestServer server(InstallEcho, nullptr, &limits);
   Client a(server.port, true);
   ASSERT_EQ(a.Connect(0), 0);  // two sockets
-  RawClient b(server.port);     // the third
+  RawClient b(server.port);    // the third
   CHTTPMessage ping(kHTTPMethodGet, CFSTR("layers"), CFSTR("ping"));
   ASSERT_EQ(b.Send(ping), 0);
   EXPECT_EQ(b.ReceiveResult(), 0);

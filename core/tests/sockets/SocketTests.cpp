@@ -1,8 +1,8 @@
 // Loopback sockets: address layout, loopback-only listening without port sharing, transfers,
 // peer-closed (57) and connect time-out (60), partial reads that keep the rest, socket streams.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
@@ -339,8 +339,13 @@ TEST(Socket, LinuxErrorsMapOntoTheCoreCodes) {
   struct Case {
     int error;
     int code;
-  } cases[] = {{ENOTCONN, 57}, {ECONNRESET, 57}, {EPIPE, 57},         {ETIMEDOUT, 60},
-               {EAGAIN, 60},   {EWOULDBLOCK, 60}, {ECONNREFUSED, ECONNREFUSED}};
+  } cases[] = {{ENOTCONN, 57},
+               {ECONNRESET, 57},
+               {EPIPE, 57},
+               {ETIMEDOUT, 60},
+               {EAGAIN, 60},
+               {EWOULDBLOCK, 60},
+               {ECONNREFUSED, ECONNREFUSED}};
   for (const Case& c : cases) EXPECT_EQ(CBaseSocket::MapError(c.error), c.code) << c.error;
 }
 

@@ -112,13 +112,48 @@ TEST(MemoryStream, TypedReadsShortOfBytesFailAndLeaveTheValue) {
     size_t size;
     int (*read)(QVStreamRef);
   } cases[] = {
-      {"Int16", 2, [](QVStreamRef s) { int16_t v = 77; int rc = QVStreamReadInt16(s, &v); return v == 77 ? rc : 0; }},
-      {"UInt16", 2, [](QVStreamRef s) { uint16_t v = 77; int rc = QVStreamReadUInt16(s, &v); return v == 77 ? rc : 0; }},
-      {"Int32", 4, [](QVStreamRef s) { int32_t v = 77; int rc = QVStreamReadInt32(s, &v); return v == 77 ? rc : 0; }},
-      {"UInt32", 4, [](QVStreamRef s) { uint32_t v = 77; int rc = QVStreamReadUInt32(s, &v); return v == 77 ? rc : 0; }},
-      {"Int64", 8, [](QVStreamRef s) { int64_t v = 77; int rc = QVStreamReadInt64(s, &v); return v == 77 ? rc : 0; }},
-      {"UInt64", 8, [](QVStreamRef s) { uint64_t v = 77; int rc = QVStreamReadUInt64(s, &v); return v == 77 ? rc : 0; }},
-      {"Float32", 4, [](QVStreamRef s) { float v = 77; int rc = QVStreamReadFloat32(s, &v); return v == 77 ? rc : 0; }},
+      {"Int16", 2,
+       [](QVStreamRef s) {
+         int16_t v = 77;
+         int rc = QVStreamReadInt16(s, &v);
+         return v == 77 ? rc : 0;
+       }},
+      {"UInt16", 2,
+       [](QVStreamRef s) {
+         uint16_t v = 77;
+         int rc = QVStreamReadUInt16(s, &v);
+         return v == 77 ? rc : 0;
+       }},
+      {"Int32", 4,
+       [](QVStreamRef s) {
+         int32_t v = 77;
+         int rc = QVStreamReadInt32(s, &v);
+         return v == 77 ? rc : 0;
+       }},
+      {"UInt32", 4,
+       [](QVStreamRef s) {
+         uint32_t v = 77;
+         int rc = QVStreamReadUInt32(s, &v);
+         return v == 77 ? rc : 0;
+       }},
+      {"Int64", 8,
+       [](QVStreamRef s) {
+         int64_t v = 77;
+         int rc = QVStreamReadInt64(s, &v);
+         return v == 77 ? rc : 0;
+       }},
+      {"UInt64", 8,
+       [](QVStreamRef s) {
+         uint64_t v = 77;
+         int rc = QVStreamReadUInt64(s, &v);
+         return v == 77 ? rc : 0;
+       }},
+      {"Float32", 4,
+       [](QVStreamRef s) {
+         float v = 77;
+         int rc = QVStreamReadFloat32(s, &v);
+         return v == 77 ? rc : 0;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,8 +178,8 @@ TEST(MemoryStream, WritesOverwriteThenAppend) {
     uint64_t endPos;
   } cases[] = {
       {8, {0xA, 0xB, 0xC, 0xD, 0xE}, {0, 1, 2, 3, 4, 5, 6, 7, 0xA, 0xB, 0xC, 0xD, 0xE}, 13},  // straddles the end
-      {2, {0xA, 0xB}, {0, 1, 0xA, 0xB, 4, 5, 6, 7, 8, 9}, 4},                               // in place
-      {10, {0xA}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xA}, 11},                                 // at the end
+      {2, {0xA, 0xB}, {0, 1, 0xA, 0xB, 4, 5, 6, 7, 8, 9}, 4},                                 // in place
+      {10, {0xA}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xA}, 11},                                   // at the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pos);
@@ -189,10 +224,14 @@ TEST(MemoryStream, OnlyTheStreamsOwnBufferGrowsWhenPositionedBeyondItsEnd) {
     SCOPED_TRACE(move);
     auto go = [move](QVStreamRef s, uint64_t to) {
       switch (move) {
-        case kSetPos: return QVStreamSetPos(s, to);
-        case kSetPos2: return QVStreamSetPos2(s, to);
-        case kSkip: return QVStreamSkip(s, to - 2);
-        default: return QVStreamSkip2(s, to - 2);
+        case kSetPos:
+          return QVStreamSetPos(s, to);
+        case kSetPos2:
+          return QVStreamSetPos2(s, to);
+        case kSkip:
+          return QVStreamSkip(s, to - 2);
+        default:
+          return QVStreamSkip2(s, to - 2);
       }
     };
     MemStream given({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -250,12 +289,8 @@ TEST(MemoryStream, ReadLineEndsOnlyAtCRLF) {
     int rc;
     std::string line;
   } cases[] = {
-      {"abc\r\nrest", 0, "abc"},
-      {"a\nb\r\n", 0, "a\nb"},
-      {"a\r\r\n", 0, "a\r"},
-      {"a\rb\r\n", 0, "a\rb"},
-      {"\r\n", 0, ""},
-      {"no end", -1, ""},  // the data ends before CR LF
+      {"abc\r\nrest", 0, "abc"}, {"a\nb\r\n", 0, "a\nb"}, {"a\r\r\n", 0, "a\r"},
+      {"a\rb\r\n", 0, "a\rb"},   {"\r\n", 0, ""},         {"no end", -1, ""},  // the data ends before CR LF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -372,7 +407,9 @@ TEST(MemoryStream, StringsAreWrittenAsUTF8WithoutTerminator) {
   ASSERT_EQ(QVStreamWriteString(s, CFSTR("h\xC3\xA9")), 0);
   ASSERT_EQ(QVStreamWriteStringParams(s, CFSTR("%d-%@"), 42, CFSTR("x")), 0);
   Bytes b = s.bytes();
-  EXPECT_EQ(std::string(b.begin(), b.end()), "h\xC3\xA9" "42-x");
+  EXPECT_EQ(std::string(b.begin(), b.end()),
+            "h\xC3\xA9"
+            "42-x");
 }
 
 TEST(MemoryStream, SubStreamsCopyBytesAndKeepTheSourcePosition) {

@@ -14,8 +14,8 @@ CFDictionaryRef MakeDictionary() {
   int port = 54321;
   CFNumberRef number = CFNumberCreate(nullptr, kCFNumberIntType, &port);
   const void* values[] = {number, CFSTR("caf\xC3\xA9")};
-  CFDictionaryRef dict = CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
-                                            &kCFTypeDictionaryValueCallBacks);
+  CFDictionaryRef dict =
+      CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   CFRelease(number);
   return dict;
 }

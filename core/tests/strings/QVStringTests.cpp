@@ -47,7 +47,8 @@ TEST(QVString, Construction) {
 TEST(QVString, WithoutStorage) {
   const char* nullText = nullptr;
   const char invalid[] = {'a', char(0xC3), 0};  // truncated UTF-8 sequence
-  for (const QVString& s : {QVString(nullText), QVString(CFStringRef(nullptr)), QVString(nullptr, 3), QVString(invalid)}) {
+  for (const QVString& s :
+       {QVString(nullText), QVString(CFStringRef(nullptr)), QVString(nullptr, 3), QVString(invalid)}) {
     EXPECT_EQ(nullptr, s.toCFString());
     EXPECT_EQ(0, s.size());
     EXPECT_TRUE(s.isEmpty());
@@ -191,7 +192,8 @@ TEST(QVString, MisuseIsLoggedWithItsCode) {
       {"size without storage", [](QVString& n, QVString&) { (void)n.size(); }, "Event (1003)"},
       {"change without storage", [](QVString& n, QVString&) { n += "x"; }, "Event (1003)"},
       {"storage of none", [](QVString& n, QVString&) { (void)n.toCFString(); }, nullptr},
-      {"null argument", [](QVString&, QVString& s) { (void)s.indexOf(static_cast<const char*>(nullptr)); }, "Event (1005)"},
+      {"null argument", [](QVString&, QVString& s) { (void)s.indexOf(static_cast<const char*>(nullptr)); },
+       "Event (1005)"},
       {"argument without storage", [](QVString& n, QVString& s) { (void)s.endsWith(n); }, "Event (1005)"},
       {"append of null", [](QVString&, QVString& s) { s += static_cast<const char*>(nullptr); }, "Event (1005)"},
       {"assign from none", [](QVString& n, QVString& s) { s = n; }, "Event (1005)"},

@@ -21,12 +21,8 @@ TEST(StringUtils, SearchTable) {
     bool caseSensitive;
     long first, last;
   } cases[] = {
-      {"abcb", "b", true, 1, 3},
-      {"abcb", "B", false, 1, 3},
-      {"abcb", "B", true, -1, -1},
-      {"abcb", "cb", true, 2, 2},
-      {"abc", "abcd", true, -1, -1},
-      {"Straße", "SSE", false, -1, -1},
+      {"abcb", "b", true, 1, 3},          {"abcb", "B", false, 1, 3},    {"abcb", "B", true, -1, -1},
+      {"abcb", "cb", true, 2, 2},         {"abc", "abcd", true, -1, -1}, {"Straße", "SSE", false, -1, -1},
       {"übergrößen", "GRÖ", false, 4, 4},
   };
   for (const auto& c : cases) {

@@ -70,7 +70,7 @@ TEST_F(Progress, SameFunctionTwoContextsAndRemovingOnePair) {
   CancelLog a, b;
   QVProgressAddCancelCB(p, &OnCancel, &a);
   QVProgressAddCancelCB(p, &OnCancel, &b);
-  QVProgressAddCancelCB(p, &OnCancel, &a);  // duplicates are allowed
+  QVProgressAddCancelCB(p, &OnCancel, &a);     // duplicates are allowed
   QVProgressRemoveCancelCB(p, &OnCancel, &a);  // removes the first pair only
   QVProgressSetCancel(p, true);
   EXPECT_EQ(a.states.size(), 1u);

@@ -79,9 +79,7 @@ TEST(ImageTile, FormatGivesColumnAndRowBytesAndStorageIsKeptWhenUnchanged) {
 TEST(ImageTile, FreshStorageOfEveryKindReadsAsZero) {
   // A pool block that comes back dirty must not hand its old bytes to the next tile; the
   // 16-bit RGBA size is a block of a whole huge page.
-  const struct {
-    int32_t side, planes, depth;
-  } formats[] = {{64, 4, 8}, {512, 4, 16}};
+  const struct { int32_t side, planes, depth; } formats[] = {{64, 4, 8}, {512, 4, 16}};
   for (const auto& f : formats) {
     const size_t bytes = size_t(f.side) * f.side * f.planes * (f.depth / 8);
     void* dirty = CMemPool::GetSharedInstance().GetBlock(uint32_t(bytes));

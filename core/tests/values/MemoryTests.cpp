@@ -58,10 +58,10 @@ TEST(Transparency, AddInPlace) {
 
 TEST(Transparency, RemoveFlattensOnWhite) {
   // Pixels six bytes apart; the destination gets exactly three bytes per pixel.
-  const uint8_t src[] = {10, 20, 30, 255, 0, 0,  //
-                         0, 100, 255, 0, 0, 0,   //
-                         0, 100, 200, 128, 0, 0, //
-                         200, 0, 50, 1, 0, 0};
+  const uint8_t src[] = {10,  20,  30,  255, 0, 0,  //
+                         0,   100, 255, 0,   0, 0,  //
+                         0,   100, 200, 128, 0, 0,  //
+                         200, 0,   50,  1,   0, 0};
   uint8_t dst[13];
   std::memset(dst, 0x5A, sizeof dst);
   ASSERT_EQ(0, QVUtilsRemoveTransparency(src, dst, 4, 6, 3));

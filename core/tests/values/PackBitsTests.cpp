@@ -67,12 +67,12 @@ TEST(PackBits, KnownDecodingsStopBeforeOverflow) {
     size_t size;
     Bytes out;
   } cases[] = {
-      {{0x80, 0xFE, 0x07}, 3, {7, 7, 7}},                      // -128 is skipped
-      {{0x02, 'A', 'B', 'C'}, 2, {0xEE, 0xEE}},                 // literal would overflow: nothing written
-      {{0x00, 'A', 0xFD, 'B'}, 3, {'A', 0xEE, 0xEE}},           // the run of 4 does not fit
-      {{0x05, 'A', 'B'}, 6, Bytes(6, 0xEE)},                    // literal runs past the source
-      {{0x00, 'A', 0xFE}, 4, {'A', 0xEE, 0xEE, 0xEE}},          // repeat without its byte
-      {{0x81, 'z'}, 128, Bytes(128, 'z')},                      // the longest run
+      {{0x80, 0xFE, 0x07}, 3, {7, 7, 7}},               // -128 is skipped
+      {{0x02, 'A', 'B', 'C'}, 2, {0xEE, 0xEE}},         // literal would overflow: nothing written
+      {{0x00, 'A', 0xFD, 'B'}, 3, {'A', 0xEE, 0xEE}},   // the run of 4 does not fit
+      {{0x05, 'A', 'B'}, 6, Bytes(6, 0xEE)},            // literal runs past the source
+      {{0x00, 'A', 0xFE}, 4, {'A', 0xEE, 0xEE, 0xEE}},  // repeat without its byte
+      {{0x81, 'z'}, 128, Bytes(128, 'z')},              // the longest run
   };
   for (const auto& c : cases) EXPECT_EQ(c.out, Decompress(c.in, c.size));
 }

@@ -53,7 +53,8 @@ TEST_F(BlobResource, MissingAndRefusedNames) {
   EXPECT_EQ(ENOENT, QVUtilsGetBlobResourceCopy(CFSTR("com.example.values-test"), nullptr, CFSTR("none.bin"), &data));
   EXPECT_EQ(nullptr, data);
   EXPECT_EQ(ENOENT, QVUtilsGetBlobResourceCopy(CFSTR("com.example.no-such-bundle"), nullptr, CFSTR("blob.bin"), &data));
-  for (CFStringRef name : {CFSTR("../../secret.txt"), CFSTR("sub/../../x"), CFSTR("/etc/passwd"), CFSTR(""), CFSTR("..")})
+  for (CFStringRef name :
+       {CFSTR("../../secret.txt"), CFSTR("sub/../../x"), CFSTR("/etc/passwd"), CFSTR(""), CFSTR("..")})
     EXPECT_EQ(1005, QVUtilsGetBlobResourceCopy(CFSTR("com.example.values-test"), nullptr, name, &data));
   EXPECT_EQ(1005, QVUtilsGetBlobResourceCopy(nullptr, nullptr, CFSTR("blob.bin"), nullptr));
 }

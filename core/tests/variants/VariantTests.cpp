@@ -18,30 +18,54 @@ namespace {
 // The 23 kind tests in kind order (0 = isEmpty).
 bool KindTest(const QVVariant& v, int t) {
   switch (t) {
-    case 0: return v.isEmpty();
-    case 1: return v.isUInt8();
-    case 2: return v.isUInt16();
-    case 3: return v.isInt16();
-    case 4: return v.isUInt32();
-    case 5: return v.isInt32();
-    case 6: return v.isInt64();
-    case 7: return v.isFloat();
-    case 8: return v.isDouble();
-    case 9: return v.isBool();
-    case 10: return v.isQVPoint();
-    case 11: return v.isQVPointF();
-    case 12: return v.isQVSize();
-    case 13: return v.isQvSizeF();
-    case 14: return v.isQVRect();
-    case 15: return v.isQVRectF();
-    case 16: return v.isQVOrientation();
-    case 17: return v.isQVPreviewScene();
-    case 18: return v.isColor();
-    case 19: return v.isString();
-    case 20: return v.isStringList();
-    case 21: return v.isIntVector();
-    case 22: return v.isObjectPtr();
-    default: return false;
+    case 0:
+      return v.isEmpty();
+    case 1:
+      return v.isUInt8();
+    case 2:
+      return v.isUInt16();
+    case 3:
+      return v.isInt16();
+    case 4:
+      return v.isUInt32();
+    case 5:
+      return v.isInt32();
+    case 6:
+      return v.isInt64();
+    case 7:
+      return v.isFloat();
+    case 8:
+      return v.isDouble();
+    case 9:
+      return v.isBool();
+    case 10:
+      return v.isQVPoint();
+    case 11:
+      return v.isQVPointF();
+    case 12:
+      return v.isQVSize();
+    case 13:
+      return v.isQvSizeF();
+    case 14:
+      return v.isQVRect();
+    case 15:
+      return v.isQVRectF();
+    case 16:
+      return v.isQVOrientation();
+    case 17:
+      return v.isQVPreviewScene();
+    case 18:
+      return v.isColor();
+    case 19:
+      return v.isString();
+    case 20:
+      return v.isStringList();
+    case 21:
+      return v.isIntVector();
+    case 22:
+      return v.isObjectPtr();
+    default:
+      return false;
   }
 }
 
@@ -78,33 +102,40 @@ TEST(QVVariant, EveryKindAnswersItsTestAndAccessorAndCopiesDeeply) {
   cases.push_back({1, QVVariant(uint8_t(200)), [](const QVVariant& v) { return v.uint8Value() == 200; }});
   cases.push_back({2, QVVariant(uint16_t(60000)), [](const QVVariant& v) { return v.uint16Value() == 60000; }});
   cases.push_back({3, QVVariant(int16_t(-300)), [](const QVVariant& v) { return v.int16Value() == -300; }});
-  cases.push_back({4, QVVariant(uint32_t(4000000000u)), [](const QVVariant& v) { return v.uint32Value() == 4000000000u; }});
+  cases.push_back(
+      {4, QVVariant(uint32_t(4000000000u)), [](const QVVariant& v) { return v.uint32Value() == 4000000000u; }});
   cases.push_back({5, QVVariant(int32_t(-7)), [](const QVVariant& v) { return v.int32Value() == -7; }});
-  cases.push_back({6, QVVariant(int64_t(1) << 40), [](const QVVariant& v) { return v.int64Value() == int64_t(1) << 40; }});
+  cases.push_back(
+      {6, QVVariant(int64_t(1) << 40), [](const QVVariant& v) { return v.int64Value() == int64_t(1) << 40; }});
   cases.push_back({7, QVVariant(0.25f), [](const QVVariant& v) { return v.floatValue() == 0.25f; }});
   cases.push_back({8, QVVariant(1e100), [](const QVVariant& v) { return v.doubleValue() == 1e100; }});
   cases.push_back({9, QVVariant(true), [](const QVVariant& v) { return v.boolValue(); }});
-  cases.push_back({10, QVVariant(point), [&](const QVVariant& v) { return SameBytes(&v.qvPointValue(), &point, sizeof point); }});
-  cases.push_back({11, QVVariant(pointF), [&](const QVVariant& v) { return SameBytes(&v.qvPointFValue(), &pointF, sizeof pointF); }});
-  cases.push_back({12, QVVariant(size), [&](const QVVariant& v) { return SameBytes(&v.qvSizeValue(), &size, sizeof size); }});
-  cases.push_back({13, QVVariant(sizeF), [&](const QVVariant& v) { return SameBytes(&v.qvSizeFValue(), &sizeF, sizeof sizeF); }});
-  cases.push_back({14, QVVariant(rect), [&](const QVVariant& v) { return SameBytes(&v.qvRectValue(), &rect, sizeof rect); }});
-  cases.push_back({15, QVVariant(rectF), [&](const QVVariant& v) { return SameBytes(&v.qvRectFValue(), &rectF, sizeof rectF); }});
+  cases.push_back(
+      {10, QVVariant(point), [&](const QVVariant& v) { return SameBytes(&v.qvPointValue(), &point, sizeof point); }});
+  cases.push_back({11, QVVariant(pointF),
+                   [&](const QVVariant& v) { return SameBytes(&v.qvPointFValue(), &pointF, sizeof pointF); }});
+  cases.push_back(
+      {12, QVVariant(size), [&](const QVVariant& v) { return SameBytes(&v.qvSizeValue(), &size, sizeof size); }});
+  cases.push_back(
+      {13, QVVariant(sizeF), [&](const QVVariant& v) { return SameBytes(&v.qvSizeFValue(), &sizeF, sizeof sizeF); }});
+  cases.push_back(
+      {14, QVVariant(rect), [&](const QVVariant& v) { return SameBytes(&v.qvRectValue(), &rect, sizeof rect); }});
+  cases.push_back(
+      {15, QVVariant(rectF), [&](const QVVariant& v) { return SameBytes(&v.qvRectFValue(), &rectF, sizeof rectF); }});
   cases.push_back({16, QVVariant(orientation), [&](const QVVariant& v) {
                      return SameBytes(&v.qvOrientationValue(), &orientation, sizeof orientation);
                    }});
-  cases.push_back({17, QVVariant(scene), [&](const QVVariant& v) {
-                     return SameBytes(&v.qvPreviewSceneValue(), &scene, sizeof scene);
-                   }});
+  cases.push_back({17, QVVariant(scene),
+                   [&](const QVVariant& v) { return SameBytes(&v.qvPreviewSceneValue(), &scene, sizeof scene); }});
   cases.push_back({18, QVVariant(colour), [&](const QVVariant& v) { return v.colorValue() == colour; }});
-  cases.push_back({19, QVVariant(QVString("text")), [](const QVVariant& v) { return Text(v.stringValue()) == "text"; }});
+  cases.push_back(
+      {19, QVVariant(QVString("text")), [](const QVVariant& v) { return Text(v.stringValue()) == "text"; }});
   cases.push_back({20, QVVariant(list), [](const QVVariant& v) {
                      return v.stringListValue().size() == 2 && Text(v.stringListValue()[1]) == "bé";
                    }});
   cases.push_back({21, QVVariant(ints), [&](const QVVariant& v) { return v.intVectorValue() == ints; }});
-  cases.push_back({22, QVVariant(static_cast<CBaseCore*>(object)), [&](const QVVariant& v) {
-                     return v.objectPtrValue() == object;
-                   }});
+  cases.push_back({22, QVVariant(static_cast<CBaseCore*>(object)),
+                   [&](const QVVariant& v) { return v.objectPtrValue() == object; }});
   ASSERT_EQ(23u, cases.size());
 
   for (const KindCase& c : cases) {

@@ -23,8 +23,8 @@ struct WarpSource {
 
 template <class S>
 double SourceSample(const std::vector<S>& src, const WarpSource& s, const float* edges, int x, int y, int k) {
-  const bool inside = x >= s.bounds.x && y >= s.bounds.y && x < s.bounds.x + s.bounds.width &&
-                      y < s.bounds.y + s.bounds.height;
+  const bool inside =
+      x >= s.bounds.x && y >= s.bounds.y && x < s.bounds.x + s.bounds.width && y < s.bounds.y + s.bounds.height;
   const bool isAlpha = s.alpha && k == s.planes - 1;
   const bool background = edges && edges != kReplicatingEdges;
   if (!inside) {
@@ -48,10 +48,14 @@ D ConvertSample(double v, int method) {
     return float(r);
   } else {
     double r;
-    if constexpr (std::is_same_v<S, D>) r = v;
-    else if constexpr (std::is_same_v<S, float>) r = v * kFullOf<D>;
-    else if constexpr (sizeof(S) == 1) r = v * 257.0;
-    else r = v / 257.0;
+    if constexpr (std::is_same_v<S, D>)
+      r = v;
+    else if constexpr (std::is_same_v<S, float>)
+      r = v * kFullOf<D>;
+    else if constexpr (sizeof(S) == 1)
+      r = v * 257.0;
+    else
+      r = v / 257.0;
     // Exact arithmetic gives flat areas their own value; the margin stands in for it.
     return D(std::trunc(std::clamp(r + 1e-7, 0.0, kFullOf<D>)));
   }
@@ -93,8 +97,8 @@ std::vector<D> ReferenceWarp(const std::vector<S>& src, const WarpSource& s, std
         const int fy = method == 1 ? int(std::round(sy)) : int(std::floor(sy));
         const int boxLo = method == 2 ? 1 : 0;
         const bool held = fx < L - boxLo || fx > R - 1 || fy < T - boxLo || fy > B - 1;
-        const bool inside = fx + lo >= s.bounds.x && fx + hi < s.bounds.x + s.bounds.width &&
-                            fy + lo >= s.bounds.y && fy + hi < s.bounds.y + s.bounds.height;
+        const bool inside = fx + lo >= s.bounds.x && fx + hi < s.bounds.x + s.bounds.width && fy + lo >= s.bounds.y &&
+                            fy + hi < s.bounds.y + s.bounds.height;
         (*interior)[size_t(y - dstBounds.y) * dstBounds.width + (x - dstBounds.x)] = !held && inside;
       }
       for (int k = 0; k < s.planes; ++k) {

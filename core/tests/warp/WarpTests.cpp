@@ -53,8 +53,7 @@ TEST(WarpCopy, FractionalTranslationInterpolates) {
 TEST(WarpCopy, ADestinationRectangleReachingOutsideCopiesTheInsidePart) {
   Image source = ImageWith<uint8_t>({0, 0, 4, 4}, 1, Pattern<uint8_t>(16));
   Image destination = MakeImage({0, 0, 3, 3}, 8, 1);
-  ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {-1, -1, 4, 4}, Translation(-1, -1), nullptr, 2),
-            0);
+  ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {-1, -1, 4, 4}, Translation(-1, -1), nullptr, 2), 0);
   const std::vector<uint8_t> in = ReadAll<uint8_t>(source), out = ReadAll<uint8_t>(destination);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(out[y * 3 + x], in[(y + 1) * 4 + (x + 1)]);
@@ -96,9 +95,12 @@ TEST(WarpPlanes, AnExtraDestinationChannelIsOpaque) {
     const _QVRect b = QVImageGetBounds(destination);
     for (int i = 0; i < b.width * b.height; ++i) {
       double alpha = 0;
-      if (c.dstDepth == 8) alpha = ReadAll<uint8_t>(destination)[i * 4 + 3];
-      else if (c.dstDepth == 16) alpha = ReadAll<uint16_t>(destination)[i * 4 + 3];
-      else alpha = ReadAll<float>(destination)[i * 4 + 3];
+      if (c.dstDepth == 8)
+        alpha = ReadAll<uint8_t>(destination)[i * 4 + 3];
+      else if (c.dstDepth == 16)
+        alpha = ReadAll<uint16_t>(destination)[i * 4 + 3];
+      else
+        alpha = ReadAll<float>(destination)[i * 4 + 3];
       ASSERT_EQ(alpha, c.opaque) << c.srcDepth << "->" << c.dstDepth << " pixel " << i;
     }
   }
@@ -111,7 +113,8 @@ TEST(WarpEdges, BackgroundReplicateAndDefault) {
     for (int x = 0; x < 4; ++x) samples.insert(samples.end(), {uint8_t(x * 60), uint8_t(y * 60), 9, 200});
   Image source = ImageWith<uint8_t>({0, 0, 4, 4}, 4, samples, 1, 1);
   const float background[3] = {0.5f, 0.25f, 1.0f};
-  for (const float* edges : {background, static_cast<const float*>(kReplicatingEdges), static_cast<const float*>(nullptr)}) {
+  for (const float* edges :
+       {background, static_cast<const float*>(kReplicatingEdges), static_cast<const float*>(nullptr)}) {
     for (int method : {1, 2, 3}) {
       Image destination = MakeImage({0, 0, 8, 4}, 8, 4, 1, 2, 1);
       ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, {0, 0, 8, 4}, Translation(0, 0), edges, method),
@@ -121,9 +124,12 @@ TEST(WarpEdges, BackgroundReplicateAndDefault) {
         for (int x = 0; x < 8; ++x) {
           const uint8_t* p = &got[(y * 8 + x) * 4];
           std::array<uint8_t, 4> want;
-          if (x < 4) want = {uint8_t(x * 60), uint8_t(y * 60), 9, 200};
-          else if (edges == background) want = {127, 63, 255, 0};
-          else want = {180, uint8_t(y * 60), 9, uint8_t(edges == kReplicatingEdges ? 200 : 0)};
+          if (x < 4)
+            want = {uint8_t(x * 60), uint8_t(y * 60), 9, 200};
+          else if (edges == background)
+            want = {127, 63, 255, 0};
+          else
+            want = {180, uint8_t(y * 60), 9, uint8_t(edges == kReplicatingEdges ? 200 : 0)};
           if (x == 3 || x == 4) continue;  // the pixels either side of the edge blend by method
           const std::array<uint8_t, 4> have = {p[0], p[1], p[2], p[3]};
           EXPECT_EQ(have, want) << x << "," << y << " m" << method;
@@ -163,10 +169,11 @@ void CompareRotation(int planes, int dstPlanes, bool alpha, uint32_t seed) {
   const QVAffineTransform t = QVAffineTransformConcat(Translation(4, -2), Rotation(15, 15, 13));
   const int dstDepth = std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8);
   const double tolerance = std::is_same_v<D, float> ? 1e-4 : 1.0;
-  for (const float* edges : {static_cast<const float*>(nullptr), background, static_cast<const float*>(kReplicatingEdges)}) {
+  for (const float* edges :
+       {static_cast<const float*>(nullptr), background, static_cast<const float*>(kReplicatingEdges)}) {
     for (int method : {1, 2, 3}) {
-      const std::vector<D> want = ReferenceWarp<S, D>(samples, ws, std::vector<D>(size_t(db.width) * db.height * dstPlanes),
-                                                      db, dstPlanes, rect, t, edges, method);
+      const std::vector<D> want = ReferenceWarp<S, D>(
+          samples, ws, std::vector<D>(size_t(db.width) * db.height * dstPlanes), db, dstPlanes, rect, t, edges, method);
       std::vector<D> first;
       for (QVImageDataSourceType kind : {1, 2}) {
         Image source = ImageWith<S>(sb, planes, samples, kind, alpha);
@@ -216,8 +223,8 @@ void CompareInterior(int planes, int dstPlanes, uint32_t seed) {
       SCOPED_TRACE(testing::Message() << c.what << ", method " << method);
       std::vector<char> interior;
       const std::vector<D> want =
-          ReferenceWarp<S, D>(samples, {sb, planes, false}, std::vector<D>(size_t(db.width) * db.height * dstPlanes), db,
-                              dstPlanes, db, c.t, kReplicatingEdges, method, &interior);
+          ReferenceWarp<S, D>(samples, {sb, planes, false}, std::vector<D>(size_t(db.width) * db.height * dstPlanes),
+                              db, dstPlanes, db, c.t, kReplicatingEdges, method, &interior);
       Image source = ImageWith<S>(sb, planes, samples);
       Image destination = MakeImage(db, dstDepth, dstPlanes);
       ASSERT_EQ(QVImageTransformImageWithMethod(source, destination, db, c.t, kReplicatingEdges, method), 0);
@@ -252,12 +259,16 @@ void CompareFarReaching(int planes, bool alpha, const QVAffineTransform& t, _QVR
   const std::vector<S> samples = Pattern<S>(size_t(sb.width) * sb.height * planes, seed);
   const int dstDepth = std::is_same_v<D, float> ? 32 : int(sizeof(D) * 8);
   const float background[4] = {0.3f, 0.6f, 0.1f, 0.8f};
-  for (const float* edges : {static_cast<const float*>(nullptr), background, static_cast<const float*>(kReplicatingEdges)}) {
+  for (const float* edges :
+       {static_cast<const float*>(nullptr), background, static_cast<const float*>(kReplicatingEdges)}) {
     for (int method : {1, 2, 3}) {
       SCOPED_TRACE(testing::Message() << "method " << method << ", edges "
-                                      << (edges == background ? "background" : edges ? "replicated" : "default"));
-      const std::vector<D> want = ReferenceWarp<S, D>(samples, {sb, planes, alpha}, std::vector<D>(size_t(db.width) * db.height * planes),
-                                                      db, planes, db, t, edges, method);
+                                      << (edges == background ? "background"
+                                          : edges             ? "replicated"
+                                                              : "default"));
+      const std::vector<D> want =
+          ReferenceWarp<S, D>(samples, {sb, planes, alpha}, std::vector<D>(size_t(db.width) * db.height * planes), db,
+                              planes, db, t, edges, method);
       for (QVImageDataSourceType kind : {1, 2}) {
         Image source = ImageWith<S>(sb, planes, samples, kind, alpha);
         Image destination = MakeImage(db, dstDepth, planes, kind, planes >= 3 ? 2 : 1, alpha);
@@ -275,7 +286,8 @@ TEST(WarpClip, AreasFarBeyondTheSourceReadOnlyTheSource) {
   CompareFarReaching<uint8_t, uint8_t>(4, true, {k, 0, 0, k, 0.5f, 0.25f}, {0, 0, 1024, 16}, 21);
   // A turned and reduced source in the middle of a destination nine times its size, where the
   // area is mostly edge rule: every tap position lies a different way around the source.
-  const QVAffineTransform turned = QVAffineTransformConcat(Translation(40, 30), QVAffineTransformMake(23, 0.31f, 0.27f, 5, 11, 0, 0));
+  const QVAffineTransform turned =
+      QVAffineTransformConcat(Translation(40, 30), QVAffineTransformMake(23, 0.31f, 0.27f, 5, 11, 0, 0));
   CompareFarReaching<uint16_t, uint16_t>(3, false, turned, {0, 0, 72, 60}, 22);
   CompareFarReaching<float, float>(1, false, turned, {0, 0, 72, 60}, 23);
   // An enlargement that leaves a thin band of the source inside a wide destination.
@@ -322,7 +334,8 @@ TEST(WarpRefusals, MethodsDepthsChannelsAndNulls) {
   Image source = MakeImage({0, 0, 4, 4}, 8, 3);
   Image destination = MakeImage({0, 0, 4, 4}, 8, 3);
   const QVAffineTransform t = Rotation(10, 2, 2);
-  for (int method : {0, 4, -1}) EXPECT_EQ(QVImageTransformImageWithMethod(source, destination, {0, 0, 4, 4}, t, nullptr, method), 1005);
+  for (int method : {0, 4, -1})
+    EXPECT_EQ(QVImageTransformImageWithMethod(source, destination, {0, 0, 4, 4}, t, nullptr, method), 1005);
   EXPECT_EQ(QVImageTransformImage(nullptr, destination, {0, 0, 4, 4}, t, nullptr), 1005);
   Image mask(QVImageCreate());
   ASSERT_EQ(ImageOf(mask)->Initialize({0, 0, 4, 4}, 1, 1, 1, 0, 1, true), 0);

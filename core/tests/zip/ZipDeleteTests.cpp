@@ -76,14 +76,22 @@ TEST(ZipDelete, KeepsFolderAttributesUTF8NamesAndTheArchiveComment) {
   ScratchDir dir;
   fs::path archive = dir / "a.zip";
   const std::string accented = "caf\xC3\xA9/men\xC3\xBC.txt";
-  MakeArchive(archive, {{"caf\xC3\xA9/", ""}, {accented, "menu"}, {"gone", "x"}, {"\xC3\x9C" "ber.txt", "y"}});
+  MakeArchive(archive, {{"caf\xC3\xA9/", ""},
+                        {accented, "menu"},
+                        {"gone", "x"},
+                        {"\xC3\x9C"
+                         "ber.txt",
+                         "y"}});
   // Append an archive comment by rewriting the end record's comment length.
   std::string bytes = ReadFile(archive);
   ASSERT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4));
   bytes[bytes.size() - 2] = 7;
   WriteFile(archive, bytes + "comment");
 
-  EXPECT_EQ(Delete(archive, {"GONE", "\xC3\xBC" "BER.TXT"}), 0);  // case folds beyond ASCII too
+  EXPECT_EQ(Delete(archive, {"GONE",
+                             "\xC3\xBC"
+                             "BER.TXT"}),
+            0);  // case folds beyond ASCII too
   auto after = CentralDirectory(archive);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[0].externalAttributes, 0x41ED0010u);
@@ -152,7 +160,9 @@ TEST(ZipDelete, AFailedRewriteLeavesTheOriginalIntact) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {static_cast<rlim_t>(original.size() / 2), RLIM_INFINITY};
+    struct rlimit limit {
+      static_cast<rlim_t>(original.size() / 2), RLIM_INFINITY
+    };
     setrlimit(RLIMIT_FSIZE, &limit);
     int result = Delete(archive, {"photos/img_7.jpg"});
     _exit(result == 0 ? 1 : 0);

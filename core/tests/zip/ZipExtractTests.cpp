@@ -26,8 +26,10 @@ std::vector<std::string> Tree(const fs::path& root) {
   std::vector<std::string> out;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_symlink()) rel += "@";
-    else if (it->is_directory()) rel += "/";
+    if (it->is_symlink())
+      rel += "@";
+    else if (it->is_directory())
+      rel += "/";
     out.push_back(rel);
   }
   std::sort(out.begin(), out.end());
@@ -66,8 +68,8 @@ TEST(ZipExtract, PlacesEntriesUnderTheTargetMakingFolders) {
 TEST(ZipExtract, RefusesNamesThatLeaveTheTarget) {
   ScratchDir dir;
   fs::path archive = dir / "evil.zip";
-  const std::vector<std::string> hostile = {"../evil",   "/abs",       "a/../../b", "a\\..\\..\\win",
-                                            "./dot",     "a//b",       "..",        "sub/../../x/"};
+  const std::vector<std::string> hostile = {"../evil", "/abs", "a/../../b", "a\\..\\..\\win",
+                                            "./dot",   "a//b", "..",        "sub/../../x/"};
   std::vector<std::pair<std::string, std::string>> entries{{"fine.txt", "ok"}};
   for (const auto& name : hostile) entries.push_back({name, "pwned"});
   MakeArchive(archive, entries);
@@ -85,8 +87,7 @@ TEST(ZipExtract, NamesGoThroughTheLegalNameRule) {
   MakeArchive(archive, {{"dir:1/a?b*.txt", "1"}, {"notes.", "2"}, {"...", "3"}, {"sub/../", "4"}, {"Xbad.txt", "5"}});
   // Make the last name invalid UTF-8 in both of its headers.
   std::string bytes = ReadFile(archive);
-  for (size_t at = bytes.find("Xbad.txt"); at != std::string::npos; at = bytes.find("Xbad.txt", at))
-    bytes[at] = '\xFF';
+  for (size_t at = bytes.find("Xbad.txt"); at != std::string::npos; at = bytes.find("Xbad.txt", at)) bytes[at] = '\xFF';
   WriteFile(archive, bytes);
   fs::create_directories(dir / "out");
   auto results = ExtractAll(archive, dir / "out");

@@ -27,14 +27,15 @@ std::string Binary(size_t size, unsigned seed) {
 // Python's view of an archive: testzip's verdict, then one "name\tsize" per entry.
 std::string PythonReport(const fs::path& archive) {
   std::string out;
-  int status = RunProgram({kPython, "-c",
-                    "import sys, zipfile\n"
-                    "z = zipfile.ZipFile(sys.argv[1])\n"
-                    "print('testzip', z.testzip())\n"
-                    "for i in z.infolist():\n"
-                    "    sys.stdout.buffer.write((i.filename + '\\t' + str(len(z.read(i))) + '\\n').encode('utf-8'))\n",
-                    archive.string()},
-                   &out);
+  int status =
+      RunProgram({kPython, "-c",
+                  "import sys, zipfile\n"
+                  "z = zipfile.ZipFile(sys.argv[1])\n"
+                  "print('testzip', z.testzip())\n"
+                  "for i in z.infolist():\n"
+                  "    sys.stdout.buffer.write((i.filename + '\\t' + str(len(z.read(i))) + '\\n').encode('utf-8'))\n",
+                  archive.string()},
+                 &out);
   return status == 0 ? out : "python failed";
 }
 
@@ -57,7 +58,8 @@ TEST(ZipInterop, ArchivesWrittenHerePassUnzipAndPython) {
     ADD_FAILURE() << "unzip missing: cross-check not run";
   }
   if (Executable(kPython)) {
-    EXPECT_EQ(PythonReport(archive), "testzip None\ndocs/\t0\ndocs/readme.txt\t8\n" + kNonAscii + "\t7\nimg.raw\t200000\n");
+    EXPECT_EQ(PythonReport(archive),
+              "testzip None\ndocs/\t0\ndocs/readme.txt\t8\n" + kNonAscii + "\t7\nimg.raw\t200000\n");
   } else {
     ADD_FAILURE() << "python3 missing: cross-check not run";
   }
@@ -173,14 +175,14 @@ TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
   WriteFile(work / "gone.txt", "remove me");
   fs::path archive = dir / "tool.zip";
   std::string out;
-  ASSERT_EQ(RunProgram({tool, "zip", "create", archive.string(), "pics", kNonAscii, "gone.txt"}, &out, work.c_str()), 0);
+  ASSERT_EQ(RunProgram({tool, "zip", "create", archive.string(), "pics", kNonAscii, "gone.txt"}, &out, work.c_str()),
+            0);
 
   if (Executable(kUnzip)) {
     EXPECT_EQ(RunProgram({kUnzip, "-t", archive.string()}, &out), 0) << out;
   }
   if (Executable(kPython)) {
-    EXPECT_EQ(PythonReport(archive),
-              "testzip None\npics/\t0\npics/one.jpg\t3000\n" + kNonAscii + "\t7\ngone.txt\t9\n");
+    EXPECT_EQ(PythonReport(archive), "testzip None\npics/\t0\npics/one.jpg\t3000\n" + kNonAscii + "\t7\ngone.txt\t9\n");
   }
 
   ASSERT_EQ(RunProgram({tool, "zip", "delete", archive.string(), "GONE.TXT"}, &out), 0);
@@ -204,18 +206,18 @@ TEST(ZipInterop, QVToolRefusesAZipSlipArchive) {
   ScratchDir dir;
   fs::path archive = dir / "slip.zip";
   ASSERT_EQ(RunProgram({kPython, "-c",
-                 "import sys, zipfile\n"
-                 "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                 "for n in ['../evil', '/abs', 'a/../../b']:\n"
-                 "    z.writestr(n, 'pwned')\n"
-                 "link = zipfile.ZipInfo('link')\n"
-                 "link.create_system = 3\n"
-                 "link.external_attr = 0o120777 << 16\n"
-                 "z.writestr(link, sys.argv[2])\n"
-                 "z.writestr('link/evil', 'pwned')\n"
-                 "z.writestr('ok.txt', 'fine')\n"
-                 "z.close()\n",
-                 archive.string(), (dir / "outside").string()}),
+                        "import sys, zipfile\n"
+                        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                        "for n in ['../evil', '/abs', 'a/../../b']:\n"
+                        "    z.writestr(n, 'pwned')\n"
+                        "link = zipfile.ZipInfo('link')\n"
+                        "link.create_system = 3\n"
+                        "link.external_attr = 0o120777 << 16\n"
+                        "z.writestr(link, sys.argv[2])\n"
+                        "z.writestr('link/evil', 'pwned')\n"
+                        "z.writestr('ok.txt', 'fine')\n"
+                        "z.close()\n",
+                        archive.string(), (dir / "outside").string()}),
             0);
   fs::create_directories(dir / "base/out");
   fs::create_directories(dir / "outside");

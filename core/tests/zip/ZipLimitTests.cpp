@@ -29,12 +29,14 @@ void MakeOverlapping(const fs::path& archive, int shape) {
       "    z.writestr('a', b'x' * 100); z.writestr('b', b'x' * 100)\n"
       "d = bytearray(open(p, 'rb').read())\n"
       "cd = d.find(b'PK\\x01\\x02'); cd2 = d.find(b'PK\\x01\\x02', cd + 4)\n"
-      "if " + std::to_string(shape) + " == 0:\n"
-      "    d[cd2+42:cd2+46] = struct.pack('<I', 0)\n"
-      "else:\n"
-      "    n = 100 + 30 + 1 + 100\n"
-      "    d[18:26] = struct.pack('<II', n, n); d[cd+20:cd+28] = struct.pack('<II', n, n)\n"
-      "open(p, 'wb').write(bytes(d))\n",
+      "if " +
+          std::to_string(shape) +
+          " == 0:\n"
+          "    d[cd2+42:cd2+46] = struct.pack('<I', 0)\n"
+          "else:\n"
+          "    n = 100 + 30 + 1 + 100\n"
+          "    d[18:26] = struct.pack('<II', n, n); d[cd+20:cd+28] = struct.pack('<II', n, n)\n"
+          "open(p, 'wb').write(bytes(d))\n",
       archive);
 }
 
@@ -42,16 +44,18 @@ void MakeOverlapping(const fs::path& archive, int shape) {
 void MakeLyingSize(const fs::path& archive, uint64_t declared) {
   RunPython(
       "import struct, sys, zlib\n"
-      "size = " + std::to_string(declared) + "\n"
-      "data = b'data'; crc = zlib.crc32(data); name = b'big'; big = size >= 0xFFFFFFFF\n"
-      "extra = struct.pack('<HHQ', 1, 8, size) if big else b''\n"
-      "s32 = 0xFFFFFFFF if big else size\n"
-      "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0, 0, crc, 4, s32, 3, len(extra)) + name + extra\n"
-      "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 45, 45, 0, 0, 0, 0, crc, 4, s32, 3, len(extra),"
-      " 0, 0, 0, 0, 0) + name + extra\n"
-      "body = local + data\n"
-      "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(body), 0)\n"
-      "open(sys.argv[1], 'wb').write(body + central + end)\n",
+      "size = " +
+          std::to_string(declared) +
+          "\n"
+          "data = b'data'; crc = zlib.crc32(data); name = b'big'; big = size >= 0xFFFFFFFF\n"
+          "extra = struct.pack('<HHQ', 1, 8, size) if big else b''\n"
+          "s32 = 0xFFFFFFFF if big else size\n"
+          "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0, 0, crc, 4, s32, 3, len(extra)) + name + extra\n"
+          "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 45, 45, 0, 0, 0, 0, crc, 4, s32, 3, len(extra),"
+          " 0, 0, 0, 0, 0) + name + extra\n"
+          "body = local + data\n"
+          "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(body), 0)\n"
+          "open(sys.argv[1], 'wb').write(body + central + end)\n",
       archive);
 }
 
@@ -84,9 +88,10 @@ TEST(ZipLimits, EntriesThatShareBytesAreRefusedAtOpen) {
     EXPECT_EQ(QVUnzipSetFirstFileCurrent(opened.unzip), kQVZipParamError);
   }
   fs::path plain = dir / "plain.zip";
-  RunPython("import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-            "    z.writestr('a', b'x' * 100); z.writestr('b', b'y' * 100)\n",
-            plain);
+  RunPython(
+      "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    z.writestr('a', b'x' * 100); z.writestr('b', b'y' * 100)\n",
+      plain);
   Opened opened(plain);
   EXPECT_EQ(opened.result, 0);
   EXPECT_EQ(ReadAll(plain).size(), 2u);
@@ -128,8 +133,8 @@ TEST(ZipLimits, DeclaredSizesBeyondTheLimitOrTheFreeDiskWriteNothing) {
     int result;
   };
   const Case cases[] = {
-      {uint64_t{2} << 30, 0, EFBIG},         // the default: 64 times a 100-byte file, at least 1 GiB
-      {4, 0, 0},                             // the truth passes
+      {uint64_t{2} << 30, 0, EFBIG},  // the default: 64 times a 100-byte file, at least 1 GiB
+      {4, 0, 0},                      // the truth passes
   };
   for (const Case& c : cases) {
     fs::path archive = dir / "lying.zip";
@@ -159,9 +164,8 @@ TEST(ZipLimits, ExtractionStopsBeforeTheDiskFillsAndRemovesWhatItWrote) {
       "mkdir \"$1/out\" && \"$2\" zip extract \"$3\" \"$1/out\" 2>&1\n"
       "echo status $?; ls -A \"$1/out\"\n";
   std::string out;
-  int status = RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", (dir / "disk").string(), tool,
-                           archive.string()},
-                          &out);
+  int status = RunProgram(
+      {"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", (dir / "disk").string(), tool, archive.string()}, &out);
   if (status == 77) GTEST_SKIP() << "no tmpfs could be mounted: " << out;
   EXPECT_EQ(out, "qvtool zip: failed 'large' (" + std::to_string(ENOSPC) + ")\nstatus 1\n");
 }
@@ -185,8 +189,8 @@ TEST(ZipLimits, CopiesOfKilledDeletesAreRemovedByTheNextOne) {
   CFHolder<CFStringRef> gone(BaseCreateString("one"));
   ASSERT_TRUE(reader.openArchive(path.get()));
   ASSERT_EQ(reader.deleteFromArchive(gone.get()), 0);
-  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{".qvzip-1-a1B2c3", ".qvzip-a1B2c3", ".qvzip-x-a1B2c3",
-                                                          "a.zip", "home"}));
+  EXPECT_EQ(Entries(dir.Path()),
+            (std::vector<std::string>{".qvzip-1-a1B2c3", ".qvzip-a1B2c3", ".qvzip-x-a1B2c3", "a.zip", "home"}));
   EXPECT_EQ(ReadAll(archive), (std::map<std::string, std::string>{{"two", "2"}}));
 }
 

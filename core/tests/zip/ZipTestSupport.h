@@ -5,18 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "CBaseZipReader.h"
@@ -130,7 +130,8 @@ inline std::vector<CentralEntry> CentralDirectory(const fs::path& path) {
 
 // Runs a program with fixed arguments (no shell); returns its exit status, or -1
 // when it could not be started. Standard output goes to *output when given.
-inline int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr, const char* workDir = nullptr) {
+inline int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr,
+                      const char* workDir = nullptr) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return -1;
   posix_spawn_file_actions_t actions;

@@ -1,8 +1,8 @@
 // Writing archives and walking them through the unzip handle: entries, folder
 // entries, duplicates, UTF-8 names, dates, adding to an archive and the reader's codes.
+#include <sys/resource.h>
 #include <csignal>
 #include <ctime>
-#include <sys/resource.h>
 
 #include "ZipTestSupport.h"
 
@@ -10,7 +10,9 @@ using namespace ziptest;
 
 namespace {
 
-const std::string kUmlautName = "fotos/\xC3\x9C" "bersicht \xE6\x97\xA5\xE6\x9C\xAC.txt";  // "Übersicht 日本"
+const std::string kUmlautName =
+    "fotos/\xC3\x9C"
+    "bersicht \xE6\x97\xA5\xE6\x9C\xAC.txt";  // "Übersicht 日本"
 
 std::string Pattern(size_t size) {
   std::string s(size, '\0');
@@ -34,15 +36,12 @@ std::string Noise(size_t size) {
 TEST(ZipWriter, EntriesRoundTripThroughTheReader) {
   ScratchDir dir;
   fs::path archive = dir / "a.zip";
-  MakeArchive(archive, {{"one.txt", "hello"},
-                        {"empty.bin", ""},
-                        {"big.bin", Pattern(300000)},
-                        {"sub/", ""},
-                        {kUmlautName, "utf8"}});
+  MakeArchive(
+      archive,
+      {{"one.txt", "hello"}, {"empty.bin", ""}, {"big.bin", Pattern(300000)}, {"sub/", ""}, {kUmlautName, "utf8"}});
   auto entries = ReadAll(archive);
-  std::map<std::string, std::string> expected{{"one.txt", "hello"},     {"empty.bin", ""},
-                                              {"big.bin", Pattern(300000)}, {"sub/", ""},
-                                              {kUmlautName, "utf8"}};
+  std::map<std::string, std::string> expected{
+      {"one.txt", "hello"}, {"empty.bin", ""}, {"big.bin", Pattern(300000)}, {"sub/", ""}, {kUmlautName, "utf8"}};
   EXPECT_EQ(entries, expected);
 }
 
@@ -148,7 +147,9 @@ TEST(ZipWriter, AFailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {100000, RLIM_INFINITY};
+    struct rlimit limit {
+      100000, RLIM_INFINITY
+    };
     setrlimit(RLIMIT_FSIZE, &limit);
     QVZipArchive writer;
     CFStringRef path = BaseCreateString(archive.string());

@@ -127,8 +127,8 @@ TEST(DocInterface, InfoDictionaryRoundTripThroughHandles) {
 
 // A dictionary of the wrong shape for each kind of object: each reader hands out an empty one.
 TEST(DocInterface, RefusedDictionariesGiveEmptyObjectsNeverNone) {
-  CFMutableDictionaryRef bad = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                         &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef bad =
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   int32_t minusOne = -1;
   CFNumberRef number = CFNumberCreate(nullptr, kCFNumberSInt32Type, &minusOne);
   CFDictionarySetValue(bad, CFSTR("width"), number);
@@ -172,35 +172,61 @@ TEST(DocInterface, MissingHandlesAreLoggedAndAnsweredWithDefaults) {
       {"QVLayerGetID", [] { return QVLayerGetID(nullptr) == 0; }},
       {"QVLayerGetChannels", [] { return QVLayerGetChannels(nullptr) == nullptr; }},
       {"QVLayerCreateImage", [] { return QVLayerCreateImage(nullptr) == 1005; }},
-      {"QVLayerSetOpacity", [] { QVLayerSetOpacity(nullptr, 3); return true; }},
+      {"QVLayerSetOpacity",
+       [] {
+         QVLayerSetOpacity(nullptr, 3);
+         return true;
+       }},
       {"QVLayerAddChannelParams", [] { return QVLayerAddChannelParams(nullptr, 4, 16) == nullptr; }},
       {"QVDocIsRaw", [] { return !QVDocIsRaw(nullptr); }},
-      {"QVDocGetOrigRect100", [] { _QVRect r = QVDocGetOrigRect100(nullptr); return r.width == 0 && r.height == 0; }},
+      {"QVDocGetOrigRect100",
+       [] {
+         _QVRect r = QVDocGetOrigRect100(nullptr);
+         return r.width == 0 && r.height == 0;
+       }},
       {"QVDocGetPhotoSettings", [] { return QVDocGetPhotoSettings(nullptr) == nullptr; }},
       {"QVDocGetLensCorrectionBurned", [] { return !QVDocGetLensCorrectionBurned(nullptr); }},
-      {"QVDocSetLensCorrectionBurned", [] { QVDocSetLensCorrectionBurned(nullptr, true); return true; }},
+      {"QVDocSetLensCorrectionBurned",
+       [] {
+         QVDocSetLensCorrectionBurned(nullptr, true);
+         return true;
+       }},
       {"QVDocGetValid", [] { return !QVDocGetValid(nullptr); }},
       {"QVDocGetImage", [] { return QVDocGetImage(nullptr, 1, 2) == nullptr; }},
       {"QVDocGetInfoCopy", [] { return QVDocGetInfoCopy(nullptr) == nullptr; }},
       {"QVDocSetLayerCount", [] { return QVDocSetLayerCount(nullptr, 2) == 1005; }},
-      {"QVDocGetRawData", [] {
+      {"QVDocGetRawData",
+       [] {
          QVDocRawDataRef r = reinterpret_cast<QVDocRawDataRef>(1);
          return QVDocGetRawData(nullptr, &r) == 1005;
        }},
-      {"QVDocGetStagedForGPU out", [] {
+      {"QVDocGetStagedForGPU out",
+       [] {
          QVDocRef d = QVDocCreate();
          int err = QVDocGetStagedForGPU(d, nullptr);
          QVDocRelease(d);
          return err == 1005;
        }},
-      {"QVDocGetTileInfo", [] { int32_t c, r; return QVDocGetTileInfo(nullptr, &c, &r) == 1005; }},
+      {"QVDocGetTileInfo",
+       [] {
+         int32_t c, r;
+         return QVDocGetTileInfo(nullptr, &c, &r) == 1005;
+       }},
       {"QVMaskGetInverted", [] { return !QVMaskGetInverted(nullptr); }},
       {"QVChannelGetName", [] { return QVChannelGetName(nullptr) == nullptr; }},
       {"QVAlphaGetDepth", [] { return QVAlphaGetDepth(nullptr) == 0; }},
-      {"QVSelectionGetTileInfo", [] { int32_t c, r; return QVSelectionGetTileInfo(nullptr, 1, 1, &c, &r) == 1005; }},
+      {"QVSelectionGetTileInfo",
+       [] {
+         int32_t c, r;
+         return QVSelectionGetTileInfo(nullptr, 1, 1, &c, &r) == 1005;
+       }},
       {"QVLayerSmartInfoAddItems", [] { return QVLayerSmartInfoAddItems(nullptr, nullptr) == 1005; }},
       {"QVLayerSmartItemGetVisible", [] { return !QVLayerSmartItemGetVisible(nullptr); }},
-      {"QVMetaDataRetain", [] { QVMetaDataRetain(nullptr); return true; }},
+      {"QVMetaDataRetain",
+       [] {
+         QVMetaDataRetain(nullptr);
+         return true;
+       }},
   };
   for (const Case& c : table) {
     DocLogCapture log;

@@ -3,12 +3,12 @@
 // function, and several threads binding one library at once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "CodecLibrary.h"
@@ -40,8 +40,8 @@ TEST(CodecLibrary, EveryCodecBindsByItsName) {
     bool privateFolder;
     const char* function;
   } cases[] = {
-      {kCodecJpeg, false, "jpeg_CreateDecompress"}, {kCodecTiff, false, "TIFFClientOpen"},
-      {kCodecPng, false, "png_create_read_struct"}, {kCodecRaw, false, "libraw_open_file"},
+      {kCodecJpeg, false, "jpeg_CreateDecompress"},   {kCodecTiff, false, "TIFFClientOpen"},
+      {kCodecPng, false, "png_create_read_struct"},   {kCodecRaw, false, "libraw_open_file"},
       {kCodecExif, false, "exif_data_new_from_data"}, {kCodecIptc, false, "iptc_data_new_from_data"},
       {kCodecLumora, true, "QVLumoraInit"},
   };

@@ -28,7 +28,8 @@ struct DocTempFolder {
   // Writes the bytes as a file of this name in the folder and answers its path.
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string file = path + "/" + name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return file;
   }
   std::string path;

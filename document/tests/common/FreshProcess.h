@@ -35,16 +35,16 @@ class Scenario {
 
 // Runs the callable given (taking a Scenario&) in a new process of this program (the whole test is run again up
 // to this point there) and expects it to find nothing wrong.
-#define DOC_EXPECT_IN_NEW_PROCESS(...)                                                   \
-  do {                                                                                 \
-    GTEST_FLAG_SET(death_test_style, "threadsafe");                                    \
-    EXPECT_EXIT(                                                                       \
-        {                                                                              \
-          ::doctest::Scenario scenario_;                                               \
-          (__VA_ARGS__)(scenario_);                                                           \
-          scenario_.Finish();                                                          \
-        },                                                                             \
-        ::testing::ExitedWithCode(0), "");                                             \
+#define DOC_EXPECT_IN_NEW_PROCESS(...)              \
+  do {                                              \
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); \
+    EXPECT_EXIT(                                    \
+        {                                           \
+          ::doctest::Scenario scenario_;            \
+          (__VA_ARGS__)(scenario_);                 \
+          scenario_.Finish();                       \
+        },                                          \
+        ::testing::ExitedWithCode(0), "");          \
   } while (0)
 
 }  // namespace doctest

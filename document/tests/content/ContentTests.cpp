@@ -17,7 +17,13 @@
 namespace {
 
 // TIFF 6.0 type numbers.
-enum : uint16_t { kTiffTypeAscii = 2, kTiffTypeShort = 3, kTiffTypeLong = 4, kTiffTypeRational = 5, kTiffTypeUndefined = 7 };
+enum : uint16_t {
+  kTiffTypeAscii = 2,
+  kTiffTypeShort = 3,
+  kTiffTypeLong = 4,
+  kTiffTypeRational = 5,
+  kTiffTypeUndefined = 7
+};
 
 // A DNG-like structure: directory 0 with its photometric interpretation and, when asked, a
 // default scale (as two rationals), a compression and one sub-directory with its own
@@ -137,8 +143,8 @@ TEST(ContentTests, TiffRawCameras) {
     std::string model;
     bool exif, makerNote, raw;
   } cases[] = {
-      {"Canon EOS-1D", false, false, true},   {"canon eos-1ds", true, true, true},
-      {"Canon EOS-1DS", true, false, false},  {"Canon EOS 5D", false, false, false},
+      {"Canon EOS-1D", false, false, true},          {"canon eos-1ds", true, true, true},
+      {"Canon EOS-1DS", true, false, false},         {"Canon EOS 5D", false, false, false},
       {"Canon EOS-1D Mark II", false, false, false},
   };
   for (const auto& c : cases) {

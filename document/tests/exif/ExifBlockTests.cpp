@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ExifTestSupport.h"
+#include "MetaDataNameSpaces.h"
 #include "QVColorProfile.h"
 #include "TiffMetaDataUtils.h"
 #include "XMPIO.h"
-#include "MetaDataNameSpaces.h"
 
 using namespace metans;
 
@@ -43,10 +43,10 @@ TEST(ExifWrite, FieldsGoToTheirDirectories) {
     uint32_t tag;
     uint16_t type;
   } cases[] = {
-      {ifd0, 271, kTiffTypeAscii},       {ifd0, 272, kTiffTypeAscii},          {ifd0, 274, kTiffTypeShort},
-      {ifd0, 270, kTiffTypeAscii},       {ifd0, 33432, kTiffTypeAscii},        {ifd0, 18246, kTiffTypeShort},
-      {ifd0, 296, kTiffTypeShort},       {ifd0, 282, kTiffTypeRational},       {Exif(doc), 33434, kTiffTypeRational},
-      {Exif(doc), 42033, kTiffTypeAscii}, {Gps(doc), 6, kTiffTypeRational},    {Gps(doc), 1, kTiffTypeAscii},
+      {ifd0, 271, kTiffTypeAscii},        {ifd0, 272, kTiffTypeAscii},      {ifd0, 274, kTiffTypeShort},
+      {ifd0, 270, kTiffTypeAscii},        {ifd0, 33432, kTiffTypeAscii},    {ifd0, 18246, kTiffTypeShort},
+      {ifd0, 296, kTiffTypeShort},        {ifd0, 282, kTiffTypeRational},   {Exif(doc), 33434, kTiffTypeRational},
+      {Exif(doc), 42033, kTiffTypeAscii}, {Gps(doc), 6, kTiffTypeRational}, {Gps(doc), 1, kTiffTypeAscii},
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.dir, nullptr) << c.tag;
@@ -150,7 +150,7 @@ TEST(ExifWrite, ColorSpaces) {
 
 TEST(ExifWrite, ExternalValuesStartAtEvenOffsets) {
   Model m;
-  m->SetValueString(kGlobal, CF("Make"), CF("ABCDE"));  // 6 bytes with the NUL
+  m->SetValueString(kGlobal, CF("Make"), CF("ABCDE"));     // 6 bytes with the NUL
   m->SetValueString(kGlobal, CF("Model"), CF("ABCDEFG"));  // 8 bytes
   m->SetValueString(kGlobal, CF("Software"), CF("odd"));
   m->SetValueRational(kGlobal, CF("XResolution"), QVRational{72, 1});

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "ExifTestSupport.h"
+#include "MetaDataNameSpaces.h"
 #include "QVColorProfile.h"
 #include "TiffMetaDataUtils.h"
-#include "MetaDataNameSpaces.h"
 
 using namespace metans;
 

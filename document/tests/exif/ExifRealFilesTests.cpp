@@ -31,7 +31,8 @@ std::string IntText(const Model& m, const char* name) {
 TEST(ExifRealFiles, FieldsAgreeWithExiftool) {
   ASSERT_EQ(system("exiftool -ver > /dev/null 2>&1"), 0) << "exiftool (scripts/packages.txt) is not installed";
   const std::string samples = std::string(kGoexifDir) + "/samples";
-  ASSERT_TRUE(std::filesystem::is_directory(samples)) << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
+  ASSERT_TRUE(std::filesystem::is_directory(samples))
+      << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
   // exiftool reads the payloads as EXIF files (the suite's JPEGs are cut after their EXIF).
   char folder[] = "/tmp/exif-realfiles-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -45,9 +46,10 @@ TEST(ExifRealFiles, FieldsAgreeWithExiftool) {
         .write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size()));
     sources[name] = entry.path().filename();
   }
-  const std::string table = DocShellOutput("exiftool -q -m -T -n -FileName -EXIF:Make -EXIF:Model -EXIF:Orientation "
-                                        "-ExifIFD:ExposureTime -ExifIFD:FNumber -ExifIFD:ISO -ExifIFD:FocalLength '" +
-                                        std::string(folder) + "'/*.exif");
+  const std::string table = DocShellOutput(
+      "exiftool -q -m -T -n -FileName -EXIF:Make -EXIF:Model -EXIF:Orientation "
+      "-ExifIFD:ExposureTime -ExifIFD:FNumber -ExifIFD:ISO -ExifIFD:FocalLength '" +
+      std::string(folder) + "'/*.exif");
   std::istringstream lines(table);
   std::string line;
   int files = 0;
@@ -64,8 +66,10 @@ TEST(ExifRealFiles, FieldsAgreeWithExiftool) {
       while (!s.empty() && s.back() == ' ') s.pop_back();
       return s.empty() ? std::string("-") : s;
     };
-    EXPECT_EQ(trimmed(Text(m->GetValueString(kEXIF, CF("Make")))), col[1] == "-" ? "<none>" : trimmed(col[1])) << col[0];
-    EXPECT_EQ(trimmed(Text(m->GetValueString(kEXIF, CF("Model")))), col[2] == "-" ? "<none>" : trimmed(col[2])) << col[0];
+    EXPECT_EQ(trimmed(Text(m->GetValueString(kEXIF, CF("Make")))), col[1] == "-" ? "<none>" : trimmed(col[1]))
+        << col[0];
+    EXPECT_EQ(trimmed(Text(m->GetValueString(kEXIF, CF("Model")))), col[2] == "-" ? "<none>" : trimmed(col[2]))
+        << col[0];
     EXPECT_EQ(IntText(m, "Orientation"), col[3]) << col[0];
     EXPECT_EQ(IntText(m, "ISOSpeedRatings"), col[6]) << col[0];
     const struct {
@@ -88,7 +92,8 @@ TEST(ExifRealFiles, FieldsAgreeWithExiftool) {
 }
 
 TEST(ExifRealFiles, CorruptBlocksKeepWhatCameBefore) {
-  ASSERT_TRUE(std::filesystem::is_directory(kGoexifDir)) << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
+  ASSERT_TRUE(std::filesystem::is_directory(kGoexifDir))
+      << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
   const std::string corrupt = std::string(kGoexifDir) + "/corrupt/";
   Model loop;
   ASSERT_EQ(ReadBlockInto(ExifPayload(corrupt + "infinite_loop_exif.jpg"), loop), 0);

@@ -89,4 +89,3 @@ inline std::vector<uint8_t> ExifPayload(const std::filesystem::path& path) {
   if (at == bytes.end()) return {};
   return std::vector<uint8_t>(at + 6, bytes.end());
 }
-

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "ExifTestSupport.h"
-#include "TiffMetaDataUtils.h"
 #include "MetaDataNameSpaces.h"
+#include "TiffMetaDataUtils.h"
 
 using namespace metans;
 

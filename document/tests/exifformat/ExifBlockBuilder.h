@@ -12,7 +12,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct Entry {
   uint16_t tag;
-  uint16_t type;  // 3 SHORT, 4 LONG, 5 RATIONAL
+  uint16_t type;                 // 3 SHORT, 4 LONG, 5 RATIONAL
   std::vector<uint32_t> values;  // a RATIONAL takes two: numerator, denominator
 };
 inline Entry Short(uint16_t tag, uint32_t value) { return {tag, 3, {value}}; }
@@ -25,12 +25,16 @@ class Writer {
  public:
   explicit Writer(bool bigEndian) : fBig(bigEndian) {}
   void U16(Bytes& b, uint32_t v) const {
-    if (fBig) b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
-    else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+    if (fBig)
+      b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+    else
+      b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
   }
   void U32(Bytes& b, uint32_t v) const {
-    if (fBig) b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-    else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    if (fBig)
+      b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    else
+      b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
   }
   // One directory at offset, its out-of-line values after it; the next-directory offset 0.
   Bytes Directory(const std::vector<Entry>& entries, uint32_t offset) const {

@@ -44,17 +44,43 @@ TEST(ExifFormat, ValuesFromBlocks) {
     CFStringRef profile;
     int32_t orientation;
   } cases[] = {
-      {"300 by 72 per inch, sRGB", false,
-       {Rational(282, 300, 1), Rational(283, 72, 1), Short(296, 2)}, {Short(40961, 1)}, 300, 72, 1,
-       kQVColorProfileNameSRGB, 1},
-      {"per centimetre, Adobe RGB, turned, big-endian", true,
-       {Short(274, 6), Rational(282, 2835, 100), Rational(283, 2835, 100), Short(296, 3)}, {Short(40961, 2)}, 28.35,
-       28.35, 2, kQVColorProfileNameAdobeRGB1998, 6},
+      {"300 by 72 per inch, sRGB",
+       false,
+       {Rational(282, 300, 1), Rational(283, 72, 1), Short(296, 2)},
+       {Short(40961, 1)},
+       300,
+       72,
+       1,
+       kQVColorProfileNameSRGB,
+       1},
+      {"per centimetre, Adobe RGB, turned, big-endian",
+       true,
+       {Short(274, 6), Rational(282, 2835, 100), Rational(283, 2835, 100), Short(296, 3)},
+       {Short(40961, 2)},
+       28.35,
+       28.35,
+       2,
+       kQVColorProfileNameAdobeRGB1998,
+       6},
       {"no resolution", false, {Short(274, 3)}, {}, 72, 72, 1, nullptr, 3},
-      {"zero denominator, uncalibrated", true, {Rational(282, 300, 0), Rational(283, 200, 1)}, {Short(40961, 0xFFFF)},
-       72, 200, 1, nullptr, 1},
-      {"no unit in the block", false, {Rational(282, 96, 1), Rational(283, 96, 1), Short(296, 1)}, {}, 96, 96, 0,
-       nullptr, 1},
+      {"zero denominator, uncalibrated",
+       true,
+       {Rational(282, 300, 0), Rational(283, 200, 1)},
+       {Short(40961, 0xFFFF)},
+       72,
+       200,
+       1,
+       nullptr,
+       1},
+      {"no unit in the block",
+       false,
+       {Rational(282, 96, 1), Rational(283, 96, 1), Short(296, 1)},
+       {},
+       96,
+       96,
+       0,
+       nullptr,
+       1},
       // Values of another kind than the tag's count as absent.
       {"wrong kinds", false, {Short(282, 300), Long(296, 3)}, {Long(40961, 1)}, 72, 72, 1, nullptr, 1},
   };
@@ -133,8 +159,8 @@ TEST(ExifFormat, MadeBlockReadsBackInExiftool) {
   fwrite(bytes, 1, size_t(CFDataGetLength(data)), out);
   fclose(out);
   CFRelease(data);
-  std::string command = std::string("exiftool -s -s -s -n -EXIF:ISO -EXIF:ExifVersion -EXIF:ShutterSpeedValue '") +
-                        path + "'";
+  std::string command =
+      std::string("exiftool -s -s -s -n -EXIF:ISO -EXIF:ExifVersion -EXIF:ShutterSpeedValue '") + path + "'";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char line[128];

@@ -58,14 +58,14 @@ class JpegExifSettle : public ::testing::Test {
 TEST_F(JpegExifSettle, ProfileAndColourSpace) {
   struct Case {
     const char* name;
-    int colorSpace;  // EXIF ColorSpace, -1 for none
-    const char* icc;  // a ghostscript profile, "" for none
+    int colorSpace;     // EXIF ColorSpace, -1 for none
+    const char* icc;    // a ghostscript profile, "" for none
     const char* model;  // the device model written into its header, or none
-    uint32_t profile;  // the document profile's standard code
+    uint32_t profile;   // the document profile's standard code
     uint32_t metaColorSpace;
   } cases[] = {
       {"photo.jpg", 2, "", nullptr, kAdobe, kAdobe},
-      {"_DSC0002.JPG", 1, "", nullptr, kSRGB, kSRGB},  // the EXIF colour space before the name rule
+      {"_DSC0002.JPG", 1, "", nullptr, kSRGB, kSRGB},         // the EXIF colour space before the name rule
       {"_DSC0003.JPG", 0xFFFF, "", nullptr, kAdobe, kAdobe},  // uncalibrated: the name rule
       {"DSC0004.JPG", 0xFFFF, "", nullptr, kSRGB, kSRGB},
       {"_DSC0005.JPG", -1, "", nullptr, kAdobe, kAdobe},
@@ -102,7 +102,13 @@ TEST_F(JpegExifSettle, DensityFromExifWhereJfifSaysNothingOr72) {
     double x, y;
   } cases[] = {
       {"no JFIF density", -1, 0, 0, {Rational(282, 300, 1), Rational(283, 240, 1), Short(296, 2)}, 1, 300, 240},
-      {"per centimetre", -1, 0, 0, {Rational(282, 11811, 100), Rational(283, 11811, 100), Short(296, 3)}, 2, 118.11,
+      {"per centimetre",
+       -1,
+       0,
+       0,
+       {Rational(282, 11811, 100), Rational(283, 11811, 100), Short(296, 3)},
+       2,
+       118.11,
        118.11},
       {"JFIF 72 dpi", 1, 72, 72, {Rational(282, 350, 1), Rational(283, 350, 1), Short(296, 2)}, 1, 350, 350},
       {"JFIF 150 dpi stands", 1, 150, 150, {Rational(282, 300, 1), Rational(283, 300, 1), Short(296, 2)}, 1, 150, 150},
@@ -112,7 +118,8 @@ TEST_F(JpegExifSettle, DensityFromExifWhereJfifSaysNothingOr72) {
     Bytes jpeg = plain;
     if (c.jfifUnit >= 0) exiftest::SetJfifDensity(jpeg, uint8_t(c.jfifUnit), c.jfifX, c.jfifY);
     std::vector<exiftest::Entry> ifd0 = c.resolution;
-    QVRef<CImageDoc> doc = Read("density.jpg", exiftest::WithSegments(jpeg, {{0xE1, exiftest::ExifBlock(true, ifd0, {})}}));
+    QVRef<CImageDoc> doc =
+        Read("density.jpg", exiftest::WithSegments(jpeg, {{0xE1, exiftest::ExifBlock(true, ifd0, {})}}));
     ASSERT_TRUE(doc) << c.what;
     EXPECT_EQ(doc->fDensityUnit, c.unit) << c.what;
     EXPECT_DOUBLE_EQ(doc->fDensityX, c.x) << c.what;

@@ -35,9 +35,9 @@ TEST(ImageFormatTable, TypesByFileName) {
     const char* name;
     QVImageFormatType type;
   } cases[] = {
-      {"photo.JPG", 2},  {"photo.Jpeg", 2},  {"photo.jpeg", 2}, {"photo.jpe", 0}, {"photo", 0},
-      {"IMG_1.CR3", 5},  {"x.cs16", 5},      {"x.dng", 9},      {"a.b.TIFF", 3},  {"x.jpf", 6},
-      {"x.psb", 7},      {"x.qvphoto", 10},  {"x.HIF", 11},     {"x.jls", 12},    {"x.", 0},
+      {"photo.JPG", 2}, {"photo.Jpeg", 2}, {"photo.jpeg", 2}, {"photo.jpe", 0}, {"photo", 0},
+      {"IMG_1.CR3", 5}, {"x.cs16", 5},     {"x.dng", 9},      {"a.b.TIFF", 3},  {"x.jpf", 6},
+      {"x.psb", 7},     {"x.qvphoto", 10}, {"x.HIF", 11},     {"x.jls", 12},    {"x.", 0},
   };
   for (const Case& c : cases) {
     CFStringRef name = String(c.name);
@@ -50,15 +50,15 @@ TEST(ImageFormatTable, TypesByFileName) {
 
 TEST(ImageFormatTable, ListsInTableOrder) {
   EXPECT_EQ(Names(QVImageFormatGetAll()),
-            (std::vector<std::string>{"JPEG", "JPEG2000", "Photoshop", "Photoshop Large Document", "Raw", "TIFF",
-                                      "PNG", "DNG", "QVPhoto", "HEIC", "JLS"}));
+            (std::vector<std::string>{"JPEG", "JPEG2000", "Photoshop", "Photoshop Large Document", "Raw", "TIFF", "PNG",
+                                      "DNG", "QVPhoto", "HEIC", "JLS"}));
   CFArrayRef exports = QVImageFormatGetExportDescsCopy();
-  EXPECT_EQ(Names(exports), (std::vector<std::string>{"JPEG", "Photoshop", "Photoshop Large Document", "TIFF",
-                                                      "PNG", "DNG"}));
+  EXPECT_EQ(Names(exports),
+            (std::vector<std::string>{"JPEG", "Photoshop", "Photoshop Large Document", "TIFF", "PNG", "DNG"}));
   CFRelease(exports);
   CFArrayRef writes = QVImageFormatGetWriteDescsCopy();
-  EXPECT_EQ(Names(writes), (std::vector<std::string>{"JPEG", "Photoshop", "Photoshop Large Document", "TIFF",
-                                                     "PNG", "QVPhoto", "HEIC", "JLS"}));
+  EXPECT_EQ(Names(writes), (std::vector<std::string>{"JPEG", "Photoshop", "Photoshop Large Document", "TIFF", "PNG",
+                                                     "QVPhoto", "HEIC", "JLS"}));
   CFRelease(writes);
   EXPECT_EQ(QVImageFormatGetImageFormatDescs(), QVImageFormatGetAll());
 }
@@ -74,10 +74,10 @@ TEST(ImageFormatTable, DescriptorFieldsAndSortedExtensions) {
   CFArrayRef extensions = QVImageFormatDescGetExtensions(raw);
   ASSERT_EQ(CFArrayGetCount(extensions), 36);
   for (CFIndex i = 1; i < 36; ++i)
-    EXPECT_EQ(CFStringCompare(static_cast<CFStringRef>(CFArrayGetValueAtIndex(extensions, i - 1)),
-                              static_cast<CFStringRef>(CFArrayGetValueAtIndex(extensions, i)),
-                              kCFCompareCaseInsensitive),
-              kCFCompareLessThan)
+    EXPECT_EQ(
+        CFStringCompare(static_cast<CFStringRef>(CFArrayGetValueAtIndex(extensions, i - 1)),
+                        static_cast<CFStringRef>(CFArrayGetValueAtIndex(extensions, i)), kCFCompareCaseInsensitive),
+        kCFCompareLessThan)
         << i;
   EXPECT_EQ(QVImageFormatDescGetExtensionsByType(kQVImageFormatRaw), extensions);
   CFArrayRef jpeg2000 = QVImageFormatDescGetExtensionsByType(kQVImageFormatJPEG2000);
@@ -95,11 +95,16 @@ TEST(ImageFormatTable, ValidFileNames) {
     const char* result;
     QVImageFormatType typeAfter;
   } cases[] = {
-      {"holiday.final.tif", 2, "holiday.final.jpg", 2}, {"holiday.final", 3, "holiday.final.tif", 3},
-      {"holiday.final", 6, "holiday.final.jpf", 6},     {"scan.CR2", 5, "scan.jpg", 2},
-      {"a.psd", 7, "a.psb", 7},                         {"a", 12, "a.jls", 12},
-      {"a.png", 10, "a.jpg", 2},                        {"a.heic", 11, "a.jpg", 2},
-      {"a.tif", 0, "a.jpg", 2},                         {"a.dng", 9, "a.jpg", 2},
+      {"holiday.final.tif", 2, "holiday.final.jpg", 2},
+      {"holiday.final", 3, "holiday.final.tif", 3},
+      {"holiday.final", 6, "holiday.final.jpf", 6},
+      {"scan.CR2", 5, "scan.jpg", 2},
+      {"a.psd", 7, "a.psb", 7},
+      {"a", 12, "a.jls", 12},
+      {"a.png", 10, "a.jpg", 2},
+      {"a.heic", 11, "a.jpg", 2},
+      {"a.tif", 0, "a.jpg", 2},
+      {"a.dng", 9, "a.jpg", 2},
   };
   for (const Case& c : cases) {
     CFStringRef name = String(c.name);
@@ -112,8 +117,8 @@ TEST(ImageFormatTable, ValidFileNames) {
   }
   QVImageFormatType type = 2;
   EXPECT_EQ(QVImageFormatCreateValidFileName(nullptr, &type), nullptr);
-  CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, CFSTR("/photos/2024/holiday.final.tif"),
-                                               kCFURLPOSIXPathStyle, false);
+  CFURLRef url =
+      CFURLCreateWithFileSystemPath(nullptr, CFSTR("/photos/2024/holiday.final.tif"), kCFURLPOSIXPathStyle, false);
   type = 8;
   CFURLRef path = QVImageFormatCreateValidPath(url, &type);
   ASSERT_NE(path, nullptr);

@@ -26,13 +26,13 @@ struct IntOption {
   int64_t value;
 };
 
-#define INT_OPTION(Name, initial, value)                                                                \
-  IntOption {                                                                                      \
-    #Name, [](QVImageFormatOptionsRef o) { return static_cast<int64_t>(QVImageFormatOptionsGet##Name(o)); }, \
+#define INT_OPTION(Name, initial, value)                                                                   \
+  IntOption {                                                                                              \
+#Name, [](QVImageFormatOptionsRef o) { return static_cast<int64_t>(QVImageFormatOptionsGet##Name(o)); }, \
         [](QVImageFormatOptionsRef o, int64_t v) {                                                 \
           QVImageFormatOptionsSet##Name(o, static_cast<decltype(QVImageFormatOptionsGet##Name(o))>(v)); \
         },                                                                                         \
-        initial, value                                                                             \
+        initial, value \
   }
 
 const std::vector<IntOption>& IntOptions() {
@@ -155,8 +155,8 @@ TEST(ImageFormatOptions, LensRecords) {
   EXPECT_EQ(QVImageFormatOptionsSetLensCorrectionData(options.ref, data), 0);
   QVImageFormatReleaseLensCorrectionData(data);  // the options hold the last reference
   EXPECT_EQ(QVImageFormatOptionsGetLensCorrectionData(options.ref), data);
-  EXPECT_EQ(QVImageFormatGetLensCorrectionData(QVImageFormatOptionsGetLensCorrectionData(options.ref), nullptr,
-                                               nullptr, &p1, nullptr, nullptr),
+  EXPECT_EQ(QVImageFormatGetLensCorrectionData(QVImageFormatOptionsGetLensCorrectionData(options.ref), nullptr, nullptr,
+                                               &p1, nullptr, nullptr),
             0);
   EXPECT_FLOAT_EQ(p1, 2.8f);
   QVImageFormatRetainLensCorrectionData(nullptr);

@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFDictionaryRef second = QVDocGetInfoCopy(again);
     // What was written is read back as written (densities that are not numbers never compare equal).
     double dx = 0, dy = 0;
-    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("density_x"))), kCFNumberDoubleType, &dx);
-    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("density_y"))), kCFNumberDoubleType, &dy);
+    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("density_x"))), kCFNumberDoubleType,
+                     &dx);
+    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("density_y"))), kCFNumberDoubleType,
+                     &dy);
     if (dx == dx && dy == dy && !CFEqual(info, second)) std::abort();
     int32_t columns = 0, rows = 0;
     QVDocGetTileInfo(again, &columns, &rows);

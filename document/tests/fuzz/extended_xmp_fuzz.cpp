@@ -1,8 +1,8 @@
 // libFuzzer target over the extended XMP joiner: the input is a run of APP1 payloads, each
 // a big-endian 16-bit length and its bytes; the first names the GUID. A packet that joins
 // must carry that GUID as its MD5, and any packet cut into chunks must join back whole.
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 #include "ExtendedXMP.h"
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ExtendedXMP::Split(whole, &chunks) != 0) return 0;
   std::vector<std::span<const uint8_t>> views(chunks.begin(), chunks.end());
   std::vector<uint8_t> joined;
-  if (!chunks.empty() &&
-      (ExtendedXMP::Join(views, ExtendedXMP::Guid(whole), &joined) != 0 || joined != std::vector<uint8_t>(data, data + size)))
+  if (!chunks.empty() && (ExtendedXMP::Join(views, ExtendedXMP::Guid(whole), &joined) != 0 ||
+                          joined != std::vector<uint8_t>(data, data + size)))
     std::abort();
   return 0;
 }

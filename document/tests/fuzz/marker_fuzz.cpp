@@ -15,8 +15,8 @@ namespace {
 
 // A read-only stream over the bytes, or an empty writable one without bytes.
 QVStreamRef OpenData(const uint8_t* data, size_t size) {
-  CFDataRef bytes = data ? CFDataCreate(kCFAllocatorDefault, data, CFIndex(size))
-                         : CFDataCreateMutable(kCFAllocatorDefault, 0);
+  CFDataRef bytes =
+      data ? CFDataCreate(kCFAllocatorDefault, data, CFIndex(size)) : CFDataCreateMutable(kCFAllocatorDefault, 0);
   QVStreamRef s = QVStreamCreateForData(bytes);
   CFRelease(bytes);
   QVStreamOpen(s);
@@ -29,7 +29,8 @@ void Edit(MetaData* m, uint8_t mode) {
   if (mode & 1) m->SetTitle(CFSTR("Fuzzed title \u00e9"));
   if (mode & 2) {
     CFStringRef words[] = {CFSTR("one"), CFSTR("Z\u00fcrich")};
-    CFArrayRef list = CFArrayCreate(kCFAllocatorDefault, reinterpret_cast<const void**>(words), 2, &kCFTypeArrayCallBacks);
+    CFArrayRef list =
+        CFArrayCreate(kCFAllocatorDefault, reinterpret_cast<const void**>(words), 2, &kCFTypeArrayCallBacks);
     m->SetKeywords(list);
     CFRelease(list);
   }

@@ -29,8 +29,8 @@ size_t Visit(const TiffIFD* ifd, int depth) {
 
 // A read-only stream over the input, or an empty writable one without input.
 QVStreamRef OpenData(const uint8_t* data, size_t size) {
-  CFDataRef bytes = data ? CFDataCreate(kCFAllocatorDefault, data, CFIndex(size))
-                         : CFDataCreateMutable(kCFAllocatorDefault, 0);
+  CFDataRef bytes =
+      data ? CFDataCreate(kCFAllocatorDefault, data, CFIndex(size)) : CFDataCreateMutable(kCFAllocatorDefault, 0);
   QVStreamRef s = QVStreamCreateForData(bytes);
   CFRelease(bytes);
   QVStreamOpen(s);
@@ -48,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QVStreamRelease(s);
     if (pass == 1) {
       doc->SetLenient(true);
-      doc->SetTagBehaviors({{37500, -1, kTiffBehaviorIFD}, {0x0100, 37500, kTiffBehaviorBinary},
-                            {0x0001, 37500, kTiffBehaviorAsAscii}, {0x0002, -1, kTiffBehaviorIFDArray}});
+      doc->SetTagBehaviors({{37500, -1, kTiffBehaviorIFD},
+                            {0x0100, 37500, kTiffBehaviorBinary},
+                            {0x0001, 37500, kTiffBehaviorAsAscii},
+                            {0x0002, -1, kTiffBehaviorIFDArray}});
     }
     doc->Read(0);
     size_t values = 0;

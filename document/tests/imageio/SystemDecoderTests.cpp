@@ -246,9 +246,14 @@ TEST(SystemDecoder, DateTexts) {
   struct Case {
     const char* text;
     bool valid;
-  } cases[] = {{"2024:05:17 13:45:09", true},  {"2024:05:17 13:45:09.250", true}, {"2024-05-17 13:45:09", false},
-               {"2024:05:17", false},          {"2024:05:17 13:45:09x", false},   {"2024:05:17 13:45:09.", false},
-               {"", false},                    {"2024:13:40 10:00:00", false}};
+  } cases[] = {{"2024:05:17 13:45:09", true},
+               {"2024:05:17 13:45:09.250", true},
+               {"2024-05-17 13:45:09", false},
+               {"2024:05:17", false},
+               {"2024:05:17 13:45:09x", false},
+               {"2024:05:17 13:45:09.", false},
+               {"", false},
+               {"2024:13:40 10:00:00", false}};
   for (const Case& c : cases) {
     QVDateRef date = CImageFormatImageIO::CreateDateFromText(c.text);
     EXPECT_EQ(date != nullptr, c.valid) << c.text;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "IptcDoc.h"
+#include "MetaDataNameSpaces.h"
 #include "QVDate.h"
 #include "QVUtilsString.h"
-#include "MetaDataNameSpaces.h"
 
 using namespace metans;
 

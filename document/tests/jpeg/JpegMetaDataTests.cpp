@@ -62,8 +62,8 @@ TEST(JpegMetaData, LargeXmpIsSavedAsExtendedXmpAndReadBackWhole) {
   QVRef<CImageDoc> back(raw);
   CFDataRef extended = back->GetMetaData()->GetRawExtendedXMP();
   ASSERT_NE(extended, nullptr);
-  EXPECT_TRUE(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(extended)), size_t(CFDataGetLength(extended))) ==
-              packet);
+  EXPECT_TRUE(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(extended)),
+                          size_t(CFDataGetLength(extended))) == packet);
   CFDataRef standard = back->GetMetaData()->GetRawXMP();
   ASSERT_NE(standard, nullptr);
   EXPECT_EQ(ExtendedXMP::FindGuid({CFDataGetBytePtr(standard), size_t(CFDataGetLength(standard))}),

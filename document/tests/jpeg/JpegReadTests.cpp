@@ -34,8 +34,10 @@ TEST_F(JpegRead, DecodesLikeDjpeg) {
   struct Case {
     const char* name;
     const char* switches;
-  } cases[] = {{"baseline", "-quality 90"}, {"progressive", "-quality 85 -progressive"},
-               {"subsampled", "-quality 75 -sample 2x2"}, {"restart", "-quality 80 -restart 2"}};
+  } cases[] = {{"baseline", "-quality 90"},
+               {"progressive", "-quality 85 -progressive"},
+               {"subsampled", "-quality 75 -sample 2x2"},
+               {"restart", "-quality 80 -restart 2"}};
   for (const Case& c : cases) {
     std::string jpg = MakeJpeg(c.name, 333, 201, c.switches);
     Pnm expected = Djpeg(jpg);
@@ -83,8 +85,8 @@ TEST(JpegScale, HalvingsFollowTheSmallerRatio) {
     uint32_t width, height;
     int32_t requestWidth, requestHeight;
     int scale;
-  } cases[] = {{6000, 4000, 512, 512, 4}, {6000, 4000, 100, 100, 8}, {6000, 4000, 4000, 4000, 1},
-               {6000, 4000, 0, 512, 1},   {300, 200, 1000, 1000, 1},  {4000, 6000, 512, 512, 4},
+  } cases[] = {{6000, 4000, 512, 512, 4},  {6000, 4000, 100, 100, 8}, {6000, 4000, 4000, 4000, 1},
+               {6000, 4000, 0, 512, 1},    {300, 200, 1000, 1000, 1}, {4000, 6000, 512, 512, 4},
                {6000, 4000, 2999, 1999, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(CImageFormatJPEG::ScaleForRequest(c.width, c.height, c.requestWidth, c.requestHeight), c.scale)
@@ -325,9 +327,9 @@ TEST_F(JpegRead, CmykWithProfileIsCloseToImageMagick) {
   QVColorProfileRelease(srgb);
   WritePpm(dir / "c.ppm", 160, 120, MakePicture(160, 120));
   std::string jpg = dir / "cmyk-icc.jpg";
-  ASSERT_EQ(Shell("convert '" + dir / "c.ppm" + "' -colorspace CMYK -profile " + cmykProfile + " -quality 95 '" +
-                  jpg + "'"),
-            0);
+  ASSERT_EQ(
+      Shell("convert '" + dir / "c.ppm" + "' -colorspace CMYK -profile " + cmykProfile + " -quality 95 '" + jpg + "'"),
+      0);
   Pnm expected;
   ASSERT_TRUE(ParsePnm(Output("convert '" + jpg + "' -profile '" + dir / "srgb.icc" + "' ppm:-"), &expected));
   CImageDoc* raw = nullptr;

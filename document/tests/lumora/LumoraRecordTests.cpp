@@ -34,12 +34,12 @@ TEST_F(LumoraRecords, CopyHoldsTheSameObjectsOnceMoreAndReleaseGivesThemBack) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, record);
   EXPECT_EQ(std::memcmp(copy, record, sizeof(QVLumoraData)), 0) << "the same values";
-  for (CFTypeRef object : {record->proxyData, record->sourceData, record->rawData, record->rawProxyData,
-                           record->chromaData})
+  for (CFTypeRef object :
+       {record->proxyData, record->sourceData, record->rawData, record->rawProxyData, record->chromaData})
     EXPECT_EQ(CFGetRetainCount(object), 2);
   ASSERT_EQ(CImageFormatLumora::ReleaseGPUData(copy), 0);
-  for (CFTypeRef object : {record->proxyData, record->sourceData, record->rawData, record->rawProxyData,
-                           record->chromaData})
+  for (CFTypeRef object :
+       {record->proxyData, record->sourceData, record->rawData, record->rawProxyData, record->chromaData})
     EXPECT_EQ(CFGetRetainCount(object), 1);
   EXPECT_EQ(QVImageGetWidth(record->referenceImage), 8) << "the original keeps its reference image";
   EXPECT_EQ(CImageFormatLumora::ReleaseGPUData(record), 0);

@@ -95,7 +95,7 @@ QVRef<MetaData> SomeMetaData() {
 TEST(JpegMarker, WithoutMetaDataEveryByteSurvives) {
   const Bytes files[] = {
       Jpeg({{0xE0, "JFIF"}, {0xFE, "comment"}}),
-      Jpeg({}, 0xC1, "after the end"),  // extended sequential, trailing bytes
+      Jpeg({}, 0xC1, "after the end"),   // extended sequential, trailing bytes
       Jpeg({{0xCC, "\x01\x10"}}, 0xC9),  // arithmetic coding with its conditioning table
   };
   for (const Bytes& file : files) {
@@ -182,7 +182,10 @@ TEST(JpegMarker, PhotoshopResourcesOfOtherKindsStay) {
   // A resolution resource (0x03ED) and an IPTC block: the first stays as it was, and one IPTC
   // block stands in the rewritten segment.
   std::string resources = std::string("Photoshop 3.0\0", 14);
-  resources += std::string("8BIM\x03\xED\0\0\0\0\0\x04" "abcd", 16);
+  resources += std::string(
+      "8BIM\x03\xED\0\0\0\0\0\x04"
+      "abcd",
+      16);
   resources += std::string("8BIM\x04\x04\0\0\0\0\0\x06\x1C\x02\x78\0\x01X", 18);
   Parsed p = Read(Jpeg({{0xED, resources}}));
   ASSERT_EQ(p.rc, 0);
@@ -199,7 +202,10 @@ TEST(JpegMarker, PhotoshopResourcesOfOtherKindsStay) {
   for (const auto& m : segs) {
     if (m.code != 0xFFED) continue;
     const std::string data(m.data.begin(), m.data.end());
-    EXPECT_EQ(data.find(std::string("8BIM\x03\xED\0\0\0\0\0\x04" "abcd", 16)), 14u);
+    EXPECT_EQ(data.find(std::string("8BIM\x03\xED\0\0\0\0\0\x04"
+                                    "abcd",
+                                    16)),
+              14u);
     const std::string iptc("8BIM\x04\x04", 6);
     const size_t first = data.find(iptc);
     EXPECT_NE(first, std::string::npos);
@@ -241,7 +247,8 @@ TEST(JpegMarker, LargeXmpGoesIntoExtendedChunks) {
   for (const auto& m : p.parser->getSegments()) {
     if (m.code != 0xFFE1) continue;
     const std::string head(m.data.begin(), m.data.begin() + std::min<size_t>(m.data.size(), 29));
-    if (head == std::string("http://ns.adobe.com/xap/1.0/\0", 29)) standard = std::span<const uint8_t>(m.data).subspan(29);
+    if (head == std::string("http://ns.adobe.com/xap/1.0/\0", 29))
+      standard = std::span<const uint8_t>(m.data).subspan(29);
     if (ExtendedXMP::IsChunk(m.data)) chunks.push_back(m.data);
     EXPECT_NE(std::string(m.data.begin(), m.data.end()), oldChunk);
   }

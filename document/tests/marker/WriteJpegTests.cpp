@@ -65,13 +65,14 @@ TEST(WriteJpeg, NewValuesInPlaceAndImageDataKept) {
 
     const Bytes after = DocFileBytes(path);
     EXPECT_EQ(FromScan(after), FromScan(before)) << source;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << source;
     EXPECT_EQ(DocShellOutput("exiftool -s -s -s -n -IFD0:Orientation '" + path + "'"), "6\n") << source;
     EXPECT_EQ(DocShellOutput("exiftool -s -s -s -IFD0:Artist -IFD0:Copyright '" + path + "'"), "Ann Example\n(c) Ann\n")
         << source;
-    EXPECT_NE(DocShellOutput("exiv2 -pa '" + path + "' 2>/dev/null").find("Exif.Image.Make"), std::string::npos) << source;
+    EXPECT_NE(DocShellOutput("exiv2 -pa '" + path + "' 2>/dev/null").find("Exif.Image.Make"), std::string::npos)
+        << source;
     EXPECT_EQ(system(("djpeg '" + path + "' > /dev/null 2>&1").c_str()), 0) << source;
     // Nothing is left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1) << source;

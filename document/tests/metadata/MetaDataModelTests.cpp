@@ -91,22 +91,29 @@ TEST(MetaDataModel, DisplayTextOfEachKind) {
     int32_t flags;
     std::string text;
   } cases[] = {
-      {"rational", [](MetaDataEntry& e) { e.SetRational({3, 1000}); }, 0, "3/1000"},
+      {"rational",
+       [](MetaDataEntry& e) {
+         e.SetRational({3, 1000});
+       },
+       0, "3/1000"},
       {"date", [date](MetaDataEntry& e) { e.SetDate(date); }, 0, "2024:7:3 9:5:0"},
       {"no date", [](MetaDataEntry& e) { e.SetDate(nullptr); }, 0, "Date: NULL."},
       {"string", [](MetaDataEntry& e) { e.SetString(CFSTR("Nikon")); }, 0, "Nikon"},
       {"no string", [](MetaDataEntry& e) { e.SetString(nullptr); }, 0, "<none>"},
       {"integer", [](MetaDataEntry& e) { e.SetInt32(-5); }, 0, "-5"},
       {"unsigned kind", [](MetaDataEntry& e) { e.SetInteger(-1, 8); }, 0, "4294967295"},
-      {"GPS", [](MetaDataEntry& e) { e.SetGPSCoordinate({{10, 1}, {30, 1}, {36, 1}}); }, 0, "10.510000"},
+      {"GPS",
+       [](MetaDataEntry& e) {
+         e.SetGPSCoordinate({{10, 1}, {30, 1}, {36, 1}});
+       },
+       0, "10.510000"},
       {"data", [data](MetaDataEntry& e) { e.SetData(data); }, 0, "Data [size = 3]"},
       {"no data", [](MetaDataEntry& e) { e.SetData(nullptr); }, 0, "Data: NULL."},
       {"float, flag 2", [](MetaDataEntry& e) { e.SetFloat(1.5f); }, 2, "Unknown Type"},
       {"float", [](MetaDataEntry& e) { e.SetFloat(1.5f); }, 0, "<none>"},
       {"list, flag 1", [](MetaDataEntry& e) { e.AddListItem(CFSTR("a")), e.AddListItem(CFSTR("b")); }, 1, "a b"},
       {"list, flag 3", [](MetaDataEntry& e) { e.AddListItem(CFSTR("a")), e.AddListItem(CFSTR("b")); }, 3, "a; b"},
-      {"list, flag 2", [](MetaDataEntry& e) { e.AddListItem(CFSTR("a")), e.AddListItem(CFSTR("b")); }, 2,
-       "(0) a(1) b"},
+      {"list, flag 2", [](MetaDataEntry& e) { e.AddListItem(CFSTR("a")), e.AddListItem(CFSTR("b")); }, 2, "(0) a(1) b"},
       {"list, other flag", [](MetaDataEntry& e) { e.AddListItem(CFSTR("a")); }, 0, ""},
   };
   for (const Case& c : cases) {

@@ -316,7 +316,9 @@ TEST(MetaDataObject, PanoramaDataRoundTripAndRemoval) {
 
 TEST(MetaDataObject, ExifBlocksAreLoadedOnlyForTheExifNamespace) {
   // A big-endian TIFF structure whose one directory holds Make "Abc".
-  static const char kBlock[] = "MM\0*\0\0\0\x08\0\x01\x01\x0F\0\x02\0\0\0\x04" "Abc\0\0\0\0\0";
+  static const char kBlock[] =
+      "MM\0*\0\0\0\x08\0\x01\x01\x0F\0\x02\0\0\0\x04"
+      "Abc\0\0\0\0\0";
   static const char kHeader[] = "Exif\0\0";
   const std::string bare(kBlock, sizeof kBlock - 1), withHeader = std::string(kHeader, 6) + bare;
   for (const std::string& bytes : {bare, withHeader}) {

@@ -26,10 +26,15 @@ std::string Str(CFStringRef s) {
 bool SameRect(_QVRect a, _QVRect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
 
 TEST(ChannelNames, FollowTheLayeredFileType) {
-  const std::pair<int32_t, const char*> table[] = {
-      {1, "Red"},   {2, "Green"}, {3, "Blue"},  {4, "Cyan"},     {5, "Magenta"},      {6, "Yellow"},
-      {7, "Black"}, {8, "L"},     {9, "A"},     {10, "B"},       {11, "Untitled"},    {12, "Untitled"},
-      {15, "Untitled"}, {16, "Transparency"}, {17, "Mask"}, {0, "Untitled"}, {-3, "Untitled"}, {18, "Untitled"}};
+  const std::pair<int32_t, const char*> table[] = {{1, "Red"},       {2, "Green"},
+                                                   {3, "Blue"},      {4, "Cyan"},
+                                                   {5, "Magenta"},   {6, "Yellow"},
+                                                   {7, "Black"},     {8, "L"},
+                                                   {9, "A"},         {10, "B"},
+                                                   {11, "Untitled"}, {12, "Untitled"},
+                                                   {15, "Untitled"}, {16, "Transparency"},
+                                                   {17, "Mask"},     {0, "Untitled"},
+                                                   {-3, "Untitled"}, {18, "Untitled"}};
   for (auto [type, name] : table) EXPECT_EQ(Str(CImageChannel::GetPSNameFromPSType(type)), name) << type;
 }
 
@@ -68,8 +73,10 @@ TEST(ChannelGroup, QuarterTurnsMoveTheRectangleWithinTheCanvas) {
     _QVRect rect;
     int32_t direction;
     _QVRect expected;
-  } table[] = {{{0, 0, 100, 50}, 2, {0, 0, 50, 100}},  {{10, 5, 20, 10}, 2, {35, 10, 10, 20}},
-               {{10, 5, 20, 10}, 3, {5, 70, 10, 20}},  {{10, 5, 20, 10}, 4, {70, 35, 20, 10}},
+  } table[] = {{{0, 0, 100, 50}, 2, {0, 0, 50, 100}},
+               {{10, 5, 20, 10}, 2, {35, 10, 10, 20}},
+               {{10, 5, 20, 10}, 3, {5, 70, 10, 20}},
+               {{10, 5, 20, 10}, 4, {70, 35, 20, 10}},
                {{10, 5, 20, 10}, 1, {10, 5, 20, 10}}};
   for (const Case& c : table) {
     QVRef<CChannelGroup> group(new CChannelGroup());

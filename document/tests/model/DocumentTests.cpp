@@ -48,8 +48,8 @@ TEST(Document, ModeTable) {
 TEST(Document, ModeFromColourSpaceAndDepth) {
   struct Case {
     int32_t colorSpace, depth, mode;
-  } table[] = {{1, 8, 1},  {1, 16, 10}, {2, 8, 3},  {2, 16, 11}, {2, 32, 16}, {3, 8, 4},
-               {3, 16, 13}, {5, 8, 5},  {8, 8, 9},  {8, 16, 12}, {9, 16, 18}, {7, 8, 3}};
+  } table[] = {{1, 8, 1},   {1, 16, 10}, {2, 8, 3}, {2, 16, 11}, {2, 32, 16}, {3, 8, 4},
+               {3, 16, 13}, {5, 8, 5},   {8, 8, 9}, {8, 16, 12}, {9, 16, 18}, {7, 8, 3}};
   for (const Case& c : table) {
     QVRef<CImageDoc> doc(new CImageDoc());
     doc->SetImageMode(c.colorSpace, c.depth);

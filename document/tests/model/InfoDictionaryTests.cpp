@@ -175,7 +175,8 @@ void ChannelKey(CFMutableDictionaryRef info, CFStringRef key, int64_t value) {
   auto layer = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(layers, 0));
   CFArrayRef channels = static_cast<CFArrayRef>(CFDictionaryGetValue(layer, CFSTR("channels")));
   QVUtilsCFDictionarySetValueLongLong(
-      const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(channels, 0))), key, value);
+      const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(channels, 0))), key,
+      value);
 }
 
 void RepeatInArray(CFMutableDictionaryRef holder, CFStringRef key, CFIndex count) {

@@ -36,8 +36,8 @@ TEST(Layer, RGBLayerWithTransparencyAndMaskChannels) {
 }
 
 TEST(Layer, ColourChannelsFollowTheColourSpace) {
-  const std::pair<int32_t, std::vector<int32_t>> table[] = {
-      {1, {7}}, {2, {1, 2, 3}}, {3, {4, 5, 6, 7}}, {8, {8, 9, 10}}, {5, {}}, {0, {}}};
+  const std::pair<int32_t, std::vector<int32_t>> table[] = {{1, {7}},        {2, {1, 2, 3}}, {3, {4, 5, 6, 7}},
+                                                            {8, {8, 9, 10}}, {5, {}},        {0, {}}};
   for (const auto& [space, psTypes] : table) {
     QVRef<CImageLayer> layer(CImageLayer::CreateWithParams(nullptr, space, 16, {0, 0, 8, 8}, 0, 0));
     ASSERT_EQ(layer->ChannelCount(), static_cast<CFIndex>(psTypes.size())) << space;

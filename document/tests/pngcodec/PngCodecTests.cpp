@@ -88,8 +88,9 @@ TEST_F(PngCodec, HeadersBeyondTheLimitsAreRefusedBeforeAnyRowIsRead) {
   for (const Case& c : cases) {
     const std::string file =
         Handmade("huge.png", "out += chunk(b'IHDR', struct.pack('>IIBBBBB', " + std::to_string(c.width) + ", " +
-                                 std::to_string(c.height) + ", 8, 2, 0, 0, 0))\n"
-                                  "out += chunk(b'IDAT', zlib.compress(bytes(64)))\nout += chunk(b'IEND', b'')\n");
+                                 std::to_string(c.height) +
+                                 ", 8, 2, 0, 0, 0))\n"
+                                 "out += chunk(b'IDAT', zlib.compress(bytes(64)))\nout += chunk(b'IEND', b'')\n");
     QVRef<CImageDoc> doc;
     EXPECT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), c.expected) << c.what;
     EXPECT_EQ(doc.get(), nullptr) << c.what;

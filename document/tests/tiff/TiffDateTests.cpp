@@ -84,7 +84,7 @@ TEST(TiffDates, TimeOffsets) {
     int32_t seconds;
   } cases[] = {
       {"+05:30", 19800}, {"-05:30", -19800}, {"+25:00", 0}, {"-25:00", 0},
-      {"+24:00", 86400}, {"-00:30", -1800}, {"+00:00", 0}, {"garbage", 0},
+      {"+24:00", 86400}, {"-00:30", -1800},  {"+00:00", 0}, {"garbage", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TiffMetaDataUtils::ConvertTimeOffset(c.text), c.seconds) << c.text;
   EXPECT_EQ(TiffMetaDataUtils::ConvertTimeOffset(nullptr), 0);

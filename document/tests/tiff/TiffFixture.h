@@ -19,12 +19,22 @@ struct TiffBytes {
   size_t size() const { return b.size(); }
   void u8(uint8_t v) { b.push_back(v); }
   void u16(uint16_t v) {
-    if (big) { u8(uint8_t(v >> 8)); u8(uint8_t(v)); }
-    else { u8(uint8_t(v)); u8(uint8_t(v >> 8)); }
+    if (big) {
+      u8(uint8_t(v >> 8));
+      u8(uint8_t(v));
+    } else {
+      u8(uint8_t(v));
+      u8(uint8_t(v >> 8));
+    }
   }
   void u32(uint32_t v) {
-    if (big) { u16(uint16_t(v >> 16)); u16(uint16_t(v)); }
-    else { u16(uint16_t(v)); u16(uint16_t(v >> 16)); }
+    if (big) {
+      u16(uint16_t(v >> 16));
+      u16(uint16_t(v));
+    } else {
+      u16(uint16_t(v));
+      u16(uint16_t(v >> 16));
+    }
   }
   void raw(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
   void pad(size_t n) { b.insert(b.end(), n, 0); }

@@ -73,7 +73,7 @@ TEST(TiffRead, BigEndianInlineValuesKeepFileOrder) {
   TiffBytes t(true);
   t.header(8);
   t.u16(4);
-  t.entryBytes(271, kTiffTypeAscii, 3, std::string("ab\0", 3));  // Make "ab"
+  t.entryBytes(271, kTiffTypeAscii, 3, std::string("ab\0", 3));    // Make "ab"
   t.entryBytes(274, kTiffTypeShort, 1, std::string("\0\x08", 2));  // Orientation 8
   t.entry(34665, kTiffTypeLong, 1, 8 + 2 + 4 * 12 + 4);
   t.entryBytes(258, kTiffTypeShort, 2, std::string("\0\x08\0\x10", 4));  // BitsPerSample 8, 16
@@ -101,9 +101,9 @@ TEST(TiffRead, ExternalValuesInBothOrders) {
     t.header(8);
     const uint32_t data = 8 + 2 + 3 * 12 + 4;
     t.u16(3);
-    t.entry(272, kTiffTypeAscii, 8, data);            // Model "Vintrel" + NUL
-    t.entry(282, kTiffTypeRational, 1, data + 8);     // XResolution 300/1
-    t.entry(273, kTiffTypeLong, 3, data + 16);        // StripOffsets 1, 2, 70000
+    t.entry(272, kTiffTypeAscii, 8, data);         // Model "Vintrel" + NUL
+    t.entry(282, kTiffTypeRational, 1, data + 8);  // XResolution 300/1
+    t.entry(273, kTiffTypeLong, 3, data + 16);     // StripOffsets 1, 2, 70000
     t.u32(0);
     t.raw(std::string("Vintrel\0", 8));
     t.u32(300);
@@ -245,10 +245,10 @@ TEST(TiffRead, DataThatDoesNotFitAnswersRange) {
     uint32_t count;
     int64_t fromEnd;  // offset relative to the end of the data
   } cases[] = {
-      {273, kTiffTypeLong, 4, -12},        // 16 bytes, 12 left
-      {282, kTiffTypeRational, 1, -4},     // 8 bytes, 4 left
-      {272, kTiffTypeAscii, 10, -9},       // 10 bytes, 9 left
-      {258, kTiffTypeShort, 3, +2},        // offset beyond the end
+      {273, kTiffTypeLong, 4, -12},     // 16 bytes, 12 left
+      {282, kTiffTypeRational, 1, -4},  // 8 bytes, 4 left
+      {272, kTiffTypeAscii, 10, -9},    // 10 bytes, 9 left
+      {258, kTiffTypeShort, 3, +2},     // offset beyond the end
   };
   for (const auto& c : cases) {
     TiffBytes t;

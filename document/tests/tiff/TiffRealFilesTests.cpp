@@ -38,7 +38,8 @@ int ReadBlock(const std::vector<uint8_t>& block, QVRef<TiffDoc>* outDoc) {
 }  // namespace
 
 TEST(TiffRealFiles, CameraBlocksRead) {
-  if (!std::filesystem::is_directory(kGoexif)) GTEST_FAIL() << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
+  if (!std::filesystem::is_directory(kGoexif))
+    GTEST_FAIL() << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(kGoexif) + "/samples")) {
     if (entry.path().extension() != ".jpg") continue;
@@ -54,7 +55,8 @@ TEST(TiffRealFiles, CameraBlocksRead) {
 }
 
 TEST(TiffRealFiles, CorruptBlocksEndQuietly) {
-  if (!std::filesystem::is_directory(kGoexif)) GTEST_FAIL() << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
+  if (!std::filesystem::is_directory(kGoexif))
+    GTEST_FAIL() << "golang-github-rwcarlsen-goexif-dev (scripts/packages.txt) is not installed";
   // A chain that comes back to itself: the fields before the loop are kept.
   QVRef<TiffDoc> doc;
   EXPECT_EQ(ReadBlock(ExifBlock(std::string(kGoexif) + "/corrupt/infinite_loop_exif.jpg"), &doc), 0);

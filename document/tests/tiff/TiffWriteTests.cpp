@@ -31,7 +31,7 @@ TEST(TiffWrite, RoundTripInBothOrders) {
     doc->SetByteOrder(order);
     TiffIFD* ifd0 = doc->AddIFD();
     ifd0->SetString("Make", "Vintrel!");  // 9 bytes: the next value would start odd
-    ifd0->SetString("Model", "ab");  // inline with its NUL
+    ifd0->SetString("Model", "ab");       // inline with its NUL
     ifd0->SetInt32("Orientation", 6);
     ifd0->SetInt32("Orientation", 8);  // an integer set twice keeps one value
     ifd0->SetRational("XResolution", {300, 1});

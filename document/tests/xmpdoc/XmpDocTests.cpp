@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "MetaDataNameSpaces.h"
 #include "QVDate.h"
 #include "QVMetaDataSidecar.h"
 #include "QVUtilsString.h"
 #include "XMPDoc.h"
-#include "MetaDataNameSpaces.h"
 
 using namespace metans;
 

@@ -49,8 +49,10 @@ __CFArray* array(CFTypeRef cf) { return cast<__CFArray>(cf); }
 
 __CFArray* mutableArray(CFTypeRef cf, const char* function) {
   __CFArray* a = array(cf);
-  if (!a) warn(function, "not an array");
-  else if (!a->isMutable) warn(function, "array is immutable");
+  if (!a)
+    warn(function, "not an array");
+  else if (!a->isMutable)
+    warn(function, "array is immutable");
   return a && a->isMutable ? a : nullptr;
 }
 
@@ -150,7 +152,8 @@ void CFArrayGetValues(CFArrayRef theArray, CFRange range, const void** values) {
 void CFArrayApplyFunction(CFArrayRef theArray, CFRange range, CFArrayApplierFunction applier, void* context) {
   __CFArray* a = array(theArray);
   if (!a || !applier || !validRange(a, range, "CFArrayApplyFunction")) return;
-  for (CFIndex i = range.location; i < range.location + range.length; ++i) applier(a->values[static_cast<size_t>(i)], context);
+  for (CFIndex i = range.location; i < range.location + range.length; ++i)
+    applier(a->values[static_cast<size_t>(i)], context);
 }
 
 CFIndex CFArrayBSearchValues(CFArrayRef theArray, CFRange range, const void* value, CFComparatorFunction comparator,
@@ -162,8 +165,10 @@ CFIndex CFArrayBSearchValues(CFArrayRef theArray, CFRange range, const void* val
     CFIndex mid = lo + (hi - lo) / 2;
     CFComparisonResult r = comparator(a->values[static_cast<size_t>(mid)], value, context);
     if (r == kCFCompareEqualTo) return mid;
-    if (r == kCFCompareLessThan) lo = mid + 1;
-    else hi = mid;
+    if (r == kCFCompareLessThan)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }

@@ -6,13 +6,13 @@
 #include "CFInternal.h"
 #include "CFURLInternal.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
-#include <dlfcn.h>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 // Property-list reading lives in its own units; bundles work without it (no Info.plist info).
@@ -46,7 +46,10 @@ const CFStringRef kCFBundleLocalizationsKey = CFSTR("CFBundleLocalizations");
 struct __CFBundle final : Object {
   static constexpr CFTypeID kTypeID = kCFTypeIDBundle;
   __CFBundle(bool main, QString folder, QString executable, CFDictionaryRef infoDict)
-      : Object(kTypeID, true), isMain(main), folderPath(std::move(folder)), executablePath(std::move(executable)),
+      : Object(kTypeID, true),
+        isMain(main),
+        folderPath(std::move(folder)),
+        executablePath(std::move(executable)),
         info(infoDict) {}
 
   void describe(QString& out, int, bool) const override {
@@ -113,7 +116,8 @@ std::map<QString, __CFBundle*>& bundleTable() {
 }
 
 CFDictionaryRef readInfoPlist(const QString& folder) {
-  for (const QString& candidate : {folder + QStringLiteral("/Contents/Info.plist"), folder + QStringLiteral("/Info.plist")}) {
+  for (const QString& candidate :
+       {folder + QStringLiteral("/Contents/Info.plist"), folder + QStringLiteral("/Info.plist")}) {
     QFile file(candidate);
     if (!file.open(QIODevice::ReadOnly)) continue;
     if (!CFPropertyListCreateWithData) return nullptr;  // property lists not built in
@@ -130,8 +134,10 @@ CFDictionaryRef readInfoPlist(const QString& folder) {
 
 QString findExecutable(const QString& folder, const QString& name) {
   if (name.isEmpty()) return QString();
-  for (const QString& dir : {folder + QStringLiteral("/Contents/MacOS"), folder + QStringLiteral("/Contents/Linux"), folder}) {
-    for (const QString& file : {name, name + QStringLiteral(".so"), QStringLiteral("lib") + name + QStringLiteral(".so")}) {
+  for (const QString& dir :
+       {folder + QStringLiteral("/Contents/MacOS"), folder + QStringLiteral("/Contents/Linux"), folder}) {
+    for (const QString& file :
+         {name, name + QStringLiteral(".so"), QStringLiteral("lib") + name + QStringLiteral(".so")}) {
       QFileInfo fi(dir + QLatin1Char('/') + file);
       if (fi.isFile()) return fi.absoluteFilePath();
     }
@@ -150,7 +156,8 @@ CFURLRef fileURL(const QString& path, bool isDirectory) {
 }
 
 QString resourcesPath(const __CFBundle* b) {
-  for (const QString& dir : {b->folderPath + QStringLiteral("/Contents/Resources"), b->folderPath + QStringLiteral("/Resources")})
+  for (const QString& dir :
+       {b->folderPath + QStringLiteral("/Contents/Resources"), b->folderPath + QStringLiteral("/Resources")})
     if (QFileInfo(dir).isDir()) return dir;
   return b->folderPath;
 }

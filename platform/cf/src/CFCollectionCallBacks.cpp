@@ -40,12 +40,12 @@ void CallBacks::describe(QString& out, const void* v, int indent) const {
 using namespace zcf;
 
 const CFArrayCallBacks kCFTypeArrayCallBacks = {0, typeRetain, typeRelease, typeCopyDescription, typeEqual};
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0, typeRetain, typeRelease, typeCopyDescription,
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0,         typeRetain, typeRelease, typeCopyDescription,
                                                                 typeEqual, typeHash};
-const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {0, copyStringRetain, typeRelease,
-                                                                      typeCopyDescription, typeEqual, typeHash};
+const CFDictionaryKeyCallBacks kCFCopyStringDictionaryKeyCallBacks = {
+    0, copyStringRetain, typeRelease, typeCopyDescription, typeEqual, typeHash};
 const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, typeRetain, typeRelease, typeCopyDescription,
                                                                     typeEqual};
 const CFSetCallBacks kCFTypeSetCallBacks = {0, typeRetain, typeRelease, typeCopyDescription, typeEqual, typeHash};
-const CFSetCallBacks kCFCopyStringSetCallBacks = {0, copyStringRetain, typeRelease, typeCopyDescription, typeEqual,
-                                                  typeHash};
+const CFSetCallBacks kCFCopyStringSetCallBacks = {0,         copyStringRetain, typeRelease, typeCopyDescription,
+                                                  typeEqual, typeHash};

@@ -16,7 +16,11 @@ struct __CFDictionary final : Object {
   using Map = std::unordered_map<const void*, const void*, CallBackHash, CallBackEqual>;
 
   __CFDictionary(const CallBacks& k, const CallBacks& v, bool m, size_t buckets = 0)
-      : Object(kTypeID), keyCb(k), valueCb(v), isMutable(m), map(buckets, CallBackHash{&keyCb}, CallBackEqual{&keyCb}) {}
+      : Object(kTypeID),
+        keyCb(k),
+        valueCb(v),
+        isMutable(m),
+        map(buckets, CallBackHash{&keyCb}, CallBackEqual{&keyCb}) {}
   ~__CFDictionary() override { clear(); }
 
   void clear() {
@@ -89,8 +93,10 @@ __CFDictionary* dict(CFTypeRef cf) { return cast<__CFDictionary>(cf); }
 
 __CFDictionary* mutableDict(CFTypeRef cf, const char* function) {
   __CFDictionary* d = dict(cf);
-  if (!d) warn(function, "not a dictionary");
-  else if (!d->isMutable) warn(function, "dictionary is immutable");
+  if (!d)
+    warn(function, "not a dictionary");
+  else if (!d->isMutable)
+    warn(function, "dictionary is immutable");
   return d && d->isMutable ? d : nullptr;
 }
 

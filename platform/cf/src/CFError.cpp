@@ -15,7 +15,9 @@ const CFStringRef kCFErrorUnderlyingErrorKey = CFSTR("NSUnderlyingError");
 struct __CFError final : Object {
   static constexpr CFTypeID kTypeID = kCFTypeIDError;
   __CFError(CFStringRef d, CFIndex c, CFDictionaryRef info)
-      : Object(kTypeID), domain(CFStringCreateCopy(nullptr, d)), code(c),
+      : Object(kTypeID),
+        domain(CFStringCreateCopy(nullptr, d)),
+        code(c),
         userInfo(info ? CFDictionaryCreateCopy(nullptr, info) : nullptr) {}
   ~__CFError() override {
     CFRelease(domain);

@@ -15,7 +15,9 @@ struct __CFBoolean final : Object {
   static constexpr CFTypeID kTypeID = kCFTypeIDBoolean;
   constexpr explicit __CFBoolean(bool v) : Object(kTypeID, true), value(v) {}
   CFHashCode hashCode() const override { return value ? 1 : 0; }
-  void describe(QString& out, int, bool) const override { out += value ? QStringLiteral("true") : QStringLiteral("false"); }
+  void describe(QString& out, int, bool) const override {
+    out += value ? QStringLiteral("true") : QStringLiteral("false");
+  }
   const bool value;
 };
 
@@ -60,14 +62,30 @@ constinit __CFNumber gNaN(kCFNumberFloat64Type, std::numeric_limits<double>::qui
 // The canonical stored type for each requested type (as sizes are on LP64 Linux).
 CFNumberType canonicalType(CFNumberType t) {
   switch (t) {
-    case kCFNumberSInt8Type: case kCFNumberCharType: return kCFNumberSInt8Type;
-    case kCFNumberSInt16Type: case kCFNumberShortType: return kCFNumberSInt16Type;
-    case kCFNumberSInt32Type: case kCFNumberIntType: return kCFNumberSInt32Type;
-    case kCFNumberSInt64Type: case kCFNumberLongType: case kCFNumberLongLongType: case kCFNumberCFIndexType:
-    case kCFNumberNSIntegerType: return kCFNumberSInt64Type;
-    case kCFNumberFloat32Type: case kCFNumberFloatType: return kCFNumberFloat32Type;
-    case kCFNumberFloat64Type: case kCFNumberDoubleType: case kCFNumberCGFloatType: return kCFNumberFloat64Type;
-    default: return 0;
+    case kCFNumberSInt8Type:
+    case kCFNumberCharType:
+      return kCFNumberSInt8Type;
+    case kCFNumberSInt16Type:
+    case kCFNumberShortType:
+      return kCFNumberSInt16Type;
+    case kCFNumberSInt32Type:
+    case kCFNumberIntType:
+      return kCFNumberSInt32Type;
+    case kCFNumberSInt64Type:
+    case kCFNumberLongType:
+    case kCFNumberLongLongType:
+    case kCFNumberCFIndexType:
+    case kCFNumberNSIntegerType:
+      return kCFNumberSInt64Type;
+    case kCFNumberFloat32Type:
+    case kCFNumberFloatType:
+      return kCFNumberFloat32Type;
+    case kCFNumberFloat64Type:
+    case kCFNumberDoubleType:
+    case kCFNumberCGFloatType:
+      return kCFNumberFloat64Type;
+    default:
+      return 0;
   }
 }
 
@@ -146,8 +164,10 @@ CFComparisonResult compareNumbers(const __CFNumber* a, const __CFNumber* b) {
     r = kCFCompareLessThan;
   } else {
     long long whole = static_cast<long long>(std::floor(d));
-    if (whole != i) r = order(whole, i);
-    else r = (d > static_cast<double>(whole) ? kCFCompareGreaterThan : kCFCompareEqualTo);
+    if (whole != i)
+      r = order(whole, i);
+    else
+      r = (d > static_cast<double>(whole) ? kCFCompareGreaterThan : kCFCompareEqualTo);
   }
   // r orders f against the integer; flip when a is the integer.
   if (!a->isFloat) r = static_cast<CFComparisonResult>(-r);
@@ -202,18 +222,34 @@ CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType theType, const void* val
     return v;
   };
   switch (theType) {
-    case kCFNumberSInt8Type: return new __CFNumber(canonical, static_cast<long long>(load(int8_t())));
-    case kCFNumberCharType: return new __CFNumber(canonical, static_cast<long long>(load(char())));
-    case kCFNumberSInt16Type: case kCFNumberShortType: return new __CFNumber(canonical, static_cast<long long>(load(int16_t())));
-    case kCFNumberSInt32Type: case kCFNumberIntType: return new __CFNumber(canonical, static_cast<long long>(load(int32_t())));
-    case kCFNumberSInt64Type: case kCFNumberLongLongType: return new __CFNumber(canonical, static_cast<long long>(load(int64_t())));
-    case kCFNumberLongType: return new __CFNumber(canonical, static_cast<long long>(load(long())));
-    case kCFNumberCFIndexType: return new __CFNumber(canonical, static_cast<long long>(load(CFIndex())));
-    case kCFNumberNSIntegerType: return new __CFNumber(canonical, static_cast<long long>(load(long())));
-    case kCFNumberFloat32Type: case kCFNumberFloatType: return new __CFNumber(canonical, static_cast<double>(load(float())));
-    case kCFNumberFloat64Type: case kCFNumberDoubleType: case kCFNumberCGFloatType:
+    case kCFNumberSInt8Type:
+      return new __CFNumber(canonical, static_cast<long long>(load(int8_t())));
+    case kCFNumberCharType:
+      return new __CFNumber(canonical, static_cast<long long>(load(char())));
+    case kCFNumberSInt16Type:
+    case kCFNumberShortType:
+      return new __CFNumber(canonical, static_cast<long long>(load(int16_t())));
+    case kCFNumberSInt32Type:
+    case kCFNumberIntType:
+      return new __CFNumber(canonical, static_cast<long long>(load(int32_t())));
+    case kCFNumberSInt64Type:
+    case kCFNumberLongLongType:
+      return new __CFNumber(canonical, static_cast<long long>(load(int64_t())));
+    case kCFNumberLongType:
+      return new __CFNumber(canonical, static_cast<long long>(load(long())));
+    case kCFNumberCFIndexType:
+      return new __CFNumber(canonical, static_cast<long long>(load(CFIndex())));
+    case kCFNumberNSIntegerType:
+      return new __CFNumber(canonical, static_cast<long long>(load(long())));
+    case kCFNumberFloat32Type:
+    case kCFNumberFloatType:
+      return new __CFNumber(canonical, static_cast<double>(load(float())));
+    case kCFNumberFloat64Type:
+    case kCFNumberDoubleType:
+    case kCFNumberCGFloatType:
       return new __CFNumber(canonical, load(double()));
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -224,11 +260,18 @@ CFNumberType CFNumberGetType(CFNumberRef number) {
 
 CFIndex CFNumberGetByteSize(CFNumberRef number) {
   switch (CFNumberGetType(number)) {
-    case kCFNumberSInt8Type: return 1;
-    case kCFNumberSInt16Type: return 2;
-    case kCFNumberSInt32Type: case kCFNumberFloat32Type: return 4;
-    case kCFNumberSInt64Type: case kCFNumberFloat64Type: return 8;
-    default: return 0;
+    case kCFNumberSInt8Type:
+      return 1;
+    case kCFNumberSInt16Type:
+      return 2;
+    case kCFNumberSInt32Type:
+    case kCFNumberFloat32Type:
+      return 4;
+    case kCFNumberSInt64Type:
+    case kCFNumberFloat64Type:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -241,15 +284,31 @@ Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePt
   __CFNumber* n = cast<__CFNumber>(number);
   if (!n || !valuePtr) return false;
   switch (theType) {
-    case kCFNumberSInt8Type: return storeInt<int8_t>(n, valuePtr);
-    case kCFNumberCharType: return storeInt<char>(n, valuePtr);
-    case kCFNumberSInt16Type: case kCFNumberShortType: return storeInt<int16_t>(n, valuePtr);
-    case kCFNumberSInt32Type: case kCFNumberIntType: return storeInt<int32_t>(n, valuePtr);
-    case kCFNumberSInt64Type: case kCFNumberLongLongType: return storeInt<int64_t>(n, valuePtr);
-    case kCFNumberLongType: case kCFNumberNSIntegerType: return storeInt<long>(n, valuePtr);
-    case kCFNumberCFIndexType: return storeInt<CFIndex>(n, valuePtr);
-    case kCFNumberFloat32Type: case kCFNumberFloatType: return storeFloat<float>(n, valuePtr);
-    case kCFNumberFloat64Type: case kCFNumberDoubleType: case kCFNumberCGFloatType: return storeFloat<double>(n, valuePtr);
+    case kCFNumberSInt8Type:
+      return storeInt<int8_t>(n, valuePtr);
+    case kCFNumberCharType:
+      return storeInt<char>(n, valuePtr);
+    case kCFNumberSInt16Type:
+    case kCFNumberShortType:
+      return storeInt<int16_t>(n, valuePtr);
+    case kCFNumberSInt32Type:
+    case kCFNumberIntType:
+      return storeInt<int32_t>(n, valuePtr);
+    case kCFNumberSInt64Type:
+    case kCFNumberLongLongType:
+      return storeInt<int64_t>(n, valuePtr);
+    case kCFNumberLongType:
+    case kCFNumberNSIntegerType:
+      return storeInt<long>(n, valuePtr);
+    case kCFNumberCFIndexType:
+      return storeInt<CFIndex>(n, valuePtr);
+    case kCFNumberFloat32Type:
+    case kCFNumberFloatType:
+      return storeFloat<float>(n, valuePtr);
+    case kCFNumberFloat64Type:
+    case kCFNumberDoubleType:
+    case kCFNumberCGFloatType:
+      return storeFloat<double>(n, valuePtr);
     default:
       warn("CFNumberGetValue", "unknown number type");
       return false;

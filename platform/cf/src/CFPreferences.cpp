@@ -57,9 +57,12 @@ Boolean CFPreferencesGetAppBooleanValue(CFStringRef key, CFStringRef application
     result = d != 0;
   } else if (type == CFStringGetTypeID()) {
     QString s = stringText(static_cast<CFStringRef>(v)).toLower();
-    if (s == QLatin1String("yes") || s == QLatin1String("true") || s == QLatin1String("1")) result = true;
-    else if (s == QLatin1String("no") || s == QLatin1String("false") || s == QLatin1String("0")) result = false;
-    else valid = false;
+    if (s == QLatin1String("yes") || s == QLatin1String("true") || s == QLatin1String("1"))
+      result = true;
+    else if (s == QLatin1String("no") || s == QLatin1String("false") || s == QLatin1String("0"))
+      result = false;
+    else
+      valid = false;
   } else {
     valid = false;
   }

@@ -116,8 +116,8 @@ int readFile(const std::string& path, CFMutableDictionaryRef* out) {
   close(fd);
   if (err) return err;
   CFDataRef data = CFDataCreateWithBytesNoCopy(nullptr, bytes.data(), static_cast<CFIndex>(used), kCFAllocatorNull);
-  CFPropertyListRef list = data ? CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr)
-                                : nullptr;
+  CFPropertyListRef list =
+      data ? CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr) : nullptr;
   if (data) CFRelease(data);
   // A file that is not a dictionary holds nothing this store can use; it is replaced on the
   // next write.
@@ -127,7 +127,8 @@ int readFile(const std::string& path, CFMutableDictionaryRef* out) {
     std::vector<const void*> keys(static_cast<size_t>(n)), values(static_cast<size_t>(n));
     if (n) CFDictionaryGetKeysAndValues(dict, keys.data(), values.data());
     for (CFIndex i = 0; i < n; ++i)
-      if (isString(keys[static_cast<size_t>(i)])) CFDictionarySetValue(*out, keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+      if (isString(keys[static_cast<size_t>(i)]))
+        CFDictionarySetValue(*out, keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
   }
   if (list) CFRelease(list);
   return 0;

@@ -30,8 +30,8 @@ class MemoryStore final : public Store {
     auto values = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFDictionaryGetValue(fDomains, domain)));
     if (!values) {
       if (!copy) return;
-      values = CFDictionaryCreateMutable(nullptr, 0, &kCFCopyStringDictionaryKeyCallBacks,
-                                         &kCFTypeDictionaryValueCallBacks);
+      values =
+          CFDictionaryCreateMutable(nullptr, 0, &kCFCopyStringDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
       CFDictionarySetValue(fDomains, domain, values);
       CFRelease(values);
     }

@@ -58,8 +58,8 @@ CFErrorRef makeError(CFIndex code, const std::string& description) {
   if (!text) return nullptr;
   const void* keys[] = {kCFErrorDescriptionKey};
   const void* values[] = {text.get()};
-  Holder info(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                                 &kCFTypeDictionaryValueCallBacks));
+  Holder info(
+      CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   return CFErrorCreate(nullptr, kCFErrorDomainCocoa, code, static_cast<CFDictionaryRef>(info.get()));
 }
 

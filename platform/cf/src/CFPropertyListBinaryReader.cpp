@@ -118,10 +118,13 @@ class BinaryReader {
   bool cacheable(Kind kind) const {
     switch (kind) {
       case Kind::Array:
-      case Kind::Dictionary: return !mutableContainers(fOptions);
+      case Kind::Dictionary:
+        return !mutableContainers(fOptions);
       case Kind::String:
-      case Kind::Data: return !mutableLeaves(fOptions);
-      default: return true;
+      case Kind::Data:
+        return !mutableLeaves(fOptions);
+      default:
+        return true;
     }
   }
 
@@ -293,10 +296,10 @@ class BinaryReader {
   uint64_t fProduced = 0;
   uint64_t fByteBudget = 0;
   uint64_t fProducedBytes = 0;
-  std::vector<Holder> fCache;        // parsed values that may be shared, by object index
-  std::vector<uint64_t> fExpanded;   // values in each parsed object's tree, itself included
+  std::vector<Holder> fCache;            // parsed values that may be shared, by object index
+  std::vector<uint64_t> fExpanded;       // values in each parsed object's tree, itself included
   std::vector<uint64_t> fExpandedBytes;  // and their bytes
-  std::vector<UInt8> fOnPath;        // objects being parsed on the current path
+  std::vector<UInt8> fOnPath;            // objects being parsed on the current path
   std::string fError;
 };
 

@@ -126,8 +126,10 @@ class BinaryWriter {
     }
     index = fObjects.size();
     fObjects.push_back({value, kind, {}});
-    if (kind == Kind::String) fStrings.insert(text, index);
-    else fSeen.emplace(value, index);
+    if (kind == Kind::String)
+      fStrings.insert(text, index);
+    else
+      fSeen.emplace(value, index);
 
     std::vector<uint64_t> refs;
     if (kind == Kind::Array) {

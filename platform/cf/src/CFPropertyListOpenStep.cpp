@@ -10,8 +10,8 @@ namespace zcf::plist {
 namespace {
 
 bool isBareChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'$' || c == u'+' || c == u'/' || c == u':' || c == u'.' || c == u'-';
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+         c == u'+' || c == u'/' || c == u':' || c == u'.' || c == u'-';
 }
 
 int hexValue(char16_t c) {
@@ -110,13 +110,27 @@ class OpenStepReader {
           if (fPos >= fText.size()) return failed("unterminated string");
           c = fText[fPos++].unicode();
           switch (c) {
-            case u'a': c = 0x7; break;
-            case u'b': c = 0x8; break;
-            case u'f': c = 0xC; break;
-            case u'n': c = 0xA; break;
-            case u'r': c = 0xD; break;
-            case u't': c = 0x9; break;
-            case u'v': c = 0xB; break;
+            case u'a':
+              c = 0x7;
+              break;
+            case u'b':
+              c = 0x8;
+              break;
+            case u'f':
+              c = 0xC;
+              break;
+            case u'n':
+              c = 0xA;
+              break;
+            case u'r':
+              c = 0xD;
+              break;
+            case u't':
+              c = 0x9;
+              break;
+            case u'v':
+              c = 0xB;
+              break;
             case u'U': {
               unsigned v = 0;
               for (int i = 0; i < 4; ++i) {
@@ -145,8 +159,8 @@ class OpenStepReader {
       while (fPos < fText.size() && isBareChar(fText[fPos].unicode())) ++fPos;
       value = fText.mid(start, fPos - start);
     }
-    return made(makeString(reinterpret_cast<const char16_t*>(value.utf16()), static_cast<size_t>(value.size()),
-                           mutableLeaf));
+    return made(
+        makeString(reinterpret_cast<const char16_t*>(value.utf16()), static_cast<size_t>(value.size()), mutableLeaf));
   }
 
   Holder parseData() {
@@ -184,8 +198,10 @@ class OpenStepReader {
       if (!value) return Holder();
       values.push_back(std::move(value));
       if (!skip()) return failed("unterminated array");
-      if (peek() == u',') ++fPos;
-      else if (peek() != u')') return failed("expected , or ) in array");
+      if (peek() == u',')
+        ++fPos;
+      else if (peek() != u')')
+        return failed("expected , or ) in array");
     }
     std::vector<CFTypeRef> refs;
     refs.reserve(values.size());

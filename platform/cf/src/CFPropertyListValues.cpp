@@ -37,8 +37,7 @@ CFStringRef makeString(const char16_t* units, size_t count, bool mutableLeaf) {
   if (!mutableLeaf)
     return CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(units), static_cast<CFIndex>(count));
   CFMutableStringRef s = CFStringCreateMutable(nullptr, 0);
-  if (s && count > 0)
-    CFStringAppendCharacters(s, reinterpret_cast<const UniChar*>(units), static_cast<CFIndex>(count));
+  if (s && count > 0) CFStringAppendCharacters(s, reinterpret_cast<const UniChar*>(units), static_cast<CFIndex>(count));
   return s;
 }
 

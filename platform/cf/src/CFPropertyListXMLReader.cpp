@@ -5,9 +5,9 @@
 
 #include <QByteArray>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -45,10 +45,14 @@ std::optional<int64_t> parseInteger(QStringView text) {
   for (QChar qc : text) {
     const char16_t c = qc.unicode();
     unsigned digit;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-    else return std::nullopt;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
+    else
+      return std::nullopt;
     if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / static_cast<unsigned>(base)) return std::nullopt;
     magnitude = magnitude * static_cast<unsigned>(base) + digit;
   }
@@ -197,11 +201,16 @@ bool decodeBase64(QStringView text, std::vector<UInt8>& out) {
   for (QChar qc : text) {
     const char16_t c = qc.unicode();
     int value;
-    if (c >= u'A' && c <= u'Z') value = c - u'A';
-    else if (c >= u'a' && c <= u'z') value = c - u'a' + 26;
-    else if (c >= u'0' && c <= u'9') value = c - u'0' + 52;
-    else if (c == u'+') value = 62;
-    else if (c == u'/') value = 63;
+    if (c >= u'A' && c <= u'Z')
+      value = c - u'A';
+    else if (c >= u'a' && c <= u'z')
+      value = c - u'a' + 26;
+    else if (c >= u'0' && c <= u'9')
+      value = c - u'0' + 52;
+    else if (c == u'+')
+      value = 62;
+    else if (c == u'/')
+      value = 63;
     else if (c == u'=') {
       padded = true;
       continue;
@@ -417,8 +426,8 @@ class XMLReader {
       }
       std::optional<QString> keyText = text();
       if (!keyText) return Holder();
-      Holder key(makeString(reinterpret_cast<const char16_t*>(keyText->utf16()), static_cast<size_t>(keyText->size()),
-                            false));
+      Holder key(
+          makeString(reinterpret_cast<const char16_t*>(keyText->utf16()), static_cast<size_t>(keyText->size()), false));
       if (!key) {
         fail("key cannot be made");
         return Holder();

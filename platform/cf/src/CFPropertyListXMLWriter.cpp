@@ -169,11 +169,20 @@ class XMLWriter {
       }
       if (!isXMLChar(c)) return fail("string holds a character XML cannot carry");
       switch (c) {
-        case '&': fOut += "&amp;"; break;
-        case '<': fOut += "&lt;"; break;
-        case '>': fOut += "&gt;"; break;
-        case '\r': fOut += "&#13;"; break;
-        default: appendUTF8(fOut, c);
+        case '&':
+          fOut += "&amp;";
+          break;
+        case '<':
+          fOut += "&lt;";
+          break;
+        case '>':
+          fOut += "&gt;";
+          break;
+        case '\r':
+          fOut += "&#13;";
+          break;
+        default:
+          appendUTF8(fOut, c);
       }
     }
     return true;

@@ -5,6 +5,8 @@
 
 #include "CFInternal.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -13,8 +15,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace zcf;
@@ -43,7 +43,8 @@ struct __CFRunLoop final : Object {
   static constexpr CFTypeID kTypeID = kCFTypeIDRunLoop;
   explicit __CFRunLoop(bool main) : Object(kTypeID, main), isMain(main) {}
   void describe(QString& out, int, bool) const override {
-    out += QStringLiteral("<CFRunLoop ") + describePointer(this) + (isMain ? QStringLiteral(" main>") : QStringLiteral(">"));
+    out += QStringLiteral("<CFRunLoop ") + describePointer(this) +
+           (isMain ? QStringLiteral(" main>") : QStringLiteral(">"));
   }
 
   const bool isMain;
@@ -91,7 +92,8 @@ void runPostedJob(Job job) {
 }
 
 void postToQt(QCoreApplication* app, Job job) {
-  QMetaObject::invokeMethod(app, [job] { runPostedJob(job); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [job] { runPostedJob(job); }, Qt::QueuedConnection);
 }
 
 // Moves jobs queued before the Qt application existed to the Qt event loop; rl->lock held.
@@ -147,9 +149,10 @@ CFRunLoopRunResult runQt(__CFRunLoop* rl, CFRunLoopMode mode, CFTimeInterval sec
 CFRunLoopRunResult runQueue(__CFRunLoop* rl, CFRunLoopMode mode, CFTimeInterval seconds, bool returnAfter) {
   using Clock = std::chrono::steady_clock;
   const bool unbounded = seconds > 1e9;
-  const Clock::time_point deadline =
-      unbounded ? Clock::time_point::max()
-              : Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds > 0 ? seconds : 0));
+  const Clock::time_point deadline = unbounded
+                                         ? Clock::time_point::max()
+                                         : Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                              std::chrono::duration<double>(seconds > 0 ? seconds : 0));
   std::unique_lock<std::mutex> guard(rl->lock);
   if (rl->stopRequested) {
     rl->stopRequested = false;
@@ -187,8 +190,10 @@ CFRunLoopRunResult runQueue(__CFRunLoop* rl, CFRunLoopMode mode, CFTimeInterval 
     }
     rl->waiting = true;
     auto ready = [rl] { return rl->stopRequested || rl->wakeRequested || !rl->queue.empty(); };
-    if (unbounded) rl->wake.wait(guard, ready);
-    else rl->wake.wait_until(guard, deadline, ready);
+    if (unbounded)
+      rl->wake.wait(guard, ready);
+    else
+      rl->wake.wait_until(guard, deadline, ready);
     rl->waiting = false;
     rl->wakeRequested = false;
   }

@@ -14,9 +14,7 @@ void Object::describe(QString& out, int, bool) const {
   CFRelease(name);
 }
 
-void warn(const char* function, const char* what) {
-  std::fprintf(stderr, "zelkcf: %s: %s\n", function, what);
-}
+void warn(const char* function, const char* what) { std::fprintf(stderr, "zelkcf: %s: %s\n", function, what); }
 
 void appendIndent(QString& out, int indent) {
   for (int i = 0; i < indent; ++i) out += QStringLiteral("    ");
@@ -37,8 +35,8 @@ void appendDescription(QString& out, CFTypeRef cf, int indent, bool nested) {
 namespace {
 
 const char* const kTypeNames[kCFTypeIDCount] = {
-    "", "CFNull", "CFAllocator", "CFString", "CFBoolean", "CFNumber", "CFData", "CFArray", "CFDictionary",
-    "CFSet", "CFDate", "CFUUID", "CFURL", "CFBundle", "CFError", "CFRunLoop", "CFTimeZone"};
+    "",      "CFNull", "CFAllocator", "CFString", "CFBoolean", "CFNumber", "CFData",    "CFArray",   "CFDictionary",
+    "CFSet", "CFDate", "CFUUID",      "CFURL",    "CFBundle",  "CFError",  "CFRunLoop", "CFTimeZone"};
 
 }  // namespace
 }  // namespace zcf

@@ -77,8 +77,10 @@ __CFSet* set(CFTypeRef cf) { return cast<__CFSet>(cf); }
 
 __CFSet* mutableSet(CFTypeRef cf, const char* function) {
   __CFSet* s = set(cf);
-  if (!s) warn(function, "not a set");
-  else if (!s->isMutable) warn(function, "set is immutable");
+  if (!s)
+    warn(function, "not a set");
+  else if (!s->isMutable)
+    warn(function, "set is immutable");
   return s && s->isMutable ? s : nullptr;
 }
 

@@ -21,8 +21,8 @@ bool needsQuotes(const QString& text) {
   if (text.isEmpty()) return true;
   for (QChar c : text) {
     ushort u = c.unicode();
-    bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-                 u == '.' || u == '/' || u == '-' || u == ':' || u > 0x7f;
+    bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '.' ||
+                 u == '/' || u == '-' || u == ':' || u > 0x7f;
     if (!plain || c.isSpace()) return true;
   }
   return false;
@@ -38,12 +38,23 @@ void __CFString::describe(QString& out, int, bool nested) const {
   out += QLatin1Char('"');
   for (QChar c : text) {
     switch (c.unicode()) {
-      case '"': out += QStringLiteral("\\\""); break;
-      case '\\': out += QStringLiteral("\\\\"); break;
-      case '\n': out += QStringLiteral("\\n"); break;
-      case '\t': out += QStringLiteral("\\t"); break;
-      case '\r': out += QStringLiteral("\\r"); break;
-      default: out += c;
+      case '"':
+        out += QStringLiteral("\\\"");
+        break;
+      case '\\':
+        out += QStringLiteral("\\\\");
+        break;
+      case '\n':
+        out += QStringLiteral("\\n");
+        break;
+      case '\t':
+        out += QStringLiteral("\\t");
+        break;
+      case '\r':
+        out += QStringLiteral("\\r");
+        break;
+      default:
+        out += c;
     }
   }
   out += QLatin1Char('"');
@@ -300,8 +311,10 @@ double CFStringGetDoubleValue(CFStringRef str) {
   std::string ascii;
   for (; i < n; ++i) {
     ushort u = t.at(i).unicode();
-    if ((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E') ascii += char(u);
-    else break;
+    if ((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E')
+      ascii += char(u);
+    else
+      break;
   }
   if (ascii.empty()) return 0.0;
   bool ok = false;
@@ -422,8 +435,7 @@ void CFStringCapitalize(CFMutableStringRef theString, CFLocaleRef) {
       cp = QChar::surrogateToUcs4(in.at(i), in.at(i + 1));
       units = 2;
     }
-    bool wordChar = QChar::isLetterOrNumber(cp) || QChar::isMark(cp) ||
-                    (inWord && (cp == U'\'' || cp == U'\u2019'));
+    bool wordChar = QChar::isLetterOrNumber(cp) || QChar::isMark(cp) || (inWord && (cp == U'\'' || cp == U'\u2019'));
     char32_t mapped = wordChar ? (inWord ? QChar::toLower(cp) : QChar::toTitleCase(cp)) : cp;
     if (wordChar && !inWord && !QChar::isLetter(cp)) mapped = cp;  // digits start words unchanged
     inWord = wordChar;
@@ -443,11 +455,21 @@ void CFStringNormalize(CFMutableStringRef theString, CFStringNormalizationForm t
   if (!s) return;
   QString::NormalizationForm form;
   switch (theForm) {
-    case kCFStringNormalizationFormD: form = QString::NormalizationForm_D; break;
-    case kCFStringNormalizationFormKD: form = QString::NormalizationForm_KD; break;
-    case kCFStringNormalizationFormC: form = QString::NormalizationForm_C; break;
-    case kCFStringNormalizationFormKC: form = QString::NormalizationForm_KC; break;
-    default: warn("CFStringNormalize", "unknown normalization form"); return;
+    case kCFStringNormalizationFormD:
+      form = QString::NormalizationForm_D;
+      break;
+    case kCFStringNormalizationFormKD:
+      form = QString::NormalizationForm_KD;
+      break;
+    case kCFStringNormalizationFormC:
+      form = QString::NormalizationForm_C;
+      break;
+    case kCFStringNormalizationFormKC:
+      form = QString::NormalizationForm_KC;
+      break;
+    default:
+      warn("CFStringNormalize", "unknown normalization form");
+      return;
   }
   s->text = s->text.normalized(form);
 }

@@ -44,8 +44,16 @@ bool decodeTable(const UInt8* bytes, CFIndex n, const char16_t* high, QString& o
 
 Order readBom16(const UInt8*& bytes, CFIndex& n, bool external) {
   if (n >= 2) {
-    if (bytes[0] == 0xFE && bytes[1] == 0xFF) { bytes += 2; n -= 2; return Order::Big; }
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE) { bytes += 2; n -= 2; return Order::Little; }
+    if (bytes[0] == 0xFE && bytes[1] == 0xFF) {
+      bytes += 2;
+      n -= 2;
+      return Order::Big;
+    }
+    if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
+      bytes += 2;
+      n -= 2;
+      return Order::Little;
+    }
   }
   // Without a byte-order mark an external representation is big-endian, in-memory text host order.
   return external ? Order::Big : Order::Host;
@@ -53,8 +61,16 @@ Order readBom16(const UInt8*& bytes, CFIndex& n, bool external) {
 
 Order readBom32(const UInt8*& bytes, CFIndex& n, bool external) {
   if (n >= 4) {
-    if (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF) { bytes += 4; n -= 4; return Order::Big; }
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0) { bytes += 4; n -= 4; return Order::Little; }
+    if (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF) {
+      bytes += 4;
+      n -= 4;
+      return Order::Big;
+    }
+    if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0) {
+      bytes += 4;
+      n -= 4;
+      return Order::Little;
+    }
   }
   return external ? Order::Big : Order::Host;
 }
@@ -129,7 +145,8 @@ bool decodeNonLossy(const UInt8* bytes, CFIndex n, QString& out) {
       i += 5;
     } else if (next >= '0' && next <= '7') {
       int v = 0, k = 0;
-      while (k < 3 && i + 1 + k < n && bytes[i + 1 + k] >= '0' && bytes[i + 1 + k] <= '7') v = v * 8 + (bytes[i + 1 + k++] - '0');
+      while (k < 3 && i + 1 + k < n && bytes[i + 1 + k] >= '0' && bytes[i + 1 + k] <= '7')
+        v = v * 8 + (bytes[i + 1 + k++] - '0');
       out += QChar(char16_t(v));
       i += k;
     } else {
@@ -163,14 +180,25 @@ int encodeOne(char32_t cp, CFStringEncoding encoding, UInt8* out) {
   switch (encoding) {
     case kCFStringEncodingUTF8:
       if (surrogate) return 0;
-      if (cp < 0x80) { out[0] = UInt8(cp); return 1; }
-      if (cp < 0x800) { out[0] = UInt8(0xC0 | (cp >> 6)); out[1] = UInt8(0x80 | (cp & 0x3F)); return 2; }
+      if (cp < 0x80) {
+        out[0] = UInt8(cp);
+        return 1;
+      }
+      if (cp < 0x800) {
+        out[0] = UInt8(0xC0 | (cp >> 6));
+        out[1] = UInt8(0x80 | (cp & 0x3F));
+        return 2;
+      }
       if (cp < 0x10000) {
-        out[0] = UInt8(0xE0 | (cp >> 12)); out[1] = UInt8(0x80 | ((cp >> 6) & 0x3F)); out[2] = UInt8(0x80 | (cp & 0x3F));
+        out[0] = UInt8(0xE0 | (cp >> 12));
+        out[1] = UInt8(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = UInt8(0x80 | (cp & 0x3F));
         return 3;
       }
-      out[0] = UInt8(0xF0 | (cp >> 18)); out[1] = UInt8(0x80 | ((cp >> 12) & 0x3F));
-      out[2] = UInt8(0x80 | ((cp >> 6) & 0x3F)); out[3] = UInt8(0x80 | (cp & 0x3F));
+      out[0] = UInt8(0xF0 | (cp >> 18));
+      out[1] = UInt8(0x80 | ((cp >> 12) & 0x3F));
+      out[2] = UInt8(0x80 | ((cp >> 6) & 0x3F));
+      out[3] = UInt8(0x80 | (cp & 0x3F));
       return 4;
     case kCFStringEncodingASCII:
       if (cp >= 0x80) return 0;
@@ -208,12 +236,19 @@ int encodeOne(char32_t cp, CFStringEncoding encoding, UInt8* out) {
       return 4;
     }
     case kCFStringEncodingNonLossyASCII: {
-      if (cp == '\\') { out[0] = out[1] = '\\'; return 2; }
-      if (cp < 0x80) { out[0] = UInt8(cp); return 1; }
+      if (cp == '\\') {
+        out[0] = out[1] = '\\';
+        return 2;
+      }
+      if (cp < 0x80) {
+        out[0] = UInt8(cp);
+        return 1;
+      }
       static const char hex[] = "0123456789abcdef";
       int n = 0;
       auto unit = [&](char16_t u) {
-        out[n++] = '\\'; out[n++] = 'u';
+        out[n++] = '\\';
+        out[n++] = 'u';
         for (int k = 3; k >= 0; --k) out[n++] = UInt8(hex[(u >> (4 * k)) & 0xF]);
       };
       if (QChar::requiresSurrogates(cp)) {
@@ -235,10 +270,18 @@ namespace zcf {
 
 bool isKnownEncoding(CFStringEncoding e) {
   switch (e) {
-    case kCFStringEncodingMacRoman: case kCFStringEncodingWindowsLatin1: case kCFStringEncodingISOLatin1:
-    case kCFStringEncodingASCII: case kCFStringEncodingUTF8: case kCFStringEncodingNonLossyASCII:
-    case kCFStringEncodingUTF16: case kCFStringEncodingUTF16BE: case kCFStringEncodingUTF16LE:
-    case kCFStringEncodingUTF32: case kCFStringEncodingUTF32BE: case kCFStringEncodingUTF32LE:
+    case kCFStringEncodingMacRoman:
+    case kCFStringEncodingWindowsLatin1:
+    case kCFStringEncodingISOLatin1:
+    case kCFStringEncodingASCII:
+    case kCFStringEncodingUTF8:
+    case kCFStringEncodingNonLossyASCII:
+    case kCFStringEncodingUTF16:
+    case kCFStringEncodingUTF16BE:
+    case kCFStringEncodingUTF16LE:
+    case kCFStringEncodingUTF32:
+    case kCFStringEncodingUTF32BE:
+    case kCFStringEncodingUTF32LE:
       return true;
     default:
       return false;
@@ -250,7 +293,8 @@ bool decodeBytes(const UInt8* bytes, CFIndex n, CFStringEncoding encoding, bool 
   if (n < 0) return false;
   if (n == 0) return isKnownEncoding(encoding);
   switch (encoding) {
-    case kCFStringEncodingUTF8: return decodeUtf8(bytes, n, external, out);
+    case kCFStringEncodingUTF8:
+      return decodeUtf8(bytes, n, external, out);
     case kCFStringEncodingASCII:
       if (!isAscii(bytes, n)) return false;
       out = QString::fromLatin1(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n));
@@ -258,22 +302,30 @@ bool decodeBytes(const UInt8* bytes, CFIndex n, CFStringEncoding encoding, bool 
     case kCFStringEncodingISOLatin1:
       out = QString::fromLatin1(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n));
       return true;
-    case kCFStringEncodingMacRoman: return decodeTable(bytes, n, kMacRomanHigh, out);
-    case kCFStringEncodingWindowsLatin1: return decodeTable(bytes, n, kWindowsLatin1High, out);
+    case kCFStringEncodingMacRoman:
+      return decodeTable(bytes, n, kMacRomanHigh, out);
+    case kCFStringEncodingWindowsLatin1:
+      return decodeTable(bytes, n, kWindowsLatin1High, out);
     case kCFStringEncodingUTF16: {
       Order o = readBom16(bytes, n, external);
       return decodeUtf16(bytes, n, o, out);
     }
-    case kCFStringEncodingUTF16BE: return decodeUtf16(bytes, n, Order::Big, out);
-    case kCFStringEncodingUTF16LE: return decodeUtf16(bytes, n, Order::Little, out);
+    case kCFStringEncodingUTF16BE:
+      return decodeUtf16(bytes, n, Order::Big, out);
+    case kCFStringEncodingUTF16LE:
+      return decodeUtf16(bytes, n, Order::Little, out);
     case kCFStringEncodingUTF32: {
       Order o = readBom32(bytes, n, external);
       return decodeUtf32(bytes, n, o, out);
     }
-    case kCFStringEncodingUTF32BE: return decodeUtf32(bytes, n, Order::Big, out);
-    case kCFStringEncodingUTF32LE: return decodeUtf32(bytes, n, Order::Little, out);
-    case kCFStringEncodingNonLossyASCII: return decodeNonLossy(bytes, n, out);
-    default: return false;
+    case kCFStringEncodingUTF32BE:
+      return decodeUtf32(bytes, n, Order::Big, out);
+    case kCFStringEncodingUTF32LE:
+      return decodeUtf32(bytes, n, Order::Little, out);
+    case kCFStringEncodingNonLossyASCII:
+      return decodeNonLossy(bytes, n, out);
+    default:
+      return false;
   }
 }
 
@@ -373,13 +425,30 @@ CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encod
   if (length < 0) return kCFNotFound;
   CFIndex factor;
   switch (encoding) {
-    case kCFStringEncodingUTF8: factor = 3; break;
-    case kCFStringEncodingUTF16: case kCFStringEncodingUTF16BE: case kCFStringEncodingUTF16LE: factor = 2; break;
-    case kCFStringEncodingUTF32: case kCFStringEncodingUTF32BE: case kCFStringEncodingUTF32LE: factor = 4; break;
-    case kCFStringEncodingNonLossyASCII: factor = 6; break;
-    case kCFStringEncodingASCII: case kCFStringEncodingISOLatin1: case kCFStringEncodingMacRoman:
-    case kCFStringEncodingWindowsLatin1: factor = 1; break;
-    default: return kCFNotFound;
+    case kCFStringEncodingUTF8:
+      factor = 3;
+      break;
+    case kCFStringEncodingUTF16:
+    case kCFStringEncodingUTF16BE:
+    case kCFStringEncodingUTF16LE:
+      factor = 2;
+      break;
+    case kCFStringEncodingUTF32:
+    case kCFStringEncodingUTF32BE:
+    case kCFStringEncodingUTF32LE:
+      factor = 4;
+      break;
+    case kCFStringEncodingNonLossyASCII:
+      factor = 6;
+      break;
+    case kCFStringEncodingASCII:
+    case kCFStringEncodingISOLatin1:
+    case kCFStringEncodingMacRoman:
+    case kCFStringEncodingWindowsLatin1:
+      factor = 1;
+      break;
+    default:
+      return kCFNotFound;
   }
   if (length > (static_cast<CFIndex>(~0UL >> 1) - 4) / factor) return kCFNotFound;
   return length * factor;
@@ -414,10 +483,14 @@ const struct {
   const char* alias;
   CFStringEncoding encoding;
 } kEncodingAliases[] = {
-    {"utf8", kCFStringEncodingUTF8},          {"ascii", kCFStringEncodingASCII},
-    {"us", kCFStringEncodingASCII},           {"latin1", kCFStringEncodingISOLatin1},
-    {"iso_8859-1", kCFStringEncodingISOLatin1}, {"cp1252", kCFStringEncodingWindowsLatin1},
-    {"x-mac-roman", kCFStringEncodingMacRoman}, {"mac", kCFStringEncodingMacRoman},
+    {"utf8", kCFStringEncodingUTF8},
+    {"ascii", kCFStringEncodingASCII},
+    {"us", kCFStringEncodingASCII},
+    {"latin1", kCFStringEncodingISOLatin1},
+    {"iso_8859-1", kCFStringEncodingISOLatin1},
+    {"cp1252", kCFStringEncodingWindowsLatin1},
+    {"x-mac-roman", kCFStringEncodingMacRoman},
+    {"mac", kCFStringEncodingMacRoman},
     {"ucs-2", kCFStringEncodingUTF16},
 };
 

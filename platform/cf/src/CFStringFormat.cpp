@@ -2,11 +2,11 @@
 // conversions (numbers through the C library in the "C" locale) plus %@ for CF objects.
 #include "CFStringInternal.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <locale.h>
 #include <string>
 
 using namespace zcf;
@@ -113,13 +113,20 @@ bool appendFormat(QString& out, const QString& format, va_list args) {
     };
     for (; i < n; ++i) {
       ushort c = f[i].unicode();
-      if (c == '-') s.left = true;
-      else if (c == '+') s.plus = true;
-      else if (c == ' ') s.space = true;
-      else if (c == '#') s.alt = true;
-      else if (c == '0') s.zero = true;
-      else if (c == '\'') continue;  // grouping: not applied
-      else break;
+      if (c == '-')
+        s.left = true;
+      else if (c == '+')
+        s.plus = true;
+      else if (c == ' ')
+        s.space = true;
+      else if (c == '#')
+        s.alt = true;
+      else if (c == '0')
+        s.zero = true;
+      else if (c == '\'')
+        continue;  // grouping: not applied
+      else
+        break;
     }
     if (i < n && f[i] == QLatin1Char('*')) {
       int w = va_arg(args, int);
@@ -163,16 +170,33 @@ bool appendFormat(QString& out, const QString& format, va_list args) {
       if (c == 'h') {
         ++i;
         s.length = Spec::H;
-        if (i < n && f[i] == QLatin1Char('h')) { s.length = Spec::HH; ++i; }
+        if (i < n && f[i] == QLatin1Char('h')) {
+          s.length = Spec::HH;
+          ++i;
+        }
       } else if (c == 'l') {
         ++i;
         s.length = Spec::L;
-        if (i < n && f[i] == QLatin1Char('l')) { s.length = Spec::LL; ++i; }
-      } else if (c == 'q') { s.length = Spec::LL; ++i; }
-      else if (c == 'z') { s.length = Spec::Z; ++i; }
-      else if (c == 't') { s.length = Spec::T; ++i; }
-      else if (c == 'j') { s.length = Spec::J; ++i; }
-      else if (c == 'L') { s.length = Spec::BigL; ++i; }
+        if (i < n && f[i] == QLatin1Char('l')) {
+          s.length = Spec::LL;
+          ++i;
+        }
+      } else if (c == 'q') {
+        s.length = Spec::LL;
+        ++i;
+      } else if (c == 'z') {
+        s.length = Spec::Z;
+        ++i;
+      } else if (c == 't') {
+        s.length = Spec::T;
+        ++i;
+      } else if (c == 'j') {
+        s.length = Spec::J;
+        ++i;
+      } else if (c == 'L') {
+        s.length = Spec::BigL;
+        ++i;
+      }
     }
     if (i >= n) {
       giveUp();
@@ -187,15 +211,33 @@ bool appendFormat(QString& out, const QString& format, va_list args) {
       case 'i': {
         long long v;
         switch (s.length) {
-          case Spec::HH: v = static_cast<signed char>(va_arg(args, int)); break;
-          case Spec::H: v = static_cast<short>(va_arg(args, int)); break;
-          case Spec::L: v = va_arg(args, long); break;
-          case Spec::LL: v = va_arg(args, long long); break;
-          case Spec::Z: v = va_arg(args, ssize_t); break;
-          case Spec::T: v = va_arg(args, ptrdiff_t); break;
-          case Spec::J: v = va_arg(args, intmax_t); break;
-          case Spec::None: v = va_arg(args, int); break;
-          default: giveUp(); continue;
+          case Spec::HH:
+            v = static_cast<signed char>(va_arg(args, int));
+            break;
+          case Spec::H:
+            v = static_cast<short>(va_arg(args, int));
+            break;
+          case Spec::L:
+            v = va_arg(args, long);
+            break;
+          case Spec::LL:
+            v = va_arg(args, long long);
+            break;
+          case Spec::Z:
+            v = va_arg(args, ssize_t);
+            break;
+          case Spec::T:
+            v = va_arg(args, ptrdiff_t);
+            break;
+          case Spec::J:
+            v = va_arg(args, intmax_t);
+            break;
+          case Spec::None:
+            v = va_arg(args, int);
+            break;
+          default:
+            giveUp();
+            continue;
         }
         appendC(out, cSpec(s, "ll", 'd'), v);
         break;
@@ -206,28 +248,58 @@ bool appendFormat(QString& out, const QString& format, va_list args) {
       case 'X': {
         unsigned long long v;
         switch (s.length) {
-          case Spec::HH: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-          case Spec::H: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-          case Spec::L: v = va_arg(args, unsigned long); break;
-          case Spec::LL: v = va_arg(args, unsigned long long); break;
-          case Spec::Z: v = va_arg(args, size_t); break;
-          case Spec::T: v = static_cast<unsigned long long>(va_arg(args, ptrdiff_t)); break;
-          case Spec::J: v = va_arg(args, uintmax_t); break;
-          case Spec::None: v = va_arg(args, unsigned); break;
-          default: giveUp(); continue;
+          case Spec::HH:
+            v = static_cast<unsigned char>(va_arg(args, unsigned));
+            break;
+          case Spec::H:
+            v = static_cast<unsigned short>(va_arg(args, unsigned));
+            break;
+          case Spec::L:
+            v = va_arg(args, unsigned long);
+            break;
+          case Spec::LL:
+            v = va_arg(args, unsigned long long);
+            break;
+          case Spec::Z:
+            v = va_arg(args, size_t);
+            break;
+          case Spec::T:
+            v = static_cast<unsigned long long>(va_arg(args, ptrdiff_t));
+            break;
+          case Spec::J:
+            v = va_arg(args, uintmax_t);
+            break;
+          case Spec::None:
+            v = va_arg(args, unsigned);
+            break;
+          default:
+            giveUp();
+            continue;
         }
         appendC(out, cSpec(s, "ll", char(conv)), v);
         break;
       }
-      case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-        if (s.length == Spec::BigL) appendC(out, cSpec(s, "L", char(conv)), va_arg(args, long double));
-        else if (s.length == Spec::None || s.length == Spec::L) appendC(out, cSpec(s, "", char(conv)), va_arg(args, double));
-        else giveUp();
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G':
+      case 'a':
+      case 'A':
+        if (s.length == Spec::BigL)
+          appendC(out, cSpec(s, "L", char(conv)), va_arg(args, long double));
+        else if (s.length == Spec::None || s.length == Spec::L)
+          appendC(out, cSpec(s, "", char(conv)), va_arg(args, double));
+        else
+          giveUp();
         break;
       case 'c': {
         QString text;
-        if (s.length == Spec::L) appendCodePoint(text, static_cast<char32_t>(va_arg(args, wint_t)));
-        else text = QChar(char16_t(static_cast<unsigned char>(va_arg(args, int))));
+        if (s.length == Spec::L)
+          appendCodePoint(text, static_cast<char32_t>(va_arg(args, wint_t)));
+        else
+          text = QChar(char16_t(static_cast<unsigned char>(va_arg(args, int))));
         appendPadded(out, text, s);
         break;
       }

@@ -17,13 +17,11 @@ struct __CFString final : zcf::Object {
 
   __CFString(QString t, bool mutableString) : Object(kTypeID), text(std::move(t)), isMutable(mutableString) {}
   // Constant (CFSTR) string; literal is the interned UTF-8 text or null when it was not valid UTF-8.
-  __CFString(QString t, const char* literalUtf8) : Object(kTypeID, true), text(std::move(t)), isMutable(false),
-                                                   literal(literalUtf8) {}
+  __CFString(QString t, const char* literalUtf8)
+      : Object(kTypeID, true), text(std::move(t)), isMutable(false), literal(literalUtf8) {}
   ~__CFString() override { delete[] utf8Cache.load(std::memory_order_relaxed); }
 
-  bool equalTo(const Object* other) const override {
-    return text == static_cast<const __CFString*>(other)->text;
-  }
+  bool equalTo(const Object* other) const override { return text == static_cast<const __CFString*>(other)->text; }
   CFHashCode hashCode() const override;
   void describe(QString& out, int indent, bool nested) const override;
 

@@ -73,8 +73,8 @@ bool hasScheme(const QString& s) {
   for (qsizetype i = 1; i < s.size(); ++i) {
     ushort c = s[i].unicode();
     if (c == ':') return true;
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-              c == '.';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return false;
@@ -86,7 +86,15 @@ bool isWellFormed(const QString& s) {
     ushort c = s[i].unicode();
     if (c <= 0x20 || c >= 0x7f) return false;
     switch (c) {
-      case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
+      case '"':
+      case '<':
+      case '>':
+      case '\\':
+      case '^':
+      case '`':
+      case '{':
+      case '|':
+      case '}':
         return false;
       case '%':
         if (i + 2 >= s.size() || !isxdigit(s[i + 1].unicode()) || !isxdigit(s[i + 2].unicode())) return false;
@@ -191,8 +199,10 @@ CFURLRef CFURLCreateWithFileSystemPathRelativeToBase(CFAllocatorRef, CFStringRef
                                                      Boolean isDirectory, CFURLRef baseURL) {
   if (!isString(filePath)) return nullptr;
   QString path = stringText(filePath);
-  if (pathStyle == kCFURLWindowsPathStyle) path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  else if (pathStyle != kCFURLPOSIXPathStyle) return nullptr;
+  if (pathStyle == kCFURLWindowsPathStyle)
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  else if (pathStyle != kCFURLPOSIXPathStyle)
+    return nullptr;
   if (path.isEmpty()) return nullptr;
   if (path == QLatin1String("/")) isDirectory = true;
   if (isDirectory) {

@@ -18,9 +18,29 @@ bool isAlnum(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z
 bool isLegalUrlChar(char32_t c) {
   if (isAlnum(c)) return true;
   switch (c) {
-    case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')':
-    case ';': case '/': case '?': case ':': case '@': case '&': case '=': case '+': case '$': case ',':
-    case '%': case '#': case '[': case ']':
+    case '-':
+    case '_':
+    case '.':
+    case '!':
+    case '~':
+    case '*':
+    case '\'':
+    case '(':
+    case ')':
+    case ';':
+    case '/':
+    case '?':
+    case ':':
+    case '@':
+    case '&':
+    case '=':
+    case '+':
+    case '$':
+    case ',':
+    case '%':
+    case '#':
+    case '[':
+    case ']':
       return true;
     default:
       return false;
@@ -31,8 +51,23 @@ bool isLegalUrlChar(char32_t c) {
 bool isPathChar(char32_t c) {
   if (isAlnum(c)) return true;
   switch (c) {
-    case '-': case '.': case '_': case '~': case '!': case '$': case '&': case '\'': case '(': case ')':
-    case '*': case '+': case ',': case '=': case ':': case '@': case '/':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '=':
+    case ':':
+    case '@':
+    case '/':
       return true;
     default:
       return false;
@@ -123,7 +158,9 @@ QString escapePath(QStringView path) {
   return out;
 }
 
-bool unescape(QStringView text, QString& out) { return replaceEscapes(text, QStringView(), kCFStringEncodingUTF8, out); }
+bool unescape(QStringView text, QString& out) {
+  return replaceEscapes(text, QStringView(), kCFStringEncodingUTF8, out);
+}
 
 }  // namespace zcf::url
 

@@ -5,12 +5,12 @@
 
 #include "CFInternal.h"
 
+#include <sys/random.h>
 #include <QHash>
+#include <array>
 #include <cstring>
 #include <map>
-#include <array>
 #include <mutex>
-#include <sys/random.h>
 
 using namespace zcf;
 

@@ -22,7 +22,8 @@ CFTypeRef copyPropertyListValue(CFTypeRef value) {
       auto a = static_cast<CFArrayRef>(value);
       CFIndex n = CFArrayGetCount(a);
       std::vector<const void*> items(static_cast<size_t>(n));
-      for (CFIndex i = 0; i < n; ++i) items[static_cast<size_t>(i)] = copyPropertyListValue(CFArrayGetValueAtIndex(a, i));
+      for (CFIndex i = 0; i < n; ++i)
+        items[static_cast<size_t>(i)] = copyPropertyListValue(CFArrayGetValueAtIndex(a, i));
       CFArrayRef copy = CFArrayCreate(nullptr, items.data(), n, &kCFTypeArrayCallBacks);
       for (const void* v : items)
         if (v) CFRelease(v);

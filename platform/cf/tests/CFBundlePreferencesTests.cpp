@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace cftest;
 
@@ -36,8 +36,8 @@ TEST(CFBundle, MainBundleInfoCanBeReplacedAtRunTime) {
   CFDictionaryRef before = CFBundleGetInfoDictionary(main);
   const void* keys[] = {kCFBundleIdentifierKey, CFSTR("CFBundleShortVersionString")};
   const void* values[] = {CFSTR("com.example.helper"), CFSTR("2.5")};
-  Ref info(CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
-                              &kCFTypeDictionaryValueCallBacks));
+  Ref info(
+      CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   CFBundleSetMainBundleInfo(as<CFDictionaryRef>(info));
   EXPECT_EQ(Text(CFBundleGetIdentifier(main)), "com.example.helper");
   EXPECT_EQ(Text(CFBundleGetValueForInfoDictionaryKey(main, CFSTR("CFBundleShortVersionString"))), "2.5");
@@ -79,7 +79,8 @@ TEST(CFBundle, LoadableBundleFolder) {
   EXPECT_EQ(CFBundleCopyResourceURL(bundle, CFSTR("missing"), CFSTR("txt"), nullptr), nullptr);
 
   EXPECT_FALSE(CFBundleIsExecutableLoaded(bundle));
-  auto answer = reinterpret_cast<int (*)()>(CFBundleGetFunctionPointerForName(bundle, CFSTR("zelk_test_bundle_answer")));
+  auto answer =
+      reinterpret_cast<int (*)()>(CFBundleGetFunctionPointerForName(bundle, CFSTR("zelk_test_bundle_answer")));
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer(), 42);
   EXPECT_TRUE(CFBundleIsExecutableLoaded(bundle));

@@ -168,8 +168,8 @@ TEST(CFDictionary, NullCallbacksKeyByPointer) {
 }
 
 TEST(CFDictionary, TypeCallbacksMatchEqualKeysAndCopyStringKeys) {
-  Ref dict(CFDictionaryCreateMutable(nullptr, 0, &kCFCopyStringDictionaryKeyCallBacks,
-                                     &kCFTypeDictionaryValueCallBacks));
+  Ref dict(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFCopyStringDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   auto m = (CFMutableDictionaryRef)dict.get();
   Ref key = Mutable("name");
   CFDictionarySetValue(m, key.get(), CFSTR("first"));
@@ -203,8 +203,8 @@ TEST(CFCollections, DeepEqualityAndDescription) {
     Ref arr(CFArrayCreate(nullptr, items, 2, &kCFTypeArrayCallBacks));
     const void* keys[] = {CFSTR("list"), CFSTR("flag")};
     const void* values[] = {arr.get(), kCFBooleanTrue};
-    return Ref(CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
-                                  &kCFTypeDictionaryValueCallBacks));
+    return Ref(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   };
   Ref a = build("x y"), b = build("x y"), c = build("x z");
   EXPECT_NE(a.get(), b.get());

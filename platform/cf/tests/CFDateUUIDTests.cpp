@@ -75,9 +75,9 @@ TEST(CFDate, GregorianValidity) {
     CFGregorianDate date;
     bool valid;
   } cases[] = {
-      {{2024, 2, 29, 12, 0, 0.0}, true},  {{2023, 2, 29, 12, 0, 0.0}, false}, {{2023, 4, 31, 0, 0, 0.0}, false},
-      {{2023, 13, 1, 0, 0, 0.0}, false},  {{2023, 1, 1, 24, 0, 0.0}, false},  {{2023, 1, 1, 0, 60, 0.0}, false},
-      {{2023, 1, 1, 0, 0, 60.0}, false},  {{2023, 1, 1, 23, 59, 59.9}, true},
+      {{2024, 2, 29, 12, 0, 0.0}, true}, {{2023, 2, 29, 12, 0, 0.0}, false}, {{2023, 4, 31, 0, 0, 0.0}, false},
+      {{2023, 13, 1, 0, 0, 0.0}, false}, {{2023, 1, 1, 24, 0, 0.0}, false},  {{2023, 1, 1, 0, 60, 0.0}, false},
+      {{2023, 1, 1, 0, 0, 60.0}, false}, {{2023, 1, 1, 23, 59, 59.9}, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CFGregorianDateIsValid(c.date, kCFGregorianAllUnits), c.valid)

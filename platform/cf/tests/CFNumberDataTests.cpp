@@ -26,11 +26,11 @@ TEST(CFNumber, StoredTypes) {
     CFNumberType stored;
     bool isFloat;
   } cases[] = {
-      {kCFNumberCharType, kCFNumberSInt8Type, false},     {kCFNumberShortType, kCFNumberSInt16Type, false},
-      {kCFNumberIntType, kCFNumberSInt32Type, false},     {kCFNumberLongType, kCFNumberSInt64Type, false},
-      {kCFNumberLongLongType, kCFNumberSInt64Type, false}, {kCFNumberCFIndexType, kCFNumberSInt64Type, false},
+      {kCFNumberCharType, kCFNumberSInt8Type, false},       {kCFNumberShortType, kCFNumberSInt16Type, false},
+      {kCFNumberIntType, kCFNumberSInt32Type, false},       {kCFNumberLongType, kCFNumberSInt64Type, false},
+      {kCFNumberLongLongType, kCFNumberSInt64Type, false},  {kCFNumberCFIndexType, kCFNumberSInt64Type, false},
       {kCFNumberNSIntegerType, kCFNumberSInt64Type, false}, {kCFNumberFloatType, kCFNumberFloat32Type, true},
-      {kCFNumberDoubleType, kCFNumberFloat64Type, true},  {kCFNumberCGFloatType, kCFNumberFloat64Type, true},
+      {kCFNumberDoubleType, kCFNumberFloat64Type, true},    {kCFNumberCGFloatType, kCFNumberFloat64Type, true},
   };
   for (const Case& c : cases) {
     double storage[2] = {0, 0};  // large and aligned enough for every type; zero is valid in each
@@ -134,8 +134,8 @@ TEST(CFData, MutableEditing) {
   auto md = (CFMutableDataRef)d.get();
   CFDataAppendBytes(md, bytes, 5);
   CFDataReplaceBytes(md, CFRangeMake(1, 2), reinterpret_cast<const UInt8*>("XYZ"), 3);  // aXYZde
-  CFDataDeleteBytes(md, CFRangeMake(0, 1));                                            // XYZde
-  CFDataSetLength(md, 7);                                                              // XYZde\0\0
+  CFDataDeleteBytes(md, CFRangeMake(0, 1));                                             // XYZde
+  CFDataSetLength(md, 7);                                                               // XYZde\0\0
   CFDataIncreaseLength(md, 1);
   ASSERT_EQ(CFDataGetLength(md), 8);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(md)), 8), std::string("XYZde\0\0\0", 8));

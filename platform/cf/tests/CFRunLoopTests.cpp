@@ -128,7 +128,8 @@ TEST(CFRunLoop, MainLoopPostsToQtWhenAnApplicationExists) {
     Record viaExec;
     std::thread again([&] {
       CFRunLoopPerformFunction(CFRunLoopGetMain(), Note, &viaExec);
-      CFRunLoopPerformFunction(CFRunLoopGetMain(), [](void*) { QCoreApplication::quit(); }, nullptr);
+      CFRunLoopPerformFunction(
+          CFRunLoopGetMain(), [](void*) { QCoreApplication::quit(); }, nullptr);
     });
     again.join();
     app.exec();

@@ -32,7 +32,8 @@ TEST(CFStringFormat, IntegerConversions) {
 }
 
 TEST(CFStringFormat, FloatingPointConversions) {
-  EXPECT_EQ(Format("%f %.2f %g %e %.0f", 3.14159, 3.14159, 3.14159, 3.14159, 2.5), "3.141590 3.14 3.14159 3.141590e+00 2");
+  EXPECT_EQ(Format("%f %.2f %g %e %.0f", 3.14159, 3.14159, 3.14159, 3.14159, 2.5),
+            "3.141590 3.14 3.14159 3.141590e+00 2");
   EXPECT_EQ(Format("%8.3f|%-8.1f|%08.2f", -1.5, 2.25, 3.14159), "  -1.500|2.2     |00003.14");
   EXPECT_EQ(Format("%.*f", 1, 0.25), "0.2");
   EXPECT_EQ(Format("%G %E", 1e-10, 12345.678), "1E-10 1.234568E+04");
@@ -57,9 +58,9 @@ TEST(CFStringFormat, ObjectsPrintTheirDescriptions) {
   double d = 2.5;
   Ref n(CFNumberCreate(nullptr, kCFNumberSInt32Type, &i));
   Ref r(CFNumberCreate(nullptr, kCFNumberDoubleType, &d));
-  EXPECT_EQ(Format("<%@> <%@> <%@> <%@> <%@>", text.get(), n.get(), r.get(), kCFBooleanTrue,
-                   static_cast<CFTypeRef>(nullptr)),
-            "<caf\xC3\xA9> <42> <2.5> <true> <(null)>");
+  EXPECT_EQ(
+      Format("<%@> <%@> <%@> <%@> <%@>", text.get(), n.get(), r.get(), kCFBooleanTrue, static_cast<CFTypeRef>(nullptr)),
+      "<caf\xC3\xA9> <42> <2.5> <true> <(null)>");
   EXPECT_EQ(Format("[%8@] [%-6@] [%.2@]", text.get(), n.get(), text.get()), "[    caf\xC3\xA9] [42    ] [ca]");
   Ref words = Str("two words");
   const void* items[] = {words.get(), n.get()};

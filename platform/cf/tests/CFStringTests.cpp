@@ -17,9 +17,11 @@ TEST(CFString, CountsUtf16Units) {
   } cases[] = {
       {"", 0},
       {"abc", 3},
-      {"\xC3\xA9t\xC3\xA9", 3},          // été
-      {"\xF0\x9F\x98\x80", 2},           // U+1F600 needs a surrogate pair
-      {"a\xF0\x9D\x84\x9E" "b", 4},      // U+1D11E between two letters
+      {"\xC3\xA9t\xC3\xA9", 3},  // été
+      {"\xF0\x9F\x98\x80", 2},   // U+1F600 needs a surrogate pair
+      {"a\xF0\x9D\x84\x9E"
+       "b",
+       4},  // U+1D11E between two letters
   };
   for (const Case& c : cases) {
     Ref s = Str(c.utf8);
@@ -34,8 +36,9 @@ TEST(CFString, CountsUtf16Units) {
 
 TEST(CFString, InvalidUtf8GivesNull) {
   const char* invalid[] = {
-      "\xC3",              // truncated sequence
-      ("\x80" "abc"),      // lone continuation byte (split: \x80a would be one escape)
+      "\xC3",  // truncated sequence
+      ("\x80"
+       "abc"),             // lone continuation byte (split: \x80a would be one escape)
       "\xC0\x80",          // overlong NUL
       "\xE0\x80\xAF",      // overlong slash
       "\xED\xA0\x80",      // encoded surrogate
@@ -86,9 +89,11 @@ TEST(CFString, EncodingsRoundTrip) {
   // The euro sign is not Latin-1: conversion stops there unless a loss byte stands in.
   UInt8 buf[16];
   CFIndex used = 0;
-  EXPECT_EQ(CFStringGetBytes(S(text), CFRangeMake(0, 5), kCFStringEncodingISOLatin1, 0, false, buf, sizeof buf, &used), 4);
+  EXPECT_EQ(CFStringGetBytes(S(text), CFRangeMake(0, 5), kCFStringEncodingISOLatin1, 0, false, buf, sizeof buf, &used),
+            4);
   EXPECT_EQ(used, 4);
-  EXPECT_EQ(CFStringGetBytes(S(text), CFRangeMake(0, 5), kCFStringEncodingISOLatin1, '?', false, buf, sizeof buf, &used), 5);
+  EXPECT_EQ(
+      CFStringGetBytes(S(text), CFRangeMake(0, 5), kCFStringEncodingISOLatin1, '?', false, buf, sizeof buf, &used), 5);
   EXPECT_EQ(buf[4], '?');
   // Measuring without a buffer.
   EXPECT_EQ(CFStringGetBytes(S(text), CFRangeMake(0, 5), kCFStringEncodingUTF8, 0, false, nullptr, 0, &used), 5);
@@ -235,9 +240,13 @@ TEST(CFString, TrimPadCaseAndNormalise) {
   CFStringNormalize((CFMutableStringRef)S(k), kCFStringNormalizationFormKC);
   EXPECT_EQ(Text(k), "fi");
 
-  Ref f = Mutable("\xC3\x89t\xC3\xA9 Stra\xC3\x9F" "E");
+  Ref f = Mutable(
+      "\xC3\x89t\xC3\xA9 Stra\xC3\x9F"
+      "E");
   CFStringFold((CFMutableStringRef)S(f), kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive, nullptr);
-  EXPECT_EQ(Text(f), "ete stra\xC3\x9F" "e");
+  EXPECT_EQ(Text(f),
+            "ete stra\xC3\x9F"
+            "e");
 }
 
 TEST(CFString, NumericValues) {
@@ -246,9 +255,14 @@ TEST(CFString, NumericValues) {
     SInt32 i;
     double d;
   } cases[] = {
-      {"42", 42, 42.0},       {"  -17abc", -17, -17.0}, {"3.75", 3, 3.75},
-      {"+8", 8, 8.0},         {"abc", 0, 0.0},          {"1e3", 1, 1000.0},
-      {"99999999999", 2147483647, 99999999999.0},       {"-99999999999", -2147483647 - 1, -99999999999.0},
+      {"42", 42, 42.0},
+      {"  -17abc", -17, -17.0},
+      {"3.75", 3, 3.75},
+      {"+8", 8, 8.0},
+      {"abc", 0, 0.0},
+      {"1e3", 1, 1000.0},
+      {"99999999999", 2147483647, 99999999999.0},
+      {"-99999999999", -2147483647 - 1, -99999999999.0},
   };
   for (const Case& c : cases) {
     Ref s = Str(c.text);

@@ -33,7 +33,8 @@ inline Ref Mutable(const char* utf8) {
 // The UTF-8 text of a string ("<null>" for NULL).
 inline std::string Text(CFTypeRef s) {
   if (!s) return "<null>";
-  CFIndex max = CFStringGetMaximumSizeForEncoding(CFStringGetLength(static_cast<CFStringRef>(s)), kCFStringEncodingUTF8) + 1;
+  CFIndex max =
+      CFStringGetMaximumSizeForEncoding(CFStringGetLength(static_cast<CFStringRef>(s)), kCFStringEncodingUTF8) + 1;
   std::string buf(static_cast<size_t>(max), '\0');
   if (!CFStringGetCString(static_cast<CFStringRef>(s), buf.data(), max, kCFStringEncodingUTF8)) return "<unencodable>";
   buf.resize(std::char_traits<char>::length(buf.c_str()));

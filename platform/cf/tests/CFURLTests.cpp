@@ -122,8 +122,8 @@ TEST(CFURL, PercentEscapes) {
   Ref original = Str("a b/c?d=\xC3\xA9&e%");
   Ref escaped(CFURLCreateStringByAddingPercentEscapes(nullptr, S(original), nullptr, nullptr, kCFStringEncodingUTF8));
   EXPECT_EQ(Text(escaped), "a%20b/c?d=%C3%A9&e%");
-  Ref strict(CFURLCreateStringByAddingPercentEscapes(nullptr, S(original), CFSTR(" "), CFSTR("/?=&%"),
-                                                     kCFStringEncodingUTF8));
+  Ref strict(
+      CFURLCreateStringByAddingPercentEscapes(nullptr, S(original), CFSTR(" "), CFSTR("/?=&%"), kCFStringEncodingUTF8));
   EXPECT_EQ(Text(strict), "a b%2Fc%3Fd%3D%C3%A9%26e%25");
   Ref decoded(CFURLCreateStringByReplacingPercentEscapes(nullptr, S(strict), CFSTR("")));
   EXPECT_TRUE(CFEqual(decoded.get(), original.get()));

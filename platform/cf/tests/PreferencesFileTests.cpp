@@ -1,7 +1,7 @@
 // Tests of the persistent preferences: the folder rule, files written whole and private on
 // synchronise, values seen by a fresh process, merging with outside changes.
-#include "CFTestSupport.h"
 #include "../src/CFPreferencesStore.h"
+#include "CFTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ class PreferencesFile : public ::testing::Test {
   static void WritePlist(const std::string& path, CFPropertyListRef list) {
     Ref data(CFPropertyListCreateData(nullptr, list, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(CFDataGetBytePtr(as<CFDataRef>(data))), CFDataGetLength(as<CFDataRef>(data)));
+        .write(reinterpret_cast<const char*>(CFDataGetBytePtr(as<CFDataRef>(data))),
+               CFDataGetLength(as<CFDataRef>(data)));
   }
   static mode_t Mode(const std::string& path) {
     struct stat st;
@@ -105,8 +106,8 @@ TEST(PreferencesFolder, FollowsTheConfigHomeRule) {
     c.zelkHome ? setenv("ZELK_HOME", c.zelkHome, 1) : unsetenv("ZELK_HOME");
     c.xdgConfig ? setenv("XDG_CONFIG_HOME", c.xdgConfig, 1) : unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", c.home, 1);
-    EXPECT_EQ(zcf::prefs::preferencesFolder(), c.expected) << (c.zelkHome ? c.zelkHome : "-") << " "
-                                                           << (c.xdgConfig ? c.xdgConfig : "-");
+    EXPECT_EQ(zcf::prefs::preferencesFolder(), c.expected)
+        << (c.zelkHome ? c.zelkHome : "-") << " " << (c.xdgConfig ? c.xdgConfig : "-");
   }
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -181,8 +182,8 @@ TEST_F(PreferencesFile, SynchronisingMergesWithChangesOfOtherProcesses) {
   // Another process rewrites the file: it drops "Mine", changes "Shared" and adds "Theirs".
   const void* keys[] = {CFSTR("Shared"), CFSTR("Theirs")};
   const void* values[] = {CFSTR("theirs"), CFSTR("two")};
-  Ref outside(CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
-                                 &kCFTypeDictionaryValueCallBacks));
+  Ref outside(
+      CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   WritePlist(file("com.tesquali.prefs-merge-test"), outside.get());
 
   // Until the next synchronisation this process keeps what it read.

@@ -157,7 +157,8 @@ TEST(PropertyListXMLReader, NestingIsLimited) {
 }
 
 TEST(PropertyListXMLReader, EntitiesDoNotExpandWithoutBound) {
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+  std::string laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
   char prev = 'a';
   for (char e = 'b'; e <= 'k'; ++e) {
     laughs += std::string("<!ENTITY ") + e + " \"" + Repeat(std::string("&") + prev + ";", 10) + "\">";
@@ -233,9 +234,8 @@ TEST(PropertyListOpenStepReader, ValuesAndForms) {
 
 TEST(PropertyListOpenStepReader, MalformedTextIsRefused) {
   const std::string cases[] = {
-      "{ a = b",       "( a, b",      "<0a1>",         "<0g>",         "{ (x) = y; }", "/* open",
-      "\"unterminated", "{ a b; }",   "( a b )",       "a = b; c",     "{ a = ; }",    "\"\\U12\"",
-      "a b",           Repeat("(", 600) + Repeat(")", 600),
+      "{ a = b",  "( a, b",  "<0a1>",    "<0g>",      "{ (x) = y; }", "/* open", "\"unterminated",
+      "{ a b; }", "( a b )", "a = b; c", "{ a = ; }", "\"\\U12\"",    "a b",     Repeat("(", 600) + Repeat(")", 600),
   };
   for (const std::string& text : cases) EXPECT_FALSE(Read(text)) << text;
 }
@@ -285,10 +285,14 @@ std::string Patched(std::string file, size_t fromEnd, uint64_t value, unsigned w
 TEST(PropertyListBinaryReader, HandMadeFilesRead) {
   BPlist p;
   // 0: dict {"a": [1, 16-byte -2], "b": "é"}
-  p.objects = {Obj({0xD2, 1, 2, 3, 4}), Obj({0x51, 'a'}), Obj({0x51, 'b'}), Obj({0xA2, 5, 6}),
-               Obj({0x61, 0x00, 0xE9}), Obj({0x10, 1}),
-               Obj({0x14, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                    0xFE})};
+  p.objects = {
+      Obj({0xD2, 1, 2, 3, 4}),
+      Obj({0x51, 'a'}),
+      Obj({0x51, 'b'}),
+      Obj({0xA2, 5, 6}),
+      Obj({0x61, 0x00, 0xE9}),
+      Obj({0x10, 1}),
+      Obj({0x14, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})};
   std::string error;
   Ref v = Read(p.Build(), kCFPropertyListImmutable, nullptr, &error);
   ASSERT_TRUE(v) << error;
@@ -309,34 +313,34 @@ TEST(PropertyListBinaryReader, BrokenFilesAreRefused) {
   };
   const std::string cases[] = {
       file.substr(0, file.size() - 1),
-      Patched(file, 26, 0, 1),                      // offset size 0
-      Patched(file, 26, 9, 1),                      // offset size 9
-      Patched(file, 25, 0, 1),                      // reference size 0
-      Patched(file, 24, 0, 8),                      // no objects
-      Patched(file, 24, 0x7FFFFFFFFFFFFFFFull, 8),  // more objects than the table holds
-      Patched(file, 16, 2, 8),                      // top object out of range
-      Patched(file, 8, 1ull << 40, 8),              // offset table beyond the file
-      Patched(file, 8, 4, 8),                       // offset table inside the header
-      Patched(file, 34, 11, 1),                     // object offset inside the offset table
-      Patched(file, 34, 2, 1),                      // object offset inside the header
-      with({Obj({0xA1, 7}), Obj({0x09})}),          // reference out of range
-      with({Obj({0xA1, 0})}),                       // array holding itself
-      with({Obj({0xA1, 1}), Obj({0xA1, 0})}),       // two arrays holding each other
-      with({Obj({0xD1, 1, 2}), Obj({0x10, 1}), Obj({0x09})}),                  // integer key
+      Patched(file, 26, 0, 1),                                 // offset size 0
+      Patched(file, 26, 9, 1),                                 // offset size 9
+      Patched(file, 25, 0, 1),                                 // reference size 0
+      Patched(file, 24, 0, 8),                                 // no objects
+      Patched(file, 24, 0x7FFFFFFFFFFFFFFFull, 8),             // more objects than the table holds
+      Patched(file, 16, 2, 8),                                 // top object out of range
+      Patched(file, 8, 1ull << 40, 8),                         // offset table beyond the file
+      Patched(file, 8, 4, 8),                                  // offset table inside the header
+      Patched(file, 34, 11, 1),                                // object offset inside the offset table
+      Patched(file, 34, 2, 1),                                 // object offset inside the header
+      with({Obj({0xA1, 7}), Obj({0x09})}),                     // reference out of range
+      with({Obj({0xA1, 0})}),                                  // array holding itself
+      with({Obj({0xA1, 1}), Obj({0xA1, 0})}),                  // two arrays holding each other
+      with({Obj({0xD1, 1, 2}), Obj({0x10, 1}), Obj({0x09})}),  // integer key
       with({Obj({0xAF, 0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})}),  // huge count
-      with({Obj({0xAF, 0x23, 0, 0, 0, 0, 0, 0, 0, 0})}),                       // count that is no integer
-      with({Obj({0x5F, 0x10, 0x7F, 'a'})}),                                    // string beyond the end
-      with({Obj({0x6F, 0x13, 0x40, 0, 0, 0, 0, 0, 0, 0})}),                    // UTF-16 count overflow
-      with({Obj({0x52, 'a', 0x80})}),                                          // ASCII above 127
-      with({Obj({0x13, 1, 2})}),                                               // truncated integer
-      with({Obj({0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})}),     // 2^64
-      with({Obj({0x15, 0})}),                                                  // integer of 32 bytes
-      with({Obj({0x21, 0, 0})}),                                               // real of 2 bytes
-      with({Obj({0x32, 0, 0, 0, 0})}),                                         // date of 4 bytes
-      with({Obj({0x00})}),                                                     // null
-      with({Obj({0x80, 1})}),                                                  // UID
-      with({Obj({0xC1, 0})}),                                                  // set
-      with({Obj({0x71, 'a'})}),                                                // UTF-8 string
+      with({Obj({0xAF, 0x23, 0, 0, 0, 0, 0, 0, 0, 0})}),                          // count that is no integer
+      with({Obj({0x5F, 0x10, 0x7F, 'a'})}),                                       // string beyond the end
+      with({Obj({0x6F, 0x13, 0x40, 0, 0, 0, 0, 0, 0, 0})}),                       // UTF-16 count overflow
+      with({Obj({0x52, 'a', 0x80})}),                                             // ASCII above 127
+      with({Obj({0x13, 1, 2})}),                                                  // truncated integer
+      with({Obj({0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})}),        // 2^64
+      with({Obj({0x15, 0})}),                                                     // integer of 32 bytes
+      with({Obj({0x21, 0, 0})}),                                                  // real of 2 bytes
+      with({Obj({0x32, 0, 0, 0, 0})}),                                            // date of 4 bytes
+      with({Obj({0x00})}),                                                        // null
+      with({Obj({0x80, 1})}),                                                     // UID
+      with({Obj({0xC1, 0})}),                                                     // set
+      with({Obj({0x71, 'a'})}),                                                   // UTF-8 string
   };
   for (const std::string& doc : cases) {
     std::string error;

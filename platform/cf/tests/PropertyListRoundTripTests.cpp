@@ -20,9 +20,9 @@ Ref EveryKind() {
       {"unicode", Str("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80")},  // é, €, and a non-BMP emoji
       {"markup", Str("<a href=\"x\">&amp;</a> ]]> \r\n\t end")},
       {"empty string", Str("")},
-      {"integers", Arr({Int(0), Int(1), Int(255), Int(256), Int(65535), Int(65536), Int(4294967295LL),
-                        Int(4294967296LL), Int(-1), Int(std::numeric_limits<int64_t>::max()),
-                        Int(std::numeric_limits<int64_t>::min())})},
+      {"integers",
+       Arr({Int(0), Int(1), Int(255), Int(256), Int(65535), Int(65536), Int(4294967295LL), Int(4294967296LL), Int(-1),
+            Int(std::numeric_limits<int64_t>::max()), Int(std::numeric_limits<int64_t>::min())})},
       {"reals", Arr({Real(0.1), Real(-2.5e-300), Real(1e300), Real(123456.0), Real(-0.0),
                      Real(std::numeric_limits<double>::infinity()), Real(-std::numeric_limits<double>::infinity()),
                      Real(std::numeric_limits<double>::quiet_NaN()), Real32(1.5f)})},
@@ -78,8 +78,9 @@ TEST_P(RoundTrip, MutabilityOptions) {
     bool containers;
     bool leaves;
   };
-  for (const Case c : {Case{kCFPropertyListImmutable, false, false}, Case{kCFPropertyListMutableContainers, true, false},
-                       Case{kCFPropertyListMutableContainersAndLeaves, true, true}}) {
+  for (const Case c :
+       {Case{kCFPropertyListImmutable, false, false}, Case{kCFPropertyListMutableContainers, true, false},
+        Case{kCFPropertyListMutableContainersAndLeaves, true, true}}) {
     Ref back = Read(bytes, c.options);
     ASSERT_TRUE(back);
     auto dict = static_cast<CFDictionaryRef>(back.get());
@@ -100,7 +101,9 @@ TEST_P(RoundTrip, MutabilityOptions) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          ::testing::Values(kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0),
-                         [](const auto& info) { return info.param == kCFPropertyListXMLFormat_v1_0 ? "XML" : "Binary"; });
+                         [](const auto& info) {
+                           return info.param == kCFPropertyListXMLFormat_v1_0 ? "XML" : "Binary";
+                         });
 
 TEST(PropertyListRoundTrip, XMLDatesKeepWholeSecondsBinaryKeepsAll) {
   Ref fractional = Date(100.75);
@@ -150,8 +153,8 @@ TEST(PropertyListRoundTrip, ValidityByFormat) {
   Ref numberKey = Int(1);
   const void* keys[] = {numberKey.get()};
   const void* values[] = {kCFBooleanTrue};
-  Ref badKeys(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                                 &kCFTypeDictionaryValueCallBacks));
+  Ref badKeys(
+      CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   EXPECT_FALSE(CFPropertyListIsValid(badKeys.get(), kCFPropertyListBinaryFormat_v1_0));
   EXPECT_TRUE(Write(badKeys.get(), kCFPropertyListXMLFormat_v1_0).empty());
   EXPECT_TRUE(Write(badKeys.get(), kCFPropertyListBinaryFormat_v1_0).empty());

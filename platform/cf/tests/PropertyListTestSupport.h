@@ -17,7 +17,10 @@ namespace plisttest {
 class Ref {
  public:
   Ref() = default;
-  explicit Ref(const void* p) : fPtr(p, [](const void* q) { if (q) CFRelease(q); }) {}
+  explicit Ref(const void* p)
+      : fPtr(p, [](const void* q) {
+          if (q) CFRelease(q);
+        }) {}
   const void* get() const { return fPtr.get(); }
   explicit operator bool() const { return fPtr != nullptr; }
 

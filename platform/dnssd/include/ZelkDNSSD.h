@@ -53,21 +53,20 @@ typedef void (*DNSServiceQueryRecordReply)(DNSServiceRef sdRef, DNSServiceFlags 
    empty: this machine. port in network byte order. A name that a live entry of the same type
    and domain already has is made unique (" (2)", " (3)" ...); the reply tells the name used. */
 ZELK_DNSSD_EXPORT DNSServiceErrorType DNSServiceRegister(DNSServiceRef* sdRef, DNSServiceFlags flags,
-                                                         uint32_t interfaceIndex, const char* name,
-                                                         const char* regtype, const char* domain, const char* host,
-                                                         uint16_t port, uint16_t txtLen, const void* txtRecord,
+                                                         uint32_t interfaceIndex, const char* name, const char* regtype,
+                                                         const char* domain, const char* host, uint16_t port,
+                                                         uint16_t txtLen, const void* txtRecord,
                                                          DNSServiceRegisterReply callBack, void* context);
 /* One reply per published service of the type, in the order they were published, and later
    ones as they are published. Entries of processes that have ended are ignored. */
 ZELK_DNSSD_EXPORT DNSServiceErrorType DNSServiceBrowse(DNSServiceRef* sdRef, DNSServiceFlags flags,
-                                                       uint32_t interfaceIndex, const char* regtype,
-                                                       const char* domain, DNSServiceBrowseReply callBack,
-                                                       void* context);
+                                                       uint32_t interfaceIndex, const char* regtype, const char* domain,
+                                                       DNSServiceBrowseReply callBack, void* context);
 /* The entry of that exact name (case-sensitive), type and domain, when one is published. */
 ZELK_DNSSD_EXPORT DNSServiceErrorType DNSServiceResolve(DNSServiceRef* sdRef, DNSServiceFlags flags,
-                                                        uint32_t interfaceIndex, const char* name,
-                                                        const char* regtype, const char* domain,
-                                                        DNSServiceResolveReply callBack, void* context);
+                                                        uint32_t interfaceIndex, const char* name, const char* regtype,
+                                                        const char* domain, DNSServiceResolveReply callBack,
+                                                        void* context);
 /* Address records (A, IN) of this machine's host target: 127.0.0.1. Other names get no reply. */
 ZELK_DNSSD_EXPORT DNSServiceErrorType DNSServiceQueryRecord(DNSServiceRef* sdRef, DNSServiceFlags flags,
                                                             uint32_t interfaceIndex, const char* fullname,
@@ -84,10 +83,12 @@ ZELK_DNSSD_EXPORT void DNSServiceRefDeallocate(DNSServiceRef sdRef);
 
 /* ---- additions of this stand-in ---- */
 /* DNSServiceRegister with the server's per-launch token stored in the entry (null: none). */
-ZELK_DNSSD_EXPORT DNSServiceErrorType ZelkDNSServiceRegisterWithToken(
-    DNSServiceRef* sdRef, DNSServiceFlags flags, uint32_t interfaceIndex, const char* name, const char* regtype,
-    const char* domain, const char* host, uint16_t port, uint16_t txtLen, const void* txtRecord, const char* token,
-    DNSServiceRegisterReply callBack, void* context);
+ZELK_DNSSD_EXPORT DNSServiceErrorType ZelkDNSServiceRegisterWithToken(DNSServiceRef* sdRef, DNSServiceFlags flags,
+                                                                      uint32_t interfaceIndex, const char* name,
+                                                                      const char* regtype, const char* domain,
+                                                                      const char* host, uint16_t port, uint16_t txtLen,
+                                                                      const void* txtRecord, const char* token,
+                                                                      DNSServiceRegisterReply callBack, void* context);
 /* The token of the entry a resolve reference last replied with (empty when it has none), into
    buffer; kDNSServiceErr_BadParam when it does not fit. */
 ZELK_DNSSD_EXPORT DNSServiceErrorType ZelkDNSServiceGetResolvedToken(DNSServiceRef sdRef, char* buffer, size_t size);

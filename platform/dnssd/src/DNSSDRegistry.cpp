@@ -330,7 +330,8 @@ int Publish(const std::string& folder, Entry* entry) {
   entry->pid = getpid();
   entry->startTime = ProcessStartTime(entry->pid);
   entry->seq = NowNanoseconds();
-  entry->file = std::to_string(entry->pid) + "-" + std::to_string(++counter) + "-" + std::to_string(entry->seq) + kSuffix;
+  entry->file =
+      std::to_string(entry->pid) + "-" + std::to_string(++counter) + "-" + std::to_string(entry->seq) + kSuffix;
   int rc = WriteWhole(folder, entry->file, Format(*entry));
   flock(lockFd, LOCK_UN);
   close(lockFd);

@@ -44,8 +44,7 @@ struct ZelkDNSServiceOp {
     if (watchFolder) {
       inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       if (inotifyFd < 0) return false;
-      if (inotify_add_watch(inotifyFd, folder.c_str(), IN_MOVED_TO | IN_ONLYDIR) < 0)
-        return false;
+      if (inotify_add_watch(inotifyFd, folder.c_str(), IN_MOVED_TO | IN_ONLYDIR) < 0) return false;
       if (epoll_ctl(epollFd, EPOLL_CTL_ADD, inotifyFd, &ev) != 0) return false;
     }
     return true;
@@ -240,9 +239,9 @@ DNSServiceErrorType DNSServiceBrowse(DNSServiceRef* sdRef, DNSServiceFlags, uint
   return kDNSServiceErr_NoError;
 }
 
-DNSServiceErrorType DNSServiceResolve(DNSServiceRef* sdRef, DNSServiceFlags, uint32_t interfaceIndex,
-                                      const char* name, const char* regtype, const char* domain,
-                                      DNSServiceResolveReply callBack, void* context) {
+DNSServiceErrorType DNSServiceResolve(DNSServiceRef* sdRef, DNSServiceFlags, uint32_t interfaceIndex, const char* name,
+                                      const char* regtype, const char* domain, DNSServiceResolveReply callBack,
+                                      void* context) {
   if (!sdRef || !name || !regtype || !*regtype) return kDNSServiceErr_BadParam;
   *sdRef = nullptr;
   ZelkDNSServiceOp* op = nullptr;

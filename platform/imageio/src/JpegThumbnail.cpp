@@ -18,8 +18,7 @@ void ErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>
 void Silent(j_common_ptr, int) {}
 
 // Returns false on a library error; out holds the rows decoded so far.
-bool Decode(jpeg_decompress_struct* info, const unsigned char* data, size_t size, int32_t maxPixelSize,
-            Bitmap* out) {
+bool Decode(jpeg_decompress_struct* info, const unsigned char* data, size_t size, int32_t maxPixelSize, Bitmap* out) {
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   info->out_color_space = JCS_RGB;

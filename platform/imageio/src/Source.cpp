@@ -29,10 +29,14 @@ std::unique_ptr<LibRaw> OpenRaw(const std::string& path) {
 // LibRaw's flip (0, 3, 5, 6) as an EXIF orientation.
 int32_t OrientationFromFlip(int flip) {
   switch (flip) {
-    case 3: return 3;
-    case 5: return 8;
-    case 6: return 6;
-    default: return 1;
+    case 3:
+      return 3;
+    case 5:
+      return 8;
+    case 6:
+      return 6;
+    default:
+      return 1;
   }
 }
 
@@ -68,7 +72,7 @@ bool Process(const std::string& path, int32_t bits, bool halfSize, Bitmap* out) 
   auto raw = OpenRaw(path);
   if (!raw) return false;
   raw->imgdata.params.output_bps = bits;
-  raw->imgdata.params.user_flip = 0;  // as stored: the caller turns it
+  raw->imgdata.params.user_flip = 0;     // as stored: the caller turns it
   raw->imgdata.params.output_color = 1;  // sRGB
   raw->imgdata.params.half_size = halfSize ? 1 : 0;
   if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return false;
@@ -148,8 +152,7 @@ bool Source::CopyProperties(size_t index, Properties* out) const {
 bool Source::CreateThumbnail(size_t index, int32_t maxPixelSize, bool fromImageIfAbsent, Bitmap* out) const {
   if (index >= fCount || !out || maxPixelSize < 1) return false;
   Bitmap rgb;
-  if (!EmbeddedThumbnail(fPath, maxPixelSize, &rgb) &&
-      !(fromImageIfAbsent && Process(fPath, 8, true, &rgb)))
+  if (!EmbeddedThumbnail(fPath, maxPixelSize, &rgb) && !(fromImageIfAbsent && Process(fPath, 8, true, &rgb)))
     return false;
   if (rgb.bitsPerComponent != 8) return false;
   return ResampleToXRGB(rgb, maxPixelSize, out);

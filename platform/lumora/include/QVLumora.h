@@ -27,33 +27,33 @@ enum {
    reference image an image handle. A caller that builds a record for the engine (a test)
    allocates it with calloc and hands over the objects it stores in it. */
 typedef struct QVLumoraData {
-  CFTypeRef proxyData;         /*   0 */
-  CFTypeRef sourceData;        /*   8 */
-  CFTypeRef rawData;           /*  16 empty for non-raw data */
-  int32_t fullFrameWidth;      /*  24 */
-  int32_t fullFrameHeight;     /*  28 */
-  int32_t reserved32;          /*  32 */
-  float scaleFactor35mm;       /*  36 0 when the engine has none */
-  CFTypeRef rawProxyData;      /*  40 set for a raw proxy */
-  void* reserved48;            /*  48 */
-  int32_t orientation;         /*  56 EXIF orientation 1 to 8 */
-  uint8_t reserved60[44];      /*  60 */
-  CFTypeRef chromaData;        /* 104 set for chroma data */
-  uint8_t isRaw;               /* 112 zero for non-raw data */
-  uint8_t reserved113[7];      /* 113 */
-  QVImageRef referenceImage;   /* 120 the lens-match reference image */
+  CFTypeRef proxyData;       /*   0 */
+  CFTypeRef sourceData;      /*   8 */
+  CFTypeRef rawData;         /*  16 empty for non-raw data */
+  int32_t fullFrameWidth;    /*  24 */
+  int32_t fullFrameHeight;   /*  28 */
+  int32_t reserved32;        /*  32 */
+  float scaleFactor35mm;     /*  36 0 when the engine has none */
+  CFTypeRef rawProxyData;    /*  40 set for a raw proxy */
+  void* reserved48;          /*  48 */
+  int32_t orientation;       /*  56 EXIF orientation 1 to 8 */
+  uint8_t reserved60[44];    /*  60 */
+  CFTypeRef chromaData;      /* 104 set for chroma data */
+  uint8_t isRaw;             /* 112 zero for non-raw data */
+  uint8_t reserved113[7];    /* 113 */
+  QVImageRef referenceImage; /* 120 the lens-match reference image */
 } QVLumoraData;
 
 /* Lens description, zeroed by the caller. */
 typedef struct _QVLumoraLensData {
-  CFStringRef cameraMake;      /*  0 */
-  CFStringRef cameraModel;     /*  8 */
-  CFStringRef lensMake;        /* 16 */
-  CFStringRef lensModel;       /* 24 */
-  float fNumber;               /* 32 */
-  float focalLength;           /* 36 */
-  float focalLength35mm;       /* 40 */
-  uint8_t reserved44[4];       /* 44 */
+  CFStringRef cameraMake;        /*  0 */
+  CFStringRef cameraModel;       /*  8 */
+  CFStringRef lensMake;          /* 16 */
+  CFStringRef lensModel;         /* 24 */
+  float fNumber;                 /* 32 */
+  float focalLength;             /* 36 */
+  float focalLength35mm;         /* 40 */
+  uint8_t reserved44[4];         /* 44 */
   uint8_t lensCorrectionApplied; /* 48 set by the engine */
 } _QVLumoraLensData;
 
@@ -64,48 +64,48 @@ typedef struct QVRAWPARAMETERS {
 
 /* Parameters of a proxy build, zeroed and filled by the caller. */
 typedef struct _QVLumoraBuildProxyParams {
-  int32_t threadCount;               /*  0 */
-  int32_t reserved4;                 /*  4 */
-  const QVRAWPARAMETERS* rawParams;  /*  8 or none */
-  _QVLumoraLensData* lensData;       /* 16 or none */
-  QVImageRef referenceImage;         /* 24 */
-  int32_t previewWidth;              /* 32 */
-  int32_t previewHeight;             /* 36 */
-  uint8_t previewFlag800;            /* 40 */
-  uint8_t previewFlag1000;           /* 41 */
-  uint8_t reserved42[6];             /* 42 */
-  const void* calibration;           /* 48 a 32-byte calibration record */
-  uint8_t computeMatchReference;     /* 56 */
-  uint8_t computeLensMatch;          /* 57 */
-  uint8_t reserved58[6];             /* 58 */
+  int32_t threadCount;              /*  0 */
+  int32_t reserved4;                /*  4 */
+  const QVRAWPARAMETERS* rawParams; /*  8 or none */
+  _QVLumoraLensData* lensData;      /* 16 or none */
+  QVImageRef referenceImage;        /* 24 */
+  int32_t previewWidth;             /* 32 */
+  int32_t previewHeight;            /* 36 */
+  uint8_t previewFlag800;           /* 40 */
+  uint8_t previewFlag1000;          /* 41 */
+  uint8_t reserved42[6];            /* 42 */
+  const void* calibration;          /* 48 a 32-byte calibration record */
+  uint8_t computeMatchReference;    /* 56 */
+  uint8_t computeLensMatch;         /* 57 */
+  uint8_t reserved58[6];            /* 58 */
 } _QVLumoraBuildProxyParams;
 
 /* Colour data of a camera, shared with the DNG reader and writer. The first two integers
    are the camera's output size when the engine looks a camera up. */
 typedef struct _QVLumoraCameraData {
-  int32_t outputWidth;               /*   0 */
-  int32_t outputHeight;              /*   4 */
-  float cropFactor;                  /*   8 the 35 mm scale factor */
-  uint8_t reserved12[8];             /*  12 */
-  uint8_t reserved20[4];             /*  20 */
-  CFStringRef cameraMake;            /*  24 */
-  CFStringRef cameraModel;           /*  32 */
-  uint32_t calibrationIlluminant1;   /*  40 */
-  uint32_t calibrationIlluminant2;   /*  44 */
-  float matrices[6][9];              /*  48 colour matrix 1 first */
-  int32_t blackLevelRepeatRows;      /* 264 */
-  int32_t blackLevelRepeatCols;      /* 268 */
-  float blackLevels[6][6];           /* 272 */
-  uint32_t whiteLevel;               /* 416 */
-  uint32_t value420;                 /* 420 */
-  uint32_t iso;                      /* 424 */
-  float neutral[3];                  /* 428 */
-  uint32_t neutralCount;             /* 440 */
-  int32_t rect[4];                   /* 444 */
-  float value460;                    /* 460 */
-  float pairs[3][2];                 /* 464 */
-  uint32_t pairCount;                /* 488 */
-  uint8_t privateCalibration[36];    /* 492 */
+  int32_t outputWidth;             /*   0 */
+  int32_t outputHeight;            /*   4 */
+  float cropFactor;                /*   8 the 35 mm scale factor */
+  uint8_t reserved12[8];           /*  12 */
+  uint8_t reserved20[4];           /*  20 */
+  CFStringRef cameraMake;          /*  24 */
+  CFStringRef cameraModel;         /*  32 */
+  uint32_t calibrationIlluminant1; /*  40 */
+  uint32_t calibrationIlluminant2; /*  44 */
+  float matrices[6][9];            /*  48 colour matrix 1 first */
+  int32_t blackLevelRepeatRows;    /* 264 */
+  int32_t blackLevelRepeatCols;    /* 268 */
+  float blackLevels[6][6];         /* 272 */
+  uint32_t whiteLevel;             /* 416 */
+  uint32_t value420;               /* 420 */
+  uint32_t iso;                    /* 424 */
+  float neutral[3];                /* 428 */
+  uint32_t neutralCount;           /* 440 */
+  int32_t rect[4];                 /* 444 */
+  float value460;                  /* 460 */
+  float pairs[3][2];               /* 464 */
+  uint32_t pairCount;              /* 488 */
+  uint8_t privateCalibration[36];  /* 492 */
 } _QVLumoraCameraData;
 
 /* Each function returns 0 or a code, except QVLumoraGetVersion; 1007 (cancelled) and 1068
@@ -114,9 +114,9 @@ typedef struct _QVLumoraCameraData {
 
 /* Reads the camera list and the camera sizes (text files, one camera a line: make and
    model, and for the sizes also output width, output height and 35 mm factor, separated
-   by tabs; '#' starts a comment line) and checks that the ISO ranges can be read. The first successful call sets the engine up; later calls
-   answer 0 and keep the first description. 1005 for a missing URL, a file's system error
-   number, 1006 for a malformed line. */
+   by tabs; '#' starts a comment line) and checks that the ISO ranges can be read. The first successful call sets the
+   engine up; later calls answer 0 and keep the first description. 1005 for a missing URL, a file's system error number,
+   1006 for a malformed line. */
 QV_EXPORT int QVLumoraInit(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec);
 QV_EXPORT int32_t QVLumoraGetVersion(void);
 QV_EXPORT int QVLumoraDisableMatchReference(bool disable);

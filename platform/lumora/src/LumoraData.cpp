@@ -1,9 +1,9 @@
 // The engine's data records: copies share the record's objects by reference, release
 // gives them back and frees the record; camera records give back their strings.
 #include <cstddef>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "QVLumora.h"
 
@@ -14,14 +14,16 @@ static_assert(offsetof(QVLumoraData, scaleFactor35mm) == 36 && offsetof(QVLumora
 static_assert(offsetof(QVLumoraData, orientation) == 56 && offsetof(QVLumoraData, chromaData) == 104);
 static_assert(offsetof(QVLumoraData, isRaw) == 112 && offsetof(QVLumoraData, referenceImage) == 120);
 static_assert(offsetof(_QVLumoraLensData, fNumber) == 32 && offsetof(_QVLumoraLensData, lensCorrectionApplied) == 48);
-static_assert(offsetof(_QVLumoraBuildProxyParams, rawParams) == 8 && offsetof(_QVLumoraBuildProxyParams, previewWidth) == 32);
+static_assert(offsetof(_QVLumoraBuildProxyParams, rawParams) == 8 &&
+              offsetof(_QVLumoraBuildProxyParams, previewWidth) == 32);
 static_assert(offsetof(_QVLumoraBuildProxyParams, previewFlag1000) == 41 &&
               offsetof(_QVLumoraBuildProxyParams, calibration) == 48 &&
               offsetof(_QVLumoraBuildProxyParams, computeLensMatch) == 57 && sizeof(_QVLumoraBuildProxyParams) == 64);
 static_assert(offsetof(_QVLumoraCameraData, cropFactor) == 8 && offsetof(_QVLumoraCameraData, cameraMake) == 24);
 static_assert(offsetof(_QVLumoraCameraData, matrices) == 48 && offsetof(_QVLumoraCameraData, blackLevels) == 272);
 static_assert(offsetof(_QVLumoraCameraData, whiteLevel) == 416 && offsetof(_QVLumoraCameraData, neutralCount) == 440);
-static_assert(offsetof(_QVLumoraCameraData, pairCount) == 488 && offsetof(_QVLumoraCameraData, privateCalibration) == 492);
+static_assert(offsetof(_QVLumoraCameraData, pairCount) == 488 &&
+              offsetof(_QVLumoraCameraData, privateCalibration) == 492);
 static_assert(sizeof(_QVLumoraCameraData) == 528 && sizeof(QVRAWPARAMETERS) == 144);
 
 namespace {

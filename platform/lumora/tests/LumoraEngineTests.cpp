@@ -28,11 +28,9 @@ std::string TestData() {
 }
 const std::string kRawFiles = TestData() + "/exiftool-images/";
 
-#define REQUIRE_RAW_FILES()                                                         \
-  if (!std::filesystem::exists(kRawFiles + "Nikon.nef"))                                 \
+#define REQUIRE_RAW_FILES()                              \
+  if (!std::filesystem::exists(kRawFiles + "Nikon.nef")) \
   GTEST_FAIL() << "the public raw test files are not at " << kRawFiles
-
-
 
 struct Url {
   explicit Url(const std::string& path) : url(QVFileMgrCreateFileSystemRepresentation(path.c_str(), false)) {}
@@ -129,8 +127,8 @@ TEST(LumoraEngine, CameraSupportByMakeAndModel) {
     const char* model;
     bool supported;
   } cases[] = {
-      {"Nikon", "D70", true},         {" NIKON ", "d70\t", true}, {"Nikon", "D7", false},
-      {"Fujifilm", "S5Pro", false},   {"Canon", "EOS 350D", true}, {"", "", false},
+      {"Nikon", "D70", true},       {" NIKON ", "d70\t", true},  {"Nikon", "D7", false},
+      {"Fujifilm", "S5Pro", false}, {"Canon", "EOS 350D", true}, {"", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ModelSupported(c.make, c.model), c.supported) << c.make << "/" << c.model;
 }
@@ -142,9 +140,8 @@ TEST(LumoraEngine, CameraSupportByFileReadsMakeAndModel) {
     std::string path;
     bool supported;
   } cases[] = {
-      {kRawFiles + "Nikon.nef", true},       {kRawFiles + "DNG.dng", true},
-      {kRawFiles + "FujiFilm.raf", false},   {kRawFiles + "Panasonic.rw2", false},
-      {kData + "/cameras.txt", false},       {kRawFiles + "no-such-file.nef", false},
+      {kRawFiles + "Nikon.nef", true},      {kRawFiles + "DNG.dng", true},   {kRawFiles + "FujiFilm.raf", false},
+      {kRawFiles + "Panasonic.rw2", false}, {kData + "/cameras.txt", false}, {kRawFiles + "no-such-file.nef", false},
   };
   for (const Case& c : cases) {
     Url url(c.path);
@@ -212,8 +209,10 @@ TEST(LumoraEngine, DecodersDeclineAndClearTheirOutputs) {
     data = dummyData;
   };
   std::vector<std::pair<const char*, std::function<int()>>> calls = {
-      {"Decode3", [&] { return QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &image); }},
-      {"DecodeForGPU", [&] { return QVLumoraDecodeForGPU(file.url, 1, nullptr, false, false, nullptr, nullptr, &data); }},
+      {"Decode3",
+       [&] { return QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &image); }},
+      {"DecodeForGPU",
+       [&] { return QVLumoraDecodeForGPU(file.url, 1, nullptr, false, false, nullptr, nullptr, &data); }},
       {"BuildProxy3", [&] { return QVLumoraBuildProxy3(file.url, &params, nullptr, &image); }},
       {"BuildProxy4", [&] { return QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data); }},
       {"BuildProxyFromData", [&] { return QVLumoraBuildProxyFromData(nullptr, 0, nullptr, nullptr, &image); }},

@@ -35,7 +35,8 @@ int QVBookmark::load(CFDictionaryRef info) {
   if (!Usable(path)) return 1005;
   CFTypeRef folder = CFDictionaryGetValue(info, kKeyFolder);
   fPath = path;
-  fIsFolder = folder && CFGetTypeID(folder) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(folder));
+  fIsFolder =
+      folder && CFGetTypeID(folder) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(folder));
   return 0;
 }
 

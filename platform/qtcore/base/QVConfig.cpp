@@ -11,11 +11,11 @@
 
 #include <sys/stat.h>
 
+#include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
-#include "QVFileMgr.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ int QVConfig::save() {
       for (const QVConfigItem& item : group.items) {
         QVariant value = fValues.value(group.key).value(item.name);
         if (value == item.defaultValue) continue;
-        g.insert(item.name, item.valueType == QVConfigItem::kSwitch ? QJsonValue(value.toBool())
-                                                                     : QJsonValue(value.toInt()));
+        g.insert(item.name,
+                 item.valueType == QVConfigItem::kSwitch ? QJsonValue(value.toBool()) : QJsonValue(value.toInt()));
       }
       if (!g.isEmpty()) stored.insert(group.key, g);
     }

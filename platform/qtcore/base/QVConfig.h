@@ -4,10 +4,10 @@
 
 #include <QList>
 #include <QMap>
-#include <mutex>
-#include <shared_mutex>
 #include <QString>
 #include <QVariant>
+#include <mutex>
+#include <shared_mutex>
 
 struct QVConfigChoice {
   QString displayName;

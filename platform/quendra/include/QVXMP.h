@@ -24,12 +24,29 @@ typedef struct __QVXMPPacket* QVXMPRef;
 
 /* The names of the entry points, in the order a caller binding them looks them up. */
 enum { kQVXMPFunctionCount = 23 };
-static const char* const kQVXMPFunctionNames[kQVXMPFunctionCount] = {
-    "QVXMPInit", "QVXMPCreate", "QVXMPRelease", "QVXMPRegisterNamespace", "QVXMPRead", "QVXMPWrite",
-    "QVXMPSetFloat", "QVXMPSetInt32", "QVXMPGetInt32", "QVXMPSetString", "QVXMPGetString",
-    "QVXMPSetLocalizedString", "QVXMPGetLocalizedString", "QVXMPSetStructProperty", "QVXMPGetStructProperty",
-    "QVXMPSetDate", "QVXMPGetDate", "QVXMPCountArrayItems", "QVXMPGetArrayItem", "QVXMPSetArrayItem",
-    "QVXMPSetArray", "QVXMPGetArray", "QVXMPDeleteProperty"};
+static const char* const kQVXMPFunctionNames[kQVXMPFunctionCount] = {"QVXMPInit",
+                                                                     "QVXMPCreate",
+                                                                     "QVXMPRelease",
+                                                                     "QVXMPRegisterNamespace",
+                                                                     "QVXMPRead",
+                                                                     "QVXMPWrite",
+                                                                     "QVXMPSetFloat",
+                                                                     "QVXMPSetInt32",
+                                                                     "QVXMPGetInt32",
+                                                                     "QVXMPSetString",
+                                                                     "QVXMPGetString",
+                                                                     "QVXMPSetLocalizedString",
+                                                                     "QVXMPGetLocalizedString",
+                                                                     "QVXMPSetStructProperty",
+                                                                     "QVXMPGetStructProperty",
+                                                                     "QVXMPSetDate",
+                                                                     "QVXMPGetDate",
+                                                                     "QVXMPCountArrayItems",
+                                                                     "QVXMPGetArrayItem",
+                                                                     "QVXMPSetArrayItem",
+                                                                     "QVXMPSetArray",
+                                                                     "QVXMPGetArray",
+                                                                     "QVXMPDeleteProperty"};
 
 /* The date record, 32 bytes. present is non-zero when a date was found; zone is the offset in
    minutes east of UTC, 0 for none (a date written with zone 0 carries no zone). */

@@ -38,7 +38,7 @@ int QVXMPSetFloat(QVXMPRef xmp, CFStringRef ns, CFStringRef property, float valu
     int rc = GetNames(xmp, ns, property, &n);
     if (rc != kOK) return rc;
     return xmp_set_property_float(xmp->xmp, n.ns.c_str(), n.property.c_str(), double(value), 0) ? int(kOK)
-                                                                                               : int(kFailed);
+                                                                                                : int(kFailed);
   });
 }
 

@@ -28,7 +28,9 @@ CFStringRef NewString(const char* bytes, size_t length);
 class XmpString {
  public:
   XmpString() : fString(xmp_string_new()) {}
-  ~XmpString() { if (fString) xmp_string_free(fString); }
+  ~XmpString() {
+    if (fString) xmp_string_free(fString);
+  }
   XmpString(const XmpString&) = delete;
   XmpString& operator=(const XmpString&) = delete;
   XmpStringPtr get() const { return fString; }

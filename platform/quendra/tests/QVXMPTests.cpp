@@ -4,11 +4,11 @@
 #include <exempi/xmp.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
-#include <atomic>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -27,7 +27,9 @@ const char* const kIPTC = "http://iptc.org/std/Iptc4xmpCore/1.0/xmlns/";
 struct S {
   CFStringRef s;
   explicit S(const char* text) : s(CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8)) {}
-  ~S() { if (s) CFRelease(s); }
+  ~S() {
+    if (s) CFRelease(s);
+  }
   operator CFStringRef() const { return s; }
 };
 
@@ -72,7 +74,8 @@ std::vector<std::string> Items(QVXMPRef x, const char* ns, const char* property)
   EXPECT_EQ(QVXMPGetArray(x, S(ns), S(property), &a), 0);
   std::vector<std::string> out;
   if (!a) return out;
-  for (CFIndex i = 0; i < CFArrayGetCount(a); ++i) out.push_back(Text(static_cast<CFStringRef>(CFArrayGetValueAtIndex(a, i))));
+  for (CFIndex i = 0; i < CFArrayGetCount(a); ++i)
+    out.push_back(Text(static_cast<CFStringRef>(CFArrayGetValueAtIndex(a, i))));
   CFRelease(a);
   return out;
 }
@@ -119,7 +122,12 @@ TEST(QVXMP, ValuesSurviveAWriteAndRead) {
   ASSERT_EQ(QVXMPSetStructProperty(x, S(kIPTC), S("CreatorContactInfo"), S("CiAdrCity"), S("Zürich")), 0);
   QVXMPRef back = Reparsed(x);
 
-  EXPECT_EQ(Take([&] { CFStringRef v = nullptr; QVXMPGetString(back, S(kXMP), S("Label"), &v); return v; }()), "Grün");
+  EXPECT_EQ(Take([&] {
+              CFStringRef v = nullptr;
+              QVXMPGetString(back, S(kXMP), S("Label"), &v);
+              return v;
+            }()),
+            "Grün");
   int32_t rating = 0;
   bool found = false;
   EXPECT_EQ(QVXMPGetInt32(back, S(kXMP), S("Rating"), &rating, &found), 0);
@@ -127,8 +135,13 @@ TEST(QVXMP, ValuesSurviveAWriteAndRead) {
   EXPECT_EQ(rating, -1);
   EXPECT_EQ(QVXMPGetInt32(back, S(kXMP), S("Nothing"), &rating, &found), 0);
   EXPECT_FALSE(found);
-  EXPECT_EQ(Take([&] { CFStringRef v = nullptr; QVXMPGetString(back, S(kEXIF), S("BrightnessValue"), &v); return v; }())
-                .substr(0, 3), "2.5");
+  EXPECT_EQ(Take([&] {
+              CFStringRef v = nullptr;
+              QVXMPGetString(back, S(kEXIF), S("BrightnessValue"), &v);
+              return v;
+            }())
+                .substr(0, 3),
+            "2.5");
   CFStringRef title = nullptr;
   EXPECT_EQ(QVXMPGetLocalizedString(back, S(kDC), S("title"), S("x-default"), S("x-default"), &title), 0);
   EXPECT_EQ(Take(title), "Evening");
@@ -164,7 +177,12 @@ TEST(QVXMP, DatesKeepTheirZoneInMinutes) {
   for (const auto& c : cases) {
     QVXMPDateTime d{};
     d.present = 0;  // not looked at on writing
-    d.year = 2021; d.month = 3; d.day = 4; d.hour = 5; d.minute = 6; d.second = 7;
+    d.year = 2021;
+    d.month = 3;
+    d.day = 4;
+    d.hour = 5;
+    d.minute = 6;
+    d.second = 7;
     d.zone = c.zone;
     ASSERT_EQ(QVXMPSetDate(x, S(kEXIF), S(c.property), &d), 0);
   }
@@ -243,7 +261,12 @@ TEST(QVXMP, FailuresLeaveThePacketAsItWas) {
   ASSERT_EQ(QVXMPSetString(x, S(kXMP), S("Label"), S("kept")), 0);
   const std::string bad[] = {"not xml at all", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF"};
   for (const auto& text : bad) EXPECT_EQ(QVXMPRead(x, text.data(), text.size()), 1003) << text;
-  EXPECT_EQ(Take([&] { CFStringRef v = nullptr; QVXMPGetString(x, S(kXMP), S("Label"), &v); return v; }()), "kept");
+  EXPECT_EQ(Take([&] {
+              CFStringRef v = nullptr;
+              QVXMPGetString(x, S(kXMP), S("Label"), &v);
+              return v;
+            }()),
+            "kept");
 
   // Missing arguments.
   CFStringRef v = nullptr;
@@ -293,7 +316,8 @@ TEST(QVXMP, PacketsOnManyThreads) {
 }
 
 TEST(QVXMP, ExempiToolReadsWhatIsWritten) {
-  if (std::system("command -v exempi >/dev/null 2>&1") != 0) GTEST_FAIL() << "the exempi tool (scripts/packages.txt) is not installed";
+  if (std::system("command -v exempi >/dev/null 2>&1") != 0)
+    GTEST_FAIL() << "the exempi tool (scripts/packages.txt) is not installed";
   QVXMPRef x = QVXMPCreate();
   ASSERT_EQ(QVXMPSetInt32(x, S(kXMP), S("Rating"), 4), 0);
   ASSERT_EQ(QVXMPSetLocalizedString(x, S(kDC), S("title"), S("x-default"), S("x-default"), S("Evening")), 0);

@@ -20,12 +20,18 @@ QColor sDisabled = QColor(kDefaultAccent.red(), kDefaultAccent.green(), kDefault
 QColor QVTheme::color(ColorRole role) {
   std::lock_guard<std::mutex> lock(sLock);
   switch (role) {
-    case ACCENT_COLOR: return sAccent;
-    case SELECTED_ACCENT_IMAGE_COLOR: return sSelected;
-    case DISABLED_ACCENT_COLOR: return sDisabled;
-    case DEFAULT_ACCENT_COLOR: return kDefaultAccent;
-    case BACKGROUND_COLOR: return kBackground;
-    case TEXT_COLOR: return kText;
+    case ACCENT_COLOR:
+      return sAccent;
+    case SELECTED_ACCENT_IMAGE_COLOR:
+      return sSelected;
+    case DISABLED_ACCENT_COLOR:
+      return sDisabled;
+    case DEFAULT_ACCENT_COLOR:
+      return kDefaultAccent;
+    case BACKGROUND_COLOR:
+      return kBackground;
+    case TEXT_COLOR:
+      return kText;
   }
   return QColor();
 }
@@ -33,10 +39,17 @@ QColor QVTheme::color(ColorRole role) {
 void QVTheme::setColor(ColorRole role, const QColor& color) {
   std::lock_guard<std::mutex> lock(sLock);
   switch (role) {
-    case ACCENT_COLOR: sAccent = color; break;
-    case SELECTED_ACCENT_IMAGE_COLOR: sSelected = color; break;
-    case DISABLED_ACCENT_COLOR: sDisabled = color; break;
-    default: break;
+    case ACCENT_COLOR:
+      sAccent = color;
+      break;
+    case SELECTED_ACCENT_IMAGE_COLOR:
+      sSelected = color;
+      break;
+    case DISABLED_ACCENT_COLOR:
+      sDisabled = color;
+      break;
+    default:
+      break;
   }
 }
 

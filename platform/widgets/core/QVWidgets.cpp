@@ -56,8 +56,7 @@ QMenu* QVWidgetsCreateStyledMenu(const QString& title, QWidget* parent) {
                                      " QMenu::item:selected { background-color: %3; }"
                                      " QMenu::item:disabled { color: %4; }")
                           .arg(QVTheme::color(QVTheme::BACKGROUND_COLOR).name(),
-                               QVTheme::color(QVTheme::TEXT_COLOR).name(),
-                               QVTheme::color(QVTheme::ACCENT_COLOR).name(),
+                               QVTheme::color(QVTheme::TEXT_COLOR).name(), QVTheme::color(QVTheme::ACCENT_COLOR).name(),
                                QVTheme::color(QVTheme::TEXT_COLOR).darker(160).name()));
   return menu;
 }

@@ -82,8 +82,8 @@ void ZarvoBackgroundProgressWidget::removeProgressItem(const QString& name) {
   updateCancel();
 }
 
-void ZarvoBackgroundProgressWidget::updateProgressItem(const QString& name, int value, const QString& text,
-                                                       int minimum, int maximum) {
+void ZarvoBackgroundProgressWidget::updateProgressItem(const QString& name, int value, const QString& text, int minimum,
+                                                       int maximum) {
   QListWidgetItem* item = itemNamed(name);
   if (!item) return;
   item->setData(kValue, value);

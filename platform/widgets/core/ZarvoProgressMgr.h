@@ -89,11 +89,11 @@ class ZarvoProgressMgr : public QObject {
   static int ProgressCallback(QVProgressRef progress, QVProgressCmdType command);
 
   mutable std::mutex fLock;
-  std::vector<Run> fRuns;  // begun and not ended, oldest first; guarded by fLock
+  std::vector<Run> fRuns;        // begun and not ended, oldest first; guarded by fLock
   std::set<int> fRefreshPosted;  // runs with a window refresh on its way; guarded by fLock
-  int fNextHandle = 1;     // guarded by fLock
-  QString fTitle;          // guarded by fLock
-  int fDelay = 500;        // guarded by fLock
+  int fNextHandle = 1;           // guarded by fLock
+  QString fTitle;                // guarded by fLock
+  int fDelay = 500;              // guarded by fLock
   // User-interface thread only: the modal loops running and the windows shown, by handle.
   std::map<int, QEventLoop*> fLoops;
   std::map<int, QPointer<ZarvoProgressDialog>> fWindows;

@@ -28,9 +28,7 @@ class Tally : public CBaseCore {
 
 class AddTask : public CBaseTask {
  public:
-  AddTask(Tally* tally, int64_t number) : fTally(QVRef<Tally>::Retain(tally)), fNumber(number) {
-    sAlive.fetch_add(1);
-  }
+  AddTask(Tally* tally, int64_t number) : fTally(QVRef<Tally>::Retain(tally)), fNumber(number) { sAlive.fetch_add(1); }
   ~AddTask() override { sAlive.fetch_sub(1); }
   void Run() override {
     fTally->runs.fetch_add(1);

@@ -18,5 +18,5 @@ struct LinkingClientResult {
 // Pushes `tasks` tasks (each adds its number 1..tasks) onto a queue of `threads` slots,
 // stops the queue and reports what happened.
 __attribute__((visibility("default"))) int LinkingClientRunQueue(int32_t tasks, int32_t threads,
-                                                                  LinkingClientResult* out);
+                                                                 LinkingClientResult* out);
 }

@@ -3,9 +3,9 @@
 #ifndef ZELKCF_CFBASE_H
 #define ZELKCF_CFBASE_H
 
-#include <stdint.h>
-#include <stddef.h>
 #include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 #define CF_EXTERN_C_BEGIN extern "C" {
@@ -50,30 +50,30 @@ typedef unsigned long CFTypeID;
 typedef unsigned long CFOptionFlags;
 typedef unsigned long CFHashCode;
 
-typedef const void *CFTypeRef;
+typedef const void* CFTypeRef;
 
-typedef const struct __CFString *CFStringRef;
-typedef struct __CFString *CFMutableStringRef;
-typedef const struct __CFAllocator *CFAllocatorRef;
-typedef const struct __CFNull *CFNullRef;
-typedef const struct __CFBoolean *CFBooleanRef;
-typedef const struct __CFNumber *CFNumberRef;
-typedef const struct __CFData *CFDataRef;
-typedef struct __CFData *CFMutableDataRef;
-typedef const struct __CFArray *CFArrayRef;
-typedef struct __CFArray *CFMutableArrayRef;
-typedef const struct __CFDictionary *CFDictionaryRef;
-typedef struct __CFDictionary *CFMutableDictionaryRef;
-typedef const struct __CFSet *CFSetRef;
-typedef struct __CFSet *CFMutableSetRef;
-typedef const struct __CFDate *CFDateRef;
-typedef const struct __CFUUID *CFUUIDRef;
-typedef const struct __CFURL *CFURLRef;
-typedef struct __CFBundle *CFBundleRef;
-typedef struct __CFError *CFErrorRef;
-typedef struct __CFRunLoop *CFRunLoopRef;
-typedef const struct __CFTimeZone *CFTimeZoneRef;
-typedef const struct __CFLocale *CFLocaleRef;
+typedef const struct __CFString* CFStringRef;
+typedef struct __CFString* CFMutableStringRef;
+typedef const struct __CFAllocator* CFAllocatorRef;
+typedef const struct __CFNull* CFNullRef;
+typedef const struct __CFBoolean* CFBooleanRef;
+typedef const struct __CFNumber* CFNumberRef;
+typedef const struct __CFData* CFDataRef;
+typedef struct __CFData* CFMutableDataRef;
+typedef const struct __CFArray* CFArrayRef;
+typedef struct __CFArray* CFMutableArrayRef;
+typedef const struct __CFDictionary* CFDictionaryRef;
+typedef struct __CFDictionary* CFMutableDictionaryRef;
+typedef const struct __CFSet* CFSetRef;
+typedef struct __CFSet* CFMutableSetRef;
+typedef const struct __CFDate* CFDateRef;
+typedef const struct __CFUUID* CFUUIDRef;
+typedef const struct __CFURL* CFURLRef;
+typedef struct __CFBundle* CFBundleRef;
+typedef struct __CFError* CFErrorRef;
+typedef struct __CFRunLoop* CFRunLoopRef;
+typedef const struct __CFTimeZone* CFTimeZoneRef;
+typedef const struct __CFLocale* CFLocaleRef;
 
 /* A property list is a CFString, CFData, CFNumber, CFBoolean, CFDate, CFArray or CFDictionary. */
 typedef CFTypeRef CFPropertyListRef;
@@ -90,13 +90,9 @@ CF_INLINE CFRange CFRangeMake(CFIndex loc, CFIndex len) {
   return r;
 }
 
-typedef enum {
-  kCFCompareLessThan = -1L,
-  kCFCompareEqualTo = 0,
-  kCFCompareGreaterThan = 1
-} CFComparisonResult;
+typedef enum { kCFCompareLessThan = -1L, kCFCompareEqualTo = 0, kCFCompareGreaterThan = 1 } CFComparisonResult;
 
-typedef CFComparisonResult (*CFComparatorFunction)(const void *val1, const void *val2, void *context);
+typedef CFComparisonResult (*CFComparatorFunction)(const void* val1, const void* val2, void* context);
 
 enum { kCFNotFound = -1 };
 
@@ -111,9 +107,9 @@ CF_EXPORT const CFAllocatorRef kCFAllocatorNull;
 
 CF_EXPORT CFTypeID CFAllocatorGetTypeID(void);
 CF_EXPORT CFAllocatorRef CFAllocatorGetDefault(void);
-CF_EXPORT void *CFAllocatorAllocate(CFAllocatorRef allocator, CFIndex size, CFOptionFlags hint);
-CF_EXPORT void *CFAllocatorReallocate(CFAllocatorRef allocator, void *ptr, CFIndex newsize, CFOptionFlags hint);
-CF_EXPORT void CFAllocatorDeallocate(CFAllocatorRef allocator, void *ptr);
+CF_EXPORT void* CFAllocatorAllocate(CFAllocatorRef allocator, CFIndex size, CFOptionFlags hint);
+CF_EXPORT void* CFAllocatorReallocate(CFAllocatorRef allocator, void* ptr, CFIndex newsize, CFOptionFlags hint);
+CF_EXPORT void CFAllocatorDeallocate(CFAllocatorRef allocator, void* ptr);
 
 /* Every object. CFRetain/CFRelease are atomic and may be called from any thread;
    constant objects (CFSTR strings, kCFBooleanTrue/False, kCFNull ...) ignore them. */

@@ -19,14 +19,14 @@ CF_EXPORT CFTypeID CFDateGetTypeID(void);
 CF_EXPORT CFDateRef CFDateCreate(CFAllocatorRef allocator, CFAbsoluteTime at);
 CF_EXPORT CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef theDate);
 CF_EXPORT CFTimeInterval CFDateGetTimeIntervalSinceDate(CFDateRef theDate, CFDateRef otherDate);
-CF_EXPORT CFComparisonResult CFDateCompare(CFDateRef theDate, CFDateRef otherDate, void *context);
+CF_EXPORT CFComparisonResult CFDateCompare(CFDateRef theDate, CFDateRef otherDate, void* context);
 
 typedef struct {
   SInt32 year;
-  SInt8 month;  /* 1..12 */
-  SInt8 day;    /* 1..31 */
-  SInt8 hour;   /* 0..23 */
-  SInt8 minute; /* 0..59 */
+  SInt8 month;   /* 1..12 */
+  SInt8 day;     /* 1..31 */
+  SInt8 hour;    /* 0..23 */
+  SInt8 minute;  /* 0..59 */
   double second; /* 0 <= second < 60 */
 } CFGregorianDate;
 

@@ -3,8 +3,8 @@
 #ifndef ZELKCF_CFPREFERENCES_H
 #define ZELKCF_CFPREFERENCES_H
 
-#include <CoreFoundation/CFBase.h>
 #include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFBase.h>
 #include <CoreFoundation/CFString.h>
 
 CF_EXTERN_C_BEGIN
@@ -19,9 +19,9 @@ CF_EXPORT const CFStringRef kCFPreferencesCurrentUser;
 /* kCFPreferencesCurrentApplication stands for the main bundle's identifier. */
 CF_EXPORT CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
 CF_EXPORT Boolean CFPreferencesGetAppBooleanValue(CFStringRef key, CFStringRef applicationID,
-                                                  Boolean *keyExistsAndHasValidFormat);
+                                                  Boolean* keyExistsAndHasValidFormat);
 CF_EXPORT CFIndex CFPreferencesGetAppIntegerValue(CFStringRef key, CFStringRef applicationID,
-                                                  Boolean *keyExistsAndHasValidFormat);
+                                                  Boolean* keyExistsAndHasValidFormat);
 /* value NULL removes the key. */
 CF_EXPORT void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID);
 CF_EXPORT Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);

@@ -22,11 +22,7 @@ enum {
 };
 
 typedef CFIndex CFPropertyListFormat;
-enum {
-  kCFPropertyListOpenStepFormat = 1,
-  kCFPropertyListXMLFormat_v1_0 = 100,
-  kCFPropertyListBinaryFormat_v1_0 = 200
-};
+enum { kCFPropertyListOpenStepFormat = 1, kCFPropertyListXMLFormat_v1_0 = 100, kCFPropertyListBinaryFormat_v1_0 = 200 };
 
 /* CFError codes in kCFErrorDomainCocoa. */
 enum {
@@ -37,12 +33,12 @@ enum {
 };
 
 CF_EXPORT CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef allocator, CFDataRef data,
-                                                         CFOptionFlags options, CFPropertyListFormat *format,
-                                                         CFErrorRef *error);
+                                                         CFOptionFlags options, CFPropertyListFormat* format,
+                                                         CFErrorRef* error);
 CF_EXPORT CFDataRef CFPropertyListCreateData(CFAllocatorRef allocator, CFPropertyListRef propertyList,
-                                             CFPropertyListFormat format, CFOptionFlags options, CFErrorRef *error);
+                                             CFPropertyListFormat format, CFOptionFlags options, CFErrorRef* error);
 CF_EXPORT CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef allocator, CFDataRef xmlData,
-                                                            CFOptionFlags mutabilityOption, CFStringRef *errorString);
+                                                            CFOptionFlags mutabilityOption, CFStringRef* errorString);
 CF_EXPORT CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef allocator, CFPropertyListRef propertyList);
 CF_EXPORT CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef allocator, CFPropertyListRef propertyList,
                                                          CFOptionFlags mutabilityOption);

@@ -13,12 +13,7 @@ CF_EXTERN_C_BEGIN
 typedef CFStringRef CFRunLoopMode;
 
 typedef SInt32 CFRunLoopRunResult;
-enum {
-  kCFRunLoopRunFinished = 1,
-  kCFRunLoopRunStopped = 2,
-  kCFRunLoopRunTimedOut = 3,
-  kCFRunLoopRunHandledSource = 4
-};
+enum { kCFRunLoopRunFinished = 1, kCFRunLoopRunStopped = 2, kCFRunLoopRunTimedOut = 3, kCFRunLoopRunHandledSource = 4 };
 
 CF_EXPORT const CFRunLoopMode kCFRunLoopDefaultMode;
 CF_EXPORT const CFRunLoopMode kCFRunLoopCommonModes;
@@ -44,7 +39,7 @@ CF_EXPORT void CFRunLoopStop(CFRunLoopRef rl);
 /* Queues fn(ctx) to run once on rl's thread. For the main run loop while a
    QCoreApplication exists it is posted to the Qt event loop; otherwise it runs the next
    time that thread runs CFRunLoopRun or CFRunLoopRunInMode. Callable from any thread. */
-CF_EXPORT void CFRunLoopPerformFunction(CFRunLoopRef rl, void (*fn)(void *ctx), void *ctx);
+CF_EXPORT void CFRunLoopPerformFunction(CFRunLoopRef rl, void (*fn)(void* ctx), void* ctx);
 
 CF_EXTERN_C_END
 

@@ -31,7 +31,8 @@ void CheckRewrite(CFPropertyListRef plist, CFPropertyListFormat format) {
   }
   CFDataRef second = CFPropertyListCreateData(nullptr, back, format, 0, nullptr);
   if (!second || CFDataGetLength(first) != CFDataGetLength(second) ||
-      std::memcmp(CFDataGetBytePtr(first), CFDataGetBytePtr(second), static_cast<size_t>(CFDataGetLength(first))) != 0) {
+      std::memcmp(CFDataGetBytePtr(first), CFDataGetBytePtr(second), static_cast<size_t>(CFDataGetLength(first))) !=
+          0) {
     std::fprintf(stderr, "rewrite differs (format %ld)\n", static_cast<long>(format));
     std::abort();
   }

@@ -16,7 +16,9 @@
 
 namespace {
 
-KTZSettings* Open() { return new KTZSettings(QSettings::NativeFormat, QSettings::UserScope, "tesquali.com", "Probe2023"); }
+KTZSettings* Open() {
+  return new KTZSettings(QSettings::NativeFormat, QSettings::UserScope, "tesquali.com", "Probe2023");
+}
 
 // The value as a new process reads it from the file (QSettings shares a cache per file
 // inside one process, so a copy is read).

@@ -45,8 +45,13 @@ TEST(QtPath, CleanedTextKeepsAListingsDotEntries) {
     const char* given;
     const char* stored;
   };
-  const Row rows[] = {{"/a//b/./c/", "/a/b/c"}, {"/a/b/../c", "/a/c"}, {"/a/b/.", "/a/b/."},
-                      {"/a/b/..", "/a/b/.."}, {"/a/./b/..", "/a/b/.."}, {"/.", "/."}, {"/", "/"}};
+  const Row rows[] = {{"/a//b/./c/", "/a/b/c"},
+                      {"/a/b/../c", "/a/c"},
+                      {"/a/b/.", "/a/b/."},
+                      {"/a/b/..", "/a/b/.."},
+                      {"/a/./b/..", "/a/b/.."},
+                      {"/.", "/."},
+                      {"/", "/"}};
   for (const Row& row : rows) EXPECT_EQ(QVQtPath(row.given, true).path(), row.stored) << row.given;
 }
 

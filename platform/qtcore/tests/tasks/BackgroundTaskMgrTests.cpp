@@ -59,7 +59,8 @@ class StepJob : public IQVBackgroundTaskMgrImplementation {
     QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString("Copying"));
     QVProgressDoProgressBeginStage(progress(), 0, stage.get(), fSteps);
     for (int i = 1; i <= fSteps; ++i) QVProgressDoProgressUpdateStage(progress(), i);
-    while (fUntilCancelled && !QVProgressGetCancel(progress())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (fUntilCancelled && !QVProgressGetCancel(progress()))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fRan = true;
   }
   void cancel() override { fCancelCalls++; }
@@ -135,7 +136,8 @@ TEST(BackgroundTaskMgr, JobsRunOnItsThreadsAndReportInOrder) {
     EXPECT_NE(jobs[i]->fThread.load(), QThread::currentThread());
     EXPECT_EQ(done.Count(name), 1);
     std::vector<std::string> expected = {"add " + name + " 5 cancelable", "update " + name + " 0/5 Copying"};
-    for (int step = 1; step <= 5; ++step) expected.push_back("update " + name + " " + std::to_string(step) + "/5 Copying");
+    for (int step = 1; step <= 5; ++step)
+      expected.push_back("update " + name + " " + std::to_string(step) + "/5 Copying");
     expected.push_back("remove " + name);
     std::vector<std::string> lines;
     for (const std::string& line : widget->Lines())
