@@ -1,13 +1,26 @@
-// The preferred interface language.
+// The preferred and the current interface language.
 #include "QVQtLocale.h"
 
 #include <QStringList>
 
+namespace {
+
+QLocale::Language englishForC(QLocale::Language language) {
+  return language == QLocale::C || language == QLocale::AnyLanguage ? QLocale::English : language;
+}
+
+}  // namespace
+
+void QVQtLocale::initialize() { QLocale::setDefault(QLocale::system()); }
+
 QLocale::Language QVQtLocale::preferredLanguage() {
   QStringList languages = QLocale::system().uiLanguages();
   if (languages.isEmpty()) return QLocale::English;
-  QLocale::Language language = QLocale(languages.first()).language();
-  return language == QLocale::C ? QLocale::English : language;
+  return englishForC(QLocale(languages.first()).language());
 }
 
 QString QVQtLocale::preferredLanguageName() { return QLocale::languageToString(preferredLanguage()); }
+
+QLocale::Language QVQtLocale::getCurrentLanguage() { return englishForC(QLocale().language()); }
+
+bool QVQtLocale::isEnglish() { return getCurrentLanguage() == QLocale::English; }
