@@ -26,9 +26,17 @@ QV_EXPORT uint32_t QVUtilsGetVRAMSharedSystemMemoryInMB(void);
    digits read as hexadecimal: 6.1.0 gives 0x610. */
 QV_EXPORT uint32_t QVUtilsGetOSVersion(void);
 
-/* The core has no windows: the title and the formatted text (CoreFoundation format rules)
-   are written to standard error, and the call returns at once. */
+/* Formats the text (CoreFoundation format rules) and hands title and text to the registered
+   message-box handler, which shows a modal box with one OK button and returns when it is
+   closed. Without a handler the core has no windows: title and text are written to standard
+   error and the call returns at once. Any thread. */
 QV_EXPORT void QVUtilsMessageBoxOK(CFStringRef title, CFStringRef format, ...);
+
+/* The application's one message-box handler: called with the title and the formatted text on
+   the thread that asked; it returns when the user has closed the box. A NULL handler removes
+   it (standard error again). The handler must not call QVUtilsSetMessageBoxHandler itself. */
+typedef void (*QVUtilsMessageBoxHandler)(void* context, CFStringRef title, CFStringRef text);
+QV_EXPORT void QVUtilsSetMessageBoxHandler(QVUtilsMessageBoxHandler handler, void* context);
 
 /* Asks the desktop to open the URL with its default application (xdg-open, started
    directly, never through a shell); a folder opens in the file manager. 0; -1 when the

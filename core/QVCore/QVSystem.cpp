@@ -71,6 +71,25 @@ void DumpToPath(const void* pixels, int32_t width, int32_t height, int32_t bits,
 
 }  // namespace
 
+namespace {
+
+struct SystemMessageBoxHandler {
+  QVUtilsMessageBoxHandler handler = nullptr;
+  void* context = nullptr;
+};
+
+std::mutex& SystemMessageBoxMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+SystemMessageBoxHandler& SystemMessageBoxRegistration() {
+  static SystemMessageBoxHandler registration;
+  return registration;
+}
+
+}  // namespace
+
 extern "C" {
 
 CFStringRef QVUtilsGetVideoCardCopy(void) {
@@ -98,13 +117,28 @@ uint32_t QVUtilsGetOSVersion(void) {
   return sVersion;
 }
 
+void QVUtilsSetMessageBoxHandler(QVUtilsMessageBoxHandler handler, void* context) {
+  std::lock_guard<std::mutex> lock(SystemMessageBoxMutex());
+  SystemMessageBoxRegistration() = {handler, handler ? context : nullptr};
+}
+
 void QVUtilsMessageBoxOK(CFStringRef title, CFStringRef format, ...) {
   va_list args;
   va_start(args, format);
   QVGuard([&] {
     CFHolder<CFStringRef> text(format ? CFStringCreateWithFormatAndArguments(kCFAllocatorDefault, nullptr, format, args)
                                       : nullptr);
-    std::fprintf(stderr, "%s\n%s\n", BaseUTF8(title).c_str(), BaseUTF8(text.get()).c_str());
+    SystemMessageBoxHandler registered;
+    {
+      std::lock_guard<std::mutex> lock(SystemMessageBoxMutex());
+      registered = SystemMessageBoxRegistration();
+    }
+    // The box is modal and may wait for the user: it is shown outside the registration's lock.
+    if (registered.handler) {
+      registered.handler(registered.context, title, text.get());
+    } else {
+      std::fprintf(stderr, "%s\n%s\n", BaseUTF8(title).c_str(), BaseUTF8(text.get()).c_str());
+    }
     return 0;
   });
   va_end(args);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "BaseCF.h"
 #include "BaseSystemProbe.h"
 #include "FileTestSupport.h"
 #include "QVSystem.h"
@@ -87,6 +88,33 @@ TEST(SystemProbe, MessageBoxWithoutAWindowGoesToStandardError) {
   testing::internal::CaptureStderr();
   QVUtilsMessageBoxOK(CFSTR("Import failed"), CFSTR("%d of %@ files could not be read"), 3, CFSTR("12"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Import failed\n3 of 12 files could not be read\n");
+}
+
+TEST(SystemProbe, MessageBoxGoesToTheRegisteredHandlerUntilItIsRemoved) {
+  struct Seen {
+    int calls = 0;
+    std::string title, text;
+  } seen;
+  QVUtilsSetMessageBoxHandler(
+      [](void* context, CFStringRef title, CFStringRef text) {
+        auto* s = static_cast<Seen*>(context);
+        ++s->calls;
+        s->title = BaseUTF8(title);
+        s->text = BaseUTF8(text);
+      },
+      &seen);
+  testing::internal::CaptureStderr();
+  QVUtilsMessageBoxOK(CFSTR("Export failed"), CFSTR("%d%% of %@"), 40, CFSTR("x.psd"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a registered handler replaces standard error";
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.title, "Export failed");
+  EXPECT_EQ(seen.text, "40% of x.psd");
+
+  QVUtilsSetMessageBoxHandler(nullptr, &seen);
+  testing::internal::CaptureStderr();
+  QVUtilsMessageBoxOK(CFSTR("T"), CFSTR("back"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "T\nback\n");
+  EXPECT_EQ(seen.calls, 1);
 }
 
 TEST_F(SystemProbeFiles, DumpsWriteTheRawBytesUnderADescriptiveName) {
