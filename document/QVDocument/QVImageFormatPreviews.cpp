@@ -2,6 +2,7 @@
 // when they serve, then a reader asked for what the preview types want.
 #include "CImageFormatQVPhoto.h"
 #include "CImageLayer.h"
+#include "CImagePreviewExtractor.h"
 #include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
@@ -97,8 +98,19 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
       (types & kQVPreviewRawProxy) && (types & kQVPreviewRequestedSize) && !(types & kQVPreviewMetaDataOnly);
   if (impl != kQVImageFormatImplementationLibRaw) {
     if (!proxyWanted) {
-      // The embedded-preview extraction handles no file yet (see
-      // QVImageFormatGetSupportedForPreviewExtraction): nothing to try.
+      if (isFormatSupportedForPreviewExtraction(url)) {
+        int err = extractPreviews(url, options, progress, nullptr, &attempt);
+        if (err) {
+          if (attempt) attempt->Release();
+          return err;
+        }
+        if (attempt) {
+          options->fImplementation = kQVImageFormatImplementationPreviews;
+          const bool best =
+              attempt->GetFullSizePreview() || attempt->GetIntermediatePreview() || attempt->GetThumbnail();
+          enough = best || (types & kQVPreviewMetaDataOnly) || Is(ext, CFSTR("dng"));
+        }
+      }
     } else {
       int err = BuildRawProxy(url, ext, *options, progress, &attempt);
       if (err == kQVResultCancelled) return err;

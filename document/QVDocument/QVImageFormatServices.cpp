@@ -9,6 +9,7 @@
 
 #include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
+#include "CImagePreviewExtractor.h"
 #include "LibRawLibrary.h"
 #include "PSDDoc.h"
 #include "QVDoc.h"
@@ -71,10 +72,7 @@ int QVImageFormatCreateThumbnailFromImage(QVImageRef image, int32_t width, int32
 QVImageFormatType QVImageFormatGetTypeFromPath(CFURLRef url) { return CImageFormat::GetTypeFromPath(url); }
 QVImageFormatType QVImageFormatGetTypeFromName(CFStringRef name) { return CImageFormat::GetTypeFromName(name); }
 
-bool QVImageFormatGetSupportedForPreviewExtraction(CFURLRef) {
-  // No maker's preview extractor is built in yet.
-  return false;
-}
+bool QVImageFormatGetSupportedForPreviewExtraction(CFURLRef url) { return isFormatSupportedForPreviewExtraction(url); }
 
 int QVImageFormatGetRequiresRefImage(CFURLRef url, bool* outRequires) {
   if (outRequires) *outRequires = false;
