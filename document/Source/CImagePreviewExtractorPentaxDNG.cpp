@@ -161,7 +161,8 @@ int CImagePreviewExtractorPentaxDNG::extract(CImageDoc** outDoc) {
   const std::vector<QVRef<TiffIFD>> subs = first->GetSubIFDEntries();
   if (!subs.empty() && (err = extractRawCompositeMetaData(subs[0].get(), doc.get()))) return PentaxLogged(err);
 
-  const QVColorProfileStandardProfile code = note.colorSpace ? note.colorSpace : kQVColorProfileStandardSRGB;
+  const QVColorProfileStandardProfile code =
+      note.colorSpace ? note.colorSpace : QVColorProfileStandardProfile(kQVColorProfileStandardSRGB);
   if (QVColorProfileRef profile = QVColorProfileCreateStandard(code)) {
     doc->SetColorProfile(profile);
     QVColorProfileRelease(profile);
