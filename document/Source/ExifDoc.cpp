@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "CanonMakerNote.h"
 #include "MetaData.h"
 #include "MetaDataModel.h"
 #include "MetaDataNameSpaces.h"
@@ -377,16 +378,14 @@ int ExifDoc::ReadFields(MetaDataModel* model) {
 }
 
 int ExifDoc::ReadMakerNote(MetaDataModel* model, QVStreamRef stream, TiffDoc* doc) {
-  (void)stream;
   const TiffIFD* ifd0 = doc ? doc->GetIFD(0) : nullptr;
   const TiffIFDEntry* pointer = ifd0 ? ifd0->GetEntry(kTiffTagExifIFD) : nullptr;
   const TiffIFD* exif = pointer ? pointer->GetIFD() : nullptr;
   if (!exif || !exif->GetEntry(kTiffTagMakerNote)) return 0;
   CFStringRef make = model->GetValueString(kEXIF, CFSTR("Make"));
   if (!make || CFStringCompare(make, CFSTR("Canon"), kCFCompareCaseInsensitive) != kCFCompareEqualTo) return 0;
-  // The Canon maker note's fields are decoded by the raw preview code of that maker; the
-  // block reader has no decoder of its own for it.
-  return 0;
+  // The maker note's lens and focus distance, read again from the block with Canon's layout.
+  return canon::parseCanonMakerNote(stream, model);
 }
 
 int ExifDoc::ReadInto(MetaDataModel* model, QVStreamRef stream, bool loadThumbnail, QVImageRef* outThumbnail) {

@@ -61,8 +61,8 @@ class QV_EXPORT ExifDoc : public CBaseCore {
 
   // The mapping-table reading actions over the EXIF namespace.
   static int ReadFields(MetaDataModel* model);
-  // The maker note's decoding, for cameras whose maker note is understood (none yet beyond
-  // the checks): logged failures are not answered by Read.
+  // The maker note's decoding, for cameras whose maker note is understood (Canon: lens and
+  // focus distance): logged failures are not answered by Read.
   static int ReadMakerNote(MetaDataModel* model, QVStreamRef stream, TiffDoc* doc);
   // The behaviour rows of an EXIF read: the maker note and the interoperability directory
   // are read as sub-directories of the EXIF directory.
