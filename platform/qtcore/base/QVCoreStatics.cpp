@@ -12,5 +12,6 @@ const QStringList PCModel::kEffectsFilterList = {"effects"};
 const QStringList PCModel::kEffectsFilterListHDR = {"effects_hdr"};
 
 std::atomic<bool> QVCoreContext::sShowGpuPreferences{false};
+std::atomic<bool> QVCoreContext::sGPUCompatibilityMode{false};
 std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};
 std::atomic<int> QVCoreStackBundleDenoiseAI::sDefaultStyle{0};

@@ -1,6 +1,6 @@
 // Process-wide values of the outside edit-stack model that the application sets or reads:
-// the edition handed to the model, the effect filter lists, the graphics-preferences flag
-// and the default styles of two filter bundles.
+// the edition handed to the model, the effect filter lists, the graphics-preferences and
+// compatibility flags and the default styles of two filter bundles.
 #pragma once
 
 #include <QString>
@@ -24,6 +24,9 @@ class QVCoreContext {
  public:
   // Whether the preferences show the graphics-processor settings; off here.
   static std::atomic<bool> sShowGpuPreferences;
+  // Whether rendering keeps to the features every supported graphics driver has; the launch
+  // turns it on.
+  static std::atomic<bool> sGPUCompatibilityMode;
 };
 
 class QVCoreStackBundlePortrait {

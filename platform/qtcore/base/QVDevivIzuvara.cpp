@@ -1,0 +1,57 @@
+// The sync connection's stand-in.
+#include "QVDevivIzuvara.h"
+
+#include <QMutexLocker>
+
+#include "QVStandInResults.h"
+
+namespace {
+
+QMutex& datastoreNameLock() {
+  static QMutex lock;
+  return lock;
+}
+
+QString& datastoreNameValue() {
+  static QString name = QStringLiteral("CloudSync");
+  return name;
+}
+
+}  // namespace
+
+QVDevivIzuvara* QVDevivIzuvara::sharedInstance() {
+  static QVDevivIzuvara connection;
+  return &connection;
+}
+
+QString QVDevivIzuvara::getDatastoreName() {
+  QMutexLocker lock(&datastoreNameLock());
+  return datastoreNameValue();
+}
+
+bool QVDevivIzuvara::isEnabled() const {
+  QMutexLocker lock(&fLock);
+  return fEnabled;
+}
+
+int QVDevivIzuvara::storeExtra(const _QVDevivIzuvaraExtraParams& params) {
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::storeExtra"))) return forced;
+  QMutexLocker lock(&fLock);
+  fExtras.append(params);
+  return 0;
+}
+
+void QVDevivIzuvara::setDatastoreNameForTesting(const QString& name) {
+  QMutexLocker lock(&datastoreNameLock());
+  datastoreNameValue() = name;
+}
+
+void QVDevivIzuvara::setEnabledForTesting(bool enabled) {
+  QMutexLocker lock(&fLock);
+  fEnabled = enabled;
+}
+
+QList<_QVDevivIzuvaraExtraParams> QVDevivIzuvara::storedExtrasForTesting() const {
+  QMutexLocker lock(&fLock);
+  return fExtras;
+}

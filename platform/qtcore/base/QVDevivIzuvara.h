@@ -1,0 +1,46 @@
+// The cloud-sync connection as the application sees it: its store's folder name, whether it
+// is enabled, and the hand-over of extra content. No sync service exists here: it is never
+// enabled, and what it is handed stays in memory, for tests to read.
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <cstdint>
+
+#include "QVQtPath.h"
+
+// An item handed to the sync service; what a caller does not set stays empty or 0.
+struct _QVDevivIzuvaraExtraParams {
+  QVQtPath path;
+  int32_t supportType = 0;
+  QVQtPath smallPath;
+  int32_t smallSupportType = 0;
+  int32_t location = 0;  // 1 factory, 2 the user's own
+  QString category;
+  int32_t assetType = 0;
+};
+
+class QVDevivIzuvara {
+ public:
+  // Never null here.
+  static QVDevivIzuvara* sharedInstance();
+  // The name of the sync store's folder inside the application-data folder: "CloudSync".
+  static QString getDatastoreName();
+  // False.
+  bool isEnabled() const;
+  // Keeps a copy of the record: 0, or the result a test forced for "QVDevivIzuvara::storeExtra"
+  // (then nothing is kept). Any thread.
+  int storeExtra(const _QVDevivIzuvaraExtraParams& params);
+
+  // Tests: another folder name (even an unsafe one) and the enabled answer; the records kept.
+  static void setDatastoreNameForTesting(const QString& name);
+  void setEnabledForTesting(bool enabled);
+  QList<_QVDevivIzuvaraExtraParams> storedExtrasForTesting() const;
+
+ private:
+  mutable QMutex fLock;
+  bool fEnabled = false;
+  QList<_QVDevivIzuvaraExtraParams> fExtras;
+};

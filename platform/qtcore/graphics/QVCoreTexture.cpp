@@ -1,0 +1,4 @@
+// Texture switches.
+#include "QVCoreTexture.h"
+
+std::atomic<bool> QVCoreTexture::sExtractRGB16FAsRGBA{false};
