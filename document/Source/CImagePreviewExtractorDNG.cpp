@@ -99,6 +99,7 @@ int CImagePreviewExtractorDNG::correctLens(MetaData* metaData, TiffIFD* first) {
   int result = 0;
   if (CFStringCompare(make, CFSTR("Canon"), kCFCompareCaseInsensitive) == kCFCompareEqualTo) {
     CFStringRef id = CopyExifText(metaData, "LensID");
+    if (!id) id = metaData->GetLensIDCopy();
     CFStringRef info = CopyExifText(metaData, "LensInfo");
     const std::string idText = Utf8(id), infoText = Utf8(info);
     if (id) CFRelease(id);
