@@ -17,11 +17,13 @@
 #include "QVQtPath.h"
 
 class KTZSettings;
+class QComboBox;
 class QMenu;
 class QUrl;
 class QVExploreKey;
 class QVPhotoLocation;
 class QWidget;
+typedef struct __QVColorProfile* QVColorProfileRef;
 typedef struct __QVImage* QVImageRef;
 typedef struct __QVSmartRSRC* QVSmartRSRCRef;
 
@@ -130,6 +132,48 @@ int CreateThumbnailImage(_QVSize size, QVImageRef source, QVImageRef* outThumbna
 // The squares of a tileSize grid that cover area, each clipped to clip, rows top to bottom and
 // left to right; empty ones are left out.
 QList<_QVRect> getIntersectedTiles(const _QVRect& area, const _QVRect& clip, int tileSize);
+
+// ---- screen colour profiles and profile choosers (HMUtilsColorProfiles.cpp); user-interface thread ----
+// The name of the colour profile of the screen that shows widget: the screen's profile is
+// registered with the core under its display name (replacing one of that name), or, when the
+// screen publishes none or it has no name, the built-in sRGB's display name. 0, or the
+// registration's code (logged unless 1007; name still set).
+int GetWidgetColorProfileName(QWidget* widget, QString& name);
+// That profile as a new reference (the caller releases it); on failure the code is logged
+// (unless 1007) and profile is left as it was.
+int GetWidgetColorProfile(QWidget* widget, QVColorProfileRef& profile);
+// Appends the installed profiles with a display name (only display profiles when
+// displayOnly), the ProPhoto (2.2) one shown as "Camera Calibration Space", and selects the
+// last whose name equals currentName ignoring case, else the first entry. 0 or the listing's
+// code (the chooser untouched).
+int fillColorProfilePopup(QComboBox* chooser, const QString& currentName, bool displayOnly);
+// The entry shown as name (exact text), else the working colour space's entry, else -1.
+int findColorProfileInMenu(QComboBox* chooser, const QString& name);
+// When chosenText is the import entry's text: imports a profile, adds its entry before the
+// import entry's neighbour, and selects the imported, else the previous, else the working
+// profile, with the chooser's signals blocked.
+void checkForColorProfileImport(QWidget* dialog, QComboBox* chooser, const QString& chosenText,
+                                const QString& previousName);
+// Asks for an ICC file (HMChooser), imports it as a user profile and hands it to the sync
+// connection when that is enabled. The profile's display name, or "" after a cancel or an error
+// (errors are shown over dialog and logged).
+QString importColorProfile(QWidget* dialog);
+
+// ---- preview sizes (HMUtilsPreviewSizes.cpp) ----
+// One screen's size in logical pixels and its device pixel ratio.
+struct ScreenPixels {
+  int width;
+  int height;
+  double devicePixelRatio;
+};
+// The standard and large preview sizes for these screens: squares of (M - 25) / divisor with
+// M the largest side in device pixels, else 830 x 854 (no screen, or a divisor below 1); then
+// each side rounded up past the next multiple of 8 (830 → 832, 1704 → 1712).
+void calculateMaxPreviewSize(const QList<ScreenPixels>& screens, double standardDivisor, double largeDivisor,
+                             _QVSize& standardSize, _QVSize& largeSize);
+// The same over the application's screens and the divisors of the settings
+// ("MagicSizePreviewFactor", "MagicSizePreviewFactorBig").
+void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 
 // ---- start-up diagnostics (HMUtilsStartup.cpp) ----
 // Called before each start-up step with "<class> <step>>". Records nothing unless

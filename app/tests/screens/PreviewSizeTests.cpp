@@ -1,0 +1,57 @@
+// The two preview sizes from the screens: the largest side in device pixels, the divisors of
+// the settings and the rounding past the next multiple of 8.
+#include <gtest/gtest.h>
+
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+
+namespace {
+
+TEST(PreviewSizes, FromTheLargestScreenSide) {
+  using Screens = QList<HMUtils::ScreenPixels>;
+  struct Case {
+    const char* what;
+    Screens screens;
+    double standardDivisor, largeDivisor;
+    int standard, large;  // square sides; 0: the default 832 x 856
+  };
+  const Case cases[] = {
+      {"no screen", {}, 3.0, 1.0, 0, 0},
+      {"2560 x 1440 at ratio 2", {{2560, 1440, 2.0}}, 3.0, 1.0, 1704, 5096},
+      {"the largest side of all screens", {{1920, 1080, 1.0}, {1440, 2560, 1.0}}, 3.0, 1.0, 848, 2536},
+      {"half a device pixel rounds up", {{1365, 768, 1.5}}, 3.0, 1.0, 680, 2024},
+      {"divisors are truncated", {{2560, 1440, 2.0}}, 3.9, 1.5, 1704, 5096},
+      {"a divisor below 1 keeps the default", {{2560, 1440, 2.0}}, 0.5, -2.0, 0, 0},
+      {"a multiple of 8 still grows by 8", {{1625, 900, 1.0}}, 2.0, 1.0, 808, 1608},
+      {"a screen smaller than the margin gives 8", {{10, 10, 1.0}}, 3.0, 1.0, 8, 8},
+  };
+  for (const Case& c : cases) {
+    _QVSize standard{-1, -1}, large{-1, -1};
+    HMUtils::calculateMaxPreviewSize(c.screens, c.standardDivisor, c.largeDivisor, standard, large);
+    const _QVSize wantStandard = c.standard ? _QVSize{c.standard, c.standard} : _QVSize{832, 856};
+    const _QVSize wantLarge = c.large ? _QVSize{c.large, c.large} : _QVSize{832, 856};
+    EXPECT_EQ(standard.width, wantStandard.width) << c.what;
+    EXPECT_EQ(standard.height, wantStandard.height) << c.what;
+    EXPECT_EQ(large.width, wantLarge.width) << c.what;
+    EXPECT_EQ(large.height, wantLarge.height) << c.what;
+  }
+}
+
+TEST(PreviewSizes, TheApplicationScreensAndTheSettingsDivisors) {
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+  HMSettings* settings = HMSettings::sharedInstance();
+  EXPECT_EQ(settings->magicSizePreviewFactor(), 3.0);
+  EXPECT_EQ(settings->magicSizePreviewFactorBig(), 1.0);
+  settings->setMagicSizePreviewFactor(2.0);
+  settings->setMagicSizePreviewFactorBig(0.0);
+  _QVSize standard{}, large{};
+  HMUtils::calculateMaxPreviewSize(standard, large);
+  // The offscreen platform's one screen is 800 x 600 at ratio 1: (800 - 25) / 2 = 387.
+  EXPECT_EQ(standard.width, 392);
+  EXPECT_EQ(standard.height, 392);
+  EXPECT_EQ(large.width, 832);
+  EXPECT_EQ(large.height, 856);
+}
+
+}  // namespace
