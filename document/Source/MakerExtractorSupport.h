@@ -1,0 +1,23 @@
+// Small steps the makers' raw extractors share: storing text fields, the standard profile of
+// a colour-space code, and reading one directory's preview into the document.
+#pragma once
+
+#include <string>
+
+#include "CImageDoc.h"
+#include "MetaData.h"
+#include "QVColorProfile.h"
+
+namespace makernote {
+
+// Sets a text field of the metadata from UTF-8 (nothing for empty text).
+void SetMetaText(MetaData* metaData, void (MetaData::*set)(CFStringRef), const std::string& text);
+// The standard profile of the code as the document's profile and the code as the metadata's
+// colour space.
+void StoreStandardProfile(CImageDoc* doc, MetaData* metaData, QVColorProfileStandardProfile code);
+// Whether the extractor's file name begins with "_" (files taken to be in Adobe RGB).
+bool NameBeginsWithUnderscore(CFStringRef name);
+// Logs a failure unless it is the cancelled code.
+void LogUnlessCancelled(int err);
+
+}  // namespace makernote
