@@ -22,17 +22,6 @@ using previewtest::JpegBytes;
 using previewtest::TestExtractor;
 using previewtest::TiffBuilder;
 
-int gNikonRuns = 0;
-class CountingExtractor : public TestExtractor {
- public:
-  int extract(CImageDoc** outDoc) override {
-    ++gNikonRuns;
-    return TestExtractor::extract(outDoc);
-  }
-};
-const PreviewExtractorRegistration kTestNef("nef",
-                                            [] { return static_cast<CImagePreviewExtractor*>(new CountingExtractor); });
-
 QVImageRef NewImage(int32_t width, int32_t height) {
   QVImageRef image = nullptr;
   EXPECT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, width, height}, 8, 3, 2, 0, 1, &image), 0);
@@ -55,20 +44,31 @@ QVStreamRef OpenFile(const std::string& path) {
 
 TEST(PreviewChoice, ExtensionMustEqualAKnownOneWithoutRegardToCase) {
   DocTempFolder folder;
+  // The Nikon extractor, when chosen, says so at log level 2 with its prefix.
+  TiffBuilder tiff;
+  int ifd0 = tiff.AddDir();
+  tiff.Ascii(ifd0, 271, "NIKON CORPORATION");
+  tiff.Ascii(ifd0, 272, "NIKON D5300");
+  const std::vector<uint8_t> bytes = tiff.Build();
   struct Case {
     const char* name;
-    int result;
-    bool supported;
-  } cases[] = {{"a.nef", 0, true}, {"b.NEF", 0, true}, {"c.xnefx", -1, false}, {"d.jpg", -1, false}};
+    bool chosen;
+  } cases[] = {{"a.nef", true}, {"b.NEF", true}, {"c.xnefx", false}, {"d.jpg", false}};
+  QVImageFormatSetLogLevel(2);
   for (const Case& c : cases) {
-    const int before = gNikonRuns;
-    DocFileURL url(folder.Write(c.name, {0, 1, 2, 3}));
+    DocFileURL url(folder.Write(c.name, bytes));
+    DocLogCapture log;
     CImageDoc* doc = nullptr;
-    EXPECT_EQ(extractPreviews(url.ref, nullptr, nullptr, nullptr, &doc), c.result) << c.name;
-    EXPECT_EQ(doc, nullptr) << c.name;
-    EXPECT_EQ(gNikonRuns - before, c.result == 0 ? 1 : 0) << c.name;
-    EXPECT_EQ(isFormatSupportedForPreviewExtraction(url.ref), c.supported) << c.name;
+    auto options = Options(kQVPreviewMetaData | kQVPreviewNoSidecar);
+    const int result = extractPreviews(url.ref, options.get(), nullptr, nullptr, &doc);
+    // Any other extension gives -1 and no document.
+    if (!c.chosen) EXPECT_EQ(result, -1) << c.name;
+    EXPECT_EQ(doc != nullptr, c.chosen) << c.name;
+    if (doc) doc->Release();
+    EXPECT_EQ(log.Lines("Nikon extractor: found 1 IFD's"), c.chosen ? 1 : 0) << c.name;
+    EXPECT_EQ(isFormatSupportedForPreviewExtraction(url.ref), c.chosen) << c.name;
   }
+  QVImageFormatSetLogLevel(0);
   CImageDoc* doc = nullptr;
   EXPECT_EQ(extractPreviews(nullptr, nullptr, nullptr, nullptr, &doc), 1);
 }
