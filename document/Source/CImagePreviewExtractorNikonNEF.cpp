@@ -81,9 +81,8 @@ int CImagePreviewExtractorNikonNEF::extract(CImageDoc** outDoc) {
       note = NikonMakerNote();
     } else {
       if (note.colorSpace != 0) {
-        const QVColorProfileStandardProfile code = makernote::NameBeginsWithUnderscore(fName)
-                                                       ? kQVColorProfileStandardAdobeRGB1998
-                                                       : QVColorProfileStandardProfile(note.colorSpace);
+        QVColorProfileStandardProfile code = QVColorProfileStandardProfile(note.colorSpace);
+        if (makernote::NameBeginsWithUnderscore(fName)) code = kQVColorProfileStandardAdobeRGB1998;
         makernote::StoreStandardProfile(doc.get(), metaData, code);
       }
       if (note.focusDistance > 0) metaData->SetFocusDistance(note.focusDistance);

@@ -93,10 +93,9 @@ int CImagePreviewExtractorSonyARW::extract(CImageDoc** outDoc) {
   int32_t iso = 0;
   if (note.iso != 0 && (!metaData->GetISO(&iso) || iso == 65535)) metaData->SetISO(int32_t(note.iso));
   syncOrientation(metaData);
+  const bool adobe = exifColorSpace == kSonyUncalibrated || makernote::NameBeginsWithUnderscore(fName);
   makernote::StoreStandardProfile(doc.get(), metaData,
-                                  exifColorSpace == kSonyUncalibrated || makernote::NameBeginsWithUnderscore(fName)
-                                      ? kQVColorProfileStandardAdobeRGB1998
-                                      : kQVColorProfileStandardSRGB);
+                                  adobe ? kQVColorProfileStandardAdobeRGB1998 : kQVColorProfileStandardSRGB);
 
   auto take = [&](TiffIFD* directory, const char* label, uint64_t base) -> int {
     setDirectoryName(label);
