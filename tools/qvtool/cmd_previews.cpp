@@ -1,0 +1,211 @@
+// qvtool previews FILE: the embedded previews of a camera raw file through the preview read
+// (--json: the slots filled and a metadata summary), the blocks the extractor finds before
+// decoding (--locate), or one block's bytes written verbatim (--extract KIND OUT).
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DocumentFiles.h"
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVImageFormatPreviewBlocks.h"
+#include "QVMetaData.h"
+#include "QVToolCommands.h"
+
+namespace {
+
+std::string JsonText(CFStringRef text) {
+  if (!text) return "null";
+  char buffer[1024] = {};
+  CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
+  std::string out = "\"";
+  for (unsigned char c : std::string(buffer)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Owned(CFStringRef text) {
+  std::string out = JsonText(text);
+  if (text) CFRelease(text);
+  return out;
+}
+
+// The raw engine's description files; extraction corrects sizes from them.
+int SetEngineFiles(const std::string& folder) {
+  CFURLRef list = qvtool::CreateFileURL(folder + "/cameras.txt");
+  CFURLRef sizes = qvtool::CreateFileURL(folder + "/camerasizes.txt");
+  CFURLRef iso = qvtool::CreateFileURL(folder + "/isoranges.txt");
+  int err = QVImageFormatSetRawConfigFiles(list, sizes, iso);
+  CFRelease(list);
+  CFRelease(sizes);
+  CFRelease(iso);
+  return err;
+}
+
+struct Blocks {
+  QVPreviewBlock* items = nullptr;
+  size_t count = 0;
+  int result = 0;
+  explicit Blocks(CFURLRef url) { result = QVImageFormatLocatePreviews(url, &items, &count); }
+  ~Blocks() { QVImageFormatFreePreviewBlocks(items); }
+};
+
+int PrintLocate(CFURLRef url) {
+  Blocks blocks(url);
+  std::printf("{\"result\": %d, \"blocks\": [", blocks.result);
+  for (size_t i = 0; i < blocks.count; ++i) {
+    const QVPreviewBlock& b = blocks.items[i];
+    std::printf("%s\n  {\"index\": %zu, \"directory\": \"%s\", \"tag\": %u, \"offset\": %" PRIu64
+                ", \"length\": %" PRIu64 ", \"jpeg\": %s}",
+                i ? "," : "", i, b.directory, b.tag, b.offset, b.length, b.jpeg ? "true" : "false");
+  }
+  std::printf("]}\n");
+  return blocks.result == 0 ? 0 : 1;
+}
+
+// KIND: "full" (the longest JPEG block), "thumbnail" (the shortest) or a block's index.
+int ExtractBlock(const qvtool::Invocation& call, CFURLRef url, const std::string& kind, const std::string& out) {
+  Blocks blocks(url);
+  const QVPreviewBlock* chosen = nullptr;
+  int64_t index = -1;
+  if (kind == "full" || kind == "thumbnail") {
+    for (size_t i = 0; i < blocks.count; ++i) {
+      const QVPreviewBlock& b = blocks.items[i];
+      if (!b.jpeg) continue;
+      if (!chosen || (kind == "full" ? b.length > chosen->length : b.length < chosen->length)) chosen = &b;
+    }
+  } else if (qvtool::ParseInt(kind, 0, INT32_MAX, index) && size_t(index) < blocks.count) {
+    chosen = &blocks.items[index];
+  } else if (index < 0) {
+    throw qvtool::UsageError("KIND is full, thumbnail or a block index");
+  }
+  if (!chosen) {
+    std::fprintf(stderr, "%sno %s block in the file\n", call.prefix().c_str(), kind.c_str());
+    return 1;
+  }
+  FILE* in = std::fopen(call.arg(0).c_str(), "rb");
+  FILE* dst = in ? std::fopen(out.c_str(), "wb") : nullptr;
+  bool ok = in && dst && fseeko(in, off_t(chosen->offset), SEEK_SET) == 0;
+  std::vector<char> buffer(1 << 20);
+  for (uint64_t left = chosen->length; ok && left > 0;) {
+    const size_t n = std::fread(buffer.data(), 1, size_t(std::min<uint64_t>(left, buffer.size())), in);
+    ok = n > 0 && std::fwrite(buffer.data(), 1, n, dst) == n;
+    left -= n;
+  }
+  if (in) std::fclose(in);
+  if (dst && std::fclose(dst) != 0) ok = false;
+  if (!ok) std::fprintf(stderr, "%scannot copy the block to %s\n", call.prefix().c_str(), out.c_str());
+  return ok ? 0 : 1;
+}
+
+void PrintSlot(const char* name, QVImageRef image, bool* first) {
+  if (!image) return;
+  std::printf("%s\"%s\": {\"width\": %d, \"height\": %d}", *first ? "" : ", ", name, QVImageGetWidth(image),
+              QVImageGetHeight(image));
+  *first = false;
+}
+
+int PrintPreviews(const qvtool::Invocation& call, CFURLRef url) {
+  int64_t kinds = kQVPreviewAny;
+  if (call.given("--kinds")) {
+    const std::string text = call.text("--kinds");
+    char* end = nullptr;
+    kinds = std::strtoll(text.c_str(), &end, 0);
+    if (!end || *end || kinds <= 0 || kinds > 0xFFFF) throw qvtool::UsageError("--kinds takes a number such as 0x008");
+  }
+  _QVSize size{0, 0};
+  if (call.given("--size")) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(call.text("--size").c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0)
+      throw qvtool::UsageError("--size takes WIDTHxHEIGHT");
+    size = _QVSize{w, h};
+  }
+  QVDocRef doc = nullptr;
+  int result = QVImageFormatGetPreviews(url, int32_t(kinds), size.width ? &size : nullptr, nullptr, &doc);
+  std::printf("{\"result\": %d, \"slots\": {", result);
+  bool first = true;
+  if (doc) {
+    PrintSlot("thumbnail", QVDocGetThumbnail(doc), &first);
+    PrintSlot("intermediate", QVDocGetIntermediatePreview(doc), &first);
+    PrintSlot("full", QVDocGetFullSizePreview(doc), &first);
+  }
+  std::printf("}");
+  QVMetaDataRef meta = doc ? QVDocGetMetaData(doc) : nullptr;
+  if (meta) {
+    const _QVRect bounds = QVDocGetBounds(doc);
+    QVMetaDataOrientation orientation = 0, camera = 0;
+    QVMetaDataGetOrientation(meta, &orientation);
+    QVMetaDataGetCameraOrientation(meta, &camera);
+    int32_t iso = 0;
+    const bool haveIso = QVMetaDataGetISO(meta, &iso);
+    QVRational exposure{0, 0};
+    const bool haveExposure = QVMetaDataGetShutterSpeed(meta, &exposure) && exposure.denominator != 0;
+    std::printf(", \"width\": %d, \"height\": %d, \"orientation\": %d, \"cameraOrientation\": %d", bounds.width,
+                bounds.height, int(orientation), int(camera));
+    std::printf(", \"make\": %s, \"model\": %s, \"serial\": %s", Owned(QVMetaDataGetMakeCopy(meta)).c_str(),
+                Owned(QVMetaDataGetModelCopy(meta)).c_str(), Owned(QVMetaDataGetCameraSerialNumberCopy(meta)).c_str());
+    std::printf(", \"lensMake\": %s, \"lensModel\": %s, \"lensID\": %s", Owned(QVMetaDataGetLensMakeCopy(meta)).c_str(),
+                Owned(QVMetaDataGetLensModelCopy(meta)).c_str(), Owned(QVMetaDataGetLensIDCopy(meta)).c_str());
+    if (haveIso) std::printf(", \"iso\": %d", int(iso));
+    if (haveExposure) std::printf(", \"exposure\": %.9g", double(exposure.numerator) / exposure.denominator);
+  }
+  std::printf("}\n");
+  if (doc) QVDocRelease(doc);
+  return result == 0 ? 0 : 1;
+}
+
+int RunPreviews(const qvtool::Invocation& call) {
+  const bool locate = call.flag("--locate");
+  const bool extract = call.given("--extract");
+  if (int(locate) + int(extract) + int(call.flag("--json")) != 1)
+    throw qvtool::UsageError("give one of --json, --locate and --extract KIND OUT");
+  if (extract && call.args().size() != 2) throw qvtool::UsageError("--extract KIND OUT: OUT is missing");
+  if (!extract && call.args().size() != 1) throw qvtool::UsageError("one FILE");
+  if (int err = SetEngineFiles(call.text("--engine-data"))) {
+    std::fprintf(stderr, "%sthe raw engine's description files in %s cannot be used (%d)\n", call.prefix().c_str(),
+                 call.text("--engine-data").c_str(), err);
+    return 1;
+  }
+  QVImageFormatSetLogLevel(int32_t(call.integer("--log-level")));
+  CFURLRef url = qvtool::CreateFileURL(call.arg(0));
+  int rc = locate    ? PrintLocate(url)
+           : extract ? ExtractBlock(call, url, call.text("--extract"), call.arg(1))
+                     : PrintPreviews(call, url);
+  CFRelease(url);
+  return rc;
+}
+
+QVTOOL_COMMAND("previews", "FILE --json [--kinds 0xN] [--size WxH]\nFILE --locate\nFILE --extract KIND OUT",
+               "Reads the embedded previews of a camera raw file without decoding its raw data. --json prints the "
+               "preview slots filled (thumbnail, intermediate, full) with their sizes, the orientation applied, the "
+               "document size, a metadata summary and the result code. --locate lists every block the file's "
+               "extractor finds (directory, tag, offset, length) before anything is decoded. --extract writes one "
+               "located block's bytes verbatim to OUT: KIND is full (the longest JPEG), thumbnail (the shortest) "
+               "or a block index from --locate.",
+               {{"--json", qvtool::OptionKind::kFlag, nullptr, "print the slots and metadata as JSON", nullptr},
+                {"--locate", qvtool::OptionKind::kFlag, nullptr, "list the blocks found, as JSON", nullptr},
+                {"--extract", qvtool::OptionKind::kText, "KIND", "write a block's bytes to OUT", nullptr},
+                {"--kinds", qvtool::OptionKind::kText, "0xN", "the wanted preview kinds", "0x001"},
+                {"--size", qvtool::OptionKind::kText, "WxH", "the requested preview size", nullptr},
+                {"--log-level", qvtool::OptionKind::kInt, "N", "the extraction's log level", "0", 0, 3},
+                {"--engine-data", qvtool::OptionKind::kText, "DIR", "the raw engine's description files",
+                 ZELK_LUMORA_DATA_DIR}},
+               1, 2, RunPreviews);
+
+}  // namespace
