@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+# `qvtool previews` against exiftool on the raw files of the exiftool test suite and on the files
+# rawgen.py writes: every preview block exiftool names is among the blocks located (same offset
+# and length), extracted bytes equal exiftool's, the metadata summary equals exiftool's numbers,
+# and each generated file's previews land in the slots rawgen.py expects.
+# Usage: previews_crosscheck.py QVTOOL RAWGEN TESTDATA_DIR
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+QVTOOL, RAWGEN, TESTDATA = sys.argv[1], sys.argv[2], sys.argv[3]
+SUITE_FILES = ["CanonRaw.cr2", "Nikon.nef", "DNG.dng"]
+PAIRS = [("PreviewImageStart", "PreviewImageLength", "PreviewImage"),
+         ("JpgFromRawStart", "JpgFromRawLength", "JpgFromRaw"),
+         ("ThumbnailOffset", "ThumbnailLength", "ThumbnailImage")]
+failures = []
+checked = []
+no_extractor = []
+
+
+def fail(path, message):
+    failures.append("%s: %s" % (os.path.basename(path), message))
+
+
+def qvtool(*args):
+    run = subprocess.run([QVTOOL, "previews"] + list(args), capture_output=True, text=True)
+    return run.returncode, run.stdout, run.stderr
+
+
+def exiftool_json(path):
+    tags = ["-" + t for pair in PAIRS for t in pair[:2]]
+    tags += ["-Make", "-Model", "-Orientation", "-ISO", "-ExposureTime", "-SerialNumber", "-LensModel"]
+    out = subprocess.run(["exiftool", "-j", "-n", "-q", "-q"] + tags + [path], capture_output=True, text=True)
+    return json.loads(out.stdout)[0]
+
+
+def same_serial(ours, theirs):
+    if ours is None or theirs is None:
+        return ours is None and theirs is None
+    a, b = str(ours).strip(), str(theirs).strip()
+    if a.isdigit() and b.isdigit():
+        return int(a) == int(b)
+    return a == b
+
+
+def check(path, generated, expected_slots):
+    rc, out, err = qvtool(path, "--locate")
+    located = json.loads(out)
+    if located["result"] == -1:
+        no_extractor.append(os.path.basename(path))
+        return
+    checked.append(os.path.basename(path))
+    blocks = located["blocks"]
+    theirs = exiftool_json(path)
+    by_place = {(b["offset"], b["length"]): b for b in blocks if b["jpeg"]}
+    for start, length, name in PAIRS:
+        if start not in theirs or length not in theirs:
+            continue
+        place = (int(theirs[start]), int(theirs[length]))
+        if place not in by_place:
+            fail(path, "%s at %d (%d bytes) not located; located %s" % (name, place[0], place[1], sorted(by_place)))
+            continue
+        if not generated:
+            continue
+        with tempfile.NamedTemporaryFile() as ours:
+            rc, _, err = qvtool(path, "--extract", str(by_place[place]["index"]), ours.name)
+            if place[0] + place[1] > os.path.getsize(path):
+                # A block that claims more than the file holds is not copied.
+                if rc == 0:
+                    fail(path, "%s past the end of the file was copied" % name)
+                continue
+            theirs_bytes = subprocess.run(["exiftool", "-b", "-" + name, path], capture_output=True).stdout
+            if rc != 0 or open(ours.name, "rb").read() != theirs_bytes:
+                fail(path, "--extract of %s differs from exiftool -b -%s (%s)" % (name, name, err.strip()))
+
+    rc, out, err = qvtool(path, "--json")
+    summary = json.loads(out)
+    if summary["result"] != 0:
+        fail(path, "the preview read answered %d" % summary["result"])
+        return
+    if summary.get("make") != theirs.get("Make"):
+        fail(path, "make %r, exiftool %r" % (summary.get("make"), theirs.get("Make")))
+    if summary.get("model") != theirs.get("Model"):
+        fail(path, "model %r, exiftool %r" % (summary.get("model"), theirs.get("Model")))
+    if "Orientation" in theirs and summary.get("cameraOrientation") != theirs["Orientation"]:
+        fail(path, "camera orientation %r, exiftool %r" % (summary.get("cameraOrientation"), theirs["Orientation"]))
+    if "ISO" in theirs and summary.get("iso") != theirs["ISO"]:
+        fail(path, "ISO %r, exiftool %r" % (summary.get("iso"), theirs["ISO"]))
+    if "ExposureTime" in theirs and abs(summary.get("exposure", -1) - float(theirs["ExposureTime"])) > 1e-6:
+        fail(path, "exposure %r, exiftool %r" % (summary.get("exposure"), theirs["ExposureTime"]))
+    if "SerialNumber" in theirs and not same_serial(summary.get("serial"), theirs["SerialNumber"]):
+        fail(path, "serial %r, exiftool %r" % (summary.get("serial"), theirs["SerialNumber"]))
+    if "LensModel" in theirs and summary.get("lensModel") != str(theirs["LensModel"]):
+        fail(path, "lens model %r, exiftool %r" % (summary.get("lensModel"), theirs["LensModel"]))
+    slots = {k: [v["width"], v["height"]] for k, v in summary["slots"].items()}
+    if expected_slots is not None and slots != expected_slots:
+        fail(path, "slots %r, expected %r" % (slots, expected_slots))
+    if not generated:
+        # The suite's previews are dummy blocks of a few bytes: no JPEG decodes from them.
+        big = [k for k in slots if k != "thumbnail"]
+        if big:
+            fail(path, "a dummy preview gave the %s slot" % big[0])
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([RAWGEN, folder], check=True)
+        expected = json.load(open(os.path.join(folder, "expected.json")))
+        for name in sorted(expected):
+            check(os.path.join(folder, name), True, expected[name]["slots"])
+    for name in SUITE_FILES:
+        check(os.path.join(TESTDATA, "exiftool-images", name), False, None)
+    print("checked: %s" % ", ".join(checked))
+    if no_extractor:
+        print("no extractor registered yet for: %s" % ", ".join(no_extractor))
+    for line in failures:
+        print("FAIL " + line)
+    if not checked:
+        print("FAIL nothing was checked")
+        return 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
