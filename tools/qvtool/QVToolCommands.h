@@ -89,4 +89,4 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out);
 #define QVTOOL_CONCAT2(a, b) a##b
 #define QVTOOL_CONCAT(a, b) QVTOOL_CONCAT2(a, b)
 #define QVTOOL_COMMAND(...) \
-  static const bool QVTOOL_CONCAT(qvtool_registered_, __LINE__) = ::qvtool::Register(::qvtool::Command{__VA_ARGS__})
+  static const bool QVTOOL_CONCAT(qvtool_registered_, __COUNTER__) = ::qvtool::Register(::qvtool::Command{__VA_ARGS__})
