@@ -166,6 +166,13 @@ QV_EXPORT void QVDocRemoveInProgress(CFURLRef url, uint64_t thread);
 QV_EXPORT int32_t QVDocGetInProgressCount(void);
 /* False past the end; the out-values are emptied first. */
 QV_EXPORT bool QVDocGetInProgress(int32_t index, CFStringRef* outPath, uint64_t* outThread);
+/* Async-signal-safe views of the same files for a crash handler (no lock, no allocation): up
+   to 64 files of at most 1024 bytes are also kept in a fixed table. The number of them read by
+   thread (0: by any thread), and writing their paths to fd, each path followed by "\r\n" in one
+   write; a file being added or removed meanwhile is skipped. The writer answers the number of
+   paths written, or -1 when a write fails. */
+QV_EXPORT int32_t QVDocGetInProgressSlotCount(uint64_t thread);
+QV_EXPORT int32_t QVDocWriteInProgressSlots(int fd, uint64_t thread);
 
 /* ---- layers ---- */
 /* Index -1 appends; a new identifier unless keepID is non-zero. */

@@ -1,6 +1,7 @@
 // The exported whole-document operations: copies and derived documents, geometry, colour
 // conversion, proxies, smart layers, previews and the files being read.
 #include "DocHandles.h"
+#include "DocInProgressSlots.h"
 #include "DocOps.h"
 #include "QVDoc.h"
 #include "SmartRSRC.h"
@@ -194,3 +195,7 @@ int32_t QVDocGetInProgressCount(void) { return DocGetInProgressCount(); }
 bool QVDocGetInProgress(int32_t index, CFStringRef* outPath, uint64_t* outThread) {
   return QVGuardValue<bool>(false, [&] { return DocGetInProgress(index, outPath, outThread); });
 }
+
+int32_t QVDocGetInProgressSlotCount(uint64_t thread) { return DocInProgressSlotCount(thread); }
+
+int32_t QVDocWriteInProgressSlots(int fd, uint64_t thread) { return DocInProgressSlotWrite(fd, thread); }

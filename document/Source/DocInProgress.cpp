@@ -1,9 +1,10 @@
 // The process-wide list of files being read into documents, with the reading threads, so that
-// a diagnostic can tell which files are open.
+// a diagnostic can tell which files are open; the slot table beside it serves the crash handler.
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "DocInProgressSlots.h"
 #include "DocOps.h"
 #include "URLPath.h"
 
@@ -29,6 +30,7 @@ std::vector<Entry>& List() {
 void DocAddInProgress(CFURLRef url, uint64_t thread) {
   std::string path;
   if (!DocURLPath(url, &path)) return;
+  DocInProgressSlotClaim(path, thread);
   std::lock_guard<std::mutex> lock(ListMutex());
   List().push_back({path, thread});
 }
@@ -36,6 +38,7 @@ void DocAddInProgress(CFURLRef url, uint64_t thread) {
 void DocRemoveInProgress(CFURLRef url, uint64_t thread) {
   std::string path;
   if (!DocURLPath(url, &path)) return;
+  DocInProgressSlotFree(path, thread);
   std::lock_guard<std::mutex> lock(ListMutex());
   auto& list = List();
   for (auto it = list.begin(); it != list.end(); ++it) {
