@@ -15,13 +15,17 @@ QVColorProfileDescRef HandleOf(CImageColorProfileDesc* desc) { return desc ? des
 
 extern "C" {
 
-// The core does not reach the window system (it may not use X11 or a GUI toolkit), so the
-// display's bytes are those of the built-in sRGB. An application that knows its screen's
-// profile hands it over with QVColorProfileSetMonitorICCProfile.
+// The core does not reach the window system (it may not use X11 or a GUI toolkit): an
+// application that knows its screen's profile hands it over with
+// QVColorProfileSetMonitorICCProfile. Until a usable one was handed over, the display's bytes
+// are those of the built-in sRGB.
 int QVColorProfileGetMonitorICC(CFDataRef* outData) {
   QV_REQUIRE_ARG(outData, kQVResultBadParam);
   *outData = nullptr;
   return QVGuard([&] {
+    QVRef<LCMSColorProfile> display(LCMSColorProfile::CopyMonitorProfile());
+    if (display && display->IsValid()) *outData = display->CreateICCData();
+    if (*outData) return kQVResultOK;
     QVRef<LCMSColorProfile> srgb(new LCMSColorProfile);
     if (srgb->LoadStandard(kQVColorProfileStandardSRGB) == kQVResultOK) *outData = srgb->CreateICCData();
     return kQVResultOK;

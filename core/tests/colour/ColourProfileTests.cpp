@@ -471,6 +471,35 @@ TEST(ColourProfile, DisplayProfileStaysAlsoWhenItsDataFails) {
   CFRelease(data);
 }
 
+TEST(ColourProfile, MonitorBytesAreTheHandedOverDisplayProfileWhileItIsUsable) {
+  auto bytesOf = [](CFDataRef data) {
+    std::vector<uint8_t> bytes;
+    if (data) bytes.assign(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
+    if (data) CFRelease(data);
+    return bytes;
+  };
+  QVRef<LCMSColorProfile> srgb(new LCMSColorProfile);
+  ASSERT_EQ(0, srgb->LoadStandard(kQVColorProfileStandardSRGB));
+  const std::vector<uint8_t> srgbBytes = bytesOf(srgb->CreateICCData());
+  CFDataRef monitor = nullptr;
+  ASSERT_EQ(0, QVColorProfileGetMonitorICC(&monitor));
+  EXPECT_EQ(bytesOf(monitor), srgbBytes) << "nothing handed over yet";
+
+  CFDataRef panel = CreateData(RGBProfile(L"Panel"));
+  ASSERT_EQ(0, QVColorProfileSetMonitorICCProfile(panel));
+  CFRelease(panel);
+  ASSERT_EQ(0, QVColorProfileGetMonitorICC(&monitor));
+  const std::vector<uint8_t> panelBytes = bytesOf(monitor);
+  EXPECT_EQ(panelBytes, bytesOf(LCMSColorProfile::GetMonitorProfile()->CreateICCData()));
+  EXPECT_NE(panelBytes, srgbBytes);
+
+  CFDataRef broken = CreateData({9, 9, 9});
+  EXPECT_EQ(1003, QVColorProfileSetMonitorICCProfile(broken));
+  CFRelease(broken);
+  ASSERT_EQ(0, QVColorProfileGetMonitorICC(&monitor));
+  EXPECT_EQ(bytesOf(monitor), srgbBytes) << "an unusable display profile gives sRGB's bytes";
+}
+
 TEST_F(ProfileFolders, SpecialFilesNamedLikeProfilesAreSkippedWithoutWaiting) {
   WriteFile(fShared + "/Display.icc", RGBProfile(L"Studio Display"));
   const std::string fifo = fUser + "/evil.icc";
