@@ -14,8 +14,10 @@
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVImageFormatPreviewBlocks.h"
+#include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVToolCommands.h"
+#include "QVUtilsString.h"
 
 namespace {
 
@@ -43,6 +45,12 @@ std::string Owned(CFStringRef text) {
   std::string out = JsonText(text);
   if (text) CFRelease(text);
   return out;
+}
+
+// The extraction's diagnostic lines, shown on standard error while a log level is set.
+void PreviewLogLine(void*, CFStringRef line) {
+  const std::string text = QVUtilsCFStringToStdString(line);
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 // The raw engine's description files; extraction corrects sizes from them.
@@ -182,12 +190,23 @@ int RunPreviews(const qvtool::Invocation& call) {
                  call.text("--engine-data").c_str(), err);
     return 1;
   }
-  QVImageFormatSetLogLevel(int32_t(call.integer("--log-level")));
+  const int32_t level = int32_t(call.integer("--log-level"));
+  QVImageFormatSetLogLevel(level);
+  QVLoggerRef sink = level > 0 ? QVLoggerCreate() : nullptr;
+  if (sink) {
+    const QVLoggerProcs procs{PreviewLogLine, nullptr, nullptr};
+    QVLoggerSetProcs(sink, &procs, nullptr);
+    QVLogAddLogger(sink);
+  }
   CFURLRef url = qvtool::CreateFileURL(call.arg(0));
   int rc = locate    ? PrintLocate(url)
            : extract ? ExtractBlock(call, url, call.text("--extract"), call.arg(1))
                      : PrintPreviews(call, url);
   CFRelease(url);
+  if (sink) {
+    QVLogRemoveLogger(sink);
+    QVLoggerRelease(sink);
+  }
   return rc;
 }
 
@@ -203,7 +222,8 @@ QVTOOL_COMMAND("previews", "FILE --json [--kinds 0xN] [--size WxH]\nFILE --locat
                 {"--extract", qvtool::OptionKind::kText, "KIND", "write a block's bytes to OUT", nullptr},
                 {"--kinds", qvtool::OptionKind::kText, "0xN", "the wanted preview kinds", "0x001"},
                 {"--size", qvtool::OptionKind::kText, "WxH", "the requested preview size", nullptr},
-                {"--log-level", qvtool::OptionKind::kInt, "N", "the extraction's log level", "0", 0, 3},
+                {"--log-level", qvtool::OptionKind::kInt, "N", "the extraction's log level; lines go to standard error",
+                 "0", 0, 3},
                 {"--engine-data", qvtool::OptionKind::kText, "DIR", "the raw engine's description files",
                  ZELK_LUMORA_DATA_DIR}},
                1, 2, RunPreviews);

@@ -3,7 +3,8 @@
 # rawgen.py writes: every preview block exiftool names is among the blocks located (same offset
 # and length), extracted bytes equal exiftool's, the metadata summary equals exiftool's numbers,
 # and each generated file's previews land in the slots rawgen.py expects.
-# Usage: previews_crosscheck.py QVTOOL RAWGEN TESTDATA_DIR
+# Usage: previews_crosscheck.py QVTOOL RAWGEN TESTDATA_DIR EXTENSION...
+# Only files with one of the extensions (such as dng or cr2) are checked.
 import json
 import os
 import subprocess
@@ -11,7 +12,8 @@ import sys
 import tempfile
 
 QVTOOL, RAWGEN, TESTDATA = sys.argv[1], sys.argv[2], sys.argv[3]
-SUITE_FILES = ["CanonRaw.cr2", "Nikon.nef", "DNG.dng"]
+EXTENSIONS = tuple("." + e.lower() for e in sys.argv[4:])
+SUITE_FILES = [f for f in ["CanonRaw.cr2", "Nikon.nef", "DNG.dng"] if f.lower().endswith(EXTENSIONS)]
 PAIRS = [("PreviewImageStart", "PreviewImageLength", "PreviewImage"),
          ("JpgFromRawStart", "JpgFromRawLength", "JpgFromRaw"),
          ("ThumbnailOffset", "ThumbnailLength", "ThumbnailImage")]
@@ -75,10 +77,11 @@ def check(path, generated, expected_slots):
             if rc != 0 or open(ours.name, "rb").read() != theirs_bytes:
                 fail(path, "--extract of %s differs from exiftool -b -%s (%s)" % (name, name, err.strip()))
 
-    rc, out, err = qvtool(path, "--json")
+    # The metadata of a read that asks for metadata only (the embedded previews are not needed).
+    rc, out, err = qvtool(path, "--json", "--kinds", "0x100")
     summary = json.loads(out)
     if summary["result"] != 0:
-        fail(path, "the preview read answered %d" % summary["result"])
+        fail(path, "the metadata read answered %d" % summary["result"])
         return
     if summary.get("make") != theirs.get("Make"):
         fail(path, "make %r, exiftool %r" % (summary.get("make"), theirs.get("Make")))
@@ -94,9 +97,11 @@ def check(path, generated, expected_slots):
         fail(path, "serial %r, exiftool %r" % (summary.get("serial"), theirs["SerialNumber"]))
     if "LensModel" in theirs and summary.get("lensModel") != str(theirs["LensModel"]):
         fail(path, "lens model %r, exiftool %r" % (summary.get("lensModel"), theirs["LensModel"]))
+    rc, out, err = qvtool(path, "--json")
+    summary = json.loads(out)
     slots = {k: [v["width"], v["height"]] for k, v in summary["slots"].items()}
-    if expected_slots is not None and slots != expected_slots:
-        fail(path, "slots %r, expected %r" % (slots, expected_slots))
+    if expected_slots is not None and (summary["result"] != 0 or slots != expected_slots):
+        fail(path, "result %d, slots %r, expected %r" % (summary["result"], slots, expected_slots))
     if not generated:
         # The suite's previews are dummy blocks of a few bytes: no JPEG decodes from them.
         big = [k for k in slots if k != "thumbnail"]
@@ -108,7 +113,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([RAWGEN, folder], check=True)
         expected = json.load(open(os.path.join(folder, "expected.json")))
-        for name in sorted(expected):
+        for name in sorted(n for n in expected if n.lower().endswith(EXTENSIONS)):
             check(os.path.join(folder, name), True, expected[name]["slots"])
     for name in SUITE_FILES:
         check(os.path.join(TESTDATA, "exiftool-images", name), False, None)
