@@ -228,19 +228,7 @@ TEST_F(ColorProfileChooser, FailedImportsAreShownAndGiveNoName) {
   };
   const Case cases[] = {
       {"not a profile", QByteArray("not an ICC profile at all"), false, 0, notValid, 0},
-      {"a grey profile",
-       [] {
-         cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-         cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
-         cmsFreeToneCurve(gamma);
-         cmsUInt32Number size = 0;
-         cmsSaveProfileToMem(grey, nullptr, &size);
-         QByteArray bytes(static_cast<qsizetype>(size), '\0');
-         cmsSaveProfileToMem(grey, bytes.data(), &size);
-         cmsCloseProfile(grey);
-         return bytes;
-       }(),
-       false, 0, notValid, 0},
+      {"a grey profile", screentest::MakeGreyProfile(), false, 0, notValid, 0},
       {"the sync hand-over fails", screentest::MakeProfile("Vintrel Synced"), true, 1003,
        "The error 1003 occured while importing the color profile.", 0},
       {"the sync hand-over succeeds", screentest::MakeProfile("Vintrel Synced"), true, 0, "", 1},

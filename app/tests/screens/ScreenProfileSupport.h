@@ -9,6 +9,16 @@
 
 namespace screentest {
 
+// The ICC bytes of an open profile, which is closed.
+inline QByteArray SaveAndCloseProfile(cmsHPROFILE profile) {
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  QByteArray bytes(static_cast<qsizetype>(size), '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
 // The ICC bytes of an sRGB-primaries profile described as description, of device class cls.
 inline QByteArray MakeProfile(const char* description, cmsProfileClassSignature cls = cmsSigDisplayClass) {
   cmsHPROFILE profile = cmsCreate_sRGBProfile();
@@ -17,12 +27,15 @@ inline QByteArray MakeProfile(const char* description, cmsProfileClassSignature 
   cmsMLUsetASCII(text, "en", "US", description);
   cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
   cmsMLUfree(text);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  QByteArray bytes(static_cast<qsizetype>(size), '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
+  return SaveAndCloseProfile(profile);
+}
+
+// A grey profile of gamma 2.2, which is no RGB profile.
+inline QByteArray MakeGreyProfile() {
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+  cmsFreeToneCurve(gamma);
+  return SaveAndCloseProfile(grey);
 }
 
 }  // namespace screentest
