@@ -2,9 +2,16 @@
 // the settings and the rounding past the next multiple of 8.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "WidgetTestSupport.h"
 
 namespace {
 
@@ -52,6 +59,41 @@ TEST(PreviewSizes, TheApplicationScreensAndTheSettingsDivisors) {
   EXPECT_EQ(standard.height, 392);
   EXPECT_EQ(large.width, 832);
   EXPECT_EQ(large.height, 856);
+}
+
+// Runs only inside the test below, in a process whose offscreen platform has the screens of
+// its configuration file.
+TEST(PreviewSizesOfConfiguredScreens, DISABLED_TheLargestIsAWideScreenAtRatio2) {
+  ASSERT_EQ(QGuiApplication::screens().size(), 2);
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+  _QVSize standard{}, large{};
+  HMUtils::calculateMaxPreviewSize(standard, large);
+  EXPECT_EQ(standard.width, 1704);
+  EXPECT_EQ(standard.height, 1704);
+  EXPECT_EQ(large.width, 5096);
+  EXPECT_EQ(large.height, 5096);
+}
+
+TEST(PreviewSizes, TheScreensOfTheOffscreenPlatformsConfiguration) {
+  const QString config = QString::fromStdString(widgettest::HomePath()) + "/screens.json";
+  QFile file(config);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"screens": [
+    {"name": "side", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "wide", "x": 1920, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96,
+     "dpr": 2}]})");
+  file.close();
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=PreviewSizesOfConfiguredScreens.*"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QByteArray output = child.readAll();
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 }  // namespace
