@@ -25,6 +25,7 @@ QV_EXTERN_C_BEGIN
      15      the folder holding the main bundle  16  the home folder
      17      type 2 followed by "Adobe/Plug-Ins/CC"
      18      the config home (~/.config; where the settings stores lie)
+     19      the runtime folder ($XDG_RUNTIME_DIR; lock files of running programs), made 0700
    For 7, 8 and 12 the bundle is the one with the given identifier, or the main bundle.
    In a sandboxed process (QVProcessGetSandboxed) types 0, 1 and 2 all give the group
    container's application-support folder,
@@ -47,7 +48,8 @@ enum {
   kQVFolderMainBundleParent = 15,
   kQVFolderHome = 16,
   kQVFolderHostPlugIns = 17,
-  kQVFolderConfigHome = 18
+  kQVFolderConfigHome = 18,
+  kQVFolderRuntime = 19
 };
 
 /* 1 sorts a listing by name; any other value keeps the order of the folder. */

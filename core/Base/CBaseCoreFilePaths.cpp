@@ -96,6 +96,9 @@ void ResolveFolder(CFStringRef bundleID, QVFolderType type, std::string* path, C
     case kQVFolderConfigHome:
       *path = BaseFoldersGetPath(BaseFolderKind::kConfigHome);
       break;
+    case kQVFolderRuntime:
+      *path = BaseFoldersGetPath(BaseFolderKind::kRuntime);
+      break;
     default:  // 3, 5, 10, 13 and unknown types: no folder on this platform
       break;
   }

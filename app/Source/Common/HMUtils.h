@@ -180,5 +180,9 @@ void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 // ZELK_STARTUP_TRACE is set and not empty: then "<ms since the process started> <text>\n"
 // goes to standard error in one write, without a lock.
 void extraLoggingForStartupCrash(const QString& text);
+// Whether ZELK_STARTUP_TRACE asks for the trace.
+bool startupTraceEnabled();
+// The text of the last trace line written ("" before the first, or without the trace).
+QString lastStartupBreadcrumb();
 
 }  // namespace HMUtils

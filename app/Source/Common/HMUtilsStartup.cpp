@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "HMUtils.h"
 
@@ -62,7 +63,17 @@ const Trace& TraceState() {
   return sTrace;
 }
 
+std::mutex gBreadcrumbLock;
+QString gLastBreadcrumb;
+
 }  // namespace
+
+bool HMUtils::startupTraceEnabled() { return TraceState().enabled; }
+
+QString HMUtils::lastStartupBreadcrumb() {
+  std::lock_guard<std::mutex> lock(gBreadcrumbLock);
+  return gLastBreadcrumb;
+}
 
 void HMUtils::extraLoggingForStartupCrash(const QString& text) {
   const Trace& trace = TraceState();
@@ -72,4 +83,6 @@ void HMUtils::extraLoggingForStartupCrash(const QString& text) {
   QByteArray line = QByteArray::number(elapsed) + ' ' + text.toUtf8() + '\n';
   ssize_t ignored = write(STDERR_FILENO, line.constData(), size_t(line.size()));
   (void)ignored;
+  std::lock_guard<std::mutex> lock(gBreadcrumbLock);
+  gLastBreadcrumb = text;
 }

@@ -39,6 +39,7 @@ TEST_F(Folders, EveryUserFolderLiesUnderZelkHome) {
       {kQVFolderHome, home},
       {kQVFolderHostPlugIns, home + "/.local/share/zelk-shared/Adobe/Plug-Ins/CC"},
       {kQVFolderConfigHome, home + "/.config"},
+      {kQVFolderRuntime, home + "/.run"},
   };
   for (const auto& c : cases) EXPECT_EQ(Folder(c.first), c.second) << c.first;
   EXPECT_EQ(Folder(kQVFolderApplicationSupport, "Zelk/Zelk Layers 2023"), home + "/.local/share/Zelk/Zelk Layers 2023");
@@ -54,9 +55,8 @@ TEST_F(Folders, TypesWithoutFolderGiveNullEvenWithARelativePath) {
   EXPECT_EQ(QVFileMgrGetFolderPathCopy(nullptr, 0, nullptr, nullptr), kQVResultBadParam);
 }
 
-TEST_F(Folders, TemporaryFolderIsPrivate) {
-  std::string temp = Folder(kQVFolderTemporary);
-  EXPECT_EQ(Mode(temp), 0700u);
+TEST_F(Folders, TemporaryAndRuntimeFoldersArePrivate) {
+  for (QVFolderType type : {kQVFolderTemporary, kQVFolderRuntime}) EXPECT_EQ(Mode(Folder(type)), 0700u) << type;
 }
 
 TEST_F(Folders, UserDirsAreTakenOnlyInsideZelkHome) {

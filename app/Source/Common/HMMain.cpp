@@ -1,0 +1,130 @@
+// The entry function of the program, in the order the process needs its services.
+#include "HMMain.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "HMApplication.h"
+#include "HMHostConfig.h"
+#include "HMLaunchServices.h"
+#include "HMSingleInstance.h"
+#include "KTZSettings.h"
+#include "QVAccelerate.h"
+#include "QVConfig.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+#include "QVQtSysInfo.h"
+
+namespace {
+
+void (*gMainStepObserver)(const char*) = nullptr;
+
+void MainStep(const char* step) {
+  if (gMainStepObserver) gMainStepObserver(step);
+}
+
+const char kRefusedLine[] = "canRunApplication> nope. another instance of the app is currently running.";
+
+QStringList ArgumentStrings(CFArrayRef arguments) {
+  QStringList list;
+  const CFIndex count = arguments ? CFArrayGetCount(arguments) : 0;
+  for (CFIndex i = 0; i < count; ++i) list.append(QVQtCF::toQString(CFArrayGetValueAtIndex(arguments, i)));
+  return list;
+}
+
+// The single-instance test: true when this process is to run the application; otherwise
+// *outCode is the exit code.
+bool MainMayRun(CFStringRef productKey, int* outCode) {
+  CFMutableArrayRef arguments = QVProcessGetCmdLineCopy();
+  bool run = true;
+  if (!QVProcessGetSandboxed()) {
+    gSingleInstance = new HMSingleInstance(QVQtSysInfo::isMacPlatform() ? kTcpTest : kMutexTest);
+    if (gSingleInstance->isAppRunning(productKey, arguments)) {
+      run = false;
+      if (gSingleInstance->delivered()) {
+        std::printf("%s\n", kRefusedLine);
+        std::fflush(stdout);
+        QVLogUTF8("%s\n", kRefusedLine);
+        *outCode = 0;
+      } else {
+        CFArrayRef forward = HMSingleInstance::createForwardArguments(arguments);
+        const QString line =
+            HMMainNotDeliveredLine(HMHostConfig::sharedInstance()->productName(), ArgumentStrings(forward));
+        CFRelease(forward);
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        QVLogUTF8("%s\n", line.toUtf8().constData());
+        *outCode = 1;
+      }
+    }
+  }
+  if (arguments) CFRelease(arguments);
+  return run;
+}
+
+}  // namespace
+
+void HMMainSetStepObserver(void (*observer)(const char* step)) { gMainStepObserver = observer; }
+
+bool HMMainHighDpiEnabled(int argc, char** argv) {
+  if (argc < 2) return true;
+  for (int i = 0; i < argc; ++i)
+    if (argv[i] && QString::fromUtf8(argv[i]) == QLatin1String("--disable-highdpi")) return false;
+  return true;
+}
+
+QString HMMainNotDeliveredLine(const QString& productName, const QStringList& arguments) {
+  return QStringLiteral("another instance of %1 is running but did not answer; not opened: %2")
+      .arg(productName, arguments.join(QLatin1Char(' ')));
+}
+
+void HMApplication::setFactoryContentLocation() {
+  const QString product = HMHostConfig::sharedInstance()->productName();
+  const QSettings::Scope scopes[] = {QSettings::UserScope, QSettings::SystemScope};
+  for (QSettings::Scope scope : scopes) {
+    KTZSettings store(QSettings::IniFormat, scope, QStringLiteral("Zelk"), product);
+    for (const QString& key : store.allKeys()) {
+      if (key != QLatin1String("FactoryContent")) continue;
+      const QString value = store.value(key, QVariant()).toString();
+      if (scope == QSettings::SystemScope) qDebug() << "Factory Content path is" << value;
+      QVQtPathUtils::setFactoryContentLocation(QVQtPath(value, true));
+    }
+  }
+}
+
+int HMMain(int argc, char** argv) {
+  MainStep("QVAccelerateInit");
+  QVAccelerateInit();
+  MainStep("installCrashHandler");
+  HMLaunchServices::installCrashHandler();
+  if (QVQtSysInfo::isMacPlatform()) QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+  MainStep("configureDisplay");
+  HMLaunchServices::configureDisplay(HMMainHighDpiEnabled(argc, argv));
+
+  MainStep("HMHostConfig");
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  const int editionCode = config->initialize();
+  MainStep("setFactoryContentLocation");
+  HMApplication::setFactoryContentLocation();
+  MainStep("QVConfig");
+  QVConfig::sharedInstance()->initialize(QVQtCF::toQString(config->productKey()));
+
+  int code = editionCode;
+  if (editionCode == 0) {
+    MainStep("singleInstance");
+    if (MainMayRun(config->productKey(), &code)) {
+      MainStep("run");
+      HMApplication application(argc, argv);
+      code = application.run();
+    }
+  }
+  if (gSingleInstance) {
+    delete gSingleInstance;
+    gSingleInstance = nullptr;
+  }
+  MainStep("QVAccelerateShutdown");
+  QVAccelerateShutdown();
+  return code;
+}

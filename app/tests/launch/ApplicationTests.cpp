@@ -1,0 +1,185 @@
+// The application object: its command line, the launch chain's order and minimum splash time,
+// the raw self-test's place in it, and the quit through a termination signal.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include "HMApplication.h"
+#include "HMMainWindow.h"
+#include "HMRawImageTester.h"
+#include "LaunchTestSupport.h"
+#include "QVAppEvents.h"
+#include "QVSplashScreen.h"
+
+using launchtest::Argv;
+
+namespace {
+
+class Application : public launchtest::LaunchTest {
+ protected:
+  void SetUp() override {
+    LaunchTest::SetUp();
+    ConfigureEdition();
+    HMRawImageTester::resetRecord();
+    HMApplication::setLaunchedFromHost(0);
+    HMApplication::setModifierQuery([] { return Qt::KeyboardModifiers(); });
+  }
+  void TearDown() override { HMApplication::setModifierQuery(nullptr); }
+};
+
+QWidget* VisibleTopLevel(const char* className) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->inherits(className)) return widget;
+  return nullptr;
+}
+
+TEST_F(Application, CommandLineTable) {
+  struct Case {
+    std::initializer_list<const char*> argv;
+    int host;
+    const char* rawTest;
+    std::vector<int> languages;  // indexes of the flags set
+    QStringList arguments;       // as stored, the program first
+  };
+  const Case cases[] = {
+      {{"Vintrel", "--host=Adobe_PHOTOSHOP"}, 1, "", {}, {"Vintrel", "--host=Adobe_PHOTOSHOP"}},
+      {{"Vintrel", "--host=apple_photos"}, 3, "", {}, {"Vintrel", "--host=apple_photos"}},
+      {{"Vintrel", "--host=something_else"}, 0, "", {}, {"Vintrel", "--host=something_else"}},
+      // "affinity_photo" ends neither in "photos" nor is taken for it: its own row comes first.
+      {{"Vintrel", "--host=AFFINITY_PHOTO"}, 4, "", {}, {"Vintrel", "--host=AFFINITY_PHOTO"}},
+      // A later host wins; one that matches nothing leaves the earlier code.
+      {{"Vintrel", "--host=x_lightroom", "--host=capture_one", "--host=none"}, 6, "", {}, {}},
+      {{"Vintrel", "--host=corel_paint"}, 5, "", {}, {}},
+      // Case-sensitive prefixes: "--HOST=" is just an argument.
+      {{"Vintrel", "--HOST=photoshop"}, 0, "", {}, {}},
+      {{"Vintrel", "--rawtest=/a", "--rawtest=/b"}, 0, "--rawtest=/b", {}, {}},
+      // Only the first "--german" goes; the other switches stay.
+      {{"Vintrel", "--french", "--german", "a.jpg", "--german"},
+       0,
+       "",
+       {0, 2},
+       {"Vintrel", "--french", "a.jpg", "--german"}},
+      {{"Vintrel", "--one-plugin", "--plugin=com.x", "--chinese"},
+       0,
+       "",
+       {9},
+       {"Vintrel", "--one-plugin", "--plugin=com.x", "--chinese"}},
+      {{"Vintrel", "--German", "--korean", "--russian"}, 0, "", {5, 7}, {}},
+  };
+  for (const Case& c : cases) {
+    HMApplication::setLaunchedFromHost(0);
+    Argv args(c.argv);
+    HMApplication app(args.argc, args.argv());
+    const QString label = QStringList(QList<QString>(c.argv.begin(), c.argv.end())).join(' ');
+    EXPECT_EQ(HMApplication::launchedFromHost(), c.host) << label.toStdString();
+    EXPECT_EQ(app.rawTestArgument(), QString::fromUtf8(c.rawTest)) << label.toStdString();
+    for (int i = 0; i < HMApplication::kLanguageCount; ++i) {
+      const bool expected = std::find(c.languages.begin(), c.languages.end(), i) != c.languages.end();
+      EXPECT_EQ(app.languageFlag(i), expected) << label.toStdString() << " language " << i;
+    }
+    if (!c.arguments.isEmpty()) EXPECT_EQ(app.arguments(), c.arguments) << label.toStdString();
+    EXPECT_FALSE(app.launchedAsSinglePlugin());
+  }
+}
+
+TEST_F(Application, LaunchHostTexts) {
+  const char* texts[] = {"Standalone",          "from Photoshop",   "from Lightroom",   "from Photos",
+                         "from Affinity Photo", "from Corel Paint", "from Capture One", "Undefined"};
+  for (int code = 0; code < 8; ++code) EXPECT_EQ(HMApplication::launchHostText(code), texts[code]) << code;
+}
+
+// The splash stays up at least 2001 ms; the raw test runs once, on the last folder, after the
+// open-files event was posted and before it is handled; the open list loses only the program.
+TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
+  Argv args({"./Vintrel", "--rawtest=/photos/first", "a.jpg", "--rawtest=/photos/second"});
+  HMApplication app(args.argc, args.argv());
+  QElapsedTimer clock;
+  clock.start();
+  qint64 splashSeen = -1, windowSeen = -1;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (splashSeen < 0 && VisibleTopLevel("QSplashScreen")) splashSeen = clock.elapsed();
+    if (windowSeen < 0 && VisibleTopLevel("HMMainWindow")) windowSeen = clock.elapsed();
+  });
+  poll.start(2);
+  QStringList opened;
+  int reportsWhenOpened = -1;
+  bool splashGoneWhenOpened = false;
+  QObject::connect(&app, &ZarvoApplication::fileOpen, [&](const QStringList& files) {
+    opened = files;
+    reportsWhenOpened = HMRawImageTester::reportCount();
+    splashGoneWhenOpened = !VisibleTopLevel("QSplashScreen");
+    QCoreApplication::postEvent(&app, new QVQuitEvent());
+  });
+  EXPECT_EQ(app.run(), 0);
+  ASSERT_GE(splashSeen, 0);
+  ASSERT_GE(windowSeen, 0);
+  EXPECT_GE(windowSeen - splashSeen, HMApplication::kMinimumSplashMs - 5);
+  EXPECT_EQ(opened, QStringList({"--rawtest=/photos/first", "a.jpg", "--rawtest=/photos/second", "--firstRun"}));
+  EXPECT_EQ(reportsWhenOpened, 1);
+  EXPECT_EQ(HMRawImageTester::reportCount(), 1);
+  EXPECT_EQ(HMRawImageTester::lastFolder(), "/photos/second");
+  EXPECT_TRUE(HMRawImageTester::lastFlag());
+  EXPECT_TRUE(splashGoneWhenOpened);
+}
+
+// A termination signal during the splash ends the loop with 0 at once, before any window shows.
+TEST_F(Application, TerminationDuringSplashQuitsWithZero) {
+  Argv args({"Vintrel"});
+  HMApplication app(args.argc, args.argv());
+  bool windowShown = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] { windowShown = windowShown || VisibleTopLevel("HMMainWindow"); });
+  poll.start(5);
+  QTimer::singleShot(300, [] { raise(SIGTERM); });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_LT(clock.elapsed(), 1500);
+  EXPECT_FALSE(windowShown);
+  EXPECT_EQ(app.quitEventsPosted(), 1);
+}
+
+// After the window is shown, the quit closes it, which ends the loop with 0.
+TEST_F(Application, TerminationAfterLaunchClosesTheWindow) {
+  Argv args({"Vintrel"});
+  HMApplication app(args.argc, args.argv());
+  QObject::connect(&app, &ZarvoApplication::fileOpen, [] { raise(SIGTERM); });
+  EXPECT_EQ(app.run(), 0);
+  ASSERT_NE(app.mainWindow(), nullptr);
+  EXPECT_FALSE(app.mainWindow()->isVisible());
+}
+
+// A second termination signal within 5 s takes the default action: the process ends by it.
+TEST_F(Application, SecondSignalWithinFiveSecondsEndsTheProcess) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Argv args({"Vintrel"});
+      ZarvoApplication app(args.argc, args.argv());
+      raise(signalNumber);
+      raise(signalNumber);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
+    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signalNumber);
+  }
+}
+
+TEST_F(Application, SplashPictureIsDrawn) {
+  Argv args({"Vintrel"});
+  HMApplication app(args.argc, args.argv());
+  const QImage picture = QVSplashScreen::makePixmap("Zelk Lumora 2023", 2.0).toImage();
+  EXPECT_EQ(picture.size(), QSize(1200, 720));
+  // Not one flat colour: the gradient runs from top to bottom.
+  EXPECT_NE(picture.pixelColor(10, 10), picture.pixelColor(10, 700));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The widget set's application object: announces files the system asks to open and turns
+// the process's termination signals into one posted quit event.
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+
+class QSocketNotifier;
+
+// SIGTERM, SIGINT and SIGHUP each post one QVQuitEvent to the application (through a pipe, as a
+// signal handler may do nothing more); a second of these signals within 5 seconds of the previous
+// one takes the signal's default action, so a process stuck before its quit can still be ended.
+// The handlers live as long as the object; the previous ones come back when it is destroyed.
+class ZarvoApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  ZarvoApplication(int& argc, char** argv);
+  ~ZarvoApplication() override;
+
+  // How many quit events the signals have posted so far (tests).
+  int quitEventsPosted() const { return fQuitEventsPosted; }
+
+ signals:
+  // Files the application is asked to open, in order.
+  void fileOpen(const QStringList& files);
+
+ private slots:
+  void OnQuitSignal();
+
+ private:
+  QSocketNotifier* fQuitNotifier = nullptr;
+  int fQuitEventsPosted = 0;
+};

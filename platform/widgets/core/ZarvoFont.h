@@ -1,0 +1,15 @@
+// The application's fonts: the user's size modifier (in points, added to the system's
+// application font) and loading or unloading the fonts the application uses.
+#pragma once
+
+class ZarvoFont {
+ public:
+  // The modifier in points, from -4 to 8 (values outside are clamped); 0 by default.
+  static void setUserSelectedFontPointSizeModifier(int points);
+  static int userSelectedFontPointSizeModifier();
+  // Applies the modifier to the application's font (the system font it had first, plus the
+  // modifier); again after a change of the modifier. Needs the application object.
+  static void loadApplicationFonts();
+  // Puts the application's font back as it was before loadApplicationFonts.
+  static void unloadApplicationFonts();
+};

@@ -1,0 +1,20 @@
+// The widget set's main window base: which main window is active, and bringing one to the front.
+#pragma once
+
+#include <QMainWindow>
+
+class ZarvoMainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit ZarvoMainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+  ~ZarvoMainWindow() override;
+
+  // The main window that was activated last and still exists; null when none.
+  static ZarvoMainWindow* activeWindow();
+  // Shows the window (restored when minimised), raises it and gives it the keyboard focus.
+  void bringToFront();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+};
