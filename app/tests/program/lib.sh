@@ -1,0 +1,98 @@
+# Shared steps of the program tests (sourced by each; POSIX sh). The program is $VINTREL.
+#   fresh   a new ZELK_HOME in $T with a 0700 XDG_RUNTIME_DIR; everything is removed at exit
+#   off     the offscreen platform without GLX and without a session bus
+#   start   runs the program with the start-up trace into $T/trace (pid in $P) until the launch
+#           has finished ("did finish launching end>"); arguments go to the program
+#   log     the path of the program's log
+# Tests wait on trace lines (wait_trace), never for fixed times, and end the program with SIGTERM.
+
+set -u
+
+: "${VINTREL:?VINTREL names the program}"
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${T:-}" ] && [ -f "$T/trace" ]; then
+    echo "--- trace" >&2
+    cat "$T/trace" >&2
+  fi
+  exit 1
+}
+
+cleanup() {
+  if [ -n "${P:-}" ] && kill -0 "$P" 2>/dev/null; then kill -KILL "$P" 2>/dev/null; fi
+  if [ -n "${T:-}" ]; then rm -rf "$T"; fi
+}
+
+fresh() {
+  T=$(mktemp -d "${TMPDIR:-/tmp}/vintrel-program.XXXXXX") || exit 1
+  trap cleanup EXIT
+  ZELK_HOME="$T/home"
+  XDG_RUNTIME_DIR="$T/runtime"
+  mkdir -p "$ZELK_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR" || exit 1
+  export ZELK_HOME XDG_RUNTIME_DIR
+  P=
+}
+
+off() {
+  QT_QPA_PLATFORM=offscreen
+  QT_QPA_OFFSCREEN_NO_GLX=1
+  DBUS_SESSION_BUS_ADDRESS=disabled:
+  export QT_QPA_PLATFORM QT_QPA_OFFSCREEN_NO_GLX DBUS_SESSION_BUS_ADDRESS
+}
+
+# now_ms: milliseconds of the monotonic clock.
+now_ms() {
+  awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime
+}
+
+# wait_trace TEXT [SECONDS] [FILE]: waits until FILE (default $T/trace) holds TEXT; fails when the
+# program ends first or SECONDS (default 60) pass.
+wait_trace() {
+  wt_file=${3:-$T/trace}
+  wt_deadline=$(($(now_ms) + ${2:-60} * 1000))
+  while ! grep -qF -- "$1" "$wt_file" 2>/dev/null; do
+    if [ -n "${P:-}" ] && ! kill -0 "$P" 2>/dev/null; then fail "the program ended before \"$1\""; fi
+    if [ "$(now_ms)" -ge "$wt_deadline" ]; then fail "no \"$1\" in time"; fi
+    sleep 0.02
+  done
+}
+
+# trace_ms TEXT: the milliseconds of the first trace line holding TEXT.
+trace_ms() {
+  grep -F -- "$1" "$T/trace" | head -n 1 | awk '{ print $1 }'
+}
+
+start() {
+  ZELK_STARTUP_TRACE=1 "$VINTREL" "$@" >"$T/stdout" 2>"$T/trace" &
+  P=$!
+  wait_trace "HMApplication did finish launching end>"
+}
+
+# start_only: runs the program like start without waiting for anything.
+start_only() {
+  ZELK_STARTUP_TRACE=1 "$VINTREL" "$@" >"$T/stdout" 2>"$T/trace" &
+  P=$!
+}
+
+# stop [SIGNAL]: sends SIGNAL (default TERM) and waits; the exit status is in $STATUS and the
+# time from the signal to the exit in $STOP_MS.
+stop() {
+  st_start=$(now_ms)
+  kill -"${1:-TERM}" "$P"
+  wait "$P"
+  STATUS=$?
+  STOP_MS=$(($(now_ms) - st_start))
+  P=
+}
+
+log() {
+  find "$ZELK_HOME" -name '* Log.txt' -type f | head -n 1
+}
+
+# screenshot NAME: the screen as <build>/screenshots/NAME.png (under an X server only).
+screenshot() {
+  mkdir -p "$SCREENSHOTS"
+  import -window root "$SCREENSHOTS/$1.png" || fail "no screenshot $1"
+  echo "$SCREENSHOTS/$1.png"
+}

@@ -1,0 +1,11 @@
+#!/bin/sh
+# SIGTERM while the splash is up ends the program with 0 within a second, before any window.
+. "$(dirname "$0")/lib.sh"
+fresh
+off
+start_only
+wait_trace "HMApplication show splash screen end>"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+[ "$STOP_MS" -lt 1000 ] || fail "took $STOP_MS ms to quit"
+! grep -qF "did finish launching" "$T/trace" || fail "the launch went on"
