@@ -18,6 +18,7 @@
 #include "QVHttpMessage.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 HMSingleInstance* gSingleInstance = nullptr;
 
@@ -78,16 +79,10 @@ QString HMSingleInstance::instanceKey(CFStringRef productKey, CFStringRef versio
 
 QString HMSingleInstance::lockPath() const {
   if (!fProduct) return QString();
-  CFURLRef folder = nullptr;
-  QVFileMgrGetFolderPathCopy(nullptr, kQVFolderRuntime, nullptr, &folder);
-  if (!folder) return QString();
-  CFStringRef path = QVFileMgrGetFileSystemRepresentationCopy(folder);
-  CFRelease(folder);
-  if (!path) return QString();
-  QString result = QVQtCF::toQString(path);
-  CFRelease(path);
+  const QString folder = QVQtPathUtils::getFolderPath(kQVFolderRuntime).path();
+  if (folder.isEmpty()) return QString();
   const QString key = instanceKey(QVProductGetName(fProduct), QVProductGetVersion(fProduct));
-  return QDir(result).filePath(key + QStringLiteral(".lock"));
+  return QDir(folder).filePath(key + QStringLiteral(".lock"));
 }
 
 CFArrayRef HMSingleInstance::createForwardArguments(CFArrayRef arguments) {

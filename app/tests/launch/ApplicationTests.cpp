@@ -135,11 +135,14 @@ TEST_F(Application, TerminationDuringSplashQuitsWithZero) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] { windowShown = windowShown || VisibleTopLevel("HMMainWindow"); });
   poll.start(5);
-  QTimer::singleShot(300, [] { raise(SIGTERM); });
   QElapsedTimer clock;
-  clock.start();
+  QTimer::singleShot(300, [&clock] {
+    clock.start();
+    raise(SIGTERM);
+  });
   EXPECT_EQ(app.run(), 0);
-  EXPECT_LT(clock.elapsed(), 1500);
+  ASSERT_TRUE(clock.isValid());
+  EXPECT_LT(clock.elapsed(), 1000);
   EXPECT_FALSE(windowShown);
   EXPECT_EQ(app.quitEventsPosted(), 1);
 }
