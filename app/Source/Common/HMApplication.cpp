@@ -17,6 +17,7 @@
 #include "HMMainWindow.h"
 #include "HMProxyMgr.h"
 #include "HMRawImageTester.h"
+#include "HMScreenProfile.h"
 #include "HMSettings.h"
 #include "HMStartupHeartbeat.h"
 #include "HMUpdateMsg.h"
@@ -27,6 +28,7 @@
 #include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
+#include "QVQtLocale.h"
 #include "QVSplashScreen.h"
 #include "ZarvoFont.h"
 #include "ZarvoNavigatorLoupeControlsWidget.h"
@@ -167,7 +169,7 @@ int HMApplication::run() {
   if (code != 0) {
     LogLaunchFailure(code, __LINE__);
   } else {
-    HMLaunchServices::handOverScreenProfile(fMainWindow);
+    HMScreenProfile::handScreenProfileToCore(fMainWindow);
     Breadcrumb("HMApplication initialise QVLumora>");
     initializeLumora();
     Breadcrumb("HMApplication posting splash screen event>");
@@ -180,6 +182,7 @@ int HMApplication::run() {
 
 void HMApplication::InitializeUI() {
   QVProcessInit();
+  QVQtLocale::initialize();
   HMLaunchServices::initializeLogging();
   HMLaunchServices::initializeCrashReporting();
 

@@ -1,11 +1,21 @@
 // The launch's calls into the services around it. Each service that is not part of the
 // program yet is skipped here, so the launch runs without it (no file log, no crash reporter,
-// English only, no graphics checks).
+// English only).
 #include "HMLaunchServices.h"
+
+#include "QVCoreImageUtils.h"
+#include "QVCoreView.h"
+#include "QVDevivIzuvara.h"
+#include "QVDpiUtils.h"
 
 void HMLaunchServices::installCrashHandler() {}
 
-void HMLaunchServices::configureDisplay(bool highDpi) { (void)highDpi; }
+void HMLaunchServices::configureDisplay(bool highDpi) {
+  QVDpiUtils::setHighDpiEnabled(highDpi);
+  QVDpiUtils::configureDpiForMonitors(false);
+  QVCoreImageUtils::configureVRAM();
+  QVCoreView::setup();
+}
 
 void HMLaunchServices::initializeLogging() {}
 
@@ -29,13 +39,4 @@ void HMLaunchServices::installMessageHandler() {}
 
 void HMLaunchServices::createBadFileTracker() {}
 
-int HMLaunchServices::initializeGraphicsDevices(QWidget* window) {
-  (void)window;
-  return 0;
-}
-
-int HMLaunchServices::initializeAIAccelerators() { return 0; }
-
-void HMLaunchServices::handOverScreenProfile(QWidget* window) { (void)window; }
-
-QString HMLaunchServices::cloudDatastoreName() { return QString(); }
+QString HMLaunchServices::cloudDatastoreName() { return QVDevivIzuvara::getDatastoreName(); }

@@ -1,6 +1,6 @@
 // The services the launch reaches around the application object: display and video-memory
-// set-up, the crash signal handler, the log, crash reports, locale, the graphics checks and the
-// screen profile hand-over. The entry point and the launch chain call them through here only.
+// set-up, the crash signal handler, the log, crash reports, locale and the cloud store's name.
+// The entry point and the launch chain call them through here only.
 #pragma once
 
 #include <QString>
@@ -38,12 +38,6 @@ void initializeLocale(const bool languageFlags[10], QObject* owner);
 void installMessageHandler();
 // Creates the bad-file tracker, which opens its data folder for the crash handler.
 void createBadFileTracker();
-// The graphics checks of the window's set-up: 0 when usable, else the failed step's code.
-int initializeGraphicsDevices(QWidget* window);
-// Chooses the AI accelerator; always 0.
-int initializeAIAccelerators();
-// Hands the colour profile of the window's screen to the core.
-void handOverScreenProfile(QWidget* window);
 
 // ---- the settings reset ----
 // The folder name of the cloud store inside the application-data folder.

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "HMGraphics.h"
 #include "HMLaunchServices.h"
 #include "HMUtils.h"
 
@@ -17,11 +18,15 @@ HMMainWindow::~HMMainWindow() = default;
 
 int HMMainWindow::setupUI() {
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow initializeGraphicsDevices>"));
-  int result = HMLaunchServices::initializeGraphicsDevices(this);
+  int result = initializeGraphicsDevices();
   if (result != 0) return result;
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow initializeAIAccelerators>"));
-  return HMLaunchServices::initializeAIAccelerators();
+  return initializeAIAccelerators();
 }
+
+int HMMainWindow::initializeGraphicsDevices() { return HMGraphics::initializeGraphicsDevices(this); }
+
+int HMMainWindow::initializeAIAccelerators() { return HMGraphics::initializeAIAccelerators(); }
 
 int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
   (void)singlePlugin;

@@ -17,6 +17,9 @@ class HMMainWindow : public ZarvoMainWindow {
   // The user-interface set-up: the graphics checks, then the AI accelerator. 0, or the code of
   // the check that failed (the launch is then abandoned).
   int setupUI();
+  // The two steps of the set-up: the graphics checks (0 when usable) and the AI accelerator (0).
+  int initializeGraphicsDevices();
+  int initializeAIAccelerators();
   // Starts the window's services; 0 (none exist yet).
   int appDidFinishLaunching(bool singlePlugin);
   // The centre of the window's last saved geometry; a point on no screen while none is saved.
