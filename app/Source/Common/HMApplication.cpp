@@ -31,6 +31,7 @@
 #include "QVQtLocale.h"
 #include "QVSplashScreen.h"
 #include "ZarvoFont.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoNavigatorLoupeControlsWidget.h"
 #include "ZarvoProgressMgr.h"
 
@@ -88,6 +89,7 @@ HMApplication::~HMApplication() {
   delete fMainWindow;
   fMainWindow = nullptr;
   ZarvoFont::unloadApplicationFonts();
+  ZarvoMessageBox::unregisterFromCore();
 }
 
 int HMApplication::launchedFromHost() {
@@ -185,6 +187,8 @@ void HMApplication::InitializeUI() {
   QVQtLocale::initialize();
   HMLaunchServices::initializeLogging();
   HMLaunchServices::initializeCrashReporting();
+  // The core's message boxes (any thread) are shown by the application from now on.
+  ZarvoMessageBox::registerWithCore();
 
   qRegisterMetaType<HMUpdateMsg>();
   qRegisterMetaType<HMDocModelMsg>();
@@ -212,7 +216,7 @@ bool HMApplication::event(QEvent* event) {
   if (type == QVAppDidFinishLaunchingEvent::eventType()) return HandleDidFinishLaunchingEvent();
   if (type == QVAppOpenFilesEvent::eventType()) return HandleOpenFilesEvent();
   if (type == QVCrashUserInfoEvent::eventType()) {
-    if (dynamic_cast<QVCrashUserInfoEvent*>(event)) HMLaunchServices::saveCrashReportUserInfo(event);
+    HMLaunchServices::saveCrashReportUserInfo(event);
     return false;
   }
   if (type == QVQuitEvent::eventType()) return HandleQuitEvent();
