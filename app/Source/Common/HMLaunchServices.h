@@ -7,6 +7,7 @@
 
 class QWidget;
 class QEvent;
+class QObject;
 
 namespace HMLaunchServices {
 
