@@ -2,6 +2,7 @@
 // storing of a preview in its slot of the document.
 #include "CImagePreviewExtractor.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -98,8 +99,8 @@ MetaData* CImagePreviewExtractor::getOrCreateMetaData() {
   if (!noSidecar && fPath) {
     bool found = false;
     int err = QVMetaDataReadXMPSidecarForImage(Ref(fMetaData), fPath, 0, &found);
-    // A photo without a sidecar is the usual case.
-    if (err && err != kQVResultCancelled && logs(2)) logLine(2, "no sidecar read (%d).\n", err);
+    // A photo without a sidecar (ENOENT) is the usual case.
+    if (err && err != ENOENT && err != kQVResultCancelled) logLine(2, "no sidecar read (%d).\n", err);
   }
   return fMetaData;
 }

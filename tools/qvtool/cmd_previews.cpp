@@ -87,7 +87,8 @@ int PrintLocate(CFURLRef url) {
 }
 
 // KIND: "full" (the longest JPEG block), "thumbnail" (the shortest) or a block's index.
-int ExtractBlock(const qvtool::Invocation& call, CFURLRef url, const std::string& kind, const std::string& out) {
+int ExtractBlock(const qvtool::Invocation& call, const std::string& path, CFURLRef url, const std::string& kind,
+                 const std::string& out) {
   Blocks blocks(url);
   const QVPreviewBlock* chosen = nullptr;
   int64_t index = -1;
@@ -106,7 +107,7 @@ int ExtractBlock(const qvtool::Invocation& call, CFURLRef url, const std::string
     std::fprintf(stderr, "%sno %s block in the file\n", call.prefix().c_str(), kind.c_str());
     return 1;
   }
-  FILE* in = std::fopen(call.arg(0).c_str(), "rb");
+  FILE* in = std::fopen(path.c_str(), "rb");
   FILE* dst = in ? std::fopen(out.c_str(), "wb") : nullptr;
   bool ok = in && dst && fseeko(in, off_t(chosen->offset), SEEK_SET) == 0;
   std::vector<char> buffer(1 << 20);
@@ -183,8 +184,10 @@ int RunPreviews(const qvtool::Invocation& call) {
   const bool extract = call.given("--extract");
   if (int(locate) + int(extract) + int(call.flag("--json")) != 1)
     throw qvtool::UsageError("give one of --json, --locate and --extract KIND OUT");
-  if (extract && call.args().size() != 2) throw qvtool::UsageError("--extract KIND OUT: OUT is missing");
-  if (!extract && call.args().size() != 1) throw qvtool::UsageError("one FILE");
+  const bool outDir = call.given("--out-dir");
+  if (outDir && !extract) throw qvtool::UsageError("--out-dir goes with --extract");
+  if (extract && !outDir && call.args().size() != 2) throw qvtool::UsageError("--extract KIND OUT: one FILE and OUT");
+  if (locate && call.args().size() != 1) throw qvtool::UsageError("--locate reads one FILE");
   if (int err = SetEngineFiles(call.text("--engine-data"))) {
     std::fprintf(stderr, "%sthe raw engine's description files in %s cannot be used (%d)\n", call.prefix().c_str(),
                  call.text("--engine-data").c_str(), err);
@@ -198,11 +201,21 @@ int RunPreviews(const qvtool::Invocation& call) {
     QVLoggerSetProcs(sink, &procs, nullptr);
     QVLogAddLogger(sink);
   }
-  CFURLRef url = qvtool::CreateFileURL(call.arg(0));
-  int rc = locate    ? PrintLocate(url)
-           : extract ? ExtractBlock(call, url, call.text("--extract"), call.arg(1))
-                     : PrintPreviews(call, url);
-  CFRelease(url);
+  // Several files are read in one process: --json prints one line each, --extract with --out-dir
+  // writes each block to DIR/NAME.jpg.
+  int rc = 0;
+  const size_t files = extract && !outDir ? 1 : call.args().size();
+  for (size_t i = 0; i < files; ++i) {
+    const std::string& path = call.arg(i);
+    CFURLRef url = qvtool::CreateFileURL(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string out = outDir ? call.text("--out-dir") + "/" + name + ".jpg" : extract ? call.arg(1) : "";
+    const int one = locate    ? PrintLocate(url)
+                    : extract ? ExtractBlock(call, path, url, call.text("--extract"), out)
+                              : PrintPreviews(call, url);
+    if (one) rc = one;
+    CFRelease(url);
+  }
   if (sink) {
     QVLogRemoveLogger(sink);
     QVLoggerRelease(sink);
@@ -210,7 +223,9 @@ int RunPreviews(const qvtool::Invocation& call) {
   return rc;
 }
 
-QVTOOL_COMMAND("previews", "FILE --json [--kinds 0xN] [--size WxH]\nFILE --locate\nFILE --extract KIND OUT",
+QVTOOL_COMMAND("previews",
+               "FILE... --json [--kinds 0xN] [--size WxH]\nFILE --locate\nFILE --extract KIND OUT\n"
+               "FILE... --extract KIND --out-dir DIR",
                "Reads the embedded previews of a camera raw file without decoding its raw data. --json prints the "
                "preview slots filled (thumbnail, intermediate, full) with their sizes, the orientation applied, the "
                "document size, a metadata summary and the result code. --locate lists every block the file's "
@@ -222,10 +237,12 @@ QVTOOL_COMMAND("previews", "FILE --json [--kinds 0xN] [--size WxH]\nFILE --locat
                 {"--extract", qvtool::OptionKind::kText, "KIND", "write a block's bytes to OUT", nullptr},
                 {"--kinds", qvtool::OptionKind::kText, "0xN", "the wanted preview kinds", "0x001"},
                 {"--size", qvtool::OptionKind::kText, "WxH", "the requested preview size", nullptr},
+                {"--out-dir", qvtool::OptionKind::kText, "DIR",
+                 "with --extract: every operand is a FILE, written to DIR/NAME.jpg", nullptr},
                 {"--log-level", qvtool::OptionKind::kInt, "N", "the extraction's log level; lines go to standard error",
                  "0", 0, 3},
                 {"--engine-data", qvtool::OptionKind::kText, "DIR", "the raw engine's description files",
                  ZELK_LUMORA_DATA_DIR}},
-               1, 2, RunPreviews);
+               1, SIZE_MAX, RunPreviews);
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CImageDoc.h"
-#include "CImageFormatLumora.h"
 #include "CImagePreviewExtractor.h"
 #include "CTiffBasedRawPreviewExtractor.h"
 #include "DocTestFiles.h"
@@ -19,17 +18,8 @@
 
 namespace {
 using previewtest::JpegBytes;
+using previewtest::SetEngineFiles;
 using previewtest::TiffBuilder;
-
-// The raw engine's description files, which the camera-data step of every extraction reads.
-void SetEngineFiles() {
-  static bool done = false;
-  if (done) return;
-  const std::string data = LUMORA_DATA_DIR;
-  DocFileURL list(data + "/cameras.txt"), sizes(data + "/camerasizes.txt"), iso(data + "/isoranges.txt");
-  ASSERT_EQ(CImageFormatLumora::SetConfigFiles(list.ref, sizes.ref, iso.ref), 0);
-  done = true;
-}
 
 struct Extracted {
   Extracted(const std::string& name, const std::vector<uint8_t>& bytes, int32_t kinds, _QVSize size = {0, 0}) {

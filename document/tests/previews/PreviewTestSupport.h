@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "CImageDoc.h"
+#include "CImageFormatLumora.h"
 #include "CTiffBasedRawPreviewExtractor.h"
+#include "DocTestFiles.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
 
@@ -202,6 +204,15 @@ inline std::vector<uint8_t> JpegBytes(int32_t width, int32_t height) {
     CFRelease(data);
   }
   return out;
+}
+
+// The raw engine's description files, which the camera-data step of every extraction reads.
+inline void SetEngineFiles() {
+  static bool done = false;
+  if (done) return;
+  const std::string data = LUMORA_DATA_DIR;
+  DocFileURL list(data + "/cameras.txt"), sizes(data + "/camerasizes.txt"), iso(data + "/isoranges.txt");
+  done = CImageFormatLumora::SetConfigFiles(list.ref, sizes.ref, iso.ref) == 0;
 }
 
 // An extractor whose extraction is given by the test; it reaches the base's members.
