@@ -128,6 +128,17 @@ QV_EXPORT int QVLumoraIsCameraModelSupported(CFStringRef make, CFStringRef model
    other camera gets zeros. Both answer 0. */
 QV_EXPORT int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCameraData* record);
 
+/* Camera files, over LibRaw, for the cameras of the camera list only (others, and files LibRaw
+   cannot read, answer 1068); images come back as the sensor stores them, never turned.
+   QVLumoraDecode3: the whole frame rendered with the camera's white balance into ProPhoto RGB,
+   gamma 2.2 without toe, 16 bits (an opaque alpha channel when asked); no lens is corrected,
+   so the lens record's applied byte is 0.
+   QVLumoraDecodeForGPU: a record whose source data is the visible sensor mosaic (one native
+   16-bit sample per site), raw data the file's bytes, with the frame's size, the camera's
+   orientation (EXIF) and the camera's 35 mm factor from the camera sizes (0 when not listed).
+   QVLumoraBuildProxy4: a half-size render scaled down to fit the requested size, and such a
+   record; QVLumoraBuildProxy3 the image alone. QVLumoraBuildProxyFromData: a half-size render
+   again from a record's raw data (1068 for a record without it). */
 QV_EXPORT int QVLumoraDecode3(CFURLRef file, int32_t threadCount, bool addTransparency, QVImageRef referenceImage,
                               const void* calibration, const QVRAWPARAMETERS* rawParams, _QVLumoraLensData* lens,
                               QVProgressRef progress, QVImageRef* outImage);
@@ -150,9 +161,8 @@ QV_EXPORT int QVLumoraRelease(QVLumoraData* data);
 /* Linear camera RGB (a 16-bit image of three colour channels or more) rendered through the
    info's description (QVLumoraLinearBlob.h): gains, matrix to linear ProPhoto RGB, clipped to
    the full scale and encoded with gamma 2.2, into a new 16-bit RGB image of the same bounds.
-   The fourth argument is the add-transparency flag for the layered photo reader and the bit
-   depth for the DNG reader: 1 adds an alpha channel (the source's, else opaque), any other
-   value gives three channels. 1005 for a missing argument, 1006 for a missing or malformed
+   The fourth argument is the add-transparency flag: 1 adds an alpha channel (the source's,
+   else opaque), any other value gives three channels. 1005 for a missing argument, 1006 for a missing or malformed
    description, 1020 for another kind of image, 1007 when the progress is cancelled. */
 QV_EXPORT int QVLumoraDecodeLinearRGB(QVImageRef image, QVLinearImageInfoRef info, int32_t threadCount,
                                       int32_t transparencyOrDepth, QVProgressRef progress, QVImageRef* outImage);
@@ -180,12 +190,21 @@ QV_EXPORT int QVLumoraFillChromaWithCFA(QVLumoraData* data, QVCFAImageInfoRef in
                                         QVProgressRef progress, QVImageRef image);
 QV_EXPORT int QVLumoraConvertCFAToChroma(QVLumoraData* data, QVCFAImageInfoRef info, int32_t threadCount,
                                          QVProgressRef progress, QVImageRef image);
+/* Between a DNG camera record and the linear description: colour matrix 1 (XYZ to camera)
+   and the neutral values on one side, the camera-to-ProPhoto matrix and gains (1 / neutral) on
+   the other, so that one undoes the other. PopulateCameraData also sets 3 neutral values,
+   illuminant D50 (23) and the white level of the description's depth; PopulateLinearImageInfo
+   takes the depth from the white level and replaces the info's description. 1006 for a
+   malformed description, a record without three positive neutral values or a singular matrix. */
 QV_EXPORT int QVLumoraPopulateCameraData(QVLinearImageInfoRef info, _QVLumoraCameraData* record);
 QV_EXPORT int QVLumoraPopulateLinearImageInfo(const _QVLumoraCameraData* record, const _QVLumoraLensData* lens,
                                               QVLinearImageInfoRef info);
 /* Releases the make and model strings of the record and clears them; 1005 for none. */
 QV_EXPORT int QVLumoraReleaseCameraData(_QVLumoraCameraData* record);
-/* Fills the 36-byte linearisation area of a DNG metadata record. */
+/* Fills the 36-byte linearisation area of a DNG metadata record (QVLumoraLinearization.h):
+   the curve of the colour-space code ('srgb', '1998' gamma 563/256, 'prop' 1.8, 'pp22' 2.2;
+   others 1025), the direction (0 encoded samples, 1 camera-linear data; others 1005) and the
+   depth (1 to 16, else 1005). */
 QV_EXPORT int QVLumoratCreateLinearizationTable(int32_t direction, uint32_t colorSpace, int32_t depth, void* area);
 
 QV_EXTERN_C_END

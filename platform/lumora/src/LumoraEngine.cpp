@@ -1,25 +1,31 @@
-// The engine's entry points: set-up, version, camera support and camera data; decoding
-// camera files is not available in this engine yet and answers "not handled", so callers
-// fail over. The linear and sensor-mosaic decoders live in their own files.
+// The engine's entry points: set-up, version, camera support and camera data, and decoding
+// camera files over LibRaw (listed cameras only: others answer "not handled", so callers fail
+// over). The linear and sensor-mosaic decoders and the camera records live in their own files.
 #include <libraw/libraw.h>
 
+#include <CoreFoundation/CFData.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "LumoraCameras.h"
+#include "LumoraRaw.h"
 #include "LumoraWork.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
 
 namespace {
 constexpr int32_t kEngineVersion = 1;
+constexpr int kEngineIOError = 13;
 
 std::atomic<bool> gMatchReferenceDisabled{false};
-std::mutex gLibRawOpenLock;
 
 // The file-system path of a file URL, empty when it has none.
 std::string PathOf(CFURLRef url) {
@@ -42,6 +48,59 @@ std::string TextOf(CFStringRef text) {
 template <class T>
 void Clear(T* out) {
   if (out) *out = nullptr;
+}
+
+// The whole file as data: a missing file gives its system error number.
+int ReadFileData(const std::string& path, CFDataRef* out) {
+  if (path.empty()) return kQVResultBadParam;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return errno ? errno : kQVResultFailed;
+  CFMutableDataRef data = CFDataCreateMutable(nullptr, 0);
+  int err = data ? 0 : kQVResultNotCreated;
+  uint8_t chunk[1 << 16];
+  while (!err) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    if (got) CFDataAppendBytes(data, chunk, static_cast<CFIndex>(got));
+    if (got < sizeof chunk) {
+      if (std::ferror(f)) err = kEngineIOError;
+      break;
+    }
+  }
+  std::fclose(f);
+  if (err) {
+    if (data) CFRelease(data);
+    return err;
+  }
+  *out = data;
+  return 0;
+}
+
+// A record of the session's sensor data: the visible mosaic as source data, the file's bytes
+// (which renders start again from) as raw data, and the camera's frame, turn and 35 mm factor.
+int MakeRecord(LumoraRawSession& session, CFDataRef fileBytes, QVLumoraData** outData) {
+  if (int err = session.Unpack()) return err;
+  std::vector<uint16_t> mosaic;
+  int32_t width = 0, height = 0;
+  if (int err = session.CopyMosaic(&mosaic, &width, &height)) return err;
+  CFDataRef source = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(mosaic.data()),
+                                  static_cast<CFIndex>(mosaic.size() * sizeof(uint16_t)));
+  if (!source) return kQVResultNotCreated;
+  auto* data = static_cast<QVLumoraData*>(std::calloc(1, sizeof(QVLumoraData)));
+  if (!data) {
+    CFRelease(source);
+    return kQVResultNotCreated;
+  }
+  data->sourceData = source;
+  data->rawData = CFRetain(fileBytes);
+  data->isRaw = 1;
+  data->fullFrameWidth = width;
+  data->fullFrameHeight = height;
+  data->orientation = session.Orientation();
+  auto cameras = LumoraCurrentCameras();
+  if (const LumoraCameraSpec* spec = cameras ? cameras->Spec(session.Make(), session.Model()) : nullptr)
+    data->scaleFactor35mm = spec->factor;
+  *outData = data;
+  return 0;
 }
 }  // namespace
 
@@ -84,7 +143,7 @@ int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported) {
     // Only the file's header is parsed; the sensor data is never unpacked here. LibRaw
     // changes the process's time zone while it reads a file's dates, so one open runs at
     // a time.
-    std::lock_guard<std::mutex> guard(gLibRawOpenLock);
+    std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
     libraw_data_t* raw = libraw_init(0);
     if (!raw) return static_cast<int>(kQVResultNotCreated);
     if (libraw_open_file(raw, path.c_str()) == LIBRAW_SUCCESS)
@@ -111,41 +170,82 @@ int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCamer
   });
 }
 
-int QVLumoraDecode3(CFURLRef, int32_t, bool, QVImageRef, const void*, const QVRAWPARAMETERS*, _QVLumoraLensData*,
-                    QVProgressRef, QVImageRef* outImage) {
-  Clear(outImage);
-  return kQVLumoraNotHandled;
+int QVLumoraDecode3(CFURLRef file, int32_t, bool addTransparency, QVImageRef, const void*, const QVRAWPARAMETERS*,
+                    _QVLumoraLensData* lens, QVProgressRef progress, QVImageRef* outImage) {
+  if (!outImage) return kQVResultBadParam;
+  *outImage = nullptr;
+  if (!file) return kQVResultBadParam;
+  if (lens) lens->lensCorrectionApplied = 0;  // this engine corrects no lens
+  return LumoraGuarded([&]() -> int {
+    LumoraRawSession session(progress);
+    if (int err = session.OpenFile(PathOf(file))) return err;
+    return session.Render(false, addTransparency, outImage);
+  });
 }
 
-int QVLumoraDecodeForGPU(CFURLRef, int32_t, QVImageRef, bool, bool, const void*, QVProgressRef,
+int QVLumoraDecodeForGPU(CFURLRef file, int32_t, QVImageRef, bool, bool, const void*, QVProgressRef progress,
                          QVLumoraData** outData) {
+  if (!outData) return kQVResultBadParam;
+  *outData = nullptr;
+  if (!file) return kQVResultBadParam;
+  return LumoraGuarded([&]() -> int {
+    CFDataRef bytes = nullptr;
+    if (int err = ReadFileData(PathOf(file), &bytes)) return err;
+    LumoraRawSession session(progress);
+    int err = session.OpenBytes(CFDataGetBytePtr(bytes), static_cast<size_t>(CFDataGetLength(bytes)));
+    if (!err) err = MakeRecord(session, bytes, outData);
+    CFRelease(bytes);
+    return err;
+  });
+}
+
+int QVLumoraBuildProxy3(CFURLRef file, const _QVLumoraBuildProxyParams* params, QVProgressRef progress,
+                        QVImageRef* outImage) {
+  if (!outImage) return kQVResultBadParam;
+  QVLumoraData* data = nullptr;
+  int err = QVLumoraBuildProxy4(file, params, progress, outImage, &data);
+  if (data) QVLumoraRelease(data);
+  return err;
+}
+
+int QVLumoraBuildProxy4(CFURLRef file, const _QVLumoraBuildProxyParams* params, QVProgressRef progress,
+                        QVImageRef* outImage, QVLumoraData** outData) {
+  Clear(outImage);
   Clear(outData);
-  return kQVLumoraNotHandled;
+  if (!file || !params || !outImage || !outData) return kQVResultBadParam;
+  return LumoraGuarded([&]() -> int {
+    CFDataRef bytes = nullptr;
+    if (int err = ReadFileData(PathOf(file), &bytes)) return err;
+    LumoraRawSession session(progress);
+    QVImageRef half = nullptr;
+    int err = session.OpenBytes(CFDataGetBytePtr(bytes), static_cast<size_t>(CFDataGetLength(bytes)));
+    // The record takes the sensor's frame before the half-size render changes LibRaw's sizes.
+    if (!err) err = MakeRecord(session, bytes, outData);
+    if (!err) err = session.Render(true, false, &half);
+    if (!err) err = LumoraFitImage(half, params->previewWidth, params->previewHeight, outImage);
+    if (half) QVImageRelease(half);
+    CFRelease(bytes);
+    if (err) {
+      if (*outImage) QVImageRelease(*outImage);
+      if (*outData) QVLumoraRelease(*outData);
+      Clear(outImage);
+      Clear(outData);
+    }
+    return err;
+  });
 }
 
-int QVLumoraBuildProxy3(CFURLRef, const _QVLumoraBuildProxyParams*, QVProgressRef, QVImageRef* outImage) {
+int QVLumoraBuildProxyFromData(QVLumoraData* data, int32_t, const QVRAWPARAMETERS*, QVProgressRef progress,
+                               QVImageRef* outImage) {
   Clear(outImage);
-  return kQVLumoraNotHandled;
+  if (!data || !outImage) return kQVResultBadParam;
+  if (!data->isRaw || !data->rawData || CFGetTypeID(data->rawData) != CFDataGetTypeID()) return kQVLumoraNotHandled;
+  return LumoraGuarded([&]() -> int {
+    auto bytes = static_cast<CFDataRef>(data->rawData);
+    LumoraRawSession session(progress);
+    if (int err = session.OpenBytes(CFDataGetBytePtr(bytes), static_cast<size_t>(CFDataGetLength(bytes)))) return err;
+    return session.Render(true, false, outImage);
+  });
 }
-
-int QVLumoraBuildProxy4(CFURLRef, const _QVLumoraBuildProxyParams*, QVProgressRef, QVImageRef* outImage,
-                        QVLumoraData** outData) {
-  Clear(outImage);
-  Clear(outData);
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoraBuildProxyFromData(QVLumoraData*, int32_t, const QVRAWPARAMETERS*, QVProgressRef, QVImageRef* outImage) {
-  Clear(outImage);
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoraPopulateCameraData(QVLinearImageInfoRef, _QVLumoraCameraData*) { return kQVLumoraNotHandled; }
-
-int QVLumoraPopulateLinearImageInfo(const _QVLumoraCameraData*, const _QVLumoraLensData*, QVLinearImageInfoRef) {
-  return kQVLumoraNotHandled;
-}
-
-int QVLumoratCreateLinearizationTable(int32_t, uint32_t, int32_t, void*) { return kQVLumoraNotHandled; }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // The raw engine: its set-up from the description files (refusals, the first description
 // kept), camera support by make and model or by file, camera data, the camera-file decoders
-// that decline for now, camera records, and queries from several threads at once.
+// before set-up, camera records, and queries from several threads at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "FreshProcess.h"
@@ -197,7 +198,7 @@ TEST(LumoraEngine, MissingArgumentsAre1005) {
   EXPECT_EQ(QVLumoraReleaseCameraData(nullptr), 1005);
 }
 
-TEST(LumoraEngine, DecodersDeclineAndClearTheirOutputs) {
+TEST(LumoraEngine, DecodersDeclineBeforeSetUpAndClearTheirOutputs) {
   Url file(kRawFiles + "Nikon.nef");
   QVImageRef dummyImage = reinterpret_cast<QVImageRef>(&dummyImage);
   QVLumoraData* dummyData = reinterpret_cast<QVLumoraData*>(&dummyData);
@@ -208,21 +209,26 @@ TEST(LumoraEngine, DecodersDeclineAndClearTheirOutputs) {
     image = dummyImage;
     data = dummyData;
   };
-  std::vector<std::pair<const char*, std::function<int()>>> calls = {
-      {"Decode3",
+  // Without a camera list no camera is handled; calls without their records are refused.
+  std::vector<std::tuple<const char*, int, std::function<int()>>> calls = {
+      {"Decode3", kQVLumoraNotHandled,
        [&] { return QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &image); }},
-      {"DecodeForGPU",
+      {"DecodeForGPU", kQVLumoraNotHandled,
        [&] { return QVLumoraDecodeForGPU(file.url, 1, nullptr, false, false, nullptr, nullptr, &data); }},
-      {"BuildProxy3", [&] { return QVLumoraBuildProxy3(file.url, &params, nullptr, &image); }},
-      {"BuildProxy4", [&] { return QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data); }},
-      {"BuildProxyFromData", [&] { return QVLumoraBuildProxyFromData(nullptr, 0, nullptr, nullptr, &image); }},
-      {"PopulateCameraData", [&] { return QVLumoraPopulateCameraData(nullptr, nullptr); }},
-      {"PopulateLinearImageInfo", [&] { return QVLumoraPopulateLinearImageInfo(nullptr, nullptr, nullptr); }},
-      {"CreateLinearizationTable", [&] { return QVLumoratCreateLinearizationTable(1, 0, 16, nullptr); }},
+      {"BuildProxy3", kQVLumoraNotHandled, [&] { return QVLumoraBuildProxy3(file.url, &params, nullptr, &image); }},
+      {"BuildProxy4", kQVLumoraNotHandled,
+       [&] { return QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data); }},
+      {"BuildProxyFromData", kQVResultBadParam,
+       [&] { return QVLumoraBuildProxyFromData(nullptr, 0, nullptr, nullptr, &image); }},
+      {"PopulateCameraData", kQVResultBadParam, [&] { return QVLumoraPopulateCameraData(nullptr, nullptr); }},
+      {"PopulateLinearImageInfo", kQVResultBadParam,
+       [&] { return QVLumoraPopulateLinearImageInfo(nullptr, nullptr, nullptr); }},
+      {"CreateLinearizationTable", kQVResultBadParam,
+       [&] { return QVLumoratCreateLinearizationTable(1, 0, 16, nullptr); }},
   };
-  for (auto& [name, call] : calls) {
+  for (auto& [name, code, call] : calls) {
     reset();
-    EXPECT_EQ(call(), kQVLumoraNotHandled) << name;
+    EXPECT_EQ(call(), code) << name;
     EXPECT_TRUE(image == dummyImage || image == nullptr) << name;
     EXPECT_TRUE(data == dummyData || data == nullptr) << name;
   }

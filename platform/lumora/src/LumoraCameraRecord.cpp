@@ -1,0 +1,137 @@
+// Camera records of the DNG reader and writer and the engine's linear description: a colour
+// matrix and neutral values one way, a camera-to-ProPhoto matrix and gains the other, and the
+// linearisation area of rendered images.
+#include <CoreFoundation/CFData.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "LumoraWork.h"
+#include "QVLumora.h"
+#include "QVLumoraLinearBlob.h"
+#include "QVLumoraLinearization.h"
+
+namespace {
+using Matrix3 = std::array<double, 9>;
+
+constexpr uint32_t kIlluminantD50 = 23;
+// The standard colour-space codes of rendered images.
+constexpr uint32_t kSpaceSRGB = 0x73726762;        // 'srgb'
+constexpr uint32_t kSpaceAdobeRGB = 0x31393938;    // '1998'
+constexpr uint32_t kSpaceProPhoto = 0x70726f70;    // 'prop'
+constexpr uint32_t kSpaceProPhoto22 = 0x70703232;  // 'pp22'
+// Linear ProPhoto RGB to XYZ (D50).
+constexpr Matrix3 kProPhotoToXYZ = {0.7976749, 0.1351917, 0.0313534, 0.2880402, 0.7118741,
+                                    0.0000857, 0.0,       0.0,       0.8252100};
+
+Matrix3 Multiply(const Matrix3& a, const Matrix3& b) {
+  Matrix3 r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r[i * 3 + j] += a[i * 3 + k] * b[k * 3 + j];
+  return r;
+}
+
+bool Invert(const Matrix3& m, Matrix3* out) {
+  const double det =
+      m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  const Matrix3 adj = {m[4] * m[8] - m[5] * m[7], m[2] * m[7] - m[1] * m[8], m[1] * m[5] - m[2] * m[4],
+                       m[5] * m[6] - m[3] * m[8], m[0] * m[8] - m[2] * m[6], m[2] * m[3] - m[0] * m[5],
+                       m[3] * m[7] - m[4] * m[6], m[1] * m[6] - m[0] * m[7], m[0] * m[4] - m[1] * m[3]};
+  for (int i = 0; i < 9; ++i) (*out)[i] = adj[i] / det;
+  return true;
+}
+
+Matrix3 Diagonal(double a, double b, double c) { return {a, 0, 0, 0, b, 0, 0, 0, c}; }
+
+// The bits needed for a white level (16 for none).
+uint32_t DepthOfWhite(uint32_t white) {
+  if (white == 0) return 16;
+  uint32_t depth = 1;
+  while (depth < 16 && (uint32_t{1} << depth) - 1 < white) ++depth;
+  return depth;
+}
+}  // namespace
+
+extern "C" {
+
+// The record's colour matrix 1 maps XYZ to camera values, whose neutral is the white: so
+// camera-to-ProPhoto times the gains is XYZ-to-ProPhoto after the inverse of that matrix.
+int QVLumoraPopulateCameraData(QVLinearImageInfoRef info, _QVLumoraCameraData* record) {
+  if (!info || !record) return kQVResultBadParam;
+  CFDataRef bytes = QVLinearImageInfoGetProxyData(info);
+  QVLumoraLinearBlob blob;
+  if (!bytes || CFDataGetLength(bytes) < 0 ||
+      !QVLumoraLinearBlobDecode(CFDataGetBytePtr(bytes), static_cast<size_t>(CFDataGetLength(bytes)), &blob))
+    return kQVResultInconsistent;
+  for (float g : blob.gains)
+    if (!(g > 0)) return kQVResultInconsistent;
+  Matrix3 m, toXYZ, colour;
+  for (int i = 0; i < 9; ++i) m[i] = blob.matrix[i];
+  toXYZ = Multiply(Multiply(kProPhotoToXYZ, m), Diagonal(blob.gains[0], blob.gains[1], blob.gains[2]));
+  if (!Invert(toXYZ, &colour)) return kQVResultInconsistent;
+  for (int i = 0; i < 9; ++i) record->matrices[0][i] = static_cast<float>(colour[i]);
+  for (int c = 0; c < 3; ++c) record->neutral[c] = 1.0f / blob.gains[c];
+  record->neutralCount = 3;
+  record->calibrationIlluminant1 = kIlluminantD50;
+  record->whiteLevel = (uint32_t{1} << blob.bitDepth) - 1;
+  return 0;
+}
+
+int QVLumoraPopulateLinearImageInfo(const _QVLumoraCameraData* record, const _QVLumoraLensData*,
+                                    QVLinearImageInfoRef info) {
+  if (!record || !info) return kQVResultBadParam;
+  if (record->neutralCount != 3) return kQVResultInconsistent;
+  for (float n : record->neutral)
+    if (!(n > 0) || !std::isfinite(n)) return kQVResultInconsistent;
+  Matrix3 colour, toXYZ, xyzToProPhoto;
+  for (int i = 0; i < 9; ++i) colour[i] = record->matrices[0][i];
+  if (!Invert(colour, &toXYZ) || !Invert(kProPhotoToXYZ, &xyzToProPhoto)) return kQVResultInconsistent;
+  const Matrix3 m =
+      Multiply(Multiply(xyzToProPhoto, toXYZ), Diagonal(record->neutral[0], record->neutral[1], record->neutral[2]));
+  QVLumoraLinearBlob blob;
+  for (int i = 0; i < 9; ++i) {
+    blob.matrix[i] = static_cast<float>(m[i]);
+    if (!std::isfinite(blob.matrix[i])) return kQVResultInconsistent;
+  }
+  for (int c = 0; c < 3; ++c) blob.gains[c] = 1.0f / record->neutral[c];
+  blob.bitDepth = DepthOfWhite(record->whiteLevel);
+  const std::vector<uint8_t> bytes = QVLumoraLinearBlobEncode(blob);
+  CFDataRef data = CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
+  if (!data) return kQVResultNotCreated;
+  QVLinearImageInfoSetProxyData(info, data);
+  CFRelease(data);
+  return 0;
+}
+
+int QVLumoratCreateLinearizationTable(int32_t direction, uint32_t colorSpace, int32_t depth, void* area) {
+  if (!area) return kQVResultBadParam;
+  if (depth < 1 || depth > 16 || (direction != 0 && direction != 1)) return kQVResultBadParam;
+  QVLumoraLinearization a{};
+  std::memcpy(a.signature, "QVLT", 4);
+  a.version = 1;
+  switch (colorSpace) {
+    case kSpaceSRGB:
+      a.curve = kQVLumoraCurveSRGB;
+      break;
+    case kSpaceAdobeRGB:
+      a.curve = kQVLumoraCurveGamma563;
+      break;
+    case kSpaceProPhoto:
+      a.curve = kQVLumoraCurveGamma18;
+      break;
+    case kSpaceProPhoto22:
+      a.curve = kQVLumoraCurveGamma22;
+      break;
+    default:
+      return kQVResultUnsupported;
+  }
+  a.direction = static_cast<uint32_t>(direction);
+  a.depth = static_cast<uint32_t>(depth);
+  std::memcpy(area, &a, sizeof a);
+  return 0;
+}
+
+}  // extern "C"

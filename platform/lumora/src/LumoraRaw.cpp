@@ -1,0 +1,175 @@
+// The engine's LibRaw sessions: opening under the camera list, rendering with the engine's
+// output settings, the visible sensor samples, and fitting rendered images to a size.
+#include "LumoraRaw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "LumoraCameras.h"
+#include "LumoraWork.h"
+#include "QVLumora.h"
+
+namespace {
+constexpr int kLumoraIOError = 13;
+
+struct MemImageFree {
+  void operator()(libraw_processed_image_t* image) const { libraw_dcraw_clear_mem(image); }
+};
+}  // namespace
+
+std::mutex& LumoraLibRawOpenLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+int LumoraLibRawCode(int result) {
+  switch (result) {
+    case LIBRAW_SUCCESS:
+      return 0;
+    case LIBRAW_CANCELLED_BY_CALLBACK:
+      return kQVResultCancelled;
+    case LIBRAW_IO_ERROR:
+      return kLumoraIOError;
+    case LIBRAW_FILE_UNSUPPORTED:
+    case LIBRAW_NOT_IMPLEMENTED:
+    case LIBRAW_REQUEST_FOR_NONEXISTENT_IMAGE:
+      return kQVLumoraNotHandled;
+    case LIBRAW_UNSUFFICIENT_MEMORY:
+      return kQVResultNotCreated;
+    default:
+      return kQVResultFailed;
+  }
+}
+
+LumoraRawSession::LumoraRawSession(QVProgressRef progress) : progress_(progress) {}
+
+LumoraRawSession::~LumoraRawSession() {
+  if (data_) libraw_close(data_);
+}
+
+int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
+  auto* self = static_cast<LumoraRawSession*>(session);
+  return LumoraCheckCancel(self->progress_) ? 1 : 0;
+}
+
+int LumoraRawSession::OpenFile(const std::string& path) {
+  if (path.empty()) return kQVResultBadParam;
+  std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
+  if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
+  return AfterOpen(libraw_open_file(data_, path.c_str()));
+}
+
+int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
+  if (!bytes || size == 0) return kQVResultBadParam;
+  std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
+  if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
+  return AfterOpen(libraw_open_buffer(data_, const_cast<void*>(bytes), size));
+}
+
+int LumoraRawSession::AfterOpen(int result) {
+  // A file LibRaw cannot open is one the engine does not handle: the caller fails over.
+  if (result != LIBRAW_SUCCESS) {
+    const int code = LumoraLibRawCode(result);
+    return code == kQVResultCancelled || code == kQVResultNotCreated ? code : kQVLumoraNotHandled;
+  }
+  auto cameras = LumoraCurrentCameras();
+  if (!cameras || !cameras->Supports(data_->idata.make, data_->idata.model)) return kQVLumoraNotHandled;
+  libraw_set_progress_handler(data_, &LumoraRawSession::Progress, this);
+  libraw_output_params_t& out = data_->params;
+  out.output_color = 4;  // ProPhoto
+  out.output_bps = 16;
+  out.gamm[0] = 1 / 2.2;  // a pure power curve: no linear toe
+  out.gamm[1] = 0;
+  out.use_camera_wb = 1;
+  out.user_flip = 0;  // callers turn the result themselves
+  return 0;
+}
+
+int LumoraRawSession::Unpack() {
+  if (unpacked_) return 0;
+  if (int err = LumoraLibRawCode(libraw_unpack(data_))) return err;
+  unpacked_ = true;
+  return 0;
+}
+
+int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* outImage) {
+  data_->params.half_size = halfSize ? 1 : 0;
+  if (int err = Unpack()) return err;
+  if (int err = LumoraLibRawCode(libraw_dcraw_process(data_))) return err;
+  int result = 0;
+  std::unique_ptr<libraw_processed_image_t, MemImageFree> mem(libraw_dcraw_make_mem_image(data_, &result));
+  if (!mem) return result ? LumoraLibRawCode(result) : kQVResultNotCreated;
+  if (mem->type != LIBRAW_IMAGE_BITMAP || mem->bits != 16 || (mem->colors != 1 && mem->colors != 3) ||
+      mem->width == 0 || mem->height == 0)
+    return kQVResultFailed;
+  const size_t width = mem->width, height = mem->height, colours = mem->colors;
+  if (mem->data_size != width * height * colours * 2) return kQVResultFailed;
+
+  const _QVRect bounds{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  const int32_t planes = addTransparency ? 4 : 3;
+  QVImageRef image = nullptr;
+  if (int err = QVImageCreateWithParams2(bounds, 16, planes, kQVColorSpaceRGB, addTransparency ? 1 : 0,
+                                         kQVImageDataSourceMemory, &image))
+    return err;
+  const auto* samples = reinterpret_cast<const uint16_t*>(mem->data);
+  std::vector<uint16_t> row(width * static_cast<size_t>(planes));
+  int err = 0;
+  for (size_t y = 0; y < height && err == 0; ++y) {
+    const uint16_t* in = samples + y * width * colours;
+    for (size_t x = 0; x < width; ++x) {
+      uint16_t* px = &row[x * static_cast<size_t>(planes)];
+      for (size_t c = 0; c < 3; ++c) px[c] = in[x * colours + (colours == 3 ? c : 0)];
+      if (addTransparency) px[3] = 0xFFFF;
+    }
+    err = QVImageWrite2(image, _QVRect{0, static_cast<int32_t>(y), bounds.width, 1}, 0, -1, row.data(), 0, 0);
+  }
+  if (err) {
+    QVImageRelease(image);
+    return err;
+  }
+  *outImage = image;
+  return 0;
+}
+
+int LumoraRawSession::CopyMosaic(std::vector<uint16_t>* out, int32_t* outWidth, int32_t* outHeight) const {
+  const libraw_rawdata_t& raw = data_->rawdata;
+  const libraw_image_sizes_t& s = data_->sizes;
+  if (!unpacked_ || !raw.raw_image || s.width == 0 || s.height == 0) return kQVLumoraNotHandled;
+  if (size_t(s.top_margin) + s.height > s.raw_height || size_t(s.left_margin) + s.width > s.raw_width ||
+      s.raw_pitch < s.raw_width * 2u)
+    return kQVResultInconsistent;
+  const size_t width = s.width, height = s.height, pitch = s.raw_pitch / 2;
+  out->resize(width * height);
+  for (size_t y = 0; y < height; ++y)
+    std::memcpy(&(*out)[y * width], raw.raw_image + (y + s.top_margin) * pitch + s.left_margin, width * 2);
+  *outWidth = s.width;
+  *outHeight = s.height;
+  return 0;
+}
+
+int32_t LumoraRawSession::Orientation() const {
+  switch (data_ ? data_->sizes.flip : 0) {
+    case 3:
+      return 3;
+    case 5:
+      return 8;
+    case 6:
+      return 6;
+    default:
+      return 1;
+  }
+}
+
+int LumoraFitImage(QVImageRef image, int32_t width, int32_t height, QVImageRef* outImage) {
+  const _QVRect b = QVImageGetBounds(image);
+  const double scale =
+      (width <= 0 || height <= 0) ? 1.0 : std::min({1.0, double(width) / b.width, double(height) / b.height});
+  if (scale >= 1.0) {
+    QVImageRetain(image);
+    *outImage = image;
+    return 0;
+  }
+  return QVImageCreateScaledImage(image, outImage, static_cast<float>(scale));
+}

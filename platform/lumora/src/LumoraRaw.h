@@ -1,0 +1,62 @@
+// One LibRaw decoding session of the engine: a file or bytes opened under the engine's
+// rules (the camera must be listed, one open at a time), rendered with the engine's output
+// settings into 16-bit images, and the sensor samples of the visible frame.
+#pragma once
+
+#include <libraw/libraw.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "QVImage.h"
+#include "QVProgress.h"
+
+// LibRaw changes the process's time zone while it reads a file's dates: opens run one at a time.
+std::mutex& LumoraLibRawOpenLock();
+
+// LibRaw's result as the engine's code: cancelled 1007, input and output errors 13, a file
+// LibRaw cannot read 1068 (the caller fails over), memory 1002, anything else 1003.
+int LumoraLibRawCode(int result);
+
+class LumoraRawSession {
+ public:
+  explicit LumoraRawSession(QVProgressRef progress);
+  ~LumoraRawSession();
+  LumoraRawSession(const LumoraRawSession&) = delete;
+  LumoraRawSession& operator=(const LumoraRawSession&) = delete;
+
+  // Opens a file or bytes (which must outlive the session). 1068 when LibRaw cannot open it or
+  // the camera is not in the engine's list (or the engine is not set up); 1002 without memory.
+  int OpenFile(const std::string& path);
+  int OpenBytes(const void* bytes, size_t size);
+
+  // Decodes the sensor data and renders it: camera white balance, ProPhoto primaries, gamma
+  // 2.2 without toe, 16 bits, as stored (never turned); half size when asked. The result is a
+  // 16-bit RGB memory image with an opaque alpha channel when asked.
+  int Render(bool halfSize, bool addTransparency, QVImageRef* outImage);
+
+  // The sensor samples of the visible frame, one native 16-bit value per site (after Unpack
+  // only); 1068 for sensors that are not a single-plane mosaic.
+  int Unpack();
+  int CopyMosaic(std::vector<uint16_t>* out, int32_t* outWidth, int32_t* outHeight) const;
+
+  // The camera's orientation as an EXIF value (1 when LibRaw has none).
+  int32_t Orientation() const;
+  std::string Make() const { return data_ ? data_->idata.make : ""; }
+  std::string Model() const { return data_ ? data_->idata.model : ""; }
+  int32_t Width() const { return data_ ? data_->sizes.width : 0; }
+  int32_t Height() const { return data_ ? data_->sizes.height : 0; }
+
+ private:
+  int AfterOpen(int result);
+  static int Progress(void* session, enum LibRaw_progress stage, int iteration, int expected);
+
+  libraw_data_t* data_ = nullptr;
+  QVProgressRef progress_ = nullptr;
+  bool unpacked_ = false;
+};
+
+// An image scaled down to fit width x height (kept as it is when it fits or a side is 0).
+int LumoraFitImage(QVImageRef image, int32_t width, int32_t height, QVImageRef* outImage);

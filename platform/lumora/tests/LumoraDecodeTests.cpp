@@ -1,0 +1,215 @@
+// The engine's camera-file decoders over LibRaw: the full render equals LibRaw's own tool at
+// the same settings, records carry the mosaic, frame, orientation and 35 mm factor, proxies fit
+// the requested size and render again from a record, unlisted cameras decline, a cancel stops.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LumoraTestImages.h"
+#include "QVFileMgr.h"
+#include "QVLumora.h"
+
+namespace lumoradecode {
+
+const std::string kFixtures = LUMORA_FIXTURE_DIR;
+
+struct FileUrl {
+  explicit FileUrl(const std::string& path) : url(QVFileMgrCreateFileSystemRepresentation(path.c_str(), false)) {}
+  ~FileUrl() {
+    if (url) CFRelease(url);
+  }
+  CFURLRef url;
+};
+
+// A working folder of its own, removed at the end.
+struct WorkFolder {
+  WorkFolder() {
+    char cwd[PATH_MAX];
+    std::string pattern = std::string(getcwd(cwd, sizeof cwd)) + "/lumoradecode-XXXXXX";
+    path = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~WorkFolder() { std::filesystem::remove_all(path); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path + "/" + name) << text;
+    return path + "/" + name;
+  }
+  std::string path;
+};
+
+// Sets the engine up with the test camera listed (its sizes: 64 x 48, factor 1.5).
+void SetUpWithTestCamera(const WorkFolder& folder) {
+  FileUrl list(folder.Write("cameras.txt", "Zelktest\tCFA One\nNikon\tD70\n"));
+  FileUrl sizes(folder.Write("sizes.txt", "Zelktest\tCFA One\t64\t48\t1.5\n"));
+  FileUrl iso(folder.Write("iso.txt", "# none\n"));
+  ASSERT_EQ(QVLumoraInit(list.url, sizes.url, iso.url), 0);
+}
+
+// LibRaw's own tool's 16-bit PPM of a file with these arguments (P6, maximum 65535,
+// samples most significant byte first), as interleaved samples.
+bool ToolRender(const std::string& file, const std::string& arguments, const std::string& out, int* width, int* height,
+                std::vector<uint16_t>* samples) {
+  const std::string command = "dcraw_emu " + arguments + " -Z '" + out + "' '" + file + "'";
+  if (std::system(command.c_str()) != 0) return false;
+  std::ifstream in(out, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> *width >> *height >> maximum;
+  in.get();
+  if (magic != "P6" || maximum != 65535) return false;
+  std::vector<unsigned char> bytes(size_t(*width) * *height * 6);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) return false;
+  samples->resize(bytes.size() / 2);
+  for (size_t i = 0; i < samples->size(); ++i) (*samples)[i] = uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+  return true;
+}
+
+TEST(LumoraDecode, FullRenderEqualsLibRawsToolUnturned) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  for (const char* name : {"cfa_o1.dng", "cfa_o6.dng"}) {
+    FileUrl file(kFixtures + "/" + name);
+    ImageHolder image;
+    _QVLumoraLensData lens{};
+    lens.lensCorrectionApplied = 1;
+    ASSERT_EQ(QVLumoraDecode3(file.url, 2, false, nullptr, nullptr, nullptr, &lens, nullptr, &image.image), 0) << name;
+    EXPECT_EQ(lens.lensCorrectionApplied, 0) << name;
+    int width = 0, height = 0;
+    std::vector<uint16_t> expected;
+    // The engine's settings: camera white balance, ProPhoto, gamma 2.2 without toe, 16 bits, never turned.
+    ASSERT_TRUE(ToolRender(kFixtures + "/" + name, "-6 -w -o 4 -g 2.2 0 -t 0", folder.path + "/out.ppm", &width,
+                           &height, &expected))
+        << name;
+    const _QVRect b = QVImageGetBounds(image.image);
+    EXPECT_EQ(b.width, width) << name;
+    EXPECT_EQ(b.height, height) << name;
+    EXPECT_EQ(QVImageGetNumPlanes(image.image), 3) << name;
+    EXPECT_TRUE(Samples16(image.image) == expected) << name;
+  }
+}
+
+TEST(LumoraDecode, TransparencyAddsAnOpaqueChannel) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  FileUrl file(kFixtures + "/cfa_o1.dng");
+  ImageHolder plain, alpha;
+  ASSERT_EQ(QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &plain.image), 0);
+  ASSERT_EQ(QVLumoraDecode3(file.url, 1, true, nullptr, nullptr, nullptr, nullptr, nullptr, &alpha.image), 0);
+  ASSERT_EQ(QVImageGetNumPlanes(alpha.image), 4);
+  const std::vector<uint16_t> rgb = Samples16(plain.image), rgba = Samples16(alpha.image);
+  ASSERT_EQ(rgba.size() / 4, rgb.size() / 3);
+  for (size_t i = 0; i < rgb.size() / 3; ++i) {
+    ASSERT_EQ(rgba[i * 4 + 3], 0xFFFF);
+    ASSERT_EQ(rgba[i * 4 + 1], rgb[i * 3 + 1]);
+  }
+}
+
+TEST(LumoraDecode, RecordsCarryTheMosaicFrameOrientationAndFactor) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  struct Case {
+    const char* name;
+    int32_t orientation;
+  } cases[] = {{"cfa_o1.dng", 1}, {"cfa_o6.dng", 6}};
+  for (const Case& c : cases) {
+    FileUrl file(kFixtures + "/" + c.name);
+    QVLumoraData* data = nullptr;
+    ASSERT_EQ(QVLumoraDecodeForGPU(file.url, 1, nullptr, false, false, nullptr, nullptr, &data), 0) << c.name;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->fullFrameWidth, 64) << c.name;
+    EXPECT_EQ(data->fullFrameHeight, 48) << c.name;
+    EXPECT_EQ(data->orientation, c.orientation) << c.name;
+    EXPECT_FLOAT_EQ(data->scaleFactor35mm, 1.5f) << c.name;
+    EXPECT_EQ(data->isRaw, 1) << c.name;
+    ASSERT_NE(data->sourceData, nullptr);
+    auto source = static_cast<CFDataRef>(data->sourceData);
+    ASSERT_EQ(CFDataGetLength(source), 64 * 48 * 2) << c.name;
+    // The generator's mosaic: red sites rise left to right from 2000, green sites hold 20000.
+    const auto* sites = reinterpret_cast<const uint16_t*>(CFDataGetBytePtr(source));
+    EXPECT_EQ(sites[0], 2000) << c.name;
+    EXPECT_EQ(sites[1], 20000) << c.name;
+    EXPECT_EQ(sites[64], 20000) << c.name;
+
+    // Kept data renders again at half size, as the file's own proxy does.
+    ImageHolder again;
+    ASSERT_EQ(QVLumoraBuildProxyFromData(data, 0, nullptr, nullptr, &again.image), 0) << c.name;
+    EXPECT_EQ(QVImageGetBounds(again.image).width, 32) << c.name;
+    EXPECT_EQ(QVImageGetBounds(again.image).height, 24) << c.name;
+    EXPECT_EQ(QVLumoraRelease(data), 0);
+  }
+}
+
+TEST(LumoraDecode, ProxiesAreHalfSizeRendersFittedToTheRequest) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  FileUrl file(kFixtures + "/cfa_o1.dng");
+  struct Case {
+    int32_t width, height;
+    int32_t expectWidth, expectHeight;
+  } cases[] = {{0, 0, 32, 24}, {100, 100, 32, 24}, {16, 16, 16, 12}, {64, 12, 16, 12}};
+  for (const Case& c : cases) {
+    _QVLumoraBuildProxyParams params{};
+    params.threadCount = 1;
+    params.previewWidth = c.width;
+    params.previewHeight = c.height;
+    ImageHolder image;
+    QVLumoraData* data = nullptr;
+    ASSERT_EQ(QVLumoraBuildProxy4(file.url, &params, nullptr, &image.image, &data), 0) << c.width;
+    EXPECT_EQ(QVImageGetBounds(image.image).width, c.expectWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(QVImageGetBounds(image.image).height, c.expectHeight) << c.width << "x" << c.height;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->fullFrameWidth, 64);
+    QVLumoraRelease(data);
+  }
+}
+
+TEST(LumoraDecode, UnlistedCamerasAndUnreadableFilesDeclineWithClearedOutputs) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  const std::string unreadable = folder.Write("text.dng", "not a raw file at all");
+  for (const std::string& path : {kFixtures + "/cfa_other.dng", unreadable}) {
+    FileUrl file(path);
+    QVImageRef image = reinterpret_cast<QVImageRef>(&image);
+    QVLumoraData* data = reinterpret_cast<QVLumoraData*>(&data);
+    _QVLumoraBuildProxyParams params{};
+    EXPECT_EQ(QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &image),
+              kQVLumoraNotHandled)
+        << path;
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(QVLumoraDecodeForGPU(file.url, 1, nullptr, false, false, nullptr, nullptr, &data), kQVLumoraNotHandled)
+        << path;
+    EXPECT_EQ(data, nullptr);
+    image = reinterpret_cast<QVImageRef>(&image);
+    EXPECT_EQ(QVLumoraBuildProxy4(file.url, &params, nullptr, &image, &data), kQVLumoraNotHandled) << path;
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(data, nullptr);
+  }
+  // A record without the file's bytes cannot be rendered again.
+  auto* bare = static_cast<QVLumoraData*>(std::calloc(1, sizeof(QVLumoraData)));
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVLumoraBuildProxyFromData(bare, 0, nullptr, nullptr, &image), kQVLumoraNotHandled);
+  EXPECT_EQ(QVLumoraBuildProxyFromData(nullptr, 0, nullptr, nullptr, &image), kQVResultBadParam);
+  QVLumoraRelease(bare);
+}
+
+TEST(LumoraDecode, ACancelledProgressStopsTheRender) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  FileUrl file(kFixtures + "/cfa_o1.dng");
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCancel(progress, true);
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, progress, &image),
+            kQVResultCancelled);
+  EXPECT_EQ(image, nullptr);
+  QVProgressRelease(progress);
+}
+
+}  // namespace lumoradecode
