@@ -97,6 +97,12 @@ QV_EXPORT CFStringRef QVImageFormatCreateQVRawVersion(void);
    two codes joined by a bitwise or. */
 QV_EXPORT int QVImageFormatSetRawConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec);
 QV_EXPORT int QVImageFormatDisableMatchReference(bool disable);
+/* A new proxy image rendered by the raw engine from the engine data a document's raw data
+   record holds, with a copy of the raw parameters (may be NULL) and the number passed on
+   unchanged. 1005 for a missing record or out pointer; failures are logged (not 1007). */
+QV_EXPORT int QVImageFormatBuildRawProxyFromData(QVDocRawDataRef rawData, int32_t value,
+                                                 const QVRAWPARAMETERS* rawParams, QVProgressRef progress,
+                                                 QVImageRef* outImage);
 /* Whether a layered photo document (".qvphoto", compared without case) was saved as a scaled
    proxy; false for other files (not read), a missing URL and any failure to read. */
 QV_EXPORT bool QVImageFormatIsProxyFile(CFURLRef url);

@@ -1,8 +1,13 @@
 // The preview read of the image-format C interface: embedded previews or a raw proxy first,
 // when they serve, then a reader asked for what the preview types want.
+#include <utility>
+
+#include "CImageDocRawData.h"
+#include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
 #include "CImageLayer.h"
 #include "CImagePreviewExtractor.h"
+#include "LumoraLensOverride.h"
 #include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVGuard.h"
@@ -28,14 +33,101 @@ void CheckContradictions(int32_t types) {
   if (types & pixels) QV_LOG_EVENT(kQVResultBadParam);
 }
 
-// The raw proxy of a camera raw file or a layered photo document. The raw engine's proxy
-// build is not available in this build: it declines every camera file (the caller fails
-// over). A layered photo document decodes its own proxy at the requested size.
-int BuildRawProxy(CFURLRef url, CFStringRef ext, const CImageFormatOptions& options, QVProgressRef progress,
+// The raw engine's proxy of a camera raw file: a reduced image as the intermediate preview of a
+// document that keeps the engine's data, in ProPhoto 2.2, with the file's sidecar.
+int BuildEngineProxy(CFURLRef url, bool dng, CImageFormatOptions& options, QVProgressRef progress, CImageDoc** outDoc) {
+  if (!dng) {
+    bool supported = false;
+    CFStringRef make = options.GetCameraMake(), model = options.GetCameraModel();
+    int err = (make && model && CFStringGetLength(make) && CFStringGetLength(model))
+                  ? CImageFormatLumora::IsCameraSupported(make, model, &supported)
+                  : CImageFormatLumora::IsCameraSupported(url, &supported);
+    if (err) {
+      if (err != kQVResultCancelled) QV_LOG_EVENT(err);
+      return err;
+    }
+    if (!supported) return kQVDocErrRawEngineDeclines;
+  }
+  LumoraLensRecord lens;
+  _QVLumoraBuildProxyParams params{};
+  params.threadCount = options.fThreadCount;
+  params.rawParams = options.fRawParams;
+  if (CImageFormatLensData* data = options.GetLensCorrectionData()) {
+    lens.Fill(*data);
+    params.lensData = &lens.record;
+  }
+  params.referenceImage = options.GetRefImage();
+  params.previewWidth = options.fRequestedPreviewSize.width;
+  params.previewHeight = options.fRequestedPreviewSize.height;
+  params.previewFlag800 = (options.fPreviewTypes & 0x800) ? 1 : 0;
+  params.previewFlag1000 = (options.fPreviewTypes & 0x1000) ? 1 : 0;
+  uint8_t calibration[kQVCalibrationInfoSize];
+  options.GetCalibrationInfo(calibration);
+  params.calibration = calibration;
+  params.computeMatchReference = options.fComputeMatchRef ? 1 : 0;
+  params.computeLensMatch = options.fComputeLensMatch ? 1 : 0;
+  QVImageRef image = nullptr;
+  QVLumoraData* data = nullptr;
+  int err = CImageFormatLumora::BuildProxy4(url, &params, progress, &image, &data);  // logs its failures
+  options.SetCalibrationInfo(calibration);
+  QVRef<CImageDocRawData> raw(data ? new CImageDocRawData(data) : nullptr);
+  if (err || !image) {
+    if (image) QVImageRelease(image);
+    return err;
+  }
+  const int32_t orientation = options.fOrientation;
+  if (orientation >= 2) {
+    QVImageRef oriented = nullptr;
+    err = CImageFormat::CreateOrientedImage(image, orientation, options.fDataSourceType, &oriented);
+    QVImageRelease(image);
+    if (err) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    image = oriented;
+  }
+  QVRef<CImageDoc> doc(new CImageDoc());
+  doc->fImageFormat = 5;
+  doc->SetImageMode(kQVColorSpaceRGB, 8);
+  doc->SetIntermediatePreview(image);
+  QVImageRelease(image);
+  const bool swap = orientation == 6 || orientation == 8;
+  if (data && swap) std::swap(data->fullFrameWidth, data->fullFrameHeight);
+  const _QVRect bounds{0, 0, data ? data->fullFrameWidth : 0, data ? data->fullFrameHeight : 0};
+  doc->SetImageBounds(bounds);
+  doc->fFilterRect = bounds;
+  doc->setRawGPUData(raw.get());
+  MetaData* metaData = doc->GetMetaData();
+  if (metaData) {
+    metaData->SetDimensions(_QVSize{bounds.width, bounds.height});
+    if (orientation) metaData->SetOrientation(orientation);
+    if (data && data->scaleFactor35mm != 0) {
+      if ((err = metaData->Set35mmScaleFactor(data->scaleFactor35mm))) return err;
+    }
+  }
+  int xmp = 0;
+  if (!(options.fPreviewTypes & 0x400)) {
+    xmp = CImageFormat::ReadSidecarFile(url, doc.get());
+    if (!xmp && (err = CImageFormat::ReconcileMetaData(doc.get()))) return err;
+  }
+  QVColorProfileRef profile = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  if (!profile) {
+    QV_LOG_EVENT(kQVResultStandardProfileMissing);
+    return kQVResultStandardProfileMissing;
+  }
+  doc->SetColorProfile(profile);
+  QVColorProfileRelease(profile);
+  *outDoc = doc.Detach();
+  return xmp;
+}
+
+// The raw proxy of a camera raw file or a layered photo document: the layered photo document
+// decodes its own proxy at the requested size, camera files go to the raw engine.
+int BuildRawProxy(CFURLRef url, CFStringRef ext, CImageFormatOptions& options, QVProgressRef progress,
                   CImageDoc** outDoc) {
   *outDoc = nullptr;
   if (!ext) return kQVDocErrRawEngineDeclines;
-  if (!Is(ext, CFSTR("qvphoto"))) return kQVDocErrRawEngineDeclines;
+  if (!Is(ext, CFSTR("qvphoto"))) return BuildEngineProxy(url, Is(ext, CFSTR("dng")), options, progress, outDoc);
   QVRef<CImageFormatQVPhoto> format(new CImageFormatQVPhoto);
   QVImageRef image = nullptr;
   CImageDoc* doc = nullptr;

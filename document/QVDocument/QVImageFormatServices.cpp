@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "CImageDocRawData.h"
 #include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
 #include "CImagePreviewExtractor.h"
@@ -194,3 +195,18 @@ ImageFormatReadingScope::ImageFormatReadingScope(CFURLRef url) : fURL(url) {
   QVDocAddInProgress(fURL, QVThreadGetCurrentThreadID());
 }
 ImageFormatReadingScope::~ImageFormatReadingScope() { QVDocRemoveInProgress(fURL, QVThreadGetCurrentThreadID()); }
+
+int QVImageFormatBuildRawProxyFromData(QVDocRawDataRef rawData, int32_t value, const QVRAWPARAMETERS* rawParams,
+                                       QVProgressRef progress, QVImageRef* outImage) {
+  if (outImage) *outImage = nullptr;
+  QVLumoraData* record = rawData ? reinterpret_cast<CImageDocRawData*>(rawData)->GetRecord() : nullptr;
+  if (!record || !outImage) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  QVRAWPARAMETERS copy{};
+  if (rawParams) copy = *rawParams;
+  return QVGuard([&] {
+    return CImageFormatLumora::BuildProxyFromData(record, value, rawParams ? &copy : nullptr, progress, outImage);
+  });
+}

@@ -24,15 +24,7 @@ Support& State() {
   return *support;
 }
 
-// Runs the set-up and hands out the engine's functions as they stand after it, read under
-// the same lock that guards their binding.
-int SetUp(LumoraReaderFunctions* functions) {
-  Support& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
-  int result = CImageFormatLumora::InitSupport();
-  *functions = s.functions;
-  return result;
-}
+int SetUp(LumoraReaderFunctions* functions) { return CImageFormatLumora::SetUpEngine(functions); }
 
 // An engine code goes up unchanged; all but cancelled and not handled are logged.
 int EngineResult(int result) {
@@ -45,6 +37,15 @@ int Missing() {
   return kEngineFunctionMissing;
 }
 }  // namespace
+
+// The functions are read under the same lock that guards their binding.
+int CImageFormatLumora::SetUpEngine(LumoraReaderFunctions* functions) {
+  Support& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  int result = InitSupport();
+  *functions = s.functions;
+  return result;
+}
 
 int CImageFormatLumora::InitSupport() {
   Support& s = State();

@@ -1,15 +1,26 @@
-// The camera raw reader over the raw engine, its class-wide half: setting the engine up,
-// its configuration files, camera support and data, version, and its raw data records.
+// The camera raw reader over the raw engine: the class-wide half (setting the engine up, its
+// configuration files, camera support and data, version, proxies and raw data records) and
+// the reader of one file, which decodes into a 16-bit RGB document or keeps the engine's data.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 
+#include "CImageFormat.h"
+#include "LumoraBinding.h"
 #include "QVCoreTypes.h"
 #include "QVLumora.h"
 
-class CImageFormatLumora {
+class CImageFormatLumora : public CImageFormat {
  public:
+  // Runs the set-up; 0 or its code.
+  int Open(CFURLRef url, CFStringRef extension) override;
+  int Close() override { return 0; }
+  // Reads the file named by the base's URL under the base's options and progress.
+  int CreateDoc(CImageDoc** outDoc) override;
+  // The reader writes nothing: 1025.
+  int SaveDoc(CImageDoc* doc) override;
+
   // Loads and sets the engine up once (see the source); every operation below runs it first.
   static int InitSupport();
   // 1026 without a camera list; with the camera sizes and ISO ranges the three files replace the
@@ -28,4 +39,14 @@ class CImageFormatLumora {
   static int ReleaseGPUData(QVLumoraData* data);
   // Copies an engine raw data record (a document raw-data record's copy).
   static int CreateCopy(const QVLumoraData* data, QVLumoraData** outCopy);
+  // A reduced image and the engine's data of a file; a lens override found for the lens data
+  // replaces the raw parameters and lens names and turns lens matching off.
+  static int BuildProxy4(CFURLRef url, const _QVLumoraBuildProxyParams* params, QVProgressRef progress,
+                         QVImageRef* outImage, QVLumoraData** outData);
+  // Renders again from kept engine data; the number is passed on unchanged.
+  static int BuildProxyFromData(QVLumoraData* data, int32_t value, const QVRAWPARAMETERS* rawParams,
+                                QVProgressRef progress, QVImageRef* outImage);
+
+  // The engine's functions as they stand after the set-up, and its result.
+  static int SetUpEngine(LumoraReaderFunctions* functions);
 };
