@@ -87,7 +87,7 @@ QV_EXPORT bool QVImageFormatGetSupportedForPreviewExtraction(CFURLRef url);
 QV_EXPORT int QVImageFormatGetRequiresRefImage(CFURLRef url, bool* outRequires);
 QV_EXPORT int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* outTier1);
 QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue);
-/* LibRaw's camera list (new array); 1026 while the LibRaw reader is not available. */
+/* LibRaw's camera list (new array); -1 while LibRaw cannot be bound. */
 QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);
 /* LibRaw's version text as a new string; null when LibRaw cannot be bound. */
 QV_EXPORT CFStringRef QVImageFormatGetLibRawVersion(void);

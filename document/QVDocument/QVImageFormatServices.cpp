@@ -10,6 +10,7 @@
 #include "CImageDocRawData.h"
 #include "CImageFormatLumora.h"
 #include "CImageFormatQVPhoto.h"
+#include "CImageFormatRAW.h"
 #include "CImagePreviewExtractor.h"
 #include "LibRawLibrary.h"
 #include "PSDDoc.h"
@@ -103,9 +104,7 @@ int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* 
 int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList) {
   QV_REQUIRE_ARG(outList, kQVResultBadParam);
   *outList = nullptr;
-  // The camera list comes from the LibRaw reader, which is not available in this build.
-  QV_LOG_EVENT(kQVResultInvalidRequest);
-  return kQVResultInvalidRequest;
+  return QVGuard([&] { return CImageFormatRAW::GetCameraListCopy(outList); });
 }
 
 CFStringRef QVImageFormatGetLibRawVersion(void) {
