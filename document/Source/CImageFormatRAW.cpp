@@ -434,10 +434,10 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
   doc->fFilterRect = bounds;
   doc->fImageFormat = 5;
   doc->SetImageMode(kQVColorSpaceRGB, bits);
-  const QVColorProfileStandardProfile standard = fOutputColor == 1   ? kQVColorProfileStandardSRGB
-                                                 : fOutputColor == 4 ? kQVColorProfileStandardProPhoto
-                                                 : fOutputColor == 2 ? kQVColorProfileStandardAdobeRGB1998
-                                                                     : QVColorProfileStandardProfile(0);
+  QVColorProfileStandardProfile standard = kQVColorProfileStandardNone;
+  if (fOutputColor == 1) standard = kQVColorProfileStandardSRGB;
+  if (fOutputColor == 2) standard = kQVColorProfileStandardAdobeRGB1998;
+  if (fOutputColor == 4) standard = kQVColorProfileStandardProPhoto;
   if (standard) {
     if (QVColorProfileRef profile = QVColorProfileCreateStandard(standard)) {
       doc->SetColorProfile(profile);
