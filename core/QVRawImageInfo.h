@@ -49,6 +49,10 @@ QV_EXPORT void QVLinearImageInfoSetProxyData(QVLinearImageInfoRef info, CFDataRe
 /* A copy with the same version; the data shared or copied byte for byte. */
 QV_EXPORT int QVLinearImageInfoCreateCopy(QVLinearImageInfoRef info, bool shareData, QVLinearImageInfoRef* outInfo);
 
+/* A raw decoder's turn of the sensor image (LibRaw's flip: 3 half a turn, 5 a quarter counter-
+   clockwise, 6 a quarter clockwise) as an EXIF orientation; 1 for any other value. */
+static inline int32_t QVRawFlipToOrientation(int flip) { return flip == 3 ? 3 : flip == 5 ? 8 : flip == 6 ? 6 : 1; }
+
 QV_EXTERN_C_END
 
 #endif

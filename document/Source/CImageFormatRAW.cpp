@@ -25,6 +25,7 @@
 #include "QVLocale.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "QVRawImageInfo.h"
 #include "QVUtilsValues.h"
 #include "TiffMetaDataUtils.h"
 
@@ -308,19 +309,8 @@ int CImageFormatRAW::UpdateMetaData(CImageDoc* doc) {
   if (shutter.denominator != 0) metaData->SetShutterSpeed(shutter);
   if (bias.denominator != 0) metaData->SetExposureBias(bias);
   metaData->SetFocalLength(QVUtilsFloatToRational(other.focal_len));
-  switch (fRaw->sizes.flip) {
-    case 3:
-      fLastCameraOrientation = 3;
-      break;
-    case 5:
-      fLastCameraOrientation = 8;
-      break;
-    case 6:
-      fLastCameraOrientation = 6;
-      break;
-    default:
-      break;
-  }
+  // Flips other than 3, 5 and 6 keep the last camera orientation.
+  if (const int32_t turned = QVRawFlipToOrientation(fRaw->sizes.flip); turned != 1) fLastCameraOrientation = turned;
   metaData->SetCameraOrientation(fLastCameraOrientation);
   UpdateGPS(other.gpsdata, handle);
   const libraw_lensinfo_t& lens = fRaw->lens;

@@ -15,6 +15,7 @@
 #include "CImageDoc.h"
 #include "CImageLayer.h"
 #include "DocTestFiles.h"
+#include "LibRawToolRender.h"
 #include "QVImageFormat.h"
 
 namespace rawtest {
@@ -70,24 +71,10 @@ inline std::vector<uint16_t> LayerSamples16(CImageDoc* doc) {
   return samples;
 }
 
-// LibRaw's tool with these arguments, as a 16-bit PPM read into interleaved samples.
+// LibRaw's tool with these arguments, its output kept in the folder.
 inline bool ToolSamples(const std::string& file, const std::string& arguments, const DocTempFolder& folder, int* width,
                         int* height, std::vector<uint16_t>* samples) {
-  const std::string out = folder.path + "/tool.ppm";
-  const std::string command = "dcraw_emu " + arguments + " -Z '" + out + "' '" + file + "'";
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(out, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  in >> magic >> *width >> *height >> maximum;
-  in.get();
-  if (magic != "P6" || maximum != 65535) return false;
-  std::vector<unsigned char> bytes(size_t(*width) * *height * 6);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!in) return false;
-  samples->resize(bytes.size() / 2);
-  for (size_t i = 0; i < samples->size(); ++i) (*samples)[i] = uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
-  return true;
+  return LibRawToolRender(file, arguments, folder.path + "/tool.ppm", width, height, samples);
 }
 
 struct Options {

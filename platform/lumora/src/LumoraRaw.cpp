@@ -10,6 +10,7 @@
 #include "LumoraCameras.h"
 #include "LumoraWork.h"
 #include "QVLumora.h"
+#include "QVRawImageInfo.h"
 
 namespace {
 constexpr int kLumoraIOError = 13;
@@ -149,18 +150,7 @@ int LumoraRawSession::CopyMosaic(std::vector<uint16_t>* out, int32_t* outWidth, 
   return 0;
 }
 
-int32_t LumoraRawSession::Orientation() const {
-  switch (data_ ? data_->sizes.flip : 0) {
-    case 3:
-      return 3;
-    case 5:
-      return 8;
-    case 6:
-      return 6;
-    default:
-      return 1;
-  }
-}
+int32_t LumoraRawSession::Orientation() const { return QVRawFlipToOrientation(data_ ? data_->sizes.flip : 0); }
 
 int LumoraFitImage(QVImageRef image, int32_t width, int32_t height, QVImageRef* outImage) {
   const _QVRect b = QVImageGetBounds(image);

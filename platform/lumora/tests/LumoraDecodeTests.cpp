@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LibRawToolRender.h"
 #include "LumoraTestImages.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
@@ -51,26 +52,6 @@ void SetUpWithTestCamera(const WorkFolder& folder) {
   ASSERT_EQ(QVLumoraInit(list.url, sizes.url, iso.url), 0);
 }
 
-// LibRaw's own tool's 16-bit PPM of a file with these arguments (P6, maximum 65535,
-// samples most significant byte first), as interleaved samples.
-bool ToolRender(const std::string& file, const std::string& arguments, const std::string& out, int* width, int* height,
-                std::vector<uint16_t>* samples) {
-  const std::string command = "dcraw_emu " + arguments + " -Z '" + out + "' '" + file + "'";
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(out, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  in >> magic >> *width >> *height >> maximum;
-  in.get();
-  if (magic != "P6" || maximum != 65535) return false;
-  std::vector<unsigned char> bytes(size_t(*width) * *height * 6);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) return false;
-  samples->resize(bytes.size() / 2);
-  for (size_t i = 0; i < samples->size(); ++i) (*samples)[i] = uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
-  return true;
-}
-
 TEST(LumoraDecode, FullRenderEqualsLibRawsToolUnturned) {
   WorkFolder folder;
   SetUpWithTestCamera(folder);
@@ -84,8 +65,8 @@ TEST(LumoraDecode, FullRenderEqualsLibRawsToolUnturned) {
     int width = 0, height = 0;
     std::vector<uint16_t> expected;
     // The engine's settings: camera white balance, ProPhoto, gamma 2.2 without toe, 16 bits, never turned.
-    ASSERT_TRUE(ToolRender(kFixtures + "/" + name, "-6 -w -o 4 -g 2.2 0 -t 0", folder.path + "/out.ppm", &width,
-                           &height, &expected))
+    ASSERT_TRUE(LibRawToolRender(kFixtures + "/" + name, "-6 -w -o 4 -g 2.2 0 -t 0", folder.path + "/out.ppm", &width,
+                                 &height, &expected))
         << name;
     const _QVRect b = QVImageGetBounds(image.image);
     EXPECT_EQ(b.width, width) << name;
