@@ -4,23 +4,13 @@
 // opens in the desktop's browser.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QLabel>
 
+#include "DesktopUrlCatcher.h"
 #include "HMErrorDialog.h"
 #include "HMGraphics.h"
 #include "HMHostConfig.h"
 #include "QVQtCF.h"
-
-// Catches the addresses QDesktopServices::openUrl would hand to the desktop.
-class ErrorDialogUrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
@@ -59,18 +49,14 @@ TEST_F(ErrorDialogTest, TitleAndTextsByCode) {
 }
 
 TEST_F(ErrorDialogTest, TheRequirementsLinkOpensInTheBrowser) {
-  ErrorDialogUrlCatcher catcher;
-  QDesktopServices::setUrlHandler("https", &catcher, "open");
+  widgettest::DesktopUrlCatcher catcher("https");
   HMGraphics::setHelpArticleUrlForTesting(QUrl("https://example.org/gpu"));
   HMErrorDialog dialog("Cannot show the photo.", 1018);
   auto* label = dialog.findChild<QLabel*>("qt_msgbox_informativelabel");
   ASSERT_NE(label, nullptr);
   emit label->linkActivated("https://example.org/gpu");
-  QDesktopServices::unsetUrlHandler("https");
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_EQ(catcher.opened[0], QUrl("https://example.org/gpu"));
 }
 
 }  // namespace
-
-#include "ErrorDialogTests.moc"

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DesktopUrlCatcher.h"
 #include "HMGraphics.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -28,16 +28,6 @@
 #include "QVStandInResults.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
-
-// Catches the addresses QDesktopServices::openUrl would hand to the desktop.
-class GraphicsUrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
@@ -188,8 +178,7 @@ TEST_F(GraphicsLaunch, LearnMoreOpensTheArticleAndKeepsTheBox) {
   ZarvoMessageBox::setResponder({});
   const QUrl article("https://help.example.invalid/graphics-requirements");
   HMGraphics::setHelpArticleUrlForTesting(article);
-  GraphicsUrlCatcher catcher;
-  QDesktopServices::setUrlHandler("https", &catcher, "open");
+  widgettest::DesktopUrlCatcher catcher("https");
   bool stillShownAfterLearnMore = false;
   QStringList buttons;
   QTimer::singleShot(0, [&] {
@@ -210,7 +199,6 @@ TEST_F(GraphicsLaunch, LearnMoreOpensTheArticleAndKeepsTheBox) {
     });
   });
   HMGraphics::showIncompatibleHardwareError(nullptr, "Vulkan", "1.1");
-  QDesktopServices::unsetUrlHandler("https");
   HMGraphics::setHelpArticleUrlForTesting(QUrl());
   EXPECT_TRUE(stillShownAfterLearnMore);
   EXPECT_EQ(catcher.opened, QList<QUrl>{article});
@@ -263,5 +251,3 @@ TEST_F(GraphicsLaunch, TheStoredAcceleratorIsUsedWhilePresentElseTheDefaultIsSto
 }
 
 }  // namespace
-
-#include "GraphicsLaunchTests.moc"
