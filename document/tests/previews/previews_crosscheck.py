@@ -47,7 +47,7 @@ def same_serial(ours, theirs):
     return a == b
 
 
-def check(path, generated, expected_slots):
+def check(path, generated, expected_slots, expected_orientation=None):
     rc, out, err = qvtool(path, "--locate")
     located = json.loads(out)
     if located["result"] == -1:
@@ -102,6 +102,8 @@ def check(path, generated, expected_slots):
     slots = {k: [v["width"], v["height"]] for k, v in summary["slots"].items()}
     if expected_slots is not None and (summary["result"] != 0 or slots != expected_slots):
         fail(path, "result %d, slots %r, expected %r" % (summary["result"], slots, expected_slots))
+    if expected_orientation is not None and summary.get("orientation") != expected_orientation:
+        fail(path, "orientation %r, expected %r" % (summary.get("orientation"), expected_orientation))
     if not generated:
         # The suite's previews are dummy blocks of a few bytes: no JPEG decodes from them.
         big = [k for k in slots if k != "thumbnail"]
@@ -114,7 +116,7 @@ def main():
         subprocess.run([RAWGEN, folder], check=True)
         expected = json.load(open(os.path.join(folder, "expected.json")))
         for name in sorted(n for n in expected if n.lower().endswith(EXTENSIONS)):
-            check(os.path.join(folder, name), True, expected[name]["slots"])
+            check(os.path.join(folder, name), True, expected[name]["slots"], expected[name].get("orientation"))
     for name in SUITE_FILES:
         check(os.path.join(TESTDATA, "exiftool-images", name), False, None)
     print("checked: %s" % ", ".join(checked))
