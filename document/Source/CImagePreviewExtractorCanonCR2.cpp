@@ -2,6 +2,8 @@
 // embedded XMP packet, and the previews of IFD1 (small) and IFD0 (strip).
 #include "CImagePreviewExtractorCanonCR2.h"
 
+#include <string>
+
 #include "CImageDoc.h"
 #include "CanonMakerNote.h"
 #include "MakerExtractorSupport.h"
@@ -77,6 +79,12 @@ int CImagePreviewExtractorCanonCR2::extract(CImageDoc** outDoc) {
         if (note.focusDistance > 0) metaData->SetFocusDistance(note.focusDistance);
         makernote::SetMetaText(metaData, &MetaData::SetLensMake, note.lensMake);
         makernote::SetMetaText(metaData, &MetaData::SetLensModel, note.lensModel);
+        CFStringRef serial = metaData->GetCameraSerialNumberCopy();
+        if (serial) {
+          CFRelease(serial);
+        } else if (note.serialNumber != 0) {
+          makernote::SetMetaText(metaData, &MetaData::SetCameraSerialNumber, std::to_string(note.serialNumber));
+        }
         QVMetaDataOrientation camera = 0;
         if (note.cameraOrientation != 0 && !metaData->GetCameraOrientation(&camera))
           metaData->SetCameraOrientation(note.cameraOrientation);
@@ -125,7 +133,7 @@ int CImagePreviewExtractorCanonCR2::extract(CImageDoc** outDoc) {
     setDirectoryName("IFD1");
     QVImageRef image = nullptr;
     QVColorProfileRef profile = nullptr;
-    err = checkForOldStylePreview(fStream, second, 0, &image, &profile);
+    err = makernote::PreviewReadOutcome(checkForOldStylePreview(fStream, second, 0, &image, &profile));
     if (!err && image) {
       logLine(2, "found small preview in IFD1. Size: %dx%d\n", QVImageGetWidth(image), QVImageGetHeight(image));
       err = storePreview(doc.get(), image, false, true);
@@ -138,7 +146,7 @@ int CImagePreviewExtractorCanonCR2::extract(CImageDoc** outDoc) {
     setDirectoryName("IFD0");
     QVImageRef image = nullptr;
     QVColorProfileRef profile = nullptr;
-    err = checkForNewStylePreview(fStream, first, &image, &profile);
+    err = makernote::PreviewReadOutcome(checkForNewStylePreview(fStream, first, &image, &profile));
     if (!err && image) {
       logLine(2, "found preview in IFD %d. Size: %dx%d\n", 0, QVImageGetWidth(image), QVImageGetHeight(image));
       err = storePreview(doc.get(), image, false, true);

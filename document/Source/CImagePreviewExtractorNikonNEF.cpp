@@ -120,14 +120,15 @@ int CImagePreviewExtractorNikonNEF::extract(CImageDoc** outDoc) {
     setDirectoryName("IFD0");
     QVImageRef image = nullptr;
     QVColorProfileRef profile = nullptr;
-    const int rc = checkForNewStylePreview(fStream, first, &image, &profile);
+    const int rc = makernote::PreviewReadOutcome(checkForNewStylePreview(fStream, first, &image, &profile));
     if ((err = take(rc, image, profile, "IFD0"))) return fail(err);
   }
   if (!isExtractionSatisfied(doc.get()) && note.previewOffset != 0 && note.previewLength != 0 &&
       !noteCandidate("MakerNote", 0x0201, note.previewOffset, note.previewLength)) {
     QVImageRef image = nullptr;
     QVColorProfileRef profile = nullptr;
-    const int rc = extractJpegAtOffset(fStream, note.previewOffset, note.previewLength, &image, &profile);
+    const int rc = makernote::PreviewReadOutcome(
+        extractJpegAtOffset(fStream, note.previewOffset, note.previewLength, &image, &profile));
     if ((err = take(rc, image, profile, "Maker note"))) return fail(err);
   }
   char label[32];
@@ -139,7 +140,7 @@ int CImagePreviewExtractorNikonNEF::extract(CImageDoc** outDoc) {
     debugLogGps("Nikon", int32_t(i), metaData);
     QVImageRef image = nullptr;
     QVColorProfileRef profile = nullptr;
-    const int rc = checkForOldStylePreview(fStream, subs[i].get(), 0, &image, &profile);
+    const int rc = makernote::PreviewReadOutcome(checkForOldStylePreview(fStream, subs[i].get(), 0, &image, &profile));
     if ((err = take(rc, image, profile, label))) return fail(err);
   }
   if (logs(2)) {

@@ -101,7 +101,7 @@ int CImagePreviewExtractorSonyARW::extract(CImageDoc** outDoc) {
     setDirectoryName(label);
     QVImageRef image = nullptr;
     QVColorProfileRef profile = nullptr;
-    int rc = checkForOldStylePreview(fStream, directory, base, &image, &profile);
+    int rc = makernote::PreviewReadOutcome(checkForOldStylePreview(fStream, directory, base, &image, &profile));
     if (rc == 0 && image) {
       logLine(2, "found preview in %s. Size: %dx%d\n", label, QVImageGetWidth(image), QVImageGetHeight(image));
       rc = storePreview(doc.get(), image, false, true);

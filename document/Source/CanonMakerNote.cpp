@@ -121,6 +121,9 @@ int extractMakerNoteImpl(const std::string& cameraModel, QVStreamRef stream, Tif
     if (makernote::EqualsNoCase(cameraModel, "Canon EOS 5D Mark II")) CanonFocusFromWords(block, 80, 81, note);
     if (note->lensType != 0) setLensFromMakerNote(note);
   }
+  if (TiffIFDEntry* serial = makerNote->GetEntry(kCanonTagSerialNumber);
+      serial && serial->GetValueKind() == TiffIFDEntry::kInt)
+    note->serialNumber = serial->GetInts()[0];
   // 5. The lens model as the camera wrote it.
   if (note->lensModel.empty()) {
     TiffIFDEntry* lensModel = makerNote->GetEntry(kCanonTagLensModel);

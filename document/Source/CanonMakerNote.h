@@ -20,6 +20,7 @@ struct CanonMakerNote {
   std::string lensMake;
   std::string lensModel;
   int32_t cameraOrientation = 0;  // EXIF value; 0 for none
+  uint32_t serialNumber = 0;      // the body's serial number (tag 0x000C); 0 for none
 };
 
 namespace canon {

@@ -31,4 +31,10 @@ void LogUnlessCancelled(int err) {
   if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
 }
 
+int PreviewReadOutcome(int rc) {
+  if (rc == 0 || rc == kQVResultCancelled) return rc;
+  QVLogUTF8("Raw preview not usable (%d); the extraction goes on\n", rc);
+  return 0;
+}
+
 }  // namespace makernote

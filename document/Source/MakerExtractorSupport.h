@@ -19,5 +19,9 @@ void StoreStandardProfile(CImageDoc* doc, MetaData* metaData, QVColorProfileStan
 bool NameBeginsWithUnderscore(CFStringRef name);
 // Logs a failure unless it is the cancelled code.
 void LogUnlessCancelled(int err);
+// What a failed read of one embedded preview means for the extraction: a preview that cannot be
+// read or decoded (short strips, a dummy or damaged JPEG) is no preview there, logged, and the
+// extraction goes on (0); a cancellation ends it.
+int PreviewReadOutcome(int rc);
 
 }  // namespace makernote

@@ -26,6 +26,7 @@ constexpr uint32_t kNikonTagLens = 0x0084;
 constexpr uint32_t kNikonTagFlashMode = 0x0087;
 constexpr uint32_t kNikonTagLensData = 0x0098;
 constexpr uint32_t kNikonTagShutterCount = 0x00A7;
+constexpr uint32_t kNikonTagOlderSerial = 0x00A0;  // the serial number of cameras without 0x001D
 constexpr uint32_t kNikonTagPreviewStart = 0x0201;
 constexpr uint32_t kNikonTagPreviewLength = 0x0202;
 constexpr uint64_t kNikonHeaderSize = 10;  // "Nikon\0", version, padding; the TIFF block follows
@@ -177,7 +178,9 @@ TiffBehaviorList getNikonMakerNoteTagBehaviors(const std::string& cameraModel) {
                                  {int32_t(kNikonTagSerial), -1, kTiffBehaviorAsAscii},
                                  {int32_t(kNikonTagLensData), -1, kTiffBehaviorAsSByte},
                                  {int32_t(kNikonTagShutterCount), -1, kTiffBehaviorAsLong},
-                                 {int32_t(kNikonTagFlashMode), -1, kTiffBehaviorAsSByte}};
+                                 {int32_t(kNikonTagFlashMode), -1, kTiffBehaviorAsSByte},
+                                 // Kept so that older cameras' serial numbers are read.
+                                 {int32_t(kNikonTagOlderSerial), -1, kTiffBehaviorAsAscii}};
   rows.insert(rows.end(), rest.begin(), rest.end());
   return rows;
 }
@@ -229,6 +232,8 @@ int parseNikonMakerNote(const std::string& cameraModel, QVStreamRef stream, uint
       note->whiteBalance = wb->size() >= 4 && makernote::EqualsNoCase(wb->substr(0, 4), "AUTO") ? 0 : -1;
     if (NikonInts(dir, kNikonTagLensType, &v)) note->lensType = static_cast<uint8_t>((*v)[0]);
     if (const std::string* serial = NikonText(dir, kNikonTagSerial)) note->serialNumber = *serial;
+    std::string olderSerial;
+    if (const std::string* serial = NikonText(dir, kNikonTagOlderSerial)) olderSerial = *serial;
     if (NikonInts(dir, kNikonTagShutterCount, &v)) note->shutterCount = (*v)[0];
     if (NikonInts(dir, kNikonTagFlashMode, &v)) {
       const uint32_t mode = static_cast<uint8_t>((*v)[0]);
@@ -239,6 +244,8 @@ int parseNikonMakerNote(const std::string& cameraModel, QVStreamRef stream, uint
                                           QVStreamGetByteOrder(block) == kQVStreamByteOrderBigEndian, note);
     if (lensRc != 0) QVLogUTF8("Nikon extractor: lens data not read (%d)\n", lensRc);
     guessLens(note);
+    // The serial key is taken from 0x001D only; the number itself may come from the older tag.
+    if (note->serialNumber.empty()) note->serialNumber = olderSerial;
   }
   QVStreamRelease(block);
   return rc;
