@@ -1,10 +1,11 @@
 // The launch's calls into the services around it. Each service that is not part of the
-// program yet is skipped here, so the launch runs without it (English only for now).
+// program yet is skipped here, so the launch runs without it.
 #include "HMLaunchServices.h"
 
 #include "HMBadFileTracker.h"
 #include "HMCrashReport.h"
 #include "HMHostConfig.h"
+#include "HMLocale.h"
 #include "HMLog.h"
 #include "QVAppEvents.h"
 #include "QVCrashReport.h"
@@ -42,8 +43,7 @@ bool HMLaunchServices::saveCrashReportUserInfo(QEvent* event) {
 void HMLaunchServices::logScreenInfo() { HMLogScreenInfo(); }
 
 void HMLaunchServices::initializeLocale(const bool languageFlags[10], QObject* owner) {
-  (void)languageFlags;
-  (void)owner;
+  HMLocaleInitialize(languageFlags, owner);
 }
 
 void HMLaunchServices::installMessageHandler() { qInstallMessageHandler(QDebugMessageOutput); }
