@@ -1,6 +1,9 @@
 #!/bin/sh
 # SIGTERM while the splash is up ends the program with 0 within a second, before any window.
 . "$(dirname "$0")/lib.sh"
+# The sanitizer's leak scan at exit is not part of the quit being timed.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ASAN_OPTIONS
 fresh
 off
 start_only
