@@ -1,0 +1,26 @@
+#!/bin/sh
+# Shift held from before the start: when the splash ends, the settings reset box (titled with the
+# product name) shows before the main window and before the launch ends. Escape cancels it:
+# nothing is deleted and the launch goes on.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+fresh
+store="$ZELK_HOME/.local/share/Zelk/Zelk Lumora 2023/ExploreService"
+mkdir -p "$store"
+xdotool keydown shift
+start_only
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zelk Lumora 2023$' | head -n 1)
+[ -n "$box" ] || { xdotool keyup shift; fail "no reset box"; }
+grep -qF "HMApplication did finish launching begin>" "$T/trace" || fail "the box came before did finish launching"
+! grep -qF "HMApplication did finish launching end>" "$T/trace" || fail "the launch ended before the box"
+[ -z "$(xdotool search --onlyvisible --classname Vintrel 2>/dev/null | grep -vx "$box")" ] ||
+  fail "a window besides the box is visible"
+shot=$(screenshot reset-box)
+[ "$(identify -format %k "$shot")" -gt 1 ] || fail "the box screenshot is one flat colour"
+xdotool keyup shift
+xdotool windowfocus --sync "$box"
+xdotool key Escape
+wait_trace "HMApplication did finish launching end>"
+[ -d "$store" ] || fail "the catalogue store was deleted"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
