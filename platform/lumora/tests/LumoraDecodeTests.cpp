@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LibRawToolRender.h"
@@ -191,6 +192,44 @@ TEST(LumoraDecode, ACancelledProgressStopsTheRender) {
             kQVResultCancelled);
   EXPECT_EQ(image, nullptr);
   QVProgressRelease(progress);
+}
+
+}  // namespace lumoradecode
+
+namespace lumoradecode {
+
+// Every entry point is re-entrant: one LibRaw session per call, whatever the threads.
+TEST(LumoraDecode, SeveralThreadsDecodeAtOnceAlike) {
+  WorkFolder folder;
+  SetUpWithTestCamera(folder);
+  FileUrl file(kFixtures + "/cfa_o6.dng");
+  ImageHolder reference;
+  ASSERT_EQ(QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &reference.image), 0);
+  const std::vector<uint16_t> expected = Samples16(reference.image);
+  constexpr int kThreads = 4;
+  std::vector<int> same(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 2; ++round) {
+        ImageHolder image;
+        QVLumoraData* data = nullptr;
+        _QVLumoraBuildProxyParams params{};
+        params.threadCount = 1;
+        if (t % 2 == 0) {
+          if (QVLumoraDecode3(file.url, 1, false, nullptr, nullptr, nullptr, nullptr, nullptr, &image.image) == 0 &&
+              Samples16(image.image) == expected)
+            ++same[t];
+        } else if (QVLumoraBuildProxy4(file.url, &params, nullptr, &image.image, &data) == 0 && data &&
+                   data->orientation == 6) {
+          ++same[t];
+        }
+        if (data) QVLumoraRelease(data);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(same[t], 2) << "thread " << t;
 }
 
 }  // namespace lumoradecode
