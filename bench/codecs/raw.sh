@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The camera raw path as whole processes against LibRaw's own tool, on one core: a synthetic
+# 6000 x 4000 (24 MP) CFA DNG decoded by the LibRaw reader (`qvtool decode` of a ".raw" copy,
+# which the factory sends to LibRaw) against `dcraw_emu` with the same settings (16 bits, camera
+# white balance, sRGB), both writing a PPM; the two outputs are compared sample for sample.
+# Usage: bench/codecs/raw.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
+set -euo pipefail
+build=$(cd "${1:?usage: raw.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
+core=${2:-3}
+runs=${3:-5}
+qv="$build/tools/qvtool/qvtool"
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in hyperfine dcraw_emu taskset; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, libraw-bin)"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ZELK_HOME="$work/home" OMP_NUM_THREADS=1
+cd "$work"
+/usr/bin/python3 "$here/../../tests/fixtures/dnggen.py" cfa big.dng --size 6000x4000
+cp big.dng big.raw
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "pinned to core $core; big.dng $(stat -c %s big.dng) bytes"
+pin="taskset -c $core"
+hyperfine --warmup 1 --runs "$runs" -N --export-markdown raw-decode.md \
+  -n "qvtool decode (LibRaw reader, 16-bit sRGB)" "$pin $qv decode big.raw q.ppm" \
+  -n "dcraw_emu -6 -w -o 1" "$pin dcraw_emu -6 -w -o 1 -Z d.ppm big.dng"
+cmp -s <(tail -c $((6000 * 4000 * 6)) q.ppm) <(tail -c $((6000 * 4000 * 6)) d.ppm) && echo "LibRaw reader and dcraw_emu: same samples"
+cat raw-decode.md
