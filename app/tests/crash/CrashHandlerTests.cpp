@@ -1,5 +1,5 @@
-// The crash handler in a child process: two threads are reading photos, one faults while the
-// other is still reading; the child dies by the signal and the last-run list names only the faulting
+// The crash handler in a child process: two threads read photos, one faults while the other is
+// still reading; the child dies by the signal and the last-run list names only the faulting
 // thread's photo, replacing a planted link without touching its target. And the crash
 // reporter's start with the user's details kept out of the log.
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QImage>
 
 #include <atomic>
 #include <string>
@@ -18,7 +20,8 @@
 #include "HMSettings.h"
 #include "QVCrashReport.h"
 #include "QVDoc.h"
-#include "QVThread.h"
+#include "QVImageFormat.h"
+#include "QVProgress.h"
 #include "WidgetTestSupport.h"
 #include "ZelkTestSupport.h"
 
@@ -26,17 +29,28 @@ namespace {
 
 std::atomic<bool> gCrashTestOtherReading{false};
 
-// Each thread lists its photo as being read, as the format layer does while a reader runs: b
-// then waits for good; a faults once b is being read too.
-void CrashTestRead(const std::string& path, bool faults) {
-  CFHolder<CFURLRef> url(zelktest::FileURL(path));
-  QVDocAddInProgress(url.get(), QVThreadGetCurrentThreadID());
-  if (!faults) {
-    gCrashTestOtherReading = true;
-    for (;;) pause();
-  }
+// b's reader: once decoding (the file is listed from then on), says so and waits for good.
+int CrashTestWaitForever(QVProgressRef, QVProgressCmdType command) {
+  if (command == kQVProgressBegin) return 0;
+  gCrashTestOtherReading = true;
+  for (;;) pause();
+}
+
+// a's reader: once decoding, faults when b is being read too.
+int CrashTestFault(QVProgressRef, QVProgressCmdType command) {
+  if (command == kQVProgressBegin) return 0;
   while (!gCrashTestOtherReading) usleep(1000);
   raise(SIGSEGV);
+  return 0;
+}
+
+// Reads the photo through the format layer, which lists it as being read by this thread.
+void CrashTestRead(const std::string& path, QVProgressCallback callback) {
+  QVProgressRef progress = QVProgressCreate();
+  QVProgressSetCB(progress, callback, nullptr);
+  CFHolder<CFURLRef> url(zelktest::FileURL(path));
+  QVDocRef doc = nullptr;
+  QVImageFormatCreateDocFromFile(url.get(), progress, nullptr, &doc);
 }
 
 // The child: the tracker first (it opens its folder), then the handler, then the two readers.
@@ -44,8 +58,8 @@ void CrashTestRead(const std::string& path, bool faults) {
   setenv("ZELK_HOME", home.c_str(), 1);
   HMBadFileTracker::sharedInstance();
   installMacCrashHandler(osxCrashHandler);
-  std::thread b(CrashTestRead, home + "/b.jpg", false);
-  std::thread a(CrashTestRead, home + "/a.jpg", true);
+  std::thread b(CrashTestRead, home + "/b.jpg", CrashTestWaitForever);
+  std::thread a(CrashTestRead, home + "/a.jpg", CrashTestFault);
   a.join();
   b.join();
   std::exit(0);
@@ -61,6 +75,10 @@ TEST(CrashHandlerDeathTest, TheFaultingThreadsPhotoIsListedForTheNextStart) {
   const std::string target = home + "/target";
   if (!parentHome) {
     ASSERT_EQ(HMBadFileTracker::sharedInstance()->appDataPath().toStdString() + "/LastRunCorruptFiles.log", list);
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(QString::fromStdString(home + "/a.jpg"), "JPEG"));
+    ASSERT_TRUE(image.save(QString::fromStdString(home + "/b.jpg"), "JPEG"));
     zelktest::WriteFile(target, "keep");
     ASSERT_EQ(symlink(target.c_str(), list.c_str()), 0);
     setenv("ZELK_CRASH_TEST_HOME", home.c_str(), 1);
