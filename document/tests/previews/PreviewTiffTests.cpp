@@ -239,20 +239,25 @@ TEST(PreviewTiff, BlocksAreReadOnlyWhenTheFileHoldsThem) {
   struct Case {
     const char* what;
     uint32_t countDelta;
+    size_t blockSize;
     bool read;
-  } cases[] = {{"a packet ending at the end of the file", 0, true}, {"a packet one byte past it", 1, false}};
+  } cases[] = {{"a packet ending at the end of the file", 0, packet.size(), true},
+               {"a packet one byte past it", 1, packet.size(), false},
+               {"a block above 16 MiB", 0, kPreviewXmpMaxBytes + 1, false}};
   for (const Case& c : cases) {
     TiffBuilder tiff;
     int ifd0 = tiff.AddDir();
-    int blob = tiff.AddBlob(std::vector<uint8_t>(packet.begin(), packet.end()));
-    tiff.BlobEntry(ifd0, 700, 1, blob, uint32_t(packet.size()));
+    std::vector<uint8_t> block(packet.begin(), packet.end());
+    block.resize(c.blockSize, ' ');
+    int blob = tiff.AddBlob(block);
+    tiff.BlobEntry(ifd0, 700, 1, blob, uint32_t(block.size()));
     std::vector<uint8_t> bytes = tiff.Build();
-    ASSERT_EQ(tiff.BlobOffset(blob) + packet.size(), bytes.size()) << "the packet is the file's last bytes";
+    ASSERT_EQ(tiff.BlobOffset(blob) + block.size(), bytes.size()) << "the block is the file's last bytes";
     // The directory is read as it is; only the extractor sees the longer count.
     Opened f(tiff);
     TiffIFDEntry* entry = f.Dir(0)->GetEntry(700u);
     ASSERT_NE(entry, nullptr);
-    entry->SetBinary(tiff.BlobOffset(blob), packet.size() + c.countDelta);
+    entry->SetBinary(tiff.BlobOffset(blob), block.size() + c.countDelta);
     QVRef<MetaData> m(new MetaData);
     EXPECT_EQ(f.x.readXMP(m.get(), entry), 0) << c.what;
     EXPECT_EQ(m->GetRawXMP() != nullptr, c.read) << c.what;
