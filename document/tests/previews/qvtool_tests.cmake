@@ -6,6 +6,3 @@ add_test(NAME document_previews_exiftool_crosscheck_dng COMMAND ${_previews_chec
 add_test(NAME document_previews_exiftool_crosscheck_makers COMMAND ${_previews_check} cr2 nef arw)
 set_tests_properties(document_previews_exiftool_crosscheck_dng document_previews_exiftool_crosscheck_makers
                      PROPERTIES LABELS "document;previews")
-# Waits on the CR2, NEF and ARW extractors: the suite's Nikon.nef ends in 1004 at its short IFD0
-# thumbnail, and neither CanonRaw.cr2 nor Nikon.nef reports the maker note's serial number yet.
-set_tests_properties(document_previews_exiftool_crosscheck_makers PROPERTIES DISABLED TRUE)
