@@ -1,7 +1,8 @@
-// libFuzzer target over the SonyARW extractor on a memory-backed file.
+// libFuzzer target over the SonyARW preview extractor on a memory stream: the first byte picks
+// the wanted kinds and the requested size, the rest is the file.
 #include "CImagePreviewExtractorSonyARW.h"
-#include "MakerExtractFuzz.h"
+#include "PreviewFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return FuzzMakerExtractor<CImagePreviewExtractorSonyARW>(data, size);
+  return FuzzPreviewExtractor(new CImagePreviewExtractorSonyARW(), data, size);
 }
