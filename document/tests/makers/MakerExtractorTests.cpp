@@ -11,7 +11,6 @@
 #include "DocHandles.h"
 #include "DocTestFiles.h"
 #include "DocTestLog.h"
-#include "MakerTiffBuilder.h"
 #include "MetaData.h"
 #include "NikonMakerNote.h"
 #include "PreviewTestSupport.h"
@@ -133,24 +132,28 @@ namespace {
 std::vector<uint8_t> NefFile(bool withMark = true) {
   const uint32_t count = 777;
   const std::string serial = "6012345";
-  MakerTiff inner(true);
+  TiffBuilder inner(true);
+  const int main = inner.AddDir(), previewDir = inner.AddDir(false);
   const std::vector<uint8_t> preview = JpegBytes(160, 120);
-  const uint32_t previewAt = inner.Blob(preview);
-  const uint32_t previewDir =
-      inner.Directory({inner.Long(0x0201, {previewAt}), inner.Long(0x0202, {uint32_t(preview.size())})});
+  inner.BlobPointer(previewDir, 0x0201, inner.AddBlob(preview));
+  inner.Long(previewDir, 0x0202, {uint32_t(preview.size())});
   std::vector<uint8_t> lens(20, 0);
   std::memcpy(lens.data(), "0204", 4);
   const uint8_t lensBytes[] = {161, 0x40, 0x2D, 0x53, 0x2C, 0x3C, 0xCB};
   std::memcpy(lens.data() + 12, lensBytes, sizeof lensBytes);
   lens[10] = 40;
   nikon::decryptNikon(lens.data(), lens.size(), count, nikon::serialKeyFor("NIKON D5300", serial));
-  inner.SetFirstDirectory(
-      inner.Directory({inner.Short(0x0002, {0, 800}), inner.Pointer(0x0011, 13, 1, previewDir),
-                       MakerTiff::Ascii(0x001D, serial), inner.Short(0x001E, {1}), MakerTiff::Bytes(0x0083, {0x86}),
-                       MakerTiff::Undefined(0x0098, lens), inner.Long(0x00A7, {count})}));
+  inner.Short(main, 0x0002, {0, 800});
+  inner.DirPointer(main, 0x0011, {previewDir});
+  inner.Ascii(main, 0x001D, serial);
+  inner.Short(main, 0x001E, {1});
+  inner.Bytes(main, 0x0083, 1, {0x86});
+  inner.Bytes(main, 0x0098, 7, lens);
+  inner.Long(main, 0x00A7, {count});
+  const std::vector<uint8_t> body = inner.Build();
   std::vector<uint8_t> note = {'N', 'i', 'k', 'o', 'n', 0, 2, 0x10, 0, 0};
   if (!withMark) note[0] = 'X';
-  note.insert(note.end(), inner.Bytes().begin(), inner.Bytes().end());
+  note.insert(note.end(), body.begin(), body.end());
 
   TiffBuilder t;
   const int ifd0 = t.AddDir(), exif = t.AddDir(false), sub = t.AddDir(false);

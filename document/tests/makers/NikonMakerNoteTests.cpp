@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "MakerTiffBuilder.h"
 #include "NikonMakerNote.h"
+#include "PreviewTestSupport.h"
 #include "QVColorProfile.h"
+#include "TiffFixture.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ TEST(NikonMakerNote, LensDataVersions) {
 
 namespace {
 
+using previewtest::TiffBuilder;
+
 struct NikonNoteSpec {
   std::string model = "NIKON D5300";
   bool mark = true;
@@ -155,33 +158,33 @@ struct NikonNoteSpec {
 std::vector<uint8_t> NikonNoteFile(const NikonNoteSpec& spec, uint64_t* outNoteOffset, uint64_t* outNoteSize) {
   const uint32_t count = 321;
   const std::string serial = "6012345";
-  MakerTiff inner(true);
-  const uint32_t previewDir = inner.Directory({inner.Long(0x0201, {2000}), inner.Long(0x0202, {1234})});
+  TiffBuilder inner(true);
+  const int main = inner.AddDir(), previewDir = inner.AddDir(false);
+  inner.Long(previewDir, 0x0201, {2000});
+  inner.Long(previewDir, 0x0202, {1234});
   std::vector<uint8_t> iso(14, 0);
   iso[0] = spec.isoInfo0;
   iso[4] = 1;
-  std::vector<MakerEntry> entries = {
-      inner.Short(0x0002, {0, 400}),
-      MakerTiff::Ascii(0x0005, spec.whiteBalance),
-      inner.Pointer(0x0011, 13, 1, previewDir),
-      MakerTiff::Ascii(0x001D, serial),
-      inner.Short(0x001E, {2}),
-      MakerTiff::Undefined(0x0025, iso),
-      MakerTiff::Bytes(0x0083, {0x86}),
-      MakerTiff::Bytes(0x0087, {3}),
-      MakerTiff::Undefined(0x0098,
-                           NikonLensData("0201", 20, Lens161At(11), count, nikon::serialKeyFor(spec.model, serial))),
-      inner.Long(0x00A7, {count})};
-  if (!spec.hasWhiteBalance) entries.erase(entries.begin() + 1);
-  inner.SetFirstDirectory(inner.Directory(entries));
-  std::vector<uint8_t> note = {'N', 'i', 'k', 'o', 'n', 0, 2, 0x10, 0, 0};
-  if (!spec.mark) note[0] = 'n';
-  note.insert(note.end(), inner.Bytes().begin(), inner.Bytes().end());
-  MakerTiff file(false);
-  file.Blob(std::vector<uint8_t>(64, 0));
-  *outNoteOffset = file.Blob(note);
-  *outNoteSize = note.size();
-  return file.Bytes();
+  inner.Short(main, 0x0002, {0, 400});
+  if (spec.hasWhiteBalance) inner.Ascii(main, 0x0005, spec.whiteBalance);
+  inner.DirPointer(main, 0x0011, {previewDir});
+  inner.Ascii(main, 0x001D, serial);
+  inner.Short(main, 0x001E, {2});
+  inner.Bytes(main, 0x0025, 7, iso);
+  inner.Bytes(main, 0x0083, 1, {0x86});
+  inner.Bytes(main, 0x0087, 1, {3});
+  inner.Bytes(main, 0x0098, 7,
+              NikonLensData("0201", 20, Lens161At(11), count, nikon::serialKeyFor(spec.model, serial)));
+  inner.Long(main, 0x00A7, {count});
+  const std::vector<uint8_t> body = inner.Build();
+  std::vector<uint8_t> file(64, 0);  // the maker note lies 64 bytes into the file
+  const std::vector<uint8_t> mark = {'N', 'i', 'k', 'o', 'n', 0, 2, 0x10, 0, 0};
+  file.insert(file.end(), mark.begin(), mark.end());
+  if (!spec.mark) file[64] = 'n';
+  file.insert(file.end(), body.begin(), body.end());
+  *outNoteOffset = 64;
+  *outNoteSize = mark.size() + body.size();
+  return file;
 }
 
 }  // namespace
@@ -204,7 +207,7 @@ TEST(NikonMakerNote, MakerNoteFields) {
   for (const Case& c : cases) {
     uint64_t offset = 0, size = 0;
     std::vector<uint8_t> file = NikonNoteFile(c.spec, &offset, &size);
-    QVStreamRef s = MakerOpenBytes(file);
+    QVStreamRef s = OpenBytes(file);
     NikonMakerNote note;
     ASSERT_EQ(nikon::parseNikonMakerNote(c.spec.model, s, offset, size, &note), 0) << c.spec.model;
     QVStreamRelease(s);
@@ -228,7 +231,7 @@ TEST(NikonMakerNote, MakerNoteFields) {
   // A maker note that claims more bytes than the file holds is not read.
   uint64_t offset = 0, size = 0;
   std::vector<uint8_t> file = NikonNoteFile({}, &offset, &size);
-  QVStreamRef s = MakerOpenBytes(file);
+  QVStreamRef s = OpenBytes(file);
   NikonMakerNote note;
   EXPECT_NE(nikon::parseNikonMakerNote("NIKON D5300", s, offset, uint64_t(1) << 63, &note), 0);
   QVStreamRelease(s);

@@ -4,12 +4,15 @@
 
 #include <cstring>
 
-#include "MakerTiffBuilder.h"
 #include "MetaData.h"
+#include "PreviewTestSupport.h"
 #include "SonyMakerNote.h"
 #include "TiffDoc.h"
+#include "TiffFixture.h"
 
 namespace {
+
+using previewtest::TiffBuilder;
 
 // Enciphers as the camera does: b -> b^3 mod 249 for bytes below 249.
 std::vector<uint8_t> SonyEncipher(std::vector<uint8_t> bytes) {
@@ -32,23 +35,25 @@ struct SonyNoteSpec {
 
 // IFD0 (Model, EXIF pointer) → EXIF → maker note with the blocks.
 std::vector<uint8_t> SonyFile(const SonyNoteSpec& spec, const std::string& model) {
-  MakerTiff t;
-  std::vector<MakerEntry> note;
-  if (!spec.block2010.empty()) note.push_back(MakerTiff::Undefined(0x2010, spec.block2010));
-  if (!spec.block9402.empty()) note.push_back(MakerTiff::Undefined(0x9402, spec.block9402));
-  if (!spec.block9404.empty()) note.push_back(MakerTiff::Undefined(0x9404, spec.block9404));
-  if (!spec.block9405.empty()) note.push_back(MakerTiff::Undefined(0x9405, spec.block9405));
-  if (!spec.block940C.empty()) note.push_back(MakerTiff::Undefined(0x940C, spec.block940C));
-  if (spec.lensType) note.push_back(t.Long(0xB027, {spec.lensType}));
-  if (!spec.lensSpec.empty()) note.push_back(MakerTiff::Bytes(0xB02A, spec.lensSpec));
-  const uint32_t noteAt = t.Directory(note);
-  const uint32_t exif = t.Directory({t.Pointer(0x927C, 7, 64, noteAt)});
-  t.SetFirstDirectory(t.Directory({MakerTiff::Ascii(0x0110, model), t.Long(0x8769, {exif})}));
-  return t.Bytes();
+  TiffBuilder t;
+  const int ifd0 = t.AddDir(), exif = t.AddDir(false), note = t.AddDir(false);
+  t.Ascii(ifd0, 0x0110, model);
+  t.DirPointer(ifd0, 0x8769, {exif});
+  t.DirPointer(exif, 0x927C, {note});
+  const std::pair<uint16_t, const std::vector<uint8_t>*> blocks[] = {{0x2010, &spec.block2010},
+                                                                     {0x9402, &spec.block9402},
+                                                                     {0x9404, &spec.block9404},
+                                                                     {0x9405, &spec.block9405},
+                                                                     {0x940C, &spec.block940C}};
+  for (const auto& [tag, block] : blocks)
+    if (!block->empty()) t.Bytes(note, tag, 7, *block);
+  if (spec.lensType) t.Long(note, 0xB027, {spec.lensType});
+  if (!spec.lensSpec.empty()) t.Bytes(note, 0xB02A, 1, spec.lensSpec);
+  return t.Build();
 }
 
 int SonyParse(const std::vector<uint8_t>& file, const std::string& model, MetaData* metaData, SonyMakerNote* note) {
-  QVStreamRef s = MakerOpenBytes(file);
+  QVStreamRef s = OpenBytes(file);
   QVRef<TiffDoc> doc(new TiffDoc());
   doc->SetStream(s);
   doc->SetTagBehaviors(sony::GetSonyTagBehaviors());
