@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "CImageDoc.h"
-#include "CImageFormatLumora.h"
 #include "CImagePreviewExtractor.h"
 #include "DocHandles.h"
 #include "DocTestFiles.h"
@@ -23,36 +22,10 @@ namespace {
 using previewtest::JpegBytes;
 using previewtest::TiffBuilder;
 
-// The raw engine's camera lists, which the size correction after each extraction reads.
-void MakerEngineFiles() {
-  static bool done = false;
-  if (done) return;
-  const std::string data = LUMORA_DATA_DIR;
-  DocFileURL list(data + "/cameras.txt"), sizes(data + "/camerasizes.txt"), iso(data + "/isoranges.txt");
-  ASSERT_EQ(CImageFormatLumora::SetConfigFiles(list.ref, sizes.ref, iso.ref), 0);
-  done = true;
-}
-
-struct MakerExtracted {
-  MakerExtracted(const std::string& name, const std::vector<uint8_t>& bytes, int32_t kinds) {
-    MakerEngineFiles();
-    DocFileURL url(folder.Write(name, bytes));
-    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
-    options->fPreviewTypes = kinds | kQVPreviewNoSidecar;
-    CImageDoc* out = nullptr;
-    result = extractPreviews(url.ref, options.get(), nullptr, nullptr, &out);
-    doc = QVRef<CImageDoc>(out);
-  }
-  MetaData* Meta() const { return doc->GetMetaData(); }
-  std::string Text(CFStringRef (MetaData::*get)() const) const {
-    CFStringRef s = (Meta()->*get)();
-    char buffer[256] = {};
-    if (s) {
-      CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
-      CFRelease(s);
-    }
-    return buffer;
-  }
+// The shared extraction with the sidecar left unread, and what these tests ask of the result.
+struct MakerExtracted : previewtest::Extracted {
+  MakerExtracted(const std::string& name, const std::vector<uint8_t>& bytes, int32_t kinds)
+      : Extracted(name, bytes, kinds | kQVPreviewNoSidecar) {}
   int32_t ColorSpace() const {
     int32_t code = 0;
     QVMetaDataGetColorSpace(Ref(Meta()), &code);
@@ -65,9 +38,6 @@ struct MakerExtracted {
   static std::string Size(QVImageRef image) {
     return image ? std::to_string(QVImageGetWidth(image)) + "x" + std::to_string(QVImageGetHeight(image)) : "none";
   }
-  DocTempFolder folder;
-  int result = -99;
-  QVRef<CImageDoc> doc;
 };
 
 // A CR2: IFD0 with a 640x480 strip JPEG and the EXIF directory with a Canon maker note

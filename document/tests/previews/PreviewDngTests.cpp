@@ -17,35 +17,10 @@
 #include "QVMetaData.h"
 
 namespace {
+using previewtest::Extracted;
 using previewtest::JpegBytes;
 using previewtest::SetEngineFiles;
 using previewtest::TiffBuilder;
-
-struct Extracted {
-  Extracted(const std::string& name, const std::vector<uint8_t>& bytes, int32_t kinds, _QVSize size = {0, 0}) {
-    SetEngineFiles();
-    DocFileURL url(folder.Write(name, bytes));
-    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
-    options->fPreviewTypes = kinds;
-    options->fRequestedPreviewSize = size;
-    CImageDoc* out = nullptr;
-    result = extractPreviews(url.ref, options.get(), nullptr, nullptr, &out);
-    doc = QVRef<CImageDoc>(out);
-  }
-  MetaData* Meta() const { return doc->GetMetaData(); }
-  std::string Text(CFStringRef (MetaData::*get)() const) const {
-    CFStringRef s = (Meta()->*get)();
-    char buffer[256] = {};
-    if (s) {
-      CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
-      CFRelease(s);
-    }
-    return buffer;
-  }
-  DocTempFolder folder;
-  int result = -99;
-  QVRef<CImageDoc> doc;
-};
 
 // A DNG as cameras and converters write them: IFD0 with a small uncompressed preview and the
 // camera's names, SubIFD0 the CFA raw data, SubIFD1 a JPEG preview.

@@ -15,6 +15,7 @@
 #include "CImageFormatLumora.h"
 #include "CTiffBasedRawPreviewExtractor.h"
 #include "DocTestFiles.h"
+#include "MetaData.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
 
@@ -214,6 +215,34 @@ inline void SetEngineFiles() {
   DocFileURL list(data + "/cameras.txt"), sizes(data + "/camerasizes.txt"), iso(data + "/isoranges.txt");
   done = CImageFormatLumora::SetConfigFiles(list.ref, sizes.ref, iso.ref) == 0;
 }
+
+// The preview extraction of a file written with these bytes under this name, with the raw
+// engine's camera lists set.
+struct Extracted {
+  Extracted(const std::string& name, const std::vector<uint8_t>& bytes, int32_t kinds, _QVSize size = {0, 0}) {
+    SetEngineFiles();
+    DocFileURL url(folder.Write(name, bytes));
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions);
+    options->fPreviewTypes = kinds;
+    options->fRequestedPreviewSize = size;
+    CImageDoc* out = nullptr;
+    result = extractPreviews(url.ref, options.get(), nullptr, nullptr, &out);
+    doc = QVRef<CImageDoc>(out);
+  }
+  MetaData* Meta() const { return doc->GetMetaData(); }
+  std::string Text(CFStringRef (MetaData::*get)() const) const {
+    CFStringRef s = (Meta()->*get)();
+    char buffer[256] = {};
+    if (s) {
+      CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
+      CFRelease(s);
+    }
+    return buffer;
+  }
+  DocTempFolder folder;
+  int result = -99;
+  QVRef<CImageDoc> doc;
+};
 
 // An extractor whose extraction is given by the test; it reaches the base's members.
 class TestExtractor : public CTiffBasedRawPreviewExtractor {
