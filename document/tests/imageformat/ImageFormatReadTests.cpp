@@ -2,6 +2,8 @@
 // what the caller gets back; the preview read's rules; thumbnails; the JPEG content test.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "DocTestLog.h"
 #include "ImageFormatTestSupport.h"
 #include "QVDoc.h"
@@ -94,8 +96,12 @@ TEST(ImageFormatPreviews, ArgumentsAndFilesWithoutDocument) {
     int32_t types;
     int result;
   } cases[] = {
-      {"no URL", nullptr, 0, 1}, {".iiq", "a.IIQ", 0, 0}, {"metadata only of a raw file", "a.nef", 0x100, 0},
-      {"dng", "a.dng", 0, 0},    {"gpr", "a.gpr", 0, 0},
+      {"no URL", nullptr, 0, 1},
+      {".iiq", "a.IIQ", 0, 0},
+      // The embedded-preview extraction handles these extensions: a missing file is its open error.
+      {"metadata only of a missing raw file", "a.nef", 0x100, ENOENT},
+      {"missing dng", "a.dng", 0, ENOENT},
+      {"gpr", "a.gpr", 0, 0},
   };
   for (const Case& c : cases) {
     gScript.opened = 0;
