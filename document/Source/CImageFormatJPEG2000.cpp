@@ -224,10 +224,13 @@ int DecodeWindow(OPJ_CODEC_FORMAT format, int32_t threads, Window* window, uint3
   return 0;
 }
 
-// The encoder image of the image's planes (8 or 16 bits; an even plane count ends in alpha).
-int CreateEncoderImage(QVImageRef source, uint32_t flags, int32_t depth, QVProgressRef progress, ImagePtr* outImage) {
+// The encoder image of the image's first `planeCount` planes, all of them for 0 (8 or 16 bits;
+// an even plane count ends in alpha).
+int CreateEncoderImage(QVImageRef source, int32_t planeCount, uint32_t flags, int32_t depth, QVProgressRef progress,
+                       ImagePtr* outImage) {
   const _QVRect bounds = QVImageGetBounds(source);
-  const int32_t planes = QVImageGetNumPlanes(source);
+  const int32_t imagePlanes = QVImageGetNumPlanes(source);
+  const int32_t planes = planeCount > 0 ? std::min(planeCount, imagePlanes) : imagePlanes;
   if (bounds.width <= 0 || bounds.height <= 0 || planes <= 0 || (depth != 8 && depth != 16))
     return Logged(kUnsupported);
   std::vector<opj_image_cmptparm_t> parameters(static_cast<size_t>(planes));
@@ -270,11 +273,11 @@ int CreateEncoderImage(QVImageRef source, uint32_t flags, int32_t depth, QVProgr
 
 // Encodes the image into the stream at its position; on success the stream stands after the
 // data written.
-int Encode(OPJ_CODEC_FORMAT format, QVImageRef source, uint32_t flags, int32_t depth, QVStreamRef stream,
-           int32_t quality, int32_t threads, QVProgressRef progress) {
+int Encode(OPJ_CODEC_FORMAT format, QVImageRef source, int32_t planeCount, uint32_t flags, int32_t depth,
+           QVStreamRef stream, int32_t quality, int32_t threads, QVProgressRef progress) {
   if (int result = Bind()) return result;
   ImagePtr image;
-  if (int result = CreateEncoderImage(source, flags, depth, progress, &image)) return result;
+  if (int result = CreateEncoderImage(source, planeCount, flags, depth, progress, &image)) return result;
   opj_cparameters_t parameters;
   Opj().opj_set_default_encoder_parameters(&parameters);
   parameters.cod_format = format == OPJ_CODEC_JP2 ? 1 : 0;
@@ -383,12 +386,13 @@ int CImageFormatJPEG2000::SaveDoc(CImageDoc* doc) {
     flags = kQVImageIORead8Bit;
     depth = 8;
   }
-  return Logged(Encode(OPJ_CODEC_JP2, image, flags, depth, fStream, fQuality, fThreads, fProgress));
+  return Logged(Encode(OPJ_CODEC_JP2, image, 0, flags, depth, fStream, fQuality, fThreads, fProgress));
 }
 
-int CImageFormatJPEG2000::SaveImage(QVImageRef image, QVStreamRef stream, int32_t quality, int32_t threads) {
+int CImageFormatJPEG2000::SaveImage(QVImageRef image, QVStreamRef stream, int32_t quality, int32_t threads,
+                                    int32_t planes) {
   if (!image || !stream) return Logged(kBadParam);
-  return Logged(Encode(OPJ_CODEC_J2K, image, 0, QVImageGetDepth(image), stream, quality, threads, nullptr));
+  return Logged(Encode(OPJ_CODEC_J2K, image, planes, 0, QVImageGetDepth(image), stream, quality, threads, nullptr));
 }
 
 int CImageFormatJPEG2000::ReadImage(QVStreamRef stream, uint64_t length, QVImageRef image, int32_t threads) {

@@ -28,9 +28,10 @@ class CImageFormatJPEG2000 : public CImageFormat {
   void SetQuality(int32_t quality) { fQuality = quality; }
   void SetNumThreads(int32_t count) { fThreads = count; }
 
-  // A bare codestream of the image's planes at the stream's position (quality 100 is
-  // lossless); the stream is left at its end.
-  static int SaveImage(QVImageRef image, QVStreamRef stream, int32_t quality = 100, int32_t threads = 1);
+  // A bare codestream of the image's first `planes` planes (all for 0) at the stream's position
+  // (quality 100 is lossless); the stream is left at its end.
+  static int SaveImage(QVImageRef image, QVStreamRef stream, int32_t quality = 100, int32_t threads = 1,
+                       int32_t planes = 0);
   // Decodes the bare codestream of `length` bytes at the stream's position into the planes of
   // an existing image of the codestream's size, and leaves the stream at start + length.
   static int ReadImage(QVStreamRef stream, uint64_t length, QVImageRef image, int32_t threads = 1);

@@ -504,7 +504,7 @@ int PSDLayerRec::ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect 
     }
     int16_t compression = 0;
     if ((err = QVStreamSetPos(stream, channelPos)) || (err = ReadCompression(stream, &compression))) break;
-    if (compression == kPSDCompressionJPEG) {
+    if (compression == kPSDCompressionJPEG || compression == kPSDCompressionJPEG2000) {
       err = storage.ReadChannelPixels(stream, image, compression, plane, channel->fLength - 2, nullptr, fVersion);
     } else if (compression >= kPSDCompressionRaw && compression <= kPSDCompressionZipPrediction) {
       ChannelJob job;
@@ -517,8 +517,8 @@ int PSDLayerRec::ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect 
       job.format = storage.FormatFor(image, fVersion);
       jobs.push_back(std::move(job));
     }
-    // Any other code (JPEG 2000 among them) leaves the plane unfilled; the next channel
-    // starts after this one's data in every case.
+    // Any other code leaves the plane unfilled; the next channel starts after this one's
+    // data in every case.
     step(&counter);
   }
   if (err == 0) err = RunJobs(stream, jobs, threadCount);
@@ -568,7 +568,6 @@ int PSDLayerRec::WritePixels(QVStreamRef stream, QVProgressRef progress, int32_t
     if (!image || (jpeg && (channel->fID == 1 || channel->fID == 2))) continue;
     int16_t compression = fCompression;
     if (jpeg && channel->fID != 0) compression = lossless;
-    if (compression == kPSDCompressionJPEG2000) compression = kPSDCompressionJPEG;  // until JPEG 2000 is coded
     uint64_t begin = 0, countsPos = 0;
     err = QVStreamGetPos(stream, &begin);
     if (err == 0) err = QVStreamWriteInt16(stream, compression);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CImageFormatJPEG.h"
+#include "CImageFormatJPEG2000.h"
 #include "PSDSupport.h"
 #include "QVLog.h"
 #include "QVUtilsValues.h"
@@ -195,11 +196,13 @@ int PSDPixelStorage::GetPlane(QVImageRef image, int32_t plane, std::vector<uint8
 
 int PSDPixelStorage::ReadChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t plane,
                                        uint64_t dataLength, const uint32_t* rowCounts, int32_t version) const {
-  if (compression == kPSDCompressionJPEG) {
+  if (compression == kPSDCompressionJPEG || compression == kPSDCompressionJPEG2000) {
     uint64_t pos = 0;
     int err = CheckLeft(stream, dataLength);
     if (err == 0) err = QVStreamGetPos(stream, &pos);
-    if (err == 0) err = CImageFormatJPEG::ReadImage(stream, pos, image);
+    if (err == 0)
+      err = compression == kPSDCompressionJPEG ? CImageFormatJPEG::ReadImage(stream, pos, image)
+                                               : CImageFormatJPEG2000::ReadImage(stream, dataLength, image);
     int skip = QVStreamSetPos(stream, pos + dataLength);
     return err ? err : skip;
   }
@@ -213,9 +216,11 @@ int PSDPixelStorage::ReadChannelPixels(QVStreamRef stream, QVImageRef image, int
 
 int PSDPixelStorage::WriteChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality,
                                         int32_t plane, int32_t version, std::vector<uint32_t>* rowCounts) const {
-  if (compression == kPSDCompressionJPEG || compression == kPSDCompressionJPEG2000) {
-    // JPEG 2000 is written as JPEG until its codec is available.
-    return CImageFormatJPEG::SaveImage(image, jpegQuality, stream);
+  if (compression == kPSDCompressionJPEG) return CImageFormatJPEG::SaveImage(image, jpegQuality, stream);
+  if (compression == kPSDCompressionJPEG2000) {
+    // The colour planes, as JPEG carries them: a transparency plane goes to its own channel.
+    const int32_t colourPlanes = QVImageGetNumPlanes(image) >= 3 ? 3 : 1;
+    return CImageFormatJPEG2000::SaveImage(image, stream, jpegQuality, 1, colourPlanes);
   }
   std::vector<uint8_t> bytes;
   int err = GetPlane(image, plane, &bytes);

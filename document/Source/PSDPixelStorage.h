@@ -1,5 +1,5 @@
 // The coding of one channel's pixels in every compression layered files use (raw, RLE, ZIP,
-// ZIP with prediction, JPEG), between the file's big-endian rows and one plane of an image.
+// ZIP with prediction, JPEG, JPEG 2000), between the file's big-endian rows and one plane of an image.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,8 @@ class PSDPixelStorage {
   int GetPlane(QVImageRef image, int32_t plane, std::vector<uint8_t>* bytes) const;
 
   // One channel: decode from the stream into the image's plane, or encode the plane and
-  // write it. JPEG (201) carries the colour planes of the image as one stream.
+  // write it. JPEG (201) and JPEG 2000 (202) carry the colour planes of the image as one
+  // stream or codestream.
   int ReadChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t plane, uint64_t dataLength,
                         const uint32_t* rowCounts, int32_t version) const;
   int WriteChannelPixels(QVStreamRef stream, QVImageRef image, int16_t compression, int32_t jpegQuality, int32_t plane,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CImageFormat.h"
+#include "CImageFormatJPEG2000.h"
 #include "PSDFixture.h"
 #include "PSDLayerRec.h"
 #include "PSDSupport.h"
@@ -262,17 +263,48 @@ TEST(PSDReader, UserMaskAndUnicodeName) {
   EXPECT_EQ(PlaneOf(m->GetImage(), 0), (std::vector<uint8_t>{0, 0x80, 0x80, 0, 0, 0x80, 0x80, 0}));
 }
 
-TEST(PSDReader, JPEG2000ChannelIsSkippedByItsLength) {
-  // Until the JPEG 2000 codec lands, a 202 channel leaves its plane unfilled and the next
-  // channel is read from its own position. When it lands, plane 0 holds the decoded pixels.
-  PSDFileSpec spec;
-  spec.layers = {RGBLayer(9)};
-  spec.layers[0].channels[0].data = {0, 202, 0xFF, 0x4F, 0xFF, 0x51, 1, 2, 3};
-  Read r = ReadSpec(spec);
-  ASSERT_EQ(r.err, 0);
-  QVImageRef image = r.doc->GetLayerAtIndex(0)->GetImage();
-  EXPECT_EQ(PlaneOf(image, 0), std::vector<uint8_t>(8, 0));
-  EXPECT_EQ(PlaneOf(image, 1), std::vector<uint8_t>(8, 10));
+TEST(PSDReader, JPEG2000ChannelIsDecodedIntoTheColourPlanes) {
+  // Channel 0 carries the colour planes as one bare codestream; channels 1 and 2 carry nothing
+  // and the transparency channel is read from its own position after it.
+  QVImageRef source = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, 4, 2}, 8, 3, 2, 0, kQVImageDataSourceTiled, &source), 0);
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    std::vector<uint8_t> samples(8);
+    for (size_t k = 0; k < samples.size(); ++k) samples[k] = uint8_t(plane * 60 + k * 9);
+    QVImageWrite2(source, {0, 0, 4, 2}, plane, plane, samples.data(), 4, 0);
+  }
+  CFDataRef codestream = nullptr;
+  ASSERT_EQ(CImageFormatJPEG2000::EncodeImage(source, 100, &codestream), 0);
+  std::vector<uint8_t> channel0{0, 202};
+  for (uint8_t b : BytesOf(codestream)) channel0.push_back(b);
+  CFRelease(codestream);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+    bool reads;
+  } cases[] = {
+      {"a codestream", channel0, true},
+      {"the codestream cut short", std::vector<uint8_t>(channel0.begin(), channel0.begin() + 20), false},
+      {"no codestream", {0, 202, 0xFF, 0x4F, 0xFF, 0x51, 1, 2, 3}, false},
+  };
+  for (const Case& c : cases) {
+    PSDFileSpec spec;
+    spec.layers = {RGBLayer(9)};
+    spec.layers[0].channels[0].data = c.data;
+    spec.layers[0].channels[1].data.clear();
+    spec.layers[0].channels[2].data.clear();
+    spec.layers[0].channels[3].data = RawChannel(4, 2, 0x77);
+    Read r = ReadSpec(spec);
+    if (!c.reads) {
+      EXPECT_NE(r.err, 0) << c.what;
+      continue;
+    }
+    ASSERT_EQ(r.err, 0) << c.what;
+    QVImageRef image = r.doc->GetLayerAtIndex(0)->GetImage();
+    for (int32_t plane = 0; plane < 3; ++plane) EXPECT_EQ(PlaneOf(image, plane), PlaneOf(source, plane)) << plane;
+    EXPECT_EQ(PlaneOf(image, 3), std::vector<uint8_t>(8, 0x77));
+  }
+  QVImageRelease(source);
 }
 
 TEST(PSDReader, CompositeChannelsByAlphaNames) {

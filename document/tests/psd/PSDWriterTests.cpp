@@ -2,6 +2,8 @@
 // length widths, 32-bit samples) and round trips through the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PSDFixture.h"
 #include "PSDSupport.h"
 
@@ -128,6 +130,37 @@ TEST(PSDWriter, MaskAndHiddenFlagRoundTrip) {
   ASSERT_NE(read->GetLayerMask(), nullptr);
   EXPECT_TRUE(read->GetLayerMask()->GetInverted());
   EXPECT_EQ(PlaneOf(read->GetLayerMask()->GetImage(), 0), ramp);
+}
+
+TEST(PSDWriter, ScaledProxyLayersCarryTheirColourAsOneJPEG2000Codestream) {
+  // 202 by default for a scaled proxy: channel 0 holds a bare codestream (SOC, SIZ), written at
+  // quality 100, so every depth reads back exactly; transparency and masks go losslessly.
+  const std::vector<uint8_t> codestreamChannel{0x00, 0xCA, 0xFF, 0x4F, 0xFF, 0x51};
+  for (int32_t depth : {8, 16}) {
+    QVRef<CImageDoc> doc(MakeLayeredDoc(37, 23, depth, 2));
+    doc->fScaledProxy = true;
+    CImageLayer* top = doc->GetLayerAtIndex(1);
+    ASSERT_EQ(top->CreateLayerMask(nullptr), 0);
+    const _QVRect maskRect = QVImageGetBounds(top->GetLayerMask()->GetImage());
+    std::vector<uint8_t> ramp(size_t(maskRect.width) * size_t(maskRect.height) * size_t(depth / 8));
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = uint8_t(i * 3);
+    QVImageWrite2(top->GetLayerMask()->GetImage(), {0, 0, maskRect.width, maskRect.height}, 0, 0, ramp.data(),
+                  int64_t(maskRect.width) * (depth / 8), 0);
+    int err = 0;
+    std::vector<uint8_t> bytes = WritePSDBytes(doc.get(), kQVImageFormatPSB, &err);
+    ASSERT_EQ(err, 0) << depth;
+    size_t codestreams = 0;
+    for (auto at = bytes.begin();
+         (at = std::search(at, bytes.end(), codestreamChannel.begin(), codestreamChannel.end())) != bytes.end(); ++at)
+      ++codestreams;
+    EXPECT_EQ(codestreams, 2u) << depth << ": one per layer";
+    CImageDoc* back = nullptr;
+    ASSERT_EQ(ReadPSDBytes(bytes, &back), 0) << depth;
+    QVRef<CImageDoc> hold(back);
+    ExpectSameLayers(doc.get(), back);
+    ASSERT_NE(back->GetLayerAtIndex(1)->GetLayerMask(), nullptr);
+    EXPECT_EQ(PlaneOf(back->GetLayerAtIndex(1)->GetLayerMask()->GetImage(), 0), ramp) << depth;
+  }
 }
 
 TEST(PSDWriter, ThirtyTwoBitSamplesAreBigEndianFloatsAndAreNotReadBack) {
