@@ -29,9 +29,8 @@ bool HMUtils::isSmart(QVQtPath& path) {
 }
 
 bool HMUtils::fileIsProxy(QVQtPath& path) {
-  // The document framework's proxy test is not there yet: no file counts as a proxy.
-  (void)path;
-  return false;
+  URLHolder url(QVQtPathUtils::createURL(path));
+  return url.get() && QVImageFormatIsProxyFile(url.get());
 }
 
 bool HMUtils::fileSupportedForEdit(QVQtPath& path) {
