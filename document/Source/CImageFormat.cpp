@@ -12,12 +12,50 @@
 CImageFormat::CImageFormat() : fOptions(new CImageFormatOptions) {}
 
 CImageFormat::~CImageFormat() {
+  if (fStream) QVStreamRelease(fStream);
   if (fFilePath) CFRelease(fFilePath);
   if (fProgress) QVProgressRelease(fProgress);
   if (fOptions) fOptions->Release();
 }
 
 int CImageFormat::Open(QVStreamRef) { return kQVResultGeneric; }
+
+int CImageFormat::HoldStream(QVStreamRef stream) {
+  if (!stream) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  QVStreamRetain(stream);
+  if (fStream) QVStreamRelease(fStream);
+  fStream = stream;
+  fOwnsStream = false;
+  const int result = QVStreamOpen(fStream);
+  if (result != 0 && result != kQVResultCancelled) QV_LOG_EVENT(result);
+  return result;
+}
+
+int CImageFormat::OpenFileStream(CFURLRef url, CFStringRef mode) {
+  if (!url || !mode) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  QVStreamRef stream = QVStreamCreateForFile(url, mode);
+  if (!stream) {
+    QV_LOG_EVENT(kQVResultNoMemory);
+    return kQVResultNoMemory;
+  }
+  SetFilePath(url);
+  const int result = Open(stream);
+  // Owned only when the format holds it: a format that failed before holding it keeps
+  // whatever stream it held, and that one stays the caller's.
+  fOwnsStream = fStream == stream;
+  QVStreamRelease(stream);
+  return result;
+}
+
+void CImageFormat::CloseOwnedStream() {
+  if (fStream && fOwnsStream) QVStreamClose(fStream);
+}
 
 void CImageFormat::SetProgress(QVProgressRef progress) {
   if (progress) QVProgressRetain(progress);

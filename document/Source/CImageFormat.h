@@ -93,6 +93,16 @@ class CImageFormat : public CBaseCore {
   static void Convert8000toFFFF(void* buffer, size_t byteCount);
 
  protected:
+  // The stream of a read or write: HoldStream retains it (releasing one held before) and opens
+  // it; a null stream is 1005. OpenFileStream makes a file stream for the URL and mode, hands
+  // it to the format's Open(stream) and owns it afterwards; CloseOwnedStream closes only such
+  // a stream, so a caller's stream stays open for the caller. The destructor releases it.
+  int HoldStream(QVStreamRef stream);
+  int OpenFileStream(CFURLRef url, CFStringRef mode);
+  void CloseOwnedStream();
+
+  QVStreamRef fStream = nullptr;
+  bool fOwnsStream = false;  // made here from a URL
   QVImageFormatType fType = 0;
   CFURLRef fFilePath = nullptr;
   QVProgressRef fProgress = nullptr;

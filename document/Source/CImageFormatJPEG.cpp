@@ -111,30 +111,19 @@ QV_REGISTER_IMAGE_FORMAT(JPEG, CImageFormatJPEG);
 CImageFormatJPEG::CImageFormatJPEG() = default;
 
 CImageFormatJPEG::~CImageFormatJPEG() {
-  if (fStream) QVStreamRelease(fStream);
   if (fFileName) CFRelease(fFileName);
 }
 
 int CImageFormatJPEG::Open(QVStreamRef stream) {
   if (!stream) return Logged(kBadParam);
-  QVStreamRetain(stream);
-  if (fStream) QVStreamRelease(fStream);
-  fStream = stream;
-  fOwnsStream = false;
   if (int result = JpegBindLibrary(&fLibrary)) return result;
-  if (int result = QVStreamOpen(fStream)) return Logged(result);
+  if (int result = HoldStream(stream)) return result;
   QVStreamSetCaching(fStream, false);  // file streams only; others answer -1 harmlessly
   return 0;
 }
 
 int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
-  if (!url || !mode) return Logged(kBadParam);
-  QVStreamRef stream = QVStreamCreateForFile(url, mode);
-  if (!stream) return Logged(kNoMemory);
-  SetFilePath(url);
-  int result = Open(stream);
-  QVStreamRelease(stream);
-  fOwnsStream = true;
+  int result = OpenFileStream(url, mode);
   if (result == 0) {
     if (fFileName) CFRelease(fFileName);
     fFileName = QVFileMgrGetFileNameNoExtCopy(url);
@@ -143,8 +132,7 @@ int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
 }
 
 int CImageFormatJPEG::Close() {
-  // Only the file this object opened; a caller's stream stays open for the caller.
-  if (fStream && fOwnsStream) QVStreamClose(fStream);
+  CloseOwnedStream();
   return 0;
 }
 

@@ -98,8 +98,6 @@ class CImageFormatJPEG : public CImageFormat {
   int WriteDoc(CImageDoc* doc);
   int WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bool cmyk);
 
-  QVStreamRef fStream = nullptr;
-  bool fOwnsStream = false;         // opened here from a URL
   CFStringRef fFileName = nullptr;  // without extension
   const JpegGlueLibrary* fLibrary = nullptr;
   bool fNoEmbeddedProfile = true;

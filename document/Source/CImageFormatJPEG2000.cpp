@@ -309,30 +309,14 @@ QV_REGISTER_IMAGE_FORMAT(JPEG2000, CImageFormatJPEG2000);
 
 CImageFormatJPEG2000::CImageFormatJPEG2000() = default;
 
-CImageFormatJPEG2000::~CImageFormatJPEG2000() {
-  if (fStream) QVStreamRelease(fStream);
-}
+CImageFormatJPEG2000::~CImageFormatJPEG2000() = default;
 
-int CImageFormatJPEG2000::Open(QVStreamRef stream) {
-  if (!stream) return Logged(kBadParam);
-  QVStreamRetain(stream);
-  if (fStream) QVStreamRelease(fStream);
-  fStream = stream;
-  return Logged(QVStreamOpen(fStream));
-}
+int CImageFormatJPEG2000::Open(QVStreamRef stream) { return HoldStream(stream); }
 
-int CImageFormatJPEG2000::Open(CFURLRef url, CFStringRef mode) {
-  if (!url || !mode) return Logged(kBadParam);
-  QVStreamRef stream = QVStreamCreateForFile(url, mode);
-  if (!stream) return Logged(kNoMemory);
-  SetFilePath(url);
-  int result = Open(stream);
-  QVStreamRelease(stream);
-  return result;
-}
+int CImageFormatJPEG2000::Open(CFURLRef url, CFStringRef mode) { return OpenFileStream(url, mode); }
 
 int CImageFormatJPEG2000::Close() {
-  if (fStream && GetFilePath()) QVStreamClose(fStream);
+  CloseOwnedStream();
   return 0;
 }
 

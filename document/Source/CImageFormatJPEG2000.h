@@ -44,7 +44,6 @@ class CImageFormatJPEG2000 : public CImageFormat {
   static float RateForQuality(int32_t quality) { return quality < 100 ? float(100 - quality) : 1.0f; }
 
  private:
-  QVStreamRef fStream = nullptr;
   int32_t fQuality = 100;
   int32_t fThreads = 1;
 };

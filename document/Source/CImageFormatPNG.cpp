@@ -78,36 +78,26 @@ QV_REGISTER_IMAGE_FORMAT(PNG, CImageFormatPNG);
 CImageFormatPNG::CImageFormatPNG() = default;
 
 CImageFormatPNG::~CImageFormatPNG() {
-  if (fStream) QVStreamRelease(fStream);
   if (fFileName) CFRelease(fFileName);
 }
 
 int CImageFormatPNG::Open(QVStreamRef stream) {
   if (!stream) return Logged(kBadParam);
-  QVStreamRetain(stream);
-  if (fStream) QVStreamRelease(fStream);
-  fStream = stream;
-  fOwnsStream = false;
   if (int result = BindLibrary(&fLibrary)) return result;
-  return Logged(QVStreamOpen(fStream));
+  return HoldStream(stream);
 }
 
 int CImageFormatPNG::Open(CFURLRef url, CFStringRef mode) {
-  if (!url || !mode) return Logged(kBadParam);
-  QVStreamRef stream = QVStreamCreateForFile(url, mode);
-  if (!stream) return Logged(kNoMemory);
-  SetFilePath(url);
-  int result = Open(stream);
-  QVStreamRelease(stream);
-  fOwnsStream = true;
-  if (fFileName) CFRelease(fFileName);
-  fFileName = QVFileMgrGetFileNameNoExtCopy(url);
+  int result = OpenFileStream(url, mode);
+  if (url && mode) {
+    if (fFileName) CFRelease(fFileName);
+    fFileName = QVFileMgrGetFileNameNoExtCopy(url);
+  }
   return result;
 }
 
 int CImageFormatPNG::Close() {
-  // Only the file this object opened; a caller's stream stays open for the caller.
-  if (fStream && fOwnsStream) QVStreamClose(fStream);
+  CloseOwnedStream();
   return 0;
 }
 

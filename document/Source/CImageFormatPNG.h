@@ -34,7 +34,5 @@ class CImageFormatPNG : public CImageFormat {
   int ReadDoc(CImageDoc* doc);
 
   const PngGlueLibrary* fLibrary = nullptr;
-  QVStreamRef fStream = nullptr;
-  bool fOwnsStream = false;
   CFStringRef fFileName = nullptr;  // without extension
 };

@@ -11,44 +11,14 @@ QV_REGISTER_IMAGE_FORMAT(Photoshop, CImageFormatPSD);
 
 CImageFormatPSD::CImageFormatPSD() { fType = kQVImageFormatPSD; }
 
-CImageFormatPSD::~CImageFormatPSD() {
-  if (fStream) QVStreamRelease(fStream);
-}
+CImageFormatPSD::~CImageFormatPSD() = default;
 
-void CImageFormatPSD::SetStream(QVStreamRef stream) {
-  if (stream) QVStreamRetain(stream);
-  if (fStream) QVStreamRelease(fStream);
-  fStream = stream;
-}
+int CImageFormatPSD::Open(QVStreamRef stream) { return HoldStream(stream); }
 
-int CImageFormatPSD::Open(QVStreamRef stream) {
-  if (!stream) {
-    QV_LOG_EVENT(kQVResultBadParam);
-    return kQVResultBadParam;
-  }
-  SetStream(stream);
-  fOwnsStream = false;
-  int err = QVStreamOpen(fStream);
-  QV_LOG_EVENT(err);
-  return err;
-}
-
-int CImageFormatPSD::Open(CFURLRef url, CFStringRef mode) {
-  if (!url || !mode) {
-    QV_LOG_EVENT(kQVResultBadParam);
-    return kQVResultBadParam;
-  }
-  QVStreamRef stream = QVStreamCreateForFile(url, mode);
-  if (!stream) return kQVResultNoMemory;
-  SetFilePath(url);
-  int err = Open(stream);
-  QVStreamRelease(stream);
-  fOwnsStream = true;
-  return err;
-}
+int CImageFormatPSD::Open(CFURLRef url, CFStringRef mode) { return OpenFileStream(url, mode); }
 
 int CImageFormatPSD::Close() {
-  if (fStream && fOwnsStream) QVStreamClose(fStream);
+  CloseOwnedStream();
   return 0;
 }
 

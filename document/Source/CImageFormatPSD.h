@@ -13,7 +13,6 @@ class CImageFormatPSD : public CImageFormat {
 
   int Open(QVStreamRef stream) override;
   int Open(CFURLRef url, CFStringRef mode) override;
-  void SetStream(QVStreamRef stream);
   int Close() override;
   int CreateDoc(CImageDoc** outDoc) override;
   int SaveDoc(CImageDoc* doc) override;
@@ -21,8 +20,4 @@ class CImageFormatPSD : public CImageFormat {
   // The reader's switches from this format's options (also used by the layered photo
   // document's format, which shares the reader).
   static void ApplyReadOptions(PSDDoc* reader, CImageFormatOptions* options, QVProgressRef progress);
-
- protected:
-  QVStreamRef fStream = nullptr;
-  bool fOwnsStream = false;
 };

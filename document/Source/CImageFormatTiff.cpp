@@ -74,7 +74,6 @@ CImageFormatTiff::CImageFormatTiff() = default;
 
 CImageFormatTiff::~CImageFormatTiff() {
   Close();
-  if (fStream) QVStreamRelease(fStream);
   if (fLayerName) CFRelease(fLayerName);
 }
 
@@ -98,10 +97,7 @@ int CImageFormatTiff::Open(QVStreamRef stream) {
   if (!stream) return Logged(kBadParam);
   if (int result = TiffBindLibrary(&fLibrary)) return result;
   Close();
-  QVStreamRetain(stream);
-  if (fStream) QVStreamRelease(fStream);
-  fStream = stream;
-  if (int result = QVStreamOpen(fStream)) return Logged(result);
+  if (int result = HoldStream(stream)) return result;
   fWriting = false;
   fTiff = fLibrary->TIFFClientOpen("dummy", "rm", static_cast<thandle_t>(fStream), StreamRead, StreamWrite, StreamSeek,
                                    StreamClose, StreamSize, nullptr, nullptr);

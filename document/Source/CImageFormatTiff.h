@@ -63,7 +63,6 @@ class CImageFormatTiff : public CImageFormat {
 
   const TiffLibrary* fLibrary = nullptr;
   tiff* fTiff = nullptr;
-  QVStreamRef fStream = nullptr;  // only when reading a stream
   bool fWriting = false;
   bool fIptcWritten = false;
   CFStringRef fLayerName = nullptr;
