@@ -86,6 +86,8 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out);
 
 }  // namespace qvtool
 
+// The registration's name is numbered by __COUNTER__, not __LINE__: unity builds put several
+// command files into one translation unit, where two commands may stand on the same line.
 #define QVTOOL_CONCAT2(a, b) a##b
 #define QVTOOL_CONCAT(a, b) QVTOOL_CONCAT2(a, b)
 #define QVTOOL_COMMAND(...) \
