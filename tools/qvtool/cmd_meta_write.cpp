@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "QVFileMgr.h"
 #include "QVMetaData.h"
@@ -90,33 +91,33 @@ const std::map<std::string, Setter>& Fields() {
   return fields;
 }
 
-int RunMetaWrite(const qvtool::Invocation& call) {
-  const qvtool::Args& args = call.args();
-  const bool toSidecar = call.flag("--sidecar");
-  CF image(QVFileMgrCreateFileSystemRepresentation(args[0].c_str(), false));
+// One FIELD=VALUE of the command line: its setter, the argument and the value.
+struct FieldArg {
+  Setter set;
+  std::string arg;
+  std::string value;
+};
+
+// Sets the fields on new metadata and writes them into one file (or its sidecar); 0 or 1.
+int WriteOne(const qvtool::Invocation& call, const std::string& path, const std::vector<FieldArg>& fields,
+             bool toSidecar) {
+  CF image(QVFileMgrCreateFileSystemRepresentation(path.c_str(), false));
   CFURLRef sidecarURL = nullptr;
   if (!image.ref ||
       (toSidecar && QVFileMgrCreateSidecarPathForImage(static_cast<CFURLRef>(image.ref), &sidecarURL) != 0)) {
-    std::fprintf(stderr, "%sno path for %s\n", call.prefix().c_str(), args[0].c_str());
+    std::fprintf(stderr, "%sno path for %s\n", call.prefix().c_str(), path.c_str());
     return 1;
   }
   CF sidecar(sidecarURL);
   CF extension(QVFileMgrGetNormalizedExtCopy(static_cast<CFURLRef>(image.ref)));
   QVMetaDataRef meta = QVMetaDataCreate();
   int result = 0;
-  for (size_t i = 1; i < args.size() && result == 0; ++i) {
-    size_t eq = args[i].find('=');
-    auto field = eq == std::string::npos ? Fields().end() : Fields().find(args[i].substr(0, eq));
-    if (field == Fields().end()) {
+  for (const FieldArg& field : fields) {
+    if ((result = field.set(meta, field.value))) {
+      std::fprintf(stderr, "%s%s refused (%d)\n", call.prefix().c_str(), field.arg.c_str(), result);
       QVMetaDataRelease(meta);
-      throw qvtool::UsageError("not a field=value the command knows: " + args[i]);
+      return 1;
     }
-    result = field->second(meta, args[i].substr(eq + 1));
-    if (result) std::fprintf(stderr, "%s%s refused (%d)\n", call.prefix().c_str(), args[i].c_str(), result);
-  }
-  if (result) {
-    QVMetaDataRelease(meta);
-    return 1;
   }
   CFIndex bytes = 0;
   if (toSidecar)
@@ -127,22 +128,40 @@ int RunMetaWrite(const qvtool::Invocation& call) {
     result = QVMetaDataWriteJpeg(static_cast<CFURLRef>(image.ref), meta);
   QVMetaDataRelease(meta);
   if (result) {
-    std::fprintf(stderr, "%scould not write %s (%d)\n", call.prefix().c_str(), toSidecar ? "the sidecar" : "the file",
-                 result);
+    std::fprintf(stderr, "%scould not write %s of %s (%d)\n", call.prefix().c_str(),
+                 toSidecar ? "the sidecar" : "the file", path.c_str(), result);
     return 1;
   }
-  if (!toSidecar) return 0;
-  std::printf("%ld bytes\n", long(bytes));
+  if (toSidecar) std::printf("%ld bytes\n", long(bytes));
   return 0;
+}
+
+int RunMetaWrite(const qvtool::Invocation& call) {
+  const qvtool::Args& args = call.args();
+  const bool toSidecar = call.flag("--sidecar");
+  // The files come first, then the fields: every argument from the first "=" on is a field.
+  size_t firstField = 1;
+  while (firstField < args.size() && args[firstField].find('=') == std::string::npos) ++firstField;
+  std::vector<FieldArg> fields;
+  for (size_t i = firstField; i < args.size(); ++i) {
+    size_t eq = args[i].find('=');
+    auto field = eq == std::string::npos ? Fields().end() : Fields().find(args[i].substr(0, eq));
+    if (field == Fields().end()) throw qvtool::UsageError("not a field=value the command knows: " + args[i]);
+    fields.push_back({field->second, args[i], args[i].substr(eq + 1)});
+  }
+  if (fields.empty()) throw qvtool::UsageError("no field=value to write");
+  int status = 0;
+  for (size_t i = 0; i < firstField; ++i) status |= WriteOne(call, args[i], fields, toSidecar);
+  return status;
 }
 
 }  // namespace
 
-QVTOOL_COMMAND("meta-write", "FILE FIELD=VALUE... [--sidecar]",
-               "Sets metadata fields of the JPEG file FILE and rewrites its metadata in place (the image data is "
+QVTOOL_COMMAND("meta-write", "FILE... FIELD=VALUE... [--sidecar]",
+               "Sets metadata fields of each JPEG file FILE and rewrites its metadata in place (the image data is "
                "kept), or with --sidecar writes them into FILE's XMP sidecar (FILE's name with \".xmp\"), "
                "keeping the sidecar's other properties. Fields: Title, Description, Headline, City, State, "
                "Country, Copyright, Label, Rating, Orientation, and the comma-separated lists Keywords and Artist.",
                {{"--sidecar", qvtool::OptionKind::kFlag, nullptr, "write the XMP sidecar instead of the file",
                  nullptr}},
-               2, 64, RunMetaWrite);
+               2, 100000, RunMetaWrite);

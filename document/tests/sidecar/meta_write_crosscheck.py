@@ -1,7 +1,8 @@
 """qvtool meta-write against exiftool: with --sidecar the fields written are what exiftool reads
 from the sidecar, a second write keeps the first one's fields and a refused value leaves the file;
 into a JPEG the fields land in the file (orientation in IFD0), the bytes from the start of scan
-to the end stay, djpeg still decodes it, and exiv2 reads the IPTC and XMP written."""
+to the end stay, djpeg still decodes it, and exiv2 reads the IPTC and XMP written; one call
+writes several files."""
 import json
 import os
 import shutil
@@ -89,6 +90,21 @@ with tempfile.TemporaryDirectory() as folder:
     for value in ("Zürich", "Nëw", "SuppCategory", "Urgency"):
         if value not in text:
             failures.append(f"iptc.jpg: exiv2 -pi does not show {value!r}")
+
+    # Several files in one call: each gets the fields; a missing one fails the call (status 1)
+    # without keeping the others from being written.
+    copies = [os.path.join(folder, name) for name in ("one.jpg", "two.jpg")]
+    for copy in copies:
+        shutil.copy(source, copy)
+    missing = os.path.join(folder, "missing.jpg")
+    several = subprocess.run([qvtool, "meta-write", copies[0], missing, copies[1], "Title=Bëide", "Rating=2"],
+                             capture_output=True, text=True)
+    if several.returncode != 1 or "missing.jpg" not in several.stderr:
+        failures.append(f"several files with a missing one: {several.returncode} {several.stderr!r}")
+    for copy in copies:
+        tags = exiftool(copy)
+        if tags.get("Title") != "Bëide" or tags.get("Rating") != 2:
+            failures.append(f"{os.path.basename(copy)}: {tags.get('Title')!r} {tags.get('Rating')!r}")
     if failures:
         sys.exit("\n".join(failures))
 print("meta-write crosscheck: ok")

@@ -128,6 +128,8 @@ def bad_input_table(folder, sanitized):
          None),
         (["image-stress", "--width", "100000", "--height", "100000"], 1, "more than the image limit", None),
         (["md5", os.path.join(folder, "missing")], 1, "cannot read", None),
+        (["meta-write", ppm, out], 2, "no field=value to write", None),
+        (["meta-write", ppm, "Title=x", "junk"], 2, "not a field=value the command knows: junk", None),
         (["zip", "list", "a.zip", "b.zip"], 2, "list takes ARCHIVE only", None),
         (["plist", "to-json", ppm, out], 2, "unknown form 'to-json'", None),
     ]
