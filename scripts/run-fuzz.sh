@@ -39,6 +39,10 @@ artifacts="$top/build/fuzz-artifacts"
 mkdir -p "$artifacts"
 export ZELK_HOME="$work/home"
 mkdir -p "$ZELK_HOME"
+# Seed makers that can write files with our own tool find it here.
+if [ -z "${QVTOOL:-}" ] && [ -x "$tree/tools/qvtool/qvtool" ]; then
+  export QVTOOL="$tree/tools/qvtool/qvtool"
+fi
 
 run() {  # name binary seed-folder [extra args]
   local name=$1 bin=$2 seeds=$3

@@ -25,11 +25,16 @@ int Convert(const qvtool::Invocation& call) {
 
   int status = 1;
   QVDocRef doc = nullptr;
+  int readErr = 0;
+  if (type != kQVImageFormatUnknown) {
+    readErr = QVImageFormatCreateDocFromFile(in, nullptr, readOptions, &doc);
+    if (readErr == 0 && call.flag("--proxy")) QVDocSetScaledProxy(doc, true);
+  }
   if (type == kQVImageFormatUnknown) {
     std::fprintf(stderr, "%sno image format has the extension of %s\n", prefix.c_str(), call.arg(1).c_str());
-  } else if (int err = QVImageFormatCreateDocFromFile(in, nullptr, readOptions, &doc)) {
+  } else if (readErr) {
     std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
-                 qvtool::ResultText(err).c_str());
+                 qvtool::ResultText(readErr).c_str());
   } else if (int saveErr = QVImageFormatSaveDoc(out, type, writeOptions, doc, nullptr)) {
     std::fprintf(stderr, "%scannot write %s: %s\n", prefix.c_str(), call.arg(1).c_str(),
                  qvtool::ResultText(saveErr).c_str());
@@ -51,6 +56,8 @@ QVTOOL_COMMAND("convert", "IN OUT",
                "(.jpg, .tif, .png ...). OUT is replaced only once the new file is complete.",
                {{"--quality", qvtool::OptionKind::kInt, "N", "JPEG quality", "100", 0, 100},
                 {"--no-metadata", qvtool::OptionKind::kFlag, nullptr, "write no metadata", nullptr},
+                {"--proxy", qvtool::OptionKind::kFlag, nullptr,
+                 "save as a scaled-down proxy (a layered photo document's layers as JPEG 2000)", nullptr},
                 {"--orientation", qvtool::OptionKind::kInt, "N",
                  "take the input as stored in this EXIF orientation (1 to 8) and write it upright", nullptr, 1, 8}},
                2, 2, Convert);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Writes seed inputs for fuzz_psd into the folder given (default ./psd-seeds): the smaller public
 # PSD and PSB test files, layered files made by ImageMagick (RLE and ZIP, PSD and PSB, grey and
-# CMYK) and, with QVTOOL set to a qvtool binary, the same files written again by our writer.
+# CMYK) and, with QVTOOL set to a qvtool binary, the same files written again by our writer, and
+# layered photo documents (.qvphoto) of the RGB ones, plain and as scaled-down proxies (whose
+# layers are JPEG 2000 codestreams).
 set -eu
 out=$(realpath -m "${1:-psd-seeds}")
 mkdir -p "$out"
@@ -22,5 +24,11 @@ fi
 if [ -n "${QVTOOL:-}" ]; then
   for f in "$out"/im-*; do
     [ -f "$f" ] && "$QVTOOL" convert "$f" "$out/ours-$(basename "$f")" >/dev/null 2>&1 || true
+  done
+  for f in "$out"/im-rgb*; do
+    [ -f "$f" ] || continue
+    name=$(basename "$f" | sed 's/\.[^.]*$//')
+    "$QVTOOL" convert "$f" "$out/ours-$name.qvphoto" >/dev/null 2>&1 || true
+    "$QVTOOL" convert "$f" "$out/ours-$name-proxy.qvphoto" --proxy --quality 90 >/dev/null 2>&1 || true
   done
 fi

@@ -1,5 +1,6 @@
-// libFuzzer target over the layered-file reader (PSD and PSB): the input is a whole file, read
-// with one and with two threads; a document that reads is written again as PSB.
+// libFuzzer target over the layered-file reader (PSD, PSB and the layered photo document): the
+// input is a whole file, read with one and with two threads, then as a layered photo document;
+// a document that the second read gives is written again as PSB.
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <cstdint>
@@ -16,15 +17,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFDataRef bytes = CFDataCreate(nullptr, data, CFIndex(size));
-  for (int32_t threads : {1, 2}) {
+  for (int pass = 0; pass < 3; ++pass) {
+    const int32_t threads = pass == 1 ? 2 : 1;
     QVStreamRef stream = QVStreamCreateForData(bytes);
     QVStreamOpen(stream);
     QVRef<PSDDoc> reader(new PSDDoc());
     reader->SetThreadCount(threads);
-    reader->fAlwaysLoadComposite = threads == 2;
+    reader->fAlwaysLoadComposite = pass == 1;
+    reader->fQVPhoto = pass == 2;
     CImageDoc* doc = nullptr;
     if (reader->CreateDoc(stream, false, &doc) == 0 && doc) {
-      if (threads == 2) {
+      if (pass == 1) {
         QVStreamRef out = QVStreamCreateForData(nullptr);
         QVStreamOpen(out);
         QVRef<PSDDoc> writer(new PSDDoc());

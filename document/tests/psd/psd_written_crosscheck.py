@@ -35,6 +35,37 @@ def psdtools_reads(path):
     return "error" not in json.loads(out)
 
 
+def dump_layers(qvtool, path, folder):
+    """The layer channel planes `qvtool layers --dump` writes, by file name, or None."""
+    os.makedirs(folder)
+    if subprocess.run([qvtool, "layers", path, "--dump", folder], capture_output=True).returncode != 0:
+        return None
+    planes = {}
+    for name in sorted(os.listdir(folder)):
+        if name.startswith("layer"):
+            with open(os.path.join(folder, name), "rb") as f:
+                planes[name] = f.read()
+    return planes
+
+
+def check_proxy(qvtool, path, folder, problems):
+    name = os.path.basename(path).replace(".", "_")
+    proxy = os.path.join(folder, "proxy_%s.qvphoto" % name)
+    run = subprocess.run([qvtool, "convert", path, proxy, "--proxy"], capture_output=True, text=True)
+    if run.returncode != 0:
+        problems.append("%s: proxy convert failed: %s" % (name, run.stderr.strip()))
+        return
+    with open(proxy, "rb") as f:
+        data = f.read()
+    # A channel's compression 202 followed by a codestream's SOC and SIZ markers.
+    if b"\x00\xca\xff\x4f\xff\x51" not in data:
+        problems.append("%s: the proxy holds no JPEG 2000 channel" % name)
+    want = dump_layers(qvtool, path, os.path.join(folder, "planes_" + name))
+    got = dump_layers(qvtool, proxy, os.path.join(folder, "planes_proxy_" + name))
+    if not want or got != want:
+        problems.append("%s: the proxy's layer planes differ from the source's" % name)
+
+
 def main():
     qvtool = sys.argv[1]
     problems = []
@@ -76,6 +107,13 @@ def main():
                 listed = subprocess.run(["identify", out], capture_output=True, text=True).stdout.splitlines()
                 if len(listed) != len(layers) + 1:
                     problems.append("%s: identify lists %d images for %d layers" % (out, len(listed), len(layers)))
+        # Scaled-down proxies as layered photo documents: their layers' colour goes into JPEG 2000
+        # codestreams (channel compression 202), lossless at quality 100, so every layer channel
+        # reads back as the source's.
+        for path in made:
+            if not os.path.basename(path).startswith("rgb"):
+                continue
+            check_proxy(qvtool, path, folder, problems)
         # Metadata resources: a photo with EXIF, IPTC and XMP written as PSD.
         photo = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", ""), "exiftool-images", "ExifTool.jpg")
         if os.path.exists(photo):
