@@ -4,18 +4,14 @@
 # `tificc`, on the same 4000 x 3000 8-bit RGB pixels (random samples), reading and writing files.
 # Usage: bench/cli/run.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
 set -euo pipefail
-build=$(cd "${1:?usage: run.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/../lib.sh"
+bench_build "run.sh BUILD-FOLDER [CORE] [RUNS]" "${1:-}"
 core=${2:-3}
 runs=${3:-20}
-qv="$build/tools/qvtool/qvtool"
-for tool in hyperfine vips tificc taskset; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, libvips-tools, liblcms2-utils)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
+bench_require "hyperfine, libvips-tools, liblcms2-utils" hyperfine vips tificc taskset
+bench_work
 export VIPS_CONCURRENCY=1
-cd "$work"
 /usr/bin/python3 - <<'PY'
 import numpy as np
 pixels = np.random.default_rng(1).integers(0, 256, (3000, 4000, 3), dtype=np.uint8)
@@ -26,7 +22,7 @@ vips copy in.ppm in.tif  # uncompressed, the same samples
 adobe=$(find "$ZELK_HOME" -name AdobeRGB1998.icc | head -n 1)
 cp "$adobe" adobe.icc
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+bench_machine
 echo "pinned to core $core"
 hyperfine --warmup 3 --runs "$runs" -N --export-markdown resize.md \
   -n "qvtool resize" "taskset -c $core $qv resize in.ppm q-half.ppm 2000 1500 --filter lanczos3 --threads 1" \

@@ -7,18 +7,15 @@
 # `opj_compress`, both lossless).
 # Usage: bench/codecs/run.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
 set -euo pipefail
-build=$(cd "${1:?usage: run.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/../lib.sh"
+bench_build "run.sh BUILD-FOLDER [CORE] [RUNS]" "${1:-}"
 core=${2:-3}
 runs=${3:-5}
-qv="$build/tools/qvtool/qvtool"
-for tool in hyperfine convert vips opj_compress opj_decompress taskset; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, imagemagick, libvips-tools, libopenjp2-tools)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
+bench_require "hyperfine, imagemagick, libvips-tools, libopenjp2-tools" hyperfine convert vips opj_compress \
+  opj_decompress taskset
+bench_work
 export VIPS_CONCURRENCY=1 MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
-cd "$work"
 # Smooth gradients with fine detail and noise (16 bits), so the coders have a photograph's work.
 /usr/bin/python3 - <<'PY'
 import numpy as np
@@ -38,7 +35,7 @@ convert in16.ppm -depth 16 -compress lzw in16.tif
 convert in8.ppm PNG24:in8.png
 opj_compress -quiet -i in8.ppm -o in8.jp2
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+bench_machine
 echo "pinned to core $core; in16.tif $(stat -c %s in16.tif), in8.png $(stat -c %s in8.png), in8.jp2 $(stat -c %s in8.jp2) bytes"
 pin="taskset -c $core"
 hyperfine --warmup 1 --runs "$runs" -N --export-markdown tiff-read.md \

@@ -6,18 +6,14 @@
 # on a 6000 x 4000 (24 MP) photograph-like JPEG made by `cjpeg -quality 92`.
 # Usage: bench/jpeg/run.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
 set -euo pipefail
-build=$(cd "${1:?usage: run.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/../lib.sh"
+bench_build "run.sh BUILD-FOLDER [CORE] [RUNS]" "${1:-}"
 core=${2:-3}
 runs=${3:-10}
-qv="$build/tools/qvtool/qvtool"
-for tool in hyperfine cjpeg djpeg vipsthumbnail taskset; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, libjpeg-turbo-progs, libvips-tools)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
+bench_require "hyperfine, libjpeg-turbo-progs, libvips-tools" hyperfine cjpeg djpeg vipsthumbnail taskset
+bench_work
 export VIPS_CONCURRENCY=1
-cd "$work"
 # Smooth gradients with fine detail and noise, so the entropy coder has a photograph's work.
 /usr/bin/python3 - <<'PY'
 import numpy as np
@@ -33,7 +29,7 @@ open("in.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).a
 PY
 cjpeg -quality 92 -outfile in.jpg in.ppm
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+bench_machine
 echo "pinned to core $core; in.jpg: $(stat -c %s in.jpg) bytes"
 pin="taskset -c $core"
 hyperfine --warmup 2 --runs "$runs" -N --export-markdown decode.md \

@@ -5,23 +5,21 @@
 # psd-tools loading every layer's pixels.
 # Usage: bench/psd/run.sh BUILD-FOLDER [WIDTHxHEIGHT] [RUNS]   (a release tree; 6000x4000 = 24 MP)
 set -euo pipefail
-build=$(cd "${1:?usage: run.sh BUILD-FOLDER [WIDTHxHEIGHT] [RUNS]}" && pwd)
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/../lib.sh"
+bench_build "run.sh BUILD-FOLDER [WIDTHxHEIGHT] [RUNS]" "${1:-}"
 size=${2:-6000x4000}
 runs=${3:-5}
-qv="$build/tools/qvtool/qvtool"
-for tool in hyperfine convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, imagemagick)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
-cd "$work"
+bench_require "hyperfine, imagemagick, python3-psd-tools" hyperfine convert
+# ImageMagick's own program, not a wrapper an environment may put earlier on PATH.
+convert=$(command -v convert-im6.q16 || command -v convert)
+bench_work
 w=${size%x*}
 h=${size#*x}
 # Five full-size layers of smooth gradients and plasma-free patterns (deterministic), RLE.
 layer() { echo "( -size ${w}x${h} gradient:$1 -type TrueColorAlpha -depth 16 )"; }
 # shellcheck disable=SC2046
-convert -size "${w}x${h}" gradient:red-blue -type TrueColorAlpha -depth 16 $(layer blue-red) $(layer green-yellow) \
+"$convert" -size "${w}x${h}" gradient:red-blue -type TrueColorAlpha -depth 16 $(layer blue-red) $(layer green-yellow) \
   $(layer white-black) $(layer cyan-magenta) $(layer orange-purple) -compress RLE im.psb
 "$qv" convert im.psb ours.psb
 cat >load_psdtools.py <<'PY'
@@ -31,16 +29,16 @@ psd = PSDImage.open(sys.argv[1])
 for layer in psd:
     layer.numpy()
 PY
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+bench_machine
 echo "im.psb: $(stat -c %s im.psb) bytes; ours.psb: $(stat -c %s ours.psb) bytes"
 for input in im.psb ours.psb; do
-  hyperfine --warmup 1 --runs "$runs" --export-markdown "convert-$input.md" \
+  hyperfine --warmup 1 --runs "$runs" --export-json "convert-$input.json" \
     -n "qvtool convert $input" "$qv convert $input out.psb" \
-    -n "ImageMagick convert $input" "convert $input im-out.psb"
-  hyperfine --warmup 1 --runs "$runs" --export-markdown "read-$input.md" \
-    -n "qvtool layers, 1 thread" "$qv layers $input --threads 1" \
-    -n "qvtool layers, 2 threads" "$qv layers $input --threads 2" \
-    -n "qvtool layers, 8 threads" "$qv layers $input --threads 8" \
-    -n "psd-tools, every layer" "/usr/bin/python3 load_psdtools.py $input"
+    -n "ImageMagick convert $input" "$convert $input im-out.psb"
+  hyperfine --warmup 1 --runs "$runs" --export-json "read-$input.json" \
+    -n "qvtool layers $input, 1 thread" "$qv layers $input --threads 1" \
+    -n "qvtool layers $input, 2 threads" "$qv layers $input --threads 2" \
+    -n "qvtool layers $input, 8 threads" "$qv layers $input --threads 8" \
+    -n "psd-tools $input, every layer" "/usr/bin/python3 load_psdtools.py $input"
 done
-cat ./*.md
+bench_cpu convert-im.psb.json read-im.psb.json convert-ours.psb.json read-ours.psb.json

@@ -1,0 +1,55 @@
+# Shared start of the benchmark scripts (bench/*/run.sh source it): the build folder and qvtool,
+# the tools a run needs, a scratch work folder with its own ZELK_HOME, and the machine line.
+# Scripts set `set -euo pipefail` themselves, then: . "$(dirname "$0")/../lib.sh"
+# shellcheck shell=bash
+
+# bench_build USAGE FOLDER: sets `build` (absolute) and `qv` (its qvtool); stops with the usage
+# when the folder is missing.
+bench_build() {
+  local usage=$1
+  if [ -z "${2:-}" ] || [ ! -d "$2" ]; then
+    echo "usage: $usage" >&2
+    exit 2
+  fi
+  build=$(cd "$2" && pwd)
+  qv="$build/tools/qvtool/qvtool"
+  [ -x "$qv" ] || { echo "qvtool is not built in $build (build the qvtool target)" >&2; exit 1; }
+}
+
+# bench_require "DEBIAN PACKAGES" TOOL...: stops when one of the tools is not on PATH.
+bench_require() {
+  local packages=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: $packages)" >&2; exit 1; }
+  done
+}
+
+# bench_work: a new work folder (`work`, removed on exit) with ZELK_HOME inside it, made current.
+bench_work() {
+  work=$(mktemp -d)
+  # shellcheck disable=SC2064  # the folder is fixed now
+  trap "rm -rf '$work'" EXIT
+  export ZELK_HOME="$work/home"
+  mkdir -p "$ZELK_HOME"
+  cd "$work" || exit 1
+}
+
+# bench_machine: one line on the machine the figures come from.
+bench_machine() {
+  echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# bench_cpu JSON...: a markdown table of hyperfine's JSON exports: each command's mean wall time
+# and its user and system CPU time (on a loaded machine the CPU times are the figures to compare).
+bench_cpu() {
+  /usr/bin/python3 - "$@" <<'PY'
+import json
+import sys
+print("| command | mean wall (s) | user CPU (s) | system CPU (s) |")
+print("|---|---:|---:|---:|")
+for path in sys.argv[1:]:
+    for r in json.load(open(path))["results"]:
+        print(f"| {r['command']} | {r['mean']:.3f} | {r['user']:.3f} | {r['system']:.3f} |")
+PY
+}
