@@ -10,6 +10,7 @@
 #include "PamIO.h"
 #include "QVDoc.h"
 #include "QVImage.h"
+#include "QVImageFormat.h"
 
 namespace qvtool {
 
@@ -21,6 +22,17 @@ CFURLRef CreateFileURL(const std::string& path) {
   }
   return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(full.data()),
                                                  static_cast<CFIndex>(full.size()), false);
+}
+
+int SetRawEngineFiles(const std::string& folder) {
+  CFURLRef list = CreateFileURL(folder + "/cameras.txt");
+  CFURLRef sizes = CreateFileURL(folder + "/camerasizes.txt");
+  CFURLRef iso = CreateFileURL(folder + "/isoranges.txt");
+  int err = QVImageFormatSetRawConfigFiles(list, sizes, iso);
+  CFRelease(list);
+  CFRelease(sizes);
+  CFRelease(iso);
+  return err;
 }
 
 bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& error) {

@@ -13,6 +13,10 @@ namespace qvtool {
 // A new file URL for a path (relative paths against the working folder).
 CFURLRef CreateFileURL(const std::string& path);
 
+// Hands the raw engine its description files from a folder ("cameras.txt", "camerasizes.txt",
+// "isoranges.txt"); the image-format interface's code.
+int SetRawEngineFiles(const std::string& folder);
+
 // Writes the document's composite (else its first layer's image, else its best preview) to a
 // PPM, PGM or PAM file: colour channels only, plus alpha for a ".pam" file; 16-bit samples
 // when the image has them. false with the reason in error.

@@ -53,18 +53,6 @@ void PreviewLogLine(void*, CFStringRef line) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-// The raw engine's description files; extraction corrects sizes from them.
-int SetEngineFiles(const std::string& folder) {
-  CFURLRef list = qvtool::CreateFileURL(folder + "/cameras.txt");
-  CFURLRef sizes = qvtool::CreateFileURL(folder + "/camerasizes.txt");
-  CFURLRef iso = qvtool::CreateFileURL(folder + "/isoranges.txt");
-  int err = QVImageFormatSetRawConfigFiles(list, sizes, iso);
-  CFRelease(list);
-  CFRelease(sizes);
-  CFRelease(iso);
-  return err;
-}
-
 struct Blocks {
   QVPreviewBlock* items = nullptr;
   size_t count = 0;
@@ -188,7 +176,7 @@ int RunPreviews(const qvtool::Invocation& call) {
   if (outDir && !extract) throw qvtool::UsageError("--out-dir goes with --extract");
   if (extract && !outDir && call.args().size() != 2) throw qvtool::UsageError("--extract KIND OUT: one FILE and OUT");
   if (locate && call.args().size() != 1) throw qvtool::UsageError("--locate reads one FILE");
-  if (int err = SetEngineFiles(call.text("--engine-data"))) {
+  if (int err = qvtool::SetRawEngineFiles(call.text("--engine-data"))) {
     std::fprintf(stderr, "%sthe raw engine's description files in %s cannot be used (%d)\n", call.prefix().c_str(),
                  call.text("--engine-data").c_str(), err);
     return 1;

@@ -17,18 +17,6 @@
 
 namespace {
 
-// The engine's description files in a folder: the camera list, sizes and ISO ranges.
-int SetRawEngineFiles(const std::string& folder) {
-  CFURLRef list = qvtool::CreateFileURL(folder + "/cameras.txt");
-  CFURLRef sizes = qvtool::CreateFileURL(folder + "/camerasizes.txt");
-  CFURLRef iso = qvtool::CreateFileURL(folder + "/isoranges.txt");
-  int err = QVImageFormatSetRawConfigFiles(list, sizes, iso);
-  CFRelease(list);
-  CFRelease(sizes);
-  CFRelease(iso);
-  return err;
-}
-
 // A standard profile code as its four letters, "none" or "other".
 std::string ProfileText(QVColorProfileRef profile) {
   const uint32_t code = profile ? static_cast<uint32_t>(QVColorProfileGetStandard(profile)) : 0;
@@ -45,7 +33,7 @@ int RunRaw(const qvtool::Invocation& call) {
   if (call.given("--proxy") && (std::sscanf(call.text("--proxy").c_str(), "%dx%d", &proxyWidth, &proxyHeight) != 2 ||
                                 proxyWidth < 1 || proxyHeight < 1 || proxyWidth > 65535 || proxyHeight > 65535))
     throw qvtool::UsageError("--proxy takes WIDTHxHEIGHT, each 1 to 65535");
-  if (int err = SetRawEngineFiles(call.text("--engine"))) {
+  if (int err = qvtool::SetRawEngineFiles(call.text("--engine"))) {
     std::fprintf(stderr, "%sthe raw engine's files: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
