@@ -14,6 +14,8 @@
 #include "LaunchTestSupport.h"
 #include "QVAppEvents.h"
 #include "QVSplashScreen.h"
+#include "QVStandInResults.h"
+#include "ZarvoMessageBox.h"
 
 using launchtest::Argv;
 
@@ -173,6 +175,36 @@ TEST_F(Application, SecondSignalWithinFiveSecondsEndsTheProcess) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
     if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signalNumber);
+  }
+}
+
+// A graphics check that fails shows its box and ends run() with its code before the event loop:
+// no splash, no window.
+TEST_F(Application, FailedGraphicsCheckEndsTheLaunchBeforeTheLoop) {
+  const struct {
+    const char* operation;
+    int forced;
+    const char* boxTitle;
+    int code;
+  } cases[] = {{"QVCoreImageHardwareInfo::validateOpenGL", 1003, "OpenGL", 1},
+               {"QVCoreImageUtils::initializeVulkan", 1003, "Vulkan", 1003}};
+  for (const auto& c : cases) {
+    QVStandInResults::force(c.operation, c.forced);
+    Argv args({"Vintrel"});
+    HMApplication app(args.argc, args.argv());
+    QStringList titles;
+    ZarvoMessageBox::setResponder([&titles](const ZarvoMessageBoxRecord& record) {
+      titles.append(record.title);
+      return QString("OK");
+    });
+    bool loopRan = false;
+    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    EXPECT_EQ(app.run(), c.code) << c.operation;
+    EXPECT_EQ(titles, QStringList({c.boxTitle})) << c.operation;
+    EXPECT_FALSE(loopRan) << c.operation;
+    EXPECT_FALSE(app.mainWindow()->isVisible());
+    ZarvoMessageBox::setResponder(nullptr);
+    QVStandInResults::clear();
   }
 }
 
