@@ -119,5 +119,8 @@ for layer in doc["layers"]:
   echo "  each layer's channels and the composite as PGM files: $(ls "$out/layers" | wc -l) in $out/layers"
 fi
 
+echo "== The application starts: Vintrel under a private X server (nothing is uploaded or checked online)"
+"$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-launch.sh" "$build" "$out"
+
 echo "== what the tour made is kept in $out:"
 ls -l "$out"

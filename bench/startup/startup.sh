@@ -1,0 +1,124 @@
+#!/bin/sh
+# The start a user feels: Vintrel (release build) launched RUNS times under a private X server,
+# cold (a fresh ZELK_HOME each time) and warm (one home, used once before), each on the cores
+# of CORE_SETS; the bare-window peer the same way. Medians of:
+#   T_splash  trace "show splash screen end>"           T_ready  trace "did finish launching end>"
+#   G         longest main-thread stall until T_ready + 1 s (the trace's "stall" line)
+#   quit      SIGTERM to the exit of the process
+# and, once per set, RSS/Pss 5 s after T_ready and the CPU time of the 10 s after that.
+#   bench/startup/startup.sh [BUILD]        (BUILD: a release tree built with -DZELK_BUILD_BENCH=ON,
+#                                            targets Vintrel and bare_window; default build/release)
+#   RUNS=10 CORE_SETS="all 0,1" bench/startup/startup.sh
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/with-xvfb.sh" sh "$0" "$@"; fi
+
+build=${1:-$root/build/release}
+vintrel="$build/app/Vintrel"
+peer="$build/bench/startup/bare_window"
+RUNS=${RUNS:-10}
+CORE_SETS=${CORE_SETS:-"all 0,1"}
+[ -x "$vintrel" ] || { echo "no $vintrel" >&2; exit 2; }
+[ -x "$peer" ] || { echo "no $peer (configure with -DZELK_BUILD_BENCH=ON, target bare_window)" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+unset QT_QPA_PLATFORM
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+now_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+pin() { if [ "$1" = all ]; then shift; "$@"; else cores=$1; shift; taskset -c "$cores" "$@"; fi; }
+wait_for() {  # TEXT FILE PID: waits until FILE holds TEXT (60 s at most)
+  deadline=$(($(now_ms) + 60000))
+  while ! grep -qF -- "$1" "$2" 2>/dev/null; do
+    kill -0 "$3" 2>/dev/null || return 1
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+idle_figures() {  # PID: "rss_kb pss_kb cpu_ms" 5 s after now, CPU over the 10 s after that
+  sleep 5
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$1/status")
+  pss=$(awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup")
+  before=$(cpu_ticks "$1")
+  sleep 10
+  after=$(cpu_ticks "$1")
+  echo "$rss $pss $(( (after - before) * 1000 / $(getconf CLK_TCK) ))"
+}
+quit_ms() {  # PID
+  start=$(now_ms)
+  kill -TERM "$1"
+  wait "$1" 2>/dev/null
+  echo $(($(now_ms) - start))
+}
+
+run_vintrel() {  # CORES MODE
+  cores=$1
+  mode=$2
+  : >"$work/splash" && : >"$work/ready" && : >"$work/stall" && : >"$work/quit"
+  idle="-"
+  home="$work/warm-home"
+  if [ "$mode" = warm ]; then rm -rf "$home"; fi
+  i=0
+  while [ "$i" -le "$RUNS" ]; do
+    if [ "$mode" = cold ]; then home="$work/cold-home-$i"; fi
+    mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+    ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 pin "$cores" "$vintrel" \
+      >/dev/null 2>"$work/trace" &
+    pid=$!
+    wait_for " stall " "$work/trace" "$pid" || { echo "launch failed:" >&2; cat "$work/trace" >&2; exit 1; }
+    # Run 0 of a warm set only makes the home: it is not counted.
+    if [ "$mode" = cold ] || [ "$i" -gt 0 ]; then
+      grep -F "show splash screen end>" "$work/trace" | awk '{ print $1 }' >>"$work/splash"
+      grep -F "did finish launching end>" "$work/trace" | awk '{ print $1 }' >>"$work/ready"
+      grep -F " stall " "$work/trace" | awk '{ print $3 }' >>"$work/stall"
+      if [ "$i" -eq 1 ]; then idle=$(idle_figures "$pid"); fi
+      quit_ms "$pid" >>"$work/quit"
+    else
+      quit_ms "$pid" >/dev/null
+    fi
+    if [ "$mode" = cold ]; then rm -rf "$home"; fi
+    i=$((i + 1))
+  done
+  set -- $idle
+  printf "%-8s %-5s %8s %8s %6s %7s %9s %9s %8s\n" "$cores" "$mode" "$(median <"$work/splash")" \
+    "$(median <"$work/ready")" "$(median <"$work/stall")" "$(median <"$work/quit")" \
+    "$(( ${1:-0} / 1024 ))MB" "$(( ${2:-0} / 1024 ))MB" "${3:--}ms"
+}
+
+run_peer() {  # CORES ARGS...
+  cores=$1
+  shift
+  : >"$work/exposed"
+  idle="-"
+  i=1
+  while [ "$i" -le "$RUNS" ]; do
+    pin "$cores" "$peer" "$@" >"$work/peer" 2>/dev/null &
+    pid=$!
+    wait_for " exposed" "$work/peer" "$pid" || { echo "peer failed" >&2; exit 1; }
+    awk '{ print $1 }' "$work/peer" >>"$work/exposed"
+    if [ "$i" -eq 1 ]; then idle=$(idle_figures "$pid"); fi
+    quit_ms "$pid" >/dev/null
+    i=$((i + 1))
+  done
+  set -- $idle
+  printf "%-8s peer%-12s exposed %6s ms   RSS %5sMB  Pss %5sMB  CPU idle %sms\n" "$cores" "${peer_label}" \
+    "$(median <"$work/exposed")" "$(( ${1:-0} / 1024 ))" "$(( ${2:-0} / 1024 ))" "${3:--}"
+}
+
+echo "Vintrel: $RUNS launches per row, medians (ms since the process started; RSS/Pss/CPU once per row)"
+printf "%-8s %-5s %8s %8s %6s %7s %9s %9s %8s\n" cores mode T_splash T_ready G quit RSS Pss CPU/10s
+for cores in $CORE_SETS; do
+  run_vintrel "$cores" cold
+  run_vintrel "$cores" warm
+done
+echo "Peer: bare 1280 x 720 QMainWindow"
+for cores in $CORE_SETS; do
+  peer_label=""
+  run_peer "$cores"
+  peer_label=" --gl --vulkan"
+  run_peer "$cores" --gl --vulkan
+done
