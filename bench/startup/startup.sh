@@ -29,7 +29,9 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 now_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-pin() { if [ "$1" = all ]; then shift; "$@"; else cores=$1; shift; taskset -c "$cores" "$@"; fi; }
+# The command prefix that pins a process to CORES ("all": none); taskset execs the program, so
+# $! is the program itself.
+pin_prefix() { if [ "$1" = all ]; then echo ""; else echo "taskset -c $1"; fi; }
 wait_for() {  # TEXT FILE PID: waits until FILE holds TEXT (60 s at most)
   deadline=$(($(now_ms) + 60000))
   while ! grep -qF -- "$1" "$2" 2>/dev/null; do
@@ -62,16 +64,16 @@ run_vintrel() {  # CORES MODE
   idle="-"
   home="$work/warm-home"
   if [ "$mode" = warm ]; then rm -rf "$home"; fi
-  i=0
+  # Run 0 of a warm set only makes the home; a cold set starts at 1.
+  if [ "$mode" = warm ]; then i=0; else i=1; fi
   while [ "$i" -le "$RUNS" ]; do
     if [ "$mode" = cold ]; then home="$work/cold-home-$i"; fi
     mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
-    ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 pin "$cores" "$vintrel" \
+    ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
       >/dev/null 2>"$work/trace" &
     pid=$!
     wait_for " stall " "$work/trace" "$pid" || { echo "launch failed:" >&2; cat "$work/trace" >&2; exit 1; }
-    # Run 0 of a warm set only makes the home: it is not counted.
-    if [ "$mode" = cold ] || [ "$i" -gt 0 ]; then
+    if [ "$i" -gt 0 ]; then
       grep -F "show splash screen end>" "$work/trace" | awk '{ print $1 }' >>"$work/splash"
       grep -F "did finish launching end>" "$work/trace" | awk '{ print $1 }' >>"$work/ready"
       grep -F " stall " "$work/trace" | awk '{ print $3 }' >>"$work/stall"
@@ -96,7 +98,7 @@ run_peer() {  # CORES ARGS...
   idle="-"
   i=1
   while [ "$i" -le "$RUNS" ]; do
-    pin "$cores" "$peer" "$@" >"$work/peer" 2>/dev/null &
+    $(pin_prefix "$cores") "$peer" "$@" >"$work/peer" 2>/dev/null &
     pid=$!
     wait_for " exposed" "$work/peer" "$pid" || { echo "peer failed" >&2; exit 1; }
     awk '{ print $1 }' "$work/peer" >>"$work/exposed"
