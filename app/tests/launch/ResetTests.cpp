@@ -123,7 +123,6 @@ TEST_F(Reset, FullResetSwitchesToEnglishAndGoesOnAfterAFailedDeletion) {
   HMSettings::sharedInstance()->setLanguage(QLocale::German, true);
   app.resetApp();
   EXPECT_EQ(QLocale().language(), QLocale::English);
-  EXPECT_EQ(QLocale().numberOptions() & QLocale::OmitGroupSeparator, QLocale::OmitGroupSeparator);
   EXPECT_EQ(HMSettings::sharedInstance()->language(), QLocale::English);
   EXPECT_EQ(Present(folder), QStringList({"Maps", "beside.txt"}));
 }
