@@ -99,15 +99,20 @@ TEST_F(Application, LaunchHostTexts) {
 TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
   Argv args({"./Vintrel", "--rawtest=/photos/first", "a.jpg", "--rawtest=/photos/second"});
   HMApplication app(args.argc, args.argv());
-  QElapsedTimer clock;
-  clock.start();
-  qint64 splashSeen = -1, windowSeen = -1;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (splashSeen < 0 && VisibleTopLevel("QSplashScreen")) splashSeen = clock.elapsed();
-    if (windowSeen < 0 && VisibleTopLevel("HMMainWindow")) windowSeen = clock.elapsed();
-  });
-  poll.start(2);
+  // The moments the splash and the window are shown, from their show events.
+  struct ShowTimes : QObject {
+    QElapsedTimer clock;
+    qint64 splash = -1, window = -1;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        if (splash < 0 && object->inherits("QSplashScreen")) splash = clock.elapsed();
+        if (window < 0 && object->inherits("HMMainWindow")) window = clock.elapsed();
+      }
+      return false;
+    }
+  } shows;
+  shows.clock.start();
+  app.installEventFilter(&shows);
   QStringList opened;
   int reportsWhenOpened = -1;
   bool splashGoneWhenOpened = false;
@@ -118,9 +123,10 @@ TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
     QCoreApplication::postEvent(&app, new QVQuitEvent());
   });
   EXPECT_EQ(app.run(), 0);
-  ASSERT_GE(splashSeen, 0);
-  ASSERT_GE(windowSeen, 0);
-  EXPECT_GE(windowSeen - splashSeen, HMApplication::kMinimumSplashMs - 5);
+  app.removeEventFilter(&shows);
+  ASSERT_GE(shows.splash, 0);
+  ASSERT_GE(shows.window, 0);
+  EXPECT_GE(shows.window - shows.splash, HMApplication::kMinimumSplashMs);
   EXPECT_EQ(opened, QStringList({"--rawtest=/photos/first", "a.jpg", "--rawtest=/photos/second", "--firstRun"}));
   EXPECT_EQ(reportsWhenOpened, 1);
   EXPECT_EQ(HMRawImageTester::reportCount(), 1);
