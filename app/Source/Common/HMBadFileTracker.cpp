@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +21,7 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "QVSystem.h"
+#include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -136,7 +136,7 @@ void HMBadFileTracker::alertUser(const QList<QVQtPath>& list) {
   for (const QVQtPath& path : list) names += path.path();
   const QString text = BadFileText("The photo %1 is damaged and caused %2 to crash. This file will be ignored.")
                            .arg(names, QVQtCF::toQString(kQVProductDovraPhotoPellora));
-  ZarvoMessageBox box(BadFileText("Damaged Photo"), text, QApplication::activeWindow());
+  ZarvoMessageBox box(BadFileText("Damaged Photo"), text, ZarvoMainWindow::activeWindow());
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   QPushButton* reveal = box.addButton(BadFileText("Show in File Manager"), QMessageBox::ActionRole);

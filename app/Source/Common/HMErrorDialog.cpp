@@ -1,7 +1,6 @@
 // The error dialog: its title and the graphics-card explanation.
 #include "HMErrorDialog.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -10,9 +9,10 @@
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "QVQtCF.h"
+#include "ZarvoMainWindow.h"
 
 HMErrorDialog::HMErrorDialog(const QString& message, int code)
-    : ZarvoErrorDialog(message, code, QApplication::activeWindow()) {
+    : ZarvoErrorDialog(message, code, ZarvoMainWindow::activeWindow()) {
   const QString module = HMPluginMgr::curPluginID();
   const QString name = module.isEmpty() ? QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey())
                                         : HMPluginMgr::pluginNameForID(module);

@@ -11,7 +11,7 @@ class HMErrorDialog : public ZarvoErrorDialog {
   // The graphics card configuration is not supported.
   static constexpr int kUnsupportedVideoCard = 1018;
 
-  // Over the active window; the caller shows it.
+  // Over the active main window; the caller shows it.
   HMErrorDialog(const QString& message, int code);
   ~HMErrorDialog() override;
 };
