@@ -8,12 +8,22 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <string>
+
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "WidgetTestSupport.h"
 
 namespace {
+
+// The sizes the application's screens give, as "standard WxH, large WxH".
+std::string PreviewSizesOfTheScreens() {
+  _QVSize standard{}, large{};
+  HMUtils::calculateMaxPreviewSize(standard, large);
+  return std::to_string(standard.width) + "x" + std::to_string(standard.height) + ", " + std::to_string(large.width) +
+         "x" + std::to_string(large.height);
+}
 
 TEST(PreviewSizes, FromTheLargestScreenSide) {
   using Screens = QList<HMUtils::ScreenPixels>;
@@ -52,13 +62,8 @@ TEST(PreviewSizes, TheApplicationScreensAndTheSettingsDivisors) {
   EXPECT_EQ(settings->magicSizePreviewFactorBig(), 1.0);
   settings->setMagicSizePreviewFactor(2.0);
   settings->setMagicSizePreviewFactorBig(0.0);
-  _QVSize standard{}, large{};
-  HMUtils::calculateMaxPreviewSize(standard, large);
   // The offscreen platform's one screen is 800 x 600 at ratio 1: (800 - 25) / 2 = 387.
-  EXPECT_EQ(standard.width, 392);
-  EXPECT_EQ(standard.height, 392);
-  EXPECT_EQ(large.width, 832);
-  EXPECT_EQ(large.height, 856);
+  EXPECT_EQ(PreviewSizesOfTheScreens(), "392x392, 832x856");
 }
 
 // Runs only inside the test below, in a process whose offscreen platform has the screens of
@@ -66,12 +71,7 @@ TEST(PreviewSizes, TheApplicationScreensAndTheSettingsDivisors) {
 TEST(PreviewSizesOfConfiguredScreens, DISABLED_TheLargestIsAWideScreenAtRatio2) {
   ASSERT_EQ(QGuiApplication::screens().size(), 2);
   ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
-  _QVSize standard{}, large{};
-  HMUtils::calculateMaxPreviewSize(standard, large);
-  EXPECT_EQ(standard.width, 1704);
-  EXPECT_EQ(standard.height, 1704);
-  EXPECT_EQ(large.width, 5096);
-  EXPECT_EQ(large.height, 5096);
+  EXPECT_EQ(PreviewSizesOfTheScreens(), "1704x1704, 5096x5096");
 }
 
 TEST(PreviewSizes, TheScreensOfTheOffscreenPlatformsConfiguration) {
