@@ -22,6 +22,11 @@ namespace lumoradecode {
 
 const std::string kFixtures = LUMORA_FIXTURE_DIR;
 
+// LibRaw renders with OpenMP, whose runtime is not built for ThreadSanitizer and reports its own
+// start-up as races; one OpenMP thread keeps LibRaw serial inside each call, and what is tested
+// here, several engine calls at once on the caller's threads, stays as it is.
+[[maybe_unused]] const bool kOneOpenMPThread = (setenv("OMP_NUM_THREADS", "1", 0), true);
+
 struct FileUrl {
   explicit FileUrl(const std::string& path) : url(QVFileMgrCreateFileSystemRepresentation(path.c_str(), false)) {}
   ~FileUrl() {
