@@ -23,6 +23,7 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "QVQtSysInfo.h"
+#include "QVQtTemporaryDir.h"
 
 std::shared_mutex& HMSettingsValueLock() {
   static std::shared_mutex lock;

@@ -20,18 +20,25 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "CredentialStore.h"
 #include "HMConstants.h"
 #include "HMDocEditOptions.h"
 #include "HMEmitterTypes.h"
 #include "HMFileListPersister.h"
+#include "HMSettingsBackupKeys.h"
+#include "HMSettingsBatchKeys.h"
 #include "HMSettingsDirect.h"
 #include "HMSettingsEditToolsKeys.h"
 #include "HMSettingsExportKeys.h"
 #include "HMSettingsKeys.h"
 #include "HMSettingsLayoutKeys.h"
+#include "HMSettingsPrintKeys.h"
+#include "HMSettingsSyncKeys.h"
 #include "HMSettingsToolKeys.h"
 #include "HMSettingsValue.h"
 #include "IQVDialogSettings.h"
@@ -40,11 +47,15 @@
 #include "QVCoreGraphicsDeviceID.h"
 #include "QVExploreKey.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVImageFormatDesc.h"
 #include "QVPreferenceKeys.h"
+#include "QVPrintSettings.h"
 #include "QVQtPath.h"
 #include "QVTextToolUiProperties.h"
 
 class BRViewLocation;
+class HMAutoMarkRule;
+class QVQtTemporaryDir;
 class KTZSettings;
 
 // Defaults of the key tables that depend on the build or the edition.
@@ -303,6 +314,11 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   HM_SETTINGS_EDIT_TOOLS_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_CATALOG_DIRECT_KEYS(HM_DECLARE_DIRECT)
   HM_SETTINGS_EXPORT_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_SYNC_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_KEYWORD_AI_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_PRINT_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_BATCH_DIRECT_KEYS(HM_DECLARE_DIRECT)
+  HM_SETTINGS_BACKUP_DIRECT_KEYS(HM_DECLARE_DIRECT)
 #undef HM_DECLARE_DIRECT
   // The export dialog's enabled presets and recent folders (direct), each stored as Base64 of
   // an indented JSON object; unreadable values give empty lists.
@@ -323,6 +339,44 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   // ones, the processor, included); the fourth is not stored and reads 0.
   QVCoreGraphicsDeviceID aiAccelerator() const;
   void setAIAccelerator(QVCoreGraphicsDeviceID device);
+
+  // The folder for intermediate files (any thread): in a sandboxed process a private temporary
+  // folder made on the first call and removed with this object, else the default photo location.
+  QVQtPath intermediateFileTempFolder() const;
+
+  // ---- print (direct, main thread) ----
+  // The records of a printer's group ("<printer>/<key>"; an empty name addresses the top
+  // level). readPrintSettings answers false for an empty name and leaves the record alone.
+  bool readPrintSettings(const QString& group, QVPrintSettings& settings) const;
+  void writePrintSettings(const QString& group, const QVPrintSettings& settings);
+  void readPrintAreaSettings(const QString& group, QVPrintAreaSettings& settings) const;
+  void writePrintAreaSettings(const QString& group, const QVPrintAreaSettings& settings);
+
+  // ---- auto-mark rules and the portrait batch (direct, main thread) ----
+  // Stored as indented JSON {"version": 1, "rules": [...]}. The getter appends the stored rules
+  // whose type is known and answers whether any text was stored.
+  void setAutoMarkRules(const std::vector<HMAutoMarkRule>& rules);
+  bool getAutoMarkRules(std::vector<HMAutoMarkRule>& rules) const;
+  // The Pictures folder when nothing is stored (empty in the store build).
+  QString batchSaveSourcePath() const;
+  void setBatchSaveSourcePath(const QString& path);
+  QString batchSaveDestinationPath() const;
+  void setBatchSaveDestinationPath(const QString& path);
+  QVImageFormatType batchSaveFileType() const;
+  void setBatchSaveFileType(QVImageFormatType type);
+
+  // ---- publishing sign-in and backups (direct) ----
+  // The sign-in record lives in the user's credential store, never in the settings file; a
+  // record found in the settings file is moved there on the first read. An empty value
+  // removes it. The value is never logged.
+  QByteArray getSmugMugAuth();
+  // The credential store of the running edition (its items named by its preference name).
+  static CredentialStore credentialStore();
+  void setSmugMugAuth(const QByteArray& record);
+  QVQtPath backupLocation() const;
+  void setBackupLocation(const QVQtPath& path);
+  QVQtPath lastBackupLocation() const;
+  void setLastBackupLocation(const QVQtPath& path);
 
   // The last tool of a nested tool group of the tool bar (direct), under
   // "CurrentNestedTool-<group in lower case>"; 'PTun' when none was saved.
@@ -385,6 +439,8 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   QList<int> ReadSizes(const QString& key, const QStringList& defaultSizes) const;
 
   KTZSettings* fStore = nullptr;
+  mutable std::once_flag fIntermediateFolderOnce;
+  mutable std::unique_ptr<QVQtTemporaryDir> fIntermediateFolder;
 
 #define HM_DECLARE_MEMBER(Type, name, Name, key, def, kind) HMCachedValue<HMValue_##Type> m_##name;
   HM_SETTINGS_ALL_KEYS(HM_DECLARE_MEMBER)

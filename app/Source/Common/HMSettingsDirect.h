@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QPoint>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ using HMDirect_Point = QPoint;
 using HMDirect_StringList = QStringList;
 using HMDirect_ExploreKey = QVExploreKey;
 using HMDirect_Utf8 = std::string;
+using HMDirect_String = QString;
+using HMDirect_DateTime = QDateTime;
 
 template <class T>
 T HMDirectFrom(const QVariant& v);
@@ -57,6 +60,15 @@ inline QVExploreKey HMDirectFrom<QVExploreKey>(const QVariant& v) {
   return QVExploreKey::fromVariant(v);
 }
 template <>
+inline QString HMDirectFrom<QString>(const QVariant& v) {
+  return v.toString();
+}
+// Text that is no date and time reads as an invalid one.
+template <>
+inline QDateTime HMDirectFrom<QDateTime>(const QVariant& v) {
+  return v.toDateTime();
+}
+template <>
 inline std::string HMDirectFrom<std::string>(const QVariant& v) {
   return v.toString().toStdString();
 }
@@ -79,6 +91,8 @@ inline QVariant HMDirectTo(const QByteArray& value) { return value; }
 inline QVariant HMDirectTo(const QPoint& value) { return value; }
 inline QVariant HMDirectTo(const QStringList& value) { return value; }
 inline QVariant HMDirectTo(const QVExploreKey& value) { return value.toVariant(); }
+inline QVariant HMDirectTo(const QString& value) { return value; }
+inline QVariant HMDirectTo(const QDateTime& value) { return value; }
 inline QVariant HMDirectTo(const std::string& value) { return QString::fromStdString(value); }
 inline QVariant HMDirectTo(Qt::WindowStates value) { return int(value.toInt()); }
 // A four-character code is stored as the signed integer with the same bits.

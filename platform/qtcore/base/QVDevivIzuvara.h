@@ -24,6 +24,8 @@ struct _QVDevivIzuvaraExtraParams {
 
 class QVDevivIzuvara {
  public:
+  // The service's name as the user sees it.
+  static constexpr const char* kMarketingName = "Zelk Cloud Sync";
   // Never null here.
   static QVDevivIzuvara* sharedInstance();
   // The name of the sync store's folder inside the application-data folder: "CloudSync".
