@@ -9,6 +9,11 @@
 //                                 it reaches the disk when the application object ends)
 //   qvsettings save
 //   qvsettings reset
+//   qvsettings pref NAME [VALUE] [--save]   (a named accessor of the settings object; --save
+//                                            runs a write cycle after setting)
+//   qvsettings pref aiAccelerator [auto|cpu|V,D,N]
+//   qvsettings credential status|remove NAME
+//   qvsettings credential set NAME FILE     (the value from a file; values are never printed)
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +30,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZSettings.h"
+#include "PrefCommands.h"
 #include "QVFileMgr.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
@@ -35,7 +41,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: qvsettings paths [--store|--locale|--shadow] | dump --json | get [--as uint64] KEY... |\n"
                "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes] | put KEY VALUE |\n"
-               "       save | reset\n");
+               "       save | reset | pref NAME [VALUE] [--save] | credential status|remove NAME |\n"
+               "       credential set NAME FILE\n");
   return 2;
 }
 
@@ -172,6 +179,14 @@ int main(int argc, char** argv) {
     if (args.size() != 2) return Usage();
     HMSettings::sharedInstance()->setDirectValue(args.at(0), args.at(1));
     return 0;
+  }
+  if (command == "pref") {
+    int code = RunPrefCommand(args);
+    return code == 2 ? Usage() : code;
+  }
+  if (command == "credential") {
+    int code = RunCredentialCommand(args);
+    return code == 2 ? Usage() : code;
   }
   if (command == "save") return HMSettings::sharedInstance()->saveToDisk() == 0 ? 0 : 1;
   if (command == "reset") {
