@@ -1,6 +1,8 @@
 // What the settings add to start-up: the settings object's first use on an empty and on a
 // full store, saveToDisk with every key set, and beside them a bare QSettings reading the
 // same file and converting every key (the least any store of these keys costs).
+// What they add to a keyword-AI scan: the five options a photo's scan reads, on four workers
+// while the main thread runs write cycles, beside one QSettings per worker thread.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,7 +12,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
@@ -106,6 +112,57 @@ void BareQSettingsReadEveryKey(benchmark::State& state) {
   }
 }
 BENCHMARK(BareQSettingsReadEveryKey)->Unit(benchmark::kMillisecond);
+
+constexpr int kScanWorkers = 4;
+constexpr int kPhotosPerWorker = 2000;
+
+// Four workers each "scan" kPhotosPerWorker photos (read reads one photo's options) while the
+// main thread runs write cycles; one iteration is the whole scan. Items: photos.
+template <class MakeReader>
+void RunScan(benchmark::State& state, MakeReader makeReader) {
+  Prepare();
+  HMSettings* settings = HMSettings::sharedInstance();
+  for (auto _ : state) {
+    std::atomic<int> done{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kScanWorkers; ++w)
+      workers.emplace_back([&] {
+        auto read = makeReader();
+        int on = 0;
+        for (int photo = 0; photo < kPhotosPerWorker; ++photo) on += read();
+        benchmark::DoNotOptimize(on);
+        done.fetch_add(1);
+      });
+    while (done.load() < kScanWorkers) settings->writeSettings();
+    for (std::thread& worker : workers) worker.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kScanWorkers * kPhotosPerWorker);
+}
+
+void KeywordAIScanReads(benchmark::State& state) {
+  RunScan(state, [] {
+    HMSettings* s = HMSettings::sharedInstance();
+    return [s] {
+      return int(s->getEnableKeywordAI()) + s->getKeywordAI_UseGPS() + s->getKeywordAI_ScanFaces() +
+             s->getKeywordAI_ScanHistogramProperties() + s->getKeywordAI_ScanObjects();
+    };
+  });
+}
+BENCHMARK(KeywordAIScanReads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Peer: Qt's reentrant route, one QSettings per worker over the same file, no shared lock.
+void KeywordAIScanReadsQSettingsPerThread(benchmark::State& state) {
+  RunScan(state, [] {
+    auto own = std::make_shared<QSettings>(HMSettings::sharedInstance()->store()->fileName(), QSettings::IniFormat);
+    return [own] {
+      return int(own->value("EnableKeywordAI", true).toBool()) + own->value("KeywordAI_UseGPS", true).toBool() +
+             own->value("KeywordAI_ScanFaces", true).toBool() +
+             own->value("KeywordAI_ScanHistogramProperties", true).toBool() +
+             own->value("KeywordAI_ScanObjects", true).toBool();
+    };
+  });
+}
+BENCHMARK(KeywordAIScanReadsQSettingsPerThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
