@@ -71,6 +71,14 @@ int QVXMPWrite(QVXMPRef xmp, CFDataRef* outData) {
   XmpString text;
   // A writeable packet with one byte of padding: the toolkit's smallest (0 means its default 2 KB).
   if (!text.get() || !xmp_serialize(xmp->xmp, text.get(), 0, 1)) return kFailed;
+  // The toolkit writes attribute values between double quotes without escaping them, so a
+  // namespace read from a packet with a '"' in its name would come out as text no reader
+  // can parse. A packet that does not read back is refused rather than handed on to be saved.
+  XmpPtr check = xmp_new_empty();
+  if (!check) return kNoMemory;
+  const bool readsBack = xmp_parse(check, text.c_str(), text.size());
+  xmp_free(check);
+  if (!readsBack) return kFailed;
   *outData = CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.c_str()), CFIndex(text.size()));
   return *outData ? kOK : kNoMemory;
 }

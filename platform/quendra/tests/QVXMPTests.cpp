@@ -289,6 +289,34 @@ TEST(QVXMP, FailuresLeaveThePacketAsItWas) {
   QVXMPRelease(x);
 }
 
+// A namespace name may hold a double quote inside single quotes, but the toolkit writes names
+// between double quotes unescaped: such a packet reads, yet is never written as broken text.
+TEST(QVXMP, APacketThatWouldNotReadBackIsNotWritten) {
+  const std::string packet =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description rdf:about='' xmlns:q='http://example.com/q\"uote/' q:Label='odd'/>"
+      "</rdf:RDF></x:xmpmeta>";
+  QVXMPRef x = QVXMPCreate();
+  ASSERT_EQ(QVXMPRead(x, packet.data(), packet.size()), 0);
+  CFDataRef data = nullptr;
+  EXPECT_EQ(QVXMPWrite(x, &data), 1003);
+  EXPECT_EQ(data, nullptr);
+  QVXMPRelease(x);
+
+  // Packets without such a name are still written and read back.
+  QVXMPRef plain = QVXMPCreate();
+  ASSERT_EQ(QVXMPSetString(plain, S(kXMP), S("Label"), S("a \"quoted\" <label> & more")), 0);
+  QVXMPRef back = Reparsed(plain);
+  EXPECT_EQ(Take([&] {
+              CFStringRef v = nullptr;
+              QVXMPGetString(back, S(kXMP), S("Label"), &v);
+              return v;
+            }()),
+            "a \"quoted\" <label> & more");
+  QVXMPRelease(back);
+  QVXMPRelease(plain);
+}
+
 TEST(QVXMP, PacketsOnManyThreads) {
   // Each thread owns its packets; registrations of the process-wide registry run alongside.
   std::vector<std::thread> threads;
