@@ -79,5 +79,4 @@ class QV_EXPORT QVDictionary {
   CFDictionaryRef fReadable = nullptr;
   CFMutableArrayRef fKeys = nullptr;
   CFMutableArrayRef fValues = nullptr;
-  bool fOwns = false;
 };

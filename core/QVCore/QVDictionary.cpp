@@ -9,8 +9,7 @@
 QVDictionary::QVDictionary()
     : fWritable(CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
                                           &kCFTypeDictionaryValueCallBacks)),
-      fReadable(fWritable),
-      fOwns(true) {
+      fReadable(fWritable) {
   if (!fWritable) QV_LOG_EVENT(kQVResultNotCreated);
 }
 
