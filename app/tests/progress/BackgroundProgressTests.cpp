@@ -80,6 +80,9 @@ TEST_F(BackgroundProgressTest, ReportsOfFourWorkersReachTheListInOrder) {
       },
       Qt::QueuedConnection);
   const int steps = 6;
+  // Four at once whatever the machine's core count (the pool's default), since each job waits
+  // to be released after its last report.
+  fMgr->setThreads(4);
   for (int i = 0; i < 4; ++i) Add("Job " + QString::number(i), steps);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
