@@ -43,8 +43,38 @@ uint16_t ImageSampleIO::ConvertRead16(uint16_t v) const {
 
 uint16_t ImageSampleIO::ConvertWrite16(uint16_t v) const { return ConvertRead16(v); }
 
+namespace {
+// The selected samples of each pixel lie side by side in the image and in the caller's buffer
+// when nothing converts them: one copy per pixel, of a size known here for the common cases
+// (a single 8-bit plane, four bytes), so that no pixel pays for a library call.
+template <int32_t kBytes>
+void MoveSampleRunsOut(const uint8_t* image, uint8_t* buffer, int32_t count, int32_t stride) {
+  for (int32_t i = 0; i < count; ++i, image += stride, buffer += kBytes) std::memcpy(buffer, image, kBytes);
+}
+template <int32_t kBytes>
+void MoveSampleRunsIn(uint8_t* image, const uint8_t* buffer, int32_t count, int32_t stride) {
+  for (int32_t i = 0; i < count; ++i, image += stride, buffer += kBytes) std::memcpy(image, buffer, kBytes);
+}
+}  // namespace
+
 void ImageSampleIO::ReadPixels(const uint8_t* image, uint8_t* buffer, int32_t count) const {
   const int32_t pb = fLayout.planeBytes;
+  if (fLayout.depth != 16) {
+    const int32_t run = fCount * pb;
+    image += fFirst * pb;
+    switch (run) {
+      case 1:
+        return MoveSampleRunsOut<1>(image, buffer, count, fColBytes);
+      case 3:
+        return MoveSampleRunsOut<3>(image, buffer, count, fColBytes);
+      case 4:
+        return MoveSampleRunsOut<4>(image, buffer, count, fColBytes);
+      default:
+        for (int32_t i = 0; i < count; ++i, image += fColBytes, buffer += run)
+          std::memcpy(buffer, image, static_cast<size_t>(run));
+        return;
+    }
+  }
   for (int32_t i = 0; i < count; ++i, image += fColBytes) {
     const uint8_t* s = image + fFirst * pb;
     for (int32_t k = 0; k < fCount; ++k, s += pb) {
@@ -68,6 +98,22 @@ void ImageSampleIO::ReadPixels(const uint8_t* image, uint8_t* buffer, int32_t co
 
 void ImageSampleIO::WritePixels(uint8_t* image, const uint8_t* buffer, int32_t count) const {
   const int32_t pb = fLayout.planeBytes;
+  if (fLayout.depth != 16 && !fSetAlpha) {
+    const int32_t run = fCount * pb;
+    image += fFirst * pb;
+    switch (run) {
+      case 1:
+        return MoveSampleRunsIn<1>(image, buffer, count, fColBytes);
+      case 3:
+        return MoveSampleRunsIn<3>(image, buffer, count, fColBytes);
+      case 4:
+        return MoveSampleRunsIn<4>(image, buffer, count, fColBytes);
+      default:
+        for (int32_t i = 0; i < count; ++i, image += fColBytes, buffer += run)
+          std::memcpy(image, buffer, static_cast<size_t>(run));
+        return;
+    }
+  }
   for (int32_t i = 0; i < count; ++i, image += fColBytes) {
     uint8_t* d = image + fFirst * pb;
     for (int32_t k = 0; k < fCount; ++k, d += pb) {

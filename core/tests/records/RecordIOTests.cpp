@@ -69,6 +69,42 @@ TEST_P(RecordIO, PlanesAreChosenPerPixel) {
   EXPECT_EQ(tail[3], all[5]);
 }
 
+// Writing samples lo..hi of each pixel changes those samples only, and reading them back gives
+// what was written, for every run of samples an 8-bit or float image can select.
+TEST_P(RecordIO, PlaneRangesWriteOnlyTheirSamples) {
+  const struct {
+    int32_t depth, planes, lo, hi;
+  } cases[] = {
+      {8, 4, 3, 3}, {8, 4, 1, 2},  {8, 4, 1, 3},  {8, 4, 0, 3},  {8, 5, 1, 4},
+      {8, 1, 0, 0}, {32, 4, 2, 2}, {32, 4, 0, 1}, {32, 3, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << "-bit, " << c.planes << " planes, " << c.lo << ".." << c.hi);
+    const _QVRect bounds{3, 7, 37, 5};
+    const size_t pixels = size_t(bounds.width) * bounds.height;
+    const size_t sample = c.depth / 8, count = size_t(c.hi - c.lo + 1);
+    QVRef<CImageRec> record = MakeRecord(GetParam(), bounds, c.depth, c.planes);
+    std::vector<uint8_t> before = Pattern<uint8_t>(pixels * c.planes * sample, 3);
+    if (c.depth == 32)  // whole floats, so no pattern is a signalling value
+      for (size_t i = 0; i < before.size(); i += 4) before[i + 3] = 0x3F;
+    WriteAll(record.get(), before);
+    std::vector<uint8_t> part = Pattern<uint8_t>(pixels * count * sample, 4);
+    if (c.depth == 32)
+      for (size_t i = 0; i < part.size(); i += 4) part[i + 3] = 0x40;
+    ASSERT_EQ(record->Write(bounds, c.lo, c.hi, part.data(), 0, 0), 0);
+
+    std::vector<uint8_t> expected = before;
+    for (size_t p = 0; p < pixels; ++p)
+      std::memcpy(&expected[(p * c.planes + c.lo) * sample], &part[p * count * sample], count * sample);
+    std::vector<uint8_t> after(expected.size());
+    ASSERT_EQ(record->Read(bounds, 0, -1, after.data(), 0, 0), 0);
+    EXPECT_EQ(after, expected);
+    std::vector<uint8_t> back(part.size());
+    ASSERT_EQ(record->Read(bounds, c.lo, c.hi, back.data(), 0, 0), 0);
+    EXPECT_EQ(back, part);
+  }
+}
+
 TEST_P(RecordIO, RowBytesOfTheCallerAreKept) {
   QVRef<CImageRec> record = MakeRecord(GetParam(), {0, 0, 3, 2}, 16, 1);
   const uint16_t in[2][4] = {{1, 2, 3, 0xEEEE}, {4, 5, 6, 0xEEEE}};
