@@ -4,6 +4,8 @@
 # runs that many inputs from a fixed random seed, so a run repeats exactly (what CI uses),
 # but for at most FUZZ_MAX_SECONDS (default 45) each, so slow targets (the zip reader writes
 # files for every input) keep all of CI's fuzzing within ten minutes.
+# Targets run side by side, FUZZ_JOBS at a time (default: the processors this process may use);
+# each one's lines are printed together when it ends.
 # A crash fails the script and leaves the reproducer in build/fuzz-artifacts.
 # An optional argument runs only the targets whose name contains it:
 #   FUZZ_RUNS=20000 scripts/run-fuzz.sh settings_lists
@@ -60,6 +62,16 @@ run() {  # name binary seed-folder [extra args]
   grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$log" || true
 }
 
+parallel=${FUZZ_JOBS:-$(nproc)}
+started=()
+start() {  # name binary seed-folder [extra args]: runs in the background, at most $parallel at once
+  case "$1" in *"$filter"*) ;; *) return 0 ;; esac
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n 2>/dev/null || true; done
+  (if run "$@"; then echo 0; else echo 1; fi >"$work/rc-$1.tmp" && mv "$work/rc-$1.tmp" "$work/rc-$1") \
+    >"$work/out-$1" 2>&1 &
+  started+=("$1")
+}
+
 # Every fuzz_<name> of the core, the document framework, the application and the stand-ins;
 # its seed maker make_<name>_seeds.sh lies in the source folder the binary was built from.
 for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$tree"/app/tests/fuzz/fuzz_* "$tree"/platform/*/tests/fuzz/fuzz_*; do
@@ -73,7 +85,7 @@ for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$t
   if [ -f "$src/make_${name}_seeds.sh" ]; then
     sh "$src/make_${name}_seeds.sh" "$seeds" >/dev/null
   fi
-  run "$name" "$bin" "$seeds"
+  start "$name" "$bin" "$seeds"
 done
 
 for bin in "$tree"/platform/*/cf_*; do
@@ -83,6 +95,14 @@ for bin in "$tree"/platform/*/cf_*; do
   dict=platform/cf/tests/fuzz/$base.dict
   extra=()
   [ -f "$dict" ] && extra=(-dict="$dict")
-  run "cf-$name" "$bin" "platform/cf/tests/fuzz/${base}_seeds" "${extra[@]}"
+  start "cf-$name" "$bin" "platform/cf/tests/fuzz/${base}_seeds" "${extra[@]}"
 done
+
+status=0
+for name in "${started[@]}"; do
+  while [ ! -f "$work/rc-$name" ]; do wait -n 2>/dev/null || sleep 0.2; done
+  cat "$work/out-$name"
+  [ "$(cat "$work/rc-$name")" = 0 ] || status=1
+done
+[ "$status" = 0 ] || exit 1
 echo "== fuzzing done"
