@@ -5,27 +5,23 @@
 # exiv2 (`-ep`); a 512-pixel intermediate request (the JPEG decoded at 1/8) is recorded beside.
 # Usage: bench/previews/run.sh BUILD-FOLDER [COUNT] [WIDTHxHEIGHT] [RUNS]   (a release tree)
 set -euo pipefail
-build=$(cd "${1:?usage: run.sh BUILD-FOLDER [COUNT] [WIDTHxHEIGHT] [RUNS]}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/lib.sh
+. "$here/../lib.sh"
+bench_build "run.sh BUILD-FOLDER [COUNT] [WIDTHxHEIGHT] [RUNS]" "${1:-}"
 count=${2:-200}
 size=${3:-6000x4000}
 runs=${4:-5}
-here=$(cd "$(dirname "$0")" && pwd)
-qv="$build/tools/qvtool/qvtool"
-for tool in hyperfine exiftool exiv2; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: hyperfine, libimage-exiftool-perl, exiv2)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ZELK_HOME="$work/home"
-mkdir -p "$work/raw" "$work/ours" "$work/exiftool" "$work/exiv2"
+bench_require "hyperfine, libimage-exiftool-perl, exiv2" hyperfine exiftool exiv2
+bench_work
+mkdir -p raw ours exiftool exiv2
 /usr/bin/python3 "$here/../../tests/fixtures/rawgen.py" "$work/raw" --bench "$count" "$size"
-cd "$work"
 # The same bytes come out of all three.
 "$qv" previews raw/* --extract full --out-dir ours
 exiftool -q -b -PreviewImage -w exiftool/%f.%e.jpg raw/* >/dev/null
 first=$(ls raw | head -1)
 cmp "ours/$first.jpg" "exiftool/$first.jpg"
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+bench_machine
 echo "$count files of $(du -sh raw | cut -f1), previews $size"
 hyperfine --warmup 1 --runs "$runs" --export-markdown extract.md \
   -n "qvtool previews --extract full (one process)" "$qv previews raw/* --extract full --out-dir ours" \

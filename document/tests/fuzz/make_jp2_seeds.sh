@@ -15,9 +15,10 @@ convert -size 32x24 plasma:fractal -seed 1 -depth 8 "$work/rgb.ppm"
 convert "$work/rgb.ppm" -colorspace gray "$work/gray.pgm"
 convert "$work/rgb.ppm" -depth 16 "$work/rgb16.ppm"
 # Options byte: bits 0-1 the size (0: 32x24), bits 2-3 the planes (0: 1, 1: 3), bit 4 16-bit.
-opj_compress -quiet -i "$work/rgb.ppm" -o "$work/a.j2k" && seed rgb 4 "$work/a.j2k"
-opj_compress -quiet -i "$work/rgb.ppm" -o "$work/b.j2k" -r 20 -t 16,16 && seed rgb-lossy-tiled 4 "$work/b.j2k"
-opj_compress -quiet -i "$work/gray.pgm" -o "$work/c.j2k" && seed gray 0 "$work/c.j2k"
-opj_compress -quiet -i "$work/rgb16.ppm" -o "$work/d.j2k" && seed rgb16 20 "$work/d.j2k"
+# Three resolutions: OpenJPEG's default of six needs sides of 32 or more, and these are 24 high.
+opj_compress -quiet -i "$work/rgb.ppm" -o "$work/a.j2k" -n 3 && seed rgb 4 "$work/a.j2k"
+opj_compress -quiet -i "$work/rgb.ppm" -o "$work/b.j2k" -n 3 -r 20 -t 16,16 && seed rgb-lossy-tiled 4 "$work/b.j2k"
+opj_compress -quiet -i "$work/gray.pgm" -o "$work/c.j2k" -n 3 && seed gray 0 "$work/c.j2k"
+opj_compress -quiet -i "$work/rgb16.ppm" -o "$work/d.j2k" -n 3 && seed rgb16 20 "$work/d.j2k"
 opj_compress -quiet -i "$work/rgb.ppm" -o "$work/e.j2k" -n 2 -p RPCL && seed rgb-rpcl 4 "$work/e.j2k"
 exit 0
