@@ -35,3 +35,24 @@ endfunction()
 function(zelk_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# zelk_qt_pch(<target> [WIDGETS] [TEST]): precompiles the Qt headers the application's and the
+# Qt stand-ins' sources share (Qt Core and Qt Gui; WIDGETS adds Qt Widgets, TEST Qt Test), when
+# ZELK_QT_PCH is on.
+function(zelk_qt_pch target)
+  cmake_parse_arguments(ARG "WIDGETS;TEST" "" "" ${ARGN})
+  if(NOT ZELK_QT_PCH)
+    return()
+  endif()
+  set(_headers <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+      <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QList> <QtCore/QObject>
+      <QtCore/QString> <QtCore/QStringList> <QtCore/QThread> <QtCore/QVariant> <QtGui/QColor> <QtGui/QImage>
+      <QtGui/QPainter>)
+  if(ARG_WIDGETS)
+    list(APPEND _headers <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton>)
+  endif()
+  if(ARG_TEST)
+    list(APPEND _headers <QtTest/QTest>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${_headers})
+endfunction()

@@ -8,13 +8,15 @@ add_library(ZelkCoreTestSupport INTERFACE)
 target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common
                            ${PROJECT_SOURCE_DIR}/core/Base)
 
-# zelk_add_test_dir(<dir> [WIDGETS] LABELS <labels...> LIBS <libs...>)
+# zelk_add_test_dir(<dir> [WIDGETS] [QT] LABELS <labels...> LIBS <libs...>)
 # Builds every *.cpp directly in <dir> into one test binary named after the
 # component and folder, and registers its tests with CTest under <labels>.
 # WIDGETS: a widget test binary. It takes its main from ZelkWidgetTestMain (one QApplication,
 # a private home per test), may use Qt Test and moc, and runs offscreen without D-Bus.
+# QT: its sources use Qt (the shared Qt headers are precompiled with ZELK_QT_PCH; widget
+# test binaries always are Qt ones).
 function(zelk_add_test_dir dir)
-  cmake_parse_arguments(ARG "WIDGETS" "NAME" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;QT" "NAME" "LABELS;LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT _srcs)
     return()
@@ -29,11 +31,15 @@ function(zelk_add_test_dir dir)
   set(_env "QT_QPA_PLATFORM=offscreen")
   if(ARG_WIDGETS)
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)
+    zelk_qt_pch(${_name} WIDGETS TEST)
     set_target_properties(${_name} PROPERTIES AUTOMOC ON)
     # The last one also keeps libdbus from being loaded, and so from a leak report at exit.
     list(APPEND _env "QT_QPA_OFFSCREEN_NO_GLX=1" "DBUS_SESSION_BUS_ADDRESS=disabled:")
   else()
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    if(ARG_QT)
+      zelk_qt_pch(${_name})
+    endif()
   endif()
   if(ZELK_SANITIZE STREQUAL "thread")
     target_sources(${_name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TsanQtSuppressions.cpp)
@@ -64,9 +70,9 @@ endfunction()
 # The folder "common" holds helpers shared by all of them: it is no binary of its own and
 # is on every binary's include path; "support" is no binary either. Folders named in EXCLUDE
 # are left to the caller. A folder holding a file named "WIDGETS" is a widget test folder
-# (see zelk_add_test_dir).
+# (see zelk_add_test_dir). QT: every binary of the tree is a Qt one.
 function(zelk_add_test_tree root prefix)
-  cmake_parse_arguments(ARG "" "" "LABELS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LABELS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
   foreach(_d ${_dirs})
     if(IS_DIRECTORY ${_d})
@@ -85,6 +91,9 @@ function(zelk_add_test_tree root prefix)
       set(_kind)
       if(EXISTS ${_d}/WIDGETS)
         set(_kind WIDGETS)
+      endif()
+      if(ARG_QT)
+        list(APPEND _kind QT)
       endif()
       zelk_add_test_dir(${_d} ${_kind} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
       if(TARGET ${prefix}_${_leaf}_tests AND IS_DIRECTORY ${root}/common)
