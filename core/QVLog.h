@@ -40,6 +40,9 @@ QV_EXPORT void QVLogAddLogger(QVLoggerRef logger);
 QV_EXPORT void QVLogRemoveLogger(QVLoggerRef logger);
 QV_EXPORT void QVLogRemoveAllLoggers(void);
 QV_EXPORT void QVLogAddFileLogger(CFURLRef url);
+// The same for a log its owner keeps to a size of its own: the file starts afresh only when it is
+// larger than restartBytes (at least the usual 5,000,000) as the sink is added.
+QV_EXPORT void QVLogAddFileLoggerKeeping(CFURLRef url, int64_t restartBytes);
 QV_EXPORT int QVLogGetLogFilePathCopy(CFStringRef subfolder, CFStringRef fileName, CFURLRef* outURL);
 QV_EXPORT void QVLogSetSource(CFStringRef source);
 QV_EXPORT void QVLogSetDebugAssert(int on);

@@ -18,6 +18,8 @@ class CBaseLoggerFile : public CBaseLogger {
   ~CBaseLoggerFile() override;
 
   void SetPath(CFURLRef url);
+  // A larger size for a log its owner trims itself before adding the sink.
+  void SetRestartSize(int64_t bytes) { fRestartSize = bytes; }
 
   void Log(CFStringRef line) override;
   // Opens the file: "w" when it is larger than the restart size, else "a". 0 or the

@@ -1,11 +1,12 @@
 // QVLogAddFileLogger: adds a file sink for the given log file, or for the shared default
-// log file when the process has no sink yet.
+// log file when the process has no sink yet; QVLogAddFileLoggerKeeping with a larger restart size.
 #include "CBaseLogger.h"
 #include "CBaseLoggerFile.h"
 #include "QVGuard.h"
 #include "QVLog.h"
 
-extern "C" void QVLogAddFileLogger(CFURLRef url) {
+namespace {
+void AddLogFileSink(CFURLRef url, int64_t restartBytes) {
   QVGuard([&] {
     CBaseLogMgr& manager = CBaseLogMgr::GetSharedInstance();
     CFURLRef path = nullptr;
@@ -21,7 +22,19 @@ extern "C" void QVLogAddFileLogger(CFURLRef url) {
     } holder{path};
     QVRef<CBaseLoggerFile> sink(new CBaseLoggerFile());
     sink->SetPath(path);
+    sink->SetRestartSize(restartBytes);
     manager.AddLogger(sink.get());  // the sinks array keeps its own reference when the sink starts
     return 0;
   });
+}
+}  // namespace
+
+extern "C" void QVLogAddFileLogger(CFURLRef url) { AddLogFileSink(url, CBaseLoggerFile::kRestartSize); }
+
+extern "C" void QVLogAddFileLoggerKeeping(CFURLRef url, int64_t restartBytes) {
+  if (!url) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return;
+  }
+  AddLogFileSink(url, restartBytes > CBaseLoggerFile::kRestartSize ? restartBytes : CBaseLoggerFile::kRestartSize);
 }

@@ -69,7 +69,8 @@ void HMLogInitialize(QVProductRef product) {
     return;
   }
   HMLogTruncateFile(url);
-  QVLogAddFileLogger(url);
+  // The cut above keeps the newest 20,000,000 bytes; the sink must not start such a file afresh.
+  QVLogAddFileLoggerKeeping(url, kHMLogKeepBytes);
 
   QVLog(CFSTR("\n"));
   QVLog(CFSTR("Starting build: %@"), QVProcessGetBuildString());

@@ -92,6 +92,31 @@ TEST(Log, TheProductLogHoldsTheLaunchLines) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A start over a log of 20,000,001 bytes keeps its newest 20,000,000 and adds the launch lines:
+// the file sink appends to what the cut kept rather than starting the file afresh.
+TEST(Log, AStartKeepsTheNewestBytesOfALargeLog) {
+  QVProductRef product = QVProductGetProductByID(1, nullptr);
+  ASSERT_NE(product, nullptr);
+  CFURLRef url = nullptr;
+  ASSERT_EQ(QVProductGetLogFilePathCopy(product, &url), 0);
+  CFHolder<CFURLRef> held(url);
+  const std::string path = zelktest::Path(url);
+  {
+    std::string old(20000001, 'Y');
+    old.front() = 'X';
+    old[1] = 'W';
+    old.back() = 'Z';
+    zelktest::WriteFile(path, old);
+  }
+  HMLogInitialize(product);
+  QVLogRemoveAllLoggers();
+  const std::string log = LogTestRead(path);
+  ASSERT_GT(log.size(), 20000000u);
+  EXPECT_EQ(log[0], 'W');
+  EXPECT_EQ(log[19999999], 'Z');
+  EXPECT_NE(log.find("Starting build: ", 20000000), std::string::npos);
+}
+
 TEST(Log, WithoutALogPathOnlyTheConsoleSaysSo) {
   testing::internal::CaptureStderr();
   HMLogInitialize(nullptr);

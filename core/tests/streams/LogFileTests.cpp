@@ -70,6 +70,32 @@ TEST_F(LogFile, RestartsOnlyWhenLargerThanTheRestartSize) {
   }
 }
 
+// A log its owner keeps to a larger size is appended to up to that size; the usual size stays
+// the least.
+TEST_F(LogFile, AKeptLogRestartsOnlyBeyondItsOwnSize) {
+  struct Case {
+    size_t size;
+    int64_t keep;
+    bool restarted;
+  } cases[] = {{5000001, 20000000, false}, {20000001, 20000000, true}, {5000001, 1000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes kept to " << c.keep);
+    const std::string path = home.File("kept.log");
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << std::string(c.size, 'x');
+    }
+    CFURLRef url = zelktest::FileURL(path);
+    QVLogAddFileLoggerKeeping(url, c.keep);
+    CFRelease(url);
+    QVLogNoArgs(CFSTR("after restart check"));
+    QVLogRemoveAllLoggers();
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.size() < 200u, c.restarted);
+    EXPECT_NE(text.find("after restart check\n"), std::string::npos);
+  }
+}
+
 TEST_F(LogFile, DefaultFileOnlyWhenNoSinkIsRegistered) {
   CFURLRef defaultURL = nullptr;
   ASSERT_EQ(QVLogGetLogFilePathCopy(nullptr, CFSTR("zarvoLog.txt"), &defaultURL), 0);
