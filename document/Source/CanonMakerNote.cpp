@@ -177,6 +177,8 @@ int parseCanonMakerNote(QVStreamRef stream, MetaDataModel* model) {
   for (const auto& [text, field] :
        {std::pair{&note.lensMake, kQVMetaDataLensMake}, {&note.lensModel, kQVMetaDataLensModel}}) {
     if (text->empty()) continue;
+    // A lens the camera named in its own EXIF fields stays: the table's name is for files without.
+    if (model->HasValue(metans::kEXIF, field) || model->HasValue(metans::kGlobal, field)) continue;
     CFStringRef value = makernote::CreateString(*text);
     if (!value) continue;
     model->SetValueString(metans::kGlobal, field, value);
