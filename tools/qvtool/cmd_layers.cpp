@@ -10,6 +10,7 @@
 
 #include "DocumentFiles.h"
 #include "ImageCommands.h"
+#include "JsonText.h"
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
@@ -18,31 +19,6 @@
 #include "QVToolCommands.h"
 
 namespace {
-
-std::string Utf8(CFStringRef text) {
-  if (!text) return "";
-  CFIndex length = CFStringGetLength(text);
-  std::vector<char> buffer(size_t(CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8)) + 1);
-  if (!CFStringGetCString(text, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8)) return "";
-  return buffer.data();
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string Rect(_QVRect r) {
   return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
@@ -156,11 +132,11 @@ int Layers(const qvtool::Invocation& call) {
   for (CFIndex n = 0; n < count; ++n) {
     auto layer = static_cast<QVLayerRef>(const_cast<void*>(CFArrayGetValueAtIndex(layers, count - 1 - n)));
     json += n ? ", " : "";
-    json += "{\"name\": " + JsonString(Utf8(QVLayerGetName(layer)));
+    json += "{\"name\": " + qvtool::JsonQuoted(qvtool::Utf8Text(QVLayerGetName(layer)));
     json += ", \"bounds\": " + Rect(QVLayerGetBounds(layer));
     json += ", \"opacity\": " + std::to_string(QVLayerGetOpacity(layer));
     json += std::string(", \"visible\": ") + (QVLayerGetVisible(layer) > 0 ? "true" : "false");
-    json += ", \"blend\": " + JsonString(Key(QVLayerGetBlend(layer)));
+    json += ", \"blend\": " + qvtool::JsonQuoted(Key(QVLayerGetBlend(layer)));
     json += ", \"channels\": [";
     CFArrayRef channels = QVLayerGetChannels(layer);
     QVImageRef image = QVLayerGetImage(layer);

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "JsonText.h"
 #include "MetaDataModel.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
@@ -25,38 +26,6 @@
 #include "QVUtilsString.h"
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
 
 std::string Number(double value) {
   if (!std::isfinite(value)) return "null";
@@ -72,7 +41,7 @@ std::string Date(QVDateRef date) {
   if (!date || QVDateGetComponents(date, &c) != 0) return "null";
   char text[64];
   std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
-  return Quoted(text);
+  return qvtool::JsonQuoted(text);
 }
 
 std::string Value(const MetaDataEntry* entry) {
@@ -89,7 +58,7 @@ std::string Value(const MetaDataEntry* entry) {
     case MetaDataEntry::kDate:
       return Date(entry->GetDate());
     case MetaDataEntry::kString:
-      return entry->GetString() ? Quoted(QVUtilsCFStringToStdString(entry->GetString())) : "null";
+      return entry->GetString() ? qvtool::JsonQuoted(QVUtilsCFStringToStdString(entry->GetString())) : "null";
     case MetaDataEntry::kFloat:
       return Number(entry->GetFloat());
     case MetaDataEntry::kGPSCoordinate: {
@@ -124,7 +93,7 @@ std::string ProfileMD5(QVDocRef doc) {
     std::snprintf(byte, sizeof byte, "%02x", b);
     hex += byte;
   }
-  return Quoted(hex);
+  return qvtool::JsonQuoted(hex);
 }
 
 // The fields of the metadata, then the document's profile digest (null without a document).
@@ -145,10 +114,10 @@ std::string Json(QVMetaDataRef meta, QVDocRef doc) {
   }
   std::string out = "{\n";
   for (const auto& [space, values] : fields) {
-    out += "  " + Quoted(space) + ": {\n";
+    out += "  " + qvtool::JsonQuoted(space) + ": {\n";
     size_t n = 0;
     for (const auto& [name, value] : values)
-      out += "    " + Quoted(name) + ": " + value + (++n < values.size() ? ",\n" : "\n");
+      out += "    " + qvtool::JsonQuoted(name) + ": " + value + (++n < values.size() ? ",\n" : "\n");
     out += "  },\n";
   }
   CFDataRef xmp = meta ? QVMetaDataGetRawXMP(meta) : nullptr;
@@ -242,7 +211,7 @@ int RunMeta(const qvtool::Invocation& call) {
       status = 1;
       continue;
     }
-    json.insert(1, "\n  \"SourceFile\": " + Quoted(path) + ",");
+    json.insert(1, "\n  \"SourceFile\": " + qvtool::JsonQuoted(path) + ",");
     std::fputs(first ? "" : ",\n", stdout);
     std::fputs(json.c_str(), stdout);
     first = false;

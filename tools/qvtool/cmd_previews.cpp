@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DocumentFiles.h"
+#include "JsonText.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
@@ -21,25 +22,8 @@
 
 namespace {
 
-std::string JsonText(CFStringRef text) {
-  if (!text) return "null";
-  char buffer[1024] = {};
-  CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
-  std::string out = "\"";
-  for (unsigned char c : std::string(buffer)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
+// A CFString as JSON text: null when there is none.
+std::string JsonText(CFStringRef text) { return text ? qvtool::JsonQuoted(qvtool::Utf8Text(text)) : "null"; }
 
 std::string Owned(CFStringRef text) {
   std::string out = JsonText(text);
