@@ -67,8 +67,8 @@ started=()
 start() {  # name binary seed-folder [extra args]: runs in the background, at most $parallel at once
   case "$1" in *"$filter"*) ;; *) return 0 ;; esac
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n 2>/dev/null || true; done
-  (if run "$@"; then echo 0; else echo 1; fi >"$work/rc-$1.tmp" && mv "$work/rc-$1.tmp" "$work/rc-$1") \
-    >"$work/out-$1" 2>&1 &
+  (if run "$@" >"$work/out-$1" 2>&1; then echo 0; else echo 1; fi >"$work/rc-$1.tmp" &&
+    mv "$work/rc-$1.tmp" "$work/rc-$1") &
   started+=("$1")
 }
 
@@ -88,7 +88,7 @@ for bin in "$tree"/core/tests/fuzz/fuzz_* "$tree"/document/tests/fuzz/fuzz_* "$t
   start "$name" "$bin" "$seeds"
 done
 
-for bin in "$tree"/platform/*/cf_*; do
+for bin in "$tree"/platform/*/cf_*_fuzzer; do
   [ -x "$bin" ] || continue
   name=${bin##*/cf_}
   base=${name%_fuzzer}
