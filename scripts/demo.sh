@@ -119,6 +119,19 @@ for layer in doc["layers"]:
   echo "  each layer's channels and the composite as PGM files: $(ls "$out/layers" | wc -l) in $out/layers"
 fi
 
+echo "== camera raw files (made by the test fixture generator): their embedded previews, read without decoding the sensor data"
+mkdir -p "$out/raw"
+/usr/bin/python3 "$(dirname "$0")/../tests/fixtures/rawgen.py" "$out/raw" >/dev/null
+for raw in "$out/raw/canon.cr2" "$out/raw/nikon.nef" "$out/raw/sony.arw" "$out/raw/plain.dng"; do
+  "$qv" previews "$raw" --json | /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+slots = ", ".join("%s %dx%d" % (k, v["width"], v["height"]) for k, v in d["slots"].items())
+print("  %-10s %s %s, lens %s, ISO %s: %s" % (sys.argv[1], d["make"], d["model"], d["lensModel"], d["iso"], slots))' "${raw##*/}"
+done
+"$qv" previews "$out/raw/canon.cr2" --extract full "$out/raw/canon-full.jpg" >/dev/null
+echo "  the Canon file's full-size preview, its bytes as stored: $out/raw/canon-full.jpg"
+
 echo "== The application starts: Vintrel under a private X server (nothing is uploaded or checked online)"
 "$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-launch.sh" "$build" "$out"
 
