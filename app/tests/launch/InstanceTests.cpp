@@ -286,6 +286,18 @@ TEST_F(Instance, AChildOfTheHolderDoesNotKeepTheLock) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
   ASSERT_GT(grandchild, 0);
   EXPECT_EQ(kill(grandchild, 0), 0);  // the program still runs
+  // Until its exec the forked program shares the holder's descriptor (close-on-exec closes it
+  // only then): wait until it runs "sleep", so that what is checked is the started program.
+  const std::string exe = "/proc/" + std::to_string(grandchild) + "/exe";
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    char target[4096] = {};
+    const ssize_t n = readlink(exe.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, size_t(n)).ends_with("/sleep")) break;
+    ASSERT_LT(waited.elapsed(), 10000) << "the program never started";
+    usleep(10000);
+  }
   EXPECT_EQ(SecondStart({}), std::make_pair(false, false));
   kill(grandchild, SIGKILL);
 }
