@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,7 +113,10 @@ TEST(InProgressSlots, ReadersSeeOnlyWholePathsWhileThreadsComeAndGo) {
     });
   }
   int seen = 0;
-  for (int round = 0; round < 300; ++round) {
+  // At least 300 rounds, and on a busy machine on until some slot was caught ready (each is
+  // ready only between its worker's add and remove), for at most 20 s.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0; round < 300 || (seen == 0 && std::chrono::steady_clock::now() < giveUp); ++round) {
     std::istringstream lines(SlotTestWritten(0));
     std::string line;
     while (std::getline(lines, line)) {
