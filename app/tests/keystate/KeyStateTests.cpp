@@ -11,8 +11,8 @@ namespace {
 
 TEST(KeyState, HeldModifiersAreSeen) {
   const char* display = getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "needs an X server (scripts/with-xvfb.sh); none here";
-  if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool (scripts/packages.txt)";
+  ASSERT_TRUE(display && *display) << "runs under an X server: scripts/with-xvfb.sh (ctest: program_xvfb_keystate)";
+  ASSERT_EQ(system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/packages.txt)";
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   int argc = 1;
   char name[] = "keystate";

@@ -73,16 +73,22 @@ TEST(PrefsThreads, KeywordAIAndIntermediateFolderWhileTheMainThreadWrites) {
   for (const QString& folder : folders) EXPECT_TRUE(folder == a || folder == b) << folder.toStdString();
 }
 
+// The sandbox is decided once per process, so the sandboxed run goes in a new process of this
+// program (exit 2: not sandboxed, 3: set-up failed, 4: not one folder, 5: the folder is missing).
 TEST(PrefsThreads, ASandboxedRunMakesItsIntermediateFolderOnceForAllWorkers) {
-  setenv("APP_SANDBOX_CONTAINER_ID", "test.prefsthreads", 1);
-  if (!QVProcessGetSandboxed()) GTEST_SKIP() << "the sandbox is decided once per process: run this test alone";
-  zelktest::TempHome home("zelk-prefsthreads");
-  QCoreApplication app(sArgc, sArgv);
-  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
-  HMSettings* settings = HMSettings::sharedInstance();
-  const std::set<QString> folders = ReadOnFourWorkers(settings, 50, [&](int) { settings->writeSettings(); });
-  ASSERT_EQ(folders.size(), 1u) << "one folder for every worker";
-  EXPECT_TRUE(QDir(*folders.begin()).exists());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto sandboxedRun = [] {
+    setenv("APP_SANDBOX_CONTAINER_ID", "test.prefsthreads", 1);
+    if (!QVProcessGetSandboxed()) return 2;
+    zelktest::TempHome home("zelk-prefsthreads");
+    QCoreApplication app(sArgc, sArgv);
+    if (HMHostConfig::sharedInstance()->initialize() != 0) return 3;
+    HMSettings* settings = HMSettings::sharedInstance();
+    const std::set<QString> folders = ReadOnFourWorkers(settings, 50, [&](int) { settings->writeSettings(); });
+    if (folders.size() != 1u) return 4;  // one folder for every worker
+    return QDir(*folders.begin()).exists() ? 0 : 5;
+  };
+  EXPECT_EXIT(std::exit(sandboxedRun()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PrefsThreads, TheAdapterOnAWorkerPostsItsWriteCycleToTheMainThread) {

@@ -2,8 +2,8 @@
 # Runs a credential test against a key-store daemon of its own on the private session bus that
 # dbus-run-session made: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR point into a fresh private
 # ZELK_HOME (the daemon does not read ZELK_HOME), the daemon is unlocked with an empty
-# password and stopped afterwards. Exit 77 (skip) when the daemon cannot start here, except
-# in CI, where the package list installs it: there that fails.
+# password and stopped afterwards. The package list installs the daemon and the bus, so a daemon
+# that cannot start fails the test.
 set -u
 test_binary="$1"
 shift
@@ -17,17 +17,23 @@ export ZELK_CREDENTIAL_STORE=secret-service
 cannot_run() {
   echo "with-keyring.sh: $1" >&2
   rm -rf "$home"
-  if [ -n "${CI:-}" ]; then exit 1; fi
-  exit 77
+  exit 1
 }
 
 command -v gnome-keyring-daemon >/dev/null 2>&1 || cannot_run "gnome-keyring-daemon is not installed"
 # An empty line is the empty password: it makes and unlocks the login keyring.
 started=$(echo '' | gnome-keyring-daemon --unlock --components=secrets 2>&1) || cannot_run "$started"
-# The daemon's process, as the private bus knows it (it leaves with the bus in any case).
-daemon_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
-  sed -n 's/^ *uint32 //p')
+# The daemon's process, as the private bus knows it (it leaves with the bus in any case). The
+# daemon registers its name a moment after the start returns: ask for up to 10 s.
+daemon_pid=
+tries=0
+while [ -z "$daemon_pid" ] && [ "$tries" -lt 100 ]; do
+  daemon_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
+    sed -n 's/^ *uint32 //p')
+  [ -n "$daemon_pid" ] || sleep 0.1
+  tries=$((tries + 1))
+done
 [ -n "$daemon_pid" ] || cannot_run "the key-store daemon did not register on the session bus: $started"
 
 "$test_binary" "$@"
