@@ -158,6 +158,8 @@ std::unique_ptr<LensTables> LensTables::Load(const std::string& folder) {
   rangeTable("canon_lenses.tsv", 0xFFFFFFFFu, &t->canonLenses);
   rangeTable("sony_lenses_a.tsv", 0xFFFF, &t->sonyLensesA);
   rangeTable("sony_lenses_e.tsv", 0xFFFF, &t->sonyLensesE);
+  rangeTable("pentax_pef_lenses.tsv", 0xFFFF, &t->pentaxPefLenses);
+  rangeTable("samsung_lenses.tsv", 0xFFFF, &t->samsungLenses);
   LoadLensFile(folder, "canon_fixed_lenses.tsv", 3, [&](const std::vector<LensFields>& l) {
     std::vector<FixedLensRow> rows;
     if (!ParseFixedRows(l, &rows)) return false;

@@ -63,6 +63,8 @@ struct LensTables {
   std::array<uint8_t, 249> sonyDecipher{};
   bool sonyCipherLoaded = false;
   std::vector<PentaxLensRow> pentaxLenses;
+  std::vector<LensRangeRow> pentaxPefLenses;  // PEF maker notes: type = first lens-type byte << 8 | second
+  std::vector<LensRangeRow> samsungLenses;
 
   // The tables of the files in `folder`; each missing or damaged file is logged (one line)
   // and leaves its table empty.

@@ -2,6 +2,7 @@
 // cipher tables' shape, and a damaged or missing file leaving only its own table empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,12 @@ TEST(LensTables, RangeTablesHoldTheKnownRows) {
       {&Shipped().sonyLensesA, 1, "Minolta", 80, 200, 2.8, 2.8, "Minolta AF 80-200mm F2.8 HS-APO G"},
       {&Shipped().sonyLensesA, 65535, "Helios", 58, 58, 2.0, 2.0, "Helios 44-2 58mm F2.0"},
       {&Shipped().sonyLensesE, 32784, "Sony", 16, 16, 2.8, 2.8, "Sony E 16mm f/2.8"},
+      {&Shipped().samsungLenses, 21, "Samsung", 300, 300, 2.8, 2.8, "Samsung NX 300mm F2.8 ED OIS"},
+      {&Shipped().samsungLenses, 13, "Samsung", 16, 50, 2.0, 2.8, "Samsung NX 16-50mm F2-2.8 S ED OIS"},
+      {&Shipped().pentaxPefLenses, 785, "Pentax", 85, 85, 2.8, 2.8, "smc PENTAX-FA SOFT 85mm f/2.8"},
+      {&Shipped().pentaxPefLenses, 791, "Sigma", 100, 300, 4.5, 5.6, "smc PENTAX-F 100-300mm f/4.5-5.6"},
+      {&Shipped().pentaxPefLenses, 3582, "Pentax", 25, 25, 4.0, 4.0, "smc PENTAX-DA 645 25mm f/4 AL IF SDM AW"},
+      {&Shipped().pentaxPefLenses, 5377, "Pentax", 8, 8, 1.9, 1.9, "01 Standard Prime 8.5mm f/1.9"},
   };
   for (const Case& c : cases) {
     const LensRangeRow* found = nullptr;
@@ -54,6 +61,18 @@ TEST(LensTables, RangeTablesHoldTheKnownRows) {
   }
   EXPECT_GE(canon, 0);
   EXPECT_LT(canon, sigma);
+  // The PEF table: the first of the rows of 791 is the Pentax lens, the Q-mount 8.5mm ends it,
+  // and Samsung's type 16 names nothing.
+  const std::vector<LensRangeRow>& pef = Shipped().pentaxPefLenses;
+  ASSERT_FALSE(pef.empty());
+  EXPECT_EQ(pef.back().type, 5377u);
+  auto first = std::find_if(pef.begin(), pef.end(), [](const LensRangeRow& r) { return r.type == 791; });
+  ASSERT_NE(first, pef.end());
+  EXPECT_EQ(first->model, "smc PENTAX-F 100-300mm f/4.5-5.6");
+  EXPECT_EQ(std::count_if(Shipped().samsungLenses.begin(), Shipped().samsungLenses.end(),
+                          [](const LensRangeRow& r) { return r.type == 16; }),
+            0);
+  EXPECT_EQ(Shipped().samsungLenses.size(), 17u);
 }
 
 TEST(LensTables, NikonAndPentaxRows) {
