@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QFileOpenEvent>
 #include <QSocketNotifier>
 #include <atomic>
 
@@ -49,6 +50,17 @@ void ZarvoQuitSignalHandler(int signalNumber) {
   errno = savedErrno;
 }
 
+// Posted after the first file-open event of a burst, at low priority: it is handled after the
+// file-open events posted with it.
+class ZarvoFileOpenFlushEvent : public QEvent {
+ public:
+  ZarvoFileOpenFlushEvent() : QEvent(eventType()) {}
+  static QEvent::Type eventType() {
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+  }
+};
+
 }  // namespace
 
 ZarvoApplication::ZarvoApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -87,4 +99,26 @@ void ZarvoApplication::OnQuitSignal() {
   // Several signals read at once still ask for one quit.
   ++fQuitEventsPosted;
   postEvent(this, new QVQuitEvent(), Qt::HighEventPriority);
+}
+
+bool ZarvoApplication::event(QEvent* event) {
+  if (event->type() == QEvent::FileOpen) {
+    const auto* open = static_cast<QFileOpenEvent*>(event);
+    const QString file = open->file().isEmpty() ? open->url().toString() : open->file();
+    if (file.isEmpty()) return true;
+    fPendingFileOpens.append(file);
+    if (!fFileOpenFlushPosted) {
+      fFileOpenFlushPosted = true;
+      postEvent(this, new ZarvoFileOpenFlushEvent(), Qt::LowEventPriority);
+    }
+    return true;
+  }
+  if (event->type() == ZarvoFileOpenFlushEvent::eventType()) {
+    fFileOpenFlushPosted = false;
+    QStringList files;
+    files.swap(fPendingFileOpens);
+    if (!files.isEmpty()) emit fileOpen(files);
+    return true;
+  }
+  return QApplication::event(event);
 }

@@ -1,5 +1,6 @@
-// The widget set's application object: announces files the system asks to open and turns
-// the process's termination signals into one posted quit event.
+// The widget set's application object: announces files the system asks to open (a burst of
+// file-open events as one list) and turns the process's termination signals into one posted
+// quit event.
 #pragma once
 
 #include <QApplication>
@@ -22,8 +23,13 @@ class ZarvoApplication : public QApplication {
   int quitEventsPosted() const { return fQuitEventsPosted; }
 
  signals:
-  // Files the application is asked to open, in order.
+  // Files the application is asked to open, in order. File-open events posted together (one
+  // per file) are gathered: the list is announced once the events already posted have been
+  // handled, so a burst gives one announcement.
   void fileOpen(const QStringList& files);
+
+ protected:
+  bool event(QEvent* event) override;
 
  private slots:
   void OnQuitSignal();
@@ -31,4 +37,8 @@ class ZarvoApplication : public QApplication {
  private:
   QSocketNotifier* fQuitNotifier = nullptr;
   int fQuitEventsPosted = 0;
+  // Files of file-open events not announced yet, and whether the flush that announces them
+  // is posted (one at a time).
+  QStringList fPendingFileOpens;
+  bool fFileOpenFlushPosted = false;
 };

@@ -1,4 +1,0 @@
-// Image view set-up.
-#include "QVCoreView.h"
-
-int QVCoreView::setup() { return 0; }

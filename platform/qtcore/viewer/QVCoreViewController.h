@@ -1,0 +1,98 @@
+// The controller of an image view: what the view shows and how (background, mask overlay,
+// quality, graphics-card strength, gestures), the region of interest it reports and follows,
+// and the machine's sleep and wake. It keeps every value it is given; the renderer reads them.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+
+#include <cstdint>
+
+class QVCoreView;
+
+class QVCoreViewController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QVCoreViewController(QObject* parent = nullptr);
+  ~QVCoreViewController() override;
+
+  // The view it drives; null until given (the view may be destroyed first).
+  void setView(QVCoreView* view);
+  QVCoreView* view() const { return fView.data(); }
+
+  // The mask overlay as a four-character code ('redM', 'redB', 'graM', ...).
+  void setMaskOverlayMode(uint32_t mode) { fMaskOverlayMode = mode; }
+  uint32_t maskOverlayMode() const { return fMaskOverlayMode; }
+  QColor backgroundColor() const { return fBackgroundColor; }
+  void setDynamicQuality(bool on) { fDynamicQuality = on; }
+  bool dynamicQuality() const { return fDynamicQuality; }
+  void setVidCardStrength(float strength) { fVidCardStrength = strength; }
+  float vidCardStrength() const { return fVidCardStrength; }
+  void setFastPreviewEnabled(bool on) { fFastPreview = on; }
+  bool fastPreviewEnabled() const { return fFastPreview; }
+  void setGesturesEnabled(bool on) { fGestures = on; }
+  bool gesturesEnabled() const { return fGestures; }
+
+  // The region of interest in image coordinates; setting a new one announces it.
+  QRectF roi() const { return fRoi; }
+  void setROI(const QRectF& roi);
+  QPointF panCenter() const { return fPanCenter; }
+
+  // Sleep and wake of the machine; counted, the renderer pauses and resumes on them.
+  void onComputerSleep() { ++fSleepCount; }
+  void onComputerWake() { ++fWakeCount; }
+  int sleepCount() const { return fSleepCount; }
+  int wakeCount() const { return fWakeCount; }
+
+ public slots:
+  // Also passed on to the view, which repaints with it.
+  void setBackgroundColor(QColor color);
+  // Moves the view's centre to a point in image coordinates.
+  void panToRI(QPointF center);
+
+ signals:
+  void roiChangedRI(QRectF roi);
+
+ private:
+  QPointer<QVCoreView> fView;
+  uint32_t fMaskOverlayMode = 0;
+  QColor fBackgroundColor;
+  bool fDynamicQuality = false;
+  float fVidCardStrength = 0.0f;
+  bool fFastPreview = false;
+  bool fGestures = false;
+  QRectF fRoi;
+  QPointF fPanCenter;
+  int fSleepCount = 0;
+  int fWakeCount = 0;
+};
+
+// The navigator's controller: it shows the whole image, marks the main view's region of
+// interest and reports where the user moves the mark.
+class QVCoreViewControllerNav : public QVCoreViewController {
+  Q_OBJECT
+
+ public:
+  explicit QVCoreViewControllerNav(QObject* parent = nullptr);
+  ~QVCoreViewControllerNav() override;
+
+  // The count of navigator marks drawn beyond the main one.
+  int fExtraMarks = 0;
+
+  QRectF markedROI() const { return fMarked; }
+  // The user moved the mark's centre there: announced.
+  void moveViewCenter(QPointF center);
+
+ public slots:
+  void onROIChangedRI(QRectF roi);
+
+ signals:
+  void viewCenterChangedRI(QPointF center);
+
+ private:
+  QRectF fMarked;
+};

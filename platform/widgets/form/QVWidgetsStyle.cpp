@@ -1,0 +1,65 @@
+// The widget set's style helpers.
+#include "QVWidgetsStyle.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "QVTheme.h"
+
+namespace {
+
+constexpr qint64 kMaxStyleSheetBytes = 1024 * 1024;
+
+QString StyleHexColor(const QColor& color) { return color.name(QColor::HexRgb); }
+
+}  // namespace
+
+QString QVWidgetsReplaceThemedProperties(const QString& text) {
+  const QColor background = QVTheme::color(QVTheme::BACKGROUND_COLOR);
+  QString result = text;
+  // Longer names first: THEME_HEADER_BACKGROUND_COLOR holds THEME_BACKGROUND_COLOR's tail.
+  result.replace(QLatin1String("THEME_HEADER_BACKGROUND_COLOR"), StyleHexColor(background.darker(130)));
+  result.replace(QLatin1String("THEME_BACKGROUND_COLOR"), StyleHexColor(background));
+  result.replace(QLatin1String("THEME_PANEL_COLOR"), StyleHexColor(background.lighter(115)));
+  result.replace(QLatin1String("THEME_BORDER_COLOR"), StyleHexColor(background.darker(160)));
+  result.replace(QLatin1String("THEME_TEXT_COLOR"), StyleHexColor(QVTheme::color(QVTheme::TEXT_COLOR)));
+  result.replace(QLatin1String("THEME_ACCENT_COLOR"), StyleHexColor(QVTheme::color(QVTheme::ACCENT_COLOR)));
+  return result;
+}
+
+QString QVWidgetsGetThemedStyleSheet(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStyleSheetBytes) return QString();
+  return QVWidgetsReplaceThemedProperties(QString::fromUtf8(file.read(kMaxStyleSheetBytes)));
+}
+
+QImage QVWidgetsGetAppIconAsImage(int size, int ratio) {
+  size = qBound(1, size, 1024);
+  ratio = qBound(1, ratio, 8);
+  QImage image(size * ratio, size * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(ratio, ratio);
+    const QRectF box(0.5, 0.5, size - 1.0, size - 1.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QVTheme::color(QVTheme::ACCENT_COLOR));
+    painter.drawRoundedRect(box, size * 0.22, size * 0.22);
+    // A lens: a ring with an off-centre highlight.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, qMax(1.0, size * 0.09)));
+    painter.drawEllipse(box.center(), size * 0.27, size * 0.27);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(box.center() + QPointF(-size * 0.08, -size * 0.08), size * 0.07, size * 0.07);
+  }
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+void QVWidgetsSetHasBorderInFullScreen(QWidget* window, bool hasBorder) {
+  (void)window;
+  (void)hasBorder;
+}

@@ -1,0 +1,6 @@
+// The widget set's check box.
+#include "ZarvoCheckBox.h"
+
+ZarvoCheckBox::ZarvoCheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+ZarvoCheckBox::~ZarvoCheckBox() = default;

@@ -1,0 +1,36 @@
+// The widget set's view-mode buttons.
+#include "ZarvoViewModeWidget.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+ZarvoViewModeWidget::ZarvoViewModeWidget(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  fGroup = new QButtonGroup(this);
+  fGroup->setExclusive(true);
+  const char* const tips[] = {QT_TR_NOOP("Grid"), QT_TR_NOOP("Detail"), QT_TR_NOOP("Compare"), QT_TR_NOOP("Map")};
+  for (int mode = 0; mode < 4; ++mode) {
+    auto* button = new QToolButton(this);
+    button->setCheckable(true);
+    button->setToolTip(tr(tips[mode]));
+    fGroup->addButton(button, mode);
+    layout->addWidget(button);
+    fButtons.append(button);
+  }
+  connect(fGroup, &QButtonGroup::idClicked, this, &ZarvoViewModeWidget::viewModeButtonClicked);
+}
+
+ZarvoViewModeWidget::~ZarvoViewModeWidget() = default;
+
+void ZarvoViewModeWidget::setViewMode(int mode) {
+  if (QToolButton* target = button(mode)) target->setChecked(true);
+}
+
+int ZarvoViewModeWidget::viewMode() const { return fGroup->checkedId(); }
+
+void ZarvoViewModeWidget::setViewModeVisible(int mode, bool visible) {
+  if (QToolButton* target = button(mode)) target->setVisible(visible);
+}

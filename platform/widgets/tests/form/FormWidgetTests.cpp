@@ -1,0 +1,153 @@
+// The widget set's classes that the main window's form is made of: named tabs, stacks that
+// take their current page's size, tool wells, panes, and the themed style helpers.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "QVTheme.h"
+#include "QVWidgetsStyle.h"
+#include "ZarvoHToolbar.h"
+#include "ZarvoPanes.h"
+#include "ZarvoStackedWidget.h"
+#include "ZarvoTabbedWidget.h"
+
+namespace {
+
+// Adding, hiding, selecting and removing tabs by name: hiding or removing the selected tab
+// selects the first visible one; names are unique; action buttons are never selected.
+TEST(FormWidgets, TabbedWidgetKeepsOneVisibleSelection) {
+  ZarvoTabbedWidget tabs;
+  QSignalSpy selected(&tabs, &ZarvoTabbedWidget::tabSelected);
+  auto* catalogs = new QLabel("catalogs");
+  EXPECT_TRUE(tabs.addTab("Catalogs", "My Catalogs", catalogs, false));
+  EXPECT_TRUE(tabs.addTab("Browse", "Browse", new QLabel("browse"), true));
+  EXPECT_TRUE(tabs.addTab("Presets", "Presets", new QLabel("presets"), false));
+  EXPECT_FALSE(tabs.addTab("Presets", "Again", new QLabel("dup"), false));
+  EXPECT_FALSE(tabs.addTab("Nothing", "Nothing", nullptr, false));
+  bool toggled = true;
+  QToolButton* action = tabs.addActionButton("Preview", "Show a preview", true, [&](bool on) { toggled = on; });
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->isChecked());
+  EXPECT_EQ(tabs.tabNames(), QStringList({"Catalogs", "Browse", "Presets", "Preview"}));
+  EXPECT_EQ(tabs.selectedTab(), "Browse");
+  EXPECT_EQ(selected.count(), 2);  // the first tab, then "Browse"
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* expected;
+  } steps[] = {
+      {"select an action button", [&] { tabs.selectTab("Preview"); }, "Browse"},
+      {"select an unknown tab", [&] { tabs.selectTab("Unknown"); }, "Browse"},
+      {"hide the selected tab", [&] { tabs.setTabVisible("Browse", false); }, "Catalogs"},
+      {"select a visible tab", [&] { tabs.selectTab("Presets"); }, "Presets"},
+      {"remove the selected tab", [&] { tabs.removeTab("Presets"); }, "Catalogs"},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(tabs.selectedTab(), step.expected) << step.what;
+  }
+  EXPECT_FALSE(tabs.isTabVisible("Browse"));
+  EXPECT_FALSE(tabs.hasTab("Presets"));
+  EXPECT_EQ(tabs.tabWidget("Catalogs"), catalogs);
+  EXPECT_EQ(selected.last().at(0).toString(), "Catalogs");
+
+  action->click();
+  EXPECT_FALSE(toggled);
+  EXPECT_FALSE(action->isChecked());
+  tabs.setTabVisible("Preview", false);
+  EXPECT_FALSE(tabs.isTabVisible("Preview"));
+}
+
+// A stack that resizes to its current page reports that page's size; otherwise the largest.
+TEST(FormWidgets, StackSizeFollowsCurrentPage) {
+  ZarvoStackedWidget stack;
+  auto* small = new QWidget;
+  small->setMinimumSize(30, 20);
+  auto* large = new QWidget;
+  large->setMinimumSize(300, 200);
+  stack.addWidget(small);
+  stack.addWidget(large);
+  stack.setCurrentIndex(0);
+  EXPECT_GE(stack.minimumSizeHint().width(), 300);
+  stack.setResizeToCurrentPage(true);
+  EXPECT_EQ(stack.minimumSizeHint(), small->minimumSizeHint());
+  stack.setCurrentIndex(1);
+  EXPECT_EQ(stack.minimumSizeHint(), large->minimumSizeHint());
+}
+
+// The horizontal well's buttons are exclusive until told otherwise; removing hands the button
+// back without a parent.
+TEST(FormWidgets, HorizontalWellExclusiveness) {
+  ZarvoHToolbar well;
+  auto* a = new QToolButton;
+  auto* b = new QToolButton;
+  a->setCheckable(true);
+  b->setCheckable(true);
+  well.addButton(b);
+  well.insertButton(0, a);
+  EXPECT_EQ(well.buttons(), QList<QAbstractButton*>({a, b}));
+  a->click();
+  b->click();
+  EXPECT_FALSE(a->isChecked());
+  well.setExclusive(false);
+  a->click();
+  EXPECT_TRUE(a->isChecked() && b->isChecked());
+  well.removeButton(b);
+  EXPECT_EQ(b->parent(), nullptr);
+  EXPECT_EQ(well.buttons(), QList<QAbstractButton*>({a}));
+  delete b;
+}
+
+// Panes keep their order, are shown and hidden by the container, and come back unparented.
+TEST(FormWidgets, PanesAddShowRemove) {
+  ZarvoPanes panes;
+  auto* first = new QLabel("first");
+  auto* second = new QLabel("second");
+  panes.addPane(first);
+  panes.addPane(second);
+  panes.addPane(first);
+  EXPECT_EQ(panes.panes(), QList<QWidget*>({first, second}));
+  panes.setPaneVisible(second, false);
+  EXPECT_TRUE(second->isHidden());
+  panes.removePane(first);
+  EXPECT_EQ(first->parent(), nullptr);
+  EXPECT_EQ(panes.panes(), QList<QWidget*>({second}));
+  delete first;
+}
+
+// Theme placeholders become the theme's colours (the longer name is not eaten by the shorter);
+// an unreadable sheet gives nothing; the icon carries its ratio and is not empty.
+TEST(FormWidgets, ThemedStyleSheetAndIcon) {
+  const QString background = QVTheme::color(QVTheme::BACKGROUND_COLOR).name();
+  const QString text = QVTheme::color(QVTheme::TEXT_COLOR).name();
+  const QString themed = QVWidgetsReplaceThemedProperties(
+      "QWidget { background: THEME_BACKGROUND_COLOR; color: THEME_TEXT_COLOR; } "
+      "QLabel { background: THEME_HEADER_BACKGROUND_COLOR; }");
+  EXPECT_FALSE(themed.contains("THEME_"));
+  EXPECT_TRUE(themed.contains("background: " + background + ";"));
+  EXPECT_TRUE(themed.contains("color: " + text + ";"));
+  EXPECT_FALSE(themed.contains("QLabel { background: " + background));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile sheet(dir.filePath("sheet.qss"));
+  ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+  sheet.write("QWidget { color: THEME_ACCENT_COLOR; }");
+  sheet.close();
+  EXPECT_EQ(QVWidgetsGetThemedStyleSheet(sheet.fileName()),
+            "QWidget { color: " + QVTheme::color(QVTheme::ACCENT_COLOR).name() + "; }");
+  EXPECT_TRUE(QVWidgetsGetThemedStyleSheet(dir.filePath("missing.qss")).isEmpty());
+
+  const QImage icon = QVWidgetsGetAppIconAsImage(24, 2);
+  EXPECT_EQ(icon.size(), QSize(48, 48));
+  EXPECT_EQ(icon.devicePixelRatio(), 2.0);
+  EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+  EXPECT_GT(qAlpha(icon.pixel(24, 24)), 0);
+}
+
+}  // namespace
