@@ -1,6 +1,8 @@
 // Values of the outside edit-stack model.
 #include "QVCoreStatics.h"
 
+#include "QVStandInJournal.h"
+
 namespace {
 std::atomic<IQVHostConfig*> sUnsupportedSource{nullptr};
 }  // namespace
@@ -15,3 +17,7 @@ std::atomic<bool> QVCoreContext::sShowGpuPreferences{false};
 std::atomic<bool> QVCoreContext::sGPUCompatibilityMode{false};
 std::atomic<int> QVCoreStackBundlePortrait::sDefaultStyle{0};
 std::atomic<int> QVCoreStackBundleDenoiseAI::sDefaultStyle{0};
+
+void QVCoreStackBundlePortrait::loadDefaultStyleMap() {
+  QVStandInJournal::started("QVCoreStackBundlePortrait", "QVCoreStackBundlePortrait::loadDefaultStyleMap");
+}

@@ -32,6 +32,8 @@ class QVCoreContext {
 class QVCoreStackBundlePortrait {
  public:
   static std::atomic<int> sDefaultStyle;
+  // Loads the persona's default styles (a stand-in: journalled as a start, nothing loaded).
+  static void loadDefaultStyleMap();
 };
 
 class QVCoreStackBundleDenoiseAI {

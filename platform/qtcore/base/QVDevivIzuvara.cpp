@@ -3,6 +3,7 @@
 
 #include <QMutexLocker>
 
+#include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 
 namespace {
@@ -55,3 +56,20 @@ QList<_QVDevivIzuvaraExtraParams> QVDevivIzuvara::storedExtrasForTesting() const
   QMutexLocker lock(&fLock);
   return fExtras;
 }
+
+int QVDevivIzuvara::startup(QVExploreService*, QVNDService*) {
+  return QVStandInJournal::started("QVDevivIzuvara", "QVDevivIzuvara::startup");
+}
+
+int QVDevivIzuvara::initialize(QVBackgroundTaskMgr*, IQVDevivIzuvaraConfig*, bool& outFlag) {
+  outFlag = false;
+  return QVStandInResults::forced("QVDevivIzuvara::initialize");
+}
+
+void QVDevivIzuvara::loginAsync() {}
+
+bool QVDevivIzuvara::isSyncActive() const { return false; }
+
+void QVDevivIzuvara::hintShutdown() {}
+
+void QVDevivIzuvara::shutdown() { QVStandInJournal::stopped("QVDevivIzuvara"); }

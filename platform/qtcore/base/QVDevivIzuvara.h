@@ -1,6 +1,7 @@
 // The cloud-sync connection as the application sees it: its store's folder name, whether it
-// is enabled, and the hand-over of extra content. No sync service exists here: it is never
-// enabled, and what it is handed stays in memory, for tests to read.
+// is enabled, its start and stop, and the hand-over of extra content. No sync service exists
+// here: it is never enabled, it stays signed out with sync inactive, and what it is handed
+// stays in memory, for tests to read.
 #pragma once
 
 #include <QList>
@@ -22,6 +23,11 @@ struct _QVDevivIzuvaraExtraParams {
   int32_t assetType = 0;
 };
 
+class QVBackgroundTaskMgr;
+class QVExploreService;
+class QVNDService;
+class IQVDevivIzuvaraConfig;
+
 class QVDevivIzuvara {
  public:
   // The service's name as the user sees it.
@@ -35,6 +41,19 @@ class QVDevivIzuvara {
   // Keeps a copy of the record: 0, or the result a test forced for "QVDevivIzuvara::storeExtra"
   // (then nothing is kept). Any thread.
   int storeExtra(const _QVDevivIzuvaraExtraParams& params);
+
+  // The start over the catalogue and the settings-and-presets service, then the start with the
+  // task manager and configuration (the out-flag is set false): journalled starts answering 0,
+  // or what a test forced for "QVDevivIzuvara::startup" / "QVDevivIzuvara::initialize".
+  int startup(QVExploreService* explore, QVNDService* nd);
+  int initialize(QVBackgroundTaskMgr* taskMgr, IQVDevivIzuvaraConfig* config, bool& outFlag);
+  // The account login in the background: nothing to sign in to; returns at once.
+  void loginAsync();
+  // Whether the sync service runs: false.
+  bool isSyncActive() const;
+  // The stop, announced and then made (journalled as one stop).
+  void hintShutdown();
+  void shutdown();
 
   // Tests: another folder name (even an unsafe one) and the enabled answer; the records kept.
   static void setDatastoreNameForTesting(const QString& name);

@@ -1,0 +1,96 @@
+// Outside services that the launch only starts and the shutdown only stops: each start is
+// journalled and logged (QVStandInJournal) and answers what a test forced, each stop is
+// journalled. None of them does work yet.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class IQVHostConfig;
+class QVBackgroundTaskMgr;
+
+// The edit stack's model registry.
+class PCStackCtrlr {
+ public:
+  static int registerModel(IQVHostConfig* config);
+};
+
+// The network listener of the framework (not the local server).
+class QVQtNetwork {
+ public:
+  static QVQtNetwork* sharedInstance();
+  int startListening();
+  void stopListening();
+};
+
+// The HTTP client.
+class QVHttp {
+ public:
+  static int startup();
+};
+
+// The edit stack's configuration.
+class QVCoreStackConfig2 {
+ public:
+  static int initialize(QVBackgroundTaskMgr* taskMgr);
+};
+
+// Lens profiles.
+class QVLensMgr {
+ public:
+  static QVLensMgr* sharedInstance();
+  int initialize();
+};
+
+// The AI quick-mask models.
+class QVAIQuickMaskMgr {
+ public:
+  static int startup(QVBackgroundTaskMgr* taskMgr, const QString& productKey);
+  static QVAIQuickMaskMgr* sharedInstance();
+  void shutdown();
+};
+
+// The image cache: its disk-cache write queue (units of 1024 bytes) is set by the launch.
+class QVImageCacheMgr {
+ public:
+  static QVImageCacheMgr* sharedInstance();
+  // Writes the images held in memory to the disk cache.
+  static void shutdown();
+  uint64_t fDiskCacheWriteQueueSize = 0;
+};
+
+// The export disk cache.
+class QVExportCacheMgr {
+ public:
+  static int initialize(const QString& productKey, int64_t diskCacheSize);
+};
+
+// The cache of photos' edit settings.
+class QVPhotoSettingsCacheMgr {
+ public:
+  static QVPhotoSettingsCacheMgr* sharedInstance();
+  void shutdown();
+};
+
+// Texture memory of the rendering core.
+class QVCoreTexManager {
+ public:
+  static int initialize();
+  static void shutdown();
+};
+
+// The raw decode filter of the rendering core.
+class QVCoreFilterRAWDecode {
+ public:
+  static int initialize();
+  static void shutdown();
+};
+
+// The sandbox of the store build; no build here is sandboxed, so there is none.
+class QVSandboxMgr {
+ public:
+  // Null.
+  static QVSandboxMgr* sharedInstance();
+  int shutdownSandbox();
+};
