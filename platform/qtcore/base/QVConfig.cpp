@@ -155,16 +155,29 @@ int QVConfig::valueInt(const QString& group, const QString& item, int fallback) 
 }
 
 bool QVConfig::setValue(const QString& group, const QString& item, const QVariant& value) {
-  std::unique_lock<std::shared_mutex> lock(fLock);
-  for (const QVConfigGroup& g : fGroups) {
-    if (g.key != group) continue;
-    for (const QVConfigItem& i : g.items) {
-      if (i.name != item) continue;
-      fValues[group][item] = i.valueType == QVConfigItem::kSwitch ? QVariant(value.toBool()) : QVariant(value.toInt());
-      return true;
+  QList<Callback> callbacks;
+  {
+    std::unique_lock<std::shared_mutex> lock(fLock);
+    bool known = false;
+    for (const QVConfigGroup& g : fGroups) {
+      if (g.key != group) continue;
+      for (const QVConfigItem& i : g.items) {
+        if (i.name != item) continue;
+        fValues[group][item] =
+            i.valueType == QVConfigItem::kSwitch ? QVariant(value.toBool()) : QVariant(value.toInt());
+        known = true;
+      }
     }
+    if (!known) return false;
+    callbacks = fCallbacks.value(group);
   }
-  return false;
+  for (const Callback& callback : callbacks) callback(this);
+  return true;
+}
+
+void QVConfig::registerCallback(const QString& group, Callback callback) {
+  std::unique_lock<std::shared_mutex> lock(fLock);
+  fCallbacks[group].append(std::move(callback));
 }
 
 int QVConfig::save() {

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 
@@ -50,8 +51,12 @@ class QVConfig {
   QList<QVConfigGroup> groups() const;
   bool valueBool(const QString& group, const QString& item, bool fallback = false) const;
   int valueInt(const QString& group, const QString& item, int fallback = 0) const;
-  // Sets a known item's value (converted to its type); false for an unknown item.
+  // Sets a known item's value (converted to its type), then runs the group's callbacks (outside
+  // the lock, on the caller's thread); false for an unknown item.
   bool setValue(const QString& group, const QString& item, const QVariant& value);
+  // Adds a callback run with this configuration whenever a value of group is set. Any thread.
+  using Callback = std::function<void(QVConfig*)>;
+  void registerCallback(const QString& group, Callback callback);
   // Writes the values that differ from the definitions; 0 or the write's failure code.
   int save();
   // The file save writes.
@@ -65,4 +70,5 @@ class QVConfig {
   QList<QVConfigGroup> fGroups;
   QMap<QString, QMap<QString, QVariant>> fValues;  // current values by group and item
   QString fValuesPath;
+  QMap<QString, QList<Callback>> fCallbacks;  // by group
 };

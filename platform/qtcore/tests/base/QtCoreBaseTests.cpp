@@ -101,8 +101,14 @@ TEST(Config, DefinitionsValuesAndSave) {
 
   std::string values = home.Path() + "/.config/tesquali.com/QVConfig-ZelkCorvaneAI2023.json";
   EXPECT_EQ(config.valuesPath().toStdString(), values);
+  // Callbacks of a group run after each known value of that group is set, seeing the new value.
+  QList<int> seen;
+  config.registerCallback("view", [&](QVConfig* c) { seen.append(c->valueInt("view", "log_level")); });
   ASSERT_TRUE(config.setValue("view", "log_level", 3));
   ASSERT_TRUE(config.setValue("view", "trace", false));
+  EXPECT_FALSE(config.setValue("view", "nothing", 2));
+  ASSERT_TRUE(config.setValue("other", "log_level", 1));  // another group's (its default)
+  EXPECT_EQ(seen, QList<int>({3, 3}));
   ASSERT_EQ(config.save(), 0);
   EXPECT_EQ(zelktest::Mode(values), 0600u);
   QJsonObject saved = QJsonDocument::fromJson(QByteArray::fromStdString(zelktest::ReadFile(values))).object();
