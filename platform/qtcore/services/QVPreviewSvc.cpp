@@ -46,9 +46,11 @@ int QVPreviewSvc::shutdown() {
   return QVStandInResults::forced("QVPreviewSvc::shutdown");
 }
 
+QVPreviewSvc::~QVPreviewSvc() = default;
+
 void QVPreviewSvc::setMetadataTools(IQVPreviewSvcMetadataTools* tools) {
   QMutexLocker hold(&fLock);
-  fMetadataTools = tools;
+  fMetadataTools.reset(tools);
 }
 
 void QVPreviewSvc::setBadFilesProvider(IQVPreviewSvcBadFilesProvider* provider) {
@@ -102,7 +104,7 @@ QMap<int, int> QVPreviewSvc::workerThreads() const {
 
 IQVPreviewSvcMetadataTools* QVPreviewSvc::metadataTools() const {
   QMutexLocker hold(&fLock);
-  return fMetadataTools;
+  return fMetadataTools.get();
 }
 
 IQVPreviewSvcBadFilesProvider* QVPreviewSvc::badFilesProvider() const {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "QVQtPath.h"
 
@@ -64,6 +65,7 @@ class QVPreviewSvc {
   QSize fMaxPreviewSize;
   uint64_t fMemoryCacheSize = 0;
 
+  // Takes the tools over (deleted with the service or the next tools).
   void setMetadataTools(IQVPreviewSvcMetadataTools* tools);
   void setBadFilesProvider(IQVPreviewSvcBadFilesProvider* provider);
   void loadConfig(QVConfig* config);
@@ -87,12 +89,13 @@ class QVPreviewSvc {
  private:
   QVPreviewSvc(const QString& productKey, const QString& workingColorSpace)
       : fProductKey(productKey), fWorkingColorSpace(workingColorSpace) {}
+  ~QVPreviewSvc();
 
   mutable QMutex fLock;
   QString fProductKey;
   QString fWorkingColorSpace;
   QVPreviewSvcClientConfig fClientConfig;
-  IQVPreviewSvcMetadataTools* fMetadataTools = nullptr;
+  std::unique_ptr<IQVPreviewSvcMetadataTools> fMetadataTools;
   IQVPreviewSvcBadFilesProvider* fBadFilesProvider = nullptr;
   bool fConfigLoaded = false;
   bool fPaused = false;

@@ -121,6 +121,15 @@ class TestBadFiles : public IQVPreviewSvcBadFilesProvider {
   QList<QVQtPath> badFiles() const override { return {QVQtPath("/p/bad.cr3")}; }
 };
 
+class CountedTools : public IQVPreviewSvcMetadataTools {
+ public:
+  explicit CountedTools(int* destroyed) : fDestroyed(destroyed) {}
+  ~CountedTools() override { ++*fDestroyed; }
+
+ private:
+  int* fDestroyed;
+};
+
 TEST_F(ServiceStandInTest, PreviewServiceKeepsWhatItIsGivenUntilShutdown) {
   EXPECT_EQ(QVPreviewSvc::sharedInstance(), nullptr);
   QVStandInResults::force("QVPreviewSvc::initialize", 1003);
@@ -133,6 +142,9 @@ TEST_F(ServiceStandInTest, PreviewServiceKeepsWhatItIsGivenUntilShutdown) {
   ASSERT_NE(previews, nullptr);
   EXPECT_EQ(previews->productKey(), "Zelk Lumora");
   EXPECT_EQ(previews->workingColorSpace(), "ProPhoto RGB");
+  int toolsDestroyed = 0;
+  previews->setMetadataTools(new CountedTools(&toolsDestroyed));
+  EXPECT_NE(previews->metadataTools(), nullptr);
   TestBadFiles provider;
   previews->setBadFilesProvider(&provider);
   EXPECT_EQ(previews->badFilesProvider(), &provider);
@@ -151,6 +163,7 @@ TEST_F(ServiceStandInTest, PreviewServiceKeepsWhatItIsGivenUntilShutdown) {
 
   EXPECT_EQ(QVPreviewSvc::shutdown(), 0);
   EXPECT_EQ(QVPreviewSvc::sharedInstance(), nullptr);
+  EXPECT_EQ(toolsDestroyed, 1);  // the service owned its tools
   EXPECT_EQ(QVStandInJournal::starts(), QStringList({"QVPreviewSvc", "QVPreviewSvc"}));
   EXPECT_EQ(QVStandInJournal::stops(), QStringList({"QVPreviewSvc"}));
 }
