@@ -43,6 +43,9 @@ class CImagePreviewExtractor : public CBaseCore {
   virtual int extract(CImageDoc** outDoc) = 0;
   // True for extractors whose document size must not be corrected from the camera data.
   virtual bool isPanorama() const { return false; }
+  // True for extractors whose metadata dimensions stay as the file stores them, not turned for the
+  // orientation after the extraction (a video's stream size).
+  virtual bool keepsStoredDimensions() const { return false; }
 
   // ---- what the extraction works on; setters retain the new value and release the old ----
   void setLogLevel(int32_t level) { fLogLevel = level; }

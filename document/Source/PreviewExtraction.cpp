@@ -140,7 +140,7 @@ int RunExtraction(CFURLRef url, CImageFormatOptions* options, QVProgressRef prog
   *outDoc = doc;
   bool storedSize = false;
   if (int err = CorrectFromCameraData(extractor.get(), doc, &storedSize)) result = err;
-  if (result == 0 && !storedSize && doc->GetMetaData()) {
+  if (result == 0 && !storedSize && doc->GetMetaData() && !extractor->keepsStoredDimensions()) {
     QVMetaDataOrientation orientation = 0;
     MetaData* m = doc->GetMetaData();
     if (!m->GetOrientation(&orientation) || orientation == 0) m->GetCameraOrientation(&orientation);
