@@ -7,6 +7,7 @@
 
 #include "CImageDoc.h"
 #include "DocHandles.h"
+#include "MakerExtractorSupport.h"
 #include "MetaData.h"
 #include "MetaDataModel.h"
 #include "QVLog.h"
@@ -14,7 +15,6 @@
 #include "TiffMetaDataUtils.h"
 
 namespace {
-constexpr int32_t kDngModeRGB = 2;
 enum : uint32_t {
   kDngTagPreviewColorSpace = 0xC71A,
   kDngTagDefaultCropSize = 0xC620,
@@ -169,20 +169,11 @@ int CImagePreviewExtractorDNG::parseDNGDataWithSony(MetaData* metaData, TiffIFDE
 
 int CImagePreviewExtractorDNG::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetDNGCustomTagBehaviors());
-  int err = tiff->Read();
-  if (err) {
-    LogUnlessCancelledDng(err);
-    return err;
-  }
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kDngModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
-  logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetDNGCustomTagBehaviors(), false, &tiff, &doc, &metaData);
+  if (err) return err;
   TiffIFD* first = tiff->GetIFD(0);
   if (!first) {
     *outDoc = doc.Detach();

@@ -10,16 +10,9 @@
 
 namespace {
 
-constexpr int32_t kGoProModeRGB = 2;
-
 const PreviewExtractorRegistration kGoProRegistered("gpr", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorGoPro();
 });
-
-int GoProFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
 
 }  // namespace
 
@@ -27,17 +20,11 @@ CImagePreviewExtractorGoPro::CImagePreviewExtractorGoPro() { setLogPrefix("GoPro
 
 int CImagePreviewExtractorGoPro::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetGoProCustomTagBehaviors());
-  int err = tiff->Read();
-  if (err) return GoProFailed(err);
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kGoProModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
-  logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetGoProCustomTagBehaviors(), false, &tiff, &doc, &metaData);
+  if (err) return err;
   TiffIFD* first = tiff->GetIFD(0);
   if (!first) {
     *outDoc = doc.Detach();
@@ -45,17 +32,18 @@ int CImagePreviewExtractorGoPro::extract(CImageDoc** outDoc) {
   }
   // Every failure from here on releases the document.
   if (TiffIFDEntry* e = first->GetEntry(kTiffTagExifIFD); e && e->GetIFD()) {
-    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF))) return GoProFailed(err);
+    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF)))
+      return makernote::LoggedFailure(err);
     logLine(2, "found EXIF in IFD0.\n");
-    if ((err = setColorProfileFromExif(metaData, doc.get()))) return GoProFailed(err);
+    if ((err = setColorProfileFromExif(metaData, doc.get()))) return makernote::LoggedFailure(err);
   }
   if (TiffIFDEntry* xmp = first->GetEntry(kTiffTagXML)) {
-    if ((err = readXMP(metaData, xmp))) return GoProFailed(err);
+    if ((err = readXMP(metaData, xmp))) return makernote::LoggedFailure(err);
   }
   setDirectoryName("IFD0");
-  if ((err = extractRawCompositeMetaData(first, doc.get()))) return GoProFailed(err);
+  if ((err = extractRawCompositeMetaData(first, doc.get()))) return makernote::LoggedFailure(err);
   if (int gps = extractRawGPSCoordinates(first, metaData)) makernote::LogUnlessCancelled(gps);
-  if ((err = metaData->Reconcile())) return GoProFailed(err);
+  if ((err = metaData->Reconcile())) return makernote::LoggedFailure(err);
   *outDoc = doc.Detach();
   return 0;
 }

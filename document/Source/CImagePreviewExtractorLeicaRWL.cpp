@@ -13,17 +13,11 @@
 
 namespace {
 
-constexpr int32_t kRwlModeRGB = 2;
 constexpr uint32_t kRwlTagISO = 0x0017;
 
 const PreviewExtractorRegistration kLeicaRWLRegistered("rwl", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorLeicaRWL();
 });
-
-int RwlFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
 
 }  // namespace
 
@@ -35,31 +29,28 @@ TiffBehaviorList CImagePreviewExtractorLeicaRWL::GetLeicaTagBehaviors() {
 
 int CImagePreviewExtractorLeicaRWL::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetLeicaTagBehaviors());
-  int err = tiff->Read();
-  if (err) return RwlFailed(err);
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kRwlModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetLeicaTagBehaviors(), false, &tiff, &doc, &metaData);
+  if (err) return err;
   // Every failure releases the document.
   TiffIFD* first = tiff->GetIFD(0);
   if (TiffIFDEntry* e = first ? first->GetEntry(kTiffTagExifIFD) : nullptr; e && e->GetIFD()) {
-    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF))) return RwlFailed(err);
+    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF)))
+      return makernote::LoggedFailure(err);
     logLine(1, "found EXIF in IFD0\n");
     const std::vector<QVRef<TiffIFD>> subs = first->GetSubIFDEntries();
     setDirectoryName("SubIFD0");
-    if (!subs.empty() && (err = extractRawCompositeMetaData(subs[0].get(), doc.get()))) return RwlFailed(err);
+    if (!subs.empty() && (err = extractRawCompositeMetaData(subs[0].get(), doc.get())))
+      return makernote::LoggedFailure(err);
   }
   uint32_t iso = 0;
   if (makernote::EntryFirstInt(first, kRwlTagISO, &iso)) metaData->SetISO(int32_t(iso));
   setDirectoryName("IFD0");
   if ((err = extractRawCompositeMetaData(first, doc.get()))) return err;
   if ((err = extractRawGPSCoordinates(first, metaData))) return err;
-  if ((err = metaData->Reconcile())) return RwlFailed(err);
+  if ((err = metaData->Reconcile())) return makernote::LoggedFailure(err);
   const bool forced = fOptions && fOptions->fOrientation != 0;
   if (forced) metaData->SetOrientation(fOptions->fOrientation);
   makernote::StoreStandardProfile(
@@ -81,7 +72,7 @@ int CImagePreviewExtractorLeicaRWL::extract(CImageDoc** outDoc) {
   }
   if (image) QVImageRelease(image);
   if (profile) QVColorProfileRelease(profile);
-  if (err) return RwlFailed(err);
+  if (err) return makernote::LoggedFailure(err);
   *outDoc = doc.Detach();
   return 0;
 }

@@ -26,11 +26,6 @@ const PreviewExtractorRegistration kMinoltaMRWRegistered("mrw", []() -> CImagePr
 
 uint32_t MrwBig32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-int MrwFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
-
 bool MrwTag(const uint8_t* head, const char* name) { return head[0] == 0 && std::memcmp(head + 1, name, 3) == 0; }
 
 }  // namespace
@@ -42,7 +37,7 @@ int CImagePreviewExtractorMinoltaMRW::parseHeader(QVStreamRef stream, bool* outH
   std::vector<uint8_t> head;
   int err = makernote::ReadBytesAt(stream, 0, kMrwHeaderBytes, &head);
   if (err == kQVDocErrTiffRange) return 0;  // shorter than a header: no magic
-  if (err) return MrwFailed(err);
+  if (err) return makernote::LoggedFailure(err);
   if (std::memcmp(head.data(), kMrwMagic, sizeof kMrwMagic) != 0) return 0;
   *outHasMagic = true;
   fSensorDataOffset = MrwBig32(head.data() + 4);
@@ -51,26 +46,26 @@ int CImagePreviewExtractorMinoltaMRW::parseHeader(QVStreamRef stream, bool* outH
 
 int CImagePreviewExtractorMinoltaMRW::parsePRD(QVStreamRef stream, uint32_t length) {
   if (length < kMrwPRDMinBytes) return 0;
-  if (length > kMaxPRDBytes) return MrwFailed(kQVDocErrTiffRange);
+  if (length > kMaxPRDBytes) return makernote::LoggedFailure(kQVDocErrTiffRange);
   uint64_t at = 0;
-  if (int err = QVStreamGetPos(stream, &at)) return MrwFailed(err);
+  if (int err = QVStreamGetPos(stream, &at)) return makernote::LoggedFailure(err);
   std::vector<uint8_t> data;
-  if (int err = makernote::ReadBytesAt(stream, at, length, &data)) return MrwFailed(err);
+  if (int err = makernote::ReadBytesAt(stream, at, length, &data)) return makernote::LoggedFailure(err);
   fImageHeight = int32_t(data[12]) << 8 | data[13];
   fImageWidth = int32_t(data[14]) << 8 | data[15];
   return 0;
 }
 
 int CImagePreviewExtractorMinoltaMRW::parseTTW(QVStreamRef stream, uint32_t length, CImageDoc* doc) {
-  if (length > kMaxTTWBytes) return MrwFailed(kQVDocErrTiffRange);
+  if (length > kMaxTTWBytes) return makernote::LoggedFailure(kQVDocErrTiffRange);
   uint64_t at = 0;
-  if (int err = QVStreamGetPos(stream, &at)) return MrwFailed(err);
+  if (int err = QVStreamGetPos(stream, &at)) return makernote::LoggedFailure(err);
   std::vector<uint8_t> data;
-  if (int err = makernote::ReadBytesAt(stream, at, length, &data)) return MrwFailed(err);
+  if (int err = makernote::ReadBytesAt(stream, at, length, &data)) return makernote::LoggedFailure(err);
   CFDataRef bytes = CFDataCreate(kCFAllocatorDefault, data.data(), CFIndex(data.size()));
   QVStreamRef block = bytes ? QVStreamCreateForData(bytes) : nullptr;
   if (bytes) CFRelease(bytes);
-  if (!block) return MrwFailed(kQVResultNotCreated);
+  if (!block) return makernote::LoggedFailure(kQVResultNotCreated);
   int err = QVStreamOpen(block);
   if (!err) {
     QVRef<TiffDoc> tiff(new TiffDoc);
@@ -88,24 +83,24 @@ int CImagePreviewExtractorMinoltaMRW::parseTTW(QVStreamRef stream, uint32_t leng
     QVStreamClose(block);
   }
   QVStreamRelease(block);
-  return err ? MrwFailed(err) : 0;
+  return err ? makernote::LoggedFailure(err) : 0;
 }
 
 int CImagePreviewExtractorMinoltaMRW::parseBlock(QVStreamRef stream, CImageDoc* doc, bool* outEndReached) {
   *outEndReached = false;
   uint64_t at = 0;
-  if (int err = QVStreamGetPos(stream, &at)) return MrwFailed(err);
+  if (int err = QVStreamGetPos(stream, &at)) return makernote::LoggedFailure(err);
   std::vector<uint8_t> head;
   int err = makernote::ReadBytesAt(stream, at, kMrwBlockHeadBytes, &head);
   if (err == kQVDocErrTiffRange) {
     *outEndReached = true;  // the blocks end with the file
     return 0;
   }
-  if (err) return MrwFailed(err);
+  if (err) return makernote::LoggedFailure(err);
   const uint32_t length = MrwBig32(head.data() + 4);
   const uint64_t dataStart = at + kMrwBlockHeadBytes;
   uint64_t fileLength = 0;
-  if ((err = QVStreamGetLength(stream, &fileLength))) return MrwFailed(err);
+  if ((err = QVStreamGetLength(stream, &fileLength))) return makernote::LoggedFailure(err);
   const bool known = MrwTag(head.data(), "PRD") || MrwTag(head.data(), "TTW") || MrwTag(head.data(), "WBG") ||
                      MrwTag(head.data(), "RIF");
   if (!known) {
@@ -114,15 +109,15 @@ int CImagePreviewExtractorMinoltaMRW::parseBlock(QVStreamRef stream, CImageDoc* 
   }
   if (length > fileLength - dataStart) {
     logLine(1, "block of %u bytes at %llu runs past the file\n", length, static_cast<unsigned long long>(at));
-    return MrwFailed(kQVDocErrTiffRange);
+    return makernote::LoggedFailure(kQVDocErrTiffRange);
   }
-  if ((err = QVStreamSetPos(stream, dataStart))) return MrwFailed(err);
+  if ((err = QVStreamSetPos(stream, dataStart))) return makernote::LoggedFailure(err);
   if (MrwTag(head.data(), "PRD"))
     err = parsePRD(stream, length);
   else if (MrwTag(head.data(), "TTW"))
     err = parseTTW(stream, length, doc);
   if (err) return err;
-  return MrwFailed(QVStreamSetPos(stream, dataStart + length));
+  return makernote::LoggedFailure(QVStreamSetPos(stream, dataStart + length));
 }
 
 int CImagePreviewExtractorMinoltaMRW::extract(CImageDoc** outDoc) {
@@ -137,7 +132,7 @@ int CImagePreviewExtractorMinoltaMRW::extract(CImageDoc** outDoc) {
   doc->SetMetaData(metaData);
   if ((err = QVStreamSetPos(fStream, magic ? kMrwHeaderBytes : sizeof kMrwMagic))) {
     *outDoc = doc.Detach();
-    return MrwFailed(err);
+    return makernote::LoggedFailure(err);
   }
   bool end = false;
   uint64_t last = 0;

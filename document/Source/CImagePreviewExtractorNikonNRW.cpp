@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kNrwModeRGB = 2;
 constexpr size_t kNrwNoteTiffStart = 10;
 enum : uint32_t {
   kNrwNotePreviewIFD = 0x0011,
@@ -32,11 +31,6 @@ enum : uint32_t {
 const PreviewExtractorRegistration kNikonNRWRegistered("nrw", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorNikonNRW();
 });
-
-int NrwFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
 
 bool NrwRational(const QVRational& r, double* out) {
   if (r.denominator == 0) return false;
@@ -92,7 +86,7 @@ int CImagePreviewExtractorNikonNRW::parseNikonMakerNote(QVStreamRef stream, uint
       CFDataCreate(kCFAllocatorDefault, block.data() + kNrwNoteTiffStart, CFIndex(block.size() - kNrwNoteTiffStart));
   QVStreamRef note = data ? QVStreamCreateForData(data) : nullptr;
   if (data) CFRelease(data);
-  if (!note) return NrwFailed(kQVResultNotCreated);
+  if (!note) return makernote::LoggedFailure(kQVResultNotCreated);
   if (QVStreamOpen(note) == 0) {
     QVRef<TiffDoc> tiff(new TiffDoc);
     tiff->SetStream(note);
@@ -141,17 +135,11 @@ int CImagePreviewExtractorNikonNRW::extractMakerNotePreview(QVStreamRef stream, 
 
 int CImagePreviewExtractorNikonNRW::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetNikonTagBehaviors());
-  int err = tiff->Read();
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetNikonTagBehaviors(), false, &tiff, &doc, &metaData, false);
   if (err) return err;
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kNrwModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
-  logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
   // The document is handed out with every result from here on.
   auto finish = [&](int code) {
     makernote::LogUnlessCancelled(code);
@@ -197,14 +185,7 @@ int CImagePreviewExtractorNikonNRW::extract(CImageDoc** outDoc) {
     return storePreview(doc.get(), image, false, true);
   };
   auto oldStyle = [&](TiffIFD* directory, const char* label) {
-    setDirectoryName(label);
-    QVImageRef image = nullptr;
-    QVColorProfileRef profile = nullptr;
-    int rc = makernote::PreviewReadOutcome(checkForOldStylePreview(fStream, directory, 0, &image, &profile));
-    if (rc == 0 && image) rc = store(image, label);
-    if (image) QVImageRelease(image);
-    if (profile) QVColorProfileRelease(profile);
-    return rc;
+    return makernote::StoreOldStylePreview(this, doc.get(), directory, label, 2);
   };
   if (getThumbnail()) {
     if ((err = oldStyle(first, "IFD0"))) return finish(err);

@@ -6,13 +6,13 @@
 
 #include "CImageDoc.h"
 #include "DocHandles.h"
+#include "MakerExtractorSupport.h"
 #include "MetaData.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "TiffMetaDataUtils.h"
 
 namespace {
-constexpr int32_t kPentaxModeRGB = 2;
 enum : uint32_t {
   kPentaxTagMakerNote = 0x927C,
   kPentaxTagPrivateData = 0xC634,
@@ -126,17 +126,11 @@ int CImagePreviewExtractorPentaxDNG::parsePentaxMakerNote(QVStreamRef stream, ui
 
 int CImagePreviewExtractorPentaxDNG::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetPentaxTagBehaviors());
-  int err = tiff->Read();
-  if (err) return PentaxLogged(err);
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kPentaxModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
-  logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetPentaxTagBehaviors(), false, &tiff, &doc, &metaData);
+  if (err) return err;
   TiffIFD* first = tiff->GetIFD(0);
   if (!first) {
     *outDoc = doc.Detach();

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kPefModeRGB = 2;
 enum : uint32_t {
   kPefNoteVersion = 0x0000,
   kPefNotePreviewStart = 0x0004,
@@ -35,11 +34,6 @@ constexpr size_t kPefCameraInfoBytes = 20;
 const PreviewExtractorRegistration kPentaxPEFRegistered("pef", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorPentaxPEF();
 });
-
-int PefFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
 
 uint32_t PefWord(const uint8_t* p, bool bigEndian) {
   return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
@@ -88,7 +82,7 @@ int CImagePreviewExtractorPentaxPEF::extractPentaxMakerNote(TiffIFDEntry* makerN
     CFDataRef data = CFDataCreate(kCFAllocatorDefault, block.data(), CFIndex(block.size()));
     QVStreamRef note = data ? QVStreamCreateForData(data) : nullptr;
     if (data) CFRelease(data);
-    if (!note) return PefFailed(kQVResultNotCreated);
+    if (!note) return makernote::LoggedFailure(kQVResultNotCreated);
     err = QVStreamOpen(note);
     if (!err) {
       QVStreamSetByteOrder(note, big ? kQVStreamByteOrderBigEndian : kQVStreamByteOrderLittleEndian);
@@ -98,13 +92,13 @@ int CImagePreviewExtractorPentaxPEF::extractPentaxMakerNote(TiffIFDEntry* makerN
       QVStreamClose(note);
     }
     QVStreamRelease(note);
-    return err ? PefFailed(err) : 0;
+    return err ? makernote::LoggedFailure(err) : 0;
   }
   PefByteOrderScope order(fStream, big);
   err = TiffIFD::ReadIFDAtOffsetCopy(fStream, position + directoryAt, GetPentaxMakerNoteTagBehaviors(), &directory);
   QVRef<TiffIFD> held(directory);
   if (!err && directory) err = parseMakerNote(fStream, directory, big, record);
-  return err ? PefFailed(err) : 0;
+  return err ? makernote::LoggedFailure(err) : 0;
 }
 
 int CImagePreviewExtractorPentaxPEF::parseMakerNote(QVStreamRef stream, TiffIFD* directory, bool bigEndian,
@@ -124,10 +118,10 @@ int CImagePreviewExtractorPentaxPEF::parseMakerNote(QVStreamRef stream, TiffIFD*
     }
   }
   if (TiffIFDEntry* info = directory->GetEntry(kPefNoteLensInfo)) {
-    if (int err = parsePentaxLensInfo(stream, info, bigEndian, record)) return PefFailed(err);
+    if (int err = parsePentaxLensInfo(stream, info, bigEndian, record)) return makernote::LoggedFailure(err);
   }
   if (TiffIFDEntry* camera = directory->GetEntry(kPefNoteCameraInfo)) {
-    if (int err = parsePentaxCameraInfo(stream, camera, bigEndian, record)) return PefFailed(err);
+    if (int err = parsePentaxCameraInfo(stream, camera, bigEndian, record)) return makernote::LoggedFailure(err);
   }
   return 0;
 }
@@ -152,17 +146,11 @@ int CImagePreviewExtractorPentaxPEF::parsePentaxCameraInfo(QVStreamRef stream, T
 
 int CImagePreviewExtractorPentaxPEF::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetPentaxTagBehaviors());
-  int err = tiff->Read();
-  if (err) return PefFailed(err);
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kPefModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
-  logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetPentaxTagBehaviors(), false, &tiff, &doc, &metaData);
+  if (err) return err;
   // The document is handed out with every result from here on.
   auto finish = [&](int code) {
     makernote::LogUnlessCancelled(code);
@@ -198,17 +186,7 @@ int CImagePreviewExtractorPentaxPEF::extract(CImageDoc** outDoc) {
     TiffIFD* directory = tiff->GetIFD(index);
     if (!directory) return kQVResultInvalidRequest;
     const std::string label = "IFD" + std::to_string(index);
-    setDirectoryName(label.c_str());
-    QVImageRef image = nullptr;
-    QVColorProfileRef profile = nullptr;
-    int rc = makernote::PreviewReadOutcome(checkForOldStylePreview(fStream, directory, 0, &image, &profile));
-    if (rc == 0 && image) {
-      logLine(2, "found preview in IFD%d. Size: %dx%d\n", int(index), QVImageGetWidth(image), QVImageGetHeight(image));
-      rc = storePreview(doc.get(), image, false, true);
-    }
-    if (image) QVImageRelease(image);
-    if (profile) QVColorProfileRelease(profile);
-    return rc;
+    return makernote::StoreOldStylePreview(this, doc.get(), directory, label.c_str(), 2);
   };
   const bool thumbnails = !fOptions || getThumbnail();
   if (!isExtractionSatisfied(doc.get()) && thumbnails && (err = take(1))) return finish(err);

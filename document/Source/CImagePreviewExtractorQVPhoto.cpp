@@ -18,11 +18,6 @@ const PreviewExtractorRegistration kQVPhotoRegistered("qvphoto", []() -> CImageP
   return new CImagePreviewExtractorQVPhoto();
 });
 
-int QVPhotoFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
-
 }  // namespace
 
 CImagePreviewExtractorQVPhoto::CImagePreviewExtractorQVPhoto() { setLogPrefix("Layered photo extractor: "); }
@@ -61,7 +56,7 @@ int CImagePreviewExtractorQVPhoto::extract(CImageDoc** outDoc) {
     reader->fAlwaysLoadComposite = true;
   }
   CImageDoc* read = nullptr;
-  if (int err = reader->CreateDoc(fStream, false, &read)) return QVPhotoFailed(err);
+  if (int err = reader->CreateDoc(fStream, false, &read)) return makernote::LoggedFailure(err);
   QVRef<CImageDoc> doc(read);
   // The caller of the extraction owns the document from here on, also on failure.
   auto finish = [&](int code) {
@@ -72,7 +67,7 @@ int CImagePreviewExtractorQVPhoto::extract(CImageDoc** outDoc) {
     if (sized) {
       QVImageRef composite = nullptr;
       if (int err = reader->CreateDecodedCompositeImage(requested, fProgress, &composite))
-        return finish(QVPhotoFailed(err));
+        return finish(makernote::LoggedFailure(err));
       doc->SetIntermediatePreview(composite);
       fIntermediateStored = composite != nullptr;
       if (composite) QVImageRelease(composite);
@@ -94,7 +89,7 @@ int CImagePreviewExtractorQVPhoto::extract(CImageDoc** outDoc) {
   int32_t orientation = optionsOrientation;
   if (orientation == 0 && metaData->GetOrientation(&stored)) orientation = stored;
   const int32_t applied = orientation != 0 ? orientation : camera != 0 ? camera : 1;
-  if (int err = QVDocRotate2(Ref(doc.get()), applied)) return finish(QVPhotoFailed(err));
+  if (int err = QVDocRotate2(Ref(doc.get()), applied)) return finish(makernote::LoggedFailure(err));
   metaData->SetOrientation(applied);
   metaData->SetDimensions(_QVSize{doc->GetWidth(), doc->GetHeight()});
   return finish(0);

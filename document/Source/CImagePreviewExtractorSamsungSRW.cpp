@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kSamsungModeRGB = 2;
 enum : uint32_t {
   kSamsungNoteLensType = 0xA003,
   kSamsungNoteLensSerial = 0xA005,
@@ -26,11 +25,6 @@ enum : uint32_t {
 const PreviewExtractorRegistration kSamsungSRWRegistered("srw", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorSamsungSRW();
 });
-
-int SamsungFailed(int err) {
-  makernote::LogUnlessCancelled(err);
-  return err;
-}
 
 }  // namespace
 
@@ -55,7 +49,7 @@ int CImagePreviewExtractorSamsungSRW::extractSamsungMakerNote(TiffIFDEntry* make
   TiffIFD* directory = nullptr;
   int err = makernote::ReadDirectoryInBlock(bytes, 0, 0, byteOrder == kQVStreamByteOrderBigEndian,
                                             GetSamsungMakerNoteTagBehaviors(), &directory);
-  if (err) return SamsungFailed(err);
+  if (err) return makernote::LoggedFailure(err);
   QVRef<TiffIFD> held(directory);
   parseSamsungMakerNote(directory, notes);
   return 0;
@@ -82,18 +76,11 @@ void CImagePreviewExtractorSamsungSRW::setLensType(const _SamsungMakerNotes& not
 
 int CImagePreviewExtractorSamsungSRW::extract(CImageDoc** outDoc) {
   *outDoc = nullptr;
-  QVRef<TiffDoc> tiff(new TiffDoc);
-  tiff->SetStream(fStream);
-  tiff->SetTagBehaviors(GetSamsungTagBehaviors());
-  tiff->SetLenient(true);
-  int err = tiff->Read();
-  if (err) return SamsungFailed(err);
-  QVRef<CImageDoc> doc(new CImageDoc);
-  doc->SetImageMode(kSamsungModeRGB, 8);
-  MetaData* metaData = getOrCreateMetaData();
-  if (!metaData) return kQVResultNotCreated;
-  doc->SetMetaData(metaData);
-  logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
+  QVRef<TiffDoc> tiff;
+  QVRef<CImageDoc> doc;
+  MetaData* metaData = nullptr;
+  int err = makernote::BeginTiffExtraction(this, GetSamsungTagBehaviors(), true, &tiff, &doc, &metaData);
+  if (err) return err;
   // Failures after this point hand the document out with the code.
   auto finish = [&](int code) {
     makernote::LogUnlessCancelled(code);
@@ -129,17 +116,7 @@ int CImagePreviewExtractorSamsungSRW::extract(CImageDoc** outDoc) {
         break;
       }
       const std::string label = "SubIFD" + std::to_string(i);
-      setDirectoryName(label.c_str());
-      QVImageRef image = nullptr;
-      QVColorProfileRef profile = nullptr;
-      err = makernote::PreviewReadOutcome(checkForOldStylePreview(fStream, subs[i].get(), 0, &image, &profile));
-      if (err == 0 && image) {
-        logLine(2, "found preview in SubIFD%d. Size: %dx%d\n", int(i), QVImageGetWidth(image), QVImageGetHeight(image));
-        err = storePreview(doc.get(), image, false, true);
-      }
-      if (image) QVImageRelease(image);
-      if (profile) QVColorProfileRelease(profile);
-      if (err) return finish(err);
+      if ((err = makernote::StoreOldStylePreview(this, doc.get(), subs[i].get(), label.c_str(), 2))) return finish(err);
     }
     if (everyDirectory && notes.colorSpace == 1)
       makernote::StoreStandardProfile(doc.get(), metaData, kQVColorProfileStandardAdobeRGB1998);

@@ -31,6 +31,49 @@ void LogUnlessCancelled(int err) {
   if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
 }
 
+int BeginTiffExtraction(CImagePreviewExtractor* extractor, const TiffBehaviorList& rows, bool lenient,
+                        QVRef<TiffDoc>* outTiff, QVRef<CImageDoc>* outDoc, MetaData** outMetaData,
+                        bool logReadFailure) {
+  *outMetaData = nullptr;
+  QVRef<TiffDoc> tiff(new TiffDoc);
+  tiff->SetStream(extractor->getStream());
+  tiff->SetTagBehaviors(rows);
+  tiff->SetLenient(lenient);
+  if (int err = tiff->Read()) return logReadFailure ? LoggedFailure(err) : err;
+  QVRef<CImageDoc> doc(new CImageDoc);
+  doc->SetImageMode(kQVColorSpaceRGB, 8);
+  MetaData* metaData = extractor->getOrCreateMetaData();
+  if (!metaData) return kQVResultNotCreated;
+  doc->SetMetaData(metaData);
+  extractor->logLine(2, "found %d IFD's\n", int(tiff->GetIFDCount()));
+  *outTiff = std::move(tiff);
+  *outDoc = std::move(doc);
+  *outMetaData = metaData;
+  return 0;
+}
+
+int LoggedFailure(int err) {
+  LogUnlessCancelled(err);
+  return err;
+}
+
+int StoreOldStylePreview(CTiffBasedRawPreviewExtractor* extractor, CImageDoc* doc, TiffIFD* directory,
+                         const char* label, int32_t level) {
+  extractor->setDirectoryName(label);
+  QVImageRef image = nullptr;
+  QVColorProfileRef profile = nullptr;
+  int rc =
+      PreviewReadOutcome(extractor->checkForOldStylePreview(extractor->getStream(), directory, 0, &image, &profile));
+  if (rc == 0 && image) {
+    extractor->logLine(level, "found preview in %s. Size: %dx%d\n", label, QVImageGetWidth(image),
+                       QVImageGetHeight(image));
+    rc = extractor->storePreview(doc, image, false, true);
+  }
+  if (image) QVImageRelease(image);
+  if (profile) QVColorProfileRelease(profile);
+  return rc;
+}
+
 int PreviewReadOutcome(int rc) {
   if (rc == 0 || rc == kQVResultCancelled) return rc;
   QVLogUTF8("Raw preview not usable (%d); the extraction goes on\n", rc);
