@@ -159,8 +159,8 @@ int CImagePreviewExtractorNikonNRW::extract(CImageDoc** outDoc) {
   if ((err = extractRawCompositeMetaData(first, doc.get()))) return finish(err);
   if ((err = metaData->Reconcile())) return finish(err);
   if (fOptions && fOptions->fOrientation != 0) metaData->SetOrientation(fOptions->fOrientation);
-  if (isExtractionSatisfied(doc.get())) return finish(0);
 
+  // The maker note is read for a metadata-only request too: it holds the serial number and lens.
   NikonNRWMakerNote note;
   if (exif) {
     if (extractMakerNotePreview(fStream, exif, &note) == 0) {

@@ -370,6 +370,13 @@ TEST(NikonNRW, PreviewsOfFirstDirectoryMakerNoteAndSubDirectories) {
     EXPECT_EQ(x.Text(&MetaData::GetCameraSerialNumberCopy), "3004321");
     EXPECT_EQ(x.ColorSpace(), int32_t(kQVColorProfileStandardAdobeRGB1998));
   }
+  // A metadata-only request still reads the maker note's serial number and lens, and no preview.
+  CompactExtracted metadata("photo.nrw", file, kQVPreviewMetaDataOnly);
+  ASSERT_EQ(metadata.result, 0);
+  EXPECT_EQ(metadata.Text(&MetaData::GetCameraSerialNumberCopy), "3004321");
+  EXPECT_EQ(metadata.Text(&MetaData::GetLensModelCopy), "10.0-30.0mm f/1.8-f/4.9");
+  EXPECT_EQ(metadata.doc->GetThumbnail(), nullptr);
+  EXPECT_EQ(metadata.Large(), "none");
   CompactExtracted all("photo.nrw", file, kQVPreviewAny);
   ASSERT_EQ(all.result, 0);
   EXPECT_NE(all.doc->GetIntermediatePreview() ? all.doc->GetIntermediatePreview() : all.doc->GetFullSizePreview(),
