@@ -31,10 +31,9 @@ int CImagePreviewExtractorGoPro::extract(CImageDoc** outDoc) {
     return 0;
   }
   // Every failure from here on releases the document.
-  if (TiffIFDEntry* e = first->GetEntry(kTiffTagExifIFD); e && e->GetIFD()) {
-    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF)))
-      return makernote::LoggedFailure(err);
-    logLine(2, "found EXIF in IFD0.\n");
+  TiffIFD* exif = nullptr;
+  if ((err = makernote::LoadFirstExif(this, first, metaData, &exif))) return makernote::LoggedFailure(err);
+  if (exif) {
     if ((err = setColorProfileFromExif(metaData, doc.get()))) return makernote::LoggedFailure(err);
   }
   if (TiffIFDEntry* xmp = first->GetEntry(kTiffTagXML)) {

@@ -150,11 +150,7 @@ int CImagePreviewExtractorNikonNRW::extract(CImageDoc** outDoc) {
   if (!first) return finish(kQVResultInvalidRequest);
   const std::vector<QVRef<TiffIFD>> subs = first->GetSubIFDEntries();
   TiffIFD* exif = nullptr;
-  if (TiffIFDEntry* e = first->GetEntry(kTiffTagExifIFD)) exif = e->GetIFD();
-  if (exif) {
-    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), exif, metans::kEXIF))) return finish(err);
-    logLine(2, "found EXIF in IFD0.\n");
-  }
+  if ((err = makernote::LoadFirstExif(this, first, metaData, &exif))) return finish(err);
   setDirectoryName("IFD0");
   if ((err = extractRawCompositeMetaData(first, doc.get()))) return finish(err);
   if ((err = metaData->Reconcile())) return finish(err);

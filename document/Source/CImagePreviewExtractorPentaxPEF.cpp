@@ -161,10 +161,10 @@ int CImagePreviewExtractorPentaxPEF::extract(CImageDoc** outDoc) {
   if (!first) return finish(kQVResultInvalidRequest);
 
   PentaxPEFMakerNote note;
-  if (TiffIFDEntry* e = first->GetEntry(kTiffTagExifIFD); e && e->GetIFD()) {
-    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF))) return finish(err);
-    logLine(2, "found EXIF in IFD0.\n");
-    if (TiffIFDEntry* makerNote = e->GetIFD()->GetEntry(kTiffTagMakerNote)) {
+  TiffIFD* exif = nullptr;
+  if ((err = makernote::LoadFirstExif(this, first, metaData, &exif))) return finish(err);
+  if (exif) {
+    if (TiffIFDEntry* makerNote = exif->GetEntry(kTiffTagMakerNote)) {
       if ((err = extractPentaxMakerNote(makerNote, &note))) return finish(err);
       makernote::SetMetaText(metaData, &MetaData::SetCameraSerialNumber, note.serialNumber);
       makernote::SetMetaText(metaData, &MetaData::SetLensMake, note.lensMake);

@@ -91,10 +91,10 @@ int CImagePreviewExtractorSamsungSRW::extract(CImageDoc** outDoc) {
   if (!first) return finish(kQVResultInvalidRequest);
 
   _SamsungMakerNotes notes;
-  if (TiffIFDEntry* e = first->GetEntry(kTiffTagExifIFD); e && e->GetIFD()) {
-    if ((err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), e->GetIFD(), metans::kEXIF))) return finish(err);
-    logLine(2, "found EXIF in IFD0.\n");
-    if (TiffIFDEntry* note = e->GetIFD()->GetEntry(kTiffTagMakerNote)) {
+  TiffIFD* exif = nullptr;
+  if ((err = makernote::LoadFirstExif(this, first, metaData, &exif))) return finish(err);
+  if (exif) {
+    if (TiffIFDEntry* note = exif->GetEntry(kTiffTagMakerNote)) {
       if ((err = extractSamsungMakerNote(note, tiff->GetByteOrder(), &notes))) return finish(err);
       makernote::SetMetaText(metaData, &MetaData::SetLensSerialNumber, notes.lensSerialNumber);
     }

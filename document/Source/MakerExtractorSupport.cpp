@@ -5,6 +5,7 @@
 #include "MakerNoteSupport.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "TiffMetaDataUtils.h"
 
 namespace makernote {
 
@@ -49,6 +50,16 @@ int BeginTiffExtraction(CImagePreviewExtractor* extractor, const TiffBehaviorLis
   *outTiff = std::move(tiff);
   *outDoc = std::move(doc);
   *outMetaData = metaData;
+  return 0;
+}
+
+int LoadFirstExif(CImagePreviewExtractor* extractor, TiffIFD* first, MetaData* metaData, TiffIFD** outExif) {
+  *outExif = nullptr;
+  TiffIFDEntry* entry = first ? first->GetEntry(kTiffTagExifIFD) : nullptr;
+  if (!entry || !entry->GetIFD()) return 0;
+  if (int err = TiffMetaDataUtils::LoadIFD(metaData->GetModel(), entry->GetIFD(), kQVMetaDataNameSpaceEXIF)) return err;
+  extractor->logLine(2, "found EXIF in IFD0.\n");
+  *outExif = entry->GetIFD();
   return 0;
 }
 

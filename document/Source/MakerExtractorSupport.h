@@ -28,6 +28,9 @@ void LogUnlessCancelled(int err);
 int BeginTiffExtraction(CImagePreviewExtractor* extractor, const TiffBehaviorList& rows, bool lenient,
                         QVRef<TiffDoc>* outTiff, QVRef<CImageDoc>* outDoc, MetaData** outMetaData,
                         bool logReadFailure = true);
+// The EXIF directory IFD0 points at, loaded into the metadata's EXIF name space with the line
+// "found EXIF in IFD0." from log level 2 on; *outExif is null without one. A load failure is answered.
+int LoadFirstExif(CImagePreviewExtractor* extractor, TiffIFD* first, MetaData* metaData, TiffIFD** outExif);
 // Logs a failure unless it is the cancelled code, and answers it.
 int LoggedFailure(int err);
 // The JPEG of a directory's tags 513/514 into the document's slots (not turned yet, the camera
