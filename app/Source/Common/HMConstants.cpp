@@ -43,6 +43,9 @@ const QString kQVKTZPluginIDDovraLayers = QVQtCF::toQString(::kQVKTZPluginIDDovr
 const QString kQVKTZPluginIDStelvo = QVQtCF::toQString(::kQVKTZPluginIDStelvo);
 const QString kQVKTZPluginIDZandrel = QVQtCF::toQString(::kQVKTZPluginIDZandrel);
 const QString kQVKTZPluginIDLocalAdjustments = QVQtCF::toQString(::kQVKTZPluginIDLocalAdjustments);
+const QString kQVKTZPluginIDBrowse = QVQtCF::toQString(::kQVKTZPluginIDBrowse);
+const QString kQVKTZPluginIDDovraWatermark = QVQtCF::toQString(::kQVKTZPluginIDDovraWatermark);
+const QString kQVKTZPluginIDFilterTest = QVQtCF::toQString(::kQVKTZPluginIDFilterTest);
 
 namespace {
 std::shared_mutex sKeyLock;

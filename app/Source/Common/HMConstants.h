@@ -45,6 +45,9 @@ extern const QString kQVKTZPluginIDDovraLayers;
 extern const QString kQVKTZPluginIDStelvo;
 extern const QString kQVKTZPluginIDZandrel;
 extern const QString kQVKTZPluginIDLocalAdjustments;
+extern const QString kQVKTZPluginIDBrowse;
+extern const QString kQVKTZPluginIDDovraWatermark;
+extern const QString kQVKTZPluginIDFilterTest;
 
 // The key the current edition's photo settings are read and written under; empty until the
 // edition configuration sets it at start-up.

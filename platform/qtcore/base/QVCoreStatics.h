@@ -18,6 +18,17 @@ class PCModel {
   // The effect filters offered: the full list, and the shorter list of the HDR edition.
   static const QStringList kEffectsFilterList;
   static const QStringList kEffectsFilterListHDR;
+
+  // The groups of an edit stack: which part of the editor owns an edit (its persona).
+  enum Group : int {
+    kGroupNone = 0,
+    kGroupDevelop = 1,
+    kGroupEffects = 2,
+    kGroupPortrait = 3,
+    kGroupAdjustment = 4,
+    kGroupSky = 5,
+    kGroupDenoise = 6
+  };
 };
 
 class QVCoreContext {

@@ -1,12 +1,41 @@
-// Placeholder for the document manager until the layered document model lands: one manager
-// that holds no documents.
+// Placeholder for the document manager until the layered document model lands: no document is
+// current unless a test sets one; opening records the open information and answers the count
+// a test sets (0: nothing opens); closing and saving are recorded.
 #pragma once
+
+#include <QList>
+#include <QPair>
+
+#include "HMOpenInfo.h"
 
 class HMDoc;
 
 class HMDocMgr {
  public:
   static HMDocMgr* sharedInstance();
-  HMDoc* current() const { return nullptr; }
-  int count() const { return 0; }
+
+  HMDoc* current() const { return testCurrent; }
+  int count() const { return testCurrent ? 1 : 0; }
+
+  // Opens the documents of the open information; the number opened.
+  int loadDocs(const HMOpenInfo& info);
+  // The open document of the photo, or null.
+  HMDoc* docWithInfo(const _KTZRunInfoPhoto& photo) const;
+  // Closes the document (option 0 without saving, 1 save and close); 0 or a code.
+  int close(HMDoc* doc, int option);
+  // Closes the documents marked for closing.
+  void closeMarkedDoc();
+  // Saves the document in place; 0 or a code.
+  int save(HMDoc* doc);
+
+  // Set by tests.
+  HMDoc* testCurrent = nullptr;
+  int testLoadCount = 0;
+  int testSaveResult = 0;
+  QList<HMDoc*> testOpenDocs;  // what docWithInfo finds, by original path
+
+  // Recorded.
+  QList<HMOpenInfo> loaded;
+  QList<QPair<HMDoc*, int>> closed;
+  QList<HMDoc*> saved;
 };

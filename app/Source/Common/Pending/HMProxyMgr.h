@@ -1,9 +1,44 @@
-// Placeholder for the host plug-in proxy manager until host integration lands: no proxy run
-// is ever under way.
+// Placeholder for the host plug-in proxy manager until host integration lands: no proxy run is
+// under way unless a test describes one in the fields below; the manager's hand-back calls are
+// recorded.
 #pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class KTZPreset;
 
 class HMProxyMgr {
  public:
-  static bool isRunningFromApplePhotos() { return false; }
-  static bool isRunning() { return false; }
+  // The image-editor host of a proxy run.
+  enum HostKind { kHostPhotoshop = 0, kHostApplePhotos = 1, kHostAffinityPhoto = 2, kHostCorelPaint = 3 };
+
+  static bool isRunning() { return sRunning; }
+  static QString runningPluginID() { return sPluginID; }
+  static bool isSmartObject() { return sRunning && sSmartObject; }
+  static bool isRunningFromApplePhotos() { return sRunning && sHost == kHostApplePhotos; }
+  static bool isRunningFromAffinityPhoto() { return sRunning && sHost == kHostAffinityPhoto; }
+  static bool isRunningFromCorelPaint() { return sRunning && sHost == kHostCorelPaint; }
+  static bool hostSupportsResize() { return sRunning && sHostSupportsResize; }
+  static bool applyToTargetLayer() { return sRunning && sApplyToTargetLayer; }
+  static bool automation() { return sRunning && sAutomation; }
+  static bool hasScriptingParams() { return !sScriptingParams.isEmpty(); }
+
+  // The run's scripting parameters, from the preset of the finished run.
+  static void updateScriptingParams(const QVariantMap& params) { sScriptingParams = params; }
+  // Completes the run with the preset and exit mode: recorded, the run ends.
+  static void runCompleted(KTZPreset* preset, int exitMode);
+
+  // A proxy run as a test describes it.
+  static inline bool sRunning = false;
+  static inline QString sPluginID;
+  static inline bool sSmartObject = false;
+  static inline int sHost = kHostPhotoshop;
+  static inline bool sHostSupportsResize = false;
+  static inline bool sApplyToTargetLayer = false;
+  static inline bool sAutomation = false;
+  static inline QVariantMap sScriptingParams;
+  // Recorded: how many runs were completed and the last exit mode.
+  static inline int sCompletedRuns = 0;
+  static inline int sLastExitMode = 0;
 };

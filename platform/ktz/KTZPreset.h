@@ -1,0 +1,46 @@
+// A module preset as the plug-in framework hands it between modules: its settings data and
+// extended data. Reference counted. This stand-in keeps the data and records every call, with
+// results a test may set, until the preset service arrives.
+#pragma once
+
+#include <CoreFoundation/CFData.h>
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "CBaseCore.h"
+
+class KTZPreset : public CBaseCore {
+ public:
+  KTZPreset() = default;
+
+  // Replaces the settings data (a copy of the bytes; null clears).
+  void setInfo(CFDataRef info);
+  QByteArray info() const { return fInfo; }
+
+  // Extended data for a document of that depth; the set result (0 at first).
+  int loadExtendedData(bool sixteenBit, int depth);
+  int saveExtendedData(bool sixteenBit, int depth);
+  void clearExtendedData();
+
+  // Scripting parameters of a host's automation; empty when the preset has none.
+  QVariantMap scriptingParams() const { return fScriptingParams; }
+  void setScriptingParams(const QVariantMap& params) { fScriptingParams = params; }
+
+  // What the preset was asked, in order: "setInfo(<byte count>)", "loadExtendedData(<0|1>,<depth>)",
+  // "saveExtendedData(<0|1>,<depth>)", "clearExtendedData".
+  QStringList calls() const { return fCalls; }
+  void setLoadResult(int result) { fLoadResult = result; }
+  void setSaveResult(int result) { fSaveResult = result; }
+
+ protected:
+  ~KTZPreset() override = default;
+
+ private:
+  QByteArray fInfo;
+  QVariantMap fScriptingParams;
+  QStringList fCalls;
+  int fLoadResult = 0;
+  int fSaveResult = 0;
+};

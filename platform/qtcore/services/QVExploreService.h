@@ -1,0 +1,62 @@
+// The catalogue service as the module framework calls it: one shared, reference-counted
+// service with its running and shutting-down flags, catalogue keys for paths, the photo test
+// of a key and the discovery of a photo file. Keys are kept in memory for the run: a key's
+// identifier stands for its path. The service's start and stop come with its store.
+#pragma once
+
+#include <QHash>
+#include <QReadWriteLock>
+
+#include <atomic>
+
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+
+class QVExploreService : public CBaseCore {
+ public:
+  // The origin of every key this service makes.
+  static constexpr quint8 kKeyOrigin = 1;
+
+  // The one service, made on first use; the first call installs the photo-location factory's
+  // key resolver (keys of this service resolve to their paths). sharedInstance lends it,
+  // sharedInstanceAddRef hands out a new reference.
+  static QVExploreService* sharedInstance();
+  static QVExploreService* sharedInstanceAddRef();
+
+  // Whether the service runs, and whether it is about to shut down. Any thread.
+  static std::atomic<bool> sRunning;
+  static std::atomic<bool> sAboutToShutdown;
+
+  // The key of a path (the same key for the same path and kind each time): 0, or 1005 for an
+  // empty path or a null out-parameter. Any thread.
+  int keyFromPath(const QVQtPath& path, QVExploreKey* outKey);
+  // The path of a key made here; false for any other key. Any thread.
+  bool pathForKey(const QVExploreKey& key, QVQtPath* outPath) const;
+  // True when the key names a file whose extension the image formats support (without regard
+  // to case); false for folders and unknown keys. Any thread.
+  bool isPhotoAnalog(const QVExploreKey& key) const;
+  // Looks for a photo at the path: found is true for a regular file (links followed) with a
+  // supported extension. 0, or 1005 for an empty path or a null out-parameter.
+  int discoverPhoto(const QVQtPath& path, bool* outFound);
+
+  // Whether a file name's extension is one of the supported image formats.
+  static bool hasPhotoExtension(const QString& fileName);
+
+ protected:
+  ~QVExploreService() override = default;
+
+ private:
+  QVExploreService() = default;
+
+  struct Entry {
+    QVQtPath path;
+    bool photo = false;
+  };
+
+  mutable QReadWriteLock fLock;
+  QHash<QString, qint64> fFileIDs;    // file path to identifier
+  QHash<QString, qint64> fFolderIDs;  // folder path to identifier
+  QHash<qint64, Entry> fEntries;
+  qint64 fNextID = 1;
+};

@@ -1,0 +1,20 @@
+// The preset and sidecar service's answers for now.
+#include "QVNDService.h"
+
+#include "QVCoreTypes.h"
+#include "QVLog.h"
+
+const QString QVNDService::kRawPresetExtension = QStringLiteral(".qvpreset");
+const QString QVNDService::kRawResizePresetExtension = QStringLiteral(".qvr");
+
+int QVNDService::getSettingForPhotoCopy(const QString& globalID, const QString& moduleID,
+                                        QVNDSettingRecord** outSetting) {
+  (void)globalID;
+  (void)moduleID;
+  if (!outSetting) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outSetting = nullptr;
+  return 0;
+}

@@ -1,0 +1,44 @@
+// The register of shortcut-managed tool buttons.
+#include "QVShortcutManager.h"
+
+#include <QVariant>
+
+#include "ZarvoToolButton.h"
+
+const char* const kShortcutManagerShortcutKeyProperty = "QVShortcutManagerShortcutKey";
+
+QVShortcutManager* QVShortcutManager::instance() {
+  static QVShortcutManager* sInstance = new QVShortcutManager();
+  return sInstance;
+}
+
+void QVShortcutManager::registerButton(ZarvoToolButton* button) {
+  if (!button || isRegistered(button)) return;
+  fButtons.append(button);
+}
+
+void QVShortcutManager::unregisterButton(ZarvoToolButton* button) {
+  fButtons.removeIf([button](const QPointer<ZarvoToolButton>& held) { return !held || held == button; });
+}
+
+bool QVShortcutManager::isRegistered(ZarvoToolButton* button) const {
+  for (const QPointer<ZarvoToolButton>& held : fButtons)
+    if (held && held == button) return true;
+  return false;
+}
+
+QList<ZarvoToolButton*> QVShortcutManager::registeredButtons() const {
+  QList<ZarvoToolButton*> buttons;
+  for (const QPointer<ZarvoToolButton>& held : fButtons)
+    if (held) buttons.append(held);
+  return buttons;
+}
+
+ZarvoToolButton* QVShortcutManager::buttonForShortcutKey(int key) const {
+  for (const QPointer<ZarvoToolButton>& held : fButtons) {
+    if (!held) continue;
+    const QVariant value = held->property(kShortcutManagerShortcutKeyProperty);
+    if (value.isValid() && value.toInt() == key) return held;
+  }
+  return nullptr;
+}

@@ -1,0 +1,18 @@
+// The tool button's shortcut hand-off.
+#include "ZarvoToolButton.h"
+
+#include <QShortcutEvent>
+
+ZarvoToolButton::ZarvoToolButton(QWidget* parent) : QToolButton(parent) {}
+
+bool ZarvoToolButton::event(QEvent* event) {
+  if (fShortcutActivatedEnabled && event->type() == QEvent::Shortcut) {
+    const bool ambiguous = static_cast<QShortcutEvent*>(event)->isAmbiguous();
+    if (ambiguous)
+      emit shortuctActivatedAmbiguously(this);
+    else
+      emit shortcutActivated(this);
+    return true;
+  }
+  return QToolButton::event(event);
+}
