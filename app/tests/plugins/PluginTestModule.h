@@ -1,4 +1,4 @@
-// A module for the record tests: it describes itself with the description it is given and
+// A module for the record and bundle tests: it describes itself with the description it is given and
 // does nothing else.
 #pragma once
 
