@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <type_traits>
 
 #include "CodecLibrary.h"
 #include "QVLog.h"
@@ -113,6 +114,45 @@ bool ParsePentaxRows(const std::vector<LensFields>& lines, std::vector<PentaxLen
   return true;
 }
 
+bool ParseOlympusRows(const std::vector<LensFields>& lines, std::vector<OlympusLensRow>* out) {
+  for (const LensFields& f : lines) {
+    OlympusLensRow row;
+    uint64_t key = 0;
+    if (!LensUnsigned(f[0], 0xFFFFFF, &key) || f[1].empty() || f[2].empty()) return false;
+    row.key = static_cast<uint32_t>(key);
+    row.make = f[1];
+    row.model = f[2];
+    out->push_back(std::move(row));
+  }
+  return true;
+}
+
+bool ParsePanasonicRows(const std::vector<LensFields>& lines, std::vector<PanasonicLensRow>* out) {
+  for (const LensFields& f : lines) {
+    if (f[0].empty() || f[2].empty()) return false;
+    out->push_back({f[0], f[1], f[2]});
+  }
+  return true;
+}
+
+bool ParsePanasonicFixedRows(const std::vector<LensFields>& lines, std::vector<PanasonicFixedLensRow>* out) {
+  for (const LensFields& f : lines) {
+    uint64_t sets = 0;
+    if (f[0].empty() || f[1].empty() || !LensUnsigned(f[2], 1, &sets) || f[3].empty()) return false;
+    out->push_back({f[0], f[1], sets == 1, f[3]});
+  }
+  return true;
+}
+
+bool ParseFujiSizes(const std::vector<LensFields>& lines, std::vector<FujiSizeRow>* out) {
+  for (const LensFields& f : lines) {
+    uint64_t w = 0, h = 0;
+    if (f[0].empty() || !LensUnsigned(f[1], 65535, &w) || !LensUnsigned(f[2], 65535, &h)) return false;
+    out->push_back({f[0], int32_t(w), int32_t(h)});
+  }
+  return true;
+}
+
 bool ParseSerialKeys(const std::vector<LensFields>& lines, std::vector<NikonSerialKeyRow>* out) {
   for (const LensFields& f : lines) {
     NikonSerialKeyRow row;
@@ -200,6 +240,20 @@ std::unique_ptr<LensTables> LensTables::Load(const std::string& folder) {
     t->pentaxLenses = std::move(rows);
     return true;
   });
+  // The tables of the makers read rows of one kind each: parsed into a scratch copy, kept whole.
+  auto rows = [&](const char* name, size_t columns, auto parse, auto* table) {
+    LoadLensFile(folder, name, columns, [&](const std::vector<LensFields>& l) {
+      std::remove_reference_t<decltype(*table)> scratch;
+      if (!parse(l, &scratch)) return false;
+      *table = std::move(scratch);
+      return true;
+    });
+  };
+  rows("canon_cr3_fixed_lenses.tsv", 3, ParseFixedRows, &t->canonCR3FixedLenses);
+  rows("olympus_lenses.tsv", 3, ParseOlympusRows, &t->olympusLenses);
+  rows("panasonic_lenses.tsv", 3, ParsePanasonicRows, &t->panasonicLenses);
+  rows("panasonic_fixed_lenses.tsv", 4, ParsePanasonicFixedRows, &t->panasonicFixedLenses);
+  rows("fuji_sizes.tsv", 3, ParseFujiSizes, &t->fujiSizes);
   return t;
 }
 

@@ -43,6 +43,35 @@ struct PentaxLensRow {
   std::string name;
 };
 
+// An Olympus lens by its 24-bit key (lens-type byte 0 << 16 | byte 2 << 8 | byte 3).
+struct OlympusLensRow {
+  uint32_t key = 0;
+  std::string make;
+  std::string model;
+};
+
+// A Panasonic lens by the text the camera writes; the make may be empty (none).
+struct PanasonicLensRow {
+  std::string text;
+  std::string make;
+  std::string model;
+};
+
+// A Panasonic camera with a built-in lens; setsMake tells whether its lens make is stored.
+struct PanasonicFixedLensRow {
+  std::string cameraModel;
+  std::string lensMake;
+  bool setsMake = false;
+  std::string lensModel;
+};
+
+// The picture size of a Fuji camera whose size the file does not tell well.
+struct FujiSizeRow {
+  std::string cameraModel;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
 struct NikonSerialKeyRow {
   std::string cameraModel;
   uint8_t key = 0;
@@ -65,6 +94,11 @@ struct LensTables {
   std::vector<PentaxLensRow> pentaxLenses;
   std::vector<LensRangeRow> pentaxPefLenses;  // PEF maker notes: type = first lens-type byte << 8 | second
   std::vector<LensRangeRow> samsungLenses;
+  std::vector<FixedLensRow> canonCR3FixedLenses;
+  std::vector<OlympusLensRow> olympusLenses;
+  std::vector<PanasonicLensRow> panasonicLenses;
+  std::vector<PanasonicFixedLensRow> panasonicFixedLenses;
+  std::vector<FujiSizeRow> fujiSizes;
 
   // The tables of the files in `folder`; each missing or damaged file is logged (one line)
   // and leaves its table empty.
