@@ -316,6 +316,8 @@ int CImagePreviewExtractorCanonCRW::extract(CImageDoc** outDoc) {
   int err = parser.parse(fStream);
   if (err == kCIFFNotCiff) return 0;
   if (err) return err;
+  // The picture size the camera recorded is the document's too.
+  if (parser.size().width > 0) doc->SetImageBounds(_QVRect{0, 0, parser.size().width, parser.size().height});
   QVMetaDataOrientation camera = 0;
   if (!metaData->GetCameraOrientation(&camera) || camera == 0) metaData->SetCameraOrientation(1);
   if (fOptions) {
@@ -327,8 +329,6 @@ int CImagePreviewExtractorCanonCRW::extract(CImageDoc** outDoc) {
   if (wantsJpeg && !isLocating()) {
     if ((err = storePreview(doc.get(), parser.image(), false, true))) return err;
   }
-  // The picture size the camera recorded is the document's too.
-  if (parser.size().width > 0) doc->SetImageBounds(_QVRect{0, 0, parser.size().width, parser.size().height});
   if ((err = metaData->Reconcile())) {
     makernote::LogUnlessCancelled(err);
     return err;

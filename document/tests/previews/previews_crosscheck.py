@@ -2,7 +2,9 @@
 # `qvtool previews` against exiftool on the raw files of the exiftool test suite and on the files
 # rawgen.py writes: every preview block exiftool names is among the blocks located (same offset
 # and length), extracted bytes equal exiftool's, the metadata summary equals exiftool's numbers,
-# and each generated file's previews land in the slots rawgen.py expects.
+# and each generated file's previews land in the slots rawgen.py expects. Where exiftool extracts a
+# JPEG preview of a generated file (whether or not it tells where), a located block holds the same
+# bytes; exifprobe's offsets of the CRW heap's JPEG and of ORF maker-note thumbnails are located too.
 # Usage: previews_crosscheck.py QVTOOL RAWGEN TESTDATA_DIR EXTENSION...
 # Only files with one of the extensions (such as dng or cr2) are checked.
 import json
@@ -13,7 +15,16 @@ import tempfile
 
 QVTOOL, RAWGEN, TESTDATA = sys.argv[1], sys.argv[2], sys.argv[3]
 EXTENSIONS = tuple("." + e.lower() for e in sys.argv[4:])
-SUITE_FILES = [f for f in ["CanonRaw.cr2", "Nikon.nef", "DNG.dng"] if f.lower().endswith(EXTENSIONS)]
+SUITE_FILES = [f for f in ["CanonRaw.cr2", "Nikon.nef", "DNG.dng", "CanonRaw.cr3", "CanonRaw.crw", "Panasonic.rw2",
+                           "FujiFilm.raf"] if f.lower().endswith(EXTENSIONS)]
+# The picture size is compared for these; a RAF file's comes from the camera's row of the size
+# table, not from the sensor area exiftool reports.
+SIZE_CHECKED = (".cr3", ".crw", ".orf", ".rw2")
+# Files whose only source of metadata and previews is a block running past the end of the file:
+# nothing is read from them, where exiftool reads what is there.
+UNREAD = ("fault-raf-jpeg-past-eof.raf",)
+import re
+import shutil
 PAIRS = [("PreviewImageStart", "PreviewImageLength", "PreviewImage"),
          ("JpgFromRawStart", "JpgFromRawLength", "JpgFromRaw"),
          ("ThumbnailOffset", "ThumbnailLength", "ThumbnailImage")]
@@ -33,7 +44,8 @@ def qvtool(*args):
 
 def exiftool_json(path):
     tags = ["-" + t for pair in PAIRS for t in pair[:2]]
-    tags += ["-Make", "-Model", "-Orientation", "-ISO", "-ExposureTime", "-SerialNumber", "-LensModel"]
+    tags += ["-Make", "-Model", "-Orientation", "-ISO", "-ExposureTime", "-SerialNumber", "-LensModel",
+             "-Composite:ImageSize"]
     out = subprocess.run(["exiftool", "-j", "-n", "-q", "-q"] + tags + [path], capture_output=True, text=True)
     return json.loads(out.stdout)[0]
 
@@ -54,6 +66,10 @@ def check(path, generated, expected_slots, expected_orientation=None):
         no_extractor.append(os.path.basename(path))
         return
     checked.append(os.path.basename(path))
+    if os.path.basename(path) in UNREAD:
+        if located["blocks"]:
+            fail(path, "blocks located in a file whose JPEG runs past its end: %r" % located["blocks"])
+        return
     blocks = located["blocks"]
     theirs = exiftool_json(path)
     by_place = {(b["offset"], b["length"]): b for b in blocks if b["jpeg"]}
@@ -85,7 +101,7 @@ def check(path, generated, expected_slots, expected_orientation=None):
         return
     if summary.get("make") != theirs.get("Make"):
         fail(path, "make %r, exiftool %r" % (summary.get("make"), theirs.get("Make")))
-    if summary.get("model") != theirs.get("Model"):
+    if str(summary.get("model")).strip() != str(theirs.get("Model")).strip():
         fail(path, "model %r, exiftool %r" % (summary.get("model"), theirs.get("Model")))
     if "Orientation" in theirs and summary.get("cameraOrientation") != theirs["Orientation"]:
         fail(path, "camera orientation %r, exiftool %r" % (summary.get("cameraOrientation"), theirs["Orientation"]))
@@ -97,6 +113,14 @@ def check(path, generated, expected_slots, expected_orientation=None):
         fail(path, "serial %r, exiftool %r" % (summary.get("serial"), theirs["SerialNumber"]))
     if "LensModel" in theirs and summary.get("lensModel") != str(theirs["LensModel"]):
         fail(path, "lens model %r, exiftool %r" % (summary.get("lensModel"), theirs["LensModel"]))
+    size = theirs.get("ImageSize")
+    if size and path.lower().endswith(SIZE_CHECKED):
+        ours = [summary.get("width"), summary.get("height")]
+        if ours != [int(v) for v in str(size).split()]:
+            fail(path, "size %r, exiftool %r" % (ours, size))
+    if generated and not os.path.basename(path).startswith("fault-"):
+        same_bytes_as_exiftool(path, blocks)
+    exifprobe_offsets(path, blocks)
     rc, out, err = qvtool(path, "--json")
     summary = json.loads(out)
     slots = {k: [v["width"], v["height"]] for k, v in summary["slots"].items()}
@@ -104,11 +128,51 @@ def check(path, generated, expected_slots, expected_orientation=None):
         fail(path, "result %d, slots %r, expected %r" % (summary["result"], slots, expected_slots))
     if expected_orientation is not None and summary.get("orientation") != expected_orientation:
         fail(path, "orientation %r, expected %r" % (summary.get("orientation"), expected_orientation))
+    if os.path.basename(path) == "CanonRaw.crw" and summary["result"] != 1:
+        # Its JPEG record is a dummy of a few bytes: a read that wants the JPEG finds none and answers 1.
+        fail(path, "a read wanting the JPEG answered %d, not 1" % summary["result"])
     if not generated:
         # The suite's previews are dummy blocks of a few bytes: no JPEG decodes from them.
         big = [k for k in slots if k != "thumbnail"]
         if big:
             fail(path, "a dummy preview gave the %s slot" % big[0])
+
+
+def same_bytes_as_exiftool(path, blocks):
+    """Each JPEG exiftool extracts is the bytes of one located block."""
+    for name in ("PreviewImage", "JpgFromRaw", "ThumbnailImage"):
+        theirs = subprocess.run(["exiftool", "-b", "-" + name, path], capture_output=True).stdout
+        if not theirs.startswith(b"\xff\xd8"):
+            continue
+        found = False
+        for b in blocks:
+            if b["length"] != len(theirs):
+                continue
+            with tempfile.NamedTemporaryFile() as ours:
+                rc, _, _ = qvtool(path, "--extract", str(b["index"]), ours.name)
+                found = found or (rc == 0 and open(ours.name, "rb").read() == theirs)
+        if not found:
+            fail(path, "no located block holds exiftool's %s (%d bytes)" % (name, len(theirs)))
+
+
+def exifprobe_offsets(path, blocks):
+    """The CRW root heap's JPEG and an ORF maker note's thumbnail where exifprobe finds them; inside a
+    maker note with an ID header ("OLYMPUS") exifprobe counts the values' offsets from the note."""
+    if not shutil.which("exifprobe") or not path.lower().endswith((".crw", ".orf")):
+        return
+    text = re.sub(r"\x1b\[[0-9;]*m", "", subprocess.run(["exifprobe", path], capture_output=True, text=True).stdout)
+    places = {(b["offset"], b["length"]) for b in blocks}
+    wanted = []
+    for m in re.finditer(r"@0x[0-9a-f]+=(\d+)\s*:\s*Start of JpegImage length (\d+)", text):
+        wanted.append((int(m.group(1)), int(m.group(2))))
+    note = re.search(r"MakerNote\s+\[7 =UNDEFINED\s+\d+\]\s+= @0x[0-9a-f]+=(\d+)", text)
+    scheme = re.search(r"MakerNoteId\s+= '(\w+)'", text)
+    for m in re.finditer(r"@0x[0-9a-f]+=(\d+)\s*:\s*# Start of JPEG Thumbnail from MakerNote length (\d+)", text):
+        base = int(note.group(1)) if note and scheme and scheme.group(1) == "OLYMPUS" else 0
+        wanted.append((base + int(m.group(1)), int(m.group(2))))
+    for place in wanted:
+        if place not in places:
+            fail(path, "exifprobe's block at %d (%d bytes) not located; located %s" % (place[0], place[1], sorted(places)))
 
 
 def main():

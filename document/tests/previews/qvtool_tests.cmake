@@ -4,5 +4,8 @@ set(_previews_check /usr/bin/python3 ${ZELK_TEST_DIR}/previews_crosscheck.py $<T
                     ${PROJECT_SOURCE_DIR}/tests/fixtures/rawgen.py ${PROJECT_SOURCE_DIR}/../shared/testdata)
 add_test(NAME document_previews_exiftool_crosscheck_dng COMMAND ${_previews_check} dng)
 add_test(NAME document_previews_exiftool_crosscheck_makers COMMAND ${_previews_check} cr2 nef arw)
+add_test(NAME document_previews_exiftool_crosscheck_canon_olympus COMMAND ${_previews_check} cr3 crw orf)
+add_test(NAME document_previews_exiftool_crosscheck_panasonic_fuji COMMAND ${_previews_check} rw2 raf)
 set_tests_properties(document_previews_exiftool_crosscheck_dng document_previews_exiftool_crosscheck_makers
+                     document_previews_exiftool_crosscheck_canon_olympus document_previews_exiftool_crosscheck_panasonic_fuji
                      PROPERTIES LABELS "document;previews")
