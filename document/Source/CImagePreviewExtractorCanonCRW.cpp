@@ -129,7 +129,7 @@ int CIFFParser::parseRootBlocks(QVStreamRef stream) {
   std::vector<CIFFRecord> records;
   int err = readDirectory(stream, kCIFFRootStart, fFileLength - kCIFFRootStart, &records);
   if (err) return err;
-  fVisited.insert(kCIFFRootStart);
+  fVisited.insert({kCIFFRootStart, fFileLength - kCIFFRootStart});
   for (const CIFFRecord& record : records) {
     if (record.InRecord()) continue;
     const uint64_t position = kCIFFRootStart + record.offset;
@@ -148,7 +148,8 @@ int CIFFParser::parseBlocks(QVStreamRef stream, uint16_t parentTag, uint64_t sta
     QVLogUTF8("Canon extractor: heap at %llu nested too deep; passed over.\n", (unsigned long long)start);
     return 0;
   }
-  if (!fVisited.insert(start).second) {
+  // A heap is known by its place and length: a first sub-heap starts where its parent does.
+  if (!fVisited.insert({start, length}).second) {
     QVLogUTF8("Canon extractor: heap at %llu read before; passed over.\n", (unsigned long long)start);
     return 0;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "CImagePreviewExtractor.h"
@@ -64,7 +65,7 @@ class CIFFParser {
   MetaData* fMetaData = nullptr;
   QVImageRef fImage = nullptr;
   _QVSize fSize{0, 0};
-  std::set<uint64_t> fVisited;
+  std::set<std::pair<uint64_t, uint64_t>> fVisited;
 };
 
 class CImagePreviewExtractorCanonCRW : public CImagePreviewExtractor {
