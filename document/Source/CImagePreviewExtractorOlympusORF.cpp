@@ -12,6 +12,7 @@
 #include "CImageDoc.h"
 #include "LensTables.h"
 #include "MakerExtractorSupport.h"
+#include "MakerNoteBlock.h"
 #include "MakerNoteSupport.h"
 #include "MetaData.h"
 #include "MetaDataNameSpaces.h"
@@ -27,19 +28,6 @@ constexpr size_t kOlympusLensTypeBytes = 6;
 const PreviewExtractorRegistration kOlympusORFRegistered("orf", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorOlympusORF();
 });
-
-// The first integer of a sub-directory's entry; false when absent.
-bool OlympusInt(TiffIFD* directory, uint32_t tag, uint32_t* out) {
-  TiffIFDEntry* entry = directory ? directory->GetEntry(tag) : nullptr;
-  if (!entry || entry->GetValueKind() != TiffIFDEntry::kInt || entry->GetInts().empty()) return false;
-  *out = entry->GetInts()[0];
-  return true;
-}
-
-const std::string* OlympusText(TiffIFD* directory, uint32_t tag) {
-  TiffIFDEntry* entry = directory ? directory->GetEntry(tag) : nullptr;
-  return entry ? entry->GetString() : nullptr;
-}
 
 TiffIFD* OlympusSub(TiffIFD* directory, uint32_t tag) {
   TiffIFDEntry* entry = directory ? directory->GetEntry(tag) : nullptr;
@@ -177,7 +165,7 @@ int CImagePreviewExtractorOlympusORF::readMakerNoteIfd(TiffIFD* directory, uint6
       note->thumbnailSize = uint32_t(size);
     }
   }
-  if (const std::string* serial = OlympusText(OlympusSub(directory, 0x4000), 0x0404)) note->cameraSerial = *serial;
+  note->cameraSerial = makernote::EntryText(OlympusSub(directory, 0x4000), 0x0404);
   if (TiffIFD* focus = OlympusSub(directory, 0x2050)) {
     TiffIFDEntry* entry = focus->GetEntry(0x0305);
     if (entry && entry->GetValueKind() == TiffIFDEntry::kRational && !entry->GetRationals().empty()) {
@@ -187,11 +175,11 @@ int CImagePreviewExtractorOlympusORF::readMakerNoteIfd(TiffIFD* directory, uint6
   }
   if (TiffIFD* equipment = OlympusSub(directory, 0x2010)) {
     uint32_t v = 0;
-    if (OlympusInt(equipment, 0x0205, &v)) note->maxApertureShort = uint16_t(v);
-    if (OlympusInt(equipment, 0x0206, &v)) note->maxApertureLong = uint16_t(v);
-    if (OlympusInt(equipment, 0x0207, &v)) note->minFocal = uint16_t(v);
-    if (OlympusInt(equipment, 0x0208, &v)) note->maxFocal = uint16_t(v);
-    if (const std::string* serial = OlympusText(equipment, 0x0202)) note->lensSerial = *serial;
+    if (makernote::EntryFirstInt(equipment, 0x0205, &v)) note->maxApertureShort = uint16_t(v);
+    if (makernote::EntryFirstInt(equipment, 0x0206, &v)) note->maxApertureLong = uint16_t(v);
+    if (makernote::EntryFirstInt(equipment, 0x0207, &v)) note->minFocal = uint16_t(v);
+    if (makernote::EntryFirstInt(equipment, 0x0208, &v)) note->maxFocal = uint16_t(v);
+    note->lensSerial = makernote::EntryText(equipment, 0x0202);
     // The lens type is six bytes, whatever count the entry claims.
     if (TiffIFDEntry* type = equipment->GetEntry(0x0201); type && type->GetValueKind() == TiffIFDEntry::kInt) {
       const std::vector<uint32_t>& values = type->GetInts();
@@ -200,12 +188,12 @@ int CImagePreviewExtractorOlympusORF::readMakerNoteIfd(TiffIFD* directory, uint6
   }
   if (TiffIFD* processing = OlympusSub(directory, 0x2020)) {
     uint32_t v = 0;
-    if (OlympusInt(processing, 0x0101, &v)) {
+    if (makernote::EntryFirstInt(processing, 0x0101, &v)) {
       const uint64_t absolute = olderForm ? uint64_t(v) : notePosition + v;
       if (absolute <= UINT32_MAX) note->previewPosition = uint32_t(absolute);
     }
-    if (OlympusInt(processing, 0x0102, &v)) note->previewLength = v;
-    if (OlympusInt(processing, 0x0507, &v)) note->colorSpace = uint16_t(v);
+    if (makernote::EntryFirstInt(processing, 0x0102, &v)) note->previewLength = v;
+    if (makernote::EntryFirstInt(processing, 0x0507, &v)) note->colorSpace = uint16_t(v);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "EmbeddedJpegExif.h"
 #include "LensTables.h"
 #include "MakerExtractorSupport.h"
+#include "MakerNoteBlock.h"
 #include "MakerNoteSupport.h"
 #include "MetaData.h"
 #include "MetaDataNameSpaces.h"
@@ -28,13 +29,6 @@ constexpr size_t kPanasonicLensTextMax = 255;
 const PreviewExtractorRegistration kPanasonicRW2Registered("rw2", []() -> CImagePreviewExtractor* {
   return new CImagePreviewExtractorPanasonicRW2();
 });
-
-bool PanasonicInt(TiffIFD* directory, uint32_t tag, uint32_t* out) {
-  TiffIFDEntry* entry = directory ? directory->GetEntry(tag) : nullptr;
-  if (!entry || entry->GetValueKind() != TiffIFDEntry::kInt || entry->GetInts().empty()) return false;
-  *out = entry->GetInts()[0];
-  return true;
-}
 
 // A memory stream over bytes (a new reference, opened), or null.
 QVStreamRef PanasonicMemoryStream(const uint8_t* bytes, size_t length) {
@@ -74,12 +68,12 @@ TiffBehaviorList CImagePreviewExtractorPanasonicRW2::getPanasonicTagBehaviors() 
 void CImagePreviewExtractorPanasonicRW2::getPanasonicDimensions(TiffIFD* directory, _QVSize* outSize) {
   *outSize = {0, 0};
   uint32_t sensorWidth = 0, sensorHeight = 0, top = 0, left = 0, bottom = 0, right = 0;
-  PanasonicInt(directory, 0x0002, &sensorWidth);
-  PanasonicInt(directory, 0x0003, &sensorHeight);
-  PanasonicInt(directory, 0x0004, &top);
-  PanasonicInt(directory, 0x0005, &left);
-  PanasonicInt(directory, 0x0006, &bottom);
-  PanasonicInt(directory, 0x0007, &right);
+  makernote::EntryFirstInt(directory, 0x0002, &sensorWidth);
+  makernote::EntryFirstInt(directory, 0x0003, &sensorHeight);
+  makernote::EntryFirstInt(directory, 0x0004, &top);
+  makernote::EntryFirstInt(directory, 0x0005, &left);
+  makernote::EntryFirstInt(directory, 0x0006, &bottom);
+  makernote::EntryFirstInt(directory, 0x0007, &right);
   if (left < right && sensorWidth > 0 && uint64_t(left) + right <= sensorWidth) outSize->width = int32_t(right - left);
   if (top < bottom && sensorHeight > 0 && uint64_t(top) + bottom <= sensorHeight)
     outSize->height = int32_t(bottom - top);
@@ -99,8 +93,8 @@ int CImagePreviewExtractorPanasonicRW2::parseMakerNote(QVStreamRef exif, uint64_
   if (err) return err;
   TiffIFDEntry* lens = directory->GetEntry(0x0051);
   if (lens && lens->GetString()) note->lensModel = *lens->GetString();
-  PanasonicInt(directory.get(), 0x004B, &note->imageWidth);
-  PanasonicInt(directory.get(), 0x004C, &note->imageHeight);
+  makernote::EntryFirstInt(directory.get(), 0x004B, &note->imageWidth);
+  makernote::EntryFirstInt(directory.get(), 0x004C, &note->imageHeight);
   return 0;
 }
 
@@ -214,7 +208,7 @@ int CImagePreviewExtractorPanasonicRW2::extract(CImageDoc** outDoc) {
   }
 
   uint32_t iso = 0;
-  if (PanasonicInt(first, 0x0017, &iso)) metaData->SetISO(int32_t(iso));
+  if (makernote::EntryFirstInt(first, 0x0017, &iso)) metaData->SetISO(int32_t(iso));
   _QVSize size{0, 0};
   if (first) getPanasonicDimensions(first, &size);
   if (size.width > 0 && size.height > 0) {
