@@ -307,11 +307,9 @@ int CImagePreviewExtractorCanonCRW::extract(CImageDoc** outDoc) {
     return kQVResultNotCreated;
   }
   doc->SetImageMode(kCRWModeRGB, 8);
-  // The parser writes into the document's own metadata; no sidecar is read here.
-  QVRef<MetaData> own;
-  if (!fMetaData) own = QVRef<MetaData>(new MetaData);
-  MetaData* metaData = fMetaData ? fMetaData : own.get();
-  doc->SetMetaData(metaData);
+  // The parser writes into the caller's metadata or the document's own; no sidecar is read here.
+  if (fMetaData) doc->SetMetaData(fMetaData);
+  MetaData* metaData = doc->GetMetaData();
   CIFFParser parser(this, wantsJpeg);
   parser.setMetaData(metaData);
   int err = parser.parse(fStream);
