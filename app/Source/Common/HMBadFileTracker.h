@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <mutex>
 
+#include "QVPreviewSvc.h"
 #include "QVQtPath.h"
 
-class HMBadFileTracker {
+class HMBadFileTracker : public IQVPreviewSvcBadFilesProvider {
  public:
   static constexpr const char* kLastRunBadFileStore = "LastRunCorruptFiles.log";
   static constexpr const char* kGlobalBadFileStore = "CorruptFiles.log";
@@ -32,7 +33,7 @@ class HMBadFileTracker {
   // The list the preview service excludes, any thread. addBadFile appends without a duplicate
   // test and rewrites the all-time list (a failure is not reported).
   void addBadFile(const QVQtPath& path);
-  QList<QVQtPath> badFiles() const;
+  QList<QVQtPath> badFiles() const override;
   // Removes every entry equal to path and rewrites the all-time list: 0, the write's code, or
   // 1003 before the tracker exists.
   static int removeBadFile(const QVQtPath& path);
