@@ -1,0 +1,82 @@
+// Routing of the local server's requests.
+#include "HMServerRouting.h"
+
+#include <QCoreApplication>
+#include <QFileOpenEvent>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "QVHttpMessage.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtServer.h"
+
+const CFStringRef kURIPluginProxy = CFSTR("plugin_proxy");
+const CFStringRef kURIRunPhotoshopPlugin = CFSTR("run_photoshop_plugin");
+
+namespace {
+
+// Exact, case-sensitive.
+bool RoutingUriIs(CFStringRef uri, CFStringRef name) { return uri && CFEqual(uri, name); }
+
+}  // namespace
+
+void HMServerRouting::route(const QVQtServerMsg& msg, const Window& window) {
+  if (window.isClosing && window.isClosing()) return;
+  CFStringRef uri = QVHttpMessageGetUri(msg.first);
+  if (RoutingUriIs(uri, HMConstants::kLayerCmdUri)) {
+    CFStringRef command = QVHttpMessageGetParamCmd(msg.first);
+    if (!command) return;
+    if (CFEqual(command, HMConstants::kLayerCmdPing)) {
+      handlePing(msg.first, msg.second);
+    } else if (CFEqual(command, HMConstants::kLayerCmdInstance)) {
+      handleInstance(msg.first, msg.second);
+    } else {
+      if (window.conduit) window.conduit(msg);
+    }
+  } else if (RoutingUriIs(uri, kURIPluginProxy)) {
+    if (window.pluginProxy) window.pluginProxy(msg);
+  } else if (RoutingUriIs(uri, HMConstants::kHostFunctionalTest)) {
+    // Accepted; the answer stays empty.
+  } else if (RoutingUriIs(uri, HMConstants::kHostCameraUri)) {
+    if (window.camera) window.camera(msg.first, msg.second);
+  } else if (RoutingUriIs(uri, kURIRunPhotoshopPlugin)) {
+    if (window.filterPlugin) window.filterPlugin(msg.first, msg.second);
+  } else if (RoutingUriIs(uri, CFSTR("quit"))) {
+    if (window.verifyWithUser2 && window.verifyWithUser2(false, true)) QCoreApplication::quit();
+  }
+}
+
+int HMServerRouting::handleInstance(QVHttpMessageRef request, QVHttpMessageRef response) {
+  QVQtCF::Ref<CFArrayRef> values(QVHttpMessageGetParamAsArrayCopy(request, HMConstants::kLayerParamArg));
+  const CFIndex count = values ? CFArrayGetCount(values.get()) : 0;
+  for (CFIndex i = 0; i < count; ++i) {
+    const QString path = QVQtCF::toQString(CFArrayGetValueAtIndex(values.get(), i));
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(path), Qt::NormalEventPriority);
+  }
+  QVHttpMessageSetContentInt(response, kBaseResponseResult, 0);
+  return 0;
+}
+
+int HMServerRouting::handlePing(QVHttpMessageRef, QVHttpMessageRef response) {
+  QVHttpMessageSetContentString(response, CFSTR("Output:"), CFSTR("Pong"));
+  return 0;
+}
+
+int HMServerRouting::startServer(QObject* receiver, const char* requestSlot, const char* connectionSlot,
+                                 const QString& productKey, const QString& displayName) {
+  QVQtServer* server = QVQtServer::sharedInstance();
+  // The server delivers on this (the user-interface) thread while the connection's thread waits
+  // for that request alone, so the slots may fill the answer in place.
+  QObject::connect(server, SIGNAL(serverRequest(QVQtServerMsg)), receiver, requestSlot, Qt::UniqueConnection);
+  QObject::connect(server, SIGNAL(serverConnectionAdded(QVQtServerMsg)), receiver, connectionSlot,
+                   Qt::UniqueConnection);
+  int rc = server->initialize(productKey);
+  if (rc == 0) rc = server->startListening();
+  if (rc == 0) rc = server->publish(QStringLiteral("local"), displayName, QStringLiteral("_zarvo._tcp."), true);
+  if (rc != 0) {
+    QV_LOG_EVENT(rc);
+    QVLogWithParams(1, HMHostConfig::sharedInstance()->productKey(), rc, CFSTR("HMMainWindow::initializeServer() "));
+  }
+  return rc;
+}
