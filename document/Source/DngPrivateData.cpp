@@ -98,8 +98,13 @@ int CImageFormatDNG::LoadPrivateData(_QVLumoraCameraData* record, CFDataRef data
   const uint64_t directory = uint64_t{u32(header + 4)} + kPrivateSignatureSize;
   if (directory >= static_cast<uint64_t>(length)) return PrivateFailure(kQVResultUnhandled);
   QVStreamSetByteOrder(s.stream, big ? kQVStreamByteOrderBigEndian : kQVStreamByteOrderLittleEndian);
+  // The reader keeps only entries it is told about: LONG values as LONG, rationals as stored
+  // (kind 0), so that a rational field of another type can be told apart.
+  TiffBehaviorList rows;
+  for (const PrivateRow& row : kPrivateRows)
+    rows.push_back({row.info.tag, -1, row.kind == PrivateKind::Long ? int32_t{kTiffBehaviorAsLong} : 0});
   TiffIFD* read = nullptr;
-  if (int err = TiffIFD::ReadIFDAtOffsetCopy(s.stream, directory, {}, &read)) return PrivateFailure(err);
+  if (int err = TiffIFD::ReadIFDAtOffsetCopy(s.stream, directory, rows, &read)) return PrivateFailure(err);
   if (!read) return PrivateFailure(kQVResultUnhandled);
   QVRef<TiffIFD> ifd(read);
   auto* bytes = reinterpret_cast<uint8_t*>(record);

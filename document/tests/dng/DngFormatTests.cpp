@@ -1,0 +1,346 @@
+// The DNG reader and writer: crop factor, the private calibration block byte for byte, rendered
+// and camera-linear documents written and read back, and the records the DNG library exchanges.
+#include <CoreFoundation/CoreFoundation.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "CImageFormatDNG.h"
+#include "CodecTestSupport.h"
+#include "MetaData.h"
+#include "QVColorProfile.h"
+#include "QVDNG.h"
+#include "QVImageFormat.h"
+#include "QVLumoraLinearBlob.h"
+#include "QVMetaData.h"
+
+namespace {
+
+using codectest::Bytes;
+
+const std::string kDngGen = std::string(DNG_FIXTURE_SCRIPT);
+
+std::string MakeFixture(const DocTempFolder& folder, const std::string& name, const std::string& args) {
+  const std::string path = folder.path + "/" + name;
+  EXPECT_EQ(codectest::Shell("/usr/bin/python3 " + kDngGen + " " + args + " " + path), 0);
+  return path;
+}
+
+// A camera record with every private value set.
+_QVLumoraCameraData PrivateRecord() {
+  _QVLumoraCameraData record;
+  LumoraCameraDataSetDefaults(&record);
+  const uint32_t longs[4] = {7, 2, 0, 1};  // calibration, version, (unused slot), corrected WB
+  std::memcpy(record.privateCalibration + 0, &longs[0], 4);
+  std::memcpy(record.privateCalibration + 4, &longs[1], 4);
+  std::memcpy(record.privateCalibration + 20, &longs[3], 4);
+  const float biases[3] = {0.5f, -1.0f, 0.25f};
+  std::memcpy(record.privateCalibration + 8, biases, 12);
+  const float coefs[3] = {1.25f, 1.0f, 0.75f};
+  std::memcpy(record.privateCalibration + 24, coefs, 12);
+  return record;
+}
+
+Bytes BytesOf(CFDataRef data) {
+  return data ? Bytes(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data)) : Bytes{};
+}
+
+CFDataRef DataOf(const Bytes& bytes) { return CFDataCreate(nullptr, bytes.data(), CFIndex(bytes.size())); }
+
+// An 8-bit RGB document of one layer, a colour ramp, with a standard profile.
+QVRef<CImageDoc> RampDoc(int width, int height, QVColorProfileStandardProfile profile) {
+  Bytes samples(size_t(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &samples[(size_t(y) * width + x) * 3];
+      p[0] = uint8_t(x * 255 / (width - 1));
+      p[1] = uint8_t(y * 255 / (height - 1));
+      p[2] = uint8_t((x + y) * 255 / (width + height - 2));
+    }
+  QVRef<CImageDoc> doc = codectest::MakeDoc(kQVColorSpaceRGB, 8, 3, false, width, height, samples);
+  QVColorProfileRef p = QVColorProfileCreateStandard(profile);
+  doc->SetColorProfile(p);
+  QVColorProfileRelease(p);
+  return doc;
+}
+
+// The DNG library's record of a file, read directly.
+struct FileRecord {
+  _QVDNGMetaData record{};
+  QVDNGRef dng = nullptr;
+  int code = -1;
+  explicit FileRecord(const std::string& path) {
+    DocFileURL url(path);
+    QVStreamRef stream = QVStreamCreateForFile(url.ref, CFSTR("r"));
+    QVStreamOpen(stream);
+    dng = QVDNGOpen(stream);
+    QVStreamRelease(stream);
+    code = QVDNGRead2(dng, 0, 1, nullptr);
+    if (code == 0) code = QVDNGGetMetadata(dng, &record);
+  }
+  ~FileRecord() {
+    QVDNGMetadataRelease(&record);
+    QVDNGRelease(dng);
+  }
+};
+
+TEST(DngCropFactor, SensorFromImageSizeAndFocalPlaneResolution) {
+  struct Case {
+    QVRational x, y;
+    uint32_t unit;
+    int32_t width, height;
+    float factor;
+  } cases[] = {
+      {{166667, 100}, {166667, 100}, 3, 6000, 4000, 1.00f},  // 36 x 24 mm
+      {{4233333, 1000}, {4233333, 1000}, 2, 6000, 4000, 1.00f},
+      {{2500, 1}, {2500, 1}, 3, 6000, 4000, 1.50f},  // 24 x 16 mm
+      {{166667, 100}, {166667, 100}, 1, 6000, 4000, 0.0f},
+      {{166667, 0}, {166667, 100}, 3, 6000, 4000, 0.0f},
+      {{166667, 100}, {166667, 100}, 3, 0, 4000, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(CImageFormatDNG::CropFactor(c.x, c.y, c.unit, c.width, c.height), c.factor)
+        << c.unit << " " << c.width;
+}
+
+TEST(DngPrivateData, BlockLayoutIsPinned) {
+  const _QVLumoraCameraData record = PrivateRecord();
+  CFDataRef data = nullptr;
+  ASSERT_EQ(CImageFormatDNG::PopulatePrivateData(&record, &data), 0);
+  const Bytes b = BytesOf(data);
+  CFRelease(data);
+  // Signature, big-endian header whose directory offset counts from after the signature.
+  ASSERT_GE(b.size(), 26u + 2 + 9 * 12 + 4);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 18), "ZelkSoftwareV1.0.0");
+  EXPECT_EQ(Bytes(b.begin() + 18, b.begin() + 26), (Bytes{'M', 'M', 0, 42, 0, 0, 0, 8}));
+  EXPECT_EQ(b[26], 0);
+  EXPECT_EQ(b[27], 9);
+  auto u16 = [&](size_t at) { return uint32_t(b[at] << 8 | b[at + 1]); };
+  auto u32 = [&](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | b[at + 2] << 8 | b[at + 3]; };
+  const uint32_t types[9] = {4, 4, 5, 5, 5, 4, 5, 5, 5};
+  for (size_t i = 0; i < 9; ++i) {
+    const size_t at = 28 + i * 12;
+    EXPECT_EQ(u16(at), 4242 + i);
+    EXPECT_EQ(u16(at + 2), types[i]);
+    EXPECT_EQ(u32(at + 4), 1u);
+  }
+  EXPECT_EQ(u32(28 + 8), 7u);           // calibration
+  EXPECT_EQ(u32(28 + 12 + 8), 2u);      // version
+  EXPECT_EQ(u32(28 + 5 * 12 + 8), 1u);  // corrected white balance
+  // A rational's value offset counts from the block's first byte: 2^0.5 for the brightness bias.
+  const uint32_t at = u32(28 + 2 * 12 + 8);
+  ASSERT_LT(at + 8, b.size());
+  EXPECT_NEAR(double(u32(at)) / u32(at + 4), std::sqrt(2.0), 1e-4);
+  EXPECT_EQ(u32(28 + 9 * 12), 0u);  // no next directory
+}
+
+TEST(DngPrivateData, ValuesRoundTripThroughTheBlock) {
+  const _QVLumoraCameraData written = PrivateRecord();
+  CFDataRef data = nullptr;
+  ASSERT_EQ(CImageFormatDNG::PopulatePrivateData(&written, &data), 0);
+  _QVLumoraCameraData read;
+  LumoraCameraDataSetDefaults(&read);
+  EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&read, data), 0);
+  CFRelease(data);
+  const auto* a = reinterpret_cast<const uint32_t*>(written.privateCalibration);
+  const auto* b = reinterpret_cast<const uint32_t*>(read.privateCalibration);
+  for (int i : {0, 1, 5}) EXPECT_EQ(a[i], b[i]) << i;
+  const auto* fa = reinterpret_cast<const float*>(written.privateCalibration);
+  const auto* fb = reinterpret_cast<const float*>(read.privateCalibration);
+  for (int i : {2, 3, 4, 6, 7, 8}) EXPECT_NEAR(fa[i], fb[i], 1e-4) << i;
+}
+
+TEST(DngPrivateData, ForeignAndMalformedBlocks) {
+  const _QVLumoraCameraData written = PrivateRecord();
+  CFDataRef good = nullptr;
+  ASSERT_EQ(CImageFormatDNG::PopulatePrivateData(&written, &good), 0);
+  const Bytes block = BytesOf(good);
+  CFRelease(good);
+  struct Case {
+    const char* what;
+    size_t at;
+    Bytes bytes;
+    size_t keep;  // bytes kept of the block (0: all)
+    int code;
+  } cases[] = {
+      {"another maker's signature", 0, {'A'}, 0, 0},
+      {"seventeen bytes", 0, {}, 17, 0},
+      {"no byte-order mark", 18, {'X', 'X'}, 0, 1001},
+      {"not 42", 20, {0, 43}, 0, 1001},
+      {"directory beyond the block", 22, {0x7F, 0, 0, 0}, 0, 1001},
+  };
+  for (const Case& c : cases) {
+    Bytes b = block;
+    std::copy(c.bytes.begin(), c.bytes.end(), b.begin() + std::ptrdiff_t(c.at));
+    if (c.keep) b.resize(c.keep);
+    CFDataRef data = DataOf(b);
+    _QVLumoraCameraData read;
+    LumoraCameraDataSetDefaults(&read);
+    _QVLumoraCameraData before = read;
+    EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&read, data), c.code) << c.what;
+    if (c.code == 0) EXPECT_EQ(std::memcmp(&read, &before, sizeof read), 0) << c.what;
+    CFRelease(data);
+  }
+}
+
+TEST(DngWriter, RenderedLayerReadsBackWithinOneStep) {
+  struct Case {
+    QVColorProfileStandardProfile profile;
+    QVColorProfileStandardProfile readProfile;
+  } cases[] = {{kQVColorProfileStandardSRGB, kQVColorProfileStandardSRGB},
+               {kQVColorProfileStandardAdobeRGB1998, kQVColorProfileStandardAdobeRGB1998}};
+  for (const Case& c : cases) {
+    DocTempFolder folder;
+    QVRef<CImageDoc> doc = RampDoc(64, 40, c.profile);
+    QVMetaDataSetColorSpace(reinterpret_cast<QVMetaDataRef>(doc->GetMetaData()), int32_t(c.profile));
+    const std::string path = folder.path + "/ramp.dng";
+    ASSERT_EQ(codectest::WriteFile<CImageFormatDNG>(doc.get(), path), 0);
+    QVRef<CImageDoc> back;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(path, &back), 0);
+    EXPECT_EQ(QVColorProfileGetStandard(back->GetColorProfile()), c.readProfile);
+    const Bytes source = codectest::LayerSamples(doc.get());
+    const Bytes read = codectest::LayerSamples(back.get(), kQVImageIORead8Bit);
+    ASSERT_EQ(read.size(), source.size());
+    int worst = 0;
+    for (size_t i = 0; i < source.size(); ++i) worst = std::max(worst, std::abs(int(source[i]) - int(read[i])));
+    EXPECT_LE(worst, 1) << c.profile;
+  }
+}
+
+TEST(DngWriter, TwoLayersAreRefusedAndNothingIsWritten) {
+  DocTempFolder folder;
+  QVRef<CImageDoc> doc = RampDoc(16, 16, kQVColorProfileStandardSRGB);
+  doc->AddLayer(CFSTR("second"), _QVRect{0, 0, 16, 16}, false, 0, 0, 0);
+  const std::string path = folder.path + "/two.dng";
+  EXPECT_EQ(codectest::WriteFile<CImageFormatDNG>(doc.get(), path), 1025);
+  EXPECT_EQ(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0u, 0u);
+}
+
+TEST(DngReader, CameraLinearDataKeepsItsDescriptionUnlessACompositeIsAsked) {
+  DocTempFolder folder;
+  const std::string path = MakeFixture(folder, "linear.dng", "linear --size 64x48");
+  struct Case {
+    int32_t previews;
+    bool linear;
+    int32_t width;
+    QVColorProfileStandardProfile profile;
+  } cases[] = {{0, true, 64, kQVColorProfileStandardSRGB},
+               {kQVPreviewDNGLayerComposite, false, 64, kQVColorProfileStandardProPhoto22},
+               {kQVPreviewRawProxy, false, 32, kQVColorProfileStandardProPhoto22}};
+  for (const Case& c : cases) {
+    CImageFormatOptions options;
+    options.fPreviewTypes = c.previews;
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(path, &doc, &options), 0);
+    EXPECT_EQ(options.fImplementation, kQVImageFormatImplementationDNG);
+    CImageLayer* layer = doc->GetLayerAtIndex(0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetLinearImageInfo() != nullptr, c.linear) << c.previews;
+    EXPECT_EQ(QVImageGetWidth(layer->GetImage()), c.width) << c.previews;
+    EXPECT_EQ(QVColorProfileGetStandard(doc->GetColorProfile()), c.profile) << c.previews;
+    EXPECT_EQ(doc->GetCompositeImage() != nullptr, !c.linear) << c.previews;
+  }
+}
+
+TEST(DngWriter, CameraLinearLayerKeepsItsColourData) {
+  DocTempFolder folder;
+  const std::string source =
+      MakeFixture(folder, "camera.dng",
+                  "linear --size 48x32 --colour-matrix 0.9,-0.2,-0.1,-0.4,1.3,0.1,-0.05,0.2,0.7 --neutral 0.45,1,0.7");
+  QVRef<CImageDoc> doc;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(source, &doc), 0);
+  ASSERT_NE(doc->GetLayerAtIndex(0)->GetLinearImageInfo(), nullptr);
+  const std::string written = folder.path + "/written.dng";
+  ASSERT_EQ(codectest::WriteFile<CImageFormatDNG>(doc.get(), written), 0);
+
+  FileRecord before(source), after(written);
+  ASSERT_EQ(before.code, 0);
+  ASSERT_EQ(after.code, 0);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(after.record.matrices[0][i], before.record.matrices[0][i], 2e-4) << i;
+  ASSERT_EQ(after.record.neutralCount, 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(after.record.neutral[i], before.record.neutral[i], 2e-4) << i;
+  EXPECT_EQ(after.record.blackLevelRepeatRows, 1u);
+  EXPECT_EQ(after.record.blackLevels[0][0], 0.0f);
+  EXPECT_EQ(after.record.calibrationIlluminant1, 23u);  // the engine's record names D50
+
+  // Read again, the layer's description is the one it was written from.
+  QVRef<CImageDoc> back;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(written, &back), 0);
+  auto blobOf = [](CImageDoc* d) {
+    QVLumoraLinearBlob blob;
+    CFDataRef bytes = QVLinearImageInfoGetProxyData(d->GetLayerAtIndex(0)->GetLinearImageInfo());
+    EXPECT_TRUE(QVLumoraLinearBlobDecode(CFDataGetBytePtr(bytes), size_t(CFDataGetLength(bytes)), &blob));
+    return blob;
+  };
+  const QVLumoraLinearBlob a = blobOf(doc.get()), b = blobOf(back.get());
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(a.matrix[i], b.matrix[i], 1e-3) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a.gains[i], b.gains[i], 1e-3) << i;
+  const Bytes x = codectest::LayerSamples(doc.get()), y = codectest::LayerSamples(back.get());
+  ASSERT_EQ(x.size(), y.size());
+  EXPECT_EQ(x, y);
+}
+
+TEST(DngRecord, PrivateValuesAndLevelsSurviveTheFile) {
+  DocTempFolder folder;
+  const _QVLumoraCameraData camera = PrivateRecord();
+  CFDataRef privateData = nullptr;
+  ASSERT_EQ(CImageFormatDNG::PopulatePrivateData(&camera, &privateData), 0);
+
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2(_QVRect{0, 0, 8, 6}, 16, 3, kQVColorSpaceRGB, 0, 1, &image), 0);
+  const std::string path = folder.path + "/record.dng";
+  {
+    DocFileURL url(path);
+    QVStreamRef stream = QVStreamCreateForFile(url.ref, CFSTR("w"));
+    ASSERT_EQ(QVStreamOpen(stream), 0);
+    QVDNGRef dng = QVDNGOpen(stream);
+    _QVDNGMetaData m{};
+    m.privateData = privateData;
+    m.calibrationIlluminant1 = 17;
+    m.calibrationIlluminant2 = 21;
+    for (int k = 0; k < 2; ++k)
+      for (int i = 0; i < 9; ++i) m.matrices[k][i] = 0.1f * float(i + 1) + float(k);
+    m.blackLevelRepeatRows = 2;
+    m.blackLevelRepeatCols = 2;
+    m.blackLevels[0][0] = 64;
+    m.blackLevels[0][1] = 65;
+    m.blackLevels[1][0] = 66;
+    m.blackLevels[1][1] = 67;
+    m.whiteLevel = 4095;
+    m.neutral[0] = 0.5f;
+    m.neutral[1] = 1.0f;
+    m.neutral[2] = 0.75f;
+    m.neutralCount = 3;
+    EXPECT_EQ(QVDNGSetImage(dng, image, nullptr), 0);
+    EXPECT_EQ(QVDNGSave2(dng, &m, nullptr), 0);
+    QVDNGRelease(dng);
+    QVStreamClose(stream);
+    QVStreamRelease(stream);
+  }
+  QVImageRelease(image);
+  CFRelease(privateData);
+
+  FileRecord file(path);
+  ASSERT_EQ(file.code, 0);
+  const _QVDNGMetaData& r = file.record;
+  EXPECT_EQ(r.calibrationIlluminant1, 17u);
+  EXPECT_EQ(r.calibrationIlluminant2, 21u);
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(r.matrices[k][i], 0.1f * float(i + 1) + float(k), 1e-4);
+  EXPECT_EQ(r.blackLevelRepeatRows, 2u);
+  EXPECT_EQ(r.blackLevelRepeatCols, 2u);
+  EXPECT_EQ(r.blackLevels[1][1], 67.0f);
+  EXPECT_EQ(r.whiteLevel, 4095u);
+  EXPECT_EQ(r.neutralCount, 3u);
+  EXPECT_NEAR(r.neutral[2], 0.75f, 1e-4);
+  _QVLumoraCameraData read;
+  LumoraCameraDataSetDefaults(&read);
+  ASSERT_EQ(CImageFormatDNG::LoadPrivateData(&read, r.privateData), 0);
+  const auto* fa = reinterpret_cast<const float*>(camera.privateCalibration);
+  const auto* fb = reinterpret_cast<const float*>(read.privateCalibration);
+  for (int i : {2, 3, 4, 6, 7, 8}) EXPECT_NEAR(fa[i], fb[i], 1e-4) << i;
+}
+
+}  // namespace
