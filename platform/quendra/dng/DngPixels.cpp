@@ -1,5 +1,6 @@
 // Pixels of a parsed DNG: the thumbnail and RGB or linear main images through libtiff (levels,
 // linearisation and colour matrix applied here), sensor mosaics through LibRaw.
+#include <dlfcn.h>
 #include <libraw/libraw.h>
 #include <tiffio.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "DngHandle.h"
 #include "QVImageLimits.h"
@@ -239,16 +241,48 @@ class Linearizer {
 };
 
 // ---- sensor mosaics through LibRaw ----
+// LibRaw (the thread-safe build) is loaded the first time a mosaic is decoded: readers of XMP
+// and of RGB or linear files never load it or its OpenMP runtime.
+struct LibRawApi {
+  decltype(&libraw_init) init = nullptr;
+  decltype(&libraw_open_buffer) openBuffer = nullptr;
+  decltype(&libraw_set_progress_handler) setProgressHandler = nullptr;
+  decltype(&libraw_unpack) unpack = nullptr;
+  decltype(&libraw_dcraw_process) process = nullptr;
+  decltype(&libraw_dcraw_make_mem_image) makeMemImage = nullptr;
+  decltype(&libraw_dcraw_clear_mem) clearMem = nullptr;
+  decltype(&libraw_close) close = nullptr;
+};
+
+const LibRawApi* LibRaw() {
+  static const LibRawApi* api = []() -> const LibRawApi* {
+    void* library = dlopen("libraw_r.so.20", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static LibRawApi table;
+    auto bind = [&](auto& slot, const char* name) {
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(library, name));
+      return slot != nullptr;
+    };
+    const bool all = bind(table.init, "libraw_init") && bind(table.openBuffer, "libraw_open_buffer") &&
+                     bind(table.setProgressHandler, "libraw_set_progress_handler") &&
+                     bind(table.unpack, "libraw_unpack") && bind(table.process, "libraw_dcraw_process") &&
+                     bind(table.makeMemImage, "libraw_dcraw_make_mem_image") &&
+                     bind(table.clearMem, "libraw_dcraw_clear_mem") && bind(table.close, "libraw_close");
+    return all ? &table : nullptr;
+  }();
+  return api;
+}
+
 std::mutex& LibRawOpenLock() {
   static std::mutex lock;
   return lock;
 }
 
 struct LibRawCloser {
-  void operator()(libraw_data_t* d) const { libraw_close(d); }
+  void operator()(libraw_data_t* d) const { LibRaw()->close(d); }
 };
 struct MemImageCloser {
-  void operator()(libraw_processed_image_t* i) const { libraw_dcraw_clear_mem(i); }
+  void operator()(libraw_processed_image_t* i) const { LibRaw()->clearMem(i); }
 };
 
 int LibRawCode(int result) {
@@ -262,18 +296,24 @@ int CancelHandler(void* progress, enum LibRaw_progress, int, int) {
   return DngCancelled(static_cast<QVProgressRef>(progress)) ? 1 : 0;
 }
 
+// A LibRaw session opened on the handle's bytes.
+int OpenMosaic(QVDNGRef dng, std::unique_ptr<libraw_data_t, LibRawCloser>* out) {
+  const LibRawApi* api = LibRaw();
+  if (!api) return 1020;
+  std::lock_guard<std::mutex> guard(LibRawOpenLock());
+  out->reset(api->init(0));
+  if (!*out) return 1002;
+  return LibRawCode(api->openBuffer(out->get(), dng->bytes.data(), dng->bytes.size()));
+}
+
 int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t threads, QVProgressRef progress,
                  QVImageRef* outImage) {
   (void)threads;
   std::unique_ptr<libraw_data_t, LibRawCloser> raw;
-  {
-    std::lock_guard<std::mutex> guard(LibRawOpenLock());
-    raw.reset(libraw_init(0));
-    if (!raw) return 1002;
-    if (int err = LibRawCode(libraw_open_buffer(raw.get(), dng->bytes.data(), dng->bytes.size()))) return err;
-  }
+  if (int err = OpenMosaic(dng, &raw)) return err;
   if (int err = CheckSize(raw->sizes.width, raw->sizes.height)) return err;
-  libraw_set_progress_handler(raw.get(), CancelHandler, progress);
+  const LibRawApi* api = LibRaw();
+  api->setProgressHandler(raw.get(), CancelHandler, progress);
   libraw_output_params_t& o = raw->params;
   o.output_bps = 16;
   o.user_flip = 0;
@@ -288,10 +328,10 @@ int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t t
     o.gamm[0] = 1 / 2.4;
     o.gamm[1] = 12.92;
   }
-  if (int err = LibRawCode(libraw_unpack(raw.get()))) return err;
-  if (int err = LibRawCode(libraw_dcraw_process(raw.get()))) return err;
+  if (int err = LibRawCode(api->unpack(raw.get()))) return err;
+  if (int err = LibRawCode(api->process(raw.get()))) return err;
   int result = 0;
-  std::unique_ptr<libraw_processed_image_t, MemImageCloser> image(libraw_dcraw_make_mem_image(raw.get(), &result));
+  std::unique_ptr<libraw_processed_image_t, MemImageCloser> image(api->makeMemImage(raw.get(), &result));
   if (!image) return result ? LibRawCode(result) : 1002;
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 16 || (image->colors != 3 && image->colors != 1))
     return 1020;
@@ -309,10 +349,8 @@ int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t t
 }  // namespace
 
 int DngMosaicSize(QVDNGRef dng, uint32_t* width, uint32_t* height) {
-  std::lock_guard<std::mutex> guard(LibRawOpenLock());
-  std::unique_ptr<libraw_data_t, LibRawCloser> raw(libraw_init(0));
-  if (!raw) return 1002;
-  if (int err = LibRawCode(libraw_open_buffer(raw.get(), dng->bytes.data(), dng->bytes.size()))) return err;
+  std::unique_ptr<libraw_data_t, LibRawCloser> raw;
+  if (int err = OpenMosaic(dng, &raw)) return err;
   *width = raw->sizes.width;
   *height = raw->sizes.height;
   return CheckSize(*width, *height);

@@ -1,9 +1,11 @@
-// The exported DNG entry points: argument checks, handle reference counting and the guard that
-// keeps exceptions inside the library.
-#include "DngHandle.h"
-#include "QVXMPSupport.h"
+// The DNG module's entry points: argument checks, handle reference counting and the guard that
+// keeps exceptions inside the library; handed to the library's exported functions as one table.
+#include <new>
 
-using quendra::Guard;
+#include "DngHandle.h"
+#include "DngModule.h"
+
+using quendra::DngGuard;
 
 namespace quendra {
 int DngMosaicSize(QVDNGRef dng, uint32_t* width, uint32_t* height);
@@ -26,16 +28,16 @@ void ReleaseDate(QVDateRef& d) {
 bool ValidDepth(int32_t depth) { return depth == 8 || depth == 16; }
 }  // namespace
 
-extern "C" {
+namespace {
 
-int QVDNGInit(void) { return 0; }
+int EntryInit(void) { return 0; }
 
-int QVDNGMergeSidecar(CFURLRef file, CFDataRef xmp) {
+int EntryMergeSidecar(CFURLRef file, CFDataRef xmp) {
   if (!file || !xmp) return 1005;
-  return Guard([&] { return quendra::DngMerge(file, xmp); });
+  return DngGuard([&] { return quendra::DngMerge(file, xmp); });
 }
 
-QVDNGRef QVDNGOpen(QVStreamRef stream) {
+QVDNGRef EntryOpen(QVStreamRef stream) {
   if (!stream) return nullptr;
   auto* dng = new (std::nothrow) __QVDNG;
   if (!dng) return nullptr;
@@ -44,9 +46,9 @@ QVDNGRef QVDNGOpen(QVStreamRef stream) {
   return dng;
 }
 
-int QVDNGRead2(QVDNGRef dng, int32_t, int32_t, QVProgressRef progress) {
+int EntryRead2(QVDNGRef dng, int32_t, int32_t, QVProgressRef progress) {
   if (!dng) return 1005;
-  return Guard([&]() -> int {
+  return DngGuard([&]() -> int {
     dng->read = false;
     if (int err = quendra::DngParse(dng, progress)) return err;
     if (dng->parsed.main.kind == quendra::DngKind::CFA) {
@@ -62,12 +64,12 @@ int QVDNGRead2(QVDNGRef dng, int32_t, int32_t, QVProgressRef progress) {
   });
 }
 
-int QVDNGSave2(QVDNGRef dng, const _QVDNGMetaData* record, QVProgressRef progress) {
+int EntrySave2(QVDNGRef dng, const _QVDNGMetaData* record, QVProgressRef progress) {
   if (!dng || !record) return 1005;
-  return Guard([&] { return quendra::DngSave(dng, record, progress); });
+  return DngGuard([&] { return quendra::DngSave(dng, record, progress); });
 }
 
-int QVDNGSetImage(QVDNGRef dng, QVImageRef image, QVLinearImageInfoRef info) {
+int EntrySetImage(QVDNGRef dng, QVImageRef image, QVLinearImageInfoRef info) {
   if (!dng || !image) return 1005;
   QVImageRetain(image);
   if (dng->saveImage) QVImageRelease(dng->saveImage);
@@ -78,12 +80,12 @@ int QVDNGSetImage(QVDNGRef dng, QVImageRef image, QVLinearImageInfoRef info) {
   return 0;
 }
 
-QVDNGRef QVDNGRetain(QVDNGRef dng) {
+QVDNGRef EntryRetain(QVDNGRef dng) {
   if (dng) dng->refs.fetch_add(1, std::memory_order_relaxed);
   return dng;
 }
 
-void QVDNGRelease(QVDNGRef dng) {
+void EntryRelease(QVDNGRef dng) {
   if (!dng || dng->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (dng->stream) QVStreamRelease(dng->stream);
   if (dng->saveImage) QVImageRelease(dng->saveImage);
@@ -91,7 +93,7 @@ void QVDNGRelease(QVDNGRef dng) {
   delete dng;
 }
 
-int QVDNGGetDimensions(QVDNGRef dng, _QVRect* outBounds) {
+int EntryGetDimensions(QVDNGRef dng, _QVRect* outBounds) {
   if (!dng || !outBounds) return 1005;
   *outBounds = _QVRect{0, 0, 0, 0};
   if (!dng->read) return 1026;
@@ -100,20 +102,20 @@ int QVDNGGetDimensions(QVDNGRef dng, _QVRect* outBounds) {
   return 0;
 }
 
-int QVDNGGetPlanes(QVDNGRef dng, int32_t) {
+int EntryGetPlanes(QVDNGRef dng, int32_t) {
   if (!dng || !dng->read) return 0;
   const auto& main = dng->parsed.main;
   if (main.kind == quendra::DngKind::RGB && main.samples < 3) return 1;
   return 3;
 }
 
-int QVDNGGetMetadata(QVDNGRef dng, _QVDNGMetaData* record) {
+int EntryGetMetadata(QVDNGRef dng, _QVDNGMetaData* record) {
   if (!dng || !record) return 1005;
   if (!dng->read) return 1026;
-  return Guard([&] { return quendra::DngFillMetadata(dng, record); });
+  return DngGuard([&] { return quendra::DngFillMetadata(dng, record); });
 }
 
-int QVDNGMetadataRelease(_QVDNGMetaData* m) {
+int EntryMetadataRelease(_QVDNGMetaData* m) {
   if (!m) return 1005;
   ReleaseText(m->cameraMake);
   ReleaseText(m->cameraModel);
@@ -133,28 +135,36 @@ int QVDNGMetadataRelease(_QVDNGMetaData* m) {
   return 0;
 }
 
-int QVDNGMakeThumbnail(QVDNGRef dng, QVImageRef* outImage) {
+int EntryMakeThumbnail(QVDNGRef dng, QVImageRef* outImage) {
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!dng) return 1005;
   if (!dng->read) return 1026;
-  return Guard([&] { return quendra::DngMakeThumbnail(dng, outImage); });
+  return DngGuard([&] { return quendra::DngMakeThumbnail(dng, outImage); });
 }
 
-int QVDNGCreateComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage) {
+int EntryCreateComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage) {
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!dng || !ValidDepth(depth)) return 1005;
   if (!dng->read) return 1026;
-  return Guard([&] { return quendra::DngComposite(dng, depth, addAlpha, outImage); });
+  return DngGuard([&] { return quendra::DngComposite(dng, depth, addAlpha, outImage); });
 }
 
-int QVDNGCreateLinearRGB(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage) {
+int EntryCreateLinearRGB(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage) {
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!dng || !ValidDepth(depth)) return 1005;
   if (!dng->read) return 1026;
-  return Guard([&] { return quendra::DngLinear(dng, depth, addAlpha, outImage); });
+  return DngGuard([&] { return quendra::DngLinear(dng, depth, addAlpha, outImage); });
 }
 
-}  // extern "C"
+}  // namespace
+
+const QVDNGModuleTable* QVDNGModuleFunctions(void) {
+  static const QVDNGModuleTable table = {
+      EntryInit,        EntryMergeSidecar,    EntryOpen,          EntryRead2,           EntrySave2,
+      EntrySetImage,    EntryRetain,          EntryRelease,       EntryGetDimensions,   EntryGetPlanes,
+      EntryGetMetadata, EntryMetadataRelease, EntryMakeThumbnail, EntryCreateComposite, EntryCreateLinearRGB};
+  return &table;
+}

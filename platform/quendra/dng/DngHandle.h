@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,18 @@ int DngLinear(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage);
 // Writes the handle's image and the record to its stream.
 int DngSave(QVDNGRef dng, const _QVDNGMetaData* record, QVProgressRef progress);
 int DngMerge(CFURLRef file, CFDataRef xmp);
+
+// Runs body, answering 1002 for exhausted memory and 1001 for any other exception.
+template <class Body>
+int DngGuard(Body&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return 1002;
+  } catch (...) {
+    return 1001;
+  }
+}
 
 inline int DngCancelled(QVProgressRef progress) { return progress && QVProgressGetCancel(progress) ? 1007 : 0; }
 }  // namespace quendra
