@@ -3,6 +3,7 @@
 #ifndef QVDOCUMENT_QVMETADATASIDECAR_H
 #define QVDOCUMENT_QVMETADATASIDECAR_H
 
+#include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 
@@ -44,6 +45,9 @@ QV_EXPORT int QVMetaDataWriteXMPSidecar(QVMetaDataRef metaData, CFURLRef sidecar
    (the file stays as it was). *outBytes (may be NULL) is the packet's size. */
 QV_EXPORT int QVMetaDataWriteXMPSidecar2(QVMetaDataRef metaData, CFURLRef sidecarURL, CFStringRef imageExtension,
                                          int32_t flags, CFIndex* outBytes);
+/* Puts an XMP packet (a sidecar's bytes) into a DNG file in place, through the DNG library; the
+   file is replaced by a complete copy. 1005 (logged) for a missing URL or packet. */
+QV_EXPORT int QVMetaDataMergeDng(CFURLRef dngURL, CFDataRef packet);
 
 QV_EXTERN_C_END
 

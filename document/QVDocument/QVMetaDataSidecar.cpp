@@ -2,6 +2,7 @@
 // follows a save with metadata.
 #include "QVMetaDataSidecar.h"
 
+#include "CImageFormatDNG.h"
 #include "DocHandles.h"
 #include "MetaData.h"
 #include "QVGuard.h"
@@ -74,4 +75,10 @@ int QVMetaDataWriteXMPSidecar(QVMetaDataRef metaData, CFURLRef sidecarURL, int32
   int result = QVMetaDataWriteXMPSidecar2(metaData, sidecarURL, nullptr, 0, nullptr);
   if (result != 0 && result != kQVResultCancelled && result != 1030) QV_LOG_EVENT(result);
   return result;
+}
+
+int QVMetaDataMergeDng(CFURLRef dngURL, CFDataRef packet) {
+  QV_REQUIRE_ARG(dngURL, kQVResultBadParam);
+  QV_REQUIRE_ARG(packet, kQVResultBadParam);
+  return QVGuard([&] { return CImageFormatDNG::MergeSidecar(dngURL, packet); });
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -113,21 +114,30 @@ int DngMerge(CFURLRef file, CFDataRef xmp) {
   TiffDirectory ifd0;
   uint32_t next = 0;
   if (!r.ReadDirectory(first, &ifd0, &next) || !ifd0.count(kTagDNGVersion)) return 1006;
+  // The directory's entries as they stand, read before the data grows (the reader holds its bytes).
   const uint16_t count = r.U16(first);
+  std::vector<std::array<uint8_t, 12>> entries(count);
+  std::vector<uint16_t> tags(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const size_t at = first + 2 + size_t{i} * 12;
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 12),
+              entries[i].begin());
+    tags[i] = r.U16(at);
+  }
+  const bool big = r.BigEndian();
 
   if (bytes.size() & 1) bytes.push_back(0);
   const uint64_t packetAt = bytes.size();
   if (packetAt + static_cast<uint64_t>(packetLength) + 2 + (uint64_t{count} + 1) * 12 + 8 > 0xFFFFFFF0u) return 1002;
   const uint8_t* packet = CFDataGetBytePtr(xmp);
   bytes.insert(bytes.end(), packet, packet + packetLength);
-  Patcher patch(bytes, r.BigEndian());
+  Patcher patch(bytes, big);
   const auto length = static_cast<uint32_t>(packetLength);
 
-  // Find the XMP entry in the directory's own order.
+  // An XMP entry is pointed at the new packet where it stands.
   for (uint16_t i = 0; i < count; ++i) {
-    const size_t at = first + 2 + size_t{i} * 12;
-    if (r.U16(at) != kTagXMP) continue;
-    patch.Entry(at, kTagXMP, kTiffByte, length, static_cast<uint32_t>(packetAt), packet);
+    if (tags[i] != kTagXMP) continue;
+    patch.Entry(first + 2 + size_t{i} * 12, kTagXMP, kTiffByte, length, static_cast<uint32_t>(packetAt), packet);
     return WriteReplacing(real, bytes, mode);
   }
 
@@ -139,14 +149,12 @@ int DngMerge(CFURLRef file, CFDataRef xmp) {
   size_t out = copyAt + 2;
   bool placed = false;
   for (uint16_t i = 0; i < count; ++i) {
-    const size_t at = first + 2 + size_t{i} * 12;
-    if (!placed && r.U16(at) > kTagXMP) {
+    if (!placed && tags[i] > kTagXMP) {
       patch.Entry(out, kTagXMP, kTiffByte, length, static_cast<uint32_t>(packetAt), packet);
       out += 12;
       placed = true;
     }
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 12),
-              bytes.begin() + static_cast<std::ptrdiff_t>(out));
+    std::copy(entries[i].begin(), entries[i].end(), bytes.begin() + static_cast<std::ptrdiff_t>(out));
     out += 12;
   }
   if (!placed) {

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+# DNG files written by qvtool against tools no one here wrote: exiftool validates them, LibRaw's
+# own tool decodes a rendered sRGB ramp close to the source, the raw engine declines them and the
+# DNG reader reads them, and an XMP sidecar merged in place shows in exiftool with nothing else lost.
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+qvtool, dnggen = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp()
+failures = []
+
+
+def run(*args, **kw):
+    return subprocess.run(list(args), capture_output=True, text=True, **kw)
+
+
+def exiftool_json(*args):
+    out = run('exiftool', '-j', '-G1', *args)
+    assert out.returncode == 0, out.stderr
+    return json.loads(out.stdout)[0]
+
+
+try:
+    env = dict(os.environ, ZELK_HOME=os.path.join(work, 'home'))
+    source = os.path.join(work, 'ramp.png')
+    run('convert', '-size', '256x128', 'xc:', '-sparse-color', 'bilinear',
+        '0,0 red 255,0 yellow 0,127 blue 255,127 white', '-depth', '8', source)
+    dng = os.path.join(work, 'ramp.dng')
+    out = run(qvtool, 'convert', source, dng, env=env)
+    assert out.returncode == 0, out.stderr
+
+    # exiftool finds nothing wrong.
+    check = exiftool_json('-validate', '-warning', '-a', dng)
+    if check.get('ExifTool:Validate') != 'OK' or any(k.endswith('Warning') for k in check):
+        failures.append('exiftool -validate: %s' % {k: v for k, v in check.items() if 'Valid' in k or 'Warn' in k})
+
+    # LibRaw's tool decodes the rendered ramp close to the source.
+    copy = os.path.join(work, 'tool.dng')
+    shutil.copy(dng, copy)
+    out = run('dcraw_emu', '-T', '-o', '1', '-g', '2.4', '12.92', '-W', '-r', '1', '1', '1', '1', copy)
+    assert out.returncode == 0, out.stderr
+    out = run('compare', '-metric', 'PSNR', source, copy + '.tiff', 'null:')
+    psnr = float(out.stderr.split()[0])
+    if psnr < 25:
+        failures.append('dcraw_emu decode: PSNR %.2f dB below 25' % psnr)
+
+    # The raw engine declines the file (no camera of its list made it): the DNG reader reads it.
+    engine = os.path.join(work, 'engine')
+    os.makedirs(engine)
+    for name, text in [('cameras.txt', 'Zelktest\tCFA One\n'), ('camerasizes.txt', 'Zelktest\tCFA One\t64\t48\t1.5\n'),
+                       ('isoranges.txt', '#\n')]:
+        with open(os.path.join(engine, name), 'w') as f:
+            f.write(text)
+    out = run(qvtool, 'raw', '--json', '--engine', engine, dng, env=env)
+    assert out.returncode == 0, out.stderr
+    read = json.loads(out.stdout)
+    if (read['implementation'], read['width'], read['height'], read['layers']) != (4, 256, 128, 1):
+        failures.append('read back: %s' % read)
+
+    # A sidecar merged in place: its fields show, the image and the file's mode stay.
+    sidecar = os.path.join(work, 'ramp.xmp')
+    out = run('exiftool', '-o', sidecar, '-XMP-dc:Title=Harbour at dawn', '-XMP-dc:Creator=Ada Example',
+              '-XMP-dc:Subject=boats', '-XMP-dc:Subject=sea', '-XMP-xmp:Rating=4')
+    assert out.returncode == 0, out.stderr
+    os.chmod(dng, 0o640)
+    before = exiftool_json('-SubIFD:all', '-IFD0:ColorMatrix1', dng)
+    out = run(qvtool, 'dng-merge', dng, sidecar, env=env)
+    if out.returncode != 0:
+        failures.append('dng-merge: %s' % out.stderr)
+    merged = exiftool_json('-XMP:all', dng)
+    expected = {'XMP-dc:Title': 'Harbour at dawn', 'XMP-dc:Creator': 'Ada Example', 'XMP-dc:Subject': ['boats', 'sea'],
+                'XMP-xmp:Rating': 4}
+    for key, value in expected.items():
+        if merged.get(key) != value:
+            failures.append('after dng-merge %s is %r, expected %r' % (key, merged.get(key), value))
+    after = exiftool_json('-SubIFD:all', '-IFD0:ColorMatrix1', dng)
+    for key in ('SourceFile', 'System:FileModifyDate', 'System:FileAccessDate', 'System:FileInodeChangeDate',
+                'System:FileSize'):
+        before.pop(key, None)
+        after.pop(key, None)
+    if before != after:
+        failures.append('dng-merge changed the image directories')
+    if os.stat(dng).st_mode & 0o777 != 0o640:
+        failures.append('dng-merge changed the mode to %o' % (os.stat(dng).st_mode & 0o777))
+    check = exiftool_json('-validate', '-warning', '-a', dng)
+    if check.get('ExifTool:Validate') != 'OK':
+        failures.append('exiftool -validate after dng-merge: %s' % check.get('ExifTool:Validate'))
+    # A file without a packet gets one: its first directory is copied with the new entry.
+    bare = os.path.join(work, 'bare.dng')
+    run('/usr/bin/python3', dnggen, 'linear', bare)
+    out = run(qvtool, 'dng-merge', bare, sidecar, env=env)
+    merged = exiftool_json('-XMP-dc:Title', '-IFD0:Make', '-SubIFD:PhotometricInterpretation', bare)
+    if (merged.get('XMP-dc:Title'), merged.get('IFD0:Make'), merged.get('SubIFD:PhotometricInterpretation')) != (
+            'Harbour at dawn', 'Zelktest', 'Linear Raw') or out.returncode != 0:
+        failures.append('dng-merge into a file without XMP: %s %s' % (merged, out.stderr))
+    leftovers = [n for n in os.listdir(work) if '.dng.' in n and not n.endswith('.tiff')]
+    if leftovers:
+        failures.append('temporary files left: %s' % leftovers)
+finally:
+    shutil.rmtree(work)
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
