@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <thread>
+#include <vector>
+
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackPath.h"
 #include "QVExploreService.h"
@@ -76,6 +79,30 @@ TEST(QVExploreService, PhotoLikeKeysHaveAnImageExtension) {
   }
   EXPECT_FALSE(service->isPhotoAnalog(QVExploreKey()));
   EXPECT_FALSE(service->isPhotoAnalog(QVExploreKey(QVExploreService::kKeyOrigin, 1 << 30)));
+}
+
+TEST(QVExploreService, ThreadsAskingForTheSamePathsGetTheSameKeys) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  constexpr int kThreads = 4;
+  constexpr int kPaths = 200;
+  std::vector<std::vector<QVExploreKey>> keys(kThreads, std::vector<QVExploreKey>(kPaths));
+  std::vector<int> photos(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPaths; ++i) {
+        // Each thread walks the paths from another starting point.
+        const int n = (i + t * 50) % kPaths;
+        const QString name =
+            QStringLiteral("/p/threads/%1.%2").arg(n).arg(n % 2 ? QStringLiteral("jpg") : QStringLiteral("txt"));
+        service->keyFromPath(QVQtPath(name), &keys[t][n]);
+        if (service->isPhotoAnalog(keys[t][n])) ++photos[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(keys[t], keys[0]) << t;
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(photos[t], kPaths / 2) << t;
 }
 
 TEST(QVExploreService, DiscoversRegularPhotoFilesOnly) {
