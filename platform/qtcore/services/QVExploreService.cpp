@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <mutex>
+
 #include "QVCoreTypes.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatDesc.h"
@@ -45,7 +47,7 @@ int QVExploreService::keyFromPath(const QVQtPath& path, QVExploreKey* outKey) {
   }
   const QString text = path.path();
   {
-    QReadLocker read(&fLock);
+    std::shared_lock<std::shared_mutex> read(fLock);
     const QHash<QString, qint64>& ids = path.isFolder() ? fFolderIDs : fFileIDs;
     auto found = ids.constFind(text);
     if (found != ids.constEnd()) {
@@ -56,7 +58,7 @@ int QVExploreService::keyFromPath(const QVQtPath& path, QVExploreKey* outKey) {
   // The extension test runs outside the lock; a second caller with the same path finds the
   // entry made first.
   const bool photo = !path.isFolder() && hasPhotoExtension(path.filename());
-  QWriteLocker write(&fLock);
+  std::unique_lock<std::shared_mutex> write(fLock);
   QHash<QString, qint64>& ids = path.isFolder() ? fFolderIDs : fFileIDs;
   auto found = ids.constFind(text);
   qint64 id = 0;
@@ -73,7 +75,7 @@ int QVExploreService::keyFromPath(const QVQtPath& path, QVExploreKey* outKey) {
 
 bool QVExploreService::pathForKey(const QVExploreKey& key, QVQtPath* outPath) const {
   if (key.origin() != kKeyOrigin) return false;
-  QReadLocker read(&fLock);
+  std::shared_lock<std::shared_mutex> read(fLock);
   auto found = fEntries.constFind(key.identifier());
   if (found == fEntries.constEnd()) return false;
   if (outPath) *outPath = found->path;
@@ -82,7 +84,7 @@ bool QVExploreService::pathForKey(const QVExploreKey& key, QVQtPath* outPath) co
 
 bool QVExploreService::isPhotoAnalog(const QVExploreKey& key) const {
   if (key.origin() != kKeyOrigin) return false;
-  QReadLocker read(&fLock);
+  std::shared_lock<std::shared_mutex> read(fLock);
   auto found = fEntries.constFind(key.identifier());
   return found != fEntries.constEnd() && found->photo;
 }

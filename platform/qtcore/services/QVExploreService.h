@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QHash>
-#include <QReadWriteLock>
 
 #include <atomic>
+#include <shared_mutex>
 
 #include "CBaseCore.h"
 #include "QVExploreKey.h"
@@ -54,7 +54,8 @@ class QVExploreService : public CBaseCore {
     bool photo = false;
   };
 
-  mutable QReadWriteLock fLock;
+  // A lock of the C++ library rather than Qt's, so that the thread checker sees it.
+  mutable std::shared_mutex fLock;
   QHash<QString, qint64> fFileIDs;    // file path to identifier
   QHash<QString, qint64> fFolderIDs;  // folder path to identifier
   QHash<qint64, Entry> fEntries;
