@@ -71,7 +71,7 @@ TEST(CanonCR3Previews, GeneratedFileGivesPreviewsAndMetadata) {
   ASSERT_EQ(x.result, 0);
   ASSERT_TRUE(x.doc);
   EXPECT_EQ(SlotSize(x.doc->GetThumbnail()).width, 160);
-  EXPECT_EQ(SlotSize(x.doc->GetIntermediatePreview()).width, 1620);
+  EXPECT_EQ(SlotSize(x.doc->GetIntermediatePreview()).width, 640);
   EXPECT_EQ(x.Text(&MetaData::GetModelCopy), "Canon EOS R5");
   // The lens the camera wrote into its EXIF block wins over the maker note's table name.
   EXPECT_EQ(x.Text(&MetaData::GetLensModelCopy), "RF24-105mm F4 L IS USM");
@@ -100,11 +100,11 @@ TEST(CanonCR3Previews, PreviewBoxesStoreOnlyWhatFitsAndWhatIsWanted) {
     int32_t skipThumbnail;
     int32_t thumbnailWidth, intermediateWidth;
   } cases[] = {
-      {"canon.cr3", 0, 160, 1620},
+      {"canon.cr3", 0, 160, 640},
       {"canon.cr3", 1, 0, 0},                         // skip-thumbnail: metadata only
-      {"fault-thmb-version1.cr3", 0, 0, 1620},        // another head version stores nothing
+      {"fault-thmb-version1.cr3", 0, 0, 640},         // another head version stores nothing
       {"fault-prvw-longer-than-box.cr3", 0, 160, 0},  // a JPEG longer than its box
-      {"canon-other-uuid.cr3", 0, 160, 1620},
+      {"canon-other-uuid.cr3", 0, 160, 640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.skipThumbnail ? " skipping" : ""));
@@ -169,13 +169,25 @@ TEST(CanonCR3Previews, NestingIsFollowedEightDeep) {
 }
 
 TEST(CanonCR3Previews, OversizedMetadataBoxIsPassedOver) {
-  std::vector<uint8_t> huge(size_t(kCR3MetadataBoxMaxBytes) + 1, 0);
-  const std::vector<uint8_t> file = Join({Ftyp(), Box("moov", MetaContainer(Join({Box("CMT1", huge), Cmt2Iso(640)})))});
+  // Written in place: moov > Canon container > CMT1 of 16 MiB + 1 byte, then a CMT2 with the ISO.
+  const uint32_t huge = uint32_t(kCR3MetadataBoxMaxBytes) + 1;
+  const std::vector<uint8_t> iso = Cmt2Iso(640);
+  std::vector<uint8_t> file = Ftyp();
+  const uint32_t uuidSize = 8 + 16 + 8 + huge + uint32_t(iso.size());
+  PutBig32(&file, 8 + uuidSize);
+  file.insert(file.end(), {'m', 'o', 'o', 'v'});
+  PutBig32(&file, uuidSize);
+  file.insert(file.end(), {'u', 'u', 'i', 'd'});
+  file.insert(file.end(), kMetaUuid, kMetaUuid + 16);
+  PutBig32(&file, 8 + huge);
+  file.insert(file.end(), {'C', 'M', 'T', '1'});
+  file.resize(file.size() + huge, 0);
+  file.insert(file.end(), iso.begin(), iso.end());
   DirectRun run(new CImagePreviewExtractorCanonCR3(), file, kQVPreviewMetaDataOnly);
   ASSERT_EQ(run.result, 0);
-  int32_t iso = 0;
-  EXPECT_TRUE(run.Meta()->GetISO(&iso));
-  EXPECT_EQ(iso, 640);
+  int32_t value = 0;
+  EXPECT_TRUE(run.Meta()->GetISO(&value));
+  EXPECT_EQ(value, 640);
   EXPECT_EQ(MetaText(run.Meta(), &MetaData::GetModelCopy), "");
 }
 

@@ -176,7 +176,7 @@ TEST(CanonCRWPreviews, HeapsAreWalkedOnceAndEightDeep) {
   DirectRun itself(new CImagePreviewExtractorCanonCRW(), Bytes("fault-heap-contains-itself.crw"), kQVPreviewAny);
   ASSERT_EQ(itself.result, 0);
   EXPECT_EQ(MetaText(itself.Meta(), &MetaData::GetModelCopy), "Canon EOS 10D");
-  EXPECT_EQ(SlotSize(itself.doc->GetIntermediatePreview()).width, 1536);
+  EXPECT_EQ(SlotSize(itself.doc->GetIntermediatePreview()).width, 768);
 
   auto nested = [](int depth) {
     std::vector<uint8_t> inner = Heap({{0x080A, MakeModel()}});
@@ -200,7 +200,7 @@ TEST(CanonCRWPreviews, EmbeddedJpegOnlyWhenWanted) {
   const std::vector<uint8_t> file = Bytes("canon-plain.crw");
   DirectRun wanted(new CImagePreviewExtractorCanonCRW(), file, kQVPreviewAny);
   ASSERT_EQ(wanted.result, 0);
-  EXPECT_EQ(SlotSize(wanted.doc->GetIntermediatePreview()).width, 1536);
+  EXPECT_EQ(SlotSize(wanted.doc->GetIntermediatePreview()).width, 768);
   EXPECT_EQ(MetaText(wanted.Meta(), &MetaData::GetCameraSerialNumberCopy), "560018150");
   QVRational focal{0, 0};
   ASSERT_TRUE(wanted.Meta()->GetFocalLength(&focal));

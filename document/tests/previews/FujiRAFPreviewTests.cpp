@@ -34,7 +34,7 @@ TEST(FujiRAFPreviews, EmbeddedJpegGivesMetadataAndPreview) {
   int32_t iso = 0;
   ASSERT_TRUE(run.Meta()->GetISO(&iso));
   EXPECT_EQ(iso, 400);
-  EXPECT_EQ(SlotSize(run.doc->GetFullSizePreview()).width, 1920);
+  EXPECT_EQ(SlotSize(run.doc->GetFullSizePreview()).width, 640);
 }
 
 TEST(FujiRAFPreviews, JpegPastTheEndIsNotRead) {
@@ -58,7 +58,7 @@ TEST(FujiRAFPreviews, SizeTableAndTurnedCamera) {
   QVMetaDataOrientation orientation = 0;
   ASSERT_TRUE(run.Meta()->GetOrientation(&orientation));
   EXPECT_EQ(orientation, 6);
-  EXPECT_EQ(SlotSize(run.doc->GetFullSizePreview()).width, 1280);  // turned upright
+  EXPECT_EQ(SlotSize(run.doc->GetFullSizePreview()).width, 426);  // turned upright
 
   struct Case {
     const char* model;

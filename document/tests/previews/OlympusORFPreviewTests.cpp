@@ -23,11 +23,11 @@ TEST(OlympusORFPreviews, EachMakerNoteHeaderIsRead) {
     const char* serial;
     const char* lens;
   } cases[] = {
-      {"olympus.orf", 160, 1600, "BHP123456", "Olympus M.Zuiko Digital ED 17mm f/1.2 Pro"},
-      {"omsystem.orf", 160, 1600, "BHP123456", "Olympus M.Zuiko Digital ED 17mm f/1.2 Pro"},
+      {"olympus.orf", 160, 640, "BHP123456", "Olympus M.Zuiko Digital ED 17mm f/1.2 Pro"},
+      {"omsystem.orf", 160, 640, "BHP123456", "Olympus M.Zuiko Digital ED 17mm f/1.2 Pro"},
       {"olympus-type1.orf", 160, 0, "", ""},
       // The lens-type entry claims 100 bytes: six are taken, and the lens is still named.
-      {"fault-lenstype-count-100.orf", 160, 1600, "BHP123456", "Olympus M.Zuiko Digital ED 17mm f/1.2 Pro"},
+      {"fault-lenstype-count-100.orf", 160, 640, "BHP123456", "Olympus M.Zuiko Digital ED 17mm f/1.2 Pro"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -91,7 +91,7 @@ TEST(OlympusORFPreviews, FullSizeRequestPassesOverTheThumbnail) {
   DirectRun run(new CImagePreviewExtractorOlympusORF(), Bytes("olympus.orf"), kQVPreviewFullSize);
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(run.doc->GetThumbnail(), nullptr);
-  EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 1600);
+  EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 640);
 }
 
 }  // namespace orftest

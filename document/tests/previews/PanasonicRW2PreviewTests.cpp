@@ -40,7 +40,7 @@ TEST(PanasonicRW2Previews, LensNamesOfTheGeneratedFiles) {
     EXPECT_EQ(run.doc->GetWidth(), c.width);
     EXPECT_EQ(run.doc->GetHeight(), c.height);
     EXPECT_EQ(SlotSize(run.doc->GetThumbnail()).width, 160);
-    EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 1920);
+    EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 640);
   }
 }
 

@@ -16,13 +16,18 @@
 
 namespace rawgenfixtures {
 
-// The folder holding the generated files (empty when the generator could not run).
+// The folder holding the generated files: written by the build, else once per process (empty
+// when the generator could not run).
 inline const std::string& Folder() {
+#ifdef RAW_PREVIEW_FIXTURE_DIR
+  static const std::string written = RAW_PREVIEW_FIXTURE_DIR;
+#else
   static DocTempFolder folder;
   static const std::string written = [] {
     const std::string command = "/usr/bin/python3 " ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py " + folder.path;
     return std::system(command.c_str()) == 0 ? folder.path : std::string();
   }();
+#endif
   return written;
 }
 
