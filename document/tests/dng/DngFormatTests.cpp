@@ -15,6 +15,7 @@
 #include "QVImageFormat.h"
 #include "QVLumoraLinearBlob.h"
 #include "QVMetaData.h"
+#include "QVMetaDataSidecar.h"
 
 namespace {
 
@@ -41,6 +42,19 @@ _QVLumoraCameraData PrivateRecord() {
   const float coefs[3] = {1.25f, 1.0f, 0.75f};
   std::memcpy(record.privateCalibration + 24, coefs, 12);
   return record;
+}
+
+// The nine private values: the four whole numbers exactly, the five others (three of them kept
+// as powers of two) within rounding.
+void ExpectSamePrivateValues(const _QVLumoraCameraData& written, const _QVLumoraCameraData& read) {
+  uint32_t a[9], b[9];
+  std::memcpy(a, written.privateCalibration, sizeof a);
+  std::memcpy(b, read.privateCalibration, sizeof b);
+  for (int i : {0, 1, 5}) EXPECT_EQ(a[i], b[i]) << i;
+  float fa[9], fb[9];
+  std::memcpy(fa, written.privateCalibration, sizeof fa);
+  std::memcpy(fb, read.privateCalibration, sizeof fb);
+  for (int i : {2, 3, 4, 6, 7, 8}) EXPECT_NEAR(fa[i], fb[i], 1e-4) << i;
 }
 
 Bytes BytesOf(CFDataRef data) {
@@ -144,12 +158,7 @@ TEST(DngPrivateData, ValuesRoundTripThroughTheBlock) {
   LumoraCameraDataSetDefaults(&read);
   EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&read, data), 0);
   CFRelease(data);
-  const auto* a = reinterpret_cast<const uint32_t*>(written.privateCalibration);
-  const auto* b = reinterpret_cast<const uint32_t*>(read.privateCalibration);
-  for (int i : {0, 1, 5}) EXPECT_EQ(a[i], b[i]) << i;
-  const auto* fa = reinterpret_cast<const float*>(written.privateCalibration);
-  const auto* fb = reinterpret_cast<const float*>(read.privateCalibration);
-  for (int i : {2, 3, 4, 6, 7, 8}) EXPECT_NEAR(fa[i], fb[i], 1e-4) << i;
+  ExpectSamePrivateValues(written, read);
 }
 
 TEST(DngPrivateData, ForeignAndMalformedBlocks) {
@@ -282,6 +291,46 @@ TEST(DngWriter, CameraLinearLayerKeepsItsColourData) {
   EXPECT_EQ(x, y);
 }
 
+TEST(DngReader, SidecarIsReadOnlyWithoutAnEmbeddedPacket) {
+  DocTempFolder folder;
+  auto sidecar = [&](const std::string& name, const char* title) {
+    const std::string packet = std::string(
+                                   "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                                   "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                                   "rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title><rdf:Alt>"
+                                   "<rdf:li xml:lang=\"x-default\">") +
+                               title + "</rdf:li></rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta>";
+    folder.Write(name, Bytes(packet.begin(), packet.end()));
+    return packet;
+  };
+  // A file without a packet takes its sidecar's title.
+  const std::string bare = MakeFixture(folder, "bare.dng", "rgb --size 16x12");
+  sidecar("bare.xmp", "From the sidecar");
+  // A file whose packet has a title keeps it and ignores its sidecar.
+  const std::string packet = sidecar("embedded.source", "From the file");
+  const std::string embedded = MakeFixture(folder, "embedded.dng", "rgb --size 16x12");
+  CFDataRef data = DataOf(Bytes(packet.begin(), packet.end()));
+  DocFileURL embeddedURL(embedded);
+  ASSERT_EQ(QVMetaDataMergeDng(embeddedURL.ref, data), 0);
+  CFRelease(data);
+  sidecar("embedded.xmp", "From the sidecar");
+
+  struct Case {
+    std::string path;
+    const char* title;
+  } cases[] = {{bare, "From the sidecar"}, {embedded, "From the file"}};
+  for (const Case& c : cases) {
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(c.path, &doc), 0) << c.path;
+    CFStringRef title = QVMetaDataGetTitleCopy(reinterpret_cast<QVMetaDataRef>(doc->GetMetaData()));
+    ASSERT_NE(title, nullptr) << c.path;
+    char text[64] = {};
+    CFStringGetCString(title, text, sizeof text, kCFStringEncodingUTF8);
+    CFRelease(title);
+    EXPECT_STREQ(text, c.title) << c.path;
+  }
+}
+
 TEST(DngRecord, PrivateValuesAndLevelsSurviveTheFile) {
   DocTempFolder folder;
   const _QVLumoraCameraData camera = PrivateRecord();
@@ -338,9 +387,7 @@ TEST(DngRecord, PrivateValuesAndLevelsSurviveTheFile) {
   _QVLumoraCameraData read;
   LumoraCameraDataSetDefaults(&read);
   ASSERT_EQ(CImageFormatDNG::LoadPrivateData(&read, r.privateData), 0);
-  const auto* fa = reinterpret_cast<const float*>(camera.privateCalibration);
-  const auto* fb = reinterpret_cast<const float*>(read.privateCalibration);
-  for (int i : {2, 3, 4, 6, 7, 8}) EXPECT_NEAR(fa[i], fb[i], 1e-4) << i;
+  ExpectSamePrivateValues(camera, read);
 }
 
 }  // namespace

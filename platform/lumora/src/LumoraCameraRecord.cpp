@@ -11,9 +11,10 @@
 #include "QVLumora.h"
 #include "QVLumoraLinearBlob.h"
 #include "QVLumoraLinearization.h"
+#include "QVLumoraMatrix3.h"
 
 namespace {
-using Matrix3 = std::array<double, 9>;
+using Matrix3 = QVLumoraMatrix3;
 
 constexpr uint32_t kIlluminantD50 = 23;
 // The standard colour-space codes of rendered images.
@@ -25,24 +26,8 @@ constexpr uint32_t kSpaceProPhoto22 = 0x70703232;  // 'pp22'
 constexpr Matrix3 kProPhotoToXYZ = {0.7976749, 0.1351917, 0.0313534, 0.2880402, 0.7118741,
                                     0.0000857, 0.0,       0.0,       0.8252100};
 
-Matrix3 Multiply(const Matrix3& a, const Matrix3& b) {
-  Matrix3 r{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) r[i * 3 + j] += a[i * 3 + k] * b[k * 3 + j];
-  return r;
-}
-
-bool Invert(const Matrix3& m, Matrix3* out) {
-  const double det =
-      m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const Matrix3 adj = {m[4] * m[8] - m[5] * m[7], m[2] * m[7] - m[1] * m[8], m[1] * m[5] - m[2] * m[4],
-                       m[5] * m[6] - m[3] * m[8], m[0] * m[8] - m[2] * m[6], m[2] * m[3] - m[0] * m[5],
-                       m[3] * m[7] - m[4] * m[6], m[1] * m[6] - m[0] * m[7], m[0] * m[4] - m[1] * m[3]};
-  for (int i = 0; i < 9; ++i) (*out)[i] = adj[i] / det;
-  return true;
-}
+Matrix3 Multiply(const Matrix3& a, const Matrix3& b) { return QVLumoraMatrix3Multiply(a, b); }
+bool Invert(const Matrix3& m, Matrix3* out) { return QVLumoraMatrix3Invert(m, out); }
 
 Matrix3 Diagonal(double a, double b, double c) { return {a, 0, 0, 0, b, 0, 0, 0, c}; }
 

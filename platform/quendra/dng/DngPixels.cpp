@@ -14,6 +14,7 @@
 
 #include "DngHandle.h"
 #include "QVImageLimits.h"
+#include "QVLumoraMatrix3.h"
 
 namespace quendra {
 
@@ -192,17 +193,11 @@ int FillImage(uint32_t width, uint32_t height, int32_t depth, bool alpha, QVProg
 }
 
 // ---- colour ----
-using Matrix3 = std::array<double, 9>;
-
-bool Invert3(const float* m, Matrix3* out) {
-  const double det =
-      m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const Matrix3 adj = {m[4] * m[8] - m[5] * m[7], m[2] * m[7] - m[1] * m[8], m[1] * m[5] - m[2] * m[4],
-                       m[5] * m[6] - m[3] * m[8], m[0] * m[8] - m[2] * m[6], m[2] * m[3] - m[0] * m[5],
-                       m[3] * m[7] - m[4] * m[6], m[1] * m[6] - m[0] * m[7], m[0] * m[4] - m[1] * m[3]};
-  for (int i = 0; i < 9; ++i) (*out)[i] = adj[i] / det;
-  return true;
+// Colour matrix 1 of a file as a matrix of doubles.
+QVLumoraMatrix3 MatrixOf(const float* m) {
+  QVLumoraMatrix3 out;
+  for (int i = 0; i < 9; ++i) out[i] = m[i];
+  return out;
 }
 
 bool AdobeOutput(const QVDNGRef dng) {
@@ -395,14 +390,11 @@ int DngComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImag
         outImage);
   }
   // Linear: camera values to XYZ through the inverse of colour matrix 1, then to the output space.
-  Matrix3 toXYZ;
-  if (!Invert3(p.colour.matrices[0], &toXYZ)) return 1006;
+  QVLumoraMatrix3 toXYZ;
+  if (!QVLumoraMatrix3Invert(MatrixOf(p.colour.matrices[0]), &toXYZ)) return 1006;
   const bool adobe = AdobeOutput(dng);
-  const float* out = QVDNGOutputSpaceMatrix(adobe ? 0x31393938 : 0x73726762);
-  Matrix3 m{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) m[i * 3 + j] += double(out[i * 3 + k]) * toXYZ[k * 3 + j];
+  const QVLumoraMatrix3 m =
+      QVLumoraMatrix3Multiply(MatrixOf(QVDNGOutputSpaceMatrix(adobe ? 0x31393938 : 0x73726762)), toXYZ);
   const Linearizer lin(p.colour, s.bits);
   return FillImage(
       s.width, s.height, depth, addAlpha, nullptr,

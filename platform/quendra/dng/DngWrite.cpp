@@ -34,27 +34,20 @@ bool IsIdentity(const float* m) {
   return true;
 }
 
-std::vector<int32_t> SRationals(const float* values, size_t count) {
-  std::vector<int32_t> out;
+// Rationals of floats, numerators and denominators in turn, by the signed or unsigned conversion.
+template <class T>
+std::vector<T> RationalsOf(const float* values, size_t count, void (*convert)(double, T*, T*)) {
+  std::vector<T> out;
   for (size_t i = 0; i < count; ++i) {
-    int32_t n, d;
-    ToSRational(values[i], &n, &d);
+    T n, d;
+    convert(values[i], &n, &d);
     out.push_back(n);
     out.push_back(d);
   }
   return out;
 }
-
-std::vector<uint32_t> URationals(const float* values, size_t count) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < count; ++i) {
-    uint32_t n, d;
-    ToURational(values[i], &n, &d);
-    out.push_back(n);
-    out.push_back(d);
-  }
-  return out;
-}
+std::vector<int32_t> SRationals(const float* values, size_t count) { return RationalsOf(values, count, ToSRational); }
+std::vector<uint32_t> URationals(const float* values, size_t count) { return RationalsOf(values, count, ToURational); }
 
 bool Present(const QVRational& r) { return r.denominator != 0; }
 std::vector<uint32_t> Pair(const QVRational& r) {
