@@ -331,6 +331,29 @@ TEST(DngReader, SidecarIsReadOnlyWithoutAnEmbeddedPacket) {
   }
 }
 
+TEST(DngReader, OrientationTurnsTheLayerAndTheDepthOptionWidens) {
+  DocTempFolder folder;
+  struct Case {
+    int orientation;
+    bool load16;
+    int32_t width, height, depth, docOptions;
+  } cases[] = {{1, false, 40, 30, 8, 0}, {6, false, 30, 40, 8, 0}, {3, false, 40, 30, 8, 0}, {1, true, 40, 30, 16, 2}};
+  for (const Case& c : cases) {
+    const std::string path = MakeFixture(folder, "o" + std::to_string(c.orientation) + ".dng",
+                                         "rgb --size 40x30 --orientation " + std::to_string(c.orientation));
+    CImageFormatOptions options;
+    options.fLoad16Bit = c.load16 ? 1 : 0;
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(path, &doc, &options), 0) << c.orientation;
+    QVImageRef image = doc->GetLayerAtIndex(0)->GetImage();
+    EXPECT_EQ(QVImageGetWidth(image), c.width) << c.orientation;
+    EXPECT_EQ(QVImageGetHeight(image), c.height) << c.orientation;
+    EXPECT_EQ(doc->GetWidth(), c.width) << c.orientation;
+    EXPECT_EQ(QVImageGetDepth(image), c.depth) << c.load16;
+    EXPECT_EQ(doc->GetOptions(), c.docOptions) << c.load16;
+  }
+}
+
 TEST(DngRecord, PrivateValuesAndLevelsSurviveTheFile) {
   DocTempFolder folder;
   const _QVLumoraCameraData camera = PrivateRecord();
