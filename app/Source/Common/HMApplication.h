@@ -74,6 +74,14 @@ class HMApplication : public ZarvoApplication {
   // (an empty function restores the system's).
   static void setModifierQuery(std::function<Qt::KeyboardModifiers()> query);
 
+ signals:
+  // The machine is about to sleep, or woke up (the main window passes them to its previews).
+  void computerWillSleep();
+  void computerDidWake();
+  // A disk or network volume holding catalogued folders came or went (the browse controller
+  // refreshes its sources).
+  void deviceConfigChanged();
+
  protected:
   bool event(QEvent* event) override;
 

@@ -1,38 +1,247 @@
-// The main window's launch steps.
+// The main window's construction and teardown: the form, style, left tabs, filmstrip, view
+// controllers and the connections that give them life. No service is started here.
 #include "HMMainWindow.h"
 
-#include <climits>
+#include <QApplication>
+#include <QCollator>
+#include <QStyle>
+#include <QStyleFactory>
 
-#include "HMGraphics.h"
+#include "HMApplication.h"
+#include "HMConstants.h"
+#include "HMEmitter.h"
 #include "HMLaunchServices.h"
+#include "HMMainWindowVolumeChangeListener.h"
+#include "HMSettings.h"
+#include "HMSettingsWrapper.h"
 #include "HMUtils.h"
+#include "KTZTypes.h"
+#include "PendingStartupStubs.h"
+#include "PendingWindowStubs.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVNaturalStringCompare.h"
+#include "QVWidgetsStyle.h"
+#include "ZarvoFilmstrip.h"
+#include "ZarvoFilterBrowser.h"
+#include "ZarvoPresetBrowser.h"
+#include "ui_HMMainWindow.h"
 
-HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent) {
-  setObjectName(QStringLiteral("HMMainWindow"));
+HMMainWindow* HMMainWindow::sInstance = nullptr;
+
+namespace {
+
+const QString kMainWindowStyleSheet = QStringLiteral(":/DovraLayers/Stylesheets/HMMainWindow.stylesheet");
+
+// The mask overlay the preview shows for the stored mask mode.
+uint32_t MainWindowMaskOverlayFor(uint32_t maskMode) {
+  if (maskMode == kQVPreviewContentRedOverlay) return HMFourCC("redM");
+  if (maskMode == kQVPreviewContentRedOverlayWhileBrushing) return HMFourCC("redB");
+  return HMFourCC("graM");
+}
+
+}  // namespace
+
+HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui::HMMainWindow) {
+  // 1. The members that hold no widget.
+  mSharedPreferences = HMSettingsWrapper::sharedInstance();
+  mPhotoSettingsLookup = new HMPhotoSettingsLookup();
+
+  // 2. The form, the border in full screen, the queued types and Qt's messages into the log.
+  ui->setupUi(this);
+  QVWidgetsSetHasBorderInFullScreen(this, true);
+  registerMetaTypes();
   HMLaunchServices::installMessageHandler();
   HMLaunchServices::createBadFileTracker();
-  resize(1280, 800);
+
+  // 3. Style.
+  SetUpStyle();
+
+  // 4. Left tabs: the browse panes (twice), the preset and filters browsers.
+  SetUpLeftTabs();
+
+  // 5. The filmstrip under the preview.
+  mFilmstrip = new ZarvoFilmstrip(this);
+  ui->mVertSplitter->insertWidget(-1, mFilmstrip->widget());
+  ui->mLeftBottomWidget->setExclusive(false);
+  ui->mControlPanes->fTrackScrollAreaWidth = true;
+
+  // 6. Stored folder bookmarks are checked out before any folder is read.
+  HMSourcesModel::instance()->checkoutPersistedBookmarks();
+
+  // 7. The application's quit, sleep and wake.
+  ConnectApplication(true);
+
+  // 8. The save-as filters.
+  mSaveAsFilters = {tr("Photoshop (*.psd)"), tr("Photoshop Large Document (*.psb)"), tr("Tiff (*.tif *.tiff)"),
+                    tr("Jpeg (*.jpg *.jpeg)"), tr("PNG (*.png)")};
+
+  // 9. The three modules' tool view controllers.
+  mToolViewCtrlrs[0] = new HMToolViewCtrlr(ui->mToolWellBrowse, ui->mNestedToolsStackedWidgetBrowse,
+                                           ui->mToolOptionsStackedWidgetBrowse, this);
+  mToolViewCtrlrs[1] =
+      new HMToolViewCtrlr(ui->mToolWellNDE, ui->mNestedToolsStackedWidgetNDE, ui->mToolOptionsStackedWidgetNDE, this);
+  mToolViewCtrlrs[2] = new HMToolViewCtrlr(ui->mToolWellResize, ui->mNestedToolsStackedWidgetResize,
+                                           ui->mToolOptionsStackedWidgetResize, this);
+
+  // 10. Files to open reach the window's own slot.
+  connect(this, &HMMainWindow::fileOpen, this, &HMMainWindow::fileOpenSlot);
+
+  // 11. The single display; the one window.
+  mDisplayMode = kQVPreviewDisplaySingle;
+  sInstance = this;
+
+  // 12. The layered documents' environment.
+  if (QWidget* layers = ui->mPluginStack->findChild<QWidget*>(QStringLiteral("mLayersPage")))
+    mEnvironments.insert(kKTZPluginEnvironmentLayers, layers);
+
+  // 13.
+  QApplication::setStartDragDistance(8);
+
+  // 14. Presets are listed in natural order, case-sensitively.
+  QVPresetManager::setPresetSortCallback([](const QStringList& names) {
+    QStringList sorted = names;
+    NaturalStringSort(sorted, Qt::CaseSensitive);
+    return sorted;
+  });
+
+  // 15. The filters browser's style preview and its toggle on the left tabs.
+  HMSettings* settings = HMSettings::sharedInstance();
+  const bool stylePreview = settings->filterStylePreviewWidgetEnabled();
+  mFilterBrowser->setStylePreviewEnabled(stylePreview);
+  ZarvoFilterBrowser* filters = mFilterBrowser;
+  ui->mLeftTabbedWidgetBrowseAndNDE->addActionButton(HMConstants::kPreviewToggleTabName,
+                                                     tr("Show a description and preview of the selected filter."),
+                                                     stylePreview, [filters](bool on) {
+                                                       if (filters->isStylePreviewEnabled() != on)
+                                                         filters->toggleFilterStylePreview();
+                                                     });
+  ui->mLeftTabbedWidgetBrowseAndNDE->setTabVisible(HMConstants::kPreviewToggleTabName, false);
+  connect(mFilterBrowser, &ZarvoFilterBrowser::filterStylePreviewSettingChanged, settings,
+          [settings](bool on) { settings->setFilterStylePreviewWidgetEnabled(on); });
+
+  // 16-17. The preview's and the navigator's view controllers.
+  SetUpViewControllers();
+
+  // 18. The open-file timer.
+  mOpenFileTimer.setSingleShot(true);
+  mOpenFileTimer.setObjectName(QStringLiteral("mOpenFileTimer"));
+  mOpenFileTimer.setInterval(kOpenFileTimerMs);
+
+  // 20. The cloud control centre (registered with the cloud connection at its start-up).
+  mCloudControlCenter = new HMDevivIzuvaraControlCenter();
 }
 
-HMMainWindow::~HMMainWindow() = default;
-
-int HMMainWindow::setupUI() {
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow initializeGraphicsDevices>"));
-  int result = initializeGraphicsDevices();
-  if (result != 0) return result;
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow initializeAIAccelerators>"));
-  return initializeAIAccelerators();
+void HMMainWindow::SetUpStyle() {
+  const QString sheet = QVWidgetsGetThemedStyleSheet(kMainWindowStyleSheet);
+  for (QWidget* widget : {ui->centralWidget, ui->mMiddlePanel, ui->mLeftPanelHeader, ui->mLeftBumperTopSpacer,
+                          ui->mLeftFooterWidget, ui->mRightPanelHeader, ui->mRightFooterWidget, ui->mPreviewBottomArea})
+    widget->setStyleSheet(sheet);
+  if (QStyle* windows = QStyleFactory::create(QStringLiteral("windows"))) {
+    windows->setParent(ui->mVertSplitter);
+    ui->mVertSplitter->setStyle(windows);
+  }
+  ui->mVertSplitter->setStyleSheet(sheet);
+  ui->mLeftTabbedWidgetBrowseAndNDE->setTabAlignment(1);
 }
 
-int HMMainWindow::initializeGraphicsDevices() { return HMGraphics::initializeGraphicsDevices(this); }
-
-int HMMainWindow::initializeAIAccelerators() { return HMGraphics::initializeAIAccelerators(); }
-
-int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
-  (void)singlePlugin;
-  return 0;
+void HMMainWindow::SetUpLeftTabs() {
+  ZarvoTabbedWidget* tabs = ui->mLeftTabbedWidgetBrowseAndNDE;
+  mBrowsePanes = new ZarvoPanes(this);
+  mBrowsePanesScrollArea = new ZarvoScrollArea();
+  mBrowsePanesScrollArea->setWidgetResizable(true);
+  mBrowsePanesScrollArea->setWidget(mBrowsePanes);
+  // One panes container serves both tabs: the catalogue tab shows it until the browse tab
+  // takes it.
+  tabs->addTab(HMConstants::kCatalogTabName, tr("My Catalogs"), mBrowsePanesScrollArea, false);
+  tabs->addTab(HMConstants::kBrowseTabName, tr("Browse"), mBrowsePanesScrollArea, true);
+  mPresetBrowser = new ZarvoPresetBrowser(nullptr, 0);
+  mPresetBrowser->setStyleSheet(QStringLiteral("background-color: transparent;"));
+  tabs->addTab(HMConstants::kPresetsTabName, tr("Presets"), mPresetBrowser, false);
+  mFilterBrowser = new ZarvoFilterBrowser(nullptr, 0, false);
+  mFilterBrowser->setStyleSheet(QStringLiteral("background-color: transparent;"));
+  tabs->addTab(HMConstants::kFiltersTabName, tr("Filters"), mFilterBrowser, false);
+  tabs->setTabVisible(HMConstants::kFiltersTabName, false);
 }
 
-QPoint HMMainWindow::lastMainWindowCenterPoint() { return QPoint(INT_MIN / 2, INT_MIN / 2); }
+void HMMainWindow::SetUpViewControllers() {
+  HMSettings* settings = HMSettings::sharedInstance();
+  HMEmitter* hub = HMEmitter::getSharedInstance();
 
-void HMMainWindow::fileOpenSlot(const QStringList& files) { emit filesRequested(files); }
+  mPreviewCtrlr = new QVCoreViewController();
+  connect(hub, &HMEmitter::previewBackgroundColorChanged, mPreviewCtrlr, &QVCoreViewController::setBackgroundColor);
+  mPreviewCtrlr->setView(ui->mPreviewNew);
+  mPreviewCtrlr->setMaskOverlayMode(MainWindowMaskOverlayFor(settings->showMaskMode()));
+  mPreviewCtrlr->setBackgroundColor(settings->previewBackgroundColor());
+  mPreviewCtrlr->setDynamicQuality(true);
+  mPreviewCtrlr->setVidCardStrength(settings->getPreviewVidCardStrength());
+  mPreviewCtrlr->setFastPreviewEnabled(settings->isFastPreviewEnabled());
+  mPreviewCtrlr->setGesturesEnabled(true);
+
+  mNavCtrlr = new QVCoreViewControllerNav();
+  connect(hub, &HMEmitter::previewBackgroundColorChanged, mNavCtrlr, &QVCoreViewController::setBackgroundColor);
+  mNavCtrlr->setObjectName(QStringLiteral("nav_ctrlr"));
+  mNavCtrlr->fExtraMarks = 0;
+  mNavCtrlr->setBackgroundColor(settings->previewBackgroundColor());
+  mNavCtrlr->setVidCardStrength(0);
+  connect(mPreviewCtrlr, &QVCoreViewController::roiChangedRI, mNavCtrlr, &QVCoreViewControllerNav::onROIChangedRI);
+  connect(mNavCtrlr, &QVCoreViewControllerNav::viewCenterChangedRI, mPreviewCtrlr, &QVCoreViewController::panToRI);
+}
+
+void HMMainWindow::ConnectApplication(bool connectThem) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  auto* hmApp = qobject_cast<HMApplication*>(app);
+  if (connectThem) {
+    connect(app, &QCoreApplication::aboutToQuit, this, &HMMainWindow::onAboutToQuit);
+    if (hmApp) {
+      connect(hmApp, &HMApplication::computerWillSleep, this, &HMMainWindow::onComputerSleep);
+      connect(hmApp, &HMApplication::computerDidWake, this, &HMMainWindow::onComputerWake);
+    }
+    return;
+  }
+  disconnect(app, &QCoreApplication::aboutToQuit, this, &HMMainWindow::onAboutToQuit);
+  if (hmApp) {
+    disconnect(hmApp, &HMApplication::computerWillSleep, this, &HMMainWindow::onComputerSleep);
+    disconnect(hmApp, &HMApplication::computerDidWake, this, &HMMainWindow::onComputerWake);
+  }
+}
+
+HMMainWindow::~HMMainWindow() {
+  ConnectApplication(false);
+  if (sInstance == this) sInstance = nullptr;
+  if (mExploreListener) mExploreListener->deleteLater();
+  mExploreListener = nullptr;
+  if (mNDListener) mNDListener->deleteLater();
+  mNDListener = nullptr;
+  delete mTaskMgr;
+  mTaskMgr = nullptr;
+  delete mPreviewCtrlr;
+  mPreviewCtrlr = nullptr;
+  delete mNavCtrlr;
+  mNavCtrlr = nullptr;
+  // A volume listener still alive (the application never announced its quit) goes with the window.
+  delete mVolumeListener;
+  mVolumeListener = nullptr;
+  if (mFileOpDelegate) HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegate);
+  if (mFileOpDelegateShared) HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegateShared);
+  delete mFileOpDelegate;
+  delete mFileOpDelegateShared;
+  delete ui;
+  ui = nullptr;
+  delete mPhotoSettingsLookup;
+  mPhotoSettingsLookup = nullptr;
+  // The control centre is released at quit; a window that never quit still owns it.
+  if (mCloudControlCenter) mCloudControlCenter->release();
+  mCloudControlCenter = nullptr;
+}
+
+QVCoreView* HMMainWindow::preview2() const { return ui->mPreviewNew; }
+
+QVCoreView* HMMainWindow::compareCoreView() const { return ui->mPreviewCompareView; }
+
+void HMMainWindow::fileOpenSlot(const QStringList& files) {
+  for (const QString& file : files)
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow fileOpenSlot %1>").arg(file));
+}

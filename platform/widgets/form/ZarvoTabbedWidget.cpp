@@ -46,7 +46,8 @@ bool ZarvoTabbedWidget::addTab(const QString& name, const QString& title, QWidge
   tab.button->setCheckable(true);
   fGroup->addButton(tab.button);
   fRow->addWidget(tab.button);
-  fStack->addWidget(widget);
+  // Several tabs may show the same page.
+  if (fStack->indexOf(widget) < 0) fStack->addWidget(widget);
   fTabs.append(tab);
   connect(tab.button, &QToolButton::clicked, this, [this, name] { selectTab(name); });
   if (selectNow || fSelected.isEmpty()) selectTab(name);
@@ -59,7 +60,9 @@ bool ZarvoTabbedWidget::removeTab(const QString& name) {
     Tab tab = fTabs.takeAt(i);
     fGroup->removeButton(tab.button);
     delete tab.button;
-    if (tab.page) {
+    bool shared = false;
+    for (const Tab& other : fTabs) shared = shared || other.page == tab.page;
+    if (tab.page && !shared) {
       fStack->removeWidget(tab.page);
       tab.page->hide();
       tab.page->setParent(nullptr);

@@ -20,10 +20,11 @@ class ZarvoTabbedWidget : public QWidget {
   ~ZarvoTabbedWidget() override;
 
   // Adds a tab: name is its key, title the button's text, widget the page (the tabbed widget
-  // becomes its parent). A name already present is refused (false). The first visible tab is
-  // selected; selectNow selects the new one.
+  // becomes its parent; several tabs may share one page). A name already present is refused
+  // (false). The first visible tab is selected; selectNow selects the new one.
   bool addTab(const QString& name, const QString& title, QWidget* widget, bool selectNow);
-  // Removes a tab by name; the page is hidden and loses its parent. False when there is none.
+  // Removes a tab by name; a page no other tab shows is hidden and loses its parent. False when
+  // there is none.
   bool removeTab(const QString& name);
   bool hasTab(const QString& name) const;
   QWidget* tabWidget(const QString& name) const;

@@ -27,11 +27,18 @@ class HMDocMgr {
   void closeMarkedDoc();
   // Saves the document in place; 0 or a code.
   int save(HMDoc* doc);
+  // Closes every document with the close option, stopping at the first that refuses; true when
+  // all closed (the current one a test set is recorded as closed).
+  bool closeAll(int option) {
+    if (testCurrent) closed.append({testCurrent, option});
+    return testCloseAllResult;
+  }
 
   // Set by tests.
   HMDoc* testCurrent = nullptr;
   int testLoadCount = 0;
   int testSaveResult = 0;
+  bool testCloseAllResult = true;
   QList<HMDoc*> testOpenDocs;  // what docWithInfo finds, by original path
 
   // Recorded.

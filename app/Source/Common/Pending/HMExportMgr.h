@@ -4,6 +4,11 @@
 
 #include <QString>
 
+#include "QVStandInJournal.h"
+
+class QVBackgroundTaskMgr;
+class QVConfig;
+
 #include <atomic>
 #include <string>
 #include <utility>
@@ -34,6 +39,17 @@ class HMExportMgr {
     QString name;
     std::string presetID;
   };
+
+  // The debug configuration group of the export manager.
+  static constexpr const char* kConfigExportMgr = "HMExportMgr";
+
+  // Start-up: the manager runs its background exports on the task manager.
+  static int initialize(QVBackgroundTaskMgr* taskMgr) {
+    (void)taskMgr;
+    return QVStandInJournal::started(QStringLiteral("HMExportMgr"), QStringLiteral("HMExportMgr::initialize"));
+  }
+  // Reads its log level from the debug configuration; nothing to read yet.
+  static void loadConfig(QVConfig* config) { (void)config; }
 
   static HMExportMgr* sharedInstance() {
     static HMExportMgr instance;

@@ -6,6 +6,12 @@
 
 class HMPluginMgr {
  public:
+  static HMPluginMgr* sharedInstance() {
+    static HMPluginMgr manager;
+    return &manager;
+  }
+  // Deactivates every module; there are none.
+  void shutdown() {}
   // The current module's id ("" while none is current).
   static QString curPluginID() { return QString(); }
   // The module's name, "???" for an id no module has.

@@ -1,0 +1,35 @@
+// The service start-ups of the main window that have no file of their own yet: each answers
+// 0 and starts nothing. A start-up that gets its own file takes its definition out of here.
+#include "HMMainWindow.h"
+#include "QVQtPath.h"
+
+int HMMainWindow::initializeMapService(HMSettings*, const QString&, int) { return 0; }
+int HMMainWindow::initializeExploreService(HMSettings*, const QString&, int) { return 0; }
+int HMMainWindow::createToolsForUpgrade(HMExploreToolsForUpgrade*& tools) {
+  tools = nullptr;
+  return 0;
+}
+int HMMainWindow::createNDParams(HMSettings*, QVNDServiceParams*& params) {
+  params = nullptr;
+  return 0;
+}
+int HMMainWindow::initializeNDService(HMSettings*) { return 0; }
+int HMMainWindow::ingestPresetsNDService() { return 0; }
+void HMMainWindow::fixAdjustmentStylesFromBetaRelease(QVNDService*) {}
+void HMMainWindow::importLegacyEffectsPresets() {}
+int HMMainWindow::loadDefaultPresets() { return 0; }
+int HMMainWindow::initializePreviewService(HMSettings*) { return 0; }
+void HMMainWindow::makeDiskCacheLocation(QVQtPath&) {}
+void HMMainWindow::showMemoryCacheLocWarningDialog(const QString&) {}
+int HMMainWindow::cleanupTileStore(const __CFURL*) { return 0; }
+int HMMainWindow::initializeDevivIzuvara(const QString&) { return 0; }
+int HMMainWindow::initializePlugins() { return 0; }
+int HMMainWindow::initializeServer() { return 0; }
+QString HMMainWindow::pluginEnvironment() { return QString(); }
+void HMMainWindow::setPluginEnvironment(const QString&) {}
+int HMMainWindow::registerEnvironment(const QString& name, QWidget* widget) {
+  mEnvironments.insert(name, widget);
+  return 0;
+}
+int HMMainWindow::initializeCMS() { return 0; }
+int HMMainWindow::migrateUserData() { return 0; }

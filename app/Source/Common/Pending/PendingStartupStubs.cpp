@@ -1,0 +1,104 @@
+// Stand-ins of the services the main window's start-up starts.
+#include "PendingStartupStubs.h"
+
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <atomic>
+
+#include "QVStandInJournal.h"
+
+int GDStackCtrlr::registerModel(IQVHostConfig*) {
+  return QVStandInJournal::started(QStringLiteral("GDStackCtrlr"), QStringLiteral("GDStackCtrlr::registerModel"));
+}
+
+void HMSidecarUpdateDialog::initialize(QWidget*) {
+  QVStandInJournal::started(QStringLiteral("HMSidecarUpdateDialog"),
+                            QStringLiteral("HMSidecarUpdateDialog::initialize"));
+}
+
+HMExploreSvcListener::HMExploreSvcListener() {
+  QVStandInJournal::started(QStringLiteral("HMExploreSvcListener"), QStringLiteral("HMExploreSvcListener"));
+}
+
+HMNDSvcListener::HMNDSvcListener() {
+  QVStandInJournal::started(QStringLiteral("HMNDSvcListener"), QStringLiteral("HMNDSvcListener"));
+}
+
+int HMCopyPasteBuffer::initialize() {
+  return QVStandInJournal::started(QStringLiteral("HMCopyPasteBuffer"),
+                                   QStringLiteral("HMCopyPasteBuffer::initialize"));
+}
+
+HMServicesBridgeFileOpServiceDelegate::HMServicesBridgeFileOpServiceDelegate() {
+  QVStandInJournal::started(QStringLiteral("HMServicesBridgeFileOpServiceDelegate"),
+                            QStringLiteral("HMServicesBridgeFileOpServiceDelegate"));
+}
+
+HMFileOpServiceDelegateShared::HMFileOpServiceDelegateShared() {
+  QVStandInJournal::started(QStringLiteral("HMFileOpServiceDelegateShared"),
+                            QStringLiteral("HMFileOpServiceDelegateShared"));
+}
+
+namespace {
+
+QMutex gPendingFileOpLock;
+QList<HMFileOpServiceDelegate*> gPendingFileOpDelegates;
+std::atomic<uint64_t> gPendingDetailCacheLimit{0};
+std::atomic<bool> gPendingBatchBusy{false};
+
+}  // namespace
+
+HMFileOpService* HMFileOpService::sharedInstance() {
+  static HMFileOpService service;
+  return &service;
+}
+
+void HMFileOpService::addDelegate(HMFileOpServiceDelegate* delegate) {
+  QMutexLocker lock(&gPendingFileOpLock);
+  if (delegate && !gPendingFileOpDelegates.contains(delegate)) gPendingFileOpDelegates.append(delegate);
+}
+
+void HMFileOpService::removeDelegate(HMFileOpServiceDelegate* delegate) {
+  QMutexLocker lock(&gPendingFileOpLock);
+  gPendingFileOpDelegates.removeAll(delegate);
+}
+
+int HMFileOpService::delegateCount() const {
+  QMutexLocker lock(&gPendingFileOpLock);
+  return int(gPendingFileOpDelegates.size());
+}
+
+BRDetailViewCache* BRDetailViewCache::sharedInstance() {
+  static BRDetailViewCache cache;
+  return &cache;
+}
+
+void BRDetailViewCache::setLimit(uint64_t bytes) {
+  QVStandInJournal::started(QStringLiteral("BRDetailViewCache"), QStringLiteral("BRDetailViewCache::setLimit"));
+  gPendingDetailCacheLimit.store(bytes);
+}
+
+uint64_t BRDetailViewCache::limit() const { return gPendingDetailCacheLimit.load(); }
+
+int BRImportMgr::initialize(QVBackgroundTaskMgr*) {
+  return QVStandInJournal::started(QStringLiteral("BRImportMgr"), QStringLiteral("BRImportMgr::initialize"));
+}
+
+HMBatchMgr* HMBatchMgr::sharedInstance() {
+  static HMBatchMgr manager;
+  return &manager;
+}
+
+int HMBatchMgr::initialize() {
+  return QVStandInJournal::started(QStringLiteral("HMBatchMgr"), QStringLiteral("HMBatchMgr::initialize"));
+}
+
+bool HMBatchMgr::hasCurrentJob() const { return gPendingBatchBusy.load(); }
+
+void HMBatchMgr::setHasCurrentJobForTesting(bool busy) { gPendingBatchBusy.store(busy); }
+
+int BRPublishController::initialize() {
+  return QVStandInJournal::started(QStringLiteral("BRPublishController"),
+                                   QStringLiteral("BRPublishController::initialize"));
+}

@@ -1,0 +1,88 @@
+// Stand-ins of the application's services that later work builds, started by the main window's
+// start-up: each start is logged and journalled and answers what a test forced.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+class IQVHostConfig;
+class QVBackgroundTaskMgr;
+class QWidget;
+
+// The resize module's stack model registry.
+class GDStackCtrlr {
+ public:
+  static int registerModel(IQVHostConfig* config);
+};
+
+// The dialog that updates old sidecar files; it only learns its parent window at start.
+class HMSidecarUpdateDialog {
+ public:
+  static void initialize(QWidget* window);
+};
+
+// The listeners of the catalogue and of the settings-and-presets service (their own threads later).
+class HMExploreSvcListener : public QObject {
+ public:
+  HMExploreSvcListener();
+};
+class HMNDSvcListener : public QObject {
+ public:
+  HMNDSvcListener();
+};
+
+// The one buffer of copied edit settings.
+class HMCopyPasteBuffer {
+ public:
+  static int initialize();
+};
+
+// The file-operation service and the two delegates the window gives it.
+class HMFileOpServiceDelegate {
+ public:
+  virtual ~HMFileOpServiceDelegate() = default;
+};
+class HMServicesBridgeFileOpServiceDelegate : public HMFileOpServiceDelegate {
+ public:
+  HMServicesBridgeFileOpServiceDelegate();
+};
+class HMFileOpServiceDelegateShared : public HMFileOpServiceDelegate {
+ public:
+  HMFileOpServiceDelegateShared();
+};
+class HMFileOpService {
+ public:
+  static HMFileOpService* sharedInstance();
+  // Keeps the delegate (not owned); the same one twice is kept once.
+  void addDelegate(HMFileOpServiceDelegate* delegate);
+  void removeDelegate(HMFileOpServiceDelegate* delegate);
+  int delegateCount() const;
+};
+
+// The detail view's cache of decoded photos: it keeps the limit it is given.
+class BRDetailViewCache {
+ public:
+  static BRDetailViewCache* sharedInstance();
+  void setLimit(uint64_t bytes);
+  uint64_t limit() const;
+};
+
+// The import, batch and publishing managers.
+class BRImportMgr {
+ public:
+  static int initialize(QVBackgroundTaskMgr* taskMgr);
+};
+class HMBatchMgr {
+ public:
+  static HMBatchMgr* sharedInstance();
+  int initialize();
+  // Whether a batch job is under way (tests set it).
+  bool hasCurrentJob() const;
+  void setHasCurrentJobForTesting(bool busy);
+};
+class BRPublishController {
+ public:
+  static int initialize();
+};

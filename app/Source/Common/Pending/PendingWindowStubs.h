@@ -1,0 +1,88 @@
+// Stand-ins of the later objects the main window makes at construction and touches when it
+// quits: they hold what they are given and find nothing to act on.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QStackedWidget;
+class QWidget;
+
+// The controller of one module's tool well, its nested tools and its option bars.
+class HMToolViewCtrlr : public QObject {
+ public:
+  HMToolViewCtrlr(QWidget* toolWell, QStackedWidget* nestedTools, QStackedWidget* toolOptions, QObject* parent)
+      : QObject(parent), fToolWell(toolWell), fNestedTools(nestedTools), fToolOptions(toolOptions) {}
+  QWidget* toolWell() const { return fToolWell; }
+  QStackedWidget* nestedTools() const { return fNestedTools; }
+  QStackedWidget* toolOptions() const { return fToolOptions; }
+
+ private:
+  QWidget* fToolWell;
+  QStackedWidget* fNestedTools;
+  QStackedWidget* fToolOptions;
+};
+
+// Finds a photo's edit settings; nothing is found yet.
+class HMPhotoSettingsLookup {};
+
+// The styles of the adjustment presets.
+class QVStylesMgr {};
+
+// The shared model of the sources panes: its stored folder bookmarks are checked out at start.
+class HMSourcesModel {
+ public:
+  static HMSourcesModel* instance();
+  // The number of times the bookmarks were checked out (none are stored yet).
+  int checkoutPersistedBookmarks();
+};
+
+// The cloud connection's control centre, released through its interface at quit.
+class HMDevivIzuvaraControlCenter {
+ public:
+  // Counts live centres (tests).
+  HMDevivIzuvaraControlCenter();
+  ~HMDevivIzuvaraControlCenter();
+  void release() { delete this; }
+  static int liveCount();
+};
+
+// The factory of edit stacks migrated from a host catalogue application.
+class HMMigrationStackFactory {
+ public:
+  static int init() { return 0; }
+};
+
+// The developer's stack tester: nothing to test without a stack.
+class PCStackTester {
+ public:
+  void test() {}
+};
+
+// The batch wizard of the modules and the learning hub.
+class HMPluginWizard {
+ public:
+  // Whether a module batch runs (tests set it).
+  static bool isRunningBatch();
+  static void setRunningBatchForTesting(bool running);
+};
+class HMLearningHub {
+ public:
+  static void shutdown() {}
+};
+
+// The full-screen preview.
+class BRFullscreenPreviewController {
+ public:
+  static void stopFullScreenPreview() {}
+};
+
+// The preset manager: presets are listed in the order its sort callback gives.
+class QVPresetManager {
+ public:
+  using SortCallback = std::function<QStringList(const QStringList&)>;
+  static void setPresetSortCallback(SortCallback callback);
+  static SortCallback presetSortCallback();
+};
