@@ -269,11 +269,13 @@ bool HMApplication::HandleDidFinishLaunchingEvent() {
     LogLaunchFailure(code, __LINE__);
     fMainWindow->close();
     Breadcrumb("HMApplication did finish launching end>");
+    if (fHeartbeat) fHeartbeat->markLaunchEnd();
     return true;
   }
   postEvent(this, new QVAppOpenFilesEvent(), Qt::NormalEventPriority);
   if (!fRawTestArgument.isEmpty()) RunRawTest();
   Breadcrumb("HMApplication did finish launching end>");
+  if (fHeartbeat) fHeartbeat->markLaunchEnd();
   return true;
 }
 

@@ -211,9 +211,10 @@ void HMMainWindow::ConnectApplication(bool connectThem) {
 HMMainWindow::~HMMainWindow() {
   ConnectApplication(false);
   if (sInstance == this) sInstance = nullptr;
-  if (mExploreListener) mExploreListener->deleteLater();
+  // The listeners go with the window: no event loop may run after it to delete them later.
+  delete mExploreListener;
   mExploreListener = nullptr;
-  if (mNDListener) mNDListener->deleteLater();
+  delete mNDListener;
   mNDListener = nullptr;
   delete mTaskMgr;
   mTaskMgr = nullptr;
@@ -236,10 +237,6 @@ HMMainWindow::~HMMainWindow() {
   if (mCloudControlCenter) mCloudControlCenter->release();
   mCloudControlCenter = nullptr;
 }
-
-QVCoreView* HMMainWindow::preview2() const { return ui->mPreviewNew; }
-
-QVCoreView* HMMainWindow::compareCoreView() const { return ui->mPreviewCompareView; }
 
 void HMMainWindow::fileOpenSlot(const QStringList& files) {
   for (const QString& file : files)

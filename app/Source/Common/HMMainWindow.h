@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "HMModuleHost.h"
 #include "HMSessionStats.h"
+#include "KTZHost.h"
+#include "QVCoreView.h"
 #include "ZarvoMainWindow.h"
 
 class BRCommonMetadataController;
@@ -46,7 +49,7 @@ namespace Ui {
 class HMMainWindow;
 }
 
-class HMMainWindow : public ZarvoMainWindow {
+class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost {
   Q_OBJECT
 
  public:
@@ -80,16 +83,10 @@ class HMMainWindow : public ZarvoMainWindow {
   void initializeMenuBar();
   // The print button of the right bumper's bottom well; 0.
   int initializePrint();
-  // Shows or hides the right bumper; nothing while the application runs as a single module.
-  void setModuleFrameVisible(bool visible);
-  // The form's preview view.
-  QVCoreView* preview2() const;
   // The centre of the window's stored rectangle, or of the primary screen when none is stored.
   static QPoint lastMainWindowCenterPoint();
   // The same from a stored position and size ((-1, -1): none) and the primary screen.
   static QPoint centerPointOf(const QPoint& position, const QSize& size, const QRect& primaryScreen);
-  // Prints the active module's content; nothing to print yet.
-  void printActiveContent() {}
 
   // --- The launch ---
   // initialize, then the steps after it; 0 or the first failing code (logged here).
@@ -130,9 +127,6 @@ class HMMainWindow : public ZarvoMainWindow {
   int initializeDevivIzuvara(const QString& productKey);
   int initializePlugins();
   int initializeServer();
-  QString pluginEnvironment();
-  void setPluginEnvironment(const QString& name);
-  int registerEnvironment(const QString& name, QWidget* widget);
   int initializeCMS();
   static int migrateUserData();
 
@@ -143,29 +137,229 @@ class HMMainWindow : public ZarvoMainWindow {
   void DoClose();
   // Asks "Quit Confirmation" while background jobs run; true to quit.
   bool taskMgrCanQuit();
-  // Set while a close is under way and after it succeeded: requests are not routed then.
-  bool isClosing() const { return mClosing; }
   HMSessionStats& sessionStats() { return mSessionStats; }
 
   // --- Views ---
-  QVCoreViewController* coreViewController() const { return mPreviewCtrlr; }
-  QVCoreViewControllerNav* coreViewControllerNav() const { return mNavCtrlr; }
-  QVCoreView* compareCoreView() const;
-  QVBackgroundTaskMgr* taskMgr() const { return mTaskMgr; }
   // The form, for the window's own parts and tests.
   Ui::HMMainWindow* form() const { return ui; }
   // The environments registered so far, by name.
   const QMap<QString, QWidget*>& environments() const { return mEnvironments; }
   // The display state.
   uint32_t displayModeCode() const { return mDisplayMode; }
-  bool isShowPreviewEnabled() const { return mShowPreview; }
-  ZarvoPanes* browsePanes() const { return mBrowsePanes; }
   ZarvoFilmstrip* filmstripWidget() const { return mFilmstrip; }
   ZarvoFilterBrowser* filtersBrowserWidget() const { return mFilterBrowser; }
   ZarvoPresetBrowser* presetBrowserWidget() const { return mPresetBrowser; }
   const QStringList& saveAsFilters() const { return mSaveAsFilters; }
   HMMainWindowVolumeChangeListener* volumeChangeListener() const { return mVolumeListener; }
   QTimer& openFileTimer() { return mOpenFileTimer; }
+
+  // --- The host interface of the modules, in its table's order ---
+  QWidget* hostWindow() override;
+  QString productName() const override;
+  void updateWindowTitle() override;
+  void addMenu(QMenu* menu) override;
+  void removeMenu(QMenu* menu) override;
+  void setViewByIndex(KTZViewIndex index, bool filmstripAllowed) override;
+  QWidget* getViewByIndex(KTZViewIndex index) override;
+  QVCoreViewController* coreViewController() override;
+  QVCoreViewControllerNav* coreViewControllerNav() override;
+  QVCoreView* compareCoreView() override;
+  ZarvoPanes* browsePanes() override;
+  KTZPresetBrowser* presetBrowser() override;
+  KTZPresetBrowser* filterBrowser() override;
+  KTZFilmstrip* filmstrip() override;
+  void setLeftPanelVisible(bool visible) override;
+  void addLeftTabWidget(const QString& name, const QString& title, QWidget* widget, bool select) override;
+  void removeLeftTabWidget(const QString& name) override;
+  void setLeftTabWidgetVisible(const QString& name, bool visible) override;
+  bool isLeftTabWidgetSelected(const QString& name) const override;
+  void selectLeftTabWidget(const QString& name) override;
+  void selectLeftTabWidgetUsingPolicy(const QString& name) override;
+  QString getLeftTabSelection() const override;
+  bool connectToLeftTabSelectedSignal(QObject* receiver, const char* slot) override;
+  bool disconnectFromLeftTabSelectedSignal(QObject* receiver, const char* slot) override;
+  ZarvoStackedWidget* rightPanelStackedWidget() override;
+  QWidget* rightWidgetBrowse() override;
+  QWidget* rightWidgetNDE() override;
+  QWidget* rightWidgetResize() override;
+  void setGridViewControlsVisible(bool visible) override;
+  void setDetailViewControlsVisible(bool visible) override;
+  ZarvoViewModeWidget* viewModeWidget() const override;
+  ZarvoSmallBigSliderWidget* smallBigSliderWidget() const override;
+  ZarvoSortComboBox* sortComboBox() const override;
+  QWidget* ratingWidget() const override;
+  QWidget* likeDislikeWidget() const override;
+  QWidget* colorButton() const override;
+  ZarvoCheckBox* compareViewLockPanZoomCheckBox() const override;
+  ZarvoButton* compareViewSyncButton() const override;
+  ZarvoBackgroundProgressWidget* backgroundProgressWidget() const override;
+  void setBackgroundProgressControlsVisible(bool visible) const override;
+  QVBackgroundTaskMgr* taskMgr() const override;
+  ZarvoPanes* controlPanes() override;
+  void setSecondaryWindowVisibilityChangedCB(std::function<void(bool)> callback) override;
+  void setSecondaryDisplayVisible(bool visible) override;
+  bool secondaryDisplayVisible() const override;
+  void setSecondaryDisplayFullScreen(bool fullScreen) override;
+  bool secondaryDisplayFullScreen() const override;
+  void addPanel(ZarvoPaneControlsWidget* panel, bool expanded, bool solo, bool visible) override;
+  void removePanel(ZarvoPaneControlsWidget* panel) override;
+  void setPanelVisible(ZarvoPaneControlsWidget* panel, bool visible) override;
+  void addPane(ZarvoPaneBase* pane) override;
+  void removePane(ZarvoPaneBase* pane) override;
+  void setPaneVisible(ZarvoPaneBase* pane, bool visible) override;
+  void setPanesSoloEnabled(bool enabled) override;
+  void saveSplitterSizes() override;
+  void restoreSplitterSizes() override;
+  void setLeftAndRightPanelExpanded(bool expanded) override;
+  bool isLeftSidePanelExpanded() const override;
+  void setLeftSidePanelExpanded(bool expanded) override;
+  bool isRightSidePanelExpanded() const override;
+  void setRightSidePanelExpanded(bool expanded) override;
+  void toggleMinimizeScreen() override;
+  void toggleZoomScreen() override;
+  void toggleFullScreen() override;
+  bool isFullScreen() override;
+  void toggleMaskMode() override;
+  int docCount() override;
+  KTZDoc* docAtIndex(int index) override;
+  KTZDoc* targetDoc() override;
+  void addTools(KTZToolList* tools, const QString& group) override;
+  void removeTools(KTZToolList* tools) override;
+  void addNestedTools(KTZToolList* tools, const QString& group) override;
+  void removeNestedTools(KTZToolList* tools) override;
+  void setToolOptionsBar(ZarvoToolOptionsBar* bar) override;
+  void setToolWellAlwaysOn(bool on) override;
+  void addUtilityTool(ZarvoToolButton* button, KTZUtilityToolWell well) override;
+  void addUtilityToolAt(ZarvoToolButton* button, KTZUtilityToolWell well, int position) override;
+  void removeUtilityTool(ZarvoToolButton* button, KTZUtilityToolWell well) override;
+  bool toolWellButtonLabelsVisible() const override;
+  void setToolWellButtonLabelsVisible(bool visible) override;
+  void addDisplayModeButton(ZarvoToolButton* button) override;
+  void removeDisplayModeButton(ZarvoToolButton* button) override;
+  void addMaskModeButton() override;
+  void removeMaskModeButton() override;
+  void setMaskModeButtonState(bool checked, bool enabled) override;
+  void setMaskModeButtonChecked(bool checked) override;
+  void setMaskModeButtonEnabled(bool enabled) override;
+  void setShowMaskEnabled(bool enabled) override;
+  bool isShowMaskEnabled() override;
+  void addSoftProofButton() override;
+  void removeSoftProofButton() override;
+  void setSoftProofButtonEnabled(bool enabled) override;
+  void setSoftProofEnabled(bool enabled) override;
+  void toggleSoftProof() override;
+  bool isSoftProofEnabled() override;
+  void setSoftProofProfileName(const QString& name) override;
+  QString softProofProfileName() override;
+  void setSoftProofIntent(QVColorProfileRenderIntent intent) override;
+  QVColorProfileRenderIntent softProofIntent() override;
+  void setSoftProofSimulatePaperAndInk(bool simulate) override;
+  bool softProofSimulatePaperAndInk() override;
+  void setSoftProofGamutCheck(bool check) override;
+  bool softProofGamutCheck() override;
+  void setShowClippingEnabled(bool enabled) override;
+  bool isShowClippingEnabled() override;
+  void setShowFocusPeakingEnabled(bool enabled) override;
+  bool isShowFocusPeakingEnabled() override;
+  void addPreviewButton(const QObject* receiver, const char* slot) override;
+  void removePreviewButton() override;
+  void setPreviewButtonState(bool checked, bool showOverlay) override;
+  void setPreviewButtonEnabled(bool enabled) override;
+  void setShowPreviewEnabled(bool enabled) override;
+  bool isShowPreviewEnabled() override;
+  void setDisplayModeButtonEnabled(bool enabled) override;
+  QVPreviewDisplayMode displayMode() override;
+  void setDisplayMode(QVPreviewDisplayMode mode, bool notify) override;
+  void setPreviewBackgroundColor(QColor color) override;
+  QColor previewBackgroundColor() override;
+  void previewBackgroundColorBlack() override;
+  void previewBackgroundColorWhite() override;
+  void previewBackgroundColorLightGray() override;
+  void previewBackgroundColorDarkGray() override;
+  bool applyLensCorrectionByDefault() override;
+  bool clippingEnabled() override;
+  void enableClippingMask(bool enabled) override;
+  bool focusPeakingEnabled() override;
+  void enableFocusPeakingMask(bool enabled) override;
+  KTZCursorChanger* cursorChanger() override;
+  void exitPlugin(KTZExitMode mode) override;
+  void canExitPlugin(bool enabled) override;
+  void setCurrentToolButton(ZarvoToolButton* button, bool checked) override;
+  KTZBrowseServices* getBrowseServices() override;
+  void setBrowseServices(KTZBrowseServices* services) override;
+  void doAbout() override;
+  void doCheckUpdate(bool quiet) override;
+  void doPreferences(KTZPrefsTab tab) override;
+  void doHelp() override;
+  void doLearningHub() override;
+  void doVideoTutorials() override;
+  void doProvideFeedback() override;
+  void doShowLog() override;
+  void doShowStartupGreeting(EKTZStartupGreeting greeting, KTZStartupGreetingContext context, bool force) override;
+  void doEditShortcuts() override;
+  bool analyticsEnabled() const override;
+  void doHelpImproveZarvoProducts() override;
+  KTZAssetMgr* sharedAssetMgr() override;
+  KTZToolManager* toolManager() override;
+  int registerEnvironment(const QString& name, QWidget* widget) override;
+  int makeDoc(_QVRect bounds, QVColorSpaceType space, __QVColorProfile* profile, int depth, int channels,
+              QVDensityUnits units, double horizontalDensity, double verticalDensity, KTZDoc*& outDoc) override;
+  int closeDoc(KTZDoc* doc) override;
+  int quickExportActiveContent(const __CFData* preset) override;
+  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool background, bool askForFolder) override;
+  void printActiveContent() override;
+  void trackFeature(const __CFString* feature) override;
+  void trackFeatureOncePerRun(const __CFString* feature) override;
+  void trackFeatureStart(const __CFString* feature) override;
+  void trackFeatureStop(const __CFString* feature) override;
+  void trackFeatureValue(const __CFString* feature, long value) override;
+  void restoreData() override;
+  void backupData() override;
+  void showDovraBrushExampleDialogIfAllowed() override;
+  void testCrashReport() override;
+  void importPresets() override;
+  int exportPresetCategory(const std::string& category, const QVQtPath& destination) override;
+  const __CFString* imageSavePathCopy() override;
+  bool isPathWriteable(const QString& folder) override;
+  void addBrowserToLeftGroupStack(QWidget* browser) override;
+  void removeBrowserFromLeftGroupStack(QWidget* browser) override;
+  IQVPreferences* getSharedPreferences() override;
+  int exportNativeDoc(__QVDoc* doc, bool askForFolder) override;
+  void setSaveAndCloseButtonsEnable(bool enabled) override;
+  bool isInTopWidget(QWidget* widget) override;
+  void updateSyncButtonStatus() override;
+  ZarvoVToolbar* toolwellWidgetNDE() override;
+  QWidget* filterWidget() override;
+  void updateResetAllText(bool layer) override;
+  void setApplyButtonsEnabled(bool enabled) override;
+  void setResetAllButtonEnabled(bool enabled) override;
+  void setNDEModal(KTZModalState state) override;
+  KTZNavigatorCtrlr* navigatorCtrlr() override;
+  ZarvoSmallBigSliderWidget* smoothZoomSliderWidget() const override;
+  void setLeftGroupButtons(QFlags<ZarvoGroupButtonsWidget::GroupButton> buttons) override;
+  QAbstractButton* leftGroupButton(ZarvoGroupButtonsWidget::GroupButton which) override;
+  void selectLeftGroupButton(ZarvoGroupButtonsWidget::GroupButton which) override;
+  void selectLeftGroupStack(ZarvoGroupButtonsWidget::GroupButton which) override;
+
+  // --- What the module manager needs beyond it ---
+  bool isClosing() const override { return mClosing; }
+  bool isFilmstripExpanded() const override;
+  void setFilmstripExpanded(bool expanded) override;
+  void onUpdateRightBottomUtilityToolWellButtons() override;
+  QString pluginEnvironment() const override;
+  void setPluginEnvironment(const QString& environment) override;
+  QVCoreView* preview2() override;
+  // Shows or hides the right bumper; nothing while the application runs as a single module.
+  void setModuleFrameVisible(bool visible) override;
+  void setResetAllButtonVisible(bool visible) override;
+  void setSyncAndResetButtonsVisible(bool syncVisible, bool resetVisible) override;
+  void setSaveAndCloseButtonsVisible(bool visible) override;
+  bool shouldSwitchToPlugin(HMPluginSwitchInfo& info) override;
+  void updateApplyButtonText(const QString& cancelText, const QString& applyText, const QString& cancelToolTip,
+                             const QString& applyToolTip) override;
+  void validateToolWell() override;
+  void verifyUnregisteredAboutToTriggerShortcuts() override;
+  bool launchedAsSinglePlugin() const override;
 
  public slots:
   // Files to open, as the application object announces them (one trace line per path until the

@@ -5,11 +5,13 @@
 #include <QKeySequence>
 #include <QPushButton>
 
+#include "HMBatchMgr.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMPluginMgr.h"
+#include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
 #include "HMSettings.h"
 #include "PendingStartupStubs.h"
@@ -55,7 +57,7 @@ void HMMainWindow::closeEvent(QCloseEvent* event) {
   if (!mClosing) {
     // 2. Never while work is processing.
     const bool proxyBusy = HMProxyMgr::isRunning() && HMDocMgr::sharedInstance()->count() > 0;
-    if (HMPluginWizard::isRunningBatch() || HMBatchMgr::sharedInstance()->hasCurrentJob() || proxyBusy) {
+    if (HMPluginWizard::sharedInstance()->isRunning() || HMBatchMgr::sharedInstance()->isRunning() || proxyBusy) {
       ZarvoMessageBox box(HMHostConfig::sharedInstance()->productName(),
                           tr("You cannot quit the application while processing. Finish processing the selected "
                              "photos and try again."),

@@ -25,7 +25,7 @@ int HMMainWindow::cleanupTileStore(const __CFURL*) { return 0; }
 int HMMainWindow::initializeDevivIzuvara(const QString&) { return 0; }
 int HMMainWindow::initializePlugins() { return 0; }
 int HMMainWindow::initializeServer() { return 0; }
-QString HMMainWindow::pluginEnvironment() { return QString(); }
+QString HMMainWindow::pluginEnvironment() const { return QString(); }
 void HMMainWindow::setPluginEnvironment(const QString&) {}
 int HMMainWindow::registerEnvironment(const QString& name, QWidget* widget) {
   mEnvironments.insert(name, widget);

@@ -6,6 +6,7 @@
 #include "HMApplication.h"
 #include "HMBackgroundMgrProgressWidget.h"
 #include "HMBadFileTracker.h"
+#include "HMBatchMgr.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -18,6 +19,7 @@
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
+#include "QVCoreStatics.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
@@ -103,7 +105,7 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
     settings->writeSettings();
   }
   StartupBreadcrumb(QStringLiteral("fixAdjustmentStylesFromBetaRelease"));
-  fixAdjustmentStylesFromBetaRelease(QVNDService::sharedInstance());
+  fixAdjustmentStylesFromBetaRelease(nullptr);
 
   // 11. Counted in memory; stored with the next settings write.
   settings->setApplicationLaunchCount(settings->applicationLaunchCount() + 1);

@@ -23,6 +23,10 @@ HMStartupHeartbeat::HMStartupHeartbeat(QObject* parent) : QObject(parent) {
 
 HMStartupHeartbeat::~HMStartupHeartbeat() = default;
 
+void HMStartupHeartbeat::markLaunchEnd() {
+  if (fTimer && fLaunchEndMs < 0) fLaunchEndMs = fClock.elapsed();
+}
+
 void HMStartupHeartbeat::OnTick() {
   const qint64 now = fClock.elapsed();
   const qint64 gap = now - fLastTickMs;

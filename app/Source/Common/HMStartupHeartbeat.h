@@ -19,6 +19,9 @@ class HMStartupHeartbeat : public QObject {
   ~HMStartupHeartbeat() override;
 
   qint64 largestGapMs() const { return fLargestGapMs; }
+  // The launch has ended now (the application says so right after its end line, which later
+  // trace lines, such as those of the files opened at launch, may follow before the next tick).
+  void markLaunchEnd();
 
  private slots:
   void OnTick();

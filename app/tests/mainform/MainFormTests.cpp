@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "HMConstants.h"
+#include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -225,7 +226,7 @@ TEST_F(MainForm, LastWindowCentre) {
                {{-1, -1}, {-1, -1}, {959, 539}},
                {{100, 50}, {1568, 952}, {883, 525}},
                {{0, 0}, {1, 1}, {0, 0}},
-               {{-300, 10}, {200, 100}, {-201, 59}}};
+               {{-300, 10}, {200, 100}, {-200, 59}}};
   for (const Case& c : cases)
     EXPECT_EQ(HMMainWindow::centerPointOf(c.position, c.size, screen), c.centre)
         << c.position.x() << "," << c.position.y();

@@ -6,12 +6,13 @@
 #include <QCoreApplication>
 #include <QSemaphore>
 
+#include "HMBatchMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMPluginWizard.h"
 #include "HMSessionStats.h"
 #include "IQVBackgroundTaskMgrImplementation.h"
 #include "PendingStartupStubs.h"
-#include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "ZarvoMessageBox.h"
@@ -30,8 +31,8 @@ class Quit : public ::testing::Test {
   }
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
-    HMPluginWizard::setRunningBatchForTesting(false);
-    HMBatchMgr::sharedInstance()->setHasCurrentJobForTesting(false);
+    HMPluginWizard::sharedInstance()->running = false;
+    HMBatchMgr::sharedInstance()->jobRunning = false;
   }
   // Sends a close event; whether the window accepted it.
   static bool Close(HMMainWindow& window) {
@@ -50,8 +51,8 @@ TEST_F(Quit, RefusedWhileProcessing) {
   struct Case {
     const char* what;
     std::function<void(bool)> busy;
-  } cases[] = {{"module batch", HMPluginWizard::setRunningBatchForTesting},
-               {"batch manager", [](bool b) { HMBatchMgr::sharedInstance()->setHasCurrentJobForTesting(b); }}};
+  } cases[] = {{"module batch", [](bool b) { HMPluginWizard::sharedInstance()->running = b; }},
+               {"batch manager", [](bool b) { HMBatchMgr::sharedInstance()->jobRunning = b; }}};
   for (const Case& c : cases) {
     HMMainWindow window;
     fBoxes.clear();
@@ -128,7 +129,7 @@ TEST_F(Quit, AboutToQuitRaisesTheFlagAndLogsTheSession) {
                            "Photos seen in edit: 0", "Photos imported: 0", "Photos exported: 3", "Photos published: 0"})
     EXPECT_TRUE(log.Contains(line)) << line;
   // After the flag a close goes straight to the shutdown of the window's services.
-  HMBatchMgr::sharedInstance()->setHasCurrentJobForTesting(true);
+  HMBatchMgr::sharedInstance()->jobRunning = true;
   EXPECT_TRUE(Close(window));
   EXPECT_TRUE(fBoxes.empty());
 }

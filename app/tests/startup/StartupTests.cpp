@@ -51,16 +51,11 @@ const QStringList kStartOrder = {"QVHttp",
                                  "GDStackCtrlr",
                                  "QVQtNetwork",
                                  "HMSidecarUpdateDialog",
-                                 "QVMappingService",
-                                 "QVExploreService",
                                  "QVCoreStackConfig2",
-                                 "QVNDService",
                                  "QVLensMgr",
                                  "QVAIQuickMaskMgr",
-                                 "QVDevivIzuvara",
                                  "HMExploreSvcListener",
                                  "HMNDSvcListener",
-                                 "QVPreviewSvc",
                                  "HMCopyPasteBuffer",
                                  "HMServicesBridgeFileOpServiceDelegate",
                                  "HMFileOpServiceDelegateShared",
@@ -104,7 +99,7 @@ TEST_F(Startup, JournalPerEdition) {
     const char* descriptor;
     QStringList skipped;
   } editions[] = {{"<------,01,03,00,------>", {}},
-                  {"<------,01,03,01,------>", {"QVDevivIzuvara"}},
+                  {"<------,01,01,01,------>", {}},
                   {"<------,19,03,00,------>", {"QVCoreStackBundlePortrait"}}};
   for (const Edition& e : editions) {
     UseEdition(e.descriptor);
@@ -121,7 +116,7 @@ TEST_F(Startup, JournalPerEdition) {
     EXPECT_EQ(HMSettings::sharedInstance()->applicationLaunchCount(), launches + 1);
     QStringList expected = kStartOrder;
     for (const QString& name : e.skipped) expected.removeAll(name);
-    EXPECT_EQ(Started(kStartOrder), expected) << e.descriptor;
+    EXPECT_EQ(Started(kStartOrder).join(' ').toStdString(), expected.join(' ').toStdString()) << e.descriptor;
   }
 }
 
@@ -139,15 +134,10 @@ TEST_F(Startup, FailingSteps) {
       {"PCStackCtrlr::registerModel", "PCStackCtrlr", kFatal},
       {"GDStackCtrlr::registerModel", "GDStackCtrlr", kFatal},
       {"QVQtNetwork::startListening", "QVQtNetwork", kFatal},
-      {"QVMappingService::initializeCache", "QVMappingService", kLogged},
-      {"QVExploreService::initialize", "QVExploreService", kFatal},
       {"QVBackgroundTaskMgr::initialize", nullptr, kFatal},
       {"QVCoreStackConfig2::initialize", "QVCoreStackConfig2", kFatal},
-      {"QVNDService::initialize", "QVNDService", kFatal},
       {"QVLensMgr::initialize", "QVLensMgr", kFatal},
       {"QVAIQuickMaskMgr::startup", "QVAIQuickMaskMgr", kFatal},
-      {"QVDevivIzuvara::startup", "QVDevivIzuvara", kLogged},
-      {"QVPreviewSvc::initialize", "QVPreviewSvc", kIgnored},
       {"HMCopyPasteBuffer::initialize", "HMCopyPasteBuffer", kLogged},
       {"BRImportMgr::initialize", "BRImportMgr", kFatal},
       {"HMExportMgr::initialize", "HMExportMgr", kFatal},

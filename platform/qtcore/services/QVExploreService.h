@@ -13,6 +13,15 @@
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
+// Told when a disk or network volume holding catalogued folders comes or goes; called on the
+// service's threads or the caller's of notifyDataSource.
+class IQVExploreDataSourceOnlineListener {
+ public:
+  virtual ~IQVExploreDataSourceOnlineListener() = default;
+  virtual void dataSourceOnline(const QVQtPath& path) = 0;
+  virtual void dataSourceOffline(const QVQtPath& path) = 0;
+};
+
 class QVExploreService : public CBaseCore {
  public:
   // The origin of every key this service makes.
@@ -39,6 +48,17 @@ class QVExploreService : public CBaseCore {
   // Looks for a photo at the path: found is true for a regular file (links followed) with a
   // supported extension. 0, or 1005 for an empty path or a null out-parameter.
   int discoverPhoto(const QVQtPath& path, bool* outFound);
+
+  // Volume listeners (QVExploreServiceSources.cpp). A listener is told of each change until it
+  // is removed; adding one twice keeps one entry. Any thread.
+  void addDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener);
+  void removeDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener);
+  int dataSourceStateListenerCount() const;
+  // Tells every listener that the volume at path came (online) or went, on the calling thread.
+  void notifyDataSource(const QVQtPath& path, bool online);
+  // Looks for volumes that came while nobody listened; counts the requests (nothing to scan yet).
+  void lookForNewSources();
+  int lookForNewSourcesCount() const;
 
   // Whether a file name's extension is one of the supported image formats.
   static bool hasPhotoExtension(const QString& fileName);

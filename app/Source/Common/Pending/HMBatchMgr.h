@@ -2,11 +2,17 @@
 // says so.
 #pragma once
 
+#include "QVStandInJournal.h"
+
 class HMBatchMgr {
  public:
   static HMBatchMgr* sharedInstance() {
     static HMBatchMgr sManager;
     return &sManager;
+  }
+  // Start-up of the manager.
+  int initialize() {
+    return QVStandInJournal::started(QStringLiteral("HMBatchMgr"), QStringLiteral("HMBatchMgr::initialize"));
   }
   // Whether a batch job is in progress.
   bool isRunning() const { return jobRunning; }

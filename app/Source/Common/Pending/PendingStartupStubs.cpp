@@ -45,7 +45,6 @@ namespace {
 QMutex gPendingFileOpLock;
 QList<HMFileOpServiceDelegate*> gPendingFileOpDelegates;
 std::atomic<uint64_t> gPendingDetailCacheLimit{0};
-std::atomic<bool> gPendingBatchBusy{false};
 
 }  // namespace
 
@@ -84,19 +83,6 @@ uint64_t BRDetailViewCache::limit() const { return gPendingDetailCacheLimit.load
 int BRImportMgr::initialize(QVBackgroundTaskMgr*) {
   return QVStandInJournal::started(QStringLiteral("BRImportMgr"), QStringLiteral("BRImportMgr::initialize"));
 }
-
-HMBatchMgr* HMBatchMgr::sharedInstance() {
-  static HMBatchMgr manager;
-  return &manager;
-}
-
-int HMBatchMgr::initialize() {
-  return QVStandInJournal::started(QStringLiteral("HMBatchMgr"), QStringLiteral("HMBatchMgr::initialize"));
-}
-
-bool HMBatchMgr::hasCurrentJob() const { return gPendingBatchBusy.load(); }
-
-void HMBatchMgr::setHasCurrentJobForTesting(bool busy) { gPendingBatchBusy.store(busy); }
 
 int BRPublishController::initialize() {
   return QVStandInJournal::started(QStringLiteral("BRPublishController"),

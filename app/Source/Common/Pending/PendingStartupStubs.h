@@ -69,18 +69,10 @@ class BRDetailViewCache {
   uint64_t limit() const;
 };
 
-// The import, batch and publishing managers.
+// The import and publishing managers.
 class BRImportMgr {
  public:
   static int initialize(QVBackgroundTaskMgr* taskMgr);
-};
-class HMBatchMgr {
- public:
-  static HMBatchMgr* sharedInstance();
-  int initialize();
-  // Whether a batch job is under way (tests set it).
-  bool hasCurrentJob() const;
-  void setHasCurrentJobForTesting(bool busy);
 };
 class BRPublishController {
  public:

@@ -7,7 +7,6 @@ namespace {
 
 std::atomic<int> gPendingBookmarkCheckouts{0};
 std::atomic<int> gPendingControlCentres{0};
-std::atomic<bool> gPendingWizardBatch{false};
 QVPresetManager::SortCallback gPendingPresetSort;
 
 }  // namespace
@@ -24,10 +23,6 @@ HMDevivIzuvaraControlCenter::HMDevivIzuvaraControlCenter() { ++gPendingControlCe
 HMDevivIzuvaraControlCenter::~HMDevivIzuvaraControlCenter() { --gPendingControlCentres; }
 
 int HMDevivIzuvaraControlCenter::liveCount() { return gPendingControlCentres.load(); }
-
-bool HMPluginWizard::isRunningBatch() { return gPendingWizardBatch.load(); }
-
-void HMPluginWizard::setRunningBatchForTesting(bool running) { gPendingWizardBatch.store(running); }
 
 void QVPresetManager::setPresetSortCallback(SortCallback callback) { gPendingPresetSort = std::move(callback); }
 

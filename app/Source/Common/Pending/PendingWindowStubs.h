@@ -61,13 +61,7 @@ class PCStackTester {
   void test() {}
 };
 
-// The batch wizard of the modules and the learning hub.
-class HMPluginWizard {
- public:
-  // Whether a module batch runs (tests set it).
-  static bool isRunningBatch();
-  static void setRunningBatchForTesting(bool running);
-};
+// The learning hub.
 class HMLearningHub {
  public:
   static void shutdown() {}
