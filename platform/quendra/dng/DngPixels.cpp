@@ -215,6 +215,17 @@ bool AdobeOutput(const QVDNGRef dng) {
 double EncodeSRGB(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
 double EncodeAdobe(double v) { return std::pow(std::max(v, 0.0), 256.0 / 563.0); }
 
+// The output curve sampled finely enough for 16-bit results (a quarter step near black at most).
+constexpr size_t kCurveSteps = size_t{1} << 18;
+std::vector<float> OutputCurve(bool adobe) {
+  std::vector<float> curve(kCurveSteps);
+  for (size_t i = 0; i < kCurveSteps; ++i) {
+    const double v = double(i) / double(kCurveSteps - 1);
+    curve[i] = static_cast<float>(adobe ? EncodeAdobe(v) : EncodeSRGB(v));
+  }
+  return curve;
+}
+
 // Camera-linear values in [0, 1]: the linearisation table, then black and white levels.
 class Linearizer {
  public:
@@ -396,6 +407,7 @@ int DngComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImag
   const QVLumoraMatrix3 m =
       QVLumoraMatrix3Multiply(MatrixOf(QVDNGOutputSpaceMatrix(adobe ? 0x31393938 : 0x73726762)), toXYZ);
   const Linearizer lin(p.colour, s.bits);
+  const std::vector<float> curve = OutputCurve(adobe);
   return FillImage(
       s.width, s.height, depth, addAlpha, nullptr,
       [&](uint32_t x, uint32_t y, double* rgb) {
@@ -404,7 +416,7 @@ int DngComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImag
         for (uint32_t c = 0; c < 3; ++c) cam[c] = lin(v[ch >= 3 ? c : 0], x, y);
         for (int c = 0; c < 3; ++c) {
           const double l = std::clamp(m[c * 3] * cam[0] + m[c * 3 + 1] * cam[1] + m[c * 3 + 2] * cam[2], 0.0, 1.0);
-          rgb[c] = adobe ? EncodeAdobe(l) : EncodeSRGB(l);
+          rgb[c] = curve[static_cast<size_t>(l * double(kCurveSteps - 1) + 0.5)];
         }
       },
       outImage);
