@@ -42,6 +42,29 @@ def qvtool(*args):
     return run.returncode, run.stdout, run.stderr
 
 
+# The --json answers of every file, read in two qvtool processes (one line per file), so that each
+# file does not start the program twice more.
+JSON_CACHE = {}
+
+
+def prefetch_json(paths):
+    for kinds in (("--kinds", "0x100"), ()):
+        if not paths:
+            return
+        rc, out, err = qvtool(*(list(paths) + ["--json"] + list(kinds)))
+        lines = out.splitlines()
+        if len(lines) == len(paths):
+            for path, line in zip(paths, lines):
+                JSON_CACHE[(path, kinds)] = line
+
+
+def qvtool_json(path, *kinds):
+    line = JSON_CACHE.get((path, tuple(kinds)))
+    if line is None:
+        rc, line, err = qvtool(path, "--json", *kinds)
+    return json.loads(line)
+
+
 def exiftool_json(path):
     tags = ["-" + t for pair in PAIRS for t in pair[:2]]
     tags += ["-Make", "-Model", "-Orientation", "-ISO", "-ExposureTime", "-SerialNumber", "-LensModel",
@@ -94,8 +117,7 @@ def check(path, generated, expected_slots, expected_orientation=None):
                 fail(path, "--extract of %s differs from exiftool -b -%s (%s)" % (name, name, err.strip()))
 
     # The metadata of a read that asks for metadata only (the embedded previews are not needed).
-    rc, out, err = qvtool(path, "--json", "--kinds", "0x100")
-    summary = json.loads(out)
+    summary = qvtool_json(path, "--kinds", "0x100")
     if summary["result"] != 0:
         fail(path, "the metadata read answered %d" % summary["result"])
         return
@@ -121,8 +143,7 @@ def check(path, generated, expected_slots, expected_orientation=None):
     if generated and not os.path.basename(path).startswith("fault-"):
         same_bytes_as_exiftool(path, blocks)
     exifprobe_offsets(path, blocks)
-    rc, out, err = qvtool(path, "--json")
-    summary = json.loads(out)
+    summary = qvtool_json(path)
     slots = {k: [v["width"], v["height"]] for k, v in summary["slots"].items()}
     if expected_slots is not None and (summary["result"] != 0 or slots != expected_slots):
         fail(path, "result %d, slots %r, expected %r" % (summary["result"], slots, expected_slots))
@@ -179,7 +200,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([RAWGEN, folder], check=True)
         expected = json.load(open(os.path.join(folder, "expected.json")))
-        for name in sorted(n for n in expected if n.lower().endswith(EXTENSIONS)):
+        names = sorted(n for n in expected if n.lower().endswith(EXTENSIONS))
+        prefetch_json([os.path.join(folder, n) for n in names] +
+                      [os.path.join(TESTDATA, "exiftool-images", n) for n in SUITE_FILES])
+        for name in names:
             check(os.path.join(folder, name), True, expected[name]["slots"], expected[name].get("orientation"))
     for name in SUITE_FILES:
         check(os.path.join(TESTDATA, "exiftool-images", name), False, None)
