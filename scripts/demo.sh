@@ -135,5 +135,8 @@ echo "  the Canon file's full-size preview, its bytes as stored: $out/raw/canon-
 echo "== The application starts: Vintrel under a private X server (nothing is uploaded or checked online)"
 "$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-launch.sh" "$build" "$out"
 
+echo "== Main window: Vintrel's window, the stand-ins it started, its local server, its quit"
+"$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-main-window.sh" "$build" "$out"
+
 echo "== what the tour made is kept in $out:"
 ls -l "$out"

@@ -32,6 +32,8 @@ HMMainWindow* HMMainWindow::sInstance = nullptr;
 
 namespace {
 
+constexpr int kFilmstripMaximumHeight = 160;
+constexpr int kBottomBarHeight = 40;
 const QString kMainWindowStyleSheet = QStringLiteral(":/DovraLayers/Stylesheets/HMMainWindow.stylesheet");
 
 // The mask overlay the preview shows for the stored mask mode.
@@ -64,6 +66,11 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // 5. The filmstrip under the preview.
   mFilmstrip = new ZarvoFilmstrip(this);
   ui->mVertSplitter->insertWidget(-1, mFilmstrip->widget());
+  // The preview takes the height the filmstrip leaves; the bottom bar is one row of controls.
+  mFilmstrip->widget()->setMaximumHeight(kFilmstripMaximumHeight);
+  ui->mVertSplitter->setStretchFactor(0, 1);
+  ui->mVertSplitter->setStretchFactor(1, 0);
+  ui->mPreviewBottomArea->setFixedHeight(kBottomBarHeight);
   ui->mLeftBottomWidget->setExclusive(false);
   ui->mControlPanes->fTrackScrollAreaWidth = true;
 
