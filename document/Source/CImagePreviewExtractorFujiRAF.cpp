@@ -101,7 +101,7 @@ int CImagePreviewExtractorFujiRAF::parseCfa(QVStreamRef stream, const FujiDirect
 
 void CImagePreviewExtractorFujiRAF::noteExifThumbnail(uint64_t jpegOffset, uint64_t jpegLength) {
   std::vector<uint8_t> jpeg;
-  if (jpegLength > kPreviewJpegMaxBytes || makernote::ReadBytesAt(fStream, jpegOffset, jpegLength, &jpeg) != 0) return;
+  if (makernote::ReadBytesAt(fStream, jpegOffset, std::min(jpegLength, jpegexif::kExifSearchBytes), &jpeg) != 0) return;
   size_t exifStart = 0, exifLength = 0;
   uint64_t thumbAt = 0, thumbLength = 0;
   if (jpegexif::FindExifBlock(jpeg.data(), jpeg.size(), &exifStart, &exifLength) &&

@@ -5,6 +5,7 @@
 
 #include <CoreFoundation/CFData.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -104,9 +105,9 @@ int CImagePreviewExtractorPanasonicRW2::extractMakerNote(QVStreamRef stream, Tif
   TiffIFDEntry* entry = directory ? directory->GetEntry(uint32_t(fJpgFromRawTag)) : nullptr;
   uint64_t position = 0, size = 0;
   if (!entry || !entry->GetBinary(&position, &size) || position == 0 || size == 0) return 0;
-  if (size > kPreviewJpegMaxBytes) return 0;
+  // Only the JPEG's first segments are read: the EXIF block lies before the image data.
   std::vector<uint8_t> jpeg;
-  if (int err = makernote::ReadBytesAt(stream, position, size, &jpeg)) return err;
+  if (int err = makernote::ReadBytesAt(stream, position, std::min(size, jpegexif::kExifSearchBytes), &jpeg)) return err;
   size_t exifStart = 0, exifLength = 0;
   if (!jpegexif::FindExifBlock(jpeg.data(), jpeg.size(), &exifStart, &exifLength)) return 0;
   if (isLocating()) {

@@ -7,6 +7,9 @@
 
 namespace jpegexif {
 
+// The bytes at a JPEG's start that hold its APP1 segments (one segment is at most 64 KiB).
+inline constexpr uint64_t kExifSearchBytes = uint64_t(128) << 10;
+
 // Start and length of the TIFF structure of the first APP1 "Exif\0\0" segment before the image
 // data; false when the JPEG has none or a segment runs past the bytes.
 bool FindExifBlock(const uint8_t* jpeg, size_t length, size_t* outStart, size_t* outLength);

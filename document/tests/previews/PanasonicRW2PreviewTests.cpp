@@ -32,16 +32,21 @@ TEST(PanasonicRW2Previews, LensNamesOfTheGeneratedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    DirectRun run(new CImagePreviewExtractorPanasonicRW2(), Bytes(c.file), kQVPreviewAny);
+    DirectRun run(new CImagePreviewExtractorPanasonicRW2(), Bytes(c.file), kQVPreviewMetaDataOnly);
     ASSERT_EQ(run.result, 0);
     ASSERT_TRUE(run.doc);
     EXPECT_EQ(MetaText(run.Meta(), &MetaData::GetLensMakeCopy), c.lensMake);
     EXPECT_EQ(MetaText(run.Meta(), &MetaData::GetLensModelCopy), c.lensModel);
     EXPECT_EQ(run.doc->GetWidth(), c.width);
     EXPECT_EQ(run.doc->GetHeight(), c.height);
-    EXPECT_EQ(SlotSize(run.doc->GetThumbnail()).width, 160);
-    EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 640);
   }
+}
+
+TEST(PanasonicRW2Previews, EmbeddedJpegAndItsThumbnail) {
+  DirectRun run(new CImagePreviewExtractorPanasonicRW2(), Bytes("panasonic.rw2"), kQVPreviewAny);
+  ASSERT_EQ(run.result, 0);
+  EXPECT_EQ(SlotSize(run.doc->GetThumbnail()).width, 160);
+  EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 640);
 }
 
 TEST(PanasonicRW2Previews, FirstLensRowWins) {

@@ -53,7 +53,8 @@ struct DirectRun {
     QVRef<CImageFormatOptions> options(new CImageFormatOptions);
     options->fPreviewTypes = kinds | kQVPreviewFromExtraction | kQVPreviewNoSidecar;
     options->fSkipThumbnail = skipThumbnail;
-    CFDataRef data = CFDataCreate(nullptr, bytes.data(), CFIndex(bytes.size()));
+    // The stream reads the caller's bytes in place (they outlive the run).
+    CFDataRef data = CFDataCreateWithBytesNoCopy(nullptr, bytes.data(), CFIndex(bytes.size()), kCFAllocatorNull);
     QVStreamRef stream = QVStreamCreateForData(data);
     CFRelease(data);
     QVStreamOpen(stream);
