@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 #include <QUrl>
 
@@ -70,3 +71,5 @@ class QVQtPath {
   bool fIsFolder = false;
   QString fVolume;
 };
+
+Q_DECLARE_METATYPE(QVQtPath)

@@ -1,13 +1,20 @@
 // The catalogue service as the module framework calls it: one shared, reference-counted
 // service with its running and shutting-down flags, catalogue keys for paths, the photo test
 // of a key and the discovery of a photo file. Keys are kept in memory for the run: a key's
-// identifier stands for its path. The service's start and stop come with its store.
+// identifier stands for its path. Its start opens or makes the catalogue's database file; its
+// ordered stop closes it (the catalogue's tables come with browsing).
 #pragma once
 
 #include <QHash>
 
 #include <atomic>
 #include <shared_mutex>
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
 
 #include "CBaseCore.h"
 #include "QVExploreKey.h"
@@ -20,6 +27,17 @@ class IQVExploreDataSourceOnlineListener {
   virtual ~IQVExploreDataSourceOnlineListener() = default;
   virtual void dataSourceOnline(const QVQtPath& path) = 0;
   virtual void dataSourceOffline(const QVQtPath& path) = 0;
+};
+
+class IQVPreferences;
+class QVConfig;
+class QVExploreParams;
+
+// The catalogue's counts for usage analytics.
+struct QVExploreAnalytics {
+  int32_t rootCatalogedFolders = 0;
+  int32_t catalogedFolders = 0;
+  int32_t catalogedPhotos = 0;
 };
 
 class QVExploreService : public CBaseCore {
@@ -62,6 +80,42 @@ class QVExploreService : public CBaseCore {
 
   // Whether a file name's extension is one of the supported image formats.
   static bool hasPhotoExtension(const QString& fileName);
+
+  // ---- the service's life (QVExploreServiceStore.cpp) ----
+  // The debug configuration group of the service.
+  static constexpr const char* kConfigExploreService = "explore_service";
+  // Opens the catalogue in params' datastore location ("Core/catalog.sqlite", 0600, write-ahead
+  // log, in 0700 folders made without following links), or makes a new one. A file whose meta
+  // table cannot be read is damaged: params' callback may give the start up (1007); otherwise
+  // the file is renamed aside, never deleted, and a new one made. needsUpgrade is set only by
+  // setNeedsUpgradeForTesting. 0, 1005 without parameters or location, 1003 when the file
+  // cannot be opened, or a folder's error.
+  int initialize(IQVPreferences* preferences, QVExploreParams* params, bool unused, bool& needsUpgrade);
+  // Whether this start made the catalogue new, found it restored from a backup; its identifier.
+  bool newDatabase() const;
+  bool wasDatabaseRestored() const;
+  QString getDatabaseGuid() const;
+  QString databasePath() const;
+  // The catalogue's text order (set by the application); empty until then.
+  std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
+  void loadConfig(QVConfig* config);
+  // The loader thread, started after the start and stopped by shutdown.
+  int runLoaderThread();
+  bool loaderThreadRunning() const;
+  // A new reference on the photo record of key in *outPhoto: null (0) while nothing is
+  // catalogued; 1005 for a null out-parameter.
+  int readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto);
+  // The steps of the ordered stop, then the close of the database (static, as the service's end).
+  void shutdownDataSources();
+  void shutdownCataloger();
+  void flushMessagesAndShutdownBus();
+  // The catalogue's counts for usage analytics: zeros while nothing is catalogued; 0, or the
+  // result a test forced for "QVExploreService::makeAnalytics".
+  int makeAnalytics(QVExploreAnalytics& record);
+  static int shutdown();
+  // Tests: the upgrade answer of the next start, and the stop steps taken so far.
+  static void setNeedsUpgradeForTesting(bool needsUpgrade);
+  QStringList shutdownStepsForTesting() const;
 
  protected:
   ~QVExploreService() override = default;

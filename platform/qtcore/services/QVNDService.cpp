@@ -1,6 +1,9 @@
 // The preset and sidecar service's answers for now.
 #include "QVNDService.h"
 
+#include "QVStandInJournal.h"
+#include "QVStandInResults.h"
+
 #include "QVCoreTypes.h"
 #include "QVLog.h"
 
@@ -17,4 +20,9 @@ int QVNDService::getSettingForPhotoCopy(const QString& globalID, const QString& 
   }
   *outSetting = nullptr;
   return 0;
+}
+
+int QVNDService::shutdown() {
+  QVStandInJournal::stopped("QVNDService");
+  return QVStandInResults::forced("QVNDService::shutdown");
 }

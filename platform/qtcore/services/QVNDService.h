@@ -31,4 +31,7 @@ class QVNDService {
   // first): 0 with null when the photo has none (always, for now); 1005 for a null
   // out-parameter.
   static int getSettingForPhotoCopy(const QString& globalID, const QString& moduleID, QVNDSettingRecord** outSetting);
+
+  // Stops the service (journalled): 0, or the result a test forced for "QVNDService::shutdown".
+  static int shutdown();
 };
