@@ -30,6 +30,10 @@ class BRHDRMgr : public QObject {
   QVExploreKey resultKey() const { return fResultKey; }
   void setResultKey(const QVExploreKey& key) { fResultKey = key; }
 
+  // Releases what the merge dialog shares (its preview view), at the end of the ordered
+  // shutdown; nothing is shared yet (journalled).
+  static void shutdown();
+
   // The steps after a successful merge: select the merged photo; hand it on to a module.
   virtual int handleDlgSuccessSelectKey(const QVExploreKey& key);
   virtual int handleDlgSuccess(const QString& moduleID);
