@@ -59,8 +59,9 @@ TiffBehaviorList CImagePreviewExtractorPentaxPEF::GetPentaxTagBehaviors() {
 }
 
 TiffBehaviorList CImagePreviewExtractorPentaxPEF::GetPentaxMakerNoteTagBehaviors() {
+  // In this order; the preview position is listed twice.
   return {
-      {int32_t(kPefNoteVersion), -1, kTiffBehaviorAsSByte},     {0x0037, -1, kTiffBehaviorAsLong},
+      {int32_t(kPefNoteVersion), -1, kTiffBehaviorAsSByte},     {int32_t(kPefNoteColorSpace), -1, kTiffBehaviorAsLong},
       {int32_t(kPefNotePreviewStart), -1, kTiffBehaviorAsLong}, {int32_t(kPefNoteCameraInfo), -1, kTiffBehaviorBinary},
       {int32_t(kPefNotePreviewStart), -1, kTiffBehaviorAsLong}, {int32_t(kPefNoteLensInfo), -1, kTiffBehaviorBinary},
       {int32_t(kPefNoteLensType), -1, kTiffBehaviorAsSByte}};
