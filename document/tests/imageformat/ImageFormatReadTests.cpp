@@ -101,7 +101,7 @@ TEST(ImageFormatPreviews, ArgumentsAndFilesWithoutDocument) {
       // The embedded-preview extraction handles these extensions: a missing file is its open error.
       {"metadata only of a missing raw file", "a.nef", 0x100, ENOENT},
       {"missing dng", "a.dng", 0, ENOENT},
-      {"gpr", "a.gpr", 0, 0},
+      {"missing gpr", "a.gpr", 0, ENOENT},
   };
   for (const Case& c : cases) {
     gScript.opened = 0;

@@ -16,10 +16,14 @@ import tempfile
 QVTOOL, RAWGEN, TESTDATA = sys.argv[1], sys.argv[2], sys.argv[3]
 EXTENSIONS = tuple("." + e.lower() for e in sys.argv[4:])
 SUITE_FILES = [f for f in ["CanonRaw.cr2", "Nikon.nef", "DNG.dng", "CanonRaw.cr3", "CanonRaw.crw", "Panasonic.rw2",
-                           "FujiFilm.raf"] if f.lower().endswith(EXTENSIONS)]
+                           "FujiFilm.raf", "Minolta.mrw"] if f.lower().endswith(EXTENSIONS)]
 # The picture size is compared for these; a RAF file's comes from the camera's row of the size
 # table, not from the sensor area exiftool reports.
-SIZE_CHECKED = (".cr3", ".crw", ".orf", ".rw2")
+SIZE_CHECKED = (".cr3", ".crw", ".orf", ".rw2", ".srw", ".pef", ".mrw", ".gpr")
+# MRW files give metadata and size only: the maker note's preview exiftool names is not located.
+METADATA_ONLY = (".mrw",)
+# Samsung's cameras write their make in capitals; the make shown is the maker's name.
+MAKE_CASE_FREE = (".srw",)
 # Files whose only source of metadata and previews is a block running past the end of the file:
 # nothing is read from them, where exiftool reads what is there.
 UNREAD = ("fault-raf-jpeg-past-eof.raf",)
@@ -97,6 +101,8 @@ def check(path, generated, expected_slots, expected_orientation=None):
     theirs = exiftool_json(path)
     by_place = {(b["offset"], b["length"]): b for b in blocks if b["jpeg"]}
     for start, length, name in PAIRS:
+        if path.lower().endswith(METADATA_ONLY):
+            continue
         if start not in theirs or length not in theirs:
             continue
         place = (int(theirs[start]), int(theirs[length]))
@@ -121,7 +127,9 @@ def check(path, generated, expected_slots, expected_orientation=None):
     if summary["result"] != 0:
         fail(path, "the metadata read answered %d" % summary["result"])
         return
-    if summary.get("make") != theirs.get("Make"):
+    make_case_free = path.lower().endswith(MAKE_CASE_FREE)
+    if (str(summary.get("make")).lower() != str(theirs.get("Make")).lower()) if make_case_free else \
+            summary.get("make") != theirs.get("Make"):
         fail(path, "make %r, exiftool %r" % (summary.get("make"), theirs.get("Make")))
     if str(summary.get("model")).strip() != str(theirs.get("Model")).strip():
         fail(path, "model %r, exiftool %r" % (summary.get("model"), theirs.get("Model")))

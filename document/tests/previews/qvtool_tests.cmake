@@ -6,6 +6,8 @@ add_test(NAME document_previews_exiftool_crosscheck_dng COMMAND ${_previews_chec
 add_test(NAME document_previews_exiftool_crosscheck_makers COMMAND ${_previews_check} cr2 nef arw)
 add_test(NAME document_previews_exiftool_crosscheck_canon_olympus COMMAND ${_previews_check} cr3 crw orf)
 add_test(NAME document_previews_exiftool_crosscheck_panasonic_fuji COMMAND ${_previews_check} rw2 raf)
+add_test(NAME document_previews_exiftool_crosscheck_compact COMMAND ${_previews_check} srw pef mrw nrw rwl gpr)
 set_tests_properties(document_previews_exiftool_crosscheck_dng document_previews_exiftool_crosscheck_makers
                      document_previews_exiftool_crosscheck_canon_olympus document_previews_exiftool_crosscheck_panasonic_fuji
+                     document_previews_exiftool_crosscheck_compact
                      PROPERTIES LABELS "document;previews")
