@@ -14,6 +14,7 @@
 #include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
 #include "HMSettings.h"
+#include "HMShutdownCmd.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
@@ -96,5 +97,6 @@ void HMMainWindow::onAboutToQuit() {
   HMSettings::sharedInstance()->writeSettings();
   delete mVolumeListener;
   mVolumeListener = nullptr;
+  HMShutdownCmd::shutdown();
   mSessionStats.save();
 }
