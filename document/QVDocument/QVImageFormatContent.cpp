@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kTagModel = 272, kTagPhotometric = 262, kTagDefaultScale = 50718;
-constexpr uint32_t kPhotometricCFA = 32803, kPhotometricLinearRaw = 34892;
+constexpr uint32_t kContentTagModel = 272, kContentTagPhotometric = 262, kContentTagDefaultScale = 50718;
+constexpr uint32_t kContentPhotometricCFA = 32803, kContentPhotometricLinearRaw = 34892;
 
 // Reads the TIFF structure of a file with one behaviour row. rc is the open or read code.
 QVRef<TiffDoc> ReadStructure(CFURLRef url, const TiffCustomBehaviors& row, int* rc, bool* openFailed) {
@@ -40,10 +40,10 @@ QVRef<TiffDoc> ReadStructure(CFURLRef url, const TiffCustomBehaviors& row, int* 
 }
 
 bool IsRawPhotometric(const TiffIFD* dir) {
-  const TiffIFDEntry* e = dir ? dir->GetEntry(kTagPhotometric) : nullptr;
+  const TiffIFDEntry* e = dir ? dir->GetEntry(kContentTagPhotometric) : nullptr;
   if (!e || e->GetInts().empty()) return false;
   const uint32_t value = e->GetInts()[0];
-  return value == kPhotometricCFA || value == kPhotometricLinearRaw;
+  return value == kContentPhotometricCFA || value == kContentPhotometricLinearRaw;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ bool QVImageFormatIsTiffRaw(CFURLRef url) {
     if (!exif || !exif->GetEntry(kTiffTagMakerNote)) return false;
   }
   // These cameras wrote their raw files as .tif.
-  const TiffIFDEntry* model = ifd0->GetEntry(kTagModel);
+  const TiffIFDEntry* model = ifd0->GetEntry(kContentTagModel);
   const std::string* text = model ? model->GetString() : nullptr;
   return text && (strcasecmp(text->c_str(), "Canon EOS-1DS") == 0 || strcasecmp(text->c_str(), "Canon EOS-1D") == 0);
 }
@@ -74,7 +74,8 @@ int QVImageFormatIsDNGRaw(CFURLRef url, bool* outRaw) {
   QV_REQUIRE_ARG(outRaw, kQVResultBadParam);
   int rc = 0;
   bool openFailed = false;
-  QVRef<TiffDoc> doc = ReadStructure(url, {int32_t(kTagDefaultScale), -1, kTiffBehaviorAsLong}, &rc, &openFailed);
+  QVRef<TiffDoc> doc =
+      ReadStructure(url, {int32_t(kContentTagDefaultScale), -1, kTiffBehaviorAsLong}, &rc, &openFailed);
   if (rc != 0) {
     const bool quiet = rc == kQVResultCancelled || (!openFailed && (rc == kQVDocErrTiffRange || rc == -1));
     if (!quiet) QV_LOG_EVENT(rc);
@@ -90,7 +91,7 @@ int QVImageFormatIsDNGRaw(CFURLRef url, bool* outRaw) {
     if (IsRawPhotometric(sub.get())) *outRaw = true;
   }
   // A rendered image stands in directory 0 at another scale, or compressed lossily.
-  const TiffIFDEntry* scale = ifd0->GetEntry(kTagDefaultScale);
+  const TiffIFDEntry* scale = ifd0->GetEntry(kContentTagDefaultScale);
   const TiffIFDEntry* compression = ifd0->GetEntry(kTiffTagCompression);
   if (scale && !scale->GetInts().empty()) {
     if (scale->GetInts()[0] != 1) *outRaw = false;

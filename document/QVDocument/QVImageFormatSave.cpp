@@ -4,6 +4,7 @@
 
 #include "CImageFormatTempFile.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "MetaData.h"
 #include "QVGuard.h"
 #include "QVImageFormatCalls.h"
@@ -21,9 +22,6 @@ int MakeWriter(QVImageFormatType type, CImageFormatOptions* options, QVRef<CImag
   return kQVResultInvalidRequest;
 }
 
-void LogFailure(int err) {
-  if (err && err != kQVResultCancelled) QV_LOG_EVENT(err);
-}
 }  // namespace
 
 ImageFormatSidecarRemover ImageFormatSetSidecarRemover(ImageFormatSidecarRemover remover) {
@@ -58,7 +56,7 @@ int QVImageFormatSaveDoc(CFURLRef url, QVImageFormatType type, QVImageFormatOpti
     }
     if (!err) err = temp.Commit();
     if (err) {
-      LogFailure(err);
+      Logged(err);
       return err;
     }
     // The metadata now lives in the file: a sidecar beside it would only contradict it.
@@ -86,7 +84,7 @@ int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVI
       int closeErr = ImageFormatCall([&] { return writer->Close(); });
       if (!err) err = closeErr;
     }
-    LogFailure(err);
+    Logged(err);
     return err;
   });
 }

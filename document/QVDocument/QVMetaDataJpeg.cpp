@@ -3,6 +3,7 @@
 
 #include "CImageFormatTempFile.h"
 #include "DocHandles.h"
+#include "DocResultCodes.h"
 #include "JpegMarkerParser.h"
 #include "MetaData.h"
 #include "QVGuard.h"
@@ -26,11 +27,6 @@ struct FileStream {
   QVStreamRef ref;
   int rc;
 };
-
-int Logged(int rc) {
-  if (rc != 0 && rc != kQVResultCancelled) QV_LOG_EVENT(rc);
-  return rc;
-}
 
 }  // namespace
 

@@ -17,9 +17,11 @@
 
 namespace {
 constexpr int kNotParsed = -1;
-constexpr uint16_t kTagOrientation = 274, kTagXResolution = 282, kTagYResolution = 283, kTagResolutionUnit = 296;
-constexpr uint16_t kTagColorSpace = 40961, kTagShutterSpeed = 37377, kTagISO = 34855, kTagVersion = 36864;
-constexpr uint16_t kTagWidth = 256, kTagLength = 257;
+constexpr uint16_t kExifTagOrientation = 274, kExifTagXResolution = 282, kExifTagYResolution = 283,
+                   kExifTagResolutionUnit = 296;
+constexpr uint16_t kExifTagColorSpace = 40961, kExifTagShutterSpeed = 37377, kExifTagISO = 34855,
+                   kExifTagVersion = 36864;
+constexpr uint16_t kExifTagWidth = 256, kExifTagLength = 257;
 constexpr double kDefaultResolution = 72;
 
 const char* const kNames[] = {
@@ -55,7 +57,7 @@ enum Fn : size_t {
 };
 static_assert(kDataLoadData + 1 == std::size(kNames), "one index per name");
 
-CodecLibrary& Library() {
+CodecLibrary& ExifCodecLibrary() {
   static CodecLibrary library(kCodecExif, false, CodecLibrary::Retry::kLoadedStands,
                               std::vector<const char*>(std::begin(kNames), std::end(kNames)));
   return library;
@@ -63,7 +65,7 @@ CodecLibrary& Library() {
 
 template <typename F>
 F Call(Fn index) {
-  return reinterpret_cast<F>(Library().Function(index));
+  return reinterpret_cast<F>(ExifCodecLibrary().Function(index));
 }
 #define EXIF_CALL(fn, index) Call<decltype(&fn)>(index)
 
@@ -74,7 +76,7 @@ CExifFormat::~CExifFormat() {
   if (fData) EXIF_CALL(exif_data_free, kDataFree)(fData);
 }
 
-int CExifFormat::InitSupport() { return Library().Bind(); }
+int CExifFormat::InitSupport() { return ExifCodecLibrary().Bind(); }
 
 int CExifFormat::LoadFromData(CFDataRef data) {
   if (int result = InitSupport()) return result;
@@ -132,7 +134,7 @@ double CExifFormat::GetRational(uint16_t tag, double fallback) const {
 
 CFStringRef CExifFormat::GetColorProfileName() const {
   uint16_t space = 0;
-  if (!GetShort(kTagColorSpace, &space)) return nullptr;
+  if (!GetShort(kExifTagColorSpace, &space)) return nullptr;
   if (space == 1) return kQVColorProfileNameSRGB;
   if (space == 2) return kQVColorProfileNameAdobeRGB1998;
   return nullptr;
@@ -140,16 +142,16 @@ CFStringRef CExifFormat::GetColorProfileName() const {
 
 int32_t CExifFormat::GetResUnit() const {
   uint16_t unit = 0;
-  if (!GetShort(kTagResolutionUnit, &unit)) return 1;
+  if (!GetShort(kExifTagResolutionUnit, &unit)) return 1;
   return QVDocExifToLocalDensityUnits(unit);
 }
 
-double CExifFormat::GetResX() const { return GetRational(kTagXResolution, kDefaultResolution); }
-double CExifFormat::GetResY() const { return GetRational(kTagYResolution, kDefaultResolution); }
+double CExifFormat::GetResX() const { return GetRational(kExifTagXResolution, kDefaultResolution); }
+double CExifFormat::GetResY() const { return GetRational(kExifTagYResolution, kDefaultResolution); }
 
 int32_t CExifFormat::GetOrientation() const {
   uint16_t orientation = 0;
-  return GetShort(kTagOrientation, &orientation) ? orientation : 1;
+  return GetShort(kExifTagOrientation, &orientation) ? orientation : 1;
 }
 
 void* CExifFormat::AddEntry(uint16_t tag) {
@@ -166,7 +168,7 @@ void* CExifFormat::AddEntry(uint16_t tag) {
 
 int CExifFormat::SetShutterSpeed(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return 1005;
-  auto entry = static_cast<ExifEntry*>(AddEntry(kTagShutterSpeed));
+  auto entry = static_cast<ExifEntry*>(AddEntry(kExifTagShutterSpeed));
   if (!entry || entry->format != EXIF_FORMAT_SRATIONAL || entry->size < 8) return kNotParsed;
   // The APEX time value, -log2(seconds), in thousandths.
   ExifSRational value{static_cast<ExifSLong>(std::lround(-std::log2(seconds) * 1000)), 1000};
@@ -175,7 +177,7 @@ int CExifFormat::SetShutterSpeed(double seconds) {
 }
 
 int CExifFormat::SetISO(uint16_t iso) {
-  auto entry = static_cast<ExifEntry*>(AddEntry(kTagISO));
+  auto entry = static_cast<ExifEntry*>(AddEntry(kExifTagISO));
   if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->size < 2) return kNotParsed;
   EXIF_CALL(exif_set_short, kSetShort)(entry->data, ExifByteOrder(fByteOrder), iso);
   return 0;
@@ -183,7 +185,7 @@ int CExifFormat::SetISO(uint16_t iso) {
 
 int CExifFormat::SetDimensions(uint32_t width, uint32_t height) {
   if (width > 0xFFFF || height > 0xFFFF) return 1005;  // kept as SHORT values
-  for (auto [tag, value] : {std::pair{kTagWidth, width}, std::pair{kTagLength, height}}) {
+  for (auto [tag, value] : {std::pair{kExifTagWidth, width}, std::pair{kExifTagLength, height}}) {
     auto entry = static_cast<ExifEntry*>(AddEntry(tag));
     if (!entry || entry->size < 2) return kNotParsed;
     if (entry->format == EXIF_FORMAT_SHORT)
@@ -196,7 +198,7 @@ int CExifFormat::SetDimensions(uint32_t width, uint32_t height) {
   return 0;
 }
 
-int CExifFormat::SetVersion() { return AddEntry(kTagVersion) ? 0 : kNotParsed; }
+int CExifFormat::SetVersion() { return AddEntry(kExifTagVersion) ? 0 : kNotParsed; }
 
 int CExifFormat::CreateExifData(CFDataRef* outData) {
   *outData = nullptr;

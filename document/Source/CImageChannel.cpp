@@ -1,26 +1,21 @@
 // Channel descriptions: names by layered-file type, copies and the dictionary form.
 #include "CImageChannel.h"
 
+#include "CFSlot.h"
 #include "DocInfo.h"
 #include "QVLog.h"
 
 using namespace DocInfo;
 
-namespace {
-void Replace(CFStringRef* slot, CFStringRef value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
-}  // namespace
+namespace {}  // namespace
 
 CImageChannel::~CImageChannel() {
   if (fExternalID) CFRelease(fExternalID);
   if (fName) CFRelease(fName);
 }
 
-void CImageChannel::SetName(CFStringRef name) { Replace(&fName, name); }
-void CImageChannel::SetExternalID(CFStringRef identifier) { Replace(&fExternalID, identifier); }
+void CImageChannel::SetName(CFStringRef name) { ReplaceCF(&fName, name); }
+void CImageChannel::SetExternalID(CFStringRef identifier) { ReplaceCF(&fExternalID, identifier); }
 
 CFStringRef CImageChannel::GetPSNameFromPSType(int32_t psType) {
   switch (psType) {

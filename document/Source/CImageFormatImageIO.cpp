@@ -12,6 +12,7 @@
 
 #include "CImageDoc.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
 #include "MetaDataModel.h"
@@ -24,21 +25,16 @@
 QV_REGISTER_IMAGE_FORMAT(SystemDecoder, CImageFormatImageIO);
 
 namespace {
-constexpr int32_t kModeRGB = 2;
+constexpr int32_t kImageIOModeRGB = 2;
 constexpr int32_t kThumbnailMaxPixelSize = 512;
 constexpr int32_t kRawImageFormat = 5;
 
-int Logged(int result) {
-  if (result != 0 && result != kQVResultCancelled) QV_LOG_EVENT(result);
-  return result;
-}
-
-CFStringRef NewString(const std::string& text) {
+CFStringRef NewImageIOString(const std::string& text) {
   return text.empty() ? nullptr : CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
 }
 
 void SetText(const std::string& text, MetaData* metaData, void (MetaData::*setter)(CFStringRef)) {
-  if (CFStringRef value = NewString(text)) {
+  if (CFStringRef value = NewImageIOString(text)) {
     (metaData->*setter)(value);
     CFRelease(value);
   }
@@ -159,7 +155,7 @@ void CImageFormatImageIO::SetMetaDataFromProperties(const imageio::Properties& p
     SetText(p.latitudeRef, metaData, &MetaData::SetGPSLatitudeRef);
     SetText(p.longitudeRef, metaData, &MetaData::SetGPSLongitudeRef);
     MetaDataModel* model = metaData->GetModel();
-    if (CFStringRef datum = NewString(p.mapDatum)) {
+    if (CFStringRef datum = NewImageIOString(p.mapDatum)) {
       model->SetValueString(kQVMetaDataNameSpaceGPS, kQVMetaDataGPSMapDatum, datum);
       CFRelease(datum);
     }
@@ -206,7 +202,7 @@ int CImageFormatImageIO::ReadDoc(CImageDoc* doc) {
   doc->SetImageBounds(bounds);
   doc->fFilterRect = bounds;
   doc->fImageFormat = kRawImageFormat;
-  doc->SetImageMode(kModeRGB, properties.depth);
+  doc->SetImageMode(kImageIOModeRGB, properties.depth);
 
   MetaData* metaData = doc->GetMetaData();
   QVMetaDataOrientation cameraOrientation =
@@ -249,7 +245,7 @@ int CImageFormatImageIO::ReadPixels(CImageDoc* doc, const imageio::Properties& p
   CImageLayer* layer = doc->AddLayer(name ? name : CFSTR(""), bounds, true, transparency ? 1 : 0, 0, 0);
   if (name) CFRelease(name);
   QVImageRef image = nullptr;
-  int result = QVImageCreateWithParams2(bounds, bits, planes, kModeRGB, transparency ? 1 : 0, source, &image);
+  int result = QVImageCreateWithParams2(bounds, bits, planes, kImageIOModeRGB, transparency ? 1 : 0, source, &image);
   if (result != 0) return Logged(result);
   layer->SetImage(image);
   if (transparency) doc->fPlanes = planes;

@@ -8,6 +8,7 @@
 
 #include "CImageFormatJPEGRows.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "ExtendedXMP.h"
 #include "IccSegments.h"
 #include "ImageFormatFactory.h"
@@ -22,18 +23,14 @@
 
 namespace {
 constexpr int kEmpty = -1;
-constexpr int kNoMemory = 1002;
 constexpr int kTooFewPlanes = 1004;
-constexpr int kBadParam = 1005;
-constexpr int kCancelled = 1007;
-constexpr int kNoImage = 1016;
 constexpr int kWriteFailed = 1079;
 constexpr int kReadFailed = 1082;
 
 using namespace JpegSegment;
 constexpr int kMarkerApp1 = kApp1, kMarkerApp2 = kApp2, kMarkerApp13 = kApp13;
-constexpr int32_t kModeRGB = 2;  // colour space type of the layer and the document
-constexpr int32_t kSpaceCMYK = 3;
+constexpr int32_t kJpegModeRGB = 2;  // colour space type of the layer and the document
+constexpr int32_t kJpegSpaceCMYK = 3;
 constexpr uint32_t kBandRows = 16;           // rows decoded or encoded per library call
 constexpr uint64_t kMaxBuffer = 1ull << 31;  // the largest buffer taken from sizes in a file
 constexpr int32_t kProgressEvery = 64;
@@ -91,15 +88,7 @@ int BufferSize(uint64_t rows, uint64_t rowBytes, size_t* outSize) {
   return 0;
 }
 
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
-
 // A progress update that the caller may answer with 1007.
-int Progress(QVProgressRef progress, int32_t value) {
-  return progress ? QVProgressDoProgressUpdateStage(progress, value) : 0;
-}
 }  // namespace
 
 CImageFormatJPEG::Segments::~Segments() {
@@ -246,7 +235,7 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   doc->SetImageBounds(_QVRect{0, 0, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)});
   doc->fFilterRect = outputRect;
   doc->fImageFormat = 2;
-  doc->SetImageMode(kModeRGB, 8);
+  doc->SetImageMode(kJpegModeRGB, 8);
   if (load16) doc->SetOptions(2);
   if (header.jfifMarker && header.densityUnit != 0) {
     doc->fDensityUnit = header.densityUnit > 2 ? 0 : header.densityUnit;
@@ -275,7 +264,7 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   int32_t planes = transparency ? 4 : 3;
   CImageLayer* layer = doc->AddLayer(layerName, outputRect, true, transparency ? 1 : 0, 0, 0);
   QVImageRef image = nullptr;
-  result = QVImageCreateWithParams2(outputRect, depth, planes, kModeRGB, transparency ? 1 : 0,
+  result = QVImageCreateWithParams2(outputRect, depth, planes, kJpegModeRGB, transparency ? 1 : 0,
                                     options ? options->fDataSourceType : 0, &image);
   if (result != 0) return Logged(result);
   layer->SetImage(image);
@@ -322,7 +311,7 @@ int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, con
     if ((result = QVImageWrite2(image, rect, 0, 2, pixels, static_cast<int64_t>(output.width) * 3, flags))) break;
     uint32_t before = done;
     done += got;
-    if (before / kProgressEvery != done / kProgressEvery) result = Progress(fProgress, static_cast<int32_t>(done));
+    if (before / kProgressEvery != done / kProgressEvery) result = ProgressStep(fProgress, static_cast<int32_t>(done));
   }
   if (fProgress) QVProgressDoProgressEndStage(fProgress);
   JpegGlueDecoderFinish(decoder);  // a library error while finishing is of no consequence
@@ -343,8 +332,8 @@ int CImageFormatJPEG::WriteDoc(CImageDoc* doc) {
   bool transparent = QVImageGetTransparency(image) != 0;
   int32_t space = doc->GetColorSpaceType();
   if (planes < 3) return Logged(kTooFewPlanes);  // gray documents are not written as JPEG
-  if (space == kModeRGB && planes == 3 && transparent) return Logged(kBadParam);
-  bool cmyk = space == kSpaceCMYK;
+  if (space == kJpegModeRGB && planes == 3 && transparent) return Logged(kBadParam);
+  bool cmyk = space == kJpegSpaceCMYK;
   int components = planes - (transparent ? 1 : 0);
   if (components != (cmyk ? 4 : 3)) return Logged(kBadParam);
   _QVRect bounds = QVImageGetBounds(image);
@@ -391,7 +380,7 @@ int CImageFormatJPEG::WriteDoc(CImageDoc* doc) {
     if (cmyk) Invert(samples, 8, rowBytes);
     unsigned char* rows[1] = {samples};
     if ((result = JpegGlueEncoderWriteRows(encoder.get(), rows, 1))) break;
-    result = Progress(fProgress, y + 1);
+    result = ProgressStep(fProgress, y + 1);
   }
   if (result == 0) result = JpegGlueEncoderFinish(encoder.get());
   if (fProgress) QVProgressDoProgressEndStage(fProgress);
@@ -500,7 +489,7 @@ int CImageFormatJPEG::SaveImage(QVImageRef image, int32_t quality, QVStreamRef s
     if ((result = QVImageRead2(image, rect, 0, 2, row.data(), static_cast<int64_t>(rowBytes), flags))) break;
     unsigned char* rows[1] = {row.data()};
     if ((result = JpegGlueEncoderWriteRows(encoder.get(), rows, 1))) break;
-    result = Progress(progress, y + 1);
+    result = ProgressStep(progress, y + 1);
   }
   if (result == 0) result = JpegGlueEncoderFinish(encoder.get());
   return Logged(result == kJpegGlueWriteFailed ? kWriteFailed : result);

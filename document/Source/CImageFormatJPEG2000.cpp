@@ -9,24 +9,15 @@
 
 #include "CImageFormatJPEG2000Library.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
 #include "QVLog.h"
 
 namespace {
-constexpr int kNoMemory = 1002;
-constexpr int kBadParam = 1005;
 constexpr int kRefused = 1006;  // every refusal of OpenJPEG, and layouts the reader does not take
-constexpr int kCancelled = 1007;
-constexpr int kNoImage = 1016;
-constexpr int kUnsupported = 1025;
 constexpr int kNoBuffer = 1026;
 constexpr int32_t kCancelEvery = 128;  // rows copied between two looks at the cancel flag
-constexpr int32_t kGray = 1, kRGB = 2;
-
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
+constexpr int32_t kJp2Gray = 1, kJp2RGB = 2;
 
 // OpenJPEG once bound (every entry point binds first).
 std::atomic<const Jpeg2000Library*> gLibrary{nullptr};
@@ -333,8 +324,8 @@ int CImageFormatJPEG2000::CreateDoc(CImageDoc** outDoc) {
   // Three or more components are RGB, one or two gray; one more is transparency; the rest
   // are left out.
   const uint32_t components = std::min<uint32_t>(decoded->numcomps, 4);
-  const int32_t space = components >= 3 ? kRGB : kGray;
-  const int32_t colour = space == kRGB ? 3 : 1;
+  const int32_t space = components >= 3 ? kJp2RGB : kJp2Gray;
+  const int32_t colour = space == kJp2RGB ? 3 : 1;
   const bool transparent = int32_t(components) > colour;
   const int32_t depth = DepthFor(decoded->comps[0]);
   const _QVRect bounds{0, 0, int32_t(decoded->x1), int32_t(decoded->y1)};

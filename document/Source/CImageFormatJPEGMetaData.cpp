@@ -5,6 +5,7 @@
 
 #include "CImageFormatJPEG.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "ExtendedXMP.h"
 #include "MetaData.h"
 #include "QVColorProfile.h"
@@ -16,16 +17,8 @@
 
 namespace {
 using namespace JpegSegment;
-constexpr int kNoMemory = 1002;
-constexpr int kCancelled = 1007;
-constexpr int kTooLarge = 1039;
 constexpr size_t kMaxSegmentData = 65501;  // minus the name's length
 constexpr int32_t kThumbnailWidth = 160, kThumbnailHeight = 120;
-
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
 
 // The payloads joined in file order, each after skip bytes.
 CFDataRef Join(const std::vector<std::span<const uint8_t>>& payloads, size_t skip) {

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "CImageFormat.h"
+#include "DocResultCodes.h"
 #include "QVImage.h"
 #include "QVLog.h"
 
 namespace {
-constexpr int kBadParam = 1005;
 constexpr QVColorSpaceType kSpaceRGB = 2;
 constexpr QVColorSpaceType kSpaceCMYK = 3;
 constexpr QVColorProfileRenderIntent kPerceptual = kQVColorProfileRenderIntentPerceptual;

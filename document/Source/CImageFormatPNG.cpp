@@ -8,6 +8,7 @@
 
 #include "CImageLayer.h"
 #include "CodecLibrary.h"
+#include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
 #include "QVFileMgr.h"
@@ -18,34 +19,23 @@
 #include "png_glue.h"
 
 namespace {
-constexpr int kFailed = -1;
-constexpr int kNoMemory = 1002;
-constexpr int kBadParam = 1005;
-constexpr int kCancelled = 1007;
-constexpr int kNoImage = 1016;
-constexpr int kUnsupported = 1025;
 constexpr uint32_t kMaxSide = 1u << 20;  // sides beyond this are refused before any row is read
-constexpr int32_t kGray = 1, kRGB = 2;
+constexpr int32_t kPngGray = 1, kPngRGB = 2;
 
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
-
-const char* const kFunctionNames[] = {
+const char* const kPngFunctionNames[] = {
 #define PNG_GLUE_NAME(name) #name,
     PNG_GLUE_FUNCTIONS(PNG_GLUE_NAME)
 #undef PNG_GLUE_NAME
 };
-constexpr size_t kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
-static_assert(sizeof(PngGlueLibrary) == kFunctionCount * sizeof(void*), "one field per bound function");
+constexpr size_t kPngFunctionCount = sizeof kPngFunctionNames / sizeof kPngFunctionNames[0];
+static_assert(sizeof(PngGlueLibrary) == kPngFunctionCount * sizeof(void*), "one field per bound function");
 
 int BindLibrary(const PngGlueLibrary** outLibrary) {
   *outLibrary = nullptr;
   static CodecLibrary library(kCodecPng, false, CodecLibrary::Retry::kUntilBound,
-                              std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
+                              std::vector<const char*>(kPngFunctionNames, kPngFunctionNames + kPngFunctionCount));
   static PngGlueLibrary functions{};
-  if (int result = library.BindTable(&functions, kFunctionCount)) return result;
+  if (int result = library.BindTable(&functions, kPngFunctionCount)) return result;
   *outLibrary = &functions;
   return 0;
 }
@@ -68,9 +58,6 @@ struct WriterDeleter {
   void operator()(PngGlueWriter* writer) const { PngGlueWriterDestroy(writer); }
 };
 
-int Progress(QVProgressRef progress, int32_t value) {
-  return progress ? QVProgressDoProgressUpdateStage(progress, value) : 0;
-}
 }  // namespace
 
 QV_REGISTER_IMAGE_FORMAT(PNG, CImageFormatPNG);
@@ -130,7 +117,7 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
 
   double xDensity = header.xPerInch, yDensity = header.yPerInch;
   if (header.xPerInch == 0 || header.yPerInch == 0) xDensity = yDensity = 72;
-  const int32_t space = header.outChannels == 4 ? kRGB : kGray;
+  const int32_t space = header.outChannels == 4 ? kPngRGB : kPngGray;
   const _QVRect bounds{0, 0, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)};
   doc->SetImageBounds(bounds);
   doc->fFilterRect = bounds;
@@ -190,7 +177,7 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
         if (pass > 0 && (result = QVImageRead2(image, rect, 0, -1, row.data(), expected, readBackFlags))) break;
         if ((result = PngGlueReaderReadRow(reader.get(), row.data()))) break;
         if ((result = QVImageWrite2(image, rect, 0, -1, row.data(), expected, writeFlags))) break;
-        result = Progress(fProgress, pass * static_cast<int32_t>(header.height) + static_cast<int32_t>(y) + 1);
+        result = ProgressStep(fProgress, pass * static_cast<int32_t>(header.height) + static_cast<int32_t>(y) + 1);
       }
     }
     if (result == 0) result = PngGlueReaderFinish(reader.get());
@@ -220,11 +207,11 @@ int CImageFormatPNG::SaveDoc(CImageDoc* doc) {
   QVImageRef image = layer ? layer->GetImage() : nullptr;
   if (!image) return Logged(kNoImage);
   const int32_t space = doc->GetColorSpaceType();
-  const int32_t colour = space == kGray ? 1 : 3;
+  const int32_t colour = space == kPngGray ? 1 : 3;
   const bool transparent = QVImageGetTransparency(image) != 0;
   const int32_t planes = QVImageGetNumPlanes(image);
   // Only gray and RGB samples have a PNG form; other colour spaces are refused, not mislabelled.
-  if ((space != kGray && space != kRGB) || planes < colour + (transparent ? 1 : 0)) return Logged(kUnsupported);
+  if ((space != kPngGray && space != kPngRGB) || planes < colour + (transparent ? 1 : 0)) return Logged(kUnsupported);
   int32_t depth = QVImageGetDepth(image);
   uint32_t flags = kQVImageIOByteSwap2;
   if (doc->GetOptions() == 2 && depth == 16) {
@@ -238,7 +225,7 @@ int CImageFormatPNG::SaveDoc(CImageDoc* doc) {
   params.width = static_cast<uint32_t>(bounds.width);
   params.height = static_cast<uint32_t>(bounds.height);
   params.bitDepth = depth;
-  params.colorType = space == kGray ? (transparent ? 4 : 0) : (transparent ? 6 : 2);
+  params.colorType = space == kPngGray ? (transparent ? 4 : 0) : (transparent ? 6 : 2);
   params.xPerMetre = PixelsPerMetre(doc->fDensityUnit, doc->fDensityX);
   params.yPerMetre = PixelsPerMetre(doc->fDensityUnit, doc->fDensityY);
   PngGlueStream callbacks{fStream, nullptr, StreamWrite};
@@ -269,7 +256,7 @@ int CImageFormatPNG::SaveDoc(CImageDoc* doc) {
       }
     }
     if ((result = PngGlueWriterWriteRow(writer.get(), row.data()))) break;
-    result = Progress(fProgress, y + 1);
+    result = ProgressStep(fProgress, y + 1);
   }
   if (result == 0) result = PngGlueWriterFinish(writer.get());
   if (fProgress) {

@@ -25,7 +25,7 @@ QV_REGISTER_IMAGE_FORMAT(QVPhoto, CImageFormatQVPhoto);
 
 namespace {
 
-void LogFailure(int err) {
+void LogQVPhotoFailure(int err) {
   if (err && err != kQVResultCancelled)
     QVLogWithParams(0, CFSTR("ImageFormatQVPhoto"), err, CFSTR("Failed: %d.\n"), err);
 }
@@ -131,7 +131,7 @@ int CImageFormatQVPhoto::CreateDoc(CImageDoc** outDoc) {
   if (err == 0) err = AssignColorProfile(doc);
   if (err) {
     if (doc) doc->Release();
-    LogFailure(err);
+    LogQVPhotoFailure(err);
     return err;
   }
   if (fFilePath) ReadSidecarFile(fFilePath, doc);
@@ -236,7 +236,7 @@ int CImageFormatQVPhoto::convertReadDoc(CImageDoc* doc, bool keepCFA, int32_t th
     if (!keepCFA) layer->SetCFAImageInfo(nullptr);
     return 0;
   });
-  LogFailure(err);
+  LogQVPhotoFailure(err);
   return err;
 }
 
@@ -279,7 +279,7 @@ int CImageFormatQVPhoto::createSaveDoc(CImageDoc* doc, bool fillChroma, int32_t 
     return 0;
   });
   if (err) {
-    LogFailure(err);
+    LogQVPhotoFailure(err);
     return err;
   }
   *outDoc = copy.Detach();
@@ -306,7 +306,7 @@ int CImageFormatQVPhoto::SaveDoc(CImageDoc* doc) {
     toWrite->Release();
   }
   if (err == 0) fWroteMetaData = doc->GetMetaData() != nullptr;
-  LogFailure(err);
+  LogQVPhotoFailure(err);
   return err;
 }
 
@@ -354,7 +354,7 @@ int CImageFormatQVPhoto::Decode(CFURLRef url, int32_t orientation, int32_t threa
   int err = QVStreamOpen(stream);
   if (err == 0) err = reader->CreateDoc(stream, false, &read);
   if (err) {
-    LogFailure(err);
+    LogQVPhotoFailure(err);
     return err;
   }
   QVRef<CImageDoc> source(read);

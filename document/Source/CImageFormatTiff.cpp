@@ -6,20 +6,13 @@
 
 #include "CImageFormatTiffLibrary.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
 
 namespace {
-constexpr int kFailed = -1;
-constexpr int kBadParam = 1005;
-constexpr int kCancelled = 1007;
-
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
 
 // The stream under a client handle: reads, seeks and the length; writes are refused.
 QVStreamRef StreamOf(thandle_t handle) { return static_cast<QVStreamRef>(handle); }

@@ -8,17 +8,17 @@
 
 namespace {
 
-const char* const kFunctionNames[] = {
+const char* const kTiffFunctionNames[] = {
 #define TIFF_LIBRARY_NAME(name) #name,
     TIFF_LIBRARY_FUNCTIONS(TIFF_LIBRARY_NAME)
 #undef TIFF_LIBRARY_NAME
 };
-constexpr size_t kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
-static_assert(sizeof(TiffLibrary) == kFunctionCount * sizeof(void*), "one field per bound function");
+constexpr size_t kTiffFunctionCount = sizeof kTiffFunctionNames / sizeof kTiffFunctionNames[0];
+static_assert(sizeof(TiffLibrary) == kTiffFunctionCount * sizeof(void*), "one field per bound function");
 
-CodecLibrary& Library() {
+CodecLibrary& TiffCodecLibrary() {
   static CodecLibrary library(kCodecTiff, false, CodecLibrary::Retry::kUntilBound,
-                              std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
+                              std::vector<const char*>(kTiffFunctionNames, kTiffFunctionNames + kTiffFunctionCount));
   return library;
 }
 
@@ -29,8 +29,8 @@ void IgnoreMessage(const char*, const char*, va_list) {}
 int TiffBindLibrary(const TiffLibrary** outLibrary) {
   *outLibrary = nullptr;
   static TiffLibrary functions{};
-  CodecLibrary& library = Library();
-  if (int result = library.BindTable(&functions, kFunctionCount)) return result;
+  CodecLibrary& library = TiffCodecLibrary();
+  if (int result = library.BindTable(&functions, kTiffFunctionCount)) return result;
   static std::once_flag silenced;
   std::call_once(silenced, [] {
     functions.TIFFSetWarningHandler(IgnoreMessage);

@@ -7,6 +7,7 @@
 #include "CImageFormatTiff.h"
 #include "CImageFormatTiffLibrary.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "MetaData.h"
 #include "QVDoc.h"
 #include "QVImageFormatResources.h"
@@ -15,27 +16,15 @@
 #include "QVUtilsValues.h"
 
 namespace {
-constexpr int kFailed = -1;
-constexpr int kNoMemory = 1002;
-constexpr int kCancelled = 1007;
 constexpr int kUnsupportedDepth = 1020;
 constexpr int kUnsupportedLayout = 1025;
 constexpr int kNoDocument = 1026;
 constexpr int kPhotometric = 1052;
-constexpr uint64_t kMaxBuffer = 1ull << 31;  // the largest working buffer taken from sizes in a file
+constexpr uint64_t kTiffMaxBuffer = 1ull << 31;  // the largest working buffer taken from sizes in a file
 
-constexpr int32_t kGray = 1, kRGB = 2, kCMYK = 3;
-
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
+constexpr int32_t kTiffGray = 1, kTiffRGB = 2, kCMYK = 3;
 
 QVMetaDataRef Handle(MetaData* metaData) { return reinterpret_cast<QVMetaDataRef>(metaData); }
-
-int Progress(QVProgressRef progress, int32_t value) {
-  return progress ? QVProgressDoProgressUpdateStage(progress, value) : 0;
-}
 
 // Ends the pixel reader's progress stage: the reader's own failure first, else the stage's.
 int EndStage(QVProgressRef progress, int result) {
@@ -77,11 +66,11 @@ int CImageFormatTiff::CheckLayout(Layout* layout) {
   int32_t basePlanes = 0;
   switch (photometric) {
     case PHOTOMETRIC_MINISBLACK:
-      layout->colorSpace = kGray;
+      layout->colorSpace = kTiffGray;
       basePlanes = 1;
       break;
     case PHOTOMETRIC_RGB:
-      layout->colorSpace = kRGB;
+      layout->colorSpace = kTiffRGB;
       basePlanes = 3;
       break;
     case PHOTOMETRIC_SEPARATED:
@@ -96,10 +85,10 @@ int CImageFormatTiff::CheckLayout(Layout* layout) {
   const uint16_t bits = layout->bitsPerSample;
   if ((bits == 8 || bits == 16) && sampleFormat == SAMPLEFORMAT_UINT) {
     layout->depth = bits;
-  } else if ((bits == 1 || bits == 2 || bits == 4) && layout->colorSpace == kGray &&
+  } else if ((bits == 1 || bits == 2 || bits == 4) && layout->colorSpace == kTiffGray &&
              sampleFormat == SAMPLEFORMAT_UINT && layout->samples == 1) {
     layout->depth = 8;
-  } else if (bits == 32 && sampleFormat == SAMPLEFORMAT_IEEEFP && layout->colorSpace == kRGB) {
+  } else if (bits == 32 && sampleFormat == SAMPLEFORMAT_IEEEFP && layout->colorSpace == kTiffRGB) {
     layout->depth = 32;
   } else {
     return Logged(kUnsupportedDepth);
@@ -324,7 +313,7 @@ int CImageFormatTiff::ReadStrips(const Layout& layout, QVImageRef image, uint32_
   const uint32_t perPixel = separate ? 1u : layout.samples;
   const uint64_t needed = (uint64_t{layout.width} * perPixel * layout.bitsPerSample + 7) / 8;
   if (stripSize <= 0 || lineSize <= 0 || static_cast<uint64_t>(lineSize) < needed ||
-      static_cast<uint64_t>(stripSize) > kMaxBuffer || strips == 0)
+      static_cast<uint64_t>(stripSize) > kTiffMaxBuffer || strips == 0)
     return Logged(kFailed);
   std::vector<uint8_t> buffer;
   try {
@@ -359,7 +348,7 @@ int CImageFormatTiff::ReadStrips(const Layout& layout, QVImageRef image, uint32_
       ++plane;
       if (!separate) break;
     }
-    result = Progress(progress, static_cast<int32_t>(strip + 1));
+    result = ProgressStep(progress, static_cast<int32_t>(strip + 1));
   }
   return EndStage(progress, result);
 }
@@ -368,7 +357,7 @@ int CImageFormatTiff::ReadTiles(const Layout& layout, QVImageRef image, uint32_t
   const TiffLibrary& lib = *fLibrary;
   const tmsize_t tileSize = lib.TIFFTileSize(fTiff);
   const uint64_t rowBytes = (uint64_t{layout.tileWidth} * layout.samples * layout.bitsPerSample + 7) / 8;
-  if (tileSize <= 0 || static_cast<uint64_t>(tileSize) > kMaxBuffer ||
+  if (tileSize <= 0 || static_cast<uint64_t>(tileSize) > kTiffMaxBuffer ||
       static_cast<uint64_t>(tileSize) < rowBytes * layout.tileHeight)
     return Logged(kNoDocument);
   std::vector<uint8_t> buffer;
@@ -395,7 +384,7 @@ int CImageFormatTiff::ReadTiles(const Layout& layout, QVImageRef image, uint32_t
                          static_cast<int32_t>(std::min(layout.tileWidth, layout.width - x)),
                          static_cast<int32_t>(std::min(layout.tileHeight, layout.height - y))};
       result = WriteRows(layout, image, buffer.data(), static_cast<size_t>(rowBytes), rect, 0, hi, flags);
-      if (result == 0) result = Progress(progress, ++done);
+      if (result == 0) result = ProgressStep(progress, ++done);
     }
   }
   return EndStage(progress, result);

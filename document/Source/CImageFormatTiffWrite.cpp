@@ -10,6 +10,7 @@
 #include "CImageFormatTiff.h"
 #include "CImageFormatTiffLibrary.h"
 #include "CImageLayer.h"
+#include "DocResultCodes.h"
 #include "ExifDoc.h"
 #include "MetaData.h"
 #include "QVDoc.h"
@@ -21,23 +22,13 @@
 #include "TiffIFDEntry.h"
 
 namespace {
-constexpr int kFailed = -1;
-constexpr int kNoMemory = 1002;
-constexpr int kBadParam = 1005;
-constexpr int kCancelled = 1007;
-constexpr int kNoImage = 1016;
 constexpr uint32_t kPlaceholder = 0xFEAD;  // the directory pointers' value until the in-place update
-constexpr uint32_t kTagRating = 18246;
+constexpr uint32_t kWriteTagRating = 18246;
 constexpr uint64_t kStripTarget = 256 * 1024;  // bytes per strip the writer aims at
 
 struct CFReleaser {
   void operator()(CFTypeRef value) const { CFRelease(value); }
 };
-
-int Logged(int code) {
-  if (code != 0 && code != kCancelled) QV_LOG_EVENT(code);
-  return code;
-}
 
 // Photometric interpretation of a document colour space type.
 uint16_t PhotometricFor(int32_t colorSpace) {
@@ -57,7 +48,7 @@ uint16_t PhotometricFor(int32_t colorSpace) {
 
 // libtiff does not know the rating field of the main image.
 char kRatingName[] = "Rating";
-const TIFFFieldInfo kRatingField[] = {{kTagRating, 1, 1, TIFF_SHORT, FIELD_CUSTOM, 1, 0, kRatingName}};
+const TIFFFieldInfo kRatingField[] = {{kWriteTagRating, 1, 1, TIFF_SHORT, FIELD_CUSTOM, 1, 0, kRatingName}};
 
 // The main image's text fields that the metadata fills, by tag.
 constexpr uint32_t kTextTags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,   TIFFTAG_MODEL,
@@ -280,11 +271,11 @@ int CImageFormatTiff::WriteMainImageFields(CImageDoc* doc) {
     const std::string* text = entry->GetString();
     if (text && !text->empty()) ok = ok && lib.TIFFSetField(fTiff, TIFFTAG_SOFTWARE, text->c_str());
   }
-  if (const TiffIFDEntry* entry = ifd0->GetEntry(kTagRating)) {
+  if (const TiffIFDEntry* entry = ifd0->GetEntry(kWriteTagRating)) {
     const int32_t rating = entry->GetInt32();
     if (rating >= 0 && rating <= 0xFFFF) {
       ok = ok && lib.TIFFMergeFieldInfo(fTiff, kRatingField, 1) == 0 &&
-           lib.TIFFSetField(fTiff, kTagRating, static_cast<int>(rating));
+           lib.TIFFSetField(fTiff, kWriteTagRating, static_cast<int>(rating));
     }
   }
   // Placeholders that the in-place update points at the appended directories; only for the

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "CFSlot.h"
 #include "CImageDocRawData.h"
 #include "DocInfo.h"
 #include "QVLog.h"
@@ -11,13 +12,6 @@
 using namespace DocInfo;
 
 namespace {
-template <class T>
-void ReplaceCF(T* slot, T value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
-
 void RemoveValue(CFMutableArrayRef array, const void* value) {
   for (CFIndex i = 0, n = CFArrayGetCount(array); i < n; ++i) {
     if (CFArrayGetValueAtIndex(array, i) == value) {

@@ -1,16 +1,10 @@
 // Smart-layer items: their fields, copies and the diagnostic dump.
 #include "CImageLayerSmartItem.h"
 
+#include "CFSlot.h"
 #include "QVLog.h"
 
 namespace {
-template <class T>
-void Replace(T* slot, T value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
-
 // A blob of its own (a copy of immutable data may hand back the same object).
 CFDataRef Duplicate(CFDataRef data) {
   return data ? CFDataCreate(kCFAllocatorDefault, CFDataGetBytePtr(data), CFDataGetLength(data)) : nullptr;
@@ -23,9 +17,9 @@ CImageLayerSmartItem::~CImageLayerSmartItem() {
   if (fDataExtended) CFRelease(fDataExtended);
 }
 
-void CImageLayerSmartItem::SetPluginID(CFStringRef identifier) { Replace(&fPluginID, identifier); }
-void CImageLayerSmartItem::SetData(CFDataRef data) { Replace(&fData, data); }
-void CImageLayerSmartItem::SetDataExtended(CFDataRef data) { Replace(&fDataExtended, data); }
+void CImageLayerSmartItem::SetPluginID(CFStringRef identifier) { ReplaceCF(&fPluginID, identifier); }
+void CImageLayerSmartItem::SetData(CFDataRef data) { ReplaceCF(&fData, data); }
+void CImageLayerSmartItem::SetDataExtended(CFDataRef data) { ReplaceCF(&fDataExtended, data); }
 
 CImageLayerSmartItem* CImageLayerSmartItem::CreateCopy(bool shallow) const {
   auto* copy = new CImageLayerSmartItem();

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "CFSlot.h"
 #include "CImageDoc.h"
 #include "CImageFormat.h"
 #include "DocHandles.h"
@@ -30,11 +31,6 @@ void ReplaceHandle(Ref* slot, Ref value) {
   *slot = value;
 }
 
-void ReplaceCF(CFTypeRef* slot, CFTypeRef value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
 }  // namespace
 
 CImagePreviewExtractor::CImagePreviewExtractor() = default;
@@ -58,13 +54,13 @@ void CImagePreviewExtractor::setProgress(QVProgressRef progress) {
 void CImagePreviewExtractor::setMetaData(MetaData* metaData) { ReplaceCoreObject(&fMetaData, metaData); }
 void CImagePreviewExtractor::setName(CFStringRef name) {
   CFTypeRef slot = fName;
-  ReplaceCF(&slot, name);
+  ReplaceCF<CFTypeRef>(&slot, name);
   fName = static_cast<CFStringRef>(slot);
 }
 
 void CImagePreviewExtractor::setPath(CFURLRef path) {
   CFTypeRef slot = fPath;
-  ReplaceCF(&slot, path);
+  ReplaceCF<CFTypeRef>(&slot, path);
   fPath = static_cast<CFURLRef>(slot);
   CFStringRef name = parseNameFromPath(path);
   setName(name);

@@ -47,7 +47,7 @@ int32_t ExifFocal(MetaData* metaData, const char* name) {
   return have && r.denominator != 0 ? int32_t(r.numerator / r.denominator) : 0;
 }
 
-std::string Utf8(CFStringRef text) {
+std::string DngUtf8(CFStringRef text) {
   if (!text) return {};
   char buffer[256];
   return CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8) ? std::string(buffer) : std::string();
@@ -101,7 +101,7 @@ int CImagePreviewExtractorDNG::correctLens(MetaData* metaData, TiffIFD* first) {
     CFStringRef id = CopyExifText(metaData, "LensID");
     if (!id) id = metaData->GetLensIDCopy();
     CFStringRef info = CopyExifText(metaData, "LensInfo");
-    const std::string idText = Utf8(id), infoText = Utf8(info);
+    const std::string idText = DngUtf8(id), infoText = DngUtf8(info);
     if (id) CFRelease(id);
     if (info) CFRelease(info);
     long lensId = 0;

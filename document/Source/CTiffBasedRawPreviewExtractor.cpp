@@ -60,7 +60,7 @@ bool FirstInt(TiffIFD* directory, uint32_t tag, uint32_t* out) {
 
 uint32_t SwapBytes32(uint32_t v) { return __builtin_bswap32(v); }
 
-CFStringRef NewString(const std::string& text) {
+CFStringRef NewTiffString(const std::string& text) {
   return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()), CFIndex(text.size()),
                                  kCFStringEncodingUTF8, false);
 }
@@ -266,7 +266,7 @@ int CTiffBasedRawPreviewExtractor::extractRawCompositeMetaData(TiffIFD* director
   QVMetaDataRef handle = Ref(metaData);
 
   if (const std::string* artist = TextOf(directory, kTagArtist)) {
-    CFStringRef name = NewString(*artist);
+    CFStringRef name = NewTiffString(*artist);
     if (name) {
       CFArrayRef list =
           CFArrayCreate(kCFAllocatorDefault, reinterpret_cast<const void**>(&name), 1, &kCFTypeArrayCallBacks);
@@ -284,7 +284,7 @@ int CTiffBasedRawPreviewExtractor::extractRawCompositeMetaData(TiffIFD* director
         TextField{kTagMake, &MetaData::SetMake}, TextField{kTagModel, &MetaData::SetModel}}) {
     const std::string* text = TextOf(directory, field.tag);
     if (!text) continue;
-    if (CFStringRef value = NewString(*text)) {
+    if (CFStringRef value = NewTiffString(*text)) {
       (metaData->*field.set)(value);
       CFRelease(value);
     }
@@ -375,7 +375,7 @@ int CTiffBasedRawPreviewExtractor::extractGPS(TiffIFD* directory, MetaData* meta
   for (const RefField& field : {RefField{1, kQVMetaDataGPSLatitudeRef}, RefField{3, kQVMetaDataGPSLongitudeRef}}) {
     const std::string* text = TextOf(gps, field.tag);
     if (!text) continue;
-    if (CFStringRef value = NewString(*text)) {
+    if (CFStringRef value = NewTiffString(*text)) {
       model->SetValueString(space, field.name, value);
       CFRelease(value);
     }

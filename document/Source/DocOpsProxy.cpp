@@ -64,7 +64,7 @@ int AddProxyLayers(const CImageDoc* doc, CImageDoc* proxy, float scale, QVImageR
   return 0;
 }
 
-int LogFailure(int err) {
+int LogProxyFailure(int err) {
   QV_LOG_EVENT(err);
   return err;
 }
@@ -81,7 +81,7 @@ int DocCreateProxyDoc(CImageDoc* doc, float scale, CImageDoc** outDoc) {
   QVImageRef scaled = nullptr;
   if (QVImageRef composite = doc->GetCompositeImage()) {
     int err = QVImageCreateScaledImage2(composite, 0, kQVBlitModeAffine, &scaled, scale);
-    if (err) return LogFailure(err);
+    if (err) return LogProxyFailure(err);
   }
   CopyProxyFields(doc, proxy.get(), canvas);
   proxy->fOrigRect100 = doc->fBounds;
@@ -89,7 +89,7 @@ int DocCreateProxyDoc(CImageDoc* doc, float scale, CImageDoc** outDoc) {
   int err = CopyMetaAndProfile(doc, proxy.get(), nullptr);
   if (err == 0) err = AddProxyLayers(doc, proxy.get(), scale, scaled);
   if (scaled) QVImageRelease(scaled);
-  if (err) return LogFailure(err);
+  if (err) return LogProxyFailure(err);
   *outDoc = proxy.Detach();
   return 0;
 }
@@ -124,7 +124,7 @@ int DocCreateFullSizeProxyDoc(CImageDoc* doc, CImageDoc** outDoc) {
     full->SetCompositeImage(drawn);
     if (drawn) QVImageRelease(drawn);
   }
-  if (err) return LogFailure(err);
+  if (err) return LogProxyFailure(err);
   *outDoc = full.Detach();
   return 0;
 }
@@ -140,7 +140,7 @@ int DocSharpenResizedLinearProxyLayers(CImageDoc* doc, int32_t amount, bool flag
     if (!layer->fScaledProxy || !layer->GetLinearImageInfo() || !layer->GetImage()) continue;
     QVImageRef sharpened = nullptr;
     int err = QVImageCreateSharpendImage(layer->GetImage(), amount, flag, &sharpened);
-    if (err) return LogFailure(err);
+    if (err) return LogProxyFailure(err);
     layer->SetImage(sharpened);
     QVImageRelease(sharpened);
   }

@@ -93,7 +93,7 @@ void AddInteroperability(TiffIFD* exif) {
   exif->AddEntry(pointer.get());
 }
 
-std::string Utf8(CFStringRef s) { return s ? QVUtilsCFStringToStdString(s) : std::string(); }
+std::string ExifUtf8(CFStringRef s) { return s ? QVUtilsCFStringToStdString(s) : std::string(); }
 
 bool IsIntegerKind(int32_t kind) {
   return kind == MetaDataEntry::kInt32 || kind == 1 || kind == 3 || kind == 7 || kind == 8;
@@ -115,7 +115,7 @@ std::string JoinList(const MetaDataEntry* entry) {
     const MetaDataEntry* item = entry->GetListItem(i);
     if (!item || !item->GetString()) continue;
     if (!out.empty()) out += "; ";
-    out += Utf8(item->GetString());
+    out += ExifUtf8(item->GetString());
   }
   return out;
 }
@@ -152,7 +152,7 @@ void WriteValue(TiffIFD* dir, const TiffFieldInfo* row, const MetaDataEntry* ent
       if (entry->GetDate()) SetText(dir, row, TiffMetaDataUtils::DateToString(entry->GetDate()));
       break;
     case MetaDataEntry::kString:
-      if (entry->GetString()) SetText(dir, row, Utf8(entry->GetString()));
+      if (entry->GetString()) SetText(dir, row, ExifUtf8(entry->GetString()));
       break;
     case MetaDataEntry::kGPSCoordinate:
       if (IsRationalType(row->type)) {
@@ -347,7 +347,7 @@ int ExifDoc::ReadFields(MetaDataModel* model) {
         break;
       case kActionDate:
         if (entry->GetKind() == MetaDataEntry::kString && entry->GetString()) {
-          QVDateRef date = TiffMetaDataUtils::StringToDate(Utf8(entry->GetString()).c_str(), 0);
+          QVDateRef date = TiffMetaDataUtils::StringToDate(ExifUtf8(entry->GetString()).c_str(), 0);
           if (date) {
             entry->SetDate(date);
             QVDateRelease(date);

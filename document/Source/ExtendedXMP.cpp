@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "DocResultCodes.h"
 #include "QVUtilsHash.h"
 
 namespace ExtendedXMP {
 namespace {
 constexpr int kNotParsed = 1027;
-constexpr int kTooLarge = 1039;
 
 uint32_t ReadBigEndian32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};

@@ -1,5 +1,6 @@
 // Joining and cutting the APP2 pieces of an embedded ICC profile.
 #include "IccSegments.h"
+#include "DocResultCodes.h"
 
 #include <cstring>
 
@@ -7,7 +8,6 @@ namespace IccSegments {
 namespace {
 constexpr char kName[] = "ICC_PROFILE";  // with its terminating zero: 12 bytes
 constexpr int kNotParsed = 1027;
-constexpr int kTooLarge = 1039;
 }  // namespace
 
 bool IsIccPayload(std::span<const uint8_t> payload) {

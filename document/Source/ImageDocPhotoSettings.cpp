@@ -1,19 +1,13 @@
 // Photo settings of a smart photo: fields, copies and the stream block.
 #include "ImageDocPhotoSettings.h"
 
+#include "CFSlot.h"
 #include "QVLog.h"
 
 namespace {
 constexpr uint16_t kBlockVersion = 1;
 
-template <class T>
-void ReplaceCF(T* slot, T value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
-
-int Logged(int err) {
+int LoggedSettingsFailure(int err) {
   QV_LOG_EVENT(err);
   return err;
 }
@@ -36,30 +30,30 @@ void ImageDocPhotoSettings::setModificationDate(QVDateRef date) {
 
 int ImageDocPhotoSettings::write(QVStreamRef stream) const {
   int err = QVStreamWriteUInt16(stream, kBlockVersion);
-  if (err) return Logged(err);
+  if (err) return LoggedSettingsFailure(err);
   // A record without a version string writes a zero count.
   err = fVersion ? QVStreamWriteUnicodeStringWithLen(stream, fVersion) : QVStreamWriteUInt32(stream, 0);
-  if (err) return Logged(err);
+  if (err) return LoggedSettingsFailure(err);
   err = QVStreamWriteDate(stream, fDate);
-  if (err) return Logged(err);
+  if (err) return LoggedSettingsFailure(err);
   int64_t length = fData ? CFDataGetLength(fData) : 0;
   err = QVStreamWriteInt64(stream, length);
   if (!err && length > 0) err = QVStreamWrite(stream, CFDataGetBytePtr(fData), static_cast<uint64_t>(length));
-  return err ? Logged(err) : 0;
+  return err ? LoggedSettingsFailure(err) : 0;
 }
 
 int ImageDocPhotoSettings::read(QVStreamRef stream) {
   uint16_t blockVersion = 0;
   int err = QVStreamReadUInt16(stream, &blockVersion);  // read, not checked
-  if (err) return Logged(err);
+  if (err) return LoggedSettingsFailure(err);
   CFStringRef version = nullptr;
   err = QVStreamReadUnicodeStringWithLenCopy(stream, &version);
-  if (err) return Logged(err);
+  if (err) return LoggedSettingsFailure(err);
   QVDateRef date = nullptr;
   err = QVStreamReadDateCopy(stream, &date);
   if (err) {
     if (version) CFRelease(version);
-    return Logged(err);
+    return LoggedSettingsFailure(err);
   }
   setModificationDate(date);
   QVDateRelease(date);
@@ -75,7 +69,7 @@ int ImageDocPhotoSettings::read(QVStreamRef stream) {
   if (err) {
     if (version) CFRelease(version);
     if (data) CFRelease(data);
-    return Logged(err);
+    return LoggedSettingsFailure(err);
   }
   setVersion(version);
   setData(data);

@@ -2,22 +2,22 @@
 #include "ImageFormatJPEGDataSrc.h"
 
 #include "CodecLibrary.h"
+#include "DocResultCodes.h"
 #include "QVLog.h"
 
 namespace {
-constexpr int kCancelled = 1007;
 
-const char* const kFunctionNames[] = {
+const char* const kJpegFunctionNames[] = {
 #define JPEG_GLUE_NAME(name) #name,
     JPEG_GLUE_FUNCTIONS(JPEG_GLUE_NAME)
 #undef JPEG_GLUE_NAME
 };
-constexpr size_t kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
-static_assert(sizeof(JpegGlueLibrary) == kFunctionCount * sizeof(void*), "one field per bound function");
+constexpr size_t kJpegFunctionCount = sizeof kJpegFunctionNames / sizeof kJpegFunctionNames[0];
+static_assert(sizeof(JpegGlueLibrary) == kJpegFunctionCount * sizeof(void*), "one field per bound function");
 
-CodecLibrary& Library() {
+CodecLibrary& JpegCodecLibrary() {
   static CodecLibrary library(kCodecJpeg, false, CodecLibrary::Retry::kFirstAttemptStands,
-                              std::vector<const char*>(kFunctionNames, kFunctionNames + kFunctionCount));
+                              std::vector<const char*>(kJpegFunctionNames, kJpegFunctionNames + kJpegFunctionCount));
   return library;
 }
 }  // namespace
@@ -26,12 +26,12 @@ int JpegBindLibrary(const JpegGlueLibrary** outLibrary) {
   *outLibrary = nullptr;
   static JpegGlueLibrary functions{};
   static std::once_flag filled;
-  CodecLibrary& library = Library();
+  CodecLibrary& library = JpegCodecLibrary();
   int result = library.Bind();
   if (result != 0) return result;
   std::call_once(filled, [&] {
     void** slots = reinterpret_cast<void**>(&functions);
-    for (size_t i = 0; i < kFunctionCount; ++i) slots[i] = library.Function(i);
+    for (size_t i = 0; i < kJpegFunctionCount; ++i) slots[i] = library.Function(i);
   });
   *outLibrary = &functions;
   return 0;

@@ -9,18 +9,18 @@
 #include <string>
 
 #include "CodecLibrary.h"
+#include "DocResultCodes.h"
 #include "MetaData.h"
 #include "QVLog.h"
 #include "QVUtilsHash.h"
 #include "QVUtilsString.h"
 
 namespace {
-constexpr int kNoMemory = 1002;
 constexpr int kCannotLoad = 1037;
 constexpr int kBadValue = 1028;
 constexpr IptcRecord kApplication = IPTC_RECORD_APP_2;
 
-const char* const kNames[] = {
+const char* const kIptcNames[] = {
     "iptc_data_new",           "iptc_data_new_from_jpeg", "iptc_data_get_encoding",   "iptc_data_set_encoding_utf8",
     "iptc_data_new_from_data", "iptc_data_load",          "iptc_data_save",           "iptc_data_sort",
     "iptc_data_free",          "iptc_data_unref",         "iptc_data_get_dataset",    "iptc_data_get_next_dataset",
@@ -28,7 +28,7 @@ const char* const kNames[] = {
     "iptc_dataset_free",       "iptc_dataset_get_format", "iptc_dataset_get_data",    "iptc_dataset_get_value",
     "iptc_dataset_get_as_str", "iptc_dataset_get_date",   "iptc_dataset_get_time",    "iptc_dataset_set_data",
     "iptc_dataset_set_date",   "iptc_dataset_set_time",   "iptc_dataset_unref",       "iptc_dataset_set_tag"};
-enum Fn : size_t {
+enum IptcFn : size_t {
   kDataNew,
   kDataNewFromJpeg,
   kDataGetEncoding,
@@ -58,17 +58,17 @@ enum Fn : size_t {
   kDatasetUnref,
   kDatasetSetTag
 };
-static_assert(kDatasetSetTag + 1 == sizeof(kNames) / sizeof(kNames[0]), "one index per name");
+static_assert(kDatasetSetTag + 1 == sizeof(kIptcNames) / sizeof(kIptcNames[0]), "one index per name");
 
 // A library that loaded with a function missing stays unusable.
 CodecLibrary& Library() {
   static CodecLibrary library(kCodecIptc, false, CodecLibrary::Retry::kLoadedStands,
-                              std::vector<const char*>(std::begin(kNames), std::end(kNames)));
+                              std::vector<const char*>(std::begin(kIptcNames), std::end(kIptcNames)));
   return library;
 }
 
 template <typename F>
-F Call(Fn index) {
+F IptcCall(IptcFn index) {
   return reinterpret_cast<F>(Library().Function(index));
 }
 
@@ -76,19 +76,15 @@ F Call(Fn index) {
 struct DataList {
   IptcData* data = nullptr;
   ~DataList() {
-    if (data) Call<decltype(&iptc_data_unref)>(kDataUnref)(data);
+    if (data) IptcCall<decltype(&iptc_data_unref)>(kDataUnref)(data);
   }
 };
 struct DataSet {
   IptcDataSet* set = nullptr;
   ~DataSet() {
-    if (set) Call<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set);
+    if (set) IptcCall<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set);
   }
 };
-
-void LogFailure(int code) {
-  if (code != 0 && code != 1007) QV_LOG_EVENT(code);
-}
 
 // The length of the block's leading whole datasets. The library allocates a dataset's length
 // before it looks at the bytes left, so it is only handed datasets that lie inside the block;
@@ -179,11 +175,11 @@ unsigned TagOf(const IptcDataSet* s) {
 
 // A new dataset of the record and tag holding the bytes; none when the library refuses them.
 IptcDataSet* NewDataSet(unsigned record, unsigned tag, const uint8_t* bytes, size_t size, IptcValidate validate) {
-  IptcDataSet* set = Call<decltype(&iptc_dataset_new)>(kDatasetNew)();
+  IptcDataSet* set = IptcCall<decltype(&iptc_dataset_new)>(kDatasetNew)();
   if (!set) return nullptr;
-  Call<decltype(&iptc_dataset_set_tag)>(kDatasetSetTag)(set, IptcRecord(record), IptcTag(tag));
-  if (Call<decltype(&iptc_dataset_set_data)>(kDatasetSetData)(set, bytes, unsigned(size), validate) < 0) {
-    Call<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set);
+  IptcCall<decltype(&iptc_dataset_set_tag)>(kDatasetSetTag)(set, IptcRecord(record), IptcTag(tag));
+  if (IptcCall<decltype(&iptc_dataset_set_data)>(kDatasetSetData)(set, bytes, unsigned(size), validate) < 0) {
+    IptcCall<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set);
     return nullptr;
   }
   return set;
@@ -254,7 +250,7 @@ int IptcDoc::Read(CFDataRef data) {
       fDigest = copy;
     }
   } else {
-    LogFailure(result);
+    Logged(result);
   }
   CFRelease(data);
   return result;
@@ -268,7 +264,7 @@ int IptcDoc::Read(const uint8_t* bytes, size_t length) {
   }
   int result = InitSupport();
   if (result != 0) {
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   if (length > UINT32_MAX) {
@@ -276,20 +272,20 @@ int IptcDoc::Read(const uint8_t* bytes, size_t length) {
     return kCannotLoad;
   }
   DataList list;
-  list.data = Call<decltype(&iptc_data_new)>(kDataNew)();
+  list.data = IptcCall<decltype(&iptc_data_new)>(kDataNew)();
   if (!list.data) {
     QV_LOG_EVENT(kNoMemory);
     return kNoMemory;
   }
   length = WholeDatasets(bytes, length);
-  if (length == 0 || Call<decltype(&iptc_data_load)>(kDataLoad)(list.data, bytes, unsigned(length)) < 0) {
+  if (length == 0 || IptcCall<decltype(&iptc_data_load)>(kDataLoad)(list.data, bytes, unsigned(length)) < 0) {
     QV_LOG_EVENT(kCannotLoad);
     return kCannotLoad;
   }
   fBase.assign(bytes, bytes + length);
   fHasBase = true;
   if (!fModel) return 0;
-  Encoding encoding = DetermineEncoding(Call<decltype(&iptc_data_get_encoding)>(kDataGetEncoding)(list.data));
+  Encoding encoding = DetermineEncoding(IptcCall<decltype(&iptc_data_get_encoding)>(kDataGetEncoding)(list.data));
   for (const IptcMapEntry& row : sIptcMapTable) {
     int rowResult = ReadRow(list.data, row, encoding);
     if (rowResult != 0) result = rowResult;  // the others are still read
@@ -299,14 +295,14 @@ int IptcDoc::Read(const uint8_t* bytes, size_t length) {
 
 int IptcDoc::ReadRow(void* dataList, const IptcMapEntry& row, Encoding encoding) {
   auto data = static_cast<IptcData*>(dataList);
-  auto getDataset = Call<decltype(&iptc_data_get_dataset)>(kDataGetDataset);
-  auto getNext = Call<decltype(&iptc_data_get_next_dataset)>(kDataGetNextDataset);
+  auto getDataset = IptcCall<decltype(&iptc_data_get_dataset)>(kDataGetDataset);
+  auto getNext = IptcCall<decltype(&iptc_data_get_next_dataset)>(kDataGetNextDataset);
   if (row.kind == kDate) {
     DataSet date;
     date.set = getDataset(data, kApplication, IptcTag(row.dataset));
     if (!date.set) return 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, zone = 0;
-    int result = Call<decltype(&iptc_dataset_get_date)>(kDatasetGetDate)(date.set, &year, &month, &day);
+    int result = IptcCall<decltype(&iptc_dataset_get_date)>(kDatasetGetDate)(date.set, &year, &month, &day);
     if (result < 0) {
       QV_LOG_EVENT(result);
       return result;
@@ -315,7 +311,7 @@ int IptcDoc::ReadRow(void* dataList, const IptcMapEntry& row, Encoding encoding)
       DataSet time;
       time.set = getDataset(data, kApplication, IptcTag(row.timeDataset));
       if (time.set &&
-          Call<decltype(&iptc_dataset_get_time)>(kDatasetGetTime)(time.set, &hour, &minute, &second, &zone) < 0)
+          IptcCall<decltype(&iptc_dataset_get_time)>(kDatasetGetTime)(time.set, &hour, &minute, &second, &zone) < 0)
         hour = minute = second = 0;
     }
     QVDateComponents parts{};
@@ -337,7 +333,8 @@ int IptcDoc::ReadRow(void* dataList, const IptcMapEntry& row, Encoding encoding)
     // The buffer has the dataset's own length: long captions are read whole.
     // (one byte more: the library ends what it copies with a NUL).
     std::vector<uint8_t> bytes(size_t(set.set->size) + 1);
-    int got = Call<decltype(&iptc_dataset_get_data)>(kDatasetGetData)(set.set, bytes.data(), unsigned(bytes.size()));
+    int got =
+        IptcCall<decltype(&iptc_dataset_get_data)>(kDatasetGetData)(set.set, bytes.data(), unsigned(bytes.size()));
     size_t size = got > 0 ? std::min(size_t(got), size_t(set.set->size)) : 0;
     while (size > 0 && bytes[size - 1] == 0) --size;  // a NUL the writer may have added
     CFStringRef text =
@@ -355,7 +352,7 @@ int IptcDoc::ReadRow(void* dataList, const IptcMapEntry& row, Encoding encoding)
     if (text) CFRelease(text);
     if (row.kind != kList) break;
     IptcDataSet* next = getNext(data, set.set, kApplication, IptcTag(row.dataset));
-    Call<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set.set);
+    IptcCall<decltype(&iptc_dataset_unref)>(kDatasetUnref)(set.set);
     set.set = next;
   }
   return result;
@@ -370,9 +367,9 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  auto setTag = Call<decltype(&iptc_dataset_set_tag)>(kDatasetSetTag);
-  auto add = Call<decltype(&iptc_data_add_dataset)>(kDataAddDataset);
-  auto unref = Call<decltype(&iptc_dataset_unref)>(kDatasetUnref);
+  auto setTag = IptcCall<decltype(&iptc_dataset_set_tag)>(kDatasetSetTag);
+  auto add = IptcCall<decltype(&iptc_data_add_dataset)>(kDataAddDataset);
+  auto unref = IptcCall<decltype(&iptc_dataset_unref)>(kDatasetUnref);
 
   // The new datasets of each mapped row that has a value, in table order.
   struct Planned {
@@ -393,10 +390,10 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
       QVDateComponents parts{};
       if (QVDateGetComponents(entry->GetDate(), &parts) != 0) continue;
       DataSet date, time;
-      date.set = Call<decltype(&iptc_dataset_new)>(kDatasetNew)();
+      date.set = IptcCall<decltype(&iptc_dataset_new)>(kDatasetNew)();
       if (date.set) setTag(date.set, kApplication, IptcTag(row.dataset));
-      if (!date.set || Call<decltype(&iptc_dataset_set_date)>(kDatasetSetDate)(date.set, parts.year, parts.month,
-                                                                               parts.day, IPTC_VALIDATE) < 0) {
+      if (!date.set || IptcCall<decltype(&iptc_dataset_set_date)>(kDatasetSetDate)(date.set, parts.year, parts.month,
+                                                                                   parts.day, IPTC_VALIDATE) < 0) {
         QV_LOG_EVENT(kBadValue);  // skipped; the other datasets are still written
         continue;
       }
@@ -405,10 +402,10 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
       replaced.insert(row.dataset);
       planned.push_back(p);
       if (row.timeDataset) {
-        time.set = Call<decltype(&iptc_dataset_new)>(kDatasetNew)();
+        time.set = IptcCall<decltype(&iptc_dataset_new)>(kDatasetNew)();
         if (time.set) setTag(time.set, kApplication, IptcTag(row.timeDataset));
-        if (!time.set || Call<decltype(&iptc_dataset_set_time)>(kDatasetSetTime)(time.set, parts.hour, parts.minute,
-                                                                                 parts.second, 0, IPTC_VALIDATE) < 0) {
+        if (!time.set || IptcCall<decltype(&iptc_dataset_set_time)>(kDatasetSetTime)(
+                             time.set, parts.hour, parts.minute, parts.second, 0, IPTC_VALIDATE) < 0) {
           QV_LOG_EVENT(kBadValue);
           continue;
         }
@@ -438,13 +435,13 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
   }
 
   DataList out;
-  out.data = Call<decltype(&iptc_data_new)>(kDataNew)();
+  out.data = IptcCall<decltype(&iptc_data_new)>(kDataNew)();
   if (!out.data) {
     release();
     QV_LOG_EVENT(kNoMemory);
     return kNoMemory;
   }
-  if (Call<decltype(&iptc_data_set_encoding_utf8)>(kDataSetEncodingUtf8)(out.data) < 0) {
+  if (IptcCall<decltype(&iptc_data_set_encoding_utf8)>(kDataSetEncodingUtf8)(out.data) < 0) {
     release();
     QV_LOG_EVENT(-1);
     return -1;
@@ -455,13 +452,14 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
   DataList base;
   Encoding baseEncoding = kUTF8;
   if (fHasBase) {
-    base.data = Call<decltype(&iptc_data_new)>(kDataNew)();
-    if (base.data && Call<decltype(&iptc_data_load)>(kDataLoad)(base.data, fBase.data(), unsigned(fBase.size())) < 0) {
-      Call<decltype(&iptc_data_unref)>(kDataUnref)(base.data);
+    base.data = IptcCall<decltype(&iptc_data_new)>(kDataNew)();
+    if (base.data &&
+        IptcCall<decltype(&iptc_data_load)>(kDataLoad)(base.data, fBase.data(), unsigned(fBase.size())) < 0) {
+      IptcCall<decltype(&iptc_data_unref)>(kDataUnref)(base.data);
       base.data = nullptr;
     }
     if (base.data)
-      baseEncoding = DetermineEncoding(Call<decltype(&iptc_data_get_encoding)>(kDataGetEncoding)(base.data));
+      baseEncoding = DetermineEncoding(IptcCall<decltype(&iptc_data_get_encoding)>(kDataGetEncoding)(base.data));
   }
   std::set<uint16_t> placed;
   auto place = [&](uint16_t tag) {
@@ -488,7 +486,7 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
   auto emitKept = [&](IptcDataSet* s) {
     IptcDataSet* copy;
     bool text = RecordOf(s) == kApplication &&
-                Call<decltype(&iptc_dataset_get_format)>(kDatasetGetFormat)(s) == IPTC_FORMAT_STRING;
+                IptcCall<decltype(&iptc_dataset_get_format)>(kDatasetGetFormat)(s) == IPTC_FORMAT_STRING;
     if (text && baseEncoding != kUTF8) {
       std::string utf8 = Latin1ToUTF8(s->data, s->size);
       copy = NewDataSet(RecordOf(s), TagOf(s), reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(),
@@ -512,17 +510,17 @@ int IptcDoc::Write(CFDataRef* outData, bool changedOnly) {
 
   unsigned char* bytes = nullptr;
   unsigned int size = 0;
-  if (Call<decltype(&iptc_data_save)>(kDataSave)(out.data, &bytes, &size) < 0) {
+  if (IptcCall<decltype(&iptc_data_save)>(kDataSave)(out.data, &bytes, &size) < 0) {
     QV_LOG_EVENT(kNoMemory);
     return kNoMemory;
   }
   if (!bytes || size == 0) {
-    if (bytes) Call<decltype(&iptc_data_free_buf)>(kDataFreeBuf)(out.data, bytes);
+    if (bytes) IptcCall<decltype(&iptc_data_free_buf)>(kDataFreeBuf)(out.data, bytes);
     QV_LOG_EVENT(kNoMemory);
     return kNoMemory;
   }
   std::vector<uint8_t> block(bytes, bytes + size);
-  Call<decltype(&iptc_data_free_buf)>(kDataFreeBuf)(out.data, bytes);
+  IptcCall<decltype(&iptc_data_free_buf)>(kDataFreeBuf)(out.data, bytes);
   block.resize((block.size() + 3) / 4 * 4, 0);
   *outData = CFDataCreate(nullptr, block.data(), CFIndex(block.size()));
   if (!*outData) {

@@ -20,21 +20,21 @@ namespace {
 using Marker = QVJpegParser::Marker;
 
 constexpr uint16_t kSOI = 0xFFD8, kSOS = 0xFFDA, kAPP0 = 0xFFE0, kAPP1 = 0xFFE1, kAPP2 = 0xFFE2, kAPP13 = 0xFFED;
-constexpr size_t kMaxSegmentData = 65533;  // the length field counts itself
-constexpr std::string_view kExifName("Exif\0\0", 6);
-constexpr std::string_view kXmpName("http://ns.adobe.com/xap/1.0/\0", 29);
+constexpr size_t kParserMaxSegmentData = 65533;  // the length field counts itself
+constexpr std::string_view kParserExifName("Exif\0\0", 6);
+constexpr std::string_view kParserXmpName("http://ns.adobe.com/xap/1.0/\0", 29);
 constexpr std::string_view kIccName("ICC_PROFILE\0", 12);
-constexpr std::string_view kPhotoshopName("Photoshop 3.0\0", 14);
+constexpr std::string_view kParserPhotoshopName("Photoshop 3.0\0", 14);
 constexpr uint16_t kIptcResource = 0x0404, kIptcDigestResource = 0x0425;
 
 bool StartsWith(const std::vector<uint8_t>& data, std::string_view prefix) {
   return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
 }
-bool IsExif(const Marker& m) { return m.data.size() > 5 && StartsWith(m.data, kExifName); }
-bool IsXmp(const Marker& m) { return m.data.size() > 28 && StartsWith(m.data, kXmpName); }
+bool IsExif(const Marker& m) { return m.data.size() > 5 && StartsWith(m.data, kParserExifName); }
+bool IsXmp(const Marker& m) { return m.data.size() > 28 && StartsWith(m.data, kParserXmpName); }
 // Any piece of an ICC profile ("ICC_PROFILE", 0, sequence number, count).
 bool IsIcc(const Marker& m) { return m.data.size() > 13 && StartsWith(m.data, kIccName); }
-bool IsPhotoshop(const Marker& m) { return m.data.size() > 13 && StartsWith(m.data, kPhotoshopName); }
+bool IsPhotoshop(const Marker& m) { return m.data.size() > 13 && StartsWith(m.data, kParserPhotoshopName); }
 bool IsExtendedXmp(const Marker& m) {
   return m.code == kAPP1 && ExtendedXMP::IsChunk(std::span<const uint8_t>(m.data));
 }
@@ -217,7 +217,7 @@ int QVJpegParser::readMetaData() {
   if (xmp >= 0) {
     const auto& d = fSegments[size_t(xmp)].data;
     CFDataRef packet =
-        CFDataCreate(kCFAllocatorDefault, d.data() + kXmpName.size(), CFIndex(d.size() - kXmpName.size()));
+        CFDataCreate(kCFAllocatorDefault, d.data() + kParserXmpName.size(), CFIndex(d.size() - kParserXmpName.size()));
     if (!packet) return kQVResultNoMemory;
     metaData->SetRawXMP(packet);
     CFRelease(packet);
@@ -228,7 +228,7 @@ int QVJpegParser::readMetaData() {
   if (photoshop >= 0) {
     const auto& d = fSegments[size_t(photoshop)].data;
     std::vector<Resource> resources;
-    ParseResources(d.data() + kPhotoshopName.size(), d.size() - kPhotoshopName.size(), &resources);
+    ParseResources(d.data() + kParserPhotoshopName.size(), d.size() - kParserPhotoshopName.size(), &resources);
     for (const Resource& r : resources) {
       if (r.id != kIptcResource) continue;
       auto data = ResourceData(r);
@@ -260,7 +260,7 @@ int QVJpegParser::updateExif() {
   CFDataRef block = nullptr;
   int rc = fMetaData->CreateExifData(kQVStreamByteOrderLittleEndian, &block);
   if (rc != 0 || !block) return rc;
-  std::vector<uint8_t> data = Payload(kExifName, CFDataGetBytePtr(block), size_t(CFDataGetLength(block)));
+  std::vector<uint8_t> data = Payload(kParserExifName, CFDataGetBytePtr(block), size_t(CFDataGetLength(block)));
   CFRelease(block);
   ptrdiff_t at = FindFirst(fSegments, IsExif);
   if (at >= 0)
@@ -282,7 +282,7 @@ int QVJpegParser::updateXmp() {
   std::span<const uint8_t> bytes(CFDataGetBytePtr(packet), size_t(CFDataGetLength(packet)));
   std::vector<std::vector<uint8_t>> chunks;
   std::vector<uint8_t> standard(bytes.begin(), bytes.end());
-  if (kXmpName.size() + standard.size() > kMaxSegmentData) {
+  if (kParserXmpName.size() + standard.size() > kParserMaxSegmentData) {
     // Too large for one segment: the whole packet goes into extended chunks.
     int rc = ExtendedXMP::Split(bytes, &chunks);
     if (rc != 0) {
@@ -295,7 +295,7 @@ int QVJpegParser::updateXmp() {
 
   // Chunks of an earlier extended packet would contradict the new one.
   fSegments.erase(std::remove_if(fSegments.begin(), fSegments.end(), IsExtendedXmp), fSegments.end());
-  std::vector<uint8_t> data = Payload(kXmpName, standard.data(), standard.size());
+  std::vector<uint8_t> data = Payload(kParserXmpName, standard.data(), standard.size());
   ptrdiff_t at = FindFirst(fSegments, IsXmp);
   size_t next;
   if (at >= 0) {
@@ -328,7 +328,7 @@ int QVJpegParser::updateIcc() {
   if (!icc) return kQVDocErrNoReaderOrDocument;
   const uint8_t* p = CFDataGetBytePtr(icc);
   const size_t size = size_t(CFDataGetLength(icc));
-  constexpr size_t kPiece = kMaxSegmentData - kIccName.size() - 2;
+  constexpr size_t kPiece = kParserMaxSegmentData - kIccName.size() - 2;
   const size_t count = std::max<size_t>(1, (size + kPiece - 1) / kPiece);
   if (count > 255) {
     CFRelease(icc);
@@ -372,7 +372,7 @@ int QVJpegParser::updatePhotoshop() {
     const auto& d = fSegments[size_t(at)].data;
     // The file's other resources (resolution, paths, ...) stay; its IPTC ones give way to a
     // new IPTC block, and stay when no new one was made.
-    if (!ParseResources(d.data() + kPhotoshopName.size(), d.size() - kPhotoshopName.size(), &resources))
+    if (!ParseResources(d.data() + kParserPhotoshopName.size(), d.size() - kParserPhotoshopName.size(), &resources))
       resources.clear();
     const bool replaced =
         std::any_of(fresh.begin(), fresh.end(), [](const Resource& r) { return r.id == kIptcResource; });
@@ -390,7 +390,7 @@ int QVJpegParser::updatePhotoshop() {
     if (at >= 0) fSegments.erase(fSegments.begin() + at);
     return 0;
   }
-  std::vector<uint8_t> data(kPhotoshopName.begin(), kPhotoshopName.end());
+  std::vector<uint8_t> data(kParserPhotoshopName.begin(), kParserPhotoshopName.end());
   for (const Resource& r : resources) data.insert(data.end(), r.bytes.begin(), r.bytes.end());
   if (at >= 0)
     fSegments[size_t(at)].data = std::move(data);

@@ -7,35 +7,35 @@
 #include "CodecLibrary.h"
 
 namespace {
-const char* const kNames[] = {"libraw_init",
-                              "libraw_open_file",
-                              "libraw_open_buffer",
-                              "libraw_close",
-                              "libraw_unpack",
-                              "libraw_unpack_thumb",
-                              "libraw_dcraw_process",
-                              "libraw_dcraw_make_mem_image",
-                              "libraw_dcraw_make_mem_thumb",
-                              "libraw_recycle",
-                              "libraw_set_progress_handler",
-                              "libraw_strprogress",
-                              "libraw_dcraw_clear_mem",
-                              "libraw_adjust_sizes_info_only",
-                              "libraw_cameraList",
-                              "libraw_version"};
-static_assert(std::size(kNames) == LibRawLibrary::kFunctionCount, "one name per function");
+const char* const kLibRawNames[] = {"libraw_init",
+                                    "libraw_open_file",
+                                    "libraw_open_buffer",
+                                    "libraw_close",
+                                    "libraw_unpack",
+                                    "libraw_unpack_thumb",
+                                    "libraw_dcraw_process",
+                                    "libraw_dcraw_make_mem_image",
+                                    "libraw_dcraw_make_mem_thumb",
+                                    "libraw_recycle",
+                                    "libraw_set_progress_handler",
+                                    "libraw_strprogress",
+                                    "libraw_dcraw_clear_mem",
+                                    "libraw_adjust_sizes_info_only",
+                                    "libraw_cameraList",
+                                    "libraw_version"};
+static_assert(std::size(kLibRawNames) == LibRawLibrary::kFunctionCount, "one name per function");
 
-CodecLibrary& Library() {
+CodecLibrary& LibRawCodecLibrary() {
   static CodecLibrary library(kCodecRaw, false, CodecLibrary::Retry::kUntilBound,
-                              std::vector<const char*>(std::begin(kNames), std::end(kNames)));
+                              std::vector<const char*>(std::begin(kLibRawNames), std::end(kLibRawNames)));
   return library;
 }
 }  // namespace
 
 namespace LibRawLibrary {
-int Bind() { return Library().Bind(); }
+int Bind() { return LibRawCodecLibrary().Bind(); }
 
-void* Get(Function function) { return Library().Function(function); }
+void* Get(Function function) { return LibRawCodecLibrary().Function(function); }
 
 CFStringRef CopyVersion() {
   Bind();  // its failure leaves the function unbound

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "CFSlot.h"
 #include "CodecLibrary.h"
 #include "QVLog.h"
 
@@ -14,11 +15,6 @@ void** Slot(T* function) {
   return reinterpret_cast<void**>(function);
 }
 
-void Replace(CFURLRef* slot, CFURLRef value) {
-  CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
 }  // namespace
 
 int LumoraLoadEngine(void** outLibrary) {
@@ -95,9 +91,9 @@ int LumoraConfigFiles::Set(CFURLRef list, CFURLRef spec, CFURLRef iso) {
     QV_LOG_EVENT(kQVResultInvalidRequest);
     return kQVResultInvalidRequest;
   }
-  Replace(&cameraList, list);
-  Replace(&cameraSpec, spec);
-  Replace(&isoSpec, iso);
+  ReplaceCF(&cameraList, list);
+  ReplaceCF(&cameraSpec, spec);
+  ReplaceCF(&isoSpec, iso);
   return 0;
 }
 

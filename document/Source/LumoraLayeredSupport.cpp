@@ -6,27 +6,27 @@
 #include "QVLog.h"
 
 namespace {
-struct Support {
+struct LayeredSupport {
   std::recursive_mutex mutex;
   LumoraConfigFiles files;
   LumoraLayeredFunctions functions;
   bool ready = false;
 };
 
-Support& State() {
-  static Support* support = new Support;  // lives for the process: readers may run at exit
+LayeredSupport& LayeredSupportState() {
+  static LayeredSupport* support = new LayeredSupport;  // lives for the process: readers may run at exit
   return *support;
 }
 }  // namespace
 
 int LumoraLayeredSupport::SetConfigFiles(CFURLRef cameraList, CFURLRef cameraSpec, CFURLRef isoSpec) {
-  Support& s = State();
+  LayeredSupport& s = LayeredSupportState();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
   return s.files.Set(cameraList, cameraSpec, isoSpec);
 }
 
 int LumoraLayeredSupport::InitSupport() {
-  Support& s = State();
+  LayeredSupport& s = LayeredSupportState();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
   if (s.ready) return 0;
   if (int result = s.files.CheckComplete()) return result;
@@ -42,7 +42,7 @@ int LumoraLayeredSupport::InitSupport() {
 }
 
 const LumoraLayeredFunctions* LumoraLayeredSupport::Functions() {
-  Support& s = State();
+  LayeredSupport& s = LayeredSupportState();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
   return s.ready ? &s.functions : nullptr;
 }

@@ -2,17 +2,11 @@
 // store one field's string, list or integer for the typed accessors.
 #include "MetaData.h"
 
+#include "CFSlot.h"
 #include "QVLog.h"
 #include "QVSmartRSRC.h"
 
-namespace {
-template <class T>
-void ReplaceCF(T* slot, T value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
-}  // namespace
+namespace {}  // namespace
 
 MetaData::MetaData() : fModel(new MetaDataModel) {}
 

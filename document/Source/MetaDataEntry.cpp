@@ -1,18 +1,12 @@
 // Metadata entries: typed values, string lists, copies and display text.
 #include "MetaDataEntry.h"
 
+#include "CFSlot.h"
 #include "QVBase.h"
 #include "QVLog.h"
 
 namespace {
-template <class T>
-void Replace(T* slot, T value) {
-  if (value) CFRetain(value);
-  if (*slot) CFRelease(*slot);
-  *slot = value;
-}
-
-MetaDataEntry* ItemAt(CFArrayRef list, CFIndex i) {
+MetaDataEntry* EntryAt(CFArrayRef list, CFIndex i) {
   return static_cast<MetaDataEntry*>(static_cast<CBaseCore*>(const_cast<void*>(CFArrayGetValueAtIndex(list, i))));
 }
 
@@ -24,14 +18,14 @@ double Part(QVRational r) { return r.denominator ? static_cast<double>(r.numerat
 MetaDataEntry::MetaDataEntry(CFStringRef name, QVMetaDataNameSpace nameSpace) : fNameSpace(nameSpace) { SetName(name); }
 
 MetaDataEntry::~MetaDataEntry() {
-  Replace<CFStringRef>(&fName, nullptr);
-  Replace<CFStringRef>(&fString, nullptr);
-  Replace<CFDataRef>(&fData, nullptr);
+  ReplaceCF<CFStringRef>(&fName, nullptr);
+  ReplaceCF<CFStringRef>(&fString, nullptr);
+  ReplaceCF<CFDataRef>(&fData, nullptr);
   if (fDate) QVDateRelease(fDate);
   DropList();
 }
 
-void MetaDataEntry::SetName(CFStringRef name) { Replace(&fName, name); }
+void MetaDataEntry::SetName(CFStringRef name) { ReplaceCF(&fName, name); }
 
 void MetaDataEntry::Reset(int32_t kind) {
   fKind = kind;
@@ -39,7 +33,7 @@ void MetaDataEntry::Reset(int32_t kind) {
 }
 
 void MetaDataEntry::SetString(CFStringRef text) {
-  Replace(&fString, text);
+  ReplaceCF(&fString, text);
   Reset(kString);
 }
 
@@ -68,7 +62,7 @@ void MetaDataEntry::SetDate(QVDateRef date) {
 }
 
 void MetaDataEntry::SetData(CFDataRef data) {
-  Replace(&fData, data);
+  ReplaceCF(&fData, data);
   Reset(kData);
 }
 
@@ -135,18 +129,18 @@ int MetaDataEntry::AddListItem(const char* bytes, CFStringEncoding encoding) {
 CFIndex MetaDataEntry::GetListCount() const { return fKind == kList && fList ? CFArrayGetCount(fList) : 0; }
 
 MetaDataEntry* MetaDataEntry::GetListItem(CFIndex index) const {
-  return fList && index >= 0 && index < CFArrayGetCount(fList) ? ItemAt(fList, index) : nullptr;
+  return fList && index >= 0 && index < CFArrayGetCount(fList) ? EntryAt(fList, index) : nullptr;
 }
 
 bool MetaDataEntry::Contains(CFStringRef text) const {
   for (CFIndex i = 0; i < GetListCount(); ++i)
-    if (SameText(ItemAt(fList, i)->GetString(), text)) return true;
+    if (SameText(EntryAt(fList, i)->GetString(), text)) return true;
   return false;
 }
 
 bool MetaDataEntry::RemoveListItemByStringValue(CFStringRef text) {
   for (CFIndex i = fList ? CFArrayGetCount(fList) - 1 : -1; i >= 0; --i) {
-    if (SameText(ItemAt(fList, i)->GetString(), text)) {
+    if (SameText(EntryAt(fList, i)->GetString(), text)) {
       CFArrayRemoveValueAtIndex(fList, i);
       fChanged = true;
       break;
@@ -195,10 +189,10 @@ int MetaDataEntry::CreateCopy(MetaDataEntry** outCopy) const {
   copy->fKind = fKind;
   switch (fKind) {
     case kString:
-      Replace(&copy->fString, fString);
+      ReplaceCF(&copy->fString, fString);
       break;
     case kData:
-      Replace(&copy->fData, fData);
+      ReplaceCF(&copy->fData, fData);
       break;
     case kDate:
       if (fDate) QVDateRetain(fDate);
@@ -240,7 +234,7 @@ CFStringRef MetaDataEntry::ShowListCopy(int32_t flags) const {
   CFMutableStringRef text = CFStringCreateMutable(nullptr, 0);
   if (flags != 1 && flags != 2 && flags != 3) return text;
   for (CFIndex i = 0; i < GetListCount(); ++i) {
-    CFStringRef item = ItemAt(fList, i)->ShowCopy(flags);
+    CFStringRef item = EntryAt(fList, i)->ShowCopy(flags);
     if (flags == 2) {
       CFStringAppendFormat(text, nullptr, CFSTR("(%ld) %@"), static_cast<long>(i), item ? item : CFSTR(""));
     } else {

@@ -8,7 +8,7 @@
 #include "QVLog.h"
 
 namespace {
-std::string Utf8(CFStringRef text) {
+std::string ModelUtf8(CFStringRef text) {
   if (!text) return {};
   CFIndex length = CFStringGetLength(text);
   CFIndex size = CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8) + 1;
@@ -24,7 +24,7 @@ MetaDataModel::~MetaDataModel() {
 }
 
 MetaDataModel::Key MetaDataModel::ConvertKey(CFStringRef name, QVMetaDataNameSpace nameSpace) {
-  return {Utf8(name), nameSpace};
+  return {ModelUtf8(name), nameSpace};
 }
 
 CFStringRef MetaDataModel::NameSpaceName(QVMetaDataNameSpace nameSpace) {

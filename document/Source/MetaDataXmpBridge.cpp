@@ -1,5 +1,6 @@
 // The metadata object's XMP and IPTC-IIM entry points: packets through the XMP document,
 // blocks through the IPTC document.
+#include "DocResultCodes.h"
 #include "IptcDoc.h"
 #include "MetaData.h"
 #include "QVGuard.h"
@@ -7,10 +8,6 @@
 #include "XMPDoc.h"
 
 namespace {
-void LogFailure(int code) {
-  if (code != 0 && code != kQVResultCancelled) QV_LOG_EVENT(code);
-}
-
 // Reads a packet into the metadata; with an image extension, only a packet of that image.
 int ReadPacket(MetaData* metaData, CFDataRef packet, bool overwrite, CFStringRef imageExtension, bool* outFound) {
   int result = QVGuard([&] {
@@ -20,7 +17,7 @@ int ReadPacket(MetaData* metaData, CFDataRef packet, bool overwrite, CFStringRef
     if (imageExtension) doc->SetImageExtension(imageExtension);
     return doc->Read(packet, outFound);
   });
-  LogFailure(result);
+  Logged(result);
   return result;
 }
 
@@ -41,7 +38,7 @@ int WritePacket(MetaData* metaData, CFDataRef* outPacket, CFStringRef imageExten
     }
     return doc->Write(outPacket, changedOnly);
   });
-  LogFailure(result);
+  Logged(result);
   return result;
 }
 }  // namespace

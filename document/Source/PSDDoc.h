@@ -150,5 +150,4 @@ class PSDDoc : public CBaseCore {
   QVImageRef fComposite = nullptr;
   CFDataRef fCompositeData = nullptr;
   uint64_t fStreamLength = 0;
-  bool fHasGroups = false;
 };

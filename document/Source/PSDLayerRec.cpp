@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kLayout = kQVResultGeneric;
+constexpr int kLayerRecLayout = kQVResultGeneric;
 
 // Reads the four sides top, left, bottom, right into a rectangle. No side may pass the
 // layout's longest side (-1). Sides that cross (bottom above top, right left of left) give an
@@ -365,7 +365,7 @@ int PSDLayerRec::ReadTaggedBlock(QVStreamRef stream, uint32_t key, uint64_t leng
       SetName(name);
       CFRelease(name);
     }
-    return err == 1003 || err == kLayout ? 0 : err;  // a name too long or cut keeps the Pascal name
+    return err == 1003 || err == kLayerRecLayout ? 0 : err;  // a name too long or cut keeps the Pascal name
   }
   if (key == PSDKey("lsct") || key == PSDKey("lsdk")) {
     uint32_t type = 0;

@@ -47,9 +47,9 @@ bool ContainsNoCase(CFStringRef text, const char* part) {
   return found;
 }
 
-struct CFHolder {
+struct PreviewCFHolder {
   CFTypeRef value = nullptr;
-  ~CFHolder() {
+  ~PreviewCFHolder() {
     if (value) CFRelease(value);
   }
 };
@@ -59,7 +59,7 @@ int CorrectFromCameraData(CImagePreviewExtractor* extractor, CImageDoc* doc, boo
   *outStoredSize = false;
   MetaData* metaData = doc->GetMetaData();
   if (!metaData || metaData->GetExportData()) return 0;
-  CFHolder make{metaData->GetMakeCopy()}, model{metaData->GetModelCopy()};
+  PreviewCFHolder make{metaData->GetMakeCopy()}, model{metaData->GetModelCopy()};
   if (!make.value || !model.value) return 0;
   _QVSize size{0, 0};
   float scale = 0;
@@ -93,7 +93,7 @@ int RunExtraction(CFURLRef url, CImageFormatOptions* options, QVProgressRef prog
     QV_LOG_EVENT(1);
     return 1;
   }
-  CFHolder ext{QVFileMgrGetNormalizedExtCopy(url)};
+  PreviewCFHolder ext{QVFileMgrGetNormalizedExtCopy(url)};
   const std::string extension = LowerUtf8(static_cast<CFStringRef>(ext.value));
   const bool dng = extension == "dng";
   PreviewExtractorFactory factory = dng ? nullptr : FindPreviewExtractorFactory(static_cast<CFStringRef>(ext.value));
@@ -169,7 +169,7 @@ PreviewExtractorFactory FindPreviewExtractorFactory(CFStringRef extension) {
 
 bool isFormatSupportedForPreviewExtraction(CFURLRef url) {
   if (!url) return false;
-  CFHolder ext{QVFileMgrGetNormalizedExtCopy(url)};
+  PreviewCFHolder ext{QVFileMgrGetNormalizedExtCopy(url)};
   if (!ext.value) return false;
   if (LowerUtf8(static_cast<CFStringRef>(ext.value)) == "dng") return true;
   return FindPreviewExtractorFactory(static_cast<CFStringRef>(ext.value)) != nullptr;
@@ -223,7 +223,7 @@ int getMakeFromTiffRAW(QVStreamRef stream, CFStringRef* outMake, CFStringRef* ou
 CImagePreviewExtractor* makeDngExtractor(QVStreamRef stream) {
   CFStringRef make = nullptr, model = nullptr;
   if (getMakeFromTiffRAW(stream, &make, &model) != 0) return nullptr;
-  CFHolder makeHeld{make}, modelHeld{model};
+  PreviewCFHolder makeHeld{make}, modelHeld{model};
   const bool both = make && model;
   if (both && ContainsNoCase(model, "PENTAX")) return new CImagePreviewExtractorPentaxDNG;
   if (both && CFStringFind(make, CFSTR("Leica Camera AG"), 0).location != kCFNotFound)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CBaseFile.h"
+#include "DocResultCodes.h"
 #include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
@@ -16,10 +17,6 @@
 namespace sidecar {
 namespace {
 constexpr int kNothingWritten = 1030;
-
-void LogFailure(int code) {
-  if (code != 0 && code != kQVResultCancelled) QV_LOG_EVENT(code);
-}
 
 bool Equal(CFStringRef a, CFStringRef b) {
   return a && b && CFStringCompare(a, b, kCFCompareCaseInsensitive) == kCFCompareEqualTo;
@@ -91,7 +88,7 @@ int ReadForImage(MetaData* metaData, CFURLRef image, bool* outFound) {
   int result = QVFileMgrCreateSidecarPathForImage(image, &url);
   if (result != 0 || !url) {
     if (!result) result = kQVResultInvalidRequest;
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   CFStringRef extension = QVFileMgrGetNormalizedExtCopy(image);
@@ -110,7 +107,7 @@ int Read(MetaData* metaData, CFURLRef url, CFStringRef imageExtension, bool* out
   if (result != 0) return result;
   if (contents && CFDataGetLength(contents) > 0) {
     result = metaData->ProcessSidecarXMP(contents, imageExtension, outFound);
-    LogFailure(result);
+    Logged(result);
     // A packet written for the other file of a pair is not this image's: a later write
     // must not carry it over.
     if (result == 0 && *outFound) metaData->SetRawXMP(contents);
@@ -134,7 +131,7 @@ bool CanRemove(MetaData* metaData, CFURLRef image, CFStringRef sidecarExtension)
   if (sidecarURL && QVFileMgrPathExists(sidecarURL) && !BelongsElsewhere(metaData, sidecarURL, imageExtension)) {
     CFArrayRef entries = nullptr;
     int result = QVFileMgrGetFolderContentsCopy(folder, nullptr, 0, &entries);
-    LogFailure(result);
+    Logged(result);
     // Count the images of the folder that share the name, the image itself included (one
     // without an extension too): a pair keeps the sidecar they share.
     int count = 0;
@@ -164,7 +161,7 @@ int RemoveForImage(MetaData* metaData, CFURLRef image) {
     result = QVFileMgrDeleteFile(url);
   else if (result == 0)
     result = kQVResultInvalidRequest;
-  LogFailure(result);
+  Logged(result);
   if (url) CFRelease(url);
   return result;
 }
@@ -185,7 +182,7 @@ int Write(MetaData* metaData, CFURLRef url, CFStringRef imageExtension, int32_t 
   CFDataRef packet = nullptr;
   int result = metaData->CreateXMPForSidecar(&packet, imageExtension, true);
   if (result != 0) {
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   if (!packet) return kNothingWritten;
@@ -195,7 +192,7 @@ int Write(MetaData* metaData, CFURLRef url, CFStringRef imageExtension, int32_t 
     result = QVFileMgrWriteFileContents(packet, url);
     if (result == 0 && outBytes) *outBytes = CFDataGetLength(packet);
   }
-  LogFailure(result);
+  Logged(result);
   CFRelease(packet);
   return result;
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // Bytes between the stream's position and its end.
-uint64_t BytesLeft(QVStreamRef stream) {
+uint64_t SmartBytesLeft(QVStreamRef stream) {
   uint64_t pos = 0, length = 0;
   if (QVStreamGetPos(stream, &pos) || QVStreamGetLength(stream, &length) || length < pos) return 0;
   return length - pos;
@@ -18,7 +18,7 @@ uint64_t BytesLeft(QVStreamRef stream) {
 // count or one that cannot fit in the bytes left is refused with 1006.
 int ReadCount(QVStreamRef stream, uint64_t minEntryBytes, int32_t* outCount) {
   int err = QVStreamReadInt32(stream, outCount);
-  if (err == 0 && (*outCount < 0 || uint64_t(*outCount) * minEntryBytes > BytesLeft(stream)))
+  if (err == 0 && (*outCount < 0 || uint64_t(*outCount) * minEntryBytes > SmartBytesLeft(stream)))
     err = kQVResultInconsistent;
   QV_LOG_EVENT(err);
   return err;

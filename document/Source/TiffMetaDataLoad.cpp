@@ -10,11 +10,12 @@
 
 namespace {
 
-constexpr uint32_t kTagMake = 271, kTagModel = 272, kTagOrientation = 274, kTagXResolution = 282, kTagYResolution = 283,
-                   kTagResolutionUnit = 296, kTagSoftware = 305, kTagArtist = 315, kTagRating = 18246,
-                   kTagBitsPerSample = 258, kTagSamplesPerPixel = 277, kTagDescription = 270, kTagCopyright = 33432,
-                   kTagColorSpace = 40961, kTagLensInfo = 42034, kTagInteroperability = 40965,
-                   kTagInteroperabilityIndex = 1;
+constexpr uint32_t kLoadTagMake = 271, kLoadTagModel = 272, kLoadTagOrientation = 274, kLoadTagXResolution = 282,
+                   kLoadTagYResolution = 283, kLoadTagResolutionUnit = 296, kLoadTagSoftware = 305,
+                   kLoadTagArtist = 315, kLoadTagRating = 18246, kLoadTagBitsPerSample = 258,
+                   kLoadTagSamplesPerPixel = 277, kLoadTagDescription = 270, kLoadTagCopyright = 33432,
+                   kLoadTagColorSpace = 40961, kLoadTagLensInfo = 42034, kLoadTagInteroperability = 40965,
+                   kLoadTagInteroperabilityIndex = 1;
 
 struct CFText {
   explicit CFText(const std::string& text)
@@ -110,9 +111,9 @@ uint32_t TiffMetaDataUtils::ColorSpaceToProfile(uint32_t colorSpace, const TiffI
   if (colorSpace == 2) return kQVColorProfileStandardAdobeRGB1998;
   if (colorSpace != 0xFFFF || !exifDirectory) return 0;
   // Uncalibrated: Adobe RGB only when the interoperability rules say so ("R03").
-  const TiffIFDEntry* pointer = exifDirectory->GetEntry(kTagInteroperability);
+  const TiffIFDEntry* pointer = exifDirectory->GetEntry(kLoadTagInteroperability);
   const TiffIFD* interop = pointer ? pointer->GetIFD() : nullptr;
-  const TiffIFDEntry* index = interop ? interop->GetEntry(kTagInteroperabilityIndex) : nullptr;
+  const TiffIFDEntry* index = interop ? interop->GetEntry(kLoadTagInteroperabilityIndex) : nullptr;
   const std::string* text = index ? index->GetString() : nullptr;
   return text && *text == "R03" ? kQVColorProfileStandardAdobeRGB1998 : 0;
 }
@@ -137,7 +138,7 @@ int TiffMetaDataUtils::LoadIFD(MetaDataModel* model, const TiffIFD* directory, Q
     switch (row->type) {
       case kTiffTypeByte:
       case kTiffTypeShort:
-        if (tag == kTagColorSpace) {
+        if (tag == kLoadTagColorSpace) {
           int32_t value = 0;
           if (!FirstInt(e, &value)) break;
           CFText key(row->name);
@@ -149,7 +150,7 @@ int TiffMetaDataUtils::LoadIFD(MetaDataModel* model, const TiffIFD* directory, Q
       case kTiffTypeAscii:
         if (tag == kTiffTagDateTime || tag == kTiffTagDateTimeOriginal)
           StoreDate(model, nameSpace, row->name, e, directory);
-        else if (tag == kTagArtist)
+        else if (tag == kLoadTagArtist)
           AppendListItem(model, nameSpace, row->name, e);
         else
           StoreString(model, nameSpace, row->name, e);
@@ -167,7 +168,7 @@ int TiffMetaDataUtils::LoadIFD(MetaDataModel* model, const TiffIFD* directory, Q
         if (IsGPSCoordinateTag(tag) && e->GetValueKind() == TiffIFDEntry::kRational) {
           CFText key(row->name);
           model->SetValueGPSCoordinate(nameSpace, key.ref, e->GetGPSCoordinate());
-        } else if (tag == kTagLensInfo) {
+        } else if (tag == kLoadTagLensInfo) {
           loadLensInfo(model, e);
         } else {
           StoreRational(model, nameSpace, row->name, e);
@@ -201,22 +202,22 @@ int TiffMetaDataUtils::LoadFromTiff(MetaDataModel* model, QVMetaDataNameSpace na
     const TiffIFDEntry* e = ifd0->GetEntry(tag);
     return e && e->GetValueKind() != TiffIFDEntry::kNone ? e : nullptr;
   };
-  if (auto e = entry(kTagMake)) StoreString(model, nameSpace, "Make", e);
-  if (auto e = entry(kTagModel)) StoreString(model, nameSpace, "Model", e);
-  if (auto e = entry(kTagResolutionUnit)) StoreInt(model, nameSpace, "ResolutionUnit", e);
-  if (auto e = entry(kTagOrientation)) StoreInt(model, nameSpace, "Orientation", e);
-  if (auto e = entry(kTagXResolution)) StoreRational(model, nameSpace, "XResolution", e);
-  if (auto e = entry(kTagYResolution)) StoreRational(model, nameSpace, "YResolution", e);
+  if (auto e = entry(kLoadTagMake)) StoreString(model, nameSpace, "Make", e);
+  if (auto e = entry(kLoadTagModel)) StoreString(model, nameSpace, "Model", e);
+  if (auto e = entry(kLoadTagResolutionUnit)) StoreInt(model, nameSpace, "ResolutionUnit", e);
+  if (auto e = entry(kLoadTagOrientation)) StoreInt(model, nameSpace, "Orientation", e);
+  if (auto e = entry(kLoadTagXResolution)) StoreRational(model, nameSpace, "XResolution", e);
+  if (auto e = entry(kLoadTagYResolution)) StoreRational(model, nameSpace, "YResolution", e);
   if (auto e = entry(kTiffTagDateTime)) StoreDate(model, nameSpace, "DateTime", e, ifd0);
-  if (auto e = entry(kTagSoftware)) StoreString(model, nameSpace, "Software", e);
+  if (auto e = entry(kLoadTagSoftware)) StoreString(model, nameSpace, "Software", e);
   if (auto e = entry(kTiffTagImageWidth)) StoreInt(model, nameSpace, "ImageWidth", e);
   if (auto e = entry(kTiffTagImageLength)) StoreInt(model, nameSpace, "ImageLength", e);
-  if (auto e = entry(kTagBitsPerSample)) StoreInt(model, nameSpace, "BitsPerSample", e);
-  if (auto e = entry(kTagSamplesPerPixel)) StoreInt(model, nameSpace, "SamplesPerPixel", e);
-  if (auto e = entry(kTagDescription)) StoreString(model, nameSpace, "Description", e);
-  if (auto e = entry(kTagCopyright)) StoreString(model, nameSpace, "Copyright", e);
-  if (auto e = entry(kTagArtist)) AppendListItem(model, nameSpace, "Artist", e);
-  if (auto e = entry(kTagRating)) StoreInt(model, nameSpace, "Rating", e);
+  if (auto e = entry(kLoadTagBitsPerSample)) StoreInt(model, nameSpace, "BitsPerSample", e);
+  if (auto e = entry(kLoadTagSamplesPerPixel)) StoreInt(model, nameSpace, "SamplesPerPixel", e);
+  if (auto e = entry(kLoadTagDescription)) StoreString(model, nameSpace, "Description", e);
+  if (auto e = entry(kLoadTagCopyright)) StoreString(model, nameSpace, "Copyright", e);
+  if (auto e = entry(kLoadTagArtist)) AppendListItem(model, nameSpace, "Artist", e);
+  if (auto e = entry(kLoadTagRating)) StoreInt(model, nameSpace, "Rating", e);
   if (auto e = entry(kTiffTagExifIFD)) LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceEXIF);
   if (auto e = entry(kTiffTagGPSIFD)) LoadIFD(model, e->GetIFD(), kQVMetaDataNameSpaceGPS);
   return 0;

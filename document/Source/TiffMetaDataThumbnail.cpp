@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kTagXResolution = 282, kTagYResolution = 283, kTagResolutionUnit = 296;
+constexpr uint32_t kThumbTagXResolution = 282, kThumbTagYResolution = 283, kThumbTagResolutionUnit = 296;
 
 int EncodeJpeg(QVImageRef image, std::vector<uint8_t>* out) {
   CFDataRef data = nullptr;
@@ -43,9 +43,9 @@ int TiffMetaDataUtils::CreateThumbnail(TiffDoc* doc, QVImageRef image) {
   dir->SetInt32(kTiffTagJpegIFByteCount, int32_t(jpeg.size()));
   dir->SetInt32(kTiffTagJpegIFOffset, 0);  // set when written
   dir->SetInt32(kTiffTagCompression, 6);   // JPEG, as EXIF readers expect of thumbnails
-  dir->SetRational(kTagXResolution, QVRational{72, 1});
-  dir->SetRational(kTagYResolution, QVRational{72, 1});
-  dir->SetInt32(kTagResolutionUnit, 2);
+  dir->SetRational(kThumbTagXResolution, QVRational{72, 1});
+  dir->SetRational(kThumbTagYResolution, QVRational{72, 1});
+  dir->SetInt32(kThumbTagResolutionUnit, 2);
   dir->SetJpegData(jpeg);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DocResultCodes.h"
 #include "MetaData.h"
 #include "QVLog.h"
 #include "QVMetaDataSidecar.h"
@@ -22,10 +23,6 @@ constexpr int kNoArray = -3;
 
 const CFStringRef kXDefault = CFSTR("x-default");
 const CFStringRef kSidecarForExtension = CFSTR("SidecarForExtension");
-
-void LogFailure(int code) {
-  if (code != 0 && code != 1007) QV_LOG_EVENT(code);
-}
 
 CFStringRef MakeString(const std::string& text) {
   return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
@@ -125,7 +122,7 @@ int XmpDoc::RegisterNamespaces() {
   int result = 0;
   for (const auto& space : spaces) {
     result = fIO.RegisterNamespace(space.uri, space.prefix);
-    LogFailure(result);
+    Logged(result);
   }
   return result;
 }
@@ -150,7 +147,7 @@ int XmpDoc::Read(CFDataRef data, bool* outValid) {
   bool valid = false;
   if (result == 0) result = ValidateReadContents(&valid);
   if (result != 0) {
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   if (valid && fModel) ReadFields();
@@ -175,7 +172,7 @@ int XmpDoc::ReadFields() {
   for (size_t i = 0; i < sXmpMappingTableCount; ++i) {
     int result = ReadField(sXmpMappingTable[i]);
     if (result != 0) {
-      LogFailure(result);
+      Logged(result);
       ++fErrorCount;
     }
   }
@@ -257,7 +254,7 @@ int XmpDoc::ReadList(const XmpMappingEntry& row) {
   int result = fIO.GetArray(row.nameSpace, row.propertyName, &items);
   if (result != 0) {
     if (items) CFRelease(items);
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   if (!items) return 0;
@@ -283,7 +280,7 @@ int XmpDoc::ReadGpsField(CFStringRef property, CFStringRef field, CFStringRef re
   int result = fIO.GetString(kQVXMP_EXIF_NS, property, &text);
   if (result != 0) {
     if (text) CFRelease(text);
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   if (!text) return 0;
@@ -295,7 +292,7 @@ int XmpDoc::ReadGpsField(CFStringRef property, CFStringRef field, CFStringRef re
       fModel->SetValueGPSCoordinate(kQVMetaDataNameSpaceGPS, field, coordinate);
       if (ref) fModel->SetValueString(kQVMetaDataNameSpaceGPS, refField, ref);
     } else {
-      LogFailure(result);
+      Logged(result);
     }
     if (ref) CFRelease(ref);
   }
@@ -358,12 +355,12 @@ int XmpDoc::Write(CFDataRef* outData, bool changedOnly) {
   WriteFields(fModel.get(), changedOnly, &written);
   int result = PrepareMandatoryFields();
   if (result != 0) {
-    LogFailure(result);
+    Logged(result);
     return result;
   }
   if (written == 0 || !outData) return 0;
   result = fIO.Write(outData);
-  LogFailure(result);
+  Logged(result);
   return result;
 }
 
@@ -377,7 +374,7 @@ int XmpDoc::Merge(MetaDataModel* other, CFDataRef* outData) {
   int written = 0;
   WriteFields(other, false, &written);
   int result = fIO.Write(outData);
-  LogFailure(result);
+  Logged(result);
   return result;
 }
 
@@ -394,7 +391,7 @@ int XmpDoc::WriteFields(MetaDataModel* model, bool changedOnly, int* outWritten)
     bool written = false;
     int result = WriteField(model, sXmpMappingTable[i], changedOnly, &written);
     if (result != 0) {
-      LogFailure(result);
+      Logged(result);
       ++fErrorCount;
     } else if (written) {
       ++*outWritten;
@@ -455,7 +452,7 @@ int XmpDoc::WriteValuetoList(const XmpMappingEntry& row, CFStringRef value) {
   if (!array) return kNoArray;
   int result = fIO.SetArray(row.nameSpace, row.propertyName, array);
   CFRelease(array);
-  LogFailure(result);
+  Logged(result);
   return result;
 }
 

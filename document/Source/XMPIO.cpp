@@ -36,7 +36,7 @@ enum Fn : size_t {
 };
 static_assert(kDeleteProperty + 1 == kQVXMPFunctionCount, "one index per entry point");
 
-constexpr int kNoHandle = 1026;
+constexpr int kXmpNoHandle = 1026;
 
 // A failed load is tried again by the next object; once loaded, the lookup's outcome holds.
 CodecLibrary& Library() {
@@ -89,8 +89,8 @@ QVXMPRef XMPIO::Create() {
 int XMPIO::Ready() const {
   if (!LibraryLoaded()) return kNoLibrary;
   if (!fXMP) {
-    QV_LOG_EVENT(kNoHandle);
-    return kNoHandle;
+    QV_LOG_EVENT(kXmpNoHandle);
+    return kXmpNoHandle;
   }
   return 0;
 }
@@ -155,7 +155,7 @@ int XMPIO::DeleteProperty(CFStringRef ns, CFStringRef property) {
 
 int XMPIO::SetDate(CFStringRef ns, CFStringRef property, QVDateRef date) {
   if (!LibraryLoaded() || !fXMP) {
-    QV_LOG_EVENT(kNoHandle);
+    QV_LOG_EVENT(kXmpNoHandle);
     return 0;
   }
   if (!date) {
@@ -173,7 +173,7 @@ int XMPIO::GetDate(CFStringRef ns, CFStringRef property, QVDateRef* outDate) {
   if (!outDate) return 1005;
   *outDate = nullptr;
   if (!LibraryLoaded() || !fXMP) {
-    QV_LOG_EVENT(kNoHandle);
+    QV_LOG_EVENT(kXmpNoHandle);
     return 0;
   }
   if (!ns || !property) {

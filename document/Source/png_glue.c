@@ -10,7 +10,7 @@
 
 #include <png.h>
 
-#define CALL(library, name) ((__typeof__(&name))(library)->name)
+#define PNG_GLUE_CALL(library, name) ((__typeof__(&name))(library)->name)
 
 /* The bound functions are one table for the process; the error handler finds it here. */
 static const PngGlueLibrary* volatile gLibrary;
@@ -32,7 +32,7 @@ struct PngGlueWriter {
 /* An error jumps back to the entry point at once (nothing is printed); warnings are dropped. */
 static void OnError(png_structp png, png_const_charp message) {
   (void)message;
-  CALL(gLibrary, png_longjmp)(png, 1);
+  PNG_GLUE_CALL(gLibrary, png_longjmp)(png, 1);
 }
 
 static void OnWarning(png_structp png, png_const_charp message) {
@@ -41,19 +41,21 @@ static void OnWarning(png_structp png, png_const_charp message) {
 }
 
 static void ReadData(png_structp png, png_bytep buffer, size_t count) {
-  PngGlueReader* reader = (PngGlueReader*)CALL(gLibrary, png_get_io_ptr)(png);
-  if (reader->stream.read(reader->stream.context, buffer, count) != 0) CALL(gLibrary, png_error)(png, "Read Error");
+  PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
+  if (reader->stream.read(reader->stream.context, buffer, count) != 0)
+    PNG_GLUE_CALL(gLibrary, png_error)(png, "Read Error");
 }
 
 static void WriteData(png_structp png, png_bytep bytes, size_t count) {
-  PngGlueWriter* writer = (PngGlueWriter*)CALL(gLibrary, png_get_io_ptr)(png);
-  if (writer->stream.write(writer->stream.context, bytes, count) != 0) CALL(gLibrary, png_error)(png, "Write Error");
+  PngGlueWriter* writer = (PngGlueWriter*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
+  if (writer->stream.write(writer->stream.context, bytes, count) != 0)
+    PNG_GLUE_CALL(gLibrary, png_error)(png, "Write Error");
 }
 
 static void FlushData(png_structp png) { (void)png; }
 
 /* The jump target of one entry point; a macro, since the frame that calls setjmp must stay. */
-#define JUMP_TARGET(library, png) (*CALL(library, png_set_longjmp_fn)((png), longjmp, sizeof(jmp_buf)))
+#define JUMP_TARGET(library, png) (*PNG_GLUE_CALL(library, png_set_longjmp_fn)((png), longjmp, sizeof(jmp_buf)))
 
 int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stream, uint32_t maxSide,
                         PngGlueReader** outReader, PngGlueHeader* outHeader) {
@@ -66,18 +68,19 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   reader->library = library;
   reader->stream = *stream;
   *outReader = reader;
-  reader->png = CALL(library, png_create_read_struct)(PNG_LIBPNG_VER_STRING, NULL, OnError, OnWarning);
+  reader->png = PNG_GLUE_CALL(library, png_create_read_struct)(PNG_LIBPNG_VER_STRING, NULL, OnError, OnWarning);
   if (!reader->png) return kPngGlueFailed;
-  reader->info = CALL(library, png_create_info_struct)(reader->png);
+  reader->info = PNG_GLUE_CALL(library, png_create_info_struct)(reader->png);
   if (!reader->info) return kPngGlueFailed;
   if (setjmp(JUMP_TARGET(library, reader->png))) return kPngGlueFailed;
-  CALL(library, png_set_read_fn)(reader->png, reader, ReadData);
-  CALL(library, png_set_user_limits)(reader->png, maxSide, maxSide);
-  CALL(library, png_read_info)(reader->png, reader->info);
+  PNG_GLUE_CALL(library, png_set_read_fn)(reader->png, reader, ReadData);
+  PNG_GLUE_CALL(library, png_set_user_limits)(reader->png, maxSide, maxSide);
+  PNG_GLUE_CALL(library, png_read_info)(reader->png, reader->info);
 
   png_uint_32 width = 0, height = 0;
   int depth = 0, type = 0, interlace = 0;
-  CALL(library, png_get_IHDR)(reader->png, reader->info, &width, &height, &depth, &type, &interlace, NULL, NULL);
+  PNG_GLUE_CALL(library, png_get_IHDR)
+  (reader->png, reader->info, &width, &height, &depth, &type, &interlace, NULL, NULL);
   outHeader->width = width;
   outHeader->height = height;
   outHeader->bitDepth = depth;
@@ -86,40 +89,40 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
 
   /* Palette files become RGB and gray files of 1, 2 or 4 bits become 8-bit gray; transparency
      chunks become alpha, and files without any alpha get an opaque one. */
-  const int trns = CALL(library, png_get_valid)(reader->png, reader->info, PNG_INFO_tRNS) != 0;
-  if (type == PNG_COLOR_TYPE_PALETTE) CALL(library, png_set_palette_to_rgb)(reader->png);
-  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) CALL(library, png_set_expand_gray_1_2_4_to_8)(reader->png);
-  if (depth < 8) CALL(library, png_set_packing)(reader->png);
-  if (trns) CALL(library, png_set_tRNS_to_alpha)(reader->png);
+  const int trns = PNG_GLUE_CALL(library, png_get_valid)(reader->png, reader->info, PNG_INFO_tRNS) != 0;
+  if (type == PNG_COLOR_TYPE_PALETTE) PNG_GLUE_CALL(library, png_set_palette_to_rgb)(reader->png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) PNG_GLUE_CALL(library, png_set_expand_gray_1_2_4_to_8)(reader->png);
+  if (depth < 8) PNG_GLUE_CALL(library, png_set_packing)(reader->png);
+  if (trns) PNG_GLUE_CALL(library, png_set_tRNS_to_alpha)(reader->png);
   if (!(type & PNG_COLOR_MASK_ALPHA) && !trns)
-    CALL(library, png_set_filler)(reader->png, depth == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
-  outHeader->passes = CALL(library, png_set_interlace_handling)(reader->png);
-  CALL(library, png_read_update_info)(reader->png, reader->info);
+    PNG_GLUE_CALL(library, png_set_filler)(reader->png, depth == 16 ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
+  outHeader->passes = PNG_GLUE_CALL(library, png_set_interlace_handling)(reader->png);
+  PNG_GLUE_CALL(library, png_read_update_info)(reader->png, reader->info);
   outHeader->outDepth = depth == 16 ? 16 : 8;
   outHeader->outChannels = (type & PNG_COLOR_MASK_COLOR) ? 4 : 2;
-  outHeader->rowBytes = CALL(library, png_get_rowbytes)(reader->png, reader->info);
-  outHeader->xPerInch = CALL(library, png_get_x_pixels_per_inch)(reader->png, reader->info);
-  outHeader->yPerInch = CALL(library, png_get_y_pixels_per_inch)(reader->png, reader->info);
+  outHeader->rowBytes = PNG_GLUE_CALL(library, png_get_rowbytes)(reader->png, reader->info);
+  outHeader->xPerInch = PNG_GLUE_CALL(library, png_get_x_pixels_per_inch)(reader->png, reader->info);
+  outHeader->yPerInch = PNG_GLUE_CALL(library, png_get_y_pixels_per_inch)(reader->png, reader->info);
   return 0;
 }
 
 void PngGlueReaderDestroy(PngGlueReader* reader) {
   if (!reader) return;
-  if (reader->png) CALL(reader->library, png_destroy_read_struct)(&reader->png, &reader->info, NULL);
+  if (reader->png) PNG_GLUE_CALL(reader->library, png_destroy_read_struct)(&reader->png, &reader->info, NULL);
   free(reader);
 }
 
 int PngGlueReaderReadRow(PngGlueReader* reader, unsigned char* row) {
   if (!reader || !reader->png || !row) return kPngGlueBadArgument;
   if (setjmp(JUMP_TARGET(reader->library, reader->png))) return kPngGlueFailed;
-  CALL(reader->library, png_read_row)(reader->png, row, NULL);
+  PNG_GLUE_CALL(reader->library, png_read_row)(reader->png, row, NULL);
   return 0;
 }
 
 int PngGlueReaderFinish(PngGlueReader* reader) {
   if (!reader || !reader->png) return kPngGlueBadArgument;
   if (setjmp(JUMP_TARGET(reader->library, reader->png))) return kPngGlueFailed;
-  CALL(reader->library, png_read_end)(reader->png, NULL);
+  PNG_GLUE_CALL(reader->library, png_read_end)(reader->png, NULL);
   return 0;
 }
 
@@ -133,37 +136,38 @@ int PngGlueWriterCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   writer->library = library;
   writer->stream = *stream;
   *outWriter = writer;
-  writer->png = CALL(library, png_create_write_struct)(PNG_LIBPNG_VER_STRING, NULL, OnError, OnWarning);
+  writer->png = PNG_GLUE_CALL(library, png_create_write_struct)(PNG_LIBPNG_VER_STRING, NULL, OnError, OnWarning);
   if (!writer->png) return kPngGlueFailed;
-  writer->info = CALL(library, png_create_info_struct)(writer->png);
+  writer->info = PNG_GLUE_CALL(library, png_create_info_struct)(writer->png);
   if (!writer->info) return kPngGlueFailed;
   if (setjmp(JUMP_TARGET(library, writer->png))) return kPngGlueFailed;
-  CALL(library, png_set_write_fn)(writer->png, writer, WriteData, FlushData);
-  CALL(library, png_set_IHDR)
+  PNG_GLUE_CALL(library, png_set_write_fn)(writer->png, writer, WriteData, FlushData);
+  PNG_GLUE_CALL(library, png_set_IHDR)
   (writer->png, writer->info, params->width, params->height, params->bitDepth, params->colorType, PNG_INTERLACE_NONE,
    PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (params->xPerMetre > 0 && params->yPerMetre > 0)
-    CALL(library, png_set_pHYs)(writer->png, writer->info, params->xPerMetre, params->yPerMetre, PNG_RESOLUTION_METER);
-  CALL(library, png_write_info)(writer->png, writer->info);
+    PNG_GLUE_CALL(library, png_set_pHYs)
+    (writer->png, writer->info, params->xPerMetre, params->yPerMetre, PNG_RESOLUTION_METER);
+  PNG_GLUE_CALL(library, png_write_info)(writer->png, writer->info);
   return 0;
 }
 
 void PngGlueWriterDestroy(PngGlueWriter* writer) {
   if (!writer) return;
-  if (writer->png) CALL(writer->library, png_destroy_write_struct)(&writer->png, &writer->info);
+  if (writer->png) PNG_GLUE_CALL(writer->library, png_destroy_write_struct)(&writer->png, &writer->info);
   free(writer);
 }
 
 int PngGlueWriterWriteRow(PngGlueWriter* writer, const unsigned char* row) {
   if (!writer || !writer->png || !row) return kPngGlueBadArgument;
   if (setjmp(JUMP_TARGET(writer->library, writer->png))) return kPngGlueFailed;
-  CALL(writer->library, png_write_row)(writer->png, row);
+  PNG_GLUE_CALL(writer->library, png_write_row)(writer->png, row);
   return 0;
 }
 
 int PngGlueWriterFinish(PngGlueWriter* writer) {
   if (!writer || !writer->png) return kPngGlueBadArgument;
   if (setjmp(JUMP_TARGET(writer->library, writer->png))) return kPngGlueFailed;
-  CALL(writer->library, png_write_end)(writer->png, writer->info);
+  PNG_GLUE_CALL(writer->library, png_write_end)(writer->png, writer->info);
   return 0;
 }
