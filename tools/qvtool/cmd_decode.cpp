@@ -30,6 +30,9 @@ int Decode(const qvtool::Invocation& call) {
   CFURLRef url = qvtool::CreateFileURL(call.arg(0));
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetLoad16Bit(options, call.flag("--16") ? 1 : 0);
+  QVImageFormatOptionsSetAddTransparency(options, call.flag("--alpha") ? 1 : 0);
+  if (call.given("--orientation"))
+    QVImageFormatOptionsSetOrientation(options, static_cast<QVMetaDataOrientation>(call.integer("--orientation")));
   QVDocRef doc = nullptr;
   int err;
   if (call.given("--size")) {
@@ -64,5 +67,9 @@ QVTOOL_COMMAND("decode", "IN OUT",
                "or, for a name ending in .pam, PAM with its alpha channel.\nWith --size the preview read decodes "
                "at the smallest size that still covers WIDTHxHEIGHT.",
                {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
-                {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr}},
+                {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},
+                {"--alpha", qvtool::OptionKind::kFlag, nullptr,
+                 "ask for a transparency plane where the reader offers one", nullptr},
+                {"--orientation", qvtool::OptionKind::kInt, "N", "the EXIF orientation (1-8) to show the image in",
+                 nullptr, 0, 8}},
                2, 2, Decode);
