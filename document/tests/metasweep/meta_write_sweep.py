@@ -72,10 +72,6 @@ def meta_write(qvtool, path, original, args):
     return run
 
 
-def has_iptc(path):
-    return bool(exiv2("-pi", path).strip())
-
-
 def decodes(path):
     return subprocess.run(["djpeg", "-outfile", os.devnull, path], capture_output=True).returncode == 0
 
@@ -99,17 +95,35 @@ def jpegs():
     return found
 
 
+def exiv2_listings(option, paths):
+    """exiv2's listing of each file, by path, from one exiv2 process (it prefixes each line with
+    the file's path when given several)."""
+    listings = {path: "" for path in paths}
+    if not paths:
+        return listings
+    text = subprocess.run(["exiv2", option] + paths, capture_output=True, text=True, errors="replace").stdout
+    for line in text.splitlines():
+        path, _, rest = line.partition("  ")
+        if path in listings:
+            listings[path] += rest.lstrip() + "\n"
+    return listings
+
+
 def sweep(qvtool, folder):
     files = jpegs()
     if not files:
         return ["no JPEG test files found"]
-    failures, refused = [], []
+    failures, refused, written = [], [], []
+    copies = []
     for source in files:
-        name = os.path.basename(source)
-        path = os.path.join(folder, "sweep-" + name)
+        path = os.path.join(folder, "sweep-" + os.path.basename(source))
         shutil.copy(source, path)
+        copies.append(path)
+    # exiftool and exiv2 start once for all the files, before and after the writes.
+    with_iptc = {path for path, text in exiv2_listings("-pi", copies).items() if text.strip()}
+    for source, path in zip(files, copies):
+        name = os.path.basename(source)
         original = open(path, "rb").read()
-        iptc = has_iptc(path)
         run = meta_write(qvtool, path, original, EDIT)
         if "Sanitizer" in run.stderr or "runtime error:" in run.stderr or run.returncode < 0:
             failures.append(f"{name}: crash or sanitizer report\n{run.stderr[-2000:]}")
@@ -127,17 +141,29 @@ def sweep(qvtool, folder):
             failures.append(f"{name}: the bytes from the start of scan on changed")
         if decodes(source) and not decodes(path):
             failures.append(f"{name}: djpeg no longer decodes it")
-        tags = json.loads(exiftool(["-j", "-n"], path))[0]
-        want = {"Title": "Sweep tïtle", "Subject": ["eins", "zwëi", "drei"], "Rating": 4, "City": "Zürich"}
+        written.append(path)
+    want = {"Title": "Sweep tïtle", "Subject": ["eins", "zwëi", "drei"], "Rating": 4, "City": "Zürich"}
+    found = {}
+    if written:
+        # -IFD0:Orientation alone among the orientations: the JSON's Orientation is directory 0's.
+        read = subprocess.run(["exiftool", "-j", "-n", "-Title", "-Subject", "-Rating", "-City", "-IFD0:Orientation"]
+                              + written, capture_output=True, text=True, errors="replace").stdout
+        found = {tags.get("SourceFile"): tags for tags in json.loads(read or "[]")}
+    listings = exiv2_listings("-pa", written)
+    for path in written:
+        name = os.path.basename(path)[len("sweep-"):]
+        tags = found.get(path, {})
         failures += [f"{name}: exiftool's {k} is {tags.get(k)!r}, not {v!r}" for k, v in want.items()
                      if tags.get(k) != v]
-        if exiftool(["-s3", "-n", "-IFD0:Orientation"], path).strip() != "6":
+        if tags.get("Orientation") != 6:
             failures.append(f"{name}: the orientation is not 6 in directory 0")
-        listing = {"-pa": exiv2("-pa", path), "-pi": exiv2("-pi", path), "-px": exiv2("-px", path)}
+        lines = listings[path].splitlines()
+        listing = {"-pa": listings[path], "-pi": "\n".join(l for l in lines if l.startswith("Iptc.")),
+                   "-px": "\n".join(l for l in lines if l.startswith("Xmp."))}
         # The IPTC block is rewritten where the file has one; none is made for a file without.
         for option, text in (("-pa", "Exif.Image.Orientation"), ("-pi", "Zürich"), ("-pi", "zwëi"),
                              ("-px", "Sweep tïtle"), ("-px", "zwëi")):
-            if option == "-pi" and not iptc:
+            if option == "-pi" and path not in with_iptc:
                 if listing["-pi"].strip():
                     failures.append(f"{name}: an IPTC block was made for a file without one")
                 continue

@@ -11,7 +11,9 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
-PSDCHECK = os.path.join(ROOT, "..", "..", "..", "tools", "psdcheck.py")
+# psd-tools is loaded once for all the files (tools/psdcheck.py's reading, in this process).
+sys.path.insert(0, os.path.join(ROOT, "..", "..", "..", "tools"))
+from psdcheck import describe  # noqa: E402
 KEEP_FIVE = ("mask-density-layervectormask.psd", "mask-vector-density.psd")
 
 
@@ -28,12 +30,18 @@ def planes_equal(ours, theirs, complement):
 def check(qvtool, path, problems):
     name = os.path.relpath(path, os.environ.get("ZELK_TESTDATA_DIR", ""))
     with tempfile.TemporaryDirectory() as ours, tempfile.TemporaryDirectory() as theirs:
-        run = subprocess.run([qvtool, "layers", path, "--json", "--dump", ours], capture_output=True, text=True)
-        if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
+        # qvtool reads the file while psd-tools reads it here.
+        run = subprocess.Popen([qvtool, "layers", path, "--json", "--dump", ours], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+        try:
+            t = describe(path, theirs)
+        except Exception as error:  # a file psd-tools cannot read
+            t = {"error": "%s: %s" % (type(error).__name__, error)}
+        stdout, stderr = run.communicate()
+        if "Sanitizer" in stderr or "runtime error" in stderr:
             problems.append("%s: sanitizer report" % name)
             return
-        q = json.loads(run.stdout.strip().splitlines()[-1])
-        t = json.loads(subprocess.run([PSDCHECK, path, "--dump", theirs], capture_output=True, text=True).stdout)
+        q = json.loads(stdout.strip().splitlines()[-1])
         if "error" in t:  # psd-tools cannot read it: reading it without a report is enough
             return
         if "error" in q:

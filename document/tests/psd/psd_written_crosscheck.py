@@ -31,8 +31,11 @@ FIXTURES = [
 
 
 def psdtools_reads(path):
-    out = subprocess.run([psd_crosscheck.PSDCHECK, path], capture_output=True, text=True).stdout
-    return "error" not in json.loads(out)
+    try:
+        psd_crosscheck.describe(path, None)
+    except Exception:  # psd-tools calls the file broken
+        return False
+    return True
 
 
 def dump_layers(qvtool, path, folder):
