@@ -22,6 +22,7 @@
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
 #include "QVNaturalStringCompare.h"
+#include "QVQtServer.h"
 #include "QVWidgetsStyle.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilterBrowser.h"
@@ -236,6 +237,8 @@ HMMainWindow::~HMMainWindow() {
   if (mFileOpDelegateShared) HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegateShared);
   delete mFileOpDelegate;
   delete mFileOpDelegateShared;
+  // The local server first releases requests still waiting for this thread, then closes.
+  QVQtServer::sharedInstance()->shutdown();
   delete ui;
   ui = nullptr;
   delete mPhotoSettingsLookup;

@@ -17,6 +17,7 @@
 #include "HMSessionStats.h"
 #include "KTZHost.h"
 #include "QVCoreView.h"
+#include "QVQtServerMsg.h"
 #include "ZarvoMainWindow.h"
 
 class BRCommonMetadataController;
@@ -418,4 +419,23 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   BRCommonMetadataController* mCommonMetadataController = nullptr;
   QElapsedTimer mTimeSinceLaunch;
   HMSessionStats mSessionStats;
+  // ---- services, local server and shutdown (the service start-ups' own files) ----
+ public:
+  // The local server's answers of the window: one file-open event per "arg" value ("result" 0
+  // answered), and "Output:" = "Pong". 0.
+  int HandleInstance(QVHttpMessageRef request, QVHttpMessageRef response);
+  int HandlePing(QVHttpMessageRef request, QVHttpMessageRef response);
+
+ public slots:
+  // Every request of the local server, on this thread while its connection waits: routed by
+  // uri and command, nothing once the window is closing.
+  void serverRequestSlot(const QVQtServerMsg& msg);
+  void serverConnectionAddedSlot(const QVQtServerMsg& msg);
+
+ private:
+  // The tile store's folder and memory budget (the first part of initializePlugins).
+  int initializeTileStore();
+  // The parts of the window the ordered shutdown stops.
+  void provideShutdownSources();
+  // ---- end of services, local server and shutdown ----
 };

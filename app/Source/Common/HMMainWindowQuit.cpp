@@ -97,6 +97,7 @@ void HMMainWindow::onAboutToQuit() {
   HMSettings::sharedInstance()->writeSettings();
   delete mVolumeListener;
   mVolumeListener = nullptr;
+  provideShutdownSources();
   HMShutdownCmd::shutdown();
   mSessionStats.save();
 }

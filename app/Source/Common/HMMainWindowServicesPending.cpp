@@ -3,8 +3,6 @@
 #include "HMMainWindow.h"
 #include "QVQtPath.h"
 
-int HMMainWindow::initializeMapService(HMSettings*, const QString&, int) { return 0; }
-int HMMainWindow::initializeExploreService(HMSettings*, const QString&, int) { return 0; }
 int HMMainWindow::createToolsForUpgrade(HMExploreToolsForUpgrade*& tools) {
   tools = nullptr;
   return 0;
@@ -18,13 +16,7 @@ int HMMainWindow::ingestPresetsNDService() { return 0; }
 void HMMainWindow::fixAdjustmentStylesFromBetaRelease(QVNDService*) {}
 void HMMainWindow::importLegacyEffectsPresets() {}
 int HMMainWindow::loadDefaultPresets() { return 0; }
-int HMMainWindow::initializePreviewService(HMSettings*) { return 0; }
-void HMMainWindow::makeDiskCacheLocation(QVQtPath&) {}
-void HMMainWindow::showMemoryCacheLocWarningDialog(const QString&) {}
-int HMMainWindow::cleanupTileStore(const __CFURL*) { return 0; }
 int HMMainWindow::initializeDevivIzuvara(const QString&) { return 0; }
-int HMMainWindow::initializePlugins() { return 0; }
-int HMMainWindow::initializeServer() { return 0; }
 QString HMMainWindow::pluginEnvironment() const { return QString(); }
 void HMMainWindow::setPluginEnvironment(const QString&) {}
 int HMMainWindow::registerEnvironment(const QString& name, QWidget* widget) {

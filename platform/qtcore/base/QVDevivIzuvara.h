@@ -27,6 +27,7 @@ class QVBackgroundTaskMgr;
 class QVExploreService;
 class QVNDService;
 class IQVDevivIzuvaraConfig;
+class QVConfig;
 
 class QVDevivIzuvara {
  public:
@@ -47,6 +48,8 @@ class QVDevivIzuvara {
   // or what a test forced for "QVDevivIzuvara::startup" / "QVDevivIzuvara::initialize".
   int startup(QVExploreService* explore, QVNDService* nd);
   int initialize(QVBackgroundTaskMgr* taskMgr, IQVDevivIzuvaraConfig* config, bool& outFlag);
+  // Reads the debug configuration (nothing is configurable yet).
+  void loadConfig(QVConfig*) {}
   // The account login in the background: nothing to sign in to; returns at once.
   void loginAsync();
   // Whether the sync service runs: false.

@@ -3,12 +3,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "QVQtServerMsg.h"
 
 class HMConduitMgr {
  public:
   // Host codes of the product (0 none, 1 photoshop, 2 lightroom, 3 photos, 4 affinity_photo,
   // 5 corel_paint, 6 capture_one).
   enum { kHostNone = 0, kHostLightroom = 2, kHostCaptureOne = 6 };
+
+  // A "layers" request of a host application that the window does not answer itself: its
+  // command is recorded and the answer left empty.
+  static void handleServerRequest(const QVQtServerMsg& msg);
+  static inline QStringList sRequests;
 
   static HMConduitMgr* sharedInstance() {
     static HMConduitMgr sManager;

@@ -7,11 +7,17 @@
 #include <QVariantMap>
 
 class KTZPreset;
+class QVQtServerMsg;
 
 class HMProxyMgr {
  public:
   // The image-editor host of a proxy run.
   enum HostKind { kHostPhotoshop = 0, kHostApplePhotos = 1, kHostAffinityPhoto = 2, kHostCorelPaint = 3 };
+
+  // The local server's "plugin_proxy" requests and new connections: nothing is served yet (the
+  // answer stays empty).
+  static void handleRequest(const QVQtServerMsg&) {}
+  static void connectionAdded(const QVQtServerMsg&) {}
 
   static bool isRunning() { return sRunning; }
   static QString runningPluginID() { return sPluginID; }

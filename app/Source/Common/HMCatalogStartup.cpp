@@ -1,0 +1,116 @@
+// The catalogue and map services' start.
+#include "HMCatalogStartup.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include "HMApplication.h"
+#include "HMExploreUpgradeDatabaseCmd.h"
+#include "HMSettings.h"
+#include "QVConfig.h"
+#include "QVDevivIzuvara.h"
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVMappingService.h"
+#include "QVNaturalStringCompare.h"
+#include "ZarvoMessageBox.h"
+
+bool HMCatalogStartup::asksAboutDamagedCatalog(int productID) {
+  return productID != 3 && productID != 11 && productID != 20;
+}
+
+void HMCatalogStartup::fillParams(HMSettings* settings, const Inputs& inputs, QVExploreParams& params) {
+  if (settings->timeBetweenPolledScans() == 60000) settings->setTimeBetweenPolledScans(300000);
+  const bool ai = settings->getEnableKeywordAI();
+  QVariantList ignore;
+  for (const QVQtPath& path : inputs.ignoreMetadataPaths) ignore << QVariant::fromValue(path);
+  params.set(QVExploreParams::kIgnoreMetadataPaths, ignore);
+  params.set(QVExploreParams::kEnableWatchedFolders, inputs.launchedFromHost ? 0 : 1);
+  params.set(QVExploreParams::kKeywordAI_UseGPS, ai && settings->getKeywordAI_UseGPS());
+  params.set(QVExploreParams::kKeywordAI_AddSeasons, ai && settings->getKeywordAI_AddSeasons());
+  params.set(QVExploreParams::kKeywordAI_HomeHemisphere, settings->getKeywordAI_HomeHemisphere());
+  params.set(QVExploreParams::kKeywordAI_ScanPhotographicProperties,
+             ai && settings->getKeywordAI_ScanPhotographicProperties());
+  params.set(QVExploreParams::kKeywordAI_ScanFaces, ai && settings->getKeywordAI_ScanFaces());
+  params.set(QVExploreParams::kKeywordAI_ScanHistogramProperties,
+             ai && settings->getKeywordAI_ScanHistogramProperties());
+  params.set(QVExploreParams::kKeywordAI_ScanObjects, ai && settings->getKeywordAI_ScanObjects());
+  params.set(QVExploreParams::kKeywordAI_EstimateAge, ai && settings->getKeywordAI_EstimateAge());
+  params.set(QVExploreParams::kKeywordAI_EstimateGender, ai && settings->getKeywordAI_EstimateGender());
+  params.set(QVExploreParams::kKeywordAI_ScanFolderNames, ai && settings->getKeywordAI_ScanFolderNames());
+  params.set(QVExploreParams::kKeywordAI_AddRelatedTerms, ai && settings->getKeywordAI_AddRelatedTerms());
+  params.set(QVExploreParams::kKeywordAI_AddResultsToStandardKeywords,
+             ai && settings->getKeywordAI_AddResultsToStandardKeywords());
+  params.set(QVExploreParams::kTimeBetweenWatchedFolderScanMS, settings->timeBetweenPolledScans());
+  params.set(QVExploreParams::kDatastore, 2);
+  params.set(QVExploreParams::kDatastoreType, 4);
+  params.set(QVExploreParams::kRunConsistencyCheck, settings->runExploreServiceConsistencyCheck());
+  params.set(QVExploreParams::kMetadataFileExtensions, inputs.metadataFileExtensions);
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(inputs.datastoreLocation));
+}
+
+bool HMCatalogStartup::askRecoverCatalog(QWidget* parent) {
+  const QString title = QCoreApplication::translate("HMMainWindow", "Recover Photo Catalog?");
+  const QString text = QCoreApplication::translate(
+      "HMMainWindow",
+      "The catalog of photos is damaged.  Click 'Ok' to recover the catalog from a backup.  Click 'Cancel' to exit "
+      "the application.");
+  return ZarvoMessageBox::warning(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, const std::function<bool()>& askRecover,
+                                   QWidget* parent, std::unique_ptr<HMExploreUpgradeDatabaseCmd>& outUpgrade) {
+  QVExploreParams params;
+  fillParams(settings, inputs, params);
+  if (asksAboutDamagedCatalog(inputs.productID)) params.fDamagedDatabaseCallback = askRecover;
+  // Settings sidecars are read by the settings-and-presets service; until it keeps photo
+  // settings, there is nothing to bring up to date.
+  params.fSidecarUpdateCallback = [](const QString&, bool& changed) {
+    changed = false;
+    return 0;
+  };
+  QVExploreService* explore = QVExploreService::sharedInstance();
+  bool needsUpgrade = false;
+  int rc = explore->initialize(nullptr, &params, false, needsUpgrade);
+  if (rc != 0) {
+    QV_LOG_EVENT(rc);
+    return rc;
+  }
+  explore->loadConfig(QVConfig::sharedInstance());
+  QVConfig::sharedInstance()->registerCallback(QString::fromUtf8(QVExploreService::kConfigExploreService),
+                                               [](QVConfig* config) {
+                                                 QVExploreService::sharedInstance()->loadConfig(config);
+                                                 QVDevivIzuvara::sharedInstance()->loadConfig(config);
+                                               });
+  explore->fStringCompare = NaturalStringCompare;
+  if (needsUpgrade) {
+    outUpgrade = std::make_unique<HMExploreUpgradeDatabaseCmd>();
+    rc = outUpgrade->upgrade();
+    if (rc == 1007) return rc;
+    if (rc == 1069) {
+      ZarvoMessageBox::critical(
+          parent, QCoreApplication::translate("HMMainWindow", "Photo Database Conversion Error"),
+          QCoreApplication::translate("HMMainWindow",
+                                      "The previous version of the Zelk photo database could not be converted to the "
+                                      "new version.  If you have a previous version of Zelk software running, please "
+                                      "close it and run the new version again"));
+    }
+    if (rc != 0) {
+      QV_LOG_EVENT(rc);
+      return rc;
+    }
+  }
+  return explore->runLoaderThread();
+}
+
+int HMCatalogStartup::startMap(const QVQtPath& appDataFolder) {
+  QVMappingService* maps = QVMappingService::sharedInstance();
+  maps->fLogLevel =
+      QVConfig::sharedInstance()->valueInt(QStringLiteral("mapping_service"), QStringLiteral("log_level"), 0);
+  QVQtPath folder(appDataFolder.path(), true);
+  folder.append(QString::fromUtf8(HMApplication::kMapCacheDatastoreName), true);
+  const int rc = maps->initializeCache(folder);
+  if (rc != 0) QV_LOG_EVENT(rc);
+  return rc;
+}

@@ -1,0 +1,36 @@
+// The main window's catalogue and map start (the decisions live in HMCatalogStartup).
+#include "HMApplication.h"
+#include "HMCatalogStartup.h"
+#include "HMExploreUpgradeDatabaseCmd.h"
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMSettings.h"
+#include "QVProduct.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+// The product's application-data folder of the user scope.
+QVQtPath CatalogAppDataFolder() {
+  return QVQtPathUtils::getUserAppDataPathForProduct(
+      QVProductGetProduct(HMHostConfig::sharedInstance()->productKey(), nullptr));
+}
+
+}  // namespace
+
+int HMMainWindow::initializeExploreService(HMSettings* settings, const QString&, int productID) {
+  HMCatalogStartup::Inputs inputs;
+  inputs.launchedFromHost = HMHostConfig::sharedInstance()->launchedFromHost() != 0;
+  inputs.productID = productID;
+  inputs.datastoreLocation = CatalogAppDataFolder();
+  inputs.datastoreLocation.append(QString::fromUtf8(HMApplication::kExploreServiceDatastoreName), true);
+  std::unique_ptr<HMExploreUpgradeDatabaseCmd> upgrade;
+  // The upgrade's list of photos to sync again goes with the cloud connection, which syncs
+  // nothing yet: the command ends here.
+  return HMCatalogStartup::startCatalog(
+      settings, inputs, [this] { return HMCatalogStartup::askRecoverCatalog(this); }, this, upgrade);
+}
+
+int HMMainWindow::initializeMapService(HMSettings*, const QString&, int) {
+  return HMCatalogStartup::startMap(CatalogAppDataFolder());
+}

@@ -1,0 +1,52 @@
+// The main window's preview service, tile store and disk-cache folder (their decisions live in
+// HMPreviewCaches), and the start of its modules' part of the launch.
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMPreviewCaches.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
+
+int HMMainWindow::initializePreviewService(HMSettings* settings) {
+  _QVSize magic{0, 0};
+  _QVSize fit{0, 0};
+  HMUtils::calculateMaxPreviewSize(magic, fit);
+  return HMPreviewCaches::startPreviewService(settings, QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey()),
+                                              QSize(magic.width, magic.height), QSize(fit.width, fit.height));
+}
+
+void HMMainWindow::makeDiskCacheLocation(QVQtPath& path) {
+  path = HMPreviewCaches::diskCacheLocation(
+      HMSettings::sharedInstance(), mDiskCacheWarningPending,
+      [this](const QString& missing) { return HMPreviewCaches::showDiskCacheLocationWarning(this, missing); });
+}
+
+void HMMainWindow::showMemoryCacheLocWarningDialog(const QString& path) {
+  HMPreviewCaches::showMemoryCacheLocationWarning(this, HMSettings::sharedInstance(), path);
+}
+
+int HMMainWindow::cleanupTileStore(const __CFURL* folder) {
+  return HMPreviewCaches::cleanupTileStore(QVQtPathUtils::pathFromURL(folder));
+}
+
+int HMMainWindow::initializeTileStore() {
+  HMPreviewCaches::TileStoreHooks hooks = HMPreviewCaches::defaultTileStoreHooks();
+  hooks.warn = [this](const QString& path) { showMemoryCacheLocWarningDialog(path); };
+  HMHostConfig* edition = HMHostConfig::sharedInstance();
+  return HMPreviewCaches::prepareTileStore(HMSettings::sharedInstance(), edition->productName(),
+                                           edition->supportsNonDestructiveEditing(), edition->mode() == 1, hooks);
+}
+
+int HMMainWindow::initializePlugins() {
+  // The modules start through the module manager once it exists; the tile store comes first.
+  const int rc = initializeTileStore();
+  if (rc != 0) {
+    QVLogWithParams(1, HMHostConfig::sharedInstance()->productKey(), rc, CFSTR("HMMainWindow::initializePlugins() "));
+    ZarvoMessageBox::critical(this, HMHostConfig::sharedInstance()->productName(),
+                              tr("Failed to initialize required components.  Please reinstall and try again."));
+  }
+  return rc;
+}

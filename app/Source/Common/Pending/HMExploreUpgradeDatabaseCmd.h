@@ -1,0 +1,16 @@
+// Placeholder for the catalogue upgrade command until file operations land: its upgrade answers
+// what a test forced ("HMExploreUpgradeDatabaseCmd::upgrade", 0 when none) and lists no photos
+// to sync again.
+#pragma once
+
+#include <QList>
+
+#include "QVExploreKey.h"
+#include "QVStandInResults.h"
+
+class HMExploreUpgradeDatabaseCmd {
+ public:
+  int upgrade() { return QVStandInResults::forced("HMExploreUpgradeDatabaseCmd::upgrade"); }
+  // The photos the cloud connection syncs again after the upgrade.
+  QList<QVExploreKey> keys() const { return {}; }
+};
