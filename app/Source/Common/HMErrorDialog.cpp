@@ -13,9 +13,10 @@
 
 HMErrorDialog::HMErrorDialog(const QString& message, int code)
     : ZarvoErrorDialog(message, code, ZarvoMainWindow::activeWindow()) {
-  const QString module = HMPluginMgr::curPluginID();
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  const QString module = manager->curPluginID();
   const QString name = module.isEmpty() ? QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey())
-                                        : HMPluginMgr::pluginNameForID(module);
+                                        : manager->pluginNameForID(module);
   setWindowTitle(QCoreApplication::translate("HMErrorDialog", "%1 Error").arg(name));
   if (code != kUnsupportedVideoCard) return;
 

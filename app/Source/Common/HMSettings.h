@@ -250,6 +250,12 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   // Writes the held frame (position, size, state); the write cycle leaves these keys alone.
   void writeWindowSettings();
 
+  // ---- module runs (in memory only) ----
+  // The integer every module run and batch run is handed as a flag (non-zero: set); no key
+  // stores it, and it is 0 until a module that reads it sets it.
+  int moduleRunFlag() const { return fModuleRunFlag.load(); }
+  void setModuleRunFlag(int value) { fModuleRunFlag.store(value); }
+
   // ---- panels, navigator and browsers (direct) ----
   // The current module's name: side-panel flags are kept per module in a group of that name.
   QString pluginGroupName() const;
@@ -427,6 +433,7 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void setLearningHubWindowState(Qt::WindowStates state);
 
  private:
+  std::atomic<int> fModuleRunFlag{0};
   enum BookmarkSlot { kPlugins, kLastBrowsed, kMemoryCache, kDropbox, kGoogleDrive, kOneDrive, kBookmarkCount };
   QVBookmark* Bookmark(BookmarkSlot slot) const;
   void SetBookmark(BookmarkSlot slot, QVBookmark* bookmark);

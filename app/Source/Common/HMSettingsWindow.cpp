@@ -20,7 +20,10 @@ void HMSettings::writeWindowSettings() {
   fStore->setValue("MainWindowStateV4", mainWindowState());
 }
 
-QString HMSettings::pluginGroupName() const { return HMPluginMgr::pluginNameForID(HMPluginMgr::curPluginID()); }
+QString HMSettings::pluginGroupName() const {
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  return manager->pluginNameForID(manager->curPluginID());
+}
 
 bool HMSettings::isLeftSidePanelExpanded() const {
   return directValue(pluginGroupName() + "/LeftSidePanelExpanded", true).toBool();

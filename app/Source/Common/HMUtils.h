@@ -22,6 +22,7 @@ class QMenu;
 class QUrl;
 class QVExploreKey;
 class QVPhotoLocation;
+struct _KTZRunInfoPhoto;
 class QWidget;
 typedef struct __QVColorProfile* QVColorProfileRef;
 typedef struct __QVImage* QVImageRef;
@@ -92,6 +93,8 @@ bool isPathWriteable(const QVQtPath& path);
 QStringList getFileSystemEntitiesInList(const QList<QString>& paths);
 // The locations, in order, that stand for files; no reference counts change.
 QList<QVPhotoLocation*> getFilesInList(QList<QVPhotoLocation*>& locations);
+// The run photos, in order, whose locations stand for files; no reference counts change.
+QList<_KTZRunInfoPhoto> getFilesInList(const QList<_KTZRunInfoPhoto>& photos);
 
 // ---- file tests (HMUtilsFiles.cpp) ----
 // The format type of the file's extension; 0 when unknown or the path makes no URL.
@@ -174,6 +177,10 @@ void calculateMaxPreviewSize(const QList<ScreenPixels>& screens, double standard
 // The same over the application's screens and the divisors of the settings
 // ("MagicSizePreviewFactor", "MagicSizePreviewFactorBig").
 void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
+
+// ---- host round trips (Pending/HMUtilsConduit.cpp until host integration lands) ----
+// Ends or hides the application once a host's round trip is complete.
+void conduitQuitOrHideApp();
 
 // ---- start-up diagnostics (HMUtilsStartup.cpp) ----
 // Called before each start-up step with "<class> <step>>". Records nothing unless

@@ -6,6 +6,7 @@
 #include "HMAssetMgr.h"
 #include "HMUtils.h"
 #include "KTZAssetNames.h"
+#include "KTZRunInfo.h"
 #include "QVBookmark.h"
 #include "QVPhotoLocation.h"
 #include "QVProcess.h"
@@ -123,9 +124,20 @@ QStringList HMUtils::getFileSystemEntitiesInList(const QList<QString>& paths) {
   return absolute;
 }
 
+namespace {
+bool HMUtilsUsableLocation(const QVPhotoLocation* location) { return location && location->isFile(); }
+}  // namespace
+
 QList<QVPhotoLocation*> HMUtils::getFilesInList(QList<QVPhotoLocation*>& locations) {
   QList<QVPhotoLocation*> files;
   for (QVPhotoLocation* location : locations)
-    if (location && location->isFile()) files.append(location);
+    if (HMUtilsUsableLocation(location)) files.append(location);
+  return files;
+}
+
+QList<_KTZRunInfoPhoto> HMUtils::getFilesInList(const QList<_KTZRunInfoPhoto>& photos) {
+  QList<_KTZRunInfoPhoto> files;
+  for (const _KTZRunInfoPhoto& photo : photos)
+    if (HMUtilsUsableLocation(photo.location)) files.append(photo);
   return files;
 }

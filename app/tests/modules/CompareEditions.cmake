@@ -1,0 +1,13 @@
+# Runs the module table tool for each edition and compares its lines with the committed table.
+set(_lines "")
+foreach(_id ${EDITIONS})
+  execute_process(COMMAND ${TOOL} --edition ${_id} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "module_table --edition ${_id} failed (${_rc})")
+  endif()
+  string(APPEND _lines "${_out}")
+endforeach()
+file(READ ${TABLE} _expected)
+if(NOT _lines STREQUAL _expected)
+  message(FATAL_ERROR "module_table differs from ${TABLE}:\n--- tool\n${_lines}--- table\n${_expected}")
+endif()

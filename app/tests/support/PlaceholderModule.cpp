@@ -1,0 +1,98 @@
+// The test module: journals each call and answers as the test set it.
+#include "PlaceholderModule.h"
+
+#include "KTZDocContextMap.h"
+#include "KTZRunInfo.h"
+#include "KTZSettings.h"
+#include "ModuleJournal.h"
+
+namespace moduletest {
+
+PlaceholderModule::~PlaceholderModule() { delete settings; }
+
+int PlaceholderModule::info(KTZPluginInfo& info) {
+  info = description;
+  return 0;
+}
+
+int PlaceholderModule::startup(KTZHost* startHost, KTZSettings* startSettings) {
+  ModuleJournal::shared().add(QStringLiteral("startup"), id(), -1,
+                              startSettings ? QStringLiteral("settings") : QStringLiteral("no settings"));
+  host = startHost;
+  delete settings;
+  settings = startSettings;
+  return startupResult;
+}
+
+int PlaceholderModule::shutdown() {
+  ModuleJournal::shared().add(QStringLiteral("shutdown"), id());
+  delete settings;
+  settings = nullptr;
+  return 0;
+}
+
+int PlaceholderModule::activate(KTZRunInfo& runInfo) {
+  ++activations;
+  lastRunInfo = &runInfo;
+  ModuleJournal::shared().add(QStringLiteral("activate"), id(), -1, runInfo.personalityID);
+  if (onActivate) onActivate(runInfo);
+  return activateResult;
+}
+
+int PlaceholderModule::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
+  lastRunInfo = &runInfo;
+  ModuleJournal::shared().add(QStringLiteral("deactivate"), id(), int(mode), runInfo.nextModuleID);
+  if (onDeactivate) onDeactivate();
+  return deactivateResult;
+}
+
+bool PlaceholderModule::shouldDeactivate(KTZRunInfo& /*runInfo*/, KTZExitMode mode) {
+  ModuleJournal::shared().add(QStringLiteral("shouldDeactivate"), id(), int(mode));
+  return deactivateAllowed;
+}
+
+int PlaceholderModule::canSwitchPersonality(bool& allowed) {
+  ModuleJournal::shared().add(QStringLiteral("canSwitchPersonality"), id());
+  allowed = personalitySwitchAllowed;
+  return canSwitchResult;
+}
+
+int PlaceholderModule::switchPersonality(KTZRunInfo& runInfo) {
+  ModuleJournal::shared().add(QStringLiteral("switchPersonality"), id(), -1, runInfo.personalityID);
+  return switchPersonalityResult;
+}
+
+int PlaceholderModule::save() {
+  ModuleJournal::shared().add(QStringLiteral("save"), id());
+  return saveResult;
+}
+
+int PlaceholderModule::filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) {
+  keys = selection;
+  contexts = nullptr;
+  if (selectionWithContexts) {
+    contexts = new KTZDocContextMap;
+    contexts->insert(QStringLiteral("context"), QVariant(id()));
+  }
+  return selectionResult;
+}
+
+int PlaceholderModule::handleFiles(const QList<QVQtPath>& paths) {
+  ModuleJournal::shared().add(QStringLiteral("handleFiles"), id(), -1, QString::number(paths.size()));
+  handledFiles.append(paths);
+  return 0;
+}
+
+void PlaceholderModule::docDidSave(const KTZDocSaveMsg& /*msg*/) {
+  ModuleJournal::shared().add(QStringLiteral("docDidSave"), id());
+}
+
+int PlaceholderModule::importPresets(const QList<QVQtPath>& paths) {
+  ModuleJournal::shared().add(QStringLiteral("importPresets"), id(), -1, QString::number(paths.size()));
+  importedPresets.append(paths);
+  return 0;
+}
+
+void PlaceholderModule::docWillSave() { ModuleJournal::shared().add(QStringLiteral("docWillSave"), id()); }
+
+}  // namespace moduletest
