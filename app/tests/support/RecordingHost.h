@@ -10,7 +10,7 @@
 
 #include "HMModuleHost.h"
 #include "HMToolManager.h"
-#include "KTZHost.h"
+#include "KTZHostTestBase.h"
 #include "KTZTypes.h"
 
 class ZarvoToolButton;
@@ -22,7 +22,7 @@ class RecordingNavigator : public KTZNavigatorCtrlr {
   void selectNavigatorView(int context) override;
 };
 
-class RecordingHost : public KTZHost, public HMModuleHost {
+class RecordingHost : public KTZHostTestBase, public HMModuleHost {
  public:
   RecordingHost();
   ~RecordingHost() override;
