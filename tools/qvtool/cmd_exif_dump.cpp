@@ -100,8 +100,15 @@ void PrintIFD(const TiffIFD* ifd, const std::string& name, int indent) {
     PrintValues(e);
     std::printf("\n");
     for (size_t k = 0; k < e->GetIFDs().size(); ++k) {
-      std::string sub = name + "." + (row ? row->name : std::to_string(e->GetTag()));
-      if (e->GetIFDs().size() > 1) sub += "[" + std::to_string(k) + "]";
+      // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chained string additions here.
+      std::string sub = name;
+      sub += '.';
+      sub += row ? std::string(row->name) : std::to_string(e->GetTag());
+      if (e->GetIFDs().size() > 1) {
+        sub += '[';
+        sub += std::to_string(k);
+        sub += ']';
+      }
       PrintIFD(e->GetIFDs()[k].get(), sub, indent + 4);
     }
   }

@@ -21,8 +21,9 @@
 namespace {
 
 std::string Rect(_QVRect r) {
-  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
-         std::to_string(r.height) + "]";
+  char text[96];
+  std::snprintf(text, sizeof text, "[%d, %d, %d, %d]", int(r.x), int(r.y), int(r.width), int(r.height));
+  return text;
 }
 
 std::string Key(uint32_t code) {
