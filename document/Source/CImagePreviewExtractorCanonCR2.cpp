@@ -110,22 +110,7 @@ int CImagePreviewExtractorCanonCR2::extract(CImageDoc** outDoc) {
   if (fOptions && fOptions->fOrientation != 0) metaData->SetOrientation(fOptions->fOrientation);
   debugLogGps("Canon", 0, metaData);
 
-  CFStringRef lensMake = metaData->GetLensMakeCopy();
-  CFStringRef lensModel = metaData->GetLensModelCopy();
-  if (!lensMake && lensModel) {
-    if (CFStringRef guessed = QVMetaDataGuessLensMakeCopy(lensModel)) {
-      metaData->SetLensMake(guessed);
-      CFRelease(guessed);
-    }
-  } else if (!lensMake && !lensModel) {
-    std::string make, model;
-    if (canon::canonFixedLensSubstitution(cameraModel, &make, &model)) {
-      makernote::SetMetaText(metaData, &MetaData::SetLensMake, make);
-      makernote::SetMetaText(metaData, &MetaData::SetLensModel, model);
-    }
-  }
-  if (lensMake) CFRelease(lensMake);
-  if (lensModel) CFRelease(lensModel);
+  canon::completeLensMake(metaData, cameraModel, canon::canonFixedLensSubstitution);
 
   // Previews while the request is not met: the small JPEG of IFD1, then IFD0's strip.
   TiffIFD* second = tiff->GetIFD(1);

@@ -239,22 +239,7 @@ int CImagePreviewExtractorCanonCR3::extract(CImageDoc** outDoc) {
     // The lens model the camera wrote into its EXIF block wins over the table's name.
     CFStringRef written = metaData->GetModel()->GetValueString(metans::kEXIF, kQVMetaDataLensModel);
     if (written && CFStringGetLength(written) > 0) metaData->SetLensModel(written);
-    CFStringRef lensMake = metaData->GetLensMakeCopy();
-    CFStringRef lensModel = metaData->GetLensModelCopy();
-    if (!lensMake && lensModel) {
-      if (CFStringRef guessed = QVMetaDataGuessLensMakeCopy(lensModel)) {
-        metaData->SetLensMake(guessed);
-        CFRelease(guessed);
-      }
-    } else if (!lensMake && !lensModel) {
-      std::string make, model;
-      if (canonFixedLensSubstitution(fCameraModel, &make, &model)) {
-        makernote::SetMetaText(metaData, &MetaData::SetLensMake, make);
-        makernote::SetMetaText(metaData, &MetaData::SetLensModel, model);
-      }
-    }
-    if (lensMake) CFRelease(lensMake);
-    if (lensModel) CFRelease(lensModel);
+    canon::completeLensMake(metaData, fCameraModel, CImagePreviewExtractorCanonCR3::canonFixedLensSubstitution);
     err = metaData->Reconcile();
   }
   if (err) {

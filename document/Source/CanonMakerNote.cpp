@@ -2,7 +2,9 @@
 #include "CanonMakerNote.h"
 
 #include "LensTables.h"
+#include "MakerExtractorSupport.h"
 #include "MakerNoteSupport.h"
+#include "MetaData.h"
 #include "MetaDataNameSpaces.h"
 #include "QVDocumentTypes.h"
 #include "QVLog.h"
@@ -185,6 +187,26 @@ int parseCanonMakerNote(QVStreamRef stream, MetaDataModel* model) {
     CFRelease(value);
   }
   return 0;
+}
+
+void completeLensMake(MetaData* metaData, const std::string& cameraModel,
+                      bool (*fixedLens)(const std::string&, std::string*, std::string*)) {
+  CFStringRef lensMake = metaData->GetLensMakeCopy();
+  CFStringRef lensModel = metaData->GetLensModelCopy();
+  if (!lensMake && lensModel) {
+    if (CFStringRef guessed = QVMetaDataGuessLensMakeCopy(lensModel)) {
+      metaData->SetLensMake(guessed);
+      CFRelease(guessed);
+    }
+  } else if (!lensMake && !lensModel) {
+    std::string make, model;
+    if (fixedLens(cameraModel, &make, &model)) {
+      makernote::SetMetaText(metaData, &MetaData::SetLensMake, make);
+      makernote::SetMetaText(metaData, &MetaData::SetLensModel, model);
+    }
+  }
+  if (lensMake) CFRelease(lensMake);
+  if (lensModel) CFRelease(lensModel);
 }
 
 }  // namespace canon

@@ -23,6 +23,8 @@ struct CanonMakerNote {
   uint32_t serialNumber = 0;      // the body's serial number (tag 0x000C); 0 for none
 };
 
+class MetaData;
+
 namespace canon {
 
 // Maker note as a directory, its serial number as LONG, its blocks by position and size, the
@@ -41,6 +43,10 @@ bool setLensFromMakerNote(CanonMakerNote* note);
 bool lookupLens(int32_t lensType, int32_t minFocal, int32_t maxFocal, std::string* outMake, std::string* outModel);
 // Lens make and model of a camera with a built-in lens, by exact camera model; false when none.
 bool canonFixedLensSubstitution(const std::string& cameraModel, std::string* outMake, std::string* outModel);
+// Fills a missing lens make: guessed from the lens model when there is one, else make and model
+// of the camera's built-in lens as `fixedLens` finds it.
+void completeLensMake(MetaData* metaData, const std::string& cameraModel,
+                      bool (*fixedLens)(const std::string&, std::string*, std::string*));
 
 // The EXIF block on the stream (a TIFF structure) read with the Canon behaviours: focus
 // distance, lens make and lens model of its maker note stored in the field model's global
