@@ -192,10 +192,12 @@ QV_EXPORT int QVLumoraConvertCFAToChroma(QVLumoraData* data, QVCFAImageInfoRef i
                                          QVProgressRef progress, QVImageRef image);
 /* Between a DNG camera record and the linear description: colour matrix 1 (XYZ to camera)
    and the neutral values on one side, the camera-to-ProPhoto matrix and gains (1 / neutral) on
-   the other, so that one undoes the other. PopulateCameraData also sets 3 neutral values,
-   illuminant D50 (23) and the white level of the description's depth; PopulateLinearImageInfo
-   takes the depth from the white level and replaces the info's description. 1006 for a
-   malformed description, a record without three positive neutral values or a singular matrix. */
+   the other, so that one undoes the other. PopulateCameraData also sets 3 neutral values, the
+   white level of the description's depth, and the illuminants, matrices 2 to 6 and private
+   calibration values the description carries (a version 1 description: illuminant D50 (23),
+   identity matrices, zero private values); PopulateLinearImageInfo takes the depth from the
+   white level, carries those fields of the record and replaces the info's description. 1006 for
+   a malformed description, a record without three positive neutral values or a singular matrix. */
 QV_EXPORT int QVLumoraPopulateCameraData(QVLinearImageInfoRef info, _QVLumoraCameraData* record);
 QV_EXPORT int QVLumoraPopulateLinearImageInfo(const _QVLumoraCameraData* record, const _QVLumoraLensData* lens,
                                               QVLinearImageInfoRef info);

@@ -16,7 +16,6 @@
 namespace {
 using Matrix3 = QVLumoraMatrix3;
 
-constexpr uint32_t kIlluminantD50 = 23;
 // The standard colour-space codes of rendered images.
 constexpr uint32_t kSpaceSRGB = 0x73726762;        // 'srgb'
 constexpr uint32_t kSpaceAdobeRGB = 0x31393938;    // '1998'
@@ -31,6 +30,33 @@ bool Invert(const Matrix3& m, Matrix3* out) { return QVLumoraMatrix3Invert(m, ou
 
 Matrix3 Diagonal(double a, double b, double c) { return {a, 0, 0, 0, b, 0, 0, 0, c}; }
 
+// The private calibration values sit in the record as the description's calibration fields do.
+static_assert(sizeof(QVLumoraLinearCalibration) == sizeof(_QVLumoraCameraData::privateCalibration));
+static_assert(sizeof(_QVLumoraCameraData::matrices[1]) == sizeof(QVLumoraLinearCamera::matrices[0]));
+
+bool AllFinite(const float* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isfinite(values[i])) return false;
+  return true;
+}
+
+// The record's colour data beside colour matrix 1 and the neutral values, into the description:
+// an illuminant that is no light-source code becomes 0 (unknown), a matrix with a number that is
+// not finite the identity (none), such a private value 0, so that a file's odd tag never stops a read.
+void CarryCameraExtras(const _QVLumoraCameraData& record, QVLumoraLinearCamera* out) {
+  const uint32_t illuminants[2] = {record.calibrationIlluminant1, record.calibrationIlluminant2};
+  for (int i = 0; i < 2; ++i) out->illuminants[i] = illuminants[i] <= kQVLumoraIlluminantMax ? illuminants[i] : 0;
+  for (int m = 0; m < 5; ++m)
+    if (AllFinite(record.matrices[m + 1], 9))
+      std::memcpy(out->matrices[m], record.matrices[m + 1], sizeof out->matrices[m]);
+  QVLumoraLinearCalibration c;
+  std::memcpy(&c, record.privateCalibration, sizeof c);
+  for (float* f :
+       {&c.brightnessBias, &c.evBias, &c.shadowBias, &c.coefficients[0], &c.coefficients[1], &c.coefficients[2]})
+    if (!std::isfinite(*f)) *f = 0;
+  out->calibration = c;
+}
+
 // The bits needed for a white level (16 for none).
 uint32_t DepthOfWhite(uint32_t white) {
   if (white == 0) return 16;
@@ -44,12 +70,17 @@ extern "C" {
 
 // The record's colour matrix 1 maps XYZ to camera values, whose neutral is the white: so
 // camera-to-ProPhoto times the gains is XYZ-to-ProPhoto after the inverse of that matrix.
+// The ProPhoto factor cancels out: a description made from a record gives back that record's
+// colour matrix 1 whatever its illuminant, so the illuminant carried beside it (D50 for a
+// version 1 description) stays the one the matrix was calibrated for, and the other matrices
+// are carried unchanged.
 int QVLumoraPopulateCameraData(QVLinearImageInfoRef info, _QVLumoraCameraData* record) {
   if (!info || !record) return kQVResultBadParam;
   CFDataRef bytes = QVLinearImageInfoGetProxyData(info);
   QVLumoraLinearBlob blob;
+  QVLumoraLinearCamera camera;
   if (!bytes || CFDataGetLength(bytes) < 0 ||
-      !QVLumoraLinearBlobDecode(CFDataGetBytePtr(bytes), static_cast<size_t>(CFDataGetLength(bytes)), &blob))
+      !QVLumoraLinearBlobDecode(CFDataGetBytePtr(bytes), static_cast<size_t>(CFDataGetLength(bytes)), &blob, &camera))
     return kQVResultInconsistent;
   for (float g : blob.gains)
     if (!(g > 0)) return kQVResultInconsistent;
@@ -60,7 +91,10 @@ int QVLumoraPopulateCameraData(QVLinearImageInfoRef info, _QVLumoraCameraData* r
   for (int i = 0; i < 9; ++i) record->matrices[0][i] = static_cast<float>(colour[i]);
   for (int c = 0; c < 3; ++c) record->neutral[c] = 1.0f / blob.gains[c];
   record->neutralCount = 3;
-  record->calibrationIlluminant1 = kIlluminantD50;
+  record->calibrationIlluminant1 = camera.illuminants[0];
+  record->calibrationIlluminant2 = camera.illuminants[1];
+  for (int i = 0; i < 5; ++i) std::memcpy(record->matrices[i + 1], camera.matrices[i], sizeof camera.matrices[i]);
+  std::memcpy(record->privateCalibration, &camera.calibration, sizeof camera.calibration);
   record->whiteLevel = (uint32_t{1} << blob.bitDepth) - 1;
   return 0;
 }
@@ -83,7 +117,9 @@ int QVLumoraPopulateLinearImageInfo(const _QVLumoraCameraData* record, const _QV
   }
   for (int c = 0; c < 3; ++c) blob.gains[c] = 1.0f / record->neutral[c];
   blob.bitDepth = DepthOfWhite(record->whiteLevel);
-  const std::vector<uint8_t> bytes = QVLumoraLinearBlobEncode(blob);
+  QVLumoraLinearCamera camera;
+  CarryCameraExtras(*record, &camera);
+  const std::vector<uint8_t> bytes = QVLumoraLinearBlobEncode(blob, camera);
   CFDataRef data = CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
   if (!data) return kQVResultNotCreated;
   QVLinearImageInfoSetProxyData(info, data);

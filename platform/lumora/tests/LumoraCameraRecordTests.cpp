@@ -16,10 +16,10 @@ struct InfoHolder {
   ~InfoHolder() { QVLinearImageInfoRelease(info); }
 };
 
-QVLumoraLinearBlob Described(QVLinearImageInfoRef info) {
+QVLumoraLinearBlob Described(QVLinearImageInfoRef info, QVLumoraLinearCamera* camera = nullptr) {
   CFDataRef data = QVLinearImageInfoGetProxyData(info);
   QVLumoraLinearBlob blob;
-  EXPECT_TRUE(data && QVLumoraLinearBlobDecode(CFDataGetBytePtr(data), size_t(CFDataGetLength(data)), &blob));
+  EXPECT_TRUE(data && QVLumoraLinearBlobDecode(CFDataGetBytePtr(data), size_t(CFDataGetLength(data)), &blob, camera));
   return blob;
 }
 
@@ -46,6 +46,73 @@ TEST(LumoraCameraRecord, DescriptionAndRecordUndoEachOther) {
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(back.matrix[i], blob.matrix[i], 1e-5) << i;
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.gains[c], blob.gains[c], 1e-6) << c;
   EXPECT_EQ(back.bitDepth, 14u);
+}
+
+// A record as a camera-linear DNG gives it: two illuminants, six matrices, private values.
+_QVLumoraCameraData CameraRecord() {
+  _QVLumoraCameraData record{};
+  record.calibrationIlluminant1 = 17;
+  record.calibrationIlluminant2 = 21;
+  const float colour[9] = {0.9f, -0.2f, -0.1f, -0.4f, 1.3f, 0.1f, -0.05f, 0.2f, 0.7f};
+  std::memcpy(record.matrices[0], colour, sizeof colour);
+  for (int m = 1; m < 6; ++m)
+    for (int i = 0; i < 9; ++i) record.matrices[m][i] = (i % 4 == 0 ? 1.0f : 0.0f) + 0.01f * float(m * 10 + i);
+  record.neutral[0] = 0.45f;
+  record.neutral[1] = 1.0f;
+  record.neutral[2] = 0.7f;
+  record.neutralCount = 3;
+  record.whiteLevel = 0xFFFF;
+  const QVLumoraLinearCalibration calibration{7, 2, 0.5f, -1.0f, 0.25f, 1, {1.25f, 1.0f, 0.75f}};
+  std::memcpy(record.privateCalibration, &calibration, sizeof calibration);
+  return record;
+}
+
+TEST(LumoraCameraRecord, IlluminantsMatricesAndPrivateValuesTravelThroughTheDescription) {
+  const _QVLumoraCameraData record = CameraRecord();
+  InfoHolder info{QVLinearImageInfoCreate()};
+  ASSERT_EQ(QVLumoraPopulateLinearImageInfo(&record, nullptr, info.info), 0);
+  EXPECT_EQ(CFDataGetLength(QVLinearImageInfoGetProxyData(info.info)), 284);
+  _QVLumoraCameraData back{};
+  ASSERT_EQ(QVLumoraPopulateCameraData(info.info, &back), 0);
+  EXPECT_EQ(back.calibrationIlluminant1, 17u);
+  EXPECT_EQ(back.calibrationIlluminant2, 21u);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(back.matrices[0][i], record.matrices[0][i], 1e-5) << i;
+  EXPECT_EQ(std::memcmp(back.matrices[1], record.matrices[1], 5 * sizeof record.matrices[1]), 0);
+  EXPECT_EQ(std::memcmp(back.privateCalibration, record.privateCalibration, sizeof record.privateCalibration), 0);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.neutral[c], record.neutral[c], 1e-6) << c;
+  EXPECT_EQ(back.whiteLevel, 0xFFFFu);
+
+  // A first-version description names D50, identity matrices and no private values, as before.
+  InfoHolder plain{MakeLinearInfo(QVLumoraLinearBlob{})};
+  _QVLumoraCameraData old = CameraRecord();
+  ASSERT_EQ(QVLumoraPopulateCameraData(plain.info, &old), 0);
+  EXPECT_EQ(old.calibrationIlluminant1, 23u);
+  EXPECT_EQ(old.calibrationIlluminant2, 0u);
+  for (int m = 1; m < 6; ++m)
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(old.matrices[m][i], i % 4 == 0 ? 1.0f : 0.0f) << m << " " << i;
+  const uint8_t zeros[36] = {};
+  EXPECT_EQ(std::memcmp(old.privateCalibration, zeros, sizeof zeros), 0);
+}
+
+// What a file may hold but a description cannot is replaced by its "none" rather than stopping
+// the read: an illuminant beyond the light-source codes, a matrix or a private value that is not finite.
+TEST(LumoraCameraRecord, OddCameraValuesBecomeTheirNone) {
+  _QVLumoraCameraData record = CameraRecord();
+  record.calibrationIlluminant2 = 256;
+  record.matrices[4][2] = INFINITY;
+  float bias = NAN;
+  std::memcpy(record.privateCalibration + 8, &bias, 4);
+  InfoHolder info{QVLinearImageInfoCreate()};
+  ASSERT_EQ(QVLumoraPopulateLinearImageInfo(&record, nullptr, info.info), 0);
+  QVLumoraLinearCamera camera;
+  Described(info.info, &camera);
+  EXPECT_EQ(camera.illuminants[0], 17u);
+  EXPECT_EQ(camera.illuminants[1], 0u);
+  EXPECT_EQ(camera.matrices[3][2], 0.0f) << "the identity";
+  EXPECT_EQ(camera.matrices[3][0], 1.0f);
+  EXPECT_EQ(camera.matrices[2][0], record.matrices[3][0]) << "the other matrices stay";
+  EXPECT_EQ(camera.calibration.brightnessBias, 0.0f);
+  EXPECT_EQ(camera.calibration.evBias, -1.0f);
 }
 
 TEST(LumoraCameraRecord, MalformedInputIsRefused) {

@@ -41,27 +41,126 @@ TEST(LumoraLinearBlob, LayoutIsBigEndianAndRoundTrips) {
   EXPECT_EQ(std::memcmp(&back, &blob, sizeof blob), 0);
 }
 
+// A description with every field beyond the first version set.
+QVLumoraLinearBlob Blob12() {
+  QVLumoraLinearBlob blob;
+  blob.matrix[3] = -0.25f;
+  blob.gains[0] = 1.5f;
+  blob.bitDepth = 12;
+  return blob;
+}
+
+QVLumoraLinearCamera CameraFields() {
+  QVLumoraLinearCamera camera;
+  camera.illuminants[0] = 17;
+  camera.illuminants[1] = 21;
+  for (int m = 0; m < 5; ++m)
+    for (int i = 0; i < 9; ++i) camera.matrices[m][i] = 0.125f * float(m + 1) - 0.0625f * float(i);
+  camera.calibration = {7, 2, 0.5f, -1.0f, 0.25f, 1, {1.25f, 1.0f, 0.75f}};
+  return camera;
+}
+
+template <typename Change>
+QVLumoraLinearCamera CameraWith(Change change) {
+  QVLumoraLinearCamera camera;
+  change(camera);
+  return camera;
+}
+
+// Each version's bytes decode to the fields they were encoded from; the second version only
+// when a camera field differs from what the first stands for.
+TEST(LumoraLinearBlob, SecondVersionCarriesCameraDataAndOnlyWhenNeeded) {
+  struct Case {
+    const char* what;
+    QVLumoraLinearCamera camera;
+    size_t size;
+    uint32_t version;
+  } cases[] = {
+      {"plain", QVLumoraLinearCamera{}, 60, 1},
+      {"camera data", CameraFields(), 284, 2},
+      {"illuminant 2 alone", CameraWith([](QVLumoraLinearCamera& c) { c.illuminants[1] = 17; }), 284, 2},
+      {"illuminant 1 not D50", CameraWith([](QVLumoraLinearCamera& c) { c.illuminants[0] = 21; }), 284, 2},
+      {"a forward matrix", CameraWith([](QVLumoraLinearCamera& c) { c.matrices[4][1] = 0.1f; }), 284, 2},
+      {"a private value", CameraWith([](QVLumoraLinearCamera& c) { c.calibration.correctedWhiteBalance = 1; }), 284, 2},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes = QVLumoraLinearBlobEncode(Blob12(), c.camera);
+    ASSERT_EQ(bytes.size(), c.size) << c.what;
+    EXPECT_EQ(bytes[7], c.version) << c.what;
+    QVLumoraLinearBlob back;
+    QVLumoraLinearCamera camera = CameraWith([](QVLumoraLinearCamera& x) { x.illuminants[0] = 3; });
+    ASSERT_TRUE(QVLumoraLinearBlobDecode(bytes.data(), bytes.size(), &back, &camera)) << c.what;
+    const QVLumoraLinearBlob expected = Blob12();
+    EXPECT_EQ(std::memcmp(&back, &expected, sizeof back), 0) << c.what;
+    EXPECT_EQ(std::memcmp(&camera, &c.camera, sizeof camera), 0) << c.what;
+    // The renderer's part alone decodes from either version.
+    QVLumoraLinearBlob alone;
+    ASSERT_TRUE(QVLumoraLinearBlobDecode(bytes.data(), bytes.size(), &alone)) << c.what;
+    EXPECT_EQ(alone.bitDepth, 12u) << c.what;
+  }
+  // The second version's fields at their places, big-endian.
+  const std::vector<uint8_t> b = QVLumoraLinearBlobEncode(Blob12(), CameraFields());
+  auto at = [&](size_t offset) { return std::vector<uint8_t>(b.begin() + long(offset), b.begin() + long(offset) + 4); };
+  EXPECT_EQ(at(56), (std::vector<uint8_t>{0, 0, 0, 12}));
+  EXPECT_EQ(at(60), (std::vector<uint8_t>{0, 0, 0, 17}));
+  EXPECT_EQ(at(64), (std::vector<uint8_t>{0, 0, 0, 21}));
+  EXPECT_EQ(at(68), (std::vector<uint8_t>{0x3E, 0, 0, 0}));              // 0.125, colour matrix 2 first
+  EXPECT_EQ(at(68 + 36 * 4), (std::vector<uint8_t>{0x3F, 0x20, 0, 0}));  // 0.625, forward matrix 2 first
+  EXPECT_EQ(at(248), (std::vector<uint8_t>{0, 0, 0, 7}));
+  EXPECT_EQ(at(252), (std::vector<uint8_t>{0, 0, 0, 2}));
+  EXPECT_EQ(at(260), (std::vector<uint8_t>{0xBF, 0x80, 0, 0}));  // EV bias -1
+  EXPECT_EQ(at(268), (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(at(280), (std::vector<uint8_t>{0x3F, 0x40, 0, 0}));  // blue 0.75
+}
+
 // Blobs the decoder refuses with 1006, beside a missing proxy data.
 std::vector<std::pair<const char*, std::vector<uint8_t>>> BadBlobs() {
-  const std::vector<uint8_t> good = QVLumoraLinearBlobEncode({});
-  auto with = [&](size_t offset, std::vector<uint8_t> bytes) {
-    std::vector<uint8_t> b = good;
-    std::copy(bytes.begin(), bytes.end(), b.begin() + offset);
+  const std::vector<uint8_t> good = QVLumoraLinearBlobEncode({}), good2 = QVLumoraLinearBlobEncode({}, CameraFields());
+  auto with = [](const std::vector<uint8_t>& from, size_t offset, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t> b = from;
+    std::copy(bytes.begin(), bytes.end(), b.begin() + long(offset));
     return b;
   };
   std::vector<uint8_t> shorter(good.begin(), good.end() - 1), longer = good;
   longer.push_back(0);
+  std::vector<uint8_t> shorter2(good2.begin(), good2.end() - 1), longer2 = good2;
+  longer2.push_back(0);
   return {
-      {"wrong signature", with(0, {'Q', 'V', 'L', 'J'})},
-      {"version 2", with(4, {0, 0, 0, 2})},
+      {"wrong signature", with(good, 0, {'Q', 'V', 'L', 'J'})},
+      {"version 2 of the first version's size", with(good, 4, {0, 0, 0, 2})},
+      {"version 1 of the second version's size", with(good2, 4, {0, 0, 0, 1})},
+      {"version 3", with(good2, 4, {0, 0, 0, 3})},
+      {"version 0", with(good, 4, {0, 0, 0, 0})},
       {"one byte short", shorter},
       {"one byte long", longer},
-      {"bit depth 0", with(56, {0, 0, 0, 0})},
-      {"bit depth 17", with(56, {0, 0, 0, 17})},
-      {"matrix entry NaN", with(8, {0x7F, 0xC0, 0, 0})},
-      {"gain infinite", with(44, {0x7F, 0x80, 0, 0})},
+      {"second version one byte short", shorter2},
+      {"second version one byte long", longer2},
+      {"bit depth 0", with(good, 56, {0, 0, 0, 0})},
+      {"bit depth 17", with(good, 56, {0, 0, 0, 17})},
+      {"second version bit depth 17", with(good2, 56, {0, 0, 0, 17})},
+      {"matrix entry NaN", with(good, 8, {0x7F, 0xC0, 0, 0})},
+      {"gain infinite", with(good, 44, {0x7F, 0x80, 0, 0})},
+      {"illuminant 1 is 256", with(good2, 60, {0, 0, 1, 0})},
+      {"illuminant 2 beyond any code", with(good2, 64, {0x80, 0, 0, 17})},
+      {"colour matrix 2 entry NaN", with(good2, 68, {0x7F, 0xC0, 0, 0})},
+      {"forward matrix 2 entry infinite", with(good2, 244, {0xFF, 0x80, 0, 0})},
+      {"brightness bias NaN", with(good2, 256, {0x7F, 0xC0, 0, 1})},
+      {"blue coefficient infinite", with(good2, 280, {0x7F, 0x80, 0, 0})},
+      {"signature alone", std::vector<uint8_t>(good.begin(), good.begin() + 4)},
       {"empty", {}},
   };
+}
+
+TEST(LumoraLinearBlob, MalformedFormsLeaveTheOutputAlone) {
+  for (const auto& [what, bytes] : BadBlobs()) {
+    QVLumoraLinearBlob out = Blob12();
+    QVLumoraLinearCamera camera = CameraFields();
+    EXPECT_FALSE(QVLumoraLinearBlobDecode(bytes.data(), bytes.size(), &out, &camera)) << what;
+    const QVLumoraLinearBlob blob = Blob12();
+    const QVLumoraLinearCamera fields = CameraFields();
+    EXPECT_EQ(std::memcmp(&out, &blob, sizeof out), 0) << what;
+    EXPECT_EQ(std::memcmp(&camera, &fields, sizeof camera), 0) << what;
+  }
 }
 
 TEST(LumoraLinear, RefusesBadArgumentsDescriptionsAndImages) {
@@ -179,7 +278,11 @@ std::vector<uint16_t> Noise(size_t count) {
 TEST(LumoraLinear, OneAndEightThreadsGiveTheSamePixels) {
   const _QVRect bounds = {0, 0, 301, 700};
   ImageHolder source{MakeImage16(bounds, 3, kQVColorSpaceRGB, false, Noise(301 * 700 * 3))};
-  QVLumoraLinearBlob blob{{0.9f, 0.1f, 0, 0.05f, 0.9f, 0.05f, 0, 0.2f, 0.8f}, {1.8f, 1, 1.4f}, 14};
+  QVLumoraLinearBlob blob;
+  const float matrix[9] = {0.9f, 0.1f, 0, 0.05f, 0.9f, 0.05f, 0, 0.2f, 0.8f}, gains[3] = {1.8f, 1, 1.4f};
+  std::memcpy(blob.matrix, matrix, sizeof matrix);
+  std::memcpy(blob.gains, gains, sizeof gains);
+  blob.bitDepth = 14;
   InfoHolder info{MakeLinearInfo(blob)};
   ImageHolder one, eight;
   ASSERT_EQ(QVLumoraDecodeLinearRGB(source.image, info.info, 1, 0, nullptr, &one.image), 0);
