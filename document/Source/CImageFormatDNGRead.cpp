@@ -132,6 +132,16 @@ int CImageFormatDNG::LoadMetadata(CImageDoc* doc, _QVLumoraCameraData* camera, _
     if (m.flash) QVMetaDataSetFlash(meta, static_cast<int32_t>(m.flash));
     if (m.whiteBalance) QVMetaDataSetWhiteBalance(meta, static_cast<int32_t>(m.whiteBalance));
     if (m.bytesPerSample) QVMetaDataSetBitsPerSample(meta, static_cast<int32_t>(m.bytesPerSample * 8));
+    // The focal-plane resolution gives the crop factor below; the photo keeps it, so that a save
+    // writes it again and the file read back gives the same factor.
+    if (m.focalPlaneXResolution.denominator && m.focalPlaneYResolution.denominator) {
+      MetaDataModel* model = metaObject->GetModel();
+      model->SetValueRational(kQVMetaDataNameSpaceGlobal, kQVMetaDataFocalPlaneXResolution, m.focalPlaneXResolution);
+      model->SetValueRational(kQVMetaDataNameSpaceGlobal, kQVMetaDataFocalPlaneYResolution, m.focalPlaneYResolution);
+      if (m.focalPlaneResolutionUnit)
+        model->SetValueInt32(kQVMetaDataNameSpaceGlobal, kQVMetaDataFocalPlaneResolutionUnit,
+                             static_cast<int32_t>(m.focalPlaneResolutionUnit));
+    }
     QVColorProfileRef profile =
         QVColorProfileCreateStandard(adobe ? kQVColorProfileStandardAdobeRGB1998 : kQVColorProfileStandardSRGB);
     if (profile) {

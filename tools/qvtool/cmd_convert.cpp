@@ -13,6 +13,12 @@ namespace {
 
 int Convert(const qvtool::Invocation& call) {
   const std::string prefix = call.prefix();
+  if (call.given("--engine")) {
+    if (int err = qvtool::SetRawEngineFiles(call.text("--engine"))) {
+      std::fprintf(stderr, "%sthe raw engine's files: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
+      return 1;
+    }
+  }
   CFURLRef in = qvtool::CreateFileURL(call.arg(0));
   CFURLRef out = qvtool::CreateFileURL(call.arg(1));
   const QVImageFormatType type = QVImageFormatGetTypeFromPath(out);
@@ -59,5 +65,7 @@ QVTOOL_COMMAND("convert", "IN OUT",
                 {"--proxy", qvtool::OptionKind::kFlag, nullptr,
                  "save as a scaled-down proxy (a layered photo document's layers as JPEG 2000)", nullptr},
                 {"--orientation", qvtool::OptionKind::kInt, "N",
-                 "take the input as stored in this EXIF orientation (1 to 8) and write it upright", nullptr, 1, 8}},
+                 "take the input as stored in this EXIF orientation (1 to 8) and write it upright", nullptr, 1, 8},
+                {"--engine", qvtool::OptionKind::kText, "DIR",
+                 "folder of the raw engine's description files, for raw input", nullptr}},
                2, 2, Convert);

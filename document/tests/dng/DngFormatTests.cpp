@@ -272,7 +272,7 @@ TEST(DngWriter, CameraLinearLayerKeepsItsColourData) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(after.record.neutral[i], before.record.neutral[i], 2e-4) << i;
   EXPECT_EQ(after.record.blackLevelRepeatRows, 1u);
   EXPECT_EQ(after.record.blackLevels[0][0], 0.0f);
-  EXPECT_EQ(after.record.calibrationIlluminant1, 23u);  // the engine's record names D50
+  EXPECT_EQ(after.record.calibrationIlluminant1, before.record.calibrationIlluminant1);
 
   // Read again, the layer's description is the one it was written from.
   QVRef<CImageDoc> back;
@@ -289,6 +289,120 @@ TEST(DngWriter, CameraLinearLayerKeepsItsColourData) {
   const Bytes x = codectest::LayerSamples(doc.get()), y = codectest::LayerSamples(back.get());
   ASSERT_EQ(x.size(), y.size());
   EXPECT_EQ(x, y);
+}
+
+std::string Hex(const Bytes& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t b : bytes) {
+    text += digits[b >> 4];
+    text += digits[b & 15];
+  }
+  return text;
+}
+
+// The file's private block as the reader puts it into a camera record.
+_QVLumoraCameraData PrivateValuesOf(const FileRecord& file) {
+  _QVLumoraCameraData record;
+  LumoraCameraDataSetDefaults(&record);
+  EXPECT_NE(file.record.privateData, nullptr);
+  if (file.record.privateData) EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&record, file.record.privateData), 0);
+  return record;
+}
+
+// The samples of the DNG library's own render of a file (colour matrix 1 and the neutral), 8 bits.
+Bytes LibraryRender(const FileRecord& file) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVDNGCreateComposite(file.dng, 8, false, &image), 0);
+  if (!image) return {};
+  const _QVRect bounds = QVImageGetBounds(image);
+  const size_t rowBytes = size_t(bounds.width) * QVImageGetNumPlanes(image);
+  Bytes samples(rowBytes * bounds.height);
+  EXPECT_EQ(QVImageRead2(image, bounds, 0, -1, samples.data(), int64_t(rowBytes), kQVImageIORead8Bit), 0);
+  QVImageRelease(image);
+  return samples;
+}
+
+// Every field of the camera colour record that a DNG holds, compared between a file and the
+// file saved from it; the saved file's levels are 0 and 65535, as a read normalises
+// camera-linear samples to that range.
+void ExpectSameColourRecord(const FileRecord& a, const FileRecord& b, const char* what) {
+  const _QVDNGMetaData &x = a.record, &y = b.record;
+  EXPECT_EQ(y.calibrationIlluminant1, x.calibrationIlluminant1) << what;
+  EXPECT_EQ(y.calibrationIlluminant2, x.calibrationIlluminant2) << what;
+  for (int m = 0; m < 6; ++m)
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(y.matrices[m][i], x.matrices[m][i], 2e-4) << what << " matrix " << m;
+  EXPECT_EQ(y.blackLevelRepeatRows, 1u) << what;
+  EXPECT_EQ(y.blackLevelRepeatCols, 1u) << what;
+  EXPECT_EQ(y.blackLevels[0][0], 0.0f) << what;
+  EXPECT_EQ(y.whiteLevel, 65535u) << what;
+  EXPECT_EQ(y.value576, x.value576) << what;
+  ASSERT_EQ(y.neutralCount, x.neutralCount) << what;
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(y.neutral[c], x.neutral[c], 2e-4) << what;
+  EXPECT_EQ(std::memcmp(y.rect, x.rect, sizeof x.rect), 0) << what;
+  EXPECT_EQ(std::memcmp(y.value612, x.value612, sizeof x.value612), 0) << what;
+  EXPECT_EQ(std::memcmp(y.value620, x.value620, sizeof x.value620), 0) << what;
+  EXPECT_EQ(y.value628, x.value628) << what;
+  EXPECT_EQ(y.pairCount, x.pairCount) << what;
+  EXPECT_EQ(std::memcmp(y.pairs, x.pairs, sizeof x.pairs), 0) << what;
+  EXPECT_EQ(y.iso, x.iso) << what;
+  EXPECT_EQ(CFStringCompare(y.cameraMake, x.cameraMake, 0), kCFCompareEqualTo) << what;
+  EXPECT_EQ(CFStringCompare(y.cameraModel, x.cameraModel, 0), kCFCompareEqualTo) << what;
+  _QVRect size{};
+  ASSERT_EQ(QVDNGGetDimensions(a.dng, &size), 0);
+  EXPECT_FLOAT_EQ(CImageFormatDNG::CropFactor(y.focalPlaneXResolution, y.focalPlaneYResolution,
+                                              y.focalPlaneResolutionUnit, size.width, size.height),
+                  CImageFormatDNG::CropFactor(x.focalPlaneXResolution, x.focalPlaneYResolution,
+                                              x.focalPlaneResolutionUnit, size.width, size.height))
+      << what;
+  ExpectSamePrivateValues(PrivateValuesOf(a), PrivateValuesOf(b));
+}
+
+// A camera-linear DNG with two illuminants, all six matrices, private values, levels and a
+// focal-plane resolution, read and saved, then read and saved again: each save keeps the whole
+// colour record, and the library renders the saved file as it renders the source.
+TEST(DngWriter, CameraLinearFileSavedTwiceKeepsItsWholeColourRecord) {
+  DocTempFolder folder;
+  const _QVLumoraCameraData calibration = PrivateRecord();
+  CFDataRef block = nullptr;
+  ASSERT_EQ(CImageFormatDNG::PopulatePrivateData(&calibration, &block), 0);
+  const std::string privateHex = Hex(BytesOf(block));
+  CFRelease(block);
+  const std::string source =
+      MakeFixture(folder, "camera.dng",
+                  "linear --size 48x32 --colour-matrix 0.9,-0.2,-0.1,-0.4,1.3,0.1,-0.05,0.2,0.7 --neutral 0.45,1,0.7"
+                  " --illuminant 17 --illuminant2 21 --colour-matrix2 0.8,-0.15,-0.1,-0.35,1.2,0.12,-0.04,0.18,0.75"
+                  " --camera-calibration1 1.02,0,0,0,1,0,0,0,0.98 --camera-calibration2 1.01,0,0,0,1,0,0,0,0.99"
+                  " --forward-matrix1 0.7,0.2,0.07,0.3,0.65,0.05,0.01,0.09,0.72"
+                  " --forward-matrix2 0.68,0.22,0.06,0.28,0.66,0.06,0.02,0.1,0.71"
+                  " --black 512 --white 60000 --focal-plane-resolution 1666.67 --private " +
+                      privateHex);
+  std::string saved[2] = {folder.path + "/once.dng", folder.path + "/twice.dng"};
+  std::string from = source;
+  for (const std::string& to : saved) {
+    QVRef<CImageDoc> doc;
+    ASSERT_EQ(codectest::ReadFile<CImageFormatDNG>(from, &doc), 0) << from;
+    ASSERT_NE(doc->GetLayerAtIndex(0)->GetLinearImageInfo(), nullptr) << from;
+    ASSERT_EQ(codectest::WriteFile<CImageFormatDNG>(doc.get(), to), 0) << to;
+    from = to;
+  }
+  FileRecord original(source), once(saved[0]), twice(saved[1]);
+  ASSERT_EQ(original.code, 0);
+  ASSERT_EQ(once.code, 0);
+  ASSERT_EQ(twice.code, 0);
+  EXPECT_EQ(original.record.calibrationIlluminant1, 17u) << "the fixture as asked";
+  ExpectSamePrivateValues(calibration, PrivateValuesOf(original));
+  ExpectSameColourRecord(original, once, "saved once");
+  ExpectSameColourRecord(once, twice, "saved twice");
+
+  const Bytes a = LibraryRender(original), b = LibraryRender(once), c = LibraryRender(twice);
+  ASSERT_EQ(a.size(), size_t(48) * 32 * 3);
+  ASSERT_EQ(b.size(), a.size());
+  ASSERT_EQ(c.size(), a.size());
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    worst = std::max({worst, std::abs(int(a[i]) - int(b[i])), std::abs(int(a[i]) - int(c[i]))});
+  EXPECT_LE(worst, 1);
 }
 
 TEST(DngReader, SidecarIsReadOnlyWithoutAnEmbeddedPacket) {

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 # DNG files written by qvtool against tools no one here wrote: exiftool validates them, LibRaw's
 # own tool decodes a rendered sRGB ramp close to the source, the raw engine declines them and the
-# DNG reader reads them, and an XMP sidecar merged in place shows in exiftool with nothing else lost.
+# DNG reader reads them, an XMP sidecar merged in place shows in exiftool with nothing else lost,
+# and a camera-linear DNG saved again keeps its colour tags and renders in LibRaw as before.
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+
+import numpy
+import tifffile
 
 qvtool, dnggen = sys.argv[1], sys.argv[2]
 work = tempfile.mkdtemp()
@@ -97,6 +101,50 @@ try:
     if (merged.get('XMP-dc:Title'), merged.get('IFD0:Make'), merged.get('SubIFD:PhotometricInterpretation')) != (
             'Harbour at dawn', 'Zelktest', 'Linear Raw') or out.returncode != 0:
         failures.append('dng-merge into a file without XMP: %s %s' % (merged, out.stderr))
+
+    # A camera-linear DNG with two illuminants saved again: the colour tags stay, exiftool finds
+    # nothing wrong, and LibRaw renders the save as it renders the source. The engine does not
+    # list its camera, so the DNG reader keeps the camera-linear layer.
+    camera = os.path.join(work, 'camera.dng')
+    out = run('/usr/bin/python3', dnggen, 'linear', camera, '--size', '96x64', '--model', 'Linear One',
+              '--colour-matrix', '0.9,-0.2,-0.1,-0.4,1.3,0.1,-0.05,0.2,0.7', '--neutral', '0.45,1,0.7',
+              '--illuminant', '17', '--illuminant2', '21',
+              '--colour-matrix2', '0.8,-0.15,-0.1,-0.35,1.2,0.12,-0.04,0.18,0.75',
+              '--forward-matrix1', '0.7,0.2,0.07,0.3,0.65,0.05,0.01,0.09,0.72',
+              '--forward-matrix2', '0.68,0.22,0.06,0.28,0.66,0.06,0.02,0.1,0.71', '--black', '512', '--white', '60000')
+    assert out.returncode == 0, out.stderr
+    saves = [os.path.join(work, 'camera-saved.dng')]
+    renders = []
+    colour_tags = ['-IFD0:CalibrationIlluminant1', '-IFD0:CalibrationIlluminant2', '-IFD0:ColorMatrix1',
+                   '-IFD0:ColorMatrix2', '-IFD0:ForwardMatrix1', '-IFD0:ForwardMatrix2', '-IFD0:AsShotNeutral']
+    tags = exiftool_json('-n', *colour_tags, camera)
+    for source, saved in zip([camera] + saves, saves):
+        out = run(qvtool, 'convert', '--engine', engine, source, saved, env=env)
+        if out.returncode != 0:
+            failures.append('camera-linear save: %s' % out.stderr)
+            continue
+        check = exiftool_json('-validate', '-warning', '-a', saved)
+        if check.get('ExifTool:Validate') != 'OK':
+            failures.append('exiftool -validate of a saved camera-linear DNG: %s' % check.get('ExifTool:Validate'))
+        kept = exiftool_json('-n', *colour_tags, saved)
+        for key, value in tags.items():
+            if key == 'SourceFile':
+                continue
+            a = [float(v) for v in str(value).split()]
+            b = [float(v) for v in str(kept.get(key, '')).split()]
+            if len(a) != len(b) or any(abs(x - y) > 1e-3 for x, y in zip(a, b)):
+                failures.append('%s of the saved camera-linear DNG is %r, expected %r' % (key, kept.get(key), value))
+    for path in [camera] + saves:
+        copy = path[:-len('.dng')] + '-libraw.dng'
+        shutil.copy(path, copy)
+        out = run('dcraw_emu', '-T', '-w', '-o', '1', copy)
+        assert out.returncode == 0, out.stderr
+        renders.append(tifffile.imread(copy + '.tiff').astype(int))
+    for path, render in zip(saves, renders[1:]):
+        worst = int(numpy.abs(render - renders[0]).max()) if render.shape == renders[0].shape else -1
+        if not 0 <= worst <= 1:
+            failures.append('LibRaw renders %s %d steps away from the source' % (os.path.basename(path), worst))
+
     leftovers = [n for n in os.listdir(work) if '.dng.' in n and not n.endswith('.tiff')]
     if leftovers:
         failures.append('temporary files left: %s' % leftovers)

@@ -451,6 +451,58 @@ TEST(QVPhotoRoundTrip, RecordVersionsWeDoNotReadFailTheRead) {
   }
 }
 
+// A linear description travels through the file as bytes: one carrying camera data is kept
+// and renders; one of a version this build does not know (what a build that knows only the first
+// version sees in a newer file) stays with its layer through a read for a renderer and a save,
+// while a pixel read refuses it with 1006 and leaves the file alone.
+TEST(QVPhotoRoundTrip, LinearDescriptionsTravelAsBytesAndAnUnknownOneIsKept) {
+  SetUpEngine();
+  TempFolder folder;
+  QVLumoraLinearCamera camera;
+  camera.illuminants[0] = 17;
+  camera.calibration.correctedWhiteBalance = 1;
+  const std::vector<uint8_t> second = QVLumoraLinearBlobEncode({}, camera);
+  std::vector<uint8_t> unknown = second;
+  unknown[7] = 3;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int pixelRead;
+  } cases[] = {{"camera data", second, 0}, {"unknown version", unknown, 1006}};
+  for (const Case& c : cases) {
+    QVRef<CImageDoc> doc = RichDoc(8, 6);
+    CImageLayer* linear = LayerNamed(doc.get(), CFSTR("Linear"));
+    ASSERT_NE(linear, nullptr);
+    QVLinearImageInfoRef info = MakeLinearInfo(c.bytes);
+    linear->SetLinearImageInfo(info);
+    QVLinearImageInfoRelease(info);
+    const std::string first = folder.path + "/first.qvphoto", again = folder.path + "/again.qvphoto";
+    ASSERT_EQ(Save(doc.get(), first), 0) << c.what;
+
+    QVRef<CImageFormatOptions> gpu(new CImageFormatOptions);
+    gpu->fLoadGPUData = true;
+    gpu->fAlwaysLoadComposite = 1;
+    QVRef<CImageDoc> back;
+    ASSERT_EQ(Read(first, gpu.get(), &back), 0) << c.what;
+    ASSERT_EQ(back->GetLayerCount(), 4) << c.what;
+    linear = LayerNamed(back.get(), CFSTR("Linear"));
+    ASSERT_NE(linear, nullptr) << c.what;
+    ASSERT_NE(linear->GetLinearImageInfo(), nullptr) << c.what;
+    EXPECT_EQ(BytesOf(QVLinearImageInfoGetProxyData(linear->GetLinearImageInfo())), c.bytes) << c.what;
+    ASSERT_EQ(Save(back.get(), again), 0) << c.what;
+    QVRef<CImageDoc> saved;
+    ASSERT_EQ(Read(again, gpu.get(), &saved), 0) << c.what;
+    linear = LayerNamed(saved.get(), CFSTR("Linear"));
+    ASSERT_NE(linear, nullptr) << c.what;
+    EXPECT_EQ(BytesOf(QVLinearImageInfoGetProxyData(linear->GetLinearImageInfo())), c.bytes) << c.what;
+
+    const std::vector<uint8_t> before = FileBytes(again);
+    QVRef<CImageDoc> pixels;
+    EXPECT_EQ(Read(again, nullptr, &pixels), c.pixelRead) << c.what;
+    EXPECT_EQ(FileBytes(again), before) << c.what;
+  }
+}
+
 TEST(QVPhotoImageFormat, ProxyAndSmartPhotoQueriesAndTheProxyPreview) {
   SetUpEngine();
   TempFolder folder;
