@@ -227,6 +227,26 @@ TEST(DngWriter, TwoLayersAreRefusedAndNothingIsWritten) {
   EXPECT_EQ(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0u, 0u);
 }
 
+// A linear description of a version this build does not know is refused before anything is
+// written, rather than saved as colour data it cannot vouch for.
+TEST(DngWriter, AnUnknownLinearDescriptionIsRefusedAndNothingIsWritten) {
+  DocTempFolder folder;
+  QVRef<CImageDoc> doc = RampDoc(16, 16, kQVColorProfileStandardSRGB);
+  QVLumoraLinearCamera camera;
+  camera.illuminants[0] = 17;
+  Bytes bytes = QVLumoraLinearBlobEncode({}, camera);
+  bytes[7] = 3;
+  QVLinearImageInfoRef info = QVLinearImageInfoCreate();
+  CFDataRef data = DataOf(bytes);
+  QVLinearImageInfoSetProxyData(info, data);
+  CFRelease(data);
+  doc->GetLayerAtIndex(0)->SetLinearImageInfo(info);
+  QVLinearImageInfoRelease(info);
+  const std::string path = folder.path + "/unknown.dng";
+  EXPECT_EQ(codectest::WriteFile<CImageFormatDNG>(doc.get(), path), 1006);
+  EXPECT_EQ(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0u, 0u);
+}
+
 TEST(DngReader, CameraLinearDataKeepsItsDescriptionUnlessACompositeIsAsked) {
   DocTempFolder folder;
   const std::string path = MakeFixture(folder, "linear.dng", "linear --size 64x48");
