@@ -9,9 +9,11 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "CImageLayer.h"
 #include "DocResultCodes.h"
+#include "HEICSizeCheck.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
 #include "QVColorProfile.h"
@@ -46,6 +48,13 @@ int HeifSeek(int64_t position, void* data) {
   return QVStreamSetPos2(static_cast<QVStreamRef>(data), uint64_t(position)) == 0 ? 0 : 1;
 }
 
+// The size check reads the stream where it likes; the library seeks before each read of its own.
+bool HeifReadAt(void* data, uint64_t offset, void* buffer, size_t size) {
+  auto stream = static_cast<QVStreamRef>(data);
+  uint64_t got = 0;
+  return QVStreamSetPos2(stream, offset) == 0 && QVStreamRead(stream, buffer, size, &got) == 0 && got == size;
+}
+
 heif_reader_grow_status HeifWaitForFileSize(int64_t target, void* data) {
   uint64_t length = 0;
   if (target < 0 || QVStreamGetLength2(static_cast<QVStreamRef>(data), &length) != 0)
@@ -63,10 +72,12 @@ using HandlePtr = std::unique_ptr<heif_image_handle, HandleDeleter>;
 using HeifImagePtr = std::unique_ptr<heif_image, HeifImageDeleter>;
 
 // Decodes the handle to 8-bit interleaved RGB, or RGBA with alpha, after checking its size
-// against the pixel limit; the plane is lent by the image.
-int DecodeInterleaved(heif_image_handle* handle, bool alpha, HeifImagePtr* outImage, const uint8_t** outPlane,
-                      int* outStride) {
+// against the pixel limit, unless the file's coded sizes were refused (`refusal`, the result to
+// give); the plane is lent by the image.
+int DecodeInterleaved(heif_image_handle* handle, int refusal, bool alpha, HeifImagePtr* outImage,
+                      const uint8_t** outPlane, int* outStride) {
   *outPlane = nullptr;
+  if (refusal) return Logged(refusal);
   if (int result =
           CImageFormat::CheckPixelCount(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)))
     return result;
@@ -100,12 +111,12 @@ int WritePlane(QVImageRef image, const uint8_t* plane, int stride, int32_t plane
 }
 
 // The handle's pixels as a new 8-bit RGBA image with transparency (thumbnails); none without a plane.
-int ConvertToQVImage(heif_image_handle* handle, QVImageRef* outImage) {
+int ConvertToQVImage(heif_image_handle* handle, int refusal, QVImageRef* outImage) {
   *outImage = nullptr;
   HeifImagePtr decoded;
   const uint8_t* plane = nullptr;
   int stride = 0;
-  if (int result = DecodeInterleaved(handle, true, &decoded, &plane, &stride)) return result;
+  if (int result = DecodeInterleaved(handle, refusal, true, &decoded, &plane, &stride)) return result;
   if (!plane) return 0;
   const _QVRect bounds{0, 0, heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
   QVImageRef image = nullptr;
@@ -151,6 +162,15 @@ int CImageFormatHEIC::Open(QVStreamRef stream) {
   if (int result = QVStreamSetPos2(fStream, 0)) return Logged(result);
   const heif_error error = heif_context_read_from_reader(fContext, fReader, fStream, nullptr);
   if (error.code != heif_error_Ok) return HeifLogged(error);
+  // The decoder allocates by the picture size of the parameter sets it is given and the library
+  // by a grid's own canvas size, not by the stored size checked against the pixel limit: a file
+  // where they disagree keeps its metadata, but nothing of it is decoded.
+  const heicsize::Finding found =
+      heicsize::CheckCodedSizes(heicsize::Source{HeifReadAt, fStream, fLength}, QVImageGetPixelLimit());
+  if (found.verdict != heicsize::Verdict::kFits) {
+    QVLogUTF8("HEIC: %s; nothing will be decoded.\n", found.why.c_str());
+    fDecodeRefusal = found.verdict == heicsize::Verdict::kOverPixelLimit ? kQVResultNotCreated : kHeifFailed;
+  }
   return 0;
 }
 
@@ -233,7 +253,7 @@ int CImageFormatHEIC::LoadThumbnail(heif_image_handle* handle, CImageDoc* doc) {
   if (heif_image_handle_get_thumbnail(handle, id, &raw).code != heif_error_Ok) return 0;
   HandlePtr thumbnail(raw);
   QVImageRef image = nullptr;
-  if (int result = ConvertToQVImage(thumbnail.get(), &image)) return result;
+  if (int result = ConvertToQVImage(thumbnail.get(), fDecodeRefusal, &image)) return result;
   if (image) {
     doc->SetThumbnail(image);
     QVImageRelease(image);
@@ -247,7 +267,7 @@ int CImageFormatHEIC::ReadPixels(heif_image_handle* handle, CImageDoc* doc, CFSt
   HeifImagePtr decoded;
   const uint8_t* plane = nullptr;
   int stride = 0;
-  if (int result = DecodeInterleaved(handle, alpha, &decoded, &plane, &stride)) return result;
+  if (int result = DecodeInterleaved(handle, fDecodeRefusal, alpha, &decoded, &plane, &stride)) return result;
   if (!plane) return 0;
 
   const _QVRect bounds{0, 0, heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};

@@ -23,7 +23,9 @@ class CImageFormatHEIC : public CImageFormat {
   // Reads the file through a file stream, whatever the mode ("r" is always used).
   int Open(CFURLRef url, CFStringRef mode) override;
   // Holds and opens the stream and has libheif read the container through it (1003 when
-  // libheif refuses it). Each side of an image is bounded by the process's pixel limit.
+  // libheif refuses it). Each side of an image is bounded by the process's pixel limit. The
+  // coded sizes are checked here too: where a picture or canvas is larger than its item's stored
+  // size (1003) or beyond the pixel limit (1002), the metadata stays readable and no decode runs.
   int Open(QVStreamRef stream) override;
   // Nothing to do: the stream stays open for libheif until the reader is destroyed.
   int Close() override;
@@ -46,5 +48,6 @@ class CImageFormatHEIC : public CImageFormat {
 
   heif_context* fContext = nullptr;
   heif_reader* fReader = nullptr;
-  uint64_t fLength = 0;  // the stream's length once opened
+  uint64_t fLength = 0;    // the stream's length once opened
+  int fDecodeRefusal = 0;  // set when the file's coded sizes are refused: what every decode gives
 };

@@ -6,10 +6,14 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "CImageFormatHEIC.h"
 #include "CodecTestSupport.h"
+#include "HEICSizeCheck.h"
 #include "MetaData.h"
 #include "QVColorProfile.h"
 #include "QVImageLimits.h"
@@ -20,6 +24,10 @@ using codectest::LayerSamples;
 // libx265 keeps encoder state for the life of the process (libheif never ends it); the tests
 // encode their files with it, the reader never does.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
+
+// Present under the sanitizers only: lets a test see the largest single allocation.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -352,6 +360,22 @@ TEST(HeicReader, RefusesSizesBeyondThePixelLimitBeforeDecoding) {
   }
 }
 
+// The encoder writes its picture as a grid over one padded tile, the tile hidden. With the grid's
+// tile reference ("dimg") renamed "thmb" the grid becomes the tile's thumbnail: the container is
+// valid and holds no image to show.
+TEST(HeicReader, AContainerWithoutAPrimaryImageGivesAnEmptyDocument) {
+  Bytes file = Encode({});
+  const uint8_t tag[] = {'d', 'i', 'm', 'g'};
+  const auto at = std::search(file.begin(), file.end(), std::begin(tag), std::end(tag));
+  ASSERT_NE(at, file.end()) << "the encoder wrote no grid";
+  std::copy_n("thmb", 4, at);
+  QVRef<CImageDoc> doc;
+  ASSERT_EQ(Read(file, &doc), 0);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->GetLayerCount(), 0);
+  EXPECT_FALSE(doc->GetThumbnail());
+}
+
 TEST(HeicReader, RefusesWhatIsNotAContainerAndTruncatedFiles) {
   const Bytes file = Encode({});
   const Bytes cases[] = {Bytes(file.begin(), file.begin() + long(file.size() / 3)), Bytes(64, 0), Bytes{}};
@@ -359,6 +383,143 @@ TEST(HeicReader, RefusesWhatIsNotAContainerAndTruncatedFiles) {
     QVRef<CImageDoc> doc;
     EXPECT_EQ(Read(bytes, &doc), 1003) << bytes.size() << " bytes";
     EXPECT_FALSE(doc);
+  }
+}
+
+bool ReadFromBytes(void* context, uint64_t offset, void* buffer, size_t size) {
+  const Bytes& bytes = *static_cast<const Bytes*>(context);
+  if (offset > bytes.size() || size > bytes.size() - offset) return false;
+  std::memcpy(buffer, bytes.data() + offset, size);
+  return true;
+}
+
+heicsize::Finding CheckSizes(const Bytes& file, int64_t limit) {
+  return heicsize::CheckCodedSizes({ReadFromBytes, const_cast<Bytes*>(&file), file.size()}, limit);
+}
+
+// The length field of the first sequence parameter set in the "hvcC" record, set to `length`.
+void SetSpsLengthInConfig(Bytes* file, uint16_t length) {
+  const uint8_t tag[] = {'h', 'v', 'c', 'C'};
+  auto at = std::search(file->begin(), file->end(), std::begin(tag), std::end(tag));
+  ASSERT_NE(at, file->end());
+  size_t p = size_t(at - file->begin()) + 4 + 22;
+  const size_t arrays = (*file)[p++];
+  for (size_t a = 0; a < arrays; ++a) {
+    const bool sps = ((*file)[p] & 0x3f) == 33;
+    const size_t units = size_t((*file)[p + 1]) << 8 | (*file)[p + 2];
+    p += 3;
+    if (sps) {
+      (*file)[p] = uint8_t(length >> 8), (*file)[p + 1] = uint8_t(length);
+      return;
+    }
+    for (size_t u = 0; u < units; ++u) p += 2 + (size_t((*file)[p]) << 8 | (*file)[p + 1]);
+  }
+  FAIL() << "no parameter set array";
+}
+
+// Stored sizes rewritten, the coded pictures left as they are: the decoder would allocate by
+// the coded size.
+TEST(HeicReader, ChecksCodedSizesAgainstStoredSizesAndTheLimit) {
+  using heicsize::Verdict;
+  struct Case {
+    const char* what;
+    uint32_t storedWidth, storedHeight;  // 0: as encoded (256 x 128)
+    int64_t limit;
+    Verdict want;
+    size_t cut = 0;          // keep only this many bytes
+    uint16_t spsLength = 0;  // the parameter set's length in the configuration record
+  } cases[] = {
+      {"as encoded", 0, 0, kQVImageDefaultPixelLimit, Verdict::kFits},
+      {"stored as 200 x 100: within whole coding blocks of the coded size", 200, 100, kQVImageDefaultPixelLimit,
+       Verdict::kFits},
+      {"stored as 64 x 48", 64, 48, kQVImageDefaultPixelLimit, Verdict::kMalformed},
+      {"stored as 256 x 48: the height alone too large", 256, 48, kQVImageDefaultPixelLimit, Verdict::kMalformed},
+      {"stored as 128 x 256: the size after a quarter turn", 128, 256, kQVImageDefaultPixelLimit, Verdict::kFits},
+      {"a stored size beyond a limit of 4096 pixels", 0, 0, 4096, Verdict::kOverPixelLimit},
+      {"cut inside the item tables", 0, 0, kQVImageDefaultPixelLimit, Verdict::kMalformed, 200},
+      {"a parameter set running past its record", 0, 0, kQVImageDefaultPixelLimit, Verdict::kMalformed, 0, 0xffff},
+  };
+  HeicSpec spec;
+  spec.width = 256;
+  spec.height = 128;
+  const Bytes encoded = Encode(spec);
+  for (const Case& c : cases) {
+    Bytes file = encoded;
+    if (c.storedWidth) SetStoredSize(&file, c.storedWidth, c.storedHeight);
+    if (c.spsLength) SetSpsLengthInConfig(&file, c.spsLength);
+    if (c.cut) file.resize(c.cut);
+    const heicsize::Finding found = CheckSizes(file, c.limit);
+    EXPECT_EQ(found.verdict, c.want) << c.what << ": " << found.why;
+  }
+}
+
+// The reader: metadata stays readable, no decode runs, the refusal is the read's result.
+TEST(HeicReader, DecodesNothingOfAFileWhoseCodedSizesAreRefused) {
+  struct Case {
+    const char* what;
+    uint32_t storedWidth, storedHeight;
+    int64_t limit;
+    int want;
+  } cases[] = {{"coded 256 x 128 stored as 64 x 48", 64, 48, kQVImageDefaultPixelLimit, 1003},
+               {"stored 200 x 100 beyond a limit of 10000 pixels", 200, 100, 10000, 1002}};
+  HeicSpec spec;
+  spec.width = 256;
+  spec.height = 128;
+  spec.exif = ExifWithOrientation(6, true);
+  const Bytes encoded = Encode(spec);
+  for (const Case& c : cases) {
+    Bytes file = encoded;
+    SetStoredSize(&file, c.storedWidth, c.storedHeight);
+    PixelLimit limit(c.limit);
+    QVRef<CImageDoc> doc;
+    EXPECT_EQ(Read(file, &doc), c.want) << c.what;
+    EXPECT_FALSE(doc) << c.what;
+    QVRef<CImageFormatOptions> options = Options();
+    options->fMetaDataOnly = true;
+    ASSERT_EQ(Read(file, &doc, options.get()), 0) << c.what;
+    QVMetaDataOrientation orientation = 0;
+    ASSERT_TRUE(doc->GetMetaData()) << c.what;
+    EXPECT_TRUE(doc->GetMetaData()->GetOrientation(&orientation)) << c.what;
+    EXPECT_EQ(orientation, 6) << c.what;
+  }
+}
+
+std::atomic<size_t> gLargestAllocation{0};
+
+void NoteAllocation(const volatile void*, size_t size) {
+  size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
+  while (size > seen && !gLargestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  }
+}
+
+void IgnoreFree(const volatile void*) {}
+
+// A 40 x 24 photo whose 16 x 8 thumbnail grid reads its canvas size from past the "idat" box
+// (the location's base offset was altered): 24681 x 27759, 2.7 GB of planes for the library.
+TEST(HeicReader, RefusesAThumbnailGridWhoseCanvasIsFarLargerThanStored) {
+  std::ifstream in(ZELK_SOURCE_DIR "/document/tests/heic/grid-canvas-past-idat.heic", std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), 1000u);
+  const heicsize::Finding found = CheckSizes(file, int64_t{4096} * 4096);
+  EXPECT_EQ(found.verdict, heicsize::Verdict::kMalformed) << found.why;
+  const bool measured = __sanitizer_install_malloc_and_free_hooks != nullptr;
+  if (measured) __sanitizer_install_malloc_and_free_hooks(NoteAllocation, IgnoreFree);
+  PixelLimit limit(int64_t{4096} * 4096);
+  for (bool metaDataOnly : {false, true}) {
+    QVRef<CImageFormatOptions> options = Options();
+    options->fMetaDataOnly = metaDataOnly;
+    gLargestAllocation = 0;
+    QVRef<CImageDoc> doc;
+    const int result = Read(file, &doc, options.get());
+    if (metaDataOnly) {
+      EXPECT_EQ(result, 0);
+      ASSERT_TRUE(doc);
+      EXPECT_FALSE(doc->GetThumbnail());
+    } else {
+      EXPECT_EQ(result, 1003);
+      EXPECT_FALSE(doc);
+    }
+    if (measured) EXPECT_LT(gLargestAllocation.load(), size_t{64} << 20) << metaDataOnly;
   }
 }
 
