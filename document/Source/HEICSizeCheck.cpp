@@ -462,7 +462,7 @@ Finding CheckMeta(const Source& file, const uint8_t* body, size_t size, uint64_t
                   uint32_t* budget) {
   HeicMeta meta;
   if (!ParseMeta(body, size, &meta) || meta.items.size() > kMaxEntries) return Malformed("malformed item tables");
-  meta.idatFileOffset = bodyOffset + uint64_t(meta.idat.body - body);
+  if (meta.hasIdat) meta.idatFileOffset = bodyOffset + uint64_t(meta.idat.body - body);
   // Each decoder configuration is read once, however many items share it.
   std::vector<HeicSpsSides> configSides(meta.properties.size());
   for (size_t i = 0; i < meta.properties.size(); ++i) {
@@ -525,11 +525,13 @@ bool ReadSpsSize(const uint8_t* nal, size_t size, uint32_t* width, uint32_t* hei
 Finding CheckCodedSizes(const Source& file, int64_t pixelLimit) {
   uint64_t at = 0;
   uint32_t budget = kMaxNalUnits;
+  bool checked = false;  // a "meta" box was found and checked
   for (int boxes = 0; at < file.length; ++boxes) {
     if (boxes >= kMaxTopLevelBoxes) return Malformed("too many top-level boxes");
     uint8_t head[16];
     const size_t headBytes = size_t(std::min<uint64_t>(16, file.length - at));
-    if (headBytes < 8 || !file.read(file.context, at, head, headBytes)) return Malformed("truncated box header");
+    if (headBytes < 8) break;  // a few bytes of trailing junk
+    if (!file.read(file.context, at, head, headBytes)) return Malformed("unreadable box header");
     HeicByteCursor cursor(head, headBytes);
     uint64_t size = cursor.Read(4);
     const uint64_t type = cursor.Read(4);
@@ -540,18 +542,23 @@ Finding CheckCodedSizes(const Source& file, int64_t pixelLimit) {
     } else if (size == 0) {
       size = file.length - at;
     }
-    if (!cursor.ok() || size < header || size > file.length - at) return Malformed("malformed top-level box");
+    // A box running past the end (a file cut short in its picture data) ends the walk; the item
+    // tables themselves must be whole.
+    if (!cursor.ok() || size < header) break;
     if (type == FourCC("meta")) {
+      if (size > file.length - at) return Malformed("item tables past the end of the file");
       const uint64_t body = size - header;
       if (body > kMaxMetaBytes) return Malformed("item tables too large");
       std::vector<uint8_t> bytes(static_cast<size_t>(body));
       if (!file.read(file.context, at + header, bytes.data(), bytes.size())) return Malformed("unreadable item tables");
       Finding found = CheckMeta(file, bytes.data(), bytes.size(), at + header, pixelLimit, &budget);
       if (found.verdict != Verdict::kFits) return found;
+      checked = true;
     }
+    if (size > file.length - at) break;
     at += size;
   }
-  return {};
+  return checked ? Finding{} : Malformed("no item tables found");
 }
 
 }  // namespace heicsize

@@ -426,7 +426,7 @@ TEST(HeicReader, ChecksCodedSizesAgainstStoredSizesAndTheLimit) {
     uint32_t storedWidth, storedHeight;  // 0: as encoded (256 x 128)
     int64_t limit;
     Verdict want;
-    size_t cut = 0;          // keep only this many bytes
+    ptrdiff_t cut = 0;       // > 0: keep this many bytes; < 0: drop this many from the end
     uint16_t spsLength = 0;  // the parameter set's length in the configuration record
   } cases[] = {
       {"as encoded", 0, 0, kQVImageDefaultPixelLimit, Verdict::kFits},
@@ -437,6 +437,7 @@ TEST(HeicReader, ChecksCodedSizesAgainstStoredSizesAndTheLimit) {
       {"stored as 128 x 256: the size after a quarter turn", 128, 256, kQVImageDefaultPixelLimit, Verdict::kFits},
       {"a stored size beyond a limit of 4096 pixels", 0, 0, 4096, Verdict::kOverPixelLimit},
       {"cut inside the item tables", 0, 0, kQVImageDefaultPixelLimit, Verdict::kMalformed, 200},
+      {"cut inside the picture data: nothing more to check", 0, 0, kQVImageDefaultPixelLimit, Verdict::kFits, -10},
       {"a parameter set running past its record", 0, 0, kQVImageDefaultPixelLimit, Verdict::kMalformed, 0, 0xffff},
   };
   HeicSpec spec;
@@ -447,7 +448,7 @@ TEST(HeicReader, ChecksCodedSizesAgainstStoredSizesAndTheLimit) {
     Bytes file = encoded;
     if (c.storedWidth) SetStoredSize(&file, c.storedWidth, c.storedHeight);
     if (c.spsLength) SetSpsLengthInConfig(&file, c.spsLength);
-    if (c.cut) file.resize(c.cut);
+    if (c.cut) file.resize(c.cut > 0 ? size_t(c.cut) : file.size() - size_t(-c.cut));
     const heicsize::Finding found = CheckSizes(file, c.limit);
     EXPECT_EQ(found.verdict, c.want) << c.what << ": " << found.why;
   }
