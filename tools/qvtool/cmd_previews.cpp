@@ -2,10 +2,16 @@
 // (--json: the slots filled and a metadata summary), the blocks the extractor finds before
 // decoding (--locate), or one block's bytes written verbatim (--extract KIND OUT).
 #include <CoreFoundation/CoreFoundation.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +64,69 @@ int PrintLocate(CFURLRef url) {
   return blocks.result == 0 ? 0 : 1;
 }
 
+// Writes `length` bytes from `offset` of the file at `path` to `out`: copied inside the kernel,
+// page cache to page cache, where the two files allow it; else read and written through one
+// buffer (a pipe, another file system). A file that ends before the block is a failure.
+bool CopyBlock(const std::string& path, uint64_t offset, uint64_t length, const std::string& out) {
+  if (offset > uint64_t(INT64_MAX) || length > uint64_t(INT64_MAX) - offset) return false;
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  // Writing over the raw file itself would empty it before a byte is read.
+  struct stat source {
+  }, target{};
+  if (::fstat(in, &source) != 0 ||
+      (::stat(out.c_str(), &target) == 0 && source.st_dev == target.st_dev && source.st_ino == target.st_ino)) {
+    ::close(in);
+    return false;
+  }
+  const int dst = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (dst < 0) {
+    ::close(in);
+    return false;
+  }
+  off_t from = off_t(offset);
+  uint64_t left = length;
+  bool ok = true, kernelCopy = true;
+  std::unique_ptr<char[]> buffer;
+  constexpr size_t kBufferBytes = size_t{1} << 20;
+  while (ok && left > 0) {
+    const size_t chunk = size_t(std::min<uint64_t>(left, uint64_t{1} << 30));
+    if (kernelCopy) {
+      const ssize_t n = ::copy_file_range(in, &from, dst, nullptr, chunk, 0);
+      if (n > 0) {
+        left -= uint64_t(n);
+      } else if (n == 0) {
+        ok = false;  // the file ends before the block does
+      } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        kernelCopy = false;  // a failed call copied nothing: the rest goes through the buffer
+      } else if (errno != EINTR) {
+        ok = false;
+      }
+      continue;
+    }
+    if (!buffer) buffer.reset(new char[kBufferBytes]);
+    const ssize_t n = ::pread(in, buffer.get(), std::min(chunk, kBufferBytes), from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    for (ssize_t written = 0; ok && written < n;) {
+      const ssize_t w = ::write(dst, buffer.get() + written, size_t(n - written));
+      if (w > 0) {
+        written += w;
+      } else if (!(w < 0 && errno == EINTR)) {
+        ok = false;
+      }
+    }
+    from += n;
+    left -= uint64_t(n);
+  }
+  ::close(in);
+  if (::close(dst) != 0) ok = false;
+  return ok;
+}
+
 // KIND: "full" (the longest JPEG block), "thumbnail" (the shortest) or a block's index.
 int ExtractBlock(const qvtool::Invocation& call, const std::string& path, CFURLRef url, const std::string& kind,
                  const std::string& out) {
@@ -79,17 +148,7 @@ int ExtractBlock(const qvtool::Invocation& call, const std::string& path, CFURLR
     std::fprintf(stderr, "%sno %s block in the file\n", call.prefix().c_str(), kind.c_str());
     return 1;
   }
-  FILE* in = std::fopen(path.c_str(), "rb");
-  FILE* dst = in ? std::fopen(out.c_str(), "wb") : nullptr;
-  bool ok = in && dst && fseeko(in, off_t(chosen->offset), SEEK_SET) == 0;
-  std::vector<char> buffer(1 << 20);
-  for (uint64_t left = chosen->length; ok && left > 0;) {
-    const size_t n = std::fread(buffer.data(), 1, size_t(std::min<uint64_t>(left, buffer.size())), in);
-    ok = n > 0 && std::fwrite(buffer.data(), 1, n, dst) == n;
-    left -= n;
-  }
-  if (in) std::fclose(in);
-  if (dst && std::fclose(dst) != 0) ok = false;
+  const bool ok = CopyBlock(path, chosen->offset, chosen->length, out);
   if (!ok) std::fprintf(stderr, "%scannot copy the block to %s\n", call.prefix().c_str(), out.c_str());
   return ok ? 0 : 1;
 }

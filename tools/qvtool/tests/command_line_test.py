@@ -6,10 +6,13 @@
 - each line of the bad-input table gets exit status 1 or 2 and a message that says what was
   wrong, never a signal or a sanitizer report;
 - images go through the reader and writer unchanged: 8-bit P5 with comments, 16-bit P7 with
-  alpha and a maxval below 65535, in place and mapped, and nothing is left beside the outputs.
+  alpha and a maxval below 65535, in place and mapped, and nothing is left beside the outputs;
+- `previews --extract` writes exactly the block `--locate` names: to a new file, over a longer
+  one, into a pipe and into a folder, and never over the raw file it reads.
 
 Usage: command_line_test.py QVTOOL
 """
+import json
 import os
 import resource
 import subprocess
@@ -17,6 +20,7 @@ import sys
 import tempfile
 
 QVTOOL = None
+RAWGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "fixtures", "rawgen.py")
 
 
 def run(args, env=None, limit_memory=None):
@@ -195,6 +199,45 @@ def test_round_trips(folder, failures):
     check(not leftovers, f"no temporary files left beside the outputs: {leftovers}", failures)
 
 
+def test_previews_extract(folder, failures):
+    raw = os.path.join(folder, "raw")
+    subprocess.run(["/usr/bin/python3", RAWGEN, raw, "--bench", "3", "320x240", "cr3,raf,rw2"], check=True,
+                   capture_output=True, timeout=120)
+    names = sorted(os.listdir(raw))
+    check(len(names) == 3, f"rawgen wrote three files: {names}", failures)
+    expected = {}
+    for name in names:
+        path = os.path.join(raw, name)
+        located = json.loads(run(["previews", path, "--locate"]).stdout)
+        largest = max((b for b in located["blocks"] if b["jpeg"]), key=lambda b: b["length"])
+        with open(path, "rb") as f:
+            f.seek(largest["offset"])
+            expected[name] = f.read(largest["length"])
+        check(expected[name][:2] == b"\xff\xd8", f"{name}: the located block is a JPEG", failures)
+        target = os.path.join(folder, "out-" + name + ".jpg")
+        write(target, b"x" * (len(expected[name]) * 2))  # a longer file is replaced, not overwritten in part
+        result = run(["previews", path, "--extract", "full", target])
+        with open(target, "rb") as f:
+            check(result.returncode == 0 and f.read() == expected[name], f"{name}: --extract full OUT", failures)
+        os.unlink(target)
+        piped = subprocess.run([QVTOOL, "previews", path, "--extract", "full", "/dev/stdout"], capture_output=True,
+                               timeout=300)
+        check(piped.returncode == 0 and piped.stdout == expected[name], f"{name}: --extract into a pipe", failures)
+        with open(path, "rb") as f:
+            before = f.read()
+        result = run(["previews", path, "--extract", "full", path])
+        with open(path, "rb") as f:
+            check(result.returncode == 1 and "cannot copy" in result.stderr and f.read() == before,
+                  f"{name}: --extract over the raw file itself is refused and leaves it whole", failures)
+    out = os.path.join(folder, "out-dir")
+    os.mkdir(out)
+    result = run(["previews"] + [os.path.join(raw, n) for n in names] + ["--extract", "full", "--out-dir", out])
+    check(result.returncode == 0, f"--out-dir: exit {result.returncode} ({result.stderr!r})", failures)
+    for name in names:
+        with open(os.path.join(out, name + ".jpg"), "rb") as f:
+            check(f.read() == expected[name], f"{name}: --extract full --out-dir", failures)
+
+
 def main():
     global QVTOOL
     if len(sys.argv) != 2:
@@ -206,6 +249,7 @@ def main():
         test_help(failures)
         test_bad_input(folder, failures)
         test_round_trips(folder, failures)
+        test_previews_extract(folder, failures)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
