@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "QVDoc.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVPreviewSvc.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
@@ -172,8 +175,38 @@ int HMBadFileTracker::initialize(const QString& productName) {
     logBadFiles(lastRun);
     // Modal, and without the lock: the preview service may ask for the list meanwhile.
     alertUser(lastRun);
+    const int err = updateBadFilesInExploreService(lastRun);
+    if (err) return err;  // logged by the update
   }
+  if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->setExclusionList(badFiles());
   return 0;
+}
+
+int HMBadFileTracker::updateBadFilesInExploreService(const QList<QVQtPath>& list) {
+  QVExploreService* explore = QVExploreService::sharedInstance();
+  int err = 0;
+  for (const QVQtPath& path : list) {
+    QVExploreKey key;
+    if ((err = explore->keyFromPath(path, &key)) != 0) {
+      QV_LOG_EVENT(err);
+      break;
+    }
+    CBaseCore* item = nullptr;
+    if ((err = explore->readPhotoCopy(key, &item)) != 0) {
+      QV_LOG_EVENT(err);
+      break;
+    }
+    const QVRef<CBaseCore> held(item);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    if (!photo) continue;  // not catalogued
+    photo->setBadFile(true);
+    if ((err = explore->update(photo, 0, QString())) != 0) {
+      QV_LOG_EVENT(err);
+      break;
+    }
+  }
+  if (err) QVLogUTF8("HMBadFileTracker::updateBadFilesInExploreService() error: %d", err);
+  return err;
 }
 
 void HMBadFileTracker::addBadFile(const QVQtPath& path) {

@@ -26,8 +26,10 @@ class HMBadFileTracker : public IQVPreviewSvcBadFilesProvider {
   static bool exists();
 
   // Start-up: merges the last-run list into the all-time list and rewrites it; when the last
-  // run crashed, logs the files, deletes the last-run list and alerts the user. The lists are
-  // changed under the lock; the alert runs without it. 0 or the write's code.
+  // run crashed, logs the files, deletes the last-run list, alerts the user and marks them in
+  // the catalogue; then hands the all-time list to the preview service as its exclusion list.
+  // The lists are changed under the lock; the alert and the catalogue run without it. 0, the
+  // write's code, or the catalogue's (then the exclusion list is left unset).
   int initialize(const QString& productName);
 
   // The list the preview service excludes, any thread. addBadFile appends without a duplicate
@@ -47,6 +49,9 @@ class HMBadFileTracker : public IQVPreviewSvcBadFilesProvider {
   // Steps of initialize, public for the launch and for tests.
   static void logBadFiles(const QList<QVQtPath>& list);
   static void alertUser(const QList<QVQtPath>& list);
+  // Sets the bad-file flag of each catalogued photo of list, in order (a file that is not
+  // catalogued is passed over); the first failure ends the walk and is returned.
+  static int updateBadFilesInExploreService(const QList<QVQtPath>& list);
   int readLastRunsBadFilesFromLog(QList<QVQtPath>& list) const;
   int readBadFilesStore(QList<QVQtPath>& list) const;
   int writeBadFilesStore(const QList<QVQtPath>& list) const;

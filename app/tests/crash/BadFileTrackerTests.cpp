@@ -1,6 +1,7 @@
 // The bad-file tracker: the list format, start-up merging with the alert through the message
-// box's responder (the list stays readable while the alert is open), duplicates, removal, and
-// the crash handler's write of the last-run list.
+// box's responder (the list stays readable while the alert is open), the crashed files marked
+// in the catalogue and excluded from previews, duplicates, removal, and the crash handler's
+// write of the last-run list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,10 @@
 
 #include "HMBadFileTracker.h"
 #include "QVDoc.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVPreviewSvc.h"
+#include "QVStandInResults.h"
 #include "WidgetTestSupport.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
@@ -102,6 +107,74 @@ TEST_F(BadFileTest, AStartAfterACrashMergesLogsAndAlertsWithoutHoldingTheList) {
   ASSERT_EQ(tracker->initialize("Vintrel"), 0);
   EXPECT_EQ(fAlerts.size(), 1u);
   EXPECT_EQ(Texts(tracker->badFiles()), QStringList({"/old/a.jpg", "/new/b.jpg"}));
+}
+
+// Whether the catalogue's record of path carries the bad-file flag; -1 when it has no record.
+int BadFileFlagInCatalogue(const QString& path) {
+  QVExploreService* explore = QVExploreService::sharedInstance();
+  QVExploreKey key;
+  CBaseCore* item = nullptr;
+  if (explore->keyFromPath(QVQtPath(path), &key) != 0 || explore->readPhotoCopy(key, &item) != 0 || !item) return -1;
+  const QVRef<CBaseCore> held(item);
+  return dynamic_cast<QVExplorePhoto*>(item)->isBadFile() ? 1 : 0;
+}
+
+TEST_F(BadFileTest, CrashedFilesAreMarkedInTheCatalogueAndExcludedFromPreviews) {
+  HMBadFileTracker* tracker = HMBadFileTracker::sharedInstance();
+  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+  QVExploreService* explore = QVExploreService::sharedInstance();
+  explore->addPhotoForTesting(QVQtPath("/photos/a.jpg"));
+  explore->addPhotoForTesting(QVQtPath("/photos/c.nef"));
+  explore->addPhotoForTesting(QVQtPath("/photos/fine.jpg"));
+  zelktest::WriteFile(Store("CorruptFiles.log"), "/old/x.jpg\r\n");
+  zelktest::WriteFile(Store("LastRunCorruptFiles.log"),
+                      "/photos/a.jpg\r\n/photos/not catalogued.jpg\r\n/photos/c.nef\r\n");
+  ASSERT_EQ(tracker->initialize("Vintrel"), 0);
+
+  // Path by path, passing over the file the catalogue does not hold.
+  EXPECT_EQ(explore->updatedPathsForTesting(), QStringList({"/photos/a.jpg", "/photos/c.nef"}));
+  EXPECT_EQ(BadFileFlagInCatalogue("/photos/a.jpg"), 1);
+  EXPECT_EQ(BadFileFlagInCatalogue("/photos/c.nef"), 1);
+  EXPECT_EQ(BadFileFlagInCatalogue("/photos/fine.jpg"), 0);
+  EXPECT_EQ(BadFileFlagInCatalogue("/photos/not catalogued.jpg"), -1);
+  const QStringList all{"/old/x.jpg", "/photos/a.jpg", "/photos/not catalogued.jpg", "/photos/c.nef"};
+  EXPECT_EQ(Texts(previews->exclusionList()), all);
+
+  // A start after a clean exit changes nothing in the catalogue and still sets the list.
+  previews->setExclusionList({});
+  ASSERT_EQ(tracker->initialize("Vintrel"), 0);
+  EXPECT_EQ(explore->updatedPathsForTesting().size(), 2);
+  EXPECT_EQ(Texts(previews->exclusionList()), all);
+  QVPreviewSvc::shutdown();
+}
+
+TEST_F(BadFileTest, AFailingCatalogueUpdateLeavesTheExclusionListUnset) {
+  HMBadFileTracker* tracker = HMBadFileTracker::sharedInstance();
+  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+  QVExploreService::sharedInstance()->addPhotoForTesting(QVQtPath("/photos/a.jpg"));
+  struct Case {
+    const char* operation;
+    int code;
+    bool eventLogged;  // 1007 passes silently, save for the closing line
+  } cases[] = {{"QVExploreService::readPhotoCopy", 1025, true},
+               {"QVExploreService::update", 1003, true},
+               {"QVExploreService::update", 1007, false}};
+  for (const Case& c : cases) {
+    QVStandInResults::force(c.operation, c.code);
+    zelktest::WriteFile(Store("LastRunCorruptFiles.log"), "/photos/a.jpg\r\n");
+    zelktest::LogCapture log;
+    EXPECT_EQ(tracker->initialize("Vintrel"), c.code) << c.operation;
+    EXPECT_TRUE(previews->exclusionList().isEmpty()) << c.operation;
+    EXPECT_TRUE(log.Contains("HMBadFileTracker::updateBadFilesInExploreService() error: " + std::to_string(c.code)))
+        << log.All();
+    EXPECT_EQ(log.Contains("Event (" + std::to_string(c.code) + ")"), c.eventLogged) << log.All();
+    QVStandInResults::clear();
+  }
+  EXPECT_EQ(BadFileFlagInCatalogue("/photos/a.jpg"), 0);
+  EXPECT_EQ(Texts(tracker->badFiles()), QStringList({"/photos/a.jpg"})) << "the all-time list is kept";
+  QVPreviewSvc::shutdown();
 }
 
 TEST_F(BadFileTest, AddingKeepsDuplicatesAndRemovingTakesEveryCopy) {

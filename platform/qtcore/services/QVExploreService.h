@@ -102,9 +102,19 @@ class QVExploreService : public CBaseCore {
   // The loader thread, started after the start and stopped by shutdown.
   int runLoaderThread();
   bool loaderThreadRunning() const;
-  // A new reference on the photo record of key in *outPhoto: null (0) while nothing is
-  // catalogued; 1005 for a null out-parameter.
+  // ---- photo records (QVExploreServicePhotos.cpp) ----
+  // A new reference on a copy of the photo record (a QVExplorePhoto) of key in *outPhoto; null
+  // (0) when the key names no catalogued photo; 1005 for a null out-parameter; or the result a
+  // test forced for "QVExploreService::readPhotoCopy". Any thread.
   int readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto);
+  // Writes a record read by readPhotoCopy back into the catalogue (flags and context are for
+  // the change's listeners, which come with browsing): 0; 1005 for an item that is no photo
+  // record of this catalogue; or the result forced for "QVExploreService::update". Any thread.
+  int update(CBaseCore* item, int32_t flags, const QString& context);
+  // Tests: catalogues the file at path (its key as keyFromPath gives it), and the paths of
+  // the records update wrote, in order.
+  void addPhotoForTesting(const QVQtPath& path);
+  QStringList updatedPathsForTesting() const;
   // The steps of the ordered stop, then the close of the database (static, as the service's end).
   void shutdownDataSources();
   void shutdownCataloger();
@@ -126,6 +136,8 @@ class QVExploreService : public CBaseCore {
   struct Entry {
     QVQtPath path;
     bool photo = false;
+    bool catalogued = false;  // a photo record exists
+    bool badFile = false;
   };
 
   // A lock of the C++ library rather than Qt's, so that the thread checker sees it.
@@ -134,4 +146,5 @@ class QVExploreService : public CBaseCore {
   QHash<QString, qint64> fFolderIDs;  // folder path to identifier
   QHash<qint64, Entry> fEntries;
   qint64 fNextID = 1;
+  QStringList fUpdatedPaths;
 };

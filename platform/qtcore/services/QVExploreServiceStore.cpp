@@ -198,12 +198,6 @@ bool QVExploreService::loaderThreadRunning() const {
   return TheExploreStore().loader != nullptr;
 }
 
-int QVExploreService::readPhotoCopy(const QVExploreKey&, CBaseCore** outPhoto) {
-  if (!outPhoto) return 1005;
-  *outPhoto = nullptr;  // nothing is catalogued yet
-  return 0;
-}
-
 void QVExploreService::shutdownDataSources() {
   std::lock_guard<std::mutex> hold(TheExploreStore().lock);
   TheExploreStore().steps << QStringLiteral("dataSources");
