@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -48,8 +49,20 @@ class TileStoreFd {
   int fFd;
 };
 
+// Whether the entry name of folder (the folder itself for an empty name) lies on another file
+// system than device or is the root of a mount: a bind mount of a folder of the same file
+// system keeps the device, and only the mount-root mark tells it. A failed look counts as
+// another mount.
+bool TileStoreIsOtherMount(int folder, const char* name, dev_t device) {
+  struct statx info {};
+  const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+  if (statx(folder, name, flags, STATX_TYPE, &info) != 0) return true;
+  if (makedev(info.stx_dev_major, info.stx_dev_minor) != device) return true;
+  return (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 // Opens the folder at relative (components joined by "/") below root, one component at a time,
-// refusing links and folders of another file system: the descriptor, or -1.
+// refusing links and folders of another mount: the descriptor, or -1.
 int OpenTileStoreFolderBelow(int root, dev_t device, const QStringList& relative) {
   int current = dup(root);
   for (const QString& name : relative) {
@@ -58,8 +71,7 @@ int OpenTileStoreFolderBelow(int root, dev_t device, const QStringList& relative
         openat(current, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     close(current);
     current = next;
-    struct stat info {};
-    if (current >= 0 && (fstat(current, &info) != 0 || info.st_dev != device)) {
+    if (current >= 0 && TileStoreIsOtherMount(current, "", device)) {
       close(current);
       return -1;
     }
@@ -148,7 +160,7 @@ int HMPreviewCaches::cleanupTileStore(const QString& folder, int* outRemoved) {
         struct stat info {};
         if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
-          if (info.st_dev != rootInfo.st_dev) continue;  // a mount point: never entered
+          if (TileStoreIsOtherMount(dirfd(listing), entry->d_name, rootInfo.st_dev)) continue;  // never entered
           work.push_back(relative + QStringList(name));
           subfolders.push_back(relative + QStringList(name));
         } else {

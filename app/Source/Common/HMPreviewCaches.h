@@ -40,8 +40,8 @@ int startPreviewService(HMSettings* settings, const QString& productKey, QSize m
 
 // Removes what a tile store left in folder: walked breadth first, files (and links, as links)
 // removed and counted, then the emptied subfolders innermost first; the folder itself stays.
-// Never follows a link and never enters another file system. Logs the count; 0. outRemoved
-// (optional) gets the count of files tried.
+// Never follows a link and never enters another mount (a bind mount too). Logs the count; 0.
+// outRemoved (optional) gets the count of files tried.
 int cleanupTileStore(const QString& folder, int* outRemoved = nullptr);
 
 // What choosing the tile store needs from outside, replaceable by tests.
