@@ -201,7 +201,7 @@ void ZarvoProgressMgr::refreshWindow(int handle) {
     fRefreshPosted.erase(handle);
     Run* run = find(handle);
     if (!run || run->handle != handle) return;
-    stage = QVQtCF::toQString(QVProgressGetStageName(run->progress));
+    stage = run->stageName;
     value = QVProgressGetStageValue(run->progress);
     count = QVProgressGetStageCount(run->progress);
   }
@@ -227,10 +227,14 @@ int ZarvoProgressMgr::ProgressCallback(QVProgressRef progress, QVProgressCmdType
   auto* mgr = static_cast<ZarvoProgressMgr*>(QVProgressGetContext(progress));
   if (command == kQVProgressBeginStage || command == kQVProgressUpdateStage || command == kQVProgressEndStage) {
     const int handle = static_cast<int>(QVProgressGetRefcon(progress));
+    // Read here, on the thread that named the stage, before another stage can replace it.
+    QString name;
+    if (command == kQVProgressBeginStage) name = QVQtCF::toQString(QVProgressGetStageName(progress));
     bool post = false;
     {
       std::lock_guard<std::mutex> lock(mgr->fLock);
       Run* run = mgr->find(handle);
+      if (run && run->handle == handle && command == kQVProgressBeginStage) run->stageName = name;
       // One refresh on its way per run at a time: a job that announces a million steps costs
       // the user-interface thread a refresh per turn of its loop, not a million.
       post = run && run->handle == handle && mgr->fRefreshPosted.insert(handle).second;

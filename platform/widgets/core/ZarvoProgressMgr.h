@@ -73,6 +73,9 @@ class ZarvoProgressMgr : public QObject {
     bool cancelVisible = true;
     bool indeterminate = false;
     QString title;
+    // The stage name, copied on the announcing thread: the progress object lends its name only
+    // until the next stage replaces it.
+    QString stageName;
   };
 
   ZarvoProgressMgr();

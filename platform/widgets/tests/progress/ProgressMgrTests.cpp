@@ -1,6 +1,7 @@
 // The progress manager: a window that shows only after the delay, a modal loop that returns once
 // its run has ended (from a worker too, also before the loop began), Cancel that sets the run's
-// progress object's cancel flag, and stages announced by a worker shown in the window.
+// progress object's cancel flag, and stages announced by a worker shown in the window (also
+// while the worker keeps renaming its stage).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -190,6 +191,30 @@ TEST_F(ProgressMgrTest, StagesFromAWorkerReachTheWindow) {
   EXPECT_EQ(value, 4);
   EXPECT_EQ(maximum, 10);
   EXPECT_EQ(stage, "Reading");
+}
+
+TEST_F(ProgressMgrTest, AStageRenamedWhileTheWindowRefreshesIsReadWhole) {
+  fMgr->setDelay(0);
+  const int handle = fMgr->beginProgress(nullptr, 0);
+  std::atomic<bool> refreshed{false};
+  Work([&] {
+    // Each name is held by the progress object alone once the next one replaces it.
+    for (int i = 0; i < 20000 || !refreshed; ++i) fMgr->beginStage(i, QStringLiteral("Stage %1").arg(i), 10);
+    fMgr->endProgress(handle);
+  });
+  QStringList seen;
+  QTimer poll;
+  poll.callOnTimeout([&] {
+    if (QWidget* window = fMgr->progressWindow(handle)) {
+      seen << window->findChild<QLabel*>("stageLabel")->text();
+      if (seen.size() > 20) refreshed = true;
+    }
+  });
+  poll.start(1);
+  fMgr->runProgress(handle);
+  fWorker.join();
+  ASSERT_FALSE(seen.isEmpty());
+  for (const QString& text : seen) EXPECT_TRUE(text.isEmpty() || text.startsWith("Stage ")) << text.toStdString();
 }
 
 TEST_F(ProgressMgrTest, IndeterminateRunWithoutHandleBeginsItsOwnRun) {
