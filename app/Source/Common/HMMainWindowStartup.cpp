@@ -12,6 +12,7 @@
 #include "HMMainWindow.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMPreviewCaches.h"
 #include "HMRawEngineFiles.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -50,7 +51,7 @@ bool StartupIsStoreBuild() { return HMHostConfig::sharedInstance()->mode() == 1;
 HMMainWindow::MemoryBudgets HMMainWindow::memoryBudgets(uint64_t physicalMemory, uint64_t machineMemory,
                                                         double imagePercent, int writePercent) {
   MemoryBudgets budgets;
-  const uint64_t base = imagePercent > 0 ? uint64_t(double(physicalMemory) * imagePercent / 100.0) : physicalMemory;
+  const uint64_t base = HMPreviewCaches::imageMemoryBase(physicalMemory, imagePercent);
   // Single precision after the percentage, as the cache's own arithmetic; a share below zero
   // (a percentage under 10) leaves no budget rather than a wrapped one.
   const float share = float(writePercent - 10) / 100.0f;
