@@ -13,8 +13,12 @@ namespace {
 
 constexpr uint64_t kMaxMetaBytes = uint64_t{64} << 20;  // a "meta" box is item tables and small data
 constexpr int kMaxTopLevelBoxes = 4096;
-constexpr uint32_t kMaxEntries = 65536;   // items, associations, locations, properties
-constexpr uint32_t kMaxExtents = 4096;    // per item
+constexpr uint32_t kMaxEntries = 65536;  // items, properties, entries of one table
+constexpr uint32_t kMaxExtents = 4096;   // per item
+// Over all items: a location entry or association can take no bytes of its own (fields of size
+// 0), so what the tables describe is bounded apart from the box's size.
+constexpr size_t kMaxTotalExtents = size_t{1} << 18;
+constexpr size_t kMaxTotalAssociations = size_t{1} << 20;
 constexpr uint32_t kMaxNalUnits = 65536;  // over all items' data
 constexpr size_t kSpsBytesRead = 512;     // enough for the sizes behind the longest profile data
 
@@ -139,7 +143,16 @@ struct HeicMeta {
   std::vector<HeicBox> properties;  // "ipco" children in order
   HeicBox idat;
   bool hasIdat = false;
-  uint64_t idatFileOffset = 0;  // where the "idat" bytes start in the file
+  uint64_t idatFileOffset = 0;           // where the "idat" bytes start in the file
+  size_t extents = 0, associations = 0;  // over all items, against their bounds
+
+  // The item of that ID, added when new; none once there are as many items as allowed.
+  HeicItem* Item(uint64_t id) {
+    auto found = items.find(uint32_t(id));
+    if (found != items.end()) return &found->second;
+    if (items.size() >= kMaxEntries) return nullptr;
+    return &items[uint32_t(id)];
+  }
 };
 
 bool ParseItemInfo(const HeicBox& box, HeicMeta* meta) {
@@ -162,7 +175,9 @@ bool ParseItemInfo(const HeicBox& box, HeicMeta* meta) {
     infe.Skip(2);  // protection index
     const uint64_t type = infe.Read(4);
     if (!infe.ok()) return false;
-    meta->items[uint32_t(id)].type = uint32_t(type);
+    HeicItem* item = meta->Item(id);
+    if (!item) return false;
+    item->type = uint32_t(type);
   }
   return true;
 }
@@ -176,12 +191,13 @@ bool ParseAssociations(const HeicBox& box, HeicMeta* meta) {
   for (uint64_t i = 0; i < count; ++i) {
     const uint64_t id = cursor.Read(version < 1 ? 2 : 4);
     const uint64_t associations = cursor.Read(1);
-    HeicItem& item = meta->items[uint32_t(id)];
+    HeicItem* item = meta->Item(id);
+    if (!item || (meta->associations += associations) > kMaxTotalAssociations) return false;
     for (uint64_t a = 0; a < associations; ++a) {
       const uint64_t index = (flags & 1) ? cursor.Read(2) & 0x7fff : cursor.Read(1) & 0x7f;
-      if (index != 0) item.properties.push_back(uint32_t(index));
+      if (index != 0) item->properties.push_back(uint32_t(index));
     }
-    if (!cursor.ok() || item.properties.size() > kMaxEntries) return false;
+    if (!cursor.ok()) return false;
   }
   return true;
 }
@@ -201,14 +217,16 @@ bool ParseLocations(const HeicBox& box, HeicMeta* meta) {
   if (!cursor.ok() || count > kMaxEntries) return false;
   for (uint64_t i = 0; i < count; ++i) {
     const uint64_t id = cursor.Read(version < 2 ? 2 : 4);
-    HeicItem& item = meta->items[uint32_t(id)];
+    HeicItem* found = meta->Item(id);
+    if (!found) return false;
+    HeicItem& item = *found;
     item.located = true;
     item.extents.clear();
     item.method = version == 0 ? 0 : int(cursor.Read(2) & 15);
     item.dataReference = uint16_t(cursor.Read(2));
     const uint64_t base = cursor.Read(baseSize);
     const uint64_t extents = cursor.Read(2);
-    if (!cursor.ok() || extents > kMaxExtents) return false;
+    if (!cursor.ok() || extents > kMaxExtents || (meta->extents += extents) > kMaxTotalExtents) return false;
     for (uint64_t e = 0; e < extents; ++e) {
       cursor.Skip(indexSize);
       const uint64_t offset = cursor.Read(offsetSize);
@@ -461,7 +479,7 @@ Finding CheckItem(const Source& file, const HeicMeta& meta, const HeicItem& item
 Finding CheckMeta(const Source& file, const uint8_t* body, size_t size, uint64_t bodyOffset, int64_t pixelLimit,
                   uint32_t* budget) {
   HeicMeta meta;
-  if (!ParseMeta(body, size, &meta) || meta.items.size() > kMaxEntries) return Malformed("malformed item tables");
+  if (!ParseMeta(body, size, &meta)) return Malformed("malformed item tables");
   if (meta.hasIdat) meta.idatFileOffset = bodyOffset + uint64_t(meta.idat.body - body);
   // Each decoder configuration is read once, however many items share it.
   std::vector<HeicSpsSides> configSides(meta.properties.size());

@@ -1,8 +1,10 @@
 // The picture size read from HEVC sequence parameter sets: crafted units with sub-layers,
-// 4:4:4 colour planes, emulation-prevention bytes, truncation and values a decoder refuses.
+// 4:4:4 colour planes, emulation-prevention bytes, truncation and values a decoder refuses;
+// item tables whose entries cost no bytes of their own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "HEICSizeCheck.h"
@@ -149,6 +151,57 @@ TEST(HeicSizeCheck, RefusesUnitsThatAreNotReadableParameterSets) {
   const uint8_t headerOnly[] = {33 << 1, 1};
   EXPECT_FALSE(heicsize::ReadSpsSize(headerOnly, sizeof headerOnly, &width, &height));
   EXPECT_FALSE(heicsize::ReadSpsSize(headerOnly, 1, &width, &height));
+}
+
+void PutBig(SpsBytes* out, uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out->push_back(uint8_t(value >> (8 * i)));
+}
+
+// A box of the type around the body, with a 32-bit size.
+SpsBytes MakeBox(const char* type, const SpsBytes& body) {
+  SpsBytes box;
+  PutBig(&box, body.size() + 8, 4);
+  box.insert(box.end(), type, type + 4);
+  box.insert(box.end(), body.begin(), body.end());
+  return box;
+}
+
+bool ReadFromMemory(void* context, uint64_t offset, void* buffer, size_t size) {
+  const SpsBytes& bytes = *static_cast<const SpsBytes*>(context);
+  if (offset > bytes.size() || size > bytes.size() - offset) return false;
+  std::memcpy(buffer, bytes.data() + offset, size);
+  return true;
+}
+
+// With every field size 0, a location entry of 8 bytes claims 4096 extents: 65535 of them would
+// describe four GB of extents. The tables are refused once they describe more than is bounded.
+TEST(HeicSizeCheck, RefusesLocationTablesThatDescribeMoreThanTheirBytes) {
+  SpsBytes iloc = {1, 0, 0, 0, 0x00, 0x00};  // version 1, every field size 0
+  PutBig(&iloc, 0xffff, 2);
+  for (uint32_t id = 1; id <= 0xffff; ++id) {
+    PutBig(&iloc, id, 2);
+    PutBig(&iloc, 0, 2);     // construction method 0
+    PutBig(&iloc, 0, 2);     // this file
+    PutBig(&iloc, 4096, 2);  // extents, each of no bytes
+  }
+  SpsBytes meta = {0, 0, 0, 0};
+  const SpsBytes ilocBox = MakeBox("iloc", iloc);
+  meta.insert(meta.end(), ilocBox.begin(), ilocBox.end());
+  SpsBytes file = MakeBox("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0});
+  const SpsBytes metaBox = MakeBox("meta", meta);
+  file.insert(file.end(), metaBox.begin(), metaBox.end());
+  const heicsize::Finding found = heicsize::CheckCodedSizes({ReadFromMemory, &file, file.size()}, int64_t{1} << 30);
+  EXPECT_EQ(found.verdict, heicsize::Verdict::kMalformed) << found.why;
+  // The same tables with one extent each are read and fit: nothing is coded.
+  for (size_t at = 8; at + 8 <= iloc.size(); at += 8) iloc[at + 6] = 0, iloc[at + 7] = 1;
+  meta.resize(4);
+  const SpsBytes oneEach = MakeBox("iloc", iloc);
+  meta.insert(meta.end(), oneEach.begin(), oneEach.end());
+  file = MakeBox("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0});
+  const SpsBytes metaOneEach = MakeBox("meta", meta);
+  file.insert(file.end(), metaOneEach.begin(), metaOneEach.end());
+  EXPECT_EQ(heicsize::CheckCodedSizes({ReadFromMemory, &file, file.size()}, int64_t{1} << 30).verdict,
+            heicsize::Verdict::kFits);
 }
 
 }  // namespace
