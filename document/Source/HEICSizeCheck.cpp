@@ -130,8 +130,7 @@ struct HeicItem {
   uint32_t type = 0;                 // from its "infe" (version 2 or later)
   std::vector<uint32_t> properties;  // 1-based "ipco" indices
   bool located = false;
-  int method = 0;              // 0: file offsets, 1: "idat"
-  uint16_t dataReference = 0;  // 0: this file
+  int method = 0;  // 0: file offsets, 1: "idat"
   struct Extent {
     uint64_t offset, length;
   };
@@ -223,7 +222,7 @@ bool ParseLocations(const HeicBox& box, HeicMeta* meta) {
     item.located = true;
     item.extents.clear();
     item.method = version == 0 ? 0 : int(cursor.Read(2) & 15);
-    item.dataReference = uint16_t(cursor.Read(2));
+    cursor.Skip(2);  // data reference index
     const uint64_t base = cursor.Read(baseSize);
     const uint64_t extents = cursor.Read(2);
     if (!cursor.ok() || extents > kMaxExtents || (meta->extents += extents) > kMaxTotalExtents) return false;
@@ -282,8 +281,9 @@ class HeicItemData {
   enum class State { kReadable, kPastTheFile, kOutsideItsBox, kElsewhere };
 
   HeicItemData(const Source& file, const HeicMeta& meta, const HeicItem& item) : file_(file) {
-    if (item.dataReference != 0 || item.method > 1 || (item.method == 1 && !meta.hasIdat)) {
-      state_ = State::kElsewhere;  // another file, or a construction the library does not read
+    // The data reference is not looked at: the library reads this file whatever it names.
+    if (item.method > 1 || (item.method == 1 && !meta.hasIdat)) {
+      state_ = State::kElsewhere;  // a construction other than offsets, or an "idat" that is not there
       return;
     }
     const uint64_t start = item.method == 1 ? meta.idatFileOffset : 0;
@@ -469,9 +469,11 @@ Finding CheckItem(const Source& file, const HeicMeta& meta, const HeicItem& item
     case HeicItemData::State::kOutsideItsBox:
       // The library would read what follows the box as the item's data.
       return Malformed("item data runs past its box");
-    case HeicItemData::State::kPastTheFile:
     case HeicItemData::State::kElsewhere:
-      return {};  // nothing the library can read either
+      // What the library would read instead cannot be known here.
+      return Malformed("item data the check cannot follow");
+    case HeicItemData::State::kPastTheFile:
+      return {};  // the stream gives the library none of it either
   }
   return {};
 }

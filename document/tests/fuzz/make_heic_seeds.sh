@@ -1,8 +1,8 @@
 #!/bin/sh
 # Writes seed inputs for fuzz_heic into the folder given (default ./heic-seeds): small HEIC files
 # made by heif-enc (plain, with a thumbnail, with transparency, with EXIF orientation 6, and that
-# one with a container rotation), each after one options byte; and the thumbnail grid whose
-# canvas size is read from past its box (the reader must decode nothing of it).
+# one with a container rotation), each after one options byte; and two grids whose canvas is far
+# larger than stored (the reader must decode nothing of them).
 set -eu
 out=$(realpath -m "${1:-heic-seeds}")
 here=$(dirname "$(realpath "$0")")
@@ -29,4 +29,5 @@ seed heic-alpha 2 "$work/alpha.heic"
 seed heic-exif6 8 "$work/exif6.heic"
 seed heic-irot 9 "$work/irot.heic"
 seed heic-grid-canvas-past-idat 4 "$here/../heic/grid-canvas-past-idat.heic"
+seed heic-grid-canvas-other-data-reference 8 "$here/../heic/grid-canvas-other-data-reference.heic"
 exit 0

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "CImageFormatHEIC.h"
 #include "CodecTestSupport.h"
@@ -495,32 +496,37 @@ void NoteAllocation(const volatile void*, size_t size) {
 
 void IgnoreFree(const volatile void*) {}
 
-// A 40 x 24 photo whose 16 x 8 thumbnail grid reads its canvas size from past the "idat" box
-// (the location's base offset was altered): 24681 x 27759, 2.7 GB of planes for the library.
-TEST(HeicReader, RefusesAThumbnailGridWhoseCanvasIsFarLargerThanStored) {
-  std::ifstream in(ZELK_SOURCE_DIR "/document/tests/heic/grid-canvas-past-idat.heic", std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(file.size(), 1000u);
-  const heicsize::Finding found = CheckSizes(file, int64_t{4096} * 4096);
-  EXPECT_EQ(found.verdict, heicsize::Verdict::kMalformed) << found.why;
+// Two fuzz findings, 40 x 24 photos made by the encoder and then altered: one whose 16 x 8
+// thumbnail grid reads its canvas size from past the "idat" box (the location's base offset was
+// changed; 24681 x 27759, 2.7 GB of planes), one whose grid names another data reference, which
+// the library ignores, and a canvas of 36904 x 24.
+TEST(HeicReader, RefusesGridsWhoseCanvasIsFarLargerThanStored) {
+  const char* names[] = {"grid-canvas-past-idat.heic", "grid-canvas-other-data-reference.heic"};
   const bool measured = __sanitizer_install_malloc_and_free_hooks != nullptr;
   if (measured) __sanitizer_install_malloc_and_free_hooks(NoteAllocation, IgnoreFree);
   PixelLimit limit(int64_t{4096} * 4096);
-  for (bool metaDataOnly : {false, true}) {
-    QVRef<CImageFormatOptions> options = Options();
-    options->fMetaDataOnly = metaDataOnly;
-    gLargestAllocation = 0;
-    QVRef<CImageDoc> doc;
-    const int result = Read(file, &doc, options.get());
-    if (metaDataOnly) {
-      EXPECT_EQ(result, 0);
-      ASSERT_TRUE(doc);
-      EXPECT_FALSE(doc->GetThumbnail());
-    } else {
-      EXPECT_EQ(result, 1003);
-      EXPECT_FALSE(doc);
+  for (const char* name : names) {
+    std::ifstream in(std::string(ZELK_SOURCE_DIR "/document/tests/heic/") + name, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 1000u) << name;
+    const heicsize::Finding found = CheckSizes(file, int64_t{4096} * 4096);
+    EXPECT_EQ(found.verdict, heicsize::Verdict::kMalformed) << name << ": " << found.why;
+    for (bool metaDataOnly : {false, true}) {
+      QVRef<CImageFormatOptions> options = Options();
+      options->fMetaDataOnly = metaDataOnly;
+      gLargestAllocation = 0;
+      QVRef<CImageDoc> doc;
+      const int result = Read(file, &doc, options.get());
+      if (metaDataOnly) {
+        EXPECT_EQ(result, 0) << name;
+        ASSERT_TRUE(doc) << name;
+        EXPECT_FALSE(doc->GetThumbnail()) << name;
+      } else {
+        EXPECT_EQ(result, 1003) << name;
+        EXPECT_FALSE(doc) << name;
+      }
+      if (measured) EXPECT_LT(gLargestAllocation.load(), size_t{64} << 20) << name << " " << metaDataOnly;
     }
-    if (measured) EXPECT_LT(gLargestAllocation.load(), size_t{64} << 20) << metaDataOnly;
   }
 }
 
