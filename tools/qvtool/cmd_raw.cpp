@@ -42,6 +42,7 @@ int RunRaw(const qvtool::Invocation& call) {
   QVImageFormatOptionsSetImplementation(options, static_cast<QVImageFormatImplementation>(call.integer("--impl")));
   QVImageFormatOptionsSetLoadGPUData(options, call.flag("--gpu"));
   QVImageFormatOptionsSetDataSourceType(options, kQVImageDataSourceMemory);
+  QVImageFormatOptionsSetThreadCount(options, qvtool::ThreadCount(call));
   QVDocRef doc = nullptr;
   int err;
   if (call.given("--proxy")) {
@@ -59,6 +60,14 @@ int RunRaw(const qvtool::Invocation& call) {
     std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
                  qvtool::ResultText(err).c_str());
     return 1;
+  }
+  if (call.given("--out")) {
+    std::string error;
+    if (!qvtool::WriteDocumentPixels(doc, call.text("--out"), error)) {
+      std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), call.text("--out").c_str(), error.c_str());
+      QVDocRelease(doc);
+      return 1;
+    }
   }
   QVMetaDataRef metaData = QVDocGetMetaData(doc);
   QVMetaDataOrientation orientation = 0, camera = 0;
@@ -90,12 +99,14 @@ QVTOOL_COMMAND("raw", "FILE --json",
                "Reads the camera raw file FILE through the raw reader asked for (--impl: 0 the factory's choice, 1 "
                "LibRaw, 3 the raw engine) or, with --proxy, builds the raw engine's proxy of that size, and prints "
                "the implementation that served it, the bounds, orientations, colour profile and what the document "
-               "keeps as JSON.",
+               "keeps as JSON; with --out, also writes the pixels.",
                {{"--json", qvtool::OptionKind::kFlag, nullptr, "print JSON (the only form)", nullptr},
                 {"--impl", qvtool::OptionKind::kInt, "N", "raw reader wanted", "0", 0, 3},
                 {"--gpu", qvtool::OptionKind::kFlag, nullptr, "keep the raw engine's data for the graphics processor",
                  nullptr},
                 {"--proxy", qvtool::OptionKind::kText, "WxH", "build the raw engine's proxy of this size", nullptr},
                 {"--engine", qvtool::OptionKind::kText, "DIR", "folder of the raw engine's description files",
-                 ZELK_LUMORA_DATA_DIR}},
+                 ZELK_LUMORA_DATA_DIR},
+                qvtool::ThreadsOption("1"),
+                {"--out", qvtool::OptionKind::kText, "FILE", "also write the pixels as PPM, PGM or PAM", nullptr}},
                1, 1, RunRaw);

@@ -1,5 +1,6 @@
 // libFuzzer target over the DNG library's reading on a memory stream: the first byte picks the
-// depth, transparency and whether camera-linear samples are asked for, the rest is the file.
+// depth, transparency, whether camera-linear samples are asked for and whether the renders run
+// on three threads; the rest is the file.
 #include <CoreFoundation/CFData.h>
 
 #include <cstdint>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   QVDNGRef handle = dng->open(stream);
   QVStreamRelease(stream);
-  if (dng->read2(handle, 0, 1, nullptr) == 0) {
+  if (dng->read2(handle, 0, (mode & 8) ? 3 : 1, nullptr) == 0) {
     _QVRect bounds;
     dng->getDimensions(handle, &bounds);
     _QVDNGMetaData record;

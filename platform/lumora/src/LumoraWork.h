@@ -1,15 +1,13 @@
 // What the engine's entry points share: turning thrown errors into codes, the cancel test,
-// and running a piece of work over row ranges on several threads.
+// and (from QVLumoraRows.h) running a piece of work over row ranges on several threads.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <new>
-#include <thread>
-#include <vector>
 
 #include "QVCoreTypes.h"
+#include "QVLumoraRows.h"
 #include "QVProgress.h"
 
 // Runs an entry point's body: allocation failures and anything else thrown become codes.
@@ -27,35 +25,4 @@ int LumoraGuarded(F&& body) noexcept {
 // 1007 when the progress object says the work was cancelled, else 0.
 inline int LumoraCheckCancel(QVProgressRef progress) {
   return progress && QVProgressGetCancel(progress) ? kQVResultCancelled : 0;
-}
-
-// Calls work(first, end) for contiguous row ranges covering [0, rows), on up to threadCount
-// threads (at least one, at most 64); the calling thread takes the first range. What a
-// worker throws is rethrown here once all have finished.
-template <class F>
-void LumoraForEachRows(int32_t threadCount, int64_t rows, F&& work) {
-  if (rows <= 0) return;
-  const int64_t threads = std::clamp<int64_t>(threadCount, 1, std::min<int64_t>(64, rows));
-  const int64_t step = (rows + threads - 1) / threads;
-  std::vector<std::thread> workers;
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
-  for (int64_t t = 1; t < threads; ++t) {
-    const int64_t first = t * step, end = std::min(rows, first + step);
-    if (first >= end) break;
-    workers.emplace_back([&, t, first, end] {
-      try {
-        work(first, end);
-      } catch (...) {
-        errors[static_cast<size_t>(t)] = std::current_exception();
-      }
-    });
-  }
-  try {
-    work(int64_t{0}, std::min(rows, step));
-  } catch (...) {
-    errors[0] = std::current_exception();
-  }
-  for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
 }

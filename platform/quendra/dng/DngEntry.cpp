@@ -1,5 +1,6 @@
 // The DNG module's entry points: argument checks, handle reference counting and the guard that
 // keeps exceptions inside the library; handed to the library's exported functions as one table.
+#include <algorithm>
 #include <new>
 
 #include "DngHandle.h"
@@ -46,10 +47,11 @@ QVDNGRef EntryOpen(QVStreamRef stream) {
   return dng;
 }
 
-int EntryRead2(QVDNGRef dng, int32_t, int32_t, QVProgressRef progress) {
+int EntryRead2(QVDNGRef dng, int32_t, int32_t threadCount, QVProgressRef progress) {
   if (!dng) return 1005;
   return DngGuard([&]() -> int {
     dng->read = false;
+    dng->threads = std::clamp<int32_t>(threadCount, 1, 64);
     if (int err = quendra::DngParse(dng, progress)) return err;
     if (dng->parsed.main.kind == quendra::DngKind::CFA) {
       uint32_t w = 0, h = 0;

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DngTiff.h"
@@ -112,11 +114,32 @@ struct DngParsed {
 
 }  // namespace quendra
 
+namespace quendra {
+// An allocator whose elements start uninitialised: a buffer that a read fills at once is not
+// zero-filled first (for a large file, that costs as much as the read).
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using DngBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+}  // namespace quendra
+
 struct __QVDNG {
   std::atomic<int> refs{1};
   QVStreamRef stream = nullptr;
   bool read = false;
-  std::vector<uint8_t> bytes;
+  int32_t threads = 1;  // for the renders, as the read was given
+  quendra::DngBytes bytes;
   quendra::DngParsed parsed;
   QVImageRef saveImage = nullptr;
   QVLinearImageInfoRef saveInfo = nullptr;

@@ -15,7 +15,7 @@ constexpr uint64_t kMaxFileBytes = uint64_t{2} << 30;  // what a read keeps in m
 constexpr uint32_t kMaxSubIFDs = 16;
 constexpr uint32_t kPhotometricRGB = 2, kPhotometricGrey = 1, kPhotometricCFA = 32803, kPhotometricLinear = 34892;
 
-int ReadStream(QVStreamRef stream, std::vector<uint8_t>* out) {
+int ReadStream(QVStreamRef stream, DngBytes* out) {
   uint64_t length = 0;
   if (int err = QVStreamGetLength2(stream, &length)) return err;
   uint64_t pos = 0;

@@ -11,8 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "DngHandle.h"
+#include "DngRender.h"
 #include "QVImageLimits.h"
 #include "QVLumoraMatrix3.h"
 
@@ -20,7 +22,7 @@ namespace quendra {
 
 namespace {
 constexpr tmsize_t kMaxTiffAllocation = tmsize_t{1} << 30;
-constexpr int32_t kBandRows = 128;
+constexpr uint32_t kMosaicBandRows = 16;  // rows of a processed mosaic converted at a time
 
 // ---- libtiff over the handle's bytes ----
 struct MemoryFile {
@@ -71,125 +73,144 @@ int CheckSize(int64_t width, int64_t height) {
   return width * height > QVImageGetPixelLimit() ? 1002 : 0;
 }
 
-// Samples of one directory, interleaved, 8 or 16 bits held in 16-bit values.
-struct Samples {
-  uint32_t width = 0, height = 0, channels = 0, bits = 0;
-  std::vector<uint16_t> values;
-};
-
-int ReadSamples(TIFF* tif, Samples* out) {
-  uint32_t w = 0, h = 0;
-  uint16_t spp = 1, bps = 1, planar = PLANARCONFIG_CONTIG;
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-  if (int err = CheckSize(w, h)) return err;
-  if ((bps != 8 && bps != 16) || spp < 1 || spp > 8 || planar != PLANARCONFIG_CONTIG) return 1020;
-  out->width = w;
-  out->height = h;
-  out->channels = spp;
-  out->bits = bps;
-  const size_t rowSamples = size_t{w} * spp;
-  out->values.assign(rowSamples * h, 0);
-  const size_t unit = bps / 8;
-  auto store = [&](const uint8_t* src, uint32_t x0, uint32_t y, uint32_t count) {
-    uint16_t* dst = &out->values[size_t{y} * rowSamples + size_t{x0} * spp];
-    const size_t n = size_t{count} * spp;
-    if (unit == 1)
-      for (size_t i = 0; i < n; ++i) dst[i] = src[i];
-    else
-      std::memcpy(dst, src, n * 2);
-  };
-  if (TIFFIsTiled(tif)) {
-    uint32_t tw = 0, th = 0;
-    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
-    const tmsize_t tileSize = TIFFTileSize(tif);
-    if (tw == 0 || th == 0 || tileSize <= 0 || uint64_t{tw} * th * spp * unit > static_cast<uint64_t>(tileSize))
-      return 1006;
-    std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
-    for (uint32_t ty = 0; ty < h; ty += th)
-      for (uint32_t tx = 0; tx < w; tx += tw) {
-        if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, tx, ty, 0, 0), tile.data(), tileSize) < 0) return 1006;
-        const uint32_t cols = std::min(tw, w - tx), rows = std::min(th, h - ty);
-        for (uint32_t y = 0; y < rows; ++y) store(tile.data() + size_t{y} * tw * spp * unit, tx, ty + y, cols);
-      }
+// A directory's samples (8 or 16 bits, interleaved) read one band at a time: a strip, or a row of
+// tiles. Each thread reads through its own reader over the shared bytes.
+class BandReader {
+ public:
+  // Opens the main image's directory and checks what the renders take.
+  int Open(QVDNGRef dng) {
+    fFile = MemoryFile{dng->bytes.data(), dng->bytes.size(), 0};
+    fTiff = OpenMemory(&fFile);
+    if (!fTiff) return 1006;
+    TIFF* tif = fTiff.get();
+    const DngImageInfo& main = dng->parsed.main;
+    if (!(main.inIFD0 ? TIFFSetDirectory(tif, 0) : TIFFSetSubDirectory(tif, main.offset))) return 1006;
+    uint16_t spp = 1, bps = 1, planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &fWidth);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &fHeight);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (int err = CheckSize(fWidth, fHeight)) return err;
+    if ((bps != 8 && bps != 16) || spp < 1 || spp > 8 || planar != PLANARCONFIG_CONTIG) return 1020;
+    fChannels = spp;
+    fBits = bps;
+    fRowBytes = size_t{fWidth} * spp * (bps / 8);
+    fTiled = TIFFIsTiled(tif);
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    fPlain = compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB && (bps == 8 || !TIFFIsByteSwapped(tif));
+    if (fTiled) {
+      TIFFGetField(tif, TIFFTAG_TILEWIDTH, &fTileWidth);
+      TIFFGetField(tif, TIFFTAG_TILELENGTH, &fBandRows);
+      fChunkSize = TIFFTileSize(tif);
+      if (fTileWidth == 0 || fBandRows == 0 || fChunkSize <= 0 ||
+          uint64_t{fTileWidth} * fBandRows * spp * (bps / 8) > static_cast<uint64_t>(fChunkSize))
+        return 1006;
+    } else {
+      fBandRows = fHeight;
+      TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &fBandRows);
+      fBandRows = std::clamp<uint32_t>(fBandRows, 1, fHeight);
+      fChunkSize = TIFFStripSize(tif);
+      if (fChunkSize <= 0 || uint64_t{fBandRows} * fRowBytes > static_cast<uint64_t>(fChunkSize)) return 1006;
+    }
+    fBandRows = std::min(fBandRows, fHeight);
     return 0;
   }
-  uint32_t rowsPerStrip = h;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, h);
-  const tmsize_t stripSize = TIFFStripSize(tif);
-  if (stripSize <= 0 || uint64_t{rowsPerStrip} * rowSamples * unit > static_cast<uint64_t>(stripSize)) return 1006;
-  std::vector<uint8_t> strip(static_cast<size_t>(stripSize));
-  for (uint32_t y0 = 0; y0 < h; y0 += rowsPerStrip) {
-    if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y0, 0), strip.data(), stripSize) < 0) return 1006;
-    const uint32_t rows = std::min(rowsPerStrip, h - y0);
-    for (uint32_t y = 0; y < rows; ++y) store(strip.data() + size_t{y} * rowSamples * unit, 0, y0 + y, w);
-  }
-  return 0;
-}
 
-int ReadMainSamples(QVDNGRef dng, Samples* out) {
-  MemoryFile file{dng->bytes.data(), dng->bytes.size(), 0};
-  TiffPtr tif = OpenMemory(&file);
-  if (!tif) return 1006;
-  const DngImageInfo& main = dng->parsed.main;
-  const int ok = main.inIFD0 ? TIFFSetDirectory(tif.get(), 0) : TIFFSetSubDirectory(tif.get(), main.offset);
-  if (!ok) return 1006;
-  return ReadSamples(tif.get(), out);
-}
+  uint32_t Width() const { return fWidth; }
+  uint32_t Height() const { return fHeight; }
+  uint32_t Channels() const { return fChannels; }
+  uint32_t Bits() const { return fBits; }
+  uint32_t BandRows() const { return fBandRows; }
 
-// ---- making images ----
-int NewImage(uint32_t width, uint32_t height, int32_t depth, bool alpha, QVImageRef* out) {
-  const _QVRect bounds{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
-  return QVImageCreateWithParams2(bounds, depth, alpha ? 4 : 3, kQVColorSpaceRGB, alpha ? 1 : 0,
-                                  kQVImageDataSourceMemory, out);
-}
-
-// Fills an image band by band: pixel(x, y, rgb) gives three values in [0, 1] or in sample units.
-template <class PixelFn>
-int FillImage(uint32_t width, uint32_t height, int32_t depth, bool alpha, QVProgressRef progress, PixelFn pixel,
-              QVImageRef* outImage) {
-  QVImageRef image = nullptr;
-  if (int err = NewImage(width, height, depth, alpha, &image)) return err;
-  const uint32_t planes = alpha ? 4 : 3;
-  const double full = depth == 16 ? 65535.0 : 255.0;
-  std::vector<uint8_t> band8;
-  std::vector<uint16_t> band16;
-  int err = 0;
-  for (uint32_t top = 0; top < height && !err; top += kBandRows) {
-    if ((err = DngCancelled(progress))) break;
-    const uint32_t rows = std::min<uint32_t>(kBandRows, height - top);
-    const size_t count = size_t{rows} * width * planes;
-    if (depth == 16)
-      band16.assign(count, 0);
-    else
-      band8.assign(count, 0);
-    for (uint32_t y = 0; y < rows; ++y)
-      for (uint32_t x = 0; x < width; ++x) {
-        double rgb[3];
-        pixel(x, top + y, rgb);
-        const size_t at = (size_t{y} * width + x) * planes;
-        for (uint32_t c = 0; c < planes; ++c) {
-          const double v = c < 3 ? std::clamp(rgb[c], 0.0, 1.0) : 1.0;
-          if (depth == 16)
-            band16[at + c] = static_cast<uint16_t>(std::lround(v * full));
-          else
-            band8[at + c] = static_cast<uint8_t>(std::lround(v * full));
+  // Decodes band `band` (rows band * BandRows() on); answers the rows it holds, or 0 on failure.
+  uint32_t Load(uint32_t band) {
+    TIFF* tif = fTiff.get();
+    const uint32_t top = band * fBandRows;
+    if (top >= fHeight) return 0;
+    const uint32_t rows = std::min(fBandRows, fHeight - top);
+    if (!fTiled) {
+      const uint32_t strip = TIFFComputeStrip(tif, top, 0);
+      if (fPlain) {
+        // Samples stored as they are used: the rows are read where they lie in the file.
+        const uint64_t offset = TIFFGetStrileOffset(tif, strip), count = TIFFGetStrileByteCount(tif, strip);
+        if (count >= uint64_t{rows} * fRowBytes && offset <= fFile.size && count <= fFile.size - offset &&
+            (fBits == 8 || offset % 2 == 0)) {
+          fRows = fFile.data + offset;
+          return rows;
         }
       }
-    const _QVRect rect{0, static_cast<int32_t>(top), static_cast<int32_t>(width), static_cast<int32_t>(rows)};
-    err = QVImageWrite2(image, rect, 0, -1, depth == 16 ? static_cast<const void*>(band16.data()) : band8.data(), 0, 0);
+      fBand.resize(static_cast<size_t>(fChunkSize));
+      if (TIFFReadEncodedStrip(tif, strip, fBand.data(), fChunkSize) < 0) return 0;
+      fRows = fBand.data();
+      return rows;
+    }
+    fBand.resize(fRowBytes * fBandRows);
+    fTile.resize(static_cast<size_t>(fChunkSize));
+    const size_t pixelBytes = size_t{fChannels} * (fBits / 8);
+    for (uint32_t tx = 0; tx < fWidth; tx += fTileWidth) {
+      if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, tx, top, 0, 0), fTile.data(), fChunkSize) < 0) return 0;
+      const size_t bytes = std::min(fTileWidth, fWidth - tx) * pixelBytes;
+      for (uint32_t y = 0; y < rows; ++y)
+        std::memcpy(&fBand[y * fRowBytes + tx * pixelBytes], &fTile[y * fTileWidth * pixelBytes], bytes);
+    }
+    fRows = fBand.data();
+    return rows;
   }
-  if (err) {
-    QVImageRelease(image);
-    return err;
+  // Row `row` of the loaded band (0 its first).
+  template <class S>
+  const S* Row(uint32_t row) const {
+    return reinterpret_cast<const S*>(fRows + row * fRowBytes);
   }
-  *outImage = image;
-  return 0;
+
+ private:
+  MemoryFile fFile{};
+  TiffPtr fTiff;
+  uint32_t fWidth = 0, fHeight = 0, fChannels = 0, fBits = 0, fBandRows = 1, fTileWidth = 0;
+  size_t fRowBytes = 0;
+  bool fTiled = false;
+  bool fPlain = false;  // uncompressed, in this machine's byte order
+  tmsize_t fChunkSize = 0;
+  std::vector<uint8_t> fBand, fTile;
+  const uint8_t* fRows = nullptr;  // of the loaded band
+};
+
+// Renders the main image band by band on `threads` threads: row(s, y,
+// out) converts one row of samples S (row y of the image) into the output values T.
+template <class T, class RowFn>
+int RenderFromTiff(QVDNGRef dng, const BandReader& first, int32_t depth, bool alpha, int32_t threads,
+                   QVProgressRef progress, const RowFn& row, QVImageRef* outImage) {
+  const RenderShape shape{first.Width(), first.Height(), depth, alpha};
+  return DngRender(
+      shape, threads, progress, first.BandRows(),
+      [&](uint32_t firstBand, uint32_t endBand, const RenderRows& rows, auto&& check) -> int {
+        BandReader reader;
+        if (int err = reader.Open(dng)) return err;
+        for (uint32_t band = firstBand; band < endBand; ++band) {
+          if (int err = check()) return err;
+          const uint32_t count = reader.Load(band);
+          if (count == 0) return 1006;
+          const uint32_t top = band * reader.BandRows();
+          for (uint32_t y = 0; y < count; ++y) {
+            if (reader.Bits() == 16)
+              row(reader.Row<uint16_t>(y), top + y, rows.Row<T>(top + y));
+            else
+              row(reader.Row<uint8_t>(y), top + y, rows.Row<T>(top + y));
+          }
+        }
+        return 0;
+      },
+      outImage);
+}
+
+// Calls body with a value of the output's sample type: uint16_t for depth 16, else uint8_t.
+template <class Body>
+int WithDepth(int32_t depth, Body&& body) {
+  if (depth == 16) return body(uint16_t{});
+  return body(uint8_t{});
 }
 
 // ---- colour ----
@@ -226,25 +247,63 @@ std::vector<float> OutputCurve(bool adobe) {
   return curve;
 }
 
-// Camera-linear values in [0, 1]: the linearisation table, then black and white levels.
-class Linearizer {
+// Camera-linear values in [0, 1] of every sample value: the linearisation table, then black and
+// white levels; one table per distinct black level of the repeat pattern.
+class LinearTables {
  public:
-  Linearizer(const DngColour& c, uint32_t bits) : fColour(c) {
-    fWhite = c.white ? double(c.white) : double((1u << bits) - 1);
+  LinearTables(const DngColour& c, uint32_t bits) : fRows(c.blackRows), fCols(c.blackCols) {
+    const double white = c.white ? double(c.white) : double((1u << bits) - 1);
+    const uint32_t count = 1u << bits;
+    std::vector<float> blacks;
+    for (uint32_t r = 0; r < fRows; ++r)
+      for (uint32_t col = 0; col < fCols; ++col) {
+        const float black = c.black[r][col];
+        auto known = std::find(blacks.begin(), blacks.end(), black);
+        fCell[r][col] = static_cast<uint32_t>(known - blacks.begin());
+        if (known != blacks.end()) continue;
+        blacks.push_back(black);
+        std::vector<double> table(count);
+        const double range = white - double(black);
+        for (uint32_t v = 0; v < count; ++v) {
+          double s = v;
+          if (!c.linearization.empty()) s = c.linearization[std::min<size_t>(v, c.linearization.size() - 1)];
+          table[v] = range > 0 ? (s - double(black)) / range : 0.0;
+        }
+        fTables.push_back(std::move(table));
+      }
   }
-  double operator()(uint16_t v, uint32_t x, uint32_t y) const {
-    double s = v;
-    const auto& table = fColour.linearization;
-    if (!table.empty()) s = table[std::min<size_t>(v, table.size() - 1)];
-    const double black = fColour.black[y % fColour.blackRows][x % fColour.blackCols];
-    const double range = fWhite - black;
-    return range > 0 ? (s - black) / range : 0.0;
-  }
+  uint32_t Rows() const { return fRows; }
+  uint32_t Cols() const { return fCols; }
+  // The table of the pattern cell at column `col` of pattern row `row`.
+  const double* Cell(uint32_t row, uint32_t col) const { return fTables[fCell[row][col]].data(); }
+  // The distinct tables, and which one a cell uses.
+  const std::vector<std::vector<double>>& Tables() const { return fTables; }
+  uint32_t CellIndex(uint32_t row, uint32_t col) const { return fCell[row][col]; }
 
  private:
-  const DngColour& fColour;
-  double fWhite;
+  uint32_t fRows, fCols;
+  uint32_t fCell[6][6] = {};
+  std::vector<std::vector<double>> fTables;
 };
+
+// One row of samples (grey when fewer than three a pixel) to RGB output values through a table
+// of every sample value; alpha, when the output has it, opaque.
+template <class S, class T>
+void ScaleRow(const S* in, uint32_t channels, uint32_t width, const T* table, bool alpha, T* out) {
+  const uint32_t green = channels >= 3 ? 1 : 0, blue = channels >= 3 ? 2 : 0;
+  const T opaque = OutputValue<T>(1.0);
+  for (uint32_t x = 0; x < width; ++x, in += channels) {
+    out[0] = table[in[0]];
+    out[1] = table[in[green]];
+    out[2] = table[in[blue]];
+    if (alpha) {
+      out[3] = opaque;
+      out += 4;
+    } else {
+      out += 3;
+    }
+  }
+}
 
 // ---- sensor mosaics through LibRaw ----
 // LibRaw (the thread-safe build) is loaded the first time a mosaic is decoded: readers of XMP
@@ -314,7 +373,6 @@ int OpenMosaic(QVDNGRef dng, std::unique_ptr<libraw_data_t, LibRawCloser>* out) 
 
 int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t threads, QVProgressRef progress,
                  QVImageRef* outImage) {
-  (void)threads;
   std::unique_ptr<libraw_data_t, LibRawCloser> raw;
   if (int err = OpenMosaic(dng, &raw)) return err;
   if (int err = CheckSize(raw->sizes.width, raw->sizes.height)) return err;
@@ -344,13 +402,23 @@ int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t t
   const uint32_t w = image->width, h = image->height, colours = image->colors;
   if (uint64_t{w} * h * colours * 2 > image->data_size) return 1006;
   const auto* samples = reinterpret_cast<const uint16_t*>(image->data);
-  return FillImage(
-      w, h, depth, alpha, progress,
-      [&](uint32_t x, uint32_t y, double* rgb) {
-        const uint16_t* s = samples + (size_t{y} * w + x) * colours;
-        for (uint32_t c = 0; c < 3; ++c) rgb[c] = s[colours == 3 ? c : 0] / 65535.0;
-      },
-      outImage);
+  const RenderShape shape{w, h, depth, alpha};
+  return WithDepth(depth, [&](auto tag) {
+    using T = decltype(tag);
+    const std::vector<T> table = ScaleTable<T>(16);
+    return DngRender(
+        shape, threads, progress, kMosaicBandRows,
+        [&](uint32_t firstBand, uint32_t endBand, const RenderRows& rows, auto&& check) -> int {
+          for (uint32_t band = firstBand; band < endBand; ++band) {
+            if (int err = check()) return err;
+            const uint32_t top = band * kMosaicBandRows, end = std::min<uint32_t>(h, top + kMosaicBandRows);
+            for (uint32_t y = top; y < end; ++y)
+              ScaleRow(samples + size_t{y} * w * colours, colours, w, table.data(), alpha, rows.Row<T>(y));
+          }
+          return 0;
+        },
+        outImage);
+  });
 }
 }  // namespace
 
@@ -373,32 +441,38 @@ int DngMakeThumbnail(QVDNGRef dng, QVImageRef* outImage) {
   if (int err = CheckSize(w, h)) return err;
   std::vector<uint32_t> rgba(size_t{w} * h);
   if (!TIFFReadRGBAImageOriented(tif.get(), w, h, rgba.data(), ORIENTATION_TOPLEFT, 0)) return 0;  // none
-  return FillImage(
-      w, h, 8, false, nullptr,
-      [&](uint32_t x, uint32_t y, double* rgb) {
-        const uint32_t p = rgba[size_t{y} * w + x];
-        rgb[0] = TIFFGetR(p) / 255.0;
-        rgb[1] = TIFFGetG(p) / 255.0;
-        rgb[2] = TIFFGetB(p) / 255.0;
+  return DngRender(
+      RenderShape{w, h, 8, false}, 1, nullptr, h,
+      [&](uint32_t, uint32_t, const RenderRows& rows, auto&&) -> int {
+        for (uint32_t y = 0; y < h; ++y) {
+          uint8_t* out = rows.Row<uint8_t>(y);
+          for (uint32_t x = 0; x < w; ++x, out += 3) {
+            const uint32_t p = rgba[size_t{y} * w + x];
+            out[0] = static_cast<uint8_t>(TIFFGetR(p));
+            out[1] = static_cast<uint8_t>(TIFFGetG(p));
+            out[2] = static_cast<uint8_t>(TIFFGetB(p));
+          }
+        }
+        return 0;
       },
       outImage);
 }
 
 int DngComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage) {
   const DngParsed& p = dng->parsed;
-  if (p.main.kind == DngKind::CFA) return RenderMosaic(dng, false, depth, addAlpha, 1, nullptr, outImage);
-  Samples s;
-  if (int err = ReadMainSamples(dng, &s)) return err;
-  const uint32_t ch = s.channels;
+  const int32_t threads = dng->threads;
+  if (p.main.kind == DngKind::CFA) return RenderMosaic(dng, false, depth, addAlpha, threads, nullptr, outImage);
+  BandReader reader;
+  if (int err = reader.Open(dng)) return err;
+  const uint32_t ch = reader.Channels(), w = reader.Width();
   if (p.main.kind == DngKind::RGB) {
-    const double full = s.bits == 16 ? 65535.0 : 255.0;
-    return FillImage(
-        s.width, s.height, depth, addAlpha, nullptr,
-        [&](uint32_t x, uint32_t y, double* rgb) {
-          const uint16_t* v = &s.values[(size_t{y} * s.width + x) * ch];
-          for (uint32_t c = 0; c < 3; ++c) rgb[c] = v[ch >= 3 ? c : 0] / full;
-        },
-        outImage);
+    return WithDepth(depth, [&](auto tag) {
+      using T = decltype(tag);
+      const std::vector<T> table = ScaleTable<T>(reader.Bits());
+      return RenderFromTiff<T>(
+          dng, reader, depth, addAlpha, threads, nullptr,
+          [&](const auto* in, uint32_t, T* out) { ScaleRow(in, ch, w, table.data(), addAlpha, out); }, outImage);
+    });
   }
   // Linear: camera values to XYZ through the inverse of colour matrix 1, then to the output space.
   QVLumoraMatrix3 toXYZ;
@@ -406,36 +480,67 @@ int DngComposite(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImag
   const bool adobe = AdobeOutput(dng);
   const QVLumoraMatrix3 m =
       QVLumoraMatrix3Multiply(MatrixOf(QVDNGOutputSpaceMatrix(adobe ? 0x31393938 : 0x73726762)), toXYZ);
-  const Linearizer lin(p.colour, s.bits);
+  const LinearTables lin(p.colour, reader.Bits());
   const std::vector<float> curve = OutputCurve(adobe);
-  return FillImage(
-      s.width, s.height, depth, addAlpha, nullptr,
-      [&](uint32_t x, uint32_t y, double* rgb) {
-        const uint16_t* v = &s.values[(size_t{y} * s.width + x) * ch];
-        double cam[3];
-        for (uint32_t c = 0; c < 3; ++c) cam[c] = lin(v[ch >= 3 ? c : 0], x, y);
-        for (int c = 0; c < 3; ++c) {
-          const double l = std::clamp(m[c * 3] * cam[0] + m[c * 3 + 1] * cam[1] + m[c * 3 + 2] * cam[2], 0.0, 1.0);
-          rgb[c] = curve[static_cast<size_t>(l * double(kCurveSteps - 1) + 0.5)];
-        }
-      },
-      outImage);
+  const uint32_t green = ch >= 3 ? 1 : 0, blue = ch >= 3 ? 2 : 0;
+  return WithDepth(depth, [&](auto tag) {
+    using T = decltype(tag);
+    // The output values of the curve's steps.
+    std::vector<T> encoded(curve.size());
+    for (size_t i = 0; i < curve.size(); ++i) encoded[i] = OutputValue<T>(curve[i]);
+    const T opaque = OutputValue<T>(1.0);
+    return RenderFromTiff<T>(
+        dng, reader, depth, addAlpha, threads, nullptr,
+        [&](const auto* in, uint32_t y, T* out) {
+          std::array<const double*, 6> cells{};
+          for (uint32_t c = 0; c < lin.Cols(); ++c) cells[c] = lin.Cell(y % lin.Rows(), c);
+          for (uint32_t x = 0, cell = 0; x < w; ++x, in += ch) {
+            const double* table = cells[cell];
+            if (++cell == lin.Cols()) cell = 0;
+            const double cam[3] = {table[in[0]], table[in[green]], table[in[blue]]};
+            for (int c = 0; c < 3; ++c) {
+              const double l = std::clamp(m[c * 3] * cam[0] + m[c * 3 + 1] * cam[1] + m[c * 3 + 2] * cam[2], 0.0, 1.0);
+              out[c] = encoded[static_cast<size_t>(l * double(kCurveSteps - 1) + 0.5)];
+            }
+            if (addAlpha) out[3] = opaque;
+            out += addAlpha ? 4 : 3;
+          }
+        },
+        outImage);
+  });
 }
 
 int DngLinear(QVDNGRef dng, int32_t depth, bool addAlpha, QVImageRef* outImage) {
   (void)depth;  // camera-linear data is always 16 bits
   const DngParsed& p = dng->parsed;
-  if (p.main.kind == DngKind::CFA) return RenderMosaic(dng, true, 16, addAlpha, 1, nullptr, outImage);
+  if (p.main.kind == DngKind::CFA) return RenderMosaic(dng, true, 16, addAlpha, dng->threads, nullptr, outImage);
   if (p.main.kind != DngKind::Linear) return 1020;
-  Samples s;
-  if (int err = ReadMainSamples(dng, &s)) return err;
-  const uint32_t ch = s.channels;
-  const Linearizer lin(p.colour, s.bits);
-  return FillImage(
-      s.width, s.height, 16, addAlpha, nullptr,
-      [&](uint32_t x, uint32_t y, double* rgb) {
-        const uint16_t* v = &s.values[(size_t{y} * s.width + x) * ch];
-        for (uint32_t c = 0; c < 3; ++c) rgb[c] = lin(v[ch >= 3 ? c : 0], x, y);
+  BandReader reader;
+  if (int err = reader.Open(dng)) return err;
+  const uint32_t ch = reader.Channels(), w = reader.Width();
+  const LinearTables lin(p.colour, reader.Bits());
+  // The 16-bit values of each distinct table.
+  std::vector<std::vector<uint16_t>> values;
+  for (const std::vector<double>& table : lin.Tables()) {
+    values.emplace_back(table.size());
+    for (size_t v = 0; v < table.size(); ++v) values.back()[v] = OutputValue<uint16_t>(table[v]);
+  }
+  const uint32_t green = ch >= 3 ? 1 : 0, blue = ch >= 3 ? 2 : 0;
+  const uint16_t opaque = OutputValue<uint16_t>(1.0);
+  return RenderFromTiff<uint16_t>(
+      dng, reader, 16, addAlpha, dng->threads, nullptr,
+      [&](const auto* in, uint32_t y, uint16_t* out) {
+        std::array<const uint16_t*, 6> cells{};
+        for (uint32_t c = 0; c < lin.Cols(); ++c) cells[c] = values[lin.CellIndex(y % lin.Rows(), c)].data();
+        for (uint32_t x = 0, cell = 0; x < w; ++x, in += ch) {
+          const uint16_t* table = cells[cell];
+          if (++cell == lin.Cols()) cell = 0;
+          out[0] = table[in[0]];
+          out[1] = table[in[green]];
+          out[2] = table[in[blue]];
+          if (addAlpha) out[3] = opaque;
+          out += addAlpha ? 4 : 3;
+        }
       },
       outImage);
 }

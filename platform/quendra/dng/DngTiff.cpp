@@ -230,19 +230,33 @@ bool TiffBuilder::Directory::Has(uint16_t tag) const { return fEntries.count(tag
 TiffBuilder::TiffBuilder() : fOut{'I', 'I', 42, 0, 0, 0, 0, 0} {}
 
 void TiffBuilder::Align() {
-  if (fOut.size() & 1) fOut.push_back(0);
+  if (Size() & 1) fOut.push_back(0);
 }
 
 uint32_t TiffBuilder::Append(const uint8_t* data, size_t size) {
   Align();
-  const auto at = static_cast<uint32_t>(fOut.size());
-  fOut.insert(fOut.end(), data, data + size);
+  const auto at = static_cast<uint32_t>(Size());
+  fBlocks.push_back(Block{fOut.size(), data, size});
+  fAppended += size;
   return at;
+}
+
+int TiffBuilder::WriteTo(QVStreamRef stream) const {
+  size_t from = 0;
+  for (const Block& block : fBlocks) {
+    if (block.at > from)
+      if (int err = QVStreamWrite(stream, fOut.data() + from, block.at - from)) return err;
+    if (block.size)
+      if (int err = QVStreamWrite(stream, block.data, block.size)) return err;
+    from = block.at;
+  }
+  if (fOut.size() > from) return QVStreamWrite(stream, fOut.data() + from, fOut.size() - from);
+  return 0;
 }
 
 uint32_t TiffBuilder::WriteDirectory(const Directory& d) {
   Align();
-  const auto at = static_cast<uint32_t>(fOut.size());
+  const auto at = static_cast<uint32_t>(Size());
   const auto& entries = d.Entries();
   Put16(fOut, static_cast<uint16_t>(entries.size()));
   std::vector<std::pair<size_t, const Entry*>> outside;
@@ -262,7 +276,7 @@ uint32_t TiffBuilder::WriteDirectory(const Directory& d) {
   Put32(fOut, 0);  // no next directory
   for (const auto& [slot, e] : outside) {
     Align();
-    Patch32(fOut, slot, static_cast<uint32_t>(fOut.size()));
+    Patch32(fOut, slot, static_cast<uint32_t>(Size()));
     fOut.insert(fOut.end(), e->bytes.begin(), e->bytes.end());
   }
   return at;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "QVStream.h"
+
 namespace quendra {
 
 enum TiffType : uint16_t {
@@ -97,18 +99,29 @@ class TiffBuilder {
   };
 
   TiffBuilder();
-  // Appends bytes (word-aligned) and answers where they start.
+  // Appends bytes (word-aligned) and answers where they start. The bytes are not copied: they
+  // must stay as they are until the file is written.
   uint32_t Append(const uint8_t* data, size_t size);
   // Writes the directory and its outside values; answers its offset.
   uint32_t WriteDirectory(const Directory& d);
   // Points the header at the first directory.
   void SetFirstDirectory(uint32_t offset);
-  bool Fits() const { return fOut.size() < 0xFFFFFFF0u; }
-  const std::vector<uint8_t>& Data() const { return fOut; }
+  bool Fits() const { return Size() < 0xFFFFFFF0u; }
+  // The file's length, and the file written to a stream (0 or the stream's failure).
+  uint64_t Size() const { return fOut.size() + fAppended; }
+  int WriteTo(QVStreamRef stream) const;
 
  private:
+  // Appended bytes, and where in the built bytes they stand.
+  struct Block {
+    size_t at;
+    const uint8_t* data;
+    size_t size;
+  };
   void Align();
-  std::vector<uint8_t> fOut;
+  std::vector<uint8_t> fOut;  // everything but the appended blocks
+  std::vector<Block> fBlocks;
+  uint64_t fAppended = 0;
 };
 
 // Signed rational of a float with a fixed denominator, as DNG writers commonly store them.

@@ -54,8 +54,11 @@ std::vector<uint32_t> Pair(const QVRational& r) {
   return {static_cast<uint32_t>(r.numerator), static_cast<uint32_t>(r.denominator)};
 }
 
+// 16-bit samples that a read fills at once.
+using Samples16 = std::vector<uint16_t, UninitialisedAllocator<uint16_t>>;
+
 // The image's colour samples as 16-bit RGB, rows packed.
-int ReadImage16(QVImageRef image, uint32_t* width, uint32_t* height, std::vector<uint16_t>* out) {
+int ReadImage16(QVImageRef image, uint32_t* width, uint32_t* height, Samples16* out) {
   const int32_t depth = QVImageGetDepth(image);
   if (depth != 8 && depth != 16) return 1020;
   const int32_t planes = QVImageGetNumPlanes(image);
@@ -67,19 +70,30 @@ int ReadImage16(QVImageRef image, uint32_t* width, uint32_t* height, std::vector
   *height = static_cast<uint32_t>(b.height);
   const int32_t take = colours >= 3 ? 3 : 1;
   const size_t pixels = size_t{*width} * *height;
-  out->assign(pixels * 3, 0);
+  out->resize(pixels * 3);
   const int32_t lo = QVImageGetLoPlane(image);
-  if (depth == 16) {
-    std::vector<uint16_t> in(pixels * static_cast<size_t>(take));
-    if (int err = QVImageRead2(image, b, lo, lo + take - 1, in.data(), 0, 0)) return err;
-    for (size_t i = 0; i < pixels; ++i)
-      for (size_t c = 0; c < 3; ++c) (*out)[i * 3 + c] = in[i * take + (take == 3 ? c : 0)];
-  } else {
-    std::vector<uint8_t> in(pixels * static_cast<size_t>(take));
-    if (int err = QVImageRead2(image, b, lo, lo + take - 1, in.data(), 0, 0)) return err;
-    for (size_t i = 0; i < pixels; ++i)
-      for (size_t c = 0; c < 3; ++c)
-        (*out)[i * 3 + c] = static_cast<uint16_t>(in[i * take + (take == 3 ? c : 0)] * 257);
+  if (depth == 16 && take == 3) return QVImageRead2(image, b, lo, lo + 2, out->data(), 0, 0);
+  // Other samples are widened (8 bits times 257) and grey repeated, a band of rows at a time.
+  constexpr int32_t kBand = 64;
+  std::vector<uint8_t> band(size_t{*width} * kBand * static_cast<size_t>(take) * static_cast<size_t>(depth / 8));
+  for (int32_t top = 0; top < b.height; top += kBand) {
+    const int32_t rows = std::min(kBand, b.height - top);
+    const _QVRect rect{b.x, b.y + top, b.width, rows};
+    if (int err = QVImageRead2(image, rect, lo, lo + take - 1, band.data(), 0, 0)) return err;
+    const size_t count = size_t{*width} * static_cast<size_t>(rows) * static_cast<size_t>(take);
+    uint16_t* to = out->data() + size_t{*width} * static_cast<size_t>(top) * 3;
+    auto widen = [&](const auto* from, unsigned scale) {
+      if (take == 3) {
+        for (size_t i = 0; i < count; ++i) to[i] = static_cast<uint16_t>(from[i] * scale);
+      } else {
+        for (size_t i = 0; i < count; ++i)
+          to[i * 3] = to[i * 3 + 1] = to[i * 3 + 2] = static_cast<uint16_t>(from[i] * scale);
+      }
+    };
+    if (depth == 8)
+      widen(band.data(), 257);
+    else
+      widen(reinterpret_cast<const uint16_t*>(band.data()), 1);
   }
   return 0;
 }
@@ -100,8 +114,7 @@ void AddStrips(TiffBuilder& b, TiffBuilder::Directory& d, const uint8_t* data, u
 
 // A reduced copy for the first directory: every n-th pixel, 8 bits; camera-linear samples get a
 // plain gamma so that the thumbnail is not dark.
-std::vector<uint8_t> Thumbnail(const std::vector<uint16_t>& rgb, uint32_t w, uint32_t h, bool linear, uint32_t* tw,
-                               uint32_t* th) {
+std::vector<uint8_t> Thumbnail(const Samples16& rgb, uint32_t w, uint32_t h, bool linear, uint32_t* tw, uint32_t* th) {
   const uint32_t step = std::max<uint32_t>(1, (std::max(w, h) + kThumbnailSide - 1) / kThumbnailSide);
   *tw = std::max<uint32_t>(1, w / step);
   *th = std::max<uint32_t>(1, h / step);
@@ -192,7 +205,7 @@ int DngSave(QVDNGRef dng, const _QVDNGMetaData* record, QVProgressRef progress) 
   if (!dng->saveImage) return 1026;
   const _QVDNGMetaData& m = *record;
   uint32_t w = 0, h = 0;
-  std::vector<uint16_t> rgb;
+  Samples16 rgb;
   if (int err = ReadImage16(dng->saveImage, &w, &h, &rgb)) return err;
   if (int err = DngCancelled(progress)) return err;
   const std::vector<uint16_t> table = LinearizationFor(m);
@@ -295,7 +308,7 @@ int DngSave(QVDNGRef dng, const _QVDNGMetaData* record, QVProgressRef progress) 
   b.SetFirstDirectory(b.WriteDirectory(ifd0));
   if (!b.Fits()) return 1002;
   if (int err = DngCancelled(progress)) return err;
-  return QVStreamWrite(dng->stream, b.Data().data(), b.Data().size());
+  return b.WriteTo(dng->stream);
 }
 
 }  // namespace quendra
