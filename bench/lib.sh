@@ -37,7 +37,7 @@ bench_work() {
 
 # bench_machine: one line on the machine the figures come from.
 bench_machine() {
-  echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "machine: $(getconf _NPROCESSORS_ONLN) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # bench_cpu JSON...: a markdown table of hyperfine's JSON exports: each command's mean wall time

@@ -26,7 +26,7 @@ mkdir engine
 printf 'Zelktest\tCFA One\n' > engine/cameras.txt
 printf 'Zelktest\tCFA One\t6000\t4000\t1\n' > engine/camerasizes.txt
 echo '#' > engine/isoranges.txt
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine: $(getconf _NPROCESSORS_ONLN) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "pinned to core $core; big.dng $(stat -c %s big.dng) bytes"
 pin="taskset -c $core"
 hyperfine --warmup 1 --runs "$runs" -N --export-markdown raw-decode.md \
