@@ -22,6 +22,7 @@ namespace quendra {
 
 namespace {
 constexpr tmsize_t kMaxTiffAllocation = tmsize_t{1} << 30;
+constexpr uint32_t kPlainBandRows = 16;   // rows of uncompressed strips converted at a time
 constexpr uint32_t kMosaicBandRows = 16;  // rows of a processed mosaic converted at a time
 
 // ---- libtiff over the handle's bytes ----
@@ -110,11 +111,20 @@ class BandReader {
           uint64_t{fTileWidth} * fBandRows * spp * (bps / 8) > static_cast<uint64_t>(fChunkSize))
         return 1006;
     } else {
-      fBandRows = fHeight;
-      TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &fBandRows);
-      fBandRows = std::clamp<uint32_t>(fBandRows, 1, fHeight);
+      fStripRows = fHeight;
+      TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &fStripRows);
+      fStripRows = std::clamp<uint32_t>(fStripRows, 1, fHeight);
       fChunkSize = TIFFStripSize(tif);
-      if (fChunkSize <= 0 || uint64_t{fBandRows} * fRowBytes > static_cast<uint64_t>(fChunkSize)) return 1006;
+      if (fChunkSize <= 0 || uint64_t{fStripRows} * fRowBytes > static_cast<uint64_t>(fChunkSize)) return 1006;
+      // Rows read in place need no strip at a time: bands of about kPlainBandRows rows that
+      // divide a strip, so that files of one large strip are shared out among threads too.
+      fBandRows = fStripRows;
+      if (fPlain)
+        for (uint32_t parts = (fStripRows + kPlainBandRows - 1) / kPlainBandRows; parts <= fStripRows; ++parts)
+          if (fStripRows % parts == 0) {
+            fBandRows = fStripRows / parts;
+            break;
+          }
     }
     fBandRows = std::min(fBandRows, fHeight);
     return 0;
@@ -133,19 +143,24 @@ class BandReader {
     if (top >= fHeight) return 0;
     const uint32_t rows = std::min(fBandRows, fHeight - top);
     if (!fTiled) {
-      const uint32_t strip = TIFFComputeStrip(tif, top, 0);
+      const uint32_t strip = top / fStripRows;
+      const uint64_t skip = uint64_t{top - strip * fStripRows} * fRowBytes;  // the band's start in its strip
       if (fPlain) {
         // Samples stored as they are used: the rows are read where they lie in the file.
         const uint64_t offset = TIFFGetStrileOffset(tif, strip), count = TIFFGetStrileByteCount(tif, strip);
-        if (count >= uint64_t{rows} * fRowBytes && offset <= fFile.size && count <= fFile.size - offset &&
+        if (count >= skip + uint64_t{rows} * fRowBytes && offset <= fFile.size && count <= fFile.size - offset &&
             (fBits == 8 || offset % 2 == 0)) {
-          fRows = fFile.data + offset;
+          fRows = fFile.data + offset + skip;
           return rows;
         }
       }
-      fBand.resize(static_cast<size_t>(fChunkSize));
-      if (TIFFReadEncodedStrip(tif, strip, fBand.data(), fChunkSize) < 0) return 0;
-      fRows = fBand.data();
+      if (strip != fDecodedStrip) {
+        fBand.resize(static_cast<size_t>(fChunkSize));
+        fDecodedStrip = UINT32_MAX;
+        if (TIFFReadEncodedStrip(tif, strip, fBand.data(), fChunkSize) < 0) return 0;
+        fDecodedStrip = strip;
+      }
+      fRows = fBand.data() + skip;
       return rows;
     }
     fBand.resize(fRowBytes * fBandRows);
@@ -170,6 +185,8 @@ class BandReader {
   MemoryFile fFile{};
   TiffPtr fTiff;
   uint32_t fWidth = 0, fHeight = 0, fChannels = 0, fBits = 0, fBandRows = 1, fTileWidth = 0;
+  uint32_t fStripRows = 1;
+  uint32_t fDecodedStrip = UINT32_MAX;  // the strip in fBand
   size_t fRowBytes = 0;
   bool fTiled = false;
   bool fPlain = false;  // uncompressed, in this machine's byte order

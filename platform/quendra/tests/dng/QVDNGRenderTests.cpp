@@ -30,6 +30,7 @@ struct Layout {
   uint32_t bits;      // 8 or 16
   uint32_t channels;  // 1 or 3
   uint16_t photometric;
+  uint32_t rowsPerStrip = 5;
 };
 
 constexpr uint16_t kLinearRaw = 34892;
@@ -72,7 +73,7 @@ std::vector<uint8_t> MakeDng(const Layout& l) {
     TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
     TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
   } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 5);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, l.rowsPerStrip);
   }
   const uint8_t version[4] = {1, 4, 0, 0};
   TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
@@ -184,6 +185,9 @@ const Layout kLinearLayouts[] = {
     {"deflated strips", false, true, false, 16, 3, kLinearRaw},
     {"big-endian deflated tiles", true, true, true, 16, 3, kLinearRaw},
     {"tiles", false, false, true, 16, 3, kLinearRaw},
+    {"one strip", false, false, false, 16, 3, kLinearRaw, kHeight},
+    {"strips of 20 rows", false, false, false, 16, 3, kLinearRaw, 20},
+    {"one deflated strip", false, true, false, 16, 3, kLinearRaw, kHeight},
 };
 
 TEST(DngRender, CameraLinearSamplesFollowTheLevelsInEveryLayoutAndThreadCount) {
