@@ -28,9 +28,11 @@ class HMFileOpServiceDelegateShared;
 class HMMainWindowVolumeChangeListener;
 class HMNDSvcListener;
 class HMPhotoSettingsLookup;
+class HMPlugin;
 class HMServicesBridgeFileOpServiceDelegate;
 class HMSettings;
 class HMSettingsWrapper;
+class HMSoftProof;
 class HMToolViewCtrlr;
 class QMenuBar;
 class QVBackgroundTaskMgr;
@@ -438,4 +440,16 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // The parts of the window the ordered shutdown stops.
   void provideShutdownSources();
   // ---- end of services, local server and shutdown ----
+  // ---- modules, environments, colour management and migration (HMMainWindowModules.cpp) ----
+ public:
+  // The soft-proof state made by initializeCMS (null before).
+  HMSoftProof* softProof() const { return mSoftProof; }
+
+ public slots:
+  // The module manager switched modules: the title follows.
+  void pluginSwitchedSlot(HMPlugin* plugin);
+
+ private:
+  HMSoftProof* mSoftProof = nullptr;  // a child of the window
+  // ---- end of modules, environments, colour management and migration ----
 };

@@ -1,14 +1,12 @@
 // The main window's preview service, tile store and disk-cache folder (their decisions live in
-// HMPreviewCaches), and the start of its modules' part of the launch.
+// HMPreviewCaches); the tile store is the first part of the modules' start.
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPreviewCaches.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
-#include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
-#include "ZarvoMessageBox.h"
 
 int HMMainWindow::initializePreviewService(HMSettings* settings) {
   _QVSize magic{0, 0};
@@ -38,15 +36,4 @@ int HMMainWindow::initializeTileStore() {
   HMHostConfig* edition = HMHostConfig::sharedInstance();
   return HMPreviewCaches::prepareTileStore(HMSettings::sharedInstance(), edition->productName(),
                                            edition->supportsNonDestructiveEditing(), edition->mode() == 1, hooks);
-}
-
-int HMMainWindow::initializePlugins() {
-  // The modules start through the module manager once it exists; the tile store comes first.
-  const int rc = initializeTileStore();
-  if (rc != 0) {
-    QVLogWithParams(1, HMHostConfig::sharedInstance()->productKey(), rc, CFSTR("HMMainWindow::initializePlugins() "));
-    ZarvoMessageBox::critical(this, HMHostConfig::sharedInstance()->productName(),
-                              tr("Failed to initialize required components.  Please reinstall and try again."));
-  }
-  return rc;
 }

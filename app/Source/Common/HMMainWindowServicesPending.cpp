@@ -17,11 +17,3 @@ void HMMainWindow::fixAdjustmentStylesFromBetaRelease(QVNDService*) {}
 void HMMainWindow::importLegacyEffectsPresets() {}
 int HMMainWindow::loadDefaultPresets() { return 0; }
 int HMMainWindow::initializeDevivIzuvara(const QString&) { return 0; }
-QString HMMainWindow::pluginEnvironment() const { return QString(); }
-void HMMainWindow::setPluginEnvironment(const QString&) {}
-int HMMainWindow::registerEnvironment(const QString& name, QWidget* widget) {
-  mEnvironments.insert(name, widget);
-  return 0;
-}
-int HMMainWindow::initializeCMS() { return 0; }
-int HMMainWindow::migrateUserData() { return 0; }

@@ -1,0 +1,23 @@
+// Stand-ins of the soft-proof state, the camera manager and the user-data migration.
+#include "PendingModuleStartupStubs.h"
+
+#include "QVStandInJournal.h"
+
+HMSoftProof::HMSoftProof(QObject* parent) : QObject(parent) {}
+
+void HMSoftProof::initialize(const QString& displayProfileName) { setDisplayProfileName(displayProfileName); }
+
+HMCameraMgr* HMCameraMgr::sharedInstance() {
+  static HMCameraMgr manager;
+  return &manager;
+}
+
+int HMCameraMgr::initialize(KTZHost*) {
+  return QVStandInJournal::started(QStringLiteral("HMCameraMgr"), QStringLiteral("HMCameraMgr::initialize"));
+}
+
+int HMMigrateUserData::migrateData() {
+  (void)fProgress;
+  return QVStandInJournal::started(QStringLiteral("HMMigrateUserData"),
+                                   QStringLiteral("HMMigrateUserData::migrateData"));
+}
