@@ -62,7 +62,8 @@ void HMMainWindow::pluginSwitchedSlot(HMPlugin*) { updateWindowTitle(); }
 
 int HMMainWindow::registerEnvironment(const QString& name, QWidget* widget) {
   if (!widget) return 0;
-  ui->mPluginStack->addWidget(widget);
+  // A page already in the stack (registered again, or under a second name) is not added twice.
+  if (ui->mPluginStack->indexOf(widget) < 0) ui->mPluginStack->addWidget(widget);
   mEnvironments.insert(name, widget);
   return 0;
 }

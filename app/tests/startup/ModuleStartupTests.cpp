@@ -200,6 +200,10 @@ TEST_F(ModuleStartup, Environments) {
   EXPECT_EQ(light->parentWidget(), stack);
   EXPECT_EQ(window->environments().value(kKTZPluginEnvironmentBrowseLight), light);
   EXPECT_EQ(window->pluginEnvironment(), kKTZPluginEnvironmentLayers);
+  // Registered again: still one page.
+  const int registered = stack->count();
+  window->registerEnvironment(kKTZPluginEnvironmentBrowseLight, light);
+  EXPECT_EQ(stack->count(), registered);
 
   window->setPluginEnvironment(kKTZPluginEnvironmentBrowseLight);
   EXPECT_EQ(stack->currentWidget(), light);
