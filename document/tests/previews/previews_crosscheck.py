@@ -27,6 +27,7 @@ MAKE_CASE_FREE = (".srw",)
 # Files whose only source of metadata and previews is a block running past the end of the file:
 # nothing is read from them, where exiftool reads what is there.
 UNREAD = ("fault-raf-jpeg-past-eof.raf",)
+import base64
 import re
 import shutil
 PAIRS = [("PreviewImageStart", "PreviewImageLength", "PreviewImage"),
@@ -69,12 +70,87 @@ def qvtool_json(path, *kinds):
     return json.loads(line)
 
 
-def exiftool_json(path):
+# --locate of every file (one process each: it reads one file), then every located block of
+# every file extracted by one process per block index (FILE... --extract INDEX --out-dir), so
+# that a file's blocks do not each start the program again.
+LOCATE_CACHE = {}
+EXTRACT_CACHE = {}
+
+
+def prefetch_blocks(paths, folder):
+    for path in paths:
+        LOCATE_CACHE[path] = qvtool(path, "--locate")[1]
+    wanted = {}
+    for path in paths:
+        located = json.loads(LOCATE_CACHE[path])
+        for block in located["blocks"]:
+            wanted.setdefault(block["index"], []).append(path)
+    for index, files in sorted(wanted.items()):
+        out = os.path.join(folder, "blocks-%d" % index)
+        os.makedirs(out)
+        rc, _, err = qvtool(*(files + ["--extract", str(index), "--out-dir", out]))
+        if "Sanitizer" in err or "runtime error" in err:
+            failures.append("--extract %d of %d files: sanitizer report\n%s" % (index, len(files), err[-2000:]))
+        for path in files:
+            target = os.path.join(out, os.path.basename(path) + ".jpg")
+            # A file whose copy failed is named in a message; the others were written whole.
+            failed = target in err or not os.path.exists(target)
+            EXTRACT_CACHE[(path, index)] = (1 if failed else 0, b"" if failed else open(target, "rb").read(), err)
+
+
+def locate(path):
+    out = LOCATE_CACHE.get(path)
+    return json.loads(out if out is not None else qvtool(path, "--locate")[1])
+
+
+def extract(path, index):
+    """(status, bytes, messages) of --extract INDEX of the file."""
+    if (path, index) in EXTRACT_CACHE:
+        return EXTRACT_CACHE[(path, index)]
+    with tempfile.NamedTemporaryFile() as ours:
+        rc, _, err = qvtool(path, "--extract", str(index), ours.name)
+        return rc, open(ours.name, "rb").read(), err
+
+
+# What exiftool reads of every file, from one exiftool process: the numbers and, with -b, each
+# embedded JPEG (base64 in the JSON).
+BINARY_TAGS = ("PreviewImage", "JpgFromRaw", "ThumbnailImage")
+EXIFTOOL_CACHE = {}
+
+
+def exiftool_tags():
     tags = ["-" + t for pair in PAIRS for t in pair[:2]]
     tags += ["-Make", "-Model", "-Orientation", "-ISO", "-ExposureTime", "-SerialNumber", "-LensModel",
              "-Composite:ImageSize"]
-    out = subprocess.run(["exiftool", "-j", "-n", "-q", "-q"] + tags + [path], capture_output=True, text=True)
-    return json.loads(out.stdout)[0]
+    return tags
+
+
+def prefetch_exiftool(paths):
+    if not paths:
+        return
+    out = subprocess.run(["exiftool", "-j", "-n", "-b", "-q", "-q"] + exiftool_tags() +
+                         ["-" + t for t in BINARY_TAGS] + list(paths), capture_output=True, text=True)
+    for tags in json.loads(out.stdout or "[]"):
+        EXIFTOOL_CACHE[tags.get("SourceFile")] = tags
+
+
+def exiftool_json(path):
+    if path not in EXIFTOOL_CACHE:
+        out = subprocess.run(["exiftool", "-j", "-n", "-q", "-q"] + exiftool_tags() + [path], capture_output=True,
+                             text=True)
+        return json.loads(out.stdout)[0]
+    return {k: v for k, v in EXIFTOOL_CACHE[path].items() if k not in BINARY_TAGS}
+
+
+def exiftool_binary(path, name):
+    """The bytes `exiftool -b -NAME` writes for the file."""
+    if path not in EXIFTOOL_CACHE:
+        return subprocess.run(["exiftool", "-b", "-" + name, path], capture_output=True).stdout
+    value = EXIFTOOL_CACHE[path].get(name)
+    if value is None:
+        return b""
+    value = str(value)
+    return base64.b64decode(value[len("base64:"):]) if value.startswith("base64:") else value.encode()
 
 
 def same_serial(ours, theirs):
@@ -87,8 +163,7 @@ def same_serial(ours, theirs):
 
 
 def check(path, generated, expected_slots, expected_orientation=None):
-    rc, out, err = qvtool(path, "--locate")
-    located = json.loads(out)
+    located = locate(path)
     if located["result"] == -1:
         no_extractor.append(os.path.basename(path))
         return
@@ -111,16 +186,15 @@ def check(path, generated, expected_slots, expected_orientation=None):
             continue
         if not generated:
             continue
-        with tempfile.NamedTemporaryFile() as ours:
-            rc, _, err = qvtool(path, "--extract", str(by_place[place]["index"]), ours.name)
-            if place[0] + place[1] > os.path.getsize(path):
-                # A block that claims more than the file holds is not copied.
-                if rc == 0:
-                    fail(path, "%s past the end of the file was copied" % name)
-                continue
-            theirs_bytes = subprocess.run(["exiftool", "-b", "-" + name, path], capture_output=True).stdout
-            if rc != 0 or open(ours.name, "rb").read() != theirs_bytes:
-                fail(path, "--extract of %s differs from exiftool -b -%s (%s)" % (name, name, err.strip()))
+        rc, ours, err = extract(path, by_place[place]["index"])
+        if place[0] + place[1] > os.path.getsize(path):
+            # A block that claims more than the file holds is not copied.
+            if rc == 0:
+                fail(path, "%s past the end of the file was copied" % name)
+            continue
+        theirs_bytes = exiftool_binary(path, name)
+        if rc != 0 or ours != theirs_bytes:
+            fail(path, "--extract of %s differs from exiftool -b -%s (%s)" % (name, name, err.strip()))
 
     # The metadata of a read that asks for metadata only (the embedded previews are not needed).
     summary = qvtool_json(path, "--kinds", "0x100")
@@ -169,19 +243,30 @@ def check(path, generated, expected_slots, expected_orientation=None):
 
 def same_bytes_as_exiftool(path, blocks):
     """Each JPEG exiftool extracts is the bytes of one located block."""
-    for name in ("PreviewImage", "JpgFromRaw", "ThumbnailImage"):
-        theirs = subprocess.run(["exiftool", "-b", "-" + name, path], capture_output=True).stdout
+    for name in BINARY_TAGS:
+        theirs = exiftool_binary(path, name)
         if not theirs.startswith(b"\xff\xd8"):
             continue
         found = False
         for b in blocks:
             if b["length"] != len(theirs):
                 continue
-            with tempfile.NamedTemporaryFile() as ours:
-                rc, _, _ = qvtool(path, "--extract", str(b["index"]), ours.name)
-                found = found or (rc == 0 and open(ours.name, "rb").read() == theirs)
+            rc, ours, _ = extract(path, b["index"])
+            found = found or (rc == 0 and ours == theirs)
         if not found:
             fail(path, "no located block holds exiftool's %s (%d bytes)" % (name, len(theirs)))
+
+
+# The bytes of exifprobe's listing read: it lists a CRW heap that contains itself again and again
+# without end (hundreds of megabytes), and its first megabytes hold every block it names.
+EXIFPROBE_LIMIT = 4 << 20
+
+
+def exifprobe_listing(path):
+    with subprocess.Popen(["exifprobe", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as run:
+        data = run.stdout.read(EXIFPROBE_LIMIT)
+        run.kill()
+    return data.decode(errors="replace")
 
 
 def exifprobe_offsets(path, blocks):
@@ -189,7 +274,7 @@ def exifprobe_offsets(path, blocks):
     maker note with an ID header ("OLYMPUS") exifprobe counts the values' offsets from the note."""
     if not shutil.which("exifprobe") or not path.lower().endswith((".crw", ".orf")):
         return
-    text = re.sub(r"\x1b\[[0-9;]*m", "", subprocess.run(["exifprobe", path], capture_output=True, text=True).stdout)
+    text = re.sub(r"\x1b\[[0-9;]*m", "", exifprobe_listing(path))
     places = {(b["offset"], b["length"]) for b in blocks}
     wanted = []
     for m in re.finditer(r"@0x[0-9a-f]+=(\d+)\s*:\s*Start of JpegImage length (\d+)", text):
@@ -209,8 +294,11 @@ def main():
         subprocess.run([RAWGEN, folder], check=True)
         expected = json.load(open(os.path.join(folder, "expected.json")))
         names = sorted(n for n in expected if n.lower().endswith(EXTENSIONS))
-        prefetch_json([os.path.join(folder, n) for n in names] +
-                      [os.path.join(TESTDATA, "exiftool-images", n) for n in SUITE_FILES])
+        every = [os.path.join(folder, n) for n in names] + \
+            [os.path.join(TESTDATA, "exiftool-images", n) for n in SUITE_FILES]
+        prefetch_json(every)
+        prefetch_blocks(every, folder)
+        prefetch_exiftool([p for p in every if json.loads(LOCATE_CACHE[p])["result"] != -1])
         for name in names:
             check(os.path.join(folder, name), True, expected[name]["slots"], expected[name].get("orientation"))
     for name in SUITE_FILES:
