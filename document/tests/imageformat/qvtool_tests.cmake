@@ -3,4 +3,5 @@
 # save with metadata removes the XMP sidecar beside the file.
 add_test(NAME document_imageformat_djpeg_crosscheck
          COMMAND /usr/bin/python3 ${ZELK_TEST_DIR}/decode_crosscheck.py $<TARGET_FILE:qvtool>)
-set_tests_properties(document_imageformat_djpeg_crosscheck PROPERTIES LABELS "document;imageformat")
+# COST: the seconds it takes, so that a parallel run starts it first (a cold tree has no timings).
+set_tests_properties(document_imageformat_djpeg_crosscheck PROPERTIES LABELS "document;imageformat" COST 13)

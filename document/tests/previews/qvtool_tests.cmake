@@ -11,3 +11,8 @@ set_tests_properties(document_previews_exiftool_crosscheck_dng document_previews
                      document_previews_exiftool_crosscheck_canon_olympus document_previews_exiftool_crosscheck_panasonic_fuji
                      document_previews_exiftool_crosscheck_compact
                      PROPERTIES LABELS "document;previews")
+# COST: the seconds it takes, so that a parallel run starts it first (a cold tree has no timings).
+set_tests_properties(document_previews_exiftool_crosscheck_canon_olympus PROPERTIES COST 50)
+set_tests_properties(document_previews_exiftool_crosscheck_compact document_previews_exiftool_crosscheck_makers
+                     document_previews_exiftool_crosscheck_panasonic_fuji PROPERTIES COST 30)
+set_tests_properties(document_previews_exiftool_crosscheck_dng PROPERTIES COST 16)
