@@ -104,25 +104,58 @@ def run_meta(qvtool, path):
     return result.returncode, result.stdout, result.stderr
 
 
+def sweep_one(qvtool, path, corrupt, bad, refused):
+    rc, out, err = run_meta(qvtool, path)
+    if rc < 0 or any(mark in err for mark in SANITIZER_MARKS):
+        bad.append(f"{path}: {'signal ' + str(-rc) if rc < 0 else 'sanitizer report'}\n{err[-2000:]}")
+    elif rc == 0:
+        try:
+            json.loads(out)
+        except ValueError as e:
+            bad.append(f"{path}: output is not JSON ({e})")
+    elif "(1026)" in err and not corrupt:
+        bad.append(f"{path}: no reader took it\n{err.strip()}")
+    else:
+        refused.append(f"{path}: {err.strip()}")
+
+
+def sweep_together(qvtool, files, bad, refused):
+    """All files through one qvtool process (an array of objects, each naming its file; a file
+    that cannot be read is named in a message and left out). False when the run crashed, reported
+    to a sanitizer or printed no JSON array: the files are then read one by one to name the one."""
+    run = subprocess.run([qvtool, "meta", "--json"] + [path for path, _ in files], capture_output=True, text=True,
+                         errors="replace", timeout=1200)
+    if run.returncode < 0 or any(mark in run.stderr for mark in SANITIZER_MARKS):
+        return False
+    try:
+        objects = json.loads(run.stdout)
+    except ValueError:
+        return False
+    read = {o.get("SourceFile") for o in objects if isinstance(o, dict)}
+    lines = run.stderr.splitlines()
+    for path, corrupt in files:
+        if path in read:
+            continue
+        err = "\n".join(line for line in lines if f" {path} (" in line)
+        if not err:
+            bad.append(f"{path}: neither read nor refused")
+        elif "(1026)" in err and not corrupt:
+            bad.append(f"{path}: no reader took it\n{err.strip()}")
+        else:
+            refused.append(f"{path}: {err.strip()}")
+    return True
+
+
 def sweep(qvtool):
     files = jpegs()
     if not files:
         print("no JPEG test files found")
         return 1
     bad, refused = [], []
-    for path, corrupt in files:
-        rc, out, err = run_meta(qvtool, path)
-        if rc < 0 or any(mark in err for mark in SANITIZER_MARKS):
-            bad.append(f"{path}: {'signal ' + str(-rc) if rc < 0 else 'sanitizer report'}\n{err[-2000:]}")
-        elif rc == 0:
-            try:
-                json.loads(out)
-            except ValueError as e:
-                bad.append(f"{path}: output is not JSON ({e})")
-        elif "(1026)" in err and not corrupt:
-            bad.append(f"{path}: no reader took it\n{err.strip()}")
-        else:
-            refused.append(f"{path}: {err.strip()}")
+    if not sweep_together(qvtool, files, bad, refused):
+        bad, refused = [], []
+        for path, corrupt in files:
+            sweep_one(qvtool, path, corrupt, bad, refused)
     for line in refused:
         print("refused:", line)
     for line in bad:
