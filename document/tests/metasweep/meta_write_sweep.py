@@ -72,6 +72,29 @@ def meta_write(qvtool, path, original, args):
     return run
 
 
+def meta_write_together(qvtool, paths, originals, args):
+    """meta-write over all the files in one process: (status, messages) of each file, a file's
+    messages being the lines that name it; None when the run crashed or reported to a sanitizer
+    (the files are then put back, to be written one by one and the file named)."""
+    run = subprocess.run([qvtool, "meta-write"] + paths + args, capture_output=True, text=True, errors="replace")
+    if LSAN_TRACER_CRASH in run.stderr:
+        for path, original in zip(paths, originals):
+            open(path, "wb").write(original)
+        env = dict(os.environ, LSAN_OPTIONS=LSAN_WITHOUT_TLS)
+        run = subprocess.run([qvtool, "meta-write"] + paths + args, capture_output=True, text=True, errors="replace",
+                             env=env)
+    if "Sanitizer" in run.stderr or "runtime error:" in run.stderr or run.returncode < 0:
+        for path, original in zip(paths, originals):
+            open(path, "wb").write(original)
+        return None
+    lines = run.stderr.splitlines()
+    results = {}
+    for path in paths:
+        own = "\n".join(line for line in lines if f" {path} (" in line or line.endswith(f" {path}"))
+        results[path] = (1 if own else 0, own)
+    return results
+
+
 def decodes(path):
     return subprocess.run(["djpeg", "-outfile", os.devnull, path], capture_output=True).returncode == 0
 
@@ -119,22 +142,28 @@ def sweep(qvtool, folder):
         path = os.path.join(folder, "sweep-" + os.path.basename(source))
         shutil.copy(source, path)
         copies.append(path)
-    # exiftool and exiv2 start once for all the files, before and after the writes.
+    # exiftool and exiv2 start once for all the files, before and after the writes, and qvtool
+    # writes them all in one process.
     with_iptc = {path for path, text in exiv2_listings("-pi", copies).items() if text.strip()}
-    for source, path in zip(files, copies):
+    originals = [open(path, "rb").read() for path in copies]
+    together = meta_write_together(qvtool, copies, originals, EDIT)
+    for source, path, original in zip(files, copies, originals):
         name = os.path.basename(source)
-        original = open(path, "rb").read()
-        run = meta_write(qvtool, path, original, EDIT)
-        if "Sanitizer" in run.stderr or "runtime error:" in run.stderr or run.returncode < 0:
-            failures.append(f"{name}: crash or sanitizer report\n{run.stderr[-2000:]}")
-            continue
+        if together is not None:
+            returncode, stderr = together[path]
+        else:
+            run = meta_write(qvtool, path, original, EDIT)
+            returncode, stderr = run.returncode, run.stderr
+            if "Sanitizer" in stderr or "runtime error:" in stderr or returncode < 0:
+                failures.append(f"{name}: crash or sanitizer report\n{stderr[-2000:]}")
+                continue
         rewritten = open(path, "rb").read()
-        if run.returncode != 0:
-            refused.append(f"{name}: {run.stderr.strip()}")
+        if returncode != 0:
+            refused.append(f"{name}: {stderr.strip()}")
             if rewritten != original:
                 failures.append(f"{name}: refused, yet the file changed")
             if start_of_scan(original) is not None:
-                failures.append(f"{name}: meta-write refused it: {run.stderr.strip()}")
+                failures.append(f"{name}: meta-write refused it: {stderr.strip()}")
             continue
         before, after = start_of_scan(original), start_of_scan(rewritten)
         if before is None or after is None or original[before:] != rewritten[after:]:
