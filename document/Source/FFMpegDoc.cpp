@@ -3,20 +3,13 @@
 // decoder flushed at the end of the file), and the picture converted to RGB24 once.
 #include "FFMpegDoc.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/display.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "FFmpegLibrary.h"
 #include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVImageLimits.h"
@@ -44,8 +37,11 @@ int VideoFailed(int code) {
   return code;
 }
 
+// FFmpeg's functions, bound on the first use (the first video opened).
+const FFmpegLibrary::Functions* Video() { return FFmpegLibrary::Get(); }
+
 const char* VideoTag(AVDictionary* tags, const char* key) {
-  AVDictionaryEntry* entry = tags ? av_dict_get(tags, key, nullptr, 0) : nullptr;
+  AVDictionaryEntry* entry = tags ? Video()->util.av_dict_get(tags, key, nullptr, 0) : nullptr;
   return entry ? entry->value : nullptr;
 }
 
@@ -55,28 +51,34 @@ FFMpegDoc::FFMpegDoc() { loadLibraries(); }
 
 FFMpegDoc::~FFMpegDoc() { close(); }
 
+// The scaler's functions once FFmpeg is bound; none while it cannot be (frames then fail).
 void FFMpegDoc::loadLibraries() {
-  fScaleGetContext = reinterpret_cast<void*>(static_cast<SwsGetContextFn>(&sws_getContext));
-  fScale = reinterpret_cast<void*>(static_cast<SwsScaleFn>(&sws_scale));
-  fScaleFreeContext = reinterpret_cast<void*>(static_cast<SwsFreeContextFn>(&sws_freeContext));
+  const FFmpegLibrary::Functions* video = Video();
+  if (!video) return;
+  fScaleGetContext = reinterpret_cast<void*>(static_cast<SwsGetContextFn>(video->scale.sws_getContext));
+  fScale = reinterpret_cast<void*>(static_cast<SwsScaleFn>(video->scale.sws_scale));
+  fScaleFreeContext = reinterpret_cast<void*>(static_cast<SwsFreeContextFn>(video->scale.sws_freeContext));
 }
 
 int FFMpegDoc::init() {
   VideoLock lock;
   if (!gVideoInitialised) {
-    av_log_set_level(AV_LOG_QUIET);
+    const FFmpegLibrary::Functions* video = Video();
+    if (!video) return 0;  // tried again by the next reader; its open fails meanwhile
+    video->util.av_log_set_level(AV_LOG_QUIET);
     gVideoInitialised = true;
   }
   return 0;
 }
 
 void FFMpegDoc::close() {
+  // A context exists only once FFmpeg was bound.
   if (fFormat) {
     VideoLock lock;
-    avformat_close_input(&fFormat);
+    Video()->format.avformat_close_input(&fFormat);
   }
   fFormat = nullptr;
-  if (fCodec) avcodec_free_context(&fCodec);
+  if (fCodec) Video()->codec.avcodec_free_context(&fCodec);
   fCodec = nullptr;
   fStream = nullptr;
   fStreamIndex = -1;
@@ -86,21 +88,23 @@ void FFMpegDoc::close() {
 
 int FFMpegDoc::open(CFURLRef url) {
   close();
+  const FFmpegLibrary::Functions* video = Video();
+  if (!video) return VideoFailed(kQVResultFailed);
   char* path = url ? QVFileMgrGetFileSystemRepresentationUTF8Copy(url) : nullptr;
   if (!path) return VideoFailed(kQVResultFailed);
   // Only local files of the movie containers: a playlist or a concatenation script under a
   // movie's name is refused before anything it names is opened.
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
-  av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-  av_dict_set_int(&options, "probesize", kProbeBytes, 0);
-  av_dict_set_int(&options, "analyzeduration", kAnalyzeMicroseconds, 0);
+  video->util.av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+  video->util.av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+  video->util.av_dict_set_int(&options, "probesize", kProbeBytes, 0);
+  video->util.av_dict_set_int(&options, "analyzeduration", kAnalyzeMicroseconds, 0);
   int rc = 0;
   {
     VideoLock lock;
-    rc = avformat_open_input(&fFormat, path, nullptr, &options);
+    rc = video->format.avformat_open_input(&fFormat, path, nullptr, &options);
   }
-  av_dict_free(&options);
+  video->util.av_dict_free(&options);
   std::free(path);
   if (rc < 0) {
     fFormat = nullptr;
@@ -108,7 +112,7 @@ int FFMpegDoc::open(CFURLRef url) {
   }
   {
     VideoLock lock;
-    rc = avformat_find_stream_info(fFormat, nullptr);
+    rc = video->format.avformat_find_stream_info(fFormat, nullptr);
   }
   if (rc < 0) return VideoFailed(kQVResultFailed);
   if (int err = getCodec()) return err;
@@ -119,21 +123,22 @@ int FFMpegDoc::open(CFURLRef url) {
 int FFMpegDoc::getCodec() {
   fStreamIndex = -1;
   fStream = nullptr;
+  const FFmpegLibrary::Functions* video = Video();  // bound: a container is open
   const AVCodec* decoder = nullptr;
-  const int index = av_find_best_stream(fFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  const int index = video->format.av_find_best_stream(fFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (index < 0 || !decoder) return VideoFailed(kQVResultFailed);
-  fCodec = avcodec_alloc_context3(decoder);
+  fCodec = video->codec.avcodec_alloc_context3(decoder);
   if (!fCodec) return VideoFailed(kQVResultNotCreated);
   AVStream* stream = fFormat->streams[index];
-  if (avcodec_parameters_to_context(fCodec, stream->codecpar) < 0) return VideoFailed(kQVResultFailed);
+  if (video->codec.avcodec_parameters_to_context(fCodec, stream->codecpar) < 0) return VideoFailed(kQVResultFailed);
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "flags2", "+export_mvs", 0);
+  video->util.av_dict_set(&options, "flags2", "+export_mvs", 0);
   int rc = 0;
   {
     VideoLock lock;
-    rc = avcodec_open2(fCodec, decoder, &options);
+    rc = video->codec.avcodec_open2(fCodec, decoder, &options);
   }
-  av_dict_free(&options);
+  video->util.av_dict_free(&options);
   if (rc < 0) return VideoFailed(kQVResultFailed);
   fStreamIndex = index;
   fStream = stream;
@@ -149,7 +154,7 @@ void FFMpegDoc::getMetadata() {
   fMetadata.creationDate = dateFromCreationTime(VideoTag(fFormat->metadata, "creation_time"));
   // The turn comes from the stream's display matrix; the "rotate" tag only where there is none.
   size_t matrixSize = 0;
-  const uint8_t* matrix = av_stream_get_side_data(fStream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize);
+  const uint8_t* matrix = Video()->format.av_stream_get_side_data(fStream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize);
   if (matrix && matrixSize >= 9 * sizeof(int32_t)) {
     int32_t values[9];
     std::memcpy(values, matrix, sizeof values);
@@ -196,7 +201,9 @@ int32_t FFMpegDoc::orientationFromDisplayMatrix(const int32_t* matrix) {
     m[0] = -m[0];
     m[1] = -m[1];
   }
-  const double theta = av_display_rotation_get(m);  // counter-clockwise degrees
+  const FFmpegLibrary::Functions* video = Video();
+  if (!video) return 0;
+  const double theta = video->util.av_display_rotation_get(m);  // counter-clockwise degrees
   if (!std::isfinite(theta)) return 0;
   const int quarter = ((int(std::lround(theta / 90.0)) % 4) + 4) % 4;
   static const int32_t kTurned[4] = {0, 8, 3, 6}, kMirrored[4] = {2, 5, 4, 7};
@@ -254,7 +261,8 @@ int FFMpegDoc::convertFrame(const AVFrame* frame, QVImageRef* outImage) {
   if (!sws) return 0;
   const int stride = width * 3;
   // A row's worth of slack: vector code of the scaler may store whole blocks at a row's end.
-  uint8_t* buffer = static_cast<uint8_t*>(av_malloc(size_t(stride) * size_t(height) + size_t(stride) + 64));
+  const FFmpegLibrary::Functions* video = Video();  // bound: the scaler's functions are set
+  uint8_t* buffer = static_cast<uint8_t*>(video->util.av_malloc(size_t(stride) * size_t(height) + size_t(stride) + 64));
   if (!buffer) {
     freeContext(sws);
     return VideoFailed(kQVResultNotCreated);
@@ -275,18 +283,19 @@ int FFMpegDoc::convertFrame(const AVFrame* frame, QVImageRef* outImage) {
       *outImage = image;
     }
   }
-  av_free(buffer);
+  video->util.av_free(buffer);
   return err;
 }
 
 int FFMpegDoc::receiveFrames(AVFrame* frame, int32_t frameNumber, int32_t* ioIndex, QVImageRef* outImage) {
+  const FFmpegLibrary::Functions* video = Video();  // bound: a decoder is open
   for (;;) {
-    const int rc = avcodec_receive_frame(fCodec, frame);
+    const int rc = video->codec.avcodec_receive_frame(fCodec, frame);
     if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return 0;  // more packets wanted, or drained
     if (rc < 0) return VideoFailed(kQVResultFailed);
     const bool wanted = (*ioIndex)++ == frameNumber;
     const int err = wanted ? convertFrame(frame, outImage) : 0;
-    av_frame_unref(frame);
+    video->util.av_frame_unref(frame);
     if (wanted) return err;
   }
 }
@@ -296,32 +305,33 @@ int FFMpegDoc::getFrame(int32_t frameNumber, QVImageRef* outImage) {
   *outImage = nullptr;
   if (!fScaleGetContext || !fScale || !fScaleFreeContext) return VideoFailed(kQVResultInvalidRequest);
   if (!fFormat || !fCodec || fStreamIndex < 0) return VideoFailed(kQVResultFailed);
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
+  const FFmpegLibrary::Functions* video = Video();  // bound: a container is open
+  AVFrame* frame = video->util.av_frame_alloc();
+  AVPacket* packet = video->codec.av_packet_alloc();
   if (!frame || !packet) {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
+    video->util.av_frame_free(&frame);
+    video->codec.av_packet_free(&packet);
     return VideoFailed(kQVResultNotCreated);
   }
   int32_t index = 0;
   int last = 0;
   bool done = false;
   while (!done && !*outImage && index <= frameNumber) {
-    if (av_read_frame(fFormat, packet) < 0) {
+    if (video->format.av_read_frame(fFormat, packet) < 0) {
       // End of the file (or a read error): the decoder hands out the pictures it still holds.
-      avcodec_send_packet(fCodec, nullptr);
+      video->codec.avcodec_send_packet(fCodec, nullptr);
       const int err = receiveFrames(frame, frameNumber, &index, outImage);
       if (err) last = err;
       done = true;
       break;
     }
     if (packet->stream_index == fStreamIndex) {
-      int rc = avcodec_send_packet(fCodec, packet);
+      int rc = video->codec.avcodec_send_packet(fCodec, packet);
       if (rc == AVERROR(EAGAIN)) {
         // The decoder's output is full: take it, then the packet goes in.
         const int err = receiveFrames(frame, frameNumber, &index, outImage);
         if (err) last = err;
-        rc = *outImage ? 0 : avcodec_send_packet(fCodec, packet);
+        rc = *outImage ? 0 : video->codec.avcodec_send_packet(fCodec, packet);
       }
       if (rc < 0 && rc != AVERROR_EOF) {
         last = VideoFailed(kQVResultFailed);
@@ -330,9 +340,9 @@ int FFMpegDoc::getFrame(int32_t frameNumber, QVImageRef* outImage) {
         if (err) last = err;
       }
     }
-    av_packet_unref(packet);
+    video->codec.av_packet_unref(packet);
   }
-  av_packet_free(&packet);
-  av_frame_free(&frame);
+  video->codec.av_packet_free(&packet);
+  video->util.av_frame_free(&frame);
   return *outImage ? 0 : last;
 }
