@@ -63,6 +63,7 @@ def main():
     failures, known, compared, singles = [], [], {}, {}
     with tempfile.TemporaryDirectory() as folder:
         os.environ["ZELK_HOME"] = folder
+        blocks = []
         for path in files:
             block = tiff_block(open(path, "rb").read())
             if not block:
@@ -70,14 +71,19 @@ def main():
             stem = os.path.splitext(os.path.basename(path))[0]
             exif = os.path.join(folder, stem + ".exif")
             open(exif, "wb").write(block)
+            blocks.append((stem, exif))
+        # exiftool reads all the blocks in one process.
+        listing = subprocess.run(["exiftool", "-j", "-n", "-G1"] + [exif for _, exif in blocks], capture_output=True,
+                                 check=True).stdout
+        by_block = {tags.get("SourceFile"): tags for tags in json.loads(listing)}
+        for stem, exif in blocks:
             run = subprocess.run([qvtool, "meta", "--json", exif], capture_output=True, text=True, errors="replace")
             if run.returncode != 0 or "Sanitizer" in run.stderr or "runtime error:" in run.stderr:
                 failures.append(f"{stem}: qvtool meta answered {run.returncode}: {run.stderr.strip()[-1500:]}")
                 continue
             singles[exif] = json.loads(run.stdout)
             fields = fields_of(singles[exif])
-            theirs = json.loads(subprocess.run(["exiftool", "-j", "-n", "-G1", exif], capture_output=True,
-                                               check=True).stdout)[0]
+            theirs = by_block[exif]
             checks = []
             for name, tags in NAMES.items():
                 tag = next((t for t in tags if t in theirs), None)
