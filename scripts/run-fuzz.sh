@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang tree) and runs each over its seeds for a bounded
 # time: FUZZ_SECONDS per target (default 30). With FUZZ_RUNS set, each target instead
-# runs that many inputs from a fixed random seed, so a run repeats exactly (what CI uses),
-# but for at most FUZZ_MAX_SECONDS (default 45) each, so slow targets (the zip reader writes
-# files for every input) keep all of CI's fuzzing within ten minutes.
+# replays all its seeds and then runs a fixed number of inputs from a fixed random seed, so a
+# run repeats (what CI uses), for at most FUZZ_MAX_SECONDS (default 45) each:
+# - most targets parse a few kilobytes per input in well under a millisecond: FUZZ_RUNS inputs;
+# - where every input decodes a picture (the raw preview extractors decode each embedded JPEG,
+#   about 0.1 s an input under the sanitizers, and the other image readers), FUZZ_PICTURE_RUNS
+#   inputs (default 60): their seeds already walk each maker's layout and each codec's forms, and
+#   a few dozen mutations of them take the time ten thousand take elsewhere.
+# Each target prints its inputs and the processor seconds it took.
 # Targets run side by side, FUZZ_JOBS at a time (default: the processors this process may use);
 # each one's lines are printed together when it ends.
 # A crash fails the script and leaves the reproducer in build/fuzz-artifacts.
@@ -15,13 +20,32 @@ cd "$top"
 filter=${1:-}
 secs=${FUZZ_SECONDS:-30}
 runs=${FUZZ_RUNS:-}
-if [ -n "$runs" ]; then
-  budget=(-runs="$runs" -seed=1 -max_total_time="${FUZZ_MAX_SECONDS:-45}")
-  what="$runs runs, at most ${FUZZ_MAX_SECONDS:-45}s"
-else
-  budget=(-max_total_time="$secs")
-  what="${secs}s"
-fi
+picture_runs=${FUZZ_PICTURE_RUNS:-60}
+max_secs=${FUZZ_MAX_SECONDS:-45}
+
+# The targets whose every input decodes a picture.
+picture_target() {
+  case "$1" in
+    *previews* | libraw | psd | jpeg | jp2 | png | heic | tiffcodec | videoframe | marker | exifblock | \
+      imageresources | docinfo | dngread | xmpdoc | zip) return 0 ;;
+  esac
+  return 1
+}
+
+budget_for() {  # name seed-folder: sets budget and what
+  local name=$1 seeds=$2 count inputs
+  if [ -z "$runs" ]; then
+    budget=(-max_total_time="$secs")
+    what="${secs}s"
+    return
+  fi
+  inputs=$runs
+  picture_target "$name" && inputs=$picture_runs
+  # libFuzzer counts the seeds' runs among -runs: they are added, so every target mutates.
+  count=$(find "$seeds" -maxdepth 1 -type f | wc -l)
+  budget=(-runs="$((count + inputs))" -seed=1 -max_total_time="$max_secs")
+  what="$count seeds and $inputs inputs, at most ${max_secs}s"
+}
 # FUZZ_TREE: a tree that is already built with the fuzz targets (CI's one clang tree, preset
 # "check"); without it the fuzz preset's tree is configured and built here, with
 # FUZZ_CONFIGURE_ARGS as more cache settings.
@@ -51,6 +75,8 @@ run() {  # name binary seed-folder [extra args]
   shift 3
   case "$name" in *"$filter"*) ;; *) return 0 ;; esac
   mkdir -p "$work/corpus-$name"
+  local budget what
+  budget_for "$name" "$seeds"
   echo "== fuzz $name ($what)"
   local log="$work/$name.log"
   if ! "$bin" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -60,6 +86,12 @@ run() {  # name binary seed-folder [extra args]
     return 1
   fi
   grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$log" || true
+  # This subshell's children are the target alone: its processor time, for sizing budgets
+  # (times writes to a file, as a pipe would run it in a subshell of its own with no children).
+  times >"$work/$name.times"
+  local cpu
+  cpu=$(tail -n 1 "$work/$name.times" | tr 'ms' '  ' | awk '{ printf "%.1f", $1 * 60 + $2 + $3 * 60 + $4 }')
+  echo "time: ${cpu}s of processor"
 }
 
 parallel=${FUZZ_JOBS:-$(nproc)}

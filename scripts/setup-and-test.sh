@@ -33,8 +33,10 @@ stage "check: build" cmake --build build/check -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage "check: tests" ctest --test-dir build/check -j "$jobs" --output-on-failure --timeout 600
+# Each target: its seeds, then 10000 inputs (60 where each input decodes a picture) from a fixed
+# seed, for at most 10 s: about 52 targets, under 270 s of processor time in all.
 stage "check: fuzz replay" env FUZZ_TREE=build/check FUZZ_RUNS="${FUZZ_RUNS:-10000}" \
-  FUZZ_MAX_SECONDS="${FUZZ_MAX_SECONDS:-20}" "$top/scripts/run-fuzz.sh"
+  FUZZ_MAX_SECONDS="${FUZZ_MAX_SECONDS:-10}" "$top/scripts/run-fuzz.sh"
 
 stage "tsan: configure" cmake --preset tsan "${common[@]}" -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
