@@ -79,12 +79,9 @@ int ReadFileData(const std::string& path, CFDataRef* out) {
 // (which renders start again from) as raw data, and the camera's frame, turn and 35 mm factor.
 int MakeRecord(LumoraRawSession& session, CFDataRef fileBytes, QVLumoraData** outData) {
   if (int err = session.Unpack()) return err;
-  std::vector<uint16_t> mosaic;
+  CFDataRef source = nullptr;
   int32_t width = 0, height = 0;
-  if (int err = session.CopyMosaic(&mosaic, &width, &height)) return err;
-  CFDataRef source = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(mosaic.data()),
-                                  static_cast<CFIndex>(mosaic.size() * sizeof(uint16_t)));
-  if (!source) return kQVResultNotCreated;
+  if (int err = session.CopyMosaic(&source, &width, &height)) return err;
   auto* data = static_cast<QVLumoraData*>(std::calloc(1, sizeof(QVLumoraData)));
   if (!data) {
     CFRelease(source);

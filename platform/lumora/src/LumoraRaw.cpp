@@ -99,6 +99,33 @@ int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* ou
   data_->params.half_size = halfSize ? 1 : 0;
   if (int err = Unpack()) return err;
   if (int err = LumoraLibRawCode(libraw_dcraw_process(data_))) return err;
+  if (!addTransparency) {
+    // Three colours and no alpha: LibRaw writes its output rows (curve and turn applied) straight
+    // into the image's own buffer, with no intermediate copy of the whole image.
+    int width = 0, height = 0, colours = 0, bits = 0;
+    auto* raw = static_cast<LibRaw*>(data_->parent_class);
+    raw->get_mem_image_format(&width, &height, &colours, &bits);
+    if (colours == 3 && bits == 16 && width > 0 && height > 0) {
+      QVImageRef image = nullptr;
+      if (int err = QVImageCreateWithParams2(_QVRect{0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0,
+                                             kQVImageDataSourceMemory, &image))
+        return err;
+      void* buffer = QVImageLockBuffer(image);
+      const int32_t rowBytes = QVImageGetRowBytes(image);
+      int err = 0;
+      if (!buffer || rowBytes < width * 6)
+        err = kQVResultFailed;
+      else
+        err = LumoraLibRawCode(raw->copy_mem_image(buffer, rowBytes, 0));
+      QVImageUnlockBuffer(image);
+      if (err) {
+        QVImageRelease(image);
+        return err;
+      }
+      *outImage = image;
+      return 0;
+    }
+  }
   int result = 0;
   std::unique_ptr<libraw_processed_image_t, MemImageFree> mem(libraw_dcraw_make_mem_image(data_, &result));
   if (!mem) return result ? LumoraLibRawCode(result) : kQVResultNotCreated;
@@ -134,7 +161,7 @@ int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* ou
   return 0;
 }
 
-int LumoraRawSession::CopyMosaic(std::vector<uint16_t>* out, int32_t* outWidth, int32_t* outHeight) const {
+int LumoraRawSession::CopyMosaic(CFDataRef* out, int32_t* outWidth, int32_t* outHeight) const {
   const libraw_rawdata_t& raw = data_->rawdata;
   const libraw_image_sizes_t& s = data_->sizes;
   if (!unpacked_ || !raw.raw_image || s.width == 0 || s.height == 0) return kQVLumoraNotHandled;
@@ -142,9 +169,18 @@ int LumoraRawSession::CopyMosaic(std::vector<uint16_t>* out, int32_t* outWidth, 
       s.raw_pitch < s.raw_width * 2u)
     return kQVResultInconsistent;
   const size_t width = s.width, height = s.height, pitch = s.raw_pitch / 2;
-  out->resize(width * height);
+  // The visible rows go straight into the data the record keeps.
+  CFMutableDataRef data = CFDataCreateMutable(nullptr, 0);
+  if (!data) return kQVResultNotCreated;
+  CFDataSetLength(data, static_cast<CFIndex>(width * height * 2));
+  UInt8* bytes = CFDataGetMutableBytePtr(data);
+  if (!bytes || CFDataGetLength(data) != static_cast<CFIndex>(width * height * 2)) {
+    CFRelease(data);
+    return kQVResultNotCreated;
+  }
   for (size_t y = 0; y < height; ++y)
-    std::memcpy(&(*out)[y * width], raw.raw_image + (y + s.top_margin) * pitch + s.left_margin, width * 2);
+    std::memcpy(bytes + y * width * 2, raw.raw_image + (y + s.top_margin) * pitch + s.left_margin, width * 2);
+  *out = data;
   *outWidth = s.width;
   *outHeight = s.height;
   return 0;

@@ -3,6 +3,7 @@
 // settings into 16-bit images, and the sensor samples of the visible frame.
 #pragma once
 
+#include <CoreFoundation/CFData.h>
 #include <libraw/libraw.h>
 
 #include <cstdint>
@@ -38,9 +39,9 @@ class LumoraRawSession {
   int Render(bool halfSize, bool addTransparency, QVImageRef* outImage);
 
   // The sensor samples of the visible frame, one native 16-bit value per site (after Unpack
-  // only); 1068 for sensors that are not a single-plane mosaic.
+  // only), as new data the caller releases; 1068 for sensors that are not a single-plane mosaic.
   int Unpack();
-  int CopyMosaic(std::vector<uint16_t>* out, int32_t* outWidth, int32_t* outHeight) const;
+  int CopyMosaic(CFDataRef* out, int32_t* outWidth, int32_t* outHeight) const;
 
   // The camera's orientation as an EXIF value (1 when LibRaw has none).
   int32_t Orientation() const;

@@ -94,7 +94,7 @@ TEST(LumoraDecode, TransparencyAddsAnOpaqueChannel) {
   ASSERT_EQ(rgba.size() / 4, rgb.size() / 3);
   for (size_t i = 0; i < rgb.size() / 3; ++i) {
     ASSERT_EQ(rgba[i * 4 + 3], 0xFFFF);
-    ASSERT_EQ(rgba[i * 4 + 1], rgb[i * 3 + 1]);
+    for (size_t c = 0; c < 3; ++c) ASSERT_EQ(rgba[i * 4 + c], rgb[i * 3 + c]) << i;
   }
 }
 
