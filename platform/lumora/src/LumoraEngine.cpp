@@ -2,6 +2,7 @@
 // camera files over LibRaw (listed cameras only: others answer "not handled", so callers fail
 // over). The linear and sensor-mosaic decoders and the camera records live in their own files.
 #include <libraw/libraw.h>
+#include <sys/stat.h>
 
 #include <CoreFoundation/CFData.h>
 
@@ -50,26 +51,42 @@ void Clear(T* out) {
   if (out) *out = nullptr;
 }
 
-// The whole file as data: a missing file gives its system error number.
+// The whole file as data, read straight into the block the data keeps (sized from the file, grown
+// if the file grows while it is read): a missing file gives its system error number.
 int ReadFileData(const std::string& path, CFDataRef* out) {
   if (path.empty()) return kQVResultBadParam;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return errno ? errno : kQVResultFailed;
-  CFMutableDataRef data = CFDataCreateMutable(nullptr, 0);
-  int err = data ? 0 : kQVResultNotCreated;
-  uint8_t chunk[1 << 16];
+  struct stat info {};
+  size_t capacity = size_t{1} << 16;
+  if (fstat(fileno(f), &info) == 0 && info.st_size > 0 && static_cast<uint64_t>(info.st_size) < (uint64_t{1} << 40))
+    capacity = static_cast<size_t>(info.st_size) + 1;  // one more byte sees the end without a second block
+  auto* bytes = static_cast<UInt8*>(std::malloc(capacity));
+  size_t used = 0;
+  int err = bytes ? 0 : kQVResultNotCreated;
   while (!err) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, f);
-    if (got) CFDataAppendBytes(data, chunk, static_cast<CFIndex>(got));
-    if (got < sizeof chunk) {
+    if (used == capacity) {
+      auto* grown = static_cast<UInt8*>(std::realloc(bytes, capacity * 2));
+      if (!grown) {
+        err = kQVResultNotCreated;
+        break;
+      }
+      bytes = grown;
+      capacity *= 2;
+    }
+    const size_t got = std::fread(bytes + used, 1, capacity - used, f);
+    used += got;
+    if (used < capacity) {
       if (std::ferror(f)) err = kEngineIOError;
       break;
     }
   }
   std::fclose(f);
-  if (err) {
-    if (data) CFRelease(data);
-    return err;
+  CFDataRef data =
+      err ? nullptr : CFDataCreateWithBytesNoCopy(nullptr, bytes, static_cast<CFIndex>(used), kCFAllocatorMalloc);
+  if (!data) {
+    std::free(bytes);
+    return err ? err : kQVResultNotCreated;
   }
   *out = data;
   return 0;

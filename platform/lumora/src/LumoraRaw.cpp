@@ -3,6 +3,7 @@
 #include "LumoraRaw.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -169,17 +170,17 @@ int LumoraRawSession::CopyMosaic(CFDataRef* out, int32_t* outWidth, int32_t* out
       s.raw_pitch < s.raw_width * 2u)
     return kQVResultInconsistent;
   const size_t width = s.width, height = s.height, pitch = s.raw_pitch / 2;
-  // The visible rows go straight into the data the record keeps.
-  CFMutableDataRef data = CFDataCreateMutable(nullptr, 0);
-  if (!data) return kQVResultNotCreated;
-  CFDataSetLength(data, static_cast<CFIndex>(width * height * 2));
-  UInt8* bytes = CFDataGetMutableBytePtr(data);
-  if (!bytes || CFDataGetLength(data) != static_cast<CFIndex>(width * height * 2)) {
-    CFRelease(data);
-    return kQVResultNotCreated;
-  }
+  // The visible rows go straight into the block the record's data keeps (not zero-filled first).
+  const size_t length = width * height * 2;
+  auto* bytes = static_cast<UInt8*>(std::malloc(length));
+  if (!bytes) return kQVResultNotCreated;
   for (size_t y = 0; y < height; ++y)
     std::memcpy(bytes + y * width * 2, raw.raw_image + (y + s.top_margin) * pitch + s.left_margin, width * 2);
+  CFDataRef data = CFDataCreateWithBytesNoCopy(nullptr, bytes, static_cast<CFIndex>(length), kCFAllocatorMalloc);
+  if (!data) {
+    std::free(bytes);
+    return kQVResultNotCreated;
+  }
   *out = data;
   *outWidth = s.width;
   *outHeight = s.height;

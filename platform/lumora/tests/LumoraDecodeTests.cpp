@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +125,13 @@ TEST(LumoraDecode, RecordsCarryTheMosaicFrameOrientationAndFactor) {
     EXPECT_EQ(sites[0], 2000) << c.name;
     EXPECT_EQ(sites[1], 20000) << c.name;
     EXPECT_EQ(sites[64], 20000) << c.name;
+    // The kept raw data is the file, byte for byte.
+    std::ifstream stream(kFixtures + "/" + c.name, std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    ASSERT_NE(data->rawData, nullptr);
+    auto kept = static_cast<CFDataRef>(data->rawData);
+    ASSERT_EQ(static_cast<size_t>(CFDataGetLength(kept)), onDisk.size()) << c.name;
+    EXPECT_EQ(std::memcmp(CFDataGetBytePtr(kept), onDisk.data(), onDisk.size()), 0) << c.name;
 
     // Kept data renders again at half size, as the file's own proxy does.
     ImageHolder again;
