@@ -36,6 +36,7 @@ void HMStartupHeartbeat::OnTick() {
   if (gap > fLargestGapMs) {
     fLargestGapMs = gap;
     fGapBreadcrumb = fPreviousBreadcrumb;
+    fGapEndBreadcrumb = breadcrumb;
   }
   fPreviousBreadcrumb = breadcrumb;
   if (fLaunchEndMs < 0) {
@@ -44,5 +45,6 @@ void HMStartupHeartbeat::OnTick() {
   }
   if (now - fLaunchEndMs < kHeartbeatAfterLaunchMs) return;
   fTimer->stop();
-  HMUtils::extraLoggingForStartupCrash(QStringLiteral("stall %1 after %2").arg(fLargestGapMs).arg(fGapBreadcrumb));
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("stall %1 after %2 until %3").arg(fLargestGapMs).arg(fGapBreadcrumb, fGapEndBreadcrumb));
 }

@@ -10,7 +10,8 @@ class QTimer;
 
 // Runs from its construction (the first splash event) until 1 s after the trace line
 // "HMApplication did finish launching end>", then writes "<ms> stall <largest gap> after
-// <breadcrumb>" (the trace line last written before that gap) and stops. Does nothing without the trace.
+// <breadcrumb> until <breadcrumb>" (the trace lines last written before and at the end of that
+// gap: the steps between ran in it) and stops. Does nothing without the trace.
 class HMStartupHeartbeat : public QObject {
   Q_OBJECT
 
@@ -32,6 +33,7 @@ class HMStartupHeartbeat : public QObject {
   qint64 fLastTickMs = 0;
   qint64 fLargestGapMs = 0;
   QString fGapBreadcrumb;
+  QString fGapEndBreadcrumb;
   QString fPreviousBreadcrumb;
   qint64 fLaunchEndMs = -1;
 };
