@@ -6,6 +6,10 @@
 #   G         longest main-thread stall until T_ready + 1 s (the trace's "stall" line)
 #   quit      SIGTERM to the exit of the process
 # and, once per set, RSS/Pss 5 s after T_ready and the CPU time of the 10 s after that.
+# Hand-over: a second start with two files while the first runs, from its launch to its exit
+# (status 0 expected), and how many of the files reached the first one.
+# Context: darktable, when installed, from its launch to its main window on the same X server
+# (a fresh configuration folder and an in-memory library each time): mapped, and drawn.
 #   bench/startup/startup.sh [BUILD]        (BUILD: a release tree built with -DZELK_BUILD_BENCH=ON,
 #                                            targets Vintrel and bare_window; default build/release)
 #   RUNS=10 CORE_SETS="all 0,1" bench/startup/startup.sh
@@ -27,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
-now_ms() { awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime; }
+now_ms() { date +%s%3N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 # The command prefix that pins a process to CORES ("all": none); taskset execs the program, so
 # $! is the program itself.
@@ -91,6 +95,67 @@ run_vintrel() {  # CORES MODE
     "$(( ${1:-0} / 1024 ))MB" "$(( ${2:-0} / 1024 ))MB" "${3:--}ms"
 }
 
+run_handover() {  # CORES
+  cores=$1
+  home="$work/handover-home"
+  rm -rf "$home" && mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+  : >"$work/handover" && : >"$work/a.jpg" && : >"$work/b.jpg"
+  ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
+    >/dev/null 2>"$work/trace" &
+  pid=$!
+  wait_for " stall " "$work/trace" "$pid" || { echo "launch failed:" >&2; cat "$work/trace" >&2; exit 1; }
+  failed=0
+  i=1
+  while [ "$i" -le "$RUNS" ]; do
+    start=$(now_ms)
+    ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" $(pin_prefix "$cores") "$vintrel" "$work/a.jpg" "$work/b.jpg" \
+      >/dev/null 2>&1
+    status=$?
+    echo $(($(now_ms) - start)) >>"$work/handover"
+    [ "$status" -eq 0 ] || failed=$((failed + 1))
+    i=$((i + 1))
+  done
+  sleep 1  # the first one opens them on its own event loop
+  handed=$(grep -c "fileOpenSlot $work/[ab].jpg" "$work/trace")
+  quit_ms "$pid" >/dev/null
+  printf "%-8s hand-over %6s ms   (%d of %d second starts failed; %d of %d files reached the first)\n" "$cores" \
+    "$(median <"$work/handover")" "$failed" "$RUNS" "$handed" $((2 * RUNS))
+}
+
+run_darktable() {  # CORES
+  cores=$1
+  : >"$work/darktable" && : >"$work/darktable-drawn"
+  i=1
+  while [ "$i" -le "$RUNS" ]; do
+    dir="$work/darktable-$i"
+    mkdir -p "$dir"
+    start=$(now_ms)
+    $(pin_prefix "$cores") darktable --configdir "$dir" --cachedir "$dir/cache" --library :memory: \
+      >"$dir/out" 2>&1 &
+    pid=$!
+    deadline=$((start + 120000))
+    # Mapped: its main window is on the screen (still empty: it maps it before building its panels).
+    until window=$(xdotool search --onlyvisible --pid "$pid" --name darktable 2>/dev/null | head -n 1) &&
+      [ -n "$window" ]; do
+      kill -0 "$pid" 2>/dev/null || { echo "darktable ended:" >&2; cat "$dir/out" >&2; return 1; }
+      [ "$(now_ms)" -lt "$deadline" ] || { echo "darktable showed no window" >&2; kill -KILL "$pid"; return 1; }
+      sleep 0.01
+    done
+    echo $(($(now_ms) - start)) >>"$work/darktable"
+    # Drawn: the window shows its panels (more than 100 colours); each look costs about 50 ms.
+    until [ "$(import -window "$window" png:- 2>/dev/null | identify -format '%k' - 2>/dev/null)" -gt 100 ] 2>/dev/null; do
+      [ "$(now_ms)" -lt "$deadline" ] || { echo "darktable drew nothing" >&2; kill -KILL "$pid"; return 1; }
+    done
+    echo $(($(now_ms) - start)) >>"$work/darktable-drawn"
+    quit_ms "$pid" >/dev/null
+    rm -rf "$dir"
+    i=$((i + 1))
+  done
+  printf "%-8s darktable %s: main window mapped %6s ms, drawn %6s ms\n" "$cores" \
+    "$(darktable --version 2>/dev/null | awk '/^this is darktable/ { print $4 }')" "$(median <"$work/darktable")" \
+    "$(median <"$work/darktable-drawn")"
+}
+
 run_peer() {  # CORES ARGS...
   cores=$1
   shift
@@ -117,6 +182,14 @@ for cores in $CORE_SETS; do
   run_vintrel "$cores" cold
   run_vintrel "$cores" warm
 done
+echo "Hand-over: a second start with two files, launch to exit (medians)"
+for cores in $CORE_SETS; do run_handover "$cores"; done
+if command -v darktable >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  echo "Context: darktable to its main window (medians)"
+  for cores in $CORE_SETS; do run_darktable "$cores"; done
+else
+  echo "Context: darktable, xdotool or ImageMagick is not installed"
+fi
 echo "Peer: bare 1280 x 720 QMainWindow"
 for cores in $CORE_SETS; do
   peer_label=""
