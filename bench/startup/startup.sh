@@ -147,7 +147,9 @@ run_darktable() {  # CORES
       [ "$(now_ms)" -lt "$deadline" ] || { echo "darktable drew nothing" >&2; kill -KILL "$pid"; return 1; }
     done
     echo $(($(now_ms) - start)) >>"$work/darktable-drawn"
-    quit_ms "$pid" >/dev/null
+    # Not timed; once up it does not end on SIGTERM.
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
     rm -rf "$dir"
     i=$((i + 1))
   done

@@ -67,17 +67,22 @@ bool ExploreReadMeta(sqlite3* db, QString* guid, bool* restored) {
   return rc == SQLITE_DONE && haveVersion && !guid->isEmpty();
 }
 
-// Makes the meta table of a new catalogue.
+// Makes the meta table of a new catalogue, in one transaction (one commit to wait for, on the
+// user-interface thread of the launch).
 int ExploreMakeMeta(sqlite3* db, QString* guid) {
   *guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QByteArray sql =
       QStringLiteral(
+          "BEGIN;"
           "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
-          "INSERT INTO meta VALUES ('schema_version', '%1'), ('database_guid', '%2'), ('restored', '0');")
+          "INSERT INTO meta VALUES ('schema_version', '%1'), ('database_guid', '%2'), ('restored', '0');"
+          "COMMIT;")
           .arg(kExploreSchemaVersion)
           .arg(*guid)
           .toUtf8();
-  return ExploreExec(db, sql.constData());
+  const int rc = ExploreExec(db, sql.constData());
+  if (rc != SQLITE_OK) ExploreExec(db, "ROLLBACK;");
+  return rc;
 }
 
 // Opens the file (made 0600 when new) in WAL mode.
