@@ -1,13 +1,17 @@
 // The main window's ordered start-up: the memory budgets, the order in which the services and
-// stand-ins start for each edition, and what a failing step does to the launch.
+// stand-ins start for each edition, what a failing step does to the launch, and the files that
+// crashed the last run reaching the catalogue and the previews.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include "HMBadFileTracker.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "PendingStartupStubs.h"
+#include "QVExploreService.h"
+#include "QVPreviewSvc.h"
 #include "QVQtCF.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
@@ -189,6 +193,19 @@ TEST_F(Startup, ConsistencyFlagAndDetailLimit) {
   ASSERT_EQ(window.appDidFinishLaunching(false), 0);
   EXPECT_EQ(settings->runExploreServiceConsistencyCheck(), 0);
   EXPECT_GE(BRDetailViewCache::sharedInstance()->limit(), 2147483648ull);
+}
+
+TEST_F(Startup, FilesThatCrashedTheLastRunReachTheCatalogueAndThePreviews) {
+  const std::string folder = HMBadFileTracker::sharedInstance()->appDataPath().toStdString();
+  zelktest::WriteFile(folder + "/LastRunCorruptFiles.log", "/photos/crashed.nef\r\n/photos/elsewhere.jpg\r\n");
+  QVExploreService::sharedInstance()->addPhotoForTesting(QVQtPath("/photos/crashed.nef"));
+  HMMainWindow window;
+  ASSERT_EQ(window.appDidFinishLaunching(false), 0);
+  EXPECT_EQ(QVExploreService::sharedInstance()->updatedPathsForTesting(), QStringList({"/photos/crashed.nef"}));
+  ASSERT_NE(QVPreviewSvc::sharedInstance(), nullptr);
+  QStringList excluded;
+  for (const QVQtPath& path : QVPreviewSvc::sharedInstance()->exclusionList()) excluded << path.path();
+  EXPECT_EQ(excluded, QStringList({"/photos/crashed.nef", "/photos/elsewhere.jpg"}));
 }
 
 }  // namespace
