@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "HMModuleHost.h"
 #include "HMSessionStats.h"
@@ -24,6 +25,7 @@ class BRCommonMetadataController;
 class HMDevivIzuvaraControlCenter;
 class HMExploreSvcListener;
 class HMExploreToolsForUpgrade;
+class HMExploreUpgradeDatabaseCmd;
 class HMFileOpServiceDelegateShared;
 class HMMainWindowVolumeChangeListener;
 class HMNDSvcListener;
@@ -39,6 +41,7 @@ class QVBackgroundTaskMgr;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
+class QVNDCommonPresetMgr;
 class QVNDService;
 class QVNDServiceParams;
 class QVQtPath;
@@ -439,6 +442,16 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   int initializeTileStore();
   // The parts of the window the ordered shutdown stops.
   void provideShutdownSources();
+  // ---- settings-and-presets and cloud start-ups ----
+ public:
+  // The manager of the presets shared between editions, running from the settings-and-presets
+  // start until the shutdown; null in editions without common presets.
+  QVNDCommonPresetMgr* commonPresetMgr() const { return mCommonPresetMgr.get(); }
+
+ private:
+  std::shared_ptr<QVNDCommonPresetMgr> mCommonPresetMgr;
+  // The catalogue upgrade of this launch, until the cloud start-up has synced its photos again.
+  std::shared_ptr<HMExploreUpgradeDatabaseCmd> mUpgradeCmd;
   // ---- end of services, local server and shutdown ----
   // ---- modules, environments, colour management and migration (HMMainWindowModules.cpp) ----
  public:

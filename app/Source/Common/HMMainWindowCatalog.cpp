@@ -25,10 +25,11 @@ int HMMainWindow::initializeExploreService(HMSettings* settings, const QString&,
   inputs.datastoreLocation = CatalogAppDataFolder();
   inputs.datastoreLocation.append(QString::fromUtf8(HMApplication::kExploreServiceDatastoreName), true);
   std::unique_ptr<HMExploreUpgradeDatabaseCmd> upgrade;
-  // The upgrade's list of photos to sync again goes with the cloud connection, which syncs
-  // nothing yet: the command ends here.
-  return HMCatalogStartup::startCatalog(
+  const int code = HMCatalogStartup::startCatalog(
       settings, inputs, [this] { return HMCatalogStartup::askRecoverCatalog(this); }, this, upgrade);
+  // The cloud start-up syncs the upgrade's photos again, then lets the command go.
+  if (upgrade) mUpgradeCmd = std::move(upgrade);
+  return code;
 }
 
 int HMMainWindow::initializeMapService(HMSettings*, const QString&, int) {

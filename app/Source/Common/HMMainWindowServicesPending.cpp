@@ -7,13 +7,3 @@ int HMMainWindow::createToolsForUpgrade(HMExploreToolsForUpgrade*& tools) {
   tools = nullptr;
   return 0;
 }
-int HMMainWindow::createNDParams(HMSettings*, QVNDServiceParams*& params) {
-  params = nullptr;
-  return 0;
-}
-int HMMainWindow::initializeNDService(HMSettings*) { return 0; }
-int HMMainWindow::ingestPresetsNDService() { return 0; }
-void HMMainWindow::fixAdjustmentStylesFromBetaRelease(QVNDService*) {}
-void HMMainWindow::importLegacyEffectsPresets() {}
-int HMMainWindow::loadDefaultPresets() { return 0; }
-int HMMainWindow::initializeDevivIzuvara(const QString&) { return 0; }

@@ -8,6 +8,7 @@ void HMMainWindow::provideShutdownSources() {
     HMShutdownCmd::Sources sources = HMShutdownCmd::defaultSources();
     sources.window = this;
     sources.taskMgr = taskMgr();
+    sources.commonPresetMgr = commonPresetMgr();
     // The listeners do no work yet: holding one is what the sequence logs around.
     if (mExploreListener) sources.exploreListenerShutdown = [] {};
     if (mNDListener) sources.ndListenerShutdown = [] {};

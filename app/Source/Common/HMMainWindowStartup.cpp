@@ -18,6 +18,7 @@
 #include "HMUtils.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
+#include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
 #include "QVCoreStatics.h"
@@ -42,6 +43,11 @@ void StartupBreadcrumb(const QString& step) { HMUtils::extraLoggingForStartupCra
 void StartupApplyImageFormatLogLevel(QVConfig* config) {
   QVImageFormatSetLogLevel(
       config ? config->valueInt(QStringLiteral("qv_image_format"), QStringLiteral("file_io_logging"), 0) : 0);
+}
+
+void StartupTrackFeature(KTZHost* host, const char* feature) {
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(feature)));
+  host->trackFeature(name.get());
 }
 
 bool StartupIsStoreBuild() { return HMHostConfig::sharedInstance()->mode() == 1; }
@@ -97,6 +103,12 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
   setAcceptDrops(true);
   mLaunched = true;
 
+  // 8. A catalogue or settings store restored from a backup is reported.
+  QVRef<QVExploreService> explore(QVExploreService::sharedInstanceAddRef());
+  QVRef<QVNDService> presets(QVNDService::sharedInstanceAddRef());
+  if (explore->wasDatabaseRestored()) StartupTrackFeature(this, kQVAnalyticsBrowseRecoverDatabase);
+  if (presets->wasDatabaseRestored()) StartupTrackFeature(this, kQVAnalyticsBrowseRecoverNdDatabase);
+
   // 9-10. The first launch imports the legacy effects presets once; the beta styles are fixed.
   HMSettings* settings = HMSettings::sharedInstance();
   if (settings->productIsFirstLaunch()) {
@@ -106,7 +118,7 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
     settings->writeSettings();
   }
   StartupBreadcrumb(QStringLiteral("fixAdjustmentStylesFromBetaRelease"));
-  fixAdjustmentStylesFromBetaRelease(nullptr);
+  fixAdjustmentStylesFromBetaRelease(presets.get());
 
   // 11. Counted in memory; stored with the next settings write.
   settings->setApplicationLaunchCount(settings->applicationLaunchCount() + 1);

@@ -182,6 +182,12 @@ void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 // Ends or hides the application once a host's round trip is complete.
 void conduitQuitOrHideApp();
 
+// ---- the cloud connection's proxies (Pending/HMUtilsCloud.cpp until catalogue items land) ----
+// The editable proxy of a photo for the sync connection, in outData (null first): nothing can
+// be rendered yet, so 1025 and no data. Any thread.
+int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVProgress* progress,
+                               const __CFData*& outData);
+
 // ---- start-up diagnostics (HMUtilsStartup.cpp) ----
 // Called before each start-up step with "<class> <step>>". Records nothing unless
 // ZELK_STARTUP_TRACE is set and not empty: then "<ms since the process started> <text>\n"

@@ -56,8 +56,14 @@ const QStringList kStartOrder = {"QVHttp",
                                  "QVQtNetwork",
                                  "HMSidecarUpdateDialog",
                                  "QVCoreStackConfig2",
+                                 "QVNDCommonPresetMgr",
+                                 "QVNDService",
                                  "QVLensMgr",
                                  "QVAIQuickMaskMgr",
+                                 "HMDevivIzuvaraMigrator",
+                                 "QVDevivIzuvara",
+                                 "HMDevivIzuvaraConfig",
+                                 "HMAssetMgrListener",
                                  "HMExploreSvcListener",
                                  "HMNDSvcListener",
                                  "HMCopyPasteBuffer",
@@ -97,13 +103,15 @@ TEST_F(Startup, MemoryBudgets) {
 }
 
 // The full edition starts every stand-in in order; the store build skips the cloud; an edition
-// without portraits skips the portrait styles. The launch then counts itself.
+// without portraits skips the portrait styles, one without shared presets their manager. The
+// launch then counts itself.
 TEST_F(Startup, JournalPerEdition) {
   struct Edition {
     const char* descriptor;
     QStringList skipped;
   } editions[] = {{"<------,01,03,00,------>", {}},
-                  {"<------,01,01,01,------>", {}},
+                  {"<------,01,01,01,------>",
+                   {"HMDevivIzuvaraMigrator", "QVDevivIzuvara", "HMDevivIzuvaraConfig", "HMAssetMgrListener"}},
                   {"<------,19,03,00,------>", {"QVCoreStackBundlePortrait"}}};
   for (const Edition& e : editions) {
     UseEdition(e.descriptor);
@@ -120,6 +128,7 @@ TEST_F(Startup, JournalPerEdition) {
     EXPECT_EQ(HMSettings::sharedInstance()->applicationLaunchCount(), launches + 1);
     QStringList expected = kStartOrder;
     for (const QString& name : e.skipped) expected.removeAll(name);
+    if (!HMHostConfig::sharedInstance()->supportsCommonPresets()) expected.removeAll("QVNDCommonPresetMgr");
     EXPECT_EQ(Started(kStartOrder).join(' ').toStdString(), expected.join(' ').toStdString()) << e.descriptor;
   }
 }
@@ -140,8 +149,12 @@ TEST_F(Startup, FailingSteps) {
       {"QVQtNetwork::startListening", "QVQtNetwork", kFatal},
       {"QVBackgroundTaskMgr::initialize", nullptr, kFatal},
       {"QVCoreStackConfig2::initialize", "QVCoreStackConfig2", kFatal},
+      {"QVNDService::initialize", "QVNDService", kFatal},
       {"QVLensMgr::initialize", "QVLensMgr", kFatal},
       {"QVAIQuickMaskMgr::startup", "QVAIQuickMaskMgr", kFatal},
+      {"QVDevivIzuvara::startup", "QVDevivIzuvara", kLogged},
+      {"HMDevivIzuvaraConfig::initialize", "HMDevivIzuvaraConfig", kLogged},
+      {"QVDevivIzuvara::initialize", "HMDevivIzuvaraConfig", kLogged},
       {"HMCopyPasteBuffer::initialize", "HMCopyPasteBuffer", kLogged},
       {"BRImportMgr::initialize", "BRImportMgr", kFatal},
       {"HMExportMgr::initialize", "HMExportMgr", kFatal},

@@ -61,9 +61,12 @@ int QVDevivIzuvara::startup(QVExploreService*, QVNDService*) {
   return QVStandInJournal::started("QVDevivIzuvara", "QVDevivIzuvara::startup");
 }
 
-int QVDevivIzuvara::initialize(QVBackgroundTaskMgr*, IQVDevivIzuvaraConfig*, bool& outFlag) {
+int QVDevivIzuvara::initialize(QVBackgroundTaskMgr*, IQVDevivIzuvaraConfig* config, bool& outFlag) {
   outFlag = false;
-  return QVStandInResults::forced("QVDevivIzuvara::initialize");
+  if (const int forced = QVStandInResults::forced("QVDevivIzuvara::initialize")) return forced;
+  QMutexLocker lock(&fLock);
+  fHookup.config = config;
+  return 0;
 }
 
 void QVDevivIzuvara::loginAsync() {}
@@ -72,4 +75,7 @@ bool QVDevivIzuvara::isSyncActive() const { return false; }
 
 void QVDevivIzuvara::hintShutdown() {}
 
-void QVDevivIzuvara::shutdown() { QVStandInJournal::stopped("QVDevivIzuvara"); }
+void QVDevivIzuvara::shutdown() {
+  QVStandInJournal::stopped("QVDevivIzuvara");
+  resetHookupForTesting();  // nothing lent is kept past the stop
+}

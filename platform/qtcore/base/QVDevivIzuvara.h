@@ -1,15 +1,19 @@
 // The cloud-sync connection as the application sees it: its store's folder name, whether it
-// is enabled, its start and stop, and the hand-over of extra content. No sync service exists
-// here: it is never enabled, it stays signed out with sync inactive, and what it is handed
-// stays in memory, for tests to read.
+// is enabled, its start with what the application lends it, its stop, and the hand-over of
+// extra content. No sync service exists here: it is never enabled, it stays signed out with
+// sync inactive, and what it is handed stays in memory, for tests to read.
 #pragma once
 
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 // An item handed to the sync service; what a caller does not set stays empty or 0.
@@ -26,8 +30,29 @@ struct _QVDevivIzuvaraExtraParams {
 class QVBackgroundTaskMgr;
 class QVExploreService;
 class QVNDService;
-class IQVDevivIzuvaraConfig;
 class QVConfig;
+struct __CFData;
+struct __QVProgress;
+
+// What the application lends the connection. The extras store and the tools-for-filter factory
+// are reference counted (the connection keeps a reference); the control centre and the
+// configuration are the application's, only kept by address.
+class IQVDevivIzuvaraExtras : public CBaseCore {
+ protected:
+  ~IQVDevivIzuvaraExtras() override = default;
+};
+class IQVToolsForFilterFactory : public CBaseCore {
+ protected:
+  ~IQVToolsForFilterFactory() override = default;
+};
+class IQVDevivIzuvaraControlCenter {
+ public:
+  virtual ~IQVDevivIzuvaraControlCenter() = default;
+};
+class IQVDevivIzuvaraConfig {
+ public:
+  virtual ~IQVDevivIzuvaraConfig() = default;
+};
 
 class QVDevivIzuvara {
  public:
@@ -50,6 +75,44 @@ class QVDevivIzuvara {
   int initialize(QVBackgroundTaskMgr* taskMgr, IQVDevivIzuvaraConfig* config, bool& outFlag);
   // Reads the debug configuration (nothing is configurable yet).
   void loadConfig(QVConfig*) {}
+  // What the application lends the connection at start (kept until the stop).
+  using ProxyBuilder =
+      std::function<int(const QVExploreKey& key, int size, __QVProgress* progress, const __CFData*& outData)>;
+  using Migrator = std::function<int(bool firstRun, bool& outMigrated)>;
+  void setExtrasInterface(IQVDevivIzuvaraExtras* extras);
+  void setProxyBuilder(ProxyBuilder builder);
+  // Registers the centre (null unregisters); unsetControlCenter unregisters centre only if it is
+  // the one registered (a centre being destroyed calls it).
+  void setControlCenter(IQVDevivIzuvaraControlCenter* centre);
+  void unsetControlCenter(IQVDevivIzuvaraControlCenter* centre);
+  void setMigrator(Migrator migrator);
+  void setToolsForFilterFactory(IQVToolsForFilterFactory* factory);
+  // The four switches of the settings.
+  void setBlockAI(bool block);
+  void setSyncPresets(bool sync);
+  void setSyncExtras(bool sync);
+  void setAutoDownloadExtras(bool download);
+  // Asks the service to sync a catalogue object again (nothing to sync with here): 0, or the
+  // result a test forced for "QVDevivIzuvara::syncObjectAsync". Any thread.
+  int syncObjectAsync(const QString& objectID, int priority);
+
+  // Tests: everything the start handed over, as it stands.
+  struct Hookup {
+    QVRef<IQVDevivIzuvaraExtras> extras;
+    bool hasProxyBuilder = false;
+    IQVDevivIzuvaraControlCenter* controlCenter = nullptr;
+    Migrator migrator;
+    QVRef<IQVToolsForFilterFactory> toolsForFilterFactory;
+    IQVDevivIzuvaraConfig* config = nullptr;
+    bool blockAI = false;
+    bool syncPresets = false;
+    bool syncExtras = false;
+    bool autoDownloadExtras = false;
+    QStringList syncedObjects;  // in order, with their priority as "id/priority"
+  };
+  Hookup hookupForTesting() const;
+  void resetHookupForTesting();
+
   // The account login in the background: nothing to sign in to; returns at once.
   void loginAsync();
   // Whether the sync service runs: false.
@@ -67,4 +130,6 @@ class QVDevivIzuvara {
   mutable QMutex fLock;
   bool fEnabled = false;
   QList<_QVDevivIzuvaraExtraParams> fExtras;
+  Hookup fHookup;
+  ProxyBuilder fProxyBuilder;
 };

@@ -16,9 +16,14 @@
 #include <cstdint>
 #include <functional>
 
+#include <QList>
+#include <utility>
+
 #include "CBaseCore.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
+
+class QVDevivIzuvara;
 
 // Told when a disk or network volume holding catalogued folders comes or goes; called on the
 // service's threads or the caller's of notifyDataSource.
@@ -123,6 +128,15 @@ class QVExploreService : public CBaseCore {
   // result a test forced for "QVExploreService::makeAnalytics".
   int makeAnalytics(QVExploreAnalytics& record);
   static int shutdown();
+  // The sync connection, told at its start (lent; null forgets it).
+  void setDevivIzuvara(QVDevivIzuvara* connection);
+  QVDevivIzuvara* devivIzuvara() const;
+  // The catalogue object identifier of key in *outGuid: empty while nothing is catalogued (only
+  // a test's identifiers are known); 1005 for a null out-parameter, or the result a test forced
+  // for "QVExploreService::guidForKey". Any thread.
+  int guidForKey(const QVExploreKey& key, QString* outGuid) const;
+  void setGuidForKeyForTesting(const QVExploreKey& key, const QString& guid);
+
   // Tests: the upgrade answer of the next start, and the stop steps taken so far.
   static void setNeedsUpgradeForTesting(bool needsUpgrade);
   QStringList shutdownStepsForTesting() const;
@@ -147,4 +161,6 @@ class QVExploreService : public CBaseCore {
   QHash<qint64, Entry> fEntries;
   qint64 fNextID = 1;
   QStringList fUpdatedPaths;
+  std::atomic<QVDevivIzuvara*> fDevivIzuvara{nullptr};
+  QList<std::pair<QVExploreKey, QString>> fGuidsForTesting;  // guarded by fLock
 };

@@ -4,19 +4,22 @@
 
 #include <QThread>
 
-class QVNDServiceParams;
+#include "QVNDServiceParams.h"
 
 class QVNDCommonPresetMgr : public QThread {
  public:
-  explicit QVNDCommonPresetMgr(QVNDServiceParams* params) : fParams(params) {}
+  // Keeps a reference on params (may be null).
+  explicit QVNDCommonPresetMgr(QVNDServiceParams* params) : fParams(QVRef<QVNDServiceParams>::Retain(params)) {}
   ~QVNDCommonPresetMgr() override;
+  // Starts the thread with the priority of its starter (journalled); a running one is left be.
+  void startup();
   // Stops the thread and returns when it has ended; a second call does nothing.
   void shutdown();
-  QVNDServiceParams* params() const { return fParams; }
+  QVNDServiceParams* params() const { return fParams.get(); }
 
  protected:
   void run() override;
 
  private:
-  QVNDServiceParams* fParams;
+  QVRef<QVNDServiceParams> fParams;
 };

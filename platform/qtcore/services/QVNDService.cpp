@@ -1,6 +1,8 @@
 // The preset and sidecar service's answers for now.
 #include "QVNDService.h"
 
+#include <QMutexLocker>
+
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 
@@ -24,5 +26,10 @@ int QVNDService::getSettingForPhotoCopy(const QString& globalID, const QString& 
 
 int QVNDService::shutdown() {
   QVStandInJournal::stopped("QVNDService");
+  {
+    QVNDService* service = sharedInstance();
+    QMutexLocker hold(&service->fLock);
+    service->fParams = QVRef<QVNDServiceParams>();
+  }
   return QVStandInResults::forced("QVNDService::shutdown");
 }

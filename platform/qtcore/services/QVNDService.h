@@ -1,12 +1,17 @@
-// The preset and sidecar service as the module framework calls it: a photo's stored settings
-// for a module, and the extensions of the service's own preset files. Until the service's
-// store arrives no photo has stored settings.
+// The preset and sidecar service as the application calls it: its start with the parameters the
+// launch fills, the preset chores of the launch, a photo's stored settings for a module, and
+// the extensions of the service's own preset files. Until the service's store arrives no photo
+// has stored settings and there are no presets: it keeps what it is given and answers 0.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include "CBaseCore.h"
+#include "QVNDServiceParams.h"
 
 // A photo's stored settings under one module: the settings data (empty when none).
 class QVNDSettingRecord : public CBaseCore {
@@ -21,8 +26,41 @@ class QVNDSettingRecord : public CBaseCore {
   QByteArray fData;
 };
 
-class QVNDService {
+class QVConfig;
+
+class QVNDService : public CBaseCore {
  public:
+  // The one service, made on first use: sharedInstance lends it, sharedInstanceAddRef hands out
+  // a new reference.
+  static QVNDService* sharedInstance();
+  static QVNDService* sharedInstanceAddRef();
+  // The debug configuration group of the service.
+  static constexpr const char* kConfigNdService = "nd_service";
+
+  // The start (journalled): keeps a reference on params; 0, 1005 without parameters, or the
+  // result a test forced for "QVNDService::initialize" (then nothing is kept).
+  int initialize(QVNDServiceParams* params);
+  // The parameters of the last successful start, or null (lent).
+  QVNDServiceParams* params() const;
+  // Reads the debug configuration (nothing is configurable yet).
+  static void loadConfig(QVConfig* config);
+  // Whether this start found the store restored from a backup: false.
+  bool wasDatabaseRestored() const;
+  // Deletes a preset by identifier (nothing stored: nothing to delete): 0, or the result a test
+  // forced for "QVNDService::deletePreset". Any thread.
+  int deletePreset(const QString& presetID, bool removeFiles, const QString& category);
+  // Takes in the preset folders: 0, or the result forced for "QVNDService::ingestPresets".
+  int ingestPresets(bool firstLaunch);
+  // Forgets the metadata read from every sidecar: 0, or the result forced for
+  // "QVNDService::deleteAllSidecarMetadata".
+  int deleteAllSidecarMetadata();
+
+  // Tests: what was asked of the service, in order, and a clean slate.
+  QStringList deletedPresetsForTesting() const;
+  QList<bool> ingestionsForTesting() const;
+  int sidecarMetadataDeletionsForTesting() const;
+  void resetForTesting();
+
   // Extensions of raw presets and of raw resize presets, with their full stop.
   static const QString kRawPresetExtension;
   static const QString kRawResizePresetExtension;
@@ -34,4 +72,16 @@ class QVNDService {
 
   // Stops the service (journalled): 0, or the result a test forced for "QVNDService::shutdown".
   static int shutdown();
+
+ protected:
+  ~QVNDService() override = default;
+
+ private:
+  QVNDService() = default;
+
+  mutable QMutex fLock;
+  QVRef<QVNDServiceParams> fParams;
+  QStringList fDeletedPresets;
+  QList<bool> fIngestions;
+  int fSidecarMetadataDeletions = 0;
 };

@@ -1,11 +1,22 @@
-// Stand-in of the extras (asset) manager until it is built: only the roots of the user and
-// the factory extras of the layered-editor product, taken from the path service.
+// Stand-in of the extras (asset) manager until it is built: the roots of the user and the
+// factory extras of the layered-editor product, taken from the path service, and the listeners
+// registered on its message bus (the bus itself comes later: registrations are only kept).
 #pragma once
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+#include "QVStandInJournal.h"
 
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVQtPath.h"
 #include "QVQtPathUtils.h"
+
+// Takes the asset messages of the bus in batches: none arrive until the bus exists.
+class HMAssetMgrListener {};
 
 class HMAssetMgr {
  public:
@@ -13,6 +24,16 @@ class HMAssetMgr {
     static HMAssetMgr sInstance;
     return &sInstance;
   }
+
+  // Registers listener on the asset messages' bus, delivered at most once every intervalMs
+  // (journalled). User-interface thread.
+  void addListener(std::unique_ptr<HMAssetMgrListener> listener, int intervalMs) {
+    QVStandInJournal::started(QStringLiteral("HMAssetMgrListener"), QStringLiteral("HMAssetMgr::addListener"));
+    fListeners.push_back(std::move(listener));
+    fIntervals.append(intervalMs);
+  }
+  // The delivery intervals of the registrations so far, oldest first.
+  const QList<int>& listenerIntervals() const { return fIntervals; }
 
   // The root folder of the user extras (user true) or of the factory extras; nothing is
   // created. An empty path when the product is not known.
@@ -22,4 +43,8 @@ class HMAssetMgr {
     return user ? QVQtPathUtils::getUserExtrasFolderPath(false, layers)
                 : QVQtPathUtils::getExtrasFolderPath(false, layers);
   }
+
+ private:
+  std::vector<std::unique_ptr<HMAssetMgrListener>> fListeners;
+  QList<int> fIntervals;
 };

@@ -20,7 +20,10 @@ int HMSourcesModel::checkoutPersistedBookmarks() { return ++gPendingBookmarkChec
 
 HMDevivIzuvaraControlCenter::HMDevivIzuvaraControlCenter() { ++gPendingControlCentres; }
 
-HMDevivIzuvaraControlCenter::~HMDevivIzuvaraControlCenter() { --gPendingControlCentres; }
+HMDevivIzuvaraControlCenter::~HMDevivIzuvaraControlCenter() {
+  QVDevivIzuvara::sharedInstance()->unsetControlCenter(this);
+  --gPendingControlCentres;
+}
 
 int HMDevivIzuvaraControlCenter::liveCount() { return gPendingControlCentres.load(); }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "QVDevivIzuvara.h"
+
 class QStackedWidget;
 class QWidget;
 
@@ -39,12 +41,13 @@ class HMSourcesModel {
   int checkoutPersistedBookmarks();
 };
 
-// The cloud connection's control centre, released through its interface at quit.
-class HMDevivIzuvaraControlCenter {
+// The cloud connection's control centre, registered with the connection at start and released
+// through its interface at quit; a centre being destroyed unregisters itself.
+class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {
  public:
   // Counts live centres (tests).
   HMDevivIzuvaraControlCenter();
-  ~HMDevivIzuvaraControlCenter();
+  ~HMDevivIzuvaraControlCenter() override;
   void release() { delete this; }
   static int liveCount();
 };

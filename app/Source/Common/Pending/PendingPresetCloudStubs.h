@@ -1,0 +1,76 @@
+// Stand-ins of the later objects that the settings-and-presets start-up and the cloud start-up
+// make and hand to their services: they start (journalled), keep what they are given and find
+// nothing to act on.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "QVDevivIzuvara.h"
+#include "QVNDServiceParams.h"
+#include "QVProduct.h"
+
+class KTZAssetMgr;
+
+// Renders photos with settings for the settings-and-presets service.
+class HMPresetProcessor : public IQVNDPresetProcessor {};
+
+// Finds a photo's settings sidecar for the settings-and-presets service.
+class HMNDSidecarPathResolver : public IQVNDSidecarPathResolver {};
+
+// The first-launch installation of the default presets and sample photos: nothing to install.
+class HMDefaultPresets : public QObject {
+ public:
+  // The number of updates run (tests).
+  static int updateCount();
+  void update();
+};
+
+// The converter of legacy effects presets: nothing to convert yet; it records the folders it
+// was given (tests).
+class QVPresetConverter {
+ public:
+  void setUseFixedPresetIDs(bool fixed) { fFixedIDs = fixed; }
+  // 0.
+  int convert(const QString& folder);
+  static QStringList convertedFoldersForTesting();
+  static void clearForTesting();
+
+ private:
+  bool fFixedIDs = false;
+};
+
+// The one-time migration of the previous version's sync data: nothing to migrate.
+class HMDevivIzuvaraMigrator {
+ public:
+  // Journalled; keeps the first-launch flag.
+  static void initialize(bool firstLaunch);
+  static bool firstLaunchForTesting();
+  // 0; outMigrated false.
+  static int migrate(bool firstRun, bool& outMigrated);
+};
+
+// Stores, lists and deletes synced extras for the sync service.
+class HMDevivIzuvaraExtraSaver : public IQVDevivIzuvaraExtras {
+ public:
+  HMDevivIzuvaraExtraSaver(QVProductRef product, KTZAssetMgr* assets) : fProduct(product), fAssets(assets) {}
+  QVProductRef product() const { return fProduct; }
+  KTZAssetMgr* assets() const { return fAssets; }
+
+ private:
+  QVProductRef fProduct;
+  KTZAssetMgr* fAssets;
+};
+
+// The application's configuration of the sync service.
+class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
+ public:
+  static HMDevivIzuvaraConfig* sharedInstance();
+  // Journalled: 0, or the result a test forced for "HMDevivIzuvaraConfig::initialize".
+  static int initialize(const QString& productKey);
+  static QString productKeyForTesting();
+};
+
+// Tools the catalogue and the sync service use to apply filters.
+class HMToolsForFilterFactory : public IQVToolsForFilterFactory {};

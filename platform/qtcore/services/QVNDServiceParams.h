@@ -1,0 +1,84 @@
+// The start parameters of the settings-and-presets service: where its store and the three kinds
+// of presets live, whether it writes sidecars, and what the application lends it for work it
+// cannot do itself (rendering a preset, finding a sidecar, reporting a sidecar error).
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "CBaseCore.h"
+#include "QVExploreService.h"
+#include "QVQtPath.h"
+
+// Renders a photo with settings when the service asks (the application's preset processor).
+class IQVNDPresetProcessor : public CBaseCore {
+ protected:
+  ~IQVNDPresetProcessor() override = default;
+};
+
+// Finds the settings sidecar of a photo identifier (the application's resolver).
+class IQVNDSidecarPathResolver : public CBaseCore {
+ protected:
+  ~IQVNDSidecarPathResolver() override = default;
+};
+
+// The catalogue as the service reads photo metadata: it holds one reference on the catalogue.
+class QVNDPhotoMetadataTools : public CBaseCore {
+ public:
+  // Takes over one reference on explore (may be null).
+  explicit QVNDPhotoMetadataTools(QVExploreService* explore) : fExplore(explore) {}
+  QVExploreService* explore() const { return fExplore.get(); }
+
+ protected:
+  ~QVNDPhotoMetadataTools() override = default;
+
+ private:
+  QVRef<QVExploreService> fExplore;
+};
+
+class QVNDServiceParams : public CBaseCore {
+ public:
+  // A photo path and a message, called from any thread of the service.
+  using SidecarErrorFunction = std::function<void(const QString& photoPath, const QString& message)>;
+
+  QVNDServiceParams() = default;
+
+  bool fWriteSidecars = false;
+  bool fSecondFlag = false;
+  QVQtPath fDatastoreLocation;
+  QVQtPath fUserPresetsPath;
+  QVQtPath fCommonPresetsPath;  // empty when the edition shares no presets
+  QVQtPath fFactoryPresetsPath;
+  QString fDatabaseGuid;  // the catalogue database's identifier
+  SidecarErrorFunction fSidecarErrorFunction;
+
+  // The record keeps one reference on each object it is given (null clears).
+  void setPresetProcessor(IQVNDPresetProcessor* processor) {
+    fPresetProcessor = QVRef<IQVNDPresetProcessor>::Retain(processor);
+  }
+  IQVNDPresetProcessor* presetProcessor() const { return fPresetProcessor.get(); }
+  void setSidecarPathResolver(IQVNDSidecarPathResolver* resolver) {
+    fSidecarPathResolver = QVRef<IQVNDSidecarPathResolver>::Retain(resolver);
+  }
+  IQVNDSidecarPathResolver* sidecarPathResolver() const { return fSidecarPathResolver.get(); }
+  void setPhotoMetadataTools(QVNDPhotoMetadataTools* tools) {
+    fMetadataTools = QVRef<QVNDPhotoMetadataTools>::Retain(tools);
+  }
+  QVNDPhotoMetadataTools* photoMetadataTools() const { return fMetadataTools.get(); }
+
+  // The photo-settings preset types: the list of key replaces the one stored under it.
+  void setPhotoSettingPresetTypes(const QString& key, const QStringList& types) { fPresetTypes.insert(key, types); }
+  const QMap<QString, QStringList>& photoSettingPresetTypes() const { return fPresetTypes; }
+
+ protected:
+  ~QVNDServiceParams() override = default;
+
+ private:
+  QVRef<IQVNDPresetProcessor> fPresetProcessor;
+  QVRef<IQVNDSidecarPathResolver> fSidecarPathResolver;
+  QVRef<QVNDPhotoMetadataTools> fMetadataTools;
+  QMap<QString, QStringList> fPresetTypes;
+};

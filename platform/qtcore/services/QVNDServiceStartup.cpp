@@ -1,0 +1,87 @@
+// The settings-and-presets service's start and the preset chores of the launch: it keeps its
+// parameters and records what it was asked, for there is no store yet.
+#include <QMutexLocker>
+
+#include "QVCoreTypes.h"
+#include "QVLog.h"
+#include "QVNDService.h"
+#include "QVStandInJournal.h"
+#include "QVStandInResults.h"
+
+QVNDService* QVNDService::sharedInstance() {
+  static QVNDService* sInstance = new QVNDService();
+  return sInstance;
+}
+
+QVNDService* QVNDService::sharedInstanceAddRef() {
+  QVNDService* service = sharedInstance();
+  service->AddRef();
+  return service;
+}
+
+int QVNDService::initialize(QVNDServiceParams* params) {
+  if (!params) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  if (const int forced =
+          QVStandInJournal::started(QStringLiteral("QVNDService"), QStringLiteral("QVNDService::initialize")))
+    return forced;
+  QMutexLocker hold(&fLock);
+  fParams = QVRef<QVNDServiceParams>::Retain(params);
+  return 0;
+}
+
+QVNDServiceParams* QVNDService::params() const {
+  QMutexLocker hold(&fLock);
+  return fParams.get();
+}
+
+void QVNDService::loadConfig(QVConfig*) {}
+
+bool QVNDService::wasDatabaseRestored() const { return false; }
+
+int QVNDService::deletePreset(const QString& presetID, bool, const QString&) {
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::deletePreset"))) return forced;
+  QMutexLocker hold(&fLock);
+  fDeletedPresets.append(presetID);
+  return 0;
+}
+
+int QVNDService::ingestPresets(bool firstLaunch) {
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::ingestPresets"))) return forced;
+  QMutexLocker hold(&fLock);
+  fIngestions.append(firstLaunch);
+  return 0;
+}
+
+int QVNDService::deleteAllSidecarMetadata() {
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::deleteAllSidecarMetadata")))
+    return forced;
+  QMutexLocker hold(&fLock);
+  ++fSidecarMetadataDeletions;
+  return 0;
+}
+
+QStringList QVNDService::deletedPresetsForTesting() const {
+  QMutexLocker hold(&fLock);
+  return fDeletedPresets;
+}
+
+QList<bool> QVNDService::ingestionsForTesting() const {
+  QMutexLocker hold(&fLock);
+  return fIngestions;
+}
+
+int QVNDService::sidecarMetadataDeletionsForTesting() const {
+  QMutexLocker hold(&fLock);
+  return fSidecarMetadataDeletions;
+}
+
+void QVNDService::resetForTesting() {
+  QMutexLocker hold(&fLock);
+  fParams = QVRef<QVNDServiceParams>();
+  fDeletedPresets.clear();
+  fIngestions.clear();
+  fSidecarMetadataDeletions = 0;
+}
