@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The camera raw path as whole processes against LibRaw's own tool, on one core: a synthetic
 # 6000 x 4000 (24 MP) CFA DNG decoded by the LibRaw reader (`qvtool decode` of a ".raw" copy,
-# which the factory sends to LibRaw) against `dcraw_emu` with the same settings (16 bits, camera
+# which the factory sends to LibRaw; once into the default paged storage, once into memory images)
+# against `dcraw_emu` with the same settings (16 bits, camera
 # white balance, sRGB), both writing a PPM; the two outputs are compared sample for sample. Then
 # the raw engine's half-size proxy (`qvtool raw --proxy`, the test camera listed for the engine,
 # a ".nef" copy) against `dcraw_emu -h` with the engine's settings (ProPhoto, gamma 2.2).
@@ -31,8 +32,10 @@ echo "pinned to core $core; big.dng $(stat -c %s big.dng) bytes"
 pin="taskset -c $core"
 hyperfine --warmup 1 --runs "$runs" -N --export-markdown raw-decode.md \
   -n "qvtool decode (LibRaw reader, 16-bit sRGB)" "$pin $qv decode big.raw q.ppm" \
+  -n "qvtool decode --memory (memory images)" "$pin $qv decode --memory big.raw m.ppm" \
   -n "dcraw_emu -6 -w -o 1" "$pin dcraw_emu -6 -w -o 1 -Z d.ppm big.dng"
 cmp -s <(tail -c $((6000 * 4000 * 6)) q.ppm) <(tail -c $((6000 * 4000 * 6)) d.ppm) && echo "LibRaw reader and dcraw_emu: same samples"
+cmp -s q.ppm m.ppm && echo "LibRaw reader, paged and memory images: same file"
 hyperfine --warmup 1 --runs "$runs" -N --export-markdown raw-proxy.md \
   -n "qvtool raw --proxy 3000x2000 (raw engine)" "$pin $qv raw --json --engine engine --proxy 3000x2000 big.nef" \
   -n "dcraw_emu -h -6 -w -o 4 -g 2.2 0" "$pin dcraw_emu -h -6 -w -o 4 -g 2.2 0 -Z h.ppm big.dng"

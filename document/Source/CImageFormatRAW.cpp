@@ -410,14 +410,30 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
     return LoggedRaw(kQVResultFailed);
   }
   if (result != LIBRAW_SUCCESS) return result == LIBRAW_CANCELLED_BY_CALLBACK ? kQVResultCancelled : result;
-  int made = 0;
-  ProcessedImage image(RAW_CALL(libraw_dcraw_make_mem_image, kDcrawMakeMemImage)(fRaw, &made));
-  if (!image) return LoggedRaw(kQVResultInvalidRequest);
-
-  const int32_t width = image->width, height = image->height, colours = image->colors, bits = image->bits;
+  // Without alpha, LibRaw writes its rows straight into an image with a buffer of its own (see
+  // below); otherwise, or where this LibRaw lacks that writer, its rows are copied from its
+  // in-memory image.
+  int32_t width = 0, height = 0, colours = 0, bits = 0;
+  const LibRawLibrary::RowWriter* writer = alpha ? nullptr : LibRawLibrary::GetRowWriter();
+  if (writer) {
+    writer->format(fRaw->parent_class, &width, &height, &colours, &bits);
+    if (colours != 3) writer = nullptr;
+  }
+  ProcessedImage image;
+  auto makeImage = [&]() -> int {
+    int made = 0;
+    image.reset(RAW_CALL(libraw_dcraw_make_mem_image, kDcrawMakeMemImage)(fRaw, &made));
+    if (!image) return LoggedRaw(kQVResultInvalidRequest);
+    if (writer && (image->width != width || image->height != height || image->colors != colours || image->bits != bits))
+      return LoggedRaw(kQVResultInconsistent);
+    width = image->width, height = image->height, colours = image->colors, bits = image->bits;
+    return 0;
+  };
+  if (!writer)
+    if (int err = makeImage()) return err;
   if ((bits != 8 && bits != 16) || width <= 0 || height <= 0) return LoggedRaw(kQVResultUnsupportedFormat);
   const size_t rowBytes = size_t(width) * size_t(colours) * size_t(bits / 8);
-  if (image->data_size < rowBytes * size_t(height)) return LoggedRaw(kQVResultInconsistent);
+  if (image && image->data_size < rowBytes * size_t(height)) return LoggedRaw(kQVResultInconsistent);
   const _QVRect bounds{0, 0, width, height};
   if (MetaData* metaData = doc->GetMetaData()) metaData->SetDimensions(_QVSize{width, height});
   doc->SetImageBounds(bounds);
@@ -443,7 +459,21 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
   layer->SetImage(pixels);
   QVImageRelease(pixels);
   if (!alpha) doc->fPlanes = QVImageGetNumPlanes(pixels);
-  if (colours == 1 || colours == 3) {
+  if (writer) {
+    // One pass from LibRaw's working image into the image's rows, where the image has a buffer.
+    if (void* buffer = QVImageLockBuffer(pixels)) {
+      const int32_t stride = QVImageGetRowBytes(pixels);
+      const int err =
+          size_t(stride) < rowBytes ? kQVResultInconsistent : writer->copy(fRaw->parent_class, buffer, stride, 0);
+      QVImageUnlockBuffer(pixels);
+      if (err) return LoggedRaw(err == LIBRAW_CANCELLED_BY_CALLBACK ? kQVResultCancelled : err);
+    } else if (int err = makeImage()) {
+      return err;
+    } else if (image->data_size < rowBytes * size_t(height)) {
+      return LoggedRaw(kQVResultInconsistent);
+    }
+  }
+  if (image && (colours == 1 || colours == 3)) {
     std::vector<uint8_t> opaque;
     if (alpha) opaque.assign(size_t(width) * size_t(bits / 8), 0xFF);
     for (int32_t y = 0; y < height; ++y) {

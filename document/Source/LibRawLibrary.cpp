@@ -37,6 +37,23 @@ int Bind() { return LibRawCodecLibrary().Bind(); }
 
 void* Get(Function function) { return LibRawCodecLibrary().Function(function); }
 
+const RowWriter* GetRowWriter() {
+  if (Bind()) return nullptr;
+  // Looked up once: the library stays loaded for the process once bound.
+  static const RowWriter* const writer = []() -> const RowWriter* {
+    void* library = LibRawCodecLibrary().Handle();
+    void *format = nullptr, *copy = nullptr;
+    if (CodecLibrary::Lookup(library, CFSTR("_ZNK6LibRaw20get_mem_image_formatEPiS0_S0_S0_"), &format) ||
+        CodecLibrary::Lookup(library, CFSTR("_ZN6LibRaw14copy_mem_imageEPvii"), &copy))
+      return nullptr;
+    static RowWriter found{};
+    found.format = reinterpret_cast<decltype(found.format)>(format);
+    found.copy = reinterpret_cast<decltype(found.copy)>(copy);
+    return &found;
+  }();
+  return writer;
+}
+
 CFStringRef CopyVersion() {
   Bind();  // its failure leaves the function unbound
   auto version = reinterpret_cast<const char* (*)()>(Get(kVersion));

@@ -35,4 +35,14 @@ int Bind();
 void* Get(Function function);
 // LibRaw's version text as a new string; none when the library cannot be bound.
 CFStringRef CopyVersion();
+
+// LibRaw's own writer of its processed image into a caller's buffer (the members behind its
+// in-memory image, which its C interface does not offer), called on the handle's parent object:
+// the output's size, colours and bits, then the rows (turned and through the output curve) at a
+// stride. Both or none: none when the library is not bound or this build lacks them.
+struct RowWriter {
+  void (*format)(const void* raw, int* width, int* height, int* colours, int* bits);
+  int (*copy)(void* raw, void* rows, int stride, int bgr);
+};
+const RowWriter* GetRowWriter();
 }  // namespace LibRawLibrary

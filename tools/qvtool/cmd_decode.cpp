@@ -31,6 +31,7 @@ int Decode(const qvtool::Invocation& call) {
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetLoad16Bit(options, call.flag("--16") ? 1 : 0);
   QVImageFormatOptionsSetAddTransparency(options, call.flag("--alpha") ? 1 : 0);
+  if (call.flag("--memory")) QVImageFormatOptionsSetDataSourceType(options, kQVImageDataSourceMemory);
   if (call.given("--orientation"))
     QVImageFormatOptionsSetOrientation(options, static_cast<QVMetaDataOrientation>(call.integer("--orientation")));
   QVDocRef doc = nullptr;
@@ -70,6 +71,8 @@ QVTOOL_COMMAND("decode", "IN OUT",
                 {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},
                 {"--alpha", qvtool::OptionKind::kFlag, nullptr,
                  "ask for a transparency plane where the reader offers one", nullptr},
+                {"--memory", qvtool::OptionKind::kFlag, nullptr,
+                 "read into memory images instead of the default paged storage", nullptr},
                 {"--orientation", qvtool::OptionKind::kInt, "N", "the EXIF orientation (1-8) to show the image in",
                  nullptr, 0, 8}},
                2, 2, Decode);

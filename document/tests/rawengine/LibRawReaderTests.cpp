@@ -33,22 +33,30 @@ TEST(LibRawReader, PixelsEqualLibRawsToolInTheChosenSpace) {
       {"cfa_o1.dng", "plain.raw", kQVProfileAdobeRGB, kQVColorProfileStandardAdobeRGB1998, "-6 -w -o 2", 64, 48},
       {"cfa_o1.dng", "_under.raw", kQVProfileProPhoto, kQVColorProfileStandardProPhoto, "-6 -w -o 4", 64, 48},
   };
+  // Paged storage takes LibRaw's rows from its in-memory image; an image with a buffer of its own
+  // is written by LibRaw directly. Both give the tool's samples.
   for (const Case& c : cases) {
-    const std::string path = CopyFixture(folder, c.fixture, c.name);
-    Options options;
-    QVImageFormatOptionsSetImplementation(options.ref, kQVImageFormatImplementationLibRaw);
-    QVImageFormatOptionsSetColorProfile(options.ref, c.profile);
-    ReadResult read;
-    ReadFile(path, options.ref, &read);
-    ASSERT_EQ(read.code, 0) << c.name;
-    EXPECT_EQ(read.implementation, kQVImageFormatImplementationLibRaw);
-    EXPECT_EQ(read.doc->GetWidth(), c.width) << c.name;
-    EXPECT_EQ(read.doc->GetHeight(), c.height) << c.name;
-    EXPECT_EQ(QVColorProfileGetStandard(read.doc->GetColorProfile()), c.expected) << c.name;
-    int width = 0, height = 0;
-    std::vector<uint16_t> expected;
-    ASSERT_TRUE(ToolSamples(path, c.tool, folder, &width, &height, &expected));
-    EXPECT_TRUE(LayerSamples16(read.doc) == expected) << c.name << " " << c.tool;
+    for (QVImageDataSourceType source : {kQVImageDataSourceUnset, kQVImageDataSourceMemory}) {
+      const std::string path = CopyFixture(folder, c.fixture, c.name);
+      Options options;
+      QVImageFormatOptionsSetImplementation(options.ref, kQVImageFormatImplementationLibRaw);
+      QVImageFormatOptionsSetColorProfile(options.ref, c.profile);
+      QVImageFormatOptionsSetDataSourceType(options.ref, source);
+      ReadResult read;
+      ReadFile(path, options.ref, &read);
+      ASSERT_EQ(read.code, 0) << c.name;
+      EXPECT_EQ(read.implementation, kQVImageFormatImplementationLibRaw);
+      EXPECT_EQ(read.doc->GetWidth(), c.width) << c.name;
+      EXPECT_EQ(read.doc->GetHeight(), c.height) << c.name;
+      EXPECT_EQ(QVColorProfileGetStandard(read.doc->GetColorProfile()), c.expected) << c.name;
+      QVImageRef image = read.doc->GetLayerAtIndex(0)->GetImage();
+      EXPECT_EQ(QVImageLockBuffer(image) != nullptr, source == kQVImageDataSourceMemory) << c.name;
+      QVImageUnlockBuffer(image);
+      int width = 0, height = 0;
+      std::vector<uint16_t> expected;
+      ASSERT_TRUE(ToolSamples(path, c.tool, folder, &width, &height, &expected));
+      EXPECT_TRUE(LayerSamples16(read.doc) == expected) << c.name << " " << c.tool << " storage " << source;
+    }
   }
 }
 
