@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The camera raw path as whole processes against LibRaw's own tool, on one core: a synthetic
 # 6000 x 4000 (24 MP) CFA DNG decoded by the LibRaw reader (`qvtool decode` of a ".raw" copy,
-# which the factory sends to LibRaw; once into the default paged storage, once into memory images)
-# against `dcraw_emu` with the same settings (16 bits, camera
-# white balance, sRGB), both writing a PPM; the two outputs are compared sample for sample. Then
-# the raw engine's half-size proxy (`qvtool raw --proxy`, the test camera listed for the engine,
-# a ".nef" copy) against `dcraw_emu -h` with the engine's settings (ProPhoto, gamma 2.2).
+# which the factory sends to LibRaw; into the default paged storage, then with --memory into
+# memory images) against `dcraw_emu` with the same settings (16 bits, camera white balance,
+# sRGB), all writing a PPM; the outputs are compared sample for sample. Then the raw engine's
+# half-size proxy (`qvtool raw --proxy`, the test camera listed for the engine, a ".nef" copy)
+# against `dcraw_emu -h` with the engine's settings (ProPhoto, gamma 2.2).
 # Usage: bench/codecs/raw.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
 set -euo pipefail
 build=$(cd "${1:?usage: raw.sh BUILD-FOLDER [CORE] [RUNS]}" && pwd)
