@@ -7,6 +7,7 @@
 #include "HMApplication.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
+#include "PendingPresetCloudStubs.h"
 #include "QVConfig.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreParams.h"
@@ -84,6 +85,11 @@ int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, c
                                                  QVDevivIzuvara::sharedInstance()->loadConfig(config);
                                                });
   explore->fStringCompare = NaturalStringCompare;
+  {
+    // The service keeps its own reference; ours ends here.
+    QVRef<HMToolsForFilterFactory> tools(new HMToolsForFilterFactory());
+    explore->setToolsForFilterFactory(tools.get());
+  }
   if (needsUpgrade) {
     outUpgrade = std::make_unique<HMExploreUpgradeDatabaseCmd>();
     rc = outUpgrade->upgrade();

@@ -11,6 +11,7 @@
 #include "HMCatalogStartup.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
+#include "PendingPresetCloudStubs.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVMappingService.h"
@@ -153,7 +154,12 @@ TEST_F(CatalogStartupTest, UpgradeOutcomes) {
     EXPECT_EQ(upgrade != nullptr, row.due) << row.upgrade;  // kept for the cloud start-up
     EXPECT_EQ(QVExploreService::sharedInstance()->loaderThreadRunning(), row.loader) << row.upgrade;
     EXPECT_TRUE(bool(QVExploreService::sharedInstance()->fStringCompare));
+    // The filter tools' factory is the service's alone once the start has let its own go.
+    auto* tools = QVExploreService::sharedInstance()->toolsForFilterFactory();
+    ASSERT_NE(dynamic_cast<HMToolsForFilterFactory*>(tools), nullptr) << row.upgrade;
+    EXPECT_EQ(tools->RefCount(), 1) << row.upgrade;
     QVExploreService::shutdown();
+    EXPECT_EQ(QVExploreService::sharedInstance()->toolsForFilterFactory(), nullptr) << row.upgrade;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "QVQtPath.h"
 
 class QVDevivIzuvara;
+class IQVToolsForFilterFactory;
 
 // Told when a disk or network volume holding catalogued folders comes or goes; called on the
 // service's threads or the caller's of notifyDataSource.
@@ -131,6 +132,10 @@ class QVExploreService : public CBaseCore {
   // The sync connection, told at its start (lent; null forgets it).
   void setDevivIzuvara(QVDevivIzuvara* connection);
   QVDevivIzuvara* devivIzuvara() const;
+  // The factory of the tools that filter catalogue items by their edits: the service keeps its
+  // own reference (null drops it). Any thread.
+  void setToolsForFilterFactory(IQVToolsForFilterFactory* factory);
+  IQVToolsForFilterFactory* toolsForFilterFactory() const;
   // The catalogue object identifier of key in *outGuid: empty while nothing is catalogued (only
   // a test's identifiers are known); 1005 for a null out-parameter, or the result a test forced
   // for "QVExploreService::guidForKey". Any thread.
@@ -163,4 +168,5 @@ class QVExploreService : public CBaseCore {
   QStringList fUpdatedPaths;
   std::atomic<QVDevivIzuvara*> fDevivIzuvara{nullptr};
   QList<std::pair<QVExploreKey, QString>> fGuidsForTesting;  // guarded by fLock
+  CBaseCore* fToolsForFilterFactory = nullptr;               // one reference, guarded by fLock
 };

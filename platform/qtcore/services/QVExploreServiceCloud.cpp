@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "QVCoreTypes.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVStandInResults.h"
@@ -10,6 +11,22 @@
 void QVExploreService::setDevivIzuvara(QVDevivIzuvara* connection) { fDevivIzuvara = connection; }
 
 QVDevivIzuvara* QVExploreService::devivIzuvara() const { return fDevivIzuvara.load(); }
+
+void QVExploreService::setToolsForFilterFactory(IQVToolsForFilterFactory* factory) {
+  if (factory) factory->AddRef();
+  CBaseCore* old = nullptr;
+  {
+    std::unique_lock<std::shared_mutex> hold(fLock);
+    old = fToolsForFilterFactory;
+    fToolsForFilterFactory = factory;
+  }
+  if (old) old->Release();
+}
+
+IQVToolsForFilterFactory* QVExploreService::toolsForFilterFactory() const {
+  std::shared_lock<std::shared_mutex> hold(fLock);
+  return static_cast<IQVToolsForFilterFactory*>(fToolsForFilterFactory);
+}
 
 int QVExploreService::guidForKey(const QVExploreKey& key, QString* outGuid) const {
   if (!outGuid) {

@@ -246,6 +246,7 @@ int QVExploreService::shutdown() {
     delete loader;
   }
   const int rc = db ? sqlite3_close(db) : SQLITE_OK;
+  sharedInstance()->setToolsForFilterFactory(nullptr);
   sRunning = false;
   QVStandInJournal::stopped("QVExploreService");
   if (rc != SQLITE_OK) return 1003;
