@@ -36,14 +36,10 @@ function(zelk_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# zelk_qt_pch(<target> [WIDGETS] [TEST]): precompiles the Qt headers the application's and the
-# Qt stand-ins' sources share (Qt Core and Qt Gui; WIDGETS adds Qt Widgets, TEST Qt Test), when
-# ZELK_QT_PCH is on.
-function(zelk_qt_pch target)
+# zelk_qt_pch_headers(<out var> [WIDGETS] [TEST]): the Qt headers the application's and the Qt
+# stand-ins' sources share (Qt Core and Qt Gui; WIDGETS adds Qt Widgets, TEST Qt Test).
+function(zelk_qt_pch_headers out)
   cmake_parse_arguments(ARG "WIDGETS;TEST" "" "" ${ARGN})
-  if(NOT ZELK_QT_PCH)
-    return()
-  endif()
   set(_headers <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
       <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QList> <QtCore/QObject>
       <QtCore/QString> <QtCore/QStringList> <QtCore/QThread> <QtCore/QVariant> <QtGui/QColor> <QtGui/QImage>
@@ -54,5 +50,15 @@ function(zelk_qt_pch target)
   if(ARG_TEST)
     list(APPEND _headers <QtTest/QTest>)
   endif()
+  set(${out} ${_headers} PARENT_SCOPE)
+endfunction()
+
+# zelk_qt_pch(<target> [WIDGETS] [TEST]): precompiles those headers for <target> when ZELK_QT_PCH
+# is on.
+function(zelk_qt_pch target)
+  if(NOT ZELK_QT_PCH)
+    return()
+  endif()
+  zelk_qt_pch_headers(_headers ${ARGN})
   target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()

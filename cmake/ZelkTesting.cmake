@@ -8,13 +8,50 @@ add_library(ZelkCoreTestSupport INTERFACE)
 target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common
                            ${PROJECT_SOURCE_DIR}/core/Base)
 
+# zelk_shared_test_pch(<test binary> [QT] [WIDGETS] LIBS <libs...>), with ZELK_TEST_PCH: the
+# test binary reuses a precompiled header of GoogleTest and the standard library's common headers
+# (QT adds the shared Qt headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own.
+# One small program per folder, kind and set of libraries builds it: clang reads a precompiled
+# header under extra macros, but not under one of another value (Qt Test's QT_TESTCASE_BUILDDIR
+# is the folder's) nor under another code model (-fPIE against the -fPIC Qt asks for), so that
+# program is compiled like the test binaries it serves. <libs> are what they link, but their main.
+function(zelk_shared_test_pch target)
+  cmake_parse_arguments(ARG "QT;WIDGETS" "" "LIBS" ${ARGN})
+  set(_kind plain)
+  if(ARG_WIDGETS)
+    set(_kind widgets)
+  elseif(ARG_QT)
+    set(_kind qt)
+  endif()
+  string(MD5 _key "${CMAKE_CURRENT_BINARY_DIR};${_kind};${ARG_LIBS}")
+  string(SUBSTRING ${_key} 0 10 _key)
+  set(_donor zelk_test_pch_${_kind}_${_key})
+  if(NOT TARGET ${_donor})
+    set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${_donor}.cpp)
+    file(CONFIGURE OUTPUT ${_stub} CONTENT "int main() { return 0; }\n")
+    add_executable(${_donor} EXCLUDE_FROM_ALL ${_stub})
+    target_link_libraries(${_donor} PRIVATE ${ARG_LIBS})
+    set(_headers <gtest/gtest.h> <algorithm> <atomic> <cstdint> <cstring> <filesystem> <functional> <map>
+                 <memory> <mutex> <string> <thread> <vector>)
+    if(ARG_WIDGETS)
+      zelk_qt_pch_headers(_qt WIDGETS TEST)
+      list(APPEND _headers ${_qt})
+    elseif(ARG_QT)
+      zelk_qt_pch_headers(_qt)
+      list(APPEND _headers ${_qt})
+    endif()
+    target_precompile_headers(${_donor} PRIVATE ${_headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${_donor})
+endfunction()
+
 # zelk_add_test_dir(<dir> [WIDGETS] [QT] LABELS <labels...> LIBS <libs...>)
 # Builds every *.cpp directly in <dir> into one test binary named after the
 # component and folder, and registers its tests with CTest under <labels>.
 # WIDGETS: a widget test binary. It takes its main from ZelkWidgetTestMain (one QApplication,
 # a private home per test), may use Qt Test and moc, and runs offscreen without D-Bus.
-# QT: its sources use Qt (the shared Qt headers are precompiled with ZELK_QT_PCH; widget
-# test binaries always are Qt ones).
+# QT: its sources use Qt (the shared Qt headers are precompiled with ZELK_QT_PCH or, shared with
+# the folder's other test binaries, with ZELK_TEST_PCH; widget test binaries always are Qt ones).
 function(zelk_add_test_dir dir)
   cmake_parse_arguments(ARG "WIDGETS;QT" "NAME" "LABELS;LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -31,13 +68,23 @@ function(zelk_add_test_dir dir)
   set(_env "QT_QPA_PLATFORM=offscreen")
   if(ARG_WIDGETS)
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)
-    zelk_qt_pch(${_name} WIDGETS TEST)
+    if(ZELK_TEST_PCH)
+      zelk_shared_test_pch(${_name} WIDGETS LIBS ${ARG_LIBS} Qt6::Test Qt6::Widgets GTest::gtest Threads::Threads)
+    else()
+      zelk_qt_pch(${_name} WIDGETS TEST)
+    endif()
     set_target_properties(${_name} PROPERTIES AUTOMOC ON)
     # The last one also keeps libdbus from being loaded, and so from a leak report at exit.
     list(APPEND _env "QT_QPA_OFFSCREEN_NO_GLX=1" "DBUS_SESSION_BUS_ADDRESS=disabled:")
   else()
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-    if(ARG_QT)
+    if(ZELK_TEST_PCH)
+      set(_qt)
+      if(ARG_QT)
+        set(_qt QT)
+      endif()
+      zelk_shared_test_pch(${_name} ${_qt} LIBS ${ARG_LIBS} GTest::gtest Threads::Threads)
+    elseif(ARG_QT)
       zelk_qt_pch(${_name})
     endif()
   endif()
