@@ -131,6 +131,12 @@ TEST(BackgroundTaskMgr, JobsRunOnItsThreadsAndReportInOrder) {
   }
   ASSERT_TRUE(done.WaitTotal(4));
   ASSERT_TRUE(WaitFor([&] { return mgr->runningJobs() == 0; }));
+  // A job leaves the list before its removal reaches the widget, on the job's own thread.
+  ASSERT_TRUE(WaitFor([&] {
+    int removed = 0;
+    for (const std::string& line : widget->Lines()) removed += line.rfind("remove ", 0) == 0;
+    return removed == 4;
+  }));
   for (int i = 0; i < 4; ++i) {
     const std::string name = "job" + std::to_string(i);
     EXPECT_NE(jobs[i]->fThread.load(), QThread::currentThread());
