@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 
@@ -28,10 +30,32 @@ bool TileMountTouch(const std::string& path) {
   return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
 
+bool TileMountWrite(const char* file, const std::string& text) {
+  FILE* out = fopen(file, "w");
+  if (!out) return false;
+  const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
+  return fclose(out) == 0 && written;
+}
+
+// A private mount namespace for this process: directly where the process may mount (root with
+// CAP_SYS_ADMIN), else inside a user namespace of its own that maps its user and group to
+// themselves, which an unprivileged process or a container without that capability may make.
+bool TileMountPrivateNamespace() {
+  if (unshare(CLONE_NEWNS) != 0) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (!TileMountWrite("/proc/self/setgroups", "deny") ||
+        !TileMountWrite("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !TileMountWrite("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+      return false;
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 // In the child: a private mount namespace, the mount at point, the clean-up, and what it left.
 int TileMountCleanInChild(const std::string& store, const std::string& point, const std::string& bindSource) {
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    return kTileMountNoMount;
+  if (!TileMountPrivateNamespace()) return kTileMountNoMount;
   const bool mounted = bindSource.empty() ? mount("tiles", point.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0
                                           : mount(bindSource.c_str(), point.c_str(), nullptr, MS_BIND, nullptr) == 0;
   if (!mounted) return kTileMountNoMount;
@@ -72,7 +96,8 @@ TEST(TileStoreMount, CleanupNeverEntersAMount) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << c.name << ": the child ended by signal " << WTERMSIG(status);
     if (WEXITSTATUS(status) == kTileMountNoMount)
-      GTEST_SKIP() << "this machine cannot make a private mount namespace (unshare needs CAP_SYS_ADMIN)";
+      GTEST_SKIP() << "this machine lets the test make neither a private mount namespace (CAP_SYS_ADMIN) nor a "
+                      "user namespace with one (unprivileged user namespaces are switched off)";
     EXPECT_EQ(WEXITSTATUS(status), kTileMountOk) << c.name;
     EXPECT_TRUE(TileMountExists(point)) << c.name << ": the mount point stays";
   }
