@@ -5,6 +5,7 @@
 # does not answer) and the shutdown and session lines of its log.
 # Usage: demo-main-window.sh BUILD-FOLDER OUTPUT-FOLDER   (run it under scripts/with-xvfb.sh)
 set -u
+. "$(dirname "$0")/xwindows.sh"
 build=$1
 out=$2
 vintrel="$build/app/Vintrel"
@@ -27,7 +28,7 @@ export ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime"
 ZELK_STARTUP_TRACE=1 "$vintrel" >/dev/null 2>"$home/trace" &
 pid=$!
 wait_for "HMApplication did finish launching end>"
-window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '.' | head -n 1)
+window=$(wait_window 60 --onlyvisible --pid "$pid" --name '.') || { echo "  no visible window"; exit 1; }
 echo "  window: $(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w " x " h }')"
 import -window root "$out/main.png"
 echo "  screenshot: $out/main.png"

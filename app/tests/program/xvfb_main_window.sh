@@ -6,8 +6,7 @@
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 fresh
 start
-window=$(xdotool search --sync --onlyvisible --pid "$P" --name '.' | head -n 1)
-[ -n "$window" ] || fail "no visible window of the program"
+window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 size=$(xwininfo -id "$window")
 width=$(echo "$size" | awk '/Width:/ { print $2 }')
 height=$(echo "$size" | awk '/Height:/ { print $2 }')

@@ -9,12 +9,11 @@ store="$ZELK_HOME/.local/share/Zelk/Zelk Lumora 2023/ExploreService"
 mkdir -p "$store"
 xdotool keydown shift
 start_only
-box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zelk Lumora 2023$' | head -n 1)
-[ -n "$box" ] || { xdotool keyup shift; fail "no reset box"; }
+box=$(wait_window 60 --onlyvisible --name '^Zelk Lumora 2023$') || { xdotool keyup shift; fail "no reset box"; }
 grep -qF "HMApplication did finish launching begin>" "$T/trace" || fail "the box came before did finish launching"
 ! grep -qF "HMApplication did finish launching end>" "$T/trace" || fail "the launch ended before the box"
-[ -z "$(xdotool search --onlyvisible --classname Vintrel 2>/dev/null | grep -vx "$box")" ] ||
-  fail "a window besides the box is visible"
+visible=$(windows --onlyvisible --classname Vintrel) || fail "no list of the visible windows"
+[ -z "$(echo "$visible" | grep -vx "$box")" ] || fail "a window besides the box is visible"
 shot=$(screenshot reset-box)
 [ "$(identify -format %k "$shot")" -gt 1 ] || fail "the box screenshot is one flat colour"
 xdotool keyup shift

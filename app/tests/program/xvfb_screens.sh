@@ -9,7 +9,7 @@ wait_trace "HMApplication show splash screen end>"
 shot=$(screenshot launch-splash)
 [ "$(identify -format %k "$shot")" -gt 1 ] || fail "the splash screenshot is one flat colour"
 wait_trace "HMApplication did finish launching end>"
-xdotool search --sync --onlyvisible --classname Vintrel >/dev/null || fail "no visible window of the program"
+wait_window 60 --onlyvisible --classname Vintrel >/dev/null || fail "no visible window of the program"
 shot=$(screenshot launch-window)
 [ "$(identify -format %k "$shot")" -gt 1 ] || fail "the window screenshot is one flat colour"
 stop TERM
