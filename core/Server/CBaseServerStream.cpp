@@ -12,7 +12,8 @@
 #include "QVThreadPool.h"
 
 namespace {
-// How often the watch looks at the deadlines.
+// How often the watch looks at the deadlines while there are streams; with none it sleeps
+// until one is accepted, so an idle server costs no wake-ups.
 constexpr auto kWatchTick = std::chrono::milliseconds(100);
 constexpr int64_t kNsPerMs = 1000000;
 }  // namespace
@@ -97,6 +98,7 @@ bool CBaseServerStream::CutIfLate(int64_t now) {
 void CBaseServerStreams::Add(CBaseServerStream* stream) {
   std::lock_guard<std::mutex> lock(fLock);
   fStreams.push_back(stream);
+  if (fStreams.size() == 1) fChanged.notify_all();  // wakes a watch that slept with no streams
 }
 
 void CBaseServerStreams::Remove(CBaseServerStream* stream) {
@@ -164,13 +166,22 @@ void CBaseServerStreams::StopWatch() {
   fChanged.wait(lock, [this] { return !fWatchRunning; });
 }
 
+uint64_t CBaseServerStreams::WatchRounds() {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fWatchRounds;
+}
+
 void CBaseServerStreams::WatchLoop(void* context) {
   auto* self = static_cast<CBaseServerStreams*>(context);
   {
     std::unique_lock<std::mutex> lock(self->fLock);
     while (!self->fStopWatch) {
-      self->fChanged.wait_for(lock, kWatchTick);
+      if (self->fStreams.empty())
+        self->fChanged.wait(lock, [self] { return self->fStopWatch || !self->fStreams.empty(); });
+      else
+        self->fChanged.wait_for(lock, kWatchTick);
       if (self->fStopWatch) break;
+      ++self->fWatchRounds;
       const int64_t now = CBaseServerStream::Now();
       for (CBaseServerStream* s : self->fStreams) {
         if (s->CutIfLate(now))

@@ -65,8 +65,11 @@ class CBaseServerStreams : public CBaseCore {
   void CutOldestWaiting();
   void CutAll();
   // Runs the deadline watch on the shared pool until StopWatch, which waits for its end.
+  // With no streams the watch sleeps until one is added.
   int StartWatch();
   void StopWatch();
+  // Times the watch has woken to look at the deadlines (for tests).
+  uint64_t WatchRounds();
 
  private:
   friend class CBaseServerStream;
@@ -79,4 +82,5 @@ class CBaseServerStreams : public CBaseCore {
   std::vector<CBaseServerStream*> fStreams;
   bool fWatchRunning = false;
   bool fStopWatch = false;
+  uint64_t fWatchRounds = 0;
 };
