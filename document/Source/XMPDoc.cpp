@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "DocResultCodes.h"
 #include "MetaData.h"
@@ -27,6 +29,13 @@ const CFStringRef kSidecarForExtension = CFSTR("SidecarForExtension");
 CFStringRef MakeString(const std::string& text) {
   return CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
                                  static_cast<CFIndex>(text.size()), kCFStringEncodingUTF8, false);
+}
+
+// The UTF-16 units of a text: equal units are what a plain CFStringCompare calls equal.
+std::u16string Units(CFStringRef text) {
+  std::vector<UniChar> units(static_cast<size_t>(CFStringGetLength(text)));
+  if (!units.empty()) CFStringGetCharacters(text, CFRangeMake(0, CFIndex(units.size())), units.data());
+  return std::u16string(units.begin(), units.end());
 }
 
 // A whole decimal integer within int32, or none.
@@ -260,9 +269,14 @@ int XmpDoc::ReadList(const XmpMappingEntry& row) {
   if (!items) return 0;
   if (CFArrayGetCount(items) > 0) {
     MetaDataEntry* list = fModel->CreateList(row.metaNameSpace, row.fieldName);
+    // A text already in the list or earlier in the array is added once. The texts seen are kept
+    // in a set: comparing each item with the whole list made a long keyword bag quadratic.
+    std::unordered_set<std::u16string> seen;
+    for (CFIndex i = 0; i < list->GetListCount(); ++i)
+      if (CFStringRef text = list->GetListItem(i)->GetString()) seen.insert(Units(text));
     for (CFIndex i = 0; i < CFArrayGetCount(items); ++i) {
       auto item = static_cast<CFStringRef>(CFArrayGetValueAtIndex(items, i));
-      if (item && !list->Contains(item)) list->AddListItem(item);
+      if (item && seen.insert(Units(item)).second) list->AddListItem(item);
     }
   }
   CFRelease(items);
