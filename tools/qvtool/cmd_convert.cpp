@@ -1,5 +1,6 @@
-// qvtool convert: reads an image file as a document and saves it in the format of the output
+// qvtool convert: reads image files as documents and saves each in the format of its output
 // file's extension through the document framework's image-format interface.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,16 +12,11 @@
 
 namespace {
 
-int Convert(const qvtool::Invocation& call) {
+// Converts one file; 0, or 1 after the message.
+int ConvertOne(const qvtool::Invocation& call, const std::string& inPath, const std::string& outPath) {
   const std::string prefix = call.prefix();
-  if (call.given("--engine")) {
-    if (int err = qvtool::SetRawEngineFiles(call.text("--engine"))) {
-      std::fprintf(stderr, "%sthe raw engine's files: %s\n", prefix.c_str(), qvtool::ResultText(err).c_str());
-      return 1;
-    }
-  }
-  CFURLRef in = qvtool::CreateFileURL(call.arg(0));
-  CFURLRef out = qvtool::CreateFileURL(call.arg(1));
+  CFURLRef in = qvtool::CreateFileURL(inPath);
+  CFURLRef out = qvtool::CreateFileURL(outPath);
   const QVImageFormatType type = QVImageFormatGetTypeFromPath(out);
   QVImageFormatOptionsRef readOptions = QVImageFormatOptionsCreate();
   if (call.given("--orientation"))
@@ -37,12 +33,12 @@ int Convert(const qvtool::Invocation& call) {
     if (readErr == 0 && call.flag("--proxy")) QVDocSetScaledProxy(doc, true);
   }
   if (type == kQVImageFormatUnknown) {
-    std::fprintf(stderr, "%sno image format has the extension of %s\n", prefix.c_str(), call.arg(1).c_str());
+    std::fprintf(stderr, "%sno image format has the extension of %s\n", prefix.c_str(), outPath.c_str());
   } else if (readErr) {
-    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), inPath.c_str(),
                  qvtool::ResultText(readErr).c_str());
   } else if (int saveErr = QVImageFormatSaveDoc(out, type, writeOptions, doc, nullptr)) {
-    std::fprintf(stderr, "%scannot write %s: %s\n", prefix.c_str(), call.arg(1).c_str(),
+    std::fprintf(stderr, "%scannot write %s: %s\n", prefix.c_str(), outPath.c_str(),
                  qvtool::ResultText(saveErr).c_str());
   } else {
     status = 0;
@@ -55,11 +51,27 @@ int Convert(const qvtool::Invocation& call) {
   return status;
 }
 
+// Each IN OUT pair in turn; a file that fails does not stop the others.
+int Convert(const qvtool::Invocation& call) {
+  if (call.args().size() % 2 != 0) throw qvtool::UsageError("operands come in pairs: IN OUT");
+  if (call.given("--engine")) {
+    if (int err = qvtool::SetRawEngineFiles(call.text("--engine"))) {
+      std::fprintf(stderr, "%sthe raw engine's files: %s\n", call.prefix().c_str(), qvtool::ResultText(err).c_str());
+      return 1;
+    }
+  }
+  int status = 0;
+  for (size_t i = 0; i + 1 < call.args().size(); i += 2)
+    if (ConvertOne(call, call.arg(i), call.arg(i + 1)) != 0) status = 1;
+  return status;
+}
+
 }  // namespace
 
-QVTOOL_COMMAND("convert", "IN OUT",
+QVTOOL_COMMAND("convert", "IN OUT [IN OUT ...]",
                "Reads the image file IN as a document and saves it to OUT in the format its extension names "
-               "(.jpg, .tif, .png ...). OUT is replaced only once the new file is complete.",
+               "(.jpg, .tif, .png ...). OUT is replaced only once the new file is complete. Each further pair "
+               "likewise, one failing pair not stopping the others (the exit status is then 1).",
                {{"--quality", qvtool::OptionKind::kInt, "N", "JPEG quality", "100", 0, 100},
                 {"--no-metadata", qvtool::OptionKind::kFlag, nullptr, "write no metadata", nullptr},
                 {"--proxy", qvtool::OptionKind::kFlag, nullptr,
@@ -68,4 +80,4 @@ QVTOOL_COMMAND("convert", "IN OUT",
                  "take the input as stored in this EXIF orientation (1 to 8) and write it upright", nullptr, 1, 8},
                 {"--engine", qvtool::OptionKind::kText, "DIR",
                  "folder of the raw engine's description files, for raw input", nullptr}},
-               2, 2, Convert);
+               2, SIZE_MAX, Convert);

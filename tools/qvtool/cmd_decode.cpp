@@ -1,5 +1,6 @@
-// qvtool decode: reads an image file through the document framework's image-format interface
-// and writes its pixels as PPM, PGM or PAM; with --size, through the preview read.
+// qvtool decode: reads image files through the document framework's image-format interface
+// and writes their pixels as PPM, PGM or PAM; with --size, through the preview read.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -22,12 +23,10 @@ bool ParseSize(const std::string& text, _QVSize& size) {
   return true;
 }
 
-int Decode(const qvtool::Invocation& call) {
+// Decodes one file to its output; 0, or 1 after the message.
+int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::string& in, const std::string& outPath) {
   const std::string prefix = call.prefix();
-  _QVSize size{0, 0};
-  if (call.given("--size") && !ParseSize(call.text("--size"), size))
-    throw qvtool::UsageError("--size takes WIDTHxHEIGHT, each 1 to 65535");
-  CFURLRef url = qvtool::CreateFileURL(call.arg(0));
+  CFURLRef url = qvtool::CreateFileURL(in);
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetLoad16Bit(options, call.flag("--16") ? 1 : 0);
   QVImageFormatOptionsSetAddTransparency(options, call.flag("--alpha") ? 1 : 0);
@@ -47,12 +46,12 @@ int Decode(const qvtool::Invocation& call) {
   QVImageFormatOptionsRelease(options);
   CFRelease(url);
   if (err) {
-    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), in.c_str(),
                  qvtool::ResultText(err).c_str());
     return 1;
   }
   std::string error;
-  const bool written = qvtool::WriteDocumentPixels(doc, call.arg(1), error);
+  const bool written = qvtool::WriteDocumentPixels(doc, outPath, error);
   QVDocRelease(doc);
   if (!written) {
     std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
@@ -61,11 +60,24 @@ int Decode(const qvtool::Invocation& call) {
   return 0;
 }
 
+// Each IN OUT pair in turn; a file that fails does not stop the others.
+int Decode(const qvtool::Invocation& call) {
+  if (call.args().size() % 2 != 0) throw qvtool::UsageError("operands come in pairs: IN OUT");
+  _QVSize size{0, 0};
+  if (call.given("--size") && !ParseSize(call.text("--size"), size))
+    throw qvtool::UsageError("--size takes WIDTHxHEIGHT, each 1 to 65535");
+  int status = 0;
+  for (size_t i = 0; i + 1 < call.args().size(); i += 2)
+    if (DecodeOne(call, size, call.arg(i), call.arg(i + 1)) != 0) status = 1;
+  return status;
+}
+
 }  // namespace
 
-QVTOOL_COMMAND("decode", "IN OUT",
+QVTOOL_COMMAND("decode", "IN OUT [IN OUT ...]",
                "Reads the image file IN as a document and writes its pixels to OUT as PPM (colour), PGM (gray) "
-               "or, for a name ending in .pam, PAM with its alpha channel.\nWith --size the preview read decodes "
+               "or, for a name ending in .pam, PAM with its alpha channel; each further pair likewise, one "
+               "failing pair not stopping the others (the exit status is then 1).\nWith --size the preview read decodes "
                "at the smallest size that still covers WIDTHxHEIGHT.",
                {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
                 {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},
@@ -75,4 +87,4 @@ QVTOOL_COMMAND("decode", "IN OUT",
                  "read into memory images instead of the default paged storage", nullptr},
                 {"--orientation", qvtool::OptionKind::kInt, "N", "the EXIF orientation (1-8) to show the image in",
                  nullptr, 0, 8}},
-               2, 2, Decode);
+               2, SIZE_MAX, Decode);

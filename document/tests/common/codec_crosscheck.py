@@ -11,6 +11,20 @@ def run(*args, check=True):
     return result
 
 
+def run_pairs(qvtool, command, pairs):
+    """`qvtool COMMAND IN OUT IN OUT ...` over all (IN, OUT) pairs in one process: each qvtool start
+    under the sanitizers costs a third of a second. Answers one result per pair, as a run of that
+    pair alone would: when the run over all fails or reports anything, each pair runs again alone,
+    so a failure names its own file with its own message."""
+    if not pairs:
+        return []
+    together = run(qvtool, command, *[word for pair in pairs for word in pair], check=False)
+    report = together.stderr.decode(errors="replace")
+    if together.returncode == 0 and "Sanitizer" not in report and "runtime error" not in report:
+        return [subprocess.CompletedProcess([qvtool, command, *pair], 0, b"", b"") for pair in pairs]
+    return [run(qvtool, command, *pair, check=False) for pair in pairs]
+
+
 def pixels(path):
     """(channels, maxval, samples) of a PAM, PPM or PGM file; comment lines are skipped."""
     with open(path, "rb") as f:

@@ -25,9 +25,10 @@ def run(args, **kw):
     return subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw).stdout
 
 
-def decode(path, out, *extra):
-    run([QVTOOL, "decode", path, out, *extra])
-    return read_ppm(out)
+def decode_all(pairs, *extra):
+    """The pixels of each (IN, OUT) pair, decoded in one qvtool run (any failure raises)."""
+    run([QVTOOL, "decode", *[word for pair in pairs for word in pair], *extra])
+    return [read_ppm(out) for _, out in pairs]
 
 
 def djpeg(path, *extra):
@@ -67,16 +68,25 @@ def make_fixtures(folder):
 
 
 def check_decodes(folder):
-    for name, (jpg, w, h) in make_fixtures(folder).items():
-        out = os.path.join(folder, name + ".ppm")
-        want = djpeg(jpg)
-        expect_equal(f"{name} full decode", decode(jpg, out), want)
-        for n in (2, 4, 8):
-            # A decode for a preview size takes the fast integer transform.
-            want = djpeg(jpg, "-dct", "fast", "-scale", f"1/{n}")
-            expect_equal(f"{name} decode for {w // n}x{h // n}", decode(jpg, out, "--size", f"{w // n}x{h // n}"), want)
-        wide = decode(jpg, os.path.join(folder, name + "16.ppm"), "--16")
-        expect_equal(f"{name} 16-bit decode", wide, decode(jpg, out).astype(numpy.uint16) * 257)
+    made = make_fixtures(folder)
+    names = list(made)
+    # Each kind of decode reads all the fixtures in one qvtool run (its options are the run's).
+    full = dict(zip(names, decode_all([(made[name][0], os.path.join(folder, name + ".ppm")) for name in names])))
+    wide = dict(zip(names, decode_all([(made[name][0], os.path.join(folder, name + "16.ppm")) for name in names],
+                                      "--16")))
+    for name, (jpg, w, h) in made.items():
+        expect_equal(f"{name} full decode", full[name], djpeg(jpg))
+        expect_equal(f"{name} 16-bit decode", wide[name], full[name].astype(numpy.uint16) * 257)
+    for n in (2, 4, 8):
+        sizes = {(w // n, h // n) for _, w, h in made.values()}
+        for size in sorted(sizes):
+            group = [name for name in names if (made[name][1] // n, made[name][2] // n) == size]
+            got = decode_all([(made[name][0], os.path.join(folder, "%s-%d.ppm" % (name, n))) for name in group],
+                             "--size", "%dx%d" % size)
+            for name, pixels in zip(group, got):
+                # A decode for a preview size takes the fast integer transform.
+                want = djpeg(made[name][0], "-dct", "fast", "-scale", f"1/{n}")
+                expect_equal(f"{name} decode for {size[0]}x{size[1]}", pixels, want)
 
 
 def check_orientations(folder):

@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from codec_crosscheck import pixels, run  # noqa: E402
+from codec_crosscheck import pixels, run, run_pairs  # noqa: E402
 
 QVTOOL = sys.argv[1]
 failures = []
@@ -31,31 +31,39 @@ def magick(path, channels, depth):
     return bytes(out)
 
 
-def check_decode(name, path):
-    out = os.path.join(work, name + ".pam")
-    result = run(QVTOOL, "decode", path, out, check=False)
-    if result.returncode != 0:
-        failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
-        return
-    channels, maxval, samples = pixels(out)
-    if magick(path, channels, 16 if maxval > 255 else 8) != samples:
-        failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
+def decode_all(jobs):
+    """Decodes each (name, path) to name.pam in one qvtool run and compares with ImageMagick."""
+    outs = [os.path.join(work, name + ".pam") for name, _ in jobs]
+    results = run_pairs(QVTOOL, "decode", [(path, out) for (_, path), out in zip(jobs, outs)])
+    for (name, path), out, result in zip(jobs, outs, results):
+        if result.returncode != 0:
+            failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
+            continue
+        channels, maxval, samples = pixels(out)
+        if magick(path, channels, 16 if maxval > 255 else 8) != samples:
+            failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
 
 
-def check_written(name, path):
-    out = os.path.join(work, name + ".out.png")
-    result = run(QVTOOL, "convert", path, out, check=False)
-    if result.returncode != 0:
-        failures.append("%s: qvtool cannot write: %s" % (name, result.stderr.decode().strip()))
-        return
-    check = run("pngcheck", out, check=False)
-    if check.returncode != 0:
-        failures.append("%s: pngcheck: %s" % (name, check.stdout.decode().strip()))
-    check_decode(name + ".out", out)
+def write_all(jobs):
+    """Converts each (name, path) to name.out.png in one qvtool run: pngcheck passes, and the
+    written file decodes to ImageMagick's pixels and to what the source decoded to."""
+    outs = [os.path.join(work, name + ".out.png") for name, _ in jobs]
+    results = run_pairs(QVTOOL, "convert", [(path, out) for (_, path), out in zip(jobs, outs)])
+    written = []
+    for (name, _), out, result in zip(jobs, outs, results):
+        if result.returncode != 0:
+            failures.append("%s: qvtool cannot write: %s" % (name, result.stderr.decode().strip()))
+            continue
+        check = run("pngcheck", out, check=False)
+        if check.returncode != 0:
+            failures.append("%s: pngcheck: %s" % (name, check.stdout.decode().strip()))
+        written.append((name, out))
+    decode_all([(name + ".out", out) for name, out in written])
     # The written file holds what was read: compare both decodes.
-    if os.path.exists(os.path.join(work, name + ".pam")) and os.path.exists(os.path.join(work, name + ".out.pam")):
-        if pixels(os.path.join(work, name + ".pam")) != pixels(os.path.join(work, name + ".out.pam")):
-            failures.append("%s: the written file decodes to other pixels" % name)
+    for name, _ in written:
+        if os.path.exists(os.path.join(work, name + ".pam")) and os.path.exists(os.path.join(work, name + ".out.pam")):
+            if pixels(os.path.join(work, name + ".pam")) != pixels(os.path.join(work, name + ".out.pam")):
+                failures.append("%s: the written file decodes to other pixels" % name)
 
 
 work = tempfile.mkdtemp(prefix="png-crosscheck-")
@@ -86,11 +94,14 @@ try:
         "palette2": ["-colors", "4", "-define", "png:color-type=3", "-define", "png:bit-depth=2", "PNG:"],
         "palette4": ["-colors", "12", "-define", "png:color-type=3", "-define", "png:bit-depth=4", "PNG:"],
     }
+    made = []
     for name, args in cases.items():
         path = os.path.join(work, name + ".png")
         run("convert", base, *args[:-1], args[-1] + path)
-        check_decode(name, path)
-        check_written(name, path)
+        made.append((name, path))
+    # Each step in one qvtool run over all the files.
+    decode_all(made)
+    write_all(made)
 
     # The sidecar: kept after a PNG save (PNG holds no metadata), removed after a JPEG save.
     for extension, stays in (("png", True), ("jpg", False)):

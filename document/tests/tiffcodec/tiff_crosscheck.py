@@ -13,7 +13,7 @@ import numpy
 import tifffile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from codec_crosscheck import pixels, refused, run  # noqa: E402
+from codec_crosscheck import pixels, refused, run, run_pairs  # noqa: E402
 
 QVTOOL = sys.argv[1]
 XIMAGE = "/usr/share/gocode/src/golang.org/x/image/testdata"
@@ -36,18 +36,23 @@ def read_pam_bytes(data):
 
 
 def check_decode(name, path, expect_channels=None):
-    out = os.path.join(work, name + ".pam")
-    result = run(QVTOOL, "decode", path, out, check=False)
-    if result.returncode != 0:
-        failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
-        return None
-    channels, maxval, samples = pixels(out)
-    if expect_channels is not None and channels != expect_channels:
-        failures.append("%s: %d channels, expected %d" % (name, channels, expect_channels))
-    reference = magick_pixels(path, channels, 16 if maxval > 255 else 8)
-    if reference != samples:
-        failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
-    return out
+    """Queued: all decodes run in one qvtool process once the fixtures are made (decode_all)."""
+    decodes.append((name, path, expect_channels))
+
+
+def decode_all(jobs):
+    outs = [os.path.join(work, name + ".pam") for name, _, _ in jobs]
+    results = run_pairs(QVTOOL, "decode", [(path, out) for (_, path, _), out in zip(jobs, outs)])
+    for (name, path, expect_channels), out, result in zip(jobs, outs, results):
+        if result.returncode != 0:
+            failures.append("%s: qvtool cannot decode: %s" % (name, result.stderr.decode().strip()))
+            continue
+        channels, maxval, samples = pixels(out)
+        if expect_channels is not None and channels != expect_channels:
+            failures.append("%s: %d channels, expected %d" % (name, channels, expect_channels))
+        reference = magick_pixels(path, channels, 16 if maxval > 255 else 8)
+        if reference != samples:
+            failures.append("%s: pixels differ from ImageMagick's (%d channels)" % (name, channels))
 
 
 def check_refused(name, path, code):
@@ -57,23 +62,46 @@ def check_refused(name, path, code):
 
 
 def check_written(name, source, expect_channels=None):
-    """qvtool convert to TIFF: a valid file with the same pixels as the source."""
-    out = os.path.join(work, name + ".out.tif")
-    result = run(QVTOOL, "convert", source, out, check=False)
-    if result.returncode != 0:
-        failures.append("%s: qvtool cannot write: %s" % (name, result.stderr.decode().strip()))
-        return
-    info = run("tiffinfo", out, check=False)
-    if info.returncode != 0 or b"Error" in info.stderr:
-        failures.append("%s: tiffinfo: %s" % (name, info.stderr.decode().strip()))
-    validate = run("exiftool", "-validate", "-warning", "-a", "-s", out, check=False).stdout.decode()
-    if "Validate                        : OK" not in validate.replace("\t", " ") and "Validate : OK" not in validate:
-        lines = [l for l in validate.splitlines() if "Validate" in l or "Warning" in l]
-        if not any(l.split(":", 1)[1].strip() == "OK" for l in lines if l.startswith("Validate")):
-            failures.append("%s: exiftool -validate: %s" % (name, "; ".join(lines)))
-    check_decode(name + ".out", out, expect_channels)
+    """Queued: qvtool convert to TIFF gives a valid file with the same pixels as the source
+    (write_all)."""
+    writes.append((name, source, expect_channels))
 
 
+def validations(paths):
+    """exiftool -validate of all the files in one run: each file's lines."""
+    text = run("exiftool", "-validate", "-warning", "-a", "-s", *paths, check=False).stdout.decode()
+    if len(paths) == 1:
+        return {paths[0]: text}
+    sections = {}
+    for section in text.split("======== ")[1:]:
+        head, _, body = section.partition("\n")
+        sections[head.strip()] = body
+    return sections
+
+
+def write_all(jobs):
+    outs = [os.path.join(work, name + ".out.tif") for name, _, _ in jobs]
+    results = run_pairs(QVTOOL, "convert", [(source, out) for (_, source, _), out in zip(jobs, outs)])
+    written = []
+    for (name, _, expect_channels), out, result in zip(jobs, outs, results):
+        if result.returncode != 0:
+            failures.append("%s: qvtool cannot write: %s" % (name, result.stderr.decode().strip()))
+            continue
+        info = run("tiffinfo", out, check=False)
+        if info.returncode != 0 or b"Error" in info.stderr:
+            failures.append("%s: tiffinfo: %s" % (name, info.stderr.decode().strip()))
+        written.append((name, out, expect_channels))
+    listed = validations([out for _, out, _ in written]) if written else {}
+    for name, out, _ in written:
+        validate = listed.get(out, "")
+        if "Validate                        : OK" not in validate.replace("\t", " ") and "Validate : OK" not in validate:
+            lines = [l for l in validate.splitlines() if "Validate" in l or "Warning" in l]
+            if not any(l.split(":", 1)[1].strip() == "OK" for l in lines if l.startswith("Validate")):
+                failures.append("%s: exiftool -validate: %s" % (name, "; ".join(lines)))
+    decode_all([(name + ".out", out, expect_channels) for name, out, expect_channels in written])
+
+
+decodes, writes = [], []
 work = tempfile.mkdtemp(prefix="tiff-crosscheck-")
 os.environ["ZELK_HOME"] = work
 try:
@@ -153,6 +181,10 @@ try:
     check_refused("miniswhite", os.path.join(work, "white.tif"), 1052)
     tifffile.imwrite(os.path.join(work, "lab.tif"), numpy.zeros((8, 8, 3), numpy.uint8), photometric="cielab")
     check_refused("lab", os.path.join(work, "lab.tif"), 1052)
+
+    # The queued reads and writes, each in one qvtool run over all its files.
+    decode_all(decodes)
+    write_all(writes)
 finally:
     subprocess.run(["rm", "-rf", work])
 

@@ -7,6 +7,8 @@
   wrong, never a signal or a sanitizer report;
 - images go through the reader and writer unchanged: 8-bit P5 with comments, 16-bit P7 with
   alpha and a maxval below 65535, in place and mapped, and nothing is left beside the outputs;
+- `decode` and `convert` over several IN OUT pairs write each output as a run of its own pair
+  does, and a pair that fails names its file, sets exit status 1 and does not stop the others;
 - `previews --extract` writes exactly the block `--locate` names: to a new file, over a longer
   one, into a pipe and into a folder, and never over the raw file it reads.
 
@@ -15,9 +17,11 @@ Usage: command_line_test.py QVTOOL
 import json
 import os
 import resource
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 QVTOOL = None
 RAWGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "fixtures", "rawgen.py")
@@ -134,6 +138,8 @@ def bad_input_table(folder, sanitized):
         (["md5", os.path.join(folder, "missing")], 1, "cannot read", None),
         (["meta-write", ppm, out], 2, "no field=value to write", None),
         (["meta-write", ppm, "Title=x", "junk"], 2, "not a field=value the command knows: junk", None),
+        (["decode", ppm, out, ppm], 2, "operands come in pairs: IN OUT", None),
+        (["convert", ppm, out, ppm], 2, "operands come in pairs: IN OUT", None),
         (["zip", "list", "a.zip", "b.zip"], 2, "list takes ARCHIVE only", None),
         (["plist", "to-json", ppm, out], 2, "unknown form 'to-json'", None),
     ]
@@ -199,6 +205,43 @@ def test_round_trips(folder, failures):
     check(not leftovers, f"no temporary files left beside the outputs: {leftovers}", failures)
 
 
+def png(width, height, rgb):
+    """An 8-bit RGB PNG of the samples, rows unfiltered."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def test_pairs(folder, failures):
+    """One run over several pairs gives what one run per pair gives; a failing pair stops none."""
+    source = os.path.join(folder, "pair.png")
+    write(source, png(5, 3, bytes((i * 37) & 255 for i in range(45))))
+    missing = os.path.join(folder, "missing.png")
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home")}
+    for command, extension in (("decode", ".pam"), ("convert", ".png")):
+        alone = os.path.join(folder, "alone" + extension)
+        outs = [os.path.join(folder, "pair%d%s" % (i, extension)) for i in range(3)]
+        single = run([command, source, alone], env=home)
+        several = run([command, source, outs[0], missing, outs[1], source, outs[2]], env=home)
+        what = f"{command} over three pairs, the second missing"
+        check(single.returncode == 0, f"{command} of one pair: exit {single.returncode} ({single.stderr!r})", failures)
+        check(several.returncode == 1 and "cannot read " + missing in several.stderr,
+              f"{what}: exit {several.returncode}, message {several.stderr!r}", failures)
+        check("Sanitizer" not in several.stderr and "runtime error" not in several.stderr, f"{what}: no crash report",
+              failures)
+        with open(alone, "rb") as f:
+            expected = f.read()
+        for out in (outs[0], outs[2]):
+            got = open(out, "rb").read() if os.path.exists(out) else None
+            check(got == expected, f"{what}: {os.path.basename(out)} equals a run of its own pair", failures)
+        check(not os.path.exists(outs[1]), f"{what}: nothing written for the missing file", failures)
+        for path in [alone] + outs:
+            if os.path.exists(path):
+                os.unlink(path)
+
+
 def test_previews_extract(folder, failures):
     raw = os.path.join(folder, "raw")
     subprocess.run(["/usr/bin/python3", RAWGEN, raw, "--bench", "3", "320x240", "cr3,raf,rw2"], check=True,
@@ -249,6 +292,7 @@ def main():
         test_help(failures)
         test_bad_input(folder, failures)
         test_round_trips(folder, failures)
+        test_pairs(folder, failures)
         test_previews_extract(folder, failures)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
