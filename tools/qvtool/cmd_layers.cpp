@@ -1,9 +1,14 @@
-// qvtool layers: what the document framework reads from a layered file (status, layers with
+// qvtool layers: what the document framework reads from layered files (status, layers with
 // their fields, channels and masks, the image resources present, the composite) as JSON, and
 // each layer channel and composite plane as a PGM file.
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -100,9 +105,10 @@ bool WritePGM(QVImageRef image, int32_t plane, const std::string& path) {
   return bool(out);
 }
 
-int Layers(const qvtool::Invocation& call) {
+// One file: its JSON line, and its planes into dumpDir when that is not empty; 0 or 1.
+int LayersOne(const qvtool::Invocation& call, const std::string& path, const std::string& dumpDir) {
   const std::string prefix = call.prefix();
-  CFURLRef url = qvtool::CreateFileURL(call.arg(0));
+  CFURLRef url = qvtool::CreateFileURL(path);
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetThreadCount(options, int32_t(call.integer("--threads")));
   QVImageFormatOptionsSetAlwaysLoadComposite(options, 1);
@@ -112,18 +118,16 @@ int Layers(const qvtool::Invocation& call) {
   CFRelease(url);
   if (err) {
     std::printf("{\"error\": %d}\n", err);
-    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), call.arg(0).c_str(),
-                 qvtool::ResultText(err).c_str());
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), path.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
-  const std::string dumpDir = call.given("--dump") ? call.text("--dump") : "";
   std::string json = "{\"status\": " + std::to_string(QVDocGetStatus(doc));
   _QVRect bounds = QVDocGetBounds(doc);
   json += ", \"width\": " + std::to_string(bounds.width) + ", \"height\": " + std::to_string(bounds.height);
   json += ", \"depth\": " + std::to_string(QVDocGetOriginalDepth(doc));
   json += ", \"colorSpace\": " + std::to_string(QVDocGetColorSpaceType(doc));
   json += ", \"resources\": [";
-  std::vector<int> ids = ResourceIDs(call.arg(0));
+  std::vector<int> ids = ResourceIDs(path);
   for (size_t i = 0; i < ids.size(); ++i) json += (i ? ", " : "") + std::to_string(ids[i]);
   json += "], \"layers\": [";
   // File order: the bottom layer first.
@@ -191,15 +195,37 @@ int Layers(const qvtool::Invocation& call) {
   return 0;
 }
 
+// Each file in turn, one JSON line each; with several files, the planes of the Nth (from 1) go
+// into DIR/N, made here. A file that cannot be read does not stop the others.
+int Layers(const qvtool::Invocation& call) {
+  const std::string dumpDir = call.given("--dump") ? call.text("--dump") : "";
+  const size_t files = call.args().size();
+  int status = 0;
+  for (size_t i = 0; i < files; ++i) {
+    std::string folder = dumpDir;
+    if (files > 1 && !dumpDir.empty()) {
+      folder += "/" + std::to_string(i + 1);
+      if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "%scannot make %s: %s\n", call.prefix().c_str(), folder.c_str(), std::strerror(errno));
+        status = 1;
+        continue;
+      }
+    }
+    if (LayersOne(call, call.arg(i), folder) != 0) status = 1;
+  }
+  return status;
+}
+
 }  // namespace
 
-QVTOOL_COMMAND("layers", "FILE",
+QVTOOL_COMMAND("layers", "FILE...",
                "Reads a layered file (PSD, PSB, layered photo document) and prints its status, layers (name, "
                "bounds, opacity, visibility, blend key, channel ids, mask, smart items, linear and sensor "
                "information, original rectangle), the image resources it holds and its composite as JSON; "
-               "--dump writes each layer channel and composite plane as a PGM file.",
+               "--dump writes each layer channel and composite plane as a PGM file. Several files are read in "
+               "one process, one JSON line each; their planes go into DIR/1, DIR/2 ... in the files' order.",
                {{"--json", qvtool::OptionKind::kFlag, nullptr, "print the JSON (also without --dump)", nullptr},
                 {"--dump", qvtool::OptionKind::kText, "DIR", "write layerN_chID.pgm and composite_P.pgm into DIR",
                  nullptr},
                 {"--threads", qvtool::OptionKind::kInt, "N", "threads decoding layer channels", "1", 1, 64}},
-               1, 1, Layers);
+               1, SIZE_MAX, Layers);

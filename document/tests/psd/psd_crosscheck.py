@@ -27,62 +27,100 @@ def planes_equal(ours, theirs, complement):
     return x == y
 
 
+def theirs_of(path, folder):
+    """psd-tools' description of the file, its planes written into folder."""
+    try:
+        return describe(path, folder)
+    except Exception as error:  # a file psd-tools cannot read
+        return {"error": "%s: %s" % (type(error).__name__, error)}
+
+
 def check(qvtool, path, problems):
-    name = os.path.relpath(path, os.environ.get("ZELK_TESTDATA_DIR", ""))
+    """One file alone: qvtool reads it while psd-tools reads it here."""
     with tempfile.TemporaryDirectory() as ours, tempfile.TemporaryDirectory() as theirs:
-        # qvtool reads the file while psd-tools reads it here.
         run = subprocess.Popen([qvtool, "layers", path, "--json", "--dump", ours], stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=True)
-        try:
-            t = describe(path, theirs)
-        except Exception as error:  # a file psd-tools cannot read
-            t = {"error": "%s: %s" % (type(error).__name__, error)}
+        t = theirs_of(path, theirs)
         stdout, stderr = run.communicate()
         if "Sanitizer" in stderr or "runtime error" in stderr:
-            problems.append("%s: sanitizer report" % name)
+            problems.append("%s: sanitizer report" % name_of(path))
             return
-        q = json.loads(stdout.strip().splitlines()[-1])
-        if "error" in t:  # psd-tools cannot read it: reading it without a report is enough
+        compare(path, json.loads(stdout.strip().splitlines()[-1]), t, ours, theirs, problems)
+
+
+def check_group(qvtool, paths, problems):
+    """Files read by one qvtool run (planes into DIR/1, DIR/2 ...) while psd-tools reads them
+    here; when that run reports anything or answers other than a line a file, each file is
+    read again alone."""
+    if not paths:
+        return
+    with tempfile.TemporaryDirectory() as ours, tempfile.TemporaryDirectory() as theirs:
+        run = subprocess.Popen([qvtool, "layers", *paths, "--json", "--dump", ours], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+        described = []
+        for index, path in enumerate(paths):
+            folder = os.path.join(theirs, str(index + 1))
+            os.mkdir(folder)
+            described.append(theirs_of(path, folder))
+        stdout, stderr = run.communicate()
+        lines = stdout.strip().splitlines()
+        if "Sanitizer" in stderr or "runtime error" in stderr or len(lines) != len(paths):
+            for path in paths:
+                check(qvtool, path, problems)
             return
-        if "error" in q:
-            if not (t["depth"] == 32 or t["mode"] in (2, 8)):
-                problems.append("%s: refused with %d" % (name, q["error"]))
-            elif q["error"] != -1:
-                problems.append("%s: refused with %d, not -1" % (name, q["error"]))
+        for index, (path, line, t) in enumerate(zip(paths, lines, described)):
+            folder = str(index + 1)
+            compare(path, json.loads(line), t, os.path.join(ours, folder), os.path.join(theirs, folder), problems)
+
+
+def name_of(path):
+    return os.path.relpath(path, os.environ.get("ZELK_TESTDATA_DIR", ""))
+
+
+def compare(path, q, t, ours, theirs, problems):
+    """qvtool's answer q and planes in ours against psd-tools' description t and planes in theirs."""
+    name = name_of(path)
+    if "error" in t:  # psd-tools cannot read it: reading it without a report is enough
+        return
+    if "error" in q:
+        if not (t["depth"] == 32 or t["mode"] in (2, 8)):
+            problems.append("%s: refused with %d" % (name, q["error"]))
+        elif q["error"] != -1:
+            problems.append("%s: refused with %d, not -1" % (name, q["error"]))
+        return
+    if t["depth"] == 32 or t["mode"] in (2, 8):
+        problems.append("%s: read although psd-tools sees depth %d mode %d" % (name, t["depth"], t["mode"]))
+    if t["groups"] and (q["status"] != 1 or q["layers"]):
+        problems.append("%s: groups but status %d with %d layers" % (name, q["status"], len(q["layers"])))
+    if os.path.basename(path) in KEEP_FIVE and len(q["layers"]) != 5:
+        problems.append("%s: %d layers kept, not 5" % (name, len(q["layers"])))
+    cmyk = t["mode"] == 4
+    if q["status"] == 2 and q["layers"]:
+        if len(q["layers"]) != len(t["layers"]):
+            problems.append("%s: %d layers, psd-tools %d" % (name, len(q["layers"]), len(t["layers"])))
             return
-        if t["depth"] == 32 or t["mode"] in (2, 8):
-            problems.append("%s: read although psd-tools sees depth %d mode %d" % (name, t["depth"], t["mode"]))
-        if t["groups"] and (q["status"] != 1 or q["layers"]):
-            problems.append("%s: groups but status %d with %d layers" % (name, q["status"], len(q["layers"])))
-        if os.path.basename(path) in KEEP_FIVE and len(q["layers"]) != 5:
-            problems.append("%s: %d layers kept, not 5" % (name, len(q["layers"])))
-        cmyk = t["mode"] == 4
-        if q["status"] == 2 and q["layers"]:
-            if len(q["layers"]) != len(t["layers"]):
-                problems.append("%s: %d layers, psd-tools %d" % (name, len(q["layers"]), len(t["layers"])))
-                return
-            for index, (a, b) in enumerate(zip(q["layers"], t["layers"])):
-                empty = b["bounds"][2] <= 0 or b["bounds"][3] <= 0
-                for key in ("name", "opacity", "visible", "blend") + (() if empty else ("bounds",)):
-                    if a[key] != b[key]:
-                        problems.append("%s layer %d: %s %r, psd-tools %r" % (name, index, key, a[key], b[key]))
-                if empty:
+        for index, (a, b) in enumerate(zip(q["layers"], t["layers"])):
+            empty = b["bounds"][2] <= 0 or b["bounds"][3] <= 0
+            for key in ("name", "opacity", "visible", "blend") + (() if empty else ("bounds",)):
+                if a[key] != b[key]:
+                    problems.append("%s layer %d: %s %r, psd-tools %r" % (name, index, key, a[key], b[key]))
+            if empty:
+                continue
+            for channel in b["channels"]:
+                if channel < -1 or (channel >= 0 and channel not in a["channels"]):
                     continue
-                for channel in b["channels"]:
-                    if channel < -1 or (channel >= 0 and channel not in a["channels"]):
-                        continue
-                    plane = "layer%d_ch%d.pgm" % (index, channel)
-                    if not os.path.exists(os.path.join(theirs, plane)):
-                        continue
-                    if not planes_equal(os.path.join(ours, plane), os.path.join(theirs, plane), cmyk and channel >= 0):
-                        problems.append("%s layer %d channel %d: pixels differ" % (name, index, channel))
-        if t.get("composite") and q.get("composite"):
-            colour = {1: 1, 3: 3, 4: 4, 9: 3}.get(t["mode"], 0)
-            for plane in range(q["composite"]["planes"]):
-                file = "composite_%d.pgm" % plane
-                if os.path.exists(os.path.join(theirs, file)) and not planes_equal(
-                        os.path.join(ours, file), os.path.join(theirs, file), cmyk and plane < colour):
-                    problems.append("%s: composite plane %d differs" % (name, plane))
+                plane = "layer%d_ch%d.pgm" % (index, channel)
+                if not os.path.exists(os.path.join(theirs, plane)):
+                    continue
+                if not planes_equal(os.path.join(ours, plane), os.path.join(theirs, plane), cmyk and channel >= 0):
+                    problems.append("%s layer %d channel %d: pixels differ" % (name, index, channel))
+    if t.get("composite") and q.get("composite"):
+        colour = {1: 1, 3: 3, 4: 4, 9: 3}.get(t["mode"], 0)
+        for plane in range(q["composite"]["planes"]):
+            file = "composite_%d.pgm" % plane
+            if os.path.exists(os.path.join(theirs, file)) and not planes_equal(
+                    os.path.join(ours, file), os.path.join(theirs, file), cmyk and plane < colour):
+                problems.append("%s: composite plane %d differs" % (name, plane))
 
 
 def main():
@@ -93,8 +131,9 @@ def main():
         return 0
     files = sorted(os.path.join(d, f) for d, _, fs in os.walk(data) for f in fs if f.lower().endswith((".psd", ".psb")))
     problems = []
-    for path in files:
-        check(qvtool, path, problems)
+    # In groups: one qvtool start per group instead of per file, and the planes of a group at a time on disk.
+    for start in range(0, len(files), 24):
+        check_group(qvtool, files[start:start + 24], problems)
     for problem in problems:
         print(problem)
     print("%d files, %d problems" % (len(files), len(problems)))

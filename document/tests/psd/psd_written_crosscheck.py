@@ -12,6 +12,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import psd_crosscheck  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from codec_crosscheck import run_pairs  # noqa: E402
+
 # Pinned ImageMagick commands: the composite first, then the layers. Depth is always given
 # (without it grey and CMYK files come out 16-bit), RGB layers are TrueColorAlpha and no RGB
 # file starts with a grey image.
@@ -87,29 +90,38 @@ def main():
                 problems.append("%s: ImageMagick failed" % name)
                 continue
             made.append(path)
-            if psdtools_reads(path):
-                psd_crosscheck.check(qvtool, path, problems)
-            else:  # psd-tools calls the file broken: it must still read without a report
+        # The files psd-tools reads are compared with it, in one qvtool run over all of them.
+        readable = {path: psdtools_reads(path) for path in made}
+        psd_crosscheck.check_group(qvtool, [path for path in made if readable[path]], problems)
+        for path in made:
+            if not readable[path]:  # psd-tools calls the file broken: it must still read without a report
                 run = subprocess.run([qvtool, "layers", path, "--json"], capture_output=True, text=True)
                 if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
-                    problems.append("%s: sanitizer report" % name)
-        # Our writer: every fixture read and written again as PSD and PSB.
-        for path in made:
-            for extension in (".psd", ".psb"):
-                out = os.path.join(folder, "ours_" + os.path.basename(path).split(".")[0] + extension)
-                run = subprocess.run([qvtool, "convert", path, out], capture_output=True, text=True)
-                if run.returncode != 0:
-                    problems.append("%s: convert failed: %s" % (os.path.basename(out), run.stderr.strip()))
-                    continue
-                if not psdtools_reads(out):
-                    problems.append("%s: psd-tools cannot read our file" % os.path.basename(out))
-                    continue
-                psd_crosscheck.check(qvtool, out, problems)
-                layers = json.loads(subprocess.run([qvtool, "layers", out, "--json"], capture_output=True,
-                                                   text=True).stdout)["layers"]
-                listed = subprocess.run(["identify", out], capture_output=True, text=True).stdout.splitlines()
-                if len(listed) != len(layers) + 1:
-                    problems.append("%s: identify lists %d images for %d layers" % (out, len(listed), len(layers)))
+                    problems.append("%s: sanitizer report" % os.path.basename(path))
+        # Our writer: every fixture read and written again as PSD and PSB, all in one qvtool run.
+        pairs = [(path, os.path.join(folder, "ours_" + os.path.basename(path).split(".")[0] + extension))
+                 for path in made for extension in (".psd", ".psb")]
+        written = []
+        for (path, out), run in zip(pairs, run_pairs(qvtool, "convert", pairs)):
+            if run.returncode != 0:
+                problems.append("%s: convert failed: %s" % (os.path.basename(out), run.stderr.decode().strip()))
+                continue
+            if not psdtools_reads(out):
+                problems.append("%s: psd-tools cannot read our file" % os.path.basename(out))
+                continue
+            written.append(out)
+        psd_crosscheck.check_group(qvtool, written, problems)
+        # Their layers as qvtool lists them (one run, a line a file) against identify's images.
+        lines = subprocess.run([qvtool, "layers", *written, "--json"], capture_output=True,
+                               text=True).stdout.splitlines() if written else []
+        if len(lines) != len(written):
+            lines = [subprocess.run([qvtool, "layers", out, "--json"], capture_output=True, text=True).stdout
+                     for out in written]
+        for out, line in zip(written, lines):
+            layers = json.loads(line)["layers"]
+            listed = subprocess.run(["identify", out], capture_output=True, text=True).stdout.splitlines()
+            if len(listed) != len(layers) + 1:
+                problems.append("%s: identify lists %d images for %d layers" % (out, len(listed), len(layers)))
         # Scaled-down proxies as layered photo documents: their layers' colour goes into JPEG 2000
         # codestreams (channel compression 202), lossless at quality 100, so every layer channel
         # reads back as the source's.
