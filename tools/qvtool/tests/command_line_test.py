@@ -8,7 +8,9 @@
 - images go through the reader and writer unchanged: 8-bit P5 with comments, 16-bit P7 with
   alpha and a maxval below 65535, in place and mapped, and nothing is left beside the outputs;
 - `decode` and `convert` over several IN OUT pairs write each output as a run of its own pair
-  does, and a pair that fails names its file, sets exit status 1 and does not stop the others;
+  does, and `layers` over several files prints each file's line and writes its planes into
+  DIR/N as a run over that file alone does; a pair or file that fails names its file, sets exit
+  status 1 and does not stop the others;
 - `previews --extract` writes exactly the block `--locate` names: to a new file, over a longer
   one, into a pipe and into a folder, and never over the raw file it reads.
 
@@ -240,6 +242,28 @@ def test_pairs(folder, failures):
         for path in [alone] + outs:
             if os.path.exists(path):
                 os.unlink(path)
+    # layers: a JSON line a file, and each file's planes in DIR/N as a run over that file alone writes them.
+    layered = os.path.join(folder, "pair.psd")
+    made = run(["convert", source, layered], env=home)
+    single_dir, several_dir = os.path.join(folder, "layers-one"), os.path.join(folder, "layers-all")
+    os.mkdir(single_dir)
+    os.mkdir(several_dir)
+    single = run(["layers", layered, "--json", "--dump", single_dir], env=home)
+    several = run(["layers", layered, missing, layered, "--json", "--dump", several_dir], env=home)
+    lines = several.stdout.splitlines()
+    what = "layers over three files, the second missing"
+    check(made.returncode == 0 and single.returncode == 0, f"layers of one file: {made.stderr!r} {single.stderr!r}",
+          failures)
+    check(several.returncode == 1 and "cannot read " + missing in several.stderr and len(lines) == 3 and
+          lines[0] == lines[2] == single.stdout.strip() and json.loads(lines[1]).get("error"),
+          f"{what}: exit {several.returncode}, lines {lines!r}", failures)
+    planes = sorted(os.listdir(single_dir))
+    for index in ("1", "3"):
+        got = sorted(os.listdir(os.path.join(several_dir, index))) if os.path.isdir(
+            os.path.join(several_dir, index)) else []
+        same = got == planes and all(open(os.path.join(several_dir, index, n), "rb").read() ==
+                                     open(os.path.join(single_dir, n), "rb").read() for n in planes)
+        check(planes and same, f"{what}: the planes in {index}/ equal those of a run over the file alone", failures)
 
 
 def test_previews_extract(folder, failures):
