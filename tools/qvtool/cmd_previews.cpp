@@ -218,7 +218,6 @@ int RunPreviews(const qvtool::Invocation& call) {
   const bool outDir = call.given("--out-dir");
   if (outDir && !extract) throw qvtool::UsageError("--out-dir goes with --extract");
   if (extract && !outDir && call.args().size() != 2) throw qvtool::UsageError("--extract KIND OUT: one FILE and OUT");
-  if (locate && call.args().size() != 1) throw qvtool::UsageError("--locate reads one FILE");
   if (int err = qvtool::SetRawEngineFiles(call.text("--engine-data"))) {
     std::fprintf(stderr, "%sthe raw engine's description files in %s cannot be used (%d)\n", call.prefix().c_str(),
                  call.text("--engine-data").c_str(), err);
@@ -232,8 +231,8 @@ int RunPreviews(const qvtool::Invocation& call) {
     QVLoggerSetProcs(sink, &procs, nullptr);
     QVLogAddLogger(sink);
   }
-  // Several files are read in one process: --json prints one line each, --extract with --out-dir
-  // writes each block to DIR/NAME.jpg.
+  // Several files are read in one process: --json prints one line each, --locate one object each
+  // (in the files' order), --extract with --out-dir writes each block to DIR/NAME.jpg.
   int rc = 0;
   const size_t files = extract && !outDir ? 1 : call.args().size();
   for (size_t i = 0; i < files; ++i) {
@@ -255,7 +254,7 @@ int RunPreviews(const qvtool::Invocation& call) {
 }
 
 QVTOOL_COMMAND("previews",
-               "FILE... --json [--kinds 0xN] [--size WxH]\nFILE --locate\nFILE --extract KIND OUT\n"
+               "FILE... --json [--kinds 0xN] [--size WxH]\nFILE... --locate\nFILE --extract KIND OUT\n"
                "FILE... --extract KIND --out-dir DIR",
                "Reads the embedded previews of a camera raw file without decoding its raw data. --json prints the "
                "preview slots filled (thumbnail, intermediate, full) with their sizes, the orientation applied, the "

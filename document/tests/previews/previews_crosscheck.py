@@ -70,16 +70,39 @@ def qvtool_json(path, *kinds):
     return json.loads(line)
 
 
-# --locate of every file (one process each: it reads one file), then every located block of
-# every file extracted by one process per block index (FILE... --extract INDEX --out-dir), so
-# that a file's blocks do not each start the program again.
+# --locate of every file in one process (one object each, in the files' order; each file alone
+# when that run reports anything), then every located block of every file extracted by one
+# process per block index (FILE... --extract INDEX --out-dir), so that a file's blocks do not
+# each start the program again.
 LOCATE_CACHE = {}
 EXTRACT_CACHE = {}
 
 
+def locate_all(paths):
+    """The --locate text of each file, from one run over all of them; None when that run reported
+    anything or did not answer an object a file."""
+    rc, out, err = qvtool(*paths, "--locate")
+    if "Sanitizer" in err or "runtime error" in err:
+        return None
+    texts, at, decoder = [], 0, json.JSONDecoder()
+    while True:
+        while at < len(out) and out[at].isspace():
+            at += 1
+        if at == len(out):
+            break
+        try:
+            _, end = decoder.raw_decode(out, at)
+        except ValueError:
+            return None
+        texts.append(out[at:end])
+        at = end
+    return texts if len(texts) == len(paths) else None
+
+
 def prefetch_blocks(paths, folder):
-    for path in paths:
-        LOCATE_CACHE[path] = qvtool(path, "--locate")[1]
+    texts = locate_all(paths) if paths else []
+    for index, path in enumerate(paths):
+        LOCATE_CACHE[path] = texts[index] if texts is not None else qvtool(path, "--locate")[1]
     wanted = {}
     for path in paths:
         located = json.loads(LOCATE_CACHE[path])

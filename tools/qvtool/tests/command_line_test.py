@@ -11,6 +11,7 @@
   does, and `layers` over several files prints each file's line and writes its planes into
   DIR/N as a run over that file alone does; a pair or file that fails names its file, sets exit
   status 1 and does not stop the others;
+- `previews --locate` over several files prints each file's object as a run over it alone does;
 - `previews --extract` writes exactly the block `--locate` names: to a new file, over a longer
   one, into a pipe and into a folder, and never over the raw file it reads.
 
@@ -273,9 +274,11 @@ def test_previews_extract(folder, failures):
     names = sorted(os.listdir(raw))
     check(len(names) == 3, f"rawgen wrote three files: {names}", failures)
     expected = {}
+    singles = []
     for name in names:
         path = os.path.join(raw, name)
-        located = json.loads(run(["previews", path, "--locate"]).stdout)
+        singles.append(run(["previews", path, "--locate"]).stdout)
+        located = json.loads(singles[-1])
         largest = max((b for b in located["blocks"] if b["jpeg"]), key=lambda b: b["length"])
         with open(path, "rb") as f:
             f.seek(largest["offset"])
@@ -296,6 +299,9 @@ def test_previews_extract(folder, failures):
         with open(path, "rb") as f:
             check(result.returncode == 1 and "cannot copy" in result.stderr and f.read() == before,
                   f"{name}: --extract over the raw file itself is refused and leaves it whole", failures)
+    together = run(["previews"] + [os.path.join(raw, n) for n in names] + ["--locate"])
+    check(together.returncode == 0 and together.stdout == "".join(singles),
+          f"--locate over all files prints each file's object in turn ({together.stderr!r})", failures)
     out = os.path.join(folder, "out-dir")
     os.mkdir(out)
     result = run(["previews"] + [os.path.join(raw, n) for n in names] + ["--extract", "full", "--out-dir", out])
