@@ -186,8 +186,8 @@ def same(ours, theirs):
     return str(ours).strip() == str(theirs).strip()
 
 
-def exiftool(args, path):
-    return subprocess.run(["exiftool"] + args + [path], capture_output=True, check=True).stdout
+def exiftool(args, *paths):
+    return subprocess.run(["exiftool"] + args + list(paths), capture_output=True, check=True).stdout
 
 
 def resolve(name):
@@ -201,17 +201,36 @@ def resolve(name):
     return name
 
 
+def meta_all(qvtool, paths):
+    """Each file's `qvtool meta --json` answer as (rc, object or None, messages), from one run over
+    all of them; each file alone when that run fails, reports anything or leaves a file out."""
+    run = subprocess.run([qvtool, "meta", "--json"] + paths, capture_output=True, text=True, errors="replace",
+                         timeout=1200)
+    try:
+        objects = json.loads(run.stdout) if run.returncode == 0 and not run.stderr.strip() else None
+    except ValueError:
+        objects = None
+    if isinstance(objects, list) and [o.pop("SourceFile", None) for o in objects] == paths:
+        return [(0, o, "") for o in objects]
+    answers = []
+    for path in paths:
+        rc, out, err = run_meta(qvtool, path)
+        answers.append((rc, json.loads(out) if rc == 0 else None, err))
+    return answers
+
+
 def compare(qvtool, paths):
     failures = compared = 0
     paths = [resolve(p) for p in paths]
-    for path in paths:
-        rc, out, err = run_meta(qvtool, path)
+    # qvtool and exiftool each read all the files in one process.
+    answers = meta_all(qvtool, paths)
+    listings = {tags.get("SourceFile"): tags for tags in json.loads(exiftool(["-j", "-n", "-G1"], *paths))}
+    for path, (rc, ours, err) in zip(paths, answers):
         if rc != 0:
             print(f"FAIL: {path}: qvtool meta answered {rc}: {err.strip()}")
             failures += 1
             continue
-        ours = json.loads(out)
-        theirs = json.loads(exiftool(["-j", "-n", "-G1"], path))[0]
+        theirs = listings[path]
         # The effective value of a field is the Global one; a field that only a source
         # namespace holds is compared from there.
         fields = {}
