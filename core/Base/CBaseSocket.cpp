@@ -22,6 +22,8 @@
 
 namespace {
 
+std::atomic<int> gConnectTimeoutMs{CBaseSocket::kConnectTimeoutSeconds * 1000};
+
 // One system call moves at most this many bytes, so counts never overflow an int.
 constexpr uint64_t kMaxTransfer = 1u << 30;
 
@@ -69,6 +71,10 @@ CBaseSocket::CBaseSocket() { std::memset(fBuffer, 0, sizeof fBuffer); }
 CBaseSocket::~CBaseSocket() { Close(); }
 
 int CBaseSocket::GetLastError() { return errno; }
+
+void CBaseSocket::SetConnectTimeoutForTesting(int milliseconds) {
+  gConnectTimeoutMs.store(milliseconds > 0 ? milliseconds : kConnectTimeoutSeconds * 1000);
+}
 
 int CBaseSocket::MapError(int error) {
   switch (error) {
@@ -227,7 +233,7 @@ int CBaseSocket::Open() {
   if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), static_cast<socklen_t>(length)) != 0) {
     if (errno != EINPROGRESS) return MapError(errno);
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutSeconds);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(gConnectTimeoutMs.load());
     for (;;) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return kQVResultConnectTimedOut;

@@ -22,6 +22,9 @@ class CBaseSocket : public CBaseCore {
   ~CBaseSocket() override;
 
   static int Initialize() { return 0; }
+  // The connect limit of the Opens that follow, in milliseconds: tests that only need a
+  // connection to time out shorten it (0 restores kConnectTimeoutSeconds).
+  static void SetConnectTimeoutForTesting(int milliseconds);
   static int GetLastError();
   // Maps the errno of a failed connection, send or receive onto the codes the core reports
   // (57 peer closed, 60 timed out).

@@ -314,8 +314,14 @@ TEST(Socket, ConnectToAClosedPortIsRefused) {
 }
 
 // A listener with a backlog of 0 whose queue is already full drops further handshakes, so
-// the next connection attempt gets no answer.
+// the next connection attempt gets no answer. The limit is 10 s; the attempt here waits out a
+// 2 s one (a program's start beside a stopped first waits out the full 10 s in its own test).
 TEST(Socket, ConnectWithoutAnswerTimesOutWith60) {
+  EXPECT_EQ(CBaseSocket::kConnectTimeoutSeconds, 10);
+  struct ShortLimit {
+    ShortLimit() { CBaseSocket::SetConnectTimeoutForTesting(2000); }
+    ~ShortLimit() { CBaseSocket::SetConnectTimeoutForTesting(0); }
+  } limit;
   QVSocketRef full = QVSocketCreate();
   ASSERT_EQ(QVSocketListen(full, 0, 0), 0);
   uint16_t port = static_cast<uint16_t>(QVSocketGetPort(full));
@@ -328,8 +334,8 @@ TEST(Socket, ConnectWithoutAnswerTimesOutWith60) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(QVSocketOpen(second), kQVResultConnectTimedOut);
   auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::seconds(9));
-  EXPECT_LT(waited, std::chrono::seconds(15));
+  EXPECT_GE(waited, std::chrono::seconds(2));
+  EXPECT_LT(waited, std::chrono::seconds(3));
   QVSocketRelease(second);
   QVSocketRelease(first);
   QVSocketRelease(full);
