@@ -53,6 +53,7 @@ namespace {
 
 std::atomic<int> gLaunchHost{0};
 std::function<Qt::KeyboardModifiers()> gModifierQuery;
+std::atomic<qint64> gMinimumSplashMs{HMApplication::kMinimumSplashMs};
 
 const char* const kLanguageSwitches[HMApplication::kLanguageCount] = {
     HMApplication::kGermanCommandLineArg,     HMApplication::kSpanishCommandLineArg,
@@ -123,6 +124,10 @@ QString HMApplication::launchHostText(int host) {
 
 void HMApplication::setModifierQuery(std::function<Qt::KeyboardModifiers()> query) {
   gModifierQuery = std::move(query);
+}
+
+void HMApplication::setMinimumSplashMsForTesting(qint64 milliseconds) {
+  gMinimumSplashMs.store(milliseconds < 0 ? kMinimumSplashMs : milliseconds);
 }
 
 void HMApplication::ParseCommandLineArgs(const QStringList& arguments) {
@@ -240,7 +245,7 @@ bool HMApplication::HandleSplashEvent() {
     Breadcrumb("HMApplication show splash screen end>");
     fLaunchTimer.start();
   }
-  if (fLaunchTimer.elapsed() < kMinimumSplashMs) {
+  if (fLaunchTimer.elapsed() < gMinimumSplashMs.load()) {
     postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
     return true;
   }

@@ -73,6 +73,9 @@ class HMApplication : public ZarvoApplication {
   // The keyboard modifiers the launch reads at "did finish launching"; tests replace the query
   // (an empty function restores the system's).
   static void setModifierQuery(std::function<Qt::KeyboardModifiers()> query);
+  // The splash's minimum time in milliseconds for launches that follow; tests whose launch does
+  // not look at the splash shorten it (a negative value restores kMinimumSplashMs).
+  static void setMinimumSplashMsForTesting(qint64 milliseconds);
 
  signals:
   // The machine is about to sleep, or woke up (the main window passes them to its previews).

@@ -28,6 +28,7 @@ class Reset : public launchtest::LaunchTest {
   void TearDown() override {
     ZarvoMessageBox::setResponder(nullptr);
     HMApplication::setModifierQuery(nullptr);
+    HMApplication::setMinimumSplashMsForTesting(-1);
     QVDevivIzuvara::setDatastoreNameForTesting("CloudSync");
   }
   // The product's application-data folder with the three stores, the map cache and a file beside them.
@@ -154,6 +155,9 @@ TEST_F(Reset, ModifierKeysThatOfferTheReset) {
                {Qt::ShiftModifier | Qt::ControlModifier, true},
                {Qt::ControlModifier, false}};
   EXPECT_EQ(unsigned(Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier), HMApplication::kResetModifierMask);
+  // The keys are read when the splash ends, however long it stayed up: the launches need not
+  // wait out its two-second floor (the launch chain's own test does).
+  HMApplication::setMinimumSplashMsForTesting(0);
   for (const auto& c : cases) {
     Argv args({"Vintrel"});
     HMApplication app(args.argc, args.argv());
