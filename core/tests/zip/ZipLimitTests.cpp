@@ -200,10 +200,14 @@ TEST(ZipLimits, ExactlyAFullSixteenBitCountOfEntriesReadsAndDeletes) {
   for (int count : {65535}) {
     fs::path archive = dir / ("n" + std::to_string(count) + ".zip");
     std::string out;
+    // Python's own writer and reader, on the archive in memory: file by file their seeks and
+    // small writes cost more than the rest of the test.
     ASSERT_EQ(RunProgram({kPython, "-c",
-                          "import sys, zipfile\n"
-                          "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                          "    for i in range(int(sys.argv[2])): z.writestr('f%05d' % i, str(i))\n",
+                          "import io, sys, zipfile\n"
+                          "b = io.BytesIO()\n"
+                          "with zipfile.ZipFile(b, 'w') as z:\n"
+                          "    for i in range(int(sys.argv[2])): z.writestr('f%05d' % i, str(i))\n"
+                          "open(sys.argv[1], 'wb').write(b.getbuffer())\n",
                           archive.string(), std::to_string(count)},
                          &out),
               0)
@@ -228,8 +232,8 @@ TEST(ZipLimits, ExactlyAFullSixteenBitCountOfEntriesReadsAndDeletes) {
     ASSERT_TRUE(reader.openArchive(path.get()));
     ASSERT_EQ(reader.deleteFromArchive(gone.get()), 0) << count;
     ASSERT_EQ(RunProgram({kPython, "-c",
-                          "import sys, zipfile\n"
-                          "z = zipfile.ZipFile(sys.argv[1]); n = z.namelist()\n"
+                          "import io, sys, zipfile\n"
+                          "z = zipfile.ZipFile(io.BytesIO(open(sys.argv[1], 'rb').read())); n = z.namelist()\n"
                           "print(z.testzip(), len(n), n[0], n[-1])\n",
                           archive.string()},
                          &out),
