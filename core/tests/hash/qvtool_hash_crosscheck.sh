@@ -1,6 +1,7 @@
 #!/bin/sh
 # Cross-check of `qvtool md5` against md5sum and `qvtool crc32` against Python's
-# zlib.crc32 on an empty, a small and a 100 MB file made in a temporary folder.
+# zlib.crc32 on an empty, a small and a large file made in a temporary folder: the large one is
+# read in eight whole 1 MiB pieces and a part piece, and its length is no multiple of MD5's blocks.
 # Usage: qvtool_hash_crosscheck.sh QVTOOL
 set -eu
 qvtool="$1"
@@ -9,7 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 
 : > "$dir/empty"
 printf 'abc' > "$dir/small"
-head -c 104857600 /dev/urandom > "$dir/large"
+head -c $((8 * 1048576 + 12345)) /dev/urandom > "$dir/large"
 
 status=0
 for name in empty small large; do
