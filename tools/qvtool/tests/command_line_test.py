@@ -62,6 +62,7 @@ def test_help(failures):
     for words in (["-h"], ["help"]):
         again = run(words)
         check(again.returncode == 0 and again.stdout == overview.stdout, f"{words} prints the overview", failures)
+    usage = {}
     for name in names:
         by_help = run(["help", name])
         by_option = run([name, "--help"])
@@ -69,12 +70,14 @@ def test_help(failures):
               "-h, --help" in by_help.stdout, f"help {name} prints its usage and options", failures)
         check(by_option.returncode == 0 and by_option.stdout == by_help.stdout, f"{name} --help equals help {name}",
               failures)
-    resize = run(["resize", "--help"]).stdout
-    warp = run(["warp", "--help"]).stdout
+        usage[name] = by_option.stdout
+    # The `CMD --help` texts read above (each a start of its own; no need to start them again).
+    resize = usage.get("resize", "")
+    warp = usage.get("warp", "")
     names_line = "nearest|linear|cubic|lanczos3"
     check(names_line in resize and names_line in warp, "resize and warp name the same filters", failures)
     for command in ("resize", "convert-colour", "warp"):
-        check("--threads N" in run([command, "--help"]).stdout, f"{command} takes --threads", failures)
+        check("--threads N" in usage.get(command, ""), f"{command} takes --threads", failures)
     check("default lanczos3" in resize and "0 to 4096" in resize, "the help shows defaults and ranges", failures)
 
 
