@@ -33,7 +33,10 @@ bm="$("$q" get DropboxPathBM)"
 expect "uint64" 18446744073709551615 "$("$q" get --as uint64 Probe)"
 expect "int64" -1 "$("$q" get Probe)"
 
-language() { /usr/bin/python3 -c 'import plistlib,sys; print(plistlib.load(open(sys.argv[1],"rb"))["language"])' "$("$q" paths --locale)"; }
+# The files' paths, asked once: every start of the same settings names the same ones.
+locale="$("$q" paths --locale)"
+store="$("$q" paths --store)"
+language() { /usr/bin/python3 -c 'import plistlib,sys; print(plistlib.load(open(sys.argv[1],"rb"))["language"])' "$locale"; }
 env LANG=de_DE.UTF-8 "$q" save
 expect "locale German" German "$(language)"
 env LANG=C "$q" save
@@ -42,20 +45,19 @@ expect "locale English" English "$(language)"
 "$q" put CrashReportUserName "Ada"
 expect "nothing lost at exit" Ada "$("$q" get CrashReportUserName)"
 
-store="$("$q" paths --store)"
 expect "store mode" 600 "$(stat -c %a "$store")"
 expect "store folder mode" 700 "$(stat -c %a "$(dirname "$store")")"
-expect "locale mode" 600 "$(stat -c %a "$("$q" paths --locale)")"
+expect "locale mode" 600 "$(stat -c %a "$locale")"
 
 # A sandboxed run writes no language file and leaves a shadow copy of the store at each
 # write cycle.
 sandboxed() { env APP_SANDBOX_CONTAINER_ID=test.vintrel "$q" "$@"; }
-rm -f "$("$q" paths --locale)"
+rm -f "$locale"
 sandboxed save
-[ ! -e "$(sandboxed paths --locale)" ] && [ ! -e "$("$q" paths --locale)" ] || { echo "FAIL: a sandboxed run wrote locale.plist"; fail=1; }
+[ ! -e "$(sandboxed paths --locale)" ] && [ ! -e "$locale" ] || { echo "FAIL: a sandboxed run wrote locale.plist"; fail=1; }
 shadow="$(sandboxed paths --shadow)"
 [ "$shadow" != "$("$q" paths --shadow)" ] || { echo "FAIL: the sandboxed support folder is the usual one"; fail=1; }
-cmp -s "$shadow" "$("$q" paths --store)" || { echo "FAIL: no shadow copy of the store at $shadow"; fail=1; }
+cmp -s "$shadow" "$store" || { echo "FAIL: no shadow copy of the store at $shadow"; fail=1; }
 rm -f "$shadow"
 "$q" save
 [ ! -e "$shadow" ] || { echo "FAIL: an unsandboxed run made a shadow copy"; fail=1; }
