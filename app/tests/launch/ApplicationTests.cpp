@@ -30,7 +30,10 @@ class Application : public launchtest::LaunchTest {
     HMApplication::setLaunchedFromHost(0);
     HMApplication::setModifierQuery([] { return Qt::KeyboardModifiers(); });
   }
-  void TearDown() override { HMApplication::setModifierQuery(nullptr); }
+  void TearDown() override {
+    HMApplication::setModifierQuery(nullptr);
+    HMApplication::setMinimumSplashMsForTesting(-1);
+  }
 };
 
 QWidget* VisibleTopLevel(const char* className) {
@@ -157,6 +160,7 @@ TEST_F(Application, TerminationDuringSplashQuitsWithZero) {
 
 // After the window is shown, the quit closes it, which ends the loop with 0.
 TEST_F(Application, TerminationAfterLaunchClosesTheWindow) {
+  HMApplication::setMinimumSplashMsForTesting(0);  // the splash's length plays no part here
   Argv args({"Vintrel"});
   HMApplication app(args.argc, args.argv());
   QObject::connect(&app, &ZarvoApplication::fileOpen, [] { raise(SIGTERM); });
