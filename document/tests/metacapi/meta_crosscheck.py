@@ -190,6 +190,38 @@ def exiftool(args, *paths):
     return subprocess.run(["exiftool"] + args + list(paths), capture_output=True, check=True).stdout
 
 
+class ExifTool:
+    """One exiftool process answering command after command (-stay_open): each answer holds the
+    bytes a run of its own prints, and a failing command raises as such a run's exit status would."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["exiftool", "-stay_open", "True", "-@", "-"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.count = 0
+
+    def __call__(self, args, path):
+        self.count += 1
+        words = args + [path, "-echo3", "=status ${status}=", "-execute%d" % self.count]
+        self.process.stdin.write(("\n".join(words) + "\n").encode())
+        self.process.stdin.flush()
+        ready, out = b"{ready%d}\n" % self.count, b""
+        while not out.endswith(ready):
+            chunk = os.read(self.process.stdout.fileno(), 1 << 16)
+            if not chunk:
+                raise RuntimeError("exiftool stopped during %s" % " ".join(args + [path]))
+            out += chunk
+        out = out[:-len(ready)]
+        at = out.rfind(b"=status ")
+        if at < 0 or out[at:] != b"=status 0=\n":
+            raise RuntimeError("exiftool %s failed: %r" % (" ".join(args + [path]), out[at:]))
+        return out[:at]
+
+    def close(self):
+        self.process.stdin.write(b"-stay_open\nFalse\n")
+        self.process.stdin.close()
+        self.process.wait(timeout=60)
+
+
 def resolve(name):
     """A path as given, else a name inside the exiftool test images or goexif's exif folder."""
     if os.path.exists(name):
@@ -220,11 +252,22 @@ def meta_all(qvtool, paths):
 
 
 def compare(qvtool, paths):
-    failures = compared = 0
     paths = [resolve(p) for p in paths]
     # qvtool and exiftool each read all the files in one process.
     answers = meta_all(qvtool, paths)
     listings = {tags.get("SourceFile"): tags for tags in json.loads(exiftool(["-j", "-n", "-G1"], *paths))}
+    # The listings and blocks read from each file below come from one exiftool process.
+    each = ExifTool()
+    try:
+        failures, compared = compare_files(paths, answers, listings, each)
+    finally:
+        each.close()
+    print(f"{len(paths)} files, {compared} values compared, {failures} differ")
+    return 1 if failures else 0
+
+
+def compare_files(paths, answers, listings, exiftool):
+    failures = compared = 0
     for path, (rc, ours, err) in zip(paths, answers):
         if rc != 0:
             print(f"FAIL: {path}: qvtool meta answered {rc}: {err.strip()}")
@@ -269,8 +312,7 @@ def compare(qvtool, paths):
                 if ours.get("XMPLength") != len(xmp):
                     print(f"FAIL: {path}: XMP length {ours.get('XMPLength')}, exiftool's {len(xmp)}")
                     failures += 1
-    print(f"{len(paths)} files, {compared} values compared, {failures} differ")
-    return 1 if failures else 0
+    return failures, compared
 
 
 def main():
