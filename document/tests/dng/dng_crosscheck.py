@@ -13,9 +13,14 @@ import tempfile
 import numpy
 import tifffile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from exiftool_session import ExifTool  # noqa: E402
+
 qvtool, dnggen = sys.argv[1], sys.argv[2]
 work = tempfile.mkdtemp()
 failures = []
+# The reads below go to one exiftool process; each reads its file afresh.
+session = ExifTool()
 
 
 def run(*args, **kw):
@@ -23,9 +28,7 @@ def run(*args, **kw):
 
 
 def exiftool_json(*args):
-    out = run('exiftool', '-j', '-G1', *args)
-    assert out.returncode == 0, out.stderr
-    return json.loads(out.stdout)[0]
+    return json.loads(session(['-j', '-G1', *args]))[0]
 
 
 try:
@@ -149,6 +152,7 @@ try:
     if leftovers:
         failures.append('temporary files left: %s' % leftovers)
 finally:
+    session.close()
     shutil.rmtree(work)
 
 for failure in failures:

@@ -18,6 +18,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tiff"))
 from exif_block import find_testdata  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from exiftool_session import ExifTool  # noqa: E402
+
 GOEXIF = "/usr/share/gocode/src/github.com/rwcarlsen/goexif"
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
 
@@ -188,38 +191,6 @@ def same(ours, theirs):
 
 def exiftool(args, *paths):
     return subprocess.run(["exiftool"] + args + list(paths), capture_output=True, check=True).stdout
-
-
-class ExifTool:
-    """One exiftool process answering command after command (-stay_open): each answer holds the
-    bytes a run of its own prints, and a failing command raises as such a run's exit status would."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(["exiftool", "-stay_open", "True", "-@", "-"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.count = 0
-
-    def __call__(self, args, path):
-        self.count += 1
-        words = args + [path, "-echo3", "=status ${status}=", "-execute%d" % self.count]
-        self.process.stdin.write(("\n".join(words) + "\n").encode())
-        self.process.stdin.flush()
-        ready, out = b"{ready%d}\n" % self.count, b""
-        while not out.endswith(ready):
-            chunk = os.read(self.process.stdout.fileno(), 1 << 16)
-            if not chunk:
-                raise RuntimeError("exiftool stopped during %s" % " ".join(args + [path]))
-            out += chunk
-        out = out[:-len(ready)]
-        at = out.rfind(b"=status ")
-        if at < 0 or out[at:] != b"=status 0=\n":
-            raise RuntimeError("exiftool %s failed: %r" % (" ".join(args + [path]), out[at:]))
-        return out[:at]
-
-    def close(self):
-        self.process.stdin.write(b"-stay_open\nFalse\n")
-        self.process.stdin.close()
-        self.process.wait(timeout=60)
 
 
 def resolve(name):
