@@ -11,7 +11,6 @@
 #include <QMap>
 
 #include <cstdio>
-#include <functional>
 #include <type_traits>
 
 #include "CredentialStore.h"
@@ -20,9 +19,20 @@
 
 namespace {
 
+// Plain function pointers, one pair per key, in a constant table the map is filled from
+// (a std::function pair per key, made in one long function, was slow to compile).
+using PrefGetter = QString (*)(HMSettings&);
+using PrefSetter = bool (*)(HMSettings&, const QString&);
+
 struct PrefAccessor {
-  std::function<QString(HMSettings&)> get;
-  std::function<bool(HMSettings&, const QString&)> set;
+  PrefGetter get;
+  PrefSetter set;
+};
+
+// A key whose value has no text form has no name here and stays out of the map.
+struct PrefEntry {
+  const char* name;
+  PrefAccessor accessor;
 };
 
 template <class T>
@@ -59,32 +69,35 @@ bool TextValue(const QString& text, T& out) {
   return ok;
 }
 
-template <class T, class Get, class Set>
-void AddAccessor(QMap<QString, PrefAccessor>& table, const char* name, Get get, Set set) {
-  if constexpr (kTextValue<T>) {
-    table.insert(QString::fromLatin1(name), PrefAccessor{[get](HMSettings& s) { return ValueText<T>(get(s)); },
-                                                         [set](HMSettings& s, const QString& text) {
-                                                           T value{};
-                                                           if (!TextValue(text, value)) return false;
-                                                           set(s, value);
-                                                           return true;
-                                                         }});
-  }
+template <class T, auto Get>
+QString GetText(HMSettings& s) {
+  return ValueText<T>((s.*Get)());
 }
 
-const QMap<QString, PrefAccessor>& PrefAccessors() {
-  static const QMap<QString, PrefAccessor> table = [] {
-    QMap<QString, PrefAccessor> t;
+template <class T, auto Set>
+bool SetText(HMSettings& s, const QString& text) {
+  T value{};
+  if (!TextValue(text, value)) return false;
+  (s.*Set)(value);
+  return true;
+}
+
+template <class T, auto Get, auto Set>
+constexpr PrefEntry Entry(const char* name) {
+  if constexpr (kTextValue<T>)
+    return {name, {&GetText<T, Get>, &SetText<T, Set>}};
+  else
+    return {nullptr, {nullptr, nullptr}};
+}
+
+// clang-format off
+constexpr PrefEntry kPrefEntries[] = {
 #define QV_CACHED_ACCESSOR(Type, name, Name, key, def, kind) \
-  AddAccessor<HMValue_##Type>(                               \
-      t, #name, [](HMSettings& s) { return s.name(); },      \
-      [](HMSettings& s, const HMValue_##Type& v) { s.set##Name(v); });
+    Entry<HMValue_##Type, &HMSettings::name, &HMSettings::set##Name>(#name),
     HM_SETTINGS_ALL_KEYS(QV_CACHED_ACCESSOR)
 #undef QV_CACHED_ACCESSOR
-#define QV_DIRECT_ACCESSOR(Type, getter, setter, key, def)  \
-  AddAccessor<HMDirect_##Type>(                             \
-      t, #getter, [](HMSettings& s) { return s.getter(); }, \
-      [](HMSettings& s, const HMDirect_##Type& v) { s.setter(v); });
+#define QV_DIRECT_ACCESSOR(Type, getter, setter, key, def) \
+    Entry<HMDirect_##Type, &HMSettings::getter, &HMSettings::setter>(#getter),
     HM_SETTINGS_TOOL_DIRECT_KEYS(QV_DIRECT_ACCESSOR)
     HM_SETTINGS_WINDOW_DIRECT_KEYS(QV_DIRECT_ACCESSOR)
     HM_SETTINGS_LAYOUT_DIRECT_KEYS(QV_DIRECT_ACCESSOR)
@@ -100,6 +113,14 @@ const QMap<QString, PrefAccessor>& PrefAccessors() {
     HM_SETTINGS_BATCH_DIRECT_KEYS(QV_DIRECT_ACCESSOR)
     HM_SETTINGS_BACKUP_DIRECT_KEYS(QV_DIRECT_ACCESSOR)
 #undef QV_DIRECT_ACCESSOR
+};
+// clang-format on
+
+const QMap<QString, PrefAccessor>& PrefAccessors() {
+  static const QMap<QString, PrefAccessor> table = [] {
+    QMap<QString, PrefAccessor> t;
+    for (const PrefEntry& entry : kPrefEntries)
+      if (entry.name) t.insert(QString::fromLatin1(entry.name), entry.accessor);
     return t;
   }();
   return table;
