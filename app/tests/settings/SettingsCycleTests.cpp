@@ -18,7 +18,7 @@ struct Row {
   const char* key;
   int kind;
   QVariant defaultValue;
-  std::function<QVariant(const HMSettings&)> get;
+  QVariant (*get)(const HMSettings&);
 };
 
 std::vector<Row> Rows() {
