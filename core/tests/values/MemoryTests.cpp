@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "QVUtilsString.h"
 #include "QVUtilsValues.h"
+#include "StdRegex.h"
 
 TEST(Memory, PadCountAndFloatEquality) {
   EXPECT_EQ(3u, QVUtilsGetPadCount(5, 4));
