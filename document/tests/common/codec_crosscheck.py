@@ -55,3 +55,19 @@ def refused(qvtool, path, out, code):
     if result.returncode == 0 or str(code) not in text:
         return "expected refusal %d, got rc %d %s" % (code, result.returncode, text.strip())
     return None
+
+
+def refused_all(qvtool, jobs):
+    """refused() of each (path, out, code) job, from one qvtool run over all of them: each file must
+    be named in a refusal that holds its code. When one is not, or the run reports anything else,
+    each file is tried alone, so that the answer is what its own run gives."""
+    if not jobs:
+        return []
+    together = run(qvtool, "decode", *[word for path, out, _ in jobs for word in (path, out)], check=False)
+    lines = together.stderr.decode(errors="replace").splitlines()
+    report = "\n".join(lines)
+    if "Sanitizer" not in report and "runtime error" not in report and all(
+            any(("cannot read %s: " % path) in line and str(code) in line for line in lines) for path, _, code in jobs):
+        return [None] * len(jobs)
+    return [refused(qvtool, path, out, code) for path, out, code in jobs]
+

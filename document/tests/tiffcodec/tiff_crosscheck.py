@@ -13,7 +13,7 @@ import numpy
 import tifffile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from codec_crosscheck import pixels, refused, run, run_pairs  # noqa: E402
+from codec_crosscheck import pixels, refused_all, run, run_pairs  # noqa: E402
 
 QVTOOL = sys.argv[1]
 XIMAGE = "/usr/share/gocode/src/golang.org/x/image/testdata"
@@ -56,9 +56,15 @@ def decode_all(jobs):
 
 
 def check_refused(name, path, code):
-    problem = refused(QVTOOL, path, os.path.join(work, name + ".pam"), code)
-    if problem:
-        failures.append("%s: %s" % (name, problem))
+    """Queued: all refusals are read in one qvtool run (refuse_all)."""
+    refusals.append((name, path, code))
+
+
+def refuse_all(jobs):
+    problems = refused_all(QVTOOL, [(path, os.path.join(work, name + ".pam"), code) for name, path, code in jobs])
+    for (name, _, _), problem in zip(jobs, problems):
+        if problem:
+            failures.append("%s: %s" % (name, problem))
 
 
 def check_written(name, source, expect_channels=None):
@@ -101,7 +107,7 @@ def write_all(jobs):
     decode_all([(name + ".out", out, expect_channels) for name, out, expect_channels in written])
 
 
-decodes, writes = [], []
+decodes, writes, refusals = [], [], []
 work = tempfile.mkdtemp(prefix="tiff-crosscheck-")
 os.environ["ZELK_HOME"] = work
 try:
@@ -185,6 +191,7 @@ try:
     # The queued reads and writes, each in one qvtool run over all its files.
     decode_all(decodes)
     write_all(writes)
+    refuse_all(refusals)
 finally:
     subprocess.run(["rm", "-rf", work])
 
