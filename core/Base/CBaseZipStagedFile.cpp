@@ -68,6 +68,7 @@ voidpf ZCALLBACK OpenFn(voidpf opaque, const void*, int) {
 }
 
 uLong ZCALLBACK ReadFn(voidpf, voidpf stream, void* buf, uLong size) {
+  if (!S(stream)->Flush()) return 0;
   char* p = static_cast<char*>(buf);
   uLong done = 0;
   while (done < size) {
@@ -83,28 +84,35 @@ uLong ZCALLBACK ReadFn(voidpf, voidpf stream, void* buf, uLong size) {
   return done;
 }
 
-uLong ZCALLBACK WriteFn(voidpf, voidpf stream, const void* buf, uLong size) {
-  const char* p = static_cast<const char*>(buf);
-  uLong done = 0;
-  while (done < size) {
-    ssize_t n = ::write(S(stream)->Fd(), p + done, size - done);
+// Writes all of bytes at the descriptor's position; false (and the file marked failed) on an error.
+bool WriteAll(CZipStagedFile* staged, const char* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(staged->Fd(), bytes + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      S(stream)->MarkFailed();
-      break;
+      staged->MarkFailed();
+      return false;
     }
-    done += static_cast<uLong>(n);
+    done += static_cast<size_t>(n);
   }
-  return done;
+  return true;
+}
+
+uLong ZCALLBACK WriteFn(voidpf, voidpf stream, const void* buf, uLong size) {
+  if (S(stream)->IOFailed()) return 0;
+  S(stream)->Write(static_cast<const char*>(buf), size);
+  return S(stream)->IOFailed() ? 0 : size;
 }
 
 ZPOS64_T ZCALLBACK TellFn(voidpf, voidpf stream) {
+  // What is pending lies right after the descriptor's position.
   off_t pos = ::lseek(S(stream)->Fd(), 0, SEEK_CUR);
   if (pos < 0) {
     S(stream)->MarkFailed();
     return static_cast<ZPOS64_T>(-1);
   }
-  return static_cast<ZPOS64_T>(pos);
+  return static_cast<ZPOS64_T>(pos) + S(stream)->Pending();
 }
 
 long ZCALLBACK SeekFn(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
@@ -123,17 +131,35 @@ long ZCALLBACK SeekFn(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
       return -1;
   }
   if (offset > static_cast<ZPOS64_T>(LLONG_MAX)) return -1;
+  if (!S(stream)->Flush()) return -1;
   return ::lseek(S(stream)->Fd(), static_cast<off_t>(offset), whence) < 0 ? -1 : 0;
 }
 
 // The descriptor stays open: Commit flushes and closes it before the rename.
-int ZCALLBACK CloseFn(voidpf, voidpf stream) { return S(stream)->IOFailed() ? -1 : 0; }
+int ZCALLBACK CloseFn(voidpf, voidpf stream) { return S(stream)->Flush() ? 0 : -1; }
 
 int ZCALLBACK ErrorFn(voidpf, voidpf stream) { return S(stream)->IOFailed() ? 1 : 0; }
 
 }  // namespace
 
 CZipStagedFile::~CZipStagedFile() { Abandon(); }
+
+void CZipStagedFile::Write(const char* bytes, size_t count) {
+  if (fPending.size() + count > kWriteBuffer && !Flush()) return;
+  if (count >= kWriteBuffer) {
+    WriteAll(this, bytes, count);
+    return;
+  }
+  fPending.insert(fPending.end(), bytes, bytes + count);
+}
+
+bool CZipStagedFile::Flush() {
+  if (fFailed) return false;
+  if (fPending.empty()) return true;
+  const bool written = WriteAll(this, fPending.data(), fPending.size());
+  fPending.clear();
+  return written;
+}
 
 int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
   Abandon();
@@ -177,6 +203,7 @@ int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
   }
   fFd = fd;
   fTemp = temp;
+  fPending.reserve(kWriteBuffer);
 
   int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
   if (!err && source >= 0) err = CopyFileBytes(source, fd);
@@ -200,7 +227,7 @@ void CZipStagedFile::FillFileFuncs(zlib_filefunc64_def_s* def) {
 
 int CZipStagedFile::Commit() {
   if (fFd < 0) return EBADF;
-  int err = fFailed ? EIO : 0;
+  int err = Flush() ? 0 : EIO;
   if (!err && ::fsync(fFd) != 0) err = errno;
   if (::close(fFd) != 0 && !err) err = errno;
   fFd = -1;
@@ -211,6 +238,7 @@ int CZipStagedFile::Commit() {
 }
 
 void CZipStagedFile::Abandon() {
+  fPending.clear();
   if (fFd >= 0) {
     ::close(fFd);
     fFd = -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct zlib_filefunc64_def_s;
 
@@ -35,13 +36,20 @@ class CZipStagedFile {
   const std::string& TempPath() const { return fTemp; }
   bool IOFailed() const { return fFailed; }
 
-  // Internals for the file functions.
+  // Internals for the file functions. Writes are gathered and reach the descriptor in
+  // pieces of up to kWriteBuffer bytes (the zip library writes a header field at a time):
+  // Flush writes what is pending, before any read, seek or commit.
+  static constexpr size_t kWriteBuffer = 64 * 1024;
   int Fd() const { return fFd; }
   void MarkFailed() { fFailed = true; }
+  size_t Pending() const { return fPending.size(); }
+  void Write(const char* bytes, size_t count);
+  bool Flush();
 
  private:
   std::string fFinal;
   std::string fTemp;
+  std::vector<char> fPending;
   int fFd = -1;
   bool fFailed = false;
 };
