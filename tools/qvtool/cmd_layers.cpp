@@ -204,7 +204,8 @@ int Layers(const qvtool::Invocation& call) {
   for (size_t i = 0; i < files; ++i) {
     std::string folder = dumpDir;
     if (files > 1 && !dumpDir.empty()) {
-      folder += "/" + std::to_string(i + 1);
+      folder += '/';
+      folder += std::to_string(i + 1);
       if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "%scannot make %s: %s\n", call.prefix().c_str(), folder.c_str(), std::strerror(errno));
         status = 1;
