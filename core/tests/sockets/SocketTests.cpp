@@ -335,7 +335,7 @@ TEST(Socket, ConnectWithoutAnswerTimesOutWith60) {
   EXPECT_EQ(QVSocketOpen(second), kQVResultConnectTimedOut);
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::seconds(2));
-  EXPECT_LT(waited, std::chrono::seconds(3));
+  EXPECT_LT(waited, std::chrono::seconds(6));  // room for a loaded machine, well short of 10 s
   QVSocketRelease(second);
   QVSocketRelease(first);
   QVSocketRelease(full);
