@@ -11,6 +11,11 @@ def run(*args, check=True):
     return result
 
 
+def sanitizer_reported(text):
+    """Whether a program's messages hold a report of AddressSanitizer, LeakSanitizer or UBSan."""
+    return "Sanitizer" in text or "runtime error" in text
+
+
 def run_pairs(qvtool, command, pairs):
     """`qvtool COMMAND IN OUT IN OUT ...` over all (IN, OUT) pairs in one process: each qvtool start
     under the sanitizers costs a third of a second. Answers one result per pair, as a run of that
@@ -20,7 +25,7 @@ def run_pairs(qvtool, command, pairs):
         return []
     together = run(qvtool, command, *[word for pair in pairs for word in pair], check=False)
     report = together.stderr.decode(errors="replace")
-    if together.returncode == 0 and "Sanitizer" not in report and "runtime error" not in report:
+    if together.returncode == 0 and not sanitizer_reported(report):
         return [subprocess.CompletedProcess([qvtool, command, *pair], 0, b"", b"") for pair in pairs]
     return [run(qvtool, command, *pair, check=False) for pair in pairs]
 
@@ -66,7 +71,7 @@ def refused_all(qvtool, jobs):
     together = run(qvtool, "decode", *[word for path, out, _ in jobs for word in (path, out)], check=False)
     lines = together.stderr.decode(errors="replace").splitlines()
     report = "\n".join(lines)
-    if "Sanitizer" not in report and "runtime error" not in report and all(
+    if not sanitizer_reported(report) and all(
             any(("cannot read %s: " % path) in line and str(code) in line for line in lines) for path, _, code in jobs):
         return [None] * len(jobs)
     return [refused(qvtool, path, out, code) for path, out, code in jobs]

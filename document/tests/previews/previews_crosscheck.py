@@ -7,11 +7,15 @@
 # bytes; exifprobe's offsets of the CRW heap's JPEG and of ORF maker-note thumbnails are located too.
 # Usage: previews_crosscheck.py QVTOOL RAWGEN TESTDATA_DIR EXTENSION...
 # Only files with one of the extensions (such as dng or cr2) are checked.
+import base64
 import json
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from codec_crosscheck import sanitizer_reported  # noqa: E402
 
 QVTOOL, RAWGEN, TESTDATA = sys.argv[1], sys.argv[2], sys.argv[3]
 EXTENSIONS = tuple("." + e.lower() for e in sys.argv[4:])
@@ -27,7 +31,6 @@ MAKE_CASE_FREE = (".srw",)
 # Files whose only source of metadata and previews is a block running past the end of the file:
 # nothing is read from them, where exiftool reads what is there.
 UNREAD = ("fault-raf-jpeg-past-eof.raf",)
-import base64
 import re
 import shutil
 PAIRS = [("PreviewImageStart", "PreviewImageLength", "PreviewImage"),
@@ -82,7 +85,7 @@ def locate_all(paths):
     """The --locate text of each file, from one run over all of them; None when that run reported
     anything or did not answer an object a file."""
     rc, out, err = qvtool(*paths, "--locate")
-    if "Sanitizer" in err or "runtime error" in err:
+    if sanitizer_reported(err):
         return None
     texts, at, decoder = [], 0, json.JSONDecoder()
     while True:
@@ -112,7 +115,7 @@ def prefetch_blocks(paths, folder):
         out = os.path.join(folder, "blocks-%d" % index)
         os.makedirs(out)
         rc, _, err = qvtool(*(files + ["--extract", str(index), "--out-dir", out]))
-        if "Sanitizer" in err or "runtime error" in err:
+        if sanitizer_reported(err):
             failures.append("--extract %d of %d files: sanitizer report\n%s" % (index, len(files), err[-2000:]))
         for path in files:
             target = os.path.join(out, os.path.basename(path) + ".jpg")

@@ -14,6 +14,9 @@ ROOT = os.path.dirname(os.path.abspath(__file__))
 # psd-tools is loaded once for all the files (tools/psdcheck.py's reading, in this process).
 sys.path.insert(0, os.path.join(ROOT, "..", "..", "..", "tools"))
 from psdcheck import describe  # noqa: E402
+
+sys.path.insert(0, os.path.join(ROOT, "..", "common"))
+from codec_crosscheck import sanitizer_reported  # noqa: E402
 KEEP_FIVE = ("mask-density-layervectormask.psd", "mask-vector-density.psd")
 
 
@@ -42,7 +45,7 @@ def check(qvtool, path, problems):
                                stderr=subprocess.PIPE, text=True)
         t = theirs_of(path, theirs)
         stdout, stderr = run.communicate()
-        if "Sanitizer" in stderr or "runtime error" in stderr:
+        if sanitizer_reported(stderr):
             problems.append("%s: sanitizer report" % name_of(path))
             return
         compare(path, json.loads(stdout.strip().splitlines()[-1]), t, ours, theirs, problems)
@@ -64,7 +67,7 @@ def check_group(qvtool, paths, problems):
             described.append(theirs_of(path, folder))
         stdout, stderr = run.communicate()
         lines = stdout.strip().splitlines()
-        if "Sanitizer" in stderr or "runtime error" in stderr or len(lines) != len(paths):
+        if sanitizer_reported(stderr) or len(lines) != len(paths):
             for path in paths:
                 check(qvtool, path, problems)
             return

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import psd_crosscheck  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from codec_crosscheck import run_pairs  # noqa: E402
+from codec_crosscheck import run_pairs, sanitizer_reported  # noqa: E402
 
 # Pinned ImageMagick commands: the composite first, then the layers. Depth is always given
 # (without it grey and CMYK files come out 16-bit), RGB layers are TrueColorAlpha and no RGB
@@ -96,7 +96,7 @@ def main():
         for path in made:
             if not readable[path]:  # psd-tools calls the file broken: it must still read without a report
                 run = subprocess.run([qvtool, "layers", path, "--json"], capture_output=True, text=True)
-                if "Sanitizer" in run.stderr or "runtime error" in run.stderr:
+                if sanitizer_reported(run.stderr):
                     problems.append("%s: sanitizer report" % os.path.basename(path))
         # Our writer: every fixture read and written again as PSD and PSB, all in one qvtool run.
         pairs = [(path, os.path.join(folder, "ours_" + os.path.basename(path).split(".")[0] + extension))
