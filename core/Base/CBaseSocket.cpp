@@ -235,7 +235,9 @@ int CBaseSocket::Open() {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(gConnectTimeoutMs.load());
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      // Rounded up, and the deadline decides, not poll's own timing: the attempt never gives up
+      // before the whole limit has passed.
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return kQVResultConnectTimedOut;
       pollfd pfd{fd, POLLOUT, 0};
       int ready = poll(&pfd, 1, static_cast<int>(left));
@@ -243,7 +245,7 @@ int CBaseSocket::Open() {
         if (errno == EINTR) continue;
         return errno;
       }
-      if (ready == 0) return kQVResultConnectTimedOut;
+      if (ready == 0) continue;
       break;
     }
     int error = 0;
