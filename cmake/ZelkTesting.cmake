@@ -8,6 +8,11 @@ add_library(ZelkCoreTestSupport INTERFACE)
 target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/core/tests/common
                            ${PROJECT_SOURCE_DIR}/core/Base)
 
+# The sanitizer trees compile the test binaries' own sources (and their shared precompiled headers)
+# with these options: "-O0" there, since a test body runs once and the libraries it exercises keep
+# their optimisation; it halves the compile time of a test batch.
+set(ZELK_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for the test binaries' own sources")
+
 # zelk_shared_test_pch(<test binary> [QT] [WIDGETS] LIBS <libs...>), with ZELK_TEST_PCH: the
 # test binary reuses a precompiled header of GoogleTest and the standard library's common headers
 # (QT adds the shared Qt headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own.
@@ -31,6 +36,7 @@ function(zelk_shared_test_pch target)
     file(CONFIGURE OUTPUT ${_stub} CONTENT "int main() { return 0; }\n")
     add_executable(${_donor} EXCLUDE_FROM_ALL ${_stub})
     target_link_libraries(${_donor} PRIVATE ${ARG_LIBS})
+    target_compile_options(${_donor} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
     set(_headers <gtest/gtest.h> <algorithm> <atomic> <cstdint> <cstring> <filesystem> <functional> <map>
                  <memory> <mutex> <string> <thread> <vector>)
     if(ARG_WIDGETS)
@@ -65,6 +71,7 @@ function(zelk_add_test_dir dir)
     set(_name ${_leaf}_tests)
   endif()
   add_executable(${_name} ${_srcs})
+  target_compile_options(${_name} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   set(_env "QT_QPA_PLATFORM=offscreen")
   if(ARG_WIDGETS)
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)
@@ -97,17 +104,26 @@ function(zelk_add_test_dir dir)
   endif()
   target_compile_definitions(${_name} PRIVATE ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              ZELK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  # Every test also gets a ZELK_HOME inside the build tree, so that one which forgets to
+  # make its own temporary home still never touches the real one.
+  set(_home ${CMAKE_BINARY_DIR}/test-home)
+  file(MAKE_DIRECTORY ${_home})
+  string(JOIN ";" _env "ZELK_HOME=${_home}" ${_env})
+  # A binary is one CTest test running all its cases in one process: starting a sanitized
+  # process costs 0.1 to 0.3 s, as much as most cases take (DEVELOPING.md has the figures).
+  # A folder holding a file named "PROCESS_PER_TEST" (the file says why) has cases that each
+  # need a fresh process; they are listed from the binary after it is built and run one by one.
+  if(NOT EXISTS ${dir}/PROCESS_PER_TEST)
+    add_test(NAME ${_name} COMMAND ${_name})
+    set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}")
+    return()
+  endif()
   gtest_discover_tests(${_name}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
   # A list of labels does not survive the PROPERTIES of gtest_discover_tests (only the
   # first arrives), so all of them are set again on the discovered tests.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${_name}_labels.cmake)
-  # Every test also gets a ZELK_HOME inside the build tree, so that one which forgets to
-  # make its own temporary home still never touches the real one.
-  set(_home ${CMAKE_BINARY_DIR}/test-home)
-  file(MAKE_DIRECTORY ${_home})
-  string(JOIN ";" _env "ZELK_HOME=${_home}" ${_env})
   file(WRITE ${_labels_file}
     "if(DEFINED ${_name}_TESTS)\n  set_tests_properties(\${${_name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${_env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})

@@ -33,6 +33,7 @@ stage "check: build" cmake --build build/check -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage "check: tests" ctest --test-dir build/check -j "$jobs" --output-on-failure --timeout 600
+"$top/scripts/ctest-skips.sh" build/check
 # Each target: its seeds, then 10000 inputs (60 where each input decodes a picture) from a fixed
 # seed, for at most 10 s: about 52 targets, under 270 s of processor time in all.
 stage "check: fuzz replay" env FUZZ_TREE=build/check FUZZ_RUNS="${FUZZ_RUNS:-10000}" \
@@ -43,6 +44,7 @@ stage "tsan: configure" cmake --preset tsan "${common[@]}" -DCMAKE_C_COMPILER=cl
 stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
+"$top/scripts/ctest-skips.sh" build/tsan
 
 stage "release: configure" cmake --preset release "${common[@]}" >/dev/null
 stage "release: build" cmake --build build/release -j "$jobs"
