@@ -12,7 +12,7 @@ using prefstest::PrefRow;
 
 #define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
 
-std::vector<PrefRow> DirectRows() {
+std::vector<PrefRow> BrowsePanesDirectRows() {
   return {
       BOOL_ROW("BrowseSourcesPaneExpanded", browseFoldersPaneExpanded, setBrowseFoldersPaneExpanded, true),
       BOOL_ROW("BrowseFavoritesPaneExpanded", browseFavoritesPaneExpanded, setBrowseFavoritesPaneExpanded, true),
@@ -46,7 +46,7 @@ std::vector<PrefRow> DirectRows() {
   };
 }
 
-std::vector<PrefRow> CachedRows() {
+std::vector<PrefRow> BrowsePanesCachedRows() {
   return {
       BOOL_ROW("BrowseAlwaysShowFilenames", browseAlwaysShowFilename_legacy, setBrowseAlwaysShowFilename_legacy, false),
       BOOL_ROW("BrowseCompareViewLockPanZoom", browseCompareViewLockPanZoom, setBrowseCompareViewLockPanZoom, false),
@@ -60,22 +60,22 @@ std::vector<PrefRow> CachedRows() {
 TEST_F(SettingsTest, BrowsePanesOnAFreshStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : DirectRows()) {
+  for (const PrefRow& row : BrowsePanesDirectRows()) {
     EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
     EXPECT_FALSE(settings.store()->contains(row.key)) << row.key << ": written only when set";
   }
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : BrowsePanesCachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
 }
 
 TEST_F(SettingsTest, BrowsePaneSettersKeepTheirKindAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : DirectRows()) {
+    for (const PrefRow& row : BrowsePanesDirectRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(settings.store()->value(row.key), row.changed) << row.key << " is direct";
     }
-    for (const PrefRow& row : CachedRows()) {
+    for (const PrefRow& row : BrowsePanesCachedRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.defaultValue.toString()) << row.key << " is cached";
     }
@@ -83,16 +83,16 @@ TEST_F(SettingsTest, BrowsePaneSettersKeepTheirKindAndSurviveARestart) {
     settings.store()->sync();
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("BrowsePanesChild.DISABLED_PrintBrowsePanes");
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : BrowsePanesDirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : BrowsePanesCachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
 }
 
 TEST(BrowsePanesChild, DISABLED_PrintBrowsePanes) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : DirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
-  for (const PrefRow& row : CachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : BrowsePanesDirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : BrowsePanesCachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ QVariant KeysText(const QList<QVExploreKey>& keys) {
   return list.join(',');
 }
 
-std::vector<PrefRow> CachedRows() {
+std::vector<PrefRow> BrowseStateCachedRows() {
   return {
       PREF_ROW("BrowseSortType", browseSortType, setBrowseSortType, toInt, 4, 2),
       PREF_ROW("BrowseSortAscending", browseSortAscending, setBrowseSortAscending, toBool, true, false),
@@ -74,7 +74,7 @@ QJsonObject PaneObject(const char* key) {
 TEST_F(SettingsTest, BrowseStateOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : BrowseStateCachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_EQ(settings.browseLocationSource(), -1);
   for (const PaneRow& row : PaneRows()) {
     QJsonObject object{{"held", true}};
@@ -90,7 +90,7 @@ TEST_F(SettingsTest, CachedBrowseStateWaitsForTheWriteCycleDirectKeysDoNot) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : CachedRows()) row.set(settings, row.changed);
+    for (const PrefRow& row : BrowseStateCachedRows()) row.set(settings, row.changed);
     settings.setBrowseLocationSource(3);
     for (const PaneRow& row : PaneRows()) (settings.*row.set)(PaneObject(row.key));
     EXPECT_EQ(settings.store()->value("BrowseSortType").toInt(), 4) << "a cached value waits for the write cycle";
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, CachedBrowseStateWaitsForTheWriteCycleDirectKeysDoNot) {
   }
   // Without a write cycle the cached values are lost; the direct ones are there.
   QMap<QString, QString> lost = prefstest::ReadInNewProcess("BrowseStateChild.DISABLED_PrintBrowseState");
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(lost.value(row.key), row.defaultValue.toString()) << row.key;
+  for (const PrefRow& row : BrowseStateCachedRows()) EXPECT_EQ(lost.value(row.key), row.defaultValue.toString()) << row.key;
   EXPECT_EQ(lost.value("BrowseLocationSource"), "3");
   for (const PaneRow& row : PaneRows())
     EXPECT_EQ(lost.value(row.key), QJsonDocument(PaneObject(row.key)).toJson(QJsonDocument::Compact)) << row.key;
@@ -108,18 +108,18 @@ TEST_F(SettingsTest, CachedBrowseStateWaitsForTheWriteCycleDirectKeysDoNot) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : CachedRows()) row.set(settings, row.changed);
+    for (const PrefRow& row : BrowseStateCachedRows()) row.set(settings, row.changed);
     EXPECT_EQ(settings.saveToDisk(), 0);
   }
   QMap<QString, QString> kept = prefstest::ReadInNewProcess("BrowseStateChild.DISABLED_PrintBrowseState");
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(kept.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : BrowseStateCachedRows()) EXPECT_EQ(kept.value(row.key), row.changed.toString()) << row.key;
 }
 
 TEST(BrowseStateChild, DISABLED_PrintBrowseState) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : CachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : BrowseStateCachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   prefstest::PrintValue("BrowseLocationSource", QString::number(settings.browseLocationSource()));
   for (const PaneRow& row : PaneRows()) {
     QJsonObject object;

@@ -38,7 +38,7 @@ QString ListText(const QList<QVExploreKey>& keys) {
         [](HMSettings& s, const QVariant&) { s.setter(QVExploreKey(2, 77)); }       \
   }
 
-std::vector<PrefRow> DirectRows() {
+std::vector<PrefRow> CatalogDirectRows() {
   return {
       PREF_ROW("SourcesToHide", getSourcesToHide, setSourcesToHide, toStringList, QStringList(),
                (QStringList{"Dropbox", "OneDrive"})),
@@ -61,7 +61,7 @@ std::vector<PrefRow> DirectRows() {
   };
 }
 
-std::vector<PrefRow> CachedRows() {
+std::vector<PrefRow> CatalogCachedRows() {
   return {
       BOOL_ROW("ProductIsFirstLaunch", productIsFirstLaunch, setProductIsFirstLaunch, true),
       BOOL_ROW("AlwaysUpdatePhotoSettingsFromSidecar", alwaysUpdateFromSidecar, setAlwaysUpdateFromSidecar, true),
@@ -74,8 +74,8 @@ std::vector<PrefRow> CachedRows() {
 TEST_F(SettingsTest, CatalogPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : CatalogDirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : CatalogCachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_TRUE(settings.lastAddToCatalogLocation().isEmpty());
   std::unique_ptr<QVExploreMetadataProperties> metadata(settings.makeImportMetadata());
   ASSERT_NE(metadata, nullptr);
@@ -89,19 +89,19 @@ TEST_F(SettingsTest, CatalogSettersKeepTheirKindAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : DirectRows()) {
+    for (const PrefRow& row : CatalogDirectRows()) {
       row.set(settings, row.changed);
       EXPECT_TRUE(settings.store()->contains(row.key)) << row.key << " is direct";
     }
-    for (const PrefRow& row : CachedRows()) row.set(settings, row.changed);
+    for (const PrefRow& row : CatalogCachedRows()) row.set(settings, row.changed);
     EXPECT_TRUE(settings.store()->value("ProductIsFirstLaunch").toBool()) << "cached until the write cycle";
     settings.setLastAddToCatalogLocation(QVQtPath(folder, true));
     settings.setConduitPSD(HMConduitPSD(2));
     EXPECT_EQ(settings.saveToDisk(), 0);
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("CatalogChild.DISABLED_PrintCatalog");
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : CatalogDirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : CatalogCachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
   EXPECT_EQ(read.value("LastAddToCatalogLocation"), folder);
   EXPECT_EQ(read.value("ConduitPSD"), "2");
 
@@ -124,8 +124,8 @@ TEST(CatalogChild, DISABLED_PrintCatalog) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : DirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
-  for (const PrefRow& row : CachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : CatalogDirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : CatalogCachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   prefstest::PrintValue("LastAddToCatalogLocation", settings.lastAddToCatalogLocation().path());
   prefstest::PrintValue("ConduitPSD", QString::number(int(settings.conduitPSD())));
 }

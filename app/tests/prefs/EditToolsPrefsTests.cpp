@@ -14,7 +14,7 @@ using prefstest::PrefRow;
 
 #define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
 
-std::vector<PrefRow> DirectRows() {
+std::vector<PrefRow> EditToolsDirectRows() {
   return {
       BOOL_ROW("QuickMaskShowHUD", showQuickMaskHUD, setShowQuickMaskHUD, true),
       PREF_ROW("QuickMaskHUDPosition", getQuickMaskHUDPosition, setQuickMaskHUDPosition, toPoint, QPoint(0, 0),
@@ -77,7 +77,7 @@ TEST_F(SettingsTest, EditToolPreferencesOnAnEmptyStore) {
   _QVTextToolUiProperties style = ChangedStyle();
   settings.getTextToolTextProperties(style);
   EXPECT_EQ(Describe(style), "Arial #ffffff 72/72 i0 b0 u0 a1 ls1 cs0 o100 bg0 50 #ffffff");
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : EditToolsDirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
 }
 
 TEST_F(SettingsTest, TextStyleHoldsOneSizeAndTheWriteCycleDropsTheFraction) {
@@ -90,7 +90,7 @@ TEST_F(SettingsTest, TextStyleHoldsOneSizeAndTheWriteCycleDropsTheFraction) {
     EXPECT_EQ(held.pointSize, 36.7f);
     EXPECT_EQ(held.secondSize, 36.7f) << "the second size follows the point size";
     EXPECT_EQ(settings.store()->value("TextTool/TextToolFontFamilyName").toString(), "Arial") << "cached";
-    for (const PrefRow& row : DirectRows()) row.set(settings, row.changed);
+    for (const PrefRow& row : EditToolsDirectRows()) row.set(settings, row.changed);
     EXPECT_EQ(settings.saveToDisk(), 0);
     EXPECT_EQ(settings.store()->value("TextTool/TextToolTextPointSize").toInt(), 36);
     EXPECT_EQ(settings.store()->value("TextTool/TextToolTextBold").toInt(), 1);
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, TextStyleHoldsOneSizeAndTheWriteCycleDropsTheFraction) {
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("EditToolsChild.DISABLED_PrintEditTools");
   EXPECT_EQ(read.value("style"), "DejaVu Serif #204080 36/36 i1 b1 u1 a3 ls1.5 cs4 o80 bg1 30 #102030");
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : EditToolsDirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
 }
 
 TEST(EditToolsChild, DISABLED_PrintEditTools) {
@@ -108,7 +108,7 @@ TEST(EditToolsChild, DISABLED_PrintEditTools) {
   _QVTextToolUiProperties style;
   settings.getTextToolTextProperties(style);
   prefstest::PrintValue("style", Describe(style));
-  for (const PrefRow& row : DirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : EditToolsDirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
 }
 
 TEST_F(SettingsTest, StoredStyleFlagsAreTrueForAnyNonZeroInteger) {

@@ -17,7 +17,7 @@ using apptest::SettingsTest;
 
 using prefstest::PrefRow;
 
-std::vector<PrefRow> Rows() {
+std::vector<PrefRow> HostRows() {
   return {
       PREF_ROW("LegacyCropResolutionUnits", cropResolutionsUnits, setCropResolutionUnits, toInt, 1, 2),
       PREF_ROW("LegacyCropDimensionUnits", cropDimensionUnits, setCropDimensionUnits, toInt, 100, 350),
@@ -47,7 +47,7 @@ std::vector<PrefRow> Rows() {
 TEST_F(SettingsTest, CropAndDisplayPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : HostRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_TRUE(settings.checkOpenGL());
 }
 
@@ -64,7 +64,7 @@ TEST_F(SettingsTest, CropAndDisplaySettersWaitForTheWriteCycleAndSurviveARestart
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : Rows()) {
+    for (const PrefRow& row : HostRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(row.get(settings), row.changed) << row.key;
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.defaultValue.toString()) << row.key;
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, CropAndDisplaySettersWaitForTheWriteCycleAndSurviveARestart
     EXPECT_EQ(settings.saveToDisk(), 0);
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("HostChild.DISABLED_PrintCropAndDisplayPreferences");
-  for (const PrefRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : HostRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
 }
 
 // Run by the restart check in a second process, on the home the first one wrote.
@@ -80,7 +80,7 @@ TEST(HostChild, DISABLED_PrintCropAndDisplayPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : HostRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
 }
 
 TEST_F(SettingsTest, StoredColoursReadBack) {

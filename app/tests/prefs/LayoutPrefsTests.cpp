@@ -21,7 +21,7 @@ using Sizes = QList<int>;
         [](HMSettings& s, const QVariant& v) { s.setter(Qt::WindowStates(Qt::WindowState(v.toInt()))); }               \
   }
 
-std::vector<PrefRow> Rows() {
+std::vector<PrefRow> LayoutRows() {
   const QByteArray frame("saved frame");  // printable, so the second process can print it
   return {
       PREF_ROW("SecondaryDisplayVisible", secondaryDisplayVisible, setSecondaryDisplayVisible, toBool, false, true),
@@ -59,7 +59,7 @@ std::vector<PrefRow> Rows() {
 TEST_F(SettingsTest, LayoutPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : LayoutRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_EQ(settings.getHorzSplitterSizes(), (Sizes{312, 400, 312}));
   EXPECT_EQ(settings.hdrDlgSplitterSizes(), (Sizes{756, 260}));
   EXPECT_EQ(settings.getVertSplitterSizes(), (Sizes{600, 0}));
@@ -71,7 +71,7 @@ TEST_F(SettingsTest, LayoutPreferencesAreWrittenAtOnceAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : Rows()) {
+    for (const PrefRow& row : LayoutRows()) {
       row.set(settings, row.changed);
       EXPECT_TRUE(settings.store()->contains(row.key)) << row.key << " is direct";
     }
@@ -80,7 +80,7 @@ TEST_F(SettingsTest, LayoutPreferencesAreWrittenAtOnceAndSurviveARestart) {
     settings.store()->sync();
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("LayoutChild.DISABLED_PrintLayoutPreferences");
-  for (const PrefRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : LayoutRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
   EXPECT_EQ(read.value("horizontal"), "250,900,300");
   EXPECT_EQ(read.value("hdr"), "500,400");
 }
@@ -95,7 +95,7 @@ TEST(LayoutChild, DISABLED_PrintLayoutPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : LayoutRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   prefstest::PrintValue("horizontal", Joined(settings.getHorzSplitterSizes()));
   prefstest::PrintValue("hdr", Joined(settings.hdrDlgSplitterSizes()));
 }

@@ -23,7 +23,7 @@ struct PreviewRow {
   std::function<void(HMSettings&, const QVariant&)> set;
 };
 
-std::vector<PreviewRow> Rows() {
+std::vector<PreviewRow> PreviewRows() {
   return {
       {"getPreviewVidCardStrength", "PreviewVidCardStrength", QVariant(0.5f), QVariant(0.25f),
        [](const HMSettings& s) { return QVariant(s.getPreviewVidCardStrength()); },
@@ -52,7 +52,7 @@ std::vector<PreviewRow> Rows() {
 TEST_F(SettingsTest, PreviewPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PreviewRow& row : Rows()) EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.name;
+  for (const PreviewRow& row : PreviewRows()) EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.name;
   EXPECT_EQ(settings.browseDiskCacheLocation(), HMSettings::DefaultBrowseCachePath());
   EXPECT_EQ(HMSettings::defaultDiskCacheSize(), 5000);
 }
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, PreviewSettersReachTheStoreAtTheWriteCycleAndSurviveARestar
     HMSettings settings;
     settings.load();
     QString file = settings.store()->fileName();
-    for (const PreviewRow& row : Rows()) {
+    for (const PreviewRow& row : PreviewRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(row.get(settings).toString(), row.changed.toString()) << row.name;
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.defaultValue.toString())
@@ -70,11 +70,11 @@ TEST_F(SettingsTest, PreviewSettersReachTheStoreAtTheWriteCycleAndSurviveARestar
     }
     settings.writeSettings();
     EXPECT_EQ(settings.saveToDisk(), 0);
-    for (const PreviewRow& row : Rows())
+    for (const PreviewRow& row : PreviewRows())
       EXPECT_EQ(OnDisk(file, row.key).toString(), row.changed.toString()) << row.name << " after the cycle";
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("PreviewChild.DISABLED_PrintPreviewPreferences");
-  for (const PreviewRow& row : Rows()) EXPECT_EQ(read.value(row.name), row.changed.toString()) << row.name;
+  for (const PreviewRow& row : PreviewRows()) EXPECT_EQ(read.value(row.name), row.changed.toString()) << row.name;
 }
 
 // Run by the restart check in a second process, on the home the first one wrote.
@@ -82,7 +82,7 @@ TEST(PreviewChild, DISABLED_PrintPreviewPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PreviewRow& row : Rows()) prefstest::PrintValue(row.name, row.get(settings).toString());
+  for (const PreviewRow& row : PreviewRows()) prefstest::PrintValue(row.name, row.get(settings).toString());
 }
 
 TEST_F(SettingsTest, DiskCacheSplitsIntoBrowseAndExportShares) {
@@ -113,9 +113,9 @@ TEST_F(SettingsTest, GPURenderSwitchesThePixelCreatorAtOnce) {
 TEST_F(SettingsTest, ResetKeepsTheInMemoryPreviewFlagOnly) {
   HMSettings settings;
   settings.load();
-  for (const PreviewRow& row : Rows()) row.set(settings, row.changed);
+  for (const PreviewRow& row : PreviewRows()) row.set(settings, row.changed);
   settings.reset();
-  for (const PreviewRow& row : Rows()) {
+  for (const PreviewRow& row : PreviewRows()) {
     QVariant expected = QString(row.key) == "YBPreview" ? row.changed : row.defaultValue;
     EXPECT_EQ(row.get(settings).toString(), expected.toString()) << row.name;
   }

@@ -19,7 +19,7 @@ using prefstest::PrefRow;
 
 #define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
 
-std::vector<PrefRow> Rows() {
+std::vector<PrefRow> SyncRows() {
   return {
       PREF_ROW("DevivIzuvaraFirstRun", getDevivIzuvaraFirstRun, setDevivIzuvaraFirstRun, toInt, 1, -1),
       PREF_ROW("DevivIzuvaraUserID", getDevivIzuvaraUserID, setDevivIzuvaraUserID, toString, QString(),
@@ -58,7 +58,7 @@ std::vector<PrefRow> Rows() {
 TEST_F(SettingsTest, SyncAndKeywordAIPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) {
+  for (const PrefRow& row : SyncRows()) {
     EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.key;
     EXPECT_FALSE(settings.store()->contains(row.key)) << row.key << ": a direct key is written only when set";
   }
@@ -69,21 +69,21 @@ TEST_F(SettingsTest, SyncSettersWriteAtOnceAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : Rows()) {
+    for (const PrefRow& row : SyncRows()) {
       row.set(settings, row.changed);
       EXPECT_TRUE(settings.store()->contains(row.key)) << row.key;
       EXPECT_EQ(row.get(settings).toString(), row.changed.toString()) << row.key;
     }
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("SyncChild.DISABLED_PrintSyncPreferences");
-  for (const PrefRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : SyncRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
 }
 
 TEST(SyncChild, DISABLED_PrintSyncPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : SyncRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
 }
 
 TEST_F(SettingsTest, StoredTextOfAnotherTypeReadsByTheStoreRules) {

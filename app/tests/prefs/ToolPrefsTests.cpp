@@ -18,7 +18,7 @@ using prefstest::PrefRow;
 
 #define BOOL_ROW(key, getter, setter, def) PREF_ROW(key, getter, setter, toBool, def, !(def))
 
-std::vector<PrefRow> Rows() {
+std::vector<PrefRow> ToolRows() {
   return {
       BOOL_ROW("BrowseShowFolderPreviews", browseShowFolderPreviews, setBrowseShowFolderPreviews, true),
       BOOL_ROW("EnableApplePhotosHelper", enableApplePhotosHelper, setEnableApplePhotosHelper, true),
@@ -50,7 +50,7 @@ std::vector<PrefRow> Rows() {
 TEST_F(SettingsTest, ToolPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) {
+  for (const PrefRow& row : ToolRows()) {
     EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.key;
     EXPECT_FALSE(settings.store()->contains(row.key)) << row.key << ": a direct key is written only when set";
   }
@@ -66,7 +66,7 @@ TEST_F(SettingsTest, ToolSettersWriteAtOnceAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : Rows()) {
+    for (const PrefRow& row : ToolRows()) {
       row.set(settings, row.changed);
       EXPECT_TRUE(settings.store()->contains(row.key)) << row.key;
       EXPECT_EQ(row.get(settings).toString(), row.changed.toString()) << row.key;
@@ -80,7 +80,7 @@ TEST_F(SettingsTest, ToolSettersWriteAtOnceAndSurviveARestart) {
     EXPECT_EQ(settings.store()->value("AIAcceleratorVenderID").toString(), "-1");
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("ToolChild.DISABLED_PrintToolPreferences");
-  for (const PrefRow& row : Rows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : ToolRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
   EXPECT_EQ(read.value("SecondaryPluginFolderPath"), folder);
   EXPECT_EQ(read.value("AIAccelerator"), "18446744073709551615,18446744073709551615,18446744073709551615,0");
 }
@@ -90,7 +90,7 @@ TEST(ToolChild, DISABLED_PrintToolPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : Rows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : ToolRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   prefstest::PrintValue("SecondaryPluginFolderPath", settings.secondaryPluginFolderPath().path());
   QVCoreGraphicsDeviceID d = settings.aiAccelerator();
   prefstest::PrintValue("AIAccelerator",

@@ -16,7 +16,7 @@ using apptest::SettingsTest;
 
 using prefstest::PrefRow;
 
-std::vector<PrefRow> CachedRows() {
+std::vector<PrefRow> WindowCachedRows() {
   return {
       PREF_ROW("ShowNavigatorPane", showNavigatorPane, setShowNavigatorPane, toBool, true, false),
       PREF_ROW("ShowMaskingPane", showMaskingPane, setShowMaskingPane, toBool, true, false),
@@ -42,7 +42,7 @@ std::vector<PrefRow> CachedRows() {
   };
 }
 
-std::vector<PrefRow> DirectRows() {
+std::vector<PrefRow> WindowDirectRows() {
   return {
       PREF_ROW("FilmstripExpanded", isFilmstripExpanded, setFilmstripExpanded, toBool, false, true),
       PREF_ROW("SoloMode", isSoloMode, setSoloMode, toBool, true, false),
@@ -58,8 +58,8 @@ std::vector<PrefRow> DirectRows() {
 TEST_F(SettingsTest, WindowPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : WindowCachedRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
+  for (const PrefRow& row : WindowDirectRows()) EXPECT_EQ(row.get(settings), row.defaultValue) << row.key;
   EXPECT_EQ(settings.mainWindowPosition(), QPoint(-1, -1));
   EXPECT_FALSE(settings.mainWindowSize().isValid());
   EXPECT_EQ(settings.mainWindowState(), 2u);
@@ -71,11 +71,11 @@ TEST_F(SettingsTest, WindowSettersKeepTheirKindAndSurviveARestart) {
   {
     HMSettings settings;
     settings.load();
-    for (const PrefRow& row : CachedRows()) {
+    for (const PrefRow& row : WindowCachedRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.defaultValue.toString()) << row.key << " is cached";
     }
-    for (const PrefRow& row : DirectRows()) {
+    for (const PrefRow& row : WindowDirectRows()) {
       row.set(settings, row.changed);
       EXPECT_EQ(settings.store()->value(row.key).toString(), row.changed.toString()) << row.key << " is direct";
     }
@@ -88,8 +88,8 @@ TEST_F(SettingsTest, WindowSettersKeepTheirKindAndSurviveARestart) {
     EXPECT_EQ(settings.saveToDisk(), 0);
   }
   QMap<QString, QString> read = prefstest::ReadInNewProcess("WindowChild.DISABLED_PrintWindowPreferences");
-  for (const PrefRow& row : CachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
-  for (const PrefRow& row : DirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : WindowCachedRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
+  for (const PrefRow& row : WindowDirectRows()) EXPECT_EQ(read.value(row.key), row.changed.toString()) << row.key;
   EXPECT_EQ(read.value("frame"), "10,20 800x600 4");
 }
 
@@ -98,8 +98,8 @@ TEST(WindowChild, DISABLED_PrintWindowPreferences) {
   apptest::ConfigureEdition();
   HMSettings settings;
   settings.load();
-  for (const PrefRow& row : CachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
-  for (const PrefRow& row : DirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : WindowCachedRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
+  for (const PrefRow& row : WindowDirectRows()) prefstest::PrintValue(row.key, row.get(settings).toString());
   QPoint p = settings.mainWindowPosition();
   QSize s = settings.mainWindowSize();
   prefstest::PrintValue("frame", QStringLiteral("%1,%2 %3x%4 %5")
