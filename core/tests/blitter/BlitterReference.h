@@ -55,31 +55,39 @@ inline std::vector<std::pair<int64_t, float>> Taps(int mode, int64_t i, int64_t 
 template <class T>
 T Store(float v) {
   const float max = sizeof(T) == 1 ? 255.0f : 65535.0f;
-  return static_cast<T>(std::min(std::max(v, 0.0f), max));
+  return static_cast<T>(v < 0.0f ? 0.0f : (v > max ? max : v));
 }
 
-// Whole-image resample, horizontal pass then vertical pass.
+// Whole-image resample, horizontal pass then vertical pass. The loops read through plain
+// pointers: the tests compile without optimisation, where each container access is a call.
 template <class T>
 std::vector<T> Reference(const std::vector<T>& src, int sw, int sh, int C, int dw, int dh, int mode) {
   std::vector<T> mid(static_cast<size_t>(dw) * sh * C), out(static_cast<size_t>(dw) * dh * C);
+  const T* in = src.data();
+  T* between = mid.data();
   for (int x = 0; x < dw; ++x) {
     const auto taps = Taps(mode, x, dw, sw);
+    const std::pair<int64_t, float>* tap = taps.data();
+    const size_t count = taps.size();
     for (int y = 0; y < sh; ++y)
       for (int c = 0; c < C; ++c) {
         float sum = 0;
-        for (const auto& t : taps)
-          sum += t.second * static_cast<float>(src[(static_cast<size_t>(y) * sw + t.first) * C + c]);
-        mid[(static_cast<size_t>(y) * dw + x) * C + c] = Store<T>(sum);
+        for (size_t k = 0; k < count; ++k)
+          sum += tap[k].second * static_cast<float>(in[(static_cast<size_t>(y) * sw + tap[k].first) * C + c]);
+        between[(static_cast<size_t>(y) * dw + x) * C + c] = Store<T>(sum);
       }
   }
+  T* result = out.data();
   for (int y = 0; y < dh; ++y) {
     const auto taps = Taps(mode, y, dh, sh);
+    const std::pair<int64_t, float>* tap = taps.data();
+    const size_t count = taps.size();
     for (int x = 0; x < dw; ++x)
       for (int c = 0; c < C; ++c) {
         float sum = 0;
-        for (const auto& t : taps)
-          sum += t.second * static_cast<float>(mid[(static_cast<size_t>(t.first) * dw + x) * C + c]);
-        out[(static_cast<size_t>(y) * dw + x) * C + c] = Store<T>(sum);
+        for (size_t k = 0; k < count; ++k)
+          sum += tap[k].second * static_cast<float>(between[(static_cast<size_t>(tap[k].first) * dw + x) * C + c]);
+        result[(static_cast<size_t>(y) * dw + x) * C + c] = Store<T>(sum);
       }
   }
   return out;
@@ -143,7 +151,12 @@ int BlitTiled(QVBlitterRef b, const std::vector<T>& src, int sw, int C, std::vec
 template <class T>
 int MaxDiff(const std::vector<T>& a, const std::vector<T>& b) {
   int m = 0;
-  for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::abs(int(a[i]) - int(b[i])));
+  const T* pa = a.data();
+  const T* pb = b.data();
+  for (size_t i = 0, n = a.size(); i < n; ++i) {
+    const int d = int(pa[i]) > int(pb[i]) ? int(pa[i]) - int(pb[i]) : int(pb[i]) - int(pa[i]);
+    if (d > m) m = d;
+  }
   return m;
 }
 
