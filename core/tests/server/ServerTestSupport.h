@@ -13,6 +13,7 @@
 #include "CBaseServerAPI.h"
 #include "CHTTPMessage.h"
 #include "CHTTPMessageRecords.h"
+#include "CServer.h"
 #include "QVHttpMessage.h"
 #include "QVServer.h"
 #include "QVSocket.h"
@@ -84,11 +85,19 @@ class TestServer {
     EXPECT_EQ(QVServerStartListening(server, kQVServerListenLoopback, 0), 0);
     port = QVServerGetListeningPort(server);
   }
+  // A connection leaves the shared broadcaster when its last reference goes, which may be on a
+  // server thread after the shutdown: wait for that, so the next test of the process counts
+  // listeners from where this one started.
   ~TestServer() {
     QVServerShutdown(server);
     QVServerRelease(server);
     QVServerSetConnectionCreateCB(nullptr, nullptr, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (CServerBroadcaster::GetSharedInstance()->GetListenerCount() > listenersBefore &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  const int32_t listenersBefore = CServerBroadcaster::GetSharedInstance()->GetListenerCount();
   QVServerRef server;
   uint16_t port;
 };
