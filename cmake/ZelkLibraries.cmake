@@ -53,6 +53,23 @@ function(zelk_qt_pch_headers out)
   set(${out} ${_headers} PARENT_SCOPE)
 endfunction()
 
+# zelk_pch_donor(<name> OBJECT|EXECUTABLE LIBS <libs...> HEADERS <headers...>): a target that only
+# precompiles <headers> for others to reuse, compiled as they are: linking <libs> (their flags and
+# macros) and, as EXECUTABLE, under an executable's code model (the test binaries').
+function(zelk_pch_donor name type)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(type STREQUAL "EXECUTABLE")
+    file(CONFIGURE OUTPUT ${_stub} CONTENT "int main() { return 0; }\n")
+    add_executable(${name} EXCLUDE_FROM_ALL ${_stub})
+  else()
+    file(CONFIGURE OUTPUT ${_stub} CONTENT "// Precompiles the headers its kind of target shares.\n")
+    add_library(${name} OBJECT ${_stub})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
 # zelk_qt_pch(<target> [WIDGETS] [TEST] [OWN]): precompiles those headers for <target> when
 # ZELK_QT_PCH is on. Libraries of one kind (Qt Core and Gui; WIDGETS: with Qt Widgets) share one
 # precompiled header, made by a small object library of that kind: a compiler takes a precompiled
@@ -107,11 +124,7 @@ function(_zelk_share_qt_pch)
     endif()
     set(_donor zelk_qt_pch_${_kind})
     if(NOT TARGET ${_donor})
-      set(_stub ${CMAKE_BINARY_DIR}/${_donor}.cpp)
-      file(CONFIGURE OUTPUT ${_stub} CONTENT "// Precompiles the Qt headers its kind of library shares.\n")
-      add_library(${_donor} OBJECT ${_stub})
-      target_link_libraries(${_donor} PRIVATE ${_qt})
-      target_precompile_headers(${_donor} PRIVATE ${_headers})
+      zelk_pch_donor(${_donor} OBJECT LIBS ${_qt} HEADERS ${_headers})
     endif()
     target_precompile_headers(${_target} REUSE_FROM ${_donor})
   endforeach()
