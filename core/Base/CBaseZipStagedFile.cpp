@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -68,27 +69,14 @@ voidpf ZCALLBACK OpenFn(voidpf opaque, const void*, int) {
 }
 
 uLong ZCALLBACK ReadFn(voidpf, voidpf stream, void* buf, uLong size) {
-  if (!S(stream)->Flush()) return 0;
-  char* p = static_cast<char*>(buf);
-  uLong done = 0;
-  while (done < size) {
-    ssize_t n = ::read(S(stream)->Fd(), p + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      S(stream)->MarkFailed();
-      break;
-    }
-    if (n == 0) break;
-    done += static_cast<uLong>(n);
-  }
-  return done;
+  return static_cast<uLong>(S(stream)->Read(static_cast<char*>(buf), size));
 }
 
-// Writes all of bytes at the descriptor's position; false (and the file marked failed) on an error.
-bool WriteAll(CZipStagedFile* staged, const char* bytes, size_t count) {
+// Writes all of bytes at offset; false (and the file marked failed) on an error.
+bool WriteAllAt(CZipStagedFile* staged, const char* bytes, size_t count, uint64_t offset) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = ::write(staged->Fd(), bytes + done, count - done);
+    ssize_t n = ::pwrite(staged->Fd(), bytes + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       staged->MarkFailed();
@@ -105,34 +93,31 @@ uLong ZCALLBACK WriteFn(voidpf, voidpf stream, const void* buf, uLong size) {
   return S(stream)->IOFailed() ? 0 : size;
 }
 
-ZPOS64_T ZCALLBACK TellFn(voidpf, voidpf stream) {
-  // What is pending lies right after the descriptor's position.
-  off_t pos = ::lseek(S(stream)->Fd(), 0, SEEK_CUR);
-  if (pos < 0) {
-    S(stream)->MarkFailed();
-    return static_cast<ZPOS64_T>(-1);
-  }
-  return static_cast<ZPOS64_T>(pos) + S(stream)->Pending();
-}
+ZPOS64_T ZCALLBACK TellFn(voidpf, voidpf stream) { return static_cast<ZPOS64_T>(S(stream)->Position()); }
 
 long ZCALLBACK SeekFn(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  int whence;
+  CZipStagedFile* staged = S(stream);
+  if (!staged->Flush()) return -1;
+  uint64_t base = 0;
   switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
-      whence = SEEK_SET;
       break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-      whence = SEEK_CUR;
+      base = staged->Position();
       break;
-    case ZLIB_FILEFUNC_SEEK_END:
-      whence = SEEK_END;
+    case ZLIB_FILEFUNC_SEEK_END: {
+      struct stat info;
+      if (::fstat(staged->Fd(), &info) != 0) return -1;
+      base = static_cast<uint64_t>(info.st_size);
       break;
+    }
     default:
       return -1;
   }
-  if (offset > static_cast<ZPOS64_T>(LLONG_MAX)) return -1;
-  if (!S(stream)->Flush()) return -1;
-  return ::lseek(S(stream)->Fd(), static_cast<off_t>(offset), whence) < 0 ? -1 : 0;
+  if (offset > static_cast<ZPOS64_T>(LLONG_MAX) || base + offset > static_cast<uint64_t>(LLONG_MAX)) return -1;
+  const uint64_t target = base + offset;
+  staged->SetPosition(target);
+  return 0;
 }
 
 // The descriptor stays open: Commit flushes and closes it before the rename.
@@ -145,18 +130,63 @@ int ZCALLBACK ErrorFn(voidpf, voidpf stream) { return S(stream)->IOFailed() ? 1 
 CZipStagedFile::~CZipStagedFile() { Abandon(); }
 
 void CZipStagedFile::Write(const char* bytes, size_t count) {
+  fRead.clear();  // the buffered bytes may be the ones written over
   if (fPending.size() + count > kWriteBuffer && !Flush()) return;
   if (count >= kWriteBuffer) {
-    WriteAll(this, bytes, count);
+    if (WriteAllAt(this, bytes, count, fPos)) fPos += count;
     return;
   }
   fPending.insert(fPending.end(), bytes, bytes + count);
+  fPos += count;
+}
+
+size_t CZipStagedFile::Read(char* bytes, size_t count) {
+  if (!Flush()) return 0;
+  size_t done = 0;
+  while (done < count) {
+    if (fPos >= fReadAt && fPos < fReadAt + fRead.size()) {
+      const size_t from = static_cast<size_t>(fPos - fReadAt);
+      const size_t take = std::min(count - done, fRead.size() - from);
+      std::memcpy(bytes + done, fRead.data() + from, take);
+      done += take;
+      fPos += take;
+      continue;
+    }
+    // Large reads go straight to the caller; small ones fill the buffer first.
+    const bool direct = count - done >= kReadBuffer;
+    char* into = bytes + done;
+    size_t want = count - done;
+    if (!direct) {
+      fRead.resize(kReadBuffer);
+      into = fRead.data();
+      want = kReadBuffer;
+    }
+    ssize_t n = ::pread(fFd, into, want, static_cast<off_t>(fPos));
+    if (n < 0 && errno == EINTR) {
+      if (!direct) fRead.clear();
+      continue;
+    }
+    if (!direct) {
+      fRead.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      fReadAt = fPos;
+    }
+    if (n < 0) {
+      MarkFailed();
+      break;
+    }
+    if (n == 0) break;  // the end of the file
+    if (direct) {
+      done += static_cast<size_t>(n);
+      fPos += static_cast<uint64_t>(n);
+    }
+  }
+  return done;
 }
 
 bool CZipStagedFile::Flush() {
   if (fFailed) return false;
   if (fPending.empty()) return true;
-  const bool written = WriteAll(this, fPending.data(), fPending.size());
+  const bool written = WriteAllAt(this, fPending.data(), fPending.size(), fPos - fPending.size());
   fPending.clear();
   return written;
 }
@@ -204,6 +234,8 @@ int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
   fFd = fd;
   fTemp = temp;
   fPending.reserve(kWriteBuffer);
+  fRead.clear();
+  fPos = 0;
 
   int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
   if (!err && source >= 0) err = CopyFileBytes(source, fd);
@@ -239,6 +271,8 @@ int CZipStagedFile::Commit() {
 
 void CZipStagedFile::Abandon() {
   fPending.clear();
+  fRead.clear();
+  fPos = 0;
   if (fFd >= 0) {
     ::close(fFd);
     fFd = -1;

@@ -2,6 +2,7 @@
 // temporary file in the same folder, which is renamed over the original when complete.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,20 +37,28 @@ class CZipStagedFile {
   const std::string& TempPath() const { return fTemp; }
   bool IOFailed() const { return fFailed; }
 
-  // Internals for the file functions. Writes are gathered and reach the descriptor in
-  // pieces of up to kWriteBuffer bytes (the zip library writes a header field at a time):
-  // Flush writes what is pending, before any read, seek or commit.
+  // Internals for the file functions. The position is kept here and every transfer names its
+  // offset, so a tell or seek costs no system call. Writes are gathered and reach the file in
+  // pieces of up to kWriteBuffer bytes (the zip library writes a header field at a time): Flush
+  // writes what is pending, before any read, seek or commit. Reads come from a buffer of the
+  // next kReadBuffer bytes (the library reads a header field at a time too); a write drops it.
   static constexpr size_t kWriteBuffer = 64 * 1024;
+  static constexpr size_t kReadBuffer = 64 * 1024;
   int Fd() const { return fFd; }
   void MarkFailed() { fFailed = true; }
-  size_t Pending() const { return fPending.size(); }
+  uint64_t Position() const { return fPos; }
+  void SetPosition(uint64_t position) { fPos = position; }
   void Write(const char* bytes, size_t count);
+  size_t Read(char* bytes, size_t count);
   bool Flush();
 
  private:
   std::string fFinal;
   std::string fTemp;
-  std::vector<char> fPending;
+  std::vector<char> fPending;  // bytes for the file from fPos - fPending.size() on
+  std::vector<char> fRead;     // the file's bytes from fReadAt on
+  uint64_t fReadAt = 0;
+  uint64_t fPos = 0;
   int fFd = -1;
   bool fFailed = false;
 };
