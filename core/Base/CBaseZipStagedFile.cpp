@@ -144,41 +144,21 @@ size_t CZipStagedFile::Read(char* bytes, size_t count) {
   if (!Flush()) return 0;
   size_t done = 0;
   while (done < count) {
-    if (fPos >= fReadAt && fPos < fReadAt + fRead.size()) {
-      const size_t from = static_cast<size_t>(fPos - fReadAt);
-      const size_t take = std::min(count - done, fRead.size() - from);
-      std::memcpy(bytes + done, fRead.data() + from, take);
-      done += take;
-      fPos += take;
-      continue;
-    }
-    // Large reads go straight to the caller; small ones fill the buffer first.
-    const bool direct = count - done >= kReadBuffer;
-    char* into = bytes + done;
-    size_t want = count - done;
-    if (!direct) {
+    if (fPos < fReadAt || fPos >= fReadAt + fRead.size()) {
       fRead.resize(kReadBuffer);
-      into = fRead.data();
-      want = kReadBuffer;
-    }
-    ssize_t n = ::pread(fFd, into, want, static_cast<off_t>(fPos));
-    if (n < 0 && errno == EINTR) {
-      if (!direct) fRead.clear();
-      continue;
-    }
-    if (!direct) {
+      ssize_t n;
+      do n = ::pread(fFd, fRead.data(), fRead.size(), static_cast<off_t>(fPos));
+      while (n < 0 && errno == EINTR);
       fRead.resize(n > 0 ? static_cast<size_t>(n) : 0);
       fReadAt = fPos;
+      if (n < 0) MarkFailed();
+      if (n <= 0) break;  // a failure, or the end of the file
     }
-    if (n < 0) {
-      MarkFailed();
-      break;
-    }
-    if (n == 0) break;  // the end of the file
-    if (direct) {
-      done += static_cast<size_t>(n);
-      fPos += static_cast<uint64_t>(n);
-    }
+    const size_t from = static_cast<size_t>(fPos - fReadAt);
+    const size_t take = std::min(count - done, fRead.size() - from);
+    std::memcpy(bytes + done, fRead.data() + from, take);
+    done += take;
+    fPos += take;
   }
   return done;
 }

@@ -40,7 +40,7 @@ class CZipStagedFile {
   // Internals for the file functions. The position is kept here and every transfer names its
   // offset, so a tell or seek costs no system call. Writes are gathered and reach the file in
   // pieces of up to kWriteBuffer bytes (the zip library writes a header field at a time): Flush
-  // writes what is pending, before any read, seek or commit. Reads come from a buffer of the
+  // writes what is pending, before any read, seek or commit. Reads go through a buffer of the
   // next kReadBuffer bytes (the library reads a header field at a time too); a write drops it.
   static constexpr size_t kWriteBuffer = 64 * 1024;
   static constexpr size_t kReadBuffer = 64 * 1024;

@@ -151,6 +151,13 @@ int64_t Invocation::intArg(size_t i, const char* what, int64_t min, int64_t max)
   return value;
 }
 
+std::vector<std::pair<std::string, std::string>> Invocation::argPairs() const {
+  if (args_.size() % 2 != 0) throw UsageError("operands come in pairs: IN OUT");
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 0; i + 1 < args_.size(); i += 2) pairs.emplace_back(args_[i], args_[i + 1]);
+  return pairs;
+}
+
 const Option& Invocation::find(const char* name) const {
   for (const Option& o : command_.options)
     if (std::strcmp(o.name, name) == 0) return o;

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvtool {
@@ -53,6 +54,8 @@ class Invocation {
   const std::string& arg(size_t i) const { return args_.at(i); }
   // Operand i read as a whole number in [min, max]; what names it in the message.
   int64_t intArg(size_t i, const char* what, int64_t min, int64_t max) const;
+  // The operands as IN OUT pairs, in order; UsageError when their count is odd.
+  std::vector<std::pair<std::string, std::string>> argPairs() const;
 
   bool given(const char* name) const { return values_.count(name) != 0; }
   bool flag(const char* name) const { return given(name); }

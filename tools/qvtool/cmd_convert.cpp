@@ -35,8 +35,7 @@ int ConvertOne(const qvtool::Invocation& call, const std::string& inPath, const 
   if (type == kQVImageFormatUnknown) {
     std::fprintf(stderr, "%sno image format has the extension of %s\n", prefix.c_str(), outPath.c_str());
   } else if (readErr) {
-    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), inPath.c_str(),
-                 qvtool::ResultText(readErr).c_str());
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), inPath.c_str(), qvtool::ResultText(readErr).c_str());
   } else if (int saveErr = QVImageFormatSaveDoc(out, type, writeOptions, doc, nullptr)) {
     std::fprintf(stderr, "%scannot write %s: %s\n", prefix.c_str(), outPath.c_str(),
                  qvtool::ResultText(saveErr).c_str());
@@ -53,7 +52,7 @@ int ConvertOne(const qvtool::Invocation& call, const std::string& inPath, const 
 
 // Each IN OUT pair in turn; a file that fails does not stop the others.
 int Convert(const qvtool::Invocation& call) {
-  if (call.args().size() % 2 != 0) throw qvtool::UsageError("operands come in pairs: IN OUT");
+  const auto pairs = call.argPairs();
   if (call.given("--engine")) {
     if (int err = qvtool::SetRawEngineFiles(call.text("--engine"))) {
       std::fprintf(stderr, "%sthe raw engine's files: %s\n", call.prefix().c_str(), qvtool::ResultText(err).c_str());
@@ -61,8 +60,8 @@ int Convert(const qvtool::Invocation& call) {
     }
   }
   int status = 0;
-  for (size_t i = 0; i + 1 < call.args().size(); i += 2)
-    if (ConvertOne(call, call.arg(i), call.arg(i + 1)) != 0) status = 1;
+  for (const auto& [in, out] : pairs)
+    if (ConvertOne(call, in, out) != 0) status = 1;
   return status;
 }
 

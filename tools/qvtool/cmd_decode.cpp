@@ -46,8 +46,7 @@ int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::st
   QVImageFormatOptionsRelease(options);
   CFRelease(url);
   if (err) {
-    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), in.c_str(),
-                 qvtool::ResultText(err).c_str());
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), in.c_str(), qvtool::ResultText(err).c_str());
     return 1;
   }
   std::string error;
@@ -62,29 +61,30 @@ int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::st
 
 // Each IN OUT pair in turn; a file that fails does not stop the others.
 int Decode(const qvtool::Invocation& call) {
-  if (call.args().size() % 2 != 0) throw qvtool::UsageError("operands come in pairs: IN OUT");
+  const auto pairs = call.argPairs();
   _QVSize size{0, 0};
   if (call.given("--size") && !ParseSize(call.text("--size"), size))
     throw qvtool::UsageError("--size takes WIDTHxHEIGHT, each 1 to 65535");
   int status = 0;
-  for (size_t i = 0; i + 1 < call.args().size(); i += 2)
-    if (DecodeOne(call, size, call.arg(i), call.arg(i + 1)) != 0) status = 1;
+  for (const auto& [in, out] : pairs)
+    if (DecodeOne(call, size, in, out) != 0) status = 1;
   return status;
 }
 
 }  // namespace
 
-QVTOOL_COMMAND("decode", "IN OUT [IN OUT ...]",
-               "Reads the image file IN as a document and writes its pixels to OUT as PPM (colour), PGM (gray) "
-               "or, for a name ending in .pam, PAM with its alpha channel; each further pair likewise, one "
-               "failing pair not stopping the others (the exit status is then 1).\nWith --size the preview read decodes "
-               "at the smallest size that still covers WIDTHxHEIGHT.",
-               {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
-                {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},
-                {"--alpha", qvtool::OptionKind::kFlag, nullptr,
-                 "ask for a transparency plane where the reader offers one", nullptr},
-                {"--memory", qvtool::OptionKind::kFlag, nullptr,
-                 "read into memory images instead of the default paged storage", nullptr},
-                {"--orientation", qvtool::OptionKind::kInt, "N", "the EXIF orientation (1-8) to show the image in",
-                 nullptr, 0, 8}},
-               2, SIZE_MAX, Decode);
+QVTOOL_COMMAND(
+    "decode", "IN OUT [IN OUT ...]",
+    "Reads the image file IN as a document and writes its pixels to OUT as PPM (colour), PGM (gray) "
+    "or, for a name ending in .pam, PAM with its alpha channel; each further pair likewise, one "
+    "failing pair not stopping the others (the exit status is then 1).\nWith --size the preview read decodes "
+    "at the smallest size that still covers WIDTHxHEIGHT.",
+    {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
+     {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},
+     {"--alpha", qvtool::OptionKind::kFlag, nullptr, "ask for a transparency plane where the reader offers one",
+      nullptr},
+     {"--memory", qvtool::OptionKind::kFlag, nullptr, "read into memory images instead of the default paged storage",
+      nullptr},
+     {"--orientation", qvtool::OptionKind::kInt, "N", "the EXIF orientation (1-8) to show the image in", nullptr, 0,
+      8}},
+    2, SIZE_MAX, Decode);
