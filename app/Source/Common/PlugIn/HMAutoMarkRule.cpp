@@ -78,8 +78,10 @@ int32_t AutoMarkInt(const QJsonObject& object, const char* key) {
   const QJsonValue value = object.value(QLatin1String(key));
   if (!value.isDouble()) return 0;
   const double number = value.toDouble();
-  if (number != double(qint64(number)) || number < INT32_MIN || number > INT32_MAX) return 0;
-  return int32_t(number);
+  // Range first: converting an out-of-range double to an integer is undefined.
+  if (!(number >= INT32_MIN && number <= INT32_MAX)) return 0;
+  const int32_t whole = int32_t(number);
+  return double(whole) == number ? whole : 0;
 }
 
 }  // namespace
