@@ -114,16 +114,7 @@ CFDataRef CreateStandardProfileData(QVColorProfileStandardProfile code) {
     if (def.code != code || !names) continue;
     cmsHPROFILE profile = CreateProfile(def, *names->displayName);
     if (!profile) return nullptr;
-    cmsUInt32Number size = 0;
-    CFMutableDataRef data = nullptr;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-      data = CFDataCreateMutable(kCFAllocatorDefault, static_cast<CFIndex>(size));
-      if (data) CFDataSetLength(data, static_cast<CFIndex>(size));
-      if (data && !cmsSaveProfileToMem(profile, CFDataGetMutableBytePtr(data), &size)) {
-        CFRelease(data);
-        data = nullptr;
-      }
-    }
+    CFDataRef data = CreateBuiltProfileBytes(profile);
     cmsCloseProfile(profile);
     return data;
   }

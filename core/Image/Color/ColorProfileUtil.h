@@ -3,6 +3,7 @@
 // opening profile files safely.
 #pragma once
 
+#include <CoreFoundation/CFData.h>
 #include <CoreFoundation/CFString.h>
 
 #include <cstdint>
@@ -36,6 +37,12 @@ bool EqualNoCase(CFStringRef a, CFStringRef b);
 // The device class of an open profile as a description type (0 other, 1 mntr, 2 prtr, 3 scnr).
 int DescTypeOfProfile(void* native);
 bool IsRGBProfile(void* native);
+
+// The ICC bytes of an open profile (null on failure, logged).
+CFDataRef CreateProfileBytes(void* native);
+// The ICC bytes of a profile this system builds itself, with a fixed creation date in the
+// header instead of the moment of building, so that the same profile always has the same bytes.
+CFDataRef CreateBuiltProfileBytes(void* native);
 
 // Opens the profile file at path (a Little CMS profile, null when it cannot be read): links
 // are followed, but only a regular file is read, and opening never waits (a FIFO named like a

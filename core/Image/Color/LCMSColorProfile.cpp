@@ -184,24 +184,10 @@ int LCMSColorProfile::Load(CFDictionaryRef info) {
 CFDataRef LCMSColorProfile::CreateICCData() {
   StMutexLocker lock(fLock);
   if (!fNative) return nullptr;
-  cmsUInt32Number size = 0;
-  if (!cmsSaveProfileToMem(static_cast<cmsHPROFILE>(fNative), nullptr, &size) || size == 0) {
-    QV_LOG_EVENT(kQVResultFailed);
-    return nullptr;
-  }
-  CFMutableDataRef data = CFDataCreateMutable(kCFAllocatorDefault, static_cast<CFIndex>(size));
-  if (!data) {
-    QV_LOG_EVENT(kQVResultNotCreated);
-    return nullptr;
-  }
-  CFDataSetLength(data, static_cast<CFIndex>(size));
-  if (static_cast<cmsUInt32Number>(CFDataGetLength(data)) != size ||
-      !cmsSaveProfileToMem(static_cast<cmsHPROFILE>(fNative), CFDataGetMutableBytePtr(data), &size)) {
-    CFRelease(data);
-    QV_LOG_EVENT(kQVResultFailed);
-    return nullptr;
-  }
-  return data;
+  // sRGB is built in memory at each load: its bytes get the fixed date of the built profiles
+  // rather than the moment it was built. Every other profile keeps the date it was read with.
+  return fStandard == kQVColorProfileStandardSRGB ? colorprofile::CreateBuiltProfileBytes(fNative)
+                                                  : colorprofile::CreateProfileBytes(fNative);
 }
 
 CFMutableDictionaryRef LCMSColorProfile::GetInfoCopy() {

@@ -140,6 +140,24 @@ TEST_F(ProfileFolders, GeneratedStandardProfilesWithoutTheirFilesAreBuiltInMemor
   }
 }
 
+// The profiles the system builds itself carry a fixed creation date, not the moment of building:
+// the same profile has the same bytes at any time, in any process.
+TEST(ColourProfile, BuiltStandardProfilesHaveAFixedDate) {
+  const uint8_t kDate[12] = {0x07, 0xEA, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};  // 2026-01-01 00:00:00
+  for (QVColorProfileStandardProfile code :
+       {kQVColorProfileStandardSRGB, kQVColorProfileStandardAdobeRGB1998, kQVColorProfileStandardProPhoto,
+        kQVColorProfileStandardProPhoto22}) {
+    SCOPED_TRACE(code);
+    QVRef<LCMSColorProfile> p(new LCMSColorProfile);
+    ASSERT_EQ(0, p->LoadStandard(code));
+    CFDataRef icc = p->CreateICCData();
+    ASSERT_NE(nullptr, icc);
+    ASSERT_GE(CFDataGetLength(icc), 128);
+    EXPECT_EQ(0, std::memcmp(CFDataGetBytePtr(icc) + 24, kDate, sizeof kDate));
+    CFRelease(icc);
+  }
+}
+
 TEST(ColourProfile, NamesThatCouldLeaveTheFolderAreRefused) {
   QVRef<LCMSColorProfile> p(new LCMSColorProfile);
   for (CFStringRef name :
