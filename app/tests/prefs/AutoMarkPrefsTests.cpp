@@ -89,7 +89,8 @@ TEST(AutoMarkRule, JsonForm) {
       {R"({"priority": 2.5, "type": "4", "action": 9, "enabled": 1})", false, 0, 0, 9, false},
       {R"({"priority": 7, "type": 6, "action": 10, "enabled": false})", true, 7, 6, 10, false},
       {R"({"priority": 1e12, "type": -3, "action": null, "enabled": true})", true, 0, -3, 0, true},
-      {R"({"priority": 2.2e102, "type": -1e300, "action": -2147483648, "enabled": true})", false, 0, 0, INT32_MIN, true},
+      {R"({"priority": 2.2e102, "type": -1e300, "action": -2147483648, "enabled": true})", false, 0, 0, INT32_MIN,
+       true},
       {R"({"priority": 2147483648, "type": 2147483647, "action": -2147483649})", true, 0, INT32_MAX, 0, false},
   };
   for (const Case& c : cases) {

@@ -144,9 +144,8 @@ TEST_F(ProfileFolders, GeneratedStandardProfilesWithoutTheirFilesAreBuiltInMemor
 // the same profile has the same bytes at any time, in any process.
 TEST(ColourProfile, BuiltStandardProfilesHaveAFixedDate) {
   const uint8_t kDate[12] = {0x07, 0xEA, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};  // 2026-01-01 00:00:00
-  for (QVColorProfileStandardProfile code :
-       {kQVColorProfileStandardSRGB, kQVColorProfileStandardAdobeRGB1998, kQVColorProfileStandardProPhoto,
-        kQVColorProfileStandardProPhoto22}) {
+  for (QVColorProfileStandardProfile code : {kQVColorProfileStandardSRGB, kQVColorProfileStandardAdobeRGB1998,
+                                             kQVColorProfileStandardProPhoto, kQVColorProfileStandardProPhoto22}) {
     SCOPED_TRACE(code);
     QVRef<LCMSColorProfile> p(new LCMSColorProfile);
     ASSERT_EQ(0, p->LoadStandard(code));
