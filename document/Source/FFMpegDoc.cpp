@@ -198,8 +198,10 @@ int32_t FFMpegDoc::orientationFromDisplayMatrix(const int32_t* matrix) {
   // negated), then turned by what is left.
   const bool mirrored = double(m[0]) * m[4] - double(m[1]) * m[3] < 0;
   if (mirrored) {
-    m[0] = -m[0];
-    m[1] = -m[1];
+    // The most negative value has no opposite: one unit less changes no angle.
+    auto negated = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; };
+    m[0] = negated(m[0]);
+    m[1] = negated(m[1]);
   }
   const FFmpegLibrary::Functions* video = Video();
   if (!video) return 0;

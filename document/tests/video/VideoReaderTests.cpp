@@ -99,6 +99,9 @@ TEST(VideoReaderRules, RotateTagAndDisplayMatrix) {
   EXPECT_EQ(mirrored[0], 2);
   std::sort(mirrored.begin(), mirrored.end());
   EXPECT_EQ(mirrored, (std::vector<int32_t>{2, 4, 5, 7}));
+  // A mirroring entry at the type's lowest value (a file's matrix is read as it stands).
+  const int32_t extreme[9] = {INT32_MIN, 0, 0, 0, 1 << 16, 0, 0, 0, 1 << 30};
+  EXPECT_EQ(FFMpegDoc::orientationFromDisplayMatrix(extreme), 2);
 }
 
 TEST(VideoReaderRules, LocationText) {
