@@ -68,6 +68,8 @@ function(zelk_add_test_dir dir)
   endif()
   add_executable(${_name} ${_srcs})
   target_compile_options(${_name} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
+  # ReadTestFile.h, for every test binary (ZelkCoreTestSupport adds the rest of that folder's helpers).
+  target_include_directories(${_name} PRIVATE ${PROJECT_SOURCE_DIR}/core/tests/common)
   set(_env "QT_QPA_PLATFORM=offscreen")
   if(ARG_WIDGETS)
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ReadTestFile.h"
+
 // A new folder under /tmp, removed with everything in it when the object goes.
 struct DocTempFolder {
   DocTempFolder() {
@@ -53,8 +55,7 @@ inline std::string DocTestDataFile(const char* name) {
 }
 
 inline std::vector<uint8_t> DocFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return zelktest::ReadFile<std::vector<uint8_t>>(path);
 }
 
 // What a shell command prints on its standard output.

@@ -12,6 +12,7 @@
 #include "MetaData.h"
 #include "QVColorProfile.h"
 #include "QVMetaData.h"
+#include "ReadTestFile.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ constexpr uint32_t kSRGB = kQVColorProfileStandardSRGB, kAdobe = kQVColorProfile
 
 // A ghostscript profile (ICC 2.1), its device model set so that its header names a standard.
 Bytes Profile(const std::string& name, const char* model) {
-  std::ifstream in("/usr/share/color/icc/ghostscript/" + name, std::ios::binary);
-  Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+  Bytes bytes = zelktest::ReadFile<Bytes>("/usr/share/color/icc/ghostscript/" + name);
   if (model && bytes.size() >= 128) std::copy(model, model + 4, bytes.begin() + 52);
   return bytes;
 }

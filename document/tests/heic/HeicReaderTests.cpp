@@ -18,6 +18,7 @@
 #include "MetaData.h"
 #include "QVColorProfile.h"
 #include "QVImageLimits.h"
+#include "ReadTestFile.h"
 
 using codectest::Bytes;
 using codectest::LayerSamples;
@@ -506,8 +507,7 @@ TEST(HeicReader, RefusesGridsWhoseCanvasIsFarLargerThanStored) {
   if (measured) __sanitizer_install_malloc_and_free_hooks(NoteAllocation, IgnoreFree);
   PixelLimit limit(int64_t{4096} * 4096);
   for (const char* name : names) {
-    std::ifstream in(std::string(ZELK_SOURCE_DIR "/document/tests/heic/") + name, std::ios::binary);
-    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes file = zelktest::ReadFile<Bytes>(std::string(ZELK_SOURCE_DIR "/document/tests/heic/") + name);
     ASSERT_GT(file.size(), 1000u) << name;
     const heicsize::Finding found = CheckSizes(file, int64_t{4096} * 4096);
     EXPECT_EQ(found.verdict, heicsize::Verdict::kMalformed) << name << ": " << found.why;

@@ -20,6 +20,7 @@
 #include "CImageLayer.h"
 #include "QVImage.h"
 #include "QVStream.h"
+#include "ReadTestFile.h"
 
 namespace jpegtest {
 
@@ -43,10 +44,7 @@ class TempDir {
   std::string fPath;
 };
 
-inline Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+inline Bytes ReadFile(const std::string& path) { return zelktest::ReadFile<Bytes>(path); }
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);

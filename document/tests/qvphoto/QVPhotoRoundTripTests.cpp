@@ -31,6 +31,7 @@
 #include "QVImageFormat.h"
 #include "QVImageFormatCalls.h"
 #include "QVPhotoLayerBlocks.h"
+#include "ReadTestFile.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ void SetUpEngine() {
   ASSERT_EQ(CImageFormatQVPhoto::InitSupport(), 0);
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+std::vector<uint8_t> FileBytes(const std::string& path) { return zelktest::ReadFile<std::vector<uint8_t>>(path); }
 
 // The image resource ids of a layered file, in order.
 std::vector<uint16_t> ResourceIds(const std::vector<uint8_t>& file) {

@@ -16,6 +16,7 @@
 #include "QVMetaData.h"
 #include "QVSmartRSRC.h"
 #include "QVUtilsHash.h"
+#include "ReadTestFile.h"
 
 namespace {
 
@@ -201,8 +202,7 @@ TEST(ResourceMetaData, ResourceSectionsOfRealFilesRead) {
   for (const auto& entry : fs::recursive_directory_iterator(TestDataDir())) {
     std::string ext = entry.path().extension().string();
     if (ext != ".psd" && ext != ".psb") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> b = zelktest::ReadFile<std::vector<uint8_t>>(entry.path().string());
     if (b.size() < 34 || std::string(b.begin(), b.begin() + 4) != "8BPS") continue;
     size_t pos = 26 + 4 + size_t(U32(b, 26));
     if (pos + 4 > b.size()) continue;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "QVDocumentTypes.h"
+#include "ReadTestFile.h"
 #include "TiffDoc.h"
 #include "TiffFixture.h"
 
@@ -17,8 +18,7 @@ const char* const kGoexif = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/e
 
 // The TIFF structure after the first "Exif\0\0" of a file (the EXIF APP1 payload).
 std::vector<uint8_t> ExifBlock(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = zelktest::ReadFile<std::vector<uint8_t>>(path.string());
   static const uint8_t kMark[] = {'E', 'x', 'i', 'f', 0, 0};
   auto at = std::search(bytes.begin(), bytes.end(), std::begin(kMark), std::end(kMark));
   if (at == bytes.end()) return {};

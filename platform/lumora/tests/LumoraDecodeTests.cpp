@@ -19,6 +19,7 @@
 #include "LumoraTestImages.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
+#include "ReadTestFile.h"
 
 namespace lumoradecode {
 
@@ -126,8 +127,7 @@ TEST(LumoraDecode, RecordsCarryTheMosaicFrameOrientationAndFactor) {
     EXPECT_EQ(sites[1], 20000) << c.name;
     EXPECT_EQ(sites[64], 20000) << c.name;
     // The kept raw data is the file, byte for byte.
-    std::ifstream stream(kFixtures + "/" + c.name, std::ios::binary);
-    const std::string onDisk((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string onDisk = zelktest::ReadFile(kFixtures + "/" + c.name);
     ASSERT_NE(data->rawData, nullptr);
     auto kept = static_cast<CFDataRef>(data->rawData);
     ASSERT_EQ(static_cast<size_t>(CFDataGetLength(kept)), onDisk.size()) << c.name;

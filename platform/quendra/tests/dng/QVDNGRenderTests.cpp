@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "QVDNG.h"
+#include "ReadTestFile.h"
 
 namespace {
 
@@ -119,16 +120,12 @@ std::vector<uint8_t> MakeDng(const Layout& l) {
     }
   }
   TIFFClose(tif);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes = zelktest::ReadFile<std::vector<uint8_t>>(path);
   unlink(path);
   return bytes;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> ReadFile(const std::string& path) { return zelktest::ReadFile<std::vector<uint8_t>>(path); }
 
 // Reads the bytes with the thread count and renders: the composite, or camera-linear samples.
 // Answers the pixels as 16-bit values (8-bit ones widened as they are), planes interleaved.
