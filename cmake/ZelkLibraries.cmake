@@ -36,6 +36,19 @@ function(zelk_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# zelk_hot_sources(<source files...>): the pixel loops the tests and fuzz targets spend most of
+# their time in. A sanitizer tree compiles its libraries without optimisation, which builds them
+# in half the time; these files alone get ZELK_HOT_COMPILE_OPTIONS (-O1 there, nothing elsewhere),
+# outside unity batches and precompiled headers, whose macros follow the optimisation level.
+# Call it in the folder whose list file makes the targets.
+set(ZELK_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options for the pixel loops in trees built without optimisation")
+function(zelk_hot_sources)
+  if(ZELK_HOT_COMPILE_OPTIONS)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # zelk_qt_pch_headers(<out var> [WIDGETS] [TEST]): the Qt headers the application's and the Qt
 # stand-ins' sources share (Qt Core and Qt Gui; WIDGETS adds Qt Widgets, TEST Qt Test).
 function(zelk_qt_pch_headers out)
