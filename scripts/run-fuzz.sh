@@ -17,6 +17,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+. "$top/scripts/children-cpu.sh"
 filter=${1:-}
 secs=${FUZZ_SECONDS:-30}
 runs=${FUZZ_RUNS:-}
@@ -90,7 +91,7 @@ run() {  # name binary seed-folder [extra args]
   # (times writes to a file, as a pipe would run it in a subshell of its own with no children).
   times >"$work/$name.times"
   local cpu
-  cpu=$(tail -n 1 "$work/$name.times" | tr 'ms' '  ' | awk '{ printf "%.1f", $1 * 60 + $2 + $3 * 60 + $4 }')
+  cpu=$(children_cpu "$work/$name.times")
   echo "time: ${cpu}s of processor"
 }
 

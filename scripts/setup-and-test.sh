@@ -13,13 +13,13 @@ cd "$top"
 jobs=$(nproc)
 started=$SECONDS
 
-# Processor seconds the finished child processes have used so far (user + system), from
-# the second line of the shell's `times` (run in this shell: a subshell's count starts at 0).
+# Processor seconds of the finished child processes so far.
+. "$top/scripts/children-cpu.sh"
 cpu_file=$(mktemp)
 trap 'rm -f "$cpu_file"' EXIT
 child_cpu() {  # sets cpu
   times >"$cpu_file"
-  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }' "$cpu_file")
+  cpu=$(children_cpu "$cpu_file")
 }
 
 stage() {  # description command...
@@ -30,7 +30,8 @@ stage() {  # description command...
   echo "== $what"
   "$@"
   child_cpu
-  echo "== $what: $((SECONDS - from)) s, $((cpu - cpu_from)) s of processor (total $((SECONDS - started)) s)"
+  echo "== $what: $((SECONDS - from)) s, $(awk "BEGIN { printf \"%d\", $cpu - $cpu_from }") s of processor" \
+    "(total $((SECONDS - started)) s)"
 }
 
 stage "packages" "$top/scripts/install-packages.sh"
