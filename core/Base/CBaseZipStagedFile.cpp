@@ -115,8 +115,7 @@ long ZCALLBACK SeekFn(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
       return -1;
   }
   if (offset > static_cast<ZPOS64_T>(LLONG_MAX) || base + offset > static_cast<uint64_t>(LLONG_MAX)) return -1;
-  const uint64_t target = base + offset;
-  staged->SetPosition(target);
+  staged->SetPosition(base + offset);
   return 0;
 }
 

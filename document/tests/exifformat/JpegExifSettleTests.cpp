@@ -3,8 +3,6 @@
 // resolution where the JFIF density is missing or 72.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "../jpeg/JpegTestSupport.h"
