@@ -9,6 +9,16 @@ function(zelk_hidden_visibility target)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# The application's libraries and the Qt stand-ins it is made of are static: the program carries
+# them. The sanitizer trees link some fifty test binaries and fuzz targets with them, each about
+# 60 MB of instrumented code; there they are shared libraries, linked once (DEVELOPING.md).
+option(ZELK_SHARED_APP_LIBS "Build the application's libraries as shared libraries (test trees)" OFF)
+if(ZELK_SHARED_APP_LIBS)
+  set(ZELK_APP_LIBRARY_TYPE SHARED)
+else()
+  set(ZELK_APP_LIBRARY_TYPE STATIC)
+endif()
+
 # Refuses undefined symbols when the library is linked, where the toolchain allows it: a
 # sanitizer runtime of clang, and the coverage hooks of the fuzz build, are only resolved
 # when an executable is linked.
