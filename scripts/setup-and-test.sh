@@ -7,6 +7,9 @@
 # - builds the release tree with GCC (the programs and tools people get).
 # Every tree is a unity build with the project's own compiler warnings as errors. Each stage
 # prints how long it took.
+# The release build needs nothing the test stages make: it runs beside them at the idle
+# scheduling class, so it takes only the processor time they leave unused (a test waiting on a
+# child or a timer, the last long test running alone), and the script waits for it at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -16,7 +19,14 @@ started=$SECONDS
 # Processor seconds of the finished child processes so far.
 . "$top/scripts/children-cpu.sh"
 cpu_file=$(mktemp)
-trap 'rm -f "$cpu_file"' EXIT
+release_pid=
+cleanup() {
+  rm -f "$cpu_file"
+  # A stage failed while the release build ran: stop it and the compilers it started.
+  [ -n "$release_pid" ] && kill -TERM -- "-$release_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
 child_cpu() {  # sets cpu
   times >"$cpu_file"
   cpu=$(children_cpu "$cpu_file")
@@ -40,6 +50,17 @@ common=(-DZELK_WERROR=ON -DZELK_UNITY=ON)
 
 stage "check: configure" cmake --preset check "${common[@]}" >/dev/null
 stage "check: build" cmake --build build/check -j "$jobs"
+
+stage "release: configure" cmake --preset release "${common[@]}" >/dev/null
+release_log=build/release-build.log
+# Its own process group (job control), so that cleanup can stop all of it; but the same session:
+# the kernel shares the processors equally between sessions (autogroups) before it looks at the
+# scheduling class, so a build in a session of its own would take half of them from the tests.
+set -m
+chrt --idle 0 cmake --build build/release -j "$jobs" >"$release_log" 2>&1 &
+release_pid=$!
+set +m
+echo "== release: build started beside the tests at the idle scheduling class (log: $release_log)"
 # The sanitizers' leak checker can misread a dynamic TLS block of a library loaded at run time
 # as an old glibc header and crash scanning it ("Tracer caught signal 11"), depending only on
 # where blocks land; not intercepting __tls_get_addr leaves those blocks unscanned instead.
@@ -59,5 +80,14 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/tsan
 
-stage "release: configure" cmake --preset release "${common[@]}" >/dev/null
-stage "release: build" cmake --build build/release -j "$jobs"
+release_wait() {
+  local pid=$release_pid
+  release_pid=
+  if ! wait "$pid"; then
+    tail -n 60 "$release_log"
+    echo "release build failed: $release_log"
+    return 1
+  fi
+  tail -n 1 "$release_log"
+}
+stage "release: build (what was left of it after the tests)" release_wait
