@@ -56,11 +56,14 @@ release_log=build/release-build.log
 # Its own process group (job control), so that cleanup can stop all of it; but the same session:
 # the kernel shares the processors equally between sessions (autogroups) before it looks at the
 # scheduling class, so a build in a session of its own would take half of them from the tests.
+# Where a container refuses the idle class, the lowest priority stands in.
+idle=(chrt --idle 0)
+"${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
 set -m
-chrt --idle 0 cmake --build build/release -j "$jobs" >"$release_log" 2>&1 &
+"${idle[@]}" cmake --build build/release -j "$jobs" >"$release_log" 2>&1 &
 release_pid=$!
 set +m
-echo "== release: build started beside the tests at the idle scheduling class (log: $release_log)"
+echo "== release: build started beside the tests (${idle[*]}; log: $release_log)"
 # The sanitizers' leak checker can misread a dynamic TLS block of a library loaded at run time
 # as an old glibc header and crash scanning it ("Tracer caught signal 11"), depending only on
 # where blocks land; not intercepting __tls_get_addr leaves those blocks unscanned instead.
