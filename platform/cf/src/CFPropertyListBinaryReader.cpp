@@ -1,6 +1,7 @@
 // Reader of binary property lists ("bplist00"): trailer, offset table and object
 // references are all checked against the data before use; cycles are refused, and the
-// number of values and the bytes a file may expand into through shared references are bounded.
+// number of values and the bytes a file may expand into through shared references are bounded
+// (where references are built anew, the whole tree is measured before any of it is built).
 #include "CFPropertyListPrivate.h"
 
 #include <algorithm>
@@ -13,16 +14,6 @@ namespace {
 
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kTrailerSize = 32;
-// A file may reference values more often than it holds them (a shared array, say); the
-// tree it expands into may have at most this many values per byte of file, plus a floor.
-constexpr uint64_t kExpansionPerByte = 16;
-constexpr uint64_t kExpansionFloor = 1u << 16;
-// The same in bytes: every value counts as one reference, strings and data also with their
-// length, each time they are referenced.
-constexpr uint64_t kExpandedBytesPerByte = 64;
-constexpr uint64_t kExpandedBytesFloor = uint64_t{64} << 20;
-constexpr uint64_t kValueBytes = 8;
-
 uint64_t readBE(const UInt8* p, unsigned width) {
   uint64_t v = 0;
   for (unsigned i = 0; i < width; ++i) v = (v << 8) | p[i];
@@ -36,7 +27,7 @@ class BinaryReader {
 
   CFPropertyListRef run(std::string& error) {
     Holder root;
-    if (readTrailer()) root = parseObject(fTopObject, 1, false);
+    if (readTrailer() && measured()) root = parseObject(fTopObject, 1, false);
     if (!root) {
       error = fError.empty() ? "malformed binary property list" : fError;
       return nullptr;
@@ -74,6 +65,60 @@ class BinaryReader {
     fExpanded.assign(numObjects, 0);
     fExpandedBytes.assign(numObjects, 0);
     fOnPath.assign(numObjects, 0);
+    fMeasured.assign(numObjects, 0);
+    return true;
+  }
+
+  // Mutable containers are made anew at every reference, so a file of a few shared ones
+  // could make millions before the budget, charged as they are made, stops it. There the
+  // tree is measured first, each object once, and a file over the budget is refused
+  // before anything is built.
+  bool measured() {
+    if (!mutableContainers(fOptions)) return true;
+    uint64_t nodes = 0, bytes = 0;
+    return measure(fTopObject, 1, nodes, bytes);
+  }
+
+  // The values and bytes object `index` expands into, as parsing it would charge them.
+  bool measure(uint64_t index, int depth, uint64_t& nodes, uint64_t& bytes) {
+    if (depth > kMaxDepth) return fail("nesting too deep");
+    if (index >= fNumObjects) return fail("object reference out of range");
+    if (fMeasured[index]) {
+      nodes = fExpanded[index];
+      bytes = fExpandedBytes[index];
+      return true;
+    }
+    if (fOnPath[index]) return fail("object references itself");
+    uint64_t pos;
+    if (!objectOffset(index, pos)) return false;
+    const unsigned high = fBytes[pos] >> 4;
+    const unsigned low = fBytes[pos] & 0xF;
+    nodes = 1;
+    bytes = kValueBytes;
+    uint64_t count = 0, refs = 0;
+    if (high == 0x4 || high == 0x5 || high == 0x6) {
+      if (!readCount(pos, low, count)) return false;
+      bytes += high == 0x6 ? count * 2 : count;
+    } else if (high == 0xA || high == 0xD) {
+      if (!readCount(pos, low, count)) return false;
+      refs = high == 0xD ? count * 2 : count;
+      if (refs > fObjectsEnd / fRefSize || !has(pos, refs * fRefSize)) return fail("truncated container");
+      bytes += kContainerBytes;
+    }
+    fOnPath[index] = 1;
+    bool ok = nodes <= fBudget && bytes <= fByteBudget;
+    for (uint64_t i = 0; ok && i < refs; ++i) {
+      uint64_t n = 0, b = 0;
+      ok = measure(readBE(fBytes + pos + i * fRefSize, fRefSize), depth + 1, n, b);
+      nodes += n;
+      bytes += b;
+      ok = ok && nodes <= fBudget && bytes <= fByteBudget;
+    }
+    fOnPath[index] = 0;
+    if (!ok) return fail("too many shared references");
+    fMeasured[index] = 1;
+    fExpanded[index] = nodes;
+    fExpandedBytes[index] = bytes;
     return true;
   }
 
@@ -255,6 +300,7 @@ class BinaryReader {
         uint64_t count;
         if (!readCount(pos, low, count)) return Holder();
         if (count > fObjectsEnd / fRefSize || !has(pos, count * fRefSize)) return failed("truncated array");
+        if (!charge(0, kContainerBytes)) return Holder();
         std::vector<Holder> values;
         if (!parseRefs(pos, count, depth, false, values)) return Holder();
         std::vector<CFTypeRef> refs;
@@ -266,6 +312,7 @@ class BinaryReader {
         uint64_t count;
         if (!readCount(pos, low, count)) return Holder();
         if (count > fObjectsEnd / (2 * fRefSize) || !has(pos, count * 2 * fRefSize)) return failed("truncated dict");
+        if (!charge(0, kContainerBytes)) return Holder();
         std::vector<Holder> keys, values;
         if (!parseRefs(pos, count, depth, true, keys)) return Holder();
         if (!parseRefs(pos + count * fRefSize, count, depth, false, values)) return Holder();
@@ -299,7 +346,8 @@ class BinaryReader {
   std::vector<Holder> fCache;            // parsed values that may be shared, by object index
   std::vector<uint64_t> fExpanded;       // values in each parsed object's tree, itself included
   std::vector<uint64_t> fExpandedBytes;  // and their bytes
-  std::vector<UInt8> fOnPath;            // objects being parsed on the current path
+  std::vector<UInt8> fOnPath;            // objects being parsed (or measured) on the current path
+  std::vector<UInt8> fMeasured;          // objects whose fExpanded and fExpandedBytes are known
   std::string fError;
 };
 

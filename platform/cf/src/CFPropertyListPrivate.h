@@ -15,6 +15,19 @@ namespace zcf::plist {
 // Nesting deeper than this is refused by every reader and writer.
 constexpr int kMaxDepth = 512;
 
+// The binary reader's budget. A file may reference values more often than it holds them (a
+// shared array, say); the tree it expands into may have at most kExpansionPerByte values per
+// byte of file, or kExpansionFloor when that is more.
+constexpr uint64_t kExpansionPerByte = 16;
+constexpr uint64_t kExpansionFloor = 1u << 16;
+// The same in bytes, at most kExpandedBytesPerByte per byte of file or kExpandedBytesFloor:
+// every value counts kValueBytes, a container kContainerBytes more (what an empty one costs
+// in memory), strings and data also their length, each time they are referenced.
+constexpr uint64_t kExpandedBytesPerByte = 64;
+constexpr uint64_t kExpandedBytesFloor = uint64_t{64} << 20;
+constexpr uint64_t kValueBytes = 8;
+constexpr uint64_t kContainerBytes = 64;
+
 // Owns one CF reference.
 class Holder {
  public:

@@ -2,6 +2,7 @@
 // and hostile documents of each format, which must give null and an error, never a crash.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -254,7 +255,7 @@ struct BPlist {
       out += o;
     }
     const uint64_t table = out.size();
-    const unsigned offsetSize = table > 0xFF ? 2 : 1;
+    const unsigned offsetSize = table > 0xFFFF ? 4 : table > 0xFF ? 2 : 1;
     for (uint64_t off : offsets) Put(out, off, offsetSize);
     out.append(6, '\0');
     out.push_back(static_cast<char>(offsetSize));
@@ -402,6 +403,36 @@ TEST(PropertyListBinaryReader, SharedStringsAreCountedInBytes) {
     ASSERT_TRUE(ok) << utf16;
     EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(ok.get())), 8000);
   }
+}
+
+TEST(PropertyListBinaryReader, ContainersAreCountedBeforeTheyAreBuilt) {
+  // One empty array referenced a million times from another: a 1 MB file whose tree holds a
+  // million containers, over the bytes its size allows once a container counts what it costs.
+  BPlist many;
+  many.objects = {Obj({0xAF, 0x12, 0x00, 0x0F, 0x42, 0x40}) + std::string(1000000, '\x01'), Obj({0xA0})};
+  // Sixty arrays each holding the next one twice, in a 4 MB file whose padding gives it a
+  // budget of millions of values: containers made anew at every reference would fill that
+  // budget, seconds of work, before it stopped them; measured first, the file is refused at once.
+  BPlist bomb;
+  for (int i = 0; i < 60; ++i) bomb.objects.push_back(Obj({0xA2, i + 1, i + 1}));
+  bomb.objects.push_back(Obj({0xA0}));
+  bomb.objects.push_back(Obj({0x4F, 0x13, 0, 0, 0, 0, 0, 0x40, 0, 0}) + std::string(4 << 20, '\0'));
+  for (CFOptionFlags options :
+       {kCFPropertyListImmutable, kCFPropertyListMutableContainers, kCFPropertyListMutableContainersAndLeaves}) {
+    for (const BPlist* file : {&many, &bomb}) {
+      const std::string bytes = file->Build();
+      std::string error;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_FALSE(Read(bytes, options, nullptr, &error)) << options;
+      EXPECT_NE(error.find("shared references"), std::string::npos) << error;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << options;
+    }
+  }
+  // A hundred thousand references to it stay well within the budget in every mode.
+  many.objects[0] = Obj({0xAF, 0x12, 0x00, 0x01, 0x86, 0xA0}) + std::string(100000, '\x01');
+  Ref ok = Read(many.Build(), kCFPropertyListMutableContainers);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(ok.get())), 100000);
 }
 
 TEST(PropertyListBinaryReader, NestingIsLimited) {
