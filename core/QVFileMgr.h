@@ -149,6 +149,18 @@ QV_EXPORT int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData);
 QV_EXPORT int QVFileMgrWriteFileContents(CFDataRef data, CFURLRef url);
 QV_EXPORT int QVFileMgrWriteFileContentsPathUTF8(CFDataRef data, const char* path);
 
+/* ---- copies left by stopped writers ---- */
+/* How long, in seconds, a writer's temporary copy must have stayed unchanged before a later
+   write takes it for one left by a writer that was stopped part-way (killed, out of space). */
+#define kQVFileMgrStaleCopySeconds 600
+/* Whether a folder entry's name is one of the caller's own temporary copies. */
+typedef bool (*QVFileMgrCopyNameTest)(const char* name, void* context);
+/* Removes from the folder every regular file (never a link or folder) of this user whose name
+   isCopy accepts and whose last change is more than graceSeconds old; what cannot be removed
+   stays. Nothing is reported. */
+QV_EXPORT void QVFileMgrRemoveStaleCopies(const char* folder, QVFileMgrCopyNameTest isCopy, void* context,
+                                          int64_t graceSeconds);
+
 /* ---- creating, copying, moving, deleting ---- */
 /* Creates the folder and its missing parents; 0 (also for NULL or an existing folder). */
 QV_EXPORT int QVFileMgrCreateDirectory(CFURLRef url);

@@ -3,10 +3,10 @@
 #include "CBaseZipStagedFile.h"
 
 #include "BaseFD.h"
+#include "BaseStaleCopies.h"
 
 #include <minizip/ioapi.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,27 +24,18 @@ namespace {
 // Temporary copies are named ".qvzip-<pid>-XXXXXX" after the process that writes them.
 constexpr char kTempPrefix[] = ".qvzip-";
 
-// Removes the temporary copies in folder left by processes that no longer run (killed
-// part-way); those of running processes and names of any other shape stay.
-void RemoveStaleCopies(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+// True for a temporary copy of a process that no longer runs (killed part-way); those of
+// running processes and names of any other shape are not.
+bool IsStaleCopyName(const char* name) {
   const size_t prefix = sizeof kTempPrefix - 1;
-  while (const dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0) continue;
-    char* end = nullptr;
-    errno = 0;
-    const long pid = std::strtol(name + prefix, &end, 10);
-    if (errno != 0 || end == name + prefix || *end != '-' || std::strlen(end + 1) != 6 || pid <= 0 || pid > INT_MAX ||
-        pid == ::getpid())
-      continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    struct stat info;
-    if (::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-      ::unlinkat(::dirfd(dir), name, 0);
-  }
-  ::closedir(dir);
+  if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long pid = std::strtol(name + prefix, &end, 10);
+  if (errno != 0 || end == name + prefix || *end != '-' || std::strlen(end + 1) != 6 || pid <= 0 || pid > INT_MAX ||
+      pid == ::getpid())
+    return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 int CopyFileBytes(int from, int to) {
@@ -201,7 +192,7 @@ int CZipStagedFile::Begin(const char* finalPath, bool copyExisting) {
 
   size_t slash = fFinal.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : fFinal.substr(0, slash == 0 ? 1 : slash);
-  RemoveStaleCopies(folder);
+  BaseRemoveStaleCopies(folder, IsStaleCopyName, 0);  // the name says its writer is gone
   std::string pattern = folder + (folder == "/" ? "" : "/") + kTempPrefix + std::to_string(::getpid()) + "-XXXXXX";
   std::string temp = pattern;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -2,6 +2,7 @@
 // that keeps exceptions from crossing the C interface.
 #include "QVFileMgr.h"
 
+#include "BaseStaleCopies.h"
 #include "CBaseCoreFile.h"
 #include "QVGuard.h"
 
@@ -132,6 +133,15 @@ int QVFileMgrWriteFileContentsPathUTF8(CFDataRef data, const char* path) {
       return static_cast<int>(kQVResultBadParam);
     }
     return CBaseCoreFile::WriteFileContentsPath(data, path);
+  });
+}
+
+void QVFileMgrRemoveStaleCopies(const char* folder, QVFileMgrCopyNameTest isCopy, void* context, int64_t graceSeconds) {
+  if (!folder || !isCopy) return;
+  QVGuard([&] {
+    BaseRemoveStaleCopies(
+        folder, [&](const char* name) { return isCopy(name, context); }, graceSeconds);
+    return 0;
   });
 }
 

@@ -9,18 +9,42 @@
 #include <climits>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 
 #include "QVCoreTypes.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
 #include "URLPath.h"
 
 namespace {
+constexpr size_t kTempFileTagLength = 8;
+constexpr char kTempFileTagChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 std::string RandomTag() {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 engine{std::random_device{}()};
-  std::string tag(8, 'x');
-  for (char& c : tag) c = kChars[engine() % (sizeof kChars - 1)];
+  std::string tag(kTempFileTagLength, 'x');
+  for (char& c : tag) c = kTempFileTagChars[engine() % (sizeof kTempFileTagChars - 1)];
   return tag;
+}
+
+// The target's file name and extension, for telling its copies.
+struct TempFileTarget {
+  std::string name;
+  std::string ext;
+};
+
+// True for a name of the target's temporary copies: "." name "." tag ext.
+bool IsTempFileCopyName(const char* entry, void* context) {
+  const auto* target = static_cast<const TempFileTarget*>(context);
+  const std::string_view text(entry);
+  const size_t head = target->name.size() + 2;
+  if (text.size() != head + kTempFileTagLength + target->ext.size() || text[0] != '.' ||
+      text.compare(1, target->name.size(), target->name) != 0 || text[head - 1] != '.' ||
+      text.compare(head + kTempFileTagLength, std::string_view::npos, target->ext) != 0)
+    return false;
+  const std::string_view tag = text.substr(head, kTempFileTagLength);
+  return tag.find_first_not_of(std::string_view(kTempFileTagChars, sizeof kTempFileTagChars - 1)) ==
+         std::string_view::npos;
 }
 
 int Fail(int err) {
@@ -52,6 +76,11 @@ int CImageFormatTempFile::Create(CFURLRef target) {
   const std::string name = slash == std::string::npos ? fTarget : fTarget.substr(slash + 1);
   const size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+
+  // Copies of this target that a write stopped part-way (killed, out of space) left behind
+  // go first; a copy another write may still be making has changed within the grace period.
+  TempFileTarget copies{name, ext};
+  QVFileMgrRemoveStaleCopies(folder.c_str(), IsTempFileCopyName, &copies, kQVFileMgrStaleCopySeconds);
 
   // Made with 0666 so that the umask applies as to any new file; a replaced file's bits are
   // set explicitly below.

@@ -2,14 +2,18 @@
 // file with its permissions kept, a failed save leaves it as it was, and the XMP sidecar is
 // removed only when the writer stored the metadata in the file.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "DocTestLog.h"
 #include "ImageFormatTestSupport.h"
 #include "QVDoc.h"
+#include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatCalls.h"
 
@@ -124,6 +128,53 @@ TEST_F(ImageFormatSave, ALinkedTargetIsReplacedWhereItPoints) {
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadFile(real), "new contents");
+}
+
+TEST_F(ImageFormatSave, CopiesLeftByAStoppedWriteGoWithTheNextWriteOfTheFile) {
+  // A write killed part-way leaves its hidden copy ".photo.png.<8 letters or digits>.png".
+  // The next write of photo.png removes those of its own that have stood unchanged past the
+  // grace period; everything else stays.
+  struct Entry {
+    const char* name;
+    char kind;  // 'f' file, 'l' link, 'd' folder
+    bool old;
+    bool goes;
+  } entries[] = {
+      {".photo.png.ab12CD34.png", 'f', true, true},    // a killed write's copy
+      {".photo.png.Zz9900aa.png", 'f', true, true},    // another one
+      {".photo.png.ab12CD35.png", 'f', false, false},  // a write may still be making it
+      {".photo.png.ab12CD3.png", 'f', true, false},    // not of the pattern: a short tag
+      {".photo.png.ab12-D34.png", 'f', true, false},   // nor a tag of other characters
+      {".photo.png.ab12CD34.jpg", 'f', true, false},   // nor another extension
+      {"photo.png.ab12CD34.png", 'f', true, false},    // nor a name that is not hidden
+      {".other.png.ab12CD34.png", 'f', true, false},   // another file's copy
+      {".photo.png.ab12CD36.png", 'l', true, false},   // a link is never a copy
+      {".photo.png.ab12CD37.png", 'd', true, false},   // nor a folder
+  };
+  const std::string target = fFolder.Path("photo.png");
+  WriteFile(target, "old");
+  const std::string elsewhere = fFolder.Path("elsewhere");
+  WriteFile(elsewhere, "kept");
+  std::vector<std::string> expected{"elsewhere", "photo.png"};
+  for (const Entry& e : entries) {
+    const std::string path = fFolder.Path(e.name);
+    if (e.kind == 'f') WriteFile(path, "part of a photo");
+    if (e.kind == 'l') ASSERT_EQ(symlink(elsewhere.c_str(), path.c_str()), 0);
+    if (e.kind == 'd') ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    if (e.old) {
+      const timespec times[2] = {{time(nullptr) - kQVFileMgrStaleCopySeconds - 60, 0},
+                                 {time(nullptr) - kQVFileMgrStaleCopySeconds - 60, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    if (!e.goes) expected.push_back(e.name);
+  }
+  ASSERT_EQ(Save(target), 0);
+  EXPECT_EQ(ReadFile(target), "new contents");
+  EXPECT_EQ(ReadFile(elsewhere), "kept");
+  std::vector<std::string> left = FolderEntries(fFolder.Folder());
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST_F(ImageFormatSave, SidecarRemovedOnlyWhenTheWriterStoredTheMetadata) {
