@@ -9,6 +9,7 @@
 
 #include <CoreFoundation/CFURL.h>
 
+#include "KTZSettingsFile.h"
 #include "QVFileMgr.h"
 
 namespace {
@@ -36,13 +37,29 @@ void MakePrivateFolder(const QString& path) {
   }
 }
 
+// The files QSettings reads for a store of the user scope: the application's store (which it
+// writes), then the organisation's shared one (only read), as it names them on this platform.
+QStringList StoreFiles(QSettings::Format format, const QString& home, const QString& organization,
+                       const QString& application) {
+  const QString ext = format == QSettings::IniFormat ? QStringLiteral(".ini") : QStringLiteral(".conf");
+  const QString org = organization.isEmpty() ? QStringLiteral("Unknown Organization") : organization;
+  QStringList files;
+  if (!application.isEmpty()) files << home + "/" + org + "/" + application + ext;
+  files << home + "/" + org + ext;
+  return files;
+}
+
 // QSettings reads its folders once per format and scope: point them at the current config
-// home (tests move ZELK_HOME) and make the organisation's folder private before the store
-// touches it.
-QSettings::Format Prepare(QSettings::Format format, QSettings::Scope scope, const QString& organization) {
+// home (tests move ZELK_HOME), make the organisation's folder private and refuse what may not
+// be opened at the store's paths before the store touches them.
+QSettings::Format Prepare(QSettings::Format format, QSettings::Scope scope, const QString& organization,
+                          const QString& application) {
   QString home = KTZSettings::StoreFolder();
   QSettings::setPath(format, scope, home);
   if (!organization.isEmpty() && !organization.contains('/')) MakePrivateFolder(home + "/" + organization);
+  if (scope == QSettings::UserScope && !home.isEmpty() &&
+      (format == QSettings::NativeFormat || format == QSettings::IniFormat))
+    for (const QString& file : StoreFiles(format, home, organization, application)) KTZSettingsFile::Refuse(file);
   return format;
 }
 
@@ -56,8 +73,16 @@ QString KTZSettings::StoreFolder() {
 
 KTZSettings::KTZSettings(Format format, Scope scope, const QString& organization, const QString& application,
                          QObject* parent)
-    : QSettings(Prepare(format, scope, organization), scope, organization, application, parent) {
+    : QSettings(Prepare(format, scope, organization, application), scope, organization, application, parent) {
   setFallbacksEnabled(false);
+  QStringList alsoRead;
+  if (scope == QSettings::UserScope && (format == QSettings::NativeFormat || format == QSettings::IniFormat))
+    alsoRead = StoreFiles(format, StoreFolder(), organization, application);
+  alsoRead.removeAll(QSettings::fileName());
+  fFile.SetPaths(QSettings::fileName(), alsoRead);
+  // The first look at the keys reads the file; only then does the status tell how that went.
+  const bool anyKey = !QSettings::allKeys().isEmpty();
+  fFile.NoteRead(QSettings::status(), anyKey);
 }
 
 KTZSettings::~KTZSettings() { sync(); }
@@ -80,6 +105,7 @@ void KTZSettings::setValue(const QString& key, const QVariant& value) {
   {
     std::lock_guard<std::mutex> lock(fLock);
     QSettings::setValue(key, stored);
+    fWritten = true;
     observer = fObserver;
   }
   if (observer) observer(key);
@@ -88,6 +114,7 @@ void KTZSettings::setValue(const QString& key, const QVariant& value) {
 void KTZSettings::remove(const QString& key) {
   std::lock_guard<std::mutex> lock(fLock);
   QSettings::remove(key);
+  fWritten = true;
 }
 
 bool KTZSettings::contains(const QString& key) const {
@@ -102,6 +129,7 @@ QStringList KTZSettings::allKeys() const {
 
 void KTZSettings::sync() {
   std::lock_guard<std::mutex> lock(fLock);
+  BeforeSync();
   QSettings::sync();
   SecureFile();
 }
@@ -109,9 +137,16 @@ void KTZSettings::sync() {
 bool KTZSettings::event(QEvent* event) {
   if (event->type() != QEvent::UpdateRequest) return QSettings::event(event);
   std::lock_guard<std::mutex> lock(fLock);
+  BeforeSync();
   bool handled = QSettings::event(event);
   SecureFile();
   return handled;
+}
+
+void KTZSettings::BeforeSync() {
+  fFile.RefuseAll();
+  if (fWritten) fFile.KeepUnreadAside();
+  fWritten = false;
 }
 
 void KTZSettings::SecureFile() const {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "KTZSettingsFile.h"
+
 #include <functional>
 #include <mutex>
 
@@ -17,6 +19,10 @@
 // under one mutex, so the store may be used from any thread. Groups are not part of that
 // promise: callers that share the store name grouped keys as "Group/Key" instead of opening
 // the group. The locked operations hide QSettings' own; use the store through this class.
+//
+// The store's file is checked before every read and write (KTZSettingsFile): a link, a FIFO,
+// a device or a file too large is never opened, and a store that could not be read is kept
+// aside before it is first written over.
 //
 // An unsigned 64-bit value is stored as the signed value with the same bits: QSettings writes
 // the unsigned text, which a later process cannot read back as a number. UInt64 reads either.
@@ -50,7 +56,11 @@ class KTZSettings : public QSettings {
 
  private:
   void SecureFile() const;
+  // Before QSettings reads or writes the file (under the lock).
+  void BeforeSync();
 
   mutable std::mutex fLock;
+  KTZSettingsFile fFile;
+  bool fWritten = false;  // setValue or remove since the last sync
   std::function<void(const QString&)> fObserver;
 };

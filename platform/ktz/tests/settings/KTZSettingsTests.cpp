@@ -1,17 +1,28 @@
 // The settings store: where its file lies and with which modes, 64-bit values across a
-// restart, grouped keys named by path, and calls from several threads at once.
+// restart, grouped keys named by path, calls from several threads at once, and what lies at
+// its path when that is no store it can read.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "KTZSettings.h"
+#include "KTZSettingsFile.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -127,6 +138,127 @@ TEST(KTZSettings, WriteObserverSeesEveryKeyInOrder) {
   store->setValue("b", 1);
   store->setValue("a", 2);
   EXPECT_EQ(keys, QStringList({"b", "a"}));
+}
+
+// The entries of folder whose name starts with prefix.
+std::vector<std::string> EntriesStarting(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& name : zelktest::Entries(folder))
+    if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  return out;
+}
+
+// Opens the store; should that hang on a FIFO, a writer is opened on the FIFO after 20 s to let
+// the reader go, and hung is set.
+std::unique_ptr<KTZSettings> OpenWatched(const std::string& fifo, bool* hung) {
+  std::mutex lock;
+  std::condition_variable done;
+  bool opened = false;
+  *hung = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (done.wait_for(hold, std::chrono::seconds(20), [&] { return opened; })) return;
+    *hung = true;
+    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  std::unique_ptr<KTZSettings> store(Open());
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    opened = true;
+  }
+  done.notify_one();
+  watchdog.join();
+  return store;
+}
+
+TEST(KTZSettings, WhatIsNoStoreIsKeptAsideNeverReadNorWrittenThrough) {
+  struct Case {
+    const char* what;
+    bool atShared;  // at the organisation's shared store rather than the store itself
+    std::function<void(const std::string& path, const std::string& victim)> make;
+    mode_t kind;
+  } cases[] = {
+      {"a link to a store elsewhere", false,
+       [](const std::string& path, const std::string& victim) { ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0); },
+       S_IFLNK},
+      {"a FIFO", false, [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       S_IFIFO},
+      {"a FIFO as the shared store", true,
+       [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, S_IFIFO},
+      {"a folder", false, [](const std::string& path, const std::string&) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+       S_IFDIR},
+      {"a file past the size of any store", false,
+       [](const std::string& path, const std::string&) {
+         zelktest::WriteFile(path, "[General]\nold=1\n");
+         ASSERT_EQ(truncate(path.c_str(), KTZSettingsFile::kMaxStoreBytes + 1), 0);
+       },
+       S_IFREG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zelktest::TempHome home("zelk-ktz");
+    const std::string config = home.Path() + "/.config";
+    const std::string store = config + "/tesquali.com/Probe2023.conf";
+    const std::string path = c.atShared ? config + "/tesquali.com.conf" : store;
+    const std::string victim = home.Path() + "/elsewhere.conf";
+    const std::string victimText = "[General]\nold=1\n";
+    zelktest::WriteFile(victim, victimText);
+    ASSERT_EQ(QDir().mkpath(QString::fromStdString(config + "/tesquali.com")), true);
+    c.make(path, victim);
+
+    zelktest::LogCapture log;
+    bool hung = false;
+    std::unique_ptr<KTZSettings> settings = OpenWatched(path, &hung);
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(settings->fileName().toStdString(), store);
+    EXPECT_TRUE(settings->allKeys().isEmpty());
+    settings->setValue("fresh", 7);
+    settings->sync();
+    settings.reset();
+
+    struct stat st;
+    ASSERT_EQ(lstat(store.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "a store of its own at its own path";
+    EXPECT_NE(zelktest::ReadFile(store).find("fresh=7"), std::string::npos);
+    EXPECT_EQ(zelktest::ReadFile(victim), victimText) << "never written through";
+    const size_t slash = path.rfind('/');
+    const std::vector<std::string> aside = EntriesStarting(path.substr(0, slash), path.substr(slash + 1) + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    ASSERT_EQ(lstat((path.substr(0, slash + 1) + aside[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.kind) << "the very thing, moved";
+    EXPECT_EQ(log.Count("kept aside"), 1);
+  }
+}
+
+TEST(KTZSettings, AStoreThatCannotBeReadIsKeptAsideBeforeItIsWrittenOver) {
+  zelktest::TempHome home("zelk-ktz");
+  const std::string folder = home.Path() + "/.config/tesquali.com";
+  const std::string store = folder + "/Probe2023.conf";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  std::string noise;
+  for (uint8_t byte : zelktest::Pattern<uint8_t>(64 * 1024, 36)) noise.push_back(static_cast<char>(byte));
+  zelktest::WriteFile(store, noise);
+
+  zelktest::LogCapture log;
+  {
+    // Only read: the store stays as it is and nothing is kept aside.
+    std::unique_ptr<KTZSettings> settings(Open());
+    EXPECT_EQ(settings->status(), QSettings::FormatError);
+  }
+  EXPECT_EQ(zelktest::ReadFile(store), noise);
+  EXPECT_TRUE(EntriesStarting(folder, "Probe2023.conf.damaged-").empty());
+
+  std::unique_ptr<KTZSettings> settings(Open());
+  settings->setValue("fresh", 7);
+  settings->sync();
+  settings->setValue("again", 8);
+  settings->sync();
+  const std::vector<std::string> aside = EntriesStarting(folder, "Probe2023.conf.damaged-");
+  ASSERT_EQ(aside.size(), 1u) << "kept once" << log.All();
+  EXPECT_EQ(zelktest::ReadFile(folder + "/" + aside[0]), noise);
+  EXPECT_NE(zelktest::ReadFile(store).find("again=8"), std::string::npos);
+  EXPECT_EQ(log.Count("kept aside"), 1);
 }
 
 }  // namespace
