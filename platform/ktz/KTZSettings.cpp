@@ -79,6 +79,7 @@ KTZSettings::KTZSettings(Format format, Scope scope, const QString& organization
   if (scope == QSettings::UserScope && (format == QSettings::NativeFormat || format == QSettings::IniFormat))
     alsoRead = StoreFiles(format, StoreFolder(), organization, application);
   alsoRead.removeAll(QSettings::fileName());
+  alsoRead << QSettings::fileName() + ".lock";  // QSettings' own lock of the store while it writes
   fFile.SetPaths(QSettings::fileName(), alsoRead);
   // The first look at the keys reads the file; only then does the status tell how that went.
   const bool anyKey = !QSettings::allKeys().isEmpty();

@@ -23,8 +23,9 @@ class KTZSettingsFile {
   // Refuses what lies at path, as above; nothing when it is missing or a usable file.
   static void Refuse(const QString& path);
 
-  // The store's file and the other files the library reads beside it (its organisation's
-  // shared store); all are refused as above, only the first is ever written.
+  // The store's file and the other files the library opens beside it (its organisation's
+  // shared store, the lock file it takes to write); all are refused as above, only the store
+  // is ever written.
   void SetPaths(const QString& store, const QStringList& alsoRead);
   void RefuseAll() const;
   // After the library read the store: whether it was read (status the library's error, 0 for

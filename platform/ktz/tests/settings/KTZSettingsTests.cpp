@@ -148,47 +148,48 @@ std::vector<std::string> EntriesStarting(const std::string& folder, const std::s
   return out;
 }
 
-// Opens the store; should that hang on a FIFO, a writer is opened on the FIFO after 20 s to let
-// the reader go, and hung is set.
-std::unique_ptr<KTZSettings> OpenWatched(const std::string& fifo, bool* hung) {
+// Runs work; should that hang on a FIFO, a writer is opened on the FIFO after 20 s to let the
+// reader go. Whether it hung.
+bool Hangs(const std::string& fifo, const std::function<void()>& work) {
   std::mutex lock;
   std::condition_variable done;
-  bool opened = false;
-  *hung = false;
+  bool finished = false, hung = false;
   std::thread watchdog([&] {
     std::unique_lock<std::mutex> hold(lock);
-    if (done.wait_for(hold, std::chrono::seconds(20), [&] { return opened; })) return;
-    *hung = true;
+    if (done.wait_for(hold, std::chrono::seconds(20), [&] { return finished; })) return;
+    hung = true;
     int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) close(fd);
   });
-  std::unique_ptr<KTZSettings> store(Open());
+  work();
   {
     std::lock_guard<std::mutex> hold(lock);
-    opened = true;
+    finished = true;
   }
   done.notify_one();
   watchdog.join();
-  return store;
+  return hung;
 }
 
 TEST(KTZSettings, WhatIsNoStoreIsKeptAsideNeverReadNorWrittenThrough) {
   struct Case {
     const char* what;
-    bool atShared;  // at the organisation's shared store rather than the store itself
+    const char* at;  // where, below the config home ("" for the store itself)
     std::function<void(const std::string& path, const std::string& victim)> make;
     mode_t kind;
   } cases[] = {
-      {"a link to a store elsewhere", false,
+      {"a link to a store elsewhere", "",
        [](const std::string& path, const std::string& victim) { ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0); },
        S_IFLNK},
-      {"a FIFO", false, [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+      {"a FIFO", "", [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
        S_IFIFO},
-      {"a FIFO as the shared store", true,
+      {"a FIFO as the organisation's shared store", "tesquali.com.conf",
        [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, S_IFIFO},
-      {"a folder", false, [](const std::string& path, const std::string&) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+      {"a FIFO as the store's lock file", "tesquali.com/Probe2023.conf.lock",
+       [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, S_IFIFO},
+      {"a folder", "", [](const std::string& path, const std::string&) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
        S_IFDIR},
-      {"a file past the size of any store", false,
+      {"a file past the size of any store", "",
        [](const std::string& path, const std::string&) {
          zelktest::WriteFile(path, "[General]\nold=1\n");
          ASSERT_EQ(truncate(path.c_str(), KTZSettingsFile::kMaxStoreBytes + 1), 0);
@@ -200,7 +201,7 @@ TEST(KTZSettings, WhatIsNoStoreIsKeptAsideNeverReadNorWrittenThrough) {
     zelktest::TempHome home("zelk-ktz");
     const std::string config = home.Path() + "/.config";
     const std::string store = config + "/tesquali.com/Probe2023.conf";
-    const std::string path = c.atShared ? config + "/tesquali.com.conf" : store;
+    const std::string path = *c.at ? config + "/" + c.at : store;
     const std::string victim = home.Path() + "/elsewhere.conf";
     const std::string victimText = "[General]\nold=1\n";
     zelktest::WriteFile(victim, victimText);
@@ -208,14 +209,12 @@ TEST(KTZSettings, WhatIsNoStoreIsKeptAsideNeverReadNorWrittenThrough) {
     c.make(path, victim);
 
     zelktest::LogCapture log;
-    bool hung = false;
-    std::unique_ptr<KTZSettings> settings = OpenWatched(path, &hung);
-    EXPECT_FALSE(hung);
+    std::unique_ptr<KTZSettings> settings;
+    EXPECT_FALSE(Hangs(path, [&] { settings.reset(Open()); }));
     EXPECT_EQ(settings->fileName().toStdString(), store);
     EXPECT_TRUE(settings->allKeys().isEmpty());
     settings->setValue("fresh", 7);
-    settings->sync();
-    settings.reset();
+    EXPECT_FALSE(Hangs(path, [&] { settings.reset(); }));
 
     struct stat st;
     ASSERT_EQ(lstat(store.c_str(), &st), 0);
