@@ -60,7 +60,7 @@ void KTZSettingsFile::Refuse(const QString& path) {
   const QByteArray aside = AsideName(native);
   if (rename(native.constData(), aside.constData()) == 0)
     QVLogUTF8("settings store %s %s: not read, kept aside as %s", native.constData(), why, aside.constData());
-  else
+  else if (errno != ENOENT)  // gone already: another process kept it aside
     QVLogUTF8("settings store %s %s and cannot be kept aside (%s)", native.constData(), why, strerror(errno));
 }
 
