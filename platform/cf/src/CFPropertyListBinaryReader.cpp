@@ -1,7 +1,7 @@
 // Reader of binary property lists ("bplist00"): trailer, offset table and object
 // references are all checked against the data before use; cycles are refused, and the
 // number of values and the bytes a file may expand into through shared references are bounded
-// (where references are built anew, the whole tree is measured before any of it is built).
+// (the whole tree is measured against that budget before any of it is built).
 #include "CFPropertyListPrivate.h"
 
 #include <algorithm>
@@ -70,11 +70,10 @@ class BinaryReader {
   }
 
   // Mutable containers are made anew at every reference, so a file of a few shared ones
-  // could make millions before the budget, charged as they are made, stops it. There the
-  // tree is measured first, each object once, and a file over the budget is refused
-  // before anything is built.
+  // could make millions before the budget, charged as they are made, stopped it. So the tree
+  // is measured first, each object once, and a file over the budget is refused before
+  // anything is built (in every mode: a shared value costs its holders a walk each time).
   bool measured() {
-    if (!mutableContainers(fOptions)) return true;
     uint64_t nodes = 0, bytes = 0;
     return measure(fTopObject, 1, nodes, bytes);
   }

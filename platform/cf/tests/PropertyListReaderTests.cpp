@@ -2,8 +2,8 @@
 // and hostile documents of each format, which must give null and an error, never a crash.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "PropertyListTestSupport.h"
@@ -422,10 +422,10 @@ TEST(PropertyListBinaryReader, ContainersAreCountedBeforeTheyAreBuilt) {
     for (const BPlist* file : {&many, &bomb}) {
       const std::string bytes = file->Build();
       std::string error;
-      const auto start = std::chrono::steady_clock::now();
+      const std::clock_t start = std::clock();  // processor time: the machine's load does not count
       EXPECT_FALSE(Read(bytes, options, nullptr, &error)) << options;
       EXPECT_NE(error.find("shared references"), std::string::npos) << error;
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << options;
+      EXPECT_LT(std::clock() - start, 2 * CLOCKS_PER_SEC) << options;
     }
   }
   // A hundred thousand references to it stay well within the budget in every mode.
