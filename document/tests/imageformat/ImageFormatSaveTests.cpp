@@ -159,8 +159,12 @@ TEST_F(ImageFormatSave, CopiesLeftByAStoppedWriteGoWithTheNextWriteOfTheFile) {
   for (const Entry& e : entries) {
     const std::string path = fFolder.Path(e.name);
     if (e.kind == 'f') WriteFile(path, "part of a photo");
-    if (e.kind == 'l') ASSERT_EQ(symlink(elsewhere.c_str(), path.c_str()), 0);
-    if (e.kind == 'd') ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    if (e.kind == 'l') {
+      ASSERT_EQ(symlink(elsewhere.c_str(), path.c_str()), 0);
+    }
+    if (e.kind == 'd') {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
     if (e.old) {
       const timespec times[2] = {{time(nullptr) - kQVFileMgrStaleCopySeconds - 60, 0},
                                  {time(nullptr) - kQVFileMgrStaleCopySeconds - 60, 0}};

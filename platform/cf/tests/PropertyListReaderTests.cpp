@@ -425,7 +425,9 @@ TEST(PropertyListBinaryReader, ContainersAreCountedBeforeTheyAreBuilt) {
       const std::clock_t start = std::clock();  // processor time: the machine's load does not count
       EXPECT_FALSE(Read(bytes, options, nullptr, &error)) << options;
       EXPECT_NE(error.find("shared references"), std::string::npos) << error;
-      if (file == &bomb) EXPECT_LT(std::clock() - start, 2 * CLOCKS_PER_SEC) << options;  // some 0.1 s here
+      if (file == &bomb) {
+        EXPECT_LT(std::clock() - start, 2 * CLOCKS_PER_SEC) << options;  // some 0.1 s here
+      }
     }
   }
   // A hundred thousand references to it stay well within the budget in every mode.
