@@ -87,6 +87,10 @@ QV_EXPORT int32_t QVDocGetSelectionDoc(QVDocRef doc);
 QV_EXPORT void QVDocSetSelectionDoc(QVDocRef doc, int32_t selectionDoc);
 QV_EXPORT void QVDocSetStatus(QVDocRef doc, int32_t status);
 QV_EXPORT int32_t QVDocGetStatus(QVDocRef doc);
+/* Damage the reader met in the file it read: 0 for none, else kQVDocErrDamaged. Such a document
+   holds what could be read (the rest of its pixels stays as the format fills it); the reader
+   logged the damage once. */
+QV_EXPORT int32_t QVDocGetReadDamage(QVDocRef doc);
 QV_EXPORT QVDocOption QVDocGetOptions(QVDocRef doc);
 QV_EXPORT void QVDocSetOptions(QVDocRef doc, QVDocOption option);
 /* The mode's depth when none was stored. */

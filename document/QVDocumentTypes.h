@@ -12,7 +12,8 @@ enum {
   kQVDocErrJPEGSegments = 1027,       /* a JPEG segment stream that cannot be parsed */
   kQVDocErrTiffRange = 1029,          /* a TIFF count or offset beyond the data, or a date out of range */
   kQVDocErrTiffPhotometric = 1052,    /* a TIFF photometric interpretation that is not read */
-  kQVDocErrRawEngineDeclines = 1068   /* the raw engine does not handle the file: fail over */
+  kQVDocErrRawEngineDeclines = 1068,  /* the raw engine does not handle the file: fail over */
+  kQVDocErrDamaged = 1083             /* the file's data is damaged: refused, or read as far as it goes */
 };
 
 /* Handles of the document framework: each is the address of the object behind it. */

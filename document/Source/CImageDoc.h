@@ -129,6 +129,7 @@ class CImageDoc : public CBaseCore {
   int32_t fSelectionPathTreatment = 0;
   int16_t fHaveMask = 0;
   int32_t fStatus = 2;
+  int32_t fReadDamage = 0;  // kQVDocErrDamaged when the reader kept what a damaged file held
   int32_t fSelectionDoc = 0;
   bool fLensCorrectionBurned = false;
   _QVRect fOrigRect100{};

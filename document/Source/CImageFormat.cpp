@@ -101,6 +101,20 @@ int CImageFormat::CheckPixelCount(int64_t width, int64_t height) {
   return kQVResultOK;
 }
 
+int CImageFormat::CheckDataSize(uint64_t needed, uint64_t available) {
+  if (available >= needed) return kQVResultOK;
+  QVLogUTF8("Image file too short: its header needs at least %llu bytes of data, the file has %llu.\n",
+            static_cast<unsigned long long>(needed), static_cast<unsigned long long>(available));
+  QV_LOG_EVENT(kQVDocErrShortData);
+  return kQVDocErrShortData;
+}
+
+void CImageFormat::MarkDamaged(CImageDoc* doc, const char* format, const char* what) {
+  if (!doc || doc->fReadDamage != 0) return;
+  doc->fReadDamage = kQVDocErrDamaged;
+  QVLogUTF8("%s: the file is damaged (%s); what could be read is kept.\n", format, what);
+}
+
 namespace {
 using Turn = int (*)(QVImageRef, QVImageDataSourceType, QVImageRef*);
 

@@ -64,6 +64,16 @@ class CImageFormat : public CBaseCore {
   // it passes the process-wide pixel limit (QVImageLimits.h), and sizes below 1 (1005).
   static int CheckPixelCount(int64_t width, int64_t height);
 
+  // Refuses (1004, logged) an image whose file holds fewer bytes than its header's pixels need
+  // at the least: `needed` is the smallest stored size those pixels can have, `available` what
+  // the file has for them.
+  static int CheckDataSize(uint64_t needed, uint64_t available);
+
+  // Marks the document read from a damaged file (kQVDocErrDamaged): the reader kept what could
+  // be read. The first mark logs one line naming the format and what was wrong; later marks of
+  // the same document add nothing.
+  static void MarkDamaged(CImageDoc* doc, const char* format, const char* what);
+
   // A new image (one reference) turned to show upright for an EXIF orientation: 2 flips
   // horizontally, 3 turns 180 degrees, 6 a quarter clockwise, 8 a quarter counter-clockwise;
   // 4 is a half turn then a flip, 5 a quarter clockwise then a flip (the transpose), 7 a

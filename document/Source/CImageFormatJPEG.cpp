@@ -8,6 +8,7 @@
 
 #include "CImageFormatJPEGRows.h"
 #include "CImageLayer.h"
+#include "DecodeLimits.h"
 #include "DocResultCodes.h"
 #include "ExtendedXMP.h"
 #include "IccSegments.h"
@@ -79,6 +80,23 @@ struct EncoderDeleter {
 };
 using DecoderPtr = std::unique_ptr<JpegGlueDecoder, DecoderDeleter>;
 using EncoderPtr = std::unique_ptr<JpegGlueEncoder, EncoderDeleter>;
+
+// A decoder on the stream with the header read and the library's bounds set.
+int CreateDecoder(const JpegGlueLibrary* library, const JpegGlueStream* callbacks, DecoderPtr* outDecoder) {
+  JpegGlueDecoder* raw = nullptr;
+  int result = JpegGlueDecoderCreate(library, callbacks, &raw);
+  outDecoder->reset(raw);
+  if (result == 0) result = JpegGlueDecoderSetLimits(raw, kJpegLibraryMemoryLimit, kJpegMaxScans);
+  return result;
+}
+
+// What a decode met, in words for the damage line; null when it met nothing.
+const char* DamageText(const JpegGlueDamage& damage) {
+  if (damage.scansCut) return "more scans than are read";
+  if (damage.corruptData) return "coded data that cannot be decoded";
+  if (damage.endedEarly) return "it ends before its end-of-image marker";
+  return nullptr;
+}
 
 // A checked byte count for a buffer: rows x bytes per row, at most kMaxBuffer.
 int BufferSize(uint64_t rows, uint64_t rowBytes, size_t* outSize) {
@@ -205,11 +223,13 @@ int CImageFormatJPEG::ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Seg
 int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   CImageFormatOptions* options = fOptions;
   CFStringRef layerName = fFileName ? fFileName : CFSTR("");
+  uint64_t start = 0, length = 0;
+  if (int result = QVStreamGetPos(fStream, &start)) return Logged(result);
+  if (int result = QVStreamGetLength(fStream, &length)) return Logged(result);
   ImageFormatJPEGDataSrc source(fStream);
   JpegGlueStream callbacks = source.Callbacks();
-  JpegGlueDecoder* raw = nullptr;
-  int result = JpegGlueDecoderCreate(fLibrary, &callbacks, &raw);
-  DecoderPtr decoder(raw);
+  DecoderPtr decoder;
+  int result = CreateDecoder(fLibrary, &callbacks, &decoder);
   if (result != 0) return Logged(result);
   JpegGlueHeader header;
   if ((result = JpegGlueDecoderGetHeader(decoder.get(), &header))) return Logged(result);
@@ -260,6 +280,15 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   OrientDimensions(doc, fOrientation);
   if (options && options->fMetaDataOnly) return 0;
 
+  // A file that holds no coded data after its first scan's header, or less than its frame
+  // needs at the least, is refused before the pixels are allocated.
+  const uint64_t available = length > start ? length - start : 0;
+  if (header.headerBytes >= available) {
+    QVLogUTF8("JPEG: the file holds no image data after its scan header.\n");
+    return Logged(kQVDocErrShortData);
+  }
+  if ((result = CheckDataSize(header.headerBytes + header.minScanBytes, available))) return result;
+
   bool transparency = options && options->fAddTransparency;
   int32_t planes = transparency ? 4 : 3;
   CImageLayer* layer = doc->AddLayer(layerName, outputRect, true, transparency ? 1 : 0, 0, 0);
@@ -272,6 +301,9 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   QVImageIOFlags flags = (load16 ? kQVImageIOWrite8Bit : 0) | (transparency ? kQVImageIOSetAlphaOpaque : 0);
   result = DecodeRows(decoder.get(), image, segments, header.components, header.adobeMarker != 0, flags);
   QVImageRelease(image);
+  JpegGlueDamage damage;
+  if (result == 0 && JpegGlueDecoderGetDamage(decoder.get(), &damage) == 0 && DamageText(damage))
+    MarkDamaged(doc, "JPEG", DamageText(damage));
   if (result == 0) result = OrientImage(doc, fOrientation, options ? options->fDataSourceType : 0);
   return result;
 }
@@ -444,9 +476,8 @@ int CImageFormatJPEG::ReadImage(QVStreamRef stream, uint64_t offset, QVImageRef 
   reader->SetProgress(progress);
   ImageFormatJPEGDataSrc source(stream);
   JpegGlueStream callbacks = source.Callbacks();
-  JpegGlueDecoder* raw = nullptr;
-  int result = JpegGlueDecoderCreate(reader->fLibrary, &callbacks, &raw);
-  DecoderPtr decoder(raw);
+  DecoderPtr decoder;
+  int result = CreateDecoder(reader->fLibrary, &callbacks, &decoder);
   if (result != 0) return Logged(result);
   JpegGlueHeader header;
   if ((result = JpegGlueDecoderGetHeader(decoder.get(), &header))) return Logged(result);

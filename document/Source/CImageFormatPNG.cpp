@@ -8,6 +8,7 @@
 
 #include "CImageLayer.h"
 #include "CodecLibrary.h"
+#include "DecodeLimits.h"
 #include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
 #include "MetaData.h"
@@ -49,6 +50,15 @@ int StreamRead(void* context, unsigned char* buffer, size_t count) {
 
 int StreamWrite(void* context, const unsigned char* bytes, size_t count) {
   return QVStreamWrite(static_cast<QVStreamRef>(context), bytes, count);
+}
+
+// The fewest bytes a file can hold the header's rows in: each row's samples as stored, without
+// the filter bytes, at deflate's largest expansion.
+uint64_t PngLeastStoredBytes(const PngGlueHeader& header) {
+  static const uint64_t kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+  const uint64_t channels = header.colorType >= 0 && header.colorType <= 6 ? kChannels[header.colorType] : 1;
+  const uint64_t rowBytes = (uint64_t{header.width} * channels * uint64_t(header.bitDepth) + 7) / 8;
+  return (rowBytes * header.height + kDeflateMaxExpansion - 1) / kDeflateMaxExpansion;
 }
 
 struct ReaderDeleter {
@@ -152,7 +162,15 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
   int32_t orientation = options ? options->fOrientation : 0;
   if (orientation == 0 && metaData) metaData->GetOrientation(&orientation);
 
-  if (!(options && (options->fPreviewTypes & kQVPreviewMetaDataOnly))) {
+  // No pixels for the metadata-only preview, nor for a metadata-only read that asks for no
+  // preview (a thumbnail or a size still needs the pixels: the file holds no preview).
+  const bool metaDataOnly =
+      options && ((options->fPreviewTypes & kQVPreviewMetaDataOnly) ||
+                  (options->fMetaDataOnly && (options->fPreviewTypes & ~kQVPreviewMetaData) == 0));
+  if (!metaDataOnly) {
+    uint64_t length = 0;
+    if ((result = QVStreamGetLength(fStream, &length))) return Logged(result);
+    if ((result = CheckDataSize(PngLeastStoredBytes(header), length))) return result;
     CImageLayer* layer = doc->AddLayer(fFileName ? fFileName : CFSTR(""), bounds, true, 1, 0, 0);
     QVImageRef image = nullptr;
     if ((result = QVImageCreateWithParams2(bounds, doc->GetDepth(), header.outChannels, space, 1,

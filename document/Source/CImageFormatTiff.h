@@ -47,6 +47,14 @@ class CImageFormatTiff : public CImageFormat {
 
   int ReadDirectoryDoc(CImageFormatOptions* options, QVProgressRef progress, CImageDoc* doc);
   int CheckLayout(Layout* layout);
+  // An entry of the current directory as the file stores it (libtiff reads some otherwise: a
+  // palette without a colour map as gray, a strip byte count of 0 as the rest of the file):
+  // 0 with its count and, for a single SHORT, LONG or LONG8, its value; 1029 when not found.
+  int StoredEntry(uint16_t tag, uint64_t* outCount, uint64_t* outValue);
+  // Refuses (1004, logged) a directory whose strips or tiles cannot hold its pixels: a strip
+  // without bytes, one past the end of the file, or less data than the pixels need even at the
+  // compression's largest expansion (DecodeLimits.h).
+  int CheckStoredData(const Layout& layout);
   int ReadMetaData(CImageDoc* doc);
   int ReadThumbnail(CImageDoc* doc);
   int ReadPixels(const Layout& layout, QVImageRef image, int32_t firstPlane, uint32_t flags, QVProgressRef progress);

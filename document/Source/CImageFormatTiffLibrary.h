@@ -38,7 +38,13 @@
   X(TIFFReadEncodedTile)          \
   X(TIFFReadTile)                 \
   X(TIFFTileSize)                 \
-  X(TIFFIsTiled)
+  X(TIFFIsTiled)                  \
+  X(TIFFIsBigTIFF)                \
+  X(TIFFCurrentDirOffset)         \
+  X(TIFFClientdata)               \
+  X(TIFFGetReadProc)              \
+  X(TIFFGetSeekProc)              \
+  X(TIFFGetSizeProc)
 
 // One typed pointer per bound function, named as the function.
 struct TiffLibrary {

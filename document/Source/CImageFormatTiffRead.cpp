@@ -80,6 +80,11 @@ int CImageFormatTiff::CheckLayout(Layout* layout) {
     default:
       return kPhotometric;
   }
+  // A palette without its colour map reaches here as gray or RGB: it is not read either.
+  uint64_t count = 0, stored = 0;
+  if (photometric != PHOTOMETRIC_SEPARATED && StoredEntry(TIFFTAG_PHOTOMETRIC, &count, &stored) == 0 &&
+      stored == PHOTOMETRIC_PALETTE)
+    return Logged(kPhotometric);
 
   // Depth: 8 and 16 bits as stored, 1, 2 and 4-bit gray widened to 8, 32-bit floating RGB.
   const uint16_t bits = layout->bitsPerSample;
@@ -194,6 +199,7 @@ int CImageFormatTiff::ReadDirectoryDoc(CImageFormatOptions* options, QVProgressR
     if (orientation == 0) metaData->GetCameraOrientation(&orientation);
   }
   if (options && options->fMetaDataOnly) return 0;
+  if (int result = CheckStoredData(layout)) return result;
 
   // The layer: transparency from the file's extra sample, or an opaque one when asked for.
   const int32_t planes = doc->GetNumPlanes();

@@ -281,6 +281,8 @@ int PSDDoc::ReadLayerInfo(QVStreamRef stream, uint64_t length) {
     for (CFIndex i = 0, n = CFArrayGetCount(fLayerRecs); i < n && err == 0; ++i) {
       auto* record = static_cast<PSDLayerRec*>(const_cast<void*>(CFArrayGetValueAtIndex(fLayerRecs, i)));
       err = record->ReadPixels(stream, fProgress, {0, 0, fWidth, fHeight}, fThreadCount, end);
+      if (err == 0 && record->PixelsDamaged())
+        CImageFormat::MarkDamaged(fDoc, "PSD", "layer rows whose packed data do not unpack to their row");
     }
     if (fProgress) QVProgressDoProgressEndStage(fProgress);
     if (err) return err;
@@ -401,6 +403,7 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
                                     (fAddTransparency || transparent) ? 1 : 0, kQVImageDataSourceTiled, &image)))
     return err;
   const int32_t colorPlanes = PSDColorPlanes(doc->GetColorSpaceType());
+  bool damaged = false;  // composite rows whose packed data do not unpack to their row
   for (int32_t plane = 0; plane < kept && err == 0; ++plane) {
     std::vector<uint8_t> bytes;
     if (compression == kPSDCompressionRaw) {
@@ -411,6 +414,7 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
         uint64_t got = 0;
         if (left) err = QVStreamRead(stream, bytes.data(), left, &got);
         if (err == 0) QVLog(CFSTR("PSDDoc: composite cut short at plane %d.\n"), int(plane));
+        if (err == 0) CImageFormat::MarkDamaged(doc, "PSD", "the composite ends early");
       } else {
         err = PSDDecodeChannel(stream, compression, left, format, nullptr, &bytes);
       }
@@ -419,8 +423,8 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
       for (int32_t row = 0; row < fHeight; ++row) sum += counts[size_t(plane) * size_t(fHeight) + size_t(row)];
       if (sum > PSDBytesLeft(stream, fStreamLength)) err = PSD_LAYOUT_ERROR;
       if (err == 0)
-        err =
-            PSDDecodeChannel(stream, compression, sum, format, counts.data() + size_t(plane) * size_t(fHeight), &bytes);
+        err = PSDDecodeChannel(stream, compression, sum, format, counts.data() + size_t(plane) * size_t(fHeight),
+                               &bytes, &damaged);
     } else {
       break;  // no other coding of the composite is read: the planes stay unfilled
     }
@@ -432,6 +436,7 @@ int PSDDoc::ReadCompositeImagePSD(QVStreamRef stream) {
     const float opaque = 1.0f;
     QVImageFillColor(image, &opaque, kept, kept);
   }
+  if (err == 0 && damaged) CImageFormat::MarkDamaged(doc, "PSD", "composite rows whose packed data do not fit");
   if (err == 0) doc->SetCompositeImage(image);
   QVImageRelease(image);
   if (fProgress) QVProgressDoProgressEndStage(fProgress);

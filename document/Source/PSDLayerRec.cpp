@@ -59,11 +59,13 @@ struct ChannelJob {
   PSDPlaneFormat format;
   std::vector<uint8_t> bytes;
   int result = 0;
+  bool damaged = false;  // packed rows that did not unpack to whole rows
 };
 
 int DecodeJob(QVStreamRef stream, ChannelJob* job) {
   int err = QVStreamSetPos(stream, job->dataPos);
-  if (err == 0) err = PSDDecodeChannel(stream, job->compression, job->dataLength, job->format, nullptr, &job->bytes);
+  if (err == 0)
+    err = PSDDecodeChannel(stream, job->compression, job->dataLength, job->format, nullptr, &job->bytes, &job->damaged);
   return err;
 }
 
@@ -522,8 +524,10 @@ int PSDLayerRec::ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect 
     step(&counter);
   }
   if (err == 0) err = RunJobs(stream, jobs, threadCount);
-  for (ChannelJob& job : jobs)
+  for (ChannelJob& job : jobs) {
     if (err == 0) err = (job.mask ? maskStorage : storage).PutPlane(job.image, job.plane, job.bytes);
+    fPixelsDamaged = fPixelsDamaged || job.damaged;
+  }
   if (err) {
     QV_LOG_EVENT(err);
     return err;

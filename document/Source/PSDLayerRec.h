@@ -54,6 +54,8 @@ class PSDLayerRec : public CBaseCore {
   // The channels' pixels, from the stream's position (the record's channel data in file
   // order) into the layer's images; threadCount above 1 decodes channels in parallel.
   int ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect docRect, int32_t threadCount, uint64_t end);
+  // Set by ReadPixels when a channel's packed rows did not unpack to whole rows (what fitted is kept).
+  bool PixelsDamaged() const { return fPixelsDamaged; }
   int WritePixels(QVStreamRef stream, QVProgressRef progress, int32_t threadCount);
   int UpdateChannelDataLengths(QVStreamRef stream);
   // Bytes of the channel data that follow the records in the file.
@@ -131,6 +133,7 @@ class PSDLayerRec : public CBaseCore {
   int32_t fFillColor[4] = {0, 0, 0, 1};
   // Samples.
   bool fLoad8As16 = false;
+  bool fPixelsDamaged = false;
   bool fNormalizeMasks = false;
   // Set when a group block ("lsct"/"lsdk" of type 1 to 3) was met: the file has groups.
   bool fGroupRecord = false;

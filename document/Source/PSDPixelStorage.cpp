@@ -63,10 +63,28 @@ void SwapSamples(std::vector<uint8_t>& bytes, int32_t sampleBytes) {
   }
 }
 
+// Whether PackBits packets unpack to exactly rowBytes bytes, every packet whole.
+bool PSDPackedRowFits(const uint8_t* packed, size_t length, size_t rowBytes) {
+  size_t in = 0, written = 0;
+  while (in < length) {
+    const int8_t n = int8_t(packed[in]);
+    if (n == -128) {
+      ++in;
+      continue;
+    }
+    const size_t run = n >= 0 ? size_t(n) + 1 : size_t(1 - int(n));
+    const size_t used = n >= 0 ? 1 + run : 2;
+    if (used > length - in) return false;
+    in += used;
+    written += run;
+  }
+  return written == rowBytes;
+}
+
 }  // namespace
 
 int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLength, const PSDPlaneFormat& format,
-                     const uint32_t* rowCounts, std::vector<uint8_t>* out) {
+                     const uint32_t* rowCounts, std::vector<uint8_t>* out, bool* damaged) {
   int err = CheckLeft(stream, dataLength);
   if (err) return err;
   const size_t rowBytes = format.RowBytes();
@@ -99,6 +117,7 @@ int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLengt
       std::vector<uint8_t> packed(static_cast<size_t>(largest));
       for (int32_t row = 0; row < format.height; ++row) {
         if ((err = ReadExactly(stream, packed.data(), rowCounts[row]))) return err;
+        if (damaged && !PSDPackedRowFits(packed.data(), rowCounts[row], rowBytes)) *damaged = true;
         QVUtilsRLEDecompress(packed.data(), int32_t(rowCounts[row]), out->data() + size_t(row) * rowBytes,
                              int32_t(rowBytes));
       }

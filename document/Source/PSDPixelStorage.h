@@ -22,9 +22,10 @@ struct PSDPlaneFormat {
 // plane's file bytes, big-endian). RLE data begins with its row byte counts unless counts
 // are given (the composite keeps all counts in front of all channels). Every length is
 // checked before it is used: counts must add up to the data, inflated data must be exactly
-// one plane. Compressions without a plane form (201, 202, others) answer 1025.
+// one plane. Compressions without a plane form (201, 202, others) answer 1025. An RLE row
+// whose packets do not unpack to exactly one row keeps what fits and sets *damaged (when given).
 int PSDDecodeChannel(QVStreamRef stream, int16_t compression, uint64_t dataLength, const PSDPlaneFormat& format,
-                     const uint32_t* rowCounts, std::vector<uint8_t>* out);
+                     const uint32_t* rowCounts, std::vector<uint8_t>* out, bool* damaged = nullptr);
 
 // Encodes a plane (file bytes) with compression 0 to 3 and writes it; for RLE the packed
 // row lengths are handed out and nothing is written for the counts (the caller reserved them).

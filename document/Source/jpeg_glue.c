@@ -2,12 +2,15 @@
    message code the error exit carries back. Only C frames lie between the jump and its target. */
 #include "jpeg_glue.h"
 
+#include <limits.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <jpeglib.h>
+
+#include <jerror.h>
 
 #if JPEG_LIB_VERSION != 62
 #error "the bridge speaks the 6.2 interface of libjpeg"
@@ -42,8 +45,12 @@ typedef void (*jpeg_finish_compress_fn)(j_compress_ptr);
 typedef struct Shared {
   struct jpeg_error_mgr error;
   jmp_buf jump;
-  int code;   /* the code of the last failure, 0 while none */
-  int failed; /* a library error happened: only destruction is left */
+  int code;           /* the code of the last failure, 0 while none */
+  int failed;         /* a library error happened: only destruction is left */
+  uint64_t delivered; /* bytes of the stream handed to the library */
+  int endedEarly;     /* the stream ended before the library had read an end-of-image marker */
+  int cut;            /* the rest of the stream is withheld: only an end-of-image marker follows */
+  int corruptData;    /* warnings of coded data the library could not decode */
   JpegGlueStream stream;
   const JpegGlueLibrary* library;
   JOCTET buffer[kBufferSize];
@@ -52,8 +59,11 @@ typedef struct Shared {
 struct JpegGlueDecoder {
   struct jpeg_decompress_struct info; /* first: the library's callbacks find the rest from it */
   struct jpeg_source_mgr source;
+  struct jpeg_progress_mgr progress;
   Shared shared;
   int created, started;
+  int maxScans, scansCut;
+  uint64_t headerBytes;
 };
 
 struct JpegGlueEncoder {
@@ -71,10 +81,34 @@ static void Fail(Shared* shared, int code) {
   longjmp(shared->jump, 1);
 }
 
-static void ErrorExit(j_common_ptr info) { Fail(SharedOf(info), info->err->msg_code); }
+/* Memory the library may not have (its own bound included) fails as memory, not as its message. */
+static void ErrorExit(j_common_ptr info) {
+  int code = info->err->msg_code;
+  if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) code = kJpegGlueNoMemory;
+  Fail(SharedOf(info), code);
+}
 
 /* Warnings (corrupt data the library recovers from) and traces are not printed. */
 static void OutputMessage(j_common_ptr info) { (void)info; }
+
+/* Warnings are counted; those that say coded data was lost mark the stream's data corrupt.
+   Others (extraneous bytes between segments, an unknown JFIF revision) lose nothing. */
+static void EmitMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  info->err->num_warnings++;
+  switch (info->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+      SharedOf(info)->corruptData++;
+      break;
+    default:
+      break;
+  }
+}
 
 static void InitShared(Shared* shared, const JpegGlueLibrary* library, const JpegGlueStream* stream) {
   shared->library = library;
@@ -82,6 +116,7 @@ static void InitShared(Shared* shared, const JpegGlueLibrary* library, const Jpe
   CALL(library, jpeg_std_error)(&shared->error);
   shared->error.error_exit = ErrorExit;
   shared->error.output_message = OutputMessage;
+  shared->error.emit_message = EmitMessage;
 }
 
 /* ---- source manager ---- */
@@ -93,9 +128,14 @@ static boolean FillInputBuffer(j_decompress_ptr info) {
   JpegGlueDecoder* decoder = (JpegGlueDecoder*)info;
   Shared* shared = &decoder->shared;
   size_t count = 0;
-  int result = shared->stream.read(shared->stream.context, shared->buffer, kBufferSize, &count);
-  if (result != 0) Fail(shared, kJpegGlueReadFailed);
-  if (count == 0 || count > kBufferSize) {
+  if (!shared->cut) {
+    int result = shared->stream.read(shared->stream.context, shared->buffer, kBufferSize, &count);
+    if (result != 0) Fail(shared, kJpegGlueReadFailed);
+    if (count > kBufferSize) count = 0;
+    if (count == 0) shared->endedEarly = 1;
+    shared->delivered += count;
+  }
+  if (count == 0) {
     /* The end of the stream: an end-of-image marker lets the library finish what it has. */
     memcpy(shared->buffer, kEndOfImage, sizeof kEndOfImage);
     count = sizeof kEndOfImage;
@@ -117,6 +157,17 @@ static void SkipInputData(j_decompress_ptr info, long count) {
 }
 
 static void TermSource(j_decompress_ptr info) { (void)info; }
+
+/* Called before each row of coded data the library takes in: past the scan limit the rest of
+   the stream is withheld, so that the library ends the current scan and meets the end. */
+static void MonitorScans(j_common_ptr info) {
+  if (!info->is_decompressor) return;
+  JpegGlueDecoder* decoder = (JpegGlueDecoder*)info;
+  if (decoder->maxScans <= 0 || decoder->scansCut || decoder->info.input_scan_number <= decoder->maxScans) return;
+  decoder->scansCut = 1;
+  decoder->shared.cut = 1;
+  decoder->source.bytes_in_buffer = 0;
+}
 
 /* ---- decoder ---- */
 
@@ -144,6 +195,28 @@ int JpegGlueDecoderCreate(const JpegGlueLibrary* library, const JpegGlueStream* 
   CALL(library, jpeg_save_markers)(&decoder->info, JPEG_APP0 + 2, kSegmentLimit);
   CALL(library, jpeg_save_markers)(&decoder->info, JPEG_APP0 + 13, kSegmentLimit);
   CALL(library, jpeg_read_header)(&decoder->info, TRUE);
+  decoder->headerBytes = shared->delivered - (shared->endedEarly ? 0 : decoder->source.bytes_in_buffer);
+  return 0;
+}
+
+int JpegGlueDecoderSetLimits(JpegGlueDecoder* decoder, uint64_t maxMemory, int maxScans) {
+  if (!decoder || !decoder->created) return kJpegGlueBadArgument;
+  if (decoder->shared.failed) return decoder->shared.code;
+  if (maxMemory > (uint64_t)LONG_MAX) maxMemory = (uint64_t)LONG_MAX;
+  decoder->info.mem->max_memory_to_use = (long)maxMemory;
+  decoder->maxScans = maxScans;
+  decoder->progress.progress_monitor = MonitorScans;
+  decoder->info.progress = &decoder->progress;
+  return 0;
+}
+
+int JpegGlueDecoderGetDamage(const JpegGlueDecoder* decoder, JpegGlueDamage* outDamage) {
+  if (!outDamage) return kJpegGlueBadArgument;
+  memset(outDamage, 0, sizeof *outDamage);
+  if (!decoder) return kJpegGlueBadArgument;
+  outDamage->endedEarly = decoder->shared.endedEarly;
+  outDamage->corruptData = decoder->shared.corruptData > 0;
+  outDamage->scansCut = decoder->scansCut;
   return 0;
 }
 
@@ -169,6 +242,16 @@ int JpegGlueDecoderGetHeader(const JpegGlueDecoder* decoder, JpegGlueHeader* out
   outHeader->densityUnit = info->density_unit;
   outHeader->densityX = info->X_density;
   outHeader->densityY = info->Y_density;
+  outHeader->headerBytes = decoder->headerBytes;
+  if (!info->arith_code && info->num_components > 0) {
+    uint64_t fewest = UINT64_MAX;
+    for (int i = 0; i < info->num_components; ++i) {
+      const jpeg_component_info* component = &info->comp_info[i];
+      const uint64_t blocks = (uint64_t)component->width_in_blocks * component->height_in_blocks;
+      if (blocks < fewest) fewest = blocks;
+    }
+    outHeader->minScanBytes = (fewest + 7) / 8;
+  }
   return 0;
 }
 

@@ -68,6 +68,10 @@ typedef struct JpegGlueHeader {
   int jfifMarker;
   int densityUnit;
   uint16_t densityX, densityY;
+  uint64_t headerBytes; /* the stream's bytes up to the end of the first scan's header */
+  /* The fewest bytes of coded data the frame can have: one bit for each block of its smallest
+     component (a Huffman code per block); 0 for arithmetic coding, which has no such floor. */
+  uint64_t minScanBytes;
 } JpegGlueHeader;
 
 /* The decoded rows: components 1 (gray), 3 (RGB) or 4 (CMYK samples as stored). */
@@ -88,6 +92,19 @@ int JpegGlueDecoderGetHeader(const JpegGlueDecoder* decoder, JpegGlueHeader* out
    last. The data belong to the decoder. */
 int JpegGlueDecoderGetSegment(const JpegGlueDecoder* decoder, size_t index, int* outMarker,
                               const unsigned char** outData, size_t* outLength);
+/* Bounds the library's working memory beyond its row buffers (a file that needs more fails
+   with kJpegGlueNoMemory when decompression starts) and the scans read: the data after the
+   scan past maxScans is dropped as if the stream ended there. 0 leaves either unbounded. */
+int JpegGlueDecoderSetLimits(JpegGlueDecoder* decoder, uint64_t maxMemory, int maxScans);
+
+/* What the decoding met, read after Finish. */
+typedef struct JpegGlueDamage {
+  int endedEarly;  /* the stream ended before the file's end-of-image marker */
+  int corruptData; /* the library reported coded data it could not decode (and filled it in) */
+  int scansCut;    /* scans past the limit were dropped */
+} JpegGlueDamage;
+int JpegGlueDecoderGetDamage(const JpegGlueDecoder* decoder, JpegGlueDamage* outDamage);
+
 /* Output at 1/scale (1, 2, 4 or 8) of the image; fast chooses the fast integer transform and
    smooth upsampling. Only computes the output size. */
 int JpegGlueDecoderSetScale(JpegGlueDecoder* decoder, int scale, int fast, JpegGlueOutput* outOutput);

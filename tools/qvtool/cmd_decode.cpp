@@ -23,7 +23,8 @@ bool ParseSize(const std::string& text, _QVSize& size) {
   return true;
 }
 
-// Decodes one file to its output; 0, or 1 after the message.
+// Decodes one file to its output; 0, or 1 after the message. A file read with damage still
+// has its pixels written, and counts as failed.
 int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::string& in, const std::string& outPath) {
   const std::string prefix = call.prefix();
   CFURLRef url = qvtool::CreateFileURL(in);
@@ -51,9 +52,14 @@ int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::st
   }
   std::string error;
   const bool written = qvtool::WriteDocumentPixels(doc, outPath, error);
+  const int32_t damage = QVDocGetReadDamage(doc);
   QVDocRelease(doc);
   if (!written) {
     std::fprintf(stderr, "%s%s\n", prefix.c_str(), error.c_str());
+    return 1;
+  }
+  if (damage != 0) {
+    std::fprintf(stderr, "%s%s is damaged (%d): what could be read was written\n", prefix.c_str(), in.c_str(), damage);
     return 1;
   }
   return 0;
@@ -77,7 +83,8 @@ QVTOOL_COMMAND(
     "decode", "IN OUT [IN OUT ...]",
     "Reads the image file IN as a document and writes its pixels to OUT as PPM (colour), PGM (gray) "
     "or, for a name ending in .pam, PAM with its alpha channel; each further pair likewise, one "
-    "failing pair not stopping the others (the exit status is then 1).\nWith --size the preview read decodes "
+    "failing pair not stopping the others (the exit status is then 1). A damaged file read as far as it goes "
+    "has its pixels written and counts as failing.\nWith --size the preview read decodes "
     "at the smallest size that still covers WIDTHxHEIGHT.",
     {{"--size", qvtool::OptionKind::kText, "WxH", "decode for a preview of this size", nullptr},
      {"--16", qvtool::OptionKind::kFlag, nullptr, "read as 16 bits per sample", nullptr},

@@ -155,4 +155,35 @@ TEST_F(PngCodec, DamagedFilesFailWithoutCrashing) {
   }
 }
 
+TEST_F(PngCodec, AnIdatCutTo100BytesIsRefused) {
+  const std::string file =
+      Handmade("cut.png",
+               "rows = b''.join(b'\\0' + bytes((x * 7 + y) & 255 for x in range(256 * 3)) for y in range(256))\n"
+               "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 256, 256, 8, 2, 0, 0, 0))\n"
+               "out += chunk(b'IDAT', zlib.compress(rows)[:100])\n"
+               "out += chunk(b'IEND', b'')\n");
+  QVRef<CImageDoc> doc;
+  // Too short for its rows even at deflate's largest expansion: refused before the rows.
+  EXPECT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), kQVDocErrShortData);
+  EXPECT_EQ(doc.get(), nullptr);
+}
+
+// A 30000 x 30000 header over a few bytes of rows: the metadata-only read answers from the
+// header without touching the rows; a pixel read refuses the file before allocating them.
+TEST_F(PngCodec, MetadataOnlyStopsBeforeThePixelsAndAShortFileIsRefused) {
+  const std::string file = Handmade("claims.png",
+                                    "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 30000, 30000, 8, 0, 0, 0, 0))\n"
+                                    "out += chunk(b'IDAT', zlib.compress(b'\\0' * 30001))\n"
+                                    "out += chunk(b'IEND', b'')\n");
+  QVRef<CImageFormatOptions> metaOnly(new CImageFormatOptions());
+  metaOnly->fMetaDataOnly = 1;
+  QVRef<CImageDoc> doc;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc, metaOnly.get()), 0);
+  EXPECT_EQ(doc->GetWidth(), 30000);
+  EXPECT_EQ(doc->GetLayerAtIndex(0), nullptr);
+  QVRef<CImageDoc> pixels;
+  EXPECT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &pixels), kQVDocErrShortData);
+  EXPECT_EQ(pixels.get(), nullptr);
+}
+
 }  // namespace

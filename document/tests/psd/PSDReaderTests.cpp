@@ -175,6 +175,31 @@ TEST(PSDReader, ZipAndRleMustMatchTheirPlanes) {
   EXPECT_EQ(PlaneOf(good.doc->GetLayerAtIndex(0)->GetImage(), 0), (std::vector<uint8_t>{7, 7, 7, 7, 8, 8, 8, 8}));
 }
 
+// Layer rows of 4 bytes whose packets unpack to more (128 bytes) or fewer bytes than the row:
+// the read keeps what fits and marks the document damaged, on one thread or several.
+TEST(PSDReader, RleRowsThatDoNotUnpackToTheirRowMarkTheDocumentDamaged) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+    int32_t damage;
+  } cases[] = {
+      {"rows that unpack to their 4 bytes", {0, 1, 0, 2, 0, 2, 0xFD, 7, 0xFD, 8}, 0},
+      {"rows that unpack to 128 bytes", {0, 1, 0, 2, 0, 2, 0x81, 7, 0x81, 8}, kQVDocErrDamaged},
+      {"rows that unpack to 2 bytes", {0, 1, 0, 2, 0, 2, 0xFF, 7, 0xFF, 8}, kQVDocErrDamaged},
+  };
+  for (const Case& c : cases) {
+    for (int32_t threads : {1, 4}) {
+      PSDFileSpec spec;
+      spec.layers = {RGBLayer(1, false)};
+      spec.layers[0].channels[1].data = c.data;
+      Read r = ReadSpec(spec, threads);
+      ASSERT_EQ(r.err, 0) << c.what;
+      EXPECT_EQ(r.doc->fReadDamage, c.damage) << c.what << ", " << threads << " threads";
+      EXPECT_EQ(r.doc->fStatus, 2) << c.what;
+    }
+  }
+}
+
 TEST(PSDReader, GroupsBlendKeysAndNonPixelLayersLeaveTheComposite) {
   auto groupBlock = [](uint32_t type) {
     BEBytes b;
