@@ -87,7 +87,7 @@ int32_t QVImageDataSource::ImageModeFromImage(QVImageRef image) {
 
 int QVImageDataSource::initialize(HMDataSourceType type, void* refValue, QVImageRef image) {
   if (ImageModeFromImage(image) == 0) {
-    HMLayersTrace(1020, "QVImageDataSource::initialize() ");
+    HM_LAYERS_FAIL(1020, "QVImageDataSource::initialize() ");
     return 1020;
   }
   StMutexLocker lock(fMutex);
@@ -158,7 +158,7 @@ int QVImageDataSource::GetImageAtLevel(int32_t level, QVDatasourceFlag flags, QV
   StMutexLocker lock(fMutex);
   QVImageRef base = fLevels[0].image();
   if (!fLevels[0].built() || !base) {
-    HMLayersTrace(-1, "QVImageDataSource::GetImageAtLevel() ");
+    HM_LAYERS_FAIL(-1, "QVImageDataSource::GetImageAtLevel() ");
     return -1;
   }
   QVImageMipMapEntry& entry = fLevels[level];
