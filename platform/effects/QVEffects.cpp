@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QVGeometry.h"
 #include "QVLog.h"
 #include "QVStandInResults.h"
 
@@ -95,4 +96,31 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
   else
     Over<float>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
   return QVImageWrite(destination, QVImageGetBounds(destination), 0, -1, o.data(), 0);
+}
+
+int QVEffectsFillColor(QVImageRef image, _QVRect rect, const float color[4]) {
+  if (!image || !color) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRect bounds = QVImageGetBounds(image);
+  const _QVRect area = QVRectIntersect(rect, bounds);
+  if (area.width <= 0 || area.height <= 0) return 0;
+  const int32_t planes = std::max(1, QVImageGetNumPlanes(image));
+  std::vector<float> values(static_cast<size_t>(planes), 0.0f);
+  if (QVImageGetColorSpaceType(image) == kQVColorSpaceGray) {
+    values[0] = color[0];
+    if (planes > 1) values[static_cast<size_t>(planes) - 1] = color[3];
+  } else {
+    for (int32_t p = 0; p < planes && p < 4; ++p) values[static_cast<size_t>(p)] = color[p];
+  }
+  if (QVRectEqual(area, bounds)) return QVImageFillColor(image, values.data(), QVImageGetLoPlane(image), -1);
+  QVImageRef patch = nullptr;
+  int err = QVImageCreateWithParams2(QVRectMake(0, 0, area.width, area.height), QVImageGetDepth(image), planes,
+                                     QVImageGetColorSpaceType(image), QVImageGetTransparency(image),
+                                     kQVImageDataSourceMemory, &patch);
+  if (err == 0) err = QVImageFillColor(patch, values.data(), QVImageGetLoPlane(patch), -1);
+  if (err == 0) err = QVImageBlit(patch, QVRectMake(0, 0, area.width, area.height), image, area, kQVBlitModeNearest);
+  if (patch) QVImageRelease(patch);
+  return err;
 }

@@ -1,5 +1,5 @@
-// The effects framework's blend of two images with opacities and masks. Only the normal mode
-// ('norm') without masks is done here; other modes and any mask answer 1025.
+// The effects framework's blend of two images with opacities and masks (only the normal mode
+// ('norm') without masks is done here; other modes and any mask answer 1025) and its colour fill.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +18,9 @@ constexpr uint32_t kQVEffectsBlendNormal = 0x6e6f726d;  // 'norm'
 int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom, QVImageRef destination, uint32_t mode,
                                               float topOpacity, float bottomOpacity, QVImageRef topMask,
                                               QVImageRef bottomMask);
+
+// Sets every pixel of the rectangle (clipped to the image's bounds) to the colour: its four
+// components (red, green, blue, alpha, 0 to 1) scaled to the depth, one per plane in that order
+// (a grey image takes the red component and, with transparency, the alpha). 0; 1005 (logged) for
+// a missing image or colour; the image's write errors.
+int QVEffectsFillColor(QVImageRef image, _QVRect rect, const float color[4]);

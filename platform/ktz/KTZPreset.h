@@ -19,6 +19,10 @@ class KTZPreset : public CBaseCore {
   void setInfo(CFDataRef info);
   QByteArray info() const { return fInfo; }
 
+  // The extended data (a copy of the bytes; null clears); recorded as "setExtendedInfo(<byte count>)".
+  void setExtendedInfo(CFDataRef info);
+  QByteArray extendedInfo() const { return fExtendedInfo; }
+
   // Extended data for a document of that depth; the set result (0 at first).
   int loadExtendedData(bool sixteenBit, int depth);
   int saveExtendedData(bool sixteenBit, int depth);
@@ -28,7 +32,8 @@ class KTZPreset : public CBaseCore {
   QVariantMap scriptingParams() const { return fScriptingParams; }
   void setScriptingParams(const QVariantMap& params) { fScriptingParams = params; }
 
-  // What the preset was asked, in order: "setInfo(<byte count>)", "loadExtendedData(<0|1>,<depth>)",
+  // What the preset was asked, in order: "setInfo(<byte count>)",
+  // "setExtendedInfo(<byte count>)", "loadExtendedData(<0|1>,<depth>)",
   // "saveExtendedData(<0|1>,<depth>)", "clearExtendedData".
   QStringList calls() const { return fCalls; }
   void setLoadResult(int result) { fLoadResult = result; }
@@ -39,6 +44,7 @@ class KTZPreset : public CBaseCore {
 
  private:
   QByteArray fInfo;
+  QByteArray fExtendedInfo;
   QVariantMap fScriptingParams;
   QStringList fCalls;
   int fLoadResult = 0;

@@ -11,6 +11,7 @@
 #include "HMConstants.h"
 #include "HMDocMgr.h"
 #include "HMDocModelMsg.h"
+#include "HMDocMsg.h"
 #include "HMEmitterTypes.h"
 #include "HMHostConfig.h"
 #include "HMLaunchServices.h"
@@ -197,6 +198,7 @@ void HMApplication::InitializeUI() {
 
   qRegisterMetaType<HMUpdateMsg>();
   qRegisterMetaType<HMDocModelMsg>();
+  qRegisterMetaType<HMDocMsg>();
   qRegisterMetaType<QVExploreKey>();
   qRegisterMetaType<_QVPointF>();
   qRegisterMetaType<QVBrushMode>("QVBrushMode");

@@ -21,6 +21,10 @@ class HMDocModelMsg {
   HMDocModelMsg() = default;
   HMDocModelMsg(HMDocModelMsgCmd command, int32_t docID, int32_t first, int32_t second, int32_t count)
       : fCommand(command), fDocID(docID), fFirst(first), fSecond(second), fCount(count) {}
+  // Sets those fields; the reserved number becomes -1 and the flag false.
+  void init(HMDocModelMsgCmd command, int32_t docID, int32_t first, int32_t second, int32_t count) {
+    *this = HMDocModelMsg(command, docID, first, second, count);
+  }
   HMDocModelMsg(const HMDocModelMsg&) = default;
   HMDocModelMsg& operator=(const HMDocModelMsg&) = default;
   virtual ~HMDocModelMsg() = default;
@@ -38,7 +42,7 @@ class HMDocModelMsg {
   void setIdentifiers(const QList<int32_t>& identifiers) { fIdentifiers = identifiers; }
 
  private:
-  HMDocModelMsgCmd fCommand = kHMDocModelLayersWillBeRemoved;
+  HMDocModelMsgCmd fCommand = static_cast<HMDocModelMsgCmd>(0);  // none yet
   int32_t fDocID = 0;
   int32_t fFirst = 0;
   int32_t fReserved = -1;

@@ -1,0 +1,2 @@
+// The signal object each layered document owns.
+#include "HMDocEmitter.h"

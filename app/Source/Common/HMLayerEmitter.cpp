@@ -1,0 +1,2 @@
+// The signal object every layer owns.
+#include "HMLayerEmitter.h"
