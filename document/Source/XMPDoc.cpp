@@ -153,6 +153,13 @@ int XmpDoc::Read(CFDataRef data, bool* outValid) {
     return kQVResultUnsupported;
   }
   int result = fIO.Read(bytes, static_cast<uint64_t>(CFDataGetLength(data)));
+  if (result == kQVResultUnsupported) {
+    QVLogUTF8(
+        "XMP: a packet of %lld bytes is deeper, or holds more properties or namespaces, than a real packet; "
+        "dropped\n",
+        static_cast<long long>(CFDataGetLength(data)));
+    return result;
+  }
   bool valid = false;
   if (result == 0) result = ValidateReadContents(&valid);
   if (result != 0) {
