@@ -13,9 +13,11 @@
 #define kQVXMPMaxNamespaces 4096
 /* Elements and attributes in all, array items included. */
 #define kQVXMPMaxProperties 100000
-/* Named children of one element (its attributes and child elements other than array items): the
-   toolkit finds each among its siblings by name, so their cost grows with the square of this. */
-#define kQVXMPMaxNodeProperties 2048
+/* Comparisons of named properties (attributes and child elements other than array items) with
+   their earlier siblings, summed over the packet: the toolkit finds each property among its
+   siblings by name, so one element of n costs n(n-1)/2. The properties of all top-level
+   descriptions count as siblings. The bound allows about 2800 on one element. */
+#define kQVXMPMaxSiblingSearches 4000000
 
 /* Raw containers, checked before a file goes to the raw engine or LibRaw: every box, directory or
    heap lies inside the file and inside its parent. */

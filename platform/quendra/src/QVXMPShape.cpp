@@ -1,6 +1,6 @@
 // One linear pass over an XMP packet's markup that counts what makes the toolkit's parser costly:
-// nesting (its parser recurses per level), named children of one element (found by name among
-// their siblings), properties and namespace declarations in all.
+// nesting (its parser recurses per level), the searches of each named property among its earlier
+// siblings, properties and namespace declarations in all.
 #include "QVXMPShape.h"
 
 #include <cstring>
@@ -16,6 +16,12 @@ bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class Scan {
  public:
+  struct Open {
+    uint64_t named;  // named children so far
+    bool topLevel;   // a description directly inside the RDF element
+    bool rdf;        // the RDF element itself
+  };
+
   Scan(const char* text, size_t length) : fText(text, length) {}
 
   PacketShape Run() {
@@ -34,7 +40,7 @@ class Scan {
       } else if (Starts("<?")) {
         Skip("?>");
       } else if (Starts("</")) {
-        if (!fNamed.empty()) fNamed.pop_back();
+        if (!fOpen.empty()) fOpen.pop_back();
         Skip(">");
       } else {
         shape = StartTag();
@@ -64,8 +70,13 @@ class Scan {
   PacketShape Property() {
     return ++fProperties > uint64_t(kQVXMPMaxProperties) ? PacketShape::kTooManyProperties : PacketShape::kWithinBounds;
   }
-  PacketShape Named(uint32_t* count) {
-    return ++*count > uint32_t(kQVXMPMaxNodeProperties) ? PacketShape::kTooManyNamed : PacketShape::kWithinBounds;
+  // A named child joins its parent's node, where the toolkit compares it with every earlier one.
+  // The properties of every top-level description share one node per namespace: they are counted
+  // together, whatever their namespace.
+  PacketShape Named(Open* parent) {
+    uint64_t& count = parent->topLevel ? fTopLevel : parent->named;
+    fSearches += count++;
+    return fSearches > uint64_t(kQVXMPMaxSiblingSearches) ? PacketShape::kTooManyNamed : PacketShape::kWithinBounds;
   }
 
   PacketShape StartTag() {
@@ -75,10 +86,10 @@ class Scan {
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     PacketShape shape = Property();
     // Array items are appended to their array without a search by name.
-    if (shape == PacketShape::kWithinBounds && !fNamed.empty() && local != "li") shape = Named(&fNamed.back());
+    if (shape == PacketShape::kWithinBounds && !fOpen.empty() && local != "li") shape = Named(&fOpen.back());
     if (shape != PacketShape::kWithinBounds) return shape;
-    if (fNamed.size() >= size_t(kQVXMPMaxDepth)) return PacketShape::kTooDeep;
-    fNamed.push_back(0);
+    if (fOpen.size() >= size_t(kQVXMPMaxDepth)) return PacketShape::kTooDeep;
+    fOpen.push_back(Open{0, local == "Description" && !fOpen.empty() && fOpen.back().rdf, local == "RDF"});
     while (fAt < fText.size()) {
       SkipSpace();
       if (fAt >= fText.size()) break;
@@ -87,7 +98,7 @@ class Scan {
         return PacketShape::kWithinBounds;
       }
       if (fText[fAt] == '/') {  // an empty element closes itself
-        fNamed.pop_back();
+        fOpen.pop_back();
         Skip(">");
         return PacketShape::kWithinBounds;
       }
@@ -100,7 +111,7 @@ class Scan {
         if (++fNamespaces > uint64_t(kQVXMPMaxNamespaces)) return PacketShape::kTooManyNamespaces;
       } else {
         if ((shape = Property()) != PacketShape::kWithinBounds) return shape;
-        if ((shape = Named(&fNamed.back())) != PacketShape::kWithinBounds) return shape;
+        if ((shape = Named(&fOpen.back())) != PacketShape::kWithinBounds) return shape;
       }
       SkipSpace();
       if (fAt < fText.size() && fText[fAt] == '=') {
@@ -117,7 +128,9 @@ class Scan {
 
   std::string_view fText;
   size_t fAt = 0;
-  std::vector<uint32_t> fNamed;  // named children so far of each open element, outermost first
+  std::vector<Open> fOpen;  // the open elements, outermost first
+  uint64_t fTopLevel = 0;   // named properties of the top-level descriptions so far
+  uint64_t fSearches = 0;   // comparisons of named properties with their earlier siblings
   uint64_t fProperties = 0;
   uint64_t fNamespaces = 0;
 };

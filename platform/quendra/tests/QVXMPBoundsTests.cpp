@@ -37,6 +37,17 @@ std::string ChildElements(int n) {
   return s + "</rdf:Description>" + kBoundsTail;
 }
 
+// n top-level descriptions of m attributes each: the toolkit keeps their properties together.
+std::string Descriptions(int n, int m) {
+  std::string s = kBoundsHead + "/>";
+  for (int i = 0; i < n; ++i) {
+    s += "<rdf:Description rdf:about=\"\" xmlns:t=\"http://t.example/\"";
+    for (int k = 0; k < m; ++k) s += " t:d" + std::to_string(i) + "_" + std::to_string(k) + "=\"v\"";
+    s += "/>";
+  }
+  return s + kBoundsTail;
+}
+
 std::string Namespaces(int n) {
   std::string s = kBoundsHead;
   for (int i = 0; i < n; ++i) s += " xmlns:n" + std::to_string(i) + "=\"http://n.example/" + std::to_string(i) + "/\"";
@@ -68,9 +79,11 @@ TEST(QVXMPBounds, PacketsPastABoundAreRefusedBeforeParsing) {
       {"arrays nested within the bound", NestedBags((deepest - 1) / 2), 0},
       {"arrays nested one level past it", NestedBags(deepest / 2 + 1), 1025},
       {"100,000 nested arrays", NestedBags(100000), 1025},
-      {"attributes within the bound", Attributes(kQVXMPMaxNodeProperties - 8), 0},
+      {"2000 attributes of one element", Attributes(2000), 0},
       {"100,000 attributes of one element", Attributes(100000), 1025},
-      {"child elements past the bound", ChildElements(kQVXMPMaxNodeProperties + 1), 1025},
+      {"3000 child elements of one element", ChildElements(3000), 1025},
+      {"a few properties in each of many descriptions", Descriptions(40, 20), 0},
+      {"many descriptions whose properties add up past the bound", Descriptions(40, 300), 1025},
       {"namespaces within the bound", Namespaces(200), 0},
       {"50,000 namespaces", Namespaces(50000), 1025},
       {"a long keyword bag", Keywords(20000), 0},
