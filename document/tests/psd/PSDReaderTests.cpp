@@ -2,6 +2,8 @@
 // channel ids, rectangles, sizes from the file, groups and blend keys, composite channels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CImageFormat.h"
 #include "CImageFormatJPEG2000.h"
 #include "PSDFixture.h"

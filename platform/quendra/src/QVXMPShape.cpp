@@ -3,6 +3,7 @@
 // siblings, properties and namespace declarations in all.
 #include "QVXMPShape.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
