@@ -128,9 +128,11 @@ class ContainerWalk {
     return true;
   }
 
-  // The chain of TIFF directories from the first offset.
+  // The chain of TIFF directories from the first offset. As in the TIFF structure reader, a chain
+  // that leaves the file or comes back to a directory ends there; LibRaw reads a bounded number
+  // of directories of a chain.
   bool Chain(uint64_t offset) {
-    while (offset != 0) {
+    while (offset != 0 && offset < fLength && !fVisited.count(offset)) {
       uint64_t next = 0;
       if (!Directory(offset, 0, &next)) return false;
       offset = next;

@@ -84,10 +84,12 @@ std::vector<uint8_t> TiffWithSubIFDs(uint32_t pointers, bool toFirst) {
   return c.b;
 }
 
-std::vector<uint8_t> TiffChainLeaving() {
+// A first directory whose next offset lies past the file, or one of `entries` entries that runs
+// past it.
+std::vector<uint8_t> TiffDirectory(uint16_t entries, uint32_t next) {
   ContainerBytes c;
   c.big = false;
-  c.text("II").u16(42).u32(8).u16(0).u32(100000).pad(32);
+  c.text("II").u16(42).u32(8).u16(entries).pad(12).u32(next).pad(16);
   return c.b;
 }
 
@@ -132,7 +134,8 @@ TEST(RawContainerCheck, DamagedContainersAreRefusedAndWholeOnesPass) {
       {"a TIFF whose SubIFD list names the first directory again", TiffWithSubIFDs(100000, true), 1029},
       {"a TIFF with a few sub-directories", TiffWithSubIFDs(3, false), 0},
       {"a TIFF with more sub-directories than the bound", TiffWithSubIFDs(kQVTiffMaxSubIFDs + 1, false), 1029},
-      {"a TIFF chain that leaves the file", TiffChainLeaving(), 1029},
+      {"a TIFF chain that leaves the file ends there", TiffDirectory(1, 100000), 0},
+      {"a TIFF directory that runs past the file", TiffDirectory(100, 0), 1029},
       {"a CRW heap inside its parent", CiffHeap(false), 0},
       {"a CRW sub-heap past its parent", CiffHeap(true), 1029},
       {"a RAF header whose parts lie in the file", Raf(4), 0},
