@@ -155,8 +155,8 @@ int XmpDoc::Read(CFDataRef data, bool* outValid) {
   int result = fIO.Read(bytes, static_cast<uint64_t>(CFDataGetLength(data)));
   if (result == kQVResultUnsupported) {
     QVLogUTF8(
-        "XMP: a packet of %lld bytes is deeper, or holds more properties or namespaces, than a real packet; "
-        "dropped\n",
+        "XMP: a packet of %lld bytes passes the structure bounds (nesting, properties, namespaces or a "
+        "document type); dropped\n",
         static_cast<long long>(CFDataGetLength(data)));
     return result;
   }

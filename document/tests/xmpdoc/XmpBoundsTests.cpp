@@ -82,6 +82,12 @@ TEST(XmpBounds, APacketPastTheBoundsIsDroppedWithOneLine) {
   EXPECT_EQ(meta->GetRawXMP(), nullptr);
   EXPECT_EQ(log.Lines("XMP: a packet"), 1);
   EXPECT_EQ(log.Events(1025), 0);
+  // As a sidecar it is refused as a sidecar past the size bound is, with the same one line.
+  bool found = true;
+  EXPECT_EQ(meta->ProcessSidecarXMP(deep, CFSTR("jpg"), &found), 1025);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(log.Lines("XMP: a packet"), 2);
+  EXPECT_EQ(log.Events(1025), 0);
   CFRelease(deep);
   // The next packet reads as usual.
   CFDataRef city = BoundsData(kCityPacket);
