@@ -8,11 +8,12 @@
 #include <CoreFoundation/CFURL.h>
 
 #include "QVDocumentTypes.h"
+#include "QVStructureLimits.h"
 
 QV_EXTERN_C_BEGIN
 
 /* Sidecar files and XMP packets above this size are refused with 1025. */
-enum { kQVMetaDataXMPMaxBytes = 16 * 1024 * 1024 };
+enum { kQVMetaDataXMPMaxBytes = kQVXMPMaxPacketBytes };
 /* QVMetaDataWriteXMPSidecar2 flag: without a held raw packet, the sidecar on disk is the base. */
 enum { kQVMetaDataSidecarMergeExisting = 2 };
 

@@ -116,6 +116,7 @@ class QV_EXPORT TiffIFDEntry : public CBaseCore {
   TiffBehaviorList fBehaviors;
   tiffio::Walk* fWalk = nullptr;
   int fDepth = 0;
+  bool fRepeatLogged = false;  // a sub-directory named again was logged
 
   ValueKind fKind = kNone;
   std::vector<uint32_t> fInts;

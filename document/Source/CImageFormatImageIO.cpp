@@ -21,6 +21,7 @@
 #include "QVImageIOSource.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "RawContainerCheck.h"
 
 QV_REGISTER_IMAGE_FORMAT(SystemDecoder, CImageFormatImageIO);
 
@@ -92,6 +93,8 @@ int CImageFormatImageIO::Open(CFURLRef url, CFStringRef mode) {
   if (!url || !CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(path), sizeof path))
     return Logged(-1);
   SetFilePath(url);
+  // The decoder opens the file with LibRaw: only a container that holds together goes there.
+  if (int err = RawContainerCheck::CheckFile(url)) return err;
   fSource = imageio::Source::CreateWithPath(path);
   return fSource ? 0 : -1;
 }

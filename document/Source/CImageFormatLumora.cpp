@@ -7,6 +7,7 @@
 #include "LumoraBinding.h"
 #include "QVDocumentTypes.h"
 #include "QVLog.h"
+#include "RawContainerCheck.h"
 
 namespace {
 constexpr int kEngineFunctionMissing = 1058;
@@ -90,6 +91,8 @@ int CImageFormatLumora::IsCameraSupported(CFURLRef file, bool* outSupported) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
+  // The engine opens the file with LibRaw: only a container that holds together goes there.
+  if (int result = RawContainerCheck::CheckFile(file)) return result;
   LumoraReaderFunctions engine;
   if (int result = SetUp(&engine)) return result;
   if (!engine.isCameraSupported) return 0;

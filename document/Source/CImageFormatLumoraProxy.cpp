@@ -4,6 +4,7 @@
 #include "LumoraLensOverride.h"
 #include "QVDocumentTypes.h"
 #include "QVLog.h"
+#include "RawContainerCheck.h"
 
 namespace {
 constexpr int kProxyFunctionMissing = 1058;
@@ -19,6 +20,7 @@ int CImageFormatLumora::BuildProxy4(CFURLRef url, const _QVLumoraBuildProxyParam
   if (outImage) *outImage = nullptr;
   if (outData) *outData = nullptr;
   if (!url || !params || !outImage || !outData) return ProxyResult(kQVResultBadParam);
+  if (int result = RawContainerCheck::CheckFile(url)) return result;
   LumoraReaderFunctions engine;
   if (int result = SetUpEngine(&engine)) return result;
   if (!engine.buildProxy4) return ProxyResult(kProxyFunctionMissing);

@@ -15,6 +15,7 @@
 #include "QVImageFormat.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
+#include "RawContainerCheck.h"
 
 namespace {
 constexpr int kReaderFunctionMissing = 1058;
@@ -122,6 +123,7 @@ int CImageFormatLumora::CreateDoc(CImageDoc** outDoc) {
   SetUpEngine(&engine);  // a failure leaves the functions missing, reported below
   if (!engine.decode3 || !engine.decodeForGPU) return ReaderResult(kReaderFunctionMissing);
   if (!url) return ReaderResult(kQVResultBadParam);
+  if (int err = RawContainerCheck::CheckFile(url)) return err;  // logged with its reason
   const LumoraReadSettings settings(fOptions);
   if (settings.threads < 1) return ReaderResult(kQVResultBadParam);
 

@@ -27,6 +27,7 @@
 #include "QVMetaData.h"
 #include "QVRawImageInfo.h"
 #include "QVUtilsValues.h"
+#include "RawContainerCheck.h"
 #include "TiffMetaDataUtils.h"
 
 QV_REGISTER_IMAGE_FORMAT(LibRaw, CImageFormatRAW);
@@ -239,6 +240,7 @@ int CImageFormatRAW::Open(CFURLRef url, CFStringRef mode) {
     std::free(path);
   }
   if (!mode || !CFStringHasPrefix(mode, CFSTR("r"))) return kLibRawMissing;
+  if (int err = RawContainerCheck::CheckFile(url)) return err;  // logged with its reason
   if (int err = OpenHandle(output)) return err;
   return OpenResult(RAW_CALL(libraw_open_file, kOpenFile)(fRaw, fPath.c_str()));
 }
@@ -261,6 +263,7 @@ int CImageFormatRAW::Open(QVStreamRef stream) {
   uint64_t got = 0;
   if (int err = QVStreamRead(stream, fStreamBytes.data(), length, &got)) return err;
   if (got != length) return LoggedRaw(kQVResultIPPUnsupported);
+  if (int err = RawContainerCheck::CheckBytes(fStreamBytes.data(), fStreamBytes.size())) return err;
   return OpenResult(RAW_CALL(libraw_open_buffer, kOpenBuffer)(fRaw, fStreamBytes.data(), fStreamBytes.size()));
 }
 

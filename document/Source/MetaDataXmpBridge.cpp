@@ -17,7 +17,8 @@ int ReadPacket(MetaData* metaData, CFDataRef packet, bool overwrite, CFStringRef
     if (imageExtension) doc->SetImageExtension(imageExtension);
     return doc->Read(packet, outFound);
   });
-  Logged(result);
+  // A packet past the size or structure bounds was logged once where it was refused.
+  if (result != kQVResultUnsupported) Logged(result);
   return result;
 }
 
@@ -48,7 +49,13 @@ int MetaData::ParseXMP(CFDataRef packet, bool overwrite) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  return ReadPacket(this, packet, overwrite, nullptr, nullptr);
+  int result = ReadPacket(this, packet, overwrite, nullptr, nullptr);
+  if (result != kQVResultUnsupported) return result;
+  // A packet past the bounds is dropped whole: neither its fields nor the packet itself are kept,
+  // and the rest of the file reads on.
+  if (GetRawXMP() == packet) SetRawXMP(nullptr);
+  if (GetRawExtendedXMP() == packet) SetRawExtendedXMP(nullptr);
+  return 0;
 }
 
 int MetaData::ProcessSidecarXMP(CFDataRef packet, CFStringRef imageExtension, bool* outFound) {

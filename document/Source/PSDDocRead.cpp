@@ -15,6 +15,7 @@
 #include "PSDTaggedBlock.h"
 #include "QVColorProfile.h"
 #include "QVLog.h"
+#include "QVStructureLimits.h"
 
 namespace {
 
@@ -256,6 +257,13 @@ int PSDDoc::ReadLayerInfo(QVStreamRef stream, uint64_t length) {
   int16_t count = 0;
   if ((err = QVStreamReadInt16(stream, &count))) return err;
   const int32_t records = count < 0 ? -int32_t(count) : count;
+  if (records > kQVPSDMaxLayers) {
+    // More layers than any real file holds: the file is read as its composite.
+    QVLogUTF8("PSD: %d layer records, more than %d; the file is read as its composite\n", records,
+              int(kQVPSDMaxLayers));
+    fDoc->fStatus = 1;
+    return QVStreamSetPos(stream, end);
+  }
   const int32_t colorSpace = PSDColorModeToQVColorSpace(fColorMode);
   for (int32_t i = 0; i < records; ++i) {
     QVRef<PSDLayerRec> record(new PSDLayerRec());
@@ -306,8 +314,11 @@ int PSDDoc::MakeLayers() {
   for (CFIndex i = 0; i < count; ++i) {
     auto* record = static_cast<PSDLayerRec*>(const_cast<void*>(CFArrayGetValueAtIndex(fLayerRecs, i)));
     _QVRect rect = record->fRect;
+    // A transparent layer over the document. It holds no pixels and gets no image: an image of
+    // the document's size for each of thousands of empty layers would take more memory than any
+    // photo. One is made when something is drawn into the layer.
     const bool empty = rect.width <= 0 || rect.height <= 0;
-    if (empty) rect = {0, 0, fWidth, fHeight};  // a transparent layer over the document
+    if (empty) rect = {0, 0, fWidth, fHeight};
     int err = CImageFormat::CheckPixelCount(rect.width, rect.height);
     if (err) return err;
     const bool transparency = record->HasTransparency() || fAddTransparency || empty;
@@ -338,10 +349,10 @@ int PSDDoc::MakeLayers() {
       doc->SetTargetLayer(layer.get());
     }
     record->SetLayer(layer.get());
-    if (empty || (fAddTransparency && !record->HasTransparency())) {
+    if (!empty && fAddTransparency && !record->HasTransparency()) {
       if ((err = layer->CreateImage())) return err;
       QVImageRef image = layer->GetImage();
-      if (!empty && i == 0) {
+      if (i == 0) {
         const float opaque = 1.0f;
         const int32_t alpha = QVImageGetNumPlanes(image) - 1;
         QVImageFillColor(image, &opaque, alpha, alpha);

@@ -135,7 +135,8 @@ int PSDDoc::PrepareWrite(QVImageFormatType type) {
     record->fVersion = fVersion;
     record->fDepth = fDepth;
     record->fColorMode = fColorMode;
-    record->fRect = layer->GetBounds();
+    // A layer without an image holds no pixels: its record has an empty rectangle.
+    record->fRect = layer->GetImage() ? layer->GetBounds() : _QVRect{0, 0, 0, 0};
     record->SetName(layer->GetName());
     record->SetVisible(layer->fVisible > 0);
     record->fOpacity = uint8_t(std::clamp(layer->fOpacity, 0, 255));

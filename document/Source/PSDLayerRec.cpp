@@ -478,13 +478,13 @@ int PSDLayerRec::ReadPixels(QVStreamRef stream, QVProgressRef progress, _QVRect 
     for (CFIndex i = 0; i < channelCount; ++i) step(&counter);
     return QVStreamSetPos(stream, start + total);
   }
-  if ((err = fLayer->CreateImage())) return err;
   if (IsEmpty(fRect)) {
-    // The layer lies over the whole document, transparent; its channels hold nothing.
+    // The layer lies over the whole document, transparent; its channels hold nothing, and it
+    // takes no image.
     for (CFIndex i = 0; i < channelCount; ++i) step(&counter);
-    if (QVImageRef image = fLayer->GetImage()) QVImageFillTransparent(image);
     return QVStreamSetPos(stream, start + total);
   }
+  if ((err = fLayer->CreateImage())) return err;
   PSDPixelStorage storage(fLoad8As16, false);
   PSDPixelStorage maskStorage(fLoad8As16, false);
   if (fColorMode == 4) storage.SetComplementPlanes(4);

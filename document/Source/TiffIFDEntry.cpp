@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "QVLog.h"
+#include "QVStructureLimits.h"
 #include "TiffIFD.h"
 #include "TiffStreamIO.h"
 #include "TiffText.h"
@@ -226,7 +227,10 @@ int TiffIFDEntry::ReadSubDirectoryAt(QVStreamRef stream, int64_t offset, int32_t
   tiffio::Walk local;
   tiffio::Walk* walk = fWalk ? fWalk : &local;
   if (walk->visited.count(uint64_t(offset))) {
-    QVLogUTF8("TIFF: sub-directory of tag %u at %lld read before; skipped\n", fTag, (long long)offset);
+    // Logged once per entry: a list may name the same directory many times.
+    if (!fRepeatLogged)
+      QVLogUTF8("TIFF: sub-directory of tag %u at %lld read before; skipped\n", fTag, (long long)offset);
+    fRepeatLogged = true;
     return 0;
   }
   if (fDepth + 1 > tiffio::Walk::kMaxDepth) {
@@ -261,7 +265,13 @@ int TiffIFDEntry::ReadSubIFD(QVStreamRef stream, int32_t parentTag) {
   int rc = ReadValueBytes(stream, 4, &offsets);
   if (rc != 0) return rc;
   const bool big = IsBigEndian(stream);
-  for (uint32_t i = 0; i < fCount; ++i) {
+  // A real file names a handful of sub-directories; the pointers past the bound are passed over.
+  uint32_t count = fCount;
+  if (count > uint32_t(kQVTiffMaxSubIFDs)) {
+    QVLogUTF8("TIFF: tag %u names %u sub-directories; the first %d are read\n", fTag, count, int(kQVTiffMaxSubIFDs));
+    count = uint32_t(kQVTiffMaxSubIFDs);
+  }
+  for (uint32_t i = 0; i < count; ++i) {
     rc = ReadSubDirectoryAt(stream, Get32(offsets.data() + size_t(i) * 4, big), parentTag, false);
     if (rc != 0) return rc;
   }

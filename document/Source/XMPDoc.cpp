@@ -153,6 +153,13 @@ int XmpDoc::Read(CFDataRef data, bool* outValid) {
     return kQVResultUnsupported;
   }
   int result = fIO.Read(bytes, static_cast<uint64_t>(CFDataGetLength(data)));
+  if (result == kQVResultUnsupported) {
+    QVLogUTF8(
+        "XMP: a packet of %lld bytes passes the structure bounds (nesting, properties, namespaces or a "
+        "document type); dropped\n",
+        static_cast<long long>(CFDataGetLength(data)));
+    return result;
+  }
   bool valid = false;
   if (result == 0) result = ValidateReadContents(&valid);
   if (result != 0) {

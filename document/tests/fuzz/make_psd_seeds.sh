@@ -47,3 +47,18 @@ if [ -n "${QVTOOL:-}" ]; then
     "$QVTOOL" convert "$f" "$out/ours-$name-proxy.qvphoto" --proxy --quality 90 >/dev/null 2>&1 || true
   done
 fi
+# Empty layers: 300 of them over a 2000 x 2000 canvas (no composite data), and a layer count past
+# the bound whose records stop after the first.
+/usr/bin/python3 - "$out" <<'PY'
+import os, struct, sys
+def psd(count, records, side):
+    head = b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, side, side, 8, 3) + struct.pack(">II", 0, 0)
+    record = struct.pack(">iiiiH", 0, 0, 0, 0, 3) + b"".join(struct.pack(">hI", c, 2) for c in range(3))
+    record += b"8BIMnorm" + bytes([255, 0, 0, 0]) + struct.pack(">III", 12, 0, 0) + b"\0\0\0\0"
+    info = struct.pack(">h", count) + record * records + b"\0\0" * 3 * records
+    info += b"\0" * (len(info) & 1)
+    section = struct.pack(">I", len(info)) + info + struct.pack(">I", 0)
+    return head + struct.pack(">I", len(section)) + section + struct.pack(">H", 0)
+open(os.path.join(sys.argv[1], "empty-layers.psd"), "wb").write(psd(300, 300, 2000))
+open(os.path.join(sys.argv[1], "layer-count-past-bound.psd"), "wb").write(psd(20000, 1, 64))
+PY

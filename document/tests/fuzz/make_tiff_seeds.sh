@@ -29,4 +29,7 @@ def ifd(entries, nxt):
 open(os.path.join(out, "loop.tiff"), "wb").write(b"II*\0" + struct.pack("<I", 8) + ifd([(274, 3, 1, 6), (34665, 4, 1, 8)], 8))
 open(os.path.join(out, "big-endian.tiff"), "wb").write(
     b"MM\0*" + struct.pack(">I", 8) + struct.pack(">H", 1) + struct.pack(">HHI", 271, 2, 3) + b"ab\0\0" + struct.pack(">I", 0))
+# A SubIFD list of 2000 pointers, every one back to the first directory.
+open(os.path.join(out, "subifd-repeats.tiff"), "wb").write(
+    b"II*\0" + struct.pack("<I", 8) + ifd([(330, 4, 2000, 26)], 0) + struct.pack("<I", 8) * 2000)
 PY

@@ -28,6 +28,11 @@ for path in sorted(glob.glob(os.path.join(find_testdata(here), "exiftool-images"
     m = re.search(rb"<x:xmpmeta.*?</x:xmpmeta>", data, re.S)
     if m:
         packets.append(m.group(0).decode("utf-8", "replace"))
+# Packets past the structure bounds: arrays nested 2000 deep, 3000 attributes of one element,
+# 5000 namespace declarations.
+packets.append(head + "><dc:subject>" + "<rdf:Bag><rdf:li>" * 2000 + "</rdf:li></rdf:Bag>" * 2000 + "</dc:subject>" + tail)
+packets.append(head + " ".join("photoshop:a%d='v'" % i for i in range(3000)) + ">" + tail)
+packets.append(head + " ".join("xmlns:n%d='u:%d'" % (i, i) for i in range(5000)) + ">" + tail)
 for i, p in enumerate(packets):
     open(f"{out}/packet-{i}", "wb").write(bytes([i % 3]) + p.encode())
 PY

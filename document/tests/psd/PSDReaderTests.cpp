@@ -2,6 +2,8 @@
 // channel ids, rectangles, sizes from the file, groups and blend keys, composite channels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CImageFormat.h"
 #include "CImageFormatJPEG2000.h"
 #include "PSDFixture.h"
@@ -9,6 +11,7 @@
 #include "PSDSupport.h"
 #include "QVImageLimits.h"
 #include "QVMetaData.h"
+#include "QVStructureLimits.h"
 
 namespace {
 
@@ -252,7 +255,46 @@ TEST(PSDReader, EmptyRectangleIsATransparentLayerOverTheDocument) {
   CImageLayer* layer = r.doc->GetLayerAtIndex(0);
   EXPECT_EQ(layer->GetBounds().width, 4);
   EXPECT_EQ(layer->GetBounds().height, 2);
-  EXPECT_EQ(PlaneOf(layer->GetImage(), 3), std::vector<uint8_t>(8, 0));
+  EXPECT_TRUE(layer->HasTransparency());
+  // It holds no pixels, so it takes no image; written again, its record is empty once more.
+  EXPECT_EQ(layer->GetImage(), nullptr);
+  int err = 1;
+  const std::vector<uint8_t> written = WritePSDBytes(r.doc.get(), kQVImageFormatPSD, &err);
+  ASSERT_EQ(err, 0);
+  CImageDoc* again = nullptr;
+  ASSERT_EQ(ReadPSDBytes(written, &again), 0);
+  QVRef<CImageDoc> held(again);
+  ASSERT_EQ(again->GetLayerCount(), 2);
+  EXPECT_EQ(again->GetLayerAtIndex(0)->GetBounds().width, 4);
+  EXPECT_EQ(again->GetLayerAtIndex(0)->GetImage(), nullptr);
+  EXPECT_EQ(PlaneOf(again->GetLayerAtIndex(1)->GetImage(), 0), std::vector<uint8_t>(8, 1));
+}
+
+TEST(PSDReader, ManyEmptyLayersCostNoImagesAndTheCountIsBounded) {
+  PSDLayerSpec empty;
+  empty.top = empty.left = empty.bottom = empty.right = 0;
+  empty.channels = {{0, {0, 0}}, {1, {0, 0}}, {2, {0, 0}}, {-1, {0, 0}}};
+  struct Case {
+    const char* what;
+    int layers;
+    uint32_t side;
+    int status;  // 2 layered, 1 read as its composite
+  } cases[] = {
+      {"the bound's count of empty layers over a large canvas", kQVPSDMaxLayers, 2000, 2},
+      {"20,000 empty layers", 20000, 64, 1},
+  };
+  for (const Case& c : cases) {
+    PSDFileSpec spec;
+    spec.width = spec.height = c.side;
+    spec.layers.assign(size_t(c.layers), empty);
+    spec.layerCount = int16_t(std::min(c.layers, 32767));
+    Read r = ReadSpec(spec);
+    ASSERT_EQ(r.err, 0) << c.what;
+    EXPECT_EQ(r.doc->fStatus, c.status) << c.what;
+    EXPECT_EQ(r.doc->GetLayerCount(), c.status == 2 ? c.layers : 0) << c.what;
+    for (int32_t i = 0; i < r.doc->GetLayerCount(); ++i)
+      ASSERT_EQ(r.doc->GetLayerAtIndex(i)->GetImage(), nullptr) << c.what;
+  }
 }
 
 TEST(PSDReader, ExtraLengthZeroMeansNoMaskNameOrBlocks) {

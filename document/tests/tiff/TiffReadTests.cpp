@@ -3,7 +3,11 @@
 // that do not fit the data.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "DocTestLog.h"
 #include "QVDocumentTypes.h"
+#include "QVStructureLimits.h"
 #include "TiffDoc.h"
 #include "TiffFixture.h"
 
@@ -304,6 +308,42 @@ TEST(TiffRead, SubDirectoryLoopsAreSkipped) {
   EXPECT_EQ(*sub->GetEntry(36864u)->GetString(), "0231");
   EXPECT_EQ(sub->GetEntry(34665u), nullptr);
   EXPECT_EQ(doc->GetIFD(0)->GetSubIFDEntries().size(), 0u);
+}
+
+TEST(TiffRead, SubDirectoryListsAreBoundedAndEachDirectoryReadOnce) {
+  struct Case {
+    const char* what;
+    uint32_t pointers;  // in the SubIFD list
+    bool distinct;      // each to a directory of its own, or all to IFD0
+    size_t read;        // sub-directories kept
+    const char* logged;
+  } cases[] = {
+      {"100,000 pointers to IFD0", 100000, false, 0, "read before"},
+      {"more distinct directories than the bound", uint32_t(kQVTiffMaxSubIFDs) + 5, true, size_t(kQVTiffMaxSubIFDs),
+       "sub-directories; the first"},
+  };
+  for (const Case& c : cases) {
+    TiffBytes t;
+    t.header(8);
+    const uint32_t list = 8 + 2 + 12 + 4, dirs = list + c.pointers * 4, dirSize = 2 + 4;
+    t.u16(1);
+    t.entry(330, kTiffTypeLong, c.pointers, list);
+    t.u32(0);
+    for (uint32_t i = 0; i < c.pointers; ++i) t.u32(c.distinct ? dirs + i * dirSize : 8);
+    if (c.distinct)
+      for (uint32_t i = 0; i < c.pointers; ++i) {
+        t.u16(0);
+        t.u32(0);
+      }
+    DocLogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    int rc = 1;
+    auto doc = ReadDoc(t, &rc);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+    EXPECT_EQ(rc, 0) << c.what;
+    EXPECT_EQ(doc->GetIFD(0)->GetSubIFDEntries().size(), c.read) << c.what;
+    EXPECT_EQ(log.Lines(c.logged), 1) << c.what;
+  }
 }
 
 TEST(TiffRead, NestingStopsAtEightLevels) {

@@ -65,7 +65,9 @@ typedef struct QVXMPDateTime {
 
 /* Statuses: 0 success; kQVXMPAbsent (-5) from QVXMPGetDate for a property that is not there;
    1005 a missing argument; 1003 the toolkit refused the operation (text that is not XMP, a
-   value of the wrong form, a prefix taken by another namespace); 1002 out of memory. Strings
+   value of the wrong form, a prefix taken by another namespace); 1002 out of memory; 1025 from
+   QVXMPRead for a packet past the bounds of QVStructureLimits.h (larger, deeper, or with more
+   properties or namespaces than a real packet), refused before the toolkit sees it. Strings
    are UTF-8 CFStrings; every new string, array or data is released by the caller. Property
    names may be paths ("ns:Struct/ns:Field", "ns:Array[1]"). Every function may be called from
    several threads at once on different packets; a packet is used by one thread at a time. */

@@ -1,6 +1,7 @@
 // Packet lifetime, process-wide set-up and namespace registration, parsing and serialising.
 #include <mutex>
 
+#include "QVXMPShape.h"
 #include "QVXMPSupport.h"
 
 using namespace quendra;
@@ -52,6 +53,9 @@ int QVXMPRegisterNamespace(CFStringRef uri, CFStringRef prefix) {
 int QVXMPRead(QVXMPRef xmp, const void* bytes, uint64_t length) {
   if (!xmp || !xmp->xmp || (!bytes && length > 0)) return kBadParam;
   if (length > SIZE_MAX) return kFailed;
+  // The toolkit's parser recurses per element and searches siblings by name: a packet deeper or
+  // larger than any real one never reaches it.
+  if (MeasurePacket(static_cast<const char*>(bytes), size_t(length)) != PacketShape::kWithinBounds) return kPastBounds;
   // Parsed into a fresh packet that replaces the old one only when the whole text is XMP.
   XmpPtr fresh = xmp_new_empty();
   if (!fresh) return kNoMemory;

@@ -17,7 +17,7 @@ struct __QVXMPPacket {
 
 namespace quendra {
 
-enum { kOK = 0, kNoMemory = 1002, kFailed = 1003, kBadParam = 1005 };
+enum { kOK = 0, kNoMemory = 1002, kFailed = 1003, kBadParam = 1005, kPastBounds = 1025 };
 
 // The UTF-8 text of a string; none for null or text that does not convert.
 std::optional<std::string> UTF8(CFStringRef s);
