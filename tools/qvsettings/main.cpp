@@ -18,9 +18,11 @@
 //   qvsettings credential set NAME FILE     (the value from a file; values are never printed)
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,8 +31,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#include <QSet>
 
 #include <cstdio>
 #include <memory>
