@@ -114,7 +114,7 @@ TEST(MessageWrite, ResponseStatusLineNamesItsStatus) {
   record.SetConnectionID(CFSTR("connection-id-0"));
   CHTTPMessage answer;
   answer.SetContent(record);
-  p = Split(WriteToText(answer));
+  Parts p = Split(WriteToText(answer));
   EXPECT_EQ(p.startLine, "HTTP/1.1 200 OK");
   EXPECT_NE(p.body.find("<key>connection-id</key>"), std::string::npos);
   EXPECT_EQ(p.body.find("DOCTYPE"), std::string::npos);
