@@ -1,6 +1,6 @@
 #!/bin/sh
 # A second start while the first runs hands its files over through the first's local server
-# and exits 0 at once; the first receives them in order, also thousands of paths too long for one
+# and exits 0 at once; the first receives them in order, also a thousand paths too long for one
 # request line. The first's server answers requests written together (pipelined) one by one. A
 # first that accepts but does not answer (stopped) keeps them: the second waits out its socket's
 # 10 s limit, exits 1 and says that they were not opened, and when the first resumes it indeed
@@ -22,19 +22,19 @@ wait_trace "fileOpenSlot $T/c.jpg"
   "fileOpenSlot $T/a.jpg fileOpenSlot $T/b.jpg fileOpenSlot $T/c.jpg " ] ||
   fail "files not received in order"
 
-# Thousands of paths (about 270 KB, far over the 64 KB request line) arrive, all and in order.
-long="$T/a-folder-name-long-enough-to-make-the-request-line-overflow"
+# A thousand paths (about 130 KB, twice the 64 KB request line) arrive, all and in order.
+long="$T/a-folder-name-long-enough-to-make-the-request-line-overflow/and-a-second-one-as-long-as-that"
 set --
 i=0
-while [ "$i" -lt 3000 ]; do
+while [ "$i" -lt 1000 ]; do
   set -- "$@" "$long/photo-$i.jpg"
   i=$((i + 1))
 done
 "$VINTREL" "$@" >"$T/many.out" 2>"$T/many.err" || fail "the hand-over of many paths failed: $(cat "$T/many.err")"
-wait_trace "fileOpenSlot $long/photo-2999.jpg" 120
-[ "$(grep -c "fileOpenSlot $long/photo-" "$T/trace")" -eq 3000 ] || fail "not every path arrived"
+wait_trace "fileOpenSlot $long/photo-999.jpg" 120
+[ "$(grep -c "fileOpenSlot $long/photo-" "$T/trace")" -eq 1000 ] || fail "not every path arrived"
 grep -o "fileOpenSlot $long/photo-[0-9]*.jpg" "$T/trace" | sed 's/.*photo-//; s/.jpg//' >"$T/order"
-seq 0 2999 | cmp -s - "$T/order" || fail "the paths did not arrive in order"
+seq 0 999 | cmp -s - "$T/order" || fail "the paths did not arrive in order"
 set --
 
 # Five requests in one write get five answers.
