@@ -85,6 +85,10 @@ QV_EXPORT int QVServerConnectionSetCallbacks(QVServerConnectionRef connection,
                                              const QVServerConnectionCallbacks* callbacks, void* userData);
 /* The server's end of the client's message connection (borrowed); null until it has one. */
 QV_EXPORT QVStreamRef QVServerConnectionGetListeningStream(QVServerConnectionRef connection);
+/* Whether the connection's client has gone: it closed its end, or the connection failed or was
+   closed here, so no answer can reach it. Looked at without reading or waiting; false for a
+   client that is still connected or has more bytes on their way. */
+QV_EXPORT bool QVServerConnectionPeerHasLeft(QVServerConnectionRef connection);
 QV_EXPORT void QVServerConnectionRetain(QVServerConnectionRef connection);
 QV_EXPORT void QVServerConnectionRelease(QVServerConnectionRef connection);
 

@@ -143,7 +143,9 @@ CFStringRef CBaseLogMgr::CreateMessageNoArgs(const QVLogStyle& style, CFStringRe
     std::snprintf(err, sizeof err, " Error Number = %d", errorNumber);
     AppendUTF8(line, err);
   }
-  if (style.newline) AppendUTF8(line, "\n");
+  // A text that already ends its line gets no second line break (no empty line after it).
+  const CFIndex length = CFStringGetLength(line);
+  if (style.newline && (length == 0 || CFStringGetCharacterAtIndex(line, length - 1) != '\n')) AppendUTF8(line, "\n");
   return holder.release();
 }
 

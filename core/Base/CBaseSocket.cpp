@@ -379,6 +379,20 @@ int CBaseSocket::ReadChunk(void* buffer, bool readAll, uint64_t* count) {
   return rc;
 }
 
+bool CBaseSocket::PeerHasClosed() {
+  Use use(*this);
+  const int fd = use.fd();
+  if (fd < 0) return true;
+  for (;;) {
+    char peeked = 0;
+    const ssize_t n = recv(fd, &peeked, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0) return false;
+    if (n == 0) return true;  // the peer's orderly close, nothing left before it
+    if (errno == EINTR) continue;
+    return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
 int CBaseSocket::ReadChar(char* outChar) {
   if (fReadPos >= fBufferLength) {
     EmptyBuffer();

@@ -54,6 +54,9 @@ class CBaseSocket : public CBaseCore {
   int ReadChunk(void* buffer, bool readAll, uint64_t* count);
   int ReadChar(char* outChar);
   int WriteChunk(const void* bytes, uint64_t* count);
+  // Whether the peer has closed its end or the connection failed, so that nothing more can come
+  // from it: looked at without reading or waiting. Bytes still to be read count as not closed.
+  bool PeerHasClosed();
 
   static int GetAddrInfo(CFStringRef host, char* out);
 

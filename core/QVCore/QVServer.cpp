@@ -1,6 +1,9 @@
 // Exported server functions: the C face of CServerMgr and CServerConnection.
 #include "QVServer.h"
 
+#include "CBaseSocket.h"
+#include "CBaseStream.h"
+#include "CBaseStreamSocket.h"
 #include "CServer.h"
 #include "QVGuard.h"
 #include "QVLog.h"
@@ -107,6 +110,18 @@ QVStreamRef QVServerConnectionGetListeningStream(QVServerConnectionRef connectio
     return nullptr;
   }
   return ServerConnectionOf(connection)->GetListeningStream();
+}
+
+bool QVServerConnectionPeerHasLeft(QVServerConnectionRef connection) {
+  if (!connection) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return true;
+  }
+  return QVGuardValue<bool>(true, [&] {
+    auto* stream = dynamic_cast<CBaseStreamSocket*>(StreamOf(ServerConnectionOf(connection)->GetStream()));
+    CBaseSocket* socket = stream ? stream->GetSocket() : nullptr;
+    return !socket || socket->PeerHasClosed();
+  });
 }
 
 void QVServerConnectionRetain(QVServerConnectionRef connection) {

@@ -19,6 +19,25 @@ namespace {
 // follows its head at once instead of being copied.
 constexpr CFIndex kOneWriteLimit = 1 << 20;
 
+// The reason phrase of a status line: the standard words for the statuses this system
+// answers with, "OK" for the others (peers read the number only).
+const char* HttpWriteReasonPhrase(int32_t status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "OK";
+  }
+}
+
 // The XML text of an empty dictionary, made once: most answers carry nothing else.
 CFDataRef EmptyDictionaryXML() {
   static CFDataRef xml = [] {
@@ -221,7 +240,9 @@ int CHTTPMessage::Write(__QVStream* target) {
   } else {
     head.append("HTTP/1.1 ");
     head.append(std::to_string(fStatusCode));
-    head.append(" OK\r\n");
+    head.append(" ");
+    head.append(HttpWriteReasonPhrase(fStatusCode));
+    head.append("\r\n");
   }
   if (fHeaders) CFDictionaryApplyFunction(fHeaders, AppendHeader, &head);
   head.append("\r\n");

@@ -1,10 +1,12 @@
 // qvsettings: reads, writes, dumps, saves and resets the settings store of the running
 // edition, each command in a process of its own.
 //
-//   qvsettings paths [--store|--locale|--shadow]
+//   qvsettings paths [--store|--locale|--shadow|--lock]   (--lock: the running program's instance lock)
 //   qvsettings dump --json
 //   qvsettings get [--as uint64] KEY...
 //   qvsettings set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]
+//                                 (a key the running program keeps in memory gets a warning: the
+//                                 program's next settings write puts its own value back)
 //   qvsettings put KEY VALUE      (a direct key through the settings object, never synced here:
 //                                 it reaches the disk when the application object ends)
 //   qvsettings save
@@ -16,22 +18,32 @@
 //   qvsettings credential set NAME FILE     (the value from a file; values are never printed)
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMSettingsKeys.h"
+#include "HMSingleInstance.h"
 #include "HMUtils.h"
 #include "KTZSettings.h"
 #include "PrefCommands.h"
 #include "QVFileMgr.h"
+#include "QVProduct.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
@@ -57,6 +69,43 @@ std::unique_ptr<KTZSettings> OpenStore() {
 QString LocalePath() {
   QString product = HMSettings::DefaultMemoryCachePath();
   return product.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(product)).path() + "/locale.plist";
+}
+
+// The instance lock the program of this edition holds while it runs.
+QString InstanceLockPath() {
+  CFStringRef key = HMHostConfig::sharedInstance()->productKey();
+  QVProductRef product = key ? QVProductGetProduct(key, nullptr) : nullptr;
+  const QString folder = QVQtPathUtils::getFolderPath(kQVFolderRuntime).path();
+  if (!product || folder.isEmpty()) return QString();
+  return QDir(folder).filePath(HMSingleInstance::instanceKey(QVProductGetName(product), QVProductGetVersion(product)) +
+                               ".lock");
+}
+
+// Whether the program of this edition runs now: another process holds its instance lock.
+bool ProgramRuns() {
+  const QString path = InstanceLockPath();
+  if (path.isEmpty()) return false;
+  const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
+// The keys the settings object keeps in memory and writes back with every write cycle.
+bool ProgramWritesBack(const QString& key) {
+  static const QSet<QString> written = [] {
+    QSet<QString> keys;
+#define QVSETTINGS_WRITTEN_KEY(Type, name, Name, storedKey, def, kind) \
+  if ((kind) != HM_RO) keys.insert(QStringLiteral(storedKey));
+    HM_SETTINGS_ALL_KEYS(QVSETTINGS_WRITTEN_KEY)
+#undef QVSETTINGS_WRITTEN_KEY
+    for (const char* extra : {"ShowLegacyBrowseTab", "PerCameraDefaultSettings", "PortraitDefault", "DenoiseAIDefault",
+                              "BrowseLastBrowsedPath"})
+      keys.insert(QString::fromLatin1(extra));
+    return keys;
+  }();
+  return written.contains(key);
 }
 
 bool Typed(const QString& value, const QString& type, QVariant* out) {
@@ -131,6 +180,7 @@ int main(int argc, char** argv) {
       Print(store ? QVQtPathUtils::getFolderPath(kQVFolderApplicationSupport).path() + "/" +
                         QFileInfo(store->fileName()).fileName()
                   : QString());
+    if (!args.isEmpty() && args.first() == "--lock") Print(InstanceLockPath());
     return 0;
   }
   if (command == "dump") {
@@ -173,6 +223,11 @@ int main(int argc, char** argv) {
     if (!store) return 1;
     store->setValue(args.at(0), value);
     store->sync();
+    if (ProgramWritesBack(args.at(0)) && ProgramRuns())
+      std::fprintf(stderr,
+                   "qvsettings: %s is kept in memory by the running program; its next settings write puts its own "
+                   "value back\n",
+                   args.at(0).toUtf8().constData());
     return 0;
   }
   if (command == "put") {

@@ -14,6 +14,7 @@
 #include "HMDocMsg.h"
 #include "HMEmitterTypes.h"
 #include "HMHostConfig.h"
+#include "HMLaunchFailure.h"
 #include "HMLaunchServices.h"
 #include "HMMainWindow.h"
 #include "HMProxyMgr.h"
@@ -176,6 +177,8 @@ int HMApplication::run() {
   int code = fMainWindow->setupUI();
   if (code != 0) {
     LogLaunchFailure(code, __LINE__);
+    // No window exists yet: the user learns why from standard error and a box.
+    if (code != kQVResultCancelled) HMLaunchFailure::report(QStringLiteral("setupUI"), code, false, 0, nullptr);
   } else {
     HMScreenProfile::handScreenProfileToCore(fMainWindow);
     Breadcrumb("HMApplication initialise QVLumora>");

@@ -1,5 +1,6 @@
 // The settings reset offered when Shift, Alt or Meta is held at launch: reset everything,
-// restore a backup, delete the settings only, or cancel.
+// restore a backup, delete the settings only, or cancel. Both resets also forget the stored
+// sign-in (the settings' reset removes it from the credential store).
 #include <QDir>
 #include <QLocale>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "HMMainWindow.h"
 #include "HMRestore.h"
 #include "HMSettings.h"
+#include "QVCoreTypes.h"
 #include "QVFileMgr.h"
 #include "QVLocale.h"
 #include "QVLog.h"
@@ -59,7 +61,9 @@ void HMApplication::clearSettings() {
         resetApp();
       break;
     case QMessageBox::Apply:
-      HMRestore::restore(fMainWindow);
+      // Until backups can be restored the choice says so instead of doing nothing.
+      if (HMRestore::restore(fMainWindow) == kQVResultUnsupported)
+        ZarvoMessageBox::information(fMainWindow, product, tr("Restoring a backup is not available yet"));
       break;
     case QMessageBox::No:
       HMSettings::sharedInstance()->reset();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -47,6 +48,13 @@ QStringList ResizeKeys() { return Generations(HMConstants::kQVKTZPluginIDResize,
 
 }  // namespace
 
+namespace {
+
+// Set only by test binaries (they link the hook that sets it before main); the program never does.
+std::atomic<bool> gHostConfigTestDescriptorAllowed{false};
+
+}  // namespace
+
 HMHostConfig* HMHostConfig::sharedInstance() {
   static HMHostConfig* instance = new HMHostConfig();
   return instance;
@@ -58,14 +66,16 @@ HMHostConfig::~HMHostConfig() {
   if (mProductKey) CFRelease(mProductKey);
 }
 
+void HMHostConfig::allowTestDescriptor() { gHostConfigTestDescriptorAllowed.store(true); }
+
 int HMHostConfig::readHostConfig(CFStringRef& outText) {
   outText = nullptr;
-#ifdef ZELK_TEST_BUILD
-  if (const char* forced = std::getenv("ZELK_TEST_HOSTCONFIG"); forced && *forced) {
-    outText = QVQtCF::createString(QString::fromUtf8(forced));
-    return 0;
+  if (gHostConfigTestDescriptorAllowed.load()) {
+    if (const char* forced = std::getenv("ZELK_TEST_HOSTCONFIG"); forced && *forced) {
+      outText = QVQtCF::createString(QString::fromUtf8(forced));
+      return 0;
+    }
   }
-#endif
   CFDataRef data = nullptr;
   int result = HMUtils::createDataFromResource(":/DovraLayers/HostConfig", &data);
   if (result != 0) return result;

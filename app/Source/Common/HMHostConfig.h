@@ -13,12 +13,15 @@
 #include "QVProduct.h"
 
 // The descriptor ":/DovraLayers/HostConfig" is "<fence>,<product id>,<edition type>,<mode>,<fence>"
-// (mode 0 normal, 1 store build, 2 beta). Test builds take it from ZELK_TEST_HOSTCONFIG when
-// that is set. One process-wide instance, configured once by initialize() on the main thread
-// and only read afterwards, so the queries may be asked from any thread.
+// (mode 0 normal, 1 store build, 2 beta). Test binaries (only they call allowTestDescriptor) take
+// it from ZELK_TEST_HOSTCONFIG when that is set; the program never does. One process-wide instance, configured once by
+// initialize() on the main thread and only read afterwards, so the queries may be asked from any thread.
 class HMHostConfig : public IQVHostConfig {
  public:
   static HMHostConfig* sharedInstance();
+  // From now on initialize() takes the descriptor from ZELK_TEST_HOSTCONFIG when it is set.
+  // Called by test binaries only, before main (app/tests/common/TestDescriptorHook.cpp).
+  static void allowTestDescriptor();
 
   HMHostConfig();
   ~HMHostConfig() override;

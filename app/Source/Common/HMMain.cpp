@@ -2,11 +2,15 @@
 #include "HMMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <cstdio>
 #include <cstring>
 
 #include "HMApplication.h"
 #include "HMHostConfig.h"
+#include "HMLaunchFailure.h"
 #include "HMLaunchServices.h"
 #include "HMSingleInstance.h"
 #include "KTZSettings.h"
@@ -80,17 +84,41 @@ QString HMMainNotDeliveredLine(const QString& productName, const QStringList& ar
       .arg(productName, arguments.join(QLatin1Char(' ')));
 }
 
+QString HMMainSystemStorePath(const QString& productName) {
+  const QString name = QStringLiteral("Zelk/") + productName + QStringLiteral(".conf");
+  QStringList folders;
+  const QString home = qEnvironmentVariable("ZELK_HOME");
+  if (!home.isEmpty()) {
+    folders << home + QStringLiteral("/usr/share");
+  } else {
+    for (const QString& folder : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+      if (QDir::isAbsolutePath(folder)) folders << folder;
+    if (folders.isEmpty()) folders << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
+  }
+  for (const QString& folder : folders) {
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return QString();
+}
+
 void HMApplication::setFactoryContentLocation() {
   const QString product = HMHostConfig::sharedInstance()->productName();
-  const QSettings::Scope scopes[] = {QSettings::UserScope, QSettings::SystemScope};
-  for (QSettings::Scope scope : scopes) {
-    KTZSettings store(QSettings::IniFormat, scope, QStringLiteral("Zelk"), product);
-    for (const QString& key : store.allKeys()) {
-      if (key != QLatin1String("FactoryContent")) continue;
-      const QString value = store.value(key, QVariant()).toString();
-      if (scope == QSettings::SystemScope) qDebug() << "Factory Content path is" << value;
-      QVQtPathUtils::setFactoryContentLocation(QVQtPath(value, true));
-    }
+  // The user's store first, then the machine-wide one, whose value wins.
+  {
+    KTZSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelk"), product);
+    for (const QString& key : store.allKeys())
+      if (key == QLatin1String("FactoryContent"))
+        QVQtPathUtils::setFactoryContentLocation(QVQtPath(store.value(key, QVariant()).toString(), true));
+  }
+  const QString systemPath = HMMainSystemStorePath(product);
+  if (systemPath.isEmpty()) return;
+  QSettings system(systemPath, QSettings::IniFormat);
+  for (const QString& key : system.allKeys()) {
+    if (key != QLatin1String("FactoryContent")) continue;
+    const QString value = system.value(key).toString();
+    qDebug() << "Factory Content path is" << value;
+    QVQtPathUtils::setFactoryContentLocation(QVQtPath(value, true));
   }
 }
 
@@ -112,6 +140,7 @@ int HMMain(int argc, char** argv) {
   QVConfig::sharedInstance()->initialize(QVQtCF::toQString(config->productKey()));
 
   int code = editionCode;
+  if (editionCode != 0) HMLaunchFailure::report(QStringLiteral("HMHostConfig"), editionCode, true, argc, argv);
   if (editionCode == 0) {
     MainStep("singleInstance");
     if (MainMayRun(config->productKey(), &code)) {

@@ -19,6 +19,7 @@
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
+#include "QVShortcutManager.h"
 #include "ZarvoMessageBox.h"
 
 bool HMMainWindow::verifyWithUser2(bool noAsk, bool forceAsk) {
@@ -82,6 +83,7 @@ void HMMainWindow::closeEvent(QCloseEvent* event) {
   HMLearningHub::shutdown();
   HMPluginMgr::sharedInstance()->shutdown();
   HMSettings::sharedInstance()->writeSettings();
+  QVShortcutManager::instance()->unregisterListener(this);
   event->accept();
 }
 

@@ -1,12 +1,9 @@
 // The main window's local server: its start at the end of the launch and the routing of its
 // requests (the decisions live in HMServerRouting).
-#include "BRPlugin.h"
-#include "HMConduitMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMProxyMgr.h"
 #include "HMServerRouting.h"
-#include "PCPhotoshopPluginMgr.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
 
@@ -24,14 +21,7 @@ void HMMainWindow::serverRequestSlot(const QVQtServerMsg& msg) {
   HMServerRouting::Window window;
   window.isClosing = [this] { return isClosing(); };
   window.verifyWithUser2 = [this](bool noAsk, bool forceAsk) { return verifyWithUser2(noAsk, forceAsk); };
-  window.conduit = [](const QVQtServerMsg& exchange) { HMConduitMgr::handleServerRequest(exchange); };
-  window.pluginProxy = [](const QVQtServerMsg& exchange) { HMProxyMgr::handleRequest(exchange); };
-  window.camera = [](QVHttpMessageRef request, QVHttpMessageRef response) {
-    if (BRPlugin* browse = BRPlugin::sharedInstance()) browse->handleCameraRequest(request, response);
-  };
-  window.filterPlugin = [](QVHttpMessageRef request, QVHttpMessageRef response) {
-    PCPhotoshopPluginMgr::handleRequest(request, response);
-  };
+  HMServerRouting::addComponents(window);
   HMServerRouting::route(msg, window);
 }
 

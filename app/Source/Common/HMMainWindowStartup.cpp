@@ -32,6 +32,7 @@
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "QVServiceStandIns.h"
+#include "QVShortcutManager.h"
 #include "QVStandInResults.h"
 #include "ui_HMMainWindow.h"
 
@@ -51,6 +52,13 @@ void StartupTrackFeature(KTZHost* host, const char* feature) {
 }
 
 bool StartupIsStoreBuild() { return HMHostConfig::sharedInstance()->mode() == 1; }
+
+// The styles manager the shortcut manager is given: a stand-in until the user styles of the
+// stack panes land; one for the process, as the window is.
+QVStylesMgr* StartupStylesMgr() {
+  static QVStylesMgr styles;
+  return &styles;
+}
 
 }  // namespace
 
@@ -137,6 +145,11 @@ int HMMainWindow::initialize(bool unused) {
   if ((code = migrateUserData()) != 0) return failed(code, __LINE__);
   StartupBreadcrumb(QStringLiteral("initializeServices"));
   if ((code = initializeServices()) != 0) return failed(code, __LINE__);
+  StartupBreadcrumb(QStringLiteral("loadPerCameraDefaultSettings"));
+  HMPerCameraDefaultSettings::sharedInstance()->loadPerCameraDefaultSettings();
+  StartupBreadcrumb(QStringLiteral("QVShortcutManager::initialize"));
+  QVShortcutManager::instance()->initialize(HMSettings::sharedInstance(), StartupStylesMgr(),
+                                            HMHostConfig::sharedInstance());
   StartupBreadcrumb(QStringLiteral("initializeFilmstrip"));
   StartupBreadcrumb(QStringLiteral("initializePlugins"));
   if ((code = initializePlugins()) != 0) return failed(code, __LINE__);
@@ -146,6 +159,8 @@ int HMMainWindow::initialize(bool unused) {
     StartupBreadcrumb(QStringLiteral("initializeServer"));
     if ((code = initializeServer()) != 0) return failed(code, __LINE__);
   }
+  StartupBreadcrumb(QStringLiteral("QVShortcutManager::registerListener"));
+  QVShortcutManager::instance()->registerListener(this);
   StartupBreadcrumb(QStringLiteral("PCStackTester"));
   PCStackTester().test();
   mTimeSinceLaunch.start();

@@ -4,12 +4,17 @@
 #include <QCoreApplication>
 #include <QFileOpenEvent>
 
+#include "BRPlugin.h"
+#include "HMConduitMgr.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMProxyMgr.h"
+#include "PCPhotoshopPluginMgr.h"
 #include "QVHttpMessage.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtServer.h"
+#include "QVServer.h"
 
 const CFStringRef kURIPluginProxy = CFSTR("plugin_proxy");
 const CFStringRef kURIRunPhotoshopPlugin = CFSTR("run_photoshop_plugin");
@@ -30,7 +35,7 @@ void HMServerRouting::route(const QVQtServerMsg& msg, const Window& window) {
     if (CFEqual(command, HMConstants::kLayerCmdPing)) {
       handlePing(msg.first, msg.second);
     } else if (CFEqual(command, HMConstants::kLayerCmdInstance)) {
-      handleInstance(msg.first, msg.second);
+      handleInstance(msg.first, msg.second, msg.connection());
     } else {
       if (window.conduit) window.conduit(msg);
     }
@@ -47,13 +52,51 @@ void HMServerRouting::route(const QVQtServerMsg& msg, const Window& window) {
   }
 }
 
-int HMServerRouting::handleInstance(QVHttpMessageRef request, QVHttpMessageRef response) {
+void HMServerRouting::addComponents(Window& window) {
+  window.conduit = [](const QVQtServerMsg& exchange) { HMConduitMgr::handleServerRequest(exchange); };
+  window.pluginProxy = [](const QVQtServerMsg& exchange) { HMProxyMgr::handleRequest(exchange); };
+  window.camera = [](QVHttpMessageRef request, QVHttpMessageRef response) {
+    if (BRPlugin* browse = BRPlugin::sharedInstance())
+      browse->handleCameraRequest(request, response);
+    else if (response)
+      QVHttpMessageSetContentInt(response, kBaseResponseResult, kQVResultUnsupported);  // no browse module
+  };
+  window.filterPlugin = [](QVHttpMessageRef request, QVHttpMessageRef response) {
+    PCPhotoshopPluginMgr::handleRequest(request, response);
+  };
+}
+
+QStringList HMServerRouting::instancePaths(QVHttpMessageRef request) {
+  QStringList paths;
   QVQtCF::Ref<CFArrayRef> values(QVHttpMessageGetParamAsArrayCopy(request, HMConstants::kLayerParamArg));
   const CFIndex count = values ? CFArrayGetCount(values.get()) : 0;
-  for (CFIndex i = 0; i < count; ++i) {
-    const QString path = QVQtCF::toQString(CFArrayGetValueAtIndex(values.get(), i));
-    QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(path), Qt::NormalEventPriority);
+  for (CFIndex i = 0; i < count; ++i) paths.append(QVQtCF::toQString(CFArrayGetValueAtIndex(values.get(), i)));
+  CFDictionaryRef content = QVHttpMessageGetContent(request);
+  CFTypeRef body = content ? CFDictionaryGetValue(content, HMConstants::kLayerParamArg) : nullptr;
+  if (body && CFGetTypeID(body) == CFArrayGetTypeID()) {
+    const auto array = static_cast<CFArrayRef>(body);
+    const CFIndex bodyCount = CFArrayGetCount(array);
+    for (CFIndex i = 0; i < bodyCount; ++i) {
+      CFTypeRef item = CFArrayGetValueAtIndex(array, i);
+      if (item && CFGetTypeID(item) == CFStringGetTypeID()) paths.append(QVQtCF::toQString(item));
+    }
   }
+  return paths;
+}
+
+int HMServerRouting::handleInstance(QVHttpMessageRef request, QVHttpMessageRef response,
+                                    QVServerConnectionRef connection) {
+  const QStringList paths = instancePaths(request);
+  if (connection && QVServerConnectionPeerHasLeft(connection)) {
+    // The second start stopped waiting and told its user that these were not opened: opening
+    // them now would make that untrue.
+    QVLogUTF8("instance: the second start has gone; not opened: %s\n",
+              paths.join(QLatin1Char(' ')).toUtf8().constData());
+    QVHttpMessageSetContentInt(response, kBaseResponseResult, kQVResultCancelled);
+    return 0;
+  }
+  for (const QString& path : paths)
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(path), Qt::NormalEventPriority);
   QVHttpMessageSetContentInt(response, kBaseResponseResult, 0);
   return 0;
 }

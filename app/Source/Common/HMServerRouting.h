@@ -6,6 +6,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,9 +40,19 @@ struct Window {
 // Routes one request by uri and command (exact, case-sensitive); the response is filled in
 // place or handed on with the request.
 void route(const QVQtServerMsg& msg, const Window& window);
-// Posts one file-open event per "arg" value, in order, to the application object; the answer
-// gets "result" 0 (the second start counts its forward as delivered only then). 0.
-int handleInstance(QVHttpMessageRef request, QVHttpMessageRef response);
+// The application's components as the window hands requests to them. Those not built yet
+// answer "result" 1025 (not supported) and serve nothing.
+void addComponents(Window& window);
+// The paths of a hand-over: the "arg" parameter's values, then the strings of the body's "arg"
+// array (a second start with more paths than one request line holds sends them there), in order.
+QStringList instancePaths(QVHttpMessageRef request);
+// Posts one file-open event per path of the hand-over, in order, to the application object;
+// the answer gets "result" 0 (the second start counts its forward as delivered only then).
+// When the connection is given and its client has already gone (it gave up waiting and said
+// that nothing was opened), nothing is posted, the drop is logged and the answer is "result" 1007.
+// A client that closed its sending side while it waits for the answer counts as gone too: the
+// connection cannot tell the two apart, and the answer tells such a client the truth. 0.
+int handleInstance(QVHttpMessageRef request, QVHttpMessageRef response, QVServerConnectionRef connection = nullptr);
 // "Output:" = "Pong". 0.
 int handlePing(QVHttpMessageRef request, QVHttpMessageRef response);
 

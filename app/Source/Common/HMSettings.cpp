@@ -48,7 +48,7 @@ std::mutex sInstanceLock;
 // memory or written to the store is on disk however the program returns.
 void SyncAtApplicationEnd() {
   HMSettings* settings = sInstance.load();
-  if (settings && settings->store()) settings->store()->sync();
+  if (settings) settings->syncStore();
 }
 
 QString HomePictures() {
@@ -128,6 +128,7 @@ HMSettings::~HMSettings() {
 
 void HMSettings::load() {
   readSettings();
+  checkStoreRead();
   readWindowSettings();
   writeSettingsIfNecessary();
   saveLightroomPList();
@@ -316,18 +317,20 @@ void HMSettings::writeSettingsIfNecessary() {
   if (PostedToMainThread([this] { writeSettingsIfNecessary(); })) return;
   if (!fStore || QFileInfo::exists(fStore->fileName())) return;
   writeSettings();
-  fStore->sync();
+  syncStore();
 }
 
 int HMSettings::saveToDisk() {
   if (PostedToMainThread([this] { saveToDisk(); })) return 0;
   writeSettings();
-  if (fStore) fStore->sync();
+  syncStore();
   return saveLightroomPList();
 }
 
 void HMSettings::reset() {
   if (PostedToMainThread([this] { reset(); })) return;
+  // The sign-in record lives beside the settings file, in the credential store: a reset forgets it too.
+  setSmugMugAuth(QByteArray());
   if (!fStore) return;
   for (const QString& key : fStore->allKeys()) fStore->remove(key);
   releaseBookmarkPaths();

@@ -103,6 +103,7 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void writeSettings();
   void writeSettingsIfNecessary();
   int saveToDisk();
+  // Every key back to its default, the stored sign-in record removed from the credential store.
   void reset();
   void releaseBookmarkPaths();
   int saveLightroomPList();
@@ -114,6 +115,12 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
 
   // The store (null without one).
   KTZSettings* store() const { return fStore; }
+  // Writes the store's pending changes to disk; when that fails (an unwritable folder or file)
+  // the store's status and file are logged, once per settings object.
+  void syncStore();
+  // Logs, once per settings object, a store file found damaged when it was first read (it read
+  // only in part); called after the first read cycle.
+  void checkStoreRead();
   // "<home>/Pictures" style defaults.
   static QVQtPath DefaultBrowseCachePath();
   static QString DefaultMemoryCachePath();
@@ -446,6 +453,8 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   QList<int> ReadSizes(const QString& key, const QStringList& defaultSizes) const;
 
   KTZSettings* fStore = nullptr;
+  bool fStoreWriteFailureLogged = false;  // syncStore
+  bool fStoreDamageLogged = false;        // checkStoreRead
   mutable std::once_flag fIntermediateFolderOnce;
   mutable std::unique_ptr<QVQtTemporaryDir> fIntermediateFolder;
 

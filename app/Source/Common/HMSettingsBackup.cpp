@@ -34,7 +34,7 @@ QByteArray HMSettings::getSmugMugAuth() {
   const QByteArray record = fStore->value(kSignInItem).toByteArray();
   if (credentials.write(kSignInItem, record) == 0) {
     fStore->remove(kSignInItem);
-    fStore->sync();
+    syncStore();
   }
   return record;
 }
@@ -47,7 +47,7 @@ void HMSettings::setSmugMugAuth(const QByteArray& record) {
     // read would otherwise move back.
     if (fStore && fStore->contains(kSignInItem)) {
       fStore->remove(kSignInItem);
-      fStore->sync();
+      syncStore();
     }
   } else
     credentials.write(kSignInItem, record);

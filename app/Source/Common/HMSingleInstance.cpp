@@ -25,6 +25,10 @@ HMSingleInstance* gSingleInstance = nullptr;
 namespace {
 
 constexpr int kForwardPollMs = 100;
+// Paths whose UTF-8 bytes together stay within this go as "arg" parameters on the request line
+// (escaped, at most three times as long: well inside the server's 64 KiB line); more go in the
+// request's body as one "arg" array.
+constexpr qsizetype kForwardArgumentsInLineBytes = 16 * 1024;
 std::atomic<int> gForwardWaitMs{15000};
 std::atomic<int> gForwardSocketSeconds{10};
 
@@ -104,6 +108,16 @@ CFArrayRef HMSingleInstance::createForwardArguments(CFArrayRef arguments) {
   return result;
 }
 
+bool HMSingleInstance::forwardsInBody(CFArrayRef forward) {
+  qsizetype bytes = 0;
+  const CFIndex count = forward ? CFArrayGetCount(forward) : 0;
+  for (CFIndex i = 0; i < count; ++i) {
+    bytes += QVQtCF::toQString(CFArrayGetValueAtIndex(forward, i)).toUtf8().size() + 1;
+    if (bytes > kForwardArgumentsInLineBytes) return true;
+  }
+  return false;
+}
+
 bool HMSingleInstance::isAppRunning(CFStringRef productKey, CFArrayRef arguments) {
   fDelivered = false;
   fProduct = productKey ? QVProductGetProduct(productKey, nullptr) : nullptr;
@@ -140,7 +154,10 @@ bool HMSingleInstance::SendRequest(CFArrayRef arguments, bool wantResult) {
   if (request && response) {
     if (fToken) QVHttpMessageAddParamString(request, kParamToken, fToken);
     CFArrayRef forward = createForwardArguments(arguments);
-    if (CFArrayGetCount(forward) > 0) QVHttpMessageAddParams(request, HMConstants::kLayerParamArg, forward);
+    if (forwardsInBody(forward))
+      QVHttpMessageSetContentValue(request, HMConstants::kLayerParamArg, forward);
+    else if (CFArrayGetCount(forward) > 0)
+      QVHttpMessageAddParams(request, HMConstants::kLayerParamArg, forward);
     CFRelease(forward);
     if (QVHttpMessageWrite(request, fStream) == 0 && QVHttpMessageRead(response, fStream) == 0) {
       answered = QVHttpMessageGetContent(response) != nullptr;

@@ -19,8 +19,11 @@ enum EInstanceTestMethod { kMutexTest = 0, kTcpTest = 1 };
 // (no child keeps the lock) and never through a symbolic link.
 // When another process holds the lock, its arguments go to it as one "layers"/"instance" request
 // over the port file of its local server (waiting up to 15 s for that file to name the holder's
-// pid), carrying the server's token; the arguments count as delivered only when the answer holds
-// "result" 0. The TCP method sends the same request to whatever server the port file names.
+// pid), carrying the server's token: as "arg" parameters, or, when they are too long for one
+// request line, as an "arg" array in the body; any number of paths, in order. They count as
+// delivered only when the answer holds "result" 0; a start that stops waiting closes its
+// connection, and the running instance then opens nothing of it. The TCP method sends the same
+// request to whatever server the port file names.
 class HMSingleInstance {
  public:
   explicit HMSingleInstance(EInstanceTestMethod method);
@@ -45,6 +48,9 @@ class HMSingleInstance {
   // The arguments as they travel: those not starting with "-" made absolute against the
   // working folder. A new array.
   static CFArrayRef createForwardArguments(CFArrayRef arguments);
+  // Whether these forward arguments travel in the request's body (one "arg" array) rather than
+  // as "arg" parameters of its line: when they are too many bytes for one request line.
+  static bool forwardsInBody(CFArrayRef forward);
 
   // How long the forward waits for the holder's port file and for the connection's sends and
   // receives (15,000 ms and 10 s unless a test changes them).

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -204,6 +205,32 @@ TEST_F(GraphicsLaunch, LearnMoreOpensTheArticleAndKeepsTheBox) {
   EXPECT_EQ(catcher.opened, QList<QUrl>{article});
   EXPECT_EQ(buttons.size(), 2);
   EXPECT_TRUE(HMGraphics::helpArticleUrl().isEmpty()) << "the build sets no article";
+}
+
+// Escape closes the box as OK does, without opening the article.
+TEST_F(GraphicsLaunch, EscapeClosesTheBoxWithoutOpeningTheArticle) {
+  ZarvoMessageBox::setResponder({});
+  const QUrl article("https://help.example.invalid/graphics-requirements");
+  HMGraphics::setHelpArticleUrlForTesting(article);
+  widgettest::DesktopUrlCatcher catcher("https");
+  auto escapeLeftItOpen = std::make_shared<bool>(false);
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box, &escape);
+    }
+  });
+  // Should Escape leave the box open, OK closes it later so that the test ends.
+  QTimer::singleShot(3000, [escapeLeftItOpen] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      *escapeLeftItOpen = true;
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  HMGraphics::showIncompatibleHardwareError(nullptr, "Vulkan", "1.1");
+  HMGraphics::setHelpArticleUrlForTesting(QUrl());
+  EXPECT_FALSE(*escapeLeftItOpen);
+  EXPECT_TRUE(catcher.opened.isEmpty());
 }
 
 TEST_F(GraphicsLaunch, TheStoredAcceleratorIsUsedWhilePresentElseTheDefaultIsStored) {

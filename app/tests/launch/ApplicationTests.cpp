@@ -209,7 +209,13 @@ TEST_F(Application, FailedGraphicsCheckEndsTheLaunchBeforeTheLoop) {
     });
     bool loopRan = false;
     QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    testing::internal::CaptureStderr();
     EXPECT_EQ(app.run(), c.code) << c.operation;
+    const std::string err = testing::internal::GetCapturedStderr();
+    // The step's own box says why; standard error names the step and the code, and no second box follows.
+    EXPECT_NE(err.find("Zelk Lumora 2023 cannot start: setupUI failed with code " + std::to_string(c.code)),
+              std::string::npos)
+        << err;
     EXPECT_EQ(titles, QStringList({c.boxTitle})) << c.operation;
     EXPECT_FALSE(loopRan) << c.operation;
     EXPECT_FALSE(app.mainWindow()->isVisible());

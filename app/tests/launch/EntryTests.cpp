@@ -2,9 +2,13 @@
 // a failing edition and of a second start that nobody answers.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 #include "HMApplication.h"
 #include "HMMain.h"
@@ -14,6 +18,7 @@
 #include "QVConfig.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
 
 using launchtest::Argv;
 
@@ -61,7 +66,11 @@ TEST_F(Entry, HighDpiSwitchTable) {
 TEST_F(Entry, FailingEditionExitsWithItsCodeAfterFactoryContentAndConfig) {
   setenv("ZELK_TEST_HOSTCONFIG", "<------,99,03,00,------>", 1);
   Argv args({"Vintrel"});
+  testing::internal::CaptureStderr();
   EXPECT_EQ(HMMain(args.argc, args.argv()), -1);
+  // Said on standard error; without a display (offscreen, nobody answering) no box is shown.
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot start: HMHostConfig failed with code -1"), std::string::npos) << err;
   const std::vector<std::string> expected = {"QVAccelerateInit",    "installCrashHandler",       "configureDisplay",
                                              "HMHostConfig",        "setFactoryContentLocation", "QVConfig",
                                              "QVAccelerateShutdown"};
@@ -80,6 +89,20 @@ TEST_F(Entry, FactoryContentComesFromTheSettingsStore) {
   }
   HMApplication::setFactoryContentLocation();
   EXPECT_EQ(QVQtPathUtils::getExtrasFolderPath(false).path().toStdString(), "/opt/zelk/content");
+  QVQtPathUtils::setFactoryContentLocation(QVQtPath());
+
+  // The machine-wide store is a file of the system's data folders (inside ZELK_HOME here), not
+  // the user's store read a second time; its value wins.
+  EXPECT_TRUE(HMMainSystemStorePath(product).isEmpty());
+  const QString systemStore = QString::fromStdString(fHome.File("usr/share/Zelk/")) + product + ".conf";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(systemStore).path()));
+  {
+    QSettings machine(systemStore, QSettings::IniFormat);
+    machine.setValue("FactoryContent", QStringLiteral("/usr/share/zelk/content"));
+  }
+  EXPECT_EQ(HMMainSystemStorePath(product), systemStore);
+  HMApplication::setFactoryContentLocation();
+  EXPECT_EQ(QVQtPathUtils::getExtrasFolderPath(false).path().toStdString(), "/usr/share/zelk/content");
   QVQtPathUtils::setFactoryContentLocation(QVQtPath());
 }
 
@@ -103,6 +126,31 @@ TEST_F(Entry, SecondStartNobodyAnswersExitsWithOne) {
   EXPECT_EQ(std::count(gEntrySteps.begin(), gEntrySteps.end(), "run"), 0);
   EXPECT_EQ(gSingleInstance, nullptr);
   HMSingleInstance::setForwardLimits(15000, 10);
+}
+
+// A home the start-up cannot write ends the launch before any window with the failing step's
+// code, one line on standard error naming the step, the code and the home, and a box.
+TEST_F(Entry, ReadOnlyHomeSaysWhyInALineAndABox) {
+  const QString home = QString::fromStdString(fHome.Path());
+  ASSERT_EQ(chmod(fHome.Path().c_str(), 0555), 0);
+  ASSERT_TRUE(zelktest::OverridePermissions(false));
+  QStringList boxes;
+  ZarvoMessageBox::setResponder([&boxes](const ZarvoMessageBoxRecord& record) {
+    boxes << record.title + ": " + record.text;
+    return QString("OK");
+  });
+  Argv args({"Vintrel"});
+  testing::internal::CaptureStderr();
+  const int code = HMMain(args.argc, args.argv());
+  const std::string err = testing::internal::GetCapturedStderr();
+  ZarvoMessageBox::setResponder(nullptr);
+  EXPECT_TRUE(zelktest::OverridePermissions(true));
+  chmod(fHome.Path().c_str(), 0700);
+  EXPECT_NE(code, 0);
+  const std::string line = "Zelk Lumora 2023 cannot start: setupUI failed with code " + std::to_string(code) + "; " +
+                           home.toStdString() + " is not writable";
+  EXPECT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(boxes, QStringList({"Zelk Lumora 2023: Zelk Lumora 2023 cannot start: " + home + " is not writable"}));
 }
 
 TEST(EntryLine, NotDeliveredLineNamesProductAndFiles) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "HMServerRouting.h"
 #include "HMSingleInstance.h"
 #include "LaunchTestSupport.h"
 #include "QVHttpMessage.h"
@@ -35,12 +36,8 @@ struct FakeInstanceState {
 FakeInstanceState* gFake = nullptr;
 
 int FakeInstanceRequest(QVServerConnectionRef, QVHttpMessageRef request, void*) {
-  QStringList arguments;
-  if (CFArrayRef values = QVHttpMessageGetParamAsArrayCopy(request, CFSTR("arg"))) {
-    for (CFIndex i = 0; i < CFArrayGetCount(values); ++i)
-      arguments.append(QVQtCF::toQString(CFArrayGetValueAtIndex(values, i)));
-    CFRelease(values);
-  }
+  // The paths as the window reads them: the "arg" parameters, then the body's "arg" array.
+  const QStringList arguments = HMServerRouting::instancePaths(request);
   int result = 0;
   {
     std::lock_guard<std::mutex> hold(gFake->lock);
@@ -174,6 +171,23 @@ TEST_F(Instance, ForwardCarriesTheArgumentsAndTheToken) {
   EXPECT_EQ(instance.state.requests[0],
             QStringList({here + "/a.jpg", "/photos/b.nef", "--german", here + "/sub/c.tif"}));
   EXPECT_EQ(instance.state.commands, QStringList({"layers/instance"}));
+}
+
+// Any number of paths arrive, in order: those too long for one request line travel in the body.
+TEST_F(Instance, TenThousandPathsArriveInOrder) {
+  HMSingleInstance::setForwardLimits(400, 20);  // reading 10,000 paths under the sanitizers takes its time
+  FakeInstance instance(CFSTR("0123456789abcdef0123456789abcdef"));
+  HoldLock(getpid());
+  ASSERT_EQ(QVUtilsWriteServerData2(Key(), instance.port, CFSTR("0123456789abcdef0123456789abcdef")), 0);
+  QStringList paths;
+  for (int i = 0; i < 10000; ++i) paths << QStringLiteral("/photos/2026/shoot/image-%1.jpg").arg(i, 5, 10, QChar('0'));
+  QVQtCF::Ref<CFArrayRef> forward(Arguments(paths));
+  EXPECT_TRUE(HMSingleInstance::forwardsInBody(forward.get()));
+  QVQtCF::Ref<CFArrayRef> few(Arguments(paths.mid(0, 3)));
+  EXPECT_FALSE(HMSingleInstance::forwardsInBody(few.get()));
+  EXPECT_EQ(SecondStart(paths), std::make_pair(true, true));
+  ASSERT_EQ(instance.state.requests.size(), 1);
+  EXPECT_EQ(instance.state.requests[0], paths);
 }
 
 TEST_F(Instance, AnswersThatAreNotDelivered) {

@@ -65,6 +65,8 @@ struct ScriptedResponder {
   }
 };
 
+// Both resets also forget the stored sign-in; Cancel and Restore Backup keep it. Restore Backup
+// says that it cannot restore yet.
 TEST_F(Reset, TheBoxAndItsFourWaysOut) {
   Argv args({"Vintrel"});
   HMApplication app(args.argc, args.argv());
@@ -80,7 +82,7 @@ TEST_F(Reset, TheBoxAndItsFourWaysOut) {
   const Case cases[] = {
       {{"Cancel"}, false, 0, all, 1},
       {{""}, false, 0, all, 1},  // closed as with Escape
-      {{"Restore Backup"}, false, 1, all, 1},
+      {{"Restore Backup", "OK"}, false, 1, all, 2},
       {{"Delete Settings"}, true, 0, all, 1},
       {{"Reset Zelk Lumora 2023", "Cancel"}, false, 0, all, 2},
       {{"Reset Zelk Lumora 2023", "OK"}, true, 0, {"Maps", "beside.txt"}, 2},
@@ -89,6 +91,8 @@ TEST_F(Reset, TheBoxAndItsFourWaysOut) {
     const QString label = c.answers.join(" / ");
     const QString folder = MakeStores();
     settings->setCrashReportUserName("someone");
+    settings->setSmugMugAuth("signed-in record");
+    ASSERT_EQ(HMSettings::credentialStore().read("SmugMugAuth").code, 0);
     const int restoresBefore = HMRestore::restoreCount();
     ScriptedResponder responder{c.answers, {}};
     responder.Install();
@@ -104,11 +108,17 @@ TEST_F(Reset, TheBoxAndItsFourWaysOut) {
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({"Cancel", "Delete Settings", "Reset Zelk Lumora 2023", "Restore Backup"}));
     EXPECT_EQ(first.defaultButton, "Cancel");
-    if (c.boxes == 2) {
+    if (c.boxes == 2 && c.restores == 1) {
+      EXPECT_EQ(responder.shown[1].title, "Zelk Lumora 2023");
+      EXPECT_EQ(responder.shown[1].text, "Restoring a backup is not available yet");
+    } else if (c.boxes == 2) {
       EXPECT_EQ(responder.shown[1].title, "Confirm Reset");
       EXPECT_TRUE(responder.shown[1].text.startsWith("Resetting Lumora will remove your local databases"));
     }
     EXPECT_EQ(settings->crashReportUserName().isEmpty(), c.settingsReset) << label.toStdString();
+    const CredentialStore::ReadResult signIn = HMSettings::credentialStore().read("SmugMugAuth");
+    EXPECT_EQ(signIn.code, c.settingsReset ? CredentialStore::kAbsent : 0) << label.toStdString();
+    EXPECT_EQ(settings->getSmugMugAuth().isEmpty(), c.settingsReset) << label.toStdString();
     EXPECT_EQ(HMRestore::restoreCount() - restoresBefore, c.restores) << label.toStdString();
     EXPECT_EQ(Present(folder), c.storesLeft) << label.toStdString();
     ZarvoMessageBox::setResponder(nullptr);

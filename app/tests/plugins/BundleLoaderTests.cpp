@@ -74,6 +74,7 @@ TEST(HMPluginLoad, RefusesBundlesWithTheUsersMessage) {
       {"api322", 0755, -1,
        "The plugin: %1 could not be loaded because the api version is 322.  The host api version is 321"},
       {"nocreate", 0755, -1, "The plugin: %1 could not be loaded because the call CreateInstance could not be found."},
+      {"nullcreate", 0755, -1, "An error (-1) occurred loading the plugin:\n\n%1"},  // makes no module
       {"noversion", 0755, -1, "The plugin: %1 could not be loaded because the call GetAPIVersion could not be found."},
       {"noid", 0755, -1, "The plugin: %1 could not be loaded because no plugin id was supplied."},
       {"api321", 0775, -1, "An error (-1) occurred loading the plugin:\n\n%1"},  // group may write

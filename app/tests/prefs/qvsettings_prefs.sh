@@ -55,4 +55,11 @@ ln -s "$ZELK_HOME/value" "$ZELK_HOME/link"
 "$q" credential remove SmugMugAuth
 expect "removed again" absent "$("$q" credential status SmugMugAuth)"
 
+# A reset forgets the sign-in as well; other items of the store stay.
+"$q" credential set SmugMugAuth "$ZELK_HOME/value"
+"$q" credential set Other "$ZELK_HOME/value"
+"$q" reset
+expect "reset forgets the sign-in" absent "$("$q" credential status SmugMugAuth)"
+expect "reset keeps other items" "present 11 bytes" "$("$q" credential status Other)"
+
 exit $fail

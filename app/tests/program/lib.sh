@@ -98,3 +98,13 @@ screenshot() {
   import -window root "$SCREENSHOTS/$1.png" || fail "no screenshot $1"
   echo "$SCREENSHOTS/$1.png"
 }
+
+# unprivileged COMMAND...: runs COMMAND without root's right to write where permissions say no
+# (as root a 0555 folder refuses nobody otherwise); as any other user it runs as it is.
+unprivileged() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
+  else
+    "$@"
+  fi
+}

@@ -19,5 +19,6 @@ for name in cameras.xml camera_spec.jsn iso_spec.jsn; do
   cmp -s "$copy" "$(dirname "$VINTREL")/$name" || fail "the system copy of $name differs"
   [ "$(stat -c %a "$copy")" = 600 ] || fail "the system copy of $name is not private"
 done
+! grep -q "^$" "$L" || fail "an empty line in the log: a text ending in a line break got a second one"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,8 +1,10 @@
 #!/bin/sh
 # A second start while the first runs hands its files over through the first's local server
-# and exits 0 at once; the first receives them in order. A first that accepts but does not answer
-# (stopped) keeps them: the second waits out its socket's 10 s limit, exits 1 and says so. After kill -KILL of the
-# first, a start runs.
+# and exits 0 at once; the first receives them in order, also a thousand paths too long for one
+# request line. The first's server answers requests written together (pipelined) one by one. A
+# first that accepts but does not answer (stopped) keeps them: the second waits out its socket's
+# 10 s limit, exits 1 and says that they were not opened, and when the first resumes it indeed
+# opens none of them. After kill -KILL of the first, a start runs.
 . "$(dirname "$0")/lib.sh"
 fresh
 off
@@ -20,12 +22,48 @@ wait_trace "fileOpenSlot $T/c.jpg"
   "fileOpenSlot $T/a.jpg fileOpenSlot $T/b.jpg fileOpenSlot $T/c.jpg " ] ||
   fail "files not received in order"
 
+# A thousand paths (about 130 KB, twice the 64 KB request line) arrive, all and in order.
+long="$T/a-folder-name-long-enough-to-make-the-request-line-overflow/and-a-second-one-as-long-as-that"
+set --
+i=0
+while [ "$i" -lt 1000 ]; do
+  set -- "$@" "$long/photo-$i.jpg"
+  i=$((i + 1))
+done
+"$VINTREL" "$@" >"$T/many.out" 2>"$T/many.err" || fail "the hand-over of many paths failed: $(cat "$T/many.err")"
+wait_trace "fileOpenSlot $long/photo-999.jpg" 120
+[ "$(grep -c "fileOpenSlot $long/photo-" "$T/trace")" -eq 1000 ] || fail "not every path arrived"
+grep -o "fileOpenSlot $long/photo-[0-9]*.jpg" "$T/trace" | sed 's/.*photo-//; s/.jpg//' >"$T/order"
+seq 0 999 | cmp -s - "$T/order" || fail "the paths did not arrive in order"
+set --
+
+# Five requests in one write get five answers.
+answers=$(/usr/bin/python3 - "$(find "$ZELK_HOME" -name ServerData.plist | head -n 1)" <<'PY'
+import plistlib, socket, sys
+d = plistlib.load(open(sys.argv[1], 'rb'))
+s = socket.create_connection(('127.0.0.1', d['listen_port']))
+s.sendall(b''.join(b'GET /layers?cmd=ping&token=%s HTTP/1.1\r\n\r\n' % d['token'].encode() for _ in range(5)))
+s.settimeout(20)
+data = b''
+while data.count(b'Pong') < 5:
+    chunk = s.recv(65536)
+    if not chunk:
+        break
+    data += chunk
+print(data.count(b'Pong'))
+PY
+)
+[ "$answers" = 5 ] || fail "pipelined requests got $answers answers"
+
 kill -STOP "$first"
 begin=$(now_ms)
 "$VINTREL" d.jpg --french >"$T/third.out" 2>"$T/third.err"
 third=$?
 took=$(($(now_ms) - begin))
 kill -CONT "$first"
+# Resumed, the first finds that the start gave up and opens nothing of it, as that start said.
+wait_trace "the second start has gone; not opened: $PWD/d.jpg --french" 60 "$(log)"
+! grep -qF "fileOpenSlot $PWD/d.jpg" "$T/trace" || fail "the first opened what the second said was not opened"
 [ "$third" -eq 1 ] || fail "a start beside a stopped first exited $third"
 [ "$took" -ge 9000 ] || fail "it gave up after $took ms"
 grep -qF "is running but did not answer; not opened: $PWD/d.jpg --french" "$T/third.err" ||

@@ -15,6 +15,7 @@
 #include "PendingStartupStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
+#include "QVShortcutManager.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkTestSupport.h"
 
@@ -55,6 +56,7 @@ TEST_F(Quit, RefusedWhileProcessing) {
                {"batch manager", [](bool b) { HMBatchMgr::sharedInstance()->jobRunning = b; }}};
   for (const Case& c : cases) {
     HMMainWindow window;
+    QVShortcutManager::instance()->registerListener(&window);
     fBoxes.clear();
     c.busy(true);
     EXPECT_FALSE(Close(window)) << c.what;
@@ -63,10 +65,14 @@ TEST_F(Quit, RefusedWhileProcessing) {
     EXPECT_EQ(fBoxes[0].title, HMHostConfig::sharedInstance()->productName());
     EXPECT_EQ(fBoxes[0].text,
               "You cannot quit the application while processing. Finish processing the selected photos and try again.");
+    // A refused close leaves the window listening to the shortcut manager; a close that goes
+    // through unregisters it.
     c.busy(false);
+    EXPECT_TRUE(QVShortcutManager::instance()->isListener(&window)) << c.what;
     EXPECT_TRUE(Close(window)) << c.what;
     EXPECT_TRUE(window.isClosing()) << c.what;
     EXPECT_EQ(fBoxes.size(), 1u) << c.what;
+    EXPECT_FALSE(QVShortcutManager::instance()->isListener(&window)) << c.what;
   }
 }
 

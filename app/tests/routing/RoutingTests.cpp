@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HMServerRouting.h"
+#include "PendingPresetCloudStubs.h"
 #include "QVHttpMessage.h"
 #include "QVQtCF.h"
 #include "QVQtServer.h"
@@ -203,6 +204,32 @@ TEST_F(RoutingTest, QuitAsksTheSaveQuestionFirst) {
   EXPECT_EQ(questions, QStringList({"0 1", "0 1"}));  // noAsk false, forceAsk true
 }
 
+// The components not built yet answer "result" 1025 (not supported) instead of an empty 200; the
+// functional-test uri stays an empty answer, as it is meant to. The legacy preset converter
+// answers 1025 too.
+TEST_F(RoutingTest, StandInsAnswerNotSupported) {
+  HMServerRouting::addComponents(window);
+  const struct {
+    const char* uri;
+    const char* cmd;
+    QStringList content;
+  } rows[] = {
+      {"layers", "status", {"result=1025"}},             // the host applications' conduit
+      {"plugin_proxy", "run", {"result=1025"}},          // the host plug-in proxies
+      {"camera", "event", {"result=1025"}},              // no browse module for the tethering pane
+      {"run_photoshop_plugin", "run", {"result=1025"}},  // the filter plug-in process
+      {"test", "ping", {}},
+  };
+  for (const auto& row : rows) {
+    Exchange exchange(row.uri, row.cmd);
+    HMServerRouting::route(exchange.msg(), window);
+    EXPECT_EQ(exchange.content(), row.content) << row.uri;
+  }
+  QVPresetConverter converter;
+  EXPECT_EQ(converter.convert("/nowhere/legacy"), 1025);
+  QVPresetConverter::clearForTesting();
+}
+
 // The slots of a window as far as the server reaches them.
 class RoutingReceiver : public QObject {
   Q_OBJECT
@@ -263,6 +290,33 @@ TEST(RoutingServer, ASecondStartReachesTheWindowThroughTheStartedServer) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(receiver.connections, 1);
   EXPECT_EQ(catcher.files, QStringList({"/p/one.jpg", "/p/two.jpg"}));
+
+  // A second start that gave up before the window got to its request (it closed its connection
+  // and told its user that nothing was opened): nothing is opened, and the log says so.
+  catcher.files.clear();
+  {
+    zelktest::LogCapture log;
+    std::thread gone([&] {
+      QVSocketRef socket = QVSocketCreate();
+      QVSocketSetAddressLoopback(socket, port);
+      QVStreamRef stream = QVStreamCreateForSocket(socket);
+      QVStreamOpen(stream);
+      QVHttpMessageRef request = QVHttpMessageCreateRequest(CFSTR("layers"), CFSTR("instance"));
+      QVHttpMessageAddParamString(request, kParamToken, tokenRef.get());
+      AddArgs(request, {"/p/late.jpg"});
+      QVHttpMessageWrite(request, stream);
+      QVHttpMessageRelease(request);
+      QVStreamRelease(stream);
+      QVSocketRelease(socket);  // closed before the window looked at the request
+    });
+    gone.join();
+    clock.restart();
+    while (!log.Contains("the second start has gone; not opened: /p/late.jpg") && clock.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(log.Contains("the second start has gone; not opened: /p/late.jpg"));
+    EXPECT_TRUE(catcher.files.isEmpty()) << catcher.files.join(' ').toStdString();
+  }
   QVQtServer::sharedInstance()->shutdown();
   EXPECT_NE(QVUtilsReadServerData(CFSTR("Zelk Lumora"), &port, &pid), 0);  // the port file is gone
 }

@@ -1,5 +1,9 @@
 // The settings object's cycles: the first start, defaults, read steps, write order, the
 // asymmetries between the cycles, and reset.
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -291,6 +295,45 @@ TEST_F(SettingsTest, StoresByProductAndByModule) {
   std::unique_ptr<KTZSettings> effects(HMUtils::CreateSettingsForProductByID("com.tesquali.ktz.localadjustments"));
   ASSERT_NE(effects, nullptr);
   EXPECT_EQ(QFileInfo(effects->fileName()).fileName(), "ZelkEffects2023.conf");
+}
+
+// A store found damaged at the first read is logged once; a store that cannot be written is
+// logged once however often it is written. Each line names the file.
+TEST_F(SettingsTest, StoreTroubleIsLoggedOnceWithTheFileName) {
+  const QString file = Store()->fileName();
+  const QString folder = QFileInfo(file).path();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[General]\nLastBrowsedTab=Filters\n\x01\x02\xfe\xff no value here \x7f\n");
+  }
+  {
+    zelktest::LogCapture log;
+    HMSettings settings;
+    settings.load();
+    settings.saveToDisk();
+    settings.saveToDisk();
+    EXPECT_EQ(log.Count("settings: the store " + file.toStdString() + " is damaged (FormatError)"), 1) << log.All();
+    EXPECT_EQ(log.Count("could not be written"), 0) << log.All();
+  }
+  ASSERT_TRUE(QFile::remove(file));
+  {
+    zelktest::LogCapture log;
+    HMSettings settings;
+    settings.load();
+    ASSERT_EQ(chmod(folder.toUtf8().constData(), 0555), 0);
+    ASSERT_TRUE(zelktest::OverridePermissions(false));
+    settings.setLastBrowsedTab("Filters");
+    settings.saveToDisk();
+    settings.setLastBrowsedTab("Catalog");
+    settings.saveToDisk();
+    EXPECT_TRUE(zelktest::OverridePermissions(true));
+    chmod(folder.toUtf8().constData(), 0700);
+    EXPECT_EQ(log.Count("settings: the store " + file.toStdString() + " could not be written (AccessError)"), 1)
+        << log.All();
+    EXPECT_EQ(log.Count("is damaged"), 0) << log.All();
+  }
 }
 
 }  // namespace

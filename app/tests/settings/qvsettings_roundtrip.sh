@@ -66,4 +66,17 @@ rm -f "$shadow"
 expect "reset forgets" "(absent)" "$("$q" get LastBrowsedTab)"
 "$q" save
 expect "reset tab" Catalog "$("$q" get LastBrowsedTab)"
+
+# Setting a key the running program keeps in memory warns that the program will write its own
+# value back; other keys, or no running program (nobody holds its instance lock), give no warning.
+lock="$("$q" paths --lock)"
+mkdir -p "$(dirname "$lock")" && : > "$lock"
+"$q" set LastBrowsedTab Filters 2> "$ZELK_HOME/alone.err"
+expect "no program, no warning" "" "$(cat "$ZELK_HOME/alone.err")"
+flock "$lock" sh -c '"$0" set LastBrowsedTab Filters 2> "$1/cached.err"; "$0" set NotKeptKey x 2> "$1/other.err"' \
+  "$q" "$ZELK_HOME"
+grep -q "LastBrowsedTab is kept in memory by the running program; its next settings write puts its own value back" \
+  "$ZELK_HOME/cached.err" || { echo "FAIL: no warning for a kept key: $(cat "$ZELK_HOME/cached.err")"; fail=1; }
+expect "a key the program does not keep" "" "$(cat "$ZELK_HOME/other.err")"
+expect "the value is set all the same" Filters "$("$q" get LastBrowsedTab)"
 exit $fail

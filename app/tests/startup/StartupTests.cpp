@@ -13,6 +13,7 @@
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVQtCF.h"
+#include "QVShortcutManager.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 #include "ZarvoMessageBox.h"
@@ -75,7 +76,9 @@ const QStringList kStartOrder = {"QVHttp",
                                  "HMBatchMgr",
                                  "BRPublishController",
                                  "QVExportCacheMgr",
-                                 "QVCoreStackBundlePortrait"};
+                                 "QVCoreStackBundlePortrait",
+                                 "HMPerCameraDefaultSettings",
+                                 "QVShortcutManager"};
 
 // The budgets: the write budget is (W - 10) % of the base, in KiB; the detail cache a quarter
 // of P % of the machine's memory, never under 2 GiB.
@@ -130,6 +133,12 @@ TEST_F(Startup, JournalPerEdition) {
     for (const QString& name : e.skipped) expected.removeAll(name);
     if (!HMHostConfig::sharedInstance()->supportsCommonPresets()) expected.removeAll("QVNDCommonPresetMgr");
     EXPECT_EQ(Started(kStartOrder).join(' ').toStdString(), expected.join(' ').toStdString()) << e.descriptor;
+    // The shortcut manager keeps the settings as its store and the edition, and the window listens to it.
+    QVShortcutManager* shortcuts = QVShortcutManager::instance();
+    EXPECT_EQ(shortcuts->shortcutSettings(), static_cast<IQVShortcutSettings*>(HMSettings::sharedInstance()));
+    EXPECT_EQ(shortcuts->hostConfig(), static_cast<IQVHostConfig*>(HMHostConfig::sharedInstance()));
+    EXPECT_NE(shortcuts->stylesManager(), nullptr);
+    EXPECT_TRUE(shortcuts->isListener(&window)) << e.descriptor;
   }
 }
 

@@ -5,8 +5,11 @@
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -245,5 +248,22 @@ class LogCapture {
   int fStartups = 0;
   int fShutdowns = 0;
 };
+
+// Root reads and writes where permissions say no. For a test of a folder or file nobody may write,
+// the calling thread gives that right up (on false) or takes it back (on true); threads it starts
+// meanwhile inherit the state. True for other users, who never had it.
+inline bool OverridePermissions(bool on) {
+  if (geteuid() != 0) return true;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  for (int bit : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    if (on)
+      data[bit / 32].effective |= 1u << (bit % 32);
+    else
+      data[bit / 32].effective &= ~(1u << (bit % 32));
+  }
+  return syscall(SYS_capset, &header, data) == 0;
+}
 
 }  // namespace zelktest

@@ -60,6 +60,25 @@ TEST(LogLine, SourceAndErrorNumber) {
       << sink.Lines()[3];
 }
 
+// A text that ends its own line gets no second break: no empty line follows it. A text without
+// one gets it; an empty text is one line break.
+TEST(LogLine, TextEndingInALineBreakGetsNoSecond) {
+  LogCapture sink;
+  QVLogUTF8("ends its line\n");
+  QVLogUTF8("does not");
+  QVLog(CFSTR("formatted %d\n"), 3);
+  QVLogUTF8("%s", "");
+  ASSERT_EQ(sink.Lines().size(), 4u);
+  EXPECT_TRUE(std::regex_match(sink.Lines()[0], std::regex(std::string("^") + kStamp + "Zelk - ends its line\n$")))
+      << sink.Lines()[0];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[1], std::regex(std::string("^") + kStamp + "Zelk - does not\n$")))
+      << sink.Lines()[1];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[2], std::regex(std::string("^") + kStamp + "Zelk - formatted 3\n$")))
+      << sink.Lines()[2];
+  EXPECT_TRUE(std::regex_match(sink.Lines()[3], std::regex(std::string("^") + kStamp + "Zelk - \n$")))
+      << sink.Lines()[3];
+}
+
 TEST(LogLine, StyleFlagsAndLevels) {
   LogCapture sink;
   QVLogStyle style = QVLogGetDefaultLogStyle();

@@ -92,19 +92,29 @@ TEST(MessageWrite, HandshakeRequestCarriesBothParametersInEitherOrder) {
       << line;
 }
 
-TEST(MessageWrite, ResponseStatusLineAlwaysSaysOK) {
-  CHTTPMessage response;
-  response.SetStatusCode(404);
-  Parts p = Split(WriteToText(response));
-  EXPECT_EQ(p.startLine, "HTTP/1.1 404 OK");
-  EXPECT_EQ(p.headers, kEmptyBodyHeaders);
+// The status line carries the standard reason phrase of the statuses this system answers with;
+// any other status says "OK" (peers read the number only).
+TEST(MessageWrite, ResponseStatusLineNamesItsStatus) {
+  const struct {
+    int32_t status;
+    const char* line;
+  } cases[] = {
+      {200, "HTTP/1.1 200 OK"},        {400, "HTTP/1.1 400 Bad Request"},           {403, "HTTP/1.1 403 Forbidden"},
+      {404, "HTTP/1.1 404 Not Found"}, {500, "HTTP/1.1 500 Internal Server Error"}, {299, "HTTP/1.1 299 OK"}};
+  for (const auto& c : cases) {
+    CHTTPMessage response;
+    response.SetStatusCode(c.status);
+    Parts p = Split(WriteToText(response));
+    EXPECT_EQ(p.startLine, c.line);
+    EXPECT_EQ(p.headers, kEmptyBodyHeaders);
+  }
 
   CBaseResponse record;
   record.SetResult(0);
   record.SetConnectionID(CFSTR("connection-id-0"));
   CHTTPMessage answer;
   answer.SetContent(record);
-  p = Split(WriteToText(answer));
+  Parts p = Split(WriteToText(answer));
   EXPECT_EQ(p.startLine, "HTTP/1.1 200 OK");
   EXPECT_NE(p.body.find("<key>connection-id</key>"), std::string::npos);
   EXPECT_EQ(p.body.find("DOCTYPE"), std::string::npos);

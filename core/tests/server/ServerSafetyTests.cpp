@@ -74,6 +74,16 @@ TEST(ServerSafety, FirstRequestWithoutTheTokenIsRefused) {
     QVRef<CHTTPMessage> more;
     EXPECT_NE(raw.Receive(more), 0) << c.what << ": the connection is closed";
   }
+  // The refusal's status line says what it is.
+  {
+    RawClient raw(server.port);
+    ASSERT_EQ(raw.Send("GET /layers?cmd=ping HTTP/1.1\r\n\r\n"), 0);
+    size_t capacity = 64;
+    char* line = static_cast<char*>(std::malloc(capacity));
+    ASSERT_EQ(QVStreamReadLine(raw.stream, &line, &capacity), 0);
+    EXPECT_STREQ(line, "HTTP/1.1 403 Forbidden");
+    std::free(line);
+  }
   // The token is looked at before the body: a peer without it that announces a large body is
   // refused at once instead of being waited for.
   {

@@ -1,8 +1,9 @@
-// The register of shortcut-managed tool buttons.
+// The shortcut manager's state, listeners and register of shortcut-managed tool buttons.
 #include "QVShortcutManager.h"
 
 #include <QVariant>
 
+#include "QVStandInJournal.h"
 #include "ZarvoToolButton.h"
 
 const char* const kShortcutManagerShortcutKeyProperty = "QVShortcutManagerShortcutKey";
@@ -10,6 +11,28 @@ const char* const kShortcutManagerShortcutKeyProperty = "QVShortcutManagerShortc
 QVShortcutManager* QVShortcutManager::instance() {
   static QVShortcutManager* sInstance = new QVShortcutManager();
   return sInstance;
+}
+
+void QVShortcutManager::initialize(IQVShortcutSettings* settings, QVStylesMgr* styles, IQVHostConfig* hostConfig) {
+  QVStandInJournal::started(QStringLiteral("QVShortcutManager"), QStringLiteral("QVShortcutManager::initialize"));
+  fSettings = settings;
+  fStyles = styles;
+  fHostConfig = hostConfig;
+}
+
+void QVShortcutManager::registerListener(QObject* listener) {
+  if (!listener || isListener(listener)) return;
+  fListeners.append(listener);
+}
+
+void QVShortcutManager::unregisterListener(QObject* listener) {
+  fListeners.removeIf([listener](const QPointer<QObject>& held) { return !held || held == listener; });
+}
+
+bool QVShortcutManager::isListener(QObject* listener) const {
+  for (const QPointer<QObject>& held : fListeners)
+    if (held && held == listener) return true;
+  return false;
 }
 
 void QVShortcutManager::registerButton(ZarvoToolButton* button) {

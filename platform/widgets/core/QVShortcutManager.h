@@ -1,11 +1,14 @@
-// The keyboard-shortcut manager's register of tool buttons: which buttons carry shortcuts it
-// manages, found by the shortcut key each button names in a property.
+// The keyboard-shortcut manager: where it keeps its state (set once at start), the objects that
+// listen to it, and its register of tool buttons, found by the shortcut key each names in a property.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+class IQVHostConfig;
+class IQVShortcutSettings;
+class QVStylesMgr;
 class ZarvoToolButton;
 
 // Name of the button property that holds the manager's id of its shortcut (an int).
@@ -16,6 +19,21 @@ class QVShortcutManager : public QObject {
 
  public:
   static QVShortcutManager* instance();
+
+  // Keeps the store of its state, the styles manager and the edition for the life of the
+  // application (none is owned). Until the shortcut sets land it keeps them only; the start is
+  // journalled as a stand-in's.
+  void initialize(IQVShortcutSettings* settings, QVStylesMgr* styles, IQVHostConfig* hostConfig);
+  bool isInitialized() const { return fSettings != nullptr; }
+  IQVShortcutSettings* shortcutSettings() const { return fSettings; }
+  QVStylesMgr* stylesManager() const { return fStyles; }
+  IQVHostConfig* hostConfig() const { return fHostConfig; }
+
+  // Listeners are told when the shortcuts change. Registering twice keeps one entry; a destroyed
+  // listener leaves the list.
+  void registerListener(QObject* listener);
+  void unregisterListener(QObject* listener);
+  bool isListener(QObject* listener) const;
 
   // Registering a button twice keeps one entry; a destroyed button leaves the register.
   void registerButton(ZarvoToolButton* button);
@@ -29,4 +47,8 @@ class QVShortcutManager : public QObject {
   QVShortcutManager() = default;
 
   QList<QPointer<ZarvoToolButton>> fButtons;
+  QList<QPointer<QObject>> fListeners;
+  IQVShortcutSettings* fSettings = nullptr;
+  QVStylesMgr* fStyles = nullptr;
+  IQVHostConfig* fHostConfig = nullptr;
 };

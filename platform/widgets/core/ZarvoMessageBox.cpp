@@ -159,6 +159,8 @@ QMessageBox::StandardButton ZarvoMessageBox::critical(QWidget* parent, const QSt
 
 void ZarvoMessageBox::setResponder(Responder responder) { MessageBoxResponder() = std::move(responder); }
 
+bool ZarvoMessageBox::hasResponder() { return bool(MessageBoxResponder()); }
+
 void ZarvoMessageBox::registerWithCore() {
   {
     std::lock_guard<std::mutex> lock(MessageBoxPresenterMutex());

@@ -50,6 +50,8 @@ class ZarvoMessageBox : public QMessageBox {
   // press. Set and cleared on the user-interface thread; an empty function clears it.
   using Responder = std::function<QString(const ZarvoMessageBoxRecord&)>;
   static void setResponder(Responder responder);
+  // Whether a responder is set.
+  static bool hasResponder();
 
   // Registers the core's message-box handler: QVUtilsMessageBoxOK then shows a box with the
   // title as its text, the formatted text as its informative text and one OK button. From a

@@ -14,7 +14,7 @@ class HMConduitMgr {
   enum { kHostNone = 0, kHostLightroom = 2, kHostCaptureOne = 6 };
 
   // A "layers" request of a host application that the window does not answer itself: its
-  // command is recorded and the answer left empty.
+  // command is recorded and the answer is "result" 1025 (not supported).
   static void handleServerRequest(const QVQtServerMsg& msg);
   static inline QStringList sRequests;
 

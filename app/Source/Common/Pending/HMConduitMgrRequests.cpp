@@ -5,4 +5,5 @@
 
 void HMConduitMgr::handleServerRequest(const QVQtServerMsg& msg) {
   sRequests.append(QVQtCF::toQString(QVHttpMessageGetParamCmd(msg.request())));
+  if (msg.response()) QVHttpMessageSetContentInt(msg.response(), kBaseResponseResult, kQVResultUnsupported);
 }

@@ -1,5 +1,6 @@
 // The per-camera default presets. Until presets are built out it keeps the stored JSON
-// document as it came.
+// document as it came; loading it at start (journalled as a stand-in's start) only checks that it
+// reads as JSON.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +11,9 @@ class HMPerCameraDefaultSettings {
  public:
   static HMPerCameraDefaultSettings* sharedInstance();
   void load(const QByteArray& json);
+  // The start-up's load of the presets from the document the settings handed over: a document
+  // that is not JSON is logged (once per load) and kept as it came.
+  void loadPerCameraDefaultSettings();
   QByteArray save() const;
 
  private:

@@ -14,9 +14,9 @@ class HMProxyMgr {
   // The image-editor host of a proxy run.
   enum HostKind { kHostPhotoshop = 0, kHostApplePhotos = 1, kHostAffinityPhoto = 2, kHostCorelPaint = 3 };
 
-  // The local server's "plugin_proxy" requests and new connections: nothing is served yet (the
-  // answer stays empty).
-  static void handleRequest(const QVQtServerMsg&) {}
+  // The local server's "plugin_proxy" requests: nothing is served yet, the answer is "result"
+  // 1025 (not supported). New connections: nothing to do.
+  static void handleRequest(const QVQtServerMsg& msg);
   static void connectionAdded(const QVQtServerMsg&) {}
 
   static bool isRunning() { return sRunning; }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "QVCoreTypes.h"
 #include "QVStandInJournal.h"
 
 namespace {
@@ -25,7 +26,7 @@ void HMDefaultPresets::update() { ++gPendingDefaultPresetUpdates; }
 int QVPresetConverter::convert(const QString& folder) {
   QMutexLocker hold(&gPendingPresetCloudLock);
   gPendingConvertedFolders.append(folder);
-  return 0;
+  return kQVResultUnsupported;
 }
 
 QStringList QVPresetConverter::convertedFoldersForTesting() {

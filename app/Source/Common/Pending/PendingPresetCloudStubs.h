@@ -32,7 +32,7 @@ class HMDefaultPresets : public QObject {
 class QVPresetConverter {
  public:
   void setUseFixedPresetIDs(bool fixed) { fFixedIDs = fixed; }
-  // 0.
+  // 1025 (not supported): nothing is converted yet; the folder is recorded.
   int convert(const QString& folder);
   static QStringList convertedFoldersForTesting();
   static void clearForTesting();

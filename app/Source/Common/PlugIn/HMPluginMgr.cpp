@@ -25,13 +25,11 @@ HMPluginMgr* HMPluginMgr::sharedInstance() {
   return sPluginMgrInstance;
 }
 
-#ifdef ZELK_TEST_BUILD
 HMPluginMgr* HMPluginMgr::exchangeSharedInstanceForTesting(HMPluginMgr* manager) {
   HMPluginMgr* previous = sPluginMgrInstance;
   sPluginMgrInstance = manager;
   return previous;
 }
-#endif
 
 HMPluginMgr::HMPluginMgr() : QObject(nullptr) {
   fButtonGroup = new QButtonGroup(this);

@@ -156,11 +156,9 @@ class HMPluginMgr : public QObject {
   void importLegacyPresets(const QList<QVQtPath>& paths);
   int startEditSingleImage(QVPhotoLocation* location, QString personality, bool saveIntermediateFiles);
 
-#ifdef ZELK_TEST_BUILD
   // Tests: makes `manager` the process-wide one (null: the next sharedInstance() makes a new
   // one) and answers the previous, which the caller then owns.
   static HMPluginMgr* exchangeSharedInstanceForTesting(HMPluginMgr* manager);
-#endif
 
  signals:
   void pluginDeactivated(const HMPluginDeactivateInfo& info);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "QVHttpMessage.h"
 #include "QVNetService.h"
@@ -178,6 +179,48 @@ TEST_F(LocalServerTest, RequestsAreAnsweredOnTheOwnerThreadAsTheReceiverLeftThem
   EXPECT_EQ(other.entries, 0);  // left untouched: an empty answer
   EXPECT_EQ(seen, QStringList({"layers/ping", "camera/status"}));
   EXPECT_EQ(added, 2);  // one per connection
+}
+
+// Requests written together in one write (pipelined) are each answered, in order.
+TEST_F(LocalServerTest, PipelinedRequestsAreAnsweredInOrder) {
+  QStringList seen;
+  QObject::connect(&server, &QVQtServer::serverRequest, [&](const QVQtServerMsg& msg) {
+    const QString cmd = QVQtCF::toQString(QVHttpMessageGetParamCmd(msg.first));
+    seen << cmd;
+    QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(cmd));
+    QVHttpMessageSetContentString(msg.second, CFSTR("Output:"), text.get());
+  });
+  std::string wire;
+  for (int i = 0; i < 5; ++i)
+    wire += "GET /layers?cmd=c" + std::to_string(i) + "&token=" + token.toStdString() + " HTTP/1.1\r\n\r\n";
+  std::vector<std::string> outputs;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    QVSocketRef socket = QVSocketCreate();
+    QVSocketSetAddressLoopback(socket, server.port());
+    QVSocketSetTimeouts(socket, 20, 20);
+    QVStreamRef stream = QVStreamCreateForSocket(socket);
+    if (QVStreamOpen(stream) == 0 && QVStreamWrite(stream, wire.data(), wire.size()) == 0) {
+      for (int i = 0; i < 5; ++i) {
+        QVHttpMessageRef response = QVHttpMessageCreateResponse();
+        const bool read = QVHttpMessageRead(response, stream) == 0;
+        CFDictionaryRef content = read ? QVHttpMessageGetContent(response) : nullptr;
+        if (content)
+          outputs.push_back(QVQtCF::toQString(CFDictionaryGetValue(content, CFSTR("Output:"))).toStdString());
+        QVHttpMessageRelease(response);
+        if (!read) break;
+      }
+    }
+    QVStreamRelease(stream);
+    QVSocketRelease(socket);
+    done = true;
+  });
+  QElapsedTimer clock;
+  clock.start();
+  while (!done && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  client.join();
+  EXPECT_EQ(outputs, std::vector<std::string>({"c0", "c1", "c2", "c3", "c4"}));
+  EXPECT_EQ(seen, QStringList({"c0", "c1", "c2", "c3", "c4"}));
 }
 
 TEST_F(LocalServerTest, OnlyTheTokenOfThePortFileIsServedOnLoopbackOnly) {
