@@ -15,13 +15,16 @@
 #include <memory>
 
 #include "HMModuleHost.h"
+#include "HMPreviewOffOverlay.h"
 #include "HMSessionStats.h"
+#include "HMSettingsBrushKeys.h"
 #include "KTZHost.h"
 #include "QVCoreView.h"
 #include "QVQtServerMsg.h"
 #include "ZarvoMainWindow.h"
 
 class BRCommonMetadataController;
+class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMExploreSvcListener;
 class HMExploreToolsForUpgrade;
@@ -31,6 +34,7 @@ class HMMainWindowVolumeChangeListener;
 class HMNDSvcListener;
 class HMPhotoSettingsLookup;
 class HMPlugin;
+class KTZPluginInterface;
 class HMServicesBridgeFileOpServiceDelegate;
 class HMSettings;
 class HMSettingsWrapper;
@@ -464,5 +468,71 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
  private:
   HMSoftProof* mSoftProof = nullptr;  // a child of the window
-  // ---- end of modules, environments, colour management and migration ----
+                                      // ---- end of modules, environments, colour management and migration ----
+  // ---- window chrome: views, panels, preview controls, tool wells, modal state, bottom bar ----
+ public:
+  // The window's own view of the splitters and the filmstrip (not part of the host table).
+  void saveVertSplitterSizes();
+  void restoreVertSplitterSizes();
+  // The width the right side takes now: the expanded right panel and the visible right bumper.
+  int getVisibleRightSideWidth() const;
+  // Full screen, asked for by the full-screen preview itself.
+  void toggleFullScreenPreview();
+  // The right panel's scroll area.
+  ZarvoScrollArea* rightScrollArea() const;
+  // Brings the bumpers' minimum widths up to date with the tool wells.
+  void updateLeftAndRightBumperMinimumWidth();
+  // The active module's tool view controller: browse, edit or resize; null for another module
+  // or none.
+  HMToolViewCtrlr* toolViewControllerFromPlugin() const;
+  void setCurrentToolOptions(QWidget* bar);
+  void setCurrentTool(uint32_t tool);
+  // A utility well by its number (0-4); null for any other.
+  QWidget* utilityToolWell(int well) const;
+  bool toolWellAlwaysOn() const { return mToolWellAlwaysOn; }
+  // The display facet of the preview's edited half: 8 in the horizontal two-part modes, 16 in
+  // the vertical ones, 1 otherwise.
+  int32_t afterDisplayFacet() const;
+  // The current document's mask mode for a facet (0 without a document), and setting it.
+  uint32_t maskMode(int32_t facet) const;
+  void setMaskMode(uint32_t mode, int32_t facet);
+  // Shows or hides the "Preview Off" overlay (when there is one) for the current display mode.
+  void showPreviewOffOverlay(bool show);
+  HMPreviewOffOverlay* previewOffOverlay() const { return mPreviewOffOverlay.data(); }
+  // Hands the soft proof (or none) and the mask flags to the current document's view.
+  void softProofUpdate();
+  // The active module's interface; null with none.
+  KTZPluginInterface* activeModule() const;
+  Q_INVOKABLE KTZPreviewerToolName currentToolMode();
+  // The area above the preview that holds the tool options, and putting the edit module's options
+  // page back.
+  QWidget* getNdeToolbarWidget() const;
+  void restoreNdeToolbarWidget();
+  // Minimises the window after a host application's job; pluginMinimizedWindow tells it.
+  void minimizeWindow();
+  bool pluginMinimizedWindow() const { return mPluginMinimizedWindow; }
+  BRSecondaryWindowController* secondaryWindowController() const { return mSecondaryWindowCtrlr.get(); }
+  ZarvoToolButton* shareButton() const { return mShareButton; }
+  QWidget* printButton() const { return mPrintButton; }
+
+ public slots:
+  void onDisplayModeActivated(QVPreviewDisplayMode mode);
+  void togglePreviewButton();
+  void toggleMaskModeButton();
+  void updateMaskModeButton(bool checked);
+  void toggleSoftProofButton();
+
+ private:
+  void CopyMaskFlags(QVCoreViewController* controller) const;
+
+  bool mToolWellAlwaysOn = false;
+  QPointer<HMPreviewOffOverlay> mPreviewOffOverlay;
+  QMetaObject::Connection mDisplayModeActivatedConnection;
+  QMetaObject::Connection mDisplayModeChangedConnection;
+  QMetaObject::Connection mPreviewToggleConnection;
+  std::unique_ptr<BRSecondaryWindowController> mSecondaryWindowCtrlr;
+  KTZBrowseServices* mBrowseServices = nullptr;  // one reference held
+  bool mPluginMinimizedWindow = false;
+  ZarvoToolButton* mShareButton = nullptr;  // made by the share set-up; a child of the window
+  // ---- end of window chrome ----
 };

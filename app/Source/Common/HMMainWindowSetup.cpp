@@ -115,7 +115,7 @@ int HMMainWindow::initializePrint() {
   mPrintButton = button;
   connect(
       button, &ZarvoToolButton::clicked, button, [this] { printActiveContent(); }, Qt::DirectConnection);
-  ui->mRightBottomUtilityToolWell->addButton(button);
+  addUtilityTool(button, kKTZUtilityToolWellRightBottom);
   return 0;
 }
 

@@ -1,0 +1,58 @@
+// The real main window as the modules' host, for tests.
+#include "HostWindowHarness.h"
+
+#include "HMDocMgr.h"
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
+#include "QVQtCF.h"
+#include "ZarvoModuleButton.h"
+#include "ui_HMMainWindow.h"
+
+namespace moduletest {
+
+HostWindowHarness::HostWindowHarness(int edition) {
+  CFStringRef text =
+      QVQtCF::createString(QStringLiteral("<------,%1,03,00,------>").arg(edition, 2, 10, QLatin1Char('0')));
+  const int configured = HMHostConfig::sharedInstance()->initializeWithDescriptor(text);
+  CFRelease(text);
+  if (configured != 0) return;
+  delete HMPluginMgr::exchangeSharedInstanceForTesting(new HMPluginMgr);
+  fManager = HMPluginMgr::sharedInstance();
+  ModuleJournal::shared().clear();
+  fWindow = std::make_unique<HMMainWindow>();
+  if (fWindow->initializeCMS() != 0) return;
+  if (fManager->initialize() != 0 || fManager->loadPlugins() != 0 ||
+      fManager->startupPlugins(fWindow.get(), ui()->mPluginsWell) != 0)
+    return;
+  fManager->setHostPlugin(HMHostConfig::sharedInstance()->defaultHostPluginID());
+  fStarted = true;
+}
+
+HostWindowHarness::~HostWindowHarness() {
+  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  HMDocMgr::sharedInstance()->testDocs.clear();
+  // The manager goes before the window that holds its buttons; buttons no widget took go with
+  // it, as the program's go with the process.
+  QList<ZarvoModuleButton*> loose;
+  if (fManager)
+    for (HMPlugin* plugin : fManager->plugins())
+      for (ZarvoModuleButton* button : plugin->buttons())
+        if (!button->parent()) loose.append(button);
+  delete HMPluginMgr::exchangeSharedInstanceForTesting(nullptr);
+  qDeleteAll(loose);
+  fWindow.reset();
+}
+
+Ui::HMMainWindow* HostWindowHarness::ui() const { return fWindow ? fWindow->form() : nullptr; }
+
+bool HostWindowHarness::activate(const QString& id) {
+  HMPluginSwitchInfo info(id);
+  if (!fManager->switchToPluginID(info)) return false;
+  HMPlugin* plugin = fManager->pluginForID(id);
+  return plugin && fManager->curPluginID() == plugin->info().pluginID;
+}
+
+}  // namespace moduletest
