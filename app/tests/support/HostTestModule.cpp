@@ -49,14 +49,16 @@ void HostTestModule::menuItemEnabledState(KTZMenuItemStateMap& items) {
   ModuleJournal::shared().add(QStringLiteral("menuItemEnabledState"), id(), -1, asked.join(','));
 }
 
-HostTestModules::HostTestModules() {
+HostTestModules::HostTestModules() : resize(ResizeDescription()) {
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Browse, [this] { return &browse; });
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Edit, [this] { return &document; });
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Resize, [this] { return &resize; });
 }
 
 HostTestModules::~HostTestModules() {
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Browse, {});
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Edit, {});
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Resize, {});
 }
 
 }  // namespace moduletest

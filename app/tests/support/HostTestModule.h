@@ -29,8 +29,8 @@ class HostTestModule : public PlaceholderModule {
   QMap<int, bool> menuStates;
 };
 
-// The two variants registered as the browse and edit kinds of the built-in table for as long as
-// the set lives.
+// The two variants registered as the browse and edit kinds of the built-in table, and a resize
+// placeholder (whose buttons the modal states switch), for as long as the set lives.
 class HostTestModules {
  public:
   HostTestModules();
@@ -40,6 +40,7 @@ class HostTestModules {
 
   HostTestModule browse{HostTestModule::Variant::Browse};
   HostTestModule document{HostTestModule::Variant::Document};
+  PlaceholderModule resize;
 };
 
 }  // namespace moduletest

@@ -1,6 +1,9 @@
 // The real main window as the modules' host, for tests.
 #include "HostWindowHarness.h"
 
+#include <QStackedWidget>
+#include <QStringList>
+
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -9,6 +12,7 @@
 #include "HMPluginSwitchInfo.h"
 #include "QVQtCF.h"
 #include "ZarvoModuleButton.h"
+#include "ZarvoViewModeWidget.h"
 #include "ui_HMMainWindow.h"
 
 namespace moduletest {
@@ -36,13 +40,15 @@ HostWindowHarness::~HostWindowHarness() {
   HMDocMgr::sharedInstance()->testDocs.clear();
   // The manager goes before the window that holds its buttons; buttons no widget took go with
   // it, as the program's go with the process.
-  QList<ZarvoModuleButton*> loose;
-  if (fManager)
+  // A later harness may have replaced the manager already: only the harness's own goes here.
+  if (fManager && HMPluginMgr::sharedInstance() == fManager) {
+    QList<ZarvoModuleButton*> loose;
     for (HMPlugin* plugin : fManager->plugins())
       for (ZarvoModuleButton* button : plugin->buttons())
         if (!button->parent()) loose.append(button);
-  delete HMPluginMgr::exchangeSharedInstanceForTesting(nullptr);
-  qDeleteAll(loose);
+    delete HMPluginMgr::exchangeSharedInstanceForTesting(nullptr);
+    qDeleteAll(loose);
+  }
   fWindow.reset();
 }
 
@@ -53,6 +59,36 @@ bool HostWindowHarness::activate(const QString& id) {
   if (!fManager->switchToPluginID(info)) return false;
   HMPlugin* plugin = fManager->pluginForID(id);
   return plugin && fManager->curPluginID() == plugin->info().pluginID;
+}
+
+namespace {
+QString HostViewPageName(QStackedWidget* stack) {
+  QWidget* page = stack->currentWidget();
+  return page ? page->objectName() : QStringLiteral("-");
+}
+}  // namespace
+
+QString HostViewHeader() {
+  return QStringLiteral("index\tallowed\tright\tpreview\tslider\tfooter\ttoolwell\tbuttons\tchecked\tfilmstrip");
+}
+
+QString HostViewLine(HMMainWindow& window, int index, bool allowed) {
+  Ui::HMMainWindow* ui = window.form();
+  QStringList visible;
+  for (int mode = 0; mode < ZarvoViewModeWidget::kModeCount; ++mode)
+    if (ui->mViewModeWidget->isViewModeVisible(mode)) visible << QString::number(mode);
+  const QStringList fields = {
+      QString::number(index),
+      QString::number(allowed ? 1 : 0),
+      HostViewPageName(ui->mRightPanelStackedWidget),
+      HostViewPageName(ui->mPreviewStackedWidget),
+      ui->mSmallBigStackedWidget->isHidden() ? QStringLiteral("-") : HostViewPageName(ui->mSmallBigStackedWidget),
+      HostViewPageName(ui->mMiddleFooterStackedWidget),
+      HostViewPageName(ui->mToolWellStackedWidget),
+      visible.isEmpty() ? QStringLiteral("-") : visible.join(QLatin1Char(',')),
+      QString::number(ui->mViewModeWidget->viewMode()),
+      QString::number(window.isFilmstripExpanded() ? 1 : 0)};
+  return fields.join(QLatin1Char('\t'));
 }
 
 }  // namespace moduletest

@@ -3,6 +3,8 @@
 // modules started with the window as their host.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 #include "HostTestModule.h"
@@ -39,5 +41,13 @@ class HostWindowHarness {
   HMPluginMgr* fManager = nullptr;
   bool fStarted = false;
 };
+
+// The view state after setViewByIndex, tab-separated: the current pages of the right panel,
+// preview, size slider ("-" while hidden), middle footer and tool well stacks, the visible
+// view-mode buttons ("," joined, "-" none), the checked one and the filmstrip's flag (0/1),
+// after the index and the flag (0/1) it was asked with.
+QString HostViewLine(HMMainWindow& window, int index, bool allowed);
+// The tool's header of those lines.
+QString HostViewHeader();
 
 }  // namespace moduletest
