@@ -96,6 +96,8 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
 
   // 10. Files to open reach the window's own slot.
   connect(this, &HMMainWindow::fileOpen, this, &HMMainWindow::fileOpenSlot);
+  // The bottom bar's buttons, the view-mode buttons and the hub's document and selection signals.
+  ConnectBottomBar();
 
   // 11. The single display; the one window.
   mDisplayMode = kQVPreviewDisplaySingle;

@@ -26,6 +26,7 @@
 class BRCommonMetadataController;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
+class HMDoc;
 class HMExploreSvcListener;
 class HMExploreToolsForUpgrade;
 class HMExploreUpgradeDatabaseCmd;
@@ -515,7 +516,24 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   ZarvoToolButton* shareButton() const { return mShareButton; }
   QWidget* printButton() const { return mPrintButton; }
 
+  // Whether the active module reports syncing the selection, syncing all, or pasting the
+  // previous edit's settings possible (its menu items 16, 17 and 15); false without one.
+  static bool canSyncPhotoSettings();
+  static bool canSyncAllPhotoSettings();
+  static bool canPastePreviousPhotoSettings();
+  // The document manager's question before closing: verifyWithUser2(false, false).
+  bool verifyWithUser() { return verifyWithUser2(false, false); }
+
  public slots:
+  void OnSaveButtonSlot();
+  void OnCloseButtonSlot();
+  void OnResetButtonSlot();
+  void OnSyncButtonSlot();
+  void OnResetAllButtonSlot();
+  void onViewModeButtonClicked(int mode);
+  void OnUpdateSyncButtonSlot();
+  void OnTargetDocChanged(HMDoc* doc);
+  void OnDocWillBeRemoved();
   void onDisplayModeActivated(QVPreviewDisplayMode mode);
   void togglePreviewButton();
   void toggleMaskModeButton();
@@ -524,6 +542,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
  private:
   void CopyMaskFlags(QVCoreViewController* controller) const;
+  // The bottom bar's buttons, the view-mode buttons and the hub's document and selection signals.
+  void ConnectBottomBar();
 
   bool mToolWellAlwaysOn = false;
   QPointer<HMPreviewOffOverlay> mPreviewOffOverlay;
@@ -534,5 +554,6 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   KTZBrowseServices* mBrowseServices = nullptr;  // one reference held
   bool mPluginMinimizedWindow = false;
   ZarvoToolButton* mShareButton = nullptr;  // made by the share set-up; a child of the window
+  QPointer<QObject> mShareJob;              // the running or last share job (an HMShareJob)
   // ---- end of window chrome ----
 };

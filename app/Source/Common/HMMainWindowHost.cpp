@@ -64,7 +64,6 @@ void HMMainWindow::doEditShortcuts() {}
 bool HMMainWindow::analyticsEnabled() const { return false; }
 void HMMainWindow::doHelpImproveZarvoProducts() {}
 KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return nullptr; }
-KTZToolManager* HMMainWindow::toolManager() { return nullptr; }
 int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
                           KTZDoc*&) {
   return 1025;
@@ -85,16 +84,11 @@ int HMMainWindow::exportPresetCategory(const std::string&, const QVQtPath&) { re
 const __CFString* HMMainWindow::imageSavePathCopy() { return nullptr; }
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 int HMMainWindow::exportNativeDoc(__QVDoc*, bool) { return 1025; }
-void HMMainWindow::setSaveAndCloseButtonsEnable(bool) {}
-void HMMainWindow::updateSyncButtonStatus() {}
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }
 QWidget* HMMainWindow::filterWidget() { return ui->browseFilter; }
-void HMMainWindow::setApplyButtonsEnabled(bool) {}
-void HMMainWindow::setResetAllButtonEnabled(bool) {}
 KTZNavigatorCtrlr* HMMainWindow::navigatorCtrlr() { return nullptr; }
 ZarvoSmallBigSliderWidget* HMMainWindow::smoothZoomSliderWidget() const { return ui->mSmoothZoomSlider; }
 
-void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {}
 QVCoreView* HMMainWindow::preview2() { return ui->mPreviewNew; }
 void HMMainWindow::setResetAllButtonVisible(bool visible) { ui->mButtonResetAll->setVisible(visible); }
 void HMMainWindow::setSyncAndResetButtonsVisible(bool syncVisible, bool resetVisible) {
@@ -111,7 +105,6 @@ void HMMainWindow::updateApplyButtonText(const QString& cancelText, const QStrin
   ui->mButtonClose->setToolTip(cancelToolTip);
   ui->mButtonSave->setToolTip(applyToolTip);
 }
-void HMMainWindow::validateToolWell() {}
 void HMMainWindow::verifyUnregisteredAboutToTriggerShortcuts() {}
 bool HMMainWindow::launchedAsSinglePlugin() const {
   auto* app = qobject_cast<HMApplication*>(QCoreApplication::instance());

@@ -40,6 +40,8 @@ TEST(HostModal, TableOfStates) {
   ASSERT_TRUE(harness.started());
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
   HMMainWindow& window = *harness.window();
+  // The wells and bars stay usable without a document, so only the modal state switches them.
+  window.setToolWellAlwaysOn(true);
   window.initializePrint();
   Ui::HMMainWindow* ui = harness.ui();
   ASSERT_NE(window.printButton(), nullptr);
@@ -98,6 +100,7 @@ TEST(HostModal, ExitPluginMarksTheDocumentOnDone) {
   HMDocMgr::sharedInstance()->testCurrent = nullptr;
   ZarvoMessageBox::setResponder({});
 
+  harness.window()->setToolWellAlwaysOn(true);  // the bar itself usable without a document
   harness.window()->canExitPlugin(false);
   EXPECT_FALSE(harness.ui()->mButtonSave->isEnabled());
   EXPECT_FALSE(harness.ui()->mButtonClose->isEnabled());

@@ -29,6 +29,7 @@ class PreviewControls : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(harness.started());
     ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+    window().setToolWellAlwaysOn(true);  // the footer's buttons take clicks without a document
     doc.viewController = &controller;
     doc.previewType = kKTZPreviewerMain;
     HMDocMgr::sharedInstance()->testCurrent = &doc;

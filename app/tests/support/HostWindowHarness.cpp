@@ -10,6 +10,7 @@
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
+#include "ModuleJournal.h"
 #include "QVQtCF.h"
 #include "ZarvoModuleButton.h"
 #include "ZarvoViewModeWidget.h"
@@ -26,6 +27,7 @@ HostWindowHarness::HostWindowHarness(int edition) {
   delete HMPluginMgr::exchangeSharedInstanceForTesting(new HMPluginMgr);
   fManager = HMPluginMgr::sharedInstance();
   ModuleJournal::shared().clear();
+  ModuleJournal::shared().watch(fManager);
   fWindow = std::make_unique<HMMainWindow>();
   if (fWindow->initializeCMS() != 0) return;
   if (fManager->initialize() != 0 || fManager->loadPlugins() != 0 ||
