@@ -100,8 +100,7 @@ TEST_F(SettingsTest, CachedBrowseStateWaitsForTheWriteCycleDirectKeysDoNot) {
   }
   // Without a write cycle the cached values are lost; the direct ones are there.
   QMap<QString, QString> lost = prefstest::ReadInNewProcess("BrowseStateChild.DISABLED_PrintBrowseState");
-  for (const PrefRow& row : BrowseStateCachedRows())
-    EXPECT_EQ(lost.value(row.key), row.defaultValue.toString()) << row.key;
+  for (const PrefRow& row : BrowseStateCachedRows()) EXPECT_EQ(lost.value(row.key), row.defaultValue.toString()) << row.key;
   EXPECT_EQ(lost.value("BrowseLocationSource"), "3");
   for (const PaneRow& row : PaneRows())
     EXPECT_EQ(lost.value(row.key), QJsonDocument(PaneObject(row.key)).toJson(QJsonDocument::Compact)) << row.key;

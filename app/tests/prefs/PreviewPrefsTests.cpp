@@ -52,8 +52,7 @@ std::vector<PreviewRow> PreviewRows() {
 TEST_F(SettingsTest, PreviewPreferencesOnAnEmptyStore) {
   HMSettings settings;
   settings.load();
-  for (const PreviewRow& row : PreviewRows())
-    EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.name;
+  for (const PreviewRow& row : PreviewRows()) EXPECT_EQ(row.get(settings).toString(), row.defaultValue.toString()) << row.name;
   EXPECT_EQ(settings.browseDiskCacheLocation(), HMSettings::DefaultBrowseCachePath());
   EXPECT_EQ(HMSettings::defaultDiskCacheSize(), 5000);
 }
