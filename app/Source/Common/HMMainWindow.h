@@ -27,6 +27,8 @@ class BRCommonMetadataController;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
+class HMShareJob;
+class QAction;
 class HMExploreSvcListener;
 class HMExploreToolsForUpgrade;
 class HMExploreUpgradeDatabaseCmd;
@@ -524,7 +526,26 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // The document manager's question before closing: verifyWithUser2(false, false).
   bool verifyWithUser() { return verifyWithUser2(false, false); }
 
+  // The share button and its menu, the scratch folder and the connections; 0. Called by the
+  // set-up in editions that share.
+  int initializeSharing();
+  // How many items a share would take now; fills a job with them (the job calls it back).
+  int getShareJobActiveContent();
+  void createShareJobActiveContent(HMShareJob* job);
+  void createShareSelectedDocs(HMShareJob* job);
+  void createSharePluginImage(HMShareJob* job);
+  // Whether at least one of the files is there.
+  static bool validImages(const QList<const __CFURL*>& urls);
+  // The running or last share job; null when none.
+  HMShareJob* shareJob() const;
+
  public slots:
+  void onShareMenuAboutToShow();
+  void onShareMenuTriggered(QAction* action);
+  void onShareImagesReady();
+  void onShareFinished();
+  void onShareFailed(QString message);
+  void onShareCleanup();
   void OnSaveButtonSlot();
   void OnCloseButtonSlot();
   void OnResetButtonSlot();
@@ -542,6 +563,10 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
  private:
   void CopyMaskFlags(QVCoreViewController* controller) const;
+  // The first steps of a share's end: the button back on, the progress ended, its delay restored.
+  void EndShareStages();
+  // Deletes the finished share job, when it still exists.
+  void CleanUpShareJob(const QPointer<QObject>& finished);
   // The bottom bar's buttons, the view-mode buttons and the hub's document and selection signals.
   void ConnectBottomBar();
 
@@ -555,5 +580,6 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   bool mPluginMinimizedWindow = false;
   ZarvoToolButton* mShareButton = nullptr;  // made by the share set-up; a child of the window
   QPointer<QObject> mShareJob;              // the running or last share job (an HMShareJob)
+  int mSavedProgressDelay = 0;              // the progress manager's delay while a share runs
   // ---- end of window chrome ----
 };

@@ -77,6 +77,10 @@ int HMMainWindow::setupUI() {
     SetupBreadcrumb("initializePrint");
     initializePrint();
   }
+  if (HMHostConfig::sharedInstance()->supportsSharing()) {
+    SetupBreadcrumb("initializeSharing");
+    initializeSharing();
+  }
   SetupBreadcrumb("setAppIcon");
   setAppIcon();
   SetupBreadcrumb("QVCoreFilterRAWDecode::initialize");

@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "KTZHost.h"
+#include "ZarvoToolButton.h"
 
 class QStackedWidget;
 class QWidget;
-class ZarvoToolButton;
 class ZarvoToolOptionsBar;
 
 class HMToolViewCtrlr : public QObject {
