@@ -96,7 +96,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
 
   // 10. Files to open reach the window's own slot.
   connect(this, &HMMainWindow::fileOpen, this, &HMMainWindow::fileOpenSlot);
-  // The bottom bar's buttons, the view-mode buttons and the hub's document and selection signals.
+  // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
   ConnectBottomBar();
 
   // 11. The single display; the one window.

@@ -567,7 +567,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void EndShareStages();
   // Deletes the finished share job, when it still exists.
   void CleanUpShareJob(const QPointer<QObject>& finished);
-  // The bottom bar's buttons, the view-mode buttons and the hub's document and selection signals.
+  // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
   void ConnectBottomBar();
 
   bool mToolWellAlwaysOn = false;

@@ -52,8 +52,6 @@ void HMMainWindow::ConnectBottomBar() {
           &HMMainWindow::onViewModeButtonClicked);
   HMEmitter* hub = HMEmitter::getSharedInstance();
   connect(hub, &HMEmitter::browseSelectionChanged, this, &HMMainWindow::OnUpdateSyncButtonSlot);
-  connect(hub, &HMEmitter::targetDocumentChanged, this, &HMMainWindow::OnTargetDocChanged);
-  connect(hub, &HMEmitter::docWillBeRemoved, this, &HMMainWindow::OnDocWillBeRemoved);
 }
 
 void HMMainWindow::OnSaveButtonSlot() {

@@ -29,8 +29,6 @@ ZarvoStackedWidget* HMMainWindow::rightPanelStackedWidget() { return ui->mRightP
 QWidget* HMMainWindow::rightWidgetBrowse() { return ui->mRightWidgetBrowse; }
 QWidget* HMMainWindow::rightWidgetNDE() { return ui->mRightWidgetNDE; }
 QWidget* HMMainWindow::rightWidgetResize() { return ui->mRightWidgetResize; }
-void HMMainWindow::setGridViewControlsVisible(bool) {}
-void HMMainWindow::setDetailViewControlsVisible(bool) {}
 ZarvoViewModeWidget* HMMainWindow::viewModeWidget() const { return ui->mViewModeWidget; }
 ZarvoSmallBigSliderWidget* HMMainWindow::smallBigSliderWidget() const { return ui->mSmallBigSliderBrowseAndNDE; }
 ZarvoSortComboBox* HMMainWindow::sortComboBox() const { return ui->mSortComboBox; }
@@ -81,7 +79,6 @@ void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {}
 void HMMainWindow::testCrashReport() {}
 void HMMainWindow::importPresets() {}
 int HMMainWindow::exportPresetCategory(const std::string&, const QVQtPath&) { return 1025; }
-const __CFString* HMMainWindow::imageSavePathCopy() { return nullptr; }
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 int HMMainWindow::exportNativeDoc(__QVDoc*, bool) { return 1025; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }

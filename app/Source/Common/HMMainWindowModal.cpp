@@ -152,3 +152,6 @@ void HMMainWindow::minimizeWindow() {
   setWindowState(windowState() | Qt::WindowMinimized);
   mPluginMinimizedWindow = true;
 }
+
+// The edit options in the settings carry no save path of their own yet: there is none to copy.
+const __CFString* HMMainWindow::imageSavePathCopy() { return nullptr; }

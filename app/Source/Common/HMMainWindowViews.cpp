@@ -227,3 +227,8 @@ void HMMainWindow::removeBrowserFromLeftGroupStack(QWidget* browser) {
   ui->mCOBPageLayout->removeWidget(browser);
   browser->hide();
 }
+
+// Kept for the interface: the footers' controls follow the views.
+void HMMainWindow::setGridViewControlsVisible(bool) {}
+
+void HMMainWindow::setDetailViewControlsVisible(bool) {}

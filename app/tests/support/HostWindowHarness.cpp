@@ -29,7 +29,7 @@ HostWindowHarness::HostWindowHarness(int edition) {
   ModuleJournal::shared().clear();
   ModuleJournal::shared().watch(fManager);
   fWindow = std::make_unique<HMMainWindow>();
-  if (fWindow->initializeCMS() != 0) return;
+  if (fWindow->initializeCMS() != 0 || fWindow->initializePreviewViewAndPanes() != 0) return;
   if (fManager->initialize() != 0 || fManager->loadPlugins() != 0 ||
       fManager->startupPlugins(fWindow.get(), ui()->mPluginsWell) != 0)
     return;
