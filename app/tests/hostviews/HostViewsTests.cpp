@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <memory>
+
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HMPlugin.h"

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"

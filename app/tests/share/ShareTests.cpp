@@ -6,11 +6,14 @@
 #include <CoreFoundation/CFURL.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,6 +4,9 @@
 
 #include <QStackedWidget>
 
+#include <memory>
+#include <vector>
+
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"

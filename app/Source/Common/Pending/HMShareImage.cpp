@@ -2,6 +2,7 @@
 #include "HMShareImage.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
