@@ -110,12 +110,16 @@ int main(int argc, char** argv) {
   setenv("ZELK_HOME", home.path().toLocal8Bit().constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  moduletest::HostWindowHarness harness(1);
-  if (!harness.started() || !harness.activate(HMConstants::kQVKTZPluginIDBrowse)) return 1;
-  sHarness = &harness;
+  // The window and the process-wide module manager holding its buttons are left to the end of
+  // the process, like the program's.
+  auto* harness = new moduletest::HostWindowHarness(1);
+  if (!harness->started() || !harness->activate(HMConstants::kQVKTZPluginIDBrowse)) return 1;
+  sHarness = harness;
+  // Shown (offscreen), so layouts and geometry updates do their work.
+  harness->window()->show();
+  QApplication::processEvents();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  sHarness = nullptr;
   return 0;
 }
