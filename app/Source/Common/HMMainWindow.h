@@ -569,6 +569,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void CleanUpShareJob(const QPointer<QObject>& finished);
   // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
   void ConnectBottomBar();
+  // Whether the module manager runs its modules with this window as their host.
+  bool IsModulesHost() const;
 
   bool mToolWellAlwaysOn = false;
   QPointer<HMPreviewOffOverlay> mPreviewOffOverlay;

@@ -158,8 +158,9 @@ void HMMainWindow::OnTargetDocChanged(HMDoc* doc) {
   // 2.
   HMPlugin* plugin = manager->curPlugin();
   if (plugin && !plugin->isBrowse()) setApplyButtonsEnabled(doc != nullptr);
-  // 3.
-  manager->setPluginsEnabled(true, -1);
+  // 3. Only once the modules run with this window as their host: before that (the set-up runs
+  // this step first) the manager has no buttons here, and may still hold an earlier window's.
+  if (IsModulesHost()) manager->setPluginsEnabled(true, -1);
   // 4-5. The navigator (its controller comes with the navigator pane) and the document's preview
   // context and tools.
   if (doc) {
@@ -174,6 +175,10 @@ void HMMainWindow::OnTargetDocChanged(HMDoc* doc) {
 }
 
 void HMMainWindow::OnDocWillBeRemoved() {}
+
+bool HMMainWindow::IsModulesHost() const {
+  return HMPluginMgr::sharedInstance()->host() == static_cast<const KTZHost*>(this);
+}
 
 void HMMainWindow::validateToolWell() {
   const bool on = HMDocMgr::sharedInstance()->current() != nullptr || mToolWellAlwaysOn;

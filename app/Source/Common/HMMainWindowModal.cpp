@@ -63,7 +63,8 @@ void HMMainWindow::setNDEModal(KTZModalState state) {
 
   // 2. The resize module's buttons.
   HMPluginMgr* manager = HMPluginMgr::sharedInstance();
-  if (HMPlugin* resize = manager->pluginForID(HMConstants::kQVKTZPluginIDResize)) {
+  HMPlugin* resize = IsModulesHost() ? manager->pluginForID(HMConstants::kQVKTZPluginIDResize) : nullptr;
+  if (resize) {
     HMPlugin* active = manager->curPlugin();
     bool on;
     if (HMProxyMgr::isRunning() && !(active && active->isResize()))
@@ -94,7 +95,7 @@ void HMMainWindow::canExitPlugin(bool enabled) {
   ui->mButtonSave->setEnabled(enabled);
   ui->mButtonClose->setEnabled(enabled);
   ui->mButtonResetAll->setEnabled(enabled);
-  HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
+  if (IsModulesHost()) HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
 }
 
 void HMMainWindow::setSecondaryDisplayVisible(bool visible) {

@@ -1,6 +1,8 @@
 // The main window's panels for the modules: the panes of the right panel, the splitter sizes
 // kept per panel arrangement, the side panels' and the filmstrip's expansion, the window modes,
 // the reset-all button's wording and where a widget lies.
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include "HMHostConfig.h"
@@ -25,6 +27,21 @@ bool PanelsSizesFit(const QList<int>& sizes, int parts) {
   if (sizes.size() != parts) return false;
   for (int size : sizes)
     if (size < 0) return false;
+  return true;
+}
+
+// The stored text of the list under key, when there is one, has one decimal entry per part and
+// none is negative (the settings read an entry that is no number as 0, which a splitter would take).
+bool PanelsStoredListFits(const QString& key, int parts) {
+  const QVariant stored = HMSettings::sharedInstance()->directValue(key, QVariant());
+  if (!stored.isValid()) return true;  // the default list
+  const QStringList entries = stored.toStringList();
+  if (entries.size() != parts) return false;
+  for (const QString& entry : entries) {
+    bool ok = false;
+    const int size = entry.toInt(&ok, 10);
+    if (!ok || size < 0) return false;
+  }
   return true;
 }
 
@@ -59,8 +76,10 @@ void HMMainWindow::saveSplitterSizes() {
 }
 
 void HMMainWindow::restoreSplitterSizes() {
-  const QList<int> sizes = HMSettings::sharedInstance()->getHorzSplitterSizes();
-  if (PanelsSizesFit(sizes, 3)) ui->mHorzSplitter->setSizes(sizes);
+  HMSettings* settings = HMSettings::sharedInstance();
+  const QList<int> sizes = settings->getHorzSplitterSizes();
+  if (PanelsSizesFit(sizes, 3) && PanelsStoredListFits(settings->horzSplitterSizesKey(), 3))
+    ui->mHorzSplitter->setSizes(sizes);
 }
 
 void HMMainWindow::saveVertSplitterSizes() {
@@ -68,8 +87,10 @@ void HMMainWindow::saveVertSplitterSizes() {
 }
 
 void HMMainWindow::restoreVertSplitterSizes() {
-  const QList<int> sizes = HMSettings::sharedInstance()->getVertSplitterSizes();
-  if (PanelsSizesFit(sizes, 2)) ui->mVertSplitter->setSizes(sizes);
+  HMSettings* settings = HMSettings::sharedInstance();
+  const QList<int> sizes = settings->getVertSplitterSizes();
+  if (PanelsSizesFit(sizes, 2) && PanelsStoredListFits(settings->vertSplitterSizesKey(), 2))
+    ui->mVertSplitter->setSizes(sizes);
 }
 
 bool HMMainWindow::isLeftSidePanelExpanded() const { return HMSettings::sharedInstance()->isLeftSidePanelExpanded(); }

@@ -11,14 +11,9 @@ QStringList SizesToStrings(const QList<int>& sizes) {
   return list;
 }
 
-// An entry that is not a decimal number reads as -1, which no splitter takes.
 QList<int> StringsToSizes(const QStringList& list) {
   QList<int> sizes;
-  for (const QString& entry : list) {
-    bool ok = false;
-    const int size = entry.toInt(&ok, 10);
-    sizes << (ok ? size : -1);
-  }
+  for (const QString& entry : list) sizes << entry.toInt(nullptr, 10);  // 0 when it does not convert
   return sizes;
 }
 
