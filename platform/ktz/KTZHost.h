@@ -59,6 +59,20 @@ enum QVPreviewDisplayMode : uint32_t;
 class KTZToolManager {
  public:
   virtual ~KTZToolManager() = default;
+  // The object that sets the preview's cursor for the current tool; none by default.
+  virtual KTZCursorChanger* CursorChanger() { return nullptr; }
+};
+
+// An open document as modules see it.
+class KTZDoc {
+ public:
+  virtual ~KTZDoc() = default;
+};
+
+// The filmstrip as modules see it.
+class KTZFilmstrip {
+ public:
+  virtual ~KTZFilmstrip() = default;
 };
 
 // The navigator pane's controller as modules see it.

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 
 #include "KTZTypes.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 class KTZDocContextMap;
+
+// A menu item's state as a module reports it.
+struct KTZMenuItemStatus {
+  bool enabled = false;
+};
+// Menu item ids (15 paste settings from the previous edit, 16 sync settings, 17 sync all) and
+// the records a module fills.
+using KTZMenuItemStateMap = QMap<int, KTZMenuItemStatus*>;
 class KTZDocSaveMsg;
 class KTZHost;
 class KTZRunInfo;
@@ -42,4 +51,18 @@ class KTZPluginInterface {
   virtual int importPresets(const QList<QVQtPath>& paths) = 0;
   // The current document is about to be saved.
   virtual void docWillSave() {}
+  // The host changed how the preview is drawn: the before/after view, the mask display, soft
+  // proofing.
+  virtual void didChangePreviewMode() {}
+  virtual void didChangeMaskPreviewMode() {}
+  virtual void didChangeSoftProofMode() {}
+  // The bottom bar's buttons: reset the photo's settings, reset all, sync the selection's
+  // settings, sync all, paste the settings of the previous edit.
+  virtual void resetPhotoSettings() {}
+  virtual void resetAll() {}
+  virtual void syncPhotoSettings() {}
+  virtual void syncAllPhotoSettings() {}
+  virtual void pastePhotoSettingsFromPrevious() {}
+  // Sets the enabled state of each menu item of the map (by menu item id) the module knows.
+  virtual void menuItemEnabledState(KTZMenuItemStateMap& items) { (void)items; }
 };

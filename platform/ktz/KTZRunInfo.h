@@ -55,7 +55,8 @@ class KTZRunInfo {
   static bool isPhotoshopStyleHost(KTZConduitHost host);
 
   // Fields the module manager writes at activation.
-  int docMode = 1;  // 2 when the document makes a round trip to a host, else 1
+  int docMode = 1;    // 2 when the document makes a round trip to a host, else 1
+  int viewIndex = 0;  // the host's view the module last asked for (a KTZViewIndex, or any int)
   KTZConduitHost conduitHost = kKTZConduitHostNone;
   bool applyAtOnce = false;
   bool smartFilter = false;

@@ -35,9 +35,11 @@ enum KTZViewIndex : int {
 
 // The host's utility tool wells.
 enum KTZUtilityToolWell : int {
-  kKTZUtilityToolWellLeftBottom = 0,
-  kKTZUtilityToolWellRightTop = 1,
-  kKTZUtilityToolWellRightBottom = 2
+  kKTZUtilityToolWellBumper = 0,       // the right bumper's upper well
+  kKTZUtilityToolWellLeftBottom = 1,   // the left bumper's bottom well
+  kKTZUtilityToolWellRightBottom = 2,  // the right bumper's bottom well
+  kKTZUtilityToolWellLeftFooter = 3,
+  kKTZUtilityToolWellRightFooter = 4
 };
 
 // Whether a module shows the current document in the host's main preview.

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "BRSecondaryWindowController.h"
 #include "HMApplication.h"
 #include "HMConstants.h"
 #include "HMEmitter.h"
@@ -95,6 +96,8 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
 
   // 10. Files to open reach the window's own slot.
   connect(this, &HMMainWindow::fileOpen, this, &HMMainWindow::fileOpenSlot);
+  // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
+  ConnectBottomBar();
 
   // 11. The single display; the one window.
   mDisplayMode = kQVPreviewDisplaySingle;
@@ -155,22 +158,21 @@ void HMMainWindow::SetUpStyle() {
 }
 
 void HMMainWindow::SetUpLeftTabs() {
-  ZarvoTabbedWidget* tabs = ui->mLeftTabbedWidgetBrowseAndNDE;
   mBrowsePanes = new ZarvoPanes(this);
   mBrowsePanesScrollArea = new ZarvoScrollArea();
   mBrowsePanesScrollArea->setWidgetResizable(true);
   mBrowsePanesScrollArea->setWidget(mBrowsePanes);
   // One panes container serves both tabs: the catalogue tab shows it until the browse tab
   // takes it.
-  tabs->addTab(HMConstants::kCatalogTabName, tr("My Catalogs"), mBrowsePanesScrollArea, false);
-  tabs->addTab(HMConstants::kBrowseTabName, tr("Browse"), mBrowsePanesScrollArea, true);
+  addLeftTabWidget(HMConstants::kCatalogTabName, tr("My Catalogs"), mBrowsePanesScrollArea, false);
+  addLeftTabWidget(HMConstants::kBrowseTabName, tr("Browse"), mBrowsePanesScrollArea, true);
   mPresetBrowser = new ZarvoPresetBrowser(nullptr, 0);
   mPresetBrowser->setStyleSheet(QStringLiteral("background-color: transparent;"));
-  tabs->addTab(HMConstants::kPresetsTabName, tr("Presets"), mPresetBrowser, false);
+  addLeftTabWidget(HMConstants::kPresetsTabName, tr("Presets"), mPresetBrowser, false);
   mFilterBrowser = new ZarvoFilterBrowser(nullptr, 0, false);
   mFilterBrowser->setStyleSheet(QStringLiteral("background-color: transparent;"));
-  tabs->addTab(HMConstants::kFiltersTabName, tr("Filters"), mFilterBrowser, false);
-  tabs->setTabVisible(HMConstants::kFiltersTabName, false);
+  addLeftTabWidget(HMConstants::kFiltersTabName, tr("Filters"), mFilterBrowser, false);
+  setLeftTabWidgetVisible(HMConstants::kFiltersTabName, false);
 }
 
 void HMMainWindow::SetUpViewControllers() {
@@ -218,6 +220,7 @@ void HMMainWindow::ConnectApplication(bool connectThem) {
 
 HMMainWindow::~HMMainWindow() {
   ConnectApplication(false);
+  setBrowseServices(nullptr);
   if (sInstance == this) sInstance = nullptr;
   // The listeners go with the window: no event loop may run after it to delete them later.
   delete mExploreListener;

@@ -15,14 +15,20 @@
 #include <memory>
 
 #include "HMModuleHost.h"
+#include "HMPreviewOffOverlay.h"
 #include "HMSessionStats.h"
+#include "HMSettingsBrushKeys.h"
 #include "KTZHost.h"
 #include "QVCoreView.h"
 #include "QVQtServerMsg.h"
 #include "ZarvoMainWindow.h"
 
 class BRCommonMetadataController;
+class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
+class HMDoc;
+class HMShareJob;
+class QAction;
 class HMExploreSvcListener;
 class HMExploreToolsForUpgrade;
 class HMExploreUpgradeDatabaseCmd;
@@ -31,6 +37,7 @@ class HMMainWindowVolumeChangeListener;
 class HMNDSvcListener;
 class HMPhotoSettingsLookup;
 class HMPlugin;
+class KTZPluginInterface;
 class HMServicesBridgeFileOpServiceDelegate;
 class HMSettings;
 class HMSettingsWrapper;
@@ -464,5 +471,117 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
  private:
   HMSoftProof* mSoftProof = nullptr;  // a child of the window
-  // ---- end of modules, environments, colour management and migration ----
+                                      // ---- end of modules, environments, colour management and migration ----
+  // ---- window chrome: views, panels, preview controls, tool wells, modal state, bottom bar ----
+ public:
+  // The window's own view of the splitters and the filmstrip (not part of the host table).
+  void saveVertSplitterSizes();
+  void restoreVertSplitterSizes();
+  // The width the right side takes now: the expanded right panel and the visible right bumper.
+  int getVisibleRightSideWidth() const;
+  // Full screen, asked for by the full-screen preview itself.
+  void toggleFullScreenPreview();
+  // The right panel's scroll area.
+  ZarvoScrollArea* rightScrollArea() const;
+  // Brings the bumpers' minimum widths up to date with the tool wells.
+  void updateLeftAndRightBumperMinimumWidth();
+  // The active module's tool view controller: browse, edit or resize; null for another module
+  // or none.
+  HMToolViewCtrlr* toolViewControllerFromPlugin() const;
+  void setCurrentToolOptions(QWidget* bar);
+  void setCurrentTool(uint32_t tool);
+  // A utility well by its number (0-4); null for any other.
+  QWidget* utilityToolWell(int well) const;
+  bool toolWellAlwaysOn() const { return mToolWellAlwaysOn; }
+  // The display facet of the preview's edited half: 8 in the horizontal two-part modes, 16 in
+  // the vertical ones, 1 otherwise.
+  int32_t afterDisplayFacet() const;
+  // The current document's mask mode for a facet (0 without a document), and setting it.
+  uint32_t maskMode(int32_t facet) const;
+  void setMaskMode(uint32_t mode, int32_t facet);
+  // Shows or hides the "Preview Off" overlay (when there is one) for the current display mode.
+  void showPreviewOffOverlay(bool show);
+  HMPreviewOffOverlay* previewOffOverlay() const { return mPreviewOffOverlay.data(); }
+  // Hands the soft proof (or none) and the mask flags to the current document's view.
+  void softProofUpdate();
+  // The active module's interface; null with none.
+  KTZPluginInterface* activeModule() const;
+  Q_INVOKABLE KTZPreviewerToolName currentToolMode();
+  // The area above the preview that holds the tool options, and putting the edit module's options
+  // page back.
+  QWidget* getNdeToolbarWidget() const;
+  void restoreNdeToolbarWidget();
+  // Minimises the window after a host application's job; pluginMinimizedWindow tells it.
+  void minimizeWindow();
+  bool pluginMinimizedWindow() const { return mPluginMinimizedWindow; }
+  BRSecondaryWindowController* secondaryWindowController() const { return mSecondaryWindowCtrlr.get(); }
+  ZarvoToolButton* shareButton() const { return mShareButton; }
+  QWidget* printButton() const { return mPrintButton; }
+
+  // Whether the active module reports syncing the selection, syncing all, or pasting the
+  // previous edit's settings possible (its menu items 16, 17 and 15); false without one.
+  static bool canSyncPhotoSettings();
+  static bool canSyncAllPhotoSettings();
+  static bool canPastePreviousPhotoSettings();
+  // The document manager's question before closing: verifyWithUser2(false, false).
+  bool verifyWithUser() { return verifyWithUser2(false, false); }
+
+  // The share button and its menu, the scratch folder and the connections; 0. Called by the
+  // set-up in editions that share.
+  int initializeSharing();
+  // How many items a share would take now; fills a job with them (the job calls it back).
+  int getShareJobActiveContent();
+  void createShareJobActiveContent(HMShareJob* job);
+  void createShareSelectedDocs(HMShareJob* job);
+  void createSharePluginImage(HMShareJob* job);
+  // Whether at least one of the files is there.
+  static bool validImages(const QList<const __CFURL*>& urls);
+  // The running or last share job; null when none.
+  HMShareJob* shareJob() const;
+
+ public slots:
+  void onShareMenuAboutToShow();
+  void onShareMenuTriggered(QAction* action);
+  void onShareImagesReady();
+  void onShareFinished();
+  void onShareFailed(QString message);
+  void onShareCleanup();
+  void OnSaveButtonSlot();
+  void OnCloseButtonSlot();
+  void OnResetButtonSlot();
+  void OnSyncButtonSlot();
+  void OnResetAllButtonSlot();
+  void onViewModeButtonClicked(int mode);
+  void OnUpdateSyncButtonSlot();
+  void OnTargetDocChanged(HMDoc* doc);
+  void OnDocWillBeRemoved();
+  void onDisplayModeActivated(QVPreviewDisplayMode mode);
+  void togglePreviewButton();
+  void toggleMaskModeButton();
+  void updateMaskModeButton(bool checked);
+  void toggleSoftProofButton();
+
+ private:
+  void CopyMaskFlags(QVCoreViewController* controller) const;
+  // The first steps of a share's end: the button back on, the progress ended, its delay restored.
+  void EndShareStages();
+  // Deletes the finished share job, when it still exists.
+  void CleanUpShareJob(const QPointer<QObject>& finished);
+  // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
+  void ConnectBottomBar();
+  // Whether the module manager runs its modules with this window as their host.
+  bool IsModulesHost() const;
+
+  bool mToolWellAlwaysOn = false;
+  QPointer<HMPreviewOffOverlay> mPreviewOffOverlay;
+  QMetaObject::Connection mDisplayModeActivatedConnection;
+  QMetaObject::Connection mDisplayModeChangedConnection;
+  QMetaObject::Connection mPreviewToggleConnection;
+  std::unique_ptr<BRSecondaryWindowController> mSecondaryWindowCtrlr;
+  KTZBrowseServices* mBrowseServices = nullptr;  // one reference held
+  bool mPluginMinimizedWindow = false;
+  ZarvoToolButton* mShareButton = nullptr;  // made by the share set-up; a child of the window
+  QPointer<QObject> mShareJob;              // the running or last share job (an HMShareJob)
+  int mSavedProgressDelay = 0;              // the progress manager's delay while a share runs
+  // ---- end of window chrome ----
 };

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "HMApplication.h"
+#include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMGraphics.h"
 #include "HMHostConfig.h"
@@ -77,6 +78,10 @@ int HMMainWindow::setupUI() {
     SetupBreadcrumb("initializePrint");
     initializePrint();
   }
+  if (HMHostConfig::sharedInstance()->supportsSharing()) {
+    SetupBreadcrumb("initializeSharing");
+    initializeSharing();
+  }
   SetupBreadcrumb("setAppIcon");
   setAppIcon();
   SetupBreadcrumb("QVCoreFilterRAWDecode::initialize");
@@ -92,8 +97,18 @@ int HMMainWindow::initializePreviewViewAndPanes() {
   HMSettings* settings = HMSettings::sharedInstance();
   // The renderer of edit stacks follows the stored choice of graphics processor.
   PCPixelCreator::sharedInstance()->setGPURender(settings->gpuRender());
-  // Without soft proofing in the edition its button and its place in the footer are gone.
-  if (!HMHostConfig::sharedInstance()->supportsSoftProofing()) {
+  // The navigator controller comes with the navigator pane.
+  // The target document's changes.
+  OnTargetDocChanged(nullptr);
+  HMEmitter* hub = HMEmitter::getSharedInstance();
+  connect(hub, &HMEmitter::targetDocumentChanged, this, &HMMainWindow::OnTargetDocChanged, Qt::UniqueConnection);
+  connect(hub, &HMEmitter::docWillBeRemoved, this, &HMMainWindow::OnDocWillBeRemoved, Qt::UniqueConnection);
+  // The mask button; the soft-proof button, or without soft proofing in the edition its button
+  // and its place in the footer are gone.
+  addMaskModeButton();
+  if (HMHostConfig::sharedInstance()->supportsSoftProofing()) {
+    addSoftProofButton();
+  } else {
     ui->mSoftProofButton->hide();
     ui->mMiddleFooterWidgetNDELayout->removeWidget(ui->mSoftProofButton);
   }
@@ -115,7 +130,7 @@ int HMMainWindow::initializePrint() {
   mPrintButton = button;
   connect(
       button, &ZarvoToolButton::clicked, button, [this] { printActiveContent(); }, Qt::DirectConnection);
-  ui->mRightBottomUtilityToolWell->addButton(button);
+  addUtilityTool(button, kKTZUtilityToolWellRightBottom);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "QVExploreService.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <mutex>
 
@@ -87,6 +88,15 @@ bool QVExploreService::isPhotoAnalog(const QVExploreKey& key) const {
   std::shared_lock<std::shared_mutex> read(fLock);
   auto found = fEntries.constFind(key.identifier());
   return found != fEntries.constEnd() && found->photo;
+}
+
+bool QVExploreService::isVideoAnalog(const QVExploreKey& key) const {
+  static const QStringList kVideoExtensions = {QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
+                                               QStringLiteral("avi"), QStringLiteral("mts"), QStringLiteral("m2ts"),
+                                               QStringLiteral("mkv"), QStringLiteral("3gp")};
+  QVQtPath path;
+  if (!pathForKey(key, &path) || path.isFolder()) return false;
+  return kVideoExtensions.contains(QFileInfo(path.path()).suffix(), Qt::CaseInsensitive);
 }
 
 int QVExploreService::discoverPhoto(const QVQtPath& path, bool* outFound) {

@@ -69,6 +69,9 @@ class QVExploreService : public CBaseCore {
   // True when the key names a file whose extension the image formats support (without regard
   // to case); false for folders and unknown keys. Any thread.
   bool isPhotoAnalog(const QVExploreKey& key) const;
+  // True when the key names a file whose extension is one of the video formats (without regard
+  // to case); false for folders, photos and unknown keys. Any thread.
+  bool isVideoAnalog(const QVExploreKey& key) const;
   // Looks for a photo at the path: found is true for a regular file (links followed) with a
   // supported extension. 0, or 1005 for an empty path or a null out-parameter.
   int discoverPhoto(const QVQtPath& path, bool* outFound);

@@ -1,11 +1,18 @@
 // The view controllers: the values they keep and the region-of-interest traffic.
 #include "QVCoreViewController.h"
 
+#include "QVCoreStackSoftProof.h"
 #include "QVCoreView.h"
 
 QVCoreViewController::QVCoreViewController(QObject* parent) : QObject(parent) {}
 
-QVCoreViewController::~QVCoreViewController() = default;
+QVCoreViewController::~QVCoreViewController() { setSoftProof(nullptr); }
+
+void QVCoreViewController::setSoftProof(QVCoreStackSoftProof* proof) {
+  if (proof) proof->retain();
+  if (fSoftProof) fSoftProof->release();
+  fSoftProof = proof;
+}
 
 void QVCoreViewController::setView(QVCoreView* view) {
   fView = view;

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
-class QVCoreView;
+#include "QVCoreView.h"
+
+class QVCoreStackSoftProof;
 
 class QVCoreViewController : public QObject {
   Q_OBJECT
@@ -42,6 +44,25 @@ class QVCoreViewController : public QObject {
   void setROI(const QRectF& roi);
   QPointF panCenter() const { return fPanCenter; }
 
+  // What the preview draws besides the photo: the mask, the clipping mask, focus peaking, and
+  // the edited result (off: the photo without the edits).
+  void setShowMask(bool on) { fShowMask = on; }
+  bool showMask() const { return fShowMask; }
+  void setShowClipping(bool on) { fShowClipping = on; }
+  bool showClipping() const { return fShowClipping; }
+  void setShowFocusPeaking(bool on) { fShowFocusPeaking = on; }
+  bool showFocusPeaking() const { return fShowFocusPeaking; }
+  void setShowPreview(bool on) { fShowPreview = on; }
+  bool showPreview() const { return fShowPreview; }
+  // The soft proof the renderer applies; the controller keeps a reference, null clears it.
+  void setSoftProof(QVCoreStackSoftProof* proof);
+  QVCoreStackSoftProof* softProof() const { return fSoftProof; }
+  // Asks the view to draw again with the values as they are; a full redraw renders anew.
+  void repaint() { ++fRepaintCount; }
+  void fullRedraw() { ++fFullRedrawCount; }
+  int repaintCount() const { return fRepaintCount; }
+  int fullRedrawCount() const { return fFullRedrawCount; }
+
   // Sleep and wake of the machine; counted, the renderer pauses and resumes on them.
   void onComputerSleep() { ++fSleepCount; }
   void onComputerWake() { ++fWakeCount; }
@@ -69,6 +90,13 @@ class QVCoreViewController : public QObject {
   QPointF fPanCenter;
   int fSleepCount = 0;
   int fWakeCount = 0;
+  bool fShowMask = false;
+  bool fShowClipping = false;
+  bool fShowFocusPeaking = false;
+  bool fShowPreview = true;
+  QVCoreStackSoftProof* fSoftProof = nullptr;
+  int fRepaintCount = 0;
+  int fFullRedrawCount = 0;
 };
 
 // The navigator's controller: it shows the whole image, marks the main view's region of

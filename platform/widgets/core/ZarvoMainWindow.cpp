@@ -26,6 +26,13 @@ void ZarvoMainWindow::bringToFront() {
   gZarvoActiveMainWindow = this;
 }
 
+void ZarvoMainWindow::toggleFullScreen() {
+  if (isFullScreen())
+    showNormal();
+  else
+    showFullScreen();
+}
+
 void ZarvoMainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) gZarvoActiveMainWindow = this;
   QMainWindow::changeEvent(event);

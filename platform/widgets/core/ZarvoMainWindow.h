@@ -1,4 +1,5 @@
-// The widget set's main window base: which main window is active, and bringing one to the front.
+// The widget set's main window base: which main window is active, bringing one to the front, and
+// switching full screen.
 #pragma once
 
 #include <QMainWindow>
@@ -14,6 +15,8 @@ class ZarvoMainWindow : public QMainWindow {
   static ZarvoMainWindow* activeWindow();
   // Shows the window (restored when minimised), raises it and gives it the keyboard focus.
   void bringToFront();
+  // Full screen when the window is not, else back to its normal state.
+  void toggleFullScreen();
 
  protected:
   void changeEvent(QEvent* event) override;

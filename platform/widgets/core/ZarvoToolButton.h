@@ -15,6 +15,15 @@ class ZarvoToolButton : public QToolButton {
   void setShortcutActivatedEnabled(bool enabled) { fShortcutActivatedEnabled = enabled; }
   bool shortcutActivatedEnabled() const { return fShortcutActivatedEnabled; }
 
+  // The drawing style of a tool well's button: 7 a lone tool; 8, 9 and 10 the first, a middle
+  // and the last button of a group. 0 until set.
+  void setButtonStyle(int style) { fButtonStyle = style; }
+  int buttonStyle() const { return fButtonStyle; }
+
+  // The button's own switch: a module button or the share button is switched on or off
+  // through it; a plain tool button is enabled or disabled.
+  virtual void setButtonEnabled(bool on) { setEnabled(on); }
+
  signals:
   void shortcutActivated(ZarvoToolButton* button);
   // The framework's signal name, spelt as the modules connect to it.
@@ -25,4 +34,5 @@ class ZarvoToolButton : public QToolButton {
 
  private:
   bool fShortcutActivatedEnabled = false;
+  int fButtonStyle = 0;
 };

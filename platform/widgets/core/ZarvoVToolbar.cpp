@@ -15,12 +15,15 @@ ZarvoVToolbar::~ZarvoVToolbar() {
   for (QAbstractButton* button : fButtons) disconnect(button, nullptr, this, nullptr);
 }
 
-void ZarvoVToolbar::addButton(QAbstractButton* button) {
+void ZarvoVToolbar::addButton(QAbstractButton* button) { insertButtonAt(int(fButtons.size()), button); }
+
+void ZarvoVToolbar::insertButtonAt(int position, QAbstractButton* button) {
   if (!button || fButtons.contains(button)) return;
-  // Above the closing stretch.
-  fLayout->insertWidget(fLayout->count() - 1, button);
+  if (position < 0 || position > fButtons.size()) position = int(fButtons.size());
+  // Above the closing stretch: the layout holds the buttons in their order, then the stretch.
+  fLayout->insertWidget(position, button);
   button->show();
-  fButtons.append(button);
+  fButtons.insert(position, button);
   connect(button, &QObject::destroyed, this, [this, button] { fButtons.removeAll(button); });
   fitToButtons();
 }

@@ -16,9 +16,13 @@ class ZarvoVToolbar : public QWidget {
 
   // Appends the button below the others; the tool bar becomes its parent.
   void addButton(QAbstractButton* button);
+  // Inserts the button at a position among the buttons (appends when out of range).
+  void insertButtonAt(int position, QAbstractButton* button);
   // Takes the button out of the tool bar (it keeps existing, without a parent); false when it
   // was not in it.
   bool removeButton(QAbstractButton* button);
+  // The same under the tool wells' name.
+  void removeItem(QAbstractButton* button) { removeButton(button); }
   int count() const { return int(fButtons.size()); }
   QList<QAbstractButton*> buttons() const { return fButtons; }
 

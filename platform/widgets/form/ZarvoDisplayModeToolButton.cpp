@@ -4,3 +4,10 @@
 ZarvoDisplayModeToolButton::ZarvoDisplayModeToolButton(QWidget* parent) : QToolButton(parent) {}
 
 ZarvoDisplayModeToolButton::~ZarvoDisplayModeToolButton() = default;
+
+void ZarvoDisplayModeToolButton::setDisplayMode(QVPreviewDisplayMode mode) { fMode = mode; }
+
+void ZarvoDisplayModeToolButton::chooseDisplayMode(QVPreviewDisplayMode mode) {
+  setDisplayMode(mode);
+  emit displayModeActivated(mode);
+}

@@ -33,6 +33,8 @@ class ZarvoGroupButtonsWidget : public QWidget {
   GroupButtons groupButtons() const { return fShown; }
   // The button of a single group; null for none or a combination.
   QAbstractButton* button(GroupButton which) const { return fButtons.value(which, nullptr); }
+  // The same under the framework's name.
+  QAbstractButton* toolButton(GroupButton which) const { return button(which); }
   // Checks a group's button and announces it.
   void selectButton(GroupButton which);
   GroupButton selectedButton() const { return fSelected; }

@@ -19,8 +19,10 @@ class ZarvoHToolbar : public QWidget {
   // Appends a button (the well becomes its parent); inserts it at index (appends when out of range).
   void addButton(QAbstractButton* button);
   void insertButton(int index, QAbstractButton* button);
+  void insertButtonAt(int index, QAbstractButton* button) { insertButton(index, button); }
   // Takes the button out of the well (it is hidden and keeps no parent of the well's).
   void removeButton(QAbstractButton* button);
+  void removeItem(QAbstractButton* button) { removeButton(button); }
   QList<QAbstractButton*> buttons() const { return fButtons; }
 
   // Whether checking one button unchecks the others; on by default.

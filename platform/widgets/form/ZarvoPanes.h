@@ -20,10 +20,14 @@ class ZarvoPanes : public QWidget {
   void removePane(QWidget* pane);
   void setPaneVisible(QWidget* pane, bool visible);
   QList<QWidget*> panes() const { return fPanes; }
+  // A module's controls panel is held like a pane.
+  void addControlsWidget(QWidget* panel) { addPane(panel); }
+  void removeControlsWidget(QWidget* panel) { removePane(panel); }
 
   // Only one pane open at a time.
   bool soloEnabled() const { return fSolo; }
   void setSoloEnabled(bool on) { fSolo = on; }
+  void setSoloPaneEnabled(bool on) { setSoloEnabled(on); }
 
   // Whether the panes take their width from the scroll area around them.
   bool fTrackScrollAreaWidth = false;

@@ -15,7 +15,13 @@ class HMDocMgr {
   static HMDocMgr* sharedInstance();
 
   HMDoc* current() const { return testCurrent; }
-  int count() const { return testCurrent ? 1 : 0; }
+  int count() const { return testDocs.isEmpty() ? (testCurrent ? 1 : 0) : int(testDocs.size()); }
+  // The open document at an index (the current one alone when a test set no list); null out of
+  // range.
+  HMDoc* docAtIndex(int index) const {
+    if (testDocs.isEmpty()) return index == 0 ? testCurrent : nullptr;
+    return index >= 0 && index < testDocs.size() ? testDocs.at(index) : nullptr;
+  }
 
   // Opens the documents of the open information; the number opened.
   int loadDocs(const HMOpenInfo& info);
@@ -40,6 +46,7 @@ class HMDocMgr {
   int testSaveResult = 0;
   bool testCloseAllResult = true;
   QList<HMDoc*> testOpenDocs;  // what docWithInfo finds, by original path
+  QList<HMDoc*> testDocs;      // the open documents in order; empty: the current one alone
 
   // Recorded.
   QList<HMOpenInfo> loaded;

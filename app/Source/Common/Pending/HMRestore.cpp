@@ -7,7 +7,8 @@
 
 namespace {
 std::atomic<int> gRestoreCalls{0};
-}
+std::atomic<int> gBackupCalls{0};
+}  // namespace
 
 int HMRestore::restore(QWidget* parent) {
   (void)parent;
@@ -16,3 +17,11 @@ int HMRestore::restore(QWidget* parent) {
 }
 
 int HMRestore::restoreCount() { return gRestoreCalls.load(); }
+
+int HMRestore::backupGUI(QWidget* parent) {
+  (void)parent;
+  ++gBackupCalls;
+  return kQVResultUnsupported;
+}
+
+int HMRestore::backupCount() { return gBackupCalls.load(); }

@@ -9,4 +9,7 @@ class HMRestore {
   static int restore(QWidget* parent);
   // How often restore was called (tests).
   static int restoreCount();
+  // Backs up the user data with a dialog over the parent; unsupported until the file operations land.
+  static int backupGUI(QWidget* parent);
+  static int backupCount();
 };

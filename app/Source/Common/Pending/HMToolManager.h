@@ -13,6 +13,9 @@ class HMToolManager : public KTZToolManager {
   void RemoveAllTools() {
     if (observer()) observer()(this);
   }
+  // Puts every tool of the document back to its first state; counted.
+  void ResetAllTools() { ++resetAllCount; }
+  int resetAllCount = 0;
   // The host's tool manager as this class; null for none or another kind.
   static HMToolManager* fromHost(KTZToolManager* manager) { return dynamic_cast<HMToolManager*>(manager); }
 

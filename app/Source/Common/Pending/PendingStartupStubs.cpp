@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <atomic>
 
+#include "QVCoreTypes.h"
+#include "QVLog.h"
 #include "QVStandInJournal.h"
 
 int GDStackCtrlr::registerModel(IQVHostConfig*) {
@@ -87,4 +89,11 @@ int BRImportMgr::initialize(QVBackgroundTaskMgr*) {
 int BRPublishController::initialize() {
   return QVStandInJournal::started(QStringLiteral("BRPublishController"),
                                    QStringLiteral("BRPublishController::initialize"));
+}
+
+int BRPublishController::publish(const QList<QVExploreKey>& keys, QWidget*) {
+  ++sPublishCount;
+  QVLogWithParams(1, CFSTR("BRPublishController"), kQVResultUnsupported,
+                  CFSTR("BRPublishController::publish() %d photos: publishing is not available"), int(keys.size()));
+  return kQVResultUnsupported;
 }

@@ -2,10 +2,13 @@
 // start-up: each start is logged and journalled and answers what a test forced.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+
+#include "QVExploreKey.h"
 
 class IQVHostConfig;
 class QVBackgroundTaskMgr;
@@ -77,4 +80,8 @@ class BRImportMgr {
 class BRPublishController {
  public:
   static int initialize();
+  // Publishes the photos to the photo-sharing service: not available yet, so one log line and
+  // "not supported" (1025); counted for tests.
+  static int publish(const QList<QVExploreKey>& keys, QWidget* parent);
+  static inline int sPublishCount = 0;
 };

@@ -7,25 +7,11 @@
 
 #include <functional>
 
+#include "HMToolViewCtrlr.h"
 #include "QVDevivIzuvara.h"
 
 class QStackedWidget;
 class QWidget;
-
-// The controller of one module's tool well, its nested tools and its option bars.
-class HMToolViewCtrlr : public QObject {
- public:
-  HMToolViewCtrlr(QWidget* toolWell, QStackedWidget* nestedTools, QStackedWidget* toolOptions, QObject* parent)
-      : QObject(parent), fToolWell(toolWell), fNestedTools(nestedTools), fToolOptions(toolOptions) {}
-  QWidget* toolWell() const { return fToolWell; }
-  QStackedWidget* nestedTools() const { return fNestedTools; }
-  QStackedWidget* toolOptions() const { return fToolOptions; }
-
- private:
-  QWidget* fToolWell;
-  QStackedWidget* fNestedTools;
-  QStackedWidget* fToolOptions;
-};
 
 // Finds a photo's edit settings; nothing is found yet.
 class HMPhotoSettingsLookup {};
@@ -70,10 +56,16 @@ class HMLearningHub {
   static void shutdown() {}
 };
 
-// The full-screen preview.
+// The full-screen preview: whether one is showing (tests set it) and how often it was stopped.
 class BRFullscreenPreviewController {
  public:
-  static void stopFullScreenPreview() {}
+  static void stopFullScreenPreview() {
+    sShowing = false;
+    ++sStopCount;
+  }
+  static bool isShowingFullScreenPreview() { return sShowing; }
+  static inline bool sShowing = false;
+  static inline int sStopCount = 0;
 };
 
 // The preset manager: presets are listed in the order its sort callback gives.

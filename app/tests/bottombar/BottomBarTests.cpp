@@ -1,0 +1,251 @@
+// The bottom bar over the real window: the exit modes of "Done" and "Cancel", the sync button's
+// three states, the view-mode buttons, the print button by selection, a new target document,
+// and the module manager switching modules over the window.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "BRPlugin.h"
+#include "HMConstants.h"
+#include "HMDoc.h"
+#include "HMDocMgr.h"
+#include "HMEmitter.h"
+#include "HMMainWindow.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMToolManager.h"
+#include "HostWindowHarness.h"
+#include "ModuleJournal.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
+#include "WidgetTestSupport.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoViewModeWidget.h"
+#include "ui_HMMainWindow.h"
+
+namespace moduletest {
+namespace {
+
+class BottomBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(harness.started());
+    // The bars stay usable without a document (the flag's own test clears it).
+    window().setToolWellAlwaysOn(true);
+    ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("OK"); });
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder({});
+    BRPlugin::sTestInstance = nullptr;
+    for (QVPhotoLocation* location : browse.testSelection) location->Release();
+    HMDocMgr::sharedInstance()->testCurrent = nullptr;
+    HMDocMgr::sharedInstance()->saved.clear();
+  }
+  HMMainWindow& window() { return *harness.window(); }
+  Ui::HMMainWindow* ui() { return harness.ui(); }
+  static ModuleJournal& journal() { return ModuleJournal::shared(); }
+
+  // Leaves the active module through a click and answers the exit mode its deactivation got.
+  int ExitModeOfClick(QAbstractButton* button) {
+    journal().clear();
+    window().setApplyButtonsEnabled(true);
+    button->click();
+    QCoreApplication::processEvents();
+    const QList<JournalEntry> entries = journal().entriesOf(QStringLiteral("deactivate"));
+    return entries.isEmpty() ? -1 : entries.first().exitMode;
+  }
+
+  // A selection of files (or folders) made in the test's home.
+  void Select(const QStringList& names) {
+    for (QVPhotoLocation* location : browse.testSelection) location->Release();
+    browse.testSelection.clear();
+    const QString home = QString::fromStdString(widgettest::HomePath());
+    for (const QString& name : names) {
+      const bool folder = name.endsWith(QLatin1Char('/'));
+      const QString path = home + QLatin1Char('/') + name;
+      if (folder) {
+        QDir().mkpath(path);
+      } else {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      }
+      QVExploreKey key;
+      const QVQtPath location(folder ? path.chopped(1) : path, folder);
+      ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(location, &key), 0);
+      browse.testSelection.append(new QVPhotoLocation(key, location, false));
+    }
+    BRPlugin::sTestInstance = &browse;
+  }
+
+  HostWindowHarness harness;
+  BRPlugin browse;
+};
+
+// "Done" leaves with 2 for a layers document, edit mode 2 or a module without the
+// non-destructive flag, else with 3; "Cancel" with 1. In browse "Done" saves the document.
+TEST_F(BottomBar, DoneAndCancelExitModes) {
+  const struct {
+    const char* what;
+    QString home;
+    int editMode;
+    bool nonDestructive;
+    int expected;
+  } cases[] = {
+      {"photo opened normally", HMConstants::kQVKTZPluginIDBrowse, 0, true, kKTZExitModeNonDestructive},
+      {"layers document", HMConstants::kQVKTZPluginIDDovraLayers, 0, true, kKTZExitModeApply},
+      {"edit mode 2", HMConstants::kQVKTZPluginIDBrowse, 2, true, kKTZExitModeApply},
+      {"destructive module", HMConstants::kQVKTZPluginIDBrowse, 0, false, kKTZExitModeApply},
+  };
+  HMDoc doc;
+  for (const auto& c : cases) {
+    harness.modules().document.description.nonDestructive = c.nonDestructive;
+    HMDocMgr::sharedInstance()->testCurrent = nullptr;
+    ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess)) << c.what;
+    harness.manager()->curPlugin()->info().nonDestructive = c.nonDestructive;
+    doc.homePluginID = c.home;
+    doc.editMode = c.editMode;
+    HMDocMgr::sharedInstance()->testCurrent = &doc;
+    EXPECT_EQ(ExitModeOfClick(ui()->mButtonSave), c.expected) << c.what;
+  }
+  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  EXPECT_EQ(ExitModeOfClick(ui()->mButtonClose), kKTZExitModeCancel);
+
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  EXPECT_EQ(ExitModeOfClick(ui()->mButtonSave), -1);
+  EXPECT_EQ(HMDocMgr::sharedInstance()->saved, QList<HMDoc*>{&doc});
+}
+
+// Sync wins over sync-all; "Previous" pastes and never syncs; nothing possible disables it.
+TEST_F(BottomBar, SyncButtonStates) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  const struct {
+    QMap<int, bool> states;
+    bool enabled;
+    const char *text, *tip, *call;
+  } cases[] = {
+      {{{16, true}, {17, true}}, true, "Sync", "Sync Settings", "syncPhotoSettings"},
+      {{{17, true}}, true, "Sync", "Sync Settings", "syncAllPhotoSettings"},
+      {{{15, true}}, true, "Previous", "Paste Settings from Previous Edit", "pastePhotoSettingsFromPrevious"},
+      {{}, false, "Sync", "Sync Settings", nullptr},
+  };
+  for (const auto& c : cases) {
+    harness.modules().document.menuStates = c.states;
+    emit HMEmitter::getSharedInstance()->browseSelectionChanged();
+    EXPECT_EQ(ui()->mButtonSync->isEnabled(), c.enabled) << c.text;
+    EXPECT_EQ(ui()->mButtonSync->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(ui()->mButtonSync->toolTip(), QString::fromLatin1(c.tip));
+    journal().clear();
+    window().OnSyncButtonSlot();
+    QStringList calls;
+    for (const QString& op : journal().operations())
+      if (op.contains(QStringLiteral("PhotoSettings"))) calls << op;
+    EXPECT_EQ(calls, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList()) << c.text;
+  }
+  journal().clear();
+  ui()->mButtonReset->click();
+  ui()->mButtonResetAll->click();
+  EXPECT_TRUE(journal().containsInOrder({"resetPhotoSettings", "resetAll"}));
+}
+
+// Outside browse the view-mode buttons only expand or collapse the filmstrip; in browse they
+// reach the browse module.
+TEST_F(BottomBar, ViewModeButtons) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  ui()->mViewModeWidget->setViewMode(ZarvoViewModeWidget::FilmstripMode, true);
+  EXPECT_TRUE(window().isFilmstripExpanded());
+  ui()->mViewModeWidget->setViewMode(ZarvoViewModeWidget::MapMode, true);
+  EXPECT_FALSE(window().isFilmstripExpanded());
+  Select({});
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  for (int mode = 0; mode < ZarvoViewModeWidget::kModeCount; ++mode) window().onViewModeButtonClicked(mode);
+  window().onViewModeButtonClicked(7);
+  EXPECT_EQ(browse.viewModes, (QStringList{"grid", "detail", "filmstrip", "compare", "map"}));
+}
+
+// In browse, print needs a photo; folders alone disable it; outside browse a document enables it.
+TEST_F(BottomBar, PrintByContent) {
+  window().initializePrint();
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  const struct {
+    QStringList selection;
+    bool print;
+  } cases[] = {{{"a.jpg", "clip.mp4"}, true}, {{"clip.mp4"}, false}, {{"folder/"}, false}, {{}, false}};
+  for (const auto& c : cases) {
+    Select(c.selection);
+    window().onUpdateRightBottomUtilityToolWellButtons();
+    EXPECT_EQ(window().printButton()->isEnabled(), c.print) << c.selection.join(',').toStdString();
+  }
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  window().onUpdateRightBottomUtilityToolWellButtons();
+  EXPECT_FALSE(window().printButton()->isEnabled());
+  HMDoc doc;
+  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  window().onUpdateRightBottomUtilityToolWellButtons();
+  EXPECT_TRUE(window().printButton()->isEnabled());
+}
+
+// A target document enables the apply buttons, the wells and bars, and resets its tools;
+// without one they follow the tool-well-always-on flag.
+TEST_F(BottomBar, TargetDocumentChanges) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  HMToolManager tools;
+  HMDoc doc;
+  doc.toolManager = &tools;
+  window().setToolWellAlwaysOn(false);
+  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  emit HMEmitter::getSharedInstance()->targetDocumentChanged(&doc);
+  EXPECT_TRUE(ui()->mButtonSave->isEnabled());
+  EXPECT_TRUE(ui()->mButtonResetAll->isEnabled());
+  EXPECT_TRUE(ui()->mToolWellNDE->isEnabled());
+  EXPECT_EQ(doc.setCurrentCount, 1);
+  EXPECT_EQ(tools.resetAllCount, 1);
+  EXPECT_EQ(window().toolManager(), &tools);
+
+  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  emit HMEmitter::getSharedInstance()->targetDocumentChanged(nullptr);
+  EXPECT_FALSE(ui()->mButtonSave->isEnabled());
+  EXPECT_FALSE(ui()->mButtonClose->isEnabled());
+  for (QWidget* widget : {static_cast<QWidget*>(ui()->mLeftBumper), static_cast<QWidget*>(ui()->mToolWellBrowse),
+                          static_cast<QWidget*>(ui()->mToolWellNDE), static_cast<QWidget*>(ui()->mToolWellResize),
+                          ui()->mPreviewTopArea, ui()->mPreviewBottomArea})
+    EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+  window().setToolWellAlwaysOn(true);
+  EXPECT_TRUE(ui()->mToolWellNDE->isEnabled());
+  EXPECT_TRUE(ui()->mPreviewBottomArea->isEnabled());
+  EXPECT_EQ(window().toolManager(), nullptr);
+  // The setters.
+  window().setApplyButtonsEnabled(true);
+  EXPECT_TRUE(ui()->mButtonClose->isEnabled());
+  window().setSaveAndCloseButtonsEnable(false);
+  EXPECT_FALSE(ui()->mCloseSaveButtonsWidget->isEnabled());
+  window().setResetAllButtonEnabled(false);
+  EXPECT_FALSE(ui()->mButtonResetAll->isEnabled());
+}
+
+// The manager switches over the real window: browse, the document module, browse again, each
+// switch in the module framework's order (the switch is announced before the next module's
+// activation), with its button texts on the bar.
+TEST_F(BottomBar, ManagerSwitchesOverTheRealWindow) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  journal().clear();
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  EXPECT_TRUE(journal().containsInOrder({"deactivate", "pluginDeactivated", "pluginSwitched", "activate"}))
+      << journal().operations().join(' ').toStdString();
+  EXPECT_EQ(ui()->mButtonSave->text(), QStringLiteral("Done"));
+  EXPECT_EQ(ui()->mButtonClose->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(ui()->mButtonSave->toolTip(), QStringLiteral("Saves all edits performed and leaves Edit."));
+  EXPECT_EQ(ui()->mButtonClose->toolTip(), QStringLiteral("Reverts any edits performed in this editing session."));
+  EXPECT_EQ(ui()->mRightPanelStackedWidget->currentWidget(), ui()->mRightWidgetNDE);
+  journal().clear();
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  EXPECT_TRUE(journal().containsInOrder({"deactivate", "pluginDeactivated", "pluginSwitched", "activate"}))
+      << journal().operations().join(' ').toStdString();
+  EXPECT_EQ(journal().entriesOf(QStringLiteral("deactivate")).value(0).moduleID, HMConstants::kQVKTZPluginIDProcess);
+}
+
+}  // namespace
+}  // namespace moduletest

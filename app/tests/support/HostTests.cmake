@@ -1,0 +1,21 @@
+# The host tests' extras: the folders that drive the real window link the test support library
+# (the host test module and the window harness), and the views tool is built beside its folder's
+# binary: app/tests/hostviews/host_views.
+foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share)
+  if(TARGET app_${_folder}_tests)
+    target_link_libraries(app_${_folder}_tests PRIVATE VintrelModuleTestSupport)
+  endif()
+endforeach()
+if(TARGET app_hostviews_tests)
+  add_executable(host_views ${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/HostViewsTool.cpp)
+  target_link_libraries(host_views PRIVATE VintrelModuleTestSupport)
+  set_target_properties(host_views PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/hostviews)
+  add_dependencies(app_hostviews_tests host_views)
+  # The tool's walk of edition 1 against the committed table.
+  add_test(NAME hostviews_table
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:host_views>
+            -DTABLE=${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/views.tsv
+            -P ${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/CompareViews.cmake)
+  set_tests_properties(hostviews_table PROPERTIES LABELS "app;hostviews"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1;DBUS_SESSION_BUS_ADDRESS=disabled:")
+endif()

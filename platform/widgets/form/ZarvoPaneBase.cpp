@@ -1,0 +1,6 @@
+// The widget set's pane.
+#include "ZarvoPaneBase.h"
+
+ZarvoPaneBase::ZarvoPaneBase(QWidget* parent) : QWidget(parent) {}
+
+ZarvoPaneBase::~ZarvoPaneBase() = default;

@@ -1,0 +1,6 @@
+// The widget set's controls panel.
+#include "ZarvoPaneControlsWidget.h"
+
+ZarvoPaneControlsWidget::ZarvoPaneControlsWidget(QWidget* parent) : QWidget(parent) {}
+
+ZarvoPaneControlsWidget::~ZarvoPaneControlsWidget() = default;

@@ -1,0 +1,6 @@
+// The widget set's tool options bar.
+#include "ZarvoToolOptionsBar.h"
+
+ZarvoToolOptionsBar::ZarvoToolOptionsBar(QWidget* parent) : QWidget(parent) {}
+
+ZarvoToolOptionsBar::~ZarvoToolOptionsBar() = default;
