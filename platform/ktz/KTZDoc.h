@@ -1,5 +1,5 @@
-// The plug-in framework's document records: the draw message a document's emitter carries to
-// the views. The document interface itself joins them here when the layered document lands.
+// The plug-in framework's document interface (an open document as modules see it) and the draw
+// message a document's emitter carries to the views.
 #pragma once
 
 #include <QMetaType>
@@ -17,3 +17,9 @@ struct KTZDrawMsg {
 };
 
 Q_DECLARE_METATYPE(KTZDrawMsg)
+
+// An open document as modules see it.
+class KTZDoc {
+ public:
+  virtual ~KTZDoc() = default;
+};

@@ -18,13 +18,13 @@
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
 #include "QVImageRecordTypes.h"
+#include "KTZDoc.h"
 #include "ZarvoGroupButtonsWidget.h"
 
 class IQVPreferences;
 class KTZAssetMgr;
 class KTZBrowseServices;
 class KTZCursorChanger;
-class KTZDoc;
 class KTZFilmstrip;
 class KTZPresetBrowser;
 class QAbstractButton;
@@ -61,12 +61,6 @@ class KTZToolManager {
   virtual ~KTZToolManager() = default;
   // The object that sets the preview's cursor for the current tool; none by default.
   virtual KTZCursorChanger* CursorChanger() { return nullptr; }
-};
-
-// An open document as modules see it.
-class KTZDoc {
- public:
-  virtual ~KTZDoc() = default;
 };
 
 // The filmstrip as modules see it.
