@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "KTZDoc.h"
 #include "KTZHostTypes.h"
 #include "KTZTypes.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
 #include "QVImageRecordTypes.h"
-#include "KTZDoc.h"
 #include "ZarvoGroupButtonsWidget.h"
 
 class IQVPreferences;
