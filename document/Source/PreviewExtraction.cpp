@@ -1,6 +1,7 @@
 // Choosing the extractor of a raw file by its extension (and, for DNG, its camera), running it
 // and correcting the document's size from the raw engine's camera data.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -68,9 +69,19 @@ void ResortFullSizePreview(const CImagePreviewExtractor* extractor, CImageDoc* d
   doc->SetFullSizePreview(nullptr);
 }
 
+// The formats whose header the raw library reads for a camera's size: TIFF-structured files and
+// the RAF and MRW containers. Not the CR3 and CRW containers: the raw library's parsers of those
+// never return on some damaged files (a box of size 0), and their extractors know the size.
+bool PreviewSizeFromRawLibrary(const std::string& extension) {
+  static const char* const kExtensions[] = {"arw", "cr2", "mrw", "nef", "nrw", "orf",
+                                            "pef", "raf", "rw2", "rwl", "srw"};
+  return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
+}
+
 // Step after extraction: the camera's output size and 35 mm factor from the raw engine, the
 // size from the file itself for a camera the engine's description does not list.
-int CorrectFromCameraData(CFURLRef url, CImagePreviewExtractor* extractor, CImageDoc* doc, bool* outStoredSize) {
+int CorrectFromCameraData(CFURLRef url, const std::string& extension, CImagePreviewExtractor* extractor, CImageDoc* doc,
+                          bool* outStoredSize) {
   *outStoredSize = false;
   MetaData* metaData = doc->GetMetaData();
   if (!metaData || metaData->GetExportData()) return 0;
@@ -85,7 +96,7 @@ int CorrectFromCameraData(CFURLRef url, CImagePreviewExtractor* extractor, CImag
     return err;
   }
   if (scale != 0) metaData->Set35mmScaleFactor(scale);
-  if ((size.width == 0 || size.height == 0) && !extractor->isPanorama()) {
+  if ((size.width == 0 || size.height == 0) && !extractor->isPanorama() && PreviewSizeFromRawLibrary(extension)) {
     if ((err = CImageFormatLumora::LookupFileCameraData(url, &size))) {
       if (err != kQVResultCancelled) QV_LOG_EVENT(err);
       return err;
@@ -161,7 +172,7 @@ int RunExtraction(CFURLRef url, CImageFormatOptions* options, QVProgressRef prog
   }
   *outDoc = doc;
   bool storedSize = false;
-  if (int err = CorrectFromCameraData(url, extractor.get(), doc, &storedSize)) result = err;
+  if (int err = CorrectFromCameraData(url, extension, extractor.get(), doc, &storedSize)) result = err;
   if (result == 0 && !storedSize && doc->GetMetaData() && !extractor->keepsStoredDimensions()) {
     QVMetaDataOrientation orientation = 0;
     MetaData* m = doc->GetMetaData();
