@@ -28,9 +28,11 @@ enum : int32_t {
 };
 
 // Makes empty presets of one kind; the module deliverables provide the factories.
+// The destructor is defined in the library: it anchors the class's virtual table and type
+// information there, so every deliverable shares the exported ones however much is inlined.
 class QV_EXPORT QVPresetFactory {
  public:
-  virtual ~QVPresetFactory() = default;
+  virtual ~QVPresetFactory();
   virtual QVPreset* create() = 0;  // a new empty preset, or null
 };
 

@@ -4,12 +4,15 @@
 #   UBSan (preset "check"), runs all the tests, and replays every fuzz target for a fixed,
 #   repeatable number of inputs;
 # - builds the threaded tests (and only what they need) under ThreadSanitizer and runs them;
-# - builds the release tree with GCC (the programs and tools people get).
+# - builds the release tree with clang (the programs and tools people get, with every test: the
+#   test sources at -O0, the libraries and programs with the release flags) and runs its tests,
+#   the Xvfb program tests among them, so that every test also passes against the optimised code.
 # Every tree is a unity build with the project's own compiler warnings as errors. Each stage
 # prints how long it took.
 # The release build needs nothing the test stages make: it runs beside them at the idle
 # scheduling class, so it takes only the processor time they leave unused (a test waiting on a
-# child or a timer, the last long test running alone), and the script waits for it at the end.
+# child or a timer, the last long test running alone); the script waits for it after the
+# sanitizer stages, then runs its tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -51,7 +54,11 @@ common=(-DZELK_WERROR=ON -DZELK_UNITY=ON)
 stage "check: configure" cmake --preset check "${common[@]}" >/dev/null
 stage "check: build" cmake --build build/check -j "$jobs"
 
-stage "release: configure" cmake --preset release "${common[@]}" >/dev/null
+# The release tree is built with clang like the sanitizer trees: with its tests it compiles about as
+# much as the check tree, and clang takes about half GCC's processor time for the same files
+# (DEVELOPING.md). The test sources are compiled without optimisation, as in the sanitizer trees.
+stage "release: configure" cmake --preset release "${common[@]}" -DZELK_BUILD_TESTS=ON \
+  -DZELK_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 release_log=build/release-build.log
 # Its own process group (job control), so that cleanup can stop all of it; but the same session:
 # the kernel shares the processors equally between sessions (autogroups) before it looks at the
@@ -94,3 +101,5 @@ release_wait() {
   tail -n 1 "$release_log"
 }
 stage "release: build (what was left of it after the tests)" release_wait
+stage "release: tests" ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600
+"$top/scripts/ctest-skips.sh" build/release

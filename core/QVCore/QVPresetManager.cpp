@@ -22,6 +22,8 @@ QVPresetSortCallback QVPresetManager::mPresetSortCallback = nullptr;
 QVString QVPresetManager::sMyFavorites("Favorites");
 QVString QVPresetManager::sZarvoFavorites("zarvo Favorite Looks");
 
+QVPresetFactory::~QVPresetFactory() = default;
+
 namespace {
 
 const CFStringRef kSource = CFSTR("QVPresetManager");

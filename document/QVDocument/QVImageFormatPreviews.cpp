@@ -165,9 +165,9 @@ QVRef<CImageFormatOptions> FallbackOptions(const CImageFormatOptions& from, int3
 
 int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progress, QVDocRef* outDoc) {
   CFStringRef ext = QVFileMgrGetNormalizedExtCopy(url);
-  struct ExtHolder {
+  struct StringHolder {
     CFStringRef s;
-    ~ExtHolder() {
+    ~StringHolder() {
       if (s) CFRelease(s);
     }
   } extHolder{ext};
@@ -226,6 +226,10 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
     *outDoc = DocRef(attemptHeld.Detach());
     return kQVResultOK;
   }
+  // The make the file itself names, where the extraction found one: a reader's raw library
+  // answers its own short form of it ("Minolta" for "Minolta Co., Ltd.").
+  CFStringRef fileMake = attempt && attempt->GetMetaData() ? attempt->GetMetaData()->GetMakeCopy() : nullptr;
+  StringHolder fileMakeHeld{fileMake};
   attemptHeld = QVRef<CImageDoc>();
 
   // Fall back to a reader.
@@ -255,6 +259,7 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
     return err;
   }
   if (doc) {
+    if (fileMake && doc->GetMetaData()) doc->GetMetaData()->SetMake(fileMake);
     const int32_t orientation = DocOrientation(doc);
     if (orientation == 6 || orientation == 8) CImageFormat::OrientDimensions(doc, orientation);
     *outDoc = DocRef(held.Detach());

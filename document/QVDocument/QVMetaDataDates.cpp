@@ -32,7 +32,10 @@ bool GetOffset(QVMetaDataRef h, CFStringRef field, int32_t* out) {
   QV_META_REQUIRE(h, false);
   QV_META_REQUIRE(out, false);
   return MetaGuard(false, [&] {
+    // A caller's value stands in the EXIF namespace; the reconcile every read runs moves the
+    // file's value into Global.
     CFStringRef text = Model(h)->GetValueString(kQVMetaDataNameSpaceEXIF, field);
+    if (!text) text = Model(h)->GetValueString(kQVMetaDataNameSpaceGlobal, field);
     if (!text) return false;
     *out = TiffMetaDataUtils::ConvertTimeOffset(QVUtilsCFStringToStdString(text).c_str());
     return true;

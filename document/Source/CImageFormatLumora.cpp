@@ -130,6 +130,22 @@ int CImageFormatLumora::LookupCameraData(CFStringRef make, CFStringRef model, _Q
   return 0;
 }
 
+int CImageFormatLumora::LookupFileCameraData(CFURLRef file, _QVSize* outSize) {
+  if (outSize) *outSize = _QVSize{0, 0};
+  if (!file || !outSize) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  LumoraReaderFunctions engine;
+  if (int result = SetUp(&engine)) return result;
+  if (!engine.lookupFileCameraData) return 0;
+  _QVLumoraCameraData record;
+  LumoraCameraDataSetDefaults(&record);
+  if (int result = LumoraCall([&] { return engine.lookupFileCameraData(file, &record); })) return EngineResult(result);
+  if (record.outputWidth > 0 && record.outputHeight > 0) *outSize = _QVSize{record.outputWidth, record.outputHeight};
+  return 0;
+}
+
 int CImageFormatLumora::ReleaseGPUData(QVLumoraData* data) {
   if (!data) {
     QV_LOG_EVENT(kQVResultBadParam);

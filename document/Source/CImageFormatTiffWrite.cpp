@@ -3,6 +3,7 @@
 // place.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ namespace {
 constexpr uint32_t kPlaceholder = 0xFEAD;  // the directory pointers' value until the in-place update
 constexpr uint32_t kWriteTagRating = 18246;
 constexpr uint64_t kStripTarget = 256 * 1024;  // bytes per strip the writer aims at
+
+// Whether the EXIF directory built from the metadata holds a field of the metadata's own. Every
+// save gives the metadata the colour space and the pixel dimensions of the image, and the two
+// version fields go with any EXIF directory: those alone are no reason for one.
+bool TiffWriteHoldsExifFields(const TiffIFD* exif) {
+  constexpr uint32_t kWriterFields[] = {36864, 40960, 40961, 40962, 40963};  // versions, colour space, size
+  for (size_t i = 0; exif && i < exif->GetEntryCount(); ++i) {
+    const uint32_t tag = exif->GetEntryAt(i)->GetTag();
+    if (std::find(std::begin(kWriterFields), std::end(kWriterFields), tag) == std::end(kWriterFields)) return true;
+  }
+  return false;
+}
 
 struct CFReleaser {
   void operator()(CFTypeRef value) const { CFRelease(value); }
@@ -282,7 +295,8 @@ int CImageFormatTiff::WriteMainImageFields(CImageDoc* doc) {
   // directories the update will write.
   const TiffIFDEntry* exif = ifd0->GetEntry(kTiffTagExifIFD);
   const TiffIFDEntry* gps = ifd0->GetEntry(kTiffTagGPSIFD);
-  if (exif && exif->GetIFD()) ok = ok && lib.TIFFSetField(fTiff, TIFFTAG_EXIFIFD, uint64_t{kPlaceholder});
+  if (exif && TiffWriteHoldsExifFields(exif->GetIFD()))
+    ok = ok && lib.TIFFSetField(fTiff, TIFFTAG_EXIFIFD, uint64_t{kPlaceholder});
   if (gps && gps->GetIFD()) ok = ok && lib.TIFFSetField(fTiff, TIFFTAG_GPSIFD, uint64_t{kPlaceholder});
   return ok ? 0 : Logged(kFailed);
 }

@@ -51,7 +51,10 @@ int LumoraReaderFunctions::Bind(void* library) {
       {CFSTR("QVLumoraIsCameraModelSupported"), Slot(&isCameraModelSupported)},
       {CFSTR("QVLumoraBuildProxy4"), Slot(&buildProxy4)},
   };
-  return LumoraBindSlots(library, slots, std::size(slots));
+  if (int result = LumoraBindSlots(library, slots, std::size(slots))) return result;
+  if (CodecLibrary::Lookup(library, CFSTR("QVLumoraLookupFileCameraData"), Slot(&lookupFileCameraData)) != 0)
+    lookupFileCameraData = nullptr;
+  return 0;
 }
 
 int LumoraLayeredFunctions::Bind(void* library) {

@@ -36,6 +36,8 @@ struct LumoraReaderFunctions {
   decltype(&QVLumoraLookupCameraData) lookupCameraData = nullptr;
   decltype(&QVLumoraIsCameraModelSupported) isCameraModelSupported = nullptr;
   decltype(&QVLumoraBuildProxy4) buildProxy4 = nullptr;
+  // Optional: an engine without it still binds, and only the description's cameras have a size.
+  decltype(&QVLumoraLookupFileCameraData) lookupFileCameraData = nullptr;
 
   int Bind(void* library);
 };

@@ -1,6 +1,7 @@
 // Choosing the extractor of a raw file by its extension (and, for DNG, its camera), running it
 // and correcting the document's size from the raw engine's camera data.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,8 +55,33 @@ struct PreviewCFHolder {
   }
 };
 
-// Step after extraction: the camera's output size and 35 mm factor from the raw engine.
-int CorrectFromCameraData(CImagePreviewExtractor* extractor, CImageDoc* doc, bool* outStoredSize) {
+// A preview sorted as full size before the camera's size was known that is smaller than that
+// size (the same test as the sorting's) goes to the intermediate slot, unless a larger one is
+// there already.
+void ResortFullSizePreview(const CImagePreviewExtractor* extractor, CImageDoc* doc, _QVSize camera) {
+  QVImageRef full = doc->GetFullSizePreview();
+  if (!full) return;
+  const int32_t w = QVImageGetWidth(full), h = QVImageGetHeight(full);
+  if (extractor->isThumbnailSize(w, h) || double(w) >= 0.99 * camera.width || double(h) >= 0.99 * camera.height) return;
+  QVImageRef intermediate = doc->GetIntermediatePreview();
+  if (!intermediate || int64_t(QVImageGetWidth(intermediate)) * QVImageGetHeight(intermediate) < int64_t(w) * h)
+    doc->SetIntermediatePreview(full);
+  doc->SetFullSizePreview(nullptr);
+}
+
+// The formats whose header the raw library reads for a camera's size: TIFF-structured files and
+// the RAF and MRW containers. Not the CR3 and CRW containers: the raw library's parsers of those
+// never return on some damaged files (a box of size 0), and their extractors know the size.
+bool PreviewSizeFromRawLibrary(const std::string& extension) {
+  static const char* const kExtensions[] = {"arw", "cr2", "mrw", "nef", "nrw", "orf",
+                                            "pef", "raf", "rw2", "rwl", "srw"};
+  return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
+}
+
+// Step after extraction: the camera's output size and 35 mm factor from the raw engine, the
+// size from the file itself for a camera the engine's description does not list.
+int CorrectFromCameraData(CFURLRef url, const std::string& extension, CImagePreviewExtractor* extractor, CImageDoc* doc,
+                          bool* outStoredSize) {
   *outStoredSize = false;
   MetaData* metaData = doc->GetMetaData();
   if (!metaData || metaData->GetExportData()) return 0;
@@ -70,11 +96,18 @@ int CorrectFromCameraData(CImagePreviewExtractor* extractor, CImageDoc* doc, boo
     return err;
   }
   if (scale != 0) metaData->Set35mmScaleFactor(scale);
+  if ((size.width == 0 || size.height == 0) && !extractor->isPanorama() && PreviewSizeFromRawLibrary(extension)) {
+    if ((err = CImageFormatLumora::LookupFileCameraData(url, &size))) {
+      if (err != kQVResultCancelled) QV_LOG_EVENT(err);
+      return err;
+    }
+  }
   if (size.width == 0 || size.height == 0 || extractor->isPanorama()) return 0;
   QVMetaDataOrientation orientation = 0;
   if (!metaData->GetOrientation(&orientation) || orientation == 0) metaData->GetCameraOrientation(&orientation);
   const bool sideways = orientation == 6 || orientation == 8;
   if (sideways) std::swap(size.width, size.height);
+  ResortFullSizePreview(extractor, doc, size);
   _QVSize stored{0, 0};
   if (metaData->GetDimensions(&stored) && stored.width > 0 && stored.height > 0) {
     if (sideways) std::swap(stored.width, stored.height);
@@ -139,7 +172,7 @@ int RunExtraction(CFURLRef url, CImageFormatOptions* options, QVProgressRef prog
   }
   *outDoc = doc;
   bool storedSize = false;
-  if (int err = CorrectFromCameraData(extractor.get(), doc, &storedSize)) result = err;
+  if (int err = CorrectFromCameraData(url, extension, extractor.get(), doc, &storedSize)) result = err;
   if (result == 0 && !storedSize && doc->GetMetaData() && !extractor->keepsStoredDimensions()) {
     QVMetaDataOrientation orientation = 0;
     MetaData* m = doc->GetMetaData();

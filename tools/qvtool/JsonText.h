@@ -1,5 +1,5 @@
-// JSON text for qvtool's --json outputs: strings quoted with the escapes JSON asks for, and
-// CFStrings as whole UTF-8 text.
+// JSON text for qvtool's --json outputs: strings quoted with the escapes JSON asks for,
+// CFStrings as whole UTF-8 text, and dates.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "QVDate.h"
 
 namespace qvtool {
 
@@ -50,6 +52,15 @@ inline std::string Utf8Text(CFStringRef text) {
   std::vector<char> buffer(size_t(CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8)) + 1);
   if (!CFStringGetCString(text, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8)) return "";
   return buffer.data();
+}
+
+// A date as the quoted text "YYYY:MM:DD HH:MM:SS", or null.
+inline std::string JsonDate(QVDateRef date) {
+  QVDateComponents c;
+  if (!date || QVDateGetComponents(date, &c) != 0) return "null";
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return JsonQuoted(text);
 }
 
 }  // namespace qvtool

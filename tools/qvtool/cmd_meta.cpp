@@ -36,14 +36,6 @@ std::string Number(double value) {
 
 std::string Rational(QVRational r) { return r.denominator ? Number(double(r.numerator) / r.denominator) : "null"; }
 
-std::string Date(QVDateRef date) {
-  QVDateComponents c;
-  if (!date || QVDateGetComponents(date, &c) != 0) return "null";
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
-  return qvtool::JsonQuoted(text);
-}
-
 std::string Value(const MetaDataEntry* entry) {
   switch (entry->GetKind()) {
     case 1:
@@ -56,7 +48,7 @@ std::string Value(const MetaDataEntry* entry) {
     case MetaDataEntry::kRational:
       return Rational(entry->GetRational());
     case MetaDataEntry::kDate:
-      return Date(entry->GetDate());
+      return qvtool::JsonDate(entry->GetDate());
     case MetaDataEntry::kString:
       return entry->GetString() ? qvtool::JsonQuoted(QVUtilsCFStringToStdString(entry->GetString())) : "null";
     case MetaDataEntry::kFloat:

@@ -198,6 +198,10 @@ int PrintPreviews(const qvtool::Invocation& call, CFURLRef url) {
     const bool haveExposure = QVMetaDataGetShutterSpeed(meta, &exposure) && exposure.denominator != 0;
     std::printf(", \"width\": %d, \"height\": %d, \"orientation\": %d, \"cameraOrientation\": %d", bounds.width,
                 bounds.height, int(orientation), int(camera));
+    // The capture date the extractor found (a video's creation time included): the date a user sorts by.
+    QVDateRef captured = QVMetaDataGetDateTimeCopy(meta);
+    std::printf(", \"captureDate\": %s", qvtool::JsonDate(captured).c_str());
+    if (captured) QVDateRelease(captured);
     std::printf(", \"make\": %s, \"model\": %s, \"serial\": %s", Owned(QVMetaDataGetMakeCopy(meta)).c_str(),
                 Owned(QVMetaDataGetModelCopy(meta)).c_str(), Owned(QVMetaDataGetCameraSerialNumberCopy(meta)).c_str());
     std::printf(", \"lensMake\": %s, \"lensModel\": %s, \"lensID\": %s", Owned(QVMetaDataGetLensMakeCopy(meta)).c_str(),
@@ -258,7 +262,8 @@ QVTOOL_COMMAND("previews",
                "FILE... --extract KIND --out-dir DIR",
                "Reads the embedded previews of a camera raw file without decoding its raw data. --json prints the "
                "preview slots filled (thumbnail, intermediate, full) with their sizes, the orientation applied, the "
-               "document size, a metadata summary and the result code. --locate lists every block the file's "
+               "document size, a metadata summary (the capture date among it) and the result code. --locate lists "
+               "every block the file's "
                "extractor finds (directory, tag, offset, length) before anything is decoded. --extract writes one "
                "located block's bytes verbatim to OUT: KIND is full (the longest JPEG), thumbnail (the shortest) "
                "or a block index from --locate.",

@@ -5,6 +5,7 @@
 // and the legacy effects presets converted with or without a modal window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>

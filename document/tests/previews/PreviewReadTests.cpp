@@ -1,5 +1,6 @@
 // The preview read of the image-format C interface through the extraction: a request for an
-// intermediate size is served from a CR2's embedded JPEG without reading its raw strips.
+// intermediate size is served from a CR2's embedded JPEG without reading its raw strips; a file
+// without previews keeps its own make when a reader serves it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,9 @@
 #include "PreviewTestSupport.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVMetaData.h"
+#include "RawgenFixtures.h"
 
 namespace {
 using previewtest::JpegBytes;
@@ -71,3 +75,25 @@ TEST(PreviewRead, IntermediateRequestLeavesTheRawStripsUnread) {
 }
 
 }  // namespace
+
+// A file without embedded previews falls back to a reader; the make the file names still wins
+// over the raw library's short form of it.
+TEST(PreviewRead, TheFilesMakeWinsOverTheReadersWhenNoPreviewServes) {
+  const std::string file = rawgenfixtures::Folder() + "/minolta.mrw";
+  if (rawgenfixtures::Folder().empty()) GTEST_SKIP() << "rawgen.py could not write its files";
+  previewtest::SetEngineFiles();
+  DocFileURL url(file);
+  for (int32_t kinds : {int32_t(kQVPreviewAny), int32_t(kQVPreviewMetaDataOnly)}) {
+    QVDocRef doc = nullptr;
+    ASSERT_EQ(QVImageFormatGetPreviews(url.ref, kinds, nullptr, nullptr, &doc), 0) << kinds;
+    ASSERT_NE(doc, nullptr) << kinds;
+    CFStringRef make = QVMetaDataGetMakeCopy(QVDocGetMetaData(doc));
+    char text[64] = {};
+    if (make) {
+      CFStringGetCString(make, text, sizeof text, kCFStringEncodingUTF8);
+      CFRelease(make);
+    }
+    EXPECT_STREQ(text, "Minolta Co., Ltd.") << kinds;
+    QVDocRelease(doc);
+  }
+}

@@ -51,7 +51,10 @@ class TiffBuilder {
     Raw(dir, tag, isSigned ? 10 : 5, uint32_t(values.size()), bytes);
   }
   void Bytes(int dir, uint16_t tag, uint16_t type, std::vector<uint8_t> bytes) {
-    Raw(dir, tag, type, uint32_t(bytes.size()), std::move(bytes));
+    // The count is taken before the move: the order in which arguments are evaluated is the
+    // compiler's choice (GCC moves first).
+    const auto count = uint32_t(bytes.size());
+    Raw(dir, tag, type, count, std::move(bytes));
   }
   // LONG offsets of other directories (SubIFDs, EXIF, GPS).
   void DirPointer(int dir, uint16_t tag, std::vector<int> targets) {

@@ -141,13 +141,14 @@ def extract(path, index):
 # What exiftool reads of every file, from one exiftool process: the numbers and, with -b, each
 # embedded JPEG (base64 in the JSON).
 BINARY_TAGS = ("PreviewImage", "JpgFromRaw", "ThumbnailImage")
+DATE_FORM = re.compile(r"^\d{4}:\d\d:\d\d \d\d:\d\d:\d\d$")
 EXIFTOOL_CACHE = {}
 
 
 def exiftool_tags():
     tags = ["-" + t for pair in PAIRS for t in pair[:2]]
     tags += ["-Make", "-Model", "-Orientation", "-ISO", "-ExposureTime", "-SerialNumber", "-LensModel",
-             "-Composite:ImageSize"]
+             "-Composite:ImageSize", "-DateTimeOriginal", "-ModifyDate"]
     return tags
 
 
@@ -243,6 +244,10 @@ def check(path, generated, expected_slots, expected_orientation=None):
         fail(path, "serial %r, exiftool %r" % (summary.get("serial"), theirs["SerialNumber"]))
     if "LensModel" in theirs and summary.get("lensModel") != str(theirs["LensModel"]):
         fail(path, "lens model %r, exiftool %r" % (summary.get("lensModel"), theirs["LensModel"]))
+    # The capture date a user sorts by: DateTimeOriginal, else the modification date.
+    taken = str(theirs.get("DateTimeOriginal") or theirs.get("ModifyDate") or "")[:19]
+    if DATE_FORM.match(taken) and not taken.startswith("0000") and summary.get("captureDate") != taken:
+        fail(path, "capture date %r, exiftool %r" % (summary.get("captureDate"), taken))
     size = theirs.get("ImageSize")
     if size and path.lower().endswith(SIZE_CHECKED):
         ours = [summary.get("width"), summary.get("height")]

@@ -127,6 +127,10 @@ QV_EXPORT int QVLumoraIsCameraModelSupported(CFStringRef make, CFStringRef model
 /* Fills the output size and 35 mm factor of a camera listed in the camera sizes; any
    other camera gets zeros. Both answer 0. */
 QV_EXPORT int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCameraData* record);
+/* Fills the output size of the camera of a file LibRaw opens, whatever the camera: its visible
+   area (the crop LibRaw reports), not turned; the 35 mm factor stays 0. Only the file's header
+   is read. A file LibRaw cannot open gets zeros; both answer 0 (1005 for a missing argument). */
+QV_EXPORT int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record);
 
 /* Camera files, over LibRaw, for the cameras of the camera list only (others, and files LibRaw
    cannot read, answer 1068); images come back as the sensor stores them, never turned.

@@ -184,6 +184,36 @@ int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCamer
   });
 }
 
+int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record) {
+  if (!file || !record) return kQVResultBadParam;
+  record->outputWidth = 0;
+  record->outputHeight = 0;
+  record->cropFactor = 0;
+  return LumoraGuarded([&]() -> int {
+    std::string path = PathOf(file);
+    if (path.empty()) return 0;
+    std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
+    libraw_data_t* raw = libraw_init(0);
+    if (!raw) return static_cast<int>(kQVResultNotCreated);
+    if (libraw_open_file(raw, path.c_str()) == LIBRAW_SUCCESS) {
+      const libraw_image_sizes_t& sizes = raw->sizes;
+      int32_t width = sizes.width, height = sizes.height;
+      // A default crop inside the visible area (a DNG's, or the maker's) is the output.
+      const libraw_raw_inset_crop_t& crop = sizes.raw_inset_crop;
+      if (crop.cwidth > 0 && crop.cheight > 0 && crop.cwidth <= width && crop.cheight <= height) {
+        width = crop.cwidth;
+        height = crop.cheight;
+      }
+      if (width > 0 && height > 0 && width <= 65535 && height <= 65535) {
+        record->outputWidth = width;
+        record->outputHeight = height;
+      }
+    }
+    libraw_close(raw);
+    return 0;
+  });
+}
+
 int QVLumoraDecode3(CFURLRef file, int32_t, bool addTransparency, QVImageRef, const void*, const QVRAWPARAMETERS*,
                     _QVLumoraLensData* lens, QVProgressRef progress, QVImageRef* outImage) {
   if (!outImage) return kQVResultBadParam;

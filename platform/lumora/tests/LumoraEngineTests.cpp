@@ -178,6 +178,30 @@ TEST(LumoraEngine, CameraDataOfTheSizesFile) {
   }
 }
 
+TEST(LumoraEngine, FileCameraDataIsLibRawsVisibleAreaForAnyCamera) {
+  SetUpEngine();
+  // Cameras the description does not list, and files LibRaw cannot open: zeros.
+  struct Case {
+    const char* file;
+    int32_t width;
+    int32_t height;
+  } cases[] = {{"Nikon.nef", 3039, 2014},
+               {"Minolta.mrw", 3272, 2456},
+               {"Panasonic.rw2", 3648, 2736},  // the inset crop LibRaw reports inside 3664 x 2754
+               {"CanonRaw.cr2", 0, 0},         // cut down so far that LibRaw refuses it
+               {"ExifTool.jpg", 0, 0}};
+  for (const Case& c : cases) {
+    Url file(kRawFiles + c.file);
+    _QVLumoraCameraData record{};
+    record.outputWidth = record.outputHeight = 77;
+    record.cropFactor = 7;
+    EXPECT_EQ(QVLumoraLookupFileCameraData(file.url, &record), 0) << c.file;
+    EXPECT_EQ(record.outputWidth, c.width) << c.file;
+    EXPECT_EQ(record.outputHeight, c.height) << c.file;
+    EXPECT_EQ(record.cropFactor, 0) << c.file;
+  }
+}
+
 TEST(LumoraEngine, MissingArgumentsAre1005) {
   SetUpEngine();
   Text nikon("Nikon");
@@ -193,6 +217,8 @@ TEST(LumoraEngine, MissingArgumentsAre1005) {
   EXPECT_EQ(QVLumoraIsCameraSupported(file.url, nullptr), 1005);
   EXPECT_EQ(QVLumoraLookupCameraData(nullptr, nikon.string, &record), 1005);
   EXPECT_EQ(QVLumoraLookupCameraData(nikon.string, nikon.string, nullptr), 1005);
+  EXPECT_EQ(QVLumoraLookupFileCameraData(nullptr, &record), 1005);
+  EXPECT_EQ(QVLumoraLookupFileCameraData(file.url, nullptr), 1005);
   EXPECT_EQ(QVLumoraCreateCopy(nullptr, nullptr), 1005);
   EXPECT_EQ(QVLumoraRelease(nullptr), 1005);
   EXPECT_EQ(QVLumoraReleaseCameraData(nullptr), 1005);
