@@ -14,7 +14,7 @@ std::mutex gExploreKeyGuidLock;
 QUuid gExploreKeyGuid;  // guarded by gExploreKeyGuidLock
 
 // The longest variant form: version, origin, GUID, length and the longest remote text.
-constexpr qsizetype kExploreKeyMaxFormBytes = 2 + 16 + 2 + QVExploreKey::kMaxRemoteBytes;
+constexpr qsizetype kExploreKeyMaxFormBytes = 2 + 16 + 8 + 2 + QVExploreKey::kMaxRemoteBytes;
 
 // Strict UTF-8 (no NUL): the only text a remote identifier may be.
 bool ExploreKeyDecodeText(const QByteArray& bytes, QString* text) {
@@ -56,13 +56,12 @@ QDataStream& operator<<(QDataStream& stream, const QVExploreKey& key) {
   stream << QVExploreKey::kFormVersion << key.fOrigin;
   const QByteArray guid = QVExploreKey::catalogueGuid().toRfc4122();
   stream.writeRawData(guid.constData(), int(guid.size()));
+  stream << key.fIdentifier;
   if (key.fOrigin == QVExploreKey::kOriginSync) {
     QByteArray text = key.fRemote.toUtf8();
     if (text.size() > QVExploreKey::kMaxRemoteBytes) text.clear();  // never written cut
     stream << quint16(text.size());
     stream.writeRawData(text.constData(), int(text.size()));
-  } else {
-    stream << key.fIdentifier;
   }
   return stream;
 }
@@ -89,6 +88,8 @@ QDataStream& operator>>(QDataStream& stream, QVExploreKey& key) {
     return stream;
   }
   const QUuid guid = QUuid::fromRfc4122(QByteArrayView(guidBytes, 16));
+  stream >> identifier;
+  if (stream.status() != QDataStream::Ok) return stream;
   if (origin == QVExploreKey::kOriginSync) {
     quint16 length = 0;
     stream >> length;
@@ -107,11 +108,11 @@ QDataStream& operator>>(QDataStream& stream, QVExploreKey& key) {
       stream.setStatus(QDataStream::ReadCorruptData);
       return stream;
     }
+    // Sync keys name no item of this catalogue: no GUID to match.
     key = QVExploreKey(origin, text);
+    key.fIdentifier = identifier;
     return stream;
   }
-  stream >> identifier;
-  if (stream.status() != QDataStream::Ok) return stream;
   if (guid == QVExploreKey::catalogueGuid()) key = QVExploreKey(origin, identifier);
   return stream;
 }
@@ -135,12 +136,11 @@ QVExploreKey QVExploreKey::fromVariant(const QVariant& variant) {
 
 QJsonObject QVExploreKey::toJsonObject() const {
   QJsonObject object{{QStringLiteral("v"), kFormVersion}, {QStringLiteral("origin"), fOrigin}};
-  if (fOrigin == kOriginSync) {
+  object.insert(QStringLiteral("id"), QString::number(fIdentifier));
+  if (fOrigin == kOriginSync)
     object.insert(QStringLiteral("remote"), fRemote);
-  } else {
-    object.insert(QStringLiteral("id"), QString::number(fIdentifier));
+  else
     object.insert(QStringLiteral("guid"), catalogueGuid().toString(QUuid::WithoutBraces));
-  }
   return object;
 }
 
@@ -148,18 +148,21 @@ QVExploreKey QVExploreKey::fromJson(const QJsonObject& object) {
   if (object.value(QStringLiteral("v")).toInt(-1) != kFormVersion) return QVExploreKey();
   const int origin = object.value(QStringLiteral("origin")).toInt(-1);
   if (origin < 0 || origin > 255) return QVExploreKey();
+  const QJsonValue id = object.value(QStringLiteral("id"));
+  if (!id.isString()) return QVExploreKey();
+  bool ok = false;
+  const qint64 identifier = id.toString().toLongLong(&ok);
+  if (!ok) return QVExploreKey();
   if (origin == kOriginSync) {
     const QJsonValue remote = object.value(QStringLiteral("remote"));
     if (!remote.isString()) return QVExploreKey();
     const QString text = remote.toString();
     if (text.toUtf8().size() > kMaxRemoteBytes || text.contains(QChar(0))) return QVExploreKey();
-    return QVExploreKey(quint8(origin), text);
+    QVExploreKey key(quint8(origin), text);
+    key.fIdentifier = identifier;
+    return key;
   }
-  const QJsonValue id = object.value(QStringLiteral("id"));
   const QJsonValue guid = object.value(QStringLiteral("guid"));
-  if (!id.isString() || !guid.isString()) return QVExploreKey();
-  bool ok = false;
-  const qint64 identifier = id.toString().toLongLong(&ok);
-  if (!ok || QUuid::fromString(guid.toString()) != catalogueGuid()) return QVExploreKey();
+  if (!guid.isString() || QUuid::fromString(guid.toString()) != catalogueGuid()) return QVExploreKey();
   return QVExploreKey(quint8(origin), identifier);
 }
