@@ -373,6 +373,7 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
   } else if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
     rc = SQLITE_OK;
   }
+  QVCatalogStatement::forget(db);
   sqlite3_close(db);
   return rc == SQLITE_CANTOPEN ? 1016 : ExploreCode(rc);
 }

@@ -1,11 +1,70 @@
 // Prepared statements of the catalogue's connections.
 #include "QVCatalogStatement.h"
 
-QVCatalogStatement::QVCatalogStatement(sqlite3* db, const char* sql) {
-  fPrepareResult = sqlite3_prepare_v2(db, sql, -1, &fStatement, nullptr);
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Compiled statements not in use, per connection and SQL text.
+struct CatalogStatementCache {
+  std::mutex lock;
+  std::unordered_map<sqlite3*, std::unordered_map<std::string, sqlite3_stmt*>> kept;
+};
+
+CatalogStatementCache& TheCatalogStatements() {
+  static CatalogStatementCache* cache = new CatalogStatementCache();  // used until the process ends
+  return *cache;
 }
 
-QVCatalogStatement::~QVCatalogStatement() { sqlite3_finalize(fStatement); }
+}  // namespace
+
+QVCatalogStatement::QVCatalogStatement(sqlite3* db, const char* sql) : fDb(db), fSql(sql) {
+  {
+    CatalogStatementCache& cache = TheCatalogStatements();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    auto connection = cache.kept.find(db);
+    if (connection != cache.kept.end()) {
+      auto found = connection->second.find(sql);
+      if (found != connection->second.end() && found->second) {
+        fStatement = found->second;
+        found->second = nullptr;  // taken
+        return;
+      }
+    }
+  }
+  fPrepareResult = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &fStatement, nullptr);
+}
+
+QVCatalogStatement::~QVCatalogStatement() {
+  if (!fStatement) return;
+  sqlite3_reset(fStatement);
+  sqlite3_clear_bindings(fStatement);
+  CatalogStatementCache& cache = TheCatalogStatements();
+  {
+    std::lock_guard<std::mutex> hold(cache.lock);
+    sqlite3_stmt*& slot = cache.kept[fDb][fSql];
+    if (!slot) {
+      slot = fStatement;
+      return;
+    }
+  }
+  sqlite3_finalize(fStatement);
+}
+
+void QVCatalogStatement::forget(sqlite3* db) {
+  std::unordered_map<std::string, sqlite3_stmt*> kept;
+  {
+    CatalogStatementCache& cache = TheCatalogStatements();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    auto connection = cache.kept.find(db);
+    if (connection == cache.kept.end()) return;
+    kept = std::move(connection->second);
+    cache.kept.erase(connection);
+  }
+  for (auto& [sql, statement] : kept) sqlite3_finalize(statement);
+}
 
 QVCatalogStatement& QVCatalogStatement::bindInteger(int index, int64_t value) {
   if (fStatement && fBindResult == SQLITE_OK) fBindResult = sqlite3_bind_int64(fStatement, index, value);

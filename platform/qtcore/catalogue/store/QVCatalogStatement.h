@@ -1,5 +1,6 @@
-// One prepared statement of a catalogue connection: values go in only as bound parameters, and
-// the statement is finalized when it goes out of scope.
+// One prepared statement of a catalogue connection: values go in only as bound parameters. The
+// compiled statement is kept per connection and SQL text and taken again by the next statement
+// of the same text (forget drops a connection's before it closes).
 #pragma once
 
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 class QVCatalogStatement {
@@ -16,6 +18,9 @@ class QVCatalogStatement {
   ~QVCatalogStatement();
   QVCatalogStatement(const QVCatalogStatement&) = delete;
   QVCatalogStatement& operator=(const QVCatalogStatement&) = delete;
+
+  // Finalizes the statements kept for db; called before db closes.
+  static void forget(sqlite3* db);
 
   // SQLITE_OK when the statement compiled; its error otherwise.
   int prepared() const { return fPrepareResult; }
@@ -46,6 +51,8 @@ class QVCatalogStatement {
   sqlite3_stmt* handle() const { return fStatement; }
 
  private:
+  sqlite3* fDb = nullptr;
+  std::string fSql;
   sqlite3_stmt* fStatement = nullptr;
   int fPrepareResult = SQLITE_OK;
   int fBindResult = SQLITE_OK;

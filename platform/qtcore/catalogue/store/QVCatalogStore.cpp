@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogStatement.h"
 
 struct QVCatalogStore::Reader {
   std::mutex lock;
@@ -11,7 +12,10 @@ struct QVCatalogStore::Reader {
   uint64_t storeId = 0;
   void close() {
     std::lock_guard<std::mutex> hold(lock);
-    if (db) sqlite3_close(db);
+    if (db) {
+      QVCatalogStatement::forget(db);
+      sqlite3_close(db);
+    }
     db = nullptr;
   }
 };

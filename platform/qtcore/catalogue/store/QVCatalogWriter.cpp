@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogStatement.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt
 
 QVCatalogWriter::~QVCatalogWriter() {
   stop();
+  QVCatalogStatement::forget(fDb);
   sqlite3_close(fDb);
 }
 

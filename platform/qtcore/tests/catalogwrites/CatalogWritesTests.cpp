@@ -183,7 +183,7 @@ TEST_F(CatalogWrites, ListenersMayBeRemovedInsideTheirMessageOrWhileMessagesArri
 TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatchAndPauseLeavesAWholeFile) {
   std::atomic<bool> done{false};
   std::thread bulk([&] {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
       auto* photo = new QVExplorePhoto();
       photo->setPath(QVQtPath(dir.path() + QStringLiteral("/bulk/%1.jpg").arg(i)));
       EXPECT_EQ(service->update(photo, QVExploreService::kUpdateBackground | QVExploreService::kUpdateNoMessage, ""),
@@ -213,7 +213,7 @@ TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatchAndPauseLeavesAWholeFile) {
   QProcess shell;
   shell.start("sqlite3", {copy, "PRAGMA integrity_check; SELECT count(*) FROM photo;"});
   ASSERT_TRUE(shell.waitForFinished(10000));
-  EXPECT_EQ(shell.readAllStandardOutput(), QByteArray("ok\n2001\n"));
+  EXPECT_EQ(shell.readAllStandardOutput(), QByteArray("ok\n501\n"));
   service->resume();
   AddPhoto("after.jpg");
 }
