@@ -35,7 +35,7 @@ class QVExploreKey {
 
   // A key names an item when its origin is set and so is its identifier (> 0) or, for origin 2,
   // its remote identifier.
-  bool isValid() const { return fOrigin != 0 && (fOrigin == kOriginSync ? !fRemote.isEmpty() : fIdentifier > 0); }
+  bool isValid() const { return fOrigin != 0 && (fIdentifier > 0 || (fOrigin == kOriginSync && !fRemote.isEmpty())); }
   quint8 origin() const { return fOrigin; }
   qint64 identifier() const { return fIdentifier; }
   QString remoteIdentifier() const { return fRemote; }

@@ -37,6 +37,7 @@ class IQVExploreDataSourceOnlineListener {
 };
 
 class IQVPreferences;
+class IQVExploreToolsForUpgrade;
 class QVConfig;
 class QVExploreParams;
 
@@ -204,8 +205,8 @@ class QVExploreService : public CBaseCore {
   int initialize(IQVPreferences* preferences, QVExploreParams* params, bool unused, bool& needsUpgrade);
   // Brings an older catalogue up to date: a copy aside first ("catalog.sqlite.pre-v<N>"), then
   // the steps in order, each in one transaction. 0 when nothing was due.
-  int upgrade(IQVPreferences* preferences, void* tools, const QString& productKey, QList<QVExploreKey>* changedKeys,
-              const std::function<bool(int done, int total)>& progress);
+  int upgrade(IQVPreferences* preferences, IQVExploreToolsForUpgrade* tools, const QString& productKey,
+              QList<QVExploreKey>* changedKeys, const std::function<bool(int done, int total)>& progress);
   // Whether this start made the catalogue new, found it restored from a backup; its identifier.
   bool newDatabase() const;
   bool wasDatabaseRestored() const;

@@ -11,9 +11,13 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include "QVCatalogFileReader.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -182,7 +186,7 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
   return 0;
 }
 
-int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t, int,
+int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t, int threads,
                                         const std::function<bool()>& progress, CatalogCounts* outCounts) {
   CatalogCounts counts;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
@@ -227,6 +231,52 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
         },
         false);
     if (rc != SQLITE_OK) return ExploreCode(rc);
+
+    // The files that are new or changed since the last scan have their metadata read, on
+    // several threads; the others keep their records.
+    std::vector<QVCatalogFileRecord> records(walk.files.size());
+    std::vector<char> needed(walk.files.size(), 1);
+    rc = store->read([&](sqlite3* db) {
+      QVCatalogStatement known(
+          db,
+          "SELECT p.file_size, p.mtime, i.flags, i.type FROM item i JOIN photo p ON p.item_id = i.id "
+          "WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+      for (size_t i = 0; i < walk.files.size(); ++i) {
+        known.reset();
+        known.bind(1, folderIds.value(walk.files[i].folder)).bind(2, walk.files[i].name);
+        const int result = known.step();
+        if (result == SQLITE_ROW) {
+          needed[i] = known.int64(0) != walk.files[i].size || known.int64(1) != walk.files[i].mtime ||
+                      (known.integer(2) & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved)) ||
+                      known.integer(3) == kExploreItemFile;
+        } else if (result != SQLITE_DONE) {
+          return result;
+        }
+      }
+      return SQLITE_OK;
+    });
+    if (rc != SQLITE_OK) return ExploreCode(rc);
+    {
+      std::atomic<size_t> next{0};
+      std::atomic<bool> stop{false};
+      const int workers = std::max(1, std::min(threads, 16));
+      std::vector<std::thread> pool;
+      for (int w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+          for (size_t i; !stop && (i = next.fetch_add(1)) < walk.files.size();) {
+            if (!needed[i] || walk.files[i].type != kExploreItemPhoto) continue;
+            if (progress && progress()) {
+              stop = true;
+              break;
+            }
+            const ExploreFound& found = walk.files[i];
+            records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
+          }
+        });
+      }
+      for (std::thread& worker : pool) worker.join();
+      if (stop) return 1007;
+    }
 
     QHash<int64_t, QHash<QString, std::pair<int64_t, int64_t>>> seen;  // folder id → name → size, mtime
     for (size_t at = 0; at < walk.files.size(); at += kExploreBatch) {

@@ -40,6 +40,8 @@ QVExploreServiceState& TheExploreState();
 // The open store (an in-memory catalogue made when none is open); null only when it cannot be
 // made.
 std::shared_ptr<QVCatalogStore> ExploreStore();
+// The marker a run that met damage leaves beside the catalogue file.
+QString ExploreDamageMarker(const QString& database);
 // Opens a store and, when it is new, makes the schema: the writer and announce set up.
 int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_ptr<QVCatalogStore>* outStore);
 // Makes the catalogue's tables in a new database (version 1, then every step): SQLite's result.

@@ -6,12 +6,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QUuid>
 
 #include <mutex>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogSalvage.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
@@ -38,6 +40,7 @@ struct ExploreMeta {
   int schema = 0;
   QString guid;
   bool restored = false;
+  bool cleanClose = true;
 };
 
 ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
@@ -51,6 +54,7 @@ ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
       if (key == QLatin1String("schema_version")) meta.schema = value.toInt();
       if (key == QLatin1String("database_guid")) meta.guid = value;
       if (key == QLatin1String("restored")) meta.restored = value.toInt() != 0;
+      if (key == QLatin1String("last_clean_close")) meta.cleanClose = value != QLatin1String("0");
     }
     meta.readable = rc == SQLITE_DONE && meta.schema > 0 && !QUuid::fromString(meta.guid).isNull();
     return rc;
@@ -149,10 +153,22 @@ int ExploreMakeSchema(QVCatalogStore& store, const QString& guid) {
   });
 }
 
+// The marker a run that met damage leaves beside the catalogue.
+QString ExploreDamageMarker(const QString& database) {
+  return QFileInfo(database).path() + QStringLiteral("/catalog.damaged");
+}
+
 int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_ptr<QVCatalogStore>* outStore) {
   std::unique_ptr<QVCatalogStore> store;
-  const int rc = QVCatalogStore::open(
-      name, memory, create, ExploreAnnounce, [] {}, &store);
+  // Damage met while running: the call fails with its code, and the next start recovers.
+  auto corrupt = [name, memory] {
+    if (memory) return;
+    QFile marker(ExploreDamageMarker(name));
+    if (marker.exists()) return;
+    QVLogUTF8("The catalogue is damaged; it is recovered at the next start\n");
+    if (marker.open(QIODevice::WriteOnly)) marker.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  };
+  const int rc = QVCatalogStore::open(name, memory, create, ExploreAnnounce, corrupt, &store);
   if (rc != SQLITE_OK) return rc;
   *outStore = std::move(store);
   return SQLITE_OK;
@@ -204,9 +220,26 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   ExploreMeta meta;
   if (rc == SQLITE_OK && existed) meta = ExploreReadMeta(*store);
   bool made = !existed;
-  if (existed && (rc != SQLITE_OK || !meta.readable)) {
-    // Damaged: the application may give up the start; otherwise the file is put aside, never
-    // deleted, and a new one made.
+  QString salvageFrom;  // the damaged file put aside, when there is one
+  bool salvaged = false;
+  // Damage: a file that is no catalogue, a marker left by a run that met damage, or a failed
+  // quick check after a run that did not close cleanly.
+  bool damaged = existed && (rc != SQLITE_OK || !meta.readable || QFile::exists(ExploreDamageMarker(path)));
+  if (!damaged && existed && !meta.cleanClose) {
+    QString answer;
+    store->read([&answer](sqlite3* db) {
+      QVCatalogStatement s(db, "PRAGMA quick_check");
+      const int result = s.step();
+      answer = result == SQLITE_ROW ? s.text(0) : QStringLiteral("error %1").arg(result);
+      return SQLITE_OK;
+    });
+    damaged = answer != QLatin1String("ok");
+    if (damaged) QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
+  }
+  if (damaged) {
+    // The application may give up the start; otherwise the file is put aside, never deleted,
+    // and a new one made.
+    if (store) store->writer().abandon();
     store.reset();
     if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) return 1007;
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
@@ -219,13 +252,16 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     // The log goes with the file it belongs to.
     QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
+    QFile::remove(ExploreDamageMarker(path));
     QVLogUTF8("The damaged catalogue was put aside as %s\n", QFile::encodeName(aside).constData());
     rc = ExploreOpenStore(path, false, true, &store);
     made = true;
+    salvageFrom = aside;
   }
   if (rc == SQLITE_OK && !made && meta.schema > QVCatalogSchema::kVersion) {
     QVLogUTF8("The catalogue is of a newer version (%d) than this program reads (%d)\n", meta.schema,
               QVCatalogSchema::kVersion);
+    store->writer().abandon();
     return 1069;
   }
   if (rc == SQLITE_OK && made) {
@@ -233,6 +269,33 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     meta.schema = QVCatalogSchema::kVersion;
     meta.restored = false;
     rc = ExploreMakeSchema(*store, meta.guid);
+  }
+  if (rc == SQLITE_OK && !salvageFrom.isEmpty()) {
+    // What can still be read comes into the new catalogue, under the old GUID so that keys
+    // kept elsewhere go on naming their items.
+    QVCatalogSalvageCounts counts;
+    rc = store->writer().runAlone([&](sqlite3* db) {
+      QVCatalogConnection::exec(db, "PRAGMA synchronous=FULL;");
+      int result = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
+      if (result == SQLITE_OK) result = QVCatalogSalvage::salvage(salvageFrom, db, &counts);
+      if (result == SQLITE_OK && !counts.guid.isEmpty())
+        result = QVCatalogTables::writeMeta(db, "database_guid", counts.guid);
+      if (result == SQLITE_OK) result = QVCatalogTables::writeMeta(db, "restored", QStringLiteral("1"));
+      if (result == SQLITE_OK) result = QVCatalogConnection::exec(db, "COMMIT;");
+      if (result != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
+      QVCatalogConnection::exec(db, "PRAGMA synchronous=NORMAL;");
+      return result;
+    });
+    QFile::remove(salvageFrom + QStringLiteral("-shm"));  // the reading's index, not the user's data
+    if (rc == SQLITE_OK) {
+      if (!counts.guid.isEmpty()) meta.guid = counts.guid;
+      meta.restored = true;
+      made = counts.items == 0;
+      salvaged = true;
+      QVLogUTF8("The catalogue was recovered from %s: salvaged %lld of %lld photos (%lld rows refused or unreadable)\n",
+                QFile::encodeName(salvageFrom).constData(), static_cast<long long>(counts.photos),
+                static_cast<long long>(counts.photosBefore), static_cast<long long>(counts.skipped));
+    }
   }
   if (rc == SQLITE_OK && meta.schema >= 2) {
     rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {
@@ -265,11 +328,19 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
   sRunning = true;
   sAboutToShutdown = false;
+  if (salvaged) {
+    // The roots found are scanned again: photos whose rows were lost come back as new records.
+    QList<QVExploreKey> roots;
+    if (getRootCatalogedFolders(&roots) == 0 && !roots.isEmpty()) {
+      const int scanned = catalogFolderSync(roots, 0, 4, nullptr);
+      if (scanned != 0) QVLogUTF8("The recovered catalogue's folders could not all be scanned again (%d)\n", scanned);
+    }
+  }
   return 0;
 }
 
-int QVExploreService::upgrade(IQVPreferences*, void*, const QString& productKey, QList<QVExploreKey>* changedKeys,
-                              const std::function<bool(int, int)>& progress) {
+int QVExploreService::upgrade(IQVPreferences*, IQVExploreToolsForUpgrade*, const QString& productKey,
+                              QList<QVExploreKey>* changedKeys, const std::function<bool(int, int)>& progress) {
   if (changedKeys) changedKeys->clear();
   QVExploreServiceState& state = TheExploreState();
   std::shared_ptr<QVCatalogStore> store;

@@ -49,6 +49,7 @@ int QVCatalogStore::open(const QString& name, bool memory, bool create, QVCatalo
   store->fName = name;
   store->fMemory = memory;
   store->fId = gCatalogStoreIds.fetch_add(1);
+  store->fCorrupt = corrupt;
   store->fWriter = std::make_unique<QVCatalogWriter>(db, std::move(announce), std::move(corrupt));
   *outStore = std::move(store);
   return SQLITE_OK;
@@ -94,5 +95,7 @@ int QVCatalogStore::read(const std::function<int(sqlite3*)>& read) {
   if (!reader) return rc;
   std::lock_guard<std::mutex> hold(reader->lock);
   if (!reader->db) return SQLITE_MISUSE;
-  return read(reader->db);
+  const int result = read(reader->db);
+  if ((result == SQLITE_CORRUPT || result == SQLITE_NOTADB) && fCorrupt) fCorrupt();
+  return result;
 }

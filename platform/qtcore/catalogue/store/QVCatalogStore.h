@@ -50,6 +50,7 @@ class QVCatalogStore {
   bool fMemory = false;
   uint64_t fId = 0;
   std::unique_ptr<QVCatalogWriter> fWriter;
+  QVCatalogWriter::Corrupt fCorrupt;
   std::mutex fReadersLock;
   std::vector<std::shared_ptr<Reader>> fReaders;  // guarded by fReadersLock
 };

@@ -90,8 +90,14 @@ void QVCatalogWriter::stop() {
   }
   fWake.notify_all();
   fThread.join();
+  if (!fTidy) return;
   QVCatalogConnection::exec(fDb, "PRAGMA optimize;");
   sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void QVCatalogWriter::abandon() {
+  fTidy = false;
+  stop();
 }
 
 std::unique_ptr<QVCatalogWriter::Job> QVCatalogWriter::takeJob(bool preferInteractive) {

@@ -47,6 +47,8 @@ class QVCatalogWriter {
   void resume();
   // Runs what is queued, then PRAGMA optimize and a TRUNCATE checkpoint, and stops the thread.
   void stop();
+  // Stops the thread and leaves the file as it is (a catalogue this program does not write).
+  void abandon();
   bool onWriterThread() const { return std::this_thread::get_id() == fThread.get_id(); }
 
  private:
@@ -71,4 +73,5 @@ class QVCatalogWriter {
   bool fBusy = false;                             // guarded by fLock: a group is running
   std::condition_variable fIdle;
   std::thread fThread;
+  bool fTidy = true;  // optimize and checkpoint at the stop
 };
