@@ -225,7 +225,8 @@ class QVExploreService : public CBaseCore {
   int runLoaderThread();
   bool loaderThreadRunning() const;
   // Tests: catalogues the file at path as a photo without reading it (its key as keyFromPath
-  // gives it), and the paths of the photo records update wrote, in order.
+  // gives it), in the open catalogue and every one opened later in the run; and the paths of
+  // the photo records update wrote, in order.
   void addPhotoForTesting(const QVQtPath& path);
   QStringList updatedPathsForTesting() const;
   // The steps of the ordered stop, then the close of the database (static, as the service's end).

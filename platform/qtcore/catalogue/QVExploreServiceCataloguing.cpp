@@ -452,12 +452,10 @@ int QVExploreService::catalogFileSync(const QVQtPath& path, QVExploreKey* outKey
   return 0;
 }
 
-void QVExploreService::addPhotoForTesting(const QVQtPath& path) {
-  std::shared_ptr<QVCatalogStore> store = ExploreStore();
-  if (!store) return;
-  store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes&) {
+int ExploreAddTestPhoto(QVCatalogStore& store, const QString& path) {
+  return store.writer().run([&](sqlite3* db, QVCatalogWriter::Changes&) {
     int64_t id = 0;
-    int result = QVCatalogTables::ensureFile(db, store.get(), path.path(), kExploreItemPhoto, 0, &id);
+    int result = QVCatalogTables::ensureFile(db, &store, path, kExploreItemPhoto, 0, &id);
     if (result != SQLITE_OK) return result;
     QVCatalogStatement s(db, "UPDATE item SET type = 2, flags = flags & ~?2 WHERE id = ?1");
     s.bind(1, id).bind(2, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
@@ -467,6 +465,14 @@ void QVExploreService::addPhotoForTesting(const QVQtPath& path) {
     media.bind(1, id);
     return media.run();
   });
+}
+
+void QVExploreService::addPhotoForTesting(const QVQtPath& path) {
+  {
+    std::unique_lock<std::shared_mutex> hold(TheExploreState().lock);
+    TheExploreState().testPhotos.append(path.path());
+  }
+  if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) ExploreAddTestPhoto(*store, path.path());
 }
 
 QStringList QVExploreService::updatedPathsForTesting() const {

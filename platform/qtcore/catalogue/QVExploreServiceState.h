@@ -34,6 +34,7 @@ struct QVExploreServiceState {
   QStringList steps;                   // the stop steps taken, in order
   QVExploreServiceBus* bus = nullptr;  // one reference; made on first use
   std::mutex listenersLock;
+  QStringList testPhotos;  // photos a test added, in every catalogue opened in the run
 };
 
 QVExploreServiceState& TheExploreState();
@@ -48,6 +49,8 @@ int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_
 int ExploreMakeSchema(QVCatalogStore& store, const QString& guid);
 // The service's result code of an SQLite result.
 int ExploreCode(int sqliteRc);
+// Tests: catalogues path as a photo without reading it.
+int ExploreAddTestPhoto(QVCatalogStore& store, const QString& path);
 // Hands committed changes to the bus.
 void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes);
 // The item of a row: a new object with one reference.

@@ -325,6 +325,13 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     needsUpgrade = state.needsUpgradeForTesting || meta.schema < QVCatalogSchema::kVersion;
   }
   memory.reset();
+  QStringList testPhotos;
+  {
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    testPhotos = state.testPhotos;
+  }
+  if (meta.schema == QVCatalogSchema::kVersion)
+    for (const QString& photo : testPhotos) ExploreAddTestPhoto(*store, photo);
   QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
   sRunning = true;
   sAboutToShutdown = false;
