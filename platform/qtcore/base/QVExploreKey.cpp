@@ -19,7 +19,8 @@ constexpr qsizetype kExploreKeyMaxFormBytes = 2 + 16 + 8 + 2 + QVExploreKey::kMa
 // Strict UTF-8 (no NUL): the only text a remote identifier may be.
 bool ExploreKeyDecodeText(const QByteArray& bytes, QString* text) {
   if (bytes.contains('\0')) return false;
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   *text = decoder.decode(bytes);
   return !decoder.hasError();
 }
@@ -54,7 +55,9 @@ size_t qHash(const QVExploreKey& key, size_t seed) noexcept {
 
 QDataStream& operator<<(QDataStream& stream, const QVExploreKey& key) {
   stream << QVExploreKey::kFormVersion << key.fOrigin;
-  const QByteArray guid = QVExploreKey::catalogueGuid().toRfc4122();
+  // Sync keys belong to no catalogue: theirs is the null GUID.
+  const QByteArray guid =
+      (key.fOrigin == QVExploreKey::kOriginSync ? QUuid() : QVExploreKey::catalogueGuid()).toRfc4122();
   stream.writeRawData(guid.constData(), int(guid.size()));
   stream << key.fIdentifier;
   if (key.fOrigin == QVExploreKey::kOriginSync) {
@@ -108,7 +111,8 @@ QDataStream& operator>>(QDataStream& stream, QVExploreKey& key) {
       stream.setStatus(QDataStream::ReadCorruptData);
       return stream;
     }
-    // Sync keys name no item of this catalogue: no GUID to match.
+    // Sync keys name no item of a catalogue: their GUID is the null one.
+    if (!guid.isNull()) return stream;
     key = QVExploreKey(origin, text);
     key.fIdentifier = identifier;
     return stream;

@@ -13,14 +13,14 @@
 // A key of origin 1 (the catalogue) holds the item's stored identifier; a key of origin 2 (the
 // sync service) holds its remote identifier text and is never looked up in the catalogue.
 //
-// Stream form (version 2): quint8 version, quint8 origin, the 16 bytes of the open catalogue's
-// GUID, a qint64 identifier (big-endian), then for origin 2 a quint16 length and that many bytes
-// of UTF-8 text (the remote identifier). A form whose GUID is not the open catalogue's reads back as the
-// invalid key (origin 2 keys excepted: they name no item of this catalogue). A form of version
-// 1 (ten bytes, keys of one run) is consumed and reads back as the invalid key, so that a list of
-// keys goes on past it; any other version, or bytes cut short, sets the stream's status.
-// Variant form: a byte array of the stream form. JSON form: {"v": 2, "origin", "id" (text),
-// "guid"}, with "remote" for origin 2.
+// Stream form (version 2): quint8 version, quint8 origin, 16 bytes of GUID (the open
+// catalogue's; the null GUID for origin 2, whose keys name no item of a catalogue), a qint64
+// identifier (big-endian), then for origin 2 a quint16 length and that many bytes of UTF-8 text
+// (the remote identifier). A form whose GUID is not the one it should carry reads back as the
+// invalid key. A form of version 1 (ten bytes, keys of one run) is consumed and reads back as the
+// invalid key, so that a list of keys goes on past it; any other version, or bytes cut short,
+// sets the stream's status. Variant form: a byte array of the stream form. JSON form:
+// {"v": 2, "origin", "id" (text), "guid"}, with "remote" instead of "guid" for origin 2.
 class QVExploreKey {
  public:
   static constexpr quint8 kFormVersion = 2;

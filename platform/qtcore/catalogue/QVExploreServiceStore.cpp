@@ -384,8 +384,10 @@ int QVExploreService::upgrade(IQVPreferences*, IQVExploreToolsForUpgrade*, const
     return result;
   });
   if (rc != SQLITE_OK) {
+    // The catalogue stays as it was (each step rolled back); the application says it could
+    // not be converted.
     QVLogUTF8("The catalogue upgrade from version %d failed (%d)\n", from, rc);
-    return ExploreCode(rc);
+    return 1069;
   }
   {
     std::unique_lock<std::shared_mutex> write(state.lock);
