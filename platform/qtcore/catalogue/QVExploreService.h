@@ -178,8 +178,10 @@ class QVExploreService : public CBaseCore {
   int discoverPhoto(const QVQtPath& path, bool* outFound);
   // Makes a folder known as a catalogued root (its entries come with catalogFolderSync).
   int discoverFolder(const QVQtPath& path, QVExploreBaseItem** outFolder);
-  // Catalogues folders (and, recursively, their subfolders) before returning: the counts of
-  // what was found. progress: true stops (1007).
+  // Catalogues folders (and, recursively, their subfolders; mode kCatalogThisFolderOnly: the
+  // folder's own entries) before returning: the counts of what was found. progress: true stops
+  // (1007). A scan of more than 5,000 new or changed files announces one "rebuild all" (13).
+  static constexpr int32_t kCatalogThisFolderOnly = 1;
   struct CatalogCounts {
     int folders = 0;
     int photos = 0;

@@ -33,6 +33,8 @@ constexpr int kExploreMaxDepth = 64;
 constexpr int kExploreMaxEntries = 1000000;
 // Records written per writer job.
 constexpr int kExploreBatch = 500;
+// A scan with more new or changed files announces one "rebuild all" instead of each change.
+constexpr int kExploreRebuildAllChanges = 5000;
 
 bool ExploreIsVideoName(const QString& name) {
   static const QStringList kVideo{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
@@ -52,7 +54,8 @@ struct ExploreFound {
 };
 
 struct ExploreWalk {
-  QList<QString> folders;  // in walk order, the root first
+  int maxDepth = kExploreMaxDepth;  // 0: the root's own entries only
+  QList<QString> folders;           // in walk order, the root first
   std::vector<ExploreFound> files;
   int skipped = 0;
   bool cancelled = false;
@@ -125,7 +128,7 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
     }
     walk->files.push_back({path, name, type, int64_t(info.st_size), int64_t(info.st_mtim.tv_sec)});
   }
-  if (depth < kExploreMaxDepth) {
+  if (depth < walk->maxDepth) {
     for (const Sub& sub : subfolders) {
       const int fd = openat(dirfd(dir), sub.name.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (fd < 0) {
@@ -136,7 +139,7 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
       ExploreWalkFolder(sub.path, fd, device, depth + 1, progress, walk);
       if (walk->cancelled) break;
     }
-  } else if (!subfolders.empty()) {
+  } else if (!subfolders.empty() && walk->maxDepth == kExploreMaxDepth) {
     QVLogUTF8("The catalogue's scan goes no deeper than %d folders: %s\n", kExploreMaxDepth, path.toUtf8().constData());
   }
   closedir(dir);
@@ -186,7 +189,7 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
   return 0;
 }
 
-int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t, int threads,
+int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t mode, int threads,
                                         const std::function<bool()>& progress, CatalogCounts* outCounts) {
   CatalogCounts counts;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
@@ -206,6 +209,7 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
     struct stat info {};
     fstat(fd, &info);
     ExploreWalk walk;
+    if (mode == kCatalogThisFolderOnly) walk.maxDepth = 0;
     ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
     if (walk.cancelled) return 1007;
     counts.skipped += walk.skipped;
@@ -278,6 +282,8 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
       if (stop) return 1007;
     }
 
+    // More changes than listeners take one by one: one "rebuild all" instead.
+    const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
     QHash<int64_t, QHash<QString, std::pair<int64_t, int64_t>>> seen;  // folder id → name → size, mtime
     for (size_t at = 0; at < walk.files.size(); at += kExploreBatch) {
       if (progress && progress()) return 1007;
@@ -350,7 +356,7 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
               change.keys = {QVExploreKey(kKeyOrigin, id)};
               if (!isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
               change.source = QStringLiteral("cataloger");
-              changes.append(change);
+              if (!rebuildAll) changes.append(change);
             }
             return SQLITE_OK;
           },
@@ -362,6 +368,17 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
       for (size_t i = at; i < end; ++i)
         seen[folderIds.value(walk.files[i].folder)].insert(walk.files[i].name,
                                                            {walk.files[i].size, walk.files[i].mtime});
+    }
+
+    if (rebuildAll) {
+      rc = store->writer().run([](sqlite3*, QVCatalogWriter::Changes& changes) {
+        _QVExploreServiceChange change;
+        change.kind = _QVExploreServiceChange::kRebuildAll;
+        change.source = QStringLiteral("cataloger");
+        changes.append(change);
+        return SQLITE_OK;
+      });
+      if (rc != SQLITE_OK) return ExploreCode(rc);
     }
 
     // Files the catalogue holds in the walked folders that are gone now get the removed mark.
