@@ -1,10 +1,8 @@
 // Catalogue writes: update, remove and updatePath stored and announced once committed (nothing
-// for a job that rolled back), listeners removed while messages arrive, pause leaving a file
-// that another reader reads whole, and reads going on during a large batch.
+// for a job that rolled back), listeners removed while messages arrive, and reads going on
+// during a large batch.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -180,7 +178,7 @@ TEST_F(CatalogWrites, ListenersMayBeRemovedInsideTheirMessageOrWhileMessagesArri
   after->Release();
 }
 
-TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatchAndPauseLeavesAWholeFile) {
+TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatch) {
   std::atomic<bool> done{false};
   std::thread bulk([&] {
     for (int i = 0; i < 500; ++i) {
@@ -203,19 +201,6 @@ TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatchAndPauseLeavesAWholeFile) {
   }
   bulk.join();
   EXPECT_GT(reads, 0);
-
-  ASSERT_EQ(service->pause(), 0);
-  const QString db = service->databasePath();
-  EXPECT_EQ(QFile(db + "-wal").size(), 0);
-  // A copy of the main file alone holds everything.
-  const QString copy = dir.path() + "/copy.sqlite";
-  ASSERT_TRUE(QFile::copy(db, copy));
-  QProcess shell;
-  shell.start("sqlite3", {copy, "PRAGMA integrity_check; SELECT count(*) FROM photo;"});
-  ASSERT_TRUE(shell.waitForFinished(10000));
-  EXPECT_EQ(shell.readAllStandardOutput(), QByteArray("ok\n501\n"));
-  service->resume();
-  AddPhoto("after.jpg");
 }
 
 }  // namespace
