@@ -179,6 +179,15 @@ void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes) {
   bus->Release();
 }
 
+void ExploreDropListeners() {
+  QList<ExploreListenerBridge*> bridges;
+  {
+    std::lock_guard<std::mutex> hold(TheExploreState().listenersLock);
+    bridges.swap(ExploreBridges());
+  }
+  for (ExploreListenerBridge* bridge : bridges) bridge->Release();
+}
+
 void QVExploreService::addListener(IListener* listener, int intervalMs) {
   if (!listener) return;
   QVExploreServiceBus* bus = ExploreBus();

@@ -25,6 +25,7 @@
 #include "QVQtPath.h"
 
 class QVDevivIzuvara;
+class QVExploreDSWatcher;
 class IQVToolsForFilterFactory;
 
 // Told when a disk or network volume holding catalogued folders comes or goes; called on the
@@ -169,6 +170,17 @@ class QVExploreService : public CBaseCore {
   void lookForNewSources();
   int lookForNewSourcesCount() const;
 
+  // The folder watcher (made on first use; lent, it lives until the service's stop).
+  QVExploreDSWatcher* dataSourceWatcher();
+  // The cataloguer's and the watchers' pauses: changes found meanwhile wait, none is lost.
+  void pauseCataloger();
+  void resumeCataloger();
+  void pauseWatchers();
+  void resumeWatchers();
+  void resumeCatalogWatchers();
+  // A disabled catalogue catalogues no changed folder until it is enabled again.
+  void enableCatalog(bool enable);
+
   // Whether a file name's extension is one of the supported image formats.
   static bool hasPhotoExtension(const QString& fileName);
 
@@ -232,6 +244,8 @@ class QVExploreService : public CBaseCore {
   void addPhotoForTesting(const QVQtPath& path);
   QStringList updatedPathsForTesting() const;
   // The steps of the ordered stop, then the close of the database (static, as the service's end).
+  // (the bus's stop delivers what is pending, then lets every listener go; a later addListener
+  // starts a new bus)
   void shutdownDataSources();
   void shutdownCataloger();
   void flushMessagesAndShutdownBus();

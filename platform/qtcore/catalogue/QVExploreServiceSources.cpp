@@ -4,7 +4,9 @@
 #include <QMutexLocker>
 #include <atomic>
 
+#include "QVExploreDSWatcher.h"
 #include "QVExploreService.h"
+#include "QVExploreServiceState.h"
 
 namespace {
 
@@ -44,3 +46,52 @@ void QVExploreService::notifyDataSource(const QVQtPath& path, bool online) {
 void QVExploreService::lookForNewSources() { ++gExploreSourcesLookups; }
 
 int QVExploreService::lookForNewSourcesCount() const { return gExploreSourcesLookups.load(); }
+
+QVExploreDSWatcher* QVExploreService::dataSourceWatcher() {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  if (!state.watcher) {
+    state.watcher = std::make_unique<QVExploreDSWatcher>();
+    state.watcher->setCatalogerPaused(state.catalogerPaused || !state.catalogEnabled);
+  }
+  return state.watcher.get();
+}
+
+namespace {
+
+// Tells the watcher whether the cataloguer may run now.
+void ExploreApplyCatalogerState(QVExploreServiceState& state) {
+  if (state.watcher) state.watcher->setCatalogerPaused(state.catalogerPaused || !state.catalogEnabled);
+}
+
+}  // namespace
+
+void QVExploreService::pauseCataloger() {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  state.catalogerPaused = true;
+  ExploreApplyCatalogerState(state);
+}
+
+void QVExploreService::resumeCataloger() {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  state.catalogerPaused = false;
+  ExploreApplyCatalogerState(state);
+}
+
+void QVExploreService::enableCatalog(bool enable) {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  state.catalogEnabled = enable;
+  ExploreApplyCatalogerState(state);
+}
+
+void QVExploreService::pauseWatchers() { dataSourceWatcher()->setPaused(true); }
+
+void QVExploreService::resumeWatchers() { dataSourceWatcher()->setPaused(false); }
+
+void QVExploreService::resumeCatalogWatchers() {
+  resumeCataloger();
+  resumeWatchers();
+}

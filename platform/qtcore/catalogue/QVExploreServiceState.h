@@ -11,6 +11,7 @@
 #include <shared_mutex>
 
 #include "QVCatalogStore.h"
+#include "QVExploreDSWatcher.h"
 #include "QVExploreServiceChange.h"
 #include "QVMessageBus.h"
 
@@ -34,7 +35,10 @@ struct QVExploreServiceState {
   QStringList steps;                   // the stop steps taken, in order
   QVExploreServiceBus* bus = nullptr;  // one reference; made on first use
   std::mutex listenersLock;
-  QStringList testPhotos;  // photos a test added, in every catalogue opened in the run
+  QStringList testPhotos;                       // photos a test added, in every catalogue opened in the run
+  std::unique_ptr<QVExploreDSWatcher> watcher;  // guarded by lock; made on first use
+  bool catalogerPaused = false;
+  bool catalogEnabled = true;
 };
 
 QVExploreServiceState& TheExploreState();
@@ -51,6 +55,8 @@ int ExploreMakeSchema(QVCatalogStore& store, const QString& guid);
 int ExploreCode(int sqliteRc);
 // Tests: catalogues path as a photo without reading it.
 int ExploreAddTestPhoto(QVCatalogStore& store, const QString& path);
+// Lets every listener go (the bus has stopped).
+void ExploreDropListeners();
 // Hands committed changes to the bus.
 void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes);
 // The item of a row: a new object with one reference.

@@ -495,6 +495,7 @@ void QVExploreService::flushMessagesAndShutdownBus() {
     bus->shutdown();
     bus->Release();
   }
+  ExploreDropListeners();
 }
 
 QStringList QVExploreService::shutdownStepsForTesting() const {
@@ -545,6 +546,13 @@ int QVExploreService::shutdown() {
     loader->wait();
     delete loader;
   }
+  // The watcher stops before the catalogue closes: it catalogues through the service.
+  std::unique_ptr<QVExploreDSWatcher> watcher;
+  {
+    std::unique_lock<std::shared_mutex> hold(state.lock);
+    watcher = std::move(state.watcher);
+  }
+  watcher.reset();
   int rc = SQLITE_OK;
   if (store) {
     rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {

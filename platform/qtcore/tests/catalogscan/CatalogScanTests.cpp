@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "QVExploreDSWatcher.h"
 #include "QVExploreFolder.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
@@ -138,6 +143,76 @@ TEST_F(CatalogScan, ASecondScanFindsChangedNewAndDeletedFiles) {
   ASSERT_EQ(service->readPhotoCopy(deleted, &read), 0);
   ASSERT_NE(read, nullptr);
   read->Release();
+}
+
+// Tells of each change it receives and of each folder the watcher catalogued again.
+class WatchRecorder : public QVExploreService::IListener, public IQVExploreDSWatcherObserver {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const _QVExploreServiceChange& change : changes) kinds << change.kind;
+  }
+  void folderChanged(const QVQtPath& folder) override {
+    std::lock_guard<std::mutex> hold(lock);
+    folders << folder.path();
+  }
+  QList<int> Kinds() {
+    std::lock_guard<std::mutex> hold(lock);
+    return kinds;
+  }
+  std::mutex lock;
+  QList<int> kinds;
+  QStringList folders;
+};
+
+bool Catalogued(QVExploreService* service, const QString& path) {
+  QVExploreKey key;
+  CBaseCore* photo = nullptr;
+  if (service->keyFromPath(QVQtPath(path), &key) != 0 || service->readPhotoCopy(key, &photo) != 0 || !photo)
+    return false;
+  photo->Release();
+  return true;
+}
+
+TEST_F(CatalogScan, WatchedFoldersAreCataloguedAgainAndHeldTreesWaitForTheirResume) {
+  Write(root + "/a.jpg", "a");
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(Scan(&counts), 0);
+  auto* recorder = new WatchRecorder();
+  service->addListener(recorder, 0);
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  watcher->addObserver(recorder);
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true)), 0);
+
+  Write(root + "/b.jpg", "b");
+  for (int i = 0; i < 300 && !Catalogued(service, root + "/b.jpg"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Catalogued(service, root + "/b.jpg"));
+
+  ASSERT_EQ(watcher->hold(QVQtPath(root, true), true, true), 0);
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  service->flushMessagesAndShutdownBus();  // what was announced so far arrives
+  service->addListener(recorder, 0);
+  const int before = int(recorder->Kinds().size());
+  Write(root + "/c.jpg", "c");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  EXPECT_FALSE(Catalogued(service, root + "/c.jpg"));
+  EXPECT_EQ(recorder->Kinds().size(), before);
+  EXPECT_EQ(watcher->resume(QVQtPath(root, true), true), 0);
+  EXPECT_EQ(watcher->resume(QVQtPath(root, true), true), 1016);
+  for (int i = 0; i < 300 && !Catalogued(service, root + "/c.jpg"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Catalogued(service, root + "/c.jpg"));
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  service->flushMessagesAndShutdownBus();
+  EXPECT_TRUE(recorder->Kinds().mid(before).contains(1));
+  watcher->removeObserver(recorder);
+  {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    EXPECT_TRUE(recorder->folders.contains(root));
+  }
+  recorder->Release();
 }
 
 TEST_F(CatalogScan, ACancelledScanAnswers1007) {
