@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 
 #include <atomic>
 #include <shared_mutex>
@@ -206,6 +207,16 @@ class QVExploreService : public CBaseCore {
                         const std::function<bool()>& progress, CatalogCounts* outCounts = nullptr);
   // Catalogues one file now (its key in *outKey).
   int catalogFileSync(const QVQtPath& path, QVExploreKey* outKey);
+  // Catalogues files now, in order; progress: true stops (1007).
+  int catalogFilesSync(const QList<QVQtPath>& paths, const std::function<bool()>& progress);
+  // Catalogues the photo or video at path and lends its item with one reference in *outItem;
+  // added tells whether the catalogue did not hold it before. 1020 for a file of another kind.
+  int discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  int discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).
+  int extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord);
+  // Brings a photo's stored record up to the current metadata format: format 1 is current.
+  int upgradePhoto(const QVExploreKey& key, int32_t format) const;
 
   // ---- the service's life (QVExploreServiceStore.cpp) ----
   // The debug configuration group of the service.

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -341,12 +342,44 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
                 result = set.run();
               }
               if (result != SQLITE_OK) return result;
+              const QVCatalogFileRecord& record = records[i];
+              int64_t camera = 0, lens = 0;
+              result = QVCatalogTables::dictId(db, 1, record.camera, &camera);
+              if (result == SQLITE_OK) result = QVCatalogTables::dictId(db, 2, record.lens, &lens);
+              if (result != SQLITE_OK) return result;
               QVCatalogStatement media(
                   db,
-                  "INSERT INTO photo (item_id, file_size, mtime, file_type) VALUES (?1, ?2, ?3, ?4) "
-                  "ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, "
-                  "mtime = excluded.mtime");
+                  "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, "
+                  "megapixels, camera_id, lens_id, iso, props) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                  "?12, ?13) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = "
+                  "excluded.mtime, "
+                  "capture_date = excluded.capture_date, width = excluded.width, height = excluded.height, "
+                  "orientation = excluded.orientation, megapixels = excluded.megapixels, camera_id = "
+                  "excluded.camera_id, "
+                  "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props");
               media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
+              if (record.hasCapture)
+                media.bind(5, record.capture);
+              else
+                media.bindNull(5);
+              media.bind(6, record.width).bind(7, record.height).bind(8, record.orientation);
+              media.bind(9, double(record.width) * double(record.height) / 1e6);
+              if (camera)
+                media.bind(10, camera);
+              else
+                media.bindNull(10);
+              if (lens)
+                media.bind(11, lens);
+              else
+                media.bindNull(11);
+              if (record.iso)
+                media.bind(12, record.iso);
+              else
+                media.bindNull(12);
+              if (record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes)
+                media.bind(13, QString::fromUtf8(record.props));
+              else
+                media.bindNull(13);
               result = media.run();
               if (result != SQLITE_OK) return result;
               ++changed;
@@ -495,4 +528,63 @@ void QVExploreService::addPhotoForTesting(const QVQtPath& path) {
 QStringList QVExploreService::updatedPathsForTesting() const {
   std::shared_lock<std::shared_mutex> read(fLock);
   return fUpdatedPaths;
+}
+
+int QVExploreService::catalogFilesSync(const QList<QVQtPath>& paths, const std::function<bool()>& progress) {
+  for (const QVQtPath& path : paths) {
+    if (progress && progress()) return 1007;
+    QVExploreKey key;
+    const int rc = catalogFileSync(path, &key);
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+namespace {
+
+int ExploreDiscoverFile(QVExploreService* service, const QVQtPath& path, bool video, QVExploreBaseItem** outItem,
+                        bool* outAdded) {
+  if (!outItem || !outAdded || path.isEmpty()) return 1005;
+  *outItem = nullptr;
+  *outAdded = false;
+  const QString name = path.filename();
+  if (video ? !ExploreIsVideoName(name) : !QVExploreService::hasPhotoExtension(name)) return 1020;
+  QVExploreKey key;
+  bool held = false;
+  int rc = service->keyFromPath(path, &key);
+  if (rc == 0) {
+    QVExploreBaseItem* before = nullptr;
+    rc = service->readCopy(key, 0, &before);
+    held = before != nullptr;
+    if (before) before->Release();
+  }
+  if (rc == 0) rc = service->catalogFileSync(path, &key);
+  if (rc == 0) rc = service->readCopy(key, 0, outItem);
+  *outAdded = rc == 0 && !held;
+  return rc;
+}
+
+}  // namespace
+
+int QVExploreService::discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded) {
+  return ExploreDiscoverFile(this, path, false, outItem, outAdded);
+}
+
+int QVExploreService::discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded) {
+  return ExploreDiscoverFile(this, path, true, outItem, outAdded);
+}
+
+int QVExploreService::extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord) {
+  if (!outRecord || path.isEmpty()) return 1005;
+  *outRecord = QJsonObject();
+  const QVCatalogFileRecord record = QVCatalogFileReader::read(path.path());
+  if (!record.read) return 1020;
+  *outRecord = QJsonDocument::fromJson(record.props).object();
+  return 0;
+}
+
+int QVExploreService::upgradePhoto(const QVExploreKey& key, int32_t format) const {
+  if (!key.isValid()) return 1005;
+  (void)format;  // format 1 is the current one: nothing to do
+  return 0;
 }
