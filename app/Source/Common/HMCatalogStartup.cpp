@@ -7,6 +7,7 @@
 #include "HMApplication.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
+#include "IQVExploreToolsForUpgrade.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVConfig.h"
 #include "QVDevivIzuvara.h"
@@ -16,6 +17,7 @@
 #include "QVMappingService.h"
 #include "QVNaturalStringCompare.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 bool HMCatalogStartup::asksAboutDamagedCatalog(int productID) {
   return productID != 3 && productID != 11 && productID != 20;
@@ -91,7 +93,9 @@ int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, c
     explore->setToolsForFilterFactory(tools.get());
   }
   if (needsUpgrade) {
-    outUpgrade = std::make_unique<HMExploreUpgradeDatabaseCmd>();
+    // The tools live until the upgrade has returned.
+    QVRef<IQVExploreToolsForUpgrade> tools(inputs.makeUpgradeTools ? inputs.makeUpgradeTools() : nullptr);
+    outUpgrade = std::make_unique<HMExploreUpgradeDatabaseCmd>(ZarvoProgressMgr::sharedInstance(), tools.get());
     rc = outUpgrade->upgrade();
     if (rc == 1007) return rc;
     if (rc == 1069) {

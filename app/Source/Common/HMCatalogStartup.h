@@ -12,6 +12,8 @@
 
 #include "QVQtPath.h"
 
+class IQVExploreToolsForUpgrade;
+
 class HMExploreUpgradeDatabaseCmd;
 class HMSettings;
 class QVExploreParams;
@@ -26,6 +28,8 @@ struct Inputs {
   QStringList metadataFileExtensions;
   QVQtPath datastoreLocation;  // the application-data folder with "ExploreService"
   int productID = 0;
+  // Makes the tools a catalogue upgrade asks about photos (a new reference, or null).
+  std::function<IQVExploreToolsForUpgrade*()> makeUpgradeTools;
 };
 
 // The editions without the damaged-catalogue question (stand-alone effects, free effects,

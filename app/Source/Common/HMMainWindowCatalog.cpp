@@ -1,6 +1,7 @@
 // The main window's catalogue and map start (the decisions live in HMCatalogStartup).
 #include "HMApplication.h"
 #include "HMCatalogStartup.h"
+#include "HMExploreToolsForUpgrade.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -24,6 +25,10 @@ int HMMainWindow::initializeExploreService(HMSettings* settings, const QString&,
   inputs.productID = productID;
   inputs.datastoreLocation = CatalogAppDataFolder();
   inputs.datastoreLocation.append(QString::fromUtf8(HMApplication::kExploreServiceDatastoreName), true);
+  inputs.makeUpgradeTools = [this]() -> IQVExploreToolsForUpgrade* {
+    HMExploreToolsForUpgrade* tools = nullptr;
+    return createToolsForUpgrade(tools) == 0 ? tools : nullptr;
+  };
   std::unique_ptr<HMExploreUpgradeDatabaseCmd> upgrade;
   const int code = HMCatalogStartup::startCatalog(
       settings, inputs, [this] { return HMCatalogStartup::askRecoverCatalog(this); }, this, upgrade);

@@ -1,12 +1,14 @@
 // The catalogue and map start at launch: the parameters in their order from the settings and
 // the edition, the scan interval raised from 60000 ms, keyword AI off, the editions without the
 // damaged-catalogue question, the question's answers, the upgrade's outcomes (0, 1007 without a
-// box, 1069 with the conversion error), and the map's cache folder.
+// box, 1069 with the conversion error) and a real upgrade of a first-version catalogue, and the
+// map's cache folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "HMCatalogStartup.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
@@ -19,6 +21,7 @@
 #include "SettingsTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -160,6 +163,59 @@ TEST_F(CatalogStartupTest, UpgradeOutcomes) {
     EXPECT_EQ(tools->RefCount(), 1) << row.upgrade;
     QVExploreService::shutdown();
     EXPECT_EQ(QVExploreService::sharedInstance()->toolsForFilterFactory(), nullptr) << row.upgrade;
+  }
+}
+
+// A catalogue of the first version (its own creation script, run by the sqlite3 shell) is
+// upgraded on the command's thread under the "Database Upgrade" window; a step that cannot
+// run gives the conversion error's box and leaves the file as it was.
+TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindow) {
+  const QString core = Home() + "/ExploreService/Core";
+  const QString database = core + "/catalog.sqlite";
+  const auto shell = [&database](const QString& sql) {
+    QProcess process;
+    process.start("sqlite3", {database, sql});
+    EXPECT_TRUE(process.waitForFinished(20000));
+    return process.readAllStandardOutput().trimmed();
+  };
+  const QString version1 =
+      "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT); INSERT INTO meta VALUES ('schema_version', '1'), "
+      "('database_guid', '0b0e2a57-6f1d-4c7e-9d6e-3f5a2b1c0d9e'), ('restored', '0');";
+  struct Row {
+    const char* what;
+    QString extra;
+    int result;
+    QStringList boxes;
+    QByteArray schema;
+  };
+  const Row rows[] = {
+      {"upgraded", "", 0, {}, "2"},
+      {"a step fails", "CREATE TABLE dict (x);", 1069, {"Photo Database Conversion Error"}, "1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    boxes.clear();
+    QDir(core).removeRecursively();
+    QDir().mkpath(core);
+    shell(version1 + row.extra);
+    bool toolsMade = false;
+    inputs.makeUpgradeTools = [&toolsMade]() -> IQVExploreToolsForUpgrade* {
+      toolsMade = true;
+      return nullptr;
+    };
+    std::unique_ptr<HMExploreUpgradeDatabaseCmd> upgrade;
+    EXPECT_EQ(HMCatalogStartup::startCatalog(settings, inputs, {}, nullptr, upgrade), row.result);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_TRUE(toolsMade);
+    EXPECT_TRUE(upgrade->keys().isEmpty());
+    EXPECT_EQ(upgrade->objectName(), "Database Upgrade");
+    EXPECT_EQ(ZarvoProgressMgr::sharedInstance()->title(), "Database Upgrade");
+    EXPECT_FALSE(ZarvoProgressMgr::sharedInstance()->progressRunning());
+    EXPECT_EQ(boxes, row.boxes);
+    EXPECT_EQ(QVExploreService::sharedInstance()->getDatabaseGuid(), "0b0e2a57-6f1d-4c7e-9d6e-3f5a2b1c0d9e");
+    QVExploreService::shutdown();
+    EXPECT_EQ(shell("SELECT value FROM meta WHERE key = 'schema_version';"), row.schema);
+    EXPECT_TRUE(QFile::exists(database + ".pre-v2"));
   }
 }
 

@@ -24,12 +24,17 @@ TEST(KeyLists, DecodingDropsInvalidKeysAndStopsAtDamage) {
   QByteArray wrongVersion = Keys({QVExploreKey(1, 5)}) + QByteArray("\x07", 1) + Keys({QVExploreKey(1, 6)});
   QByteArray truncated = Keys({QVExploreKey(1, 5), QVExploreKey(1, 6)});
   truncated.chop(3);
+  // Keys of one run as earlier versions kept them (form version 1): dropped, the list goes on.
+  const QByteArray runKey("\x01\x01\x00\x00\x00\x00\x00\x00\x00\x07", 10);
+  QByteArray withRunKeys = runKey + Keys({QVExploreKey(1, 5)}) + runKey + runKey;
   QByteArray many;
   for (int i = 0; i < HMSettings::kMaxKeyListKeys + 50; ++i) many += Keys({QVExploreKey(1, i + 1)});
   const Case cases[] = {
       {"empty", QByteArray(), 0},
       {"another version stops the list", wrongVersion, 1},
       {"a short key stops the list", truncated, 1},
+      {"keys of one run are dropped", withRunKeys, 1},
+      {"a list of keys of one run is empty", runKey + runKey, 0},
       {"at most 10000 keys", many, HMSettings::kMaxKeyListKeys},
       {"not a list at all", QByteArray(100, '\xff'), 0},
   };

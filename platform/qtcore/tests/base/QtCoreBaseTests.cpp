@@ -27,16 +27,23 @@ TEST(ExploreKey, StreamAndVariantForms) {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << key;
   }
-  EXPECT_EQ(bytes.toHex(), "01030102030405060708");
+  // Version 2, origin, the open catalogue's GUID (none is open: the null one), identifier.
+  EXPECT_EQ(bytes.toHex(), "0203" + QByteArray(32, '0') + "0102030405060708");
   QVExploreKey read;
   QDataStream in(bytes);
   in >> read;
   EXPECT_EQ(read, key);
   EXPECT_EQ(QVExploreKey::fromVariant(key.toVariant()), key);
-  const QVariant invalid[] = {QVariant(), QVariant("text"), QVariant(QByteArray("\x02\x03\0\0\0\0\0\0\0\x01", 10)),
-                              QVariant(QByteArray(9, 1)), QVariant(42)};
+  // A key of one run (form version 1), a form of version 3, forms cut short, other types.
+  const QVariant invalid[] = {QVariant(),
+                              QVariant("text"),
+                              QVariant(QByteArray("\x01\x03\0\0\0\0\0\0\0\x01", 10)),
+                              QVariant(QByteArray("\x03\x03", 2) + QByteArray(24, 1)),
+                              QVariant(bytes.left(25)),
+                              QVariant(QByteArray(9, 1)),
+                              QVariant(42)};
   for (const QVariant& v : invalid) EXPECT_FALSE(QVExploreKey::fromVariant(v).isValid()) << v.typeName();
-  QDataStream wrong(QByteArray("\x02\x03", 2));
+  QDataStream wrong(QByteArray("\x03\x03", 2));
   wrong >> read;
   EXPECT_NE(wrong.status(), QDataStream::Ok);
   EXPECT_FALSE(read.isValid());

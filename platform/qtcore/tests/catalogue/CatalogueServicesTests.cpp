@@ -45,9 +45,11 @@ TEST(QVExploreService, KeysStandForTheirPathsAndKind) {
   EXPECT_NE(photo, other);
 
   QVQtPath path;
-  ASSERT_TRUE(service->pathForKey(folder, &path));
+  int32_t type = 0;
+  ASSERT_EQ(service->pathFromKey(folder, &path, &type), 0);
   EXPECT_EQ(path, QVQtPath(QStringLiteral("/p/keys/a.jpg"), true));
-  EXPECT_FALSE(service->pathForKey(QVExploreKey(9, photo.identifier()), &path));
+  EXPECT_EQ(type, kExploreItemFolder);
+  EXPECT_EQ(service->pathFromKey(QVExploreKey(9, photo.identifier()), &path), 1016);
 
   // The photo-location factory resolves the service's keys.
   QVPhotoLocation* location = nullptr;

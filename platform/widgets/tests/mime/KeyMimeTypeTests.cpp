@@ -16,21 +16,22 @@ QByteArray Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-// The stream form of key (1, 5).
-QByteArray KeyForm() { return Bytes({1, 1, 0, 0, 0, 0, 0, 0, 0, 5}); }
+// The stream form of key (1, 5) while no catalogue is open (the null GUID).
+QByteArray KeyForm() { return Bytes({2, 1}) + QByteArray(16, 0) + Bytes({0, 0, 0, 0, 0, 0, 0, 5}); }
 
 }  // namespace
 
 TEST(KeyMimeType, BuildsAndParsesKeysInOrder) {
-  const QList<QVExploreKey> keys{QVExploreKey(1, 42), QVExploreKey(2, 7), QVExploreKey(1, 0x0102030405060708)};
+  const QList<QVExploreKey> keys{QVExploreKey(1, 42), QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("r7")),
+                                 QVExploreKey(1, 0x0102030405060708)};
   QMimeData mime;
   ASSERT_TRUE(ZarvoKeyMimeType::constructMimePayload(&mime, keys));
   EXPECT_EQ(mime.formats(), QStringList{kType});
   const QByteArray payload = mime.data(kType);
-  // Version, count, then one length byte and ten bytes per key.
-  EXPECT_EQ(payload.size(), 5 + 3 * 11);
+  // Version, count, then one length byte and the key's form: 26 bytes, 30 for the sync key with its text.
+  EXPECT_EQ(payload.size(), 5 + 27 + 31 + 27);
   EXPECT_EQ(payload.left(5), Bytes({1, 0, 0, 0, 3}));
-  EXPECT_EQ(payload.mid(27, 11), Bytes({10, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(payload.mid(63, 27), Bytes({26, 2, 1}) + QByteArray(16, 0) + Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
 
   QList<QVExploreKey> parsed;
   ASSERT_TRUE(ZarvoKeyMimeType::parseMimePayload(&mime, parsed));
@@ -55,16 +56,18 @@ TEST(KeyMimeType, RefusesMalformedPayloads) {
       {"empty", QByteArray()},
       {"header cut short", Bytes({1, 0, 0, 0})},
       {"no keys", Bytes({1, 0, 0, 0, 0})},
-      {"other version", Bytes({2, 0, 0, 0, 1, 10}) + key},
-      {"count above the keys present", Bytes({1, 0, 0, 0, 2, 10}) + key + Bytes({10}) + key.left(9)},
-      {"count far above the bytes", Bytes({1, 0xff, 0xff, 0xff, 0xff, 10}) + key},
-      {"length past the end", Bytes({1, 0, 0, 0, 1, 11}) + key},
-      {"length shorter than a key", Bytes({1, 0, 0, 0, 1, 9}) + key.left(9) + Bytes({0, 0})},
-      {"length longer than the key form", Bytes({1, 0, 0, 0, 1, 11}) + key + Bytes({0})},
-      {"bytes after the last key", Bytes({1, 0, 0, 0, 1, 10}) + key + Bytes({0})},
-      {"key of another form version", Bytes({1, 0, 0, 0, 1, 10, 2}) + key.mid(1)},
-      {"invalid key (no origin)", Bytes({1, 0, 0, 0, 1, 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5})},
-      {"invalid key (identifier 0)", Bytes({1, 0, 0, 0, 1, 10, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"other version", Bytes({2, 0, 0, 0, 1, 26}) + key},
+      {"count above the keys present", Bytes({1, 0, 0, 0, 2, 26}) + key + Bytes({26}) + key.left(25)},
+      {"count far above the bytes", Bytes({1, 0xff, 0xff, 0xff, 0xff, 26}) + key},
+      {"length past the end", Bytes({1, 0, 0, 0, 1, 27}) + key},
+      {"length shorter than a key", Bytes({1, 0, 0, 0, 1, 25}) + key.left(25) + Bytes({0, 0})},
+      {"length longer than the key form", Bytes({1, 0, 0, 0, 1, 27}) + key + Bytes({0})},
+      {"bytes after the last key", Bytes({1, 0, 0, 0, 1, 26}) + key + Bytes({0})},
+      {"key of another form version", Bytes({1, 0, 0, 0, 1, 26, 3}) + key.mid(1)},
+      {"key of one run (form version 1)", Bytes({1, 0, 0, 0, 1, 10, 1, 1, 0, 0, 0, 0, 0, 0, 0, 5})},
+      {"key of another catalogue", Bytes({1, 0, 0, 0, 1, 26, 2, 1, 9}) + key.mid(3)},
+      {"invalid key (no origin)", Bytes({1, 0, 0, 0, 1, 26, 2, 0}) + key.mid(2)},
+      {"invalid key (identifier 0)", Bytes({1, 0, 0, 0, 1, 26}) + key.left(18) + QByteArray(8, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,7 +79,7 @@ TEST(KeyMimeType, RefusesMalformedPayloads) {
   }
   // The well-formed neighbour of these cases parses.
   QMimeData mime;
-  mime.setData(kType, Bytes({1, 0, 0, 0, 1, 10}) + key);
+  mime.setData(kType, Bytes({1, 0, 0, 0, 1, 26}) + key);
   QList<QVExploreKey> keys;
   EXPECT_TRUE(ZarvoKeyMimeType::parseMimePayload(&mime, keys));
   EXPECT_EQ(keys, QList<QVExploreKey>{QVExploreKey(1, 5)});

@@ -2,11 +2,8 @@
 // identifiers of catalogue objects that the connection syncs by.
 #include <mutex>
 
-#include "QVCoreTypes.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
-#include "QVLog.h"
-#include "QVStandInResults.h"
 
 void QVExploreService::setDevivIzuvara(QVDevivIzuvara* connection) { fDevivIzuvara = connection; }
 
@@ -26,19 +23,6 @@ void QVExploreService::setToolsForFilterFactory(IQVToolsForFilterFactory* factor
 IQVToolsForFilterFactory* QVExploreService::toolsForFilterFactory() const {
   std::shared_lock<std::shared_mutex> hold(fLock);
   return static_cast<IQVToolsForFilterFactory*>(fToolsForFilterFactory);
-}
-
-int QVExploreService::guidForKey(const QVExploreKey& key, QString* outGuid) const {
-  if (!outGuid) {
-    QV_LOG_EVENT(kQVResultBadParam);
-    return kQVResultBadParam;
-  }
-  outGuid->clear();
-  if (const int forced = QVStandInResults::forced(QStringLiteral("QVExploreService::guidForKey"))) return forced;
-  std::shared_lock<std::shared_mutex> hold(fLock);
-  for (const auto& [known, guid] : fGuidsForTesting)
-    if (known == key) *outGuid = guid;
-  return 0;
 }
 
 void QVExploreService::setGuidForKeyForTesting(const QVExploreKey& key, const QString& guid) {

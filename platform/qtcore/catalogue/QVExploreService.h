@@ -1,0 +1,296 @@
+// The photo catalogue: one shared, reference-counted service over the catalogue's SQLite file.
+// Keys are the items' stored ids; reads run on the calling thread's own connection and never
+// wait for the writer; every change is a job of the writer thread that the caller waits for.
+// Before its start (and in tests that never start it) the service keeps a catalogue in memory.
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+
+#include <atomic>
+#include <shared_mutex>
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+#include <QList>
+#include <utility>
+
+#include "CBaseCore.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreKey.h"
+#include "QVExploreServiceChange.h"
+#include "QVQtPath.h"
+
+class QVDevivIzuvara;
+class QVExploreDSWatcher;
+class IQVToolsForFilterFactory;
+
+// Told when a disk or network volume holding catalogued folders comes or goes; called on the
+// service's threads or the caller's of notifyDataSource.
+class IQVExploreDataSourceOnlineListener {
+ public:
+  virtual ~IQVExploreDataSourceOnlineListener() = default;
+  virtual void dataSourceOnline(const QVQtPath& path) = 0;
+  virtual void dataSourceOffline(const QVQtPath& path) = 0;
+};
+
+class IQVPreferences;
+class IQVExploreToolsForUpgrade;
+class QVConfig;
+class QVExploreParams;
+
+// The catalogue's counts for usage analytics.
+struct QVExploreAnalytics {
+  int32_t rootCatalogedFolders = 0;
+  int32_t catalogedFolders = 0;
+  int32_t catalogedPhotos = 0;
+};
+
+class QVExploreService : public CBaseCore {
+ public:
+  // The origin of every key this service makes.
+  static constexpr quint8 kKeyOrigin = 1;
+
+  // readCopy flags.
+  static constexpr int32_t kReadMetadata = 0x10;  // with the metadata record
+  static constexpr int32_t kReadNoDisk = 0x40;    // without touching the disk
+  static constexpr int32_t kReadRemoved = 0x80;   // removed-marked items too
+  // update options.
+  static constexpr int32_t kUpdateNoMessage = 128;    // store without a change message
+  static constexpr int32_t kUpdateBackground = 1024;  // queued behind interactive work
+  static constexpr int32_t kUpdateKeepDates = 16384;  // revision and change time stay
+  static constexpr int32_t kUpdateMarksOnly = 32768;  // only rating, label, flags, bad-file flag
+  // Limits of what is stored (UTF-8 bytes).
+  static constexpr int kMaxNameBytes = 1024;
+  static constexpr int kMaxPathBytes = 4096;
+  static constexpr int kMaxTextBytes = 64 * 1024;
+  static constexpr int kMaxMetadataBytes = 1024 * 1024;
+
+  // The one service, made on first use; the first call installs the photo-location factory's
+  // key resolver (keys of this service resolve to their paths). sharedInstance lends it,
+  // sharedInstanceAddRef hands out a new reference.
+  static QVExploreService* sharedInstance();
+  static QVExploreService* sharedInstanceAddRef();
+
+  // Whether the service runs, and whether it is about to shut down. Any thread.
+  static std::atomic<bool> sRunning;
+  static std::atomic<bool> sAboutToShutdown;
+
+  // ---- look-ups (QVExploreServiceLookups.cpp); any thread ----
+  // The key of a path: the same key for the same path and kind in every run. A path the
+  // catalogue does not hold gets a row of type 4 (file) or a folder row, marked not catalogued.
+  // 0, or 1005 for an empty or over-long path or a null out-parameter.
+  int keyFromPath(const QVQtPath& path, QVExploreKey* outKey);
+  // The path of a key (also of a key whose file is gone) and its item type: 0, 1016 for a key
+  // that names nothing here, 1005 for a null out-parameter.
+  int pathFromKey(const QVExploreKey& key, QVQtPath* outPath, int32_t* outType = nullptr);
+  // The path of a photo-like key: flags 0 asks the disk that it exists (1016 when it does not),
+  // 0x40 does not.
+  int makePhotoPath(const QVExploreKey& key, int32_t flags, QVQtPath* outPath);
+  int guidForKey(const QVExploreKey& key, QString* outGuid) const;
+  int keyForGuid(const QString& guid, QVExploreKey* outKey);
+  int guidFromPath(const QVQtPath& path, QString* outGuid);
+  int guidsForKeys(const QList<QVExploreKey>& keys, QStringList* outGuids);
+  int typeFromKey(const QVExploreKey& key, int32_t* outType);
+  int getParentKey(const QVExploreKey& key, QVExploreKey* outParent);
+  // Whether the key names an item (removed-marked items do not count).
+  int exists(const QVExploreKey& key, bool* outExists);
+  // Whether the key's item lies on a mounted local volume (false for sync keys).
+  int isLocal(const QVExploreKey& key, bool* outLocal);
+  // Whether a volume is mounted at path (a mount root, or a path on it).
+  bool isVolumeOnline(const QVQtPath& path) const;
+  int getPhotoDimensions(const QVExploreKey& key, int32_t* outWidth, int32_t* outHeight);
+  // The file's size and modification time as last catalogued.
+  int getFileMetadata(const QVExploreKey& key, int64_t* outSize, int64_t* outModified);
+  // Predicates of types and keys.
+  static bool isPhotoAnalog(int32_t type) { return type == kExploreItemPhoto || type == kExploreItemVersion; }
+  static bool isVideoAnalog(int32_t type) { return type == kExploreItemVideo; }
+  static bool isKeyFolderType(int32_t type) { return type == kExploreItemFolder; }
+  static bool isKeyPhotoType(int32_t type) { return isPhotoAnalog(type) || isVideoAnalog(type); }
+  static bool isKeyAlbumType(int32_t type) { return type == kExploreItemAlbum || type == kExploreItemSmartAlbum; }
+  // True when the key names a photo or version, or a not-catalogued file whose extension the
+  // image formats support (without regard to case); false for folders and unknown keys.
+  bool isPhotoAnalog(const QVExploreKey& key) const;
+  bool isVideoAnalog(const QVExploreKey& key) const;
+  bool isVersion(const QVExploreKey& key) const;
+  bool isFolder(const QVExploreKey& key) const;
+  // Children of a folder or album, in name order; the catalogued roots; the albums.
+  int getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
+  int getRootCatalogedFolders(QList<QVExploreKey>* outKeys);
+  int getAllAlbums(QList<QVExploreKey>* outKeys);
+  int isFolderCataloged(const QVQtPath& path, bool* outCataloged);
+
+  // ---- reads (QVExploreServiceReads.cpp); any thread ----
+  // A new copy of the item with one reference in *outItem (null and 0 when absent); flags
+  // kRead*. 1005 for a null out-parameter, 1007 when the read was cancelled.
+  int readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void* session = nullptr);
+  int readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session = nullptr);
+  int readCopy(const QList<QVExploreKey>& keys, int32_t flags, QList<QVExploreBaseItem*>* outItems,
+               void* session = nullptr);
+  // The typed forms: 0 and no item when the key names another kind.
+  int readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto);
+  int readFolderCopy(const QVExploreKey& key, QVExploreBaseItem** outFolder);
+  int readVersionCopy(const QVExploreKey& key, QVExploreBaseItem** outVersion);
+  int readAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum);
+  int readSmartAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum);
+
+  // ---- writes (QVExploreServiceWrites.cpp); any thread, each waits for its job ----
+  // Stores an item read before (or a new one: it gets its key); options kUpdate*; source is the
+  // change messages' text. A removed-marked item is made again. 0; 1005 for an item that is
+  // none of this catalogue or a value over its limit; or the store's error.
+  int update(CBaseCore* item, int32_t options, const QString& source);
+  // Removes the item (a folder with everything below it).
+  int remove(const QVExploreKey& key, const QString& source, bool unused = true, void* session = nullptr);
+  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it.
+  int updatePath(const QVQtPath& oldPath, const QVQtPath& newPath, const QString& source);
+  int updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source);
+
+  // ---- change messages ----
+  class IListener : public CBaseCore {
+   public:
+    virtual void message(const QList<_QVExploreServiceChange>& changes) = 0;
+  };
+  // Adds a listener (held by a reference) told at most once per interval, on the bus thread.
+  void addListener(IListener* listener, int intervalMs);
+  // Removes it; once this returns the listener is no longer called (unless called from inside
+  // its own message).
+  void removeListener(IListener* listener);
+
+  // Volume listeners (QVExploreServiceSources.cpp). A listener is told of each change until it
+  // is removed; adding one twice keeps one entry. Any thread.
+  void addDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener);
+  void removeDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener);
+  int dataSourceStateListenerCount() const;
+  // Tells every listener that the volume at path came (online) or went, on the calling thread.
+  void notifyDataSource(const QVQtPath& path, bool online);
+  // Looks for volumes that came while nobody listened; counts the requests (nothing to scan yet).
+  void lookForNewSources();
+  int lookForNewSourcesCount() const;
+
+  // The folder watcher (made on first use; lent, it lives until the service's stop).
+  QVExploreDSWatcher* dataSourceWatcher();
+  // The cataloguer's and the watchers' pauses: changes found meanwhile wait, none is lost.
+  void pauseCataloger();
+  void resumeCataloger();
+  void pauseWatchers();
+  void resumeWatchers();
+  void resumeCatalogWatchers();
+  // A disabled catalogue catalogues no changed folder until it is enabled again.
+  void enableCatalog(bool enable);
+
+  // Whether a file name's extension is one of the supported image formats.
+  static bool hasPhotoExtension(const QString& fileName);
+
+  // ---- discovery and cataloguing (QVExploreServiceCataloguing.cpp) ----
+  // Looks for a photo at the path: found is true for a regular file (links followed) with a
+  // supported extension. 0, or 1005 for an empty path or a null out-parameter.
+  int discoverPhoto(const QVQtPath& path, bool* outFound);
+  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync).
+  int discoverFolder(const QVQtPath& path, QVExploreBaseItem** outFolder);
+  // Catalogues folders (and, recursively, their subfolders; mode kCatalogThisFolderOnly: the
+  // folder's own entries) before returning: the counts of what was found. progress: true stops
+  // (1007). A scan of more than 5,000 new or changed files announces one "rebuild all" (13).
+  static constexpr int32_t kCatalogThisFolderOnly = 1;
+  struct CatalogCounts {
+    int folders = 0;
+    int photos = 0;
+    int videos = 0;
+    int skipped = 0;
+    int removed = 0;
+    int changed = 0;
+  };
+  int catalogFolderSync(const QList<QVExploreKey>& keys, int32_t mode, int threads,
+                        const std::function<bool()>& progress, CatalogCounts* outCounts = nullptr);
+  // Catalogues one file now (its key in *outKey).
+  int catalogFileSync(const QVQtPath& path, QVExploreKey* outKey);
+  // Catalogues files now, in order; progress: true stops (1007).
+  int catalogFilesSync(const QList<QVQtPath>& paths, const std::function<bool()>& progress);
+  // Catalogues the photo or video at path and lends its item with one reference in *outItem;
+  // added tells whether the catalogue did not hold it before. 1020 for a file of another kind.
+  int discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  int discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).
+  int extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord);
+  // Brings a photo's stored record up to the current metadata format: format 1 is current.
+  int upgradePhoto(const QVExploreKey& key, int32_t format) const;
+
+  // ---- the service's life (QVExploreServiceStore.cpp) ----
+  // The debug configuration group of the service.
+  static constexpr const char* kConfigExploreService = "explore_service";
+  // Opens the catalogue in params' datastore location ("Core/catalog.sqlite", 0600, write-ahead
+  // log, in 0700 folders made without following links), or makes a new one (schema 2). A file
+  // whose meta table cannot be read is damaged: params' callback may give the start up (1007);
+  // otherwise the file is renamed aside, never deleted, and a new one made. An older schema
+  // sets needsUpgrade; a newer one answers 1069 and leaves the file untouched. 0, 1005 without
+  // parameters or location, 1003 when the file cannot be opened, or a folder's error.
+  int initialize(IQVPreferences* preferences, QVExploreParams* params, bool unused, bool& needsUpgrade);
+  // Brings an older catalogue up to date: a copy aside first ("catalog.sqlite.pre-v<N>"), then
+  // the steps in order, each in one transaction. 0 when nothing was due.
+  int upgrade(IQVPreferences* preferences, IQVExploreToolsForUpgrade* tools, const QString& productKey,
+              QList<QVExploreKey>* changedKeys, const std::function<bool(int done, int total)>& progress);
+  // Whether this start made the catalogue new, found it restored from a backup; its identifier.
+  bool newDatabase() const;
+  bool wasDatabaseRestored() const;
+  QString getDatabaseGuid() const;
+  QString databasePath() const;
+  int schemaVersion() const;
+  // Holds the writer between jobs and leaves catalog.sqlite complete on its own; resume.
+  int pause();
+  void resume();
+  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only).
+  int verifyDatabase(const QVQtPath& path, bool& sane);
+  // The catalogue's text order (set by the application); empty until then.
+  std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
+  void loadConfig(QVConfig* config);
+  // The loader thread, started after the start and stopped by shutdown.
+  int runLoaderThread();
+  bool loaderThreadRunning() const;
+  // Tests: catalogues the file at path as a photo without reading it (its key as keyFromPath
+  // gives it), in the open catalogue and every one opened later in the run; and the paths of
+  // the photo records update wrote, in order.
+  void addPhotoForTesting(const QVQtPath& path);
+  QStringList updatedPathsForTesting() const;
+  // The steps of the ordered stop, then the close of the database (static, as the service's end).
+  // (the bus's stop delivers what is pending, then lets every listener go; a later addListener
+  // starts a new bus)
+  void shutdownDataSources();
+  void shutdownCataloger();
+  void flushMessagesAndShutdownBus();
+  // The catalogue's counts for usage analytics; 0, or the result a test forced for
+  // "QVExploreService::makeAnalytics".
+  int makeAnalytics(QVExploreAnalytics& record);
+  static int shutdown();
+  // The sync connection, told at its start (lent; null forgets it).
+  void setDevivIzuvara(QVDevivIzuvara* connection);
+  QVDevivIzuvara* devivIzuvara() const;
+  // The factory of the tools that filter catalogue items by their edits: the service keeps its
+  // own reference (null drops it). Any thread.
+  void setToolsForFilterFactory(IQVToolsForFilterFactory* factory);
+  IQVToolsForFilterFactory* toolsForFilterFactory() const;
+  // The preview bridge the preview service installs (lent).
+  void setPreviewGenerator(void* generator);
+  void* previewGenerator() const;
+  void setGuidForKeyForTesting(const QVExploreKey& key, const QString& guid);
+
+  // Tests: the upgrade answer of the next start, and the stop steps taken so far.
+  static void setNeedsUpgradeForTesting(bool needsUpgrade);
+  QStringList shutdownStepsForTesting() const;
+
+ protected:
+  ~QVExploreService() override = default;
+
+ private:
+  QVExploreService() = default;
+
+  // A lock of the C++ library rather than Qt's, so that the thread checker sees it.
+  mutable std::shared_mutex fLock;
+  QStringList fUpdatedPaths;
+  std::atomic<QVDevivIzuvara*> fDevivIzuvara{nullptr};
+  std::atomic<void*> fPreviewGenerator{nullptr};
+  QList<std::pair<QVExploreKey, QString>> fGuidsForTesting;  // guarded by fLock
+  CBaseCore* fToolsForFilterFactory = nullptr;               // one reference, guarded by fLock
+};

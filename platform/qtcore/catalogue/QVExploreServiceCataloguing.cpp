@@ -1,0 +1,590 @@
+// The catalogue service's discovery and cataloguing: roots made known, their trees walked
+// (never out of a root by a link, never into another mount, never opening anything but folders
+// and regular files), and the files found written in batches through the writer.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "QVCatalogFileReader.h"
+#include "QVCatalogRow.h"
+#include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogTables.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+#include "QVLog.h"
+
+namespace {
+
+// The deepest folder below a root, and the most entries of one folder, a scan takes.
+constexpr int kExploreMaxDepth = 64;
+constexpr int kExploreMaxEntries = 1000000;
+// Records written per writer job.
+constexpr int kExploreBatch = 500;
+// A scan with more new or changed files announces one "rebuild all" instead of each change.
+constexpr int kExploreRebuildAllChanges = 5000;
+
+bool ExploreIsVideoName(const QString& name) {
+  static const QStringList kVideo{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
+                                  QStringLiteral("avi"), QStringLiteral("mts"), QStringLiteral("m2ts"),
+                                  QStringLiteral("mkv"), QStringLiteral("3gp")};
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 && kVideo.contains(name.mid(dot + 1).toLower());
+}
+
+// One file found by a walk.
+struct ExploreFound {
+  QString folder;
+  QString name;
+  int32_t type = 0;
+  int64_t size = 0;
+  int64_t mtime = 0;
+};
+
+struct ExploreWalk {
+  int maxDepth = kExploreMaxDepth;  // 0: the root's own entries only
+  QList<QString> folders;           // in walk order, the root first
+  std::vector<ExploreFound> files;
+  int skipped = 0;
+  bool cancelled = false;
+};
+
+// A name as the file system gives it: strict UTF-8 only.
+bool ExploreDecodeName(const char* bytes, QString* name) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  *name = decoder.decode(QByteArrayView(bytes, qsizetype(strlen(bytes))));
+  return !decoder.hasError();
+}
+
+void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, const std::function<bool()>& progress,
+                       ExploreWalk* walk) {
+  if (progress && progress()) {
+    walk->cancelled = true;
+    close(dirFd);
+    return;
+  }
+  walk->folders.append(path);
+  DIR* dir = fdopendir(dirFd);
+  if (!dir) {
+    close(dirFd);
+    return;
+  }
+  int entries = 0;
+  struct Sub {
+    QString path;
+    QString name;
+  };
+  std::vector<Sub> subfolders;
+  while (struct dirent* entry = readdir(dir)) {
+    if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, "..")) continue;
+    if (++entries > kExploreMaxEntries) {
+      QVLogUTF8("The catalogue's scan stopped at %d entries of %s\n", kExploreMaxEntries, path.toUtf8().constData());
+      break;
+    }
+    QString name;
+    if (!ExploreDecodeName(entry->d_name, &name)) {
+      ++walk->skipped;
+      continue;
+    }
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
+    const QString child = path == QLatin1String("/") ? path + name : path + QLatin1Char('/') + name;
+    if (S_ISLNK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode) ||
+        S_ISBLK(info.st_mode)) {
+      ++walk->skipped;
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      if (info.st_dev != device) {
+        ++walk->skipped;  // another mount: scanned only when it is a root of its own
+        continue;
+      }
+      subfolders.push_back({child, name});
+      continue;
+    }
+    if (!S_ISREG(info.st_mode)) continue;
+    int32_t type = 0;
+    if (QVExploreService::hasPhotoExtension(name))
+      type = kExploreItemPhoto;
+    else if (ExploreIsVideoName(name))
+      type = kExploreItemVideo;
+    if (!type) continue;
+    if (child.toUtf8().size() > QVExploreService::kMaxPathBytes ||
+        name.toUtf8().size() > QVExploreService::kMaxNameBytes) {
+      ++walk->skipped;
+      continue;
+    }
+    walk->files.push_back({path, name, type, int64_t(info.st_size), int64_t(info.st_mtim.tv_sec)});
+  }
+  if (depth < walk->maxDepth) {
+    for (const Sub& sub : subfolders) {
+      const int fd = openat(dirfd(dir), sub.name.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) {
+        QVLogUTF8("The catalogue's scan skipped a folder it cannot open: %s\n", sub.path.toUtf8().constData());
+        ++walk->skipped;
+        continue;
+      }
+      ExploreWalkFolder(sub.path, fd, device, depth + 1, progress, walk);
+      if (walk->cancelled) break;
+    }
+  } else if (!subfolders.empty() && walk->maxDepth == kExploreMaxDepth) {
+    QVLogUTF8("The catalogue's scan goes no deeper than %d folders: %s\n", kExploreMaxDepth, path.toUtf8().constData());
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+int QVExploreService::discoverPhoto(const QVQtPath& path, bool* outFound) {
+  if (!outFound || path.isEmpty()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const QFileInfo info(path.path());
+  *outFound = info.isFile() && hasPhotoExtension(info.fileName());
+  return 0;
+}
+
+int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** outFolder) {
+  if (outFolder) *outFolder = nullptr;
+  if (path.isEmpty() || !path.path().startsWith(QLatin1Char('/'))) return 1005;
+  const QFileInfo info(path.path());
+  if (!info.isDir()) return 1016;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  int64_t id = 0;
+  const QString text = path.path();
+  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+    bool made = false;
+    int result = QVCatalogTables::ensureFolder(db, store.get(), text, QVCatalogSchema::kFlagRoot, &id, &made);
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement s(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
+    s.bind(1, id)
+        .bind(2, QVCatalogSchema::kFlagRoot)
+        .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+    result = s.run();
+    if (result == SQLITE_OK && made) {
+      _QVExploreServiceChange change;
+      change.kind = _QVExploreServiceChange::kAdded;
+      change.itemType = kExploreItemFolder;
+      change.keys = {QVExploreKey(kKeyOrigin, id)};
+      changes.append(change);
+    }
+    return result;
+  });
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  if (outFolder) return readFolderCopy(QVExploreKey(kKeyOrigin, id), outFolder);
+  return 0;
+}
+
+int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t mode, int threads,
+                                        const std::function<bool()>& progress, CatalogCounts* outCounts) {
+  CatalogCounts counts;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  for (const QVExploreKey& key : keys) {
+    QVQtPath root;
+    int32_t type = 0;
+    int rc = pathFromKey(key, &root, &type);
+    if (rc != 0) return rc;
+    if (type != kExploreItemFolder) return 1005;
+    const QByteArray rootBytes = root.path().toUtf8();
+    const int fd = open(rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      QVLogUTF8("The catalogue cannot open the folder %s\n", rootBytes.constData());
+      return errno == ENOENT ? 1016 : 1003;
+    }
+    struct stat info {};
+    fstat(fd, &info);
+    ExploreWalk walk;
+    if (mode == kCatalogThisFolderOnly) walk.maxDepth = 0;
+    ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
+    if (walk.cancelled) return 1007;
+    counts.skipped += walk.skipped;
+    counts.folders += int(walk.folders.size());
+
+    // The folders first (their ids in a table), then the files in batches.
+    QHash<QString, int64_t> folderIds;
+    rc = store->writer().run(
+        [&](sqlite3* db, QVCatalogWriter::Changes&) {
+          for (const QString& folder : walk.folders) {
+            int64_t id = 0;
+            int result = QVCatalogTables::ensureFolder(db, store.get(), folder, 0, &id);
+            if (result != SQLITE_OK) return result;
+            QVCatalogStatement s(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
+            s.bind(1, id)
+                .bind(2, QVCatalogSchema::kFlagScanned)
+                .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+            result = s.run();
+            if (result != SQLITE_OK) return result;
+            folderIds.insert(folder, id);
+          }
+          return SQLITE_OK;
+        },
+        false);
+    if (rc != SQLITE_OK) return ExploreCode(rc);
+
+    // The files that are new or changed since the last scan have their metadata read, on
+    // several threads; the others keep their records.
+    std::vector<QVCatalogFileRecord> records(walk.files.size());
+    std::vector<char> needed(walk.files.size(), 1);
+    rc = store->read([&](sqlite3* db) {
+      QVCatalogStatement known(
+          db,
+          "SELECT p.file_size, p.mtime, i.flags, i.type FROM item i JOIN photo p ON p.item_id = i.id "
+          "WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+      for (size_t i = 0; i < walk.files.size(); ++i) {
+        known.reset();
+        known.bind(1, folderIds.value(walk.files[i].folder)).bind(2, walk.files[i].name);
+        const int result = known.step();
+        if (result == SQLITE_ROW) {
+          needed[i] = known.int64(0) != walk.files[i].size || known.int64(1) != walk.files[i].mtime ||
+                      (known.integer(2) & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved)) ||
+                      known.integer(3) == kExploreItemFile;
+        } else if (result != SQLITE_DONE) {
+          return result;
+        }
+      }
+      return SQLITE_OK;
+    });
+    if (rc != SQLITE_OK) return ExploreCode(rc);
+    {
+      std::atomic<size_t> next{0};
+      std::atomic<bool> stop{false};
+      const int workers = std::max(1, std::min(threads, 16));
+      std::vector<std::thread> pool;
+      for (int w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+          for (size_t i; !stop && (i = next.fetch_add(1)) < walk.files.size();) {
+            if (!needed[i] || walk.files[i].type != kExploreItemPhoto) continue;
+            if (progress && progress()) {
+              stop = true;
+              break;
+            }
+            const ExploreFound& found = walk.files[i];
+            records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
+          }
+        });
+      }
+      for (std::thread& worker : pool) worker.join();
+      if (stop) return 1007;
+    }
+
+    // More changes than listeners take one by one: one "rebuild all" instead.
+    const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
+    QHash<int64_t, QHash<QString, std::pair<int64_t, int64_t>>> seen;  // folder id → name → size, mtime
+    for (size_t at = 0; at < walk.files.size(); at += kExploreBatch) {
+      if (progress && progress()) return 1007;
+      const size_t end = std::min(walk.files.size(), at + kExploreBatch);
+      int photos = 0, videos = 0, changed = 0;
+      rc = store->writer().run(
+          [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+            photos = videos = changed = 0;
+            for (size_t i = at; i < end; ++i) {
+              const ExploreFound& found = walk.files[i];
+              const int64_t folder = folderIds.value(found.folder);
+              QVCatalogStatement find(
+                  db,
+                  "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
+                  "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+              find.bind(1, folder).bind(2, found.name);
+              int result = find.step();
+              int64_t id = 0;
+              bool isNew = true, differs = true;
+              if (result == SQLITE_ROW) {
+                id = find.int64(0);
+                const bool known =
+                    find.integer(1) != kExploreItemFile &&
+                    !(find.integer(2) & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved));
+                isNew = !known;
+                differs = isNew || find.int64(3) != found.size || find.int64(4) != found.mtime;
+              } else if (result != SQLITE_DONE) {
+                return result;
+              }
+              if (found.type == kExploreItemPhoto)
+                ++photos;
+              else
+                ++videos;
+              if (!differs) continue;
+              if (!id) {
+                id = QVCatalogTables::nextId(db, store.get());
+                QVCatalogStatement add(
+                    db,
+                    "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
+                    "VALUES (?1, ?2, randomblob(16), ?3, ?4, 0, ?5, ?5)");
+                add.bind(1, id)
+                    .bind(2, found.type)
+                    .bind(3, folder)
+                    .bind(4, found.name)
+                    .bind(5, QDateTime::currentSecsSinceEpoch());
+                result = add.run();
+              } else {
+                QVCatalogStatement set(db,
+                                       "UPDATE item SET type = CASE WHEN type = 4 THEN ?2 ELSE type END, "
+                                       "flags = flags & ~?3, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
+                set.bind(1, id)
+                    .bind(2, found.type)
+                    .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+                set.bind(4, QDateTime::currentSecsSinceEpoch());
+                result = set.run();
+              }
+              if (result != SQLITE_OK) return result;
+              const QVCatalogFileRecord& record = records[i];
+              int64_t camera = 0, lens = 0;
+              result = QVCatalogTables::dictId(db, 1, record.camera, &camera);
+              if (result == SQLITE_OK) result = QVCatalogTables::dictId(db, 2, record.lens, &lens);
+              if (result != SQLITE_OK) return result;
+              QVCatalogStatement media(
+                  db,
+                  "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, "
+                  "megapixels, camera_id, lens_id, iso, props) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                  "?12, ?13) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = "
+                  "excluded.mtime, "
+                  "capture_date = excluded.capture_date, width = excluded.width, height = excluded.height, "
+                  "orientation = excluded.orientation, megapixels = excluded.megapixels, camera_id = "
+                  "excluded.camera_id, "
+                  "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props");
+              media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
+              if (record.hasCapture)
+                media.bind(5, record.capture);
+              else
+                media.bindNull(5);
+              media.bind(6, record.width).bind(7, record.height).bind(8, record.orientation);
+              media.bind(9, double(record.width) * double(record.height) / 1e6);
+              if (camera)
+                media.bind(10, camera);
+              else
+                media.bindNull(10);
+              if (lens)
+                media.bind(11, lens);
+              else
+                media.bindNull(11);
+              if (record.iso)
+                media.bind(12, record.iso);
+              else
+                media.bindNull(12);
+              if (record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes)
+                media.bind(13, QString::fromUtf8(record.props));
+              else
+                media.bindNull(13);
+              result = media.run();
+              if (result != SQLITE_OK) return result;
+              ++changed;
+              _QVExploreServiceChange change;
+              change.kind = isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
+              change.itemType = found.type;
+              change.keys = {QVExploreKey(kKeyOrigin, id)};
+              if (!isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
+              change.source = QStringLiteral("cataloger");
+              if (!rebuildAll) changes.append(change);
+            }
+            return SQLITE_OK;
+          },
+          false);
+      if (rc != SQLITE_OK) return ExploreCode(rc);
+      counts.photos += photos;
+      counts.videos += videos;
+      counts.changed += changed;
+      for (size_t i = at; i < end; ++i)
+        seen[folderIds.value(walk.files[i].folder)].insert(walk.files[i].name,
+                                                           {walk.files[i].size, walk.files[i].mtime});
+    }
+
+    if (rebuildAll) {
+      rc = store->writer().run([](sqlite3*, QVCatalogWriter::Changes& changes) {
+        _QVExploreServiceChange change;
+        change.kind = _QVExploreServiceChange::kRebuildAll;
+        change.source = QStringLiteral("cataloger");
+        changes.append(change);
+        return SQLITE_OK;
+      });
+      if (rc != SQLITE_OK) return ExploreCode(rc);
+    }
+
+    // Files the catalogue holds in the walked folders that are gone now get the removed mark.
+    int removed = 0;
+    rc = store->writer().run(
+        [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+          removed = 0;
+          for (auto folder = folderIds.constBegin(); folder != folderIds.constEnd(); ++folder) {
+            QVCatalogStatement list(db,
+                                    "SELECT id, name, type FROM item WHERE parent_id = ?1 AND type IN (2, 6, 7) "
+                                    "AND (flags & ?2) = 0");
+            list.bind(1, folder.value()).bind(2, QVCatalogSchema::kFlagRemoved);
+            QList<std::pair<int64_t, int32_t>> gone;
+            int result;
+            const auto& names = seen.value(folder.value());
+            while ((result = list.step()) == SQLITE_ROW)
+              if (!names.contains(list.text(1))) gone.append({list.int64(0), list.integer(2)});
+            if (result != SQLITE_DONE) return result;
+            for (const auto& [id, type] : gone) {
+              QVCatalogStatement mark(db, "UPDATE item SET flags = flags | ?2, changed_at = ?3 WHERE id = ?1");
+              mark.bind(1, id).bind(2, QVCatalogSchema::kFlagRemoved).bind(3, QDateTime::currentSecsSinceEpoch());
+              result = mark.run();
+              if (result != SQLITE_OK) return result;
+              _QVExploreServiceChange change;
+              change.kind = _QVExploreServiceChange::kRemoved;
+              change.itemType = type;
+              change.keys = {QVExploreKey(kKeyOrigin, id)};
+              change.source = QStringLiteral("cataloger");
+              changes.append(change);
+              ++removed;
+            }
+          }
+          return SQLITE_OK;
+        },
+        false);
+    if (rc != SQLITE_OK) return ExploreCode(rc);
+    counts.removed += removed;
+  }
+  if (outCounts) *outCounts = counts;
+  return 0;
+}
+
+int QVExploreService::catalogFileSync(const QVQtPath& path, QVExploreKey* outKey) {
+  if (!outKey || path.isEmpty()) return 1005;
+  *outKey = QVExploreKey();
+  struct stat info {};
+  const QByteArray bytes = path.path().toUtf8();
+  if (lstat(bytes.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return 1016;
+  const QString name = path.filename();
+  const int32_t type = hasPhotoExtension(name) ? kExploreItemPhoto : (ExploreIsVideoName(name) ? kExploreItemVideo : 0);
+  if (!type) return 1020;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  int64_t id = 0;
+  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+    bool made = false;
+    int result = QVCatalogTables::ensureFile(db, store.get(), path.path(), type, 0, &id, &made);
+    if (result != SQLITE_OK) return result;
+    int32_t oldType = 0, oldFlags = 0;
+    result = QVCatalogTables::typeOf(db, id, &oldType, &oldFlags);
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement s(
+        db, "UPDATE item SET type = ?2, flags = flags & ~?3, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
+    s.bind(1, id).bind(2, type).bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+    s.bind(4, QDateTime::currentSecsSinceEpoch());
+    result = s.run();
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement media(
+        db,
+        "INSERT INTO photo (item_id, file_size, mtime, file_type) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = excluded.mtime");
+    media.bind(1, id).bind(2, int64_t(info.st_size)).bind(3, int64_t(info.st_mtim.tv_sec)).bind(4, type);
+    result = media.run();
+    if (result != SQLITE_OK) return result;
+    _QVExploreServiceChange change;
+    change.kind = made || oldType == kExploreItemFile ||
+                          (oldFlags & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved))
+                      ? _QVExploreServiceChange::kAdded
+                      : _QVExploreServiceChange::kChanged;
+    change.itemType = type;
+    change.keys = {QVExploreKey(kKeyOrigin, id)};
+    change.source = QStringLiteral("cataloger");
+    changes.append(change);
+    return SQLITE_OK;
+  });
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  *outKey = QVExploreKey(kKeyOrigin, id);
+  return 0;
+}
+
+int ExploreAddTestPhoto(QVCatalogStore& store, const QString& path) {
+  return store.writer().run([&](sqlite3* db, QVCatalogWriter::Changes&) {
+    int64_t id = 0;
+    int result = QVCatalogTables::ensureFile(db, &store, path, kExploreItemPhoto, 0, &id);
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement s(db, "UPDATE item SET type = 2, flags = flags & ~?2 WHERE id = ?1");
+    s.bind(1, id).bind(2, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+    result = s.run();
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement media(db, "INSERT OR IGNORE INTO photo (item_id) VALUES (?1)");
+    media.bind(1, id);
+    return media.run();
+  });
+}
+
+void QVExploreService::addPhotoForTesting(const QVQtPath& path) {
+  {
+    std::unique_lock<std::shared_mutex> hold(TheExploreState().lock);
+    TheExploreState().testPhotos.append(path.path());
+  }
+  if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) ExploreAddTestPhoto(*store, path.path());
+}
+
+QStringList QVExploreService::updatedPathsForTesting() const {
+  std::shared_lock<std::shared_mutex> read(fLock);
+  return fUpdatedPaths;
+}
+
+int QVExploreService::catalogFilesSync(const QList<QVQtPath>& paths, const std::function<bool()>& progress) {
+  for (const QVQtPath& path : paths) {
+    if (progress && progress()) return 1007;
+    QVExploreKey key;
+    const int rc = catalogFileSync(path, &key);
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+namespace {
+
+int ExploreDiscoverFile(QVExploreService* service, const QVQtPath& path, bool video, QVExploreBaseItem** outItem,
+                        bool* outAdded) {
+  if (!outItem || !outAdded || path.isEmpty()) return 1005;
+  *outItem = nullptr;
+  *outAdded = false;
+  const QString name = path.filename();
+  if (video ? !ExploreIsVideoName(name) : !QVExploreService::hasPhotoExtension(name)) return 1020;
+  QVExploreKey key;
+  bool held = false;
+  int rc = service->keyFromPath(path, &key);
+  if (rc == 0) {
+    QVExploreBaseItem* before = nullptr;
+    rc = service->readCopy(key, 0, &before);
+    held = before != nullptr;
+    if (before) before->Release();
+  }
+  if (rc == 0) rc = service->catalogFileSync(path, &key);
+  if (rc == 0) rc = service->readCopy(key, 0, outItem);
+  *outAdded = rc == 0 && !held;
+  return rc;
+}
+
+}  // namespace
+
+int QVExploreService::discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded) {
+  return ExploreDiscoverFile(this, path, false, outItem, outAdded);
+}
+
+int QVExploreService::discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded) {
+  return ExploreDiscoverFile(this, path, true, outItem, outAdded);
+}
+
+int QVExploreService::extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord) {
+  if (!outRecord || path.isEmpty()) return 1005;
+  *outRecord = QJsonObject();
+  const QVCatalogFileRecord record = QVCatalogFileReader::read(path.path());
+  if (!record.read) return 1020;
+  *outRecord = QJsonDocument::fromJson(record.props).object();
+  return 0;
+}
+
+int QVExploreService::upgradePhoto(const QVExploreKey& key, int32_t format) const {
+  if (!key.isValid()) return 1005;
+  (void)format;  // format 1 is the current one: nothing to do
+  return 0;
+}

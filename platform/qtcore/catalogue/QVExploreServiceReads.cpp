@@ -1,0 +1,95 @@
+// The catalogue service's reads: new copies of items, each with one reference for the caller.
+#include "QVCatalogConnection.h"
+#include "QVCatalogRow.h"
+#include "QVCatalogSchema.h"
+#include "QVCatalogTables.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+#include "QVStandInResults.h"
+
+int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void*) {
+  if (!outItem) return 1005;
+  *outItem = nullptr;
+  if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QVCatalogRow row;
+  const int rc = store->read(
+      [&](sqlite3* db) { return QVCatalogTables::readRow(db, key.identifier(), flags & kReadMetadata, &row); });
+  if (rc == SQLITE_NOTFOUND) return 0;
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  if ((row.flags & QVCatalogSchema::kFlagRemoved) && !(flags & kReadRemoved)) return 0;
+  if (row.flags & QVCatalogSchema::kFlagNotCatalogued) return 0;
+  *outItem = ExploreItemFromRow(row);
+  return 0;
+}
+
+int QVExploreService::readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session) {
+  if (!outItem) return 1005;
+  *outItem = nullptr;
+  QVExploreKey key;
+  const int rc = keyForGuid(guid, &key);
+  if (rc == 1016) return 0;
+  if (rc != 0) return rc;
+  return readCopy(key, flags, outItem, session);
+}
+
+int QVExploreService::readCopy(const QList<QVExploreKey>& keys, int32_t flags, QList<QVExploreBaseItem*>* outItems,
+                               void* session) {
+  if (!outItems) return 1005;
+  outItems->clear();
+  for (const QVExploreKey& key : keys) {
+    QVExploreBaseItem* item = nullptr;
+    const int rc = readCopy(key, flags, &item, session);
+    if (rc != 0) {
+      for (QVExploreBaseItem* read : *outItems)
+        if (read) read->Release();
+      outItems->clear();
+      return rc;
+    }
+    outItems->append(item);
+  }
+  return 0;
+}
+
+namespace {
+
+// Reads key and keeps the item only when its type passes the test.
+template <class Test>
+int ExploreReadTyped(QVExploreService* service, const QVExploreKey& key, QVExploreBaseItem** outItem, Test test) {
+  if (!outItem) return 1005;
+  const int rc = service->readCopy(key, 0, outItem);
+  if (rc == 0 && *outItem && !test((*outItem)->type())) {
+    (*outItem)->Release();
+    *outItem = nullptr;
+  }
+  return rc;
+}
+
+}  // namespace
+
+int QVExploreService::readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto) {
+  if (!outPhoto) return 1005;
+  *outPhoto = nullptr;
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVExploreService::readPhotoCopy"))) return forced;
+  QVExploreBaseItem* item = nullptr;
+  const int rc = ExploreReadTyped(this, key, &item, [](int32_t type) { return isPhotoAnalog(type); });
+  *outPhoto = item;
+  return rc;
+}
+
+int QVExploreService::readFolderCopy(const QVExploreKey& key, QVExploreBaseItem** outFolder) {
+  return ExploreReadTyped(this, key, outFolder, [](int32_t type) { return type == kExploreItemFolder; });
+}
+
+int QVExploreService::readVersionCopy(const QVExploreKey& key, QVExploreBaseItem** outVersion) {
+  return ExploreReadTyped(this, key, outVersion, [](int32_t type) { return type == kExploreItemVersion; });
+}
+
+int QVExploreService::readAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum) {
+  return ExploreReadTyped(this, key, outAlbum, [](int32_t type) { return type == kExploreItemAlbum; });
+}
+
+int QVExploreService::readSmartAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum) {
+  return ExploreReadTyped(this, key, outAlbum, [](int32_t type) { return type == kExploreItemSmartAlbum; });
+}

@@ -1,0 +1,97 @@
+// The catalogue service's volume listeners and its look for new volumes.
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <atomic>
+
+#include "QVExploreDSWatcher.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+
+namespace {
+
+// The service is one per process: its listeners live beside it.
+QMutex gExploreSourcesLock;
+QList<IQVExploreDataSourceOnlineListener*> gExploreSourcesListeners;
+std::atomic<int> gExploreSourcesLookups{0};
+
+}  // namespace
+
+void QVExploreService::addDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener) {
+  QMutexLocker lock(&gExploreSourcesLock);
+  if (listener && !gExploreSourcesListeners.contains(listener)) gExploreSourcesListeners.append(listener);
+}
+
+void QVExploreService::removeDataSourceStateListener(IQVExploreDataSourceOnlineListener* listener) {
+  QMutexLocker lock(&gExploreSourcesLock);
+  gExploreSourcesListeners.removeAll(listener);
+}
+
+int QVExploreService::dataSourceStateListenerCount() const {
+  QMutexLocker lock(&gExploreSourcesLock);
+  return int(gExploreSourcesListeners.size());
+}
+
+void QVExploreService::notifyDataSource(const QVQtPath& path, bool online) {
+  // Told under the lock, so a listener being removed is never called after its removal.
+  QMutexLocker lock(&gExploreSourcesLock);
+  for (IQVExploreDataSourceOnlineListener* listener : gExploreSourcesListeners) {
+    if (online)
+      listener->dataSourceOnline(path);
+    else
+      listener->dataSourceOffline(path);
+  }
+}
+
+void QVExploreService::lookForNewSources() { ++gExploreSourcesLookups; }
+
+int QVExploreService::lookForNewSourcesCount() const { return gExploreSourcesLookups.load(); }
+
+QVExploreDSWatcher* QVExploreService::dataSourceWatcher() {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  if (!state.watcher) {
+    state.watcher = std::make_unique<QVExploreDSWatcher>();
+    state.watcher->setCatalogerPaused(state.catalogerPaused || !state.catalogEnabled);
+  }
+  return state.watcher.get();
+}
+
+namespace {
+
+// Tells the watcher whether the cataloguer may run now.
+void ExploreApplyCatalogerState(QVExploreServiceState& state) {
+  if (state.watcher) state.watcher->setCatalogerPaused(state.catalogerPaused || !state.catalogEnabled);
+}
+
+}  // namespace
+
+void QVExploreService::pauseCataloger() {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  state.catalogerPaused = true;
+  ExploreApplyCatalogerState(state);
+}
+
+void QVExploreService::resumeCataloger() {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  state.catalogerPaused = false;
+  ExploreApplyCatalogerState(state);
+}
+
+void QVExploreService::enableCatalog(bool enable) {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> hold(state.lock);
+  state.catalogEnabled = enable;
+  ExploreApplyCatalogerState(state);
+}
+
+void QVExploreService::pauseWatchers() { dataSourceWatcher()->setPaused(true); }
+
+void QVExploreService::resumeWatchers() { dataSourceWatcher()->setPaused(false); }
+
+void QVExploreService::resumeCatalogWatchers() {
+  resumeCataloger();
+  resumeWatchers();
+}

@@ -1,0 +1,292 @@
+// The catalogue service's writes: update, remove and updatePath, each a job of the writer that
+// the caller waits for; their change messages go out once the job's transaction committed.
+#include <QDateTime>
+#include <QJsonDocument>
+
+#include <mutex>
+
+#include "QVCatalogRow.h"
+#include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogTables.h"
+#include "QVCatalogVolumes.h"
+#include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+#include "QVExploreVideo.h"
+#include "QVLog.h"
+#include "QVStandInResults.h"
+
+namespace {
+
+bool ExploreTextFits(const QString& text, int maxBytes) {
+  return !text.contains(QChar(0)) && text.toUtf8().size() <= maxBytes;
+}
+
+// The row an item asks to store (under its locker); false when a value is over its limit.
+bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
+  QVExploreItemLocker lock(item);
+  row->id = item->key().identifier();
+  row->type = item->type();
+  row->name = item->name().isEmpty() ? item->path().filename() : item->name();
+  row->path = item->path().path();
+  if (!ExploreTextFits(row->name, QVExploreService::kMaxNameBytes) ||
+      !ExploreTextFits(row->path, QVExploreService::kMaxPathBytes))
+    return false;
+  if (item->isVirtual()) row->flags |= QVCatalogSchema::kFlagVirtual;
+  if (item->isRemoved()) row->flags |= QVCatalogSchema::kFlagRemoved;
+  row->syncState = item->syncState();
+  row->syncPolicy = item->syncPolicy();
+  row->sortType = item->sortType();
+  row->sortAscending = item->sortAscending();
+  row->sortFoldersOnTop = item->sortFoldersOnTop();
+  row->revision = item->revision();
+  if (const auto* folder = dynamic_cast<const QVExploreFolder*>(item)) {
+    if (folder->isRoot()) row->flags |= QVCatalogSchema::kFlagRoot;
+    if (folder->isCataloged()) row->flags |= QVCatalogSchema::kFlagScanned;
+  }
+  if (const auto* media = dynamic_cast<const QVExploreMediaItem*>(item)) {
+    row->hasMedia = true;
+    row->fileSize = media->fileSize();
+    row->mtime = media->modifiedTime();
+    row->hasCapture = media->captureDate().isValid();
+    if (row->hasCapture) row->captureDate = media->captureDate().toSecsSinceEpoch();
+    row->hasEdit = media->editDate().isValid();
+    if (row->hasEdit) row->editDate = media->editDate().toSecsSinceEpoch();
+    row->rating = media->rating();
+    row->label = media->label();
+    row->userFlags = media->userFlags();
+    row->width = media->width();
+    row->height = media->height();
+    row->orientation = media->orientation();
+    row->camera = media->camera();
+    row->lens = media->lens();
+    row->iso = media->iso();
+    if (!ExploreTextFits(row->camera, QVExploreService::kMaxTextBytes) ||
+        !ExploreTextFits(row->lens, QVExploreService::kMaxTextBytes))
+      return false;
+    if (media->isBadFile()) row->flags |= QVCatalogSchema::kFlagBadFile;
+    if (media->hasMetadata()) {
+      row->props = QJsonDocument(media->metadata()).toJson(QJsonDocument::Compact);
+      if (row->props.size() > QVExploreService::kMaxMetadataBytes) {
+        QVLogUTF8("A metadata record of %lld bytes was not stored (the limit is %d)\n",
+                  static_cast<long long>(row->props.size()), QVExploreService::kMaxMetadataBytes);
+        row->props.clear();
+      }
+    }
+    if (const auto* photo = dynamic_cast<const QVExplorePhoto*>(item)) {
+      row->settingsState = photo->settingsState();
+      row->rawTier = photo->rawTier();
+    }
+    if (const auto* video = dynamic_cast<const QVExploreVideo*>(item)) row->durationMs = video->durationMs();
+  }
+  return true;
+}
+
+// The ids below a folder (the folder included).
+const char kExploreSubtree[] =
+    "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT item.id FROM item JOIN sub ON item.parent_id = sub.id) ";
+
+}  // namespace
+
+int QVExploreService::update(CBaseCore* item, int32_t options, const QString& source) {
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVExploreService::update"))) return forced;
+  auto* base = dynamic_cast<QVExploreBaseItem*>(item);
+  if (!base) return 1005;
+  const QVExploreKey key = base->key();
+  if (key.isValid() && key.origin() != kKeyOrigin) return 1005;
+  QVCatalogRow wanted;
+  if (!ExploreRowOfItem(base, &wanted)) return 1005;
+  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type)) return 1005;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  int64_t id = key.isValid() ? key.identifier() : 0;
+  const bool interactive = !(options & kUpdateBackground);
+  const int rc = store->writer().run(
+      [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+        bool made = false;
+        int result = SQLITE_OK;
+        if (!id) {
+          // A new item: its row, found again when its path is already known.
+          if (wanted.type == kExploreItemFolder) {
+            result = QVCatalogTables::ensureFolder(db, store.get(), wanted.path, 0, &id, &made);
+          } else if (isKeyAlbumType(wanted.type)) {
+            id = QVCatalogTables::nextId(db, store.get());
+            QVCatalogStatement s(db,
+                                 "INSERT INTO item (id, type, guid, name, added_at, changed_at) "
+                                 "VALUES (?1, ?2, randomblob(16), ?3, ?4, ?4)");
+            s.bind(1, id).bind(2, wanted.type).bind(3, wanted.name).bind(4, QDateTime::currentSecsSinceEpoch());
+            result = s.run();
+            made = true;
+          } else {
+            result = QVCatalogTables::ensureFile(db, store.get(), wanted.path, wanted.type, 0, &id, &made);
+          }
+          if (result != SQLITE_OK) return result;
+        }
+        QVCatalogRow old;
+        result = QVCatalogTables::readRow(db, id, false, &old);
+        if (result != SQLITE_OK) return result;
+        // A row known only by its path becomes an item now; one of another kind is refused.
+        const bool wasFile = old.type == kExploreItemFile || (old.flags & QVCatalogSchema::kFlagNotCatalogued);
+        if (!wasFile && old.type != wanted.type && !(isKeyPhotoType(old.type) && isKeyPhotoType(wanted.type)))
+          return SQLITE_MISMATCH;
+        if (wasFile && !made && key.isValid()) return SQLITE_MISMATCH;  // never catalogued: no record to update
+        QVCatalogRow row = wanted;
+        row.id = id;
+        row.name = old.name;  // renames go through updatePath
+        const int kept = QVCatalogSchema::kFlagRoot | QVCatalogSchema::kFlagScanned;
+        if (old.type == kExploreItemFolder && (options & kUpdateMarksOnly)) row.flags |= old.flags & kept;
+        if (options & kUpdateMarksOnly) {
+          // Only the user's marks: everything else stays as stored.
+          QVCatalogRow full;
+          result = QVCatalogTables::readRow(db, id, false, &full);
+          if (result != SQLITE_OK) return result;
+          full.rating = wanted.rating;
+          full.label = wanted.label;
+          full.userFlags = wanted.userFlags;
+          full.flags = (full.flags & ~QVCatalogSchema::kFlagBadFile) | (wanted.flags & QVCatalogSchema::kFlagBadFile);
+          full.props.clear();
+          row = full;
+        }
+        row.flags &= ~QVCatalogSchema::kFlagNotCatalogued;
+        row.revision = (options & kUpdateKeepDates) ? old.revision : old.revision + 1;
+        row.changedAt = (options & kUpdateKeepDates) ? old.changedAt : QDateTime::currentSecsSinceEpoch();
+        result = QVCatalogTables::writeItem(db, row);
+        if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
+        if (result != SQLITE_OK) return result;
+        if (!(options & kUpdateNoMessage)) {
+          _QVExploreServiceChange change;
+          change.kind = (made || wasFile || (old.flags & QVCatalogSchema::kFlagRemoved))
+                            ? _QVExploreServiceChange::kAdded
+                            : _QVExploreServiceChange::kChanged;
+          change.itemType = row.type;
+          change.keys = {QVExploreKey(kKeyOrigin, id)};
+          change.guid = ExploreGuidText(old.guid);
+          change.source = source;
+          if (old.rating != row.rating || old.label != row.label || old.userFlags != row.userFlags)
+            change.hints |= _QVExploreServiceChange::kHintUserMetadata;
+          if ((old.flags ^ row.flags) & QVCatalogSchema::kFlagBadFile)
+            change.hints |= _QVExploreServiceChange::kHintBadFile;
+          if (old.fileSize != row.fileSize || old.mtime != row.mtime)
+            change.hints |= _QVExploreServiceChange::kHintFileChanged;
+          changes.append(change);
+        }
+        return SQLITE_OK;
+      },
+      interactive);
+  if (rc == SQLITE_MISMATCH) return 1005;
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  {
+    QVExploreItemLocker lock(base);
+    base->setKey(QVExploreKey(kKeyOrigin, id));
+    base->setRemoved(false);
+  }
+  if (isPhotoAnalog(wanted.type)) {
+    std::unique_lock<std::shared_mutex> write(fLock);
+    fUpdatedPaths << wanted.path;
+  }
+  return 0;
+}
+
+int QVExploreService::remove(const QVExploreKey& key, const QString& source, bool, void*) {
+  if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 1005;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  const int64_t id = key.identifier();
+  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+    QVCatalogRow old;
+    int result = QVCatalogTables::readRow(db, id, false, &old);
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());
+    s.bind(1, id);
+    result = s.run();
+    if (result != SQLITE_OK) return result;
+    _QVExploreServiceChange change;
+    change.kind = _QVExploreServiceChange::kRemoved;
+    change.itemType = old.type;
+    change.keys = {key};
+    change.guid = ExploreGuidText(old.guid);
+    change.source = source;
+    changes.append(change);
+    return SQLITE_OK;
+  });
+  return ExploreCode(rc);
+}
+
+int QVExploreService::updatePath(const QVQtPath& oldPath, const QVQtPath& newPath, const QString& source) {
+  if (oldPath.isEmpty() || newPath.isEmpty()) return 1005;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  int64_t id = 0;
+  const int rc = store->read([&](sqlite3* db) {
+    return oldPath.isFolder() ? QVCatalogTables::findFolder(db, oldPath.path(), &id)
+                              : QVCatalogTables::findFile(db, oldPath.path(), &id);
+  });
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  return updatePath(QVExploreKey(kKeyOrigin, id), newPath, source);
+}
+
+int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source) {
+  if (key.origin() != kKeyOrigin || key.identifier() <= 0 || newPath.isEmpty()) return 1005;
+  const QString target = newPath.path();
+  if (!target.startsWith(QLatin1Char('/')) || !ExploreTextFits(target, kMaxPathBytes) ||
+      !ExploreTextFits(newPath.filename(), kMaxNameBytes))
+    return 1005;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  const int64_t id = key.identifier();
+  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+    QVCatalogRow old;
+    int result = QVCatalogTables::readRow(db, id, false, &old);
+    if (result != SQLITE_OK) return result;
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString parentPath = slash <= 0 ? QStringLiteral("/") : target.left(slash);
+    const QString name = target.mid(slash + 1);
+    if (old.type == kExploreItemFolder) {
+      const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(target);
+      const QString fromRel = old.relPath;
+      const QString toRel = QVCatalogVolumes::relativePath(mount.root, target);
+      int64_t parent = 0;
+      if (QVCatalogTables::findFolder(db, parentPath, &parent) != SQLITE_OK) parent = 0;
+      // Its own row, then the relative paths of the folders below it.
+      QVCatalogStatement self(db,
+                              "UPDATE item SET rel_path = ?2, name = ?3, parent_id = ?4, changed_at = ?5 "
+                              "WHERE id = ?1");
+      self.bind(1, id).bind(2, toRel).bind(3, name).bind(5, QDateTime::currentSecsSinceEpoch());
+      if (parent)
+        self.bind(4, parent);
+      else
+        self.bindNull(4);
+      result = self.run();
+      if (result != SQLITE_OK) return result;
+      const QString fromPrefix = fromRel.isEmpty() ? QString(QLatin1String("")) : fromRel + QLatin1Char('/');
+      const QString toPrefix = toRel.isEmpty() ? QString(QLatin1String("")) : toRel + QLatin1Char('/');
+      QVCatalogStatement below(db,
+                               "UPDATE item SET rel_path = ?3 || substr(rel_path, length(?2) + 1) "
+                               "WHERE type = 1 AND volume_id = ?1 AND id <> ?4 AND "
+                               "substr(rel_path, 1, length(?2)) = ?2");
+      below.bind(1, old.volumeId).bind(2, fromPrefix).bind(3, toPrefix).bind(4, id);
+      result = below.run();
+    } else {
+      int64_t folder = 0;
+      result = QVCatalogTables::ensureFolder(db, store.get(), parentPath, QVCatalogSchema::kFlagNotCatalogued, &folder);
+      if (result != SQLITE_OK) return result;
+      QVCatalogStatement s(db, "UPDATE item SET parent_id = ?2, name = ?3, changed_at = ?4 WHERE id = ?1");
+      s.bind(1, id).bind(2, folder).bind(3, name).bind(4, QDateTime::currentSecsSinceEpoch());
+      result = s.run();
+    }
+    if (result != SQLITE_OK) return result;
+    _QVExploreServiceChange change;
+    change.kind = _QVExploreServiceChange::kChanged;
+    change.itemType = old.type;
+    change.keys = {key};
+    change.guid = ExploreGuidText(old.guid);
+    change.hints = _QVExploreServiceChange::kHintPath;
+    change.source = source;
+    changes.append(change);
+    return SQLITE_OK;
+  });
+  return ExploreCode(rc);
+}

@@ -1,0 +1,43 @@
+// A catalogued photo: its file, the user's marks, what its metadata gives, and the state of its
+// edit settings and raw rendering.
+#pragma once
+
+#include "QVExploreMediaItem.h"
+
+class QVExplorePhoto : public QVExploreMediaItem {
+ public:
+  QVExplorePhoto() : QVExploreMediaItem(kExploreItemPhoto) {}
+  // The landed form: a photo record of key and path.
+  QVExplorePhoto(const QVExploreKey& key, const QVQtPath& path) : QVExploreMediaItem(kExploreItemPhoto) {
+    setKey(key);
+    setPath(path);
+    setName(path.filename());
+  }
+
+  // Whether the photo carries edit settings (0 none).
+  int32_t settingsState() const { return fSettingsState; }
+  void setSettingsState(int32_t value) { fSettingsState = value; }
+  // The raw engine's answer for the file (0 not asked) and the tier of its raw support.
+  int32_t rawAnswer() const { return fRawAnswer; }
+  void setRawAnswer(int32_t value) { fRawAnswer = value; }
+  int32_t rawTier() const { return fRawTier; }
+  void setRawTier(int32_t value) { fRawTier = value; }
+  // The size after the edit's crop; 0 when not cropped or not known.
+  int32_t postCropWidth() const { return fPostCropWidth; }
+  int32_t postCropHeight() const { return fPostCropHeight; }
+  void setPostCropSize(int32_t width, int32_t height) {
+    fPostCropWidth = width;
+    fPostCropHeight = height;
+  }
+
+ protected:
+  explicit QVExplorePhoto(int32_t type) : QVExploreMediaItem(type) {}
+  ~QVExplorePhoto() override = default;
+
+ private:
+  int32_t fSettingsState = 0;
+  int32_t fRawAnswer = 0;
+  int32_t fRawTier = 0;
+  int32_t fPostCropWidth = 0;
+  int32_t fPostCropHeight = 0;
+};

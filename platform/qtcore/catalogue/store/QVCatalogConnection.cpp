@@ -1,0 +1,91 @@
+// The catalogue's connections, their pragmas and limits, and the readers' cancel check.
+#include "QVCatalogConnection.h"
+
+#include <QFile>
+
+#include "QVExploreService.h"
+
+namespace QVCatalogConnection {
+
+namespace {
+
+thread_local std::function<bool()> tCatalogCancel;
+
+// Every few hundred virtual-machine steps of a read: 1 stops it.
+int CatalogReadProgress(void*) { return readCancelled() ? 1 : 0; }
+
+int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
+  *outDb = nullptr;
+  sqlite3* db = nullptr;
+  flags |= SQLITE_OPEN_NOMUTEX;
+  if (memory)
+    flags |= SQLITE_OPEN_URI;
+  else
+    flags |= SQLITE_OPEN_NOFOLLOW;
+  int rc =
+      sqlite3_open_v2(memory ? name.toUtf8().constData() : QFile::encodeName(name).constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return rc;
+  }
+  sqlite3_extended_result_codes(db, 0);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxLength);
+  sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
+  sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, kMaxExpressionDepth);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(db, 5000);
+  rc = exec(db, "PRAGMA foreign_keys=ON;");
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return rc;
+  }
+  *outDb = db;
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb) {
+  const bool existed = memory || QFile::exists(name);
+  int rc = CatalogOpen(name, memory, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), outDb);
+  if (rc != SQLITE_OK) return rc;
+  if (!existed) QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+  rc = exec(*outDb, memory ? "PRAGMA synchronous=NORMAL;" : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  if (rc != SQLITE_OK) {
+    sqlite3_close(*outDb);
+    *outDb = nullptr;
+  }
+  return rc;
+}
+
+int openReader(const QString& name, bool memory, sqlite3** outDb) {
+  int rc = CatalogOpen(name, memory, SQLITE_OPEN_READONLY, outDb);
+  if (rc != SQLITE_OK) return rc;
+  rc = exec(*outDb, "PRAGMA query_only=ON;");
+  if (rc != SQLITE_OK) {
+    sqlite3_close(*outDb);
+    *outDb = nullptr;
+    return rc;
+  }
+  sqlite3_progress_handler(*outDb, 200, CatalogReadProgress, nullptr);
+  return SQLITE_OK;
+}
+
+ScopedCancel::ScopedCancel(std::function<bool()> cancelled) : fPrevious(std::move(tCatalogCancel)) {
+  tCatalogCancel = std::move(cancelled);
+}
+
+ScopedCancel::~ScopedCancel() { tCatalogCancel = std::move(fPrevious); }
+
+bool readCancelled() {
+  // The service's stop cancels the reads still running; the catalogue in memory that serves
+  // before a start and after a stop is not stopped.
+  if (QVExploreService::sAboutToShutdown.load(std::memory_order_relaxed) &&
+      QVExploreService::sRunning.load(std::memory_order_relaxed))
+    return true;
+  return tCatalogCancel && tCatalogCancel();
+}
+
+}  // namespace QVCatalogConnection

@@ -1,0 +1,38 @@
+// Opening the catalogue's connections: the writer's (read-write, write-ahead log) and the
+// readers' (query only, with the cancel check), each with the same limits and pragmas.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace QVCatalogConnection {
+
+// The largest string or blob a connection takes, and the deepest expression.
+constexpr int kMaxLength = 16 * 1024 * 1024;
+constexpr int kMaxExpressionDepth = 200;
+
+// Opens name (a file path, or a "file:" URI of an in-memory catalogue when memory is true):
+// SQLITE_OK and the connection, or the error (nothing left open). create makes a missing file.
+int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb);
+int openReader(const QString& name, bool memory, sqlite3** outDb);
+
+// The cancel check of the calling thread's reads: true stops a read (it answers 1007). Set for
+// the length of one call by ScopedCancel.
+class ScopedCancel {
+ public:
+  explicit ScopedCancel(std::function<bool()> cancelled);
+  ~ScopedCancel();
+
+ private:
+  std::function<bool()> fPrevious;
+};
+// Whether the calling thread's read is to stop (its check, or the service shutting down).
+bool readCancelled();
+
+// Runs SQL without values and without results: SQLITE_OK or the error.
+int exec(sqlite3* db, const char* sql);
+
+}  // namespace QVCatalogConnection

@@ -1,0 +1,126 @@
+// The catalogue's creation script and upgrade steps.
+#include "QVCatalogSchema.h"
+
+namespace QVCatalogSchema {
+
+const char* createVersion1() {
+  return "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
+         "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', ?1), ('restored', '0');";
+}
+
+namespace {
+
+// Version 1 → 2: folders, photos and videos, volumes, the names dictionary, and the tables the
+// queries fill (keywords, albums, orders, smart albums, publishing, the text index).
+const char kCatalogStep1To2[] = R"sql(
+CREATE TABLE volume (
+  id INTEGER PRIMARY KEY,
+  uuid TEXT UNIQUE,
+  mount_path TEXT NOT NULL,
+  name TEXT,
+  online INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE item (
+  id INTEGER PRIMARY KEY,
+  type INTEGER NOT NULL,
+  origin INTEGER NOT NULL DEFAULT 1,
+  guid BLOB UNIQUE,
+  parent_id INTEGER,
+  volume_id INTEGER REFERENCES volume(id),
+  name TEXT NOT NULL DEFAULT '',
+  rel_path TEXT,
+  flags INTEGER NOT NULL DEFAULT 0,
+  sync_state INTEGER NOT NULL DEFAULT 0,
+  sync_policy INTEGER NOT NULL DEFAULT 0,
+  sort_type INTEGER NOT NULL DEFAULT 0,
+  sort_asc INTEGER NOT NULL DEFAULT 1,
+  sort_folders_top INTEGER NOT NULL DEFAULT 1,
+  rev INTEGER NOT NULL DEFAULT 0,
+  added_at INTEGER,
+  changed_at INTEGER);
+CREATE INDEX item_parent_name ON item(parent_id, name);
+CREATE UNIQUE INDEX item_folder_path ON item(volume_id, rel_path) WHERE type = 1;
+CREATE INDEX item_container_type ON item(type) WHERE type IN (1, 3, 8);
+CREATE TABLE photo (
+  item_id INTEGER PRIMARY KEY REFERENCES item(id) ON DELETE CASCADE,
+  file_size INTEGER,
+  mtime INTEGER,
+  file_type INTEGER,
+  capture_date INTEGER,
+  edit_date INTEGER,
+  rating INTEGER NOT NULL DEFAULT 0,
+  label INTEGER NOT NULL DEFAULT 0,
+  user_flags INTEGER NOT NULL DEFAULT 0,
+  nde_bits INTEGER NOT NULL DEFAULT 0,
+  settings_state INTEGER NOT NULL DEFAULT 0,
+  width INTEGER,
+  height INTEGER,
+  orientation INTEGER,
+  megapixels REAL,
+  camera_id INTEGER,
+  lens_id INTEGER,
+  author_id INTEGER,
+  place_id INTEGER,
+  iso INTEGER,
+  aperture REAL,
+  shutter REAL,
+  focal_length REAL,
+  exposure_bias REAL,
+  gps_lat REAL,
+  gps_lon REAL,
+  gps_alt REAL,
+  raw_tier INTEGER,
+  layer_count INTEGER,
+  duration_ms INTEGER,
+  grouped_jpg_id INTEGER,
+  md_format INTEGER NOT NULL DEFAULT 1,
+  props TEXT);
+CREATE INDEX photo_capture_rating ON photo(capture_date, rating);
+CREATE INDEX photo_rating_capture ON photo(rating, capture_date);
+CREATE INDEX photo_label ON photo(label) WHERE label <> 0;
+CREATE INDEX photo_user_flags ON photo(user_flags) WHERE user_flags <> 0;
+CREATE TABLE dict (
+  id INTEGER PRIMARY KEY,
+  kind INTEGER NOT NULL,
+  value TEXT NOT NULL,
+  UNIQUE(kind, value));
+CREATE TABLE keyword (
+  id INTEGER PRIMARY KEY,
+  parent_id INTEGER,
+  name TEXT NOT NULL,
+  path TEXT UNIQUE);
+CREATE TABLE photo_keyword (
+  item_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  keyword_id INTEGER NOT NULL REFERENCES keyword(id) ON DELETE CASCADE,
+  PRIMARY KEY(item_id, keyword_id)) WITHOUT ROWID;
+CREATE TABLE album_member (
+  album_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(album_id, item_id)) WITHOUT ROWID;
+CREATE TABLE custom_order (
+  container_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  PRIMARY KEY(container_id, item_id)) WITHOUT ROWID;
+CREATE TABLE smart_album (
+  item_id INTEGER PRIMARY KEY REFERENCES item(id) ON DELETE CASCADE,
+  query TEXT NOT NULL);
+CREATE TABLE publish (
+  item_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  service TEXT NOT NULL,
+  remote_id TEXT,
+  published_at INTEGER,
+  PRIMARY KEY(item_id, service)) WITHOUT ROWID;
+CREATE VIRTUAL TABLE item_text USING fts5(name, title, description, keywords, content='', tokenize='trigram');
+INSERT OR REPLACE INTO meta VALUES ('last_clean_close', '0'), ('created_by', ''), ('upgraded_from', '1'),
+  ('max_item_id', '0');
+)sql";
+
+}  // namespace
+
+const QList<Step>& steps() {
+  static const QList<Step> sSteps{{1, kCatalogStep1To2}};
+  return sSteps;
+}
+
+}  // namespace QVCatalogSchema

@@ -1,0 +1,32 @@
+// The catalogue's schema: the creation script of its first version and the ordered steps that
+// bring a catalogue from one version to the next. A new catalogue is the first version brought
+// up to date in one transaction, so a new file and an upgraded one are made by the same text.
+#pragma once
+
+#include <QList>
+
+namespace QVCatalogSchema {
+
+// The version this program reads and writes.
+constexpr int kVersion = 2;
+
+// Flag bits of item.flags.
+constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key
+constexpr int kFlagVirtual = 0x2;        // stands for content the sync service holds
+constexpr int kFlagNotCatalogued = 0x4;  // known by its path only (a key was asked for it)
+constexpr int kFlagRoot = 0x8;           // a folder the user catalogued
+constexpr int kFlagBadFile = 0x10;       // a file that crashed the application
+constexpr int kFlagScanned = 0x20;       // a folder whose entries were catalogued
+
+// The meta table and its three keys, as the first version made them; %1 the GUID.
+const char* createVersion1();
+
+// One step from version `from` to from + 1: plain SQL compiled in, run in one transaction that
+// also sets schema_version.
+struct Step {
+  int from;
+  const char* sql;
+};
+const QList<Step>& steps();
+
+}  // namespace QVCatalogSchema

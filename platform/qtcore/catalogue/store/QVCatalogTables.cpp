@@ -1,0 +1,391 @@
+// The catalogue's rows over the SQLite C interface.
+#include "QVCatalogTables.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogStore.h"
+#include "QVCatalogVolumes.h"
+
+namespace QVCatalogTables {
+
+namespace {
+
+int CatalogFolderPath(sqlite3* db, int64_t folderId, QString* path) {
+  QVCatalogStatement s(db,
+                       "SELECT v.mount_path, f.rel_path FROM item f JOIN volume v ON v.id = f.volume_id "
+                       "WHERE f.id = ?1 AND f.type = 1");
+  s.bind(1, folderId);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *path = QVCatalogVolumes::join(s.text(0), s.text(1));
+  return SQLITE_OK;
+}
+
+int CatalogVolumeId(sqlite3* db, const QString& uuid, int64_t* outId) {
+  QVCatalogStatement s(db, "SELECT id FROM volume WHERE uuid = ?1");
+  s.bind(1, uuid);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *outId = s.int64(0);
+  return SQLITE_OK;
+}
+
+// The folder of path and the last component.
+void CatalogSplit(const QString& path, QString* folder, QString* name) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  *folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+  *name = path.mid(slash + 1);
+}
+
+int64_t CatalogNow() { return QDateTime::currentSecsSinceEpoch(); }
+
+}  // namespace
+
+int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
+  QVCatalogStatement s(
+      db,
+      "SELECT i.type, i.guid, i.parent_id, i.volume_id, i.name, i.rel_path, i.flags, i.sync_state, i.sync_policy, "
+      "i.sort_type, i.sort_asc, i.sort_folders_top, i.rev, i.added_at, i.changed_at, p.item_id, p.file_size, "
+      "p.mtime, p.file_type, p.capture_date, p.edit_date, p.rating, p.label, p.user_flags, p.settings_state, "
+      "p.width, p.height, p.orientation, (SELECT value FROM dict WHERE id = p.camera_id), "
+      "(SELECT value FROM dict WHERE id = p.lens_id), p.iso, p.raw_tier, p.duration_ms, "
+      "CASE WHEN ?2 THEN p.props END FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
+  s.bind(1, id).bind(2, withProps ? 1 : 0);
+  int rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *row = QVCatalogRow();
+  row->id = id;
+  row->type = s.integer(0);
+  row->guid = s.blob(1);
+  row->parentId = s.int64(2);
+  row->volumeId = s.int64(3);
+  row->name = s.text(4);
+  row->relPath = s.text(5);
+  row->flags = s.integer(6);
+  row->syncState = s.integer(7);
+  row->syncPolicy = s.integer(8);
+  row->sortType = s.integer(9);
+  row->sortAscending = s.integer(10) != 0;
+  row->sortFoldersOnTop = s.integer(11) != 0;
+  row->revision = s.int64(12);
+  row->addedAt = s.int64(13);
+  row->changedAt = s.int64(14);
+  row->hasMedia = !s.isNull(15);
+  if (row->hasMedia) {
+    row->fileSize = s.int64(16);
+    row->mtime = s.int64(17);
+    row->fileType = s.integer(18);
+    row->hasCapture = !s.isNull(19);
+    row->captureDate = s.int64(19);
+    row->hasEdit = !s.isNull(20);
+    row->editDate = s.int64(20);
+    row->rating = s.integer(21);
+    row->label = s.integer(22);
+    row->userFlags = s.integer(23);
+    row->settingsState = s.integer(24);
+    row->width = s.integer(25);
+    row->height = s.integer(26);
+    row->orientation = s.isNull(27) ? 1 : s.integer(27);
+    row->camera = s.text(28);
+    row->lens = s.text(29);
+    row->iso = s.integer(30);
+    row->rawTier = s.integer(31);
+    row->durationMs = s.int64(32);
+    row->props = s.blob(33);
+  }
+  if (row->type == 1) {
+    rc = CatalogFolderPath(db, id, &row->path);
+  } else if (row->parentId) {
+    QString folder;
+    rc = CatalogFolderPath(db, row->parentId, &folder);
+    if (rc == SQLITE_OK)
+      row->path = folder == QLatin1String("/") ? folder + row->name : folder + QLatin1Char('/') + row->name;
+  }
+  return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
+}
+
+int findByGuid(sqlite3* db, const QByteArray& guid, int64_t* outId) {
+  QVCatalogStatement s(db, "SELECT id FROM item WHERE guid = ?1");
+  s.bindBlob(1, guid);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *outId = s.int64(0);
+  return SQLITE_OK;
+}
+
+int findFolder(sqlite3* db, const QString& path, int64_t* outId) {
+  const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(path);
+  int64_t volume = 0;
+  int rc = CatalogVolumeId(db, mount.uuid, &volume);
+  if (rc != SQLITE_OK) return rc;
+  QVCatalogStatement s(db, "SELECT id FROM item WHERE type = 1 AND volume_id = ?1 AND rel_path = ?2");
+  s.bind(1, volume).bind(2, QVCatalogVolumes::relativePath(mount.root, path));
+  rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *outId = s.int64(0);
+  return SQLITE_OK;
+}
+
+int findFile(sqlite3* db, const QString& path, int64_t* outId) {
+  QString folder, name;
+  CatalogSplit(path, &folder, &name);
+  int64_t folderId = 0;
+  int rc = findFolder(db, folder, &folderId);
+  if (rc != SQLITE_OK) return rc;
+  QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type <> 1");
+  s.bind(1, folderId).bind(2, name);
+  rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *outId = s.int64(0);
+  return SQLITE_OK;
+}
+
+int typeOf(sqlite3* db, int64_t id, int32_t* outType, int32_t* outFlags) {
+  QVCatalogStatement s(db, "SELECT type, flags FROM item WHERE id = ?1");
+  s.bind(1, id);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *outType = s.integer(0);
+  if (outFlags) *outFlags = s.integer(1);
+  return SQLITE_OK;
+}
+
+int children(sqlite3* db, int64_t parentId, bool withHidden, QList<int64_t>* ids) {
+  QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND (?2 OR (flags & ?3) = 0) ORDER BY name, id");
+  s.bind(1, parentId)
+      .bind(2, withHidden ? 1 : 0)
+      .bind(3, QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued);
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) ids->append(s.int64(0));
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int itemsOfType(sqlite3* db, int32_t type, int32_t flagsSet, QList<int64_t>* ids) {
+  QVCatalogStatement s(db,
+                       "SELECT id FROM item WHERE type = ?1 AND (flags & ?2) = ?2 AND (flags & ?3) = 0 "
+                       "ORDER BY name, id");
+  s.bind(1, type).bind(2, flagsSet).bind(3, QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued);
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) ids->append(s.int64(0));
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int count(sqlite3* db, const char* sql, int64_t* outCount) {
+  QVCatalogStatement s(db, sql);
+  const int rc = s.step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+  *outCount = s.int64(0);
+  return SQLITE_OK;
+}
+
+QString readMeta(sqlite3* db, const char* key) {
+  QVCatalogStatement s(db, "SELECT value FROM meta WHERE key = ?1");
+  s.bind(1, QString::fromLatin1(key));
+  return s.step() == SQLITE_ROW ? s.text(0) : QString();
+}
+
+int writeMeta(sqlite3* db, const char* key, const QString& value) {
+  QVCatalogStatement s(db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)");
+  s.bind(1, QString::fromLatin1(key)).bind(2, value);
+  return s.run();
+}
+
+int64_t nextId(sqlite3* db, QVCatalogStore* store) {
+  if (store->maxItemId == 0) {
+    int64_t highest = 0;
+    count(db, "SELECT max(id) FROM item", &highest);
+    store->maxItemId = std::max<int64_t>(highest, readMeta(db, "max_item_id").toLongLong());
+  }
+  const int64_t id = ++store->maxItemId;
+  writeMeta(db, "max_item_id", QString::number(id));
+  return id;
+}
+
+int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,
+                 bool* outMade) {
+  if (outMade) *outMade = false;
+  const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(path);
+  int64_t volume = 0;
+  int rc = CatalogVolumeId(db, mount.uuid, &volume);
+  if (rc == SQLITE_NOTFOUND) {
+    QVCatalogStatement s(db, "INSERT INTO volume (uuid, mount_path, name, online) VALUES (?1, ?2, ?3, 1)");
+    s.bind(1, mount.uuid).bind(2, mount.root).bind(3, mount.name);
+    rc = s.run();
+    volume = sqlite3_last_insert_rowid(db);
+  } else if (rc == SQLITE_OK) {
+    QVCatalogStatement s(db, "UPDATE volume SET mount_path = ?2, online = 1 WHERE id = ?1 AND mount_path <> ?2");
+    s.bind(1, volume).bind(2, mount.root);
+    rc = s.run();
+  }
+  if (rc != SQLITE_OK) return rc;
+  const QString relative = QVCatalogVolumes::relativePath(mount.root, path);
+  rc = findFolder(db, path, outId);
+  // The parent folder, when the catalogue holds it.
+  int64_t parent = 0;
+  if (path != QLatin1String("/")) {
+    QString folder, name;
+    CatalogSplit(path, &folder, &name);
+    if (findFolder(db, folder, &parent) != SQLITE_OK) parent = 0;
+  }
+  if (rc == SQLITE_OK) {
+    if (parent) {
+      QVCatalogStatement s(db, "UPDATE item SET parent_id = ?2 WHERE id = ?1 AND parent_id IS NULL");
+      s.bind(1, *outId).bind(2, parent);
+      return s.run();
+    }
+    return SQLITE_OK;
+  }
+  if (rc != SQLITE_NOTFOUND) return rc;
+  const int64_t id = nextId(db, store);
+  QString folder, name;
+  CatalogSplit(path, &folder, &name);
+  if (name.isEmpty()) name = mount.name.isEmpty() ? path : mount.name;
+  QVCatalogStatement s(db,
+                       "INSERT INTO item (id, type, guid, parent_id, volume_id, name, rel_path, flags, added_at, "
+                       "changed_at) VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)");
+  s.bind(1, id).bindBlob(2, QUuid::createUuid().toRfc4122()).bind(4, volume).bind(5, name).bind(6, relative);
+  s.bind(7, flags).bind(8, CatalogNow());
+  if (parent)
+    s.bind(3, parent);
+  else
+    s.bindNull(3);
+  rc = s.run();
+  if (rc != SQLITE_OK) return rc;
+  // Folders already known below this one are linked to it.
+  QVCatalogStatement link(db,
+                          "UPDATE item SET parent_id = ?1 WHERE type = 1 AND volume_id = ?2 AND parent_id IS NULL "
+                          "AND rel_path <> ?3 AND substr(rel_path, 1, length(?3)) = ?3 "
+                          "AND instr(substr(rel_path, length(?3) + 1), '/') = 0");
+  const QString prefix = relative.isEmpty() ? QString(QLatin1String("")) : relative + QLatin1Char('/');
+  link.bind(1, id).bind(2, volume).bind(3, prefix);
+  rc = link.run();
+  *outId = id;
+  if (outMade) *outMade = true;
+  return rc;
+}
+
+int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t type, int32_t flags, int64_t* outId,
+               bool* outMade) {
+  if (outMade) *outMade = false;
+  QString folder, name;
+  CatalogSplit(path, &folder, &name);
+  int64_t folderId = 0;
+  int rc = ensureFolder(db, store, folder, QVCatalogSchema::kFlagNotCatalogued, &folderId);
+  if (rc != SQLITE_OK) return rc;
+  {
+    QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type <> 1");
+    s.bind(1, folderId).bind(2, name);
+    rc = s.step();
+    if (rc == SQLITE_ROW) {
+      *outId = s.int64(0);
+      return SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) return rc;
+  }
+  const int64_t id = nextId(db, store);
+  QVCatalogStatement s(db,
+                       "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)");
+  s.bind(1, id).bind(2, type).bindBlob(3, QUuid::createUuid().toRfc4122()).bind(4, folderId).bind(5, name);
+  s.bind(6, flags).bind(7, CatalogNow());
+  rc = s.run();
+  if (rc != SQLITE_OK) return rc;
+  *outId = id;
+  if (outMade) *outMade = true;
+  return SQLITE_OK;
+}
+
+int writeItem(sqlite3* db, const QVCatalogRow& row) {
+  QVCatalogStatement s(db,
+                       "UPDATE item SET type = ?2, name = ?3, flags = ?4, sync_state = ?5, sync_policy = ?6, "
+                       "sort_type = ?7, sort_asc = ?8, sort_folders_top = ?9, rev = ?10, changed_at = ?11 "
+                       "WHERE id = ?1");
+  s.bind(1, row.id).bind(2, row.type).bind(3, row.name).bind(4, row.flags).bind(5, row.syncState);
+  s.bind(6, row.syncPolicy).bind(7, row.sortType).bind(8, row.sortAscending ? 1 : 0);
+  s.bind(9, row.sortFoldersOnTop ? 1 : 0).bind(10, row.revision).bind(11, row.changedAt);
+  const int rc = s.run();
+  if (rc != SQLITE_OK) return rc;
+  return sqlite3_changes(db) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
+}
+
+int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId) {
+  *outId = 0;
+  if (value.isEmpty()) return SQLITE_OK;
+  QVCatalogStatement find(db, "SELECT id FROM dict WHERE kind = ?1 AND value = ?2");
+  find.bind(1, kind).bind(2, value);
+  int rc = find.step();
+  if (rc == SQLITE_ROW) {
+    *outId = find.int64(0);
+    return SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) return rc;
+  QVCatalogStatement add(db, "INSERT INTO dict (kind, value) VALUES (?1, ?2)");
+  add.bind(1, kind).bind(2, value);
+  rc = add.run();
+  *outId = sqlite3_last_insert_rowid(db);
+  return rc;
+}
+
+int writeMedia(sqlite3* db, const QVCatalogRow& row) {
+  int64_t camera = 0, lens = 0;
+  int rc = dictId(db, 1, row.camera, &camera);
+  if (rc == SQLITE_OK) rc = dictId(db, 2, row.lens, &lens);
+  if (rc != SQLITE_OK) return rc;
+  QVCatalogStatement s(db,
+                       "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, edit_date, "
+                       "rating, label, user_flags, settings_state, width, height, orientation, megapixels, "
+                       "camera_id, lens_id, iso, raw_tier, duration_ms, md_format, props) VALUES "
+                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, 1, ?20) "
+                       "ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = excluded.mtime, "
+                       "file_type = excluded.file_type, capture_date = excluded.capture_date, "
+                       "edit_date = excluded.edit_date, rating = excluded.rating, label = excluded.label, "
+                       "user_flags = excluded.user_flags, settings_state = excluded.settings_state, "
+                       "width = excluded.width, height = excluded.height, orientation = excluded.orientation, "
+                       "megapixels = excluded.megapixels, camera_id = excluded.camera_id, lens_id = excluded.lens_id, "
+                       "iso = excluded.iso, raw_tier = excluded.raw_tier, duration_ms = excluded.duration_ms, "
+                       "props = coalesce(excluded.props, props)");
+  s.bind(1, row.id).bind(2, row.fileSize).bind(3, row.mtime).bind(4, row.fileType);
+  if (row.hasCapture)
+    s.bind(5, row.captureDate);
+  else
+    s.bindNull(5);
+  if (row.hasEdit)
+    s.bind(6, row.editDate);
+  else
+    s.bindNull(6);
+  s.bind(7, row.rating).bind(8, row.label).bind(9, row.userFlags).bind(10, row.settingsState);
+  s.bind(11, row.width).bind(12, row.height).bind(13, row.orientation);
+  s.bind(14, double(row.width) * double(row.height) / 1e6);
+  if (camera)
+    s.bind(15, camera);
+  else
+    s.bindNull(15);
+  if (lens)
+    s.bind(16, lens);
+  else
+    s.bindNull(16);
+  s.bind(17, row.iso).bind(18, row.rawTier).bind(19, row.durationMs);
+  if (row.props.isEmpty())
+    s.bindNull(20);
+  else
+    s.bind(20, QString::fromUtf8(row.props));
+  return s.run();
+}
+
+int removeMedia(sqlite3* db, int64_t id) {
+  QVCatalogStatement s(db, "DELETE FROM photo WHERE item_id = ?1");
+  s.bind(1, id);
+  return s.run();
+}
+
+}  // namespace QVCatalogTables

@@ -1,0 +1,51 @@
+// The catalogue's rows: looking items up by path and id, and writing them, on one connection.
+// Every value goes in as a bound parameter. Results are SQLite's: SQLITE_OK, SQLITE_NOTFOUND
+// for a row that is not there, or the error.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+#include "QVCatalogRow.h"
+
+class QVCatalogStore;
+
+namespace QVCatalogTables {
+
+// Reading (any connection).
+int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row);
+int findByGuid(sqlite3* db, const QByteArray& guid, int64_t* outId);
+// The id of the folder at path, or of the file at path (in its folder).
+int findFolder(sqlite3* db, const QString& path, int64_t* outId);
+int findFile(sqlite3* db, const QString& path, int64_t* outId);
+int typeOf(sqlite3* db, int64_t id, int32_t* outType, int32_t* outFlags);
+// Children in name order (removed and not-catalogued rows left out unless asked).
+int children(sqlite3* db, int64_t parentId, bool withHidden, QList<int64_t>* ids);
+int itemsOfType(sqlite3* db, int32_t type, int32_t flagsSet, QList<int64_t>* ids);
+int count(sqlite3* db, const char* sql, int64_t* outCount);
+QString readMeta(sqlite3* db, const char* key);
+
+// Writing (the writer's connection, inside its transaction).
+int writeMeta(sqlite3* db, const char* key, const QString& value);
+// A new item id, never handed out before in this catalogue.
+int64_t nextId(sqlite3* db, QVCatalogStore* store);
+// The folder row of path, made (with flags) when missing, its volume too; a folder whose
+// parent folder is known is linked to it. outMade tells whether it was new.
+int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,
+                 bool* outMade = nullptr);
+// The file row of path, made as type with flags when missing (its folder made not catalogued).
+int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t type, int32_t flags, int64_t* outId,
+               bool* outMade = nullptr);
+// Writes the item fields of row (type, name, flags, sync and sort fields, revision, dates).
+int writeItem(sqlite3* db, const QVCatalogRow& row);
+// Writes the photo table's row of row.id (inserted or replaced).
+int writeMedia(sqlite3* db, const QVCatalogRow& row);
+int removeMedia(sqlite3* db, int64_t id);
+// The dictionary id of a camera, lens, author or place; 0 for empty text.
+int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId);
+
+}  // namespace QVCatalogTables

@@ -1,0 +1,194 @@
+// The catalogue's writer thread: groups of jobs in one transaction each, interactive first.
+#include "QVCatalogWriter.h"
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "QVCatalogConnection.h"
+#include "QVCatalogStatement.h"
+
+namespace {
+
+// A transaction of bulk work is closed after about this long, so that waiting jobs get their turn.
+constexpr auto kCatalogWriterGroupTime = std::chrono::milliseconds(50);
+
+}  // namespace
+
+QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt)
+    : fDb(db), fAnnounce(std::move(announce)), fCorrupt(std::move(corrupt)) {
+  fThread = std::thread([this] { loop(); });
+}
+
+QVCatalogWriter::~QVCatalogWriter() {
+  stop();
+  QVCatalogStatement::forget(fDb);
+  sqlite3_close(fDb);
+}
+
+int QVCatalogWriter::run(Work work, bool interactive) {
+  if (onWriterThread()) {
+    // A job that asks for more work runs it inside its own transaction.
+    Changes ignored;
+    return work(fDb, ignored);
+  }
+  return post(std::move(work), interactive).get();
+}
+
+std::future<int> QVCatalogWriter::post(Work work, bool interactive) {
+  auto job = std::make_unique<Job>();
+  job->work = std::move(work);
+  std::future<int> result = job->done.get_future();
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fStopping && !fThread.joinable()) {
+      job->done.set_value(SQLITE_MISUSE);
+      return result;
+    }
+    (interactive ? fInteractive : fBulk).push_back(std::move(job));
+  }
+  fWake.notify_all();
+  return result;
+}
+
+int QVCatalogWriter::runAlone(std::function<int(sqlite3*)> work) {
+  if (onWriterThread()) return work(fDb);
+  auto job = std::make_unique<Job>();
+  job->alone = std::move(work);
+  std::future<int> result = job->done.get_future();
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fThread.joinable()) return SQLITE_MISUSE;
+    fInteractive.push_back(std::move(job));
+  }
+  fWake.notify_all();
+  return result.get();
+}
+
+int QVCatalogWriter::pause() {
+  std::unique_lock<std::mutex> hold(fLock);
+  ++fPauses;
+  fIdle.wait(hold, [this] { return !fBusy; });
+  // The writer thread waits while paused, so the connection is this thread's until resume.
+  return sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void QVCatalogWriter::resume() {
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fPauses > 0) --fPauses;
+  }
+  fWake.notify_all();
+}
+
+void QVCatalogWriter::stop() {
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fThread.joinable()) return;
+    fStopping = true;
+    fPauses = 0;
+  }
+  fWake.notify_all();
+  fThread.join();
+  if (!fTidy) return;
+  QVCatalogConnection::exec(fDb, "PRAGMA optimize;");
+  sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void QVCatalogWriter::abandon() {
+  fTidy = false;
+  stop();
+}
+
+std::unique_ptr<QVCatalogWriter::Job> QVCatalogWriter::takeJob(bool preferInteractive) {
+  std::deque<std::unique_ptr<Job>>& first = preferInteractive ? fInteractive : fBulk;
+  std::deque<std::unique_ptr<Job>>& second = preferInteractive ? fBulk : fInteractive;
+  std::deque<std::unique_ptr<Job>>& from = first.empty() ? second : first;
+  if (from.empty()) return nullptr;
+  std::unique_ptr<Job> job = std::move(from.front());
+  from.pop_front();
+  return job;
+}
+
+void QVCatalogWriter::loop() {
+  for (;;) {
+    std::unique_ptr<Job> job;
+    bool interactive = false;
+    {
+      std::unique_lock<std::mutex> hold(fLock);
+      fWake.wait(hold, [this] {
+        return (fStopping && fInteractive.empty() && fBulk.empty()) ||
+               (fPauses == 0 && (!fInteractive.empty() || !fBulk.empty()));
+      });
+      if (fInteractive.empty() && fBulk.empty()) return;  // stopping with nothing left
+      interactive = !fInteractive.empty();
+      job = takeJob(true);
+      fBusy = true;
+    }
+    if (job->alone) {
+      job->done.set_value(job->alone(fDb));
+    } else {
+      runGroup(std::move(job), interactive);
+    }
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      fBusy = false;
+    }
+    fIdle.notify_all();
+  }
+}
+
+void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
+  using Clock = std::chrono::steady_clock;
+  int rc = QVCatalogConnection::exec(fDb, "BEGIN IMMEDIATE;");
+  if (rc != SQLITE_OK) {
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) fCorrupt();
+    first->done.set_value(rc);
+    return;
+  }
+  const Clock::time_point start = Clock::now();
+  std::vector<std::pair<std::unique_ptr<Job>, int>> ran;
+  Changes changes;
+  bool hadBulk = false;
+  std::unique_ptr<Job> current = std::move(first);
+  bool currentInteractive = interactive;
+  while (current) {
+    QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    Changes jobChanges;
+    int jobRc = current->work(fDb, jobChanges);
+    if (jobRc == SQLITE_OK) {
+      QVCatalogConnection::exec(fDb, "RELEASE job;");
+      changes += std::move(jobChanges);
+    } else {
+      QVCatalogConnection::exec(fDb, "ROLLBACK TO job;");
+      QVCatalogConnection::exec(fDb, "RELEASE job;");
+      if (jobRc == SQLITE_CORRUPT || jobRc == SQLITE_NOTADB) fCorrupt();
+    }
+    hadBulk = hadBulk || !currentInteractive;
+    ran.emplace_back(std::move(current), jobRc);
+    if (Clock::now() - start >= kCatalogWriterGroupTime) break;
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fPauses > 0) break;
+    if (!fInteractive.empty()) {
+      // Interactive work waits for no bulk transaction: commit what ran and start anew.
+      if (hadBulk || fInteractive.front()->alone) break;
+      current = std::move(fInteractive.front());
+      fInteractive.pop_front();
+      currentInteractive = true;
+    } else if (!fBulk.empty()) {
+      current = std::move(fBulk.front());
+      fBulk.pop_front();
+      currentInteractive = false;
+    }
+  }
+  rc = QVCatalogConnection::exec(fDb, "COMMIT;");
+  if (rc != SQLITE_OK) {
+    QVCatalogConnection::exec(fDb, "ROLLBACK;");
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) fCorrupt();
+    changes.clear();
+    for (auto& [job, jobRc] : ran)
+      if (jobRc == SQLITE_OK) jobRc = rc;
+  }
+  if (!changes.isEmpty() && fAnnounce) fAnnounce(std::move(changes));
+  for (auto& [job, jobRc] : ran) job->done.set_value(jobRc);
+}

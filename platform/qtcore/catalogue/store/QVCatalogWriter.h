@@ -1,0 +1,77 @@
+// The catalogue's one writer: a thread that owns the read-write connection and runs the jobs
+// posted to it. Jobs queued together share one transaction (each inside a savepoint of its
+// own, so one job's failure rolls back only that job); a transaction is closed after about
+// 50 ms of bulk work, and interactive jobs go ahead of queued bulk jobs. Changes a job records
+// are handed on only after its transaction committed.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QList>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "QVExploreServiceChange.h"
+
+class QVCatalogWriter {
+ public:
+  using Changes = QList<_QVExploreServiceChange>;
+  // A job: SQLITE_OK (its changes kept) or an SQLite error (its savepoint rolled back).
+  using Work = std::function<int(sqlite3* db, Changes& changes)>;
+  // Told of each committed transaction's changes, on the writer thread.
+  using Announce = std::function<void(Changes&& changes)>;
+  // Told of SQLITE_CORRUPT met by any job.
+  using Corrupt = std::function<void()>;
+
+  // Takes the connection (closed at the end).
+  QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt);
+  ~QVCatalogWriter();
+
+  // Runs work on the writer thread and waits for it: its result, or the commit's error.
+  // Interactive jobs go ahead of bulk ones.
+  int run(Work work, bool interactive = true);
+  // Queues work and returns at once.
+  std::future<int> post(Work work, bool interactive);
+  // Work outside any transaction (checkpoints, the copy before an upgrade), waited for.
+  int runAlone(std::function<int(sqlite3*)> work);
+
+  // Holds the writer between jobs (the queued jobs wait) and leaves the database file whole on
+  // its own (TRUNCATE checkpoint); resume lets the jobs go on.
+  int pause();
+  void resume();
+  // Runs what is queued, then PRAGMA optimize and a TRUNCATE checkpoint, and stops the thread.
+  void stop();
+  // Stops the thread and leaves the file as it is (a catalogue this program does not write).
+  void abandon();
+  bool onWriterThread() const { return std::this_thread::get_id() == fThread.get_id(); }
+
+ private:
+  struct Job {
+    Work work;
+    std::function<int(sqlite3*)> alone;
+    std::promise<int> done;
+  };
+  void loop();
+  std::unique_ptr<Job> takeJob(bool preferInteractive);
+  void runGroup(std::unique_ptr<Job> first, bool interactive);
+
+  sqlite3* fDb;
+  Announce fAnnounce;
+  Corrupt fCorrupt;
+  std::mutex fLock;
+  std::condition_variable fWake;
+  std::deque<std::unique_ptr<Job>> fInteractive;  // guarded by fLock
+  std::deque<std::unique_ptr<Job>> fBulk;         // guarded by fLock
+  bool fStopping = false;                         // guarded by fLock
+  int fPauses = 0;                                // guarded by fLock
+  bool fBusy = false;                             // guarded by fLock: a group is running
+  std::condition_variable fIdle;
+  std::thread fThread;
+  bool fTidy = true;  // optimize and checkpoint at the stop
+};

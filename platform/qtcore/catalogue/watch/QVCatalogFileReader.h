@@ -1,0 +1,29 @@
+// What the cataloguer reads from one file: its metadata through the document framework's
+// readers (metadata only, nothing decoded). A file that cannot be read keeps what its directory
+// entry gave; the reader says so once in the log.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct QVCatalogFileRecord {
+  bool read = false;  // the metadata could be read
+  bool hasCapture = false;
+  int64_t capture = 0;  // wall-clock seconds read as UTC
+  QString camera;       // "make model"
+  QString lens;
+  int32_t iso = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t orientation = 1;
+  QByteArray props;  // the metadata record as JSON (present fields only)
+};
+
+namespace QVCatalogFileReader {
+
+// Reads the file at path; the record's read flag tells whether anything came from it.
+QVCatalogFileRecord read(const QString& path);
+
+}  // namespace QVCatalogFileReader

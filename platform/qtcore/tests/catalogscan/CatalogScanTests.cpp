@@ -1,0 +1,227 @@
+// Cataloguing folders: what a scan takes and what it leaves (links out of the root, FIFOs,
+// names that are not UTF-8, folders it may not open), and a second scan finding a changed, a
+// new and a deleted file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "QVExploreDSWatcher.h"
+#include "QVExploreFolder.h"
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class CatalogScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    root = dir.path() + "/photos";
+    QDir().mkpath(root);
+  }
+  void TearDown() override {
+    chmod((root + "/locked").toUtf8().constData(), 0700);
+    QVExploreService::shutdown();
+  }
+  int Scan(QVExploreService::CatalogCounts* counts) {
+    QVExploreBaseItem* folder = nullptr;
+    int rc = service->discoverFolder(QVQtPath(root, true), &folder);
+    if (rc != 0) return rc;
+    const QVExploreKey key = folder->key();
+    folder->Release();
+    return service->catalogFolderSync({key}, 0, 1, nullptr, counts);
+  }
+  QTemporaryDir dir;
+  QTemporaryDir outside;
+  QString root;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogScan, TakesPhotosAndLeavesWhatItMustNot) {
+  Write(root + "/a.jpg", "a");
+  Write(root + "/sub/b.tif", "bb");
+  Write(root + "/sub/clip.mp4", "v");
+  Write(root + "/notes.txt", "t");
+  Write(outside.path() + "/elsewhere.jpg", "e");
+  Write(root + "/locked/hidden.jpg", "h");
+  ASSERT_EQ(symlink(outside.path().toUtf8().constData(), (root + "/link").toUtf8().constData()), 0);
+  ASSERT_EQ(symlink((outside.path() + "/elsewhere.jpg").toUtf8().constData(), (root + "/l.jpg").toUtf8().constData()),
+            0);
+  ASSERT_EQ(mkfifo((root + "/pipe.jpg").toUtf8().constData(), 0600), 0);
+  Write(root + "/" + QString::fromLatin1("ok"), "");
+  {
+    const QByteArray bad = (root.toUtf8() + "/bad\xff.jpg");
+    FILE* f = fopen(bad.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+  }
+  ASSERT_EQ(chmod((root + "/locked").toUtf8().constData(), 0), 0);
+  const bool root_user = geteuid() == 0;
+
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(Scan(&counts), 0);
+  EXPECT_EQ(counts.photos, root_user ? 3 : 2);
+  EXPECT_EQ(counts.videos, 1);
+  // The link to a folder, the link to a file, the FIFO, the name that is not UTF-8, the folder it cannot open.
+  EXPECT_EQ(counts.skipped, root_user ? 4 : 5);
+  bool held = true;
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(outside.path() + "/elsewhere.jpg"), &key), 0);
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+  EXPECT_EQ(read, nullptr);  // never reached through the link
+  ASSERT_EQ(service->isFolderCataloged(QVQtPath(root + "/sub", true), &held), 0);
+  EXPECT_TRUE(held);
+  QList<QVExploreKey> roots;
+  ASSERT_EQ(service->getRootCatalogedFolders(&roots), 0);
+  ASSERT_EQ(roots.size(), 1);
+  QList<QVExploreKey> children;
+  ASSERT_EQ(service->getChildren(roots[0], &children), 0);
+  QStringList names;
+  for (const QVExploreKey& child : children) {
+    QVQtPath path;
+    ASSERT_EQ(service->pathFromKey(child, &path), 0);
+    names << path.filename();
+  }
+  EXPECT_EQ(names, root_user ? QStringList({"a.jpg", "locked", "sub"}) : QStringList({"a.jpg", "sub"}));
+  QVExploreAnalytics analytics;
+  ASSERT_EQ(service->makeAnalytics(analytics), 0);
+  EXPECT_EQ(analytics.rootCatalogedFolders, 1);
+  EXPECT_EQ(analytics.catalogedPhotos, root_user ? 3 : 2);
+}
+
+TEST_F(CatalogScan, ASecondScanFindsChangedNewAndDeletedFiles) {
+  Write(root + "/keep.jpg", "k");
+  Write(root + "/change.jpg", "c");
+  Write(root + "/delete.jpg", "d");
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(Scan(&counts), 0);
+  EXPECT_EQ(counts.changed, 3);
+  QVExploreKey deleted, kept;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/delete.jpg"), &deleted), 0);
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/keep.jpg"), &kept), 0);
+
+  Write(root + "/change.jpg", "changed");
+  Write(root + "/new.jpg", "n");
+  ASSERT_TRUE(QFile::remove(root + "/delete.jpg"));
+  ASSERT_EQ(Scan(&counts), 0);
+  EXPECT_EQ(counts.changed, 2);  // the changed file and the new one
+  EXPECT_EQ(counts.removed, 1);
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(deleted, &read), 0);
+  EXPECT_EQ(read, nullptr);  // marked removed
+  bool exists = true;
+  ASSERT_EQ(service->exists(deleted, &exists), 0);
+  EXPECT_FALSE(exists);
+  QVExploreKey again;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/keep.jpg"), &again), 0);
+  EXPECT_EQ(again, kept);
+
+  // The file comes back: the same key, its record again.
+  Write(root + "/delete.jpg", "d");
+  ASSERT_EQ(Scan(&counts), 0);
+  ASSERT_EQ(service->readPhotoCopy(deleted, &read), 0);
+  ASSERT_NE(read, nullptr);
+  read->Release();
+}
+
+// Tells of each change it receives and of each folder the watcher catalogued again.
+class WatchRecorder : public QVExploreService::IListener, public IQVExploreDSWatcherObserver {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const _QVExploreServiceChange& change : changes) kinds << change.kind;
+  }
+  void folderChanged(const QVQtPath& folder) override {
+    std::lock_guard<std::mutex> hold(lock);
+    folders << folder.path();
+  }
+  QList<int> Kinds() {
+    std::lock_guard<std::mutex> hold(lock);
+    return kinds;
+  }
+  std::mutex lock;
+  QList<int> kinds;
+  QStringList folders;
+};
+
+bool Catalogued(QVExploreService* service, const QString& path) {
+  QVExploreKey key;
+  CBaseCore* photo = nullptr;
+  if (service->keyFromPath(QVQtPath(path), &key) != 0 || service->readPhotoCopy(key, &photo) != 0 || !photo)
+    return false;
+  photo->Release();
+  return true;
+}
+
+TEST_F(CatalogScan, WatchedFoldersAreCataloguedAgainAndHeldTreesWaitForTheirResume) {
+  Write(root + "/a.jpg", "a");
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(Scan(&counts), 0);
+  auto* recorder = new WatchRecorder();
+  service->addListener(recorder, 0);
+  QVExploreDSWatcher* watcher = service->dataSourceWatcher();
+  watcher->addObserver(recorder);
+  ASSERT_EQ(watcher->watch(QVQtPath(root, true)), 0);
+
+  Write(root + "/b.jpg", "b");
+  for (int i = 0; i < 300 && !Catalogued(service, root + "/b.jpg"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Catalogued(service, root + "/b.jpg"));
+
+  ASSERT_EQ(watcher->hold(QVQtPath(root, true), true, true), 0);
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  service->flushMessagesAndShutdownBus();  // what was announced so far arrives
+  service->addListener(recorder, 0);
+  const int before = int(recorder->Kinds().size());
+  Write(root + "/c.jpg", "c");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  EXPECT_FALSE(Catalogued(service, root + "/c.jpg"));
+  EXPECT_EQ(recorder->Kinds().size(), before);
+  EXPECT_EQ(watcher->resume(QVQtPath(root, true), true), 0);
+  EXPECT_EQ(watcher->resume(QVQtPath(root, true), true), 1016);
+  for (int i = 0; i < 300 && !Catalogued(service, root + "/c.jpg"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Catalogued(service, root + "/c.jpg"));
+  ASSERT_TRUE(watcher->waitIdle(3000));
+  service->flushMessagesAndShutdownBus();
+  EXPECT_TRUE(recorder->Kinds().mid(before).contains(1));
+  watcher->removeObserver(recorder);
+  {
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    EXPECT_TRUE(recorder->folders.contains(root));
+  }
+  recorder->Release();
+}
+
+TEST_F(CatalogScan, ACancelledScanAnswers1007) {
+  Write(root + "/a.jpg", "a");
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey key = folder->key();
+  folder->Release();
+  EXPECT_EQ(service->catalogFolderSync({key}, 0, 1, [] { return true; }), 1007);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// What cataloguing reads from files: a JPEG's capture time, camera and size as exiftool wrote
+// them (the capture time's wall clock kept as it was read); a raw file of the test data and a
+// file that cannot be read are catalogued with what their directory entry gives.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+
+namespace {
+
+bool RunTool(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + "/photos";
+  QDir().mkpath(root);
+  ASSERT_TRUE(RunTool("convert", {"-size", "16x8", "xc:gray", root + "/tagged.jpg"}));
+  ASSERT_TRUE(RunTool("exiftool", {"-q", "-overwrite_original", "-Make=Zelk", "-Model=T1",
+                                   "-DateTimeOriginal=2021:07:04 10:11:12", "-ISO=400", root + "/tagged.jpg"}));
+  QFile::copy(QStringLiteral(ZELK_TESTDATA_DIR) + "/exiftool-images/Nikon.nef", root + "/raw.nef");
+  {
+    QFile broken(root + "/broken.jpg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+  }
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+  QVExploreService* service = QVExploreService::sharedInstance();
+  bool upgrade = false;
+  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey rootKey = folder->key();
+  folder->Release();
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr, &counts), 0);
+  EXPECT_EQ(counts.photos, QFile::exists(root + "/raw.nef") ? 3 : 2);
+
+  const auto read = [&](const QString& name) {
+    QVExploreKey key;
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->keyFromPath(QVQtPath(root + "/" + name), &key), 0);
+    EXPECT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+    return QVRef<QVExploreBaseItem>(item);
+  };
+  {
+    QVRef<QVExploreBaseItem> item = read("tagged.jpg");
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item.get());
+    ASSERT_NE(photo, nullptr);
+    QVExploreItemLocker lock(photo);
+    EXPECT_EQ(photo->captureDate().toString("yyyy-MM-ddTHH:mm:ss"), "2021-07-04T10:11:12");
+    EXPECT_EQ(photo->camera(), "Zelk T1");
+    EXPECT_EQ(photo->iso(), 400);
+    EXPECT_EQ(photo->width(), 16);
+    EXPECT_EQ(photo->height(), 8);
+    EXPECT_TRUE(photo->hasMetadata());
+    EXPECT_EQ(photo->metadata().value("model").toString(), "T1");
+  }
+  if (QFile::exists(root + "/raw.nef")) {
+    QVRef<QVExploreBaseItem> item = read("raw.nef");
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item.get());
+    ASSERT_NE(photo, nullptr);
+    // Raw files are catalogued with what their directory entry gives (their metadata comes with
+    // the preview extractors' reading, not yet wired).
+    EXPECT_EQ(photo->fileSize(), QFileInfo(root + "/raw.nef").size());
+  }
+  {
+    QVRef<QVExploreBaseItem> item = read("broken.jpg");
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item.get());
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->fileSize(), 13);
+    EXPECT_FALSE(photo->captureDate().isValid());
+  }
+  QVExploreBaseItem* found = nullptr;
+  bool added = true;
+  ASSERT_EQ(service->discoverPhoto(QVQtPath(root + "/tagged.jpg"), &found, &added), 0);
+  ASSERT_NE(found, nullptr);
+  EXPECT_FALSE(added);
+  found->Release();
+  QJsonObject record;
+  ASSERT_EQ(service->extractFileMetadata(QVQtPath(root + "/tagged.jpg"), &record), 0);
+  EXPECT_EQ(record.value("camera").toString(), "Zelk T1");
+  EXPECT_EQ(service->extractFileMetadata(QVQtPath(root + "/broken.jpg"), &record), 1020);
+  QVExploreService::shutdown();
+}
+
+}  // namespace

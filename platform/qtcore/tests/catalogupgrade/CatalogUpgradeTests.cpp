@@ -1,0 +1,122 @@
+// Catalogue upgrades: a catalogue of the first version (made by its own creation script, as
+// the first release made it) brought to the current version with a copy kept aside; a step
+// that fails leaves the catalogue as it was; a catalogue of a newer version is left untouched.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+
+namespace {
+
+// The first version's creation script.
+const char kVersion1[] =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
+    "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
+    "('restored', '0');";
+
+// Runs SQL through the sqlite3 shell: its output.
+QByteArray Shell(const QString& db, const QString& sql) {
+  QProcess shell;
+  shell.start("sqlite3", {db, sql});
+  EXPECT_TRUE(shell.waitForFinished(20000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  return shell.readAllStandardOutput();
+}
+
+class CatalogUpgrade : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(Core());
+    QFile::setPermissions(Location(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Core(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(Location(), true)));
+  }
+  void TearDown() override { QVExploreService::shutdown(); }
+  QString Location() const { return dir.path() + "/ExploreService"; }
+  QString Core() const { return Location() + "/Core"; }
+  QString Database() const { return Core() + "/catalog.sqlite"; }
+  int Start(bool* needsUpgrade) { return service->initialize(nullptr, &params, false, *needsUpgrade); }
+
+  QTemporaryDir dir;
+  QVExploreParams params;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
+  Shell(Database(), kVersion1);
+  bool needsUpgrade = false;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  EXPECT_TRUE(needsUpgrade);
+  EXPECT_EQ(service->schemaVersion(), 1);
+  std::vector<std::pair<int, int>> steps;
+  QList<QVExploreKey> changed;
+  ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", &changed,
+                             [&](int done, int total) {
+                               steps.emplace_back(done, total);
+                               return false;
+                             }),
+            0);
+  EXPECT_EQ(service->schemaVersion(), 2);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+  EXPECT_TRUE(changed.isEmpty());
+  EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
+  EXPECT_TRUE(key.isValid());
+  QVExploreService::shutdown();
+
+  // The upgraded file holds the same tables as a new catalogue, and the copy aside the old one.
+  const QString tables =
+      "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type IN "
+      "('table', 'index') AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'item_text_%' "
+      "ORDER BY name);";
+  const QByteArray upgraded = Shell(Database(), tables);
+  EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
+            QByteArray("2\n1\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v2", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+  QTemporaryDir fresh;
+  QVExploreParams freshParams;
+  freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
+  bool flag = true;
+  ASSERT_EQ(service->initialize(nullptr, &freshParams, false, flag), 0);
+  EXPECT_FALSE(flag);
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(fresh.path() + "/E/Core/catalog.sqlite", tables), upgraded);
+  EXPECT_TRUE(upgraded.contains("photo_capture_rating"));
+}
+
+TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
+  // A table of the new version's name already there makes the step fail halfway.
+  Shell(Database(), QString(kVersion1) + "CREATE TABLE dict (x);");
+  bool needsUpgrade = false;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  ASSERT_TRUE(needsUpgrade);
+  EXPECT_NE(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
+  EXPECT_EQ(service->schemaVersion(), 1);
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) FROM sqlite_schema "
+                  "WHERE name IN ('item', 'photo', 'volume');"),
+            QByteArray("1\n0\n"));
+}
+
+TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '3' WHERE key = 'schema_version';");
+  QFile file(Database());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  bool needsUpgrade = false;
+  EXPECT_EQ(Start(&needsUpgrade), 1069);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  EXPECT_TRUE(QDir(Core()).entryList({"catalog.sqlite.damaged-*"}, QDir::Files).isEmpty());
+}
+
+}  // namespace

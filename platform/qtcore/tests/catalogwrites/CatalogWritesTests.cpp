@@ -1,0 +1,206 @@
+// Catalogue writes: update, remove and updatePath stored and announced once committed (nothing
+// for a job that rolled back), listeners removed while messages arrive, and reads going on
+// during a large batch.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+
+namespace {
+
+class Recorder : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    received += changes;
+  }
+  QList<_QVExploreServiceChange> take() {
+    std::lock_guard<std::mutex> hold(lock);
+    QList<_QVExploreServiceChange> out = received;
+    received.clear();
+    return out;
+  }
+  std::mutex lock;
+  QList<_QVExploreServiceChange> received;
+};
+
+class CatalogWrites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+  }
+  void TearDown() override {
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  }
+  QVExploreKey AddPhoto(const QString& name) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/p/" + name));
+    EXPECT_EQ(service->update(photo, 0, "test"), 0);
+    const QVExploreKey key = photo->key();
+    photo->Release();
+    return key;
+  }
+  // Waits (at most two seconds) until the recorder holds count changes.
+  QList<_QVExploreServiceChange> Wait(Recorder* recorder, int count) {
+    QList<_QVExploreServiceChange> all;
+    for (int i = 0; i < 200 && all.size() < count; ++i) {
+      all += recorder->take();
+      if (all.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return all;
+  }
+  QTemporaryDir dir;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogWrites, ChangesAreStoredAndAnnouncedAfterTheirCommit) {
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  const QVExploreKey key = AddPhoto("a.jpg");
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+  ASSERT_NE(photo, nullptr);
+  {
+    QVExploreItemLocker lock(photo);
+    photo->setRating(4);
+    photo->setLabel(2);
+  }
+  ASSERT_EQ(service->update(photo, 0, "menu"), 0);
+  photo->Release();
+  ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+  EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->rating(), 4);
+  EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->label(), 2);
+
+  // A job that fails rolls back and announces nothing: a folder cannot take a photo's key.
+  auto* folder = new QVExploreFolder();
+  folder->setKey(key);
+  folder->setPath(QVQtPath(dir.path() + "/p", true));
+  EXPECT_EQ(service->update(folder, 0, "bad"), 1005);
+  folder->Release();
+
+  ASSERT_EQ(service->updatePath(QVQtPath(dir.path() + "/p/a.jpg"), QVQtPath(dir.path() + "/q/b.jpg"), "move"), 0);
+  QVQtPath moved;
+  ASSERT_EQ(service->pathFromKey(key, &moved), 0);
+  EXPECT_EQ(moved.path(), dir.path() + "/q/b.jpg");
+  ASSERT_EQ(service->remove(key, "gone"), 0);
+  read->Release();
+  ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+  EXPECT_EQ(read, nullptr);
+
+  const QList<_QVExploreServiceChange> changes = Wait(recorder, 4);
+  ASSERT_EQ(changes.size(), 4);
+  const struct {
+    int kind;
+    uint32_t hints;
+    const char* source;
+  } expected[] = {{1, 0, "test"}, {2, 0x4, "menu"}, {2, 0x800, "move"}, {3, 0, "gone"}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(changes[i].kind, expected[i].kind);
+    EXPECT_EQ(changes[i].hints & expected[i].hints, expected[i].hints);
+    EXPECT_EQ(changes[i].source, QString::fromLatin1(expected[i].source));
+    EXPECT_EQ(changes[i].keys, QList<QVExploreKey>{key});
+  }
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+TEST_F(CatalogWrites, FolderRenameRewritesTheFoldersBelow) {
+  const QVExploreKey photo = AddPhoto("deep/er/c.jpg");
+  QVExploreKey folder;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/p", true), &folder), 0);
+  ASSERT_EQ(service->updatePath(QVQtPath(dir.path() + "/p", true), QVQtPath(dir.path() + "/r", true), "rename"), 0);
+  QVQtPath path;
+  ASSERT_EQ(service->pathFromKey(photo, &path), 0);
+  EXPECT_EQ(path.path(), dir.path() + "/r/deep/er/c.jpg");
+  QVExploreKey again;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/r/deep/er/c.jpg"), &again), 0);
+  EXPECT_EQ(again, photo);
+}
+
+// Removes itself (and adds another) from inside its own message.
+class SelfRemover : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>&) override {
+    calls++;
+    if (!removed.exchange(true)) {
+      QVExploreService::sharedInstance()->removeListener(this);
+      QVExploreService::sharedInstance()->addListener(other, 0);
+    }
+  }
+  std::atomic<int> calls{0};
+  std::atomic<bool> removed{false};
+  QVExploreService::IListener* other = nullptr;
+};
+
+TEST_F(CatalogWrites, ListenersMayBeRemovedInsideTheirMessageOrWhileMessagesArrive) {
+  auto* self = new SelfRemover();
+  auto* after = new Recorder();
+  self->other = after;
+  service->addListener(self, 0);
+  AddPhoto("x.jpg");
+  for (int i = 0; i < 200 && !self->removed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  AddPhoto("y.jpg");
+  EXPECT_EQ(Wait(after, 1).size(), 1);
+  EXPECT_EQ(self->calls.load(), 1);
+  service->removeListener(after);
+
+  // Removal racing deliveries: once removeListener returns, no more calls.
+  for (int round = 0; round < 20; ++round) {
+    auto* racer = new Recorder();
+    service->addListener(racer, 0);
+    std::thread writer([&] { AddPhoto(QStringLiteral("r%1.jpg").arg(round)); });
+    std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 5)));
+    service->removeListener(racer);
+    const int seen = int(racer->take().size());
+    writer.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(racer->take().size(), 0) << round << " " << seen;
+    racer->Release();
+  }
+  self->Release();
+  after->Release();
+}
+
+TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatch) {
+  std::atomic<bool> done{false};
+  std::thread bulk([&] {
+    for (int i = 0; i < 500; ++i) {
+      auto* photo = new QVExplorePhoto();
+      photo->setPath(QVQtPath(dir.path() + QStringLiteral("/bulk/%1.jpg").arg(i)));
+      EXPECT_EQ(service->update(photo, QVExploreService::kUpdateBackground | QVExploreService::kUpdateNoMessage, ""),
+                0);
+      photo->Release();
+    }
+    done = true;
+  });
+  const QVExploreKey key = AddPhoto("main.jpg");
+  int reads = 0;
+  while (!done) {
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+    ASSERT_NE(read, nullptr);
+    read->Release();
+    ++reads;
+  }
+  bulk.join();
+  EXPECT_GT(reads, 0);
+}
+
+}  // namespace

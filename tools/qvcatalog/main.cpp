@@ -1,0 +1,330 @@
+// qvcatalog: drives the catalogue service from outside. It starts the service on the
+// application's catalogue (or --datastore DIR) as the application does, runs one command and
+// shuts the service down in order. Output: JSON, one object per line; exit 0, or 1 with
+// {"error": code}.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVExploreVideo.h"
+#include "QVProduct.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+void Print(const QJsonObject& object) {
+  std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int Fail(int code) {
+  Print(QJsonObject{{"error", code}});
+  return 1;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: qvcatalog [--datastore DIR] COMMAND\n"
+      "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
+      "  set (--rating N | --label N | --flag N) PATH... | remove PATH... | move OLD NEW\n"
+      "  watch --seconds S | upgrade\n",
+      stderr);
+  return 2;
+}
+
+QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// A key's text ("1:42") or a path: the key.
+int KeyOf(QVExploreService* service, const QString& text, QVExploreKey* key) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  bool originOk = false, idOk = false;
+  if (parts.size() == 2 && !text.startsWith(QLatin1Char('/'))) {
+    const int origin = parts[0].toInt(&originOk);
+    const qint64 id = parts[1].toLongLong(&idOk);
+    if (originOk && idOk) {
+      *key = QVExploreKey(quint8(origin), id);
+      return 0;
+    }
+  }
+  return service->keyFromPath(QVQtPath(Absolute(text)), key);
+}
+
+QJsonObject Describe(QVExploreService* service, QVExploreBaseItem* item) {
+  QVExploreItemLocker lock(item);
+  QString guid;
+  service->guidForKey(item->key(), &guid);
+  QJsonObject object{
+      {"key", item->key().show()}, {"guid", guid}, {"path", item->path().path()}, {"type", item->type()}};
+  if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+    object.insert("rating", media->rating());
+    object.insert("label", media->label());
+    object.insert("flags", media->userFlags());
+    object.insert("width", media->width());
+    object.insert("height", media->height());
+    object.insert("capture", media->captureDate().isValid()
+                                 ? QJsonValue(media->captureDate().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")))
+                                 : QJsonValue());
+    object.insert("camera", media->camera().isEmpty() ? QJsonValue() : QJsonValue(media->camera()));
+    object.insert("lens", media->lens().isEmpty() ? QJsonValue() : QJsonValue(media->lens()));
+    object.insert("iso", media->iso() ? QJsonValue(media->iso()) : QJsonValue());
+    object.insert("size", double(media->fileSize()));
+  }
+  return object;
+}
+
+// Every photo and video below the folder keys, depth first.
+int Collect(QVExploreService* service, const QList<QVExploreKey>& folders, QList<QVExploreBaseItem*>* items) {
+  QList<QVExploreKey> queue = folders;
+  while (!queue.isEmpty()) {
+    QList<QVExploreKey> children;
+    int rc = service->getChildren(queue.takeFirst(), &children);
+    if (rc != 0) return rc;
+    for (const QVExploreKey& child : children) {
+      QVExploreBaseItem* item = nullptr;
+      rc = service->readCopy(child, 0, &item);
+      if (rc != 0) return rc;
+      if (!item) continue;
+      if (item->type() == kExploreItemFolder) {
+        queue.append(child);
+        item->Release();
+      } else {
+        items->append(item);
+      }
+    }
+  }
+  return 0;
+}
+
+class Printer : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    QJsonArray list;
+    for (const _QVExploreServiceChange& change : changes) {
+      QJsonArray keys;
+      for (const QVExploreKey& key : change.keys) keys.append(key.show());
+      list.append(QJsonObject{{"kind", change.kind},
+                              {"type", change.itemType},
+                              {"keys", keys},
+                              {"hints", double(change.hints)},
+                              {"source", change.source}});
+    }
+    std::lock_guard<std::mutex> hold(fLock);
+    Print(QJsonObject{{"changes", list}});
+  }
+
+ private:
+  std::mutex fLock;
+};
+
+int Run(QVExploreService* service, const QString& command, QStringList args) {
+  if (command == "info") {
+    QVExploreAnalytics counts;
+    int rc = service->makeAnalytics(counts);
+    if (rc != 0) return Fail(rc);
+    QList<QVExploreKey> roots, folders;
+    rc = service->getRootCatalogedFolders(&roots);
+    if (rc != 0) return Fail(rc);
+    QList<QVExploreBaseItem*> items;
+    rc = Collect(service, roots, &items);
+    if (rc != 0) return Fail(rc);
+    int videos = 0;
+    for (QVExploreBaseItem* item : items) {
+      videos += item->type() == kExploreItemVideo;
+      item->Release();
+    }
+    Print(QJsonObject{{"path", service->databasePath()},
+                      {"guid", service->getDatabaseGuid()},
+                      {"schema", service->schemaVersion()},
+                      {"new", service->newDatabase()},
+                      {"restored", service->wasDatabaseRestored()},
+                      {"photos", counts.catalogedPhotos},
+                      {"videos", videos},
+                      {"folders", counts.catalogedFolders},
+                      {"roots", counts.rootCatalogedFolders}});
+    return 0;
+  }
+  if (command == "verify") {
+    bool sane = false;
+    const int rc = service->verifyDatabase(QVQtPath(service->databasePath()), sane);
+    if (rc != 0) return Fail(rc);
+    Print(QJsonObject{{"sane", sane}});
+    return sane ? 0 : 1;
+  }
+  if (command == "add") {
+    if (args.isEmpty()) return Usage();
+    QElapsedTimer timer;
+    timer.start();
+    QList<QVExploreKey> keys;
+    for (const QString& folder : args) {
+      QVExploreBaseItem* item = nullptr;
+      const int rc = service->discoverFolder(QVQtPath(Absolute(folder), true), &item);
+      if (rc != 0) return Fail(rc);
+      keys << item->key();
+      item->Release();
+    }
+    QVExploreService::CatalogCounts counts;
+    const int rc = service->catalogFolderSync(keys, 0, QThread::idealThreadCount(), nullptr, &counts);
+    if (rc != 0) return Fail(rc);
+    Print(QJsonObject{{"roots", int(keys.size())},
+                      {"folders", counts.folders},
+                      {"photos", counts.photos},
+                      {"videos", counts.videos},
+                      {"skipped", counts.skipped},
+                      {"ms", double(timer.elapsed())}});
+    return 0;
+  }
+  if (command == "list") {
+    QList<QVExploreKey> folders;
+    int rc = 0;
+    if (args.isEmpty()) {
+      rc = service->getRootCatalogedFolders(&folders);
+    } else {
+      QVExploreKey key;
+      rc = service->keyFromPath(QVQtPath(Absolute(args[0]), true), &key);
+      folders << key;
+    }
+    if (rc != 0) return Fail(rc);
+    QList<QVExploreBaseItem*> items;
+    rc = Collect(service, folders, &items);
+    if (rc != 0) return Fail(rc);
+    std::sort(items.begin(), items.end(),
+              [](QVExploreBaseItem* a, QVExploreBaseItem* b) { return a->path().path() < b->path().path(); });
+    for (QVExploreBaseItem* item : items) {
+      Print(Describe(service, item));
+      item->Release();
+    }
+    return 0;
+  }
+  if (command == "get") {
+    if (args.size() != 1) return Usage();
+    QVExploreKey key;
+    int rc = KeyOf(service, args[0], &key);
+    QVExploreBaseItem* item = nullptr;
+    if (rc == 0) rc = service->readCopy(key, QVExploreService::kReadMetadata, &item);
+    if (rc != 0) return Fail(rc);
+    if (!item) return Fail(1016);
+    Print(Describe(service, item));
+    item->Release();
+    return 0;
+  }
+  if (command == "set") {
+    if (args.size() < 3) return Usage();
+    const QString what = args.takeFirst();
+    bool ok = false;
+    const int value = args.takeFirst().toInt(&ok);
+    if (!ok || (what != "--rating" && what != "--label" && what != "--flag")) return Usage();
+    for (const QString& path : args) {
+      QVExploreKey key;
+      int rc = KeyOf(service, path, &key);
+      QVExploreBaseItem* item = nullptr;
+      if (rc == 0) rc = service->readCopy(key, 0, &item);
+      if (rc != 0) return Fail(rc);
+      auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+      if (!media) {
+        if (item) item->Release();
+        return Fail(1016);
+      }
+      {
+        QVExploreItemLocker lock(media);
+        if (what == "--rating") media->setRating(value);
+        if (what == "--label") media->setLabel(value);
+        if (what == "--flag") media->setUserFlags(value);
+      }
+      rc = service->update(media, QVExploreService::kUpdateMarksOnly, QStringLiteral("qvcatalog"));
+      media->Release();
+      if (rc != 0) return Fail(rc);
+    }
+    return 0;
+  }
+  if (command == "remove") {
+    for (const QString& path : args) {
+      QVExploreKey key;
+      int rc = KeyOf(service, path, &key);
+      if (rc == 0) rc = service->remove(key, QStringLiteral("qvcatalog"));
+      if (rc != 0) return Fail(rc);
+    }
+    return 0;
+  }
+  if (command == "move") {
+    if (args.size() != 2) return Usage();
+    const QFileInfo target(Absolute(args[1]));
+    const bool folder = target.isDir();
+    const int rc = service->updatePath(QVQtPath(Absolute(args[0]), folder), QVQtPath(Absolute(args[1]), folder),
+                                       QStringLiteral("qvcatalog"));
+    return rc == 0 ? 0 : Fail(rc);
+  }
+  if (command == "watch") {
+    if (args.size() != 2 || args[0] != "--seconds") return Usage();
+    auto* printer = new Printer();
+    service->addListener(printer, 100);
+    QThread::msleep(static_cast<unsigned long>(std::max(0.0, args[1].toDouble()) * 1000));
+    service->removeListener(printer);
+    printer->Release();
+    return 0;
+  }
+  if (command == "upgrade") {
+    const int rc = service->upgrade(nullptr, nullptr, QStringLiteral("qvcatalog"), nullptr, [](int done, int total) {
+      std::fprintf(stderr, "upgrade: %d of %d steps\n", done, total);
+      return false;
+    });
+    if (rc != 0) return Fail(rc);
+    Print(QJsonObject{{"schema", service->schemaVersion()}});
+    return 0;
+  }
+  return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  QString datastore;
+  if (args.size() >= 2 && args[0] == "--datastore") {
+    datastore = Absolute(args[1]);
+    args = args.mid(2);
+  }
+  if (args.isEmpty()) return Usage();
+  if (datastore.isEmpty()) {
+    QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
+    if (folder.isEmpty()) return Fail(1005);
+    datastore = folder.path() + QStringLiteral("/ExploreService");
+  }
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  bool needsUpgrade = false;
+  int rc = service->initialize(nullptr, &params, false, needsUpgrade);
+  if (rc != 0) {
+    service->Release();
+    return Fail(rc);
+  }
+  const QString command = args.takeFirst();
+  if (needsUpgrade && command != "upgrade" && command != "info" && command != "verify") {
+    rc = Fail(1069);
+  } else {
+    rc = Run(service, command, args);
+  }
+  service->shutdownDataSources();
+  service->shutdownCataloger();
+  service->flushMessagesAndShutdownBus();
+  QVExploreService::shutdown();
+  service->Release();
+  return rc;
+}
