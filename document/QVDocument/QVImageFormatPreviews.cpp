@@ -19,6 +19,11 @@ constexpr int kPreviewArgMissing = 1;
 
 bool Is(CFStringRef ext, CFStringRef wanted) { return ext && CFStringCompare(ext, wanted, 0) == kCFCompareEqualTo; }
 
+// Whether the extension holds the text, compared without regard to case.
+bool Holds(CFStringRef ext, CFStringRef part) {
+  return ext && CFStringFind(ext, part, kCFCompareCaseInsensitive).location != kCFNotFound;
+}
+
 // The orientation stored in the document's metadata, 0 when none.
 int32_t DocOrientation(CImageDoc* doc) {
   QVMetaDataOrientation orientation = 0;
@@ -226,6 +231,10 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
     *outDoc = DocRef(attemptHeld.Detach());
     return kQVResultOK;
   }
+  // An MRW file's own metadata (the camera's directories) is kept for the reader's document.
+  QVRef<MetaData> setAside;
+  if (attempt && Holds(ext, CFSTR("mrw")) && attempt->GetMetaData())
+    setAside = QVRef<MetaData>::Retain(attempt->GetMetaData());
   attemptHeld = QVRef<CImageDoc>();
 
   // Fall back to a reader.
@@ -253,6 +262,14 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
   if (err) {
     if (err != kQVResultCancelled) QV_LOG_EVENT(err);
     return err;
+  }
+  if (doc && setAside) {
+    if (!doc->GetMetaData()) {
+      doc->SetMetaData(setAside.get());
+    } else if (int merged = doc->GetMetaData()->Merge(setAside.get())) {
+      QV_LOG_EVENT(merged);
+      return merged;
+    }
   }
   if (doc) {
     const int32_t orientation = DocOrientation(doc);
