@@ -14,6 +14,7 @@
 - `previews --locate` over several files prints each file's object as a run over it alone does;
 - `previews --extract` writes exactly the block `--locate` names: to a new file, over a longer
   one, into a pipe and into a folder, and never over the raw file it reads;
+- `convert` reads PPM, PGM and PAM and writes TIFF uncompressed, with LZW or with Deflate;
 - `decode` of a layered file without options writes the document's composite, not its top layer;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
   a Minolta MRW file gives its metadata and size but no preview block.
@@ -45,6 +46,7 @@ def check(condition, what, failures):
     if not condition:
         failures.append(what)
         print("FAIL:", what)
+    return condition
 
 
 def test_help(failures):
@@ -358,6 +360,46 @@ def test_previews_placeholders(folder, failures):
               f"minolta.mrw, kinds {kinds}: the file's metadata and size, no preview: {summary}", failures)
 
 
+def test_convert_netpbm_to_tiff(folder, failures):
+    """convert reads PPM, PGM and PAM and writes TIFF uncompressed, with LZW or with Deflate: the
+    TIFF names that compression and decodes to the samples (scaled to the full range below a full
+    maxval)."""
+    import tifffile
+    w, h = 5, 3
+    rgb8 = [(i * 37) & 255 for i in range(w * h * 3)]
+    gray8 = [(i * 11) & 255 for i in range(w * h)]
+    rgb16 = [(i * 40503) % 65536 for i in range(w * h * 3)]
+    rgba1000 = [(i * 2654435761) % 1001 for i in range(w * h * 4)]
+    cases = [  # name, file bytes, --compression, TIFF compression code, decode options and output, samples
+        ("rgb8.ppm", b"P6\n5 3\n255\n" + bytes(rgb8), "none", 1, [], ".ppm", bytes(rgb8)),
+        ("gray8.pgm", b"P5\n# a comment\n5 3\n255\n" + bytes(gray8), "lzw", 5, [], ".pgm", bytes(gray8)),
+        ("rgb16.ppm", b"P6\n5 3\n65535\n" + b"".join(v.to_bytes(2, "big") for v in rgb16), "deflate", 8, ["--16"],
+         ".ppm", b"".join(v.to_bytes(2, "big") for v in rgb16)),
+        ("rgba1000.pam", pam(w, h, 4, 1000, "RGB_ALPHA", rgba1000), "lzw", 5, ["--16", "--alpha"], ".pam",
+         b"".join(((v * 65535 + 500) // 1000).to_bytes(2, "big") for v in rgba1000)),
+    ]
+    for name, data, compression, code, options, kind, samples in cases:
+        source = os.path.join(folder, name)
+        write(source, data)
+        target = os.path.join(folder, name + ".tif")
+        back = os.path.join(folder, name + ".back" + kind)
+        result = run(["convert", source, target, "--compression", compression])
+        what = f"convert {name} --compression {compression}"
+        if not check(result.returncode == 0 and os.path.exists(target), f"{what}: {result.stderr.strip()!r}",
+                     failures):
+            continue
+        with tifffile.TiffFile(target) as tiff:
+            named = int(tiff.pages[0].compression)
+        check(named == code, f"{what}: compression {named}, not {code}", failures)
+        decoded = run(["decode", target, back] + options)
+        got = open(back, "rb").read() if os.path.exists(back) else b""
+        check(decoded.returncode == 0 and got.endswith(samples) and len(got) - len(samples) < 80,
+              f"{what}: decodes to the samples ({decoded.stderr.strip()!r})", failures)
+    result = run(["convert", os.path.join(folder, "rgb8.ppm"), os.path.join(folder, "x.tif"), "--compression", "zip"])
+    check(result.returncode == 2 and "none, lzw or deflate" in result.stderr and "Sanitizer" not in result.stderr,
+          f"an unknown compression is a usage error: {result.returncode} {result.stderr!r}", failures)
+
+
 def test_previews_extract(folder, failures):
     raw = os.path.join(folder, "raw")
     subprocess.run(["/usr/bin/python3", RAWGEN, raw, "--bench", "3", "320x240", "cr3,raf,rw2"], check=True,
@@ -417,6 +459,7 @@ def main():
         test_previews_extract(folder, failures)
         test_decode_composite(folder, failures)
         test_previews_placeholders(folder, failures)
+        test_convert_netpbm_to_tiff(folder, failures)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
