@@ -22,7 +22,8 @@ typedef struct _QVPreviewBlock {
   bool jpeg;
 } QVPreviewBlock;
 
-/* Every block the file's extractor finds for all preview kinds, in the order it looks at them.
+/* Every block the file's extractor finds for all preview kinds, in the order it looks at them; a
+   JPEG block only when it fits the file and begins with an SOI marker, as the preview read takes it.
    *outBlocks (free with QVImageFormatFreePreviewBlocks) and *outCount are set to null and 0
    first; -1 when no extractor reads the file's extension; 1005 for a missing argument. */
 QV_EXPORT int QVImageFormatLocatePreviews(CFURLRef url, QVPreviewBlock** outBlocks, size_t* outCount);

@@ -19,6 +19,11 @@ constexpr int kPreviewArgMissing = 1;
 
 bool Is(CFStringRef ext, CFStringRef wanted) { return ext && CFStringCompare(ext, wanted, 0) == kCFCompareEqualTo; }
 
+// Whether the extension holds the text, compared without regard to case.
+bool Holds(CFStringRef ext, CFStringRef part) {
+  return ext && CFStringFind(ext, part, kCFCompareCaseInsensitive).location != kCFNotFound;
+}
+
 // The orientation stored in the document's metadata, 0 when none.
 int32_t DocOrientation(CImageDoc* doc) {
   QVMetaDataOrientation orientation = 0;
@@ -226,10 +231,10 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
     *outDoc = DocRef(attemptHeld.Detach());
     return kQVResultOK;
   }
-  // The make the file itself names, where the extraction found one: a reader's raw library
-  // answers its own short form of it ("Minolta" for "Minolta Co., Ltd.").
-  CFStringRef fileMake = attempt && attempt->GetMetaData() ? attempt->GetMetaData()->GetMakeCopy() : nullptr;
-  StringHolder fileMakeHeld{fileMake};
+  // An MRW file's own metadata (the camera's directories) is kept for the reader's document.
+  QVRef<MetaData> setAside;
+  if (attempt && Holds(ext, CFSTR("mrw")) && attempt->GetMetaData())
+    setAside = QVRef<MetaData>::Retain(attempt->GetMetaData());
   attemptHeld = QVRef<CImageDoc>();
 
   // Fall back to a reader.
@@ -258,8 +263,15 @@ int ReadPreviews(CFURLRef url, CImageFormatOptions* options, QVProgressRef progr
     if (err != kQVResultCancelled) QV_LOG_EVENT(err);
     return err;
   }
+  if (doc && setAside) {
+    if (!doc->GetMetaData()) {
+      doc->SetMetaData(setAside.get());
+    } else if (int merged = doc->GetMetaData()->Merge(setAside.get())) {
+      QV_LOG_EVENT(merged);
+      return merged;
+    }
+  }
   if (doc) {
-    if (fileMake && doc->GetMetaData()) doc->GetMetaData()->SetMake(fileMake);
     const int32_t orientation = DocOrientation(doc);
     if (orientation == 6 || orientation == 8) CImageFormat::OrientDimensions(doc, orientation);
     *outDoc = DocRef(held.Detach());

@@ -288,6 +288,7 @@ void CImagePreviewExtractor::logLine(int32_t level, const char* format, ...) con
 bool CImagePreviewExtractor::noteCandidate(const char* directory, uint32_t tag, uint64_t offset, uint64_t length,
                                            bool jpeg) {
   if (!fCandidates) return false;
+  if (jpeg && !isJpegBlock(fStream, offset, length)) return true;
   fCandidates->push_back(PreviewCandidate{directory ? directory : "", tag, offset, length, jpeg});
   return true;
 }

@@ -111,6 +111,9 @@ class CImagePreviewExtractor : public CBaseCore {
                           QVColorProfileRef* outProfile, MetaData** outMetaData);
   int extractJpegAtOffset(QVStreamRef stream, uint64_t offset, uint64_t size, QVImageRef* outImage,
                           QVColorProfileRef* outProfile);
+  // Whether the block would be read as a JPEG: it fits the stream and the read limit and begins
+  // with an SOI marker. The stream's position is kept; a failed read answers false.
+  static bool isJpegBlock(QVStreamRef stream, uint64_t offset, uint64_t size);
 
   // Adobe RGB (1998) for a file named "_...", else sRGB, as the document's profile.
   int setColorProfileFromExif(MetaData* metaData, CImageDoc* doc);
@@ -128,7 +131,9 @@ class CImagePreviewExtractor : public CBaseCore {
   // With a list set, every block the extractor would read is added to it and nothing is read.
   void setCandidateList(std::vector<PreviewCandidate>* list) { fCandidates = list; }
   bool isLocating() const { return fCandidates != nullptr; }
-  // Adds the block when locating and answers whether the caller must skip reading it.
+  // Adds the block when locating and answers whether the caller must skip reading it. A JPEG
+  // block is added only when the read would take it: it fits the file and the read limit and
+  // begins with an SOI marker (a placeholder of a few bytes is no preview).
   bool noteCandidate(const char* directory, uint32_t tag, uint64_t offset, uint64_t length, bool jpeg = true);
 
  protected:

@@ -23,6 +23,17 @@ QVImageRef PreviewImageOf(CImageDoc* doc) {
 }
 }  // namespace
 
+bool CImagePreviewExtractor::isJpegBlock(QVStreamRef stream, uint64_t offset, uint64_t size) {
+  uint64_t length = 0, was = 0;
+  if (!stream || QVStreamGetLength(stream, &length) != 0 || QVStreamGetPos(stream, &was) != 0) return false;
+  if (size < 4 || size > kPreviewJpegMaxBytes || offset > length || size > length - offset) return false;
+  uint8_t soi[2] = {0, 0};
+  uint64_t got = 0;
+  const bool read = QVStreamSetPos(stream, offset) == 0 && QVStreamRead(stream, soi, 2, &got) == 0 && got == 2;
+  const bool restored = QVStreamSetPos(stream, was) == 0;
+  return read && restored && StartsWithSoi(soi);
+}
+
 int CImagePreviewExtractor::extractJpegAtOffset(QVStreamRef stream, uint64_t offset, uint64_t size,
                                                 CImageFormatOptions* options, QVProgressRef progress,
                                                 CImageDoc** outDoc) {

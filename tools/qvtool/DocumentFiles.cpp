@@ -2,15 +2,21 @@
 #include "DocumentFiles.h"
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "ImageCommands.h"
 #include "PamIO.h"
+#include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
+#include "QVLayer.h"
 
 namespace qvtool {
 
@@ -33,6 +39,62 @@ int SetRawEngineFiles(const std::string& folder) {
   CFRelease(sizes);
   CFRelease(iso);
   return err;
+}
+
+bool IsNetpbmPath(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == "ppm" || ext == "pgm" || ext == "pnm" || ext == "pam";
+}
+
+QVDocRef CreateDocumentFromNetpbm(const std::string& path, std::string& error) {
+  PamImage in;
+  if (!ReadPam(path, PamAccess::kWritable, in, error)) return nullptr;
+  // Samples are stored over the whole range of their depth.
+  const uint32_t full = in.bytesPerSample == 2 ? 65535 : 255;
+  if (in.maxval != full) {
+    const size_t samples = in.pixelBytes() / size_t(in.bytesPerSample);
+    for (size_t i = 0; i < samples; ++i) {
+      uint32_t v = in.bytesPerSample == 2 ? reinterpret_cast<uint16_t*>(in.pixels)[i] : in.pixels[i];
+      v = (std::min(v, in.maxval) * full + in.maxval / 2) / in.maxval;
+      if (in.bytesPerSample == 2)
+        reinterpret_cast<uint16_t*>(in.pixels)[i] = uint16_t(v);
+      else
+        in.pixels[i] = uint8_t(v);
+    }
+  }
+  const bool colour = in.channels >= 3;
+  const int32_t alpha = (in.channels == 2 || in.channels == 4) ? 1 : 0;
+  const int32_t depth = in.bytesPerSample * 8;
+  const _QVRect bounds = {0, 0, in.width, in.height};
+  QVDocRef doc = QVDocCreateWithParams(bounds, colour ? kQVColorSpaceRGB : kQVColorSpaceGray, depth,
+                                       in.channels - alpha, 1, 72.0, 72.0);
+  QVImageRef image = nullptr;
+  int err = doc ? QVImageCreateWithParams2(bounds, depth, in.channels, colour ? kQVColorSpaceRGB : kQVColorSpaceGray,
+                                           alpha, kQVImageDataSourceUnset, &image)
+                : int(kQVResultNotCreated);
+  if (!err) err = QVImageWrite(image, bounds, 0, in.channels - 1, in.pixels, int64_t(in.rowBytes()));
+  if (!err) {
+    QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, alpha, 0, -1);
+    if (layer)
+      QVLayerSetImage(layer, image);
+    else
+      err = kQVResultNotCreated;
+  }
+  if (image) QVImageRelease(image);
+  if (err) {
+    if (doc) QVDocRelease(doc);
+    error = "cannot make a document of " + path + ": " + ResultText(err);
+    return nullptr;
+  }
+  QVColorProfileRef profile = colour ? QVColorProfileCreateStandard(kQVColorProfileStandardSRGB) : nullptr;
+  if (profile) {
+    QVDocSetColorProfile(doc, profile);
+    QVColorProfileRelease(profile);
+  }
+  return doc;
 }
 
 bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& error) {

@@ -1,5 +1,5 @@
-// qvtool convert: reads image files as documents and saves each in the format of its output
-// file's extension through the document framework's image-format interface.
+// qvtool convert: reads image files (and PPM, PGM, PAM) as documents and saves each in the format
+// of its output file's extension through the document framework's image-format interface.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -8,12 +8,23 @@
 #include "ImageCommands.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVToolCommands.h"
 
 namespace {
 
+// The writer's compression for --compression: 0 lets the writer choose (a TIFF is written
+// uncompressed).
+QVImageFormatCompressType CompressionFromName(const std::string& name) {
+  if (name == "none") return 0;
+  if (name == "lzw") return kQVImageFormatCompressLZW;
+  if (name == "deflate") return kQVImageFormatCompressZIP;
+  throw qvtool::UsageError("--compression takes none, lzw or deflate");
+}
+
 // Converts one file; 0, or 1 after the message.
-int ConvertOne(const qvtool::Invocation& call, const std::string& inPath, const std::string& outPath) {
+int ConvertOne(const qvtool::Invocation& call, QVImageFormatCompressType compression, const std::string& inPath,
+               const std::string& outPath) {
   const std::string prefix = call.prefix();
   CFURLRef in = qvtool::CreateFileURL(inPath);
   CFURLRef out = qvtool::CreateFileURL(outPath);
@@ -24,16 +35,23 @@ int ConvertOne(const qvtool::Invocation& call, const std::string& inPath, const 
   QVImageFormatOptionsRef writeOptions = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetJpegQuality(writeOptions, static_cast<int32_t>(call.integer("--quality")));
   QVImageFormatOptionsSetNoMetaData(writeOptions, call.flag("--no-metadata") ? 1 : 0);
+  QVImageFormatOptionsSetCompressType(writeOptions, compression);
 
   int status = 1;
   QVDocRef doc = nullptr;
   int readErr = 0;
-  if (type != kQVImageFormatUnknown) {
+  std::string netpbmError;
+  const bool netpbm = qvtool::IsNetpbmPath(inPath);
+  if (type != kQVImageFormatUnknown && netpbm) {
+    doc = qvtool::CreateDocumentFromNetpbm(inPath, netpbmError);
+  } else if (type != kQVImageFormatUnknown) {
     readErr = QVImageFormatCreateDocFromFile(in, nullptr, readOptions, &doc);
     if (readErr == 0 && call.flag("--proxy")) QVDocSetScaledProxy(doc, true);
   }
   if (type == kQVImageFormatUnknown) {
     std::fprintf(stderr, "%sno image format has the extension of %s\n", prefix.c_str(), outPath.c_str());
+  } else if (netpbm && !doc) {
+    std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), inPath.c_str(), netpbmError.c_str());
   } else if (readErr) {
     std::fprintf(stderr, "%scannot read %s: %s\n", prefix.c_str(), inPath.c_str(), qvtool::ResultText(readErr).c_str());
   } else if (int saveErr = QVImageFormatSaveDoc(out, type, writeOptions, doc, nullptr)) {
@@ -59,19 +77,22 @@ int Convert(const qvtool::Invocation& call) {
       return 1;
     }
   }
+  const QVImageFormatCompressType compression = CompressionFromName(call.text("--compression"));
   int status = 0;
   for (const auto& [in, out] : pairs)
-    if (ConvertOne(call, in, out) != 0) status = 1;
+    if (ConvertOne(call, compression, in, out) != 0) status = 1;
   return status;
 }
 
 }  // namespace
 
 QVTOOL_COMMAND("convert", "IN OUT [IN OUT ...]",
-               "Reads the image file IN as a document and saves it to OUT in the format its extension names "
+               "Reads the image file IN (any format the image-format interface reads, or PPM, PGM or PAM) as a "
+               "document and saves it to OUT in the format its extension names "
                "(.jpg, .tif, .png ...). OUT is replaced only once the new file is complete. Each further pair "
                "likewise, one failing pair not stopping the others (the exit status is then 1).",
                {{"--quality", qvtool::OptionKind::kInt, "N", "JPEG quality", "100", 0, 100},
+                {"--compression", qvtool::OptionKind::kText, "NAME", "TIFF compression: none, lzw or deflate", "none"},
                 {"--no-metadata", qvtool::OptionKind::kFlag, nullptr, "write no metadata", nullptr},
                 {"--proxy", qvtool::OptionKind::kFlag, nullptr,
                  "save as a scaled-down proxy (a layered photo document's layers as JPEG 2000)", nullptr},

@@ -1,5 +1,5 @@
 // qvtool decode: reads image files through the document framework's image-format interface
-// and writes their pixels as PPM, PGM or PAM; with --size, through the preview read.
+// and writes their composites as PPM, PGM or PAM; with --size, through the preview read.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -42,6 +42,9 @@ int DecodeOne(const qvtool::Invocation& call, const _QVSize& size, const std::st
     err = QVImageFormatGetPreviews2(url, options, nullptr, &doc);
     if (!err && !doc) err = kQVDocErrNoReaderOrDocument;
   } else {
+    // The pixels written are the document's composite: a layered file's flattened image is read
+    // alone, its layers are not needed.
+    QVImageFormatOptionsSetCompositeOnly(options, 1);
     err = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
   }
   QVImageFormatOptionsRelease(options);
@@ -81,7 +84,8 @@ int Decode(const qvtool::Invocation& call) {
 
 QVTOOL_COMMAND(
     "decode", "IN OUT [IN OUT ...]",
-    "Reads the image file IN as a document and writes its pixels to OUT as PPM (colour), PGM (gray) "
+    "Reads the image file IN as a document and writes its composite (for a layered file the flattened "
+    "image it stores) to OUT as PPM (colour), PGM (gray) "
     "or, for a name ending in .pam, PAM with its alpha channel; each further pair likewise, one "
     "failing pair not stopping the others (the exit status is then 1). A damaged file read as far as it goes "
     "has its pixels written and counts as failing.\nWith --size the preview read decodes "

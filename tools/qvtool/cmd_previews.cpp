@@ -263,8 +263,9 @@ QVTOOL_COMMAND("previews",
                "Reads the embedded previews of a camera raw file without decoding its raw data. --json prints the "
                "preview slots filled (thumbnail, intermediate, full) with their sizes, the orientation applied, the "
                "document size, a metadata summary (the capture date among it) and the result code. --locate lists "
-               "every block the file's "
-               "extractor finds (directory, tag, offset, length) before anything is decoded. --extract writes one "
+               "every block the file's extractor finds (directory, tag, offset, length) before anything is decoded, a "
+               "JPEG block only where the file holds a JPEG there (a placeholder of a few bytes is no preview). "
+               "--extract writes one "
                "located block's bytes verbatim to OUT: KIND is full (the longest JPEG), thumbnail (the shortest) "
                "or a block index from --locate.",
                {{"--json", qvtool::OptionKind::kFlag, nullptr, "print the slots and metadata as JSON", nullptr},

@@ -5,6 +5,7 @@
 # and each generated file's previews land in the slots rawgen.py expects. Where exiftool extracts a
 # JPEG preview of a generated file (whether or not it tells where), a located block holds the same
 # bytes; exifprobe's offsets of the CRW heap's JPEG and of ORF maker-note thumbnails are located too.
+# A place that holds no JPEG (the suite's placeholders of a few bytes) must not be located.
 # Usage: previews_crosscheck.py QVTOOL RAWGEN TESTDATA_DIR EXTENSION...
 # Only files with one of the extensions (such as dng or cr2) are checked.
 import base64
@@ -180,6 +181,16 @@ def exiftool_binary(path, name):
     return base64.b64decode(value[len("base64:"):]) if value.startswith("base64:") else value.encode()
 
 
+def holds_jpeg(path, offset, length):
+    """Whether the file holds a block at offset that the preview read takes as a JPEG: it lies
+    inside the file, is at least 4 bytes long and begins with an SOI marker (either byte order)."""
+    if length < 4 or offset + length > os.path.getsize(path):
+        return False
+    with open(path, "rb") as f:
+        f.seek(offset)
+        return f.read(2) in (b"\xff\xd8", b"\xd8\xff")
+
+
 def same_serial(ours, theirs):
     if ours is None or theirs is None:
         return ours is None and theirs is None
@@ -202,23 +213,25 @@ def check(path, generated, expected_slots, expected_orientation=None):
     blocks = located["blocks"]
     theirs = exiftool_json(path)
     by_place = {(b["offset"], b["length"]): b for b in blocks if b["jpeg"]}
+    if path.lower().endswith(METADATA_ONLY) and blocks:
+        fail(path, "a file that gives metadata and size only has blocks located: %r" % blocks)
     for start, length, name in PAIRS:
         if path.lower().endswith(METADATA_ONLY):
             continue
         if start not in theirs or length not in theirs:
             continue
         place = (int(theirs[start]), int(theirs[length]))
+        if not holds_jpeg(path, *place):
+            # A placeholder of a few bytes, or a block the file ends inside, is no preview.
+            if place in by_place:
+                fail(path, "%s at %d (%d bytes) holds no whole JPEG but is located" % (name, place[0], place[1]))
+            continue
         if place not in by_place:
             fail(path, "%s at %d (%d bytes) not located; located %s" % (name, place[0], place[1], sorted(by_place)))
             continue
         if not generated:
             continue
         rc, ours, err = extract(path, by_place[place]["index"])
-        if place[0] + place[1] > os.path.getsize(path):
-            # A block that claims more than the file holds is not copied.
-            if rc == 0:
-                fail(path, "%s past the end of the file was copied" % name)
-            continue
         theirs_bytes = exiftool_binary(path, name)
         if rc != 0 or ours != theirs_bytes:
             fail(path, "--extract of %s differs from exiftool -b -%s (%s)" % (name, name, err.strip()))
@@ -316,7 +329,10 @@ def exifprobe_offsets(path, blocks):
         base = int(note.group(1)) if note and scheme and scheme.group(1) == "OLYMPUS" else 0
         wanted.append((base + int(m.group(1)), int(m.group(2))))
     for place in wanted:
-        if place not in places:
+        if not holds_jpeg(path, *place):
+            if place in places:
+                fail(path, "exifprobe's block at %d (%d bytes) holds no whole JPEG but is located" % place)
+        elif place not in places:
             fail(path, "exifprobe's block at %d (%d bytes) not located; located %s" % (place[0], place[1], sorted(places)))
 
 

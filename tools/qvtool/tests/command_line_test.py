@@ -13,7 +13,11 @@
   status 1 and does not stop the others;
 - `previews --locate` over several files prints each file's object as a run over it alone does;
 - `previews --extract` writes exactly the block `--locate` names: to a new file, over a longer
-  one, into a pipe and into a folder, and never over the raw file it reads.
+  one, into a pipe and into a folder, and never over the raw file it reads;
+- `convert` reads PPM, PGM and PAM and writes TIFF uncompressed, with LZW or with Deflate;
+- `decode` of a layered file without options writes the document's composite, not its top layer;
+- a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
+  a Minolta MRW file gives its metadata and size but no preview block.
 
 Usage: command_line_test.py QVTOOL
 """
@@ -42,6 +46,7 @@ def check(condition, what, failures):
     if not condition:
         failures.append(what)
         print("FAIL:", what)
+    return condition
 
 
 def test_help(failures):
@@ -270,6 +275,131 @@ def test_pairs(folder, failures):
         check(planes and same, f"{what}: the planes in {index}/ equal those of a run over the file alone", failures)
 
 
+def psd(width, height, composite, layer_rect, layer):
+    """An 8-bit RGB PSD: one layer (rect top, left, bottom, right; planes R, G, B) over a canvas
+    whose stored composite holds other planes, all uncompressed."""
+    top, left, bottom, right = layer_rect
+    header = b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, height, width, 8, 3)
+    name = b"\x01L\0\0"  # a Pascal name padded to four bytes
+    extra = struct.pack(">II", 0, 0) + name
+    plane_bytes = (bottom - top) * (right - left)
+    record = struct.pack(">iiiiH", top, left, bottom, right, 3)
+    record += b"".join(struct.pack(">hI", c, 2 + plane_bytes) for c in range(3))
+    record += b"8BIMnorm" + bytes([255, 0, 0, 0]) + struct.pack(">I", len(extra)) + extra
+    channels = b"".join(struct.pack(">H", 0) + plane for plane in layer)
+    info = struct.pack(">h", 1) + record + channels
+    info += b"\0" * (len(info) % 2)
+    layers = struct.pack(">I", len(info)) + info + struct.pack(">I", 0)
+    image = struct.pack(">H", 0) + b"".join(composite)
+    return header + struct.pack(">I", 0) + struct.pack(">I", 0) + struct.pack(">I", len(layers)) + layers + image
+
+
+def test_decode_composite(folder, failures):
+    """A decode without options writes the document's composite, not its top layer."""
+    width, height = 6, 4
+    composite = [bytes((x * 40 + y * 9 + c * 70) & 255 for y in range(height) for x in range(width)) for c in range(3)]
+    layer = [bytes([200 - c * 50] * 4) for c in range(3)]
+    source = os.path.join(folder, "layered.psd")
+    write(source, psd(width, height, composite, (1, 2, 3, 4), layer))
+    target = os.path.join(folder, "layered.ppm")
+    result = run(["decode", source, target])
+    expected = f"P6\n{width} {height}\n255\n".encode() + bytes(
+        composite[c][i] for i in range(width * height) for c in range(3))
+    got = open(target, "rb").read() if os.path.exists(target) else b""
+    check(result.returncode == 0 and got == expected,
+          f"decode of a layered file writes its {width} x {height} composite (got {got[:12]!r}, "
+          f"{result.stderr.strip()!r})", failures)
+
+
+def rawgen_module(name):
+    sys.path.insert(0, os.path.dirname(RAWGEN))
+    try:
+        return __import__(name)
+    finally:
+        sys.path.pop(0)
+
+
+def test_previews_placeholders(folder, failures):
+    """A block that is not a JPEG (a placeholder of a few bytes) is never offered as a preview, and
+    a Minolta MRW file gives metadata and size but no preview block."""
+    rawgen = rawgen_module("rawgen")
+    placeholder = b"<Dummy preview image data>"
+    path = os.path.join(folder, "placeholder.cr2")
+    write(path, rawgen.file_bytes(rawgen.cr2(preview_data=placeholder)))
+    thumbnail = rawgen.jpeg(160, 120)
+    located = json.loads(run(["previews", path, "--locate"]).stdout)
+    lengths = sorted(b["length"] for b in located["blocks"])
+    check(lengths == [len(thumbnail)], f"placeholder.cr2: only the thumbnail is located: {located}", failures)
+    for kind in ("thumbnail", "full"):
+        target = os.path.join(folder, "placeholder-" + kind + ".jpg")
+        result = run(["previews", path, "--extract", kind, target])
+        got = open(target, "rb").read() if os.path.exists(target) else b""
+        check(result.returncode == 0 and got == thumbnail,
+              f"placeholder.cr2: --extract {kind} writes the thumbnail JPEG, not {got[:28]!r}", failures)
+    only = os.path.join(folder, "placeholders.cr2")
+    tiff = rawgen.cr2(preview_data=placeholder)
+    data = rawgen.file_bytes(tiff).replace(thumbnail, b"<Dummy thumbnail image data>" + bytes(len(thumbnail) - 28))
+    write(only, data)
+    result = run(["previews", only, "--extract", "full", os.path.join(folder, "none.jpg")])
+    check(result.returncode == 1 and "no full block" in result.stderr and
+          not os.path.exists(os.path.join(folder, "none.jpg")),
+          f"placeholders.cr2: --extract full finds no block (exit {result.returncode}, {result.stderr!r})", failures)
+
+    minolta = rawgen_module("rawgen_minolta")
+    mrw = os.path.join(folder, "minolta.mrw")
+    write(mrw, minolta.mrw())
+    located = json.loads(run(["previews", mrw, "--locate"]).stdout)
+    check(located["result"] == 0 and located["blocks"] == [], f"minolta.mrw: no block located: {located}", failures)
+    # The extraction gives the picture block's size and the TIFF block's metadata, no preview; a read
+    # that wants previews falls back to the raw reader and keeps the file's own metadata over its.
+    for kinds, size in (("0x100", [2560, 1920]), ("0x001", None)):
+        summary = json.loads(run(["previews", mrw, "--json", "--kinds", kinds]).stdout)
+        check(summary["result"] == 0 and summary.get("slots") == {} and summary.get("make") == "Minolta Co., Ltd." and
+              summary.get("model") == "DiMAGE A1" and summary.get("iso") == 100 and
+              (size is None or [summary.get("width"), summary.get("height")] == size),
+              f"minolta.mrw, kinds {kinds}: the file's metadata and size, no preview: {summary}", failures)
+
+
+def test_convert_netpbm_to_tiff(folder, failures):
+    """convert reads PPM, PGM and PAM and writes TIFF uncompressed, with LZW or with Deflate: the
+    TIFF names that compression and decodes to the samples (scaled to the full range below a full
+    maxval)."""
+    import tifffile
+    w, h = 5, 3
+    rgb8 = [(i * 37) & 255 for i in range(w * h * 3)]
+    gray8 = [(i * 11) & 255 for i in range(w * h)]
+    rgb16 = [(i * 40503) % 65536 for i in range(w * h * 3)]
+    rgba1000 = [(i * 2654435761) % 1001 for i in range(w * h * 4)]
+    cases = [  # name, file bytes, --compression, TIFF compression code, decode options and output, samples
+        ("rgb8.ppm", b"P6\n5 3\n255\n" + bytes(rgb8), "none", 1, [], ".ppm", bytes(rgb8)),
+        ("gray8.pgm", b"P5\n# a comment\n5 3\n255\n" + bytes(gray8), "lzw", 5, [], ".pgm", bytes(gray8)),
+        ("rgb16.ppm", b"P6\n5 3\n65535\n" + b"".join(v.to_bytes(2, "big") for v in rgb16), "deflate", 8, ["--16"],
+         ".ppm", b"".join(v.to_bytes(2, "big") for v in rgb16)),
+        ("rgba1000.pam", pam(w, h, 4, 1000, "RGB_ALPHA", rgba1000), "lzw", 5, ["--16", "--alpha"], ".pam",
+         b"".join(((v * 65535 + 500) // 1000).to_bytes(2, "big") for v in rgba1000)),
+    ]
+    for name, data, compression, code, options, kind, samples in cases:
+        source = os.path.join(folder, name)
+        write(source, data)
+        target = os.path.join(folder, name + ".tif")
+        back = os.path.join(folder, name + ".back" + kind)
+        result = run(["convert", source, target, "--compression", compression])
+        what = f"convert {name} --compression {compression}"
+        if not check(result.returncode == 0 and os.path.exists(target), f"{what}: {result.stderr.strip()!r}",
+                     failures):
+            continue
+        with tifffile.TiffFile(target) as tiff:
+            named = int(tiff.pages[0].compression)
+        check(named == code, f"{what}: compression {named}, not {code}", failures)
+        decoded = run(["decode", target, back] + options)
+        got = open(back, "rb").read() if os.path.exists(back) else b""
+        check(decoded.returncode == 0 and got.endswith(samples) and len(got) - len(samples) < 80,
+              f"{what}: decodes to the samples ({decoded.stderr.strip()!r})", failures)
+    result = run(["convert", os.path.join(folder, "rgb8.ppm"), os.path.join(folder, "x.tif"), "--compression", "zip"])
+    check(result.returncode == 2 and "none, lzw or deflate" in result.stderr and "Sanitizer" not in result.stderr,
+          f"an unknown compression is a usage error: {result.returncode} {result.stderr!r}", failures)
+
+
 def test_previews_extract(folder, failures):
     raw = os.path.join(folder, "raw")
     subprocess.run(["/usr/bin/python3", RAWGEN, raw, "--bench", "3", "320x240", "cr3,raf,rw2"], check=True,
@@ -327,6 +457,9 @@ def main():
         test_round_trips(folder, failures)
         test_pairs(folder, failures)
         test_previews_extract(folder, failures)
+        test_decode_composite(folder, failures)
+        test_previews_placeholders(folder, failures)
+        test_convert_netpbm_to_tiff(folder, failures)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
