@@ -24,10 +24,8 @@ HostWindowHarness::HostWindowHarness(int edition) {
   const int configured = HMHostConfig::sharedInstance()->initializeWithDescriptor(text);
   CFRelease(text);
   if (configured != 0) return;
-#ifdef ZELK_TEST_BUILD
-  // Each harness starts a fresh manager; the benchmarks (a release build) start the one of the process.
+  // Each harness starts a fresh manager.
   delete HMPluginMgr::exchangeSharedInstanceForTesting(new HMPluginMgr);
-#endif
   fManager = HMPluginMgr::sharedInstance();
   ModuleJournal::shared().clear();
   ModuleJournal::shared().watch(fManager);
@@ -46,7 +44,6 @@ HostWindowHarness::~HostWindowHarness() {
   // The manager goes before the window that holds its buttons; buttons no widget took go with
   // it, as the program's go with the process.
   // A later harness may have replaced the manager already: only the harness's own goes here.
-#ifdef ZELK_TEST_BUILD
   if (fManager && HMPluginMgr::sharedInstance() == fManager) {
     QList<ZarvoModuleButton*> loose;
     for (HMPlugin* plugin : fManager->plugins())
@@ -55,7 +52,6 @@ HostWindowHarness::~HostWindowHarness() {
     delete HMPluginMgr::exchangeSharedInstanceForTesting(nullptr);
     qDeleteAll(loose);
   }
-#endif
   fWindow.reset();
 }
 

@@ -7,7 +7,6 @@
 // the window is shown and views 0, 2, 4 and 5 (filmstrip allowed) are saved there as PNG.
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -18,6 +17,7 @@
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HostWindowHarness.h"
+#include "ToolHome.h"
 #include "ZarvoViewModeWidget.h"
 #include "ui_HMMainWindow.h"
 
@@ -33,13 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir home;
-  if (!home.isValid()) return 1;
-  setenv("ZELK_HOME", home.path().toLocal8Bit().constData(), 1);
-  const QString runtime = home.path() + QStringLiteral("/runtime");
-  if (!QDir().mkpath(runtime) ||
-      !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-    return 1;
-  setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
+  if (!moduletest::UseToolHome(home)) return 1;
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
 

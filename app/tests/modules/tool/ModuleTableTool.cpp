@@ -3,8 +3,6 @@
 // (tab-separated: id, records, tool bar, nested default, its icon, lower right well, keys of the
 // personality table; lists joined with ",", "-" for none).
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "ModuleTable.h"
 #include "PlaceholderModules.h"
 #include "RecordingHost.h"
+#include "ToolHome.h"
 #include "ZarvoVToolbar.h"
 
 int main(int argc, char** argv) {
@@ -27,13 +26,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir home;
-  if (!home.isValid()) return 1;
-  setenv("ZELK_HOME", home.path().toLocal8Bit().constData(), 1);
-  const QString runtime = home.path() + QStringLiteral("/runtime");
-  if (!QDir().mkpath(runtime) ||
-      !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-    return 1;
-  setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
+  if (!moduletest::UseToolHome(home)) return 1;
   const QByteArray descriptor = QStringLiteral("<------,%1,03,00,------>").arg(edition).toLatin1();
   setenv("ZELK_TEST_HOSTCONFIG", descriptor.constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
