@@ -79,8 +79,8 @@ TEST(PreviewRead, IntermediateRequestLeavesTheRawStripsUnread) {
 // A file without embedded previews falls back to a reader; the make the file names still wins
 // over the raw library's short form of it.
 TEST(PreviewRead, TheFilesMakeWinsOverTheReadersWhenNoPreviewServes) {
+  ASSERT_FALSE(rawgenfixtures::Folder().empty()) << "rawgen.py could not write its files";
   const std::string file = rawgenfixtures::Folder() + "/minolta.mrw";
-  if (rawgenfixtures::Folder().empty()) GTEST_SKIP() << "rawgen.py could not write its files";
   previewtest::SetEngineFiles();
   DocFileURL url(file);
   for (int32_t kinds : {int32_t(kQVPreviewAny), int32_t(kQVPreviewMetaDataOnly)}) {

@@ -156,16 +156,13 @@ TEST(RawContainerCheck, DamagedContainersAreRefusedAndWholeOnesPass) {
 TEST(RawContainerCheck, RealCameraFilesPass) {
   const char* folder = std::getenv("ZELK_TESTDATA_DIR");
   const std::filesystem::path images = std::string(folder && *folder ? folder : ZELK_TESTDATA_DIR) + "/exiftool-images";
-  if (!std::filesystem::exists(images)) GTEST_SKIP() << "no sample camera files in " << images;
-  int checked = 0;
+  ASSERT_TRUE(std::filesystem::exists(images)) << "no sample camera files in " << images;
   for (const char* name : {"CanonRaw.cr3", "CanonRaw.cr2", "CanonRaw.crw", "FujiFilm.raf", "Minolta.mrw", "Nikon.nef",
                            "Panasonic.rw2", "DNG.dng"}) {
-    if (!std::filesystem::exists(images / name)) continue;
+    ASSERT_TRUE(std::filesystem::exists(images / name)) << name;
     DocFileURL url((images / name).string());
     EXPECT_EQ(RawContainerCheck::CheckFile(url.ref), 0) << name;
-    ++checked;
   }
-  EXPECT_GT(checked, 0);
 }
 
 TEST(RawContainerCheck, ARefusedFileNeverReachesTheRawReaders) {
