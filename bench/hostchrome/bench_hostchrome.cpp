@@ -17,6 +17,7 @@
 #include "HMConstants.h"
 #include "HMMainWindow.h"
 #include "HostWindowHarness.h"
+#include "ToolHome.h"
 #include "ZarvoToolButton.h"
 #include "ZarvoVToolbar.h"
 #include "ZarvoViewModeWidget.h"
@@ -107,7 +108,7 @@ BENCHMARK(BM_RelabelWells)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  setenv("ZELK_HOME", home.path().toLocal8Bit().constData(), 1);
+  if (!moduletest::UseToolHome(home)) return 1;
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   // The window and the process-wide module manager holding its buttons are left to the end of

@@ -18,6 +18,7 @@
 #include "PlaceholderModules.h"
 #include "QVExploreService.h"
 #include "RecordingHost.h"
+#include "ToolHome.h"
 #include "ZarvoVToolbar.h"
 
 namespace {
@@ -77,7 +78,7 @@ BENCHMARK(BM_BrowseEditRoundTrip)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  setenv("ZELK_HOME", home.path().toLocal8Bit().constData(), 1);
+  if (!moduletest::UseToolHome(home)) return 1;
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   if (HMHostConfig::sharedInstance()->initialize() != 0) return 1;
