@@ -15,6 +15,16 @@ CFDataRef HMLayerSmartItemCreateData(const QByteArray& bytes) {
   return CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size());
 }
 
+// The preset's settings and its extended settings become the item's two data blocks.
+void HMLayerSmartItemSetPresetData(QVLayerSmartItemRef item, const KTZPreset& preset) {
+  CFDataRef info = HMLayerSmartItemCreateData(preset.info());
+  CFDataRef extended = HMLayerSmartItemCreateData(preset.extendedInfo());
+  QVLayerSmartItemSetData(item, info);
+  QVLayerSmartItemSetDataExtended(item, extended);
+  if (info) CFRelease(info);
+  if (extended) CFRelease(extended);
+}
+
 }  // namespace
 
 HMLayerSmartItem::~HMLayerSmartItem() {
@@ -31,14 +41,7 @@ int HMLayerSmartItem::initialize(QVLayerSmartItemRef nativeItem) {
 
 int HMLayerSmartItem::initialize(const QString& pluginID, KTZPreset* preset) {
   QVLayerSmartItemRef item = QVLayerSmartItemCreate();
-  if (preset) {
-    CFDataRef info = HMLayerSmartItemCreateData(preset->info());
-    CFDataRef extended = HMLayerSmartItemCreateData(preset->extendedInfo());
-    QVLayerSmartItemSetData(item, info);
-    QVLayerSmartItemSetDataExtended(item, extended);
-    CFRelease(info);
-    CFRelease(extended);
-  }
+  if (preset) HMLayerSmartItemSetPresetData(item, *preset);
   CFStringRef identifier = QVQtCF::createString(pluginID);
   QVLayerSmartItemSetPluginID(item, identifier);
   if (identifier) CFRelease(identifier);
@@ -56,12 +59,7 @@ void HMLayerSmartItem::setNativeSmartItem(QVLayerSmartItemRef item) {
 
 void HMLayerSmartItem::setPreset(KTZPreset* preset) {
   if (!fNativeItem || !preset) return;
-  CFDataRef info = HMLayerSmartItemCreateData(preset->info());
-  CFDataRef extended = HMLayerSmartItemCreateData(preset->extendedInfo());
-  QVLayerSmartItemSetData(fNativeItem, info);
-  QVLayerSmartItemSetDataExtended(fNativeItem, extended);
-  CFRelease(info);
-  CFRelease(extended);
+  HMLayerSmartItemSetPresetData(fNativeItem, *preset);
   updateInfo();
 }
 
