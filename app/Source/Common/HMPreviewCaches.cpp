@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 #include "HMBadFileTracker.h"
@@ -183,12 +184,28 @@ int HMPreviewCaches::cleanupTileStore(const QString& folder, int* outRemoved) {
   return 0;
 }
 
+namespace {
+// Set before main by the test binaries' hook, read afterwards on the main thread only.
+std::function<int(const QString&, uint64_t*)>& FreeBytesForTesting() {
+  static std::function<int(const QString&, uint64_t*)> query;
+  return query;
+}
+}  // namespace
+
+void HMPreviewCaches::setDefaultFreeBytesForTesting(std::function<int(const QString& path, uint64_t* outBytes)> query) {
+  FreeBytesForTesting() = std::move(query);
+}
+
 HMPreviewCaches::TileStoreHooks HMPreviewCaches::defaultTileStoreHooks() {
   TileStoreHooks hooks;
-  hooks.freeBytes = [](const QString& path, uint64_t* outBytes) {
-    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path, true)));
-    return QVFileMgrGetBytesFreeFromPath(url.get(), outBytes);
-  };
+  if (FreeBytesForTesting()) {
+    hooks.freeBytes = FreeBytesForTesting();
+  } else {
+    hooks.freeBytes = [](const QString& path, uint64_t* outBytes) {
+      QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path, true)));
+      return QVFileMgrGetBytesFreeFromPath(url.get(), outBytes);
+    };
+  }
   hooks.appDataFolder = [](QString* outPath) {
     CFURLRef url = nullptr;
     const int rc = HMUtils::userAppDataPath(url);

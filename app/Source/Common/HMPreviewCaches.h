@@ -54,6 +54,9 @@ struct TileStoreHooks {
   std::function<int(QString* outPath)> appDataFolder;
 };
 TileStoreHooks defaultTileStoreHooks();
+// Test binaries only (app/tests/common): the free-space query of defaultTileStoreHooks, so that a
+// launch under test does not depend on how full the machine's disk is. Empty restores statvfs.
+void setDefaultFreeBytesForTesting(std::function<int(const QString& path, uint64_t* outBytes)> query);
 
 // Chooses and prepares the tile store's folder and hands it and the memory budget to the image
 // records: the settings' memory cache folder when it exists, is writable and has 2 GiB free,

@@ -173,16 +173,18 @@ TEST_F(Reset, ModifierKeysThatOfferTheReset) {
     HMApplication app(args.argc, args.argv());
     HMApplication::setModifierQuery([&c] { return c.keys; });
     int boxes = 0;
+    QStringList shown;
     bool windowVisibleAtBox = true;
-    ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord&) {
+    ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& box) {
       ++boxes;
+      shown.append(box.title + QStringLiteral(": ") + box.text);
       windowVisibleAtBox = app.mainWindow() && app.mainWindow()->isVisible();
       return QString("Cancel");
     });
     QObject::connect(&app, &ZarvoApplication::fileOpen,
                      [&app] { QCoreApplication::postEvent(&app, new QVQuitEvent()); });
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(boxes, c.offered ? 1 : 0) << int(c.keys);
+    EXPECT_EQ(boxes, c.offered ? 1 : 0) << int(c.keys) << "\n" << shown.join(QLatin1Char('\n')).toStdString();
     if (c.offered) EXPECT_FALSE(windowVisibleAtBox);
     ZarvoMessageBox::setResponder(nullptr);
   }

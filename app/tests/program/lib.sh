@@ -1,5 +1,6 @@
 # Shared steps of the program tests (sourced by each; POSIX sh). The program is $VINTREL.
-#   fresh   a new ZELK_HOME in $T with a 0700 XDG_RUNTIME_DIR; everything is removed at exit
+#   fresh   a new ZELK_HOME in $T (on a volume with room for the tile store) with a 0700
+#           XDG_RUNTIME_DIR; everything is removed at exit
 #   off     the offscreen platform without GLX and without a session bus
 #   start   runs the program with the start-up trace into $T/trace (pid in $P) until the launch
 #           has finished ("did finish launching end>"); arguments go to the program
@@ -26,8 +27,24 @@ cleanup() {
   if [ -n "${T:-}" ]; then rm -rf "$T"; fi
 }
 
+# roomy_base: the temporary folder, or /dev/shm when only that has the 2 GiB the program wants
+# free beside its tile store (with less it warns at every launch, as it should, and the box would
+# stop the test); fails when neither has.
+roomy_base() {
+  for rb_dir in "${TMPDIR:-/tmp}" /dev/shm; do
+    rb_kib=$(df -Pk "$rb_dir" 2>/dev/null | awk 'NR == 2 { print $4 }')
+    if [ -n "$rb_kib" ] && [ "$rb_kib" -ge 2621440 ]; then
+      echo "$rb_dir"
+      return 0
+    fi
+  done
+  echo "FAIL: less than 2.5 GiB free in ${TMPDIR:-/tmp} and /dev/shm: the program would warn at launch" >&2
+  exit 1
+}
+
 fresh() {
-  T=$(mktemp -d "${TMPDIR:-/tmp}/vintrel-program.XXXXXX") || exit 1
+  fresh_base=$(roomy_base) || exit 1
+  T=$(mktemp -d "$fresh_base/vintrel-program.XXXXXX") || exit 1
   trap cleanup EXIT
   ZELK_HOME="$T/home"
   XDG_RUNTIME_DIR="$T/runtime"

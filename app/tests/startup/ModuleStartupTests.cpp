@@ -7,8 +7,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStackedWidget>
+#include <QStringList>
 
 #include <memory>
+#include <string>
 
 #include "HMConstants.h"
 #include "HMHostConfig.h"
@@ -88,6 +90,13 @@ class ModuleStartup : public ::testing::Test {
 
   QStackedWidget* Stack() const { return window->form()->mPluginStack; }
 
+  // The boxes shown, one "title: text" line each, for the failure messages.
+  std::string BoxesText() const {
+    QStringList lines;
+    for (const ZarvoMessageBoxRecord& box : boxes) lines.append(box.title + QStringLiteral(": ") + box.text);
+    return lines.join(QLatin1Char('\n')).toStdString();
+  }
+
   std::unique_ptr<HMMainWindow> window;
   QList<ZarvoMessageBoxRecord> boxes;
 };
@@ -111,7 +120,7 @@ TEST_F(ModuleStartup, ModulesFillTheWellOfTheRealWindow) {
   EXPECT_EQ(well[1], manager->editButton());
   EXPECT_EQ(well[1]->text(), QStringLiteral("Edit"));
   EXPECT_EQ(manager->editButton()->parentWidget(), window->form()->mPluginsWell);
-  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.isEmpty()) << BoxesText();
   // The launch went on to the local server.
   EXPECT_TRUE(QVQtServer::sharedInstance()->isListening());
   // Connected once: disconnecting succeeds, a second time finds nothing.
@@ -162,7 +171,7 @@ TEST_F(ModuleStartup, FailuresShowTheReinstallBox) {
     EXPECT_TRUE(QVStandInJournal::starts().contains(QStringLiteral("QVExportCacheMgr")));
     EXPECT_EQ(modules.browse().host != nullptr, c.modulesStarted);
     EXPECT_FALSE(QVQtServer::sharedInstance()->isListening());
-    ASSERT_EQ(boxes.size(), 1);
+    ASSERT_EQ(boxes.size(), 1) << BoxesText();
     EXPECT_EQ(boxes[0].title, HMHostConfig::sharedInstance()->productName());
     EXPECT_EQ(boxes[0].text, QString::fromLatin1(kReinstall));
     EXPECT_EQ(boxes[0].buttons.size(), 1);
@@ -179,7 +188,7 @@ TEST_F(ModuleStartup, AnEarlierModuleFailingKeepsTheLaunch) {
   modules.browse().startupResult = 1025;
   zelktest::LogCapture log;
   ASSERT_EQ(window->appDidFinishLaunching(false), 0);
-  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.isEmpty()) << BoxesText();
   EXPECT_TRUE(log.Contains("HMPluginMgr::startupPlugins() "));
   const QList<QAbstractButton*> well = window->form()->mPluginsWell->buttons();
   ASSERT_EQ(well.size(), 1);

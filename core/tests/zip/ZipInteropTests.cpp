@@ -31,7 +31,7 @@ std::string PythonReport(const fs::path& archive) {
       RunProgram({kPython, "-c",
                   "import sys, zipfile\n"
                   "z = zipfile.ZipFile(sys.argv[1])\n"
-                  "print('testzip', z.testzip())\n"
+                  "print('testzip', z.testzip(), flush=True)\n"
                   "for i in z.infolist():\n"
                   "    sys.stdout.buffer.write((i.filename + '\\t' + str(len(z.read(i))) + '\\n').encode('utf-8'))\n",
                   archive.string()},
