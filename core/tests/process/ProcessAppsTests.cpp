@@ -8,8 +8,10 @@
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +19,8 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "QVProcess.h"
 #include "QVProcessRunner17.h"
@@ -194,6 +198,40 @@ TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
   EXPECT_EQ(ended.calls, 1);
   CFRelease(appID);
   CFRelease(plainID);
+}
+
+// Other processes ending while the list is read (a busy machine) never hide a running one.
+TEST_F(ProcessApps, ApplicationIsFoundWhileOtherProcessesComeAndGo) {
+  std::string name = "qvchurn" + std::to_string(getpid());
+  std::string program = dir + "/" + name;
+  ASSERT_EQ(std::system(("cp /bin/sleep '" + program + "'").c_str()), 0);
+  CFURLRef app = FileURL(program);
+  CFArrayRef args = Args({BaseCreateString("30")});
+  int32_t pid = 0;
+  ASSERT_EQ(QVProcessLaunchApplication2(app, args, 0x10200, &pid), 0);
+  CFRelease(args);
+  CFRelease(app);
+  ASSERT_GT(pid, 0);
+
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> churn;
+  for (int t = 0; t < 2; ++t)
+    churn.emplace_back([&stop] {
+      while (!stop) {
+        pid_t child = fork();
+        if (child == 0) _exit(0);
+        if (child > 0) waitpid(child, nullptr, 0);
+      }
+    });
+  CFStringRef plainID = BaseCreateString(name);
+  int missed = 0;
+  for (int i = 0; i < 30; ++i)
+    if (QVProcessGetPIDWithAppID(plainID) != pid) ++missed;
+  stop = true;
+  for (std::thread& thread : churn) thread.join();
+  EXPECT_EQ(missed, 0);
+  CFRelease(plainID);
+  QVProcessKill(pid);
 }
 
 TEST_F(ProcessApps, WatchingNoApplicationNeverCalls) {
