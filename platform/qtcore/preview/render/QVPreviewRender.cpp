@@ -1,6 +1,7 @@
 // The roads of one preview through the document framework's public readers.
 #include "QVPreviewRender.h"
 
+#include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFURL.h>
 #include <sys/stat.h>
 
@@ -39,6 +40,21 @@ struct PreviewRenderOptions {
 // The image's long side.
 int PreviewRenderLongSide(QVImageRef image) {
   return image ? std::max(QVImageGetWidth(image), QVImageGetHeight(image)) : 0;
+}
+
+// The smallest preview whose long side reaches the request, else the largest.
+QVImageRef PreviewRenderChoose(QVDocRef doc, int wanted) {
+  CFArrayRef previews = QVDocGetAllPreviews(doc);
+  if (!previews) return nullptr;
+  QVImageRef reaching = nullptr, largest = nullptr;
+  for (CFIndex i = 0; i < CFArrayGetCount(previews); ++i) {
+    auto image = static_cast<QVImageRef>(const_cast<void*>(CFArrayGetValueAtIndex(previews, i)));
+    const int side = PreviewRenderLongSide(image);
+    if (side >= wanted && (!reaching || side < PreviewRenderLongSide(reaching))) reaching = image;
+    if (!largest || side > PreviewRenderLongSide(largest)) largest = image;
+  }
+  CFRelease(previews);
+  return reaching ? reaching : largest;
 }
 
 // The picture of image fitted to size and turned by orientation.
@@ -93,6 +109,14 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     QVImageFormatOptionsSetCompositeOnly(options.options, 1);
     result.error = QVImageFormatCreateDocFromFile(url, progress, options.options, &read.doc);
   }
+  if (raw && !result.error && (!read.doc || !PreviewRenderChoose(read.doc, 1))) {
+    // No preview near the request: the raw file's small previews count too (some carry
+    // nothing else).
+    if (read.doc) QVDocRelease(read.doc);
+    read.doc = nullptr;
+    QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewThumbnail);
+    result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
+  }
   CFRelease(url);
   if (result.error) {
     // A raw file without an embedded preview still has its raw data.
@@ -105,7 +129,10 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     return result;
   }
   QVImageRef image = nullptr;
-  if (reduced) image = QVDocGetBestPreview(read.doc);
+  if (raw)
+    image = PreviewRenderChoose(read.doc, std::max(size.width(), size.height()));
+  else if (reduced)
+    image = QVDocGetBestPreview(read.doc);
   if (!image) image = QVDocGetCompositeOrFirstLayerImage(read.doc);
   if (!image) {
     if (raw) return renderRawData(path, size, progress);
