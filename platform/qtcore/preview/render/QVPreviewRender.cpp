@@ -128,6 +128,11 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     if (raw) return renderRawData(path, size, progress);
     return result;
   }
+  // A file read only in part is an error, not a preview.
+  if (const int32_t damage = QVDocGetReadDamage(read.doc)) {
+    result.error = damage;
+    return result;
+  }
   QVImageRef image = nullptr;
   if (raw)
     image = PreviewRenderChoose(read.doc, std::max(size.width(), size.height()));

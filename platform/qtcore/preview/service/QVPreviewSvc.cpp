@@ -22,10 +22,11 @@ QVPreviewSvc*& PreviewSvcInstance() {
   return instance;
 }
 
-// Services whose workers did not end at shutdown: kept reachable, never deleted.
+// Services whose workers did not end at shutdown: kept reachable (the list is never
+// destroyed, not even at exit) and never deleted.
 std::vector<QVPreviewSvc*>& AbandonedPreviewSvcs() {
-  static std::vector<QVPreviewSvc*> abandoned;
-  return abandoned;
+  static auto* abandoned = new std::vector<QVPreviewSvc*>();
+  return *abandoned;
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// Shared set-up of the preview service tests: a service with two workers, the raw engine's
+// files, fixtures made by the test (ImageMagick, exiftool, rawgen.py), and a recorder of the
+// callbacks each job makes.
+#pragma once
+
+#include <CoreFoundation/CFURL.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVPreviewSvc.h"
+
+namespace previewtest {
+
+struct Call {
+  int64_t job = 0;
+  int32_t result = 0;
+  int32_t state = 0;
+  int32_t fsmState = 0;
+  QString serial;
+  QSize size;
+  QImage picture;
+};
+
+// Every completion of the jobs it is given, in order.
+class Recorder {
+ public:
+  std::function<void(const QVPreviewSvcInfo&)> completion() {
+    return [this](const QVPreviewSvcInfo& info) {
+      std::lock_guard<std::mutex> hold(fLock);
+      fCalls.push_back(
+          Call{info.jobNumber, info.result, info.state, info.fsmState, info.serial, info.size, info.picture});
+      fChanged.notify_all();
+    };
+  }
+  // Waits until n calls came (at most 30 s).
+  bool waitFor(size_t n) {
+    std::unique_lock<std::mutex> hold(fLock);
+    return fChanged.wait_for(hold, std::chrono::seconds(30), [&] { return fCalls.size() >= n; });
+  }
+  std::vector<Call> calls() {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fCalls;
+  }
+  std::vector<Call> callsOf(int64_t job) {
+    std::vector<Call> out;
+    for (const Call& c : calls())
+      if (c.job == job) out.push_back(c);
+    return out;
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::vector<Call> fCalls;
+};
+
+inline void SetRawEngineFiles() {
+  const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(folder + QLatin1String(names[i]));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      path.size(), false);
+  }
+  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  for (CFURLRef url : urls) CFRelease(url);
+}
+
+// Runs a program; true when it exits 0.
+inline bool RunProgram(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+class ServiceTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    SetRawEngineFiles();
+    ASSERT_TRUE(fDir.isValid());
+    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+    fService = QVPreviewSvc::sharedInstance();
+    fService->fMemoryCacheSize = 64 * 1024;
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    fService->setFSMConfig(config);
+  }
+  void TearDown() override {
+    QVPreviewSvc::shutdown();
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+  }
+  QString path(const QString& name) const { return fDir.path() + QLatin1Char('/') + name; }
+  // A JPEG of w x h with a red top-left corner, marked with an EXIF orientation (0: none).
+  QString makeJpeg(const QString& name, int w, int h, int orientation = 0) {
+    const QString out = path(name);
+    EXPECT_TRUE(
+        RunProgram("/usr/bin/convert", {"-size", QStringLiteral("%1x%2").arg(w).arg(h), "xc:white", "-fill", "red",
+                                        "-draw", QStringLiteral("rectangle 0,0 %1,%2").arg(w / 4).arg(h / 4), out}));
+    if (orientation)
+      EXPECT_TRUE(RunProgram(
+          "exiftool", {"-q", "-overwrite_original", "-n", QStringLiteral("-Orientation=%1").arg(orientation), out}));
+    return out;
+  }
+  QString rawFixtures() {
+    const QString out = path("raw");
+    EXPECT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", out}));
+    return out;
+  }
+  QVExploreKey keyOf(const QString& file) {
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+    return key;
+  }
+  // A request with the recorder's completion.
+  QVRef<QVPreviewSvcParams> request(const QString& file, QSize size, Recorder& recorder, int32_t priority = 10,
+                                    int32_t client = 1, const QString& mode = "fast") {
+    QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
+    params->fKey = keyOf(file);
+    params->fSize = size;
+    params->fPriority = priority;
+    params->fClientID = client;
+    params->fStateMachine = mode;
+    params->fCompletion = recorder.completion();
+    return params;
+  }
+  // Waits until nothing is queued or running.
+  void waitIdle(const QList<QVExploreKey>& keys) {
+    for (int i = 0; i < 3000; ++i) {
+      int pending = fService->queuedJobCount();
+      for (const QVExploreKey& key : keys) pending += fService->getJobCountForKey(key);
+      if (pending == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the queue did not drain";
+  }
+
+  QTemporaryDir fDir;
+  QVPreviewSvc* fService = nullptr;
+};
+
+}  // namespace previewtest
