@@ -10,9 +10,13 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <vector>
@@ -140,15 +144,24 @@ bool QVImageCache::openDatabase() {
 
 bool QVImageCache::isOpen() const { return fWriter != nullptr && fReader != nullptr; }
 
+QVImageCacheParams QVImageCache::params() const {
+  std::lock_guard<std::mutex> hold(fPathLock);
+  return fParams;
+}
+
 QString QVImageCache::previewFilePath(const QString& diskKey, int32_t kind, const QString& profile) const {
+  return filePathIn(params().fFolder, diskKey, kind, profile);
+}
+
+QString QVImageCache::filePathIn(const QString& folder, const QString& diskKey, int32_t kind, const QString& profile) {
   const QByteArray hash =
       QCryptographicHash::hash(
           (diskKey + QLatin1Char('\n') + QString::number(kind) + QLatin1Char('\n') + profile).toUtf8(),
           QCryptographicHash::Sha1)
           .toHex();
   const QString name = QString::fromLatin1(hash);
-  return fParams.fFolder + QLatin1Char('/') + name.left(2) + QLatin1Char('/') + name.mid(2, 2) + QLatin1Char('/') +
-         name + QStringLiteral(".jpg");
+  return folder + QLatin1Char('/') + name.left(2) + QLatin1Char('/') + name.mid(2, 2) + QLatin1Char('/') + name +
+         QStringLiteral(".jpg");
 }
 
 void QVImageCache::post(Task task, bool wait) {
@@ -344,7 +357,8 @@ void QVImageCache::write(const QString& diskKey, int32_t kind, const QImage& pic
       failed(primary == SQLITE_FULL ? ENOSPC : EIO);
       return;
     }
-    if (fParams.fByteLimit > 0) trimLocked(db, fParams.fByteLimit);
+    const int64_t limit = params().fByteLimit;
+    if (limit > 0) trimLocked(db, limit);
   });
 }
 
@@ -488,4 +502,164 @@ QString QVImageCache::dumpToString() {
                 .arg(rows.text(7));
   }
   return text;
+}
+
+int QVImageCache::moveLocation(const QString& folder, QVProgressRef progress) {
+  if (folder.isEmpty() || !isOpen()) return 1005;
+  int rc = 1007;
+  post([&](sqlite3*) { rc = moveLocked(folder, progress); }, true);
+  return rc;
+}
+
+namespace {
+
+// Copies a regular file (never through a link) to a new 0600 file; its size, or -1.
+int64_t ImageCacheCopyFile(const QByteArray& from, const QByteArray& to, dev_t device) {
+  const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return -1;
+  struct stat info {};
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != device) {
+    ::close(in);
+    return -1;
+  }
+  const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (out < 0) {
+    ::close(in);
+    return -1;
+  }
+  int64_t total = 0;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0)
+        ok = false;
+      else
+        done += w;
+    }
+    if (!ok) break;
+    total += n;
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) ::unlink(to.constData());
+  return ok ? total : -1;
+}
+
+struct ImageCacheListed {
+  QString pk;
+  int32_t kind;
+  QString profile;
+  int64_t bytes;
+};
+
+}  // namespace
+
+int QVImageCache::moveLocked(const QString& folder, QVProgressRef progress) {
+  const QVImageCacheParams old = params();
+  const QString oldFolder = old.fFolder;
+  const QString newFolder = QDir::cleanPath(folder);
+  if (newFolder == QDir::cleanPath(oldFolder)) return 0;
+  if (newFolder.startsWith(QDir::cleanPath(oldFolder) + QLatin1Char('/'))) return 1005;
+  const QFileInfo oldDb(old.fDatabasePath);
+  const bool dbInside = QDir::cleanPath(oldDb.absolutePath()) == QDir::cleanPath(oldFolder);
+  const QString newDb =
+      (dbInside ? newFolder : QFileInfo(newFolder).absolutePath()) + QLatin1Char('/') + oldDb.fileName();
+  if (QFileInfo::exists(newDb)) return 1006;
+  struct stat root {};
+  if (::lstat(QFile::encodeName(oldFolder).constData(), &root) != 0 || !S_ISDIR(root.st_mode)) return 1016;
+  if (!ImageCacheMakeFolders(newFolder) || !ImageCacheMakeFolders(QFileInfo(newDb).absolutePath())) return 1003;
+
+  // What the database lists.
+  std::vector<ImageCacheListed> listed;
+  {
+    ImageCacheStatement rows(fWriter, "SELECT pk, kind, profile, bytes FROM entry");
+    while (rows.step() == SQLITE_ROW)
+      listed.push_back(ImageCacheListed{rows.text(0), int32_t(sqlite3_column_int64(rows.stmt, 1)), rows.text(2),
+                                        sqlite3_column_int64(rows.stmt, 3)});
+  }
+  // The copy: the database through SQLite's backup, the files one by one.
+  std::vector<QByteArray> made;
+  auto undo = [&](int code) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::unlink(it->constData());
+    const QByteArray db = QFile::encodeName(newDb);
+    ::unlink(db.constData());
+    ::unlink((db + "-wal").constData());
+    ::unlink((db + "-shm").constData());
+    return code;
+  };
+  sqlite3_wal_checkpoint_v2(fWriter, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3* copy = nullptr;
+  if (ImageCacheOpen(QFile::encodeName(newDb), &copy) != SQLITE_OK) return undo(1003);
+  sqlite3_backup* backup = sqlite3_backup_init(copy, "main", fWriter, "main");
+  int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+  if (backup) sqlite3_backup_finish(backup);
+  int64_t copiedRows = -1;
+  if (rc == SQLITE_DONE) {
+    ImageCacheStatement count(copy, "SELECT COUNT(*) FROM entry");
+    if (count.step() == SQLITE_ROW) copiedRows = sqlite3_column_int64(count.stmt, 0);
+  }
+  sqlite3_close_v2(copy);
+  if (rc != SQLITE_DONE || copiedRows != int64_t(listed.size())) return undo(1003);
+  for (const ImageCacheListed& entry : listed) {
+    if (QVProgressGetCancel(progress)) return undo(1007);
+    if (entry.kind == kKindThumbnail) continue;
+    const QString from = filePathIn(oldFolder, entry.pk, entry.kind, entry.profile);
+    const QString to = filePathIn(newFolder, entry.pk, entry.kind, entry.profile);
+    if (!ImageCacheMakeFolders(to.left(to.lastIndexOf(QLatin1Char('/'))))) return undo(1003);
+    const int64_t size = ImageCacheCopyFile(QFile::encodeName(from), QFile::encodeName(to), root.st_dev);
+    if (size < 0) continue;  // an entry without its file: dropped on its next read
+    made.push_back(QFile::encodeName(to));
+    if (size != entry.bytes) return undo(1003);
+  }
+
+  // The switch.
+  {
+    std::lock_guard<std::mutex> hold(fReadLock);
+    sqlite3* reader = nullptr;
+    sqlite3* writer = nullptr;
+    if (ImageCacheOpen(QFile::encodeName(newDb), &writer) != SQLITE_OK ||
+        ImageCacheOpen(QFile::encodeName(newDb), &reader) != SQLITE_OK) {
+      sqlite3_close_v2(writer);
+      return undo(1003);
+    }
+    sqlite3_close_v2(fReader);
+    sqlite3_close_v2(fWriter);
+    fReader = reader;
+    fWriter = writer;
+    std::lock_guard<std::mutex> paths(fPathLock);
+    fParams.fFolder = newFolder;
+    fParams.fDatabasePath = newDb;
+  }
+
+  // The old place: only what this cache made there.
+  QSet<QString> hashFolders;
+  for (const ImageCacheListed& entry : listed) {
+    if (entry.kind == kKindThumbnail) continue;
+    const QString from = filePathIn(oldFolder, entry.pk, entry.kind, entry.profile);
+    const QByteArray bytes = QFile::encodeName(from);
+    struct stat info {};
+    if (::lstat(bytes.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(bytes.constData());
+    const QString second = from.left(from.lastIndexOf(QLatin1Char('/')));
+    hashFolders.insert(second);
+    hashFolders.insert(second.left(second.lastIndexOf(QLatin1Char('/'))));
+  }
+  const QByteArray db = QFile::encodeName(old.fDatabasePath);
+  for (const QByteArray& name : {db, db + "-wal", db + "-shm"}) {
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(name.constData());
+  }
+  // Deepest first; rmdir removes only empty folders and never follows a link.
+  QStringList folders(hashFolders.begin(), hashFolders.end());
+  std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& path : folders) ::rmdir(QFile::encodeName(path).constData());
+  return 0;
 }

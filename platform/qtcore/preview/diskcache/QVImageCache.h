@@ -35,7 +35,7 @@ class QVImageCache : public QObject, public CBaseCore {
   explicit QVImageCache(const QVImageCacheParams& params);
 
   bool isOpen() const;
-  const QVImageCacheParams& params() const { return fParams; }
+  QVImageCacheParams params() const;
   // 0 and the picture; 1016 when the cache holds none; 1005 for bad arguments. An entry whose
   // stored size or length disagrees, or whose picture does not decode within the pixel limit,
   // is dropped (1016).
@@ -52,6 +52,12 @@ class QVImageCache : public QObject, public CBaseCore {
   int buildCacheRef(const QString& diskKey, const QString& user);
   // Waits for every queued write; a cache stopped by a failed write writes again.
   void sync();
+  // Moves the cache to folder (its database beside or inside it as before): copies the
+  // database and the files its entries list, checks the copy (counts and sizes), switches to
+  // it, then removes only what it made in the old place: the listed files, its database files
+  // and its hash folders when they are empty. Never follows a link nor crosses a mount. 0, or
+  // the failure (the cache then stays where it was, the partial copy removed).
+  int moveLocation(const QString& folder, QVProgressRef progress);
   // Trims to limit now (on the writer thread, waited for).
   void trimTo(int64_t limit);
   QString dumpToString();
@@ -62,7 +68,7 @@ class QVImageCache : public QObject, public CBaseCore {
     std::map<int32_t, int64_t> perKind;
   };
   Info info();
-  QString databasePath() const { return fParams.fDatabasePath; }
+  QString databasePath() const { return params().fDatabasePath; }
   // The file a large preview lives in (named from the hash of its key, kind and profile).
   QString previewFilePath(const QString& diskKey, int32_t kind, const QString& profile) const;
 
@@ -84,7 +90,11 @@ class QVImageCache : public QObject, public CBaseCore {
   void trimLocked(sqlite3* db, int64_t limit);
   void failed(int code);
 
-  const QVImageCacheParams fParams;
+  int moveLocked(const QString& folder, QVProgressRef progress);
+  static QString filePathIn(const QString& folder, const QString& diskKey, int32_t kind, const QString& profile);
+
+  mutable std::mutex fPathLock;
+  QVImageCacheParams fParams;  // folder and database path guarded by fPathLock
   sqlite3* fReader = nullptr;  // guarded by fReadLock
   sqlite3* fWriter = nullptr;  // the writer thread's
   std::mutex fReadLock;

@@ -173,8 +173,9 @@ class QVPreviewSvc {
   bool configLoaded() const;
   uint64_t queueSortCountForTesting() const;
 
-  // Tests: called on the worker at the start of each render with the job's first request;
-  // a result other than 0 fails the job with that code. It may block.
+  // Tests: called on the worker right before each decode (after the exclusion list, the file
+  // kind and the disk caches) with the job's first request; a result other than 0 fails the
+  // job with that code. It may block.
   static void setDecoderHookForTesting(std::function<int(const QVPreviewSvcParams&)> hook);
 
  private:

@@ -57,6 +57,7 @@ struct QVPreviewSvcJob {
   int32_t rank = std::numeric_limits<int32_t>::max();  // place within equal priority (reorderJobsByKey)
   bool running = false;
   bool cancelled = false;
+  bool announced = false;  // a state was announced: too late to join
   std::vector<QVPreviewSvcRequest> requests;
 
   // Set when queued, then never changed.

@@ -26,7 +26,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     };
     // Join the same render when one is queued or running.
     for (const JobPtr& job : fRunning) {
-      if (sameRender(job)) {
+      if (sameRender(job) && !job->announced) {
         job->requests.push_back(request);
         return 0;
       }

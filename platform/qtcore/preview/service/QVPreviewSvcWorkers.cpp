@@ -162,16 +162,6 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     announce(job, entry.get(), code, 1);
   };
 
-  {
-    std::function<int(const QVPreviewSvcParams&)> hook;
-    {
-      std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
-      hook = PreviewSvcHook();
-    }
-    if (hook) {
-      if (const int code = hook(*first.get())) return fail(code);
-    }
-  }
   if (isExcluded(job->path)) return fail(kErrNotOpened);
   if (const int code = QVPreviewRender::checkFileKind(job->path.path())) return fail(code);
 
@@ -191,6 +181,16 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     }
   }
 
+  {
+    std::function<int(const QVPreviewSvcParams&)> hook;
+    {
+      std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
+      hook = PreviewSvcHook();
+    }
+    if (hook) {
+      if (const int code = hook(*first.get())) return fail(code);
+    }
+  }
   const QVPreviewSvcStateMachine* machine = getStateMachine(job->path.suffix(), job->mode);
   QVPreviewRenderResult result = QVPreviewRender::render(job->path.path(), job->size, job->progress);
   if (cancelled()) return entry->clear();
@@ -218,6 +218,7 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
   std::vector<QVPreviewSvcRequest> requests;
   {
     std::lock_guard<std::mutex> hold(fJobLock);
+    job->announced = true;  // later requests no longer join: they would miss this state
     requests = job->requests;
   }
   const QImage picture = entry->previewCopy();

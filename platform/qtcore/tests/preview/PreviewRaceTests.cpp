@@ -22,7 +22,7 @@ class RacingListener : public IPreviewSvcListener {
   void seen(const QVPreviewSvcInfo&) {
     if (removed.load()) ++late;
     ++calls;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (removed.load()) ++late;
   }
 };

@@ -2,6 +2,9 @@
 // exactly once, and the errors bad files get (state 4, the entry keeping the error).
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+
 #include "PreviewTestSupport.h"
 
 using previewtest::Recorder;
@@ -133,6 +136,29 @@ TEST_F(PreviewRenderTest, BadFilesEndInStateFourWithTheirCodes) {
   ASSERT_TRUE(recorder.waitFor(1));
   EXPECT_EQ(recorder.calls()[0].result, 0);
   EXPECT_EQ(recorder.calls()[0].size, QSize(320, 240));
+}
+
+TEST_F(PreviewRenderTest, GetPreviewCopyRendersOnAWorkerAndWaits) {
+  const QString file = makeJpeg("sync.jpg", 200, 100);
+  std::atomic<bool> onCaller{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    if (std::this_thread::get_id() == caller) onCaller = true;
+    return 0;
+  });
+  Recorder recorder;
+  auto params = request(file, QSize(50, 50), recorder);
+  QVRef<QVPreviewSvcEntry> entry(fService->getPreviewCopy(params.get()));
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(onCaller.load());
+  entry->lock();
+  EXPECT_FALSE(entry->empty());
+  EXPECT_EQ(entry->previewCopy().size(), QSize(50, 25));
+  EXPECT_EQ(entry->memoryUse(), int64_t(entry->previewCopy().sizeInBytes()));
+  entry->unlock();
+  // The memory cache answers the same request again.
+  QVRef<QVPreviewSvcEntry> again(fService->getPreviewCopy(params.get()));
+  EXPECT_EQ(again.get(), entry.get());
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // stored length lies dropped, and the modes of what the cache makes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -13,10 +15,14 @@
 #include <cerrno>
 #include <thread>
 
+#include <condition_variable>
+#include <mutex>
 #include "QVExploreService.h"
+
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
 #include "QVImageCacheMgr.h"
+#include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
 
 namespace {
@@ -153,6 +159,109 @@ TEST_F(ImageCacheTest, AnEntryWhoseStoredLengthLiesIsDropped) {
   cache->sync();
   EXPECT_FALSE(cache->entryExists("thumb", 8));
   EXPECT_FALSE(cache->entryExists("big", 4));
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, AMoveDeletesNothingOfTheUsers) {
+  QVImageCache* cache = open(0, "chosen");
+  for (int i = 0; i < 4; ++i) cache->write(QStringLiteral("k%1").arg(i), 4, Noise(64, 48, i), QString());
+  cache->write("t", 8, Noise(32, 24, 9), QString());
+  cache->sync();
+  const QString old = fDir.path() + "/chosen";
+  // The user's own file and a link to a folder outside, in the folder they chose.
+  QFile mine(old + "/mine.txt");
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("the user's");
+  mine.close();
+  ASSERT_TRUE(QDir().mkpath(fDir.path() + "/outside"));
+  QFile kept(fDir.path() + "/outside/kept.txt");
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.close();
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(fDir.path() + "/outside").constData(), QFile::encodeName(old + "/link").constData()),
+      0);
+  const QString oldFile = cache->previewFilePath("k0", 4, QString());
+  ASSERT_EQ(cache->moveLocation(fDir.path() + "/moved", nullptr), 0);
+  EXPECT_EQ(cache->params().fFolder, fDir.path() + "/moved");
+  EXPECT_EQ(cache->databasePath(), fDir.path() + "/moved/Previews.db");
+  // Everything reads from the new place.
+  QImage picture;
+  for (const char* key : {"k0", "k1", "k2", "k3"}) EXPECT_EQ(cache->readCopy(key, 4, QString(), nullptr, &picture), 0);
+  EXPECT_EQ(cache->readCopy("t", 8, QString(), nullptr, &picture), 0);
+  EXPECT_EQ(mode(fDir.path() + "/moved/Previews.db"), 0600);
+  // The old place keeps the user's file and link (still a link), and nothing of the cache's.
+  EXPECT_TRUE(QFile::exists(old + "/mine.txt"));
+  EXPECT_TRUE(QFileInfo(old + "/link").isSymLink());
+  EXPECT_TRUE(QFile::exists(fDir.path() + "/outside/kept.txt"));
+  EXPECT_FALSE(QFile::exists(oldFile));
+  EXPECT_FALSE(QFile::exists(old + "/Previews.db"));
+  EXPECT_EQ(QDir(old).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList({"link", "mine.txt"}));
+  cache->Release();
+}
+
+// Hands every job the same collection.
+class OneCollection : public IPreviewSvcDiskCacheProvider {
+ public:
+  explicit OneCollection(QVImageCacheCollection* collection) : fCollection(collection) {}
+  int createCacheCollection(const QVExploreKey&, const QString&, QVImageCacheCollection** out, bool* created) override {
+    fCollection->AddRef();
+    *out = fCollection;
+    *created = false;
+    return 0;
+  }
+  QVImageCacheCollection* fCollection;
+};
+
+TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
+  const QString file = fDir.path() + "/photo.jpg";
+  QImage(300, 200, QImage::Format_RGB888).save(file, "JPEG");
+  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  QVPreviewSvcClientConfig config;
+  config.fThreads.insert(3, 2);
+  service->setFSMConfig(config);
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++decodes;
+    return 0;
+  });
+  QVImageCache* cache = open();
+  QVRef<QVImageCacheCollection> collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2)));
+  collection->addCache(cache);
+  OneCollection provider(collection.get());
+  service->setPreflightDiskCacheProvider(&provider);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+  auto run = [&] {
+    std::mutex lock;
+    std::condition_variable done;
+    int calls = 0;
+    QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
+    params->fKey = key;
+    params->fSize = QSize(150, 150);
+    params->fKinds = 4;
+    params->fCompletion = [&](const QVPreviewSvcInfo& info) {
+      EXPECT_EQ(info.result, 0);
+      EXPECT_EQ(info.size, QSize(150, 100));
+      std::lock_guard<std::mutex> hold(lock);
+      ++calls;
+      done.notify_all();
+    };
+    ASSERT_EQ(service->queueJob(params.get()), 0);
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(30), [&] { return calls == 1; }));
+  };
+  run();
+  EXPECT_EQ(decodes.load(), 1);
+  cache->sync();
+  EXPECT_TRUE(cache->entryExists(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), 4));
+  service->emptyMemoryCache({});
+  run();
+  EXPECT_EQ(decodes.load(), 1) << "the second came from the disk cache";
+  service->setPreflightDiskCacheProvider(nullptr);
+  QVPreviewSvc::shutdown();
+  QVPreviewSvc::setDecoderHookForTesting(nullptr);
   cache->Release();
 }
 
