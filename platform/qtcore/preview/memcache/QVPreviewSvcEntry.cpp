@@ -103,6 +103,21 @@ void QVPreviewSvcEntry::setError(int32_t error) {
   fSerial = NextPreviewSerial();
 }
 
+void QVPreviewSvcEntry::setJobState(int32_t state) {
+  QMutexLocker hold(&fLock);
+  if (!fPicture.isNull() || fError != 0) return;
+  fState = state;
+  fSerial = NextPreviewSerial();
+}
+
+void QVPreviewSvcEntry::settle() {
+  QMutexLocker hold(&fLock);
+  const int32_t state = !fPicture.isNull() ? kStateDone : fError != 0 ? kStateError : kStateNone;
+  if (state == fState) return;
+  fState = state;
+  fSerial = NextPreviewSerial();
+}
+
 void QVPreviewSvcEntry::clear() {
   QMutexLocker hold(&fLock);
   fPicture = QImage();

@@ -55,6 +55,11 @@ class QVPreviewSvcEntry : public CBaseCore {
   void setError(int32_t error);
   // Drops the picture and the error mark: state 0.
   void clear();
+  // A job for the entry is queued or running (kStateQueued, kStateRunning): shown only while
+  // the entry has neither a picture nor an error, so 3 and 4 keep saying "has a preview".
+  void setJobState(int32_t state);
+  // The job ended without a result (cancelled): back to what the picture or error says.
+  void settle();
   uint64_t lastUse() const { return fLastUse.load(); }
   void touch(uint64_t tick) { fLastUse.store(tick); }
 

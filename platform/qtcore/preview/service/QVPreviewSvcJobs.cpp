@@ -53,8 +53,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     job->mode = mode;
     job->requests.push_back(request);
     fQueue.push(job);
-    const int32_t state = entry->state();
-    if (state != QVPreviewSvcEntry::kStateRunning) entry->setState(QVPreviewSvcEntry::kStateQueued);
+    if (entry->state() != QVPreviewSvcEntry::kStateRunning) entry->setJobState(QVPreviewSvcEntry::kStateQueued);
   }
   fWork.notify_one();
   return 0;
@@ -76,7 +75,7 @@ void QVPreviewSvc::cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& r
   } else {
     fQueue.remove(job);
     if (QVPreviewSvcEntry* entry = fMemCache.findCopy(job->key)) {
-      if (entry->state() == QVPreviewSvcEntry::kStateQueued) entry->setState(QVPreviewSvcEntry::kStateNone);
+      if (entry->state() == QVPreviewSvcEntry::kStateQueued) entry->settle();
       entry->Release();
     }
   }

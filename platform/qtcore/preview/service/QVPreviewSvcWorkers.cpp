@@ -148,14 +148,14 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     if (!first || job->cancelled) return;
   }
   QVRef<QVPreviewSvcEntry> entry(fMemCache.findOrMakeCopy(job->key, job->path));
-  entry->setState(QVPreviewSvcEntry::kStateRunning);
+  entry->setJobState(QVPreviewSvcEntry::kStateRunning);
   auto cancelled = [&] {
     std::lock_guard<std::mutex> hold(fJobLock);
     return job->cancelled || fStopping;
   };
   auto fail = [&](int code) {
     if (cancelled()) {
-      entry->clear();
+      entry->settle();
       return;
     }
     entry->setError(code);
@@ -173,7 +173,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     QImage cached;
     if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&
         !cached.isNull()) {
-      if (cancelled()) return entry->clear();
+      if (cancelled()) return entry->settle();
       entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1);
       announce(job, entry.get(), 0, 1);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
@@ -193,7 +193,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   }
   const QVPreviewSvcStateMachine* machine = getStateMachine(job->path.suffix(), job->mode);
   QVPreviewRenderResult result = QVPreviewRender::render(job->path.path(), job->size, job->progress);
-  if (cancelled()) return entry->clear();
+  if (cancelled()) return entry->settle();
   if (result.error) return fail(result.error);
   entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1);
   if (collection && !diskKey.isEmpty()) collection->write(diskKey, job->kinds, result.picture, job->displayProfile);

@@ -181,6 +181,26 @@ TEST_F(PreviewQueueTest, RequestsForTheSamePreviewJoinOneRender) {
   EXPECT_EQ(recorder.callsOf(otherSize->fJobNumber)[0].size, QSize(8, 8));  // never enlarged
 }
 
+// The workers' own nice value, as the kernel shows it (field 19 of the thread's stat).
+TEST_F(PreviewQueueTest, WorkersRunAtNiceTen) {
+  EXPECT_EQ(fService->workerCount(), 2);
+  int niceTen = 0;
+  for (int i = 0; i < 500 && niceTen < 2; ++i) {
+    niceTen = 0;
+    QDir tasks("/proc/self/task");
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QFile stat(tasks.filePath(tid) + "/stat");
+      if (!stat.open(QIODevice::ReadOnly)) continue;
+      const QByteArray text = stat.readAll();
+      // After the command's closing parenthesis: state is field 3, nice field 19.
+      const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+      if (fields.size() > 16 && fields[16].toInt() == 10) ++niceTen;
+    }
+    if (niceTen < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(niceTen, 2);
+}
+
 TEST_F(PreviewQueueTest, BadRequestsAreRefused) {
   Recorder recorder;
   auto empty = request(path("a.jpg"), QSize(0, 0), recorder);
