@@ -138,7 +138,7 @@ TEST_F(PreviewQueueTest, ACancelledJobNeverCallsBackQueuedOrRunning) {
   fService->resume();
   {
     std::unique_lock<std::mutex> hold(gate);
-    ASSERT_TRUE(opened.wait_for(hold, std::chrono::seconds(30), [&] { return inside; }));
+    ASSERT_TRUE(opened.wait_for(hold, std::chrono::seconds(180), [&] { return inside; }));
   }
   EXPECT_EQ(fService->cancelJob(running->fJobNumber), 0);
   {

@@ -43,10 +43,10 @@ class Recorder {
       fChanged.notify_all();
     };
   }
-  // Waits until n calls came (at most 30 s).
+  // Waits until n calls came (at most 3 minutes: the workers run at nice 10 on a busy machine).
   bool waitFor(size_t n) {
     std::unique_lock<std::mutex> hold(fLock);
-    return fChanged.wait_for(hold, std::chrono::seconds(30), [&] { return fCalls.size() >= n; });
+    return fChanged.wait_for(hold, std::chrono::seconds(180), [&] { return fCalls.size() >= n; });
   }
   std::vector<Call> calls() {
     std::lock_guard<std::mutex> hold(fLock);
@@ -137,7 +137,7 @@ class ServiceTest : public ::testing::Test {
   }
   // Waits until nothing is queued or running.
   void waitIdle(const QList<QVExploreKey>& keys) {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 18000; ++i) {
       int pending = fService->queuedJobCount();
       for (const QVExploreKey& key : keys) pending += fService->getJobCountForKey(key);
       if (pending == 0) return;

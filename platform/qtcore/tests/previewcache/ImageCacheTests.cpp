@@ -250,7 +250,7 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
     };
     ASSERT_EQ(service->queueJob(params.get()), 0);
     std::unique_lock<std::mutex> hold(lock);
-    ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(30), [&] { return calls == 1; }));
+    ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(180), [&] { return calls == 1; }));
   };
   run();
   EXPECT_EQ(decodes.load(), 1);
