@@ -43,7 +43,9 @@ TEST_F(PreviewRenderTest, StatesPerFileKindAndMode) {
       EXPECT_EQ(calls[i].result, 0);
       EXPECT_EQ(calls[i].state, 3);
       EXPECT_EQ(calls[i].fsmState, int(i + 1));
-      if (i > 0) EXPECT_GT(calls[i].serial, calls[i - 1].serial);
+      if (i > 0) {
+        EXPECT_GT(calls[i].serial, calls[i - 1].serial);
+      }
     }
     EXPECT_EQ(calls.back().size, c.last);
     QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
@@ -118,7 +120,9 @@ TEST_F(PreviewRenderTest, BadFilesEndInStateFourWithTheirCodes) {
     ASSERT_TRUE(recorder.waitFor(1));
     const auto call = recorder.calls()[0];
     EXPECT_NE(call.result, 0);
-    if (c.code) EXPECT_EQ(call.result, c.code);
+    if (c.code) {
+      EXPECT_EQ(call.result, c.code);
+    }
     EXPECT_EQ(call.state, 4);
     QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
     ASSERT_TRUE(entry);

@@ -85,6 +85,45 @@ inline bool RunProgram(const QString& program, const QStringList& args) {
   return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// The files the tests read, made once before the first test: the programs that make them are
+// started before any thread runs (ThreadSanitizer refuses a fork in a multi-threaded process).
+class Fixtures : public ::testing::Environment {
+ public:
+  // (width, height, orientation) of every JPEG a test asks for.
+  static constexpr int kJpegs[][3] = {{8, 8, 0},    {300, 200, 0}, {120, 80, 1}, {120, 80, 3}, {120, 80, 6},
+                                      {120, 80, 8}, {400, 300, 0}, {40, 30, 0},  {200, 100, 0}};
+  void SetUp() override {
+    folder() = new QTemporaryDir;
+    ASSERT_TRUE(folder()->isValid());
+    for (const auto& j : kJpegs) {
+      const QString out = jpeg(j[0], j[1], j[2]);
+      ASSERT_TRUE(RunProgram("/usr/bin/convert",
+                             {"-size", QStringLiteral("%1x%2").arg(j[0]).arg(j[1]), "xc:white", "-fill", "red", "-draw",
+                              QStringLiteral("rectangle 0,0 %1,%2").arg(j[0] / 4).arg(j[1] / 4), out}));
+      if (j[2]) {
+        ASSERT_TRUE(RunProgram("exiftool",
+                               {"-q", "-overwrite_original", "-n", QStringLiteral("-Orientation=%1").arg(j[2]), out}));
+      }
+    }
+    ASSERT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", rawFolder()}));
+  }
+  void TearDown() override {
+    delete folder();
+    folder() = nullptr;
+  }
+  static QString jpeg(int w, int h, int orientation) {
+    return folder()->path() + QStringLiteral("/fixture-%1x%2-%3.jpg").arg(w).arg(h).arg(orientation);
+  }
+  static QString rawFolder() { return folder()->path() + QStringLiteral("/raw"); }
+
+ private:
+  static QTemporaryDir*& folder() {
+    static QTemporaryDir* dir = nullptr;
+    return dir;
+  }
+};
+inline ::testing::Environment* const kPreviewFixtures = ::testing::AddGlobalTestEnvironment(new Fixtures);
+
 class ServiceTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -102,22 +141,14 @@ class ServiceTest : public ::testing::Test {
     QVPreviewSvc::setDecoderHookForTesting(nullptr);
   }
   QString path(const QString& name) const { return fDir.path() + QLatin1Char('/') + name; }
-  // A JPEG of w x h with a red top-left corner, marked with an EXIF orientation (0: none).
+  // A copy named name of the JPEG of w x h with a red top-left corner and an EXIF orientation
+  // (0: none), made before any test started a thread.
   QString makeJpeg(const QString& name, int w, int h, int orientation = 0) {
     const QString out = path(name);
-    EXPECT_TRUE(
-        RunProgram("/usr/bin/convert", {"-size", QStringLiteral("%1x%2").arg(w).arg(h), "xc:white", "-fill", "red",
-                                        "-draw", QStringLiteral("rectangle 0,0 %1,%2").arg(w / 4).arg(h / 4), out}));
-    if (orientation)
-      EXPECT_TRUE(RunProgram(
-          "exiftool", {"-q", "-overwrite_original", "-n", QStringLiteral("-Orientation=%1").arg(orientation), out}));
+    EXPECT_TRUE(QFile::copy(Fixtures::jpeg(w, h, orientation), out)) << name.toStdString();
     return out;
   }
-  QString rawFixtures() {
-    const QString out = path("raw");
-    EXPECT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", out}));
-    return out;
-  }
+  QString rawFixtures() { return Fixtures::rawFolder(); }
   QVExploreKey keyOf(const QString& file) {
     QVExploreKey key;
     EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
