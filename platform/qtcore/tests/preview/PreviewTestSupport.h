@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -78,11 +82,20 @@ inline void SetRawEngineFiles() {
   for (CFURLRef url : urls) CFRelease(url);
 }
 
-// Runs a program; true when it exits 0.
+// Runs a program; true when it exits 0. Through posix_spawn: ThreadSanitizer does not follow
+// the clone QProcess makes.
 inline bool RunProgram(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  std::vector<QByteArray> bytes{QFile::encodeName(program)};
+  for (const QString& arg : args) bytes.push_back(arg.toUtf8());
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes) argv.push_back(b.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The files the tests read, made once before the first test: the programs that make them are
