@@ -13,6 +13,7 @@
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
 #include "QVLog.h"
+#include "QVPreviewDisplayTransform.h"
 #include "QVPreviewRender.h"
 #include "QVPreviewSvc.h"
 
@@ -195,6 +196,8 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   QVPreviewRenderResult result = QVPreviewRender::render(job->path.path(), job->size, job->progress);
   if (cancelled()) return entry->settle();
   if (result.error) return fail(result.error);
+  // The display transform, when the request carries a profile.
+  if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
   entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1);
   if (collection && !diskKey.isEmpty()) collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
@@ -205,6 +208,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
       result.rawDecodeWouldBeBetter && !cancelled()) {
     QVPreviewRenderResult better = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
     if (cancelled() || better.error) return;  // the first state's picture stays, with no error
+    if (QVPreviewDisplayTransform::apply(job->displayProfile, &better.picture) != 0) return;
     entry->setPreview(better.picture, job->settingsUuid, job->displayProfile, 2);
     fMemCache.trim();
     announce(job, entry.get(), 0, 2);

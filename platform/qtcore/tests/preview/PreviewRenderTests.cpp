@@ -142,6 +142,37 @@ TEST_F(PreviewRenderTest, BadFilesEndInStateFourWithTheirCodes) {
   EXPECT_EQ(recorder.calls()[0].size, QSize(320, 240));
 }
 
+TEST_F(PreviewRenderTest, TheDisplayTransformFollowsTheRequestsProfile) {
+  const QString file = makeJpeg("display.jpg", 120, 80);
+  struct Case {
+    QString profile;
+    int result;
+    int minRed, maxRed;  // of the red corner
+  };
+  // sRGB's full red lies inside Adobe RGB (1998): it comes out less than full there.
+  const std::vector<Case> cases = {
+      {"", 0, 245, 255}, {"AdobeRGB1998.icc", 0, 190, 235}, {"No Such Display", 1016, 0, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile.toStdString());
+    fService->emptyMemoryCache({});
+    Recorder recorder;
+    auto params = request(file, QSize(120, 80), recorder);
+    params->fDisplayProfile = c.profile;
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const auto call = recorder.calls()[0];
+    EXPECT_EQ(call.result, c.result);
+    if (c.result == 0) {
+      const int red = qRed(call.picture.pixel(5, 5));
+      EXPECT_GE(red, c.minRed);
+      EXPECT_LE(red, c.maxRed);
+      QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->displayProfile(), c.profile);
+    }
+  }
+}
+
 TEST_F(PreviewRenderTest, GetPreviewCopyRendersOnAWorkerAndWaits) {
   const QString file = makeJpeg("sync.jpg", 200, 100);
   std::atomic<bool> onCaller{false};

@@ -103,8 +103,8 @@ inline bool RunProgram(const QString& program, const QStringList& args) {
 class Fixtures : public ::testing::Environment {
  public:
   // (width, height, orientation) of every JPEG a test asks for.
-  static constexpr int kJpegs[][3] = {{8, 8, 0},    {300, 200, 0}, {120, 80, 1}, {120, 80, 3}, {120, 80, 6},
-                                      {120, 80, 8}, {400, 300, 0}, {40, 30, 0},  {200, 100, 0}};
+  static constexpr int kJpegs[][3] = {{8, 8, 0},    {300, 200, 0}, {120, 80, 1}, {120, 80, 3},  {120, 80, 6},
+                                      {120, 80, 8}, {400, 300, 0}, {40, 30, 0},  {200, 100, 0}, {120, 80, 0}};
   void SetUp() override {
     folder() = new QTemporaryDir;
     ASSERT_TRUE(folder()->isValid());
