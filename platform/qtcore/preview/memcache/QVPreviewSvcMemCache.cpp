@@ -14,7 +14,18 @@ QVPreviewSvcMemCache::~QVPreviewSvcMemCache() {
 void QVPreviewSvcMemCache::setBudget(int64_t bytes) {
   {
     QMutexLocker hold(&fLock);
-    fBudget = std::max<int64_t>(0, bytes);
+    bytes = std::max<int64_t>(0, bytes);
+    if (bytes == fBudget) return;
+    fBudget = bytes;
+  }
+  trim();
+}
+
+void QVPreviewSvcMemCache::added(int64_t bytes) {
+  {
+    QMutexLocker hold(&fLock);
+    fEstimate += std::max<int64_t>(0, bytes);
+    if (fBudget <= 0 || fEstimate <= fBudget) return;
   }
   trim();
 }
@@ -62,17 +73,21 @@ void QVPreviewSvcMemCache::trim() {
       use += bytes;
       if (bytes > 0 && !entry->isLocked()) order.emplace_back(entry->cachePriority(), entry->lastUse(), entry);
     }
+    fEstimate = use;
     if (use <= fBudget) return;
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
       return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b) : std::get<1>(a) < std::get<1>(b);
     });
+    // Down to 90 % of the budget, so that the next pictures do not each start a trim.
+    const int64_t goal = fBudget / 10 * 9;
     for (const auto& item : order) {
-      if (use <= fBudget) break;
+      if (use <= goal) break;
       QVPreviewSvcEntry* entry = std::get<2>(item);
       use -= entry->memoryUse();
       fEntries.remove(entry->key());
       dropped.push_back(entry);
     }
+    fEstimate = use;
   }
   // A caller may still hold an evicted entry: its reference keeps the picture until it lets go.
   for (QVPreviewSvcEntry* entry : dropped) entry->Release();

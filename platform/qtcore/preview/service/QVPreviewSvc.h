@@ -221,6 +221,8 @@ class QVPreviewSvc {
   std::condition_variable fWorkerEnded;
   QVPreviewSvcQueue fQueue;
   std::vector<JobPtr> fRunning;
+  // The queued and running jobs by key (the joins and counts look here, not through the queue).
+  QMultiHash<QVExploreKey, QVPreviewSvcJob*> fLiveByKey;
   int64_t fNextJobNumber = 1;
   uint64_t fNextSequence = 1;
   bool fPaused = false;

@@ -21,25 +21,17 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     params->fJobNumber = fNextJobNumber++;
     QVPreviewSvcRequest request{params->fJobNumber, params->fClientID, params->fPriority,
                                 QVRef<QVPreviewSvcParams>::Retain(params), false};
-    auto sameRender = [&](const JobPtr& job) {
-      return !job->cancelled && job->sameRender(*params) && job->mode == mode;
-    };
-    // Join the same render when one is queued or running.
-    for (const JobPtr& job : fRunning) {
-      if (sameRender(job) && !job->announced) {
-        job->requests.push_back(request);
-        return 0;
+    // Join the same render when one is queued, or running and not announced yet.
+    const QList<QVPreviewSvcJob*> live = fLiveByKey.values(params->fKey);
+    for (QVPreviewSvcJob* job : live) {
+      if (job->cancelled || !job->sameRender(*params) || job->mode != mode || (job->running && job->announced))
+        continue;
+      job->requests.push_back(request);
+      if (!job->running && params->fPriority > job->priority) {
+        job->priority = params->fPriority;
+        fQueue.markUnsorted();
       }
-    }
-    for (const JobPtr& job : fQueue.jobs()) {
-      if (sameRender(job)) {
-        job->requests.push_back(request);
-        if (params->fPriority > job->priority) {
-          job->priority = params->fPriority;
-          fQueue.markUnsorted();
-        }
-        return 0;
-      }
+      return 0;
     }
     auto job = std::make_shared<QVPreviewSvcJob>();
     job->sequence = fNextSequence++;
@@ -53,6 +45,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     job->mode = mode;
     job->requests.push_back(request);
     fQueue.push(job);
+    fLiveByKey.insert(job->key, job.get());
     if (entry->state() != QVPreviewSvcEntry::kStateRunning) entry->setJobState(QVPreviewSvcEntry::kStateQueued);
   }
   fWork.notify_one();
@@ -74,6 +67,7 @@ void QVPreviewSvc::cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& r
     QVProgressSetCancel(job->progress, true);  // the reader stops at its next progress step
   } else {
     fQueue.remove(job);
+    fLiveByKey.remove(job->key, job.get());
     if (QVPreviewSvcEntry* entry = fMemCache.findCopy(job->key)) {
       if (entry->state() == QVPreviewSvcEntry::kStateQueued) entry->settle();
       entry->Release();
@@ -232,12 +226,10 @@ void QVPreviewSvc::clearProcessingByClient(int32_t clientID, const QList<QVExplo
 int QVPreviewSvc::getJobCountForKey(const QVExploreKey& key) const {
   std::lock_guard<std::mutex> hold(fJobLock);
   int count = 0;
-  auto add = [&](const JobPtr& job) {
-    if (job->key != key || job->cancelled) return;
+  for (QVPreviewSvcJob* job : fLiveByKey.values(key)) {
+    if (job->cancelled) continue;
     for (const QVPreviewSvcRequest& request : job->requests) count += request.cancelled ? 0 : 1;
-  };
-  for (const JobPtr& job : fRunning) add(job);
-  for (const JobPtr& job : fQueue.jobs()) add(job);
+  }
   return count;
 }
 

@@ -62,6 +62,7 @@ bool QVPreviewSvc::stopWorkers() {
     fStopping = true;
     // Queued jobs go without callbacks; running renders are cancelled through their progress.
     dropped = fQueue.takeAll();
+    for (const JobPtr& job : dropped) fLiveByKey.remove(job->key, job.get());
     for (const JobPtr& job : fRunning) {
       job->cancelled = true;
       QVProgressSetCancel(job->progress, true);
@@ -116,6 +117,7 @@ void QVPreviewSvc::workerLoop(size_t index) {
       std::lock_guard<std::mutex> hold(fJobLock);
       job->running = false;
       fRunning.erase(std::find(fRunning.begin(), fRunning.end(), job));
+      fLiveByKey.remove(job->key, job.get());
       fRunningForClient[job->ownerClient()] -= 1;
     }
     fWork.notify_all();
@@ -178,6 +180,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
       entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1);
       announce(job, entry.get(), 0, 1);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
+      fMemCache.added(entry->memoryUse());
       return;
     }
   }
@@ -201,6 +204,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1);
   if (collection && !diskKey.isEmpty()) collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
+  fMemCache.added(entry->memoryUse());
   announce(job, entry.get(), 0, 1);
 
   // "accurate": the raw data's reduced decode when the embedded previews fall short.
@@ -210,7 +214,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     if (cancelled() || better.error) return;  // the first state's picture stays, with no error
     if (QVPreviewDisplayTransform::apply(job->displayProfile, &better.picture) != 0) return;
     entry->setPreview(better.picture, job->settingsUuid, job->displayProfile, 2);
-    fMemCache.trim();
+    fMemCache.added(entry->memoryUse());
     announce(job, entry.get(), 0, 2);
   }
 }

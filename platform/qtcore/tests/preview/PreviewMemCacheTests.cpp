@@ -22,7 +22,7 @@ TEST(PreviewMemCache, EvictsToItsBudgetRaisedAndLockedLast) {
     int locked;  // entry index held locked (-1: none)
     std::vector<int> kept;
   };
-  // Five entries used in order 0..4; the budget holds three.
+  // Five entries used in order 0..4; the budget holds four, a trim leaves 90 % of it: three.
   const std::vector<Case> cases = {
       {"least recently used first", -1, -1, {2, 3, 4}},
       {"raised priority last", 0, -1, {0, 3, 4}},
@@ -32,7 +32,7 @@ TEST(PreviewMemCache, EvictsToItsBudgetRaisedAndLockedLast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QVPreviewSvcMemCache cache;
-    cache.setBudget(3 * 30000 + 100);
+    cache.setBudget(4 * 30000 + 100);
     std::vector<QVPreviewSvcEntry*> entries;
     for (int i = 0; i < 5; ++i) {
       QVPreviewSvcEntry* entry = cache.findOrMakeCopy(QVExploreKey(1, i + 1), QVQtPath(QStringLiteral("/p/%1").arg(i)));
@@ -42,7 +42,7 @@ TEST(PreviewMemCache, EvictsToItsBudgetRaisedAndLockedLast) {
       entries.push_back(entry);
     }
     cache.trim();
-    EXPECT_LE(cache.memoryUse(), cache.budget());
+    EXPECT_LE(cache.memoryUse(), cache.budget() / 10 * 9);
     std::vector<int> kept;
     for (int i = 0; i < 5; ++i) {
       QVPreviewSvcEntry* found = cache.findCopy(QVExploreKey(1, i + 1));
