@@ -16,7 +16,7 @@
 
 class QVPreviewSvcEntry : public CBaseCore {
  public:
-  // The states (10.121 reads 3 and 4 as "has a preview").
+  // The states (the grid reads 3 and 4 as "has a preview").
   enum State : int32_t { kStateNone = 0, kStateQueued = 1, kStateRunning = 2, kStateDone = 3, kStateError = 4 };
 
   QVPreviewSvcEntry(const QVExploreKey& key, const QVQtPath& path);
