@@ -3,8 +3,11 @@
 // sanitizer cannot see, so the memory calls Qt makes itself (realloc and memmove of its own
 // containers, say in the thread pool's queue) would be reported as races between Qt's threads.
 // Those calls are not checked; every access made by our code, and every pthread lock, still is.
+// The OpenMP runtime (libomp, under the DNG module's pixel loops) is in the same case: its
+// threads meet at barriers of its own, so the locks it makes and frees look racy.
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libQt6Core.so.6\n"
          "called_from_lib:libQt6Gui.so.6\n"
-         "called_from_lib:libQt6Widgets.so.6\n";
+         "called_from_lib:libQt6Widgets.so.6\n"
+         "called_from_lib:libomp.so.5\n";
 }

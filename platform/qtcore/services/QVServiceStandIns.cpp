@@ -60,13 +60,6 @@ QVAIQuickMaskMgr* QVAIQuickMaskMgr::sharedInstance() {
 
 void QVAIQuickMaskMgr::shutdown() { QVStandInJournal::stopped("QVAIQuickMaskMgr"); }
 
-QVImageCacheMgr* QVImageCacheMgr::sharedInstance() {
-  static QVImageCacheMgr instance;
-  return &instance;
-}
-
-void QVImageCacheMgr::shutdown() { QVStandInJournal::stopped("QVImageCacheMgr"); }
-
 int QVExportCacheMgr::initialize(const QString&, int64_t) {
   return QVStandInJournal::started("QVExportCacheMgr", "QVExportCacheMgr::initialize");
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "QVImageCacheMgr.h"
+
 class IQVHostConfig;
 class QVBackgroundTaskMgr;
 
@@ -62,14 +64,6 @@ class QVAIQuickMaskMgr {
   void shutdown();
 };
 
-// The image cache: its disk-cache write queue (units of 1024 bytes) is set by the launch.
-class QVImageCacheMgr {
- public:
-  static QVImageCacheMgr* sharedInstance();
-  // Writes the images held in memory to the disk cache.
-  static void shutdown();
-  uint64_t fDiskCacheWriteQueueSize = 0;
-};
 
 // The export disk cache.
 class QVExportCacheMgr {

@@ -4,6 +4,7 @@
 
 #include <QRunnable>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,7 @@ void QVBackgroundTaskMgr::runJob(int jobId) {
     std::lock_guard<std::mutex> lock(fLock);
     fJobs.erase(jobId);
   }
+  fJobEnded.notify_all();
   report([&](IQVBackgroundTaskProgressWidget* widget) { widget->removeJob(name); });
 }
 
@@ -129,6 +131,35 @@ int QVBackgroundTaskMgr::cancelJob(const QString& name) {
     job->cancel();
   }
   return found.empty() ? kQVResultMissingEntry : kQVResultOK;
+}
+
+int QVBackgroundTaskMgr::cancelJob(int jobId) {
+  QVRef<IQVBackgroundTaskMgrImplementation> found;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    auto it = fJobs.find(jobId);
+    if (it == fJobs.end()) return kQVResultMissingEntry;
+    if (!it->second.cancelled) {
+      it->second.cancelled = true;
+      found = it->second.job;
+    }
+  }
+  if (found) {
+    QVProgressSetCancel(found->progress(), true);
+    found->cancel();
+  }
+  return kQVResultOK;
+}
+
+bool QVBackgroundTaskMgr::cancelAndBlock(int jobId, int timeoutMs) {
+  cancelJob(jobId);
+  std::unique_lock<std::mutex> lock(fLock);
+  auto ended = [&] { return fJobs.find(jobId) == fJobs.end(); };
+  if (timeoutMs < 0) {
+    fJobEnded.wait(lock, ended);
+    return true;
+  }
+  return fJobEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended);
 }
 
 void QVBackgroundTaskMgr::setThreads(int count) { fPool.setMaxThreadCount(count < 1 ? 1 : count); }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,13 @@ class QVBackgroundTaskMgr : public CBaseCore {
   // Cancels every queued or running job of that name: sets its progress object's cancel flag
   // and calls its cancel(); a queued job then never runs. 0, or 1016 when no job has the name.
   int cancelJob(const QString& name);
+  // Cancels the job of that id the same way. 0, or 1016 when no job has the id (or it ended).
+  int cancelJob(int jobId);
+  // Cancels the job of that id and waits until its run and completion have ended: without a
+  // bound (timeoutMs < 0) until then; with one, at most that long. True when the job has ended
+  // (or was not there), false when the bound passed first (the job's end is still reported
+  // later). Not from inside the job itself.
+  bool cancelAndBlock(int jobId, int timeoutMs = -1);
   // How many jobs run at once (at least 1; the default is one per processor).
   void setThreads(int count);
   // The number of jobs added whose completion has not run yet.
@@ -60,6 +68,7 @@ class QVBackgroundTaskMgr : public CBaseCore {
   static int ProgressCallback(QVProgressRef progress, QVProgressCmdType command);
 
   mutable std::mutex fLock;
+  std::condition_variable fJobEnded;
   std::map<int, Job> fJobs;  // guarded by fLock
   int fNextJobId = 1;        // guarded by fLock
   bool fShutDown = false;    // guarded by fLock

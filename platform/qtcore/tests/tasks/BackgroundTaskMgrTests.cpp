@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -180,6 +181,52 @@ TEST(BackgroundTaskMgr, CancelsRunningAndQueuedJobsByName) {
   EXPECT_EQ(done.Count("scan"), 1) << "but its completion is still called";
   ASSERT_TRUE(WaitFor([&] { return mgr->runningJobs() == 0; }));
   EXPECT_EQ(mgr->cancelJob("export"), 1016) << "an ended job is gone";
+}
+
+// A job that runs until told through a gate of its own, whatever its cancel flag says.
+class StubbornJob : public IQVBackgroundTaskMgrImplementation {
+ public:
+  void run() override {
+    fStarted = true;
+    while (!fRelease.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fRan = true;
+  }
+  std::atomic<bool> fStarted{false};
+  std::atomic<bool> fRelease{false};
+  std::atomic<bool> fRan{false};
+};
+
+TEST(BackgroundTaskMgr, CancelAndBlockWaitsForTheJobsEndOrItsBound) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  QVRef<RecordingWidget> widget(new RecordingWidget);
+  mgr->setProggressWidget(widget.get());
+  Completions done;
+  // A job that heeds its flag: the call returns once its run and completion have ended.
+  QVRef<StepJob> heeding(new StepJob(1, true));
+  int heedingId = 0;
+  ASSERT_EQ(mgr->addJob(heeding.get(), Params("heeding", done).get(), &heedingId), 0);
+  ASSERT_TRUE(WaitFor([&] { return heeding->fStarted.load(); }));
+  EXPECT_TRUE(mgr->cancelAndBlock(heedingId));
+  EXPECT_TRUE(heeding->fRan);
+  EXPECT_EQ(done.Count("heeding"), 1);
+  EXPECT_EQ(mgr->cancelJob(heedingId), 1016);
+  EXPECT_TRUE(mgr->cancelAndBlock(heedingId, 10)) << "an ended job has ended";
+  // One that ignores it: with a bound the answer is "not ended"; its end is still reported.
+  QVRef<StubbornJob> stubborn(new StubbornJob);
+  int stubbornId = 0;
+  ASSERT_EQ(mgr->addJob(stubborn.get(), Params("stubborn", done).get(), &stubbornId), 0);
+  ASSERT_TRUE(WaitFor([&] { return stubborn->fStarted.load(); }));
+  EXPECT_FALSE(mgr->cancelAndBlock(stubbornId, 50));
+  EXPECT_TRUE(QVProgressGetCancel(stubborn->progress()));
+  EXPECT_FALSE(stubborn->fRan);
+  stubborn->fRelease = true;
+  ASSERT_TRUE(done.WaitTotal(2));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto lines = widget->Lines();
+    return std::find(lines.begin(), lines.end(), "remove stubborn") != lines.end();
+  }));
+  EXPECT_TRUE(mgr->cancelAndBlock(stubbornId, 0));
+  mgr->shutdown();
 }
 
 TEST(BackgroundTaskMgr, RefusesBadAdditions) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The preview service as a whole: `qvpreview bench` over COUNT raw files written by rawgen.py
+# (CR2 and DNG alternating, WIDTHxHEIGHT JPEG previews), then the same files again with the disk
+# cache filled, and a first-screen row (60 visible cells queued above the rest, warm and
+# --cold). The peer in the same run: exiftool's preview extraction (one batch) followed by
+# vipsthumbnail of the extracted JPEGs through xargs -P with our worker count. Each on all cores
+# and pinned to two (taskset -c 0,1). The files are deleted at the end.
+# Usage: bench/previews/service.sh BUILD-FOLDER [COUNT] [WIDTHxHEIGHT] [RUNS]   (a release tree)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/lib.sh
+. "$here/../lib.sh"
+bench_build "service.sh BUILD-FOLDER [COUNT] [WIDTHxHEIGHT] [RUNS]" "${1:-}"
+count=${2:-2000}
+size=${3:-6000x4000}
+runs=${4:-3}
+qp="$build/tools/qvpreview/qvpreview"
+[ -x "$qp" ] || { echo "qvpreview is not built in $build (build the qvpreview target)" >&2; exit 1; }
+bench_require "hyperfine, libimage-exiftool-perl, libvips-tools" hyperfine exiftool vipsthumbnail taskset
+bench_work
+mkdir -p raw ref thumbs
+/usr/bin/python3 "$here/../../tests/fixtures/rawgen.py" "$work/raw" --bench "$count" "$size"
+cores=$(getconf _NPROCESSORS_ONLN)
+workers=$(( cores >= 3 ? cores - 2 : 1 ))
+bench_machine
+echo "$count raw files of $(du -sh raw | cut -f1), previews $size, $workers workers"
+peer() { # $1: worker count
+  echo "exiftool -q -b -PreviewImage -w! ref/%f.%e.jpg raw/* && ls ref/*.jpg | VIPS_CONCURRENCY=1 xargs -P $1 -n 16 vipsthumbnail -s 640x640 -o $work/thumbs/%s.png"
+}
+for pin in "" "taskset -c 0,1"; do
+  w=$workers
+  [ -n "$pin" ] && w=2
+  label=${pin:+, pinned to 2 cores}
+  rm -rf cache
+  hyperfine --warmup 1 --runs "$runs" --export-json "bench$w.json" \
+    -n "qvpreview bench --size 640x640 ($w workers$label)" "$pin $qp bench raw --size 640x640 --threads $w" \
+    -n "exiftool + vipsthumbnail -P $w$label" "$pin bash -c '$(peer "$w")'"
+  bench_cpu "bench$w.json"
+  # One row of our own figures (latency percentiles, CPU per file, memory).
+  $pin "$qp" bench raw --size 640x640 --threads "$w"
+  # The disk cache filled, then hit.
+  $pin "$qp" bench raw --size 640x640 --threads "$w" --cache cache >/dev/null
+  echo "disk-cache hits:"; $pin "$qp" bench raw --size 640x640 --threads "$w" --cache cache
+  # The first screen: 60 visible cells above the rest, warm and cold.
+  echo "first screen (warm):"; $pin "$qp" bench raw --size 640x640 --threads "$w" --first-screen 60
+  echo "first screen (--cold):"; $pin "$qp" bench raw --size 640x640 --threads "$w" --first-screen 60 --cold
+  ls raw | head -60 | sed 's|^|raw/|' > first60
+  echo "peer over the same 60 files:"
+  hyperfine --runs "$runs" -n "exiftool + vipsthumbnail over 60 files$label" \
+    "$pin bash -c 'rm -rf ref60 && mkdir ref60 && exiftool -q -b -PreviewImage -w! ref60/%f.%e.jpg \$(cat first60) && ls ref60/*.jpg | VIPS_CONCURRENCY=1 xargs -P $w -n 4 vipsthumbnail -s 640x640 -o $work/thumbs/%s.png'"
+done

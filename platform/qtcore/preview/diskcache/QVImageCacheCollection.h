@@ -1,0 +1,47 @@
+// A counted list of preview disk caches with the mask of kinds a job may read and write
+// through them; a job reads the first cache that holds its kind and writes to every cache
+// that keeps it.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <mutex>
+
+#include "CBaseCore.h"
+#include "QVProgress.h"
+
+class QVImageCache;
+
+class QVImageCacheCollection : public CBaseCore {
+ public:
+  explicit QVImageCacheCollection(int32_t kindMask = 0) : fKindMask(kindMask) {}
+
+  // The kinds a catalogue preview policy keeps: 1 thumbnails; 2 thumbnails and medium;
+  // 3 thumbnails, medium and standard size; 0 none.
+  static int32_t policyToPreviewTypes(int32_t policy);
+
+  // Adds a cache (one reference held).
+  void addCache(QVImageCache* cache);
+  int count() const;
+  QVImageCache* cacheAt(int index) const;
+  int32_t kindMask() const { return fKindMask; }
+  void setKindMask(int32_t mask) { fKindMask = mask; }
+
+  // 0 and the picture of the first cache that keeps kind and holds the key; 1016 when none.
+  int readCopy(const QString& diskKey, int32_t kind, QSize size, const QString& profile, QVProgressRef progress,
+               QImage* out);
+  // Queues the picture to every cache that keeps kind.
+  void write(const QString& diskKey, int32_t kind, const QImage& picture, const QString& profile);
+
+ protected:
+  ~QVImageCacheCollection() override;
+
+ private:
+  mutable std::mutex fLock;
+  QList<QVImageCache*> fCaches;  // one reference each; guarded by fLock
+  int32_t fKindMask = 0;
+};

@@ -1,0 +1,47 @@
+// The process's table of preview disk caches.
+#include "QVImageCacheMgr.h"
+
+#include <vector>
+
+#include "QVImageCache.h"
+#include "QVStandInJournal.h"
+
+QVImageCacheMgr* QVImageCacheMgr::sharedInstance() {
+  static QVImageCacheMgr instance;
+  return &instance;
+}
+
+void QVImageCacheMgr::shutdown() {
+  sharedInstance()->closeAll();
+  QVStandInJournal::stopped("QVImageCacheMgr");
+}
+
+QVImageCache* QVImageCacheMgr::getCacheCopy(const QVImageCacheParams& params) {
+  if (params.fFolder.isEmpty() || params.fDatabasePath.isEmpty()) return nullptr;
+  std::lock_guard<std::mutex> hold(fLock);
+  QVImageCache*& slot = fCaches[{params.fFolder, params.fDatabasePath}];
+  if (!slot) {
+    auto* cache = new QVImageCache(params);
+    if (!cache->isOpen()) {
+      cache->Release();
+      fCaches.erase({params.fFolder, params.fDatabasePath});
+      return nullptr;
+    }
+    slot = cache;
+  }
+  slot->AddRef();
+  return slot;
+}
+
+void QVImageCacheMgr::closeAll() {
+  std::vector<QVImageCache*> caches;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    for (auto& [where, cache] : fCaches) caches.push_back(cache);
+    fCaches.clear();
+  }
+  for (QVImageCache* cache : caches) {
+    cache->sync();
+    cache->Release();
+  }
+}

@@ -1,0 +1,33 @@
+// The preview disk caches of the process: one cache per (folder, database path), made on
+// first use and handed out counted. Its disk-cache write queue (units of 1024 bytes) is set by
+// the launch; shutdown writes what is queued.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "QVImageCacheParams.h"
+
+class QVImageCache;
+
+class QVImageCacheMgr {
+ public:
+  static QVImageCacheMgr* sharedInstance();
+  // Writes the queued previews of every cache to disk.
+  static void shutdown();
+  uint64_t fDiskCacheWriteQueueSize = 0;
+
+  // The cache of the parameters with one reference for the caller; null when its folder or
+  // database cannot be made.
+  QVImageCache* getCacheCopy(const QVImageCacheParams& params);
+  // Lets go of every cache (their queued writes done first).
+  void closeAll();
+
+ private:
+  std::mutex fLock;
+  std::map<std::pair<QString, QString>, QVImageCache*> fCaches;  // one reference each
+};

@@ -1,0 +1,82 @@
+// One photo's entry in the preview service's memory cache: its state, its latest preview (with
+// the serial, settings uuid and display profile it was made for) or its error. Counted; callers
+// hold a reference from checkCacheCopy or makeCacheCopy and lock it while they read.
+#pragma once
+
+#include <QImage>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+
+class QVPreviewSvcEntry : public CBaseCore {
+ public:
+  // The states (the grid reads 3 and 4 as "has a preview").
+  enum State : int32_t { kStateNone = 0, kStateQueued = 1, kStateRunning = 2, kStateDone = 3, kStateError = 4 };
+
+  QVPreviewSvcEntry(const QVExploreKey& key, const QVQtPath& path);
+
+  // Held while a caller reads the picture; a locked entry is never evicted.
+  void lock();
+  void unlock();
+  bool isLocked() const { return fLocks.load() > 0; }
+
+  QVExploreKey key() const { return fKey; }
+  QVQtPath path() const;
+  int32_t state() const;
+  // The error of the last job (0 when none).
+  int32_t error() const;
+  // No picture held.
+  bool empty() const;
+  // The bytes the picture holds.
+  int64_t memoryUse() const;
+  // The picture (shared, implicitly).
+  QImage previewCopy() const;
+  QString serial() const;
+  QString settingsUuid() const;
+  QString displayProfile() const;
+  // 1 for the first state's picture, 2 for a better one.
+  int32_t fsmState() const;
+
+  // Entries with a raised priority are evicted last.
+  void incrementCachePriority();
+  void decrementCachePriority();
+  int32_t cachePriority() const { return fCachePriority.load(); }
+
+  // The service's side.
+  void setState(int32_t state);
+  // A new picture: state 3 and a new, higher serial.
+  void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState);
+  void setError(int32_t error);
+  // Drops the picture and the error mark: state 0.
+  void clear();
+  // A job for the entry is queued or running (kStateQueued, kStateRunning): shown only while
+  // the entry has neither a picture nor an error, so 3 and 4 keep saying "has a preview".
+  void setJobState(int32_t state);
+  // The job ended without a result (cancelled): back to what the picture or error says.
+  void settle();
+  uint64_t lastUse() const { return fLastUse.load(); }
+  void touch(uint64_t tick) { fLastUse.store(tick); }
+
+ private:
+  ~QVPreviewSvcEntry() override = default;
+
+  const QVExploreKey fKey;
+  mutable QMutex fLock;
+  QVQtPath fPath;               // guarded by fLock
+  int32_t fState = kStateNone;  // guarded by fLock
+  int32_t fError = 0;           // guarded by fLock
+  QImage fPicture;              // guarded by fLock
+  QString fSerial;              // guarded by fLock
+  QString fSettingsUuid;        // guarded by fLock
+  QString fDisplayProfile;      // guarded by fLock
+  int32_t fFsmState = 0;        // guarded by fLock
+  std::atomic<int32_t> fLocks{0};
+  std::atomic<int32_t> fCachePriority{0};
+  std::atomic<uint64_t> fLastUse{0};
+};

@@ -1,0 +1,52 @@
+// The preview service's memory cache: one counted entry per photo key, bounded by a budget in
+// bytes (a trim leaves 90 % of it): the least recently used pictures go first, entries with a
+// raised cache priority last and locked entries never. Any thread.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+
+#include <cstdint>
+
+#include "QVExploreKey.h"
+#include "QVPreviewSvcEntry.h"
+#include "QVQtPath.h"
+
+class QVPreviewSvcMemCache {
+ public:
+  QVPreviewSvcMemCache() = default;
+  ~QVPreviewSvcMemCache();
+  QVPreviewSvcMemCache(const QVPreviewSvcMemCache&) = delete;
+  QVPreviewSvcMemCache& operator=(const QVPreviewSvcMemCache&) = delete;
+
+  // 0 = no bound; a new budget trims at once.
+  void setBudget(int64_t bytes);
+  // A picture of that many bytes was stored: trims once the pictures may pass the budget (a
+  // running estimate, counted again exactly by each trim).
+  void added(int64_t bytes);
+  int64_t budget() const;
+  // The entry of key with one reference for the caller, or null.
+  QVPreviewSvcEntry* findCopy(const QVExploreKey& key);
+  // The entry of key (made when missing) with one reference for the caller.
+  QVPreviewSvcEntry* findOrMakeCopy(const QVExploreKey& key, const QVQtPath& path);
+  // Marks the entry as just used.
+  void touch(QVPreviewSvcEntry* entry);
+  // Past the budget, evicts until the pictures take 90 % of it.
+  void trim();
+  // The bytes the pictures hold.
+  int64_t memoryUse() const;
+  int count() const;
+  // Drops the entry of key.
+  void remove(const QVExploreKey& key);
+  // Drops the pictures of the entries whose paths are listed (every entry for an empty list).
+  void empty(const QList<QVQtPath>& paths);
+  QList<QVPreviewSvcEntry*> entriesCopy() const;
+
+ private:
+  mutable QMutex fLock;
+  QHash<QVExploreKey, QVPreviewSvcEntry*> fEntries;  // one reference each; guarded by fLock
+  int64_t fBudget = 0;                               // guarded by fLock
+  int64_t fEstimate = 0;                             // at least the pictures' bytes; guarded by fLock
+  uint64_t fTick = 0;                                // guarded by fLock
+};

@@ -1,0 +1,65 @@
+// The document framework's image copied into an 8-bit RGB QImage.
+#include "QVPreviewPicture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "QVImageLimits.h"
+
+bool QVPreviewPicture::withinPixelLimit(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return false;
+  const int64_t limit = QVImageGetPixelLimit();
+  return width <= limit / height;
+}
+
+int QVPreviewPicture::fromImage(QVImageRef image, QImage* out, uint32_t fullScale16) {
+  if (fullScale16 == 0) fullScale16 = 65535;
+  if (!image || !out) return 1005;
+  const _QVRect bounds = QVImageGetBounds(image);
+  const int32_t width = bounds.width, height = bounds.height;
+  if (width <= 0 || height <= 0) return 1005;
+  if (!withinPixelLimit(width, height) || width > 65535 || height > 65535) return 1002;
+  const int32_t planes = QVImageGetNumPlanes(image);
+  const bool gray = QVImageGetColorSpaceType(image) == kQVColorSpaceGray || planes < 3;
+  const int32_t channels = gray ? 1 : 3;
+  const int32_t planeBytes = QVImageGetPlaneBytes(image);
+  if (planeBytes != 1 && planeBytes != 2 && planeBytes != 4) return 1005;
+  QImage picture(width, height, QImage::Format_RGB888);
+  if (picture.isNull()) return 1002;
+  const int64_t rowBytes = int64_t(width) * channels * planeBytes;
+  // One band of rows at a time, so a 16-bit or float image never needs a second full copy.
+  constexpr int32_t kBandRows = 64;
+  std::vector<uint8_t> band(size_t(rowBytes) * size_t(kBandRows));
+  for (int32_t top = 0; top < height; top += kBandRows) {
+    const int32_t rows = std::min(kBandRows, height - top);
+    const _QVRect rect{bounds.x, bounds.y + top, width, rows};
+    if (int err = QVImageRead(image, rect, 0, channels - 1, band.data(), rowBytes)) return err;
+    for (int32_t r = 0; r < rows; ++r) {
+      uint8_t* dst = picture.scanLine(top + r);
+      const uint8_t* src = band.data() + size_t(r) * size_t(rowBytes);
+      for (int32_t x = 0; x < width; ++x) {
+        for (int32_t c = 0; c < 3; ++c) {
+          const int32_t i = x * channels + (gray ? 0 : c);
+          uint8_t v;
+          if (planeBytes == 1) {
+            v = src[i];
+          } else if (planeBytes == 2) {
+            uint16_t s;
+            std::memcpy(&s, src + size_t(i) * 2, 2);
+            v = uint8_t((std::min<uint32_t>(s, fullScale16) * 255 + fullScale16 / 2) / fullScale16);
+          } else {
+            float f;
+            std::memcpy(&f, src + size_t(i) * 4, 4);
+            f = f < 0.f ? 0.f : (f > 1.f ? 1.f : f);
+            v = uint8_t(f * 255.f + 0.5f);
+          }
+          dst[x * 3 + c] = v;
+        }
+      }
+    }
+  }
+  *out = picture;
+  return 0;
+}

@@ -1,0 +1,18 @@
+// A preview picture taken out of the document framework: the pixels of one image as an 8-bit
+// RGB QImage, refused with 1002 past the process-wide pixel limit before anything is allocated.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+
+#include "QVImage.h"
+
+class QVPreviewPicture {
+ public:
+  // 0 and the picture in *out; 1002 past the pixel limit, 1005 for no image, or the read's code.
+  // fullScale16: the value of a full 16-bit sample (65535; the raw decoders' 32768).
+  static int fromImage(QVImageRef image, QImage* out, uint32_t fullScale16 = 65535);
+  // Whether width x height stays within the process-wide pixel limit.
+  static bool withinPixelLimit(int64_t width, int64_t height);
+};

@@ -1,0 +1,174 @@
+// The roads of one preview through the document framework's public readers.
+#include "QVPreviewRender.h"
+
+#include <CoreFoundation/CFArray.h>
+#include <CoreFoundation/CFURL.h>
+#include <sys/stat.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatDesc.h"
+#include "QVImageFormatOptions.h"
+#include "QVPreviewPicture.h"
+#include "QVPreviewResize.h"
+
+namespace {
+
+// A file URL of a path, or null.
+CFURLRef PreviewRenderURL(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.constData()),
+                                                 CFIndex(bytes.size()), false);
+}
+
+struct PreviewRenderDoc {
+  QVDocRef doc = nullptr;
+  ~PreviewRenderDoc() {
+    if (doc) QVDocRelease(doc);
+  }
+};
+
+struct PreviewRenderOptions {
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  ~PreviewRenderOptions() { QVImageFormatOptionsRelease(options); }
+};
+
+// The image's long side.
+int PreviewRenderLongSide(QVImageRef image) {
+  return image ? std::max(QVImageGetWidth(image), QVImageGetHeight(image)) : 0;
+}
+
+// The smallest preview whose long side reaches the request, else the largest.
+QVImageRef PreviewRenderChoose(QVDocRef doc, int wanted) {
+  CFArrayRef previews = QVDocGetAllPreviews(doc);
+  if (!previews) return nullptr;
+  QVImageRef reaching = nullptr, largest = nullptr;
+  for (CFIndex i = 0; i < CFArrayGetCount(previews); ++i) {
+    auto image = static_cast<QVImageRef>(const_cast<void*>(CFArrayGetValueAtIndex(previews, i)));
+    const int side = PreviewRenderLongSide(image);
+    if (side >= wanted && (!reaching || side < PreviewRenderLongSide(reaching))) reaching = image;
+    if (!largest || side > PreviewRenderLongSide(largest)) largest = image;
+  }
+  CFRelease(previews);
+  return reaching ? reaching : largest;
+}
+
+// The picture of image fitted to size and turned by orientation.
+QVPreviewRenderResult PreviewRenderFinish(QVImageRef image, QSize size, const char* road,
+                                          uint32_t fullScale16 = 65535) {
+  QVPreviewRenderResult result;
+  result.road = QString::fromLatin1(road);
+  QImage picture;
+  result.error = QVPreviewPicture::fromImage(image, &picture, fullScale16);
+  // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
+  // raw decode alike): the turn is theirs, applied once; here the picture is only fitted.
+  if (!result.error) result.error = QVPreviewResize::resizeAndOrient(picture, size, 1, &result.picture);
+  return result;
+}
+
+}  // namespace
+
+bool QVPreviewRender::isRaw(const QString& path) {
+  CFURLRef url = PreviewRenderURL(path);
+  if (!url) return false;
+  const QVImageFormatType type = QVImageFormatGetTypeFromPath(url);
+  CFRelease(url);
+  return type == kQVImageFormatRaw || type == kQVImageFormatDNG;
+}
+
+int QVPreviewRender::checkFileKind(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+  return S_ISREG(info.st_mode) ? 0 : 1003;
+}
+
+QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, QVProgressRef progress) {
+  QVPreviewRenderResult result;
+  CFURLRef url = PreviewRenderURL(path);
+  if (!url) {
+    result.error = 1005;
+    return result;
+  }
+  const QVImageFormatType type = QVImageFormatGetTypeFromPath(url);
+  const bool raw = type == kQVImageFormatRaw || type == kQVImageFormatDNG;
+  const bool reduced = raw || type == kQVImageFormatJPEG || type == kQVImageFormatHEIC;
+  PreviewRenderDoc read;
+  PreviewRenderOptions options;
+  if (reduced) {
+    // Raw files: their embedded previews, the JPEG one decoded at a reduced scale near the
+    // request. JPEG and HEIC: the reduced decode of the file itself.
+    QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
+    QVImageFormatOptionsSetRequestedPreviewSize(options.options, _QVSize{size.width(), size.height()});
+    result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
+  } else {
+    // The stored composite (a layered file's flattened image), or a video's first frame.
+    QVImageFormatOptionsSetCompositeOnly(options.options, 1);
+    result.error = QVImageFormatCreateDocFromFile(url, progress, options.options, &read.doc);
+  }
+  if (raw && !result.error && (!read.doc || !PreviewRenderChoose(read.doc, 1))) {
+    // No preview near the request: the raw file's small previews count too (some carry
+    // nothing else).
+    if (read.doc) QVDocRelease(read.doc);
+    read.doc = nullptr;
+    QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewThumbnail);
+    result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
+  }
+  CFRelease(url);
+  if (result.error) {
+    // A raw file without an embedded preview still has its raw data.
+    if (raw && result.error != 1007) return renderRawData(path, size, progress);
+    return result;
+  }
+  if (!read.doc) {
+    result.error = raw ? 0 : 1026;
+    if (raw) return renderRawData(path, size, progress);
+    return result;
+  }
+  // A file read only in part is an error, not a preview.
+  if (const int32_t damage = QVDocGetReadDamage(read.doc)) {
+    result.error = damage;
+    return result;
+  }
+  QVImageRef image = nullptr;
+  if (raw)
+    image = PreviewRenderChoose(read.doc, std::max(size.width(), size.height()));
+  else if (reduced)
+    image = QVDocGetBestPreview(read.doc);
+  if (!image) image = QVDocGetCompositeOrFirstLayerImage(read.doc);
+  if (!image) {
+    if (raw) return renderRawData(path, size, progress);
+    result.error = 1026;
+    return result;
+  }
+  result = PreviewRenderFinish(image, size, raw ? "embedded" : reduced ? "reduced-decode" : "composite");
+  if (raw && !result.error)
+    result.rawDecodeWouldBeBetter = PreviewRenderLongSide(image) < std::max(size.width(), size.height());
+  return result;
+}
+
+QVPreviewRenderResult QVPreviewRender::renderRawData(const QString& path, QSize size, QVProgressRef progress) {
+  QVPreviewRenderResult result;
+  CFURLRef url = PreviewRenderURL(path);
+  if (!url) {
+    result.error = 1005;
+    return result;
+  }
+  PreviewRenderDoc read;
+  PreviewRenderOptions options;
+  QVImageFormatOptionsSetCompositeOnly(options.options, 1);
+  // The system decoder develops the mosaic; its samples run to 32768.
+  QVImageFormatOptionsSetImplementation(options.options, kQVImageFormatImplementationSystem);
+  result.error = QVImageFormatCreateDocFromFile(url, progress, options.options, &read.doc);
+  CFRelease(url);
+  if (result.error) return result;
+  QVImageRef image = read.doc ? QVDocGetCompositeOrFirstLayerImage(read.doc) : nullptr;
+  if (!image) {
+    result.error = 1026;
+    return result;
+  }
+  return PreviewRenderFinish(image, size, "raw-decode", 32768);
+}

@@ -1,0 +1,78 @@
+// Fitting and turning a preview with the core's resampling blitters.
+#include "QVPreviewResize.h"
+
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "QVBlitter.h"
+
+QSize QVPreviewResize::fittedSize(QSize source, QSize box, int orientation) {
+  if (source.isEmpty() || box.isEmpty()) return QSize();
+  const bool swap = orientation >= 5 && orientation <= 8;
+  // The box as the unturned picture sees it.
+  const QSize frame = swap ? box.transposed() : box;
+  if (source.width() <= frame.width() && source.height() <= frame.height()) return source;
+  const double scale = std::min(double(frame.width()) / source.width(), double(frame.height()) / source.height());
+  const int w = std::max(1, int(std::lround(source.width() * scale)));
+  const int h = std::max(1, int(std::lround(source.height() * scale)));
+  return QSize(std::min(w, frame.width()), std::min(h, frame.height()));
+}
+
+QImage QVPreviewResize::orient(const QImage& picture, int orientation) {
+  switch (orientation) {
+    case 2:
+      return picture.mirrored(true, false);
+    case 3:
+      return picture.transformed(QTransform().rotate(180));
+    case 4:
+      return picture.mirrored(false, true);
+    case 5:  // transpose: mirror, then a quarter turn clockwise
+      return picture.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 6:
+      return picture.transformed(QTransform().rotate(90));
+    case 7:  // transverse
+      return picture.mirrored(true, false).transformed(QTransform().rotate(-90));
+    case 8:
+      return picture.transformed(QTransform().rotate(-90));
+    default:
+      return picture;
+  }
+}
+
+int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out) {
+  if (picture.isNull() || box.isEmpty() || !out) return 1005;
+  const QImage source =
+      picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+  const QSize target = fittedSize(source.size(), box, orientation);
+  if (target.isEmpty()) return 1005;
+  QImage fitted;
+  if (target == source.size()) {
+    fitted = source;
+  } else {
+    const double factor = double(source.width()) / target.width();
+    const QVAccelerateBlitMode mode = factor > 2.0 ? kQVAccelerateBlitModeCubic : kQVAccelerateBlitModeLanczos3;
+    const _QVRect from{0, 0, source.width(), source.height()};
+    const _QVRect to{0, 0, target.width(), target.height()};
+    QVBlitterRef blitter = nullptr;
+    if (int err = QVBlitterCreate(from, to, 3, 8, mode, &blitter)) return err;
+    fitted = QImage(target, QImage::Format_RGB888);
+    if (fitted.isNull()) {
+      QVBlitterRelease(blitter);
+      return 1002;
+    }
+    _QVRect core{}, filter{};
+    int err = QVBlitterGetSourceROI(blitter, to, &core, &filter);
+    if (!err) {
+      const uint8_t* origin = source.constScanLine(filter.y) + size_t(filter.x) * 3;
+      err = QVBlitterBlit(blitter, origin, uint32_t(source.bytesPerLine()), core, filter, fitted.scanLine(0),
+                          uint32_t(fitted.bytesPerLine()), to);
+    }
+    QVBlitterRelease(blitter);
+    if (err) return err;
+  }
+  *out = orient(fitted, orientation);
+  return 0;
+}

@@ -1,0 +1,19 @@
+// The one resize-and-orient step of every preview: the picture fitted into the requested
+// size with its aspect kept and never enlarged (the core's cubic blitter when shrinking by
+// more than 2, Lanczos-3 otherwise), then turned upright by an EXIF orientation.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+class QVPreviewResize {
+ public:
+  // The size the picture of `source` pixels takes in a box of `box` once turned by
+  // orientation (1-8; 5-8 swap the sides): aspect kept, never larger than the source.
+  static QSize fittedSize(QSize source, QSize box, int orientation);
+  // 0 and the fitted, upright picture in *out; 1005 for an empty picture or box, or the
+  // blitter's code.
+  static int resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out);
+  // The picture turned by an EXIF orientation (1 or out of range: unchanged).
+  static QImage orient(const QImage& picture, int orientation);
+};

@@ -1,0 +1,236 @@
+// The preview service: makes photos' previews (embedded preview or reduced decode, upright,
+// fitted) on its own worker threads in priority order, joins requests for the same preview,
+// keeps the pictures in a memory cache under a budget and, where a job's disk caches allow,
+// reads them from and writes them to the preview disk caches. Listeners and completions are
+// called on the workers, never on the main thread.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QMutex>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "IPreviewSvcDiskCacheProvider.h"
+#include "IPreviewSvcListener.h"
+#include "QVExploreKey.h"
+#include "QVPreviewSvcEntry.h"
+#include "QVPreviewSvcInfo.h"
+#include "QVPreviewSvcJob.h"
+#include "QVPreviewSvcListeners.h"
+#include "QVPreviewSvcMemCache.h"
+#include "QVPreviewSvcParams.h"
+#include "QVPreviewSvcQueue.h"
+#include "QVPreviewSvcStateMachine.h"
+#include "QVQtPath.h"
+
+class QVConfig;
+
+// What the service asks of the catalogue about a photo it renders.
+class IQVPreviewSvcMetadataTools {
+ public:
+  virtual ~IQVPreviewSvcMetadataTools() = default;
+};
+
+// The files the service must never decode (they crashed the application before).
+class IQVPreviewSvcBadFilesProvider {
+ public:
+  virtual ~IQVPreviewSvcBadFilesProvider() = default;
+  virtual QList<QVQtPath> badFiles() const = 0;
+};
+
+// The service's workers: a count left at 0, the threads of each worker class (the service runs
+// the largest count given), and a callable the application may leave empty.
+struct QVPreviewSvcClientConfig {
+  int32_t fReserved = 0;
+  QMap<int, int> fThreads;
+  std::function<void()> fCallback;
+};
+
+class QVPreviewSvc {
+ public:
+  static constexpr const char* kConfigPreviewSvc = "preview_service";
+  // Result codes.
+  static constexpr int kErrBadParameter = 1005;
+  static constexpr int kErrNotOpened = 1003;  // excluded file, FIFO, device
+  static constexpr int kErrTooLarge = 1002;
+  static constexpr int kErrNotFound = 1016;
+  // The settings key under which the photo's current edit settings are found.
+  static QString sCurrentSettingsKey;
+  // True from the start of shutdown: no callback starts any more.
+  static std::atomic<bool> sShutdown;
+
+  // Starts the service for the product with the working colour space. 0, or the result a test
+  // forced for "QVPreviewSvc::initialize" (then no service exists).
+  static int initialize(const QString& productKey, const QString& workingColorSpace);
+  // The running service, or null.
+  static QVPreviewSvc* sharedInstance();
+  // Stops and removes the service: queued jobs are dropped without callbacks, running renders
+  // cancelled, the workers joined for at most 2 s (one stuck in a decoder is left behind with
+  // the service's objects, logged once). 0, or the result forced for "QVPreviewSvc::shutdown".
+  static int shutdown();
+
+  // Written by the launch: the largest preview and the memory cache (units of 1024 bytes).
+  QSize fMaxPreviewSize;
+  uint64_t fMemoryCacheSize = 0;
+  // The service's own client id: its jobs (preflight) run at the priority given to it.
+  const int32_t fClientID = 0;
+
+  // Takes the tools over (deleted with the service or the next tools).
+  void setMetadataTools(IQVPreviewSvcMetadataTools* tools);
+  void setBadFilesProvider(IQVPreviewSvcBadFilesProvider* provider);
+  void loadConfig(QVConfig* config);
+  // Starts the workers: the largest thread count of the configuration (at least 1).
+  void setFSMConfig(const QVPreviewSvcClientConfig& config);
+  // Generation held back and let go again.
+  void pause();
+  void resume();
+  bool isPaused() const;
+  // Paths never rendered (their jobs fail with 1003).
+  void setExclusionList(const QList<QVQtPath>& paths);
+  QList<QVQtPath> exclusionList() const;
+  void removeExclusion(const QVQtPath& path);
+
+  // ---- listeners ----
+  int32_t addListener(IPreviewSvcListener* listener);
+  // No callback into the listener runs after this returns (see QVPreviewSvcListeners).
+  void removeListener(IPreviewSvcListener* listener);
+  // The provider of a job's disk caches (lent; null: none).
+  void setPreflightDiskCacheProvider(IPreviewSvcDiskCacheProvider* provider);
+
+  // ---- jobs ----
+  // Queues a job (or joins the same render already queued or running) and writes its number
+  // into params. 0; 1005 for an empty path, an invalid key or an empty size; 1002 for a size
+  // past the pixel limit; 1007 after shutdown began.
+  int queueJob(QVPreviewSvcParams* params);
+  // Renders (or takes from the memory cache) on a worker and waits: the entry with one
+  // reference, or null.
+  QVPreviewSvcEntry* getPreviewCopy(QVPreviewSvcParams* params);
+  // A cancelled request never calls back; its render stops when no other request wants it.
+  // 0, or 1016 for an unknown job number.
+  int cancelJob(int64_t jobNumber);
+  int cancelJobByClientID(int32_t clientID);
+  // Calls f once for each queued request of the client (under the queue lock), then sorts once.
+  void setPriorityByCallback(int32_t clientID, const std::function<void(QVPreviewSvcParams*, int32_t&)>& f);
+  void setPriorityByClientID(int32_t clientID, int32_t priority);
+  int setJobPriority(int64_t jobNumber, int32_t priority);
+  // The queued jobs of the listed keys first, in list order, within equal priority.
+  void reorderJobsByKey(const QList<QVExploreKey>& keys);
+  // Gives each queued job the highest priority of its requests again.
+  void rebalancePriorities();
+  void setMaxThreadsForClient(int32_t clientID, int32_t threads);
+  void pauseByClient(int32_t clientID);
+  void resumeByClient(int32_t clientID);
+  // Cancels the client's requests whose keys are not in keep.
+  void clearProcessingByClient(int32_t clientID, const QList<QVExploreKey>& keep);
+  int getJobCountForKey(const QVExploreKey& key) const;
+  int queuedJobCount() const;
+
+  // ---- entries ----
+  // The entry of key with one reference, or null.
+  QVPreviewSvcEntry* checkCacheCopy(const QVExploreKey& key);
+  // The entry of key (made when missing) with one reference; null for an invalid key.
+  QVPreviewSvcEntry* makeCacheCopy(const QVQtPath& path, const QVExploreKey& key);
+  // Drops the picture and error mark of key (the next request renders again); recorded.
+  void invalidatePreview(const QVExploreKey& key);
+  QList<QVExploreKey> invalidatedKeys() const;
+  void removePreview(const QVExploreKey& key);
+  // Drops the pictures of the paths (empty: all).
+  void emptyMemoryCache(const QList<QVQtPath>& paths);
+  void resetFSM(const QVExploreKey& key);
+  int64_t memoryCacheUse() const;
+
+  // ---- state machines ----
+  // The machine of a suffix and mode ("fast", "accurate"), made on first use; null for an
+  // unknown mode.
+  const QVPreviewSvcStateMachine* getStateMachine(const QString& suffix, const QString& mode);
+  // Jobs asking for machine `from` run through `to` from now on.
+  void changeFSM(const QString& from, const QString& to);
+  // New jobs wait while the machines are paused.
+  void pauseFSM();
+  void resumeFSM();
+
+  // What it was given, for tests.
+  QString productKey() const;
+  QString workingColorSpace() const;
+  QMap<int, int> workerThreads() const;
+  int workerCount() const;
+  IQVPreviewSvcMetadataTools* metadataTools() const;
+  IQVPreviewSvcBadFilesProvider* badFilesProvider() const;
+  bool configLoaded() const;
+  uint64_t queueSortCountForTesting() const;
+
+  // Tests: called on the worker right before each decode (after the exclusion list, the file
+  // kind and the disk caches) with the job's first request; a result other than 0 fails the
+  // job with that code. It may block.
+  static void setDecoderHookForTesting(std::function<int(const QVPreviewSvcParams&)> hook);
+
+ private:
+  using JobPtr = std::shared_ptr<QVPreviewSvcJob>;
+
+  QVPreviewSvc(const QString& productKey, const QString& workingColorSpace)
+      : fProductKey(productKey), fWorkingColorSpace(workingColorSpace) {}
+  ~QVPreviewSvc();
+  // Stops the workers; false when one did not end within the bound.
+  bool stopWorkers();
+
+  void startWorkers(int count);
+  void workerLoop(size_t index);
+  bool eligible(const QVPreviewSvcJob& job) const;
+  void runJob(const JobPtr& job);
+  // Announces the entry's state to every request still wanted.
+  void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState);
+  void cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request);
+  void waitForCallbacks(const JobPtr& job);
+  QString effectiveMode(const QString& mode) const;
+  bool isExcluded(const QVQtPath& path) const;
+  int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first);
+
+  mutable QMutex fLock;
+  QString fProductKey;
+  QString fWorkingColorSpace;
+  QVPreviewSvcClientConfig fClientConfig;
+  std::unique_ptr<IQVPreviewSvcMetadataTools> fMetadataTools;
+  IQVPreviewSvcBadFilesProvider* fBadFilesProvider = nullptr;
+  bool fConfigLoaded = false;
+  QList<QVQtPath> fExclusions;
+  QList<QVExploreKey> fInvalidated;
+  QMap<QString, QString> fModeChanges;
+  std::map<std::pair<QString, QString>, std::unique_ptr<QVPreviewSvcStateMachine>> fMachines;
+  std::atomic<IPreviewSvcDiskCacheProvider*> fDiskCacheProvider{nullptr};
+
+  QVPreviewSvcListeners fListeners;
+  QVPreviewSvcMemCache fMemCache;
+
+  // The job lock guards what follows and every job's queue fields.
+  mutable std::mutex fJobLock;
+  std::condition_variable fWork;
+  std::condition_variable fWorkerEnded;
+  QVPreviewSvcQueue fQueue;
+  std::vector<JobPtr> fRunning;
+  // The queued and running jobs by key (the joins and counts look here, not through the queue).
+  QMultiHash<QVExploreKey, QVPreviewSvcJob*> fLiveByKey;
+  int64_t fNextJobNumber = 1;
+  uint64_t fNextSequence = 1;
+  bool fPaused = false;
+  bool fFsmPaused = false;
+  bool fStopping = false;
+  QSet<int32_t> fPausedClients;
+  QMap<int32_t, int32_t> fMaxThreadsForClient;
+  QMap<int32_t, int32_t> fRunningForClient;
+  std::vector<std::thread> fWorkers;
+  std::vector<bool> fWorkerDone;
+};

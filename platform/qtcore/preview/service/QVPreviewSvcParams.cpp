@@ -1,0 +1,46 @@
+// A preview request and the photo's disk-cache key.
+#include "QVPreviewSvcParams.h"
+
+#include "QVExploreService.h"
+#include "QVImageCacheCollection.h"
+
+QVPreviewSvcParams::QVPreviewSvcParams(const QVQtPath& path) : fPath(path) {}
+
+QVPreviewSvcParams::~QVPreviewSvcParams() {
+  if (fCacheCollection) fCacheCollection->Release();
+}
+
+QVPreviewSvcParams* QVPreviewSvcParams::copy() const {
+  auto* out = new QVPreviewSvcParams(fPath);
+  out->fKey = fKey;
+  out->fGuid = fGuid;
+  out->fSize = fSize;
+  out->fKinds = fKinds;
+  out->fPriority = fPriority;
+  out->fClientID = fClientID;
+  out->fClientName = fClientName;
+  out->fJobLabel = fJobLabel;
+  out->fDisplayProfile = fDisplayProfile;
+  out->fSettingsUuid = fSettingsUuid;
+  out->fSettings = fSettings;
+  out->fStateMachine = fStateMachine;
+  out->fStartState = fStartState;
+  out->fFlags = fFlags;
+  out->fCompletion = fCompletion;
+  out->setCacheCollection(fCacheCollection);
+  return out;
+}
+
+void QVPreviewSvcParams::setCacheCollection(QVImageCacheCollection* collection) {
+  if (collection) collection->AddRef();
+  if (fCacheCollection) fCacheCollection->Release();
+  fCacheCollection = collection;
+}
+
+QString QVPreviewSvcParams::makeDiskCachePKFromExploreKey(const QVExploreKey& key) {
+  if (!key.isValid()) return QString();
+  QString guid;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue || catalogue->guidForKey(key, &guid) != 0) return QString();
+  return guid;
+}

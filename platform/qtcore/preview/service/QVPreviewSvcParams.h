@@ -1,0 +1,68 @@
+// One preview request: which photo (path, key, GUID), what size and kinds, for which client at
+// which priority, under which photo settings and display profile, through which state machine,
+// with which disk caches, and the completion called on a service thread. Counted.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+
+class QVImageCacheCollection;
+struct QVPreviewSvcInfo;
+
+class QVPreviewSvcParams : public CBaseCore {
+ public:
+  // Kinds of preview a request asks for (the disk caches' kinds).
+  static constexpr int32_t kKindThumbnail = 8;
+  static constexpr int32_t kKindMedium = 4;
+  static constexpr int32_t kKindStandard = 2;
+  // Job flags.
+  static constexpr int32_t kFlagSkipMemoryCache = 0x1;  // render even when the cache holds a picture
+
+  QVPreviewSvcParams() = default;
+  explicit QVPreviewSvcParams(const QVQtPath& path);
+
+  QVQtPath fPath;
+  QVExploreKey fKey;
+  QString fGuid;
+  QSize fSize;
+  int32_t fKinds = kKindMedium;
+  int32_t fPriority = 0;
+  int32_t fClientID = -1;
+  QString fClientName;
+  QString fJobLabel;
+  // The display transform's profile name (empty: none) and the photo's settings.
+  QString fDisplayProfile;
+  QString fSettingsUuid;
+  QVariant fSettings;
+  // The state machine ("fast" or "accurate") and the state to start in (1).
+  QString fStateMachine = QStringLiteral("fast");
+  int32_t fStartState = 1;
+  int32_t fFlags = 0;
+  // Written by queueJob.
+  int64_t fJobNumber = 0;
+  // Called on a service thread once per state the job announces, never for a cancelled job.
+  std::function<void(const QVPreviewSvcInfo&)> fCompletion;
+
+  // A new request with the same fields (one reference; the job number cleared).
+  QVPreviewSvcParams* copy() const;
+
+  // The disk caches the job reads first and writes back (one reference held).
+  void setCacheCollection(QVImageCacheCollection* collection);
+  QVImageCacheCollection* cacheCollection() const { return fCacheCollection; }
+
+  // A photo's disk-cache key: its catalogue GUID as text, the same in every cache and across
+  // runs and moves. Empty when the catalogue does not know the key.
+  static QString makeDiskCachePKFromExploreKey(const QVExploreKey& key);
+
+ private:
+  ~QVPreviewSvcParams() override;
+  QVImageCacheCollection* fCacheCollection = nullptr;
+};

@@ -1,0 +1,298 @@
+// The preview service's workers: each takes the best eligible job, renders it (disk caches
+// first where the job has them), fills the entry and announces each state to the requests
+// still wanted. Workers run at nice 10.
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+#include "QVImageCache.h"
+#include "QVImageCacheCollection.h"
+#include "QVLog.h"
+#include "QVPreviewDisplayTransform.h"
+#include "QVPreviewRender.h"
+#include "QVPreviewSvc.h"
+
+namespace {
+
+std::mutex& PreviewSvcHookLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::function<int(const QVPreviewSvcParams&)>& PreviewSvcHook() {
+  static std::function<int(const QVPreviewSvcParams&)> hook;
+  return hook;
+}
+
+// The service's decoders, resizes and cache reads never run on the main thread.
+void PreviewSvcAssertWorker() {
+  QCoreApplication* app = QCoreApplication::instance();
+  Q_ASSERT(!app || QThread::currentThread() != app->thread());
+  (void)app;
+}
+
+}  // namespace
+
+void QVPreviewSvc::setDecoderHookForTesting(std::function<int(const QVPreviewSvcParams&)> hook) {
+  std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
+  PreviewSvcHook() = std::move(hook);
+}
+
+void QVPreviewSvc::startWorkers(int count) {
+  std::lock_guard<std::mutex> hold(fJobLock);
+  if (fStopping) return;
+  while (int(fWorkers.size()) < count) {
+    const size_t index = fWorkers.size();
+    fWorkerDone.push_back(false);
+    fWorkers.emplace_back([this, index] { workerLoop(index); });
+  }
+}
+
+bool QVPreviewSvc::stopWorkers() {
+  std::vector<JobPtr> dropped;
+  std::vector<std::thread> workers;
+  bool allEnded = false;
+  {
+    std::unique_lock<std::mutex> hold(fJobLock);
+    fStopping = true;
+    // Queued jobs go without callbacks; running renders are cancelled through their progress.
+    dropped = fQueue.takeAll();
+    for (const JobPtr& job : dropped) fLiveByKey.remove(job->key, job.get());
+    for (const JobPtr& job : fRunning) {
+      job->cancelled = true;
+      QVProgressSetCancel(job->progress, true);
+    }
+    fWork.notify_all();
+    allEnded = fWorkerEnded.wait_for(hold, std::chrono::seconds(2), [&] {
+      return std::all_of(fWorkerDone.begin(), fWorkerDone.end(), [](bool done) { return done; });
+    });
+    if (!allEnded) {
+      // The ended ones are joined; a worker stuck in a decoder is left behind.
+      for (size_t i = 0; i < fWorkers.size(); ++i) {
+        if (fWorkerDone[i])
+          workers.push_back(std::move(fWorkers[i]));
+        else
+          fWorkers[i].detach();
+      }
+    } else {
+      workers.swap(fWorkers);
+    }
+    fWorkers.clear();
+  }
+  fListeners.close();
+  for (std::thread& worker : workers) worker.join();
+  return allEnded;
+}
+
+void QVPreviewSvc::workerLoop(size_t index) {
+  // QThread::LowPriority changes nothing for an ordinary Linux thread: the thread's own nice.
+  setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+  for (;;) {
+    JobPtr job;
+    {
+      std::unique_lock<std::mutex> hold(fJobLock);
+      for (;;) {
+        if (fStopping) {
+          fWorkerDone[index] = true;
+          fWorkerEnded.notify_all();
+          return;
+        }
+        if (!fPaused && !fFsmPaused) {
+          job = fQueue.takeBest([this](const QVPreviewSvcJob& j) { return eligible(j); });
+          if (job) break;
+        }
+        fWork.wait(hold);
+      }
+      job->running = true;
+      fRunning.push_back(job);
+      fRunningForClient[job->ownerClient()] += 1;
+    }
+    runJob(job);
+    {
+      std::lock_guard<std::mutex> hold(fJobLock);
+      job->running = false;
+      fRunning.erase(std::find(fRunning.begin(), fRunning.end(), job));
+      fLiveByKey.remove(job->key, job.get());
+      fRunningForClient[job->ownerClient()] -= 1;
+    }
+    fWork.notify_all();
+  }
+}
+
+int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first) {
+  if (first->cacheCollection()) return 0;
+  IPreviewSvcDiskCacheProvider* provider = fDiskCacheProvider.load();
+  if (!provider) return 0;
+  QVImageCacheCollection* collection = nullptr;
+  bool created = false;
+  const int rc = provider->createCacheCollection(job->key, first->fClientName, &collection, &created);
+  if (rc == 0 && collection) {
+    first->setCacheCollection(collection);
+    collection->Release();
+  }
+  return rc;
+}
+
+void QVPreviewSvc::runJob(const JobPtr& job) {
+  PreviewSvcAssertWorker();
+  QVRef<QVPreviewSvcParams> first;
+  {
+    std::lock_guard<std::mutex> hold(fJobLock);
+    for (const QVPreviewSvcRequest& request : job->requests)
+      if (!request.cancelled) {
+        first = request.params;
+        break;
+      }
+    if (!first || job->cancelled) return;
+  }
+  QVRef<QVPreviewSvcEntry> entry(fMemCache.findOrMakeCopy(job->key, job->path));
+  entry->setJobState(QVPreviewSvcEntry::kStateRunning);
+  auto cancelled = [&] {
+    std::lock_guard<std::mutex> hold(fJobLock);
+    return job->cancelled || fStopping;
+  };
+  auto fail = [&](int code) {
+    if (cancelled()) {
+      entry->settle();
+      return;
+    }
+    entry->setError(code);
+    announce(job, entry.get(), code, 1);
+  };
+
+  if (isExcluded(job->path)) return fail(kErrNotOpened);
+  if (const int code = QVPreviewRender::checkFileKind(job->path.path())) return fail(code);
+
+  // The disk caches first.
+  prepareCaches(job, first);
+  QVImageCacheCollection* collection = first->cacheCollection();
+  const QString diskKey = collection ? QVPreviewSvcParams::makeDiskCachePKFromExploreKey(job->key) : QString();
+  if (collection && !diskKey.isEmpty()) {
+    QImage cached;
+    if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&
+        !cached.isNull()) {
+      if (cancelled()) return entry->settle();
+      entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1);
+      announce(job, entry.get(), 0, 1);
+      fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
+      fMemCache.added(entry->memoryUse());
+      return;
+    }
+  }
+
+  {
+    std::function<int(const QVPreviewSvcParams&)> hook;
+    {
+      std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
+      hook = PreviewSvcHook();
+    }
+    if (hook) {
+      if (const int code = hook(*first.get())) return fail(code);
+    }
+  }
+  const QVPreviewSvcStateMachine* machine = getStateMachine(job->path.suffix(), job->mode);
+  QVPreviewRenderResult result = QVPreviewRender::render(job->path.path(), job->size, job->progress);
+  if (cancelled()) return entry->settle();
+  if (result.error) return fail(result.error);
+  // The display transform, when the request carries a profile.
+  if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
+  entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1);
+  if (collection && !diskKey.isEmpty()) collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
+  fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
+  fMemCache.added(entry->memoryUse());
+  announce(job, entry.get(), 0, 1);
+
+  // "accurate": the raw data's reduced decode when the embedded previews fall short.
+  if (machine && machine->findStateByFlag(QVPreviewSvcStateMachine::kFlagRawDecode) == 2 &&
+      result.rawDecodeWouldBeBetter && !cancelled()) {
+    QVPreviewRenderResult better = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
+    if (cancelled() || better.error) return;  // the first state's picture stays, with no error
+    if (QVPreviewDisplayTransform::apply(job->displayProfile, &better.picture) != 0) return;
+    entry->setPreview(better.picture, job->settingsUuid, job->displayProfile, 2);
+    fMemCache.added(entry->memoryUse());
+    announce(job, entry.get(), 0, 2);
+  }
+}
+
+void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState) {
+  if (sShutdown.load()) return;
+  std::lock_guard<std::mutex> callbacks(job->callbackLock);
+  job->callbackThread.store(std::this_thread::get_id());
+  std::vector<QVPreviewSvcRequest> requests;
+  {
+    std::lock_guard<std::mutex> hold(fJobLock);
+    job->announced = true;  // later requests no longer join: they would miss this state
+    requests = job->requests;
+  }
+  const QImage picture = entry->previewCopy();
+  for (const QVPreviewSvcRequest& snapshot : requests) {
+    {
+      // Cancelled since the snapshot: its cancel waits on callbackLock, so from here on the
+      // request stays wanted until its callbacks are done.
+      std::lock_guard<std::mutex> hold(fJobLock);
+      bool wanted = false;
+      for (const QVPreviewSvcRequest& request : job->requests)
+        if (request.number == snapshot.number) wanted = !request.cancelled;
+      if (!wanted || fStopping) continue;
+    }
+    if (sShutdown.load()) break;
+    QVPreviewSvcInfo info;
+    info.path = job->path;
+    info.size = picture.size();
+    info.result = result;
+    info.key = job->key;
+    info.clientName = snapshot.params->fClientName;
+    info.params = snapshot.params.get();
+    info.entry = entry;
+    info.jobNumber = snapshot.number;
+    info.state = result ? QVPreviewSvcEntry::kStateError : QVPreviewSvcEntry::kStateDone;
+    info.fsmState = fsmState;
+    info.serial = entry->serial();
+    info.picture = picture;
+    fListeners.call(snapshot.clientID, [&](IPreviewSvcListener* listener) {
+      if (result)
+        listener->previewError(info);
+      else
+        listener->previewReady(info);
+    });
+    if (snapshot.params->fCompletion && !sShutdown.load()) snapshot.params->fCompletion(info);
+  }
+  job->callbackThread.store(std::thread::id());
+}
+
+QVPreviewSvcEntry* QVPreviewSvc::getPreviewCopy(QVPreviewSvcParams* params) {
+  if (!params || !params->fKey.isValid()) return nullptr;
+  if (!(params->fFlags & QVPreviewSvcParams::kFlagSkipMemoryCache)) {
+    if (QVPreviewSvcEntry* entry = fMemCache.findCopy(params->fKey)) {
+      if (!entry->empty() && entry->settingsUuid() == params->fSettingsUuid &&
+          entry->displayProfile() == params->fDisplayProfile)
+        return entry;
+      entry->Release();
+    }
+  }
+  // Rendered on a worker: the caller may be the main thread.
+  auto done = std::make_shared<std::pair<std::mutex, std::condition_variable>>();
+  auto finished = std::make_shared<bool>(false);
+  QVRef<QVPreviewSvcParams> request(params->copy());
+  request->fPriority = std::numeric_limits<int32_t>::max();
+  request->fCompletion = [done, finished](const QVPreviewSvcInfo&) {
+    std::lock_guard<std::mutex> hold(done->first);
+    *finished = true;
+    done->second.notify_all();
+  };
+  if (queueJob(request.get()) != 0) return nullptr;
+  {
+    std::unique_lock<std::mutex> hold(done->first);
+    if (!done->second.wait_for(hold, std::chrono::seconds(60), [&] { return *finished; })) {
+      hold.unlock();
+      cancelJob(request->fJobNumber);
+      return nullptr;
+    }
+  }
+  return fMemCache.findCopy(params->fKey);
+}

@@ -1,0 +1,199 @@
+// What one job renders: the states each file kind and mode goes through, pictures upright
+// exactly once, and the errors bad files get (state 4, the entry keeping the error).
+#include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+
+#include "PreviewTestSupport.h"
+
+using previewtest::Recorder;
+using previewtest::ServiceTest;
+
+namespace {
+
+class PreviewRenderTest : public ServiceTest {};
+
+TEST_F(PreviewRenderTest, StatesPerFileKindAndMode) {
+  const QString raws = rawFixtures();
+  const QString jpeg = makeJpeg("plain.jpg", 300, 200);
+  struct Case {
+    QString file;
+    QString mode;
+    int states;
+    QSize last;
+  };
+  const std::vector<Case> cases = {
+      {jpeg, "fast", 1, QSize(300, 200)},
+      {raws + "/canon.cr2", "accurate", 1, QSize(640, 427)},  // its embedded preview reaches the request
+      {raws + "/cfa.dng", "accurate", 2, QSize(48, 64)},      // 32 x 24 preview, then the raw decode, upright
+      {raws + "/cfa.dng", "fast", 1, QSize(24, 32)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.file + " " + c.mode).toStdString());
+    fService->emptyMemoryCache({});
+    Recorder recorder;
+    auto params = request(c.file, QSize(640, 640), recorder, 10, 1, c.mode);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(size_t(c.states)));
+    waitIdle({params->fKey});
+    const auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), size_t(c.states));
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].result, 0);
+      EXPECT_EQ(calls[i].state, 3);
+      EXPECT_EQ(calls[i].fsmState, int(i + 1));
+      if (i > 0) {
+        EXPECT_GT(calls[i].serial, calls[i - 1].serial);
+      }
+    }
+    EXPECT_EQ(calls.back().size, c.last);
+    QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state(), 3);
+    EXPECT_EQ(entry->serial(), calls.back().serial);
+  }
+}
+
+// Where the red corner stored top-left shows once turned, and the shape.
+TEST_F(PreviewRenderTest, PicturesAreUprightTurnedOnce) {
+  struct Case {
+    int orientation;
+    QSize size;
+    QPoint red;  // a pixel inside the red corner
+  };
+  const std::vector<Case> cases = {
+      {1, QSize(120, 80), QPoint(5, 5)},
+      {3, QSize(120, 80), QPoint(114, 74)},
+      {6, QSize(80, 120), QPoint(74, 5)},
+      {8, QSize(80, 120), QPoint(5, 114)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const QString file = makeJpeg(QStringLiteral("o%1.jpg").arg(c.orientation), 120, 80, c.orientation);
+    Recorder recorder;
+    auto params = request(file, QSize(640, 640), recorder);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const QImage picture = recorder.calls()[0].picture;
+    ASSERT_EQ(picture.size(), c.size);
+    EXPECT_GT(qRed(picture.pixel(c.red)), 200);
+    EXPECT_LT(qGreen(picture.pixel(c.red)), 80);
+    // The opposite corner stays white.
+    const QPoint far(c.size.width() - 1 - c.red.x(), c.size.height() - 1 - c.red.y());
+    EXPECT_GT(qGreen(picture.pixel(far)), 200);
+  }
+  // The turned DNG: its previews come upright from the preview read, and are not turned again.
+  Recorder recorder;
+  auto turned = request(rawFixtures() + "/turned.dng", QSize(640, 640), recorder);
+  ASSERT_EQ(fService->queueJob(turned.get()), 0);
+  ASSERT_TRUE(recorder.waitFor(1));
+  EXPECT_EQ(recorder.calls()[0].size, QSize(427, 640));
+}
+
+TEST_F(PreviewRenderTest, BadFilesEndInStateFourWithTheirCodes) {
+  const QString good = makeJpeg("good.jpg", 400, 300);
+  QFile whole(good);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  QFile cut(path("cut.jpg"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(bytes.left(bytes.size() / 3));
+  cut.close();
+  QFile zero(path("zero.jpg"));
+  ASSERT_TRUE(zero.open(QIODevice::WriteOnly));
+  zero.close();
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.jpg")).constData(), 0600), 0);
+  const QString excluded = makeJpeg("excluded.jpg", 40, 30);
+  fService->setExclusionList({QVQtPath(excluded)});
+  struct Case {
+    QString file;
+    int code;  // 0: any error
+  };
+  const std::vector<Case> cases = {
+      {path("cut.jpg"), 0}, {path("zero.jpg"), 0}, {path("fifo.jpg"), 1003}, {excluded, 1003}, {path("gone.jpg"), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    Recorder recorder;
+    auto params = request(c.file, QSize(320, 320), recorder);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const auto call = recorder.calls()[0];
+    EXPECT_NE(call.result, 0);
+    if (c.code) {
+      EXPECT_EQ(call.result, c.code);
+    }
+    EXPECT_EQ(call.state, 4);
+    QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state(), 4);
+    EXPECT_EQ(entry->error(), call.result);
+    // Kept until invalidated.
+    fService->invalidatePreview(params->fKey);
+    EXPECT_EQ(entry->state(), 0);
+  }
+  EXPECT_EQ(fService->invalidatedKeys().size(), int(cases.size()));
+  // The worker went on: a good file still renders.
+  Recorder recorder;
+  auto params = request(good, QSize(320, 320), recorder);
+  ASSERT_EQ(fService->queueJob(params.get()), 0);
+  ASSERT_TRUE(recorder.waitFor(1));
+  EXPECT_EQ(recorder.calls()[0].result, 0);
+  EXPECT_EQ(recorder.calls()[0].size, QSize(320, 240));
+}
+
+TEST_F(PreviewRenderTest, TheDisplayTransformFollowsTheRequestsProfile) {
+  const QString file = makeJpeg("display.jpg", 120, 80);
+  struct Case {
+    QString profile;
+    int result;
+    int minRed, maxRed;  // of the red corner
+  };
+  // sRGB's full red lies inside Adobe RGB (1998): it comes out less than full there.
+  const std::vector<Case> cases = {
+      {"", 0, 245, 255}, {"AdobeRGB1998.icc", 0, 190, 235}, {"No Such Display", 1016, 0, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile.toStdString());
+    fService->emptyMemoryCache({});
+    Recorder recorder;
+    auto params = request(file, QSize(120, 80), recorder);
+    params->fDisplayProfile = c.profile;
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const auto call = recorder.calls()[0];
+    EXPECT_EQ(call.result, c.result);
+    if (c.result == 0) {
+      const int red = qRed(call.picture.pixel(5, 5));
+      EXPECT_GE(red, c.minRed);
+      EXPECT_LE(red, c.maxRed);
+      QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(params->fKey));
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->displayProfile(), c.profile);
+    }
+  }
+}
+
+TEST_F(PreviewRenderTest, GetPreviewCopyRendersOnAWorkerAndWaits) {
+  const QString file = makeJpeg("sync.jpg", 200, 100);
+  std::atomic<bool> onCaller{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    if (std::this_thread::get_id() == caller) onCaller = true;
+    return 0;
+  });
+  Recorder recorder;
+  auto params = request(file, QSize(50, 50), recorder);
+  QVRef<QVPreviewSvcEntry> entry(fService->getPreviewCopy(params.get()));
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(onCaller.load());
+  entry->lock();
+  EXPECT_FALSE(entry->empty());
+  EXPECT_EQ(entry->previewCopy().size(), QSize(50, 25));
+  EXPECT_EQ(entry->memoryUse(), int64_t(entry->previewCopy().sizeInBytes()));
+  entry->unlock();
+  // The memory cache answers the same request again.
+  QVRef<QVPreviewSvcEntry> again(fService->getPreviewCopy(params.get()));
+  EXPECT_EQ(again.get(), entry.get());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Shared set-up of the preview service tests: a service with two workers, the raw engine's
+// files, fixtures made by the test (ImageMagick, exiftool, rawgen.py), and a recorder of the
+// callbacks each job makes.
+#pragma once
+
+#include <CoreFoundation/CFURL.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVPreviewSvc.h"
+
+namespace previewtest {
+
+struct Call {
+  int64_t job = 0;
+  int32_t result = 0;
+  int32_t state = 0;
+  int32_t fsmState = 0;
+  QString serial;
+  QSize size;
+  QImage picture;
+};
+
+// Every completion of the jobs it is given, in order.
+class Recorder {
+ public:
+  std::function<void(const QVPreviewSvcInfo&)> completion() {
+    return [this](const QVPreviewSvcInfo& info) {
+      std::lock_guard<std::mutex> hold(fLock);
+      fCalls.push_back(
+          Call{info.jobNumber, info.result, info.state, info.fsmState, info.serial, info.size, info.picture});
+      fChanged.notify_all();
+    };
+  }
+  // Waits until n calls came (at most 3 minutes: the workers run at nice 10 on a busy machine).
+  bool waitFor(size_t n) {
+    std::unique_lock<std::mutex> hold(fLock);
+    return fChanged.wait_for(hold, std::chrono::seconds(180), [&] { return fCalls.size() >= n; });
+  }
+  std::vector<Call> calls() {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fCalls;
+  }
+  std::vector<Call> callsOf(int64_t job) {
+    std::vector<Call> out;
+    for (const Call& c : calls())
+      if (c.job == job) out.push_back(c);
+    return out;
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::vector<Call> fCalls;
+};
+
+inline void SetRawEngineFiles() {
+  const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(folder + QLatin1String(names[i]));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      path.size(), false);
+  }
+  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  for (CFURLRef url : urls) CFRelease(url);
+}
+
+// Runs a program; true when it exits 0. Through posix_spawn: ThreadSanitizer does not follow
+// the clone QProcess makes.
+inline bool RunProgram(const QString& program, const QStringList& args) {
+  std::vector<QByteArray> bytes{QFile::encodeName(program)};
+  for (const QString& arg : args) bytes.push_back(arg.toUtf8());
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes) argv.push_back(b.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The files the tests read, made once before the first test: the programs that make them are
+// started before any thread runs (ThreadSanitizer refuses a fork in a multi-threaded process).
+class Fixtures : public ::testing::Environment {
+ public:
+  // (width, height, orientation) of every JPEG a test asks for.
+  static constexpr int kJpegs[][3] = {{8, 8, 0},    {300, 200, 0}, {120, 80, 1}, {120, 80, 3},  {120, 80, 6},
+                                      {120, 80, 8}, {400, 300, 0}, {40, 30, 0},  {200, 100, 0}, {120, 80, 0}};
+  void SetUp() override {
+    folder() = new QTemporaryDir;
+    ASSERT_TRUE(folder()->isValid());
+    for (const auto& j : kJpegs) {
+      const QString out = jpeg(j[0], j[1], j[2]);
+      ASSERT_TRUE(RunProgram("/usr/bin/convert",
+                             {"-size", QStringLiteral("%1x%2").arg(j[0]).arg(j[1]), "xc:white", "-fill", "red", "-draw",
+                              QStringLiteral("rectangle 0,0 %1,%2").arg(j[0] / 4).arg(j[1] / 4), out}));
+      if (j[2]) {
+        ASSERT_TRUE(RunProgram("exiftool",
+                               {"-q", "-overwrite_original", "-n", QStringLiteral("-Orientation=%1").arg(j[2]), out}));
+      }
+    }
+    ASSERT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", rawFolder()}));
+  }
+  void TearDown() override {
+    delete folder();
+    folder() = nullptr;
+  }
+  static QString jpeg(int w, int h, int orientation) {
+    return folder()->path() + QStringLiteral("/fixture-%1x%2-%3.jpg").arg(w).arg(h).arg(orientation);
+  }
+  static QString rawFolder() { return folder()->path() + QStringLiteral("/raw"); }
+
+ private:
+  static QTemporaryDir*& folder() {
+    static QTemporaryDir* dir = nullptr;
+    return dir;
+  }
+};
+inline ::testing::Environment* const kPreviewFixtures = ::testing::AddGlobalTestEnvironment(new Fixtures);
+
+class ServiceTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    SetRawEngineFiles();
+    ASSERT_TRUE(fDir.isValid());
+    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+    fService = QVPreviewSvc::sharedInstance();
+    fService->fMemoryCacheSize = 64 * 1024;
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    fService->setFSMConfig(config);
+  }
+  void TearDown() override {
+    QVPreviewSvc::shutdown();
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+  }
+  QString path(const QString& name) const { return fDir.path() + QLatin1Char('/') + name; }
+  // A copy named name of the JPEG of w x h with a red top-left corner and an EXIF orientation
+  // (0: none), made before any test started a thread.
+  QString makeJpeg(const QString& name, int w, int h, int orientation = 0) {
+    const QString out = path(name);
+    EXPECT_TRUE(QFile::copy(Fixtures::jpeg(w, h, orientation), out)) << name.toStdString();
+    return out;
+  }
+  QString rawFixtures() { return Fixtures::rawFolder(); }
+  QVExploreKey keyOf(const QString& file) {
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+    return key;
+  }
+  // A request with the recorder's completion.
+  QVRef<QVPreviewSvcParams> request(const QString& file, QSize size, Recorder& recorder, int32_t priority = 10,
+                                    int32_t client = 1, const QString& mode = "fast") {
+    QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
+    params->fKey = keyOf(file);
+    params->fSize = size;
+    params->fPriority = priority;
+    params->fClientID = client;
+    params->fStateMachine = mode;
+    params->fCompletion = recorder.completion();
+    return params;
+  }
+  // Waits until nothing is queued or running.
+  void waitIdle(const QList<QVExploreKey>& keys) {
+    for (int i = 0; i < 18000; ++i) {
+      int pending = fService->queuedJobCount();
+      for (const QVExploreKey& key : keys) pending += fService->getJobCountForKey(key);
+      if (pending == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the queue did not drain";
+  }
+
+  QTemporaryDir fDir;
+  QVPreviewSvc* fService = nullptr;
+};
+
+}  // namespace previewtest

@@ -1,0 +1,289 @@
+// The preview disk caches: trimming past the limit to 90 % (oldest read first), a full disk
+// reported once with nothing half-written left, a damaged database set aside, a BLOB whose
+// stored length lies dropped, and the modes of what the cache makes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include <condition_variable>
+#include <mutex>
+#include "QVExploreService.h"
+
+#include "QVImageCache.h"
+#include "QVImageCacheCollection.h"
+#include "QVImageCacheMgr.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcParams.h"
+
+namespace {
+
+// A picture of noise, so its JPEG does not shrink to nothing.
+QImage Noise(int w, int h, int seed) {
+  QImage picture(w, h, QImage::Format_RGB888);
+  uint32_t state = uint32_t(seed) * 2654435761u + 1;
+  for (int y = 0; y < h; ++y) {
+    uchar* row = picture.scanLine(y);
+    for (int x = 0; x < w * 3; ++x) {
+      state = state * 1664525u + 1013904223u;
+      row[x] = uchar(state >> 24);
+    }
+  }
+  return picture;
+}
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  QVImageCache* open(int64_t limit = 0, const QString& name = "cache") {
+    QVImageCacheParams params(fDir.path() + "/" + name, fDir.path() + "/" + name + "/Previews.db", limit);
+    params.setKindSize(8, QSize(160, 120));
+    params.setKindSize(4, QSize(640, 640));
+    return new QVImageCache(params);
+  }
+  int mode(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return int(info.st_mode & 0777);
+  }
+  QTemporaryDir fDir;
+};
+
+TEST_F(ImageCacheTest, TrimsPastTheLimitToNinetyPercentOldestReadFirst) {
+  const int64_t limit = 2 * 1024 * 1024;
+  QVImageCache* cache = open(limit);
+  ASSERT_TRUE(cache->isOpen());
+  EXPECT_EQ(mode(fDir.path() + "/cache"), 0700);
+  EXPECT_EQ(mode(fDir.path() + "/cache/Previews.db"), 0600);
+  // Each preview is about 200 KB of JPEG: the limit holds about ten.
+  for (int i = 0; i < 8; ++i) cache->write(QStringLiteral("key-%1").arg(i), 4, Noise(512, 384, i), QString());
+  cache->sync();
+  // Read the first two again: they become the most recently read.
+  QImage picture;
+  for (int i = 0; i < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(cache->readCopy(QStringLiteral("key-%1").arg(i), 4, QString(), nullptr, &picture), 0);
+  }
+  cache->sync();
+  for (int i = 8; i < 16; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    cache->write(QStringLiteral("key-%1").arg(i), 4, Noise(512, 384, i), QString());
+  }
+  cache->sync();
+  const QVImageCache::Info info = cache->info();
+  EXPECT_LE(info.bytes, limit);
+  EXPECT_LT(info.entries, 16);
+  // The ones read again outlived the ones written before them and never read.
+  EXPECT_TRUE(cache->entryExists("key-0", 4));
+  EXPECT_TRUE(cache->entryExists("key-1", 4));
+  EXPECT_FALSE(cache->entryExists("key-2", 4));
+  EXPECT_TRUE(cache->entryExists("key-15", 4));
+  // A trimmed entry's file is gone with it; a kept one's is there, 0600.
+  EXPECT_FALSE(QFile::exists(cache->previewFilePath("key-2", 4, QString())));
+  EXPECT_EQ(mode(cache->previewFilePath("key-15", 4, QString())), 0600);
+  cache->trimTo(limit / 4);
+  EXPECT_LE(cache->info().bytes, limit / 4 / 10 * 9);
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, AFullDiskIsReportedOnceAndLeavesNothingHalfWritten) {
+  QVImageCache* cache = open();
+  std::atomic<int> reports{0};
+  std::atomic<int> code{0};
+  QObject::connect(cache, &QVImageCache::writeError, [&](int c) {
+    ++reports;
+    code = c;
+  });
+  QVImageCache::failWritesForTesting(ENOSPC, 2);
+  cache->write("a", 4, Noise(64, 48, 1), QString());
+  cache->write("b", 8, Noise(64, 48, 2), QString());
+  cache->write("c", 4, Noise(64, 48, 3), QString());  // writes stay stopped until the next sync
+  cache->sync();
+  EXPECT_EQ(reports.load(), 1);
+  EXPECT_EQ(code.load(), ENOSPC);
+  EXPECT_EQ(cache->info().entries, 0);
+  QDir folder(fDir.path() + "/cache");
+  const QStringList left = folder.entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::System);
+  for (const QString& name : left) EXPECT_TRUE(name.startsWith("Previews.db")) << name.toStdString();
+  // After the sync, writes go on.
+  QVImageCache::failWritesForTesting(0, 0);
+  cache->write("d", 4, Noise(64, 48, 4), QString());
+  cache->sync();
+  EXPECT_TRUE(cache->entryExists("d", 4));
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, ADamagedDatabaseIsSetAsideAndANewOneWorks) {
+  ASSERT_TRUE(QDir().mkpath(fDir.path() + "/cache"));
+  QFile damaged(fDir.path() + "/cache/Previews.db");
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray(8192, '\x5a'));
+  damaged.close();
+  QVImageCache* cache = open();
+  ASSERT_TRUE(cache->isOpen());
+  cache->write("k", 8, Noise(160, 120, 1), QString());
+  cache->sync();
+  QImage picture;
+  EXPECT_EQ(cache->readCopy("k", 8, QString(), nullptr, &picture), 0);
+  EXPECT_EQ(picture.size(), QSize(160, 120));
+  const QStringList aside = QDir(fDir.path() + "/cache").entryList({"Previews.db.damaged-*"}, QDir::Files);
+  EXPECT_EQ(aside.size(), 1);
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, AnEntryWhoseStoredLengthLiesIsDropped) {
+  QVImageCache* cache = open();
+  cache->write("thumb", 8, Noise(160, 120, 1), QString());
+  cache->write("big", 4, Noise(320, 240, 2), QString());
+  cache->sync();
+  cache->Release();
+  // Change the stored lengths behind the cache's back.
+  {
+    QVImageCache* other = open();
+    other->Release();
+  }
+  const QString db = fDir.path() + "/cache/Previews.db";
+  ASSERT_EQ(std::system(("sqlite3 '" + db + "' \"UPDATE entry SET bytes = bytes + 7\"").toUtf8().constData()), 0);
+  cache = open();
+  QImage picture;
+  EXPECT_EQ(cache->readCopy("thumb", 8, QString(), nullptr, &picture), 1016);
+  EXPECT_EQ(cache->readCopy("big", 4, QString(), nullptr, &picture), 1016);
+  cache->sync();
+  EXPECT_FALSE(cache->entryExists("thumb", 8));
+  EXPECT_FALSE(cache->entryExists("big", 4));
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, AMoveDeletesNothingOfTheUsers) {
+  QVImageCache* cache = open(0, "chosen");
+  for (int i = 0; i < 4; ++i) cache->write(QStringLiteral("k%1").arg(i), 4, Noise(64, 48, i), QString());
+  cache->write("t", 8, Noise(32, 24, 9), QString());
+  cache->sync();
+  const QString old = fDir.path() + "/chosen";
+  // The user's own file and a link to a folder outside, in the folder they chose.
+  QFile mine(old + "/mine.txt");
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("the user's");
+  mine.close();
+  ASSERT_TRUE(QDir().mkpath(fDir.path() + "/outside"));
+  QFile kept(fDir.path() + "/outside/kept.txt");
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.close();
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(fDir.path() + "/outside").constData(), QFile::encodeName(old + "/link").constData()),
+      0);
+  const QString oldFile = cache->previewFilePath("k0", 4, QString());
+  ASSERT_EQ(cache->moveLocation(fDir.path() + "/moved", nullptr), 0);
+  EXPECT_EQ(cache->params().fFolder, fDir.path() + "/moved");
+  EXPECT_EQ(cache->databasePath(), fDir.path() + "/moved/Previews.db");
+  // Everything reads from the new place.
+  QImage picture;
+  for (const char* key : {"k0", "k1", "k2", "k3"}) EXPECT_EQ(cache->readCopy(key, 4, QString(), nullptr, &picture), 0);
+  EXPECT_EQ(cache->readCopy("t", 8, QString(), nullptr, &picture), 0);
+  EXPECT_EQ(mode(fDir.path() + "/moved/Previews.db"), 0600);
+  // The old place keeps the user's file and link (still a link), and nothing of the cache's.
+  EXPECT_TRUE(QFile::exists(old + "/mine.txt"));
+  EXPECT_TRUE(QFileInfo(old + "/link").isSymLink());
+  EXPECT_TRUE(QFile::exists(fDir.path() + "/outside/kept.txt"));
+  EXPECT_FALSE(QFile::exists(oldFile));
+  EXPECT_FALSE(QFile::exists(old + "/Previews.db"));
+  EXPECT_EQ(QDir(old).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList({"link", "mine.txt"}));
+  cache->Release();
+}
+
+// Hands every job the same collection.
+class OneCollection : public IPreviewSvcDiskCacheProvider {
+ public:
+  explicit OneCollection(QVImageCacheCollection* collection) : fCollection(collection) {}
+  int createCacheCollection(const QVExploreKey&, const QString&, QVImageCacheCollection** out, bool* created) override {
+    fCollection->AddRef();
+    *out = fCollection;
+    *created = false;
+    return 0;
+  }
+  QVImageCacheCollection* fCollection;
+};
+
+TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
+  const QString file = fDir.path() + "/photo.jpg";
+  QImage(300, 200, QImage::Format_RGB888).save(file, "JPEG");
+  ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  QVPreviewSvcClientConfig config;
+  config.fThreads.insert(3, 2);
+  service->setFSMConfig(config);
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++decodes;
+    return 0;
+  });
+  QVImageCache* cache = open();
+  QVRef<QVImageCacheCollection> collection(new QVImageCacheCollection(QVImageCacheCollection::policyToPreviewTypes(2)));
+  collection->addCache(cache);
+  OneCollection provider(collection.get());
+  service->setPreflightDiskCacheProvider(&provider);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+  auto run = [&] {
+    std::mutex lock;
+    std::condition_variable done;
+    int calls = 0;
+    QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(QVQtPath(file)));
+    params->fKey = key;
+    params->fSize = QSize(150, 150);
+    params->fKinds = 4;
+    params->fCompletion = [&](const QVPreviewSvcInfo& info) {
+      EXPECT_EQ(info.result, 0);
+      EXPECT_EQ(info.size, QSize(150, 100));
+      std::lock_guard<std::mutex> hold(lock);
+      ++calls;
+      done.notify_all();
+    };
+    ASSERT_EQ(service->queueJob(params.get()), 0);
+    std::unique_lock<std::mutex> hold(lock);
+    ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(180), [&] { return calls == 1; }));
+  };
+  run();
+  EXPECT_EQ(decodes.load(), 1);
+  cache->sync();
+  EXPECT_TRUE(cache->entryExists(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), 4));
+  service->emptyMemoryCache({});
+  run();
+  EXPECT_EQ(decodes.load(), 1) << "the second came from the disk cache";
+  service->setPreflightDiskCacheProvider(nullptr);
+  QVPreviewSvc::shutdown();
+  QVPreviewSvc::setDecoderHookForTesting(nullptr);
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, OneCachePerFolderAndDatabaseAndOneDiskKeyPerPhoto) {
+  QVImageCacheParams params(fDir.path() + "/FastBrowse", fDir.path() + "/FastBrowse.db");
+  QVImageCache* a = QVImageCacheMgr::sharedInstance()->getCacheCopy(params);
+  QVImageCache* b = QVImageCacheMgr::sharedInstance()->getCacheCopy(params);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  a->Release();
+  b->Release();
+  QVImageCacheMgr::sharedInstance()->closeAll();
+  // The disk key is the catalogue GUID: the same for every cache and every call.
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fDir.path() + "/photo.jpg"), &key), 0);
+  const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
+  EXPECT_FALSE(diskKey.isEmpty());
+  EXPECT_EQ(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), diskKey);
+  EXPECT_TRUE(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(QVExploreKey()).isEmpty());
+  EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(1), 8);
+  EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(2), 12);
+  EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(3), 14);
+}
+
+}  // namespace
