@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,11 +13,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "ImageCommands.h"
+#include "PamWriter.h"
 
 namespace qvtool {
 
@@ -136,25 +136,6 @@ bool ReadFully(int fd, uint8_t* to, size_t count, off_t offset) {
     to += n;
     offset += n;
     count -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteFully(int fd, struct iovec* parts, int count) {
-  while (count > 0) {
-    const ssize_t n = ::writev(fd, parts, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    size_t done = static_cast<size_t>(n);
-    while (count > 0 && done >= parts->iov_len) {
-      done -= parts->iov_len;
-      ++parts;
-      --count;
-    }
-    if (count > 0) {
-      parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + done;
-      parts->iov_len -= done;
-    }
   }
   return true;
 }
@@ -333,76 +314,13 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
 }
 
 bool WritePam(const std::string& path, const PamImage& image, bool forcePam, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 || image.channels < 1 || image.channels > 4 ||
-      (image.bytesPerSample != 1 && image.bytesPerSample != 2) || image.maxval < 1 || image.maxval > 65535 ||
-      !image.pixels) {
+  if (!image.pixels) {
     error = "inconsistent image";
     return false;
   }
-  std::string header;
-  if (!forcePam && (image.channels == 1 || image.channels == 3)) {
-    header = std::string(image.channels == 1 ? "P5" : "P6") + "\n" + std::to_string(image.width) + " " +
-             std::to_string(image.height) + "\n" + std::to_string(image.maxval) + "\n";
-  } else {
-    static const char* kTuples[] = {"GRAYSCALE", "GRAYSCALE_ALPHA", "RGB", "RGB_ALPHA"};
-    const std::string tuple = image.tupleType.empty() ? kTuples[image.channels - 1] : image.tupleType;
-    header = "P7\nWIDTH " + std::to_string(image.width) + "\nHEIGHT " + std::to_string(image.height) + "\nDEPTH " +
-             std::to_string(image.channels) + "\nMAXVAL " + std::to_string(image.maxval) + "\nTUPLTYPE " + tuple +
-             "\nENDHDR\n";
-  }
-  std::string temp = path + ".XXXXXX";
-  FileCloser file{::mkstemp(temp.data())};
-  if (file.fd < 0) {
-    error = Reason("cannot create a file beside", path);
-    return false;
-  }
-  // mkstemp makes 0600; the image gets the modes the user's mask gives a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(file.fd, 0666 & ~mask) == 0;
-
-  const size_t bytes = image.pixelBytes();
-  struct iovec parts[2] = {{header.data(), header.size()}, {image.pixels, bytes}};
-  if (ok && image.bytesPerSample == 1 && image.maxval == 255) {
-    ok = WriteFully(file.fd, parts, 2);
-  } else if (ok) {
-    // Samples turned to file order (and held to maxval) a piece at a time.
-    ok = WriteFully(file.fd, parts, 1);
-    constexpr size_t kPiece = size_t{1} << 20;
-    std::unique_ptr<uint8_t[]> piece(new uint8_t[kPiece]);
-    for (size_t at = 0; ok && at < bytes; at += kPiece) {
-      const size_t n = std::min(kPiece, bytes - at);
-      std::memcpy(piece.get(), image.pixels + at, n);
-      if (image.bytesPerSample == 2) {
-        for (size_t i = 0; i < n; i += 2) {
-          uint16_t v;
-          std::memcpy(&v, piece.get() + i, 2);
-          v = static_cast<uint16_t>(std::min<uint32_t>(v, image.maxval));
-          v = static_cast<uint16_t>(v << 8 | v >> 8);
-          std::memcpy(piece.get() + i, &v, 2);
-        }
-      } else {
-        for (size_t i = 0; i < n; ++i) piece[i] = static_cast<uint8_t>(std::min<uint32_t>(piece[i], image.maxval));
-      }
-      struct iovec part = {piece.get(), n};
-      ok = WriteFully(file.fd, &part, 1);
-    }
-  }
-  int failure = ok ? 0 : errno;
-  if (::close(file.fd) != 0 && ok) failure = errno;
-  file.fd = -1;
-  if (!ok || failure != 0) {
-    errno = failure;
-    error = Reason("cannot write", temp);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = Reason("cannot replace", path);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  PamWriter writer;
+  return writer.begin(path, image, forcePam, error) && writer.write(image.pixels, image.pixelBytes(), error) &&
+         writer.commit(error);
 }
 
 }  // namespace qvtool

@@ -65,7 +65,8 @@ bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& p
                     std::string& error);
 
 // Writes P5 (one channel) or P6 (three) unless forcePam or the channel count asks for P7. Samples
-// above maxval are written as maxval. The file is written beside the target and renamed over it.
+// above maxval are written as maxval. A regular file is written beside the target and renamed over
+// it; a device or pipe is written straight into (PamWriter).
 bool WritePam(const std::string& path, const PamImage& image, bool forcePam, std::string& error);
 
 // Whether the path names a PAM file (".pam"), which keeps the P7 form.
