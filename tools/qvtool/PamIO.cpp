@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -263,10 +264,13 @@ bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& p
   return true;
 }
 
-bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::string& error) {
-  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+namespace {
+
+// Opens the file and reads and checks its header; the descriptor stays open in file.
+bool OpenPam(const std::string& path, int& fd, PamImage& image, size_t& offset, uint64_t& length, std::string& error) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
-  if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
     error = Reason("cannot open", path);
     return false;
   }
@@ -274,14 +278,13 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
     error = path + " is not a regular file";
     return false;
   }
-  const uint64_t length = static_cast<uint64_t>(st.st_size);
+  length = static_cast<uint64_t>(st.st_size);
   uint8_t head[kHeaderLimit];
   const size_t headBytes = static_cast<size_t>(std::min<uint64_t>(length, kHeaderLimit));
-  if (!ReadFully(file.fd, head, headBytes, 0)) {
+  if (!ReadFully(fd, head, headBytes, 0)) {
     error = Reason("cannot read", path);
     return false;
   }
-  size_t offset = 0;
   uint64_t required = 0;
   if (!ParsePamHeader(head, headBytes, image, offset, required, error)) {
     error = path + ": " + error;
@@ -292,6 +295,44 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
             std::to_string(required - offset) + " bytes)";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadPamBands(const std::string& path, size_t bandBytes, PamImage& image, const PamBandSink& sink,
+                  std::string& error) {
+  FileCloser file{-1};
+  size_t offset = 0;
+  uint64_t length = 0;
+  if (!OpenPam(path, file.fd, image, offset, length, error)) return false;
+  const size_t rowBytes = image.rowBytes();
+  const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(bandBytes / rowBytes, 1, size_t(image.height)));
+  std::vector<uint8_t> band;
+  try {
+    band.resize(rowBytes * size_t(bandRows));
+  } catch (const std::bad_alloc&) {
+    error = "no memory for a band of rows of " + path;
+    return false;
+  }
+  for (int32_t y = 0; y < image.height; y += bandRows) {
+    const int32_t rows = std::min(bandRows, image.height - y);
+    const size_t bytes = rowBytes * size_t(rows);
+    if (!ReadFully(file.fd, band.data(), bytes, static_cast<off_t>(offset + rowBytes * size_t(y)))) {
+      error = Reason("cannot read", path);
+      return false;
+    }
+    if (image.bytesPerSample == 2) SwapSamples(band.data(), bytes / 2);
+    if (!sink(band.data(), y, rows, error)) return false;
+  }
+  return true;
+}
+
+bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::string& error) {
+  FileCloser file{-1};
+  size_t offset = 0;
+  uint64_t length = 0;
+  if (!OpenPam(path, file.fd, image, offset, length, error)) return false;
   const size_t bytes = image.pixelBytes();
   if (access == PamAccess::kReadOnly && image.bytesPerSample == 1) {
     if (!image.memory.map(file.fd, static_cast<size_t>(length))) {
