@@ -16,6 +16,9 @@
   one, into a pipe and into a folder, and never over the raw file it reads;
 - `convert` reads PPM, PGM and PAM and writes TIFF uncompressed, with LZW or with Deflate;
 - `decode` of a layered file without options writes the document's composite, not its top layer;
+- `decode` of a gray JPEG whose RGB image (300 MB) is larger than the tool's image budget stays
+  within 500 MB of address space and writes djpeg's samples (optimised builds: the sanitizers
+  reserve address space of their own);
 - `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
   would get), and never put a file in its place;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
@@ -358,6 +361,42 @@ def test_output_into_pipe(folder, failures):
     check(not leftovers, f"no temporary files left beside a pipe: {leftovers}", failures)
 
 
+def test_large_decode_within_memory(folder, failures):
+    """A decode pages its image past the budget and streams its output: no whole image is held twice."""
+    with open(QVTOOL, "rb") as f:
+        image = f.read()
+    if b"__asan_init" in image or b"__tsan_init" in image:
+        return
+    side = 10000
+    source, target, reference = (os.path.join(folder, n) for n in ("large.jpg", "large.ppm", "large.pgm"))
+    maker = subprocess.Popen(["cjpeg", "-quality", "50", "-grayscale", "-outfile", source], stdin=subprocess.PIPE)
+    maker.stdin.write(f"P5\n{side} {side}\n255\n".encode())
+    row = bytes(range(250)) * (side // 250)
+    for y in range(side):
+        shift = (y * 7) % 250
+        maker.stdin.write(row[shift:] + row[:shift])
+    maker.stdin.close()
+    check(maker.wait() == 0, "cjpeg made the large gray JPEG", failures)
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home-large")}
+    result = run(["decode", source, target], env=home, limit_memory=500_000_000)
+    header = f"P6\n{side} {side}\n255\n".encode()
+    ok = check(result.returncode == 0 and os.path.getsize(target) == len(header) + side * side * 3,
+               f"decode of a {side} x {side} gray JPEG within 500 MB of address space ({result.stderr.strip()!r})",
+               failures)
+    if ok:
+        subprocess.run(["djpeg", "-outfile", reference, source], check=True)
+        with open(target, "rb") as ours, open(reference, "rb") as peer:
+            for y in (0, side // 2, side - 1):
+                ours.seek(len(header) + y * side * 3)
+                peer.seek(len(f"P5\n{side} {side}\n255\n") + y * side)
+                gray = peer.read(side)
+                check(ours.read(side * 3) == bytes(v for v in gray for _ in range(3)),
+                      f"large decode: row {y} holds djpeg's samples", failures)
+    for path in (source, target, reference):
+        if os.path.exists(path):
+            os.unlink(path)
+
+
 def rawgen_module(name):
     sys.path.insert(0, os.path.dirname(RAWGEN))
     try:
@@ -506,6 +545,7 @@ def main():
         test_previews_extract(folder, failures)
         test_decode_composite(folder, failures)
         test_output_into_pipe(folder, failures)
+        test_large_decode_within_memory(folder, failures)
         test_previews_placeholders(folder, failures)
         test_convert_netpbm_to_tiff(folder, failures)
     print(f"{len(failures)} failures")
