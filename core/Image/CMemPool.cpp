@@ -1,14 +1,16 @@
-// Memory pool: exact-size reuse of tile storage blocks under one mutex, large blocks on
-// pages of their own, and the cap on the bytes kept free.
+// Memory pool: exact-size reuse of tile storage blocks under one mutex, large blocks in slabs
+// of huge pages or on pages of their own, and the cap on the bytes kept free.
 #include "CMemPool.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "CMemPoolSlab.h"
 #include "QVCoreTypes.h"
 
 namespace {
@@ -58,6 +60,11 @@ uint8_t* MapAligned(size_t size, uint8_t** outMapping, size_t* outMappingSize) {
 CMemPoolItem::~CMemPoolItem() { FreeBlock(); }
 
 void CMemPoolItem::FreeBlock() {
+  // A slab block's slot is vacated by its pool before the item goes (DetachFromSlab).
+  if (fSlab) {
+    fBlock = nullptr;
+    return;
+  }
   if (fMapping)
     munmap(fMapping, fMappingSize);
   else
@@ -80,6 +87,19 @@ int CMemPoolItem::Alloc(uint32_t size) {
   }
   BlockHeader header{size, 0, this, data};
   std::memcpy(fBlock, &header, sizeof header);
+  fZeroed = fMapping != nullptr;
+  return 0;
+}
+
+int CMemPoolItem::AllocInSlab(CMemPoolSlab* slab) {
+  FreeBlock();
+  uint8_t* data = slab->Take(&fSlot);
+  if (!data) return kQVResultNoMemory;
+  fSlab = slab;
+  fBlock = data - kHeaderSize;
+  BlockHeader header{slab->GetBlockSize(), 0, this, data};
+  std::memcpy(fBlock, &header, sizeof header);
+  fZeroed = true;
   return 0;
 }
 
@@ -120,7 +140,9 @@ void* CMemPool::GetBlock(uint32_t size, bool* zeroed) {
   }
   auto* item = new (std::nothrow) CMemPoolItem();
   if (!item) return nullptr;
-  if (item->Alloc(size) != 0) {
+  CMemPoolSlab* slab =
+      size >= CMemPoolItem::kOwnPagesSize && size < CMemPoolItem::kHugePage ? SlabWithRoom(size) : nullptr;
+  if (slab ? item->AllocInSlab(slab) != 0 : item->Alloc(size) != 0) {
     delete item;
     return nullptr;
   }
@@ -145,11 +167,39 @@ void CMemPool::ReleaseBlock(void* data) {
     while (fFreeBytes > kMaxFreeBytes && fFree.Last() != item) {
       auto* old = static_cast<CMemPoolItem*>(fFree.PopBack());
       fFreeBytes -= old->GetSize();
+      if (old->GetSlab()) VacateSlot(old);
       surplus.PushBack(old);
     }
   }
   // Given back to the system outside the mutex.
   while (CBaseNode* node = surplus.PopFront()) delete static_cast<CMemPoolItem*>(node);
+}
+
+CMemPoolSlab* CMemPool::SlabWithRoom(uint32_t size) {
+  for (CMemPoolSlab* slab : fSlabs)
+    if (slab->GetBlockSize() == size && slab->HasRoom()) return slab;
+  CMemPoolSlab* slab = CMemPoolSlab::Create(size);
+  if (!slab) return nullptr;
+  try {
+    fSlabs.push_back(slab);
+  } catch (const std::bad_alloc&) {
+    delete slab;
+    return nullptr;
+  }
+  return slab;
+}
+
+void CMemPool::VacateSlot(CMemPoolItem* item) {
+  CMemPoolSlab* slab = item->GetSlab();
+  slab->Vacate(item->GetSlot());
+  item->DetachFromSlab();
+  if (!slab->IsEmpty()) return;
+  for (size_t i = 0; i < fSlabs.size(); ++i)
+    if (fSlabs[i] == slab) {
+      fSlabs.erase(fSlabs.begin() + ptrdiff_t(i));
+      break;
+    }
+  delete slab;
 }
 
 uint64_t CMemPool::GetUsedBytes() {

@@ -6,11 +6,13 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "CImageFormatHEICLibrary.h"
 #include "CImageLayer.h"
 #include "DocResultCodes.h"
 #include "HEICSizeCheck.h"
@@ -23,6 +25,10 @@
 #include "QVMetaData.h"
 
 namespace {
+// The bound library, set by the first reader made; every call below runs in a reader's use.
+std::atomic<const HeicLibrary*> gHeicFunctions{nullptr};
+const HeicLibrary& Heif() { return *gHeicFunctions.load(std::memory_order_acquire); }
+
 constexpr int kHeifFailed = kQVResultFailed;  // 1003: libheif refused the container or the image
 
 int HeifLogged(const heif_error& error) {
@@ -63,10 +69,10 @@ heif_reader_grow_status HeifWaitForFileSize(int64_t target, void* data) {
 }
 
 struct HandleDeleter {
-  void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+  void operator()(heif_image_handle* handle) const { Heif().heif_image_handle_release(handle); }
 };
 struct HeifImageDeleter {
-  void operator()(heif_image* image) const { heif_image_release(image); }
+  void operator()(heif_image* image) const { Heif().heif_image_release(image); }
 };
 using HandlePtr = std::unique_ptr<heif_image_handle, HandleDeleter>;
 using HeifImagePtr = std::unique_ptr<heif_image, HeifImageDeleter>;
@@ -78,23 +84,23 @@ int DecodeInterleaved(heif_image_handle* handle, int refusal, bool alpha, HeifIm
                       const uint8_t** outPlane, int* outStride) {
   *outPlane = nullptr;
   if (refusal) return Logged(refusal);
-  if (int result =
-          CImageFormat::CheckPixelCount(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)))
+  if (int result = CImageFormat::CheckPixelCount(Heif().heif_image_handle_get_width(handle),
+                                                 Heif().heif_image_handle_get_height(handle)))
     return result;
   heif_image* raw = nullptr;
-  const heif_error error = heif_decode_image(
+  const heif_error error = Heif().heif_decode_image(
       handle, &raw, heif_colorspace_RGB, alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
   HeifImagePtr image(raw);
   if (error.code != heif_error_Ok) return HeifLogged(error);
   int stride = 0;
-  const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+  const uint8_t* plane = Heif().heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
   if (plane) {
     // The chroma asked for holds 8-bit samples; the plane must cover every row it claims.
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    const int bits = heif_image_get_bits_per_pixel(image.get(), heif_channel_interleaved);
-    if (bits != (alpha ? 32 : 24) || width != heif_image_handle_get_width(handle) ||
-        height != heif_image_handle_get_height(handle) || int64_t(stride) < int64_t(width) * (bits / 8))
+    const int width = Heif().heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = Heif().heif_image_get_height(image.get(), heif_channel_interleaved);
+    const int bits = Heif().heif_image_get_bits_per_pixel(image.get(), heif_channel_interleaved);
+    if (bits != (alpha ? 32 : 24) || width != Heif().heif_image_handle_get_width(handle) ||
+        height != Heif().heif_image_handle_get_height(handle) || int64_t(stride) < int64_t(width) * (bits / 8))
       return Logged(kHeifFailed);
   }
   *outPlane = plane;
@@ -118,7 +124,7 @@ int ConvertToQVImage(heif_image_handle* handle, int refusal, QVImageRef* outImag
   int stride = 0;
   if (int result = DecodeInterleaved(handle, refusal, true, &decoded, &plane, &stride)) return result;
   if (!plane) return 0;
-  const _QVRect bounds{0, 0, heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
+  const _QVRect bounds{0, 0, Heif().heif_image_handle_get_width(handle), Heif().heif_image_handle_get_height(handle)};
   QVImageRef image = nullptr;
   if (int result = QVImageCreateWithParams2(bounds, 8, 4, kQVColorSpaceRGB, 1, kQVImageDataSourceMemory, &image))
     return result == kCancelled ? result : Logged(result);
@@ -137,10 +143,15 @@ uint32_t ReadBigEndian32(const uint8_t* p) {
 
 QV_REGISTER_IMAGE_FORMAT(HEIC, CImageFormatHEIC);
 
-CImageFormatHEIC::CImageFormatHEIC() : fContext(heif_context_alloc()), fReader(new heif_reader{}) {}
+CImageFormatHEIC::CImageFormatHEIC() : fReader(new heif_reader{}) {
+  const HeicLibrary* library = nullptr;
+  if (HeicBindLibrary(&library) != 0) return;  // Open answers for the missing context
+  gHeicFunctions.store(library, std::memory_order_release);
+  fContext = library->heif_context_alloc();
+}
 
 CImageFormatHEIC::~CImageFormatHEIC() {
-  if (fContext) heif_context_free(fContext);
+  if (fContext) Heif().heif_context_free(fContext);
   delete fReader;
 }
 
@@ -153,14 +164,14 @@ int CImageFormatHEIC::Open(QVStreamRef stream) {
   if (int result = QVStreamGetLength2(fStream, &fLength)) return Logged(result);
   // No side may pass the pixel limit (a one-pixel-high image at most); the pixel count itself
   // is checked before each decode.
-  heif_context_set_maximum_image_size_limit(fContext, int(std::min<int64_t>(QVImageGetPixelLimit(), INT_MAX)));
+  Heif().heif_context_set_maximum_image_size_limit(fContext, int(std::min<int64_t>(QVImageGetPixelLimit(), INT_MAX)));
   fReader->reader_api_version = 1;
   fReader->get_position = HeifGetPosition;
   fReader->read = HeifRead;
   fReader->seek = HeifSeek;
   fReader->wait_for_file_size = HeifWaitForFileSize;
   if (int result = QVStreamSetPos2(fStream, 0)) return Logged(result);
-  const heif_error error = heif_context_read_from_reader(fContext, fReader, fStream, nullptr);
+  const heif_error error = Heif().heif_context_read_from_reader(fContext, fReader, fStream, nullptr);
   if (error.code != heif_error_Ok) return HeifLogged(error);
   // The decoder allocates by the picture size of the parameter sets it is given and the library
   // by a grid's own canvas size, not by the stored size checked against the pixel limit: a file
@@ -187,8 +198,8 @@ bool CImageFormatHEIC::ImageNeedsOrientationApplied(int32_t width, int32_t heigh
 int CImageFormatHEIC::LoadExif(heif_image_handle* handle, CImageDoc* doc) {
   MetaData* metaData = doc->GetMetaData();
   heif_item_id id = 0;
-  if (!metaData || heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1) return 0;
-  const size_t size = heif_image_handle_get_metadata_size(handle, id);
+  if (!metaData || Heif().heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1) return 0;
+  const size_t size = Heif().heif_image_handle_get_metadata_size(handle, id);
   // The block's bytes come from the file: a size beyond it is refused before any allocation.
   if (size > fLength) return Logged(kHeifFailed);
   CFMutableDataRef block = CFDataCreateMutable(nullptr, 0);
@@ -198,7 +209,7 @@ int CImageFormatHEIC::LoadExif(heif_image_handle* handle, CImageDoc* doc) {
     CFRelease(block);
     return Logged(kNoMemory);
   }
-  const heif_error error = heif_image_handle_get_metadata(handle, id, CFDataGetMutableBytePtr(block));
+  const heif_error error = Heif().heif_image_handle_get_metadata(handle, id, CFDataGetMutableBytePtr(block));
   if (error.code != heif_error_Ok) {
     CFRelease(block);
     return HeifLogged(error);
@@ -224,13 +235,13 @@ int CImageFormatHEIC::LoadExif(heif_image_handle* handle, CImageDoc* doc) {
 }
 
 void CImageFormatHEIC::LoadColorProfile(heif_image_handle* handle, CImageDoc* doc) {
-  const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+  const size_t size = Heif().heif_image_handle_get_raw_color_profile_size(handle);
   QVColorProfileRef profile = nullptr;
   if (size > 0 && size <= fLength) {
     CFMutableDataRef icc = CFDataCreateMutable(nullptr, 0);
     if (icc) CFDataSetLength(icc, CFIndex(size));
     if (icc && CFDataGetLength(icc) == CFIndex(size) &&
-        heif_image_handle_get_raw_color_profile(handle, CFDataGetMutableBytePtr(icc)).code == heif_error_Ok) {
+        Heif().heif_image_handle_get_raw_color_profile(handle, CFDataGetMutableBytePtr(icc)).code == heif_error_Ok) {
       profile = QVColorProfileCreate();
       if (profile && QVColorProfileSetICCData(profile, icc) != 0) {
         QVColorProfileRelease(profile);
@@ -248,9 +259,9 @@ void CImageFormatHEIC::LoadColorProfile(heif_image_handle* handle, CImageDoc* do
 
 int CImageFormatHEIC::LoadThumbnail(heif_image_handle* handle, CImageDoc* doc) {
   heif_item_id id = 0;
-  if (heif_image_handle_get_list_of_thumbnail_IDs(handle, &id, 1) < 1) return 0;
+  if (Heif().heif_image_handle_get_list_of_thumbnail_IDs(handle, &id, 1) < 1) return 0;
   heif_image_handle* raw = nullptr;
-  if (heif_image_handle_get_thumbnail(handle, id, &raw).code != heif_error_Ok) return 0;
+  if (Heif().heif_image_handle_get_thumbnail(handle, id, &raw).code != heif_error_Ok) return 0;
   HandlePtr thumbnail(raw);
   QVImageRef image = nullptr;
   if (int result = ConvertToQVImage(thumbnail.get(), fDecodeRefusal, &image)) return result;
@@ -270,7 +281,7 @@ int CImageFormatHEIC::ReadPixels(heif_image_handle* handle, CImageDoc* doc, CFSt
   if (int result = DecodeInterleaved(handle, fDecodeRefusal, alpha, &decoded, &plane, &stride)) return result;
   if (!plane) return 0;
 
-  const _QVRect bounds{0, 0, heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
+  const _QVRect bounds{0, 0, Heif().heif_image_handle_get_width(handle), Heif().heif_image_handle_get_height(handle)};
   if (MetaData* metaData = doc->GetMetaData()) metaData->SetDimensions(_QVSize{bounds.width, bounds.height});
   doc->SetImageBounds(bounds);
   doc->fFilterRect = bounds;
@@ -356,10 +367,10 @@ int CImageFormatHEIC::CreateDoc(CImageDoc** outDoc) {
   CFStringRef name = fromFile ? QVFileMgrGetFileNameNoExtCopy(GetFilePath()) : nullptr;
   QVRef<CImageDoc> doc(new CImageDoc());
   int result = 0;
-  if (heif_context_get_number_of_top_level_images(fContext) > 0) {
+  if (Heif().heif_context_get_number_of_top_level_images(fContext) > 0) {
     if (fromFile) ReadSidecarFile(GetFilePath(), doc.get());
     heif_image_handle* raw = nullptr;
-    const heif_error error = heif_context_get_primary_image_handle(fContext, &raw);
+    const heif_error error = Heif().heif_context_get_primary_image_handle(fContext, &raw);
     HandlePtr handle(raw);
     if (error.code != heif_error_Ok) {
       result = HeifLogged(error);

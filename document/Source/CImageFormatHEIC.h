@@ -1,5 +1,5 @@
-// The HEIC and HEIF reader over libheif (linked): the primary image into a one-layer RGB
-// document, with its EXIF block, embedded colour profile and first thumbnail. Read only.
+// The HEIC and HEIF reader over libheif (bound at run time by the first reader made): the primary image into a
+// one-layer RGB document, with its EXIF block, embedded colour profile and first thumbnail. Read only.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>

@@ -17,6 +17,7 @@ inline constexpr const char* kCodecPng = "libpng16.so.16";
 inline constexpr const char* kCodecRaw = "libraw_r.so.20";  // the thread-safe build
 inline constexpr const char* kCodecExif = "libexif.so.12";
 inline constexpr const char* kCodecOpenJpeg = "libopenjp2.so.7";
+inline constexpr const char* kCodecHeif = "libheif.so.1";
 inline constexpr const char* kCodecIptc = "libiptcdata.so.0";
 inline constexpr const char* kCodecQuendra = "libquendra.so";  // private folder
 inline constexpr const char* kCodecLumora = "libQVLumora.so";  // private folder

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "ImageCommands.h"
 #include "PamIO.h"
+#include "PamWriter.h"
 #include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVImage.h"
@@ -19,6 +22,11 @@
 #include "QVLayer.h"
 
 namespace qvtool {
+
+namespace {
+// The bytes of rows read from a document image and written out at a time.
+constexpr size_t kBandBytes = size_t{1} << 20;
+}  // namespace
 
 CFURLRef CreateFileURL(const std::string& path) {
   std::string full = path;
@@ -51,42 +59,54 @@ bool IsNetpbmPath(const std::string& path) {
 
 QVDocRef CreateDocumentFromNetpbm(const std::string& path, std::string& error) {
   PamImage in;
-  if (!ReadPam(path, PamAccess::kWritable, in, error)) return nullptr;
-  // Samples are stored over the whole range of their depth.
-  const uint32_t full = in.bytesPerSample == 2 ? 65535 : 255;
-  if (in.maxval != full) {
-    const size_t samples = in.pixelBytes() / size_t(in.bytesPerSample);
-    for (size_t i = 0; i < samples; ++i) {
-      uint32_t v = in.bytesPerSample == 2 ? reinterpret_cast<uint16_t*>(in.pixels)[i] : in.pixels[i];
-      v = (std::min(v, in.maxval) * full + in.maxval / 2) / in.maxval;
-      if (in.bytesPerSample == 2)
-        reinterpret_cast<uint16_t*>(in.pixels)[i] = uint16_t(v);
-      else
-        in.pixels[i] = uint8_t(v);
-    }
-  }
-  const bool colour = in.channels >= 3;
-  const int32_t alpha = (in.channels == 2 || in.channels == 4) ? 1 : 0;
-  const int32_t depth = in.bytesPerSample * 8;
-  const _QVRect bounds = {0, 0, in.width, in.height};
-  QVDocRef doc = QVDocCreateWithParams(bounds, colour ? kQVColorSpaceRGB : kQVColorSpaceGray, depth,
-                                       in.channels - alpha, 1, 72.0, 72.0);
+  QVDocRef doc = nullptr;
   QVImageRef image = nullptr;
-  int err = doc ? QVImageCreateWithParams2(bounds, depth, in.channels, colour ? kQVColorSpaceRGB : kQVColorSpaceGray,
-                                           alpha, kQVImageDataSourceUnset, &image)
-                : int(kQVResultNotCreated);
-  if (!err) err = QVImageWrite(image, bounds, 0, in.channels - 1, in.pixels, int64_t(in.rowBytes()));
-  if (!err) {
-    QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, alpha, 0, -1);
-    if (layer)
-      QVLayerSetImage(layer, image);
-    else
-      err = kQVResultNotCreated;
-  }
+  int err = 0;
+  bool colour = false;
+  // The file is read band by band into the document's image, made when the header is known.
+  const bool read = ReadPamBands(
+      path, kBandBytes, in,
+      [&](uint8_t* rows, int32_t y, int32_t count, std::string&) {
+        if (!doc) {
+          colour = in.channels >= 3;
+          const int32_t alpha = (in.channels == 2 || in.channels == 4) ? 1 : 0;
+          const int32_t depth = in.bytesPerSample * 8;
+          const QVColorSpaceType space = colour ? kQVColorSpaceRGB : kQVColorSpaceGray;
+          const _QVRect bounds = {0, 0, in.width, in.height};
+          doc = QVDocCreateWithParams(bounds, space, depth, in.channels - alpha, 1, 72.0, 72.0);
+          err =
+              doc ? QVImageCreateWithParams2(bounds, depth, in.channels, space, alpha, kQVImageDataSourceUnset, &image)
+                  : int(kQVResultNotCreated);
+          if (!err) {
+            QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, alpha, 0, -1);
+            if (layer)
+              QVLayerSetImage(layer, image);
+            else
+              err = kQVResultNotCreated;
+          }
+          if (err) return false;
+        }
+        // Samples are stored over the whole range of their depth.
+        const uint32_t full = in.bytesPerSample == 2 ? 65535 : 255;
+        if (in.maxval != full) {
+          const size_t samples = in.rowBytes() * size_t(count) / size_t(in.bytesPerSample);
+          for (size_t i = 0; i < samples; ++i) {
+            uint32_t v = in.bytesPerSample == 2 ? reinterpret_cast<uint16_t*>(rows)[i] : rows[i];
+            v = (std::min(v, in.maxval) * full + in.maxval / 2) / in.maxval;
+            if (in.bytesPerSample == 2)
+              reinterpret_cast<uint16_t*>(rows)[i] = uint16_t(v);
+            else
+              rows[i] = uint8_t(v);
+          }
+        }
+        err = QVImageWrite(image, _QVRect{0, y, in.width, count}, 0, in.channels - 1, rows, int64_t(in.rowBytes()));
+        return err == 0;
+      },
+      error);
   if (image) QVImageRelease(image);
-  if (err) {
+  if (!read || err) {
     if (doc) QVDocRelease(doc);
-    error = "cannot make a document of " + path + ": " + ResultText(err);
+    if (err) error = "cannot make a document of " + path + ": " + ResultText(err);
     return nullptr;
   }
   QVColorProfileRef profile = colour ? QVColorProfileCreateStandard(kQVColorProfileStandardSRGB) : nullptr;
@@ -117,16 +137,33 @@ bool WriteDocumentPixels(QVDocRef doc, const std::string& path, std::string& err
   out.bytesPerSample = depth > 8 ? 2 : 1;
   out.maxval = depth > 8 ? 65535 : 255;
   if (alpha) out.tupleType = gray ? "GRAYSCALE_ALPHA" : "RGB_ALPHA";
-  std::string why;
-  if (!WithinPixelLimit(out.width, out.height, why) || !out.allocatePixels()) {
-    error = "no memory for a " + std::to_string(out.width) + " x " + std::to_string(out.height) + " image " + why;
+  if (bounds.width <= 0 || bounds.height <= 0) {
+    error = "the document's image is empty";
     return false;
   }
-  if (int err = QVImageRead(image, bounds, 0, out.channels - 1, out.pixels, static_cast<int64_t>(out.rowBytes()))) {
-    error = "cannot read the pixels: " + ResultText(err);
+  // Bands of rows go from the image to the file through one small buffer: the output never
+  // holds the whole image, and a paged image is read in order within its memory budget.
+  const size_t rowBytes = out.rowBytes();
+  const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(kBandBytes / rowBytes, 1, size_t(bounds.height)));
+  std::vector<uint8_t> band;
+  try {
+    band.resize(rowBytes * size_t(bandRows));
+  } catch (const std::bad_alloc&) {
+    error = "no memory for a band of " + std::to_string(bandRows) + " rows of " + std::to_string(out.width) + " pixels";
     return false;
   }
-  return WritePam(path, out, IsPamPath(path), error);
+  PamWriter writer;
+  if (!writer.begin(path, out, IsPamPath(path), error)) return false;
+  for (int32_t y = 0; y < bounds.height; y += bandRows) {
+    const int32_t rows = std::min(bandRows, bounds.height - y);
+    const _QVRect part = {bounds.x, bounds.y + y, bounds.width, rows};
+    if (int err = QVImageRead(image, part, 0, out.channels - 1, band.data(), static_cast<int64_t>(rowBytes))) {
+      error = "cannot read the pixels: " + ResultText(err);
+      return false;
+    }
+    if (!writer.write(band.data(), rowBytes * size_t(rows), error)) return false;
+  }
+  return writer.commit(error);
 }
 
 }  // namespace qvtool

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "QVCoreTypes.h"
+#include "QVImage.h"
 #include "QVImageLimits.h"
 #include "QVProcess.h"
 
@@ -31,6 +32,8 @@ int32_t ThreadCount(const Invocation& call) {
   const int32_t processors = QVProcessGetNumProcessors();
   return processors > 0 ? processors : 1;
 }
+
+void LimitImageMemory() { QVImageSetCacheMemAbsolute(kImageMemoryBudget); }
 
 std::string SizeText(uint64_t bytes) {
   static const char* kUnits[] = {"bytes", "KB", "MB", "GB", "TB", "PB", "EB"};

@@ -27,6 +27,13 @@ bool WithinPixelLimit(int64_t width, int64_t height, std::string& why);
 // within the memory and swap the system can page. When not, why says so in a sentence.
 bool FitsInMemory(uint64_t bytes, std::string& why);
 
+// The memory the paged images of one command may hold before their tiles go to the scratch
+// store: a 24-megapixel photo of 16-bit RGBA samples (192 MB) stays whole, a larger image is paged
+// instead of taking the machine's memory (the store's default budget is half of it).
+inline constexpr double kImageMemoryBudget = 256.0 * 1024 * 1024;
+// Sets that budget for the process; commands with a budget option set their own after it.
+void LimitImageMemory();
+
 // "1.5 GB", "340 MB", "12 KB".
 std::string SizeText(uint64_t bytes);
 

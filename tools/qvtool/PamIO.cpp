@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,11 +13,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "ImageCommands.h"
+#include "PamWriter.h"
 
 namespace qvtool {
 
@@ -136,25 +137,6 @@ bool ReadFully(int fd, uint8_t* to, size_t count, off_t offset) {
     to += n;
     offset += n;
     count -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteFully(int fd, struct iovec* parts, int count) {
-  while (count > 0) {
-    const ssize_t n = ::writev(fd, parts, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    size_t done = static_cast<size_t>(n);
-    while (count > 0 && done >= parts->iov_len) {
-      done -= parts->iov_len;
-      ++parts;
-      --count;
-    }
-    if (count > 0) {
-      parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + done;
-      parts->iov_len -= done;
-    }
   }
   return true;
 }
@@ -282,10 +264,13 @@ bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& p
   return true;
 }
 
-bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::string& error) {
-  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+namespace {
+
+// Opens the file and reads and checks its header; the descriptor stays open in file.
+bool OpenPam(const std::string& path, int& fd, PamImage& image, size_t& offset, uint64_t& length, std::string& error) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
-  if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
     error = Reason("cannot open", path);
     return false;
   }
@@ -293,14 +278,13 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
     error = path + " is not a regular file";
     return false;
   }
-  const uint64_t length = static_cast<uint64_t>(st.st_size);
+  length = static_cast<uint64_t>(st.st_size);
   uint8_t head[kHeaderLimit];
   const size_t headBytes = static_cast<size_t>(std::min<uint64_t>(length, kHeaderLimit));
-  if (!ReadFully(file.fd, head, headBytes, 0)) {
+  if (!ReadFully(fd, head, headBytes, 0)) {
     error = Reason("cannot read", path);
     return false;
   }
-  size_t offset = 0;
   uint64_t required = 0;
   if (!ParsePamHeader(head, headBytes, image, offset, required, error)) {
     error = path + ": " + error;
@@ -311,6 +295,44 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
             std::to_string(required - offset) + " bytes)";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadPamBands(const std::string& path, size_t bandBytes, PamImage& image, const PamBandSink& sink,
+                  std::string& error) {
+  FileCloser file{-1};
+  size_t offset = 0;
+  uint64_t length = 0;
+  if (!OpenPam(path, file.fd, image, offset, length, error)) return false;
+  const size_t rowBytes = image.rowBytes();
+  const int32_t bandRows = static_cast<int32_t>(std::clamp<size_t>(bandBytes / rowBytes, 1, size_t(image.height)));
+  std::vector<uint8_t> band;
+  try {
+    band.resize(rowBytes * size_t(bandRows));
+  } catch (const std::bad_alloc&) {
+    error = "no memory for a band of rows of " + path;
+    return false;
+  }
+  for (int32_t y = 0; y < image.height; y += bandRows) {
+    const int32_t rows = std::min(bandRows, image.height - y);
+    const size_t bytes = rowBytes * size_t(rows);
+    if (!ReadFully(file.fd, band.data(), bytes, static_cast<off_t>(offset + rowBytes * size_t(y)))) {
+      error = Reason("cannot read", path);
+      return false;
+    }
+    if (image.bytesPerSample == 2) SwapSamples(band.data(), bytes / 2);
+    if (!sink(band.data(), y, rows, error)) return false;
+  }
+  return true;
+}
+
+bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::string& error) {
+  FileCloser file{-1};
+  size_t offset = 0;
+  uint64_t length = 0;
+  if (!OpenPam(path, file.fd, image, offset, length, error)) return false;
   const size_t bytes = image.pixelBytes();
   if (access == PamAccess::kReadOnly && image.bytesPerSample == 1) {
     if (!image.memory.map(file.fd, static_cast<size_t>(length))) {
@@ -333,76 +355,13 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
 }
 
 bool WritePam(const std::string& path, const PamImage& image, bool forcePam, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 || image.channels < 1 || image.channels > 4 ||
-      (image.bytesPerSample != 1 && image.bytesPerSample != 2) || image.maxval < 1 || image.maxval > 65535 ||
-      !image.pixels) {
+  if (!image.pixels) {
     error = "inconsistent image";
     return false;
   }
-  std::string header;
-  if (!forcePam && (image.channels == 1 || image.channels == 3)) {
-    header = std::string(image.channels == 1 ? "P5" : "P6") + "\n" + std::to_string(image.width) + " " +
-             std::to_string(image.height) + "\n" + std::to_string(image.maxval) + "\n";
-  } else {
-    static const char* kTuples[] = {"GRAYSCALE", "GRAYSCALE_ALPHA", "RGB", "RGB_ALPHA"};
-    const std::string tuple = image.tupleType.empty() ? kTuples[image.channels - 1] : image.tupleType;
-    header = "P7\nWIDTH " + std::to_string(image.width) + "\nHEIGHT " + std::to_string(image.height) + "\nDEPTH " +
-             std::to_string(image.channels) + "\nMAXVAL " + std::to_string(image.maxval) + "\nTUPLTYPE " + tuple +
-             "\nENDHDR\n";
-  }
-  std::string temp = path + ".XXXXXX";
-  FileCloser file{::mkstemp(temp.data())};
-  if (file.fd < 0) {
-    error = Reason("cannot create a file beside", path);
-    return false;
-  }
-  // mkstemp makes 0600; the image gets the modes the user's mask gives a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(file.fd, 0666 & ~mask) == 0;
-
-  const size_t bytes = image.pixelBytes();
-  struct iovec parts[2] = {{header.data(), header.size()}, {image.pixels, bytes}};
-  if (ok && image.bytesPerSample == 1 && image.maxval == 255) {
-    ok = WriteFully(file.fd, parts, 2);
-  } else if (ok) {
-    // Samples turned to file order (and held to maxval) a piece at a time.
-    ok = WriteFully(file.fd, parts, 1);
-    constexpr size_t kPiece = size_t{1} << 20;
-    std::unique_ptr<uint8_t[]> piece(new uint8_t[kPiece]);
-    for (size_t at = 0; ok && at < bytes; at += kPiece) {
-      const size_t n = std::min(kPiece, bytes - at);
-      std::memcpy(piece.get(), image.pixels + at, n);
-      if (image.bytesPerSample == 2) {
-        for (size_t i = 0; i < n; i += 2) {
-          uint16_t v;
-          std::memcpy(&v, piece.get() + i, 2);
-          v = static_cast<uint16_t>(std::min<uint32_t>(v, image.maxval));
-          v = static_cast<uint16_t>(v << 8 | v >> 8);
-          std::memcpy(piece.get() + i, &v, 2);
-        }
-      } else {
-        for (size_t i = 0; i < n; ++i) piece[i] = static_cast<uint8_t>(std::min<uint32_t>(piece[i], image.maxval));
-      }
-      struct iovec part = {piece.get(), n};
-      ok = WriteFully(file.fd, &part, 1);
-    }
-  }
-  int failure = ok ? 0 : errno;
-  if (::close(file.fd) != 0 && ok) failure = errno;
-  file.fd = -1;
-  if (!ok || failure != 0) {
-    errno = failure;
-    error = Reason("cannot write", temp);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = Reason("cannot replace", path);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  PamWriter writer;
+  return writer.begin(path, image, forcePam, error) && writer.write(image.pixels, image.pixelBytes(), error) &&
+         writer.commit(error);
 }
 
 }  // namespace qvtool

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qvtool {
@@ -59,13 +60,23 @@ enum class PamAccess { kReadOnly, kWritable };
 // the pixel size are checked against the limits and the file's length; on failure error says why.
 bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::string& error);
 
+// Receives rows y .. y + count - 1 of interleaved samples (16-bit samples in host order) in a
+// buffer it may change; false (with error set) stops the reading.
+using PamBandSink = std::function<bool(uint8_t* rows, int32_t y, int32_t count, std::string& error)>;
+
+// Reads a file a band of about bandBytes at a time through one buffer: the header is parsed and
+// checked as ReadPam does (image gets its fields, no pixels), then every band goes to sink in order.
+bool ReadPamBands(const std::string& path, size_t bandBytes, PamImage& image, const PamBandSink& sink,
+                  std::string& error);
+
 // Parses the header at the start of data (size bytes): the image's fields and where its pixels
 // start. The pixels need not be there; required is the length of file the header promises.
 bool ParsePamHeader(const uint8_t* data, size_t size, PamImage& image, size_t& pixelOffset, uint64_t& required,
                     std::string& error);
 
 // Writes P5 (one channel) or P6 (three) unless forcePam or the channel count asks for P7. Samples
-// above maxval are written as maxval. The file is written beside the target and renamed over it.
+// above maxval are written as maxval. A regular file is written beside the target and renamed over
+// it; a device or pipe is written straight into (PamWriter).
 bool WritePam(const std::string& path, const PamImage& image, bool forcePam, std::string& error);
 
 // Whether the path names a PAM file (".pam"), which keeps the P7 form.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageCommands.h"
 #include "QVToolCommands.h"
 
 namespace {
@@ -21,6 +22,7 @@ int Run(const qvtool::Command& command, const std::vector<std::string>& words) {
   }
   try {
     const qvtool::Invocation call(command, words);
+    qvtool::LimitImageMemory();
     return command.run(call);
   } catch (const qvtool::UsageError& e) {
     std::fprintf(stderr, "qvtool %s: %s\n%sRun 'qvtool %s --help' for the options.\n", command.name, e.what(),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "CMemPool.h"
+#include "CMemPoolSlab.h"
 
 TEST(MemPool, SameSizeGetsTheSameBlockAgainOtherSizesANewOne) {
   CMemPool& pool = CMemPool::GetSharedInstance();
@@ -95,6 +97,45 @@ TEST(MemPool, FreeBytesAreCappedTheEarliestReleasedGoFirst) {
   pool.ReleaseBlock(large);
   EXPECT_EQ(pool.GetBlock(uint32_t(CMemPool::kMaxFreeBytes) + 4096), large);
   pool.ReleaseBlock(large);
+}
+
+// Tile blocks below a huge page (an 8-bit RGB tile of 512 x 512 here) share slabs of huge pages:
+// the blocks made one after the other lie in one huge-page aligned slab, each page-aligned with
+// room for its header; a block given back beyond the free cap returns its pages to the system
+// and its slot comes back zeroed.
+TEST(MemPool, BlocksBelowAHugePageShareSlabsOfHugePages) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  const uint32_t size = 3u << 18;  // 768 KB, used by no other test
+  const size_t slab = CMemPoolSlab::kSlabBytes;
+  std::vector<uint8_t*> blocks;
+  for (int i = 0; i < 4; ++i) {
+    bool zeroed = false;
+    auto* p = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(zeroed);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 4096, 0u);
+    EXPECT_EQ(CMemPoolItem::FromData(p)->GetSize(), size);
+    blocks.push_back(p);
+  }
+  const uintptr_t base = reinterpret_cast<uintptr_t>(blocks[0]) & ~uintptr_t(CMemPoolItem::kHugePage - 1);
+  for (uint8_t* p : blocks) {
+    EXPECT_GE(reinterpret_cast<uintptr_t>(p), base);
+    EXPECT_LE(reinterpret_cast<uintptr_t>(p) + size, base + slab);
+    std::memset(p, 0x5A, size);
+  }
+  for (size_t i = 1; i < blocks.size(); ++i) EXPECT_GE(blocks[i] - blocks[i - 1], ptrdiff_t(size) + 4096);
+  for (uint8_t* p : blocks) pool.ReleaseBlock(p);
+  // Enough other blocks given back to push the 768 KB ones past the cap.
+  std::vector<void*> others;
+  for (uint64_t held = 0; held <= CMemPool::kMaxFreeBytes; held += 3u << 20) others.push_back(pool.GetBlock(3u << 20));
+  for (void* p : others) pool.ReleaseBlock(p);
+  bool zeroed = false;
+  auto* again = static_cast<uint8_t*>(pool.GetBlock(size, &zeroed));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(zeroed);
+  const std::vector<uint8_t> zeros(size, 0);
+  EXPECT_EQ(std::memcmp(again, zeros.data(), size), 0);
+  pool.ReleaseBlock(again);
 }
 
 // Threads take and give back blocks of the shared pool at once: every block a thread holds is

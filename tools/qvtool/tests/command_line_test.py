@@ -16,6 +16,11 @@
   one, into a pipe and into a folder, and never over the raw file it reads;
 - `convert` reads PPM, PGM and PAM and writes TIFF uncompressed, with LZW or with Deflate;
 - `decode` of a layered file without options writes the document's composite, not its top layer;
+- `decode` of a gray JPEG whose RGB image (300 MB) is larger than the tool's image budget stays
+  within 500 MB of address space and writes djpeg's samples (optimised builds: the sanitizers
+  reserve address space of their own);
+- `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
+  would get), and never put a file in its place;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
   a Minolta MRW file gives its metadata and size but no preview block.
 
@@ -24,10 +29,13 @@ Usage: command_line_test.py QVTOOL
 import json
 import os
 import resource
+import select
+import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 QVTOOL = None
@@ -311,6 +319,84 @@ def test_decode_composite(folder, failures):
           f"{result.stderr.strip()!r})", failures)
 
 
+def test_output_into_pipe(folder, failures):
+    """An output that is a pipe (or a device such as /dev/null) is written into, not replaced."""
+    width, height = 300, 70  # a few bands of rows
+    rgb = bytes((x * 3 + y * 5 + c * 50) & 255 for y in range(height) for x in range(width) for c in range(3))
+    source = os.path.join(folder, "pipe.png")
+    write(source, png(width, height, rgb))
+    expected = f"P6\n{width} {height}\n255\n".encode() + rgb
+    cases = [(["decode", source, "OUT"], expected),
+             (["warp", os.path.join(folder, "pipe.ppm"), "OUT", "--rotate", "0", "--filter", "nearest",
+               "--replicate"], expected)]
+    write(os.path.join(folder, "pipe.ppm"), expected)
+    for args, wanted in cases:
+        fifo = os.path.join(folder, "out.fifo")
+        os.mkfifo(fifo)
+        # Opened for reading first without waiting for a writer, so that a tool that replaced the
+        # pipe instead of writing into it ends the wait with nothing read.
+        fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        child = subprocess.Popen([QVTOOL] + [fifo if a == "OUT" else a for a in args], stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE)
+        chunks = []
+        while True:
+            select.select([fd], [], [], 0.05)
+            try:
+                data = os.read(fd, 1 << 16)
+            except BlockingIOError:
+                continue
+            if data:
+                chunks.append(data)
+            elif child.poll() is not None:
+                break
+            else:
+                time.sleep(0.01)  # no writer yet
+        os.close(fd)
+        got = b"".join(chunks)
+        _, err = child.communicate(timeout=300)
+        check(child.returncode == 0 and got == wanted and stat.S_ISFIFO(os.lstat(fifo).st_mode),
+              f"{args[0]} into a pipe: its bytes, the pipe left in place ({err.decode().strip()!r})", failures)
+        os.unlink(fifo)
+    leftovers = [n for n in os.listdir(folder) if n.startswith("out.fifo")]
+    check(not leftovers, f"no temporary files left beside a pipe: {leftovers}", failures)
+
+
+def test_large_decode_within_memory(folder, failures):
+    """A decode pages its image past the budget and streams its output: no whole image is held twice."""
+    with open(QVTOOL, "rb") as f:
+        image = f.read()
+    if b"__asan_init" in image or b"__tsan_init" in image:
+        return
+    side = 10000
+    source, target, reference = (os.path.join(folder, n) for n in ("large.jpg", "large.ppm", "large.pgm"))
+    maker = subprocess.Popen(["cjpeg", "-quality", "50", "-grayscale", "-outfile", source], stdin=subprocess.PIPE)
+    maker.stdin.write(f"P5\n{side} {side}\n255\n".encode())
+    row = bytes(range(250)) * (side // 250)
+    for y in range(side):
+        shift = (y * 7) % 250
+        maker.stdin.write(row[shift:] + row[:shift])
+    maker.stdin.close()
+    check(maker.wait() == 0, "cjpeg made the large gray JPEG", failures)
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home-large")}
+    result = run(["decode", source, target], env=home, limit_memory=500_000_000)
+    header = f"P6\n{side} {side}\n255\n".encode()
+    ok = check(result.returncode == 0 and os.path.getsize(target) == len(header) + side * side * 3,
+               f"decode of a {side} x {side} gray JPEG within 500 MB of address space ({result.stderr.strip()!r})",
+               failures)
+    if ok:
+        subprocess.run(["djpeg", "-outfile", reference, source], check=True)
+        with open(target, "rb") as ours, open(reference, "rb") as peer:
+            for y in (0, side // 2, side - 1):
+                ours.seek(len(header) + y * side * 3)
+                peer.seek(len(f"P5\n{side} {side}\n255\n") + y * side)
+                gray = peer.read(side)
+                check(ours.read(side * 3) == bytes(v for v in gray for _ in range(3)),
+                      f"large decode: row {y} holds djpeg's samples", failures)
+    for path in (source, target, reference):
+        if os.path.exists(path):
+            os.unlink(path)
+
+
 def rawgen_module(name):
     sys.path.insert(0, os.path.dirname(RAWGEN))
     try:
@@ -458,6 +544,8 @@ def main():
         test_pairs(folder, failures)
         test_previews_extract(folder, failures)
         test_decode_composite(folder, failures)
+        test_output_into_pipe(folder, failures)
+        test_large_decode_within_memory(folder, failures)
         test_previews_placeholders(folder, failures)
         test_convert_netpbm_to_tiff(folder, failures)
     print(f"{len(failures)} failures")

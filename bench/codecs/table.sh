@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The codecs users meet on every photo, as whole commands on one core against the tools users
+# compare with, in one run on one generated 24 MP photograph-like picture: JPEG decode (full and
+# 1/4) against djpeg, JPEG encode against cjpeg, PNG decode and PNG to uncompressed TIFF against
+# vips, a tiled 16-bit Deflate TIFF decode against vips, one file's metadata against exiv2, the
+# tool's own start, and the peak memory of the full JPEG decode. Every pair's outputs are
+# compared first (pixels equal, or the run stops); then medians of hyperfine's runs, with the
+# user + system processor time beside them (the figure to compare on a loaded machine).
+# Usage: bench/codecs/table.sh BUILD-FOLDER [CORE] [RUNS]   (a release tree; CORE defaults to 3)
+set -euo pipefail
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/../lib.sh"
+bench_build "table.sh BUILD-FOLDER [CORE] [RUNS]" "${1:-}"
+core=${2:-3}
+runs=${3:-7}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+bench_require "hyperfine, libjpeg-turbo-progs, libvips-tools, exiv2, python3-numpy" hyperfine cjpeg djpeg vips \
+  exiv2 taskset
+bench_work
+export VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1
+# Smooth gradients with fine detail and noise, so the coders have a photograph's work.
+/usr/bin/python3 - <<'PY'
+import numpy as np
+h, w = 4000, 6000
+y, x = np.mgrid[0:h, 0:w].astype(np.float32)
+rng = np.random.default_rng(1)
+r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
+g = 128 + 90 * np.sin((x + y) / 900)
+b = 128 + 80 * np.cos(x / 300 - y / 800)
+img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
+img += rng.normal(0, 4, img.shape)
+open("in.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
+deep = np.clip(img * 257, 0, 65535).astype(">u2")
+open("in16.ppm", "wb").write(b"P6\n%d %d\n65535\n" % (w, h) + deep.tobytes())
+PY
+cjpeg -quality 92 -outfile in.jpg in.ppm
+vips copy in.ppm in.png
+vips copy in16.ppm "in16.tif[compression=deflate,tile,tile-width=256,tile-height=256]"
+meta=$root/../shared/testdata/exiftool-images/Canon.jpg
+[ -f "$meta" ] || meta=in.jpg
+
+bench_machine
+echo "pinned to core $core, $runs runs each after a warm-up; in.jpg $(stat -c %s in.jpg), in.png $(stat -c %s in.png), in16.tif $(stat -c %s in16.tif) bytes; metadata of $(basename "$meta")"
+pin="taskset -c $core"
+
+# The pixels of a Netpbm file without its header (vips writes a comment into it).
+pixels() { /usr/bin/python3 -c "
+import sys
+d = open(sys.argv[1], 'rb').read()
+fields, i = [], 2
+while len(fields) < 3:
+    while d[i:i+1].isspace(): i += 1
+    if d[i:i+1] == b'#':
+        while d[i:i+1] != b'\n': i += 1
+        continue
+    j = i
+    while not d[j:j+1].isspace(): j += 1
+    fields.append(d[i:j]); i = j
+sys.stdout.buffer.write(d[i + 1:])" "$1"; }
+same() {  # same WHAT A B: the two files' pixels agree, or the run stops
+  if cmp -s <(pixels "$2") <(pixels "$3"); then echo "outputs compared: $1: same pixels"; else
+    echo "outputs compared: $1: the pixels DIFFER" >&2; exit 1; fi
+}
+
+# Outputs first.
+$qv decode in.jpg q.ppm && djpeg -outfile d.ppm in.jpg && same "JPEG decode" q.ppm d.ppm
+# A requested size decodes with the fast integer transform, as -dct fast does.
+$qv decode in.jpg q4.ppm --size 1500x1000 && djpeg -scale 1/4 -dct fast -outfile d4.ppm in.jpg && same "1/4 decode" q4.ppm d4.ppm
+$qv convert in.ppm q.jpg --quality 90 --no-metadata && cjpeg -quality 90 -outfile c.jpg in.ppm
+djpeg -outfile qj.ppm q.jpg && djpeg -outfile cj.ppm c.jpg && same "JPEG encode (decoded)" qj.ppm cj.ppm
+$qv decode in.png qp.ppm && vips copy in.png vp.ppm && same "PNG decode" qp.ppm vp.ppm
+$qv convert in.png qt.tif --compression none --no-metadata && vips copy in.png vt.tif
+vips copy qt.tif qt.ppm && vips copy vt.tif vt.ppm && same "PNG to TIFF (read back)" qt.ppm vt.ppm
+$qv decode in16.tif q16.ppm && vips copy in16.tif v16.ppm && same "16-bit TIFF decode" q16.ppm v16.ppm
+
+hf() { hyperfine --warmup 1 --runs "$runs" -N --export-json "$1.json" "${@:2}" >/dev/null; }
+hf jpeg -n ours "$pin $qv decode in.jpg q.ppm" -n djpeg "$pin djpeg -outfile d.ppm in.jpg"
+hf quarter -n ours "$pin $qv decode in.jpg q4.ppm --size 1500x1000" -n "djpeg -scale 1/4" \
+  "$pin djpeg -scale 1/4 -dct fast -outfile d4.ppm in.jpg"
+hf encode -n ours "$pin $qv convert in.ppm q.jpg --quality 90 --no-metadata" -n "cjpeg -quality 90" \
+  "$pin cjpeg -quality 90 -outfile c.jpg in.ppm"
+hf png -n ours "$pin $qv decode in.png qp.ppm" -n "vips copy" "$pin vips copy in.png vp.ppm"
+hf pngtiff -n ours "$pin $qv convert in.png qt.tif --compression none --no-metadata" -n vips \
+  "$pin vips copy in.png vt.tif"
+hf tiff -n ours "$pin $qv decode in16.tif q16.ppm" -n vips "$pin vips copy in16.tif v16.ppm"
+hf meta -n ours "$pin $qv meta --json $meta" -n "exiv2 -pa" "$pin exiv2 -pa $meta"
+hf start -n ours "$pin $qv --help" -n "djpeg -version" "$pin djpeg -version"
+# Peak memory (maximum resident set) of the full JPEG decode, the quarter decode and their peers.
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+mem_ours=$(peak $qv decode in.jpg q.ppm) mem_djpeg=$(peak djpeg -outfile d.ppm in.jpg)
+mem_vips=$(peak vips copy in.jpg v.ppm) mem_q4=$(peak $qv decode in.jpg q4.ppm --size 1500x1000)
+mem_d4=$(peak djpeg -scale 1/4 -dct fast -outfile d4.ppm in.jpg)
+
+/usr/bin/python3 - "$mem_ours" "$mem_djpeg" "$mem_vips" "$mem_q4" "$mem_d4" <<'PY'
+import json, sys
+rows = [("jpeg", "JPEG -> PPM"), ("quarter", "JPEG -> 1/4 size PPM"), ("encode", "PPM -> JPEG quality 90"),
+        ("png", "PNG -> PPM"), ("pngtiff", "PNG -> uncompressed TIFF"), ("tiff", "16-bit TIFF, Deflate, tiled -> PPM"),
+        ("meta", "metadata of one file, one process"), ("start", "start of the tool (--help / -version)")]
+print("| work (24 MP, one core, whole command) | ours median | ours CPU | peer | peer median | peer CPU | ratio | CPU ratio |")
+print("|---|---:|---:|---|---:|---:|---:|---:|")
+for key, work in rows:
+    ours, peer = json.load(open(key + ".json"))["results"]
+    cpu = lambda r: r["user"] + r["system"]
+    print(f"| {work} | {ours['median']*1000:.0f} ms | {cpu(ours)*1000:.0f} ms | `{peer['command']}` | "
+          f"{peer['median']*1000:.0f} ms | {cpu(peer)*1000:.0f} ms | {ours['median']/peer['median']:.2f} | "
+          f"{cpu(ours)/cpu(peer):.2f} |")
+ours, djpeg, vips, q4, d4 = (int(v) / 1024 for v in sys.argv[1:])
+image = 6000 * 4000 * 3 / 2**20
+print(f"| peak memory, JPEG -> PPM | {ours:.0f} MB | | djpeg {djpeg:.0f} MB, vips {vips:.0f} MB | | | "
+      f"{ours / image:.2f} x the image ({image:.0f} MB) | |")
+print(f"| peak memory, JPEG -> 1/4 PPM | {q4:.0f} MB | | djpeg {d4:.0f} MB | | | "
+      f"{q4 / (image / 16):.2f} x the quarter image ({image / 16:.1f} MB) | |")
+PY
