@@ -2,10 +2,13 @@
 // application's catalogue (or --datastore DIR) as the application does, runs one command and
 // shuts the service down in order. Output: JSON, one object per line; exit 0, or 1 with
 // {"error": code}.
+#include <CoreFoundation/CoreFoundation.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +25,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreVideo.h"
+#include "QVImageFormat.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
 
@@ -38,9 +42,24 @@ int Fail(int code) {
   return 1;
 }
 
+void SetRawEngineFiles(const QString& folder) {
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(names[i])));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      CFIndex(path.size()), false);
+  }
+  if (QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]) != 0)
+    std::fprintf(stderr, "qvcatalog: the raw engine's camera descriptions in %s cannot be used\n",
+                 QFile::encodeName(folder).constData());
+  for (CFURLRef url : urls)
+    if (url) CFRelease(url);
+}
+
 int Usage() {
   std::fputs(
-      "usage: qvcatalog [--datastore DIR] COMMAND\n"
+      "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
       "  set (--rating N | --label N | --flag N) PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n",
@@ -296,11 +315,15 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   QString datastore;
-  if (args.size() >= 2 && args[0] == "--datastore") {
-    datastore = Absolute(args[1]);
+  QString engineData = QStringLiteral(ZELK_LUMORA_DATA_DIR);
+  while (args.size() >= 2 && (args[0] == "--datastore" || args[0] == "--engine-data")) {
+    (args[0] == "--datastore" ? datastore : engineData) = Absolute(args[1]);
     args = args.mid(2);
   }
   if (args.isEmpty()) return Usage();
+  // The raw engine's camera descriptions, as the application hands them over at its start: the
+  // raw files' metadata comes through the preview extractors, which ask them.
+  SetRawEngineFiles(engineData);
   if (datastore.isEmpty()) {
     QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
     if (folder.isEmpty()) return Fail(1005);

@@ -28,6 +28,7 @@
 class QVDevivIzuvara;
 class QVExploreDSWatcher;
 class IQVToolsForFilterFactory;
+class QVQtPathFilter;
 
 // Told when a disk or network volume holding catalogued folders comes or goes; called on the
 // service's threads or the caller's of notifyDataSource.
@@ -138,6 +139,19 @@ class QVExploreService : public CBaseCore {
   int readAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum);
   int readSmartAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum);
 
+  // Reads of the calling thread answer 1007 while cancelled() says true, for the guard's life
+  // (also every read once the service begins to shut down).
+  class ScopedReadCancel {
+   public:
+    explicit ScopedReadCancel(std::function<bool()> cancelled);
+    ~ScopedReadCancel();
+    ScopedReadCancel(const ScopedReadCancel&) = delete;
+    ScopedReadCancel& operator=(const ScopedReadCancel&) = delete;
+
+   private:
+    std::function<bool()> fPrevious;
+  };
+
   // ---- writes (QVExploreServiceWrites.cpp); any thread, each waits for its job ----
   // Stores an item read before (or a new one: it gets its key); options kUpdate*; source is the
   // change messages' text. A removed-marked item is made again. 0; 1005 for an item that is
@@ -213,6 +227,25 @@ class QVExploreService : public CBaseCore {
   // added tells whether the catalogue did not hold it before. 1020 for a file of another kind.
   int discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
   int discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  // Makes the folder at path known and catalogues it before returning: its own entries (its
+  // subfolders made known), or with params.catalogTree everything below it; only the files the
+  // filter keeps. A file path catalogues that file. outKey: the folder's (or file's) key. 0,
+  // 1005 for an empty path or a null out-parameter, 1016 when nothing is there, 1007 when the
+  // progress callback cancels.
+  struct ExploreParams {
+    bool catalogTree = false;  // the first flag: catalogue the whole tree below the folder
+  };
+  int explore(const QVQtPath& path, const QVQtPathFilter& filter, const ExploreParams& params,
+              const std::function<bool()>& progress, QVExploreKey* outKey);
+  // Background cataloguing on the loader thread (started by runLoaderThread; it waits while the
+  // cataloguer is paused or the catalogue disabled): folders (mode as catalogFolderSync), or one
+  // file whose change message tells when its record is written. 0 when queued; 1005 for a key
+  // of another kind; 1016 for a key that names nothing; 1063 without a loader.
+  static constexpr int32_t kCatalogFileForce = 0x800;  // read the file again even when unchanged
+  int catalog(const QList<QVExploreKey>& keys, int32_t mode);
+  int catalogFileAsync(const QVExploreKey& key, int32_t flags, int64_t userValue);
+  // Tests and the command line: waits up to ms for the loader's queue to be empty and idle.
+  bool waitCatalogerIdle(int ms);
   // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).
   int extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord);
   // Brings a photo's stored record up to the current metadata format: format 1 is current.

@@ -6,20 +6,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 
 #include "QVCatalogStore.h"
 #include "QVExploreDSWatcher.h"
+#include "QVExploreService.h"
 #include "QVExploreServiceChange.h"
 #include "QVMessageBus.h"
 
 class QThread;
 struct QVCatalogRow;
 class QVExploreBaseItem;
+class QVQtPathFilter;
 
 using QVExploreServiceBus = QVMessageBus<_QVExploreServiceChange>;
+
+// A piece of background cataloguing the loader runs: folders (the catalogued roots when keys is
+// empty and roots is set), or one file.
+struct QVExploreLoaderJob {
+  bool roots = false;
+  QList<QVExploreKey> keys;
+  int32_t mode = 0;
+  QVQtPath file;
+  bool force = false;
+};
 
 struct QVExploreServiceState {
   std::shared_mutex lock;
@@ -39,7 +53,17 @@ struct QVExploreServiceState {
   std::unique_ptr<QVExploreDSWatcher> watcher;  // guarded by lock; made on first use
   bool catalogerPaused = false;
   bool catalogEnabled = true;
+  // The loader's queue (guarded by loaderLock; taken after lock, never before it).
+  std::mutex loaderLock;
+  std::condition_variable loaderWake;
+  std::condition_variable loaderIdle;
+  std::deque<QVExploreLoaderJob> loaderJobs;
+  bool loaderBusy = false;
+  bool loaderStop = false;
 };
+
+// The loader thread's work: the queued jobs, one after another, while the cataloguer may run.
+void ExploreLoaderLoop();
 
 QVExploreServiceState& TheExploreState();
 // The open store (an in-memory catalogue made when none is open); null only when it cannot be
@@ -61,6 +85,14 @@ void ExploreDropListeners();
 void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes);
 // The item of a row: a new object with one reference.
 QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row);
+// Catalogues the folders of keys (QVExploreService::catalogFolderSync), keeping only the files
+// filter supports when one is given.
+int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
+                          const std::function<bool()>& progress, const QVQtPathFilter* filter,
+                          QVExploreService::CatalogCounts* outCounts);
+// Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
+// key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
+int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey);
 // The 16 bytes of a GUID text, and back.
 QByteArray ExploreGuidBytes(const QString& guid);
 QString ExploreGuidText(const QByteArray& bytes);

@@ -17,6 +17,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
+#include "QVCatalogText.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
@@ -28,10 +29,10 @@
 
 namespace {
 
-// The loader: it waits to be stopped; cataloguing runs through catalogFolderSync.
+// The loader: background cataloguing until the stop.
 class ExploreLoaderThread : public QThread {
  protected:
-  void run() override { exec(); }
+  void run() override { ExploreLoaderLoop(); }
 };
 
 // What the meta table of an opened file says.
@@ -280,6 +281,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
       if (result == SQLITE_OK) result = QVCatalogSalvage::salvage(salvageFrom, db, &counts);
       if (result == SQLITE_OK && !counts.guid.isEmpty())
         result = QVCatalogTables::writeMeta(db, "database_guid", counts.guid);
+      if (result == SQLITE_OK) result = QVCatalogText::rebuild(db);
       if (result == SQLITE_OK) result = QVCatalogTables::writeMeta(db, "restored", QStringLiteral("1"));
       if (result == SQLITE_OK) result = QVCatalogConnection::exec(db, "COMMIT;");
       if (result != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
@@ -462,6 +464,14 @@ int QVExploreService::runLoaderThread() {
   QVExploreServiceState& state = TheExploreState();
   std::unique_lock<std::shared_mutex> hold(state.lock);
   if (state.loader) return 0;
+  {
+    // Its first job: the catalogued roots scanned again for what changed while nobody looked.
+    std::lock_guard<std::mutex> queue(state.loaderLock);
+    state.loaderStop = false;
+    QVExploreLoaderJob roots;
+    roots.roots = true;
+    state.loaderJobs.push_back(roots);
+  }
   state.loader = new ExploreLoaderThread();
   state.loader->start();
   return 0;
@@ -542,9 +552,17 @@ int QVExploreService::shutdown() {
     state.databasePath.clear();
   }
   if (loader) {
-    loader->quit();
+    {
+      std::lock_guard<std::mutex> queue(state.loaderLock);
+      state.loaderStop = true;
+      state.loaderJobs.clear();
+    }
+    state.loaderWake.notify_all();
     loader->wait();
     delete loader;
+    std::lock_guard<std::mutex> queue(state.loaderLock);
+    state.loaderBusy = false;
+    state.loaderIdle.notify_all();
   }
   // The watcher stops before the catalogue closes: it catalogues through the service.
   std::unique_ptr<QVExploreDSWatcher> watcher;
