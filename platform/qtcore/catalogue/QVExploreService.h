@@ -307,6 +307,8 @@ class QVExploreService : public CBaseCore {
   // The preview bridge the preview service installs (lent).
   void setPreviewGenerator(void* generator);
   void* previewGenerator() const;
+  // Tests: a volume mounted at root (no device needed), for the rest of the run.
+  static void addVolumeForTesting(const QString& root, const QString& uuid);
   void setGuidForKeyForTesting(const QVExploreKey& key, const QString& guid);
 
   // Tests: the upgrade answer of the next start, and the stop steps taken so far.
