@@ -246,6 +246,24 @@ class QVExploreService : public CBaseCore {
   int catalogFileAsync(const QVExploreKey& key, int32_t flags, int64_t userValue);
   // Tests and the command line: waits up to ms for the loader's queue to be empty and idle.
   bool waitCatalogerIdle(int ms);
+  // Generated catalogues (the command line's gen, the benchmarks): records stored through the
+  // writer's bulk path as if the cataloguer had read them from files that need not exist; their
+  // folders are made and marked catalogued. progress: true stops (1007).
+  struct GeneratedPhoto {
+    QString path;  // absolute
+    int64_t size = 0;
+    int64_t mtime = 0;
+    int64_t capture = 0;  // wall-clock seconds read as UTC
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rating = 0;
+    int32_t label = 0;
+    int32_t iso = 0;
+    QString camera;
+    QString lens;
+    QString place;
+  };
+  int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress);
   // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).
   int extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord);
   // Brings a photo's stored record up to the current metadata format: format 1 is current.

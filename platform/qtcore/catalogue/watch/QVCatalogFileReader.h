@@ -17,11 +17,13 @@ struct QVCatalogFileRecord {
   int64_t capture = 0;  // wall-clock seconds read as UTC
   QString camera;       // "make model"
   QString lens;
+  QString place;  // where it was taken, when known
   int32_t iso = 0;
   int32_t width = 0;
   int32_t height = 0;
   int32_t orientation = 1;
   int32_t rating = 0;
+  int32_t label = 0;
   int32_t rawTier = 0;  // 1 for a raw file of a fully supported camera
   // The exposure and the position; NaN when not known.
   double aperture = NAN;

@@ -89,24 +89,26 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     }
   }
   if (rc != SQLITE_OK) return rc;
-  int64_t camera = 0, lens = 0;
+  int64_t camera = 0, lens = 0, place = 0;
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place);
   if (rc != SQLITE_OK) return rc;
-  // The user's rating comes from the file once, when the photo row is made; later reads keep the
+  // The user's rating and label come from the file once, when the photo row is made; later reads keep the
   // catalogue's.
   QVCatalogStatement media(
       db,
       "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, megapixels, "
       "camera_id, lens_id, iso, props, rating, raw_tier, aperture, shutter, focal_length, exposure_bias, gps_lat, "
-      "gps_lon, gps_alt) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-      "?20, ?21, ?22) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = excluded.mtime, "
+      "gps_lon, gps_alt, label, place_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+      "?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, "
+      "mtime = excluded.mtime, "
       "capture_date = excluded.capture_date, width = excluded.width, height = excluded.height, "
       "orientation = excluded.orientation, megapixels = excluded.megapixels, camera_id = excluded.camera_id, "
       "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props, raw_tier = excluded.raw_tier, "
       "aperture = excluded.aperture, shutter = excluded.shutter, focal_length = excluded.focal_length, "
       "exposure_bias = excluded.exposure_bias, gps_lat = excluded.gps_lat, gps_lon = excluded.gps_lon, "
-      "gps_alt = excluded.gps_alt");
+      "gps_alt = excluded.gps_alt, place_id = excluded.place_id");
   media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
   if (record.hasCapture)
     media.bind(5, record.capture);
@@ -129,6 +131,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindReal(media, 20, record.gpsLatitude);
   CatalogBindReal(media, 21, record.gpsLongitude);
   CatalogBindReal(media, 22, record.gpsAltitude);
+  media.bind(23, record.label);
+  CatalogBindId(media, 24, place);
   rc = media.run();
   if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
   if (rc != SQLITE_OK) return rc;
