@@ -216,7 +216,8 @@ int Generate(QVExploreService* service, QStringList args) {
     photo.rating = r < 70 ? 0 : int32_t(1 + (r - 70) / 6);
     photo.label = pick(100) < 85 ? 0 : int32_t(1 + pick(5));
     photo.iso = int32_t(100 << pick(6));
-    photo.camera = QStringLiteral("Maker%1 Model%2").arg(pick(50) % 7).arg(pick(50), 2, 10, QLatin1Char('0'));
+    const int64_t camera = pick(50);
+    photo.camera = QStringLiteral("Maker%1 Model%2").arg(camera % 7).arg(camera, 2, 10, QLatin1Char('0'));
     photo.lens = QStringLiteral("Lens %1mm").arg(10 + pick(80));
     photo.place = QStringLiteral("Place %1").arg(pick(200));
     list.append(photo);
