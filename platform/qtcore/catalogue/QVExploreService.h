@@ -1,7 +1,8 @@
 // The photo catalogue: one shared, reference-counted service over the catalogue's SQLite file.
 // Keys are the items' stored ids; reads run on the calling thread's own connection and never
 // wait for the writer; every change is a job of the writer thread that the caller waits for.
-// Before its start (and in tests that never start it) the service keeps a catalogue in memory.
+// Calls made before its start (and in tests that never start it) open the catalogue file the
+// start will open, at the location the application gave (setDatastoreLocation).
 #pragma once
 
 #include <QHash>
@@ -278,6 +279,9 @@ class QVExploreService : public CBaseCore {
   // otherwise the file is renamed aside, never deleted, and a new one made. An older schema
   // sets needsUpgrade; a newer one answers 1069 and leaves the file untouched. 0, 1005 without
   // parameters or location, 1003 when the file cannot be opened, or a folder's error.
+  // Where the catalogue is opened on first use before the start (the application's datastore
+  // location, given before anything asks for a key); without it the full edition's.
+  static void setDatastoreLocation(const QVQtPath& location);
   int initialize(IQVPreferences* preferences, QVExploreParams* params, bool unused, bool& needsUpgrade);
   // Brings an older catalogue up to date: a copy aside first ("catalog.sqlite.pre-v<N>"), then
   // the steps in order, each in one transaction. 0 when nothing was due.

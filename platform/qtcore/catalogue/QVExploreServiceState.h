@@ -1,5 +1,5 @@
-// What the catalogue service's parts share: the open store (the catalogue file, or one in
-// memory before the start), what the start found, the loader and the change messages' bus.
+// What the catalogue service's parts share: the open store (the catalogue file, opened on first
+// use before the start), what the start found, the loader and the change messages' bus.
 #pragma once
 
 #include <QList>
@@ -38,7 +38,8 @@ struct QVExploreLoaderJob {
 struct QVExploreServiceState {
   std::shared_mutex lock;
   std::shared_ptr<QVCatalogStore> store;  // guarded by lock
-  bool fileOpen = false;                  // the catalogue file (not memory) is open
+  bool fileOpen = false;                  // started (a store opened before the start is not)
+  QString locationBeforeStart;            // the application's datastore location, when given
   QString databasePath;
   QString guid;
   int schema = 0;
@@ -66,8 +67,8 @@ struct QVExploreServiceState {
 void ExploreLoaderLoop();
 
 QVExploreServiceState& TheExploreState();
-// The open store (an in-memory catalogue made when none is open); null only when it cannot be
-// made.
+// The open store: before the start (and after the stop) the catalogue file at the location the
+// application gave is opened on first use; null when it cannot be.
 std::shared_ptr<QVCatalogStore> ExploreStore();
 // The marker a run that met damage leaves beside the catalogue file.
 QString ExploreDamageMarker(const QString& database);

@@ -202,11 +202,11 @@ int writeMeta(sqlite3* db, const char* key, const QString& value) {
 }
 
 int64_t nextId(sqlite3* db, QVCatalogStore* store) {
-  if (store->maxItemId == 0) {
-    int64_t highest = 0;
-    count(db, "SELECT max(id) FROM item", &highest);
-    store->maxItemId = std::max<int64_t>(highest, readMeta(db, "max_item_id").toLongLong());
-  }
+  // Read in the writer's transaction each time: another process may have written the same file
+  // since (the calls before a start and a second program share it).
+  int64_t highest = 0;
+  count(db, "SELECT max(id) FROM item", &highest);
+  store->maxItemId = std::max<int64_t>(highest, readMeta(db, "max_item_id").toLongLong());
   const int64_t id = ++store->maxItemId;
   writeMeta(db, "max_item_id", QString::number(id));
   return id;
