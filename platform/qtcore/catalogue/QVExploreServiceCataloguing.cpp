@@ -36,8 +36,9 @@ namespace {
 // The deepest folder below a root, and the most entries of one folder, a scan takes.
 constexpr int kExploreMaxDepth = 64;
 constexpr int kExploreMaxEntries = 1000000;
-// Records written per writer job.
-constexpr int kExploreBatch = 500;
+// Records written per writer job: small, so that an interactive job (a rating from a menu)
+// waits for little more than one of them.
+constexpr int kExploreBatch = 100;
 // A scan with more new or changed files announces one "rebuild all" instead of each change.
 constexpr int kExploreRebuildAllChanges = 5000;
 

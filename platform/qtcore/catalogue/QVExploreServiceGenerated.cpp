@@ -16,8 +16,9 @@
 
 namespace {
 
-// Records per writer job: the writer cuts its transactions at about 50 ms anyway.
-constexpr qsizetype kExploreGeneratedBatch = 2000;
+// Records per writer job: small, so that interactive jobs wait for little; the writer groups
+// bulk jobs into transactions of about 50 ms.
+constexpr qsizetype kExploreGeneratedBatch = 500;
 
 QVCatalogFileRecord ExploreRecordOf(const QVExploreService::GeneratedPhoto& photo) {
   QVCatalogFileRecord record;
