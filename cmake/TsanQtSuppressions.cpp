@@ -3,8 +3,11 @@
 // sanitizer cannot see, so the memory calls Qt makes itself (realloc and memmove of its own
 // containers, say in the thread pool's queue) would be reported as races between Qt's threads.
 // Those calls are not checked; every access made by our code, and every pthread lock, still is.
+// The C library's time zone set-up (tzset_internal, reached from localtime_r and mktime on several
+// threads at once) runs under the library's own lock, which the sanitizer does not see either.
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libQt6Core.so.6\n"
+         "race:tzset_internal\n"
          "called_from_lib:libQt6Gui.so.6\n"
          "called_from_lib:libQt6Widgets.so.6\n";
 }

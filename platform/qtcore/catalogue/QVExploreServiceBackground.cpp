@@ -17,11 +17,8 @@
 
 namespace {
 
-// Whether the cataloguer may run now (the state's lock is taken here).
-bool ExploreCatalogerMayRun(QVExploreServiceState& state) {
-  std::shared_lock<std::shared_mutex> hold(state.lock);
-  return !state.catalogerPaused && state.catalogEnabled;
-}
+// Whether the cataloguer may run now (asked without the state's lock: the loader holds its own).
+bool ExploreCatalogerMayRun(QVExploreServiceState& state) { return !state.catalogerPaused && state.catalogEnabled; }
 
 // Whether a loader runs to take queued work.
 bool ExploreLoaderRuns(QVExploreServiceState& state) {
@@ -140,7 +137,7 @@ void ExploreLoaderLoop() {
       std::unique_lock<std::mutex> hold(state.loaderLock);
       state.loaderBusy = false;
       state.loaderIdle.notify_all();
-      // The cataloguer's pause is set under the state's lock: asked again every 100 ms.
+      // The cataloguer's pause is not told to this queue: asked again every 100 ms.
       while (!state.loaderStop && (state.loaderJobs.empty() || !ExploreCatalogerMayRun(state)))
         state.loaderWake.wait_for(hold, std::chrono::milliseconds(100));
       if (state.loaderStop) return;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -52,8 +53,9 @@ struct QVExploreServiceState {
   std::mutex listenersLock;
   QStringList testPhotos;                       // photos a test added, in every catalogue opened in the run
   std::unique_ptr<QVExploreDSWatcher> watcher;  // guarded by lock; made on first use
-  bool catalogerPaused = false;
-  bool catalogEnabled = true;
+  // Written under lock; read without it (the loader asks while it holds loaderLock).
+  std::atomic<bool> catalogerPaused{false};
+  std::atomic<bool> catalogEnabled{true};
   // The loader's queue (guarded by loaderLock; taken after lock, never before it).
   std::mutex loaderLock;
   std::condition_variable loaderWake;

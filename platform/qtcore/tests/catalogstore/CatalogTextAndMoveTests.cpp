@@ -18,7 +18,7 @@
 namespace {
 
 // The sqlite3 shell's answer to sql on the catalogue file: its lines.
-QStringList Shell(const QString& database, const QString& sql) {
+QStringList ShellLines(const QString& database, const QString& sql) {
   QProcess shell;
   shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database, sql});
   EXPECT_TRUE(shell.waitForFinished(20000));
@@ -51,8 +51,9 @@ class CatalogTextAndMove : public ::testing::Test {
   void TearDown() override { QVExploreService::shutdown(); }
   // The ids the text index gives for a query, as text.
   QStringList Match(const QString& text) {
-    return Shell(database,
-                 QStringLiteral("SELECT rowid FROM item_text WHERE item_text MATCH '\"%1\"' ORDER BY rowid").arg(text));
+    return ShellLines(
+        database,
+        QStringLiteral("SELECT rowid FROM item_text WHERE item_text MATCH '\"%1\"' ORDER BY rowid").arg(text));
   }
   QString Id(const QString& path) {
     QVExploreKey key;
@@ -133,10 +134,10 @@ TEST_F(CatalogTextAndMove, AFolderMovedToAnotherVolumeKeepsItsKeyAndItsTree) {
   ASSERT_EQ(service->keyFromPath(QVQtPath(target + "/sub", true), &found), 0);
   EXPECT_EQ(found, sub);
   // Both folders name the new volume in the file.
-  EXPECT_EQ(Shell(database, QStringLiteral("SELECT DISTINCT v.mount_path FROM item i JOIN volume v ON v.id = "
-                                           "i.volume_id WHERE i.id IN (%1, %2)")
-                                .arg(rootKey.identifier())
-                                .arg(sub.identifier())),
+  EXPECT_EQ(ShellLines(database, QStringLiteral("SELECT DISTINCT v.mount_path FROM item i JOIN volume v ON v.id = "
+                                                "i.volume_id WHERE i.id IN (%1, %2)")
+                                     .arg(rootKey.identifier())
+                                     .arg(sub.identifier())),
             QStringList{volume});
 }
 
