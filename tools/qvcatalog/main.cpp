@@ -2,10 +2,13 @@
 // application's catalogue (or --datastore DIR) as the application does, runs one command and
 // shuts the service down in order. Output: JSON, one object per line; exit 0, or 1 with
 // {"error": code}.
+#include <CoreFoundation/CoreFoundation.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <random>
 
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -22,6 +26,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreVideo.h"
+#include "QVImageFormat.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
 
@@ -38,12 +43,28 @@ int Fail(int code) {
   return 1;
 }
 
+void SetRawEngineFiles(const QString& folder) {
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(names[i])));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      CFIndex(path.size()), false);
+  }
+  if (QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]) != 0)
+    std::fprintf(stderr, "qvcatalog: the raw engine's camera descriptions in %s cannot be used\n",
+                 QFile::encodeName(folder).constData());
+  for (CFURLRef url : urls)
+    if (url) CFRelease(url);
+}
+
 int Usage() {
   std::fputs(
-      "usage: qvcatalog [--datastore DIR] COMMAND\n"
+      "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
       "  set (--rating N | --label N | --flag N) PATH... | remove PATH... | move OLD NEW\n"
-      "  watch --seconds S | upgrade\n",
+      "  watch --seconds S | upgrade\n"
+      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files]\n",
       stderr);
   return 2;
 }
@@ -131,6 +152,94 @@ class Printer : public QVExploreService::IListener {
  private:
   std::mutex fLock;
 };
+
+// A grey picture of one pixel, the photo `gen --files` writes.
+const char kOnePixelJpeg[] =
+    "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43\x00"
+    "\x10\x0b\x0c\x0e\x0c\x0a\x10\x0e\x0d\x0e\x12\x11\x10\x13\x18\x28\x1a\x18\x16\x16\x18\x31\x23\x25\x1d"
+    "\x28\x3a\x33\x3d\x3c\x39\x33\x38\x37\x40\x48\x5c\x4e\x40\x44\x57\x45\x37\x38\x50\x6d\x51\x57\x5f\x62"
+    "\x67\x68\x67\x3e\x4d\x71\x79\x70\x64\x78\x5c\x65\x67\x63\xff\xc0\x00\x0b\x08\x00\x01\x00\x01\x01\x01"
+    "\x11\x00\xff\xc4\x00\x14\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\xff"
+    "\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08"
+    "\x01\x01\x00\x00\x3f\x00\x1f\xff\xd9";
+
+// gen: a deterministic catalogue through the writer's bulk path. The folder tree holds one
+// folder of exactly 10,000 photos (when there are that many), the rest spread evenly; capture
+// dates over ten years; ratings and labels mostly 0; 50 cameras, 80 lenses, 200 places.
+int Generate(QVExploreService* service, QStringList args) {
+  qint64 photos = -1, folders = 1, seed = 1;
+  bool files = false;
+  QString root;
+  while (!args.isEmpty()) {
+    const QString option = args.takeFirst();
+    if (option == "--files") {
+      files = true;
+      continue;
+    }
+    if (args.isEmpty()) return Usage();
+    const QString value = args.takeFirst();
+    bool ok = true;
+    if (option == "--photos")
+      photos = value.toLongLong(&ok);
+    else if (option == "--folders")
+      folders = value.toLongLong(&ok);
+    else if (option == "--seed")
+      seed = value.toLongLong(&ok);
+    else if (option == "--root")
+      root = Absolute(value);
+    else
+      return Usage();
+    if (!ok) return Usage();
+  }
+  if (photos < 0 || photos > 10000000 || folders < 1 || folders > 100000) return Usage();
+  if (root.isEmpty()) root = QDir(QDir::tempPath()).filePath(QStringLiteral("qvcatalog-gen-%1").arg(seed));
+  QElapsedTimer timer;
+  timer.start();
+  std::mt19937_64 random(static_cast<uint64_t>(seed));
+  const auto pick = [&random](int64_t count) { return int64_t(random() % uint64_t(count)); };
+  // The folder of each photo: the first 10,000 in folder 0, the others spread.
+  const int64_t big = std::min<int64_t>(photos, 10000);
+  const qint64 base = QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+  QList<QVExploreService::GeneratedPhoto> list;
+  list.reserve(photos);
+  for (int64_t i = 0; i < photos; ++i) {
+    const int64_t folder = i < big || folders == 1 ? 0 : 1 + (i - big) % (folders - 1);
+    QVExploreService::GeneratedPhoto photo;
+    photo.path =
+        root + QStringLiteral("/f%1/IMG_%2.jpg").arg(folder, 5, 10, QLatin1Char('0')).arg(i, 7, 10, QLatin1Char('0'));
+    photo.size = 1000000 + pick(20000000);
+    photo.mtime = base + pick(10 * 365 * 86400LL);
+    photo.capture = photo.mtime - pick(86400);
+    photo.width = 6000;
+    photo.height = 4000;
+    const int64_t r = pick(100);
+    photo.rating = r < 70 ? 0 : int32_t(1 + (r - 70) / 6);
+    photo.label = pick(100) < 85 ? 0 : int32_t(1 + pick(5));
+    photo.iso = int32_t(100 << pick(6));
+    const int64_t camera = pick(50);
+    photo.camera = QStringLiteral("Maker%1 Model%2").arg(camera % 7).arg(camera, 2, 10, QLatin1Char('0'));
+    photo.lens = QStringLiteral("Lens %1mm").arg(10 + pick(80));
+    photo.place = QStringLiteral("Place %1").arg(pick(200));
+    list.append(photo);
+  }
+  if (files) {
+    for (const QVExploreService::GeneratedPhoto& photo : list) {
+      QDir().mkpath(QFileInfo(photo.path).path());
+      QFile file(photo.path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(kOnePixelJpeg, sizeof(kOnePixelJpeg) - 1) < 0)
+        return Fail(1003);
+    }
+  }
+  QDir().mkpath(root);
+  QVExploreBaseItem* folder = nullptr;
+  int rc = service->discoverFolder(QVQtPath(root, true), &folder);
+  if (folder) folder->Release();
+  if (rc == 0) rc = service->addGenerated(list, nullptr);
+  if (rc != 0) return Fail(rc);
+  Print(QJsonObject{
+      {"root", root}, {"photos", double(photos)}, {"folders", double(folders)}, {"ms", double(timer.elapsed())}});
+  return 0;
+}
 
 int Run(QVExploreService* service, const QString& command, QStringList args) {
   if (command == "info") {
@@ -278,6 +387,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     printer->Release();
     return 0;
   }
+  if (command == "gen") return Generate(service, args);
   if (command == "upgrade") {
     const int rc = service->upgrade(nullptr, nullptr, QStringLiteral("qvcatalog"), nullptr, [](int done, int total) {
       std::fprintf(stderr, "upgrade: %d of %d steps\n", done, total);
@@ -296,11 +406,15 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   QString datastore;
-  if (args.size() >= 2 && args[0] == "--datastore") {
-    datastore = Absolute(args[1]);
+  QString engineData = QStringLiteral(ZELK_LUMORA_DATA_DIR);
+  while (args.size() >= 2 && (args[0] == "--datastore" || args[0] == "--engine-data")) {
+    (args[0] == "--datastore" ? datastore : engineData) = Absolute(args[1]);
     args = args.mid(2);
   }
   if (args.isEmpty()) return Usage();
+  // The raw engine's camera descriptions, as the application hands them over at its start: the
+  // raw files' metadata comes through the preview extractors, which ask them.
+  SetRawEngineFiles(engineData);
   if (datastore.isEmpty()) {
     QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
     if (folder.isEmpty()) return Fail(1005);

@@ -126,6 +126,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // --- Service start-ups (each in a file of its own) ---
   int initializeMapService(HMSettings* settings, const QString& productKey, int productID);
   int initializeExploreService(HMSettings* settings, const QString& productKey, int productID);
+  // The catalogue's datastore folder of this edition.
+  static QVQtPath exploreDatastoreLocation();
   int createToolsForUpgrade(HMExploreToolsForUpgrade*& tools);
   int createNDParams(HMSettings* settings, QVNDServiceParams*& params);
   int initializeNDService(HMSettings* settings);

@@ -19,12 +19,17 @@ QVQtPath CatalogAppDataFolder() {
 
 }  // namespace
 
+QVQtPath HMMainWindow::exploreDatastoreLocation() {
+  QVQtPath location = CatalogAppDataFolder();
+  location.append(QString::fromUtf8(HMApplication::kExploreServiceDatastoreName), true);
+  return location;
+}
+
 int HMMainWindow::initializeExploreService(HMSettings* settings, const QString&, int productID) {
   HMCatalogStartup::Inputs inputs;
   inputs.launchedFromHost = HMHostConfig::sharedInstance()->launchedFromHost() != 0;
   inputs.productID = productID;
-  inputs.datastoreLocation = CatalogAppDataFolder();
-  inputs.datastoreLocation.append(QString::fromUtf8(HMApplication::kExploreServiceDatastoreName), true);
+  inputs.datastoreLocation = exploreDatastoreLocation();
   inputs.makeUpgradeTools = [this]() -> IQVExploreToolsForUpgrade* {
     HMExploreToolsForUpgrade* tools = nullptr;
     return createToolsForUpgrade(tools) == 0 ? tools : nullptr;

@@ -94,6 +94,8 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
   const int code = initialize(false);
   if (code != 0) return LogFailure(code, __LINE__, "HMMainWindow::appDidFinishLaunching() ");
 
+  // Keys asked for before the catalogue's start come from the file the start opens.
+  QVExploreService::setDatastoreLocation(exploreDatastoreLocation());
   // 3. The files that crashed the last run go to the catalogue and the previews' exclusion list.
   StartupBreadcrumb(QStringLiteral("HMBadFileTracker::initialize"));
   HMBadFileTracker::sharedInstance()->initialize(QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey()));

@@ -1,7 +1,8 @@
 // The photo catalogue: one shared, reference-counted service over the catalogue's SQLite file.
 // Keys are the items' stored ids; reads run on the calling thread's own connection and never
 // wait for the writer; every change is a job of the writer thread that the caller waits for.
-// Before its start (and in tests that never start it) the service keeps a catalogue in memory.
+// Calls made before its start (and in tests that never start it) open the catalogue file the
+// start will open, at the location the application gave (setDatastoreLocation).
 #pragma once
 
 #include <QHash>
@@ -28,6 +29,7 @@
 class QVDevivIzuvara;
 class QVExploreDSWatcher;
 class IQVToolsForFilterFactory;
+class QVQtPathFilter;
 
 // Told when a disk or network volume holding catalogued folders comes or goes; called on the
 // service's threads or the caller's of notifyDataSource.
@@ -138,6 +140,19 @@ class QVExploreService : public CBaseCore {
   int readAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum);
   int readSmartAlbumCopy(const QVExploreKey& key, QVExploreBaseItem** outAlbum);
 
+  // Reads of the calling thread answer 1007 while cancelled() says true, for the guard's life
+  // (also every read once the service begins to shut down).
+  class ScopedReadCancel {
+   public:
+    explicit ScopedReadCancel(std::function<bool()> cancelled);
+    ~ScopedReadCancel();
+    ScopedReadCancel(const ScopedReadCancel&) = delete;
+    ScopedReadCancel& operator=(const ScopedReadCancel&) = delete;
+
+   private:
+    std::function<bool()> fPrevious;
+  };
+
   // ---- writes (QVExploreServiceWrites.cpp); any thread, each waits for its job ----
   // Stores an item read before (or a new one: it gets its key); options kUpdate*; source is the
   // change messages' text. A removed-marked item is made again. 0; 1005 for an item that is
@@ -213,6 +228,43 @@ class QVExploreService : public CBaseCore {
   // added tells whether the catalogue did not hold it before. 1020 for a file of another kind.
   int discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
   int discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  // Makes the folder at path known and catalogues it before returning: its own entries (its
+  // subfolders made known), or with params.catalogTree everything below it; only the files the
+  // filter keeps. A file path catalogues that file. outKey: the folder's (or file's) key. 0,
+  // 1005 for an empty path or a null out-parameter, 1016 when nothing is there, 1007 when the
+  // progress callback cancels.
+  struct ExploreParams {
+    bool catalogTree = false;  // the first flag: catalogue the whole tree below the folder
+  };
+  int explore(const QVQtPath& path, const QVQtPathFilter& filter, const ExploreParams& params,
+              const std::function<bool()>& progress, QVExploreKey* outKey);
+  // Background cataloguing on the loader thread (started by runLoaderThread; it waits while the
+  // cataloguer is paused or the catalogue disabled): folders (mode as catalogFolderSync), or one
+  // file whose change message tells when its record is written. 0 when queued; 1005 for a key
+  // of another kind; 1016 for a key that names nothing; 1063 without a loader.
+  static constexpr int32_t kCatalogFileForce = 0x800;  // read the file again even when unchanged
+  int catalog(const QList<QVExploreKey>& keys, int32_t mode);
+  int catalogFileAsync(const QVExploreKey& key, int32_t flags, int64_t userValue);
+  // Tests and the command line: waits up to ms for the loader's queue to be empty and idle.
+  bool waitCatalogerIdle(int ms);
+  // Generated catalogues (the command line's gen, the benchmarks): records stored through the
+  // writer's bulk path as if the cataloguer had read them from files that need not exist; their
+  // folders are made and marked catalogued. progress: true stops (1007).
+  struct GeneratedPhoto {
+    QString path;  // absolute
+    int64_t size = 0;
+    int64_t mtime = 0;
+    int64_t capture = 0;  // wall-clock seconds read as UTC
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rating = 0;
+    int32_t label = 0;
+    int32_t iso = 0;
+    QString camera;
+    QString lens;
+    QString place;
+  };
+  int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress);
   // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).
   int extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord);
   // Brings a photo's stored record up to the current metadata format: format 1 is current.
@@ -227,6 +279,9 @@ class QVExploreService : public CBaseCore {
   // otherwise the file is renamed aside, never deleted, and a new one made. An older schema
   // sets needsUpgrade; a newer one answers 1069 and leaves the file untouched. 0, 1005 without
   // parameters or location, 1003 when the file cannot be opened, or a folder's error.
+  // Where the catalogue is opened on first use before the start (the application's datastore
+  // location, given before anything asks for a key); without it the full edition's.
+  static void setDatastoreLocation(const QVQtPath& location);
   int initialize(IQVPreferences* preferences, QVExploreParams* params, bool unused, bool& needsUpgrade);
   // Brings an older catalogue up to date: a copy aside first ("catalog.sqlite.pre-v<N>"), then
   // the steps in order, each in one transaction. 0 when nothing was due.
@@ -274,6 +329,8 @@ class QVExploreService : public CBaseCore {
   // The preview bridge the preview service installs (lent).
   void setPreviewGenerator(void* generator);
   void* previewGenerator() const;
+  // Tests: a volume mounted at root (no device needed), for the rest of the run.
+  static void addVolumeForTesting(const QString& root, const QString& uuid);
   void setGuidForKeyForTesting(const QVExploreKey& key, const QString& guid);
 
   // Tests: the upgrade answer of the next start, and the stop steps taken so far.

@@ -10,15 +10,18 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "QVCatalogConnection.h"
 #include "QVCatalogFileReader.h"
+#include "QVCatalogFileStore.h"
+#include "QVCatalogReadPool.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -26,14 +29,16 @@
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 #include "QVLog.h"
+#include "QVQtPathFilter.h"
 
 namespace {
 
 // The deepest folder below a root, and the most entries of one folder, a scan takes.
 constexpr int kExploreMaxDepth = 64;
 constexpr int kExploreMaxEntries = 1000000;
-// Records written per writer job.
-constexpr int kExploreBatch = 500;
+// Records written per writer job: small, so that an interactive job (a rating from a menu)
+// waits for little more than one of them.
+constexpr int kExploreBatch = 100;
 // A scan with more new or changed files announces one "rebuild all" instead of each change.
 constexpr int kExploreRebuildAllChanges = 5000;
 
@@ -45,19 +50,12 @@ bool ExploreIsVideoName(const QString& name) {
   return dot > 0 && kVideo.contains(name.mid(dot + 1).toLower());
 }
 
-// One file found by a walk.
-struct ExploreFound {
-  QString folder;
-  QString name;
-  int32_t type = 0;
-  int64_t size = 0;
-  int64_t mtime = 0;
-};
-
 struct ExploreWalk {
   int maxDepth = kExploreMaxDepth;  // 0: the root's own entries only
   QList<QString> folders;           // in walk order, the root first
-  std::vector<ExploreFound> files;
+  QList<QString> unscanned;         // folders found below the depth walked
+  std::vector<QVCatalogFileStore::Found> files;
+  const QVQtPathFilter* filter = nullptr;  // the files kept (all photos and videos without one)
   int skipped = 0;
   bool cancelled = false;
 };
@@ -122,6 +120,10 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
     else if (ExploreIsVideoName(name))
       type = kExploreItemVideo;
     if (!type) continue;
+    if (walk->filter) {
+      const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+      if (dot <= 0 || !walk->filter->isSupported(name.mid(dot + 1))) continue;
+    }
     if (child.toUtf8().size() > QVExploreService::kMaxPathBytes ||
         name.toUtf8().size() > QVExploreService::kMaxNameBytes) {
       ++walk->skipped;
@@ -140,7 +142,9 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
       ExploreWalkFolder(sub.path, fd, device, depth + 1, progress, walk);
       if (walk->cancelled) break;
     }
-  } else if (!subfolders.empty() && walk->maxDepth == kExploreMaxDepth) {
+  } else if (walk->maxDepth < kExploreMaxDepth) {
+    for (const Sub& sub : subfolders) walk->unscanned.append(sub.path);
+  } else if (!subfolders.empty()) {
     QVLogUTF8("The catalogue's scan goes no deeper than %d folders: %s\n", kExploreMaxDepth, path.toUtf8().constData());
   }
   closedir(dir);
@@ -190,15 +194,19 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
   return 0;
 }
 
-int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t mode, int threads,
-                                        const std::function<bool()>& progress, CatalogCounts* outCounts) {
-  CatalogCounts counts;
+int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
+                          const std::function<bool()>& progress, const QVQtPathFilter* filter,
+                          QVExploreService::CatalogCounts* outCounts) {
+  constexpr quint8 kKeyOrigin = QVExploreService::kKeyOrigin;
+  QVExploreService::CatalogCounts counts;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
+  // The reads of this call stop with the caller's progress (and the service's stop).
+  QVCatalogConnection::ScopedCancel cancel(progress);
   for (const QVExploreKey& key : keys) {
     QVQtPath root;
     int32_t type = 0;
-    int rc = pathFromKey(key, &root, &type);
+    int rc = service->pathFromKey(key, &root, &type);
     if (rc != 0) return rc;
     if (type != kExploreItemFolder) return 1005;
     const QByteArray rootBytes = root.path().toUtf8();
@@ -210,13 +218,15 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
     struct stat info {};
     fstat(fd, &info);
     ExploreWalk walk;
-    if (mode == kCatalogThisFolderOnly) walk.maxDepth = 0;
+    walk.filter = filter;
+    if (mode == QVExploreService::kCatalogThisFolderOnly) walk.maxDepth = 0;
     ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
     if (walk.cancelled) return 1007;
     counts.skipped += walk.skipped;
     counts.folders += int(walk.folders.size());
 
-    // The folders first (their ids in a table), then the files in batches.
+    // The folders first (their ids in a table), then the files in batches. Folders below the
+    // depth walked are made known, not scanned.
     QHash<QString, int64_t> folderIds;
     rc = store->writer().run(
         [&](sqlite3* db, QVCatalogWriter::Changes&) {
@@ -232,60 +242,48 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
             if (result != SQLITE_OK) return result;
             folderIds.insert(folder, id);
           }
+          for (const QString& folder : walk.unscanned) {
+            int64_t id = 0;
+            int result = QVCatalogTables::ensureFolder(db, store.get(), folder, 0, &id);
+            if (result != SQLITE_OK) return result;
+            QVCatalogStatement s(db, "UPDATE item SET flags = flags & ~?2 WHERE id = ?1");
+            s.bind(1, id).bind(2, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+            result = s.run();
+            if (result != SQLITE_OK) return result;
+          }
           return SQLITE_OK;
         },
         false);
     if (rc != SQLITE_OK) return ExploreCode(rc);
 
-    // The files that are new or changed since the last scan have their metadata read, on
-    // several threads; the others keep their records.
+    // The files that are new or changed since the last scan have their metadata read on workers
+    // of the core's thread pool; the others keep their records.
     std::vector<QVCatalogFileRecord> records(walk.files.size());
     std::vector<char> needed(walk.files.size(), 1);
     rc = store->read([&](sqlite3* db) {
-      QVCatalogStatement known(
-          db,
-          "SELECT p.file_size, p.mtime, i.flags, i.type FROM item i JOIN photo p ON p.item_id = i.id "
-          "WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
       for (size_t i = 0; i < walk.files.size(); ++i) {
-        known.reset();
-        known.bind(1, folderIds.value(walk.files[i].folder)).bind(2, walk.files[i].name);
-        const int result = known.step();
-        if (result == SQLITE_ROW) {
-          needed[i] = known.int64(0) != walk.files[i].size || known.int64(1) != walk.files[i].mtime ||
-                      (known.integer(2) & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved)) ||
-                      known.integer(3) == kExploreItemFile;
-        } else if (result != SQLITE_DONE) {
-          return result;
-        }
+        bool need = true;
+        const int result =
+            QVCatalogFileStore::needsWrite(db, folderIds.value(walk.files[i].folder), walk.files[i], &need);
+        if (result != SQLITE_OK) return result;
+        needed[i] = need;
       }
       return SQLITE_OK;
     });
     if (rc != SQLITE_OK) return ExploreCode(rc);
-    {
-      std::atomic<size_t> next{0};
-      std::atomic<bool> stop{false};
-      const int workers = std::max(1, std::min(threads, 16));
-      std::vector<std::thread> pool;
-      for (int w = 0; w < workers; ++w) {
-        pool.emplace_back([&] {
-          for (size_t i; !stop && (i = next.fetch_add(1)) < walk.files.size();) {
-            if (!needed[i] || walk.files[i].type != kExploreItemPhoto) continue;
-            if (progress && progress()) {
-              stop = true;
-              break;
-            }
-            const ExploreFound& found = walk.files[i];
-            records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
-          }
-        });
-      }
-      for (std::thread& worker : pool) worker.join();
-      if (stop) return 1007;
-    }
+    const bool read = QVCatalogReadPool::run(
+        walk.files.size(), threads,
+        [&](size_t i) {
+          if (!needed[i] || walk.files[i].type != kExploreItemPhoto) return;
+          const QVCatalogFileStore::Found& found = walk.files[i];
+          records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
+        },
+        progress);
+    if (!read) return 1007;
 
     // More changes than listeners take one by one: one "rebuild all" instead.
     const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
-    QHash<int64_t, QHash<QString, std::pair<int64_t, int64_t>>> seen;  // folder id → name → size, mtime
+    QHash<int64_t, QSet<QString>> seen;  // folder id → names found
     for (size_t at = 0; at < walk.files.size(); at += kExploreBatch) {
       if (progress && progress()) return 1007;
       const size_t end = std::min(walk.files.size(), at + kExploreBatch);
@@ -294,100 +292,23 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
           [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
             photos = videos = changed = 0;
             for (size_t i = at; i < end; ++i) {
-              const ExploreFound& found = walk.files[i];
-              const int64_t folder = folderIds.value(found.folder);
-              QVCatalogStatement find(
-                  db,
-                  "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
-                  "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
-              find.bind(1, folder).bind(2, found.name);
-              int result = find.step();
-              int64_t id = 0;
-              bool isNew = true, differs = true;
-              if (result == SQLITE_ROW) {
-                id = find.int64(0);
-                const bool known =
-                    find.integer(1) != kExploreItemFile &&
-                    !(find.integer(2) & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved));
-                isNew = !known;
-                differs = isNew || find.int64(3) != found.size || find.int64(4) != found.mtime;
-              } else if (result != SQLITE_DONE) {
-                return result;
-              }
+              const QVCatalogFileStore::Found& found = walk.files[i];
               if (found.type == kExploreItemPhoto)
                 ++photos;
               else
                 ++videos;
-              if (!differs) continue;
-              if (!id) {
-                id = QVCatalogTables::nextId(db, store.get());
-                QVCatalogStatement add(
-                    db,
-                    "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
-                    "VALUES (?1, ?2, randomblob(16), ?3, ?4, 0, ?5, ?5)");
-                add.bind(1, id)
-                    .bind(2, found.type)
-                    .bind(3, folder)
-                    .bind(4, found.name)
-                    .bind(5, QDateTime::currentSecsSinceEpoch());
-                result = add.run();
-              } else {
-                QVCatalogStatement set(db,
-                                       "UPDATE item SET type = CASE WHEN type = 4 THEN ?2 ELSE type END, "
-                                       "flags = flags & ~?3, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
-                set.bind(1, id)
-                    .bind(2, found.type)
-                    .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
-                set.bind(4, QDateTime::currentSecsSinceEpoch());
-                result = set.run();
-              }
+              if (!needed[i]) continue;
+              QVCatalogFileStore::Outcome outcome;
+              const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
+                                                           records[i], false, &outcome);
               if (result != SQLITE_OK) return result;
-              const QVCatalogFileRecord& record = records[i];
-              int64_t camera = 0, lens = 0;
-              result = QVCatalogTables::dictId(db, 1, record.camera, &camera);
-              if (result == SQLITE_OK) result = QVCatalogTables::dictId(db, 2, record.lens, &lens);
-              if (result != SQLITE_OK) return result;
-              QVCatalogStatement media(
-                  db,
-                  "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, "
-                  "megapixels, camera_id, lens_id, iso, props) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                  "?12, ?13) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = "
-                  "excluded.mtime, "
-                  "capture_date = excluded.capture_date, width = excluded.width, height = excluded.height, "
-                  "orientation = excluded.orientation, megapixels = excluded.megapixels, camera_id = "
-                  "excluded.camera_id, "
-                  "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props");
-              media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
-              if (record.hasCapture)
-                media.bind(5, record.capture);
-              else
-                media.bindNull(5);
-              media.bind(6, record.width).bind(7, record.height).bind(8, record.orientation);
-              media.bind(9, double(record.width) * double(record.height) / 1e6);
-              if (camera)
-                media.bind(10, camera);
-              else
-                media.bindNull(10);
-              if (lens)
-                media.bind(11, lens);
-              else
-                media.bindNull(11);
-              if (record.iso)
-                media.bind(12, record.iso);
-              else
-                media.bindNull(12);
-              if (record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes)
-                media.bind(13, QString::fromUtf8(record.props));
-              else
-                media.bindNull(13);
-              result = media.run();
-              if (result != SQLITE_OK) return result;
+              if (!outcome.written) continue;
               ++changed;
               _QVExploreServiceChange change;
-              change.kind = isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
+              change.kind = outcome.isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
               change.itemType = found.type;
-              change.keys = {QVExploreKey(kKeyOrigin, id)};
-              if (!isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
+              change.keys = {QVExploreKey(kKeyOrigin, outcome.id)};
+              if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
               change.source = QStringLiteral("cataloger");
               if (!rebuildAll) changes.append(change);
             }
@@ -398,9 +319,7 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
       counts.photos += photos;
       counts.videos += videos;
       counts.changed += changed;
-      for (size_t i = at; i < end; ++i)
-        seen[folderIds.value(walk.files[i].folder)].insert(walk.files[i].name,
-                                                           {walk.files[i].size, walk.files[i].mtime});
+      for (size_t i = at; i < end; ++i) seen[folderIds.value(walk.files[i].folder)].insert(walk.files[i].name);
     }
 
     if (rebuildAll) {
@@ -426,7 +345,7 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
             list.bind(1, folder.value()).bind(2, QVCatalogSchema::kFlagRemoved);
             QList<std::pair<int64_t, int32_t>> gone;
             int result;
-            const auto& names = seen.value(folder.value());
+            const QSet<QString> names = seen.value(folder.value());
             while ((result = list.step()) == SQLITE_ROW)
               if (!names.contains(list.text(1))) gone.append({list.int64(0), list.integer(2)});
             if (result != SQLITE_DONE) return result;
@@ -454,52 +373,63 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
   return 0;
 }
 
-int QVExploreService::catalogFileSync(const QVQtPath& path, QVExploreKey* outKey) {
-  if (!outKey || path.isEmpty()) return 1005;
+int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t mode, int threads,
+                                        const std::function<bool()>& progress, CatalogCounts* outCounts) {
+  return ExploreCatalogFolders(this, keys, mode, threads, progress, nullptr, outCounts);
+}
+
+int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey) {
   *outKey = QVExploreKey();
   struct stat info {};
   const QByteArray bytes = path.path().toUtf8();
   if (lstat(bytes.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return 1016;
-  const QString name = path.filename();
-  const int32_t type = hasPhotoExtension(name) ? kExploreItemPhoto : (ExploreIsVideoName(name) ? kExploreItemVideo : 0);
-  if (!type) return 1020;
+  QVCatalogFileStore::Found found;
+  found.name = path.filename();
+  found.type = QVExploreService::hasPhotoExtension(found.name)
+                   ? kExploreItemPhoto
+                   : (ExploreIsVideoName(found.name) ? kExploreItemVideo : 0);
+  if (!found.type) return 1020;
+  if (bytes.size() > QVExploreService::kMaxPathBytes || found.name.toUtf8().size() > QVExploreService::kMaxNameBytes)
+    return 1005;
+  const qsizetype slash = path.path().lastIndexOf(QLatin1Char('/'));
+  found.folder = slash <= 0 ? QStringLiteral("/") : path.path().left(slash);
+  found.size = int64_t(info.st_size);
+  found.mtime = int64_t(info.st_mtim.tv_sec);
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
+  // The metadata is read before the writer's job, so that the job stays short.
+  const QVCatalogFileRecord record =
+      found.type == kExploreItemPhoto ? QVCatalogFileReader::read(path.path()) : QVCatalogFileRecord();
   int64_t id = 0;
-  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
-    bool made = false;
-    int result = QVCatalogTables::ensureFile(db, store.get(), path.path(), type, 0, &id, &made);
-    if (result != SQLITE_OK) return result;
-    int32_t oldType = 0, oldFlags = 0;
-    result = QVCatalogTables::typeOf(db, id, &oldType, &oldFlags);
-    if (result != SQLITE_OK) return result;
-    QVCatalogStatement s(
-        db, "UPDATE item SET type = ?2, flags = flags & ~?3, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
-    s.bind(1, id).bind(2, type).bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
-    s.bind(4, QDateTime::currentSecsSinceEpoch());
-    result = s.run();
-    if (result != SQLITE_OK) return result;
-    QVCatalogStatement media(
-        db,
-        "INSERT INTO photo (item_id, file_size, mtime, file_type) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = excluded.mtime");
-    media.bind(1, id).bind(2, int64_t(info.st_size)).bind(3, int64_t(info.st_mtim.tv_sec)).bind(4, type);
-    result = media.run();
-    if (result != SQLITE_OK) return result;
-    _QVExploreServiceChange change;
-    change.kind = made || oldType == kExploreItemFile ||
-                          (oldFlags & (QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved))
-                      ? _QVExploreServiceChange::kAdded
-                      : _QVExploreServiceChange::kChanged;
-    change.itemType = type;
-    change.keys = {QVExploreKey(kKeyOrigin, id)};
-    change.source = QStringLiteral("cataloger");
-    changes.append(change);
-    return SQLITE_OK;
-  });
+  const int rc = store->writer().run(
+      [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+        int64_t folder = 0;
+        int result =
+            QVCatalogTables::ensureFolder(db, store.get(), found.folder, QVCatalogSchema::kFlagNotCatalogued, &folder);
+        if (result != SQLITE_OK) return result;
+        QVCatalogFileStore::Outcome outcome;
+        result = QVCatalogFileStore::store(db, store.get(), folder, found, record, force, &outcome);
+        if (result != SQLITE_OK) return result;
+        id = outcome.id;
+        if (!outcome.written) return SQLITE_OK;
+        _QVExploreServiceChange change;
+        change.kind = outcome.isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
+        change.itemType = found.type;
+        change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, id)};
+        if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
+        change.source = QStringLiteral("cataloger");
+        changes.append(change);
+        return SQLITE_OK;
+      },
+      interactive);
   if (rc != SQLITE_OK) return ExploreCode(rc);
-  *outKey = QVExploreKey(kKeyOrigin, id);
+  *outKey = QVExploreKey(QVExploreService::kKeyOrigin, id);
   return 0;
+}
+
+int QVExploreService::catalogFileSync(const QVQtPath& path, QVExploreKey* outKey) {
+  if (!outKey || path.isEmpty()) return 1005;
+  return ExploreCatalogFile(path, true, true, outKey);
 }
 
 int ExploreAddTestPhoto(QVCatalogStore& store, const QString& path) {

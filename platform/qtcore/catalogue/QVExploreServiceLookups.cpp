@@ -7,6 +7,7 @@
 
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVCatalogVolumes.h"
 #include "QVCoreTypes.h"
@@ -101,11 +102,20 @@ int QVExploreService::guidForKey(const QVExploreKey& key, QString* outGuid) cons
       if (known == key) *outGuid = guid;
     if (!outGuid->isEmpty()) return 0;
   }
-  QVCatalogRow row;
-  const int rc = ExploreReadRow(key, &row);
-  if (rc == 1016) return 0;  // nothing catalogued under the key: no identifier
-  if (rc != 0) return rc;
-  *outGuid = ExploreGuidText(row.guid);
+  const int64_t id = ExploreIdOf(key);
+  if (!id) return 0;  // nothing catalogued under the key: no identifier
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QByteArray guid;
+  const int rc = store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db, "SELECT guid FROM item WHERE id = ?1");
+    s.bind(1, id);
+    const int result = s.step();
+    if (result == SQLITE_ROW) guid = s.blob(0);
+    return result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_OK : result;
+  });
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  *outGuid = ExploreGuidText(guid);
   return 0;
 }
 

@@ -7,6 +7,11 @@
 #include "QVExploreServiceState.h"
 #include "QVStandInResults.h"
 
+QVExploreService::ScopedReadCancel::ScopedReadCancel(std::function<bool()> cancelled)
+    : fPrevious(QVCatalogConnection::exchangeCancel(std::move(cancelled))) {}
+
+QVExploreService::ScopedReadCancel::~ScopedReadCancel() { QVCatalogConnection::exchangeCancel(std::move(fPrevious)); }
+
 int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void*) {
   if (!outItem) return 1005;
   *outItem = nullptr;

@@ -1,9 +1,11 @@
 // The catalogue service's volume listeners and its look for new volumes.
+#include <QFileInfo>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <atomic>
 
+#include "QVCatalogVolumes.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
@@ -94,4 +96,8 @@ void QVExploreService::resumeWatchers() { dataSourceWatcher()->setPaused(false);
 void QVExploreService::resumeCatalogWatchers() {
   resumeCataloger();
   resumeWatchers();
+}
+
+void QVExploreService::addVolumeForTesting(const QString& root, const QString& uuid) {
+  QVCatalogVolumes::addMountForTesting({root, uuid, QFileInfo(root).fileName()});
 }

@@ -1,30 +1,46 @@
-// What the catalogue service's parts share: the open store (the catalogue file, or one in
-// memory before the start), what the start found, the loader and the change messages' bus.
+// What the catalogue service's parts share: the open store (the catalogue file, opened on first
+// use before the start), what the start found, the loader and the change messages' bus.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 
 #include "QVCatalogStore.h"
 #include "QVExploreDSWatcher.h"
+#include "QVExploreService.h"
 #include "QVExploreServiceChange.h"
 #include "QVMessageBus.h"
 
 class QThread;
 struct QVCatalogRow;
 class QVExploreBaseItem;
+class QVQtPathFilter;
 
 using QVExploreServiceBus = QVMessageBus<_QVExploreServiceChange>;
+
+// A piece of background cataloguing the loader runs: folders (the catalogued roots when keys is
+// empty and roots is set), or one file.
+struct QVExploreLoaderJob {
+  bool roots = false;
+  QList<QVExploreKey> keys;
+  int32_t mode = 0;
+  QVQtPath file;
+  bool force = false;
+};
 
 struct QVExploreServiceState {
   std::shared_mutex lock;
   std::shared_ptr<QVCatalogStore> store;  // guarded by lock
-  bool fileOpen = false;                  // the catalogue file (not memory) is open
+  bool fileOpen = false;                  // started (a store opened before the start is not)
+  QString locationBeforeStart;            // the application's datastore location, when given
   QString databasePath;
   QString guid;
   int schema = 0;
@@ -37,13 +53,24 @@ struct QVExploreServiceState {
   std::mutex listenersLock;
   QStringList testPhotos;                       // photos a test added, in every catalogue opened in the run
   std::unique_ptr<QVExploreDSWatcher> watcher;  // guarded by lock; made on first use
-  bool catalogerPaused = false;
-  bool catalogEnabled = true;
+  // Written under lock; read without it (the loader asks while it holds loaderLock).
+  std::atomic<bool> catalogerPaused{false};
+  std::atomic<bool> catalogEnabled{true};
+  // The loader's queue (guarded by loaderLock; taken after lock, never before it).
+  std::mutex loaderLock;
+  std::condition_variable loaderWake;
+  std::condition_variable loaderIdle;
+  std::deque<QVExploreLoaderJob> loaderJobs;
+  bool loaderBusy = false;
+  bool loaderStop = false;
 };
 
+// The loader thread's work: the queued jobs, one after another, while the cataloguer may run.
+void ExploreLoaderLoop();
+
 QVExploreServiceState& TheExploreState();
-// The open store (an in-memory catalogue made when none is open); null only when it cannot be
-// made.
+// The open store: before the start (and after the stop) the catalogue file at the location the
+// application gave is opened on first use; null when it cannot be.
 std::shared_ptr<QVCatalogStore> ExploreStore();
 // The marker a run that met damage leaves beside the catalogue file.
 QString ExploreDamageMarker(const QString& database);
@@ -61,6 +88,14 @@ void ExploreDropListeners();
 void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes);
 // The item of a row: a new object with one reference.
 QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row);
+// Catalogues the folders of keys (QVExploreService::catalogFolderSync), keeping only the files
+// filter supports when one is given.
+int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
+                          const std::function<bool()>& progress, const QVQtPathFilter* filter,
+                          QVExploreService::CatalogCounts* outCounts);
+// Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
+// key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
+int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey);
 // The 16 bytes of a GUID text, and back.
 QByteArray ExploreGuidBytes(const QString& guid);
 QString ExploreGuidText(const QByteArray& bytes);

@@ -17,21 +17,23 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
+#include "QVCatalogText.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 #include "QVLog.h"
 #include "QVPrivateFolder.h"
 #include "QVProduct.h"
+#include "QVQtPathUtils.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 
 namespace {
 
-// The loader: it waits to be stopped; cataloguing runs through catalogFolderSync.
+// The loader: background cataloguing until the stop.
 class ExploreLoaderThread : public QThread {
  protected:
-  void run() override { exec(); }
+  void run() override { ExploreLoaderLoop(); }
 };
 
 // What the meta table of an opened file says.
@@ -174,25 +176,83 @@ int ExploreOpenStore(const QString& name, bool memory, bool create, std::shared_
   return SQLITE_OK;
 }
 
+namespace {
+
+// Where the catalogue opens on first use before the start: the location the application gave,
+// else the full edition's.
+QString ExploreLocationBeforeStart() {
+  {
+    QVExploreServiceState& state = TheExploreState();
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    if (!state.locationBeforeStart.isEmpty()) return state.locationBeforeStart;
+  }
+  const QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
+  return folder.isEmpty() ? QString() : folder.path() + QStringLiteral("/ExploreService");
+}
+
+// Opens the catalogue file at location for the calls made before the start: a new file gets the
+// schema; a file of another version, a damaged one or one left by a run that met damage is not
+// opened (the start deals with it). SQLite's result.
+int ExploreOpenBeforeStart(const QString& location, std::shared_ptr<QVCatalogStore>* outStore) {
+  if (location.isEmpty()) return SQLITE_CANTOPEN;
+  const QString core = location + QStringLiteral("/Core");
+  if (QVPrivateFolder::make(core) != 0) return SQLITE_CANTOPEN;
+  const QString path = core + QStringLiteral("/catalog.sqlite");
+  if (QFile::exists(ExploreDamageMarker(path))) return SQLITE_CORRUPT;
+  const bool existed = QFile::exists(path);
+  std::shared_ptr<QVCatalogStore> store;
+  int rc = ExploreOpenStore(path, false, true, &store);
+  if (rc != SQLITE_OK) return rc;
+  QString guid;
+  if (existed) {
+    const ExploreMeta meta = ExploreReadMeta(*store);
+    if (!meta.readable || meta.schema != QVCatalogSchema::kVersion) {
+      store->writer().abandon();
+      return meta.readable ? SQLITE_MISMATCH : SQLITE_CORRUPT;
+    }
+    guid = meta.guid;
+  } else {
+    guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    rc = ExploreMakeSchema(*store, guid);
+    if (rc != SQLITE_OK) {
+      store->writer().abandon();
+      return rc;
+    }
+  }
+  store->guid = guid;
+  *outStore = std::move(store);
+  return SQLITE_OK;
+}
+
+}  // namespace
+
 std::shared_ptr<QVCatalogStore> ExploreStore() {
   QVExploreServiceState& state = TheExploreState();
   {
     std::shared_lock<std::shared_mutex> read(state.lock);
     if (state.store) return state.store;
   }
+  const QString location = ExploreLocationBeforeStart();
   std::unique_lock<std::shared_mutex> write(state.lock);
   if (state.store) return state.store;
-  // Before the start: a catalogue in memory, for the run.
+  // Before the start: the catalogue file the start will open, so that keys handed out now keep
+  // naming their items after it.
   std::shared_ptr<QVCatalogStore> store;
-  const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  if (ExploreOpenStore(QVCatalogStore::newMemoryName(), true, true, &store) != SQLITE_OK ||
-      ExploreMakeSchema(*store, guid) != SQLITE_OK)
+  const int rc = ExploreOpenBeforeStart(location, &store);
+  if (rc != SQLITE_OK) {
+    QVLogUTF8("The catalogue could not be opened before its start (%d)\n", rc);
     return nullptr;
-  store->guid = guid;
+  }
   state.store = store;
   state.schema = QVCatalogSchema::kVersion;
-  QVExploreKey::setCatalogueGuid(QUuid::fromString(guid));
+  QVExploreKey::setCatalogueGuid(QUuid::fromString(store->guid));
   return store;
+}
+
+void QVExploreService::setDatastoreLocation(const QVQtPath& location) {
+  QVExploreServiceState& state = TheExploreState();
+  std::unique_lock<std::shared_mutex> write(state.lock);
+  state.locationBeforeStart = location.path();
 }
 
 int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool, bool& needsUpgrade) {
@@ -280,6 +340,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
       if (result == SQLITE_OK) result = QVCatalogSalvage::salvage(salvageFrom, db, &counts);
       if (result == SQLITE_OK && !counts.guid.isEmpty())
         result = QVCatalogTables::writeMeta(db, "database_guid", counts.guid);
+      if (result == SQLITE_OK) result = QVCatalogText::rebuild(db);
       if (result == SQLITE_OK) result = QVCatalogTables::writeMeta(db, "restored", QStringLiteral("1"));
       if (result == SQLITE_OK) result = QVCatalogConnection::exec(db, "COMMIT;");
       if (result != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
@@ -310,10 +371,10 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     return 1003;
   }
   store->guid = meta.guid;
-  std::shared_ptr<QVCatalogStore> memory;
+  std::shared_ptr<QVCatalogStore> before;  // the one opened before the start, if any
   {
     std::unique_lock<std::shared_mutex> write(state.lock);
-    memory = std::move(state.store);
+    before = std::move(state.store);
     state.store = store;
     state.fileOpen = true;
     state.databasePath = path;
@@ -324,7 +385,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     state.steps.clear();
     needsUpgrade = state.needsUpgradeForTesting || meta.schema < QVCatalogSchema::kVersion;
   }
-  memory.reset();
+  before.reset();
   QStringList testPhotos;
   {
     std::shared_lock<std::shared_mutex> read(state.lock);
@@ -462,6 +523,14 @@ int QVExploreService::runLoaderThread() {
   QVExploreServiceState& state = TheExploreState();
   std::unique_lock<std::shared_mutex> hold(state.lock);
   if (state.loader) return 0;
+  {
+    // Its first job: the catalogued roots scanned again for what changed while nobody looked.
+    std::lock_guard<std::mutex> queue(state.loaderLock);
+    state.loaderStop = false;
+    QVExploreLoaderJob roots;
+    roots.roots = true;
+    state.loaderJobs.push_back(roots);
+  }
   state.loader = new ExploreLoaderThread();
   state.loader->start();
   return 0;
@@ -542,9 +611,17 @@ int QVExploreService::shutdown() {
     state.databasePath.clear();
   }
   if (loader) {
-    loader->quit();
+    {
+      std::lock_guard<std::mutex> queue(state.loaderLock);
+      state.loaderStop = true;
+      state.loaderJobs.clear();
+    }
+    state.loaderWake.notify_all();
     loader->wait();
     delete loader;
+    std::lock_guard<std::mutex> queue(state.loaderLock);
+    state.loaderBusy = false;
+    state.loaderIdle.notify_all();
   }
   // The watcher stops before the catalogue closes: it catalogues through the service.
   std::unique_ptr<QVExploreDSWatcher> watcher;

@@ -9,6 +9,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
+#include "QVCatalogText.h"
 #include "QVCatalogVolumes.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -153,8 +154,10 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
         row.flags &= ~QVCatalogSchema::kFlagNotCatalogued;
         row.revision = (options & kUpdateKeepDates) ? old.revision : old.revision + 1;
         row.changedAt = (options & kUpdateKeepDates) ? old.changedAt : QDateTime::currentSecsSinceEpoch();
-        result = QVCatalogTables::writeItem(db, row);
+        result = QVCatalogText::drop(db, id);
+        if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
         if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
+        if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {
           _QVExploreServiceChange change;
@@ -198,6 +201,7 @@ int QVExploreService::remove(const QVExploreKey& key, const QString& source, boo
   const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
+    if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
     if (result != SQLITE_OK) return result;
     QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());
     s.bind(1, id);
@@ -240,6 +244,7 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
   const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
+    if (result == SQLITE_OK) result = QVCatalogText::drop(db, id);
     if (result != SQLITE_OK) return result;
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString parentPath = slash <= 0 ? QStringLiteral("/") : target.left(slash);
@@ -248,13 +253,17 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
       const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(target);
       const QString fromRel = old.relPath;
       const QString toRel = QVCatalogVolumes::relativePath(mount.root, target);
+      // A move to another volume takes the folder and its tree there.
+      int64_t volume = 0;
+      result = QVCatalogTables::volumeOf(db, mount, &volume);
+      if (result != SQLITE_OK) return result;
       int64_t parent = 0;
       if (QVCatalogTables::findFolder(db, parentPath, &parent) != SQLITE_OK) parent = 0;
       // Its own row, then the relative paths of the folders below it.
       QVCatalogStatement self(db,
-                              "UPDATE item SET rel_path = ?2, name = ?3, parent_id = ?4, changed_at = ?5 "
-                              "WHERE id = ?1");
-      self.bind(1, id).bind(2, toRel).bind(3, name).bind(5, QDateTime::currentSecsSinceEpoch());
+                              "UPDATE item SET volume_id = ?6, rel_path = ?2, name = ?3, parent_id = ?4, "
+                              "changed_at = ?5 WHERE id = ?1");
+      self.bind(1, id).bind(2, toRel).bind(3, name).bind(5, QDateTime::currentSecsSinceEpoch()).bind(6, volume);
       if (parent)
         self.bind(4, parent);
       else
@@ -264,10 +273,10 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
       const QString fromPrefix = fromRel.isEmpty() ? QString(QLatin1String("")) : fromRel + QLatin1Char('/');
       const QString toPrefix = toRel.isEmpty() ? QString(QLatin1String("")) : toRel + QLatin1Char('/');
       QVCatalogStatement below(db,
-                               "UPDATE item SET rel_path = ?3 || substr(rel_path, length(?2) + 1) "
+                               "UPDATE item SET volume_id = ?5, rel_path = ?3 || substr(rel_path, length(?2) + 1) "
                                "WHERE type = 1 AND volume_id = ?1 AND id <> ?4 AND "
                                "substr(rel_path, 1, length(?2)) = ?2");
-      below.bind(1, old.volumeId).bind(2, fromPrefix).bind(3, toPrefix).bind(4, id);
+      below.bind(1, old.volumeId).bind(2, fromPrefix).bind(3, toPrefix).bind(4, id).bind(5, volume);
       result = below.run();
     } else {
       int64_t folder = 0;
@@ -277,6 +286,7 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
       s.bind(1, id).bind(2, folder).bind(3, name).bind(4, QDateTime::currentSecsSinceEpoch());
       result = s.run();
     }
+    if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
     if (result != SQLITE_OK) return result;
     _QVExploreServiceChange change;
     change.kind = _QVExploreServiceChange::kChanged;

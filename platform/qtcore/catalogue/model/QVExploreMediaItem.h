@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "QVExploreBaseItem.h"
+#include "QVExploreMetadataProperties.h"
 
 class QVExploreMediaItem : public QVExploreBaseItem {
  public:
@@ -45,6 +46,14 @@ class QVExploreMediaItem : public QVExploreBaseItem {
   // The full metadata record, present only on items read with flag 0x10.
   bool hasMetadata() const { return fHasMetadata; }
   QJsonObject metadata() const { return fMetadata; }
+  // The metadata record as a counted record with one reference for the caller; null when the
+  // item was read without it.
+  QVExploreMetadataProperties* metadataCopy() const {
+    if (!fHasMetadata) return nullptr;
+    auto* record = new QVExploreMetadataProperties();
+    record->fromJson(fMetadata);
+    return record;
+  }
   void setMetadata(const QJsonObject& value) {
     fMetadata = value;
     fHasMetadata = true;

@@ -79,6 +79,12 @@ ScopedCancel::ScopedCancel(std::function<bool()> cancelled) : fPrevious(std::mov
 
 ScopedCancel::~ScopedCancel() { tCatalogCancel = std::move(fPrevious); }
 
+std::function<bool()> exchangeCancel(std::function<bool()> cancelled) {
+  std::function<bool()> previous = std::move(tCatalogCancel);
+  tCatalogCancel = std::move(cancelled);
+  return previous;
+}
+
 bool readCancelled() {
   // The service's stop cancels the reads still running; the catalogue in memory that serves
   // before a start and after a stop is not stopped.

@@ -29,6 +29,8 @@ class ScopedCancel {
  private:
   std::function<bool()> fPrevious;
 };
+// Sets the calling thread's cancel check and gives the one it replaces.
+std::function<bool()> exchangeCancel(std::function<bool()> cancelled);
 // Whether the calling thread's read is to stop (its check, or the service shutting down).
 bool readCancelled();
 

@@ -17,6 +17,7 @@ constexpr int kFlagNotCatalogued = 0x4;  // known by its path only (a key was as
 constexpr int kFlagRoot = 0x8;           // a folder the user catalogued
 constexpr int kFlagBadFile = 0x10;       // a file that crashed the application
 constexpr int kFlagScanned = 0x20;       // a folder whose entries were catalogued
+constexpr int kFlagTextIndexed = 0x40;   // its texts are in item_text (as its row gives them now)
 
 // The meta table and its three keys, as the first version made them; %1 the GUID.
 const char* createVersion1();

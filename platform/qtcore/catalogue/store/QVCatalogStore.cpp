@@ -90,6 +90,8 @@ std::shared_ptr<QVCatalogStore::Reader> QVCatalogStore::readerOfThisThread(int* 
 }
 
 int QVCatalogStore::read(const std::function<int(sqlite3*)>& read) {
+  // A read asked for after its cancel does not begin (the progress handler stops one running).
+  if (QVCatalogConnection::readCancelled()) return SQLITE_INTERRUPT;
   int rc = SQLITE_OK;
   std::shared_ptr<Reader> reader = readerOfThisThread(&rc);
   if (!reader) return rc;

@@ -7,6 +7,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogStore.h"
+#include "QVCatalogText.h"
 #include "QVCatalogVolumes.h"
 
 namespace QVCatalogTables {
@@ -201,14 +202,29 @@ int writeMeta(sqlite3* db, const char* key, const QString& value) {
 }
 
 int64_t nextId(sqlite3* db, QVCatalogStore* store) {
-  if (store->maxItemId == 0) {
-    int64_t highest = 0;
-    count(db, "SELECT max(id) FROM item", &highest);
-    store->maxItemId = std::max<int64_t>(highest, readMeta(db, "max_item_id").toLongLong());
-  }
+  // Read in the writer's transaction each time: another process may have written the same file
+  // since (the calls before a start and a second program share it).
+  int64_t highest = 0;
+  count(db, "SELECT max(id) FROM item", &highest);
+  store->maxItemId = std::max<int64_t>(highest, readMeta(db, "max_item_id").toLongLong());
   const int64_t id = ++store->maxItemId;
   writeMeta(db, "max_item_id", QString::number(id));
   return id;
+}
+
+int volumeOf(sqlite3* db, const QVCatalogVolumes::Mount& mount, int64_t* outId) {
+  int rc = CatalogVolumeId(db, mount.uuid, outId);
+  if (rc == SQLITE_NOTFOUND) {
+    QVCatalogStatement s(db, "INSERT INTO volume (uuid, mount_path, name, online) VALUES (?1, ?2, ?3, 1)");
+    s.bind(1, mount.uuid).bind(2, mount.root).bind(3, mount.name);
+    rc = s.run();
+    *outId = sqlite3_last_insert_rowid(db);
+  } else if (rc == SQLITE_OK) {
+    QVCatalogStatement s(db, "UPDATE volume SET mount_path = ?2, online = 1 WHERE id = ?1 AND mount_path <> ?2");
+    s.bind(1, *outId).bind(2, mount.root);
+    rc = s.run();
+  }
+  return rc;
 }
 
 int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,
@@ -216,17 +232,7 @@ int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_
   if (outMade) *outMade = false;
   const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(path);
   int64_t volume = 0;
-  int rc = CatalogVolumeId(db, mount.uuid, &volume);
-  if (rc == SQLITE_NOTFOUND) {
-    QVCatalogStatement s(db, "INSERT INTO volume (uuid, mount_path, name, online) VALUES (?1, ?2, ?3, 1)");
-    s.bind(1, mount.uuid).bind(2, mount.root).bind(3, mount.name);
-    rc = s.run();
-    volume = sqlite3_last_insert_rowid(db);
-  } else if (rc == SQLITE_OK) {
-    QVCatalogStatement s(db, "UPDATE volume SET mount_path = ?2, online = 1 WHERE id = ?1 AND mount_path <> ?2");
-    s.bind(1, volume).bind(2, mount.root);
-    rc = s.run();
-  }
+  int rc = volumeOf(db, mount, &volume);
   if (rc != SQLITE_OK) return rc;
   const QString relative = QVCatalogVolumes::relativePath(mount.root, path);
   rc = findFolder(db, path, outId);
@@ -260,6 +266,7 @@ int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_
   else
     s.bindNull(3);
   rc = s.run();
+  if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
   if (rc != SQLITE_OK) return rc;
   // Folders already known below this one are linked to it.
   QVCatalogStatement link(db,
@@ -299,6 +306,7 @@ int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t 
   s.bind(1, id).bind(2, type).bindBlob(3, QUuid::createUuid().toRfc4122()).bind(4, folderId).bind(5, name);
   s.bind(6, flags).bind(7, CatalogNow());
   rc = s.run();
+  if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
   if (rc != SQLITE_OK) return rc;
   *outId = id;
   if (outMade) *outMade = true;
@@ -306,11 +314,13 @@ int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t 
 }
 
 int writeItem(sqlite3* db, const QVCatalogRow& row) {
-  QVCatalogStatement s(db,
-                       "UPDATE item SET type = ?2, name = ?3, flags = ?4, sync_state = ?5, sync_policy = ?6, "
-                       "sort_type = ?7, sort_asc = ?8, sort_folders_top = ?9, rev = ?10, changed_at = ?11 "
-                       "WHERE id = ?1");
-  s.bind(1, row.id).bind(2, row.type).bind(3, row.name).bind(4, row.flags).bind(5, row.syncState);
+  QVCatalogStatement s(
+      db,
+      "UPDATE item SET type = ?2, name = ?3, flags = ?4 | (flags & ?12), sync_state = ?5, sync_policy = ?6, "
+      "sort_type = ?7, sort_asc = ?8, sort_folders_top = ?9, rev = ?10, changed_at = ?11 "
+      "WHERE id = ?1");
+  s.bind(1, row.id).bind(2, row.type).bind(3, row.name).bind(4, row.flags & ~QVCatalogSchema::kFlagTextIndexed);
+  s.bind(5, row.syncState).bind(12, QVCatalogSchema::kFlagTextIndexed);
   s.bind(6, row.syncPolicy).bind(7, row.sortType).bind(8, row.sortAscending ? 1 : 0);
   s.bind(9, row.sortFoldersOnTop ? 1 : 0).bind(10, row.revision).bind(11, row.changedAt);
   const int rc = s.run();

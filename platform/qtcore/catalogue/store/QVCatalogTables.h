@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "QVCatalogRow.h"
+#include "QVCatalogVolumes.h"
 
 class QVCatalogStore;
 
@@ -33,6 +34,8 @@ QString readMeta(sqlite3* db, const char* key);
 int writeMeta(sqlite3* db, const char* key, const QString& value);
 // A new item id, never handed out before in this catalogue.
 int64_t nextId(sqlite3* db, QVCatalogStore* store);
+// The volume row of a mount (made when missing; its mount path kept up to date).
+int volumeOf(sqlite3* db, const QVCatalogVolumes::Mount& mount, int64_t* outId);
 // The folder row of path, made (with flags) when missing, its volume too; a folder whose
 // parent folder is known is linked to it. outMade tells whether it was new.
 int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,

@@ -18,6 +18,7 @@ struct CatalogMountTable {
   std::mutex lock;
   std::chrono::steady_clock::time_point readAt;
   QList<Mount> mounts;  // longest root first
+  QList<Mount> added;   // a test's
 };
 
 CatalogMountTable& TheCatalogMounts() {
@@ -49,6 +50,7 @@ void CatalogRefresh(CatalogMountTable& table) {
     mount.name = info.name().isEmpty() ? QFileInfo(mount.root).fileName() : info.name();
     mounts.append(mount);
   }
+  mounts += table.added;
   std::sort(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) { return a.root.size() > b.root.size(); });
   table.mounts = mounts;
   table.readAt = now;
@@ -77,6 +79,13 @@ bool isMounted(const QString& root) {
   for (const Mount& mount : table.mounts)
     if (mount.root == root) return true;
   return false;
+}
+
+void addMountForTesting(const Mount& mount) {
+  CatalogMountTable& table = TheCatalogMounts();
+  std::lock_guard<std::mutex> hold(table.lock);
+  table.added.append(mount);
+  table.mounts.clear();  // read again with it
 }
 
 QString relativePath(const QString& root, const QString& path) {

@@ -19,6 +19,8 @@ Mount mountOf(const QString& path);
 bool isMounted(const QString& root);
 // The part of path below root ("" for root itself).
 QString relativePath(const QString& root, const QString& path);
+// Tests: a mount the table holds beside the real ones (a volume without a device).
+void addMountForTesting(const Mount& mount);
 // root joined with a relative path.
 QString join(const QString& root, const QString& relative);
 

@@ -7,10 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cmath>
-
-#include "QVDate.h"
 #include "QVDoc.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
@@ -21,18 +19,19 @@ namespace QVCatalogFileReader {
 
 namespace {
 
-// A copied CFString as text (released), and whether it had any.
-QString CatalogTakeText(CFStringRef text) {
-  if (!text) return QString();
-  const QString out = QVQtCF::toQString(text).trimmed();
-  CFRelease(text);
-  return out;
+// A raw file's metadata through its preview extractor: the directories are read, the sensor
+// data and the embedded previews are not decoded.
+int CatalogReadRaw(CFURLRef url, QVDocRef* outDoc) {
+  return QVImageFormatGetPreviews(url, kQVPreviewMetaDataOnly, nullptr, nullptr, outDoc);
 }
 
-double CatalogRational(QVRational r) { return r.denominator ? double(r.numerator) / double(r.denominator) : NAN; }
-
-double CatalogCoordinate(const _QVGPSCoordinate& c) {
-  return CatalogRational(c.degrees) + CatalogRational(c.minutes) / 60.0 + CatalogRational(c.seconds) / 3600.0;
+// Another file through its reader, metadata only.
+int CatalogReadOther(CFURLRef url, QVDocRef* outDoc) {
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetMetaDataOnly(options, 1);
+  const int rc = QVImageFormatCreateDocFromFile(url, nullptr, options, outDoc);
+  QVImageFormatOptionsRelease(options);
+  return rc;
 }
 
 }  // namespace
@@ -43,11 +42,16 @@ QVCatalogFileRecord read(const QString& path) {
   CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
                                                          CFIndex(bytes.size()), false);
   if (!url) return record;
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  QVImageFormatOptionsSetMetaDataOnly(options, 1);
+  record.raw = QVImageFormatIsRawFile(url);
   QVDocRef doc = nullptr;
-  const int rc = QVImageFormatCreateDocFromFile(url, nullptr, options, &doc);
-  QVImageFormatOptionsRelease(options);
+  int rc = record.raw ? CatalogReadRaw(url, &doc) : CatalogReadOther(url, &doc);
+  if (record.raw && (rc != 0 || !doc)) {
+    // A file whose extractor gives up (a DNG of a kind it does not list) goes to its reader,
+    // metadata only.
+    if (doc) QVDocRelease(doc);
+    doc = nullptr;
+    rc = CatalogReadOther(url, &doc);
+  }
   CFRelease(url);
   if (rc != 0 || !doc) {
     QVLogUTF8("The catalogue could not read the metadata of %s (%d)\n", bytes.constData(), rc);
@@ -55,71 +59,47 @@ QVCatalogFileRecord read(const QString& path) {
     return record;
   }
   record.read = true;
+  QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
+  properties->fromQVMetadata(QVDocGetMetaData(doc));
+  // The document's size is the picture's (the raw file's after its crop), before the metadata's.
   const _QVRect bounds = QVDocGetBounds(doc);
   if (bounds.width > 0 && bounds.height > 0) {
-    record.width = bounds.width;
-    record.height = bounds.height;
+    properties->setWidth(bounds.width);
+    properties->setHeight(bounds.height);
   }
-  QJsonObject props;
-  if (QVMetaDataRef meta = QVDocGetMetaData(doc)) {
-    const QString make = CatalogTakeText(QVMetaDataGetMakeCopy(meta));
-    const QString model = CatalogTakeText(QVMetaDataGetModelCopy(meta));
-    record.camera = model.startsWith(make) ? model : (make + QLatin1Char(' ') + model).trimmed();
-    record.lens = CatalogTakeText(QVMetaDataGetLensModelCopy(meta));
-    if (!make.isEmpty()) props.insert(QStringLiteral("make"), make);
-    if (!model.isEmpty()) props.insert(QStringLiteral("model"), model);
-    if (!record.lens.isEmpty()) props.insert(QStringLiteral("lens"), record.lens);
-    int32_t iso = 0;
-    if (QVMetaDataGetISO(meta, &iso) && iso > 0) {
-      record.iso = iso;
-      props.insert(QStringLiteral("iso"), iso);
-    }
-    QVMetaDataOrientation orientation{};
-    if (QVMetaDataGetOrientation(meta, &orientation) && int(orientation) >= 1 && int(orientation) <= 8) {
-      record.orientation = int(orientation);
-      props.insert(QStringLiteral("orientation"), record.orientation);
-    }
-    if (QVDateRef date = QVMetaDataGetDateTimeCopy(meta)) {
-      QVDateComponents c{};
-      if (QVDateGetComponents(date, &c) == 0 && c.year > 0) {
-        const QDateTime wall(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second), Qt::UTC);
-        if (wall.isValid()) {
-          record.hasCapture = true;
-          record.capture = wall.toSecsSinceEpoch();
-          props.insert(QStringLiteral("captureDate"), wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-        }
-      }
-      QVDateRelease(date);
-    }
-    int32_t offset = 0;
-    if (QVMetaDataGetDateTimeOriginalOffset(meta, &offset)) props.insert(QStringLiteral("captureOffset"), offset);
-    QVRational r{};
-    float f = 0;
-    if (QVMetaDataGetAperture(meta, &f) && std::isfinite(f)) props.insert(QStringLiteral("aperture"), double(f));
-    if (QVMetaDataGetShutterSpeed(meta, &r) && std::isfinite(CatalogRational(r)))
-      props.insert(QStringLiteral("shutter"), CatalogRational(r));
-    if (QVMetaDataGetFocalLength(meta, &r) && std::isfinite(CatalogRational(r)))
-      props.insert(QStringLiteral("focalLength"), CatalogRational(r));
-    if (QVMetaDataGetExposureBias(meta, &r) && std::isfinite(CatalogRational(r)))
-      props.insert(QStringLiteral("exposureBias"), CatalogRational(r));
-    _QVGPSCoordinate lat{}, lon{};
-    if (QVMetaDataGetGPSLatitude(meta, &lat) && QVMetaDataGetGPSLongitude(meta, &lon)) {
-      const double la = CatalogCoordinate(lat), lo = CatalogCoordinate(lon);
-      if (std::isfinite(la) && std::isfinite(lo)) {
-        const QString latRef = CatalogTakeText(QVMetaDataGetGPSLatitudeRefCopy(meta));
-        const QString lonRef = CatalogTakeText(QVMetaDataSetGPSLongitudeRefCopy(meta));
-        props.insert(QStringLiteral("gpsLatitude"), latRef == QLatin1String("S") ? -la : la);
-        props.insert(QStringLiteral("gpsLongitude"), lonRef == QLatin1String("W") ? -lo : lo);
-      }
-    }
-  }
-  if (record.width) {
-    props.insert(QStringLiteral("width"), record.width);
-    props.insert(QStringLiteral("height"), record.height);
-  }
-  if (!record.camera.isEmpty()) props.insert(QStringLiteral("camera"), record.camera);
-  record.props = QJsonDocument(props).toJson(QJsonDocument::Compact);
   QVDocRelease(doc);
+  if (properties->hasWidth() && properties->hasHeight()) {
+    record.width = properties->width();
+    record.height = properties->height();
+  }
+  record.camera = properties->camera();
+  record.lens = properties->lens();
+  record.iso = properties->hasIso() ? properties->iso() : 0;
+  if (properties->hasOrientation()) record.orientation = properties->orientation();
+  if (properties->hasRating()) record.rating = properties->rating();
+  if (properties->hasCaptureDate()) {
+    record.hasCapture = true;
+    record.capture = properties->captureDate().toSecsSinceEpoch();
+  }
+  if (properties->hasAperture()) record.aperture = properties->aperture();
+  if (properties->hasShutter()) record.shutter = properties->shutter();
+  if (properties->hasFocalLength()) record.focalLength = properties->focalLength();
+  if (properties->hasExposureBias()) record.exposureBias = properties->exposureBias();
+  if (properties->hasGPSLatitude() && properties->hasGPSLongitude()) {
+    record.gpsLatitude = properties->gpsLatitude();
+    record.gpsLongitude = properties->gpsLongitude();
+    if (properties->hasGPSAltitude()) record.gpsAltitude = properties->gpsAltitude();
+  }
+  if (record.raw && properties->hasMake() && properties->hasModel()) {
+    QVQtCF::Ref<CFStringRef> make(QVQtCF::createString(properties->make()));
+    QVQtCF::Ref<CFStringRef> model(QVQtCF::createString(properties->model()));
+    bool tier1 = false;
+    if (make.get() && model.get() && QVImageFormatIsTier1(make.get(), model.get(), &tier1) == 0)
+      record.rawTier = tier1 ? 1 : 2;
+  }
+  QJsonObject json = properties->toJson(true);
+  if (!record.camera.isEmpty()) json.insert(QStringLiteral("camera"), record.camera);
+  record.props = QJsonDocument(json).toJson(QJsonDocument::Compact);
   return record;
 }
 

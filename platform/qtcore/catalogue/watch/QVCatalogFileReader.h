@@ -1,23 +1,38 @@
 // What the cataloguer reads from one file: its metadata through the document framework's
-// readers (metadata only, nothing decoded). A file that cannot be read keeps what its directory
-// entry gave; the reader says so once in the log.
+// readers (metadata only, nothing decoded; a camera raw file through the preview extractors'
+// metadata). A file that cannot be read keeps what its directory entry gave; the reader says so
+// once in the log.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 
 struct QVCatalogFileRecord {
   bool read = false;  // the metadata could be read
+  bool raw = false;   // a camera raw file
   bool hasCapture = false;
   int64_t capture = 0;  // wall-clock seconds read as UTC
   QString camera;       // "make model"
   QString lens;
+  QString place;  // where it was taken, when known
   int32_t iso = 0;
   int32_t width = 0;
   int32_t height = 0;
   int32_t orientation = 1;
+  int32_t rating = 0;
+  int32_t label = 0;
+  int32_t rawTier = 0;  // 1 for a raw file of a fully supported camera
+  // The exposure and the position; NaN when not known.
+  double aperture = NAN;
+  double shutter = NAN;
+  double focalLength = NAN;
+  double exposureBias = NAN;
+  double gpsLatitude = NAN;
+  double gpsLongitude = NAN;
+  double gpsAltitude = NAN;
   QByteArray props;  // the metadata record as JSON (present fields only)
 };
 

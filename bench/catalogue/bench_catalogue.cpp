@@ -1,0 +1,367 @@
+// bench_catalogue: the catalogue service's interactive calls through its API on a generated
+// catalogue (qvcatalog gen, kept in $TMPDIR per schema version, seed and size), each beside the
+// plain SQLite peer running the same statements on the same file in the same run.
+//   ZELK_BENCH_PHOTOS (default 100000): the catalogue's size.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "peer_sqlite.h"
+
+namespace {
+
+constexpr int kSeed = 1;
+
+// Counts the messages that reach a listener, so that every change is queued on the bus.
+class Counter : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override { count += int(changes.size()); }
+  std::atomic<int> count{0};
+};
+
+struct Catalogue {
+  QVExploreService* service = nullptr;
+  PeerCatalogue* peer = nullptr;
+  QString root;
+  QVExploreKey folder;               // the folder of 10,000 photos
+  std::vector<QVExploreKey> photos;  // its photos in name order
+  std::vector<QString> names;        // their names
+  bool ready = false;
+};
+
+Catalogue& TheCatalogue() {
+  static Catalogue catalogue = [] {
+    Catalogue c;
+    const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
+                              ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
+                              : 100000;
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v2-s%1-n%2").arg(kSeed).arg(photos);
+    const QString datastore = base + "/ExploreService";
+    c.root = base + "/photos";
+    if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {
+      QDir().mkpath(base);
+      QProcess gen;
+      gen.setProcessChannelMode(QProcess::ForwardedChannels);
+      gen.start(ZELK_QVCATALOG, {"--datastore", datastore, "gen", "--photos", QString::number(photos), "--folders",
+                                 "200", "--seed", QString::number(kSeed), "--root", c.root});
+      if (!gen.waitForFinished(-1) || gen.exitCode() != 0) return c;
+    }
+    c.service = QVExploreService::sharedInstanceAddRef();
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
+    bool upgrade = false;
+    if (c.service->initialize(nullptr, &params, false, upgrade) != 0) return c;
+    c.service->addListener(new Counter(), 0);
+    c.peer = peer_open(QFile::encodeName(c.service->databasePath()).constData());
+    if (c.service->keyFromPath(QVQtPath(c.root + "/f00000", true), &c.folder) != 0) return c;
+    QList<QVExploreKey> children;
+    if (c.service->getChildren(c.folder, &children) != 0 || children.size() < 200) return c;
+    for (const QVExploreKey& key : children) {
+      QVQtPath path;
+      c.service->pathFromKey(key, &path);
+      c.photos.push_back(key);
+      c.names.push_back(path.filename());
+    }
+    c.ready = c.peer != nullptr;
+    return c;
+  }();
+  return catalogue;
+}
+
+#define CATALOGUE_OR_SKIP(state)                                 \
+  Catalogue& c = TheCatalogue();                                 \
+  if (!c.ready) {                                                \
+    state.SkipWithError("the generated catalogue is not there"); \
+    return;                                                      \
+  }
+
+// A rating change of one photo: read, changed under its lock, stored (commit and message queued).
+void BM_RatingOne_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) {
+    CBaseCore* item = nullptr;
+    c.service->readPhotoCopy(c.photos[i++ % c.photos.size()], &item);
+    auto* photo = static_cast<QVExplorePhoto*>(item);
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(int32_t(i % 6));
+    }
+    if (c.service->update(photo, QVExploreService::kUpdateMarksOnly, "bench") != 0) state.SkipWithError("update");
+    photo->Release();
+  }
+}
+BENCHMARK(BM_RatingOne_Api)->Unit(benchmark::kMillisecond);
+
+void BM_RatingOne_Peer(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) {
+    const size_t at = i++;
+    if (peer_set_rating(c.peer, c.photos[at % c.photos.size()].identifier(), int(i % 6)) != 0)
+      state.SkipWithError("update");
+  }
+}
+BENCHMARK(BM_RatingOne_Peer)->Unit(benchmark::kMillisecond);
+
+// 100 selected photos: the API stores one item per call, so 100 calls.
+void BM_Rating100_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    for (size_t i = 0; i < 100; ++i) {
+      CBaseCore* item = nullptr;
+      c.service->readPhotoCopy(c.photos[i], &item);
+      auto* photo = static_cast<QVExplorePhoto*>(item);
+      {
+        QVExploreItemLocker lock(photo);
+        photo->setRating(round % 6);
+      }
+      c.service->update(photo, QVExploreService::kUpdateMarksOnly, "bench");
+      photo->Release();
+    }
+  }
+}
+BENCHMARK(BM_Rating100_Api)->Unit(benchmark::kMillisecond);
+
+// The first screen of the 10,000-photo folder: its children in name order and 200 items read.
+void BM_FirstScreen_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  for (auto _ : state) {
+    QList<QVExploreKey> children;
+    c.service->getChildren(c.folder, &children);
+    QList<QVExploreBaseItem*> items;
+    c.service->readCopy(children.mid(0, 200), 0, &items);
+    for (QVExploreBaseItem* item : items)
+      if (item) item->Release();
+    benchmark::DoNotOptimize(children.size());
+  }
+}
+BENCHMARK(BM_FirstScreen_Api)->Unit(benchmark::kMillisecond);
+
+void BM_FirstScreen_Peer(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  std::vector<int64_t> ids(20000);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(peer_first_screen(c.peer, c.folder.identifier(), ids.data(), 20000, 200));
+}
+BENCHMARK(BM_FirstScreen_Peer)->Unit(benchmark::kMillisecond);
+
+// The look-ups one by one, idle writer.
+void BM_KeyFromPath_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) {
+    QVExploreKey key;
+    c.service->keyFromPath(QVQtPath(c.root + "/f00000/" + c.names[i++ % c.names.size()]), &key);
+    benchmark::DoNotOptimize(key);
+  }
+}
+BENCHMARK(BM_KeyFromPath_Api)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyFromPath_Peer(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) {
+    const QByteArray name = c.names[i++ % c.names.size()].toUtf8();
+    benchmark::DoNotOptimize(peer_file_id(c.peer, c.folder.identifier(), name.constData()));
+  }
+}
+BENCHMARK(BM_KeyFromPath_Peer)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadCopy_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) {
+    QVExploreBaseItem* item = nullptr;
+    c.service->readCopy(c.photos[i++ % c.photos.size()], 0, &item);
+    if (item) item->Release();
+  }
+}
+BENCHMARK(BM_ReadCopy_Api)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadCopy_Peer(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(peer_read_row(c.peer, c.photos[i++ % c.photos.size()].identifier()));
+}
+BENCHMARK(BM_ReadCopy_Peer)->Unit(benchmark::kMicrosecond);
+
+void BM_GuidForKey_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  for (auto _ : state) {
+    QString guid;
+    c.service->guidForKey(c.photos[i++ % c.photos.size()], &guid);
+    benchmark::DoNotOptimize(guid);
+  }
+}
+BENCHMARK(BM_GuidForKey_Api)->Unit(benchmark::kMicrosecond);
+
+void BM_GuidForKey_Peer(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  size_t i = 0;
+  unsigned char guid[16];
+  for (auto _ : state) benchmark::DoNotOptimize(peer_guid(c.peer, c.photos[i++ % c.photos.size()].identifier(), guid));
+}
+BENCHMARK(BM_GuidForKey_Peer)->Unit(benchmark::kMicrosecond);
+
+// Generated records for a folder of their own.
+QList<QVExploreService::GeneratedPhoto> Generated(const QString& folder, int count) {
+  QList<QVExploreService::GeneratedPhoto> list;
+  for (int i = 0; i < count; ++i) {
+    QVExploreService::GeneratedPhoto photo;
+    photo.path = folder + QStringLiteral("/G_%1.jpg").arg(i, 6, 10, QLatin1Char('0'));
+    photo.size = 1000 + i;
+    photo.mtime = photo.capture = 1500000000 + i;
+    photo.width = 6000;
+    photo.height = 4000;
+    photo.camera = QStringLiteral("Maker%1 Model%2").arg(i % 7).arg(i % 50);
+    photo.lens = QStringLiteral("Lens %1mm").arg(10 + i % 80);
+    list.append(photo);
+  }
+  return list;
+}
+
+// 10,000 generated records into the catalogue (a new folder each time).
+void BM_Add10k_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto list = Generated(c.root + "/added-" + QUuid::createUuid().toString(QUuid::Id128), 10000);
+    state.ResumeTiming();
+    if (c.service->addGenerated(list, nullptr) != 0) state.SkipWithError("addGenerated");
+  }
+}
+BENCHMARK(BM_Add10k_Api)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// keyFromPath, readCopy without metadata and guidForKey on a reader thread while the writer runs
+// bulk jobs: each call timed, the 99th percentile reported (microseconds).
+void BM_LookupsUnderBulk_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  std::atomic<bool> stop{false};
+  std::thread bulk([&] {
+    while (!stop)
+      c.service->addGenerated(Generated(c.root + "/bulk-" + QUuid::createUuid().toString(QUuid::Id128), 5000), nullptr);
+  });
+  std::vector<double> keyTimes, readTimes, guidTimes;
+  size_t i = 0;
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+  };
+  for (auto _ : state) {
+    const size_t at = i++ % c.photos.size();
+    auto t0 = Clock::now();
+    QVExploreKey key;
+    c.service->keyFromPath(QVQtPath(c.root + "/f00000/" + c.names[at]), &key);
+    auto t1 = Clock::now();
+    QVExploreBaseItem* item = nullptr;
+    c.service->readCopy(key, 0, &item);
+    auto t2 = Clock::now();
+    QString guid;
+    c.service->guidForKey(key, &guid);
+    auto t3 = Clock::now();
+    if (item) item->Release();
+    keyTimes.push_back(micros(t0, t1));
+    readTimes.push_back(micros(t1, t2));
+    guidTimes.push_back(micros(t2, t3));
+  }
+  stop = true;
+  bulk.join();
+  const auto p99 = [](std::vector<double>& times) {
+    if (times.empty()) return 0.0;
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, size_t(double(times.size()) * 0.99))];
+  };
+  state.counters["keyFromPath_p99_us"] = p99(keyTimes);
+  state.counters["readCopy_p99_us"] = p99(readTimes);
+  state.counters["guidForKey_p99_us"] = p99(guidTimes);
+}
+BENCHMARK(BM_LookupsUnderBulk_Api)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The main thread's longest gap between 10 ms heartbeats while another thread catalogues 1,500
+// JPEGs; each beat stores one rating, as a menu would (an interactive job of the writer).
+void BM_MainThreadGap_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const QString folder = QDir::tempPath() + "/zelk-bench-gap-" + QUuid::createUuid().toString(QUuid::Id128);
+  QDir().mkpath(folder);
+  QProcess convert;
+  convert.start("convert", {"-size", "64x48", "xc:gray", folder + "/seed.jpg"});
+  if (!convert.waitForFinished(-1) || convert.exitCode() != 0) {
+    state.SkipWithError("ImageMagick's convert is needed");
+    return;
+  }
+  for (int i = 0; i < 1500; ++i) QFile::copy(folder + "/seed.jpg", folder + QStringLiteral("/g%1.jpg").arg(i));
+  QFile::remove(folder + "/seed.jpg");
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    QVExploreBaseItem* root = nullptr;
+    c.service->discoverFolder(QVQtPath(folder, true), &root);
+    const QVExploreKey key = root ? root->key() : QVExploreKey();
+    if (root) root->Release();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      c.service->catalogFolderSync({key}, 0, int(std::thread::hardware_concurrency()), nullptr);
+      done = true;
+    });
+    double longest = 0;
+    int beats = 0;
+    Clock::time_point last = Clock::now();
+    while (!done) {
+      std::this_thread::sleep_until(last + std::chrono::milliseconds(10));
+      CBaseCore* item = nullptr;
+      c.service->readPhotoCopy(c.photos[size_t(beats) % c.photos.size()], &item);
+      auto* photo = static_cast<QVExplorePhoto*>(item);
+      {
+        QVExploreItemLocker lock(photo);
+        photo->setRating(beats % 6);
+      }
+      c.service->update(photo, QVExploreService::kUpdateMarksOnly, "bench");
+      photo->Release();
+      const Clock::time_point now = Clock::now();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+      ++beats;
+    }
+    worker.join();
+    state.counters["longest_gap_ms"] = longest;
+    state.counters["beats"] = beats;
+  }
+  QDir(folder).removeRecursively();
+}
+BENCHMARK(BM_MainThreadGap_Api)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Catalogue& c = TheCatalogue();
+  if (c.peer) peer_close(c.peer);
+  if (c.service) {
+    c.service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+    c.service->Release();
+  }
+  return 0;
+}

@@ -1,0 +1,122 @@
+/* The benchmark's plain SQLite peer over the catalogue file. */
+#include "peer_sqlite.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string.h>
+
+struct PeerCatalogue {
+  sqlite3* db;
+  sqlite3_stmt* rating;
+  sqlite3_stmt* children;
+  sqlite3_stmt* row;
+  sqlite3_stmt* file;
+  sqlite3_stmt* guid;
+};
+
+static sqlite3_stmt* peer_prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = NULL;
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, NULL) == SQLITE_OK ? statement : NULL;
+}
+
+PeerCatalogue* peer_open(const char* path) {
+  PeerCatalogue* peer = calloc(1, sizeof(PeerCatalogue));
+  if (!peer) return NULL;
+  if (sqlite3_open_v2(path, &peer->db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK) {
+    sqlite3_close(peer->db);
+    free(peer);
+    return NULL;
+  }
+  sqlite3_exec(peer->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", NULL, NULL,
+               NULL);
+  sqlite3_busy_timeout(peer->db, 5000);
+  peer->rating = peer_prepare(peer->db, "UPDATE photo SET rating = ?2 WHERE item_id = ?1");
+  peer->children =
+      peer_prepare(peer->db, "SELECT id FROM item WHERE parent_id = ?1 AND (flags & 5) = 0 ORDER BY name, id");
+  peer->row = peer_prepare(
+      peer->db,
+      "SELECT i.type, i.guid, i.parent_id, i.volume_id, i.name, i.rel_path, i.flags, i.sync_state, i.sync_policy, "
+      "i.sort_type, i.sort_asc, i.sort_folders_top, i.rev, i.added_at, i.changed_at, p.item_id, p.file_size, "
+      "p.mtime, p.file_type, p.capture_date, p.edit_date, p.rating, p.label, p.user_flags, p.settings_state, "
+      "p.width, p.height, p.orientation, (SELECT value FROM dict WHERE id = p.camera_id), "
+      "(SELECT value FROM dict WHERE id = p.lens_id), p.iso, p.raw_tier, p.duration_ms "
+      "FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
+  peer->file = peer_prepare(peer->db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type <> 1");
+  peer->guid = peer_prepare(peer->db, "SELECT guid FROM item WHERE id = ?1");
+  if (!peer->rating || !peer->children || !peer->row || !peer->file || !peer->guid) {
+    peer_close(peer);
+    return NULL;
+  }
+  return peer;
+}
+
+void peer_close(PeerCatalogue* peer) {
+  if (!peer) return;
+  sqlite3_finalize(peer->rating);
+  sqlite3_finalize(peer->children);
+  sqlite3_finalize(peer->row);
+  sqlite3_finalize(peer->file);
+  sqlite3_finalize(peer->guid);
+  sqlite3_close(peer->db);
+  free(peer);
+}
+
+int peer_set_rating(PeerCatalogue* peer, int64_t id, int rating) {
+  int rc = sqlite3_exec(peer->db, "BEGIN IMMEDIATE", NULL, NULL, NULL);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_bind_int64(peer->rating, 1, id);
+  sqlite3_bind_int(peer->rating, 2, rating);
+  rc = sqlite3_step(peer->rating);
+  sqlite3_reset(peer->rating);
+  if (rc != SQLITE_DONE) {
+    sqlite3_exec(peer->db, "ROLLBACK", NULL, NULL, NULL);
+    return rc;
+  }
+  return sqlite3_exec(peer->db, "COMMIT", NULL, NULL, NULL);
+}
+
+int peer_first_screen(PeerCatalogue* peer, int64_t folder, int64_t* ids, int max, int read) {
+  int count = 0;
+  sqlite3_bind_int64(peer->children, 1, folder);
+  while (sqlite3_step(peer->children) == SQLITE_ROW) {
+    if (count < max) ids[count] = sqlite3_column_int64(peer->children, 0);
+    ++count;
+  }
+  sqlite3_reset(peer->children);
+  for (int i = 0; i < read && i < count && i < max; ++i)
+    if (peer_read_row(peer, ids[i]) != 0) return -1;
+  return count;
+}
+
+int peer_read_row(PeerCatalogue* peer, int64_t id) {
+  sqlite3_bind_int64(peer->row, 1, id);
+  if (sqlite3_step(peer->row) != SQLITE_ROW) {
+    sqlite3_reset(peer->row);
+    return -1;
+  }
+  /* The text columns are taken, as the service copies them. */
+  for (int column = 0; column < sqlite3_column_count(peer->row); ++column) (void)sqlite3_column_text(peer->row, column);
+  sqlite3_reset(peer->row);
+  return 0;
+}
+
+int64_t peer_file_id(PeerCatalogue* peer, int64_t folder, const char* name) {
+  sqlite3_bind_int64(peer->file, 1, folder);
+  sqlite3_bind_text(peer->file, 2, name, -1, SQLITE_STATIC);
+  int64_t id = 0;
+  const int rc = sqlite3_step(peer->file);
+  if (rc == SQLITE_ROW) id = sqlite3_column_int64(peer->file, 0);
+  sqlite3_reset(peer->file);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? id : -1;
+}
+
+int peer_guid(PeerCatalogue* peer, int64_t id, unsigned char* out) {
+  sqlite3_bind_int64(peer->guid, 1, id);
+  int result = -1;
+  if (sqlite3_step(peer->guid) == SQLITE_ROW && sqlite3_column_bytes(peer->guid, 0) == 16) {
+    memcpy(out, sqlite3_column_blob(peer->guid, 0), 16);
+    result = 0;
+  }
+  sqlite3_reset(peer->guid);
+  return result;
+}

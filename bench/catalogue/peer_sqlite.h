@@ -1,0 +1,34 @@
+/* The benchmark's peer: a plain SQLite program over the catalogue file (prepared statements,
+   write-ahead log, synchronous=NORMAL, no caches of its own), running the statements the
+   service runs for the same calls. */
+#ifndef ZELK_BENCH_PEER_SQLITE_H
+#define ZELK_BENCH_PEER_SQLITE_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct PeerCatalogue PeerCatalogue;
+
+/* Opens the catalogue file (read-write); null on failure. */
+PeerCatalogue* peer_open(const char* path);
+void peer_close(PeerCatalogue* peer);
+/* A photo's rating changed and committed: 0 or SQLite's error. */
+int peer_set_rating(PeerCatalogue* peer, int64_t id, int rating);
+/* The children of a folder in name order (up to max ids), then the first `read` rows read whole:
+   the count of children, or -1. */
+int peer_first_screen(PeerCatalogue* peer, int64_t folder, int64_t* ids, int max, int read);
+/* One item's row read whole (the service's readCopy statement): 0, or -1. */
+int peer_read_row(PeerCatalogue* peer, int64_t id);
+/* The id of the file at folder id + name: the id, 0 when absent, -1 on error. */
+int64_t peer_file_id(PeerCatalogue* peer, int64_t folder, const char* name);
+/* A photo's GUID (16 bytes into out): 0, or -1. */
+int peer_guid(PeerCatalogue* peer, int64_t id, unsigned char* out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,94 @@
+// The catalogue service's generated records: the writer's bulk path fed without reading files,
+// for the command line's generated catalogues and the benchmarks.
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <future>
+#include <vector>
+
+#include "QVCatalogFileStore.h"
+#include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogTables.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+
+namespace {
+
+// Records per writer job: small, so that interactive jobs wait for little; the writer groups
+// bulk jobs into transactions of about 50 ms.
+constexpr qsizetype kExploreGeneratedBatch = 500;
+
+QVCatalogFileRecord ExploreRecordOf(const QVExploreService::GeneratedPhoto& photo) {
+  QVCatalogFileRecord record;
+  record.read = true;
+  record.hasCapture = true;
+  record.capture = photo.capture;
+  record.camera = photo.camera;
+  record.lens = photo.lens;
+  record.place = photo.place;
+  record.iso = photo.iso;
+  record.width = photo.width;
+  record.height = photo.height;
+  record.rating = photo.rating;
+  record.label = photo.label;
+  QJsonObject props{{"camera", photo.camera}, {"width", photo.width}, {"height", photo.height}};
+  if (!photo.lens.isEmpty()) props.insert("lens", photo.lens);
+  if (photo.iso) props.insert("iso", photo.iso);
+  record.props = QJsonDocument(props).toJson(QJsonDocument::Compact);
+  return record;
+}
+
+}  // namespace
+
+int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress) {
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  for (const GeneratedPhoto& photo : photos)
+    if (!photo.path.startsWith(QLatin1Char('/')) || photo.path.toUtf8().size() > kMaxPathBytes) return 1005;
+  // The folders' ids, made on the writer's thread as their first photo comes (read there only).
+  auto folders = std::make_shared<QHash<QString, int64_t>>();
+  std::vector<std::future<int>> jobs;
+  for (qsizetype at = 0; at < photos.size(); at += kExploreGeneratedBatch) {
+    if (progress && progress()) break;
+    const QList<GeneratedPhoto> batch = photos.mid(at, kExploreGeneratedBatch);
+    jobs.push_back(store->writer().post(
+        [batch, folders, store](sqlite3* db, QVCatalogWriter::Changes&) {
+          for (const GeneratedPhoto& photo : batch) {
+            QVCatalogFileStore::Found found;
+            const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
+            found.folder = slash <= 0 ? QStringLiteral("/") : photo.path.left(slash);
+            found.name = photo.path.mid(slash + 1);
+            found.type = kExploreItemPhoto;
+            found.size = photo.size;
+            found.mtime = photo.mtime;
+            int64_t folder = folders->value(found.folder);
+            if (!folder) {
+              int result = QVCatalogTables::ensureFolder(db, store.get(), found.folder, 0, &folder);
+              if (result != SQLITE_OK) return result;
+              QVCatalogStatement mark(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
+              mark.bind(1, folder)
+                  .bind(2, QVCatalogSchema::kFlagScanned)
+                  .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+              result = mark.run();
+              if (result != SQLITE_OK) return result;
+              folders->insert(found.folder, folder);
+            }
+            QVCatalogFileStore::Outcome outcome;
+            const int result =
+                QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome);
+            if (result != SQLITE_OK) return result;
+          }
+          return SQLITE_OK;
+        },
+        false));
+  }
+  int rc = SQLITE_OK;
+  for (std::future<int>& job : jobs) {
+    const int result = job.get();
+    if (rc == SQLITE_OK) rc = result;
+  }
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  return jobs.size() * size_t(kExploreGeneratedBatch) < size_t(photos.size()) ? 1007 : 0;
+}

@@ -1,0 +1,211 @@
+// The catalogue's metadata record: its JSON form and its filling from the document framework.
+#include "QVExploreMetadataProperties.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <cmath>
+#include <limits>
+
+#include "QVDate.h"
+#include "QVMetaData.h"
+#include "QVQtCF.h"
+
+namespace {
+
+// The form of dates in the record: the wall clock as read, no zone.
+const QString kMetadataDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+QJsonValue MetadataToJson(const QString& value) { return value; }
+QJsonValue MetadataToJson(int32_t value) { return value; }
+QJsonValue MetadataToJson(double value) { return value; }
+QJsonValue MetadataToJson(const QDateTime& value) { return value.toString(kMetadataDateFormat); }
+QJsonValue MetadataToJson(const QStringList& value) { return QJsonArray::fromStringList(value); }
+
+bool MetadataFromJson(const QJsonValue& value, QString* out) {
+  if (!value.isString()) return false;
+  *out = value.toString();
+  return true;
+}
+
+bool MetadataFromJson(const QJsonValue& value, int32_t* out) {
+  if (!value.isDouble()) return false;
+  const double number = value.toDouble();
+  if (!std::isfinite(number) || number != std::floor(number) || number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max())
+    return false;
+  *out = int32_t(number);
+  return true;
+}
+
+bool MetadataFromJson(const QJsonValue& value, double* out) {
+  if (!value.isDouble() || !std::isfinite(value.toDouble())) return false;
+  *out = value.toDouble();
+  return true;
+}
+
+bool MetadataFromJson(const QJsonValue& value, QDateTime* out) {
+  if (!value.isString()) return false;
+  QDateTime date = QDateTime::fromString(value.toString(), kMetadataDateFormat);
+  if (!date.isValid()) return false;
+  date.setTimeSpec(Qt::UTC);
+  *out = date;
+  return true;
+}
+
+bool MetadataFromJson(const QJsonValue& value, QStringList* out) {
+  if (!value.isArray()) return false;
+  QStringList list;
+  for (const QJsonValue& entry : value.toArray()) {
+    if (!entry.isString()) return false;
+    list.append(entry.toString());
+  }
+  *out = list;
+  return true;
+}
+
+// A copied CFString as trimmed text (released); empty when there is none.
+QString MetadataTakeText(CFStringRef text) {
+  if (!text) return QString();
+  const QString out = QVQtCF::toQString(text).trimmed();
+  CFRelease(text);
+  return out;
+}
+
+double MetadataRational(QVRational r) { return r.denominator ? double(r.numerator) / double(r.denominator) : NAN; }
+
+double MetadataCoordinate(const _QVGPSCoordinate& c) {
+  return MetadataRational(c.degrees) + MetadataRational(c.minutes) / 60.0 + MetadataRational(c.seconds) / 3600.0;
+}
+
+}  // namespace
+
+QVExploreMetadataProperties* QVExploreMetadataProperties::copy() const {
+  auto* record = new QVExploreMetadataProperties();
+  record->fromJson(toJson(true));
+  return record;
+}
+
+QString QVExploreMetadataProperties::camera() const {
+  const QString make = fHasMake ? fMake.trimmed() : QString();
+  const QString model = fHasModel ? fModel.trimmed() : QString();
+  if (!make.isEmpty() && model.startsWith(make)) return model;
+  return (make + QLatin1Char(' ') + model).trimmed();
+}
+
+QJsonObject QVExploreMetadataProperties::toJson(bool) const {
+  QJsonObject object = fOther;
+#define QV_EXPLORE_METADATA_TO_JSON(Type, name, Name, key) \
+  if (fHas##Name) object.insert(QStringLiteral(key), MetadataToJson(f##Name));
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_TO_JSON)
+#undef QV_EXPLORE_METADATA_TO_JSON
+  return object;
+}
+
+void QVExploreMetadataProperties::fromJson(const QJsonObject& object) {
+  fOther = QJsonObject();
+#define QV_EXPLORE_METADATA_CLEAR(Type, name, Name, key) \
+  f##Name = Type{};                                      \
+  fHas##Name = false;
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_CLEAR)
+#undef QV_EXPLORE_METADATA_CLEAR
+  for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+    const QString& name = it.key();
+    bool known = false;
+#define QV_EXPLORE_METADATA_FROM_JSON(Type, field, Name, key) \
+  if (!known && name == QLatin1String(key)) {                 \
+    known = true;                                             \
+    fHas##Name = MetadataFromJson(it.value(), &f##Name);      \
+    if (!fHas##Name) f##Name = Type{};                        \
+  }
+    QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_FROM_JSON)
+#undef QV_EXPLORE_METADATA_FROM_JSON
+    if (!known) fOther.insert(name, it.value());
+  }
+  // Values outside their ranges are not present.
+  if (fHasRating && (fRating < kInvalidRating || fRating > 5)) setRating(0, false);
+  if (fHasOrientation && (fOrientation < 1 || fOrientation > 8)) setOrientation(0, false);
+  if (fHasWidth && fWidth < 0) setWidth(0, false);
+  if (fHasHeight && fHeight < 0) setHeight(0, false);
+  if (fHasGPSLatitude && std::fabs(fGPSLatitude) > 90) setGPSLatitude(0, false);
+  if (fHasGPSLongitude && std::fabs(fGPSLongitude) > 180) setGPSLongitude(0, false);
+}
+
+bool QVExploreMetadataProperties::isEmpty() const {
+  bool any = !fOther.isEmpty();
+#define QV_EXPLORE_METADATA_ANY(Type, name, Name, key) any = any || fHas##Name;
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_ANY)
+#undef QV_EXPLORE_METADATA_ANY
+  return !any;
+}
+
+void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
+  if (!meta) return;
+  auto text = [](QString value, void (QVExploreMetadataProperties::*set)(const QString&, bool),
+                 QVExploreMetadataProperties* record) {
+    if (!value.isEmpty()) (record->*set)(value, true);
+  };
+  text(MetadataTakeText(QVMetaDataGetMakeCopy(meta)), &QVExploreMetadataProperties::setMake, this);
+  text(MetadataTakeText(QVMetaDataGetModelCopy(meta)), &QVExploreMetadataProperties::setModel, this);
+  text(MetadataTakeText(QVMetaDataGetLensModelCopy(meta)), &QVExploreMetadataProperties::setLens, this);
+  text(MetadataTakeText(QVMetaDataGetTitleCopy(meta)), &QVExploreMetadataProperties::setTitle, this);
+  text(MetadataTakeText(QVMetaDataGetDescriptionCopy(meta)), &QVExploreMetadataProperties::setDescription, this);
+  text(MetadataTakeText(QVMetaDataGetLabelCopy(meta)), &QVExploreMetadataProperties::setLabel, this);
+  if (CFArrayRef artists = QVMetaDataGetArtistsCopy(meta)) {
+    QStringList list;
+    for (CFIndex i = 0; i < CFArrayGetCount(artists); ++i) {
+      const void* value = CFArrayGetValueAtIndex(artists, i);
+      if (value && CFGetTypeID(value) == CFStringGetTypeID()) {
+        const QString name = QVQtCF::toQString(static_cast<CFStringRef>(value)).trimmed();
+        if (!name.isEmpty()) list.append(name);
+      }
+    }
+    CFRelease(artists);
+    if (!list.isEmpty()) setArtists(list);
+  }
+  int32_t number = 0;
+  if (QVMetaDataGetISO(meta, &number) && number > 0) setIso(number);
+  QVMetaDataOrientation orientation{};
+  if (QVMetaDataGetOrientation(meta, &orientation) && int(orientation) >= 1 && int(orientation) <= 8)
+    setOrientation(int32_t(orientation));
+  if (QVMetaDataGetRating(meta, &number) && number >= 0 && number <= 5) setRating(number);
+  QVMetaDataUserFlags flags{};
+  if (QVMetaDataGetFlag(meta, &flags)) setUserFlag(int32_t(flags));
+  if (QVDateRef date = QVMetaDataGetDateTimeCopy(meta)) {
+    QVDateComponents c{};
+    if (QVDateGetComponents(date, &c) == 0 && c.year > 0) {
+      const QDateTime wall(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second), Qt::UTC);
+      if (wall.isValid()) setCaptureDate(wall);
+    }
+    QVDateRelease(date);
+  }
+  if (QVMetaDataGetDateTimeOriginalOffset(meta, &number)) setCaptureOffset(number);
+  QVRational r{};
+  float f = 0;
+  if (QVMetaDataGetAperture(meta, &f) && std::isfinite(f)) setAperture(double(f));
+  if (QVMetaDataGetShutterSpeed(meta, &r) && std::isfinite(MetadataRational(r))) setShutter(MetadataRational(r));
+  if (QVMetaDataGetFocalLength(meta, &r) && std::isfinite(MetadataRational(r))) setFocalLength(MetadataRational(r));
+  if (QVMetaDataGetExposureBias(meta, &r) && std::isfinite(MetadataRational(r))) setExposureBias(MetadataRational(r));
+  _QVGPSCoordinate lat{}, lon{};
+  if (QVMetaDataGetGPSLatitude(meta, &lat) && QVMetaDataGetGPSLongitude(meta, &lon)) {
+    const double la = MetadataCoordinate(lat), lo = MetadataCoordinate(lon);
+    if (std::isfinite(la) && std::isfinite(lo) && la <= 90 && lo <= 180) {
+      const QString latRef = MetadataTakeText(QVMetaDataGetGPSLatitudeRefCopy(meta));
+      const QString lonRef = MetadataTakeText(QVMetaDataSetGPSLongitudeRefCopy(meta));
+      setGPSLatitude(latRef == QLatin1String("S") ? -la : la);
+      setGPSLongitude(lonRef == QLatin1String("W") ? -lo : lo);
+      int32_t below = 0;
+      if (QVMetaDataGetGPSAltitude(meta, &r) && std::isfinite(MetadataRational(r))) {
+        QVMetaDataGetGPSAltitudeRef(meta, &below);
+        setGPSAltitude(below == 1 ? -MetadataRational(r) : MetadataRational(r));
+      }
+    }
+  }
+  _QVSize size{0, 0};
+  if (QVMetaDataGetDimensions(meta, &size) && size.width > 0 && size.height > 0) {
+    setWidth(size.width);
+    setHeight(size.height);
+  }
+}

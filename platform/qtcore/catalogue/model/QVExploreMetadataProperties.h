@@ -1,0 +1,90 @@
+// The metadata record of one photo as the catalogue keeps it: a counted record whose fields each
+// carry a present flag, read and written under its QVExploreMetadataLocker, with a JSON form.
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <mutex>
+
+#include "CBaseCore.h"
+#include "QVDocumentTypes.h"
+
+// Each field: type, getter name, setter suffix, JSON key.
+#define QV_EXPLORE_METADATA_FIELDS(X)                       \
+  X(QString, make, Make, "make")                            \
+  X(QString, model, Model, "model")                         \
+  X(QString, lens, Lens, "lens")                            \
+  X(QDateTime, captureDate, CaptureDate, "captureDate")     \
+  X(int32_t, captureOffset, CaptureOffset, "captureOffset") \
+  X(QDateTime, editDate, EditDate, "editDate")              \
+  X(int32_t, iso, Iso, "iso")                               \
+  X(double, aperture, Aperture, "aperture")                 \
+  X(double, shutter, Shutter, "shutter")                    \
+  X(double, focalLength, FocalLength, "focalLength")        \
+  X(double, exposureBias, ExposureBias, "exposureBias")     \
+  X(double, gpsLatitude, GPSLatitude, "gpsLatitude")        \
+  X(double, gpsLongitude, GPSLongitude, "gpsLongitude")     \
+  X(double, gpsAltitude, GPSAltitude, "gpsAltitude")        \
+  X(int32_t, width, Width, "width")                         \
+  X(int32_t, height, Height, "height")                      \
+  X(int32_t, orientation, Orientation, "orientation")       \
+  X(QStringList, artists, Artists, "artists")               \
+  X(QString, title, Title, "title")                         \
+  X(QString, description, Description, "description")       \
+  X(int32_t, rating, Rating, "rating")                      \
+  X(QString, label, Label, "label")                         \
+  X(int32_t, userFlag, UserFlag, "userFlag")
+
+class QVExploreMetadataProperties : public CBaseCore {
+ public:
+  // A rating that is not set.
+  static constexpr int32_t kInvalidRating = -1;
+
+  QVExploreMetadataProperties() = default;
+  // A new record with the same fields, one reference for the caller.
+  QVExploreMetadataProperties* copy() const;
+
+#define QV_EXPLORE_METADATA_ACCESSORS(Type, name, Name, key) \
+  Type name() const { return f##Name; }                      \
+  bool has##Name() const { return fHas##Name; }              \
+  void set##Name(const Type& value, bool present = true) {   \
+    f##Name = value;                                         \
+    fHas##Name = present;                                    \
+  }
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_ACCESSORS)
+#undef QV_EXPLORE_METADATA_ACCESSORS
+
+  void setLabelToNull() { setLabel(QString(), false); }
+  // "make model" (the model alone when it starts with the make); empty when neither is present.
+  QString camera() const;
+
+  // The present fields as JSON (the capture and edit dates as "yyyy-MM-ddTHH:mm:ss", wall clock),
+  // with the fields of other kinds this record was read with kept as they came. forStorage: the
+  // form kept on disk (the same here).
+  QJsonObject toJson(bool forStorage) const;
+  // Reads a record: a field of the wrong kind or out of its range is left not present; names
+  // this record does not know are kept for toJson.
+  void fromJson(const QJsonObject& object);
+  // Fills the record from the document framework's metadata (only what it holds).
+  void fromQVMetadata(QVMetaDataRef metadata);
+  // Whether no field is present.
+  bool isEmpty() const;
+
+  // The lock QVExploreMetadataLocker takes.
+  std::recursive_mutex& recordMutex() const { return fMutex; }
+
+  ~QVExploreMetadataProperties() override = default;
+
+ private:
+#define QV_EXPLORE_METADATA_MEMBERS(Type, name, Name, key) \
+  Type f##Name{};                                          \
+  bool fHas##Name = false;
+  QV_EXPLORE_METADATA_FIELDS(QV_EXPLORE_METADATA_MEMBERS)
+#undef QV_EXPLORE_METADATA_MEMBERS
+  QJsonObject fOther;  // fields of other kinds, kept as read
+  mutable std::recursive_mutex fMutex;
+};

@@ -1,0 +1,144 @@
+// The cataloguer's rows of one file over the SQLite C interface.
+#include "QVCatalogFileStore.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <cmath>
+
+#include "QVCatalogSchema.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogTables.h"
+#include "QVCatalogText.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+
+namespace QVCatalogFileStore {
+
+namespace {
+
+constexpr int kCatalogHidden = QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved;
+
+void CatalogBindReal(QVCatalogStatement& s, int index, double value) {
+  if (std::isfinite(value))
+    s.bind(index, value);
+  else
+    s.bindNull(index);
+}
+
+void CatalogBindId(QVCatalogStatement& s, int index, int64_t value) {
+  if (value)
+    s.bind(index, value);
+  else
+    s.bindNull(index);
+}
+
+}  // namespace
+
+int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded) {
+  *outNeeded = true;
+  QVCatalogStatement known(db,
+                           "SELECT p.file_size, p.mtime, i.flags, i.type FROM item i JOIN photo p ON p.item_id = i.id "
+                           "WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+  known.bind(1, folderId).bind(2, found.name);
+  const int rc = known.step();
+  if (rc == SQLITE_ROW)
+    *outNeeded = known.int64(0) != found.size || known.int64(1) != found.mtime || (known.integer(2) & kCatalogHidden) ||
+                 known.integer(3) == kExploreItemFile;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
+          bool force, Outcome* outcome) {
+  *outcome = Outcome();
+  QVCatalogStatement find(db,
+                          "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
+                          "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+  find.bind(1, folderId).bind(2, found.name);
+  int rc = find.step();
+  int64_t id = 0;
+  bool differs = true;
+  outcome->isNew = true;
+  if (rc == SQLITE_ROW) {
+    id = find.int64(0);
+    outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
+    differs = outcome->isNew || find.int64(3) != found.size || find.int64(4) != found.mtime;
+  } else if (rc != SQLITE_DONE) {
+    return rc;
+  }
+  find.reset();
+  outcome->id = id;
+  if (!differs && !force) return SQLITE_OK;
+  const int64_t now = QDateTime::currentSecsSinceEpoch();
+  if (!id) {
+    id = QVCatalogTables::nextId(db, store);
+    QVCatalogStatement add(db,
+                           "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?6)");
+    add.bind(1, id).bind(2, found.type).bindBlob(3, QUuid::createUuid().toRfc4122()).bind(4, folderId);
+    add.bind(5, found.name).bind(6, now);
+    rc = add.run();
+  } else {
+    rc = QVCatalogText::drop(db, id);
+    if (rc == SQLITE_OK) {
+      QVCatalogStatement set(db,
+                             "UPDATE item SET type = CASE WHEN type = 4 THEN ?2 ELSE type END, "
+                             "flags = flags & ~?3, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
+      set.bind(1, id).bind(2, found.type).bind(3, kCatalogHidden).bind(4, now);
+      rc = set.run();
+    }
+  }
+  if (rc != SQLITE_OK) return rc;
+  int64_t camera = 0, lens = 0, place = 0;
+  rc = QVCatalogTables::dictId(db, 1, record.camera, &camera);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place);
+  if (rc != SQLITE_OK) return rc;
+  // The user's rating and label come from the file once, when the photo row is made; later reads keep the
+  // catalogue's.
+  QVCatalogStatement media(
+      db,
+      "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, megapixels, "
+      "camera_id, lens_id, iso, props, rating, raw_tier, aperture, shutter, focal_length, exposure_bias, gps_lat, "
+      "gps_lon, gps_alt, label, place_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+      "?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, "
+      "mtime = excluded.mtime, "
+      "capture_date = excluded.capture_date, width = excluded.width, height = excluded.height, "
+      "orientation = excluded.orientation, megapixels = excluded.megapixels, camera_id = excluded.camera_id, "
+      "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props, raw_tier = excluded.raw_tier, "
+      "aperture = excluded.aperture, shutter = excluded.shutter, focal_length = excluded.focal_length, "
+      "exposure_bias = excluded.exposure_bias, gps_lat = excluded.gps_lat, gps_lon = excluded.gps_lon, "
+      "gps_alt = excluded.gps_alt, place_id = excluded.place_id");
+  media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
+  if (record.hasCapture)
+    media.bind(5, record.capture);
+  else
+    media.bindNull(5);
+  media.bind(6, record.width).bind(7, record.height).bind(8, record.orientation);
+  media.bind(9, double(record.width) * double(record.height) / 1e6);
+  CatalogBindId(media, 10, camera);
+  CatalogBindId(media, 11, lens);
+  CatalogBindId(media, 12, record.iso);
+  if (record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes)
+    media.bind(13, QString::fromUtf8(record.props));
+  else
+    media.bindNull(13);
+  media.bind(14, record.rating).bind(15, record.rawTier);
+  CatalogBindReal(media, 16, record.aperture);
+  CatalogBindReal(media, 17, record.shutter);
+  CatalogBindReal(media, 18, record.focalLength);
+  CatalogBindReal(media, 19, record.exposureBias);
+  CatalogBindReal(media, 20, record.gpsLatitude);
+  CatalogBindReal(media, 21, record.gpsLongitude);
+  CatalogBindReal(media, 22, record.gpsAltitude);
+  media.bind(23, record.label);
+  CatalogBindId(media, 24, place);
+  rc = media.run();
+  if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
+  if (rc != SQLITE_OK) return rc;
+  outcome->id = id;
+  outcome->written = true;
+  return SQLITE_OK;
+}
+
+}  // namespace QVCatalogFileStore

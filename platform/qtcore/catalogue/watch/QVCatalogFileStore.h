@@ -1,0 +1,41 @@
+// Stores what the cataloguer found of one file: its item row (new, or the known one brought up
+// to date), its photo row from the metadata read, and its text index entry. Runs on the writer's
+// connection inside its transaction.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <cstdint>
+
+#include "QVCatalogFileReader.h"
+
+class QVCatalogStore;
+
+namespace QVCatalogFileStore {
+
+// One file found by a scan.
+struct Found {
+  QString folder;  // its folder's path
+  QString name;
+  int32_t type = 0;  // photo or video
+  int64_t size = 0;
+  int64_t mtime = 0;
+};
+
+struct Outcome {
+  int64_t id = 0;
+  bool isNew = false;    // the catalogue did not hold it as a photo or video (or held it removed)
+  bool written = false;  // its rows were written (new, changed, or forced)
+};
+
+// Whether the file's rows need writing: it is not held as a catalogued photo or video, or its
+// size or modification time differ. SQLite's result.
+int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded);
+// Stores the file found in folderId when it is new or changed (always when force); record is its
+// metadata (read false: only what the directory entry gave). SQLite's result.
+int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
+          bool force, Outcome* outcome);
+
+}  // namespace QVCatalogFileStore

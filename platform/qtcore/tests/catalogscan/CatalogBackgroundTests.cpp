@@ -1,0 +1,177 @@
+// Explore (a folder's own entries or its tree, through a filter, cancelled), the loader's
+// background cataloguing (catalog,
+// catalogFileAsync, held while the cataloguer pauses), and reads cancelled by their caller.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+#include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVQtPathFilter.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class Recorder : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    received += changes;
+  }
+  int count(int kind) {
+    std::lock_guard<std::mutex> hold(lock);
+    int n = 0;
+    for (const _QVExploreServiceChange& change : received) n += change.kind == kind;
+    return n;
+  }
+  std::mutex lock;
+  QList<_QVExploreServiceChange> received;
+};
+
+class CatalogBackground : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    root = dir.path() + "/photos";
+    QDir().mkpath(root);
+  }
+  void TearDown() override {
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  }
+  QVExplorePhoto* Read(const QString& path) {
+    QVExploreKey key;
+    EXPECT_EQ(service->keyFromPath(QVQtPath(path), &key), 0);
+    CBaseCore* photo = nullptr;
+    EXPECT_EQ(service->readPhotoCopy(key, &photo), 0);
+    return static_cast<QVExplorePhoto*>(photo);
+  }
+  QTemporaryDir dir;
+  QString root;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogBackground, ExploreTakesAFoldersEntriesOrItsTreeThroughTheFilter) {
+  WriteFile(root + "/a.jpg", "a");
+  WriteFile(root + "/b.tif", "b");
+  WriteFile(root + "/sub/c.jpg", "c");
+  QVQtPathFilter jpegOnly;
+  jpegOnly.clearExtensions();
+  jpegOnly.addExtension("jpg");
+  QVExploreKey key;
+  ASSERT_EQ(service->explore(QVQtPath(root, true), jpegOnly, {}, nullptr, &key), 0);
+  QList<QVExploreKey> children;
+  ASSERT_EQ(service->getChildren(key, &children), 0);
+  QStringList names;
+  for (const QVExploreKey& child : children) {
+    QVQtPath path;
+    ASSERT_EQ(service->pathFromKey(child, &path), 0);
+    names << path.filename();
+  }
+  EXPECT_EQ(names, (QStringList{"a.jpg", "sub"})) << "the folder's own entries, the subfolder made known";
+  QVExploreBaseItem* photo = nullptr;
+  QVExploreKey inner;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/sub/c.jpg"), &inner), 0);
+  ASSERT_EQ(service->readCopy(inner, 0, &photo), 0);
+  EXPECT_EQ(photo, nullptr) << "not catalogued below the folder";
+
+  // The whole tree with the first flag; the same key for the folder.
+  QVExploreService::ExploreParams tree;
+  tree.catalogTree = true;
+  QVExploreKey again;
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), tree, nullptr, &again), 0);
+  EXPECT_EQ(again, key);
+  ASSERT_EQ(service->readCopy(inner, 0, &photo), 0);
+  ASSERT_NE(photo, nullptr);
+  photo->Release();
+
+  // A progress that cancels: 1007.
+  EXPECT_EQ(service->explore(
+                QVQtPath(root, true), QVQtPathFilter(), tree, [] { return true; }, &again),
+            1007);
+  EXPECT_EQ(service->explore(QVQtPath(), QVQtPathFilter(), tree, nullptr, &again), 1005);
+  EXPECT_EQ(service->explore(QVQtPath(root + "/none", true), QVQtPathFilter(), tree, nullptr, &again), 1016);
+}
+
+TEST_F(CatalogBackground, TheLoaderCataloguesQueuedWorkOnlyWhileTheCataloguerMayRun) {
+  WriteFile(root + "/a.jpg", "a");
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey key = folder->key();
+  folder->Release();
+  EXPECT_EQ(service->catalog({key}, 0), 1063) << "no loader yet";
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  ASSERT_EQ(service->runLoaderThread(), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+
+  service->pauseCataloger();
+  WriteFile(root + "/b.jpg", "b");
+  ASSERT_EQ(service->catalog({key}, 0), 0);
+  EXPECT_FALSE(service->waitCatalogerIdle(300)) << "held while paused";
+  QVExploreKey b;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/b.jpg"), &b), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(b, 0, &item), 0);
+  EXPECT_EQ(item, nullptr);
+  service->resumeCataloger();
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  ASSERT_EQ(service->readCopy(b, 0, &item), 0);
+  ASSERT_NE(item, nullptr);
+  item->Release();
+
+  // One file again in the background, forced although it did not change.
+  QVExplorePhoto* before = Read(root + "/a.jpg");
+  ASSERT_NE(before, nullptr);
+  const int64_t revision = before->revision();
+  ASSERT_EQ(service->catalogFileAsync(before->key(), QVExploreService::kCatalogFileForce, 7), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  QVExplorePhoto* after = Read(root + "/a.jpg");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->revision(), revision + 1);
+  EXPECT_EQ(service->catalogFileAsync(key, 0, 0), 1005) << "a folder is no file";
+  EXPECT_EQ(service->catalogFileAsync(QVExploreKey(), 0, 0), 1016);
+  before->Release();
+  after->Release();
+  service->flushMessagesAndShutdownBus();
+  EXPECT_GE(recorder->count(_QVExploreServiceChange::kAdded), 2);
+  EXPECT_GE(recorder->count(_QVExploreServiceChange::kChanged), 1);
+  recorder->Release();
+}
+
+TEST_F(CatalogBackground, ReadsAnswer1007WhileTheirCallerCancels) {
+  WriteFile(root + "/a.jpg", "a");
+  QVExploreKey key;
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), {}, nullptr, &key), 0);
+  QList<QVExploreKey> children;
+  bool cancelled = false;
+  {
+    QVExploreService::ScopedReadCancel guard([&cancelled] { return cancelled; });
+    EXPECT_EQ(service->getChildren(key, &children), 0);
+    EXPECT_EQ(children.size(), 1);
+    cancelled = true;
+    EXPECT_EQ(service->getChildren(key, &children), 1007);
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->readCopy(key, 0, &item), 1007);
+  }
+  EXPECT_EQ(service->getChildren(key, &children), 0) << "the guard's end lets reads go on";
+}
+
+}  // namespace

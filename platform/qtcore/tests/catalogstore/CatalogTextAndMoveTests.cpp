@@ -1,0 +1,144 @@
+// The catalogue's text index as the sqlite3 shell reads it after writes (cataloguing, a title
+// stored, a rename, a removal), and a folder moved to another volume keeping its key.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QVExploreFolder.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+
+namespace {
+
+// The sqlite3 shell's answer to sql on the catalogue file: its lines.
+QStringList ShellLines(const QString& database, const QString& sql) {
+  QProcess shell;
+  shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database, sql});
+  EXPECT_TRUE(shell.waitForFinished(20000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().constData();
+  return QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+class CatalogTextAndMove : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    database = service->databasePath();
+    root = dir.path() + "/photos";
+    QDir().mkpath(root + "/sub");
+    for (const QString& name : {QStringLiteral("sunset.jpg"), QStringLiteral("sub/market.jpg")}) {
+      QFile file(root + "/" + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("x");
+    }
+    QVExploreBaseItem* folder = nullptr;
+    ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+    rootKey = folder->key();
+    folder->Release();
+    ASSERT_EQ(service->catalogFolderSync({rootKey}, 0, 2, nullptr), 0);
+  }
+  void TearDown() override { QVExploreService::shutdown(); }
+  // The ids the text index gives for a query, as text.
+  QStringList Match(const QString& text) {
+    return ShellLines(
+        database,
+        QStringLiteral("SELECT rowid FROM item_text WHERE item_text MATCH '\"%1\"' ORDER BY rowid").arg(text));
+  }
+  QString Id(const QString& path) {
+    QVExploreKey key;
+    EXPECT_EQ(service->keyFromPath(QVQtPath(path), &key), 0);
+    return QString::number(key.identifier());
+  }
+  QTemporaryDir dir;
+  QString database;
+  QString root;
+  QVExploreKey rootKey;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogTextAndMove, TheTextIndexFollowsNamesTitlesAndRemovals) {
+  const QString sunset = Id(root + "/sunset.jpg");
+  EXPECT_EQ(Match("unse"), QStringList{sunset});
+
+  // A title stored with the photo's metadata record is found; the name still is.
+  QVExploreBaseItem* item = nullptr;
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/sunset.jpg"), &key), 0);
+  ASSERT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+  ASSERT_NE(item, nullptr);
+  {
+    QVExploreItemLocker lock(item);
+    QJsonObject record = static_cast<QVExplorePhoto*>(item)->metadata();
+    record.insert("title", "Harbour lights");
+    record.insert("keywords", QJsonArray{"boats", "evening"});
+    static_cast<QVExplorePhoto*>(item)->setMetadata(record);
+  }
+  ASSERT_EQ(service->update(item, 0, "test"), 0);
+  item->Release();
+  EXPECT_EQ(Match("bour"), QStringList{sunset});
+  EXPECT_EQ(Match("venin"), QStringList{sunset});
+  EXPECT_EQ(Match("unse"), QStringList{sunset});
+
+  // A rename: the new name is found, the old one is not.
+  ASSERT_EQ(service->updatePath(key, QVQtPath(root + "/dusk.jpg"), "test"), 0);
+  EXPECT_TRUE(Match("unse").isEmpty());
+  EXPECT_EQ(Match("dusk"), QStringList{sunset});
+
+  const QString market = Id(root + "/sub/market.jpg");
+  EXPECT_EQ(Match("arke"), QStringList{market});
+
+  // Removing the folder takes its whole tree out of the index.
+  QVExploreKey sub;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/sub", true), &sub), 0);
+  ASSERT_EQ(service->remove(sub, "test"), 0);
+  EXPECT_TRUE(Match("arke").isEmpty());
+  QVExploreService::shutdown();
+  // The index is whole, as the shell checks it.
+  QProcess check;
+  check.start("sqlite3", {database, "INSERT INTO item_text(item_text, rank) VALUES('integrity-check', 1);"});
+  ASSERT_TRUE(check.waitForFinished(20000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().constData();
+  bool upgrade = false;
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+}
+
+TEST_F(CatalogTextAndMove, AFolderMovedToAnotherVolumeKeepsItsKeyAndItsTree) {
+  // A second volume in the mount table (the move needs no file there).
+  const QString volume = dir.path() + "/volume";
+  QVExploreService::addVolumeForTesting(volume, "test-volume-uuid");
+  const QString target = volume + "/moved/photos";
+  QVExploreKey photo, sub;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/sub/market.jpg"), &photo), 0);
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/sub", true), &sub), 0);
+  ASSERT_EQ(service->updatePath(rootKey, QVQtPath(target, true), "test"), 0);
+
+  QVQtPath path;
+  ASSERT_EQ(service->pathFromKey(photo, &path), 0);
+  EXPECT_EQ(path.path(), target + "/sub/market.jpg");
+  QVExploreKey found;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(target, true), &found), 0);
+  EXPECT_EQ(found, rootKey);
+  ASSERT_EQ(service->keyFromPath(QVQtPath(target + "/sub", true), &found), 0);
+  EXPECT_EQ(found, sub);
+  // Both folders name the new volume in the file.
+  EXPECT_EQ(ShellLines(database, QStringLiteral("SELECT DISTINCT v.mount_path FROM item i JOIN volume v ON v.id = "
+                                                "i.volume_id WHERE i.id IN (%1, %2)")
+                                     .arg(rootKey.identifier())
+                                     .arg(sub.identifier())),
+            QStringList{volume});
+}
+
+}  // namespace
