@@ -1,8 +1,6 @@
 // A counted selection of keys with states.
 #include "QVSelection.h"
 
-#include <QMutexLocker>
-
 QVSelection::~QVSelection() = default;
 
 bool QVSelection::setSelection(const QList<QVSelectionKeyStatePair>& pairs) {
@@ -20,7 +18,7 @@ bool QVSelection::setSelection(const QList<QVSelectionKeyStatePair>& pairs) {
     clean[most].second = kQVSelectionStateMostSelected;
     states[clean[most].first] = kQVSelectionStateMostSelected;
   }
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   if (clean == fPairs) return false;
   fPairs = std::move(clean);
   fStates = std::move(states);
@@ -28,12 +26,12 @@ bool QVSelection::setSelection(const QList<QVSelectionKeyStatePair>& pairs) {
 }
 
 QList<QVSelectionKeyStatePair> QVSelection::selection() const {
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   return fPairs;
 }
 
 QList<QVExploreKey> QVSelection::keys() const {
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   QList<QVExploreKey> keys;
   keys.reserve(fPairs.size());
   for (const QVSelectionKeyStatePair& pair : fPairs) keys.append(pair.first);
@@ -41,7 +39,7 @@ QList<QVExploreKey> QVSelection::keys() const {
 }
 
 QVExploreKey QVSelection::mostSelected() const {
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   for (const QVSelectionKeyStatePair& pair : fPairs) {
     if (pair.second == kQVSelectionStateMostSelected) return pair.first;
   }
@@ -49,17 +47,17 @@ QVExploreKey QVSelection::mostSelected() const {
 }
 
 EQVSelectionState QVSelection::state(const QVExploreKey& key) const {
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   return fStates.value(key, kQVSelectionStateNone);
 }
 
 int QVSelection::count() const {
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   return static_cast<int>(fPairs.size());
 }
 
 void QVSelection::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   for (QVSelectionKeyStatePair& pair : fPairs) {
     if (pair.first == oldKey) pair.first = newKey;
   }

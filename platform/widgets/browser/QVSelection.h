@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
+#include <mutex>
 
 #include "CBaseCore.h"
 #include "ZarvoBrowserTypes.h"
@@ -27,7 +27,7 @@ class QVSelection : public CBaseCore {
   void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey);
 
  private:
-  mutable QMutex fLock;
+  mutable std::mutex fLock;
   int fType;
   QList<QVSelectionKeyStatePair> fPairs;
   QHash<QVExploreKey, EQVSelectionState> fStates;

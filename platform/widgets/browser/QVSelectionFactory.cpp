@@ -1,8 +1,6 @@
 // The selection factory.
 #include "QVSelectionFactory.h"
 
-#include <QMutexLocker>
-
 #include "QVSelection.h"
 
 QVSelectionFactory* QVSelectionFactory::sharedInstanceAddRef() {
@@ -18,7 +16,7 @@ QVSelectionFactory::~QVSelectionFactory() {
 
 QVSelection* QVSelectionFactory::lookupSelection(int descriptionType, const void* owner) {
   if (descriptionType != kDescriptionShared) return nullptr;
-  QMutexLocker locker(&fLock);
+  std::lock_guard<std::mutex> locker(fLock);
   QVSelection*& selection = fShared[owner];
   if (!selection) selection = new QVSelection(kDescriptionShared);
   selection->AddRef();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 
 #include "CBaseCore.h"
 
@@ -25,6 +25,6 @@ class QVSelectionFactory : public CBaseCore {
 
  private:
   QVSelectionFactory() = default;
-  QMutex fLock;
+  std::mutex fLock;
   QHash<const void*, QVSelection*> fShared;
 };

@@ -2,10 +2,10 @@
 #include "ZarvoBrowserController.h"
 
 #include <QGraphicsScene>
-#include <QMutexLocker>
-#include <QReadLocker>
 #include <QScrollBar>
-#include <QWriteLocker>
+
+#include <mutex>
+#include <shared_mutex>
 
 #include "BrowserItem.h"
 #include "QVSelection.h"
@@ -68,7 +68,7 @@ ZarvoBrowserController::~ZarvoBrowserController() {
     if (fView->scene() == fGraphicsScene) fView->setScene(nullptr);
   }
   {
-    QWriteLocker locker(&fItemMapLock);
+    std::unique_lock<std::shared_mutex> locker(fItemMapLock);
     fBound.clear();
     fFree.clear();
   }
@@ -152,12 +152,12 @@ int ZarvoBrowserController::numRows() const { return std::max(fLayout.rows(), fR
 void ZarvoBrowserController::scheduleRefreshGrid(int ms) { fRefreshTimer.start(std::max(0, ms)); }
 
 QString ZarvoBrowserController::displayProfile() const {
-  QMutexLocker locker(&fProfileLock);
+  std::lock_guard<std::mutex> locker(fProfileLock);
   return fRenderContext.displayProfile;
 }
 
 void ZarvoBrowserController::setDisplayProfile(const QString& profile) {
-  QMutexLocker locker(&fProfileLock);
+  std::lock_guard<std::mutex> locker(fProfileLock);
   fRenderContext.displayProfile = profile;
 }
 
@@ -177,7 +177,7 @@ void ZarvoBrowserController::setEditHandler(ZarvoBrowserItemEditHandler* handler
   if (handler) handler->AddRef();
   if (fEditHandler) fEditHandler->Release();
   fEditHandler = handler;
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) item->setEditHandler(handler);
   for (BrowserItem* item : fFree) item->setEditHandler(handler);
 }
@@ -186,7 +186,7 @@ void ZarvoBrowserController::setLabelOptions(int top, int bottom, int tooltip) {
   fLabelOptions[kZarvoLabelPlaceTop] = top;
   fLabelOptions[kZarvoLabelPlaceBottom] = bottom;
   fLabelOptions[kZarvoLabelPlaceTooltip] = tooltip;
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {
     item->setLabelOptions(top, bottom, tooltip);
     if (fCellTextEnabled) item->updateText(true);
@@ -216,7 +216,7 @@ void ZarvoBrowserController::finishItemInit(BrowserItem* item, ZarvoBrowserModel
 void ZarvoBrowserController::loadMetadataOptions() {}
 
 int ZarvoBrowserController::updateForModelChanges() {
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {
     if (fCellTextEnabled) item->updateText(true);
     item->update();
@@ -265,13 +265,13 @@ void ZarvoBrowserController::rekey(const QVExploreKey& oldKey, const QVExploreKe
   fKeyIndexValid = false;
   if (fSelection) fSelection->rekey(oldKey, newKey);
   {
-    QWriteLocker locker(&fVisibleLock);
+    std::unique_lock<std::shared_mutex> locker(fVisibleLock);
     for (QVExploreKey& key : fVisibleKeys) {
       if (key == oldKey) key = newKey;
     }
     if (fVisibleSet.remove(oldKey)) fVisibleSet.insert(newKey);
   }
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {
     if (item->key() == oldKey) item->bind(item->index(), newKey, fLayout.cellRect(item->index()));
   }

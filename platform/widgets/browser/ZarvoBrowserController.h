@@ -8,16 +8,16 @@
 #include <QHash>
 #include <QList>
 #include <QMimeData>
-#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QReadWriteLock>
 #include <QRect>
 #include <QSet>
 #include <QTimer>
 
 #include <functional>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "BItemMetadataParams.h"
@@ -167,7 +167,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   int boundItemCount() const;
   BrowserItem* itemForIndex(int index) const;
   BrowserItem* itemForKey(const QVExploreKey& key) const;
-  QReadWriteLock* itemMapLock() const { return &fItemMapLock; }
+  // Held shared while reading the map of bound cells (Qt's own locks are invisible to the
+  // thread checker; the standard ones are not).
+  std::shared_mutex& itemMapLock() const { return fItemMapLock; }
   // True while a cell's picture is being painted (main thread): the only time the model is asked
   // for a picture.
   bool isPaintingCell() const { return fPaintingCell; }
@@ -243,7 +245,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   int fMode;
   int fArg;
   ZarvoGraphicsView* fView;
-  QPointer<ZarvoBrowserModel> fModel;
+  ZarvoBrowserModel* fModel;
   QGraphicsScene* fGraphicsScene = nullptr;
   ZarvoBrowserControllerScene* fScene = nullptr;
   QList<QVExploreKey> fKeys;
@@ -251,12 +253,12 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   mutable bool fKeyIndexValid = false;
   ZarvoBrowserLayout fLayout;
   ZarvoBrowserRenderContext fRenderContext;
-  mutable QMutex fProfileLock;
+  mutable std::mutex fProfileLock;
   ZarvoBrowserTheme fTheme;
   int fRequestedRows = 0;
 
   // The pool: bound cells by index, free cells, under the item-map lock.
-  mutable QReadWriteLock fItemMapLock;
+  mutable std::shared_mutex fItemMapLock;
   QHash<int, BrowserItem*> fBound;
   std::vector<BrowserItem*> fFree;
   int fItemsCreated = 0;
@@ -264,13 +266,13 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool fResizePending = false;
 
   // The visible range and keys, published for other threads.
-  mutable QReadWriteLock fVisibleLock;
+  mutable std::shared_mutex fVisibleLock;
   ZarvoBrowserLayout::Range fVisible;
   QList<QVExploreKey> fVisibleKeys;
   QSet<QVExploreKey> fVisibleSet;
 
   // Cell repaints asked from any thread, flushed on the main thread.
-  QMutex fUpdateLock;
+  std::mutex fUpdateLock;
   QSet<QVExploreKey> fPendingUpdates;
   bool fUpdateFlushQueued = false;
   QSet<QVExploreKey> fPendingMetadata;

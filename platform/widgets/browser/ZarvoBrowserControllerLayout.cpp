@@ -2,13 +2,13 @@
 // of cells bound to the lines on screen and one screen before and after, coalesced position
 // updates, and the visible range published for other threads.
 #include <QGraphicsScene>
-#include <QMutexLocker>
-#include <QReadLocker>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWriteLocker>
 
 #include <utility>
+
+#include <mutex>
+#include <shared_mutex>
 
 #include "BrowserItem.h"
 #include "ZarvoBrowserController.h"
@@ -73,7 +73,7 @@ void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
   };
   std::vector<Binding> bindings;
   {
-    QWriteLocker locker(&fItemMapLock);
+    std::unique_lock<std::shared_mutex> locker(fItemMapLock);
     for (auto it = fBound.begin(); it != fBound.end();) {
       if (!pool.contains(it.key())) {
         it.value()->unbind();
@@ -107,7 +107,7 @@ void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
 }
 
 void ZarvoBrowserController::unbindAll() {
-  QWriteLocker locker(&fItemMapLock);
+  std::unique_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {
     item->unbind();
     fFree.push_back(item);
@@ -123,7 +123,7 @@ void ZarvoBrowserController::publishVisible(const ZarvoBrowserLayout::Range& ran
   }
   bool changed = false;
   {
-    QWriteLocker locker(&fVisibleLock);
+    std::unique_lock<std::shared_mutex> locker(fVisibleLock);
     if (!(fVisible == range) || keys != fVisibleKeys) {
       fVisible = range;
       fVisibleSet = QSet<QVExploreKey>(keys.begin(), keys.end());
@@ -135,12 +135,12 @@ void ZarvoBrowserController::publishVisible(const ZarvoBrowserLayout::Range& ran
 }
 
 QList<QVExploreKey> ZarvoBrowserController::visibleKeys() const {
-  QReadLocker locker(&fVisibleLock);
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
   return fVisibleKeys;
 }
 
 ZarvoBrowserLayout::Range ZarvoBrowserController::visibleRange() const {
-  QReadLocker locker(&fVisibleLock);
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
   return fVisible;
 }
 
@@ -154,12 +154,12 @@ QList<int> ZarvoBrowserController::visibleIndexes() const {
 }
 
 bool ZarvoBrowserController::isVisibleKey(const QVExploreKey& key) const {
-  QReadLocker locker(&fVisibleLock);
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
   return fVisibleSet.contains(key);
 }
 
 void ZarvoBrowserController::scheduleBrowserItemUpdate(const QVExploreKey& key) {
-  QMutexLocker locker(&fUpdateLock);
+  std::lock_guard<std::mutex> locker(fUpdateLock);
   fPendingUpdates.insert(key);
   if (fUpdateFlushQueued) return;
   fUpdateFlushQueued = true;
@@ -169,7 +169,7 @@ void ZarvoBrowserController::scheduleBrowserItemUpdate(const QVExploreKey& key) 
 
 void ZarvoBrowserController::scheduleBrowserItemMetaDataUpdate(const QVExploreKey& key) {
   {
-    QMutexLocker locker(&fUpdateLock);
+    std::lock_guard<std::mutex> locker(fUpdateLock);
     fPendingMetadata.insert(key);
   }
   scheduleBrowserItemUpdate(key);
@@ -179,14 +179,14 @@ void ZarvoBrowserController::flushItemUpdates() {
   QSet<QVExploreKey> keys;
   QSet<QVExploreKey> metadata;
   {
-    QMutexLocker locker(&fUpdateLock);
+    std::lock_guard<std::mutex> locker(fUpdateLock);
     keys.swap(fPendingUpdates);
     metadata.swap(fPendingMetadata);
     fUpdateFlushQueued = false;
   }
   std::vector<BrowserItem*> items;
   {
-    QReadLocker locker(&fItemMapLock);
+    std::shared_lock<std::shared_mutex> locker(fItemMapLock);
     for (BrowserItem* item : std::as_const(fBound)) {
       if (keys.contains(item->key())) items.push_back(item);
     }
@@ -212,17 +212,17 @@ QRect ZarvoBrowserController::cellRect(int index) const {
 }
 
 int ZarvoBrowserController::boundItemCount() const {
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   return static_cast<int>(fBound.size());
 }
 
 BrowserItem* ZarvoBrowserController::itemForIndex(int index) const {
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   return fBound.value(index, nullptr);
 }
 
 BrowserItem* ZarvoBrowserController::itemForKey(const QVExploreKey& key) const {
-  QReadLocker locker(&fItemMapLock);
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
   for (BrowserItem* item : std::as_const(fBound)) {
     if (item->key() == key) return item;
   }

@@ -1,8 +1,7 @@
 // The flat, locked item list of a grid.
 #include "ZarvoBrowserControllerScene.h"
 
-#include <QReadLocker>
-#include <QWriteLocker>
+#include <mutex>
 
 #include "ZarvoBrowserModelItem.h"
 
@@ -11,26 +10,26 @@ ZarvoBrowserControllerScene::~ZarvoBrowserControllerScene() { clear(); }
 void ZarvoBrowserControllerScene::push_back(ZarvoBrowserModelItem* item) {
   if (!item) return;
   item->AddRef();
-  QWriteLocker locker(&fLock);
+  std::unique_lock<std::shared_mutex> locker(fLock);
   fItems.push_back(item);
 }
 
 void ZarvoBrowserControllerScene::clear() {
   std::vector<ZarvoBrowserModelItem*> items;
   {
-    QWriteLocker locker(&fLock);
+    std::unique_lock<std::shared_mutex> locker(fLock);
     items.swap(fItems);
   }
   for (ZarvoBrowserModelItem* item : items) item->Release();
 }
 
 size_t ZarvoBrowserControllerScene::size() const {
-  QReadLocker locker(&fLock);
+  std::shared_lock<std::shared_mutex> locker(fLock);
   return fItems.size();
 }
 
 QList<QVExploreKey> ZarvoBrowserControllerScene::keys() const {
-  QReadLocker locker(&fLock);
+  std::shared_lock<std::shared_mutex> locker(fLock);
   QList<QVExploreKey> keys;
   keys.reserve(static_cast<qsizetype>(fItems.size()));
   for (const ZarvoBrowserModelItem* item : fItems) keys.append(item->key());
@@ -38,7 +37,7 @@ QList<QVExploreKey> ZarvoBrowserControllerScene::keys() const {
 }
 
 bool ZarvoBrowserControllerScene::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
-  QWriteLocker locker(&fLock);
+  std::unique_lock<std::shared_mutex> locker(fLock);
   bool any = false;
   for (ZarvoBrowserModelItem* item : fItems) {
     if (item->key() == oldKey) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QList>
-#include <QReadWriteLock>
 
+#include <shared_mutex>
 #include <vector>
 
 #include "CBaseCore.h"
@@ -25,8 +25,8 @@ class ZarvoBrowserControllerScene : public CBaseCore {
   // The flat list; read it only between lockForRead and unlock (or on the main thread, which
   // is the only writer).
   const std::vector<ZarvoBrowserModelItem*>& getFlatModel() const { return fItems; }
-  void lockForRead() const { fLock.lockForRead(); }
-  void unlock() const { fLock.unlock(); }
+  void lockForRead() const { fLock.lock_shared(); }
+  void unlock() const { fLock.unlock_shared(); }
 
   // The keys in order (taken under the read lock).
   QList<QVExploreKey> keys() const;
@@ -34,6 +34,6 @@ class ZarvoBrowserControllerScene : public CBaseCore {
   bool rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey);
 
  private:
-  mutable QReadWriteLock fLock;
+  mutable std::shared_mutex fLock;
   std::vector<ZarvoBrowserModelItem*> fItems;
 };

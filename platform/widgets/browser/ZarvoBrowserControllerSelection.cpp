@@ -1,9 +1,11 @@
 // The grid controller's selection: clicks, ranges, rubber band, keys chosen by the program;
 // one browseItemSelectionChanged per change.
 #include <QGraphicsRectItem>
-#include <QReadLocker>
 
 #include <algorithm>
+
+#include <mutex>
+#include <shared_mutex>
 
 #include "BrowserItem.h"
 #include "QVSelection.h"
@@ -60,7 +62,7 @@ bool ZarvoBrowserController::applySelection(const QList<int>& indexes, int most)
 
 void ZarvoBrowserController::notifySelectionChanged() {
   {
-    QReadLocker locker(&fItemMapLock);
+    std::shared_lock<std::shared_mutex> locker(fItemMapLock);
     for (BrowserItem* item : std::as_const(fBound)) item->onSelectionChanged();
   }
   emit browseItemSelectionChanged();

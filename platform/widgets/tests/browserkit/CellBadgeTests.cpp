@@ -2,16 +2,15 @@
 // fields leaving earlier values in place, and clicks on the controls going to the edit handler.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include "BrowserItem.h"
 #include "BrowserItemBadges.h"
 #include "BrowserKitTestSupport.h"
-#include "WidgetTestSupport.h"
 #include "ZarvoBrowserItemEditHandler.h"
 #include "ZarvoBrowserTheme.h"
 
@@ -32,6 +31,23 @@ ZarvoBrowserTheme BadgeTestTheme() {
   theme.likeFlag = QColor(240, 240, 240);
   theme.rejectFlag = QColor(217, 59, 59);
   return theme;
+}
+
+// The pixels whose colours differ by more than fuzz (a fraction of the full range, measured as
+// ImageMagick's "compare -metric AE -fuzz" does: the root mean square over the four channels),
+// counted here rather than by a process of its own, which ThreadSanitizer cannot start.
+int BadgeDifferingPixels(const QImage& a, const QImage& b, double fuzz) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const double dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+      const double da = qAlpha(p) - qAlpha(q);
+      const double distance = std::sqrt((dr * dr + dg * dg + db * db + da * da) / 4.0) / 255.0;
+      if (distance > fuzz) ++differing;
+    }
+  }
+  return differing;
 }
 
 QImage DrawBadges() {
@@ -74,18 +90,9 @@ TEST(BrowserKitBadges, BadgeDrawingMatchesTheGolden) {
     ASSERT_TRUE(drawn.save(QString::fromUtf8(kBadgeGolden)));
   }
   ASSERT_TRUE(QFile::exists(QString::fromUtf8(kBadgeGolden)));
-  QTemporaryDir dir(QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/badges-XXXXXX"));
-  ASSERT_TRUE(dir.isValid());
-  const QString drawnPath = dir.filePath(QStringLiteral("drawn.png"));
-  ASSERT_TRUE(drawn.save(drawnPath));
-  QProcess compare;
-  compare.start(QStringLiteral("/usr/bin/compare"),
-                {QStringLiteral("-metric"), QStringLiteral("AE"), QStringLiteral("-fuzz"), QStringLiteral("2%"),
-                 drawnPath, QString::fromUtf8(kBadgeGolden), QStringLiteral("null:")});
-  ASSERT_TRUE(compare.waitForFinished(30000));
-  const QString differing = QString::fromUtf8(compare.readAllStandardError()).trimmed();
-  EXPECT_EQ(compare.exitCode(), 0) << differing.toStdString();
-  EXPECT_EQ(differing, QStringLiteral("0"));
+  const QImage golden = QImage(QString::fromUtf8(kBadgeGolden)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(golden.size(), drawn.size());
+  EXPECT_EQ(BadgeDifferingPixels(drawn.convertToFormat(QImage::Format_ARGB32), golden, 0.02), 0);
   // And the drawing is not empty: stars, labels and flags put many pixels down.
   int lit = 0;
   for (int y = 0; y < drawn.height(); ++y) {

@@ -59,10 +59,14 @@ TEST(BrowserKitLifetime, NoCallbackAfterTheGridIsGone) {
 }
 
 TEST(BrowserKitLifetime, CacheReleasedFromWithinItsCallback) {
+  // The callback holds the last reference: it releases it once the test has let go of its own.
   std::atomic<ZarvoBrowserCache*> owned{new ZarvoBrowserCache()};
+  std::atomic<bool> testDone{false};
   std::atomic<bool> released{false};
   ZarvoBrowserCache* cache = owned.load();
+  cache->AddRef();  // the test's own, while it queues
   cache->setCallback([&](const QVExploreKey&, int, const QString&, void*) {
+    for (int i = 0; i < 4000 && !testDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ZarvoBrowserCache* last = owned.exchange(nullptr);
     if (last) {
       last->Release();  // the last reference, from a resize thread
@@ -70,7 +74,11 @@ TEST(BrowserKitLifetime, CacheReleasedFromWithinItsCallback) {
     }
   });
   ZarvoBrowserRenderContext context;
+  cache->setQueueHeld(true);
   for (int i = 0; i < 6; ++i) cache->queuePreviewForResize(KeyOf(i), LifetimePicture(i), {64, 48}, 1, {}, &context);
+  cache->setQueueHeld(false);
+  cache->Release();
+  testDone = true;
   for (int i = 0; i < 2000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(released.load());
 }
