@@ -140,6 +140,6 @@ void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
   }
   if (fShowBadges) {
     BrowserItemBadges::paint(painter, QRectF(cell.left(), cell.top(), cell.width(), badgeBottom - cell.top()),
-                             fMetadata, theme);
+                             fMetadata, theme, true, fController->showsCheckmarks());
   }
 }

@@ -47,7 +47,7 @@ QRectF BrowserItemBadges::flagRect(const QRectF& cell) {
 }
 
 void BrowserItemBadges::paint(QPainter* painter, const QRectF& cell, const BItemMetadataParams& p,
-                              const ZarvoBrowserTheme& theme, bool withText) {
+                              const ZarvoBrowserTheme& theme, bool withText, bool withCheckmark) {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->setPen(Qt::NoPen);
@@ -111,7 +111,7 @@ void BrowserItemBadges::paint(QPainter* painter, const QRectF& cell, const BItem
     painter->drawEllipse(QRectF(r.left() + 4, r.top() + 3, 5, 5));
   }
   // Check mark at the top right, for grids that show one.
-  if (p.checked) {
+  if (withCheckmark && p.checked) {
     const QRectF r(cell.right() - kBadgeInset - 10, cell.top() + kBadgeInset, 10, 10);
     painter->setPen(QPen(theme.badge, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPolyline(QPolygonF() << QPointF(r.left() + 1, r.center().y()) << QPointF(r.left() + 4, r.bottom() - 1)

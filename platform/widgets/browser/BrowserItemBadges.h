@@ -16,9 +16,10 @@ class BrowserItemBadges {
   static constexpr int kStripHeight = 14;
 
   // Draws every badge of params into cell (the cell's rectangle, logical pixels). With
-  // withText false the duration and other texts are left out.
+  // withText false the duration and other texts are left out; with withCheckmark false the check
+  // mark (for grids that use one) too.
   static void paint(QPainter* painter, const QRectF& cell, const BItemMetadataParams& params,
-                    const ZarvoBrowserTheme& theme, bool withText = true);
+                    const ZarvoBrowserTheme& theme, bool withText = true, bool withCheckmark = true);
 
   // The rectangle of star n (1-5), of the colour label and of the flag, in cell coordinates.
   static QRectF starRect(const QRectF& cell, int n);

@@ -57,16 +57,14 @@ ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsV
       schedulePositions(false);
     });
     connect(fView, &ZarvoGraphicsView::viewportResized, this, [this] { schedulePositions(true); });
+    connect(fView, &ZarvoGraphicsView::viewDestroying, this, [this] { detachView(); });
     fRenderContext.devicePixelRatio = std::max(1, static_cast<int>(fView->devicePixelRatioF()));
   }
 }
 
 ZarvoBrowserController::~ZarvoBrowserController() {
-  if (fView) {
-    fView->viewport()->removeEventFilter(this);
-    fView->removeEventFilter(this);
-    if (fView->scene() == fGraphicsScene) fView->setScene(nullptr);
-  }
+  if (fView && fView->scene() == fGraphicsScene) fView->setScene(nullptr);
+  detachView();
   {
     std::unique_lock<std::shared_mutex> locker(fItemMapLock);
     fBound.clear();
@@ -77,6 +75,16 @@ ZarvoBrowserController::~ZarvoBrowserController() {
   if (fScene) fScene->Release();
   if (fEditHandler) fEditHandler->Release();
   if (fSelection) fSelection->Release();
+}
+
+void ZarvoBrowserController::detachView() {
+  if (!fView) return;
+  fView->viewport()->removeEventFilter(this);
+  fView->removeEventFilter(this);
+  disconnect(fView->verticalScrollBar(), nullptr, this, nullptr);
+  disconnect(fView->horizontalScrollBar(), nullptr, this, nullptr);
+  disconnect(fView, nullptr, this, nullptr);
+  fView = nullptr;
 }
 
 // Scene and keys.

@@ -30,6 +30,7 @@
 #include "ZarvoBrowserTheme.h"
 #include "ZarvoBrowserTypes.h"
 #include "ZarvoFileOpMsg.h"
+#include "ZarvoGraphicsView.h"
 
 class BrowserItem;
 class QDropEvent;
@@ -42,7 +43,6 @@ class ZarvoBrowserControllerScene;
 class ZarvoBrowserItemEditHandler;
 class ZarvoBrowserModel;
 class ZarvoBrowserModelItem;
-class ZarvoGraphicsView;
 
 class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelectionIterator {
   Q_OBJECT
@@ -52,8 +52,8 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   static constexpr int kGraphicsViewMode = 2;
   static constexpr int kDefaultCellSide = 160;
 
-  // mode and arg are kept for the subclasses; view and model are borrowed and must outlive the
-  // controller. With oneRow the grid is a strip: one row, scrolled sideways.
+  // mode and arg are kept for the subclasses; view and model are borrowed; the model must outlive
+  // the controller. With oneRow the grid is a strip: one row, scrolled sideways.
   ZarvoBrowserController(int mode, int arg, ZarvoGraphicsView* view, ZarvoBrowserModel* model,
                          QObject* parent = nullptr, bool oneRow = false);
   ~ZarvoBrowserController() override;
@@ -119,6 +119,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   // Whether drags inside the grid reorder it (browserItemOrderChange).
   void setReorderEnabled(bool enabled) { fReorderEnabled = enabled; }
   bool reorderEnabled() const { return fReorderEnabled; }
+  // Whether cells show the record's check mark (grids that use one); off by default.
+  void setShowCheckmarks(bool show) { fShowCheckmarks = show; }
+  bool showsCheckmarks() const { return fShowCheckmarks; }
   // Whether cells show their label texts.
   void setCellTextEnabled(bool enabled) { fCellTextEnabled = enabled; }
   bool cellTextEnabled() const { return fCellTextEnabled; }
@@ -215,6 +218,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
 
  private:
   // Layout and pool (ZarvoBrowserControllerLayout.cpp).
+  void detachView();
   void schedulePositions(bool resized);
   void applyPositions();
   void layoutScene();
@@ -244,6 +248,8 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
 
   int fMode;
   int fArg;
+  // Borrowed; may go before the controller (a window deletes its children in their order): it
+  // is let go when the view announces its destruction.
   ZarvoGraphicsView* fView;
   ZarvoBrowserModel* fModel;
   QGraphicsScene* fGraphicsScene = nullptr;
@@ -282,6 +288,7 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   int fLogLevel = 0;
   bool fReorderEnabled = true;
   bool fCellTextEnabled = true;
+  bool fShowCheckmarks = false;
   int fLabelOptions[3] = {-1, 3, -1};
   bool fKeepVisible = false;
   QHash<QVExploreKey, QVExploreKey> fRememberedChildren;

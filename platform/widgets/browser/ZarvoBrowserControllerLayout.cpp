@@ -42,7 +42,15 @@ void ZarvoBrowserController::schedulePositions(bool resized) {
 }
 
 void ZarvoBrowserController::updatePositions(bool resized) {
-  if (resized) layoutScene();
+  if (resized) {
+    // A new column count moves every cell: the first visible one stays at the top.
+    const int anchor = visibleRange().first;
+    const int columnsBefore = fLayout.columns();
+    layoutScene();
+    if (anchor >= 0 && fView && !fLayout.isOneRow() && fLayout.columns() != columnsBefore) {
+      fView->verticalScrollBar()->setValue(fLayout.cellRect(anchor).top());
+    }
+  }
   applyPositions();
 }
 

@@ -15,7 +15,7 @@ ZarvoGraphicsView::ZarvoGraphicsView(QWidget* parent) : QGraphicsView(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-ZarvoGraphicsView::~ZarvoGraphicsView() = default;
+ZarvoGraphicsView::~ZarvoGraphicsView() { emit viewDestroying(); }
 
 void ZarvoGraphicsView::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);

@@ -17,6 +17,8 @@ class ZarvoGraphicsView : public QGraphicsView {
  signals:
   // The viewport took a new size.
   void viewportResized();
+  // The view is being destroyed (emitted first thing in its destructor).
+  void viewDestroying();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
