@@ -3,8 +3,9 @@
 //   qvbrowserkit show [--keys N | --folder DIR] [--cell WxH] [--badges] [--scroll-to INDEX]
 //                     [--select INDEX] [--filmstrip] [--shot FILE] [--stay]
 // Prints one JSON line {"keys","items","columns","rows","first_visible","last_visible",
-// "ms_to_first_screen"} and exits 0 (unless --stay); a folder without picture files: exit 1 with
-// {"error": …}; bad arguments: exit 2.
+// "ms_to_first_screen"} (also "ms_set_scene", and "strip_items" with the filmstrip) and exits 0
+// (unless --stay); a folder without picture files: exit 1 with {"error": …}; bad arguments: 2.
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,7 +178,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
   ZarvoBrowserControllerScene* scene = model->makeScene();
+  QElapsedTimer setSceneTime;
+  setSceneTime.start();
   grid->setScene(scene);
+  const double setSceneMs = static_cast<double>(setSceneTime.nsecsElapsed()) / 1e6;
   if (strip) strip->setScene(scene);
   scene->Release();
   cache->setCapacity(grid->layout().poolCapacity() + (strip ? strip->layout().poolCapacity() : 0) + 64);
@@ -217,6 +221,7 @@ int main(int argc, char** argv) {
                      {QStringLiteral("first_visible"), range.first},
                      {QStringLiteral("last_visible"), range.last},
                      {QStringLiteral("ms_to_first_screen"), static_cast<double>(started.elapsed())}};
+    line.insert(QStringLiteral("ms_set_scene"), setSceneMs);
     if (strip) line.insert(QStringLiteral("strip_items"), strip->itemsCreated());
     if (timedOut) line.insert(QStringLiteral("error"), QStringLiteral("pictures not ready in time"));
     PrintJson(line);

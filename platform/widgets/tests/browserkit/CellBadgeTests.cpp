@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include "BrowserItem.h"
@@ -13,6 +14,8 @@
 #include "BrowserKitTestSupport.h"
 #include "ZarvoBrowserItemEditHandler.h"
 #include "ZarvoBrowserTheme.h"
+#include "ZarvoImageUnavailable.h"
+#include "ZarvoVideoUnavailable.h"
 
 using browserkittest::Grid;
 using browserkittest::KeyOf;
@@ -162,6 +165,22 @@ TEST(BrowserKitBadges, ClicksOnControlsGoToTheEditHandler) {
   // The cell wrote nothing itself.
   EXPECT_EQ(item->metadata().rating, 2);
   handler->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrowserKitBadges, UnavailablePicturesAtAnySize) {
+  for (const QSize size : {QSize(16, 16), QSize(160, 120), QSize(1000, 300)}) {
+    const QImage photo = ZarvoImageUnavailable::image(size);
+    const QImage video = ZarvoVideoUnavailable::image(size);
+    EXPECT_EQ(photo.size(), size);
+    EXPECT_EQ(video.size(), size);
+    EXPECT_NE(photo, video);
+  }
+  EXPECT_TRUE(ZarvoImageUnavailable::image(QSize(0, 10)).isNull());
+  EXPECT_TRUE(ZarvoVideoUnavailable::image(QSize(9000, 10)).isNull());
 }
 
 }  // namespace
