@@ -1,6 +1,7 @@
 // The grid controller's selection: clicks, ranges, rubber band, keys chosen by the program;
 // one browseItemSelectionChanged per change.
 #include <QGraphicsRectItem>
+#include <QSet>
 
 #include <algorithm>
 
@@ -122,10 +123,10 @@ void ZarvoBrowserController::selectByClick(int index, Qt::KeyboardModifiers modi
 }
 
 void ZarvoBrowserController::selectByBand(const QRectF& band, bool additive) {
-  QList<int> indexes = additive ? fBandBase : QList<int>();
-  for (int index : fLayout.indexesIn(band)) {
-    if (!indexes.contains(index)) indexes.append(index);
-  }
+  QSet<int> chosen;
+  if (additive) chosen = QSet<int>(fBandBase.begin(), fBandBase.end());
+  for (int index : fLayout.indexesIn(band)) chosen.insert(index);
+  QList<int> indexes(chosen.begin(), chosen.end());
   std::sort(indexes.begin(), indexes.end());
   applySelection(indexes, indexes.isEmpty() ? -1 : indexes.last());
   if (!indexes.isEmpty()) fAnchor = indexes.first();
