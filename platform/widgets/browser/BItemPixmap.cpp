@@ -1,0 +1,49 @@
+// The picture part of a grid cell.
+#include "BItemPixmap.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include "BrowserItem.h"
+#include "ZarvoBrowserController.h"
+#include "ZarvoBrowserModel.h"
+
+BItemPixmap::BItemPixmap(BrowserItem* item, QGraphicsItem* parent) : QGraphicsWidget(parent), fItem(item) {
+  setFlag(QGraphicsItem::ItemIsSelectable, false);
+  setAcceptedMouseButtons(Qt::NoButton);
+}
+
+BItemPixmap::~BItemPixmap() = default;
+
+QRectF BItemPixmap::fittedRect(const QSizeF& picture, const QRectF& area) {
+  if (picture.isEmpty() || area.isEmpty()) return {};
+  const qreal scale = std::min(area.width() / picture.width(), area.height() / picture.height());
+  const QSizeF size = picture * scale;
+  return QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  if (!fItem) return;
+  ZarvoBrowserController* controller = fItem->controller();
+  const QRectF area = rect();
+  QImage picture;
+  if (controller && controller->model() && fItem->key().isValid()) {
+    controller->setPaintingCell(true);
+    picture = controller->model()->imageForItem(fItem->key(), controller->renderContext(), area.size().toSize(), false);
+    controller->setPaintingCell(false);
+  }
+  if (picture.isNull()) {
+    // The placeholder: a neutral frame, never a wait.
+    if (fItem->key().isValid() && controller) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(controller->theme().placeholder);
+      painter->drawRect(area.adjusted(area.width() / 6, area.height() / 6, -area.width() / 6, -area.height() / 6));
+    }
+    return;
+  }
+  const qreal dpr = std::max<qreal>(1, picture.devicePixelRatio());
+  const QRectF target = fittedRect(QSizeF(picture.size()) / dpr, area);
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter->drawImage(target, picture);
+}

@@ -1,0 +1,145 @@
+// A pooled grid cell.
+#include "BrowserItem.h"
+
+#include <QPainter>
+
+#include "BItemPixmap.h"
+#include "BrowserItemBadges.h"
+#include "QVSelection.h"
+#include "ZarvoBrowserController.h"
+#include "ZarvoBrowserItemEditHandler.h"
+#include "ZarvoBrowserModel.h"
+
+BrowserItem::BrowserItem(ZarvoBrowserController* controller, QGraphicsItem* parent)
+    : QGraphicsObject(parent), fController(controller) {
+  setAcceptedMouseButtons(Qt::NoButton);
+  setVisible(false);
+}
+
+BrowserItem::~BrowserItem() = default;
+
+void BrowserItem::finishInit() {
+  if (!fPixmap) fPixmap = new BItemPixmap(this, this);
+  fPixmap->setGeometry(pictureArea());
+}
+
+void BrowserItem::bind(int index, const QVExploreKey& key, const QRectF& rect) {
+  const bool sameKey = key == fKey && fIndex >= 0;
+  if (rect.size() != fSize) {
+    prepareGeometryChange();
+    fSize = rect.size();
+  }
+  fIndex = index;
+  setPos(rect.topLeft());
+  if (!sameKey) {
+    fKey = key;
+    fMetadata = BItemMetadataParams();
+    for (QString& label : fLabels) label.clear();
+  }
+  if (fPixmap) fPixmap->setGeometry(pictureArea());
+  onSelectionChanged();
+  setVisible(true);
+  update();
+}
+
+void BrowserItem::unbind() {
+  setVisible(false);
+  fIndex = -1;
+}
+
+void BrowserItem::setMetadata(const BItemMetadataParams& params) {
+  params.mergeInto(fMetadata);
+  update();
+}
+
+void BrowserItem::setLabelOptions(int top, int bottom, int tooltip) {
+  fLabelTypes[kZarvoLabelPlaceTop] = top;
+  fLabelTypes[kZarvoLabelPlaceBottom] = bottom;
+  fLabelTypes[kZarvoLabelPlaceTooltip] = tooltip;
+  if (fPixmap) fPixmap->setGeometry(pictureArea());
+}
+
+void BrowserItem::updateText(bool force) {
+  if (!fController || !fController->model()) return;
+  if (!fKey.isValid()) {
+    for (QString& label : fLabels) label.clear();
+    return;
+  }
+  for (int place = 0; place < 3; ++place) {
+    if (fLabelTypes[place] < 0) {
+      fLabels[place].clear();
+    } else if (force || fLabels[place].isEmpty()) {
+      fLabels[place] = fController->model()->labelForItem(fKey, fLabelTypes[place]);
+    }
+  }
+  setToolTip(fLabels[kZarvoLabelPlaceTooltip]);
+  update();
+}
+
+void BrowserItem::onSelectionChanged() {
+  EQVSelectionState state = kQVSelectionStateNone;
+  if (fController && fController->selection() && fKey.isValid()) state = fController->selection()->state(fKey);
+  if (state != fState) {
+    fState = state;
+    update();
+  }
+}
+
+QRectF BrowserItem::boundingRect() const { return QRectF(QPointF(0, 0), fSize); }
+
+QRectF BrowserItem::pictureArea() const {
+  const int margin = fController ? fController->theme().cellMargin : 8;
+  const int line = fController ? fController->theme().labelHeight : 16;
+  qreal top = margin, bottom = margin + BrowserItemBadges::kStripHeight;
+  if (fLabelTypes[kZarvoLabelPlaceTop] >= 0) top += line;
+  if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) bottom += line;
+  const QRectF area(margin, top, fSize.width() - 2 * margin, fSize.height() - top - bottom);
+  return area.isValid() ? area : QRectF();
+}
+
+bool BrowserItem::clickControl(const QPointF& point) {
+  if (!fController || !fKey.isValid() || !fShowBadges) return false;
+  const QRectF cell = boundingRect().adjusted(1, 1, -1, -1);
+  qreal badgeBottom = cell.bottom();
+  if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) badgeBottom -= fController->theme().labelHeight;
+  const QRectF badgeCell(cell.left(), cell.top(), cell.width(), badgeBottom - cell.top());
+  BItemMetadataParams edit;
+  if (!BrowserItemBadges::editForClick(badgeCell, point, fMetadata, fController->theme(), edit)) return false;
+  if (fEditHandler) fEditHandler->metadataEdit({fKey}, edit);
+  return true;
+}
+
+void BrowserItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  if (!fController) return;
+  const ZarvoBrowserTheme& theme = fController->theme();
+  const QRectF cell = boundingRect().adjusted(1, 1, -1, -1);
+  QColor background = theme.cell;
+  if (fState == kQVSelectionStateMostSelected) {
+    background = theme.cellMostSelected;
+  } else if (fState == kQVSelectionStateSelected) {
+    background = theme.cellSelected;
+  }
+  painter->fillRect(cell, background);
+  if (!fKey.isValid()) return;  // an invalid key: a cell without picture or text
+  const int line = theme.labelHeight;
+  painter->setPen(theme.text);
+  painter->setFont(theme.font);
+  if (!fLabels[kZarvoLabelPlaceTop].isEmpty()) {
+    painter->drawText(QRectF(cell.left() + 4, cell.top() + 2, cell.width() - 8, line), Qt::AlignCenter,
+                      painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceTop], Qt::ElideMiddle,
+                                                        static_cast<int>(cell.width() - 8)));
+  }
+  qreal badgeBottom = cell.bottom();
+  if (fLabelTypes[kZarvoLabelPlaceBottom] >= 0) {
+    badgeBottom -= line;
+    if (!fLabels[kZarvoLabelPlaceBottom].isEmpty()) {
+      painter->drawText(QRectF(cell.left() + 4, badgeBottom, cell.width() - 8, line), Qt::AlignCenter,
+                        painter->fontMetrics().elidedText(fLabels[kZarvoLabelPlaceBottom], Qt::ElideMiddle,
+                                                          static_cast<int>(cell.width() - 8)));
+    }
+  }
+  if (fShowBadges) {
+    BrowserItemBadges::paint(painter, QRectF(cell.left(), cell.top(), cell.width(), badgeBottom - cell.top()),
+                             fMetadata, theme, true, fController->showsCheckmarks());
+  }
+}

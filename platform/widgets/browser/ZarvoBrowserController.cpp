@@ -1,0 +1,290 @@
+// The grid controller: construction, scene and keys, settings, and the grids' virtual hooks.
+#include "ZarvoBrowserController.h"
+
+#include <QGraphicsScene>
+#include <QScrollBar>
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "BrowserItem.h"
+#include "QVSelection.h"
+#include "QVSelectionFactory.h"
+#include "ZarvoBrowserControllerScene.h"
+#include "ZarvoBrowserItemEditHandler.h"
+#include "ZarvoBrowserModel.h"
+#include "ZarvoBrowserModelItem.h"
+#include "ZarvoGraphicsView.h"
+#include "ZarvoKeyMimeType.h"
+
+ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsView* view, ZarvoBrowserModel* model,
+                                               QObject* parent, bool oneRow)
+    : QObject(parent),
+      fMode(mode),
+      fArg(arg),
+      fView(view),
+      fModel(model),
+      fTheme(ZarvoBrowserTheme::createDefaultTheme()) {
+  fLayout.setOneRow(oneRow);
+  fLayout.setCellSize(QSize(kDefaultCellSide, kDefaultCellSide));
+  fRenderContext.cellSize = fLayout.cellSize();
+  QVSelectionFactory* factory = QVSelectionFactory::sharedInstanceAddRef();
+  fSelection = factory->createSelection(QVSelectionFactory::kDescriptionOwn);
+  factory->Release();
+
+  fGraphicsScene = new QGraphicsScene(this);
+  // Cells move whenever the grid scrolls; a few hundred need no spatial index.
+  fGraphicsScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+  fGraphicsScene->setBackgroundBrush(fTheme.background);
+  fRefreshTimer.setSingleShot(true);
+  connect(&fRefreshTimer, &QTimer::timeout, this, [this] { updateGrid(false); });
+  if (fView) {
+    fView->setScene(fGraphicsScene);
+    fView->viewport()->installEventFilter(this);
+    fView->installEventFilter(this);
+    fView->viewport()->setAcceptDrops(true);
+    fView->setAcceptDrops(true);
+    if (oneRow) {
+      fView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      fView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+      fView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      fView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QScrollBar* bar = oneRow ? fView->horizontalScrollBar() : fView->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+      scrollBarMovedSelf(value);
+      schedulePositions(false);
+    });
+    connect(fView, &ZarvoGraphicsView::viewportResized, this, [this] { schedulePositions(true); });
+    connect(fView, &ZarvoGraphicsView::viewDestroying, this, [this] { detachView(); });
+    fRenderContext.devicePixelRatio = std::max(1, static_cast<int>(fView->devicePixelRatioF()));
+  }
+}
+
+ZarvoBrowserController::~ZarvoBrowserController() {
+  if (fView && fView->scene() == fGraphicsScene) fView->setScene(nullptr);
+  detachView();
+  {
+    std::unique_lock<std::shared_mutex> locker(fItemMapLock);
+    fBound.clear();
+    fFree.clear();
+  }
+  delete fGraphicsScene;  // deletes the cells
+  fGraphicsScene = nullptr;
+  if (fScene) fScene->Release();
+  if (fEditHandler) fEditHandler->Release();
+  if (fSelection) fSelection->Release();
+}
+
+void ZarvoBrowserController::detachView() {
+  if (!fView) return;
+  fView->viewport()->removeEventFilter(this);
+  fView->removeEventFilter(this);
+  disconnect(fView->verticalScrollBar(), nullptr, this, nullptr);
+  disconnect(fView->horizontalScrollBar(), nullptr, this, nullptr);
+  disconnect(fView, nullptr, this, nullptr);
+  fView = nullptr;
+}
+
+// Scene and keys.
+
+void ZarvoBrowserController::setScene(ZarvoBrowserControllerScene* scene, bool resetScroll) {
+  if (scene) scene->AddRef();
+  if (fScene) fScene->Release();
+  fScene = scene;
+  fKeys = scene ? scene->keys() : QList<QVExploreKey>();
+  fKeyIndex.clear();
+  fKeyIndexValid = false;
+  fRequestedRows = 0;
+  unbindAll();
+  fLayout.setCount(static_cast<int>(fKeys.size()));
+  layoutScene();
+  if (fView) {
+    QScrollBar* bar = fLayout.isOneRow() ? fView->horizontalScrollBar() : fView->verticalScrollBar();
+    if (resetScroll) bar->setValue(0);
+    if (fKeepVisible && fContainerKey.isValid()) {
+      const int index = indexOfKey(fRememberedChildren.value(fContainerKey));
+      if (index >= 0) scrollToIndex(index);
+    }
+  }
+  updatePositions(false);
+}
+
+void ZarvoBrowserController::buildKeyIndex() const {
+  if (fKeyIndexValid) return;
+  fKeyIndex.clear();
+  fKeyIndex.reserve(fKeys.size());
+  for (int i = 0; i < fKeys.size(); ++i) fKeyIndex.insert(fKeys.at(i), i);
+  fKeyIndexValid = true;
+}
+
+int ZarvoBrowserController::indexOfKey(const QVExploreKey& key) const {
+  if (!key.isValid()) return -1;
+  buildKeyIndex();
+  return fKeyIndex.value(key, -1);
+}
+
+QVExploreKey ZarvoBrowserController::keyAt(int index) const {
+  return index >= 0 && index < fKeys.size() ? fKeys.at(index) : QVExploreKey();
+}
+
+ZarvoBrowserModelItem* ZarvoBrowserController::modelItemAt(int index) const {
+  if (!fScene) return nullptr;
+  const auto& items = fScene->getFlatModel();
+  return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)] : nullptr;
+}
+
+void ZarvoBrowserController::reinitGrid() {
+  unbindAll();
+  updateGrid(true);
+}
+
+void ZarvoBrowserController::updateGrid(bool fullReset) {
+  if (fullReset) unbindAll();
+  layoutScene();
+  updatePositions(false);
+  updateView();
+}
+
+void ZarvoBrowserController::updateView() {
+  if (fView) fView->viewport()->update();
+}
+
+void ZarvoBrowserController::computeRowsAndColumns() {
+  if (fView) fLayout.setViewportSize(fView->viewport()->size());
+}
+
+int ZarvoBrowserController::numRows() const { return std::max(fLayout.rows(), fRequestedRows); }
+
+void ZarvoBrowserController::scheduleRefreshGrid(int ms) { fRefreshTimer.start(std::max(0, ms)); }
+
+QString ZarvoBrowserController::displayProfile() const {
+  std::lock_guard<std::mutex> locker(fProfileLock);
+  return fRenderContext.displayProfile;
+}
+
+void ZarvoBrowserController::setDisplayProfile(const QString& profile) {
+  std::lock_guard<std::mutex> locker(fProfileLock);
+  fRenderContext.displayProfile = profile;
+}
+
+void ZarvoBrowserController::setCellSize(const QSize& size) {
+  fLayout.setCellSize(size);
+  fRenderContext.cellSize = fLayout.cellSize();
+  updateGrid(false);
+}
+
+void ZarvoBrowserController::setTheme(const ZarvoBrowserTheme& theme) {
+  fTheme = theme;
+  if (fGraphicsScene) fGraphicsScene->setBackgroundBrush(fTheme.background);
+  updateView();
+}
+
+void ZarvoBrowserController::setEditHandler(ZarvoBrowserItemEditHandler* handler) {
+  if (handler) handler->AddRef();
+  if (fEditHandler) fEditHandler->Release();
+  fEditHandler = handler;
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) item->setEditHandler(handler);
+  for (BrowserItem* item : fFree) item->setEditHandler(handler);
+}
+
+void ZarvoBrowserController::setLabelOptions(int top, int bottom, int tooltip) {
+  fLabelOptions[kZarvoLabelPlaceTop] = top;
+  fLabelOptions[kZarvoLabelPlaceBottom] = bottom;
+  fLabelOptions[kZarvoLabelPlaceTooltip] = tooltip;
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) {
+    item->setLabelOptions(top, bottom, tooltip);
+    if (fCellTextEnabled) item->updateText(true);
+  }
+}
+
+void ZarvoBrowserController::rememberVisibleChild(const QVExploreKey& container, const QVExploreKey& child) {
+  if (container.isValid()) fRememberedChildren.insert(container, child);
+}
+
+bool ZarvoBrowserController::isContainer(const QVExploreKey& key) const {
+  return fModel && key.isValid() && fModel->isContainer(key);
+}
+
+QMimeData* ZarvoBrowserController::mimeDataForKeys(const QList<QVExploreKey>& keys) {
+  auto* data = new QMimeData();
+  ZarvoKeyMimeType::constructMimePayload(data, keys);
+  return data;
+}
+
+// The grids' hooks.
+
+int ZarvoBrowserController::updatePreviewCacheHints(bool) { return 0; }
+
+void ZarvoBrowserController::finishItemInit(BrowserItem* item, ZarvoBrowserModelItem*) { item->finishInit(); }
+
+void ZarvoBrowserController::loadMetadataOptions() {}
+
+int ZarvoBrowserController::updateForModelChanges() {
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) {
+    if (fCellTextEnabled) item->updateText(true);
+    item->update();
+  }
+  return 0;
+}
+
+void ZarvoBrowserController::setNumColumns(int n) {
+  fLayout.setFixedColumns(std::max(1, n));
+  updateGrid(false);
+}
+
+void ZarvoBrowserController::activate() {
+  fActive = true;
+  if (fModel) fModel->activate();
+}
+
+void ZarvoBrowserController::deactivate() {
+  fActive = false;
+  if (fModel) fModel->deactivate();
+}
+
+void ZarvoBrowserController::setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate) {
+  if (item && scheduleUpdate) item->update();
+}
+
+void ZarvoBrowserController::configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem*) {
+  item->setEditHandler(fEditHandler);
+  item->setLabelOptions(fLabelOptions[0], fLabelOptions[1], fLabelOptions[2]);
+  if (fCellTextEnabled) item->updateText(false);
+  setBrowserItemMetaData(item, false);
+}
+
+void ZarvoBrowserController::scrollBarMovedSelf(int) {}
+
+void ZarvoBrowserController::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
+  if (fScene) fScene->rekey(oldKey, newKey);
+  bool changed = false;
+  for (QVExploreKey& key : fKeys) {
+    if (key == oldKey) {
+      key = newKey;
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  fKeyIndexValid = false;
+  if (fSelection) fSelection->rekey(oldKey, newKey);
+  {
+    std::unique_lock<std::shared_mutex> locker(fVisibleLock);
+    for (QVExploreKey& key : fVisibleKeys) {
+      if (key == oldKey) key = newKey;
+    }
+    if (fVisibleSet.remove(oldKey)) fVisibleSet.insert(newKey);
+  }
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) {
+    if (item->key() == oldKey) item->bind(item->index(), newKey, fLayout.cellRect(item->index()));
+  }
+}
+
+void ZarvoBrowserController::rightClickSlot(QPoint globalPos) { emit rightClicked(globalPos); }
+
+void ZarvoBrowserController::shiftRightClickSlot(QPoint) {}

@@ -1,0 +1,238 @@
+// The grid controller's layout and scrolling: the scene rectangle from the row count, the pool
+// of cells bound to the lines on screen and one screen before and after, coalesced position
+// updates, and the visible range published for other threads.
+#include <QGraphicsScene>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <utility>
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "BrowserItem.h"
+#include "ZarvoBrowserController.h"
+#include "ZarvoBrowserModelItem.h"
+#include "ZarvoGraphicsView.h"
+
+QPoint ZarvoBrowserController::scrollOffset() const {
+  if (!fView) return {};
+  return fView->mapToScene(QPoint(0, 0)).toPoint();
+}
+
+void ZarvoBrowserController::layoutScene() {
+  computeRowsAndColumns();
+  const QSize cell = fLayout.cellSize();
+  QSize size = fLayout.sceneSize();
+  if (!fLayout.isOneRow()) size.setHeight(numRows() * cell.height());
+  if (fLayout.isOneRow()) size.setHeight(cell.height());
+  if (fGraphicsScene) fGraphicsScene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
+}
+
+void ZarvoBrowserController::schedulePositions(bool resized) {
+  fResizePending = fResizePending || resized;
+  if (fPositionsPending) return;
+  fPositionsPending = true;
+  // Every scroll and resize of one turn of the event loop ends in one update.
+  QTimer::singleShot(0, this, [this] {
+    const bool wasResized = std::exchange(fResizePending, false);
+    fPositionsPending = false;
+    updatePositions(wasResized);
+  });
+}
+
+void ZarvoBrowserController::updatePositions(bool resized) {
+  if (resized) {
+    // A new column count moves every cell: the first visible one stays at the top.
+    const int anchor = visibleRange().first;
+    const int columnsBefore = fLayout.columns();
+    layoutScene();
+    if (anchor >= 0 && fView && !fLayout.isOneRow() && fLayout.columns() != columnsBefore) {
+      fView->verticalScrollBar()->setValue(fLayout.cellRect(anchor).top());
+    }
+  }
+  applyPositions();
+}
+
+void ZarvoBrowserController::applyPositions() {
+  computeRowsAndColumns();
+  const QPoint scroll = scrollOffset();
+  bindRange(fLayout.poolRange(scroll));
+  publishVisible(fLayout.visibleRange(scroll));
+}
+
+BrowserItem* ZarvoBrowserController::takeFreeItem(ZarvoBrowserModelItem*) {
+  if (!fFree.empty()) {
+    BrowserItem* item = fFree.back();
+    fFree.pop_back();
+    return item;
+  }
+  auto* item = new BrowserItem(this);
+  fGraphicsScene->addItem(item);
+  ++fItemsCreated;
+  return item;
+}
+
+void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
+  struct Binding {
+    BrowserItem* item;
+    int index;
+    bool fresh;
+  };
+  std::vector<Binding> bindings;
+  {
+    std::unique_lock<std::shared_mutex> locker(fItemMapLock);
+    for (auto it = fBound.begin(); it != fBound.end();) {
+      if (!pool.contains(it.key())) {
+        it.value()->unbind();
+        fFree.push_back(it.value());
+        it = fBound.erase(it);
+      } else {
+        const QRect rect = fLayout.cellRect(it.key());
+        if (it.value()->pos() != QPointF(rect.topLeft()) || it.value()->boundingRect().size() != QSizeF(rect.size())) {
+          it.value()->bind(it.key(), fKeys.at(it.key()), rect);
+        }
+        ++it;
+      }
+    }
+    if (!pool.isEmpty()) {
+      for (int i = pool.first; i <= pool.last; ++i) {
+        if (fBound.contains(i)) continue;
+        const int before = fItemsCreated;
+        BrowserItem* item = takeFreeItem(modelItemAt(i));
+        fBound.insert(i, item);
+        bindings.push_back({item, i, fItemsCreated != before});
+      }
+    }
+  }
+  // Outside the lock: the hooks may ask the controller for cells.
+  for (const Binding& b : bindings) {
+    ZarvoBrowserModelItem* modelItem = modelItemAt(b.index);
+    b.item->bind(b.index, fKeys.at(b.index), fLayout.cellRect(b.index));
+    if (b.fresh) finishItemInit(b.item, modelItem);
+    configureBrowserItem(b.item, modelItem);
+  }
+}
+
+void ZarvoBrowserController::unbindAll() {
+  std::unique_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) {
+    item->unbind();
+    fFree.push_back(item);
+  }
+  fBound.clear();
+}
+
+void ZarvoBrowserController::publishVisible(const ZarvoBrowserLayout::Range& range) {
+  QList<QVExploreKey> keys;
+  if (!range.isEmpty()) {
+    keys.reserve(range.count());
+    for (int i = range.first; i <= range.last; ++i) keys.append(fKeys.at(i));
+  }
+  bool changed = false;
+  {
+    std::unique_lock<std::shared_mutex> locker(fVisibleLock);
+    if (!(fVisible == range) || keys != fVisibleKeys) {
+      fVisible = range;
+      fVisibleSet = QSet<QVExploreKey>(keys.begin(), keys.end());
+      fVisibleKeys = std::move(keys);
+      changed = true;
+    }
+  }
+  if (changed) emit visibleRangeChanged();
+}
+
+QList<QVExploreKey> ZarvoBrowserController::visibleKeys() const {
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
+  return fVisibleKeys;
+}
+
+ZarvoBrowserLayout::Range ZarvoBrowserController::visibleRange() const {
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
+  return fVisible;
+}
+
+QList<int> ZarvoBrowserController::visibleIndexes() const {
+  const ZarvoBrowserLayout::Range range = visibleRange();
+  QList<int> indexes;
+  if (range.isEmpty()) return indexes;
+  indexes.reserve(range.count());
+  for (int i = range.first; i <= range.last; ++i) indexes.append(i);
+  return indexes;
+}
+
+bool ZarvoBrowserController::isVisibleKey(const QVExploreKey& key) const {
+  std::shared_lock<std::shared_mutex> locker(fVisibleLock);
+  return fVisibleSet.contains(key);
+}
+
+void ZarvoBrowserController::scheduleBrowserItemUpdate(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> locker(fUpdateLock);
+  fPendingUpdates.insert(key);
+  if (fUpdateFlushQueued) return;
+  fUpdateFlushQueued = true;
+  QMetaObject::invokeMethod(
+      this, [this] { flushItemUpdates(); }, Qt::QueuedConnection);
+}
+
+void ZarvoBrowserController::scheduleBrowserItemMetaDataUpdate(const QVExploreKey& key) {
+  {
+    std::lock_guard<std::mutex> locker(fUpdateLock);
+    fPendingMetadata.insert(key);
+  }
+  scheduleBrowserItemUpdate(key);
+}
+
+void ZarvoBrowserController::flushItemUpdates() {
+  QSet<QVExploreKey> keys;
+  QSet<QVExploreKey> metadata;
+  {
+    std::lock_guard<std::mutex> locker(fUpdateLock);
+    keys.swap(fPendingUpdates);
+    metadata.swap(fPendingMetadata);
+    fUpdateFlushQueued = false;
+  }
+  std::vector<BrowserItem*> items;
+  {
+    std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+    for (BrowserItem* item : std::as_const(fBound)) {
+      if (keys.contains(item->key())) items.push_back(item);
+    }
+  }
+  for (BrowserItem* item : items) {
+    if (metadata.contains(item->key())) setBrowserItemMetaData(item, false);
+    item->update();
+  }
+}
+
+void ZarvoBrowserController::scrollToIndex(int index) {
+  if (!fView || index < 0 || index >= count()) return;
+  layoutScene();
+  const QRect rect = fLayout.cellRect(index);
+  fView->ensureVisible(QRectF(rect), 0, 0);
+  applyPositions();
+}
+
+QRect ZarvoBrowserController::cellRect(int index) const {
+  const QRect scene = fLayout.cellRect(index);
+  if (!fView || scene.isNull()) return scene;
+  return QRect(fView->mapFromScene(QPointF(scene.topLeft())), scene.size());
+}
+
+int ZarvoBrowserController::boundItemCount() const {
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  return static_cast<int>(fBound.size());
+}
+
+BrowserItem* ZarvoBrowserController::itemForIndex(int index) const {
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  return fBound.value(index, nullptr);
+}
+
+BrowserItem* ZarvoBrowserController::itemForKey(const QVExploreKey& key) const {
+  std::shared_lock<std::shared_mutex> locker(fItemMapLock);
+  for (BrowserItem* item : std::as_const(fBound)) {
+    if (item->key() == key) return item;
+  }
+  return nullptr;
+}

@@ -1,0 +1,4 @@
+// One entry of a grid's scene.
+#include "ZarvoBrowserModelItem.h"
+
+ZarvoBrowserModelItem::~ZarvoBrowserModelItem() = default;

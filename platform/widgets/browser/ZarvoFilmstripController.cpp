@@ -1,0 +1,95 @@
+// The filmstrip controller.
+#include "ZarvoFilmstripController.h"
+
+#include <QScrollBar>
+
+#include "BrowserItem.h"
+#include "IFilmstripLeader.h"
+#include "ZarvoFilmstripModel.h"
+#include "ZarvoGraphicsView.h"
+
+ZarvoFilmstripController::ZarvoFilmstripController(ZarvoGraphicsView* view, ZarvoBrowserModel* model, QObject* parent,
+                                                   bool standalone)
+    : ZarvoBrowserController(kGraphicsViewMode, 0, view, model, parent, true), fStandalone(standalone) {
+  setLabelOptions(-1, -1, 3);
+}
+
+ZarvoFilmstripController::~ZarvoFilmstripController() {
+  if (fLeader) {
+    fLeader->setFollower(nullptr);
+    fLeader->Release();
+  }
+  if (auto* strip = qobject_cast<ZarvoFilmstripModel*>(model())) strip->setLeader(nullptr);
+}
+
+void ZarvoFilmstripController::initController() {
+  if (fInitialised) return;
+  fInitialised = true;
+  connect(this, &ZarvoBrowserController::browseItemSelectionChanged, this, [this] {
+    if (fLeader) fLeader->selectionChanged(mostSelectedKey());
+  });
+  connect(this, &ZarvoBrowserController::itemDoubleClicked, this, [this](const QVExploreKey& key) {
+    if (fLeader) fLeader->doubleClick(key);
+  });
+}
+
+void ZarvoFilmstripController::setLeader(IFilmstripLeader* leader) {
+  if (leader == fLeader) return;
+  if (leader) leader->AddRef();
+  if (fLeader) {
+    fLeader->setFollower(nullptr);
+    fLeader->Release();
+  }
+  fLeader = leader;
+  fHintedKeys.clear();
+  if (auto* strip = qobject_cast<ZarvoFilmstripModel*>(model())) strip->setLeader(leader);
+  if (fLeader) {
+    fLeader->setFollower(this);
+    setEditHandler(fLeader->editHandler());
+  }
+  updateForModelChanges();
+}
+
+void ZarvoFilmstripController::horizontallyCenterSelection() {
+  int index = indexOfKey(mostSelectedKey());
+  if (index < 0) {
+    const QList<int> selected = selectedIndexes();
+    if (selected.isEmpty()) return;
+    index = selected.first();
+  }
+  if (!view()) return;
+  updateGrid(false);
+  const QRect cell = layout().cellRect(index);
+  QScrollBar* bar = view()->horizontalScrollBar();
+  bar->setValue(cell.center().x() - view()->viewport()->width() / 2);
+  updatePositions(false);
+}
+
+void ZarvoFilmstripController::datasetChanged() {
+  updateForModelChanges();
+  emit leaderDatasetChanged();
+}
+
+void ZarvoFilmstripController::newImageAvailable(const QVExploreKey& key) { scheduleBrowserItemUpdate(key); }
+
+void ZarvoFilmstripController::itemChanged(const QVExploreKey& key) { scheduleBrowserItemUpdate(key); }
+
+void ZarvoFilmstripController::itemMetadataChanged(const QVExploreKey& key) { scheduleBrowserItemMetaDataUpdate(key); }
+
+void ZarvoFilmstripController::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
+  ZarvoBrowserController::rekey(oldKey, newKey);
+}
+
+void ZarvoFilmstripController::updatePositions(bool resized) {
+  ZarvoBrowserController::updatePositions(resized);
+  const QList<QVExploreKey> keys = visibleKeys();
+  if (fLeader && keys != fHintedKeys) {
+    fHintedKeys = keys;
+    fLeader->setCacheHints(keys);
+  }
+}
+
+void ZarvoFilmstripController::configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem* modelItem) {
+  ZarvoBrowserController::configureBrowserItem(item, modelItem);
+  if (fLeader) item->setEditHandler(fLeader->editHandler());
+}

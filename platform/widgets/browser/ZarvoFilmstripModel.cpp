@@ -1,0 +1,35 @@
+// The filmstrip model over its leader.
+#include "ZarvoFilmstripModel.h"
+
+#include "IFilmstripLeader.h"
+#include "ZarvoBrowserRenderContext.h"
+
+ZarvoFilmstripModel::ZarvoFilmstripModel(QObject* parent) : ZarvoBrowserModel(parent) {}
+ZarvoFilmstripModel::~ZarvoFilmstripModel() = default;
+
+bool ZarvoFilmstripModel::isContainer(const QVExploreKey& key) { return fLeader && fLeader->isContainer(key); }
+
+QVExploreKey ZarvoFilmstripModel::parent(const QVExploreKey& key) {
+  return fLeader ? fLeader->parent(key) : QVExploreKey();
+}
+
+QVExploreKey ZarvoFilmstripModel::getObjectIDByPath(const QVQtPath& path) {
+  return fLeader ? fLeader->getObjectIDByPath(path) : QVExploreKey();
+}
+
+QImage ZarvoFilmstripModel::imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                                         bool quick) {
+  if (!fLeader) return {};
+  bool available = true;
+  int serial = 0;
+  const int ratio = context ? context->devicePixelRatio : 1;
+  return fLeader->image(key, size * ratio, context, quick, available, serial);
+}
+
+QString ZarvoFilmstripModel::labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) {
+  return fLeader ? fLeader->label(key, type) : QString();
+}
+
+QVQtPath ZarvoFilmstripModel::getObjectPathByID(const QVExploreKey& key) {
+  return fLeader ? fLeader->getObjectPathByID(key) : QVQtPath();
+}

@@ -1,0 +1,29 @@
+// The model of a filmstrip: every answer comes from the strip's leader (none without one).
+#pragma once
+
+#include "ZarvoBrowserModel.h"
+
+class IFilmstripLeader;
+
+class ZarvoFilmstripModel : public ZarvoBrowserModel {
+  Q_OBJECT
+
+ public:
+  explicit ZarvoFilmstripModel(QObject* parent = nullptr);
+  ~ZarvoFilmstripModel() override;
+
+  // Borrowed: the strip's controller holds the reference.
+  void setLeader(IFilmstripLeader* leader) { fLeader = leader; }
+  IFilmstripLeader* leader() const { return fLeader; }
+
+  bool isContainer(const QVExploreKey& key) override;
+  QVExploreKey parent(const QVExploreKey& key) override;
+  QVExploreKey getObjectIDByPath(const QVQtPath& path) override;
+  QImage imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                      bool quick) override;
+  QString labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) override;
+  QVQtPath getObjectPathByID(const QVExploreKey& key) override;
+
+ private:
+  IFilmstripLeader* fLeader = nullptr;
+};
