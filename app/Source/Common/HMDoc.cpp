@@ -47,6 +47,7 @@ HMDoc::~HMDoc() {
   if (fBookmark) fBookmark->release();
   if (fPixelLock) QVMutexRelease(fPixelLock);
   delete fToolManager;
+  fToolManager = nullptr;
   if (fRawData) QVDocRawDataRelease(fRawData);
   setViewController(nullptr);
   if (fPresetSettingModel) fPresetSettingModel->Release();

@@ -134,7 +134,9 @@ int HMDoc::makeNewLayer(const QString& name, int index, uint32_t flags, QVImageR
   }
   QVRef<HMLayer> layer(new HMLayer());
   const _QVRect bounds = rect ? *rect : QVDocGetBounds(fNativeDoc);
-  const bool transparent = (flags & 16) != 0 || (image && QVImageGetTransparency(image) != 0);
+  // A layer made without an image is cleared to transparent below, which takes an alpha channel:
+  // it gets one unless its image is to stay as created.
+  const bool transparent = (flags & 16) != 0 || (image ? QVImageGetTransparency(image) != 0 : (flags & 2) == 0);
   CFStringRef text = QVQtCF::createString(name);
   QVLayerRef core = QVLayerCreateWithParams(text, QVDocGetColorSpaceType(fNativeDoc), QVDocGetDepth(fNativeDoc), bounds,
                                             transparent ? 1 : 0, 0);
