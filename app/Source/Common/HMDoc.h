@@ -221,6 +221,7 @@ class HMDoc : public HMTreeItem, public KTZDoc {
   virtual bool hasBugMasks() const { return false; }
   virtual bool hasBugMasks(HMLayer*) const { return false; }
   int createMaskForBrushing(HMLayer* layer);
+  bool wantTrimask() const { return fWantTrimask; }
   // The pending brush mask the next brushable layer takes (one reference taken).
   void setPendingBrushMask(HMMask* mask);
   LayerUndoObject* copyLayerMask(int index);

@@ -247,4 +247,24 @@ TEST(DocLayerOpsTest, AnAnnouncedRangeOfCopies) {
   EXPECT_TRUE(added.flag());
 }
 
+TEST(DocLayerOpsTest, ALayersMaskPictureComesFromItsDocument) {
+  auto doc = MakeDoc({"A"});
+  HMLayer* layer = doc->GetLayer(0);
+  QVImageRef picture = nullptr;
+  EXPECT_EQ(0, layer->CreateRGBMaskImageForMipLevel(1, picture));
+  EXPECT_EQ(nullptr, picture);  // no masks
+  int brush = -1;
+  ASSERT_EQ(0, doc->makeMask(layer->GetLayerID(), kKTZMaskTypeBrush, nullptr, brush, 0));
+  QVImageRef pixels = nullptr;
+  ASSERT_EQ(0, doc->maskPixels(layer->GetLayerID(), brush, 0, kKTZPixelOptionWrite, pixels));
+  QVImageFill(pixels, 60);
+  doc->layerMaskPixelsChanged(layer->GetLayerID(), brush, QVImageGetBounds(pixels), kKTZPixelsChangedAll);
+  ASSERT_EQ(0, layer->CreateRGBMaskImageForMipLevel(1, picture));
+  ASSERT_NE(nullptr, picture);
+  EXPECT_EQ(32, QVImageGetWidth(picture));
+  EXPECT_EQ(24, QVImageGetHeight(picture));
+  EXPECT_EQ(std::vector<uint8_t>({60, 60, 60, 255}), ReadRect(picture, QVRectMake(5, 5, 1, 1)));
+  QVImageRelease(picture);
+}
+
 }  // namespace
