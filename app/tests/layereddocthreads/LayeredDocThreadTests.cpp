@@ -1,5 +1,5 @@
-// The layered document from several threads: ids of documents, layers and masks made at once, and reduced
-// levels read while level-0 rectangles are patched under the pixel lock.
+// The layered document from several threads: ids of documents, layers and masks made at once,
+// and reduced levels read while level-0 rectangles are patched under the pixel lock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
