@@ -12,6 +12,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import warnings
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ROOT, "..", ".."))
@@ -113,6 +114,7 @@ def compare(path, result, theirs, problems, counts):
 def main():
     hmdoc = sys.argv[1]
     logging.disable(logging.WARNING)  # psd-tools' notes on blocks it does not know
+    warnings.simplefilter("ignore")
     data = os.path.join(os.environ.get("ZELK_TESTDATA_DIR", os.path.join(ROOT, "../../../../shared/testdata")), "psd")
     problems = []
     counts = {"compared": 0, "grouped": 0}
