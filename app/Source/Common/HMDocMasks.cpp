@@ -1,13 +1,12 @@
 // The layered document's mask operations: masks by layer identifier and mask identifier, their
 // pixels by level, the composite mask, the layer-group queries and the masks for brushing.
-#include <vector>
-
 #include "HMDoc.h"
 #include "HMLayer.h"
 #include "HMLayersLog.h"
 #include "HMMask.h"
 #include "LayerUndoObject.h"
 #include "LayerUndoObjectUtils.h"
+#include "QVEffects.h"
 #include "QVGeometry.h"
 #include "QVImageDataSource.h"
 #include "QVLayer.h"
@@ -198,37 +197,13 @@ LayerUndoObject* HMDoc::createAndCopyLuminosityMask(int index) {
   HMLayer* layer = GetLayer(index);
   QVImageRef source = layer ? QVLayerGetImage(layer->GetLayerRef()) : nullptr;
   if (!source) return nullptr;
-  // The luminosity (Rec. 601 weights) of each pixel, one channel of the image's bounds and depth.
   const _QVRect bounds = QVImageGetBounds(source);
-  const int32_t depth = QVImageGetDepth(source);
-  const int32_t planes = QVImageGetNumPlanes(source);
-  if ((depth != 8 && depth != 16) || planes < 3) return nullptr;
   QVImageRef luminosity = nullptr;
-  if (QVImageCreateWithParams2(bounds, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceTiled, &luminosity) != 0 ||
+  if (QVImageCreateWithParams2(bounds, QVImageGetDepth(source), 1, kQVColorSpaceGray, 0, kQVImageDataSourceTiled,
+                               &luminosity) != 0 ||
       !luminosity)
     return nullptr;
-  const size_t width = static_cast<size_t>(bounds.width);
-  std::vector<uint16_t> in(width * planes), out(width);
-  std::vector<uint8_t> in8(width * planes), out8(width);
-  int err = 0;
-  for (int32_t y = 0; y < bounds.height && err == 0; ++y) {
-    const _QVRect line = QVRectMake(bounds.x, bounds.y + y, bounds.width, 1);
-    void* inBytes = depth == 8 ? static_cast<void*>(in8.data()) : static_cast<void*>(in.data());
-    err = QVImageRead(source, line, 0, -1, inBytes, 0);
-    for (size_t x = 0; err == 0 && x < width; ++x) {
-      const size_t p = x * planes;
-      const double r = depth == 8 ? in8[p] : in[p], g = depth == 8 ? in8[p + 1] : in[p + 1],
-                   b = depth == 8 ? in8[p + 2] : in[p + 2];
-      const double yv = 0.299 * r + 0.587 * g + 0.114 * b + 0.5;
-      if (depth == 8)
-        out8[x] = static_cast<uint8_t>(yv);
-      else
-        out[x] = static_cast<uint16_t>(yv);
-    }
-    if (err == 0)
-      err = QVImageWrite(luminosity, line, 0, -1,
-                         depth == 8 ? static_cast<void*>(out8.data()) : static_cast<void*>(out.data()), 0);
-  }
+  const int err = QVEffectsConvertImageMode(source, luminosity, kQVEffectsModeLuminosity);
   LayerUndoObject* snapshot = nullptr;
   if (err == 0) {
     snapshot = LayerUndoObjectUtils::CreateUndoObjectForLayer(index, this);

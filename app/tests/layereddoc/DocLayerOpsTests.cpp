@@ -12,6 +12,7 @@
 #include "LayerUndoObject.h"
 #include "LayerUndoObjectUtils.h"
 #include "LayeredDocTestSupport.h"
+#include "QVEffects.h"
 #include "QVImageDataSource.h"
 
 using namespace layereddoc;
@@ -265,6 +266,21 @@ TEST(DocLayerOpsTest, ALayersMaskPictureComesFromItsDocument) {
   EXPECT_EQ(24, QVImageGetHeight(picture));
   EXPECT_EQ(std::vector<uint8_t>({60, 60, 60, 255}), ReadRect(picture, QVRectMake(5, 5, 1, 1)));
   QVImageRelease(picture);
+}
+
+TEST(DocLayerOpsTest, TheLuminosityMaskSnapshot) {
+  auto doc = MakeDoc({"A", "B"});
+  QVImageRef image = QVLayerGetImage(doc->GetLayer(1)->GetLayerRef());
+  const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+  ASSERT_EQ(0, QVEffectsFillColor(image, QVImageGetBounds(image), red));
+  QVRef<LayerUndoObject> snapshot(doc->createAndCopyLuminosityMask(1));
+  ASSERT_TRUE(snapshot);
+  EXPECT_EQ(1, snapshot->layerIndex());
+  QVImageRef mask = snapshot->GetMaskImageWithType(kHMMaskTypeBrush);
+  ASSERT_NE(nullptr, mask);
+  EXPECT_EQ(1, QVImageGetNumPlanes(mask));
+  EXPECT_EQ(std::vector<uint8_t>({76}), ReadRect(mask, QVRectMake(3, 3, 1, 1)));  // 0.299 x 255
+  EXPECT_EQ(nullptr, doc->createAndCopyLuminosityMask(5));
 }
 
 }  // namespace
