@@ -11,6 +11,8 @@
 #include "HMEmitter.h"
 #include "QVColorProfile.h"
 #include "QVDocRawData.h"
+#include "QVExploreKey.h"
+#include "QVExploreService.h"
 #include "QVQtPath.h"
 
 using namespace layereddoc;
@@ -218,6 +220,43 @@ TEST(DocTest, DepthIsBroughtToTheDocumentsOnAdding) {
   ASSERT_EQ(2, doc->layerCount());
   EXPECT_EQ("Deep", doc->layerName(doc->layerIDAtIndex(0)));
   EXPECT_EQ(8, QVImageGetDepth(QVLayerGetImage(doc->GetLayer(0)->GetLayerRef())));
+}
+
+TEST(DocTest, TheCatalogueAnswersTheGlobalId) {
+  HMDoc doc;
+  EXPECT_TRUE(doc.exploreGlobalID().isEmpty());  // an invalid key: no look-up
+  const QVExploreKey key(QVExploreKey::kOriginCatalogue, 4711);
+  QVExploreService::sharedInstance()->setGuidForKeyForTesting(key, QStringLiteral("guid-4711"));
+  doc.setExploreKey(key);
+  EXPECT_EQ(QStringLiteral("guid-4711"), doc.exploreGlobalID());
+}
+
+TEST(DocTest, CopiesCropAndOneLayersDocument) {
+  auto doc = MakeDoc({"A", "B"});
+  QVDocRef deep = doc->deepCopy(), shallow = doc->shallowCopy();
+  ASSERT_NE(nullptr, deep);
+  ASSERT_NE(nullptr, shallow);
+  EXPECT_EQ(2, QVDocGetLayerCount(deep));
+  EXPECT_NE(QVDocGetLayerAtIndex(deep, 0), doc->GetLayer(0)->GetLayerRef());
+  QVDocRelease(deep);
+  QVDocRelease(shallow);
+
+  QVDocRef single = nullptr;
+  ASSERT_EQ(0, doc->createDocWithLayerIndex(1, single));
+  ASSERT_EQ(1, QVDocGetLayerCount(single));
+  EXPECT_EQ(QStringLiteral("B"), QVQtCF::toQString(QVLayerGetName(QVDocGetLayerAtIndex(single, 0))));
+  QVDocRelease(single);
+  EXPECT_NE(0, doc->createDocWithLayerIndex(7, single));
+  EXPECT_EQ(nullptr, single);
+
+  EXPECT_EQ(-1, doc->setMetadata(nullptr));
+  HMDoc empty;
+  EXPECT_EQ(0, doc->setMetadata(&empty));
+
+  ASSERT_EQ(0, doc->cropImage(QVRectMake(0, 0, 32, 16)));
+  EXPECT_EQ(32, doc->GetCanvasSize().width);
+  EXPECT_EQ(16, doc->GetCanvasSize().height);
+  EXPECT_EQ(1026, empty.cropImage(QVRectMake(0, 0, 1, 1)));
 }
 
 }  // namespace
