@@ -187,8 +187,8 @@ class KTZDoc {
   virtual int maskWithType(int id, KTZMaskType type) const = 0;
 
   // ---- layer groups ----
-  virtual int layerGroupOpacity(int index) const = 0;
-  virtual uint32_t layerGroupBlendMode(int index) const = 0;
+  virtual int layerGroupOpacity() const = 0;
+  virtual uint32_t layerGroupBlendMode() const = 0;
   virtual QVImageRef layerGroupBrushMaskImage(int index) const = 0;
   virtual QVImageRef layerGroupBugMaskImage(int index) const = 0;
   // One reference for the caller, or none.

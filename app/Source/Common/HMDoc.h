@@ -213,8 +213,8 @@ class HMDoc : public HMTreeItem, public KTZDoc {
   int findMask(int id, KTZMaskType type) const;
   KTZMaskType maskType(int id, int maskID) const override;
   int maskWithType(int id, KTZMaskType type) const override;
-  int layerGroupOpacity(int index) const override;
-  uint32_t layerGroupBlendMode(int index) const override;
+  int layerGroupOpacity() const override;
+  uint32_t layerGroupBlendMode() const override;
   QVImageRef layerGroupBrushMaskImage(int index) const override;
   QVImageRef layerGroupBugMaskImage(int index) const override;
   QVImageRef createLayerGroupCompositeMaskImage(int index) const override;

@@ -159,9 +159,9 @@ int HMDoc::maskWithType(int id, KTZMaskType type) const {
   return mask ? mask->getID() : -1;
 }
 
-int HMDoc::layerGroupOpacity(int) const { return 100; }
+int HMDoc::layerGroupOpacity() const { return 100; }
 
-uint32_t HMDoc::layerGroupBlendMode(int) const { return 0x6e6f726d; }  // 'norm'
+uint32_t HMDoc::layerGroupBlendMode() const { return 0x6e6f726d; }  // 'norm'
 
 QVImageRef HMDoc::layerGroupBrushMaskImage(int) const { return nullptr; }
 

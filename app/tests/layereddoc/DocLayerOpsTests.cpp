@@ -168,7 +168,7 @@ TEST(DocLayerOpsTest, MasksByKindAndTheCompositeMask) {
   EXPECT_EQ(0, doc->removeAllMasks(id));
   EXPECT_TRUE(doc->masks(id).isEmpty());
   EXPECT_EQ(nullptr, doc->createLayerGroupCompositeMaskImage(0));
-  EXPECT_EQ(100, doc->layerGroupOpacity(0));
+  EXPECT_EQ(100, doc->layerGroupOpacity());
 }
 
 TEST(DocLayerOpsTest, PropertiesMarkTheDocumentDirty) {
