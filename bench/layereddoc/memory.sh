@@ -19,8 +19,19 @@ convert=$(command -v convert-im6.q16 || command -v convert)
 bench_work
 w=${size%x*}
 h=${size#*x}
-# ImageMagick holds every layer at 16 bits per sample: its pixel cache goes to disk past 512 MB.
+# ImageMagick holds every layer at 16 bits per sample (8 bytes a pixel) in its pixel cache, which
+# its resource policy caps (Debian's: 256 MiB of memory, 512 MiB mapped, 1 GiB of disk): a PSD
+# larger than that cannot be made in one command. Say so before starting.
 export MAGICK_TMPDIR="$work"
+cache_mb=$(identify -list resource | awk '$1 ~ /^(Memory|Map|Disk):$/ {v=$2; u=v; gsub(/[0-9.]/, "", u);
+  gsub(/[^0-9.]/, "", v); m = (u == "GiB") ? v * 1024 : (u == "MiB") ? v : (u == "KiB") ? v / 1024 : v;
+  t += m} END {printf "%d", t}')
+need_mb=$(((layers + 1) * w * h * 8 / 1048576))
+if [ "$need_mb" -gt "$cache_mb" ]; then
+  echo "ImageMagick's pixel cache allows ${cache_mb} MB; ${layers} layers of ${w} x ${h} need ${need_mb} MB" \
+    "(give fewer layers or a smaller size, or a resource policy that allows more)" >&2
+  exit 1
+fi
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
 args=(-size "${w}x${h}" gradient:white-black -type TrueColorAlpha -depth 8)
 for ((i = 0; i < layers; i++)); do
