@@ -20,10 +20,10 @@ bench_work
 w=${size%x*}
 h=${size#*x}
 # ImageMagick holds every layer at 16 bits per sample (8 bytes a pixel) in its pixel cache, which
-# its resource policy caps (Debian's: 256 MiB of memory, 512 MiB mapped, 1 GiB of disk): a PSD
-# larger than that cannot be made in one command. Say so before starting.
+# its resource policy caps (Debian's: 256 MiB of memory and 1 GiB of disk): a PSD larger than that
+# cannot be made in one command. Say so before starting.
 export MAGICK_TMPDIR="$work"
-cache_mb=$(identify -list resource | awk '$1 ~ /^(Memory|Map|Disk):$/ {v=$2; u=v; gsub(/[0-9.]/, "", u);
+cache_mb=$(identify -list resource | awk '$1 ~ /^(Memory|Disk):$/ {v=$2; u=v; gsub(/[0-9.]/, "", u);
   gsub(/[^0-9.]/, "", v); m = (u == "GiB") ? v * 1024 : (u == "MiB") ? v : (u == "KiB") ? v / 1024 : v;
   t += m} END {printf "%d", t}')
 need_mb=$(((layers + 1) * w * h * 8 / 1048576))
@@ -38,7 +38,7 @@ for ((i = 0; i < layers; i++)); do
   args+=("(" -size "${w}x${h}" "gradient:${colours[$((i % ${#colours[@]}))]}" -set label "Layer $((i + 1))"
          -type TrueColorAlpha -depth 8 ")")
 done
-"$convert" -limit memory 512MiB -limit map 1GiB "${args[@]}" -compress RLE layers.psd
+"$convert" "${args[@]}" -compress RLE layers.psd
 bench_machine
 echo "layers.psd: $layers layers of ${w} x ${h} RGBA 8-bit, $(stat -c %s layers.psd) bytes; budget ${budget} MB"
 # peak NAME COMMAND...: the command's peak resident set in MB and its wall time.
