@@ -1,5 +1,6 @@
 // The effects framework's blend of two images with opacities and masks (only the normal mode
-// ('norm') without masks is done here; other modes and any mask answer 1025) and its colour fill.
+// ('norm') without masks is done here; other modes and any mask answer 1025), its colour fill and
+// its image mode conversion (only the luminosity of an RGB image here; other modes answer 1025).
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,12 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
 // (a grey image takes the red component and, with transparency, the alpha). 0; 1005 (logged) for
 // a missing image or colour; the image's write errors.
 int QVEffectsFillColor(QVImageRef image, _QVRect rect, const float color[4]);
+
+// The image modes of QVEffectsConvertImageMode.
+constexpr int32_t kQVEffectsModeLuminosity = 8;
+
+// Converts source into destination in the mode. Luminosity (8): an RGB source (3 or 4 planes,
+// 8 or 16 bits) into a one-plane destination of the same bounds (8 or 16 bits), each sample the
+// Rec. 601 luma of the pixel, rounded. 0; 1005 (logged) for a missing or unlike image; 1025
+// (logged) for another mode or depth; the images' read or write errors.
+int QVEffectsConvertImageMode(QVImageRef source, QVImageRef destination, int32_t mode);

@@ -198,6 +198,7 @@ int LayersOne(const qvtool::Invocation& call, const std::string& path, const std
 // Each file in turn, one JSON line each; with several files, the planes of the Nth (from 1) go
 // into DIR/N, made here. A file that cannot be read does not stop the others.
 int Layers(const qvtool::Invocation& call) {
+  if (call.given("--budget-mb")) QVImageSetCacheMemAbsolute(double(call.integer("--budget-mb")) * 1024.0 * 1024.0);
   const std::string dumpDir = call.given("--dump") ? call.text("--dump") : "";
   const size_t files = call.args().size();
   int status = 0;
@@ -228,5 +229,7 @@ QVTOOL_COMMAND("layers", "FILE...",
                {{"--json", qvtool::OptionKind::kFlag, nullptr, "print the JSON (also without --dump)", nullptr},
                 {"--dump", qvtool::OptionKind::kText, "DIR", "write layerN_chID.pgm and composite_P.pgm into DIR",
                  nullptr},
-                {"--threads", qvtool::OptionKind::kInt, "N", "threads decoding layer channels", "1", 1, 64}},
+                {"--threads", qvtool::OptionKind::kInt, "N", "threads decoding layer channels", "1", 1, 64},
+                {"--budget-mb", qvtool::OptionKind::kInt, "M", "the images' paging budget in megabytes", nullptr, 1,
+                 1 << 20}},
                1, SIZE_MAX, Layers);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "HMDoc.h"
+#include "HMDocMgr.h"
 #include "HMLayerEmitter.h"
 #include "HMLayerSmartItem.h"
 #include "HMLayersLog.h"
@@ -84,8 +86,9 @@ int HMLayer::Initialize(QVLayerRef coreLayer, bool keepPlainMask, bool) {
 
   HMMask* mask = nullptr;
   if (QVLayerGetLayerMask(fCoreLayer)) {
-    // No document preference reaches a layer yet: every layer takes the class's wish.
-    const bool wish = kWantTrimask;
+    // The current document's wish, or the class's while no document is current.
+    const HMDoc* current = HMDocMgr::sharedInstance()->current();
+    const bool wish = current ? current->wantTrimask() : kWantTrimask;
     err = CreateMaskWithType(kHMMaskTypeBrush, nullptr, mask, wish && !keepPlainMask);
     if (err != 0) {
       HM_LAYERS_FAIL(err, "HMLayer::Initialize() ");
@@ -232,11 +235,17 @@ void HMLayer::setLayerColor(const QColor& color) {
 int HMLayer::CreateRGBMaskImageForMipLevel(int32_t level, QVImageRef& image) {
   image = nullptr;
   QVImageRef levelImage = nullptr;
-  const int err = GetImageForMipLevel(level, kQVDatasourceFlagNone, levelImage);
+  int err = GetImageForMipLevel(level, kQVDatasourceFlagNone, levelImage);
   if (err != 0) return err;
-  // The composite of the layer's masks comes from its document, which no layer reaches yet:
-  // without it there is no mask to show.
-  return 0;
+  // The composite of the layer's masks comes from the document the layer belongs to.
+  auto* doc = dynamic_cast<HMDoc*>(parent());
+  if (!doc || !levelImage) return 0;
+  QVImageRef mask = nullptr;
+  err = doc->createCompositeMask(fPreviewLayerID, level, QVImageGetBounds(levelImage), mask);
+  if (err != 0 || !mask) return err == -1 ? 0 : err;
+  err = CreateRGBImageFromMask(mask, image);
+  QVImageRelease(mask);
+  return err;
 }
 
 int HMLayer::CreateRGBImageFromMask(QVImageRef mask, QVImageRef& image) {

@@ -165,7 +165,7 @@ void HMMainWindow::OnTargetDocChanged(HMDoc* doc) {
   // context and tools.
   if (doc) {
     doc->setCurrent();
-    if (doc->toolManager) doc->toolManager->ResetAllTools();
+    if (HMToolManager* tools = doc->toolManager()) tools->ResetAllTools();
   }
   // 6.
   ui->mDualModeToolButton->setEnabled(HMApplication::launchedFromHost() == 0 && !manager->editSingleImage());
@@ -223,7 +223,7 @@ void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {
 
 KTZToolManager* HMMainWindow::toolManager() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc ? doc->toolManager : nullptr;
+  return doc ? doc->toolManager() : nullptr;
 }
 
 void HMMainWindow::setResetAllButtonEnabled(bool enabled) { ui->mButtonResetAll->setEnabled(enabled); }

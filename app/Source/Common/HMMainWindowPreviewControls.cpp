@@ -26,7 +26,7 @@ constexpr uint32_t kPreviewControlsSingle = HMFourCC("dSin");
 // The current document's view controller; null without a document or controller.
 QVCoreViewController* PreviewControlsDocController() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc ? doc->viewController : nullptr;
+  return doc ? doc->viewController() : nullptr;
 }
 
 }  // namespace
@@ -196,31 +196,32 @@ bool HMMainWindow::isShowFocusPeakingEnabled() { return mShowFocusPeaking; }
 
 bool HMMainWindow::clippingEnabled() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc && doc->maskMode(afterDisplayFacet()) == kQVPreviewContentClippingMask;
+  return doc && doc->maskMode(QVPreviewDisplayModeFacet(afterDisplayFacet())) == kQVPreviewContentClippingMask;
 }
 
 bool HMMainWindow::focusPeakingEnabled() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc && doc->maskMode(afterDisplayFacet()) == kQVPreviewContentFocusPeaking;
+  return doc && doc->maskMode(QVPreviewDisplayModeFacet(afterDisplayFacet())) == kQVPreviewContentFocusPeaking;
 }
 
 void HMMainWindow::enableClippingMask(bool enabled) {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  if (doc && doc->previewType == kKTZPreviewerMain) setShowClippingEnabled(enabled);
+  if (doc && doc->previewType() == kKTZPreviewerMain) setShowClippingEnabled(enabled);
 }
 
 void HMMainWindow::enableFocusPeakingMask(bool enabled) {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  if (doc && doc->previewType == kKTZPreviewerMain) setShowFocusPeakingEnabled(enabled);
+  if (doc && doc->previewType() == kKTZPreviewerMain) setShowFocusPeakingEnabled(enabled);
 }
 
 uint32_t HMMainWindow::maskMode(int32_t facet) const {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc ? doc->maskMode(facet) : 0;
+  return doc ? doc->maskMode(QVPreviewDisplayModeFacet(facet)) : 0;
 }
 
 void HMMainWindow::setMaskMode(uint32_t mode, int32_t facet) {
-  if (HMDoc* doc = HMDocMgr::sharedInstance()->current()) doc->setMaskMode(mode, facet, true);
+  if (HMDoc* doc = HMDocMgr::sharedInstance()->current())
+    doc->setMaskMode(QVPreviewContentMode(mode), QVPreviewDisplayModeFacet(facet), true);
 }
 
 KTZPreviewerToolName HMMainWindow::currentToolMode() { return kKTZPreviewerToolUnknown; }

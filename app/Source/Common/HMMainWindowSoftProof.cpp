@@ -75,7 +75,7 @@ bool HMMainWindow::softProofGamutCheck() { return mSoftProof && mSoftProof->gamu
 void HMMainWindow::softProofUpdate() {
   // 1.
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  QVCoreViewController* controller = doc ? doc->viewController : nullptr;
+  QVCoreViewController* controller = doc ? doc->viewController() : nullptr;
   if (!controller) return;
   // 2.
   CopyMaskFlags(controller);

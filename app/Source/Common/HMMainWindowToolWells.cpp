@@ -190,7 +190,8 @@ void HMMainWindow::setToolWellButtonLabelsVisible(bool visible) {
 
 KTZCursorChanger* HMMainWindow::cursorChanger() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc && doc->toolManager ? doc->toolManager->CursorChanger() : nullptr;
+  HMToolManager* tools = doc ? doc->toolManager() : nullptr;
+  return tools ? tools->CursorChanger() : nullptr;
 }
 
 // The window-events part sizes the bumpers; until then there is nothing to bring up to date.

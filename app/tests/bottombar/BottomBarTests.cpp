@@ -18,6 +18,7 @@
 #include "HMToolManager.h"
 #include "HostWindowHarness.h"
 #include "ModuleJournal.h"
+#include "QVCoreView.h"
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
 #include "WidgetTestSupport.h"
@@ -192,18 +193,20 @@ TEST_F(BottomBar, PrintByContent) {
 // without one they follow the tool-well-always-on flag.
 TEST_F(BottomBar, TargetDocumentChanges) {
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
-  HMToolManager tools;
+  QVCoreView view;
   HMDoc doc;
-  doc.toolManager = &tools;
+  ASSERT_EQ(doc.init(&view), 0);  // bound to a preview: the main previewer and a tool manager
+  HMToolManager* tools = doc.toolManager();
+  ASSERT_NE(tools, nullptr);
   window().setToolWellAlwaysOn(false);
   HMDocMgr::sharedInstance()->testCurrent = &doc;
   emit HMEmitter::getSharedInstance()->targetDocumentChanged(&doc);
   EXPECT_TRUE(ui()->mButtonSave->isEnabled());
   EXPECT_TRUE(ui()->mButtonResetAll->isEnabled());
   EXPECT_TRUE(ui()->mToolWellNDE->isEnabled());
-  EXPECT_EQ(doc.setCurrentCount, 1);
-  EXPECT_EQ(tools.resetAllCount, 1);
-  EXPECT_EQ(window().toolManager(), &tools);
+  EXPECT_EQ(view.makeCurrentCount(), 1);
+  EXPECT_EQ(tools->resetAllCount, 1);
+  EXPECT_EQ(window().toolManager(), tools);
 
   HMDocMgr::sharedInstance()->testCurrent = nullptr;
   emit HMEmitter::getSharedInstance()->targetDocumentChanged(nullptr);

@@ -94,9 +94,8 @@ TEST(HostModal, ExitPluginMarksTheDocumentOnDone) {
     harness.window()->exitPlugin(mode);
     QCoreApplication::processEvents();  // the manager leaves the module from the event loop
     EXPECT_NE(harness.manager()->curPluginID(), HMConstants::kQVKTZPluginIDProcess) << mode;
+    EXPECT_EQ(doc.dirty(), mode == kKTZExitModeApply) << mode;  // only done marks it
   }
-  EXPECT_EQ(doc.dirtyMarks, QList<int>({1}));
-  EXPECT_TRUE(doc.dirty);
   HMDocMgr::sharedInstance()->testCurrent = nullptr;
   ZarvoMessageBox::setResponder({});
 

@@ -1,5 +1,5 @@
-// The layered document from several threads: ids of layers and masks made at once, and reduced
-// levels read while level-0 rectangles are patched under the pixel lock.
+// The layered document from several threads: ids of documents, layers and masks made at once,
+// and reduced levels read while level-0 rectangles are patched under the pixel lock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "HMDoc.h"
 #include "HMLayer.h"
 #include "HMMask.h"
+#include "QVDoc.h"
 #include "QVGeometry.h"
 #include "QVImage.h"
 #include "QVLayer.h"
+#include "QVThread.h"
 
 namespace {
 
@@ -42,22 +45,24 @@ std::vector<uint8_t> Read(QVImageRef image, _QVRect rect) {
 TEST(LayeredDocThreadTest, IdsMadeAtOnceAreUniqueAndStartAtOne) {
   constexpr int kThreads = 8, kEach = 6;
   std::mutex lock;
-  std::vector<int> layerIDs, maskIDs;
+  std::vector<int> layerIDs, maskIDs, docIDs;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < kEach; ++i) {
+        QVRef<HMDoc> doc(new HMDoc());
         auto layer = MakeLayer(QVRectMake(0, 0, 16, 16));
         HMMask* mask = nullptr;
         EXPECT_EQ(0, layer->CreateMaskWithType(kHMMaskTypeHidden, nullptr, mask, false));
         std::lock_guard<std::mutex> guard(lock);
+        docIDs.push_back(doc->docID());
         layerIDs.push_back(layer->GetLayerID());
         if (mask) maskIDs.push_back(mask->getID());
       }
     });
   }
   for (auto& thread : threads) thread.join();
-  for (std::vector<int>* ids : {&layerIDs, &maskIDs}) {
+  for (std::vector<int>* ids : {&layerIDs, &maskIDs, &docIDs}) {
     std::sort(ids->begin(), ids->end());
     ASSERT_EQ(static_cast<size_t>(kThreads * kEach), ids->size());
     for (size_t i = 0; i < ids->size(); ++i) EXPECT_EQ(static_cast<int>(i) + 1, (*ids)[i]);
@@ -105,6 +110,67 @@ TEST(LayeredDocThreadTest, LevelsReadWhilePatchedEndAsTheCoreReduction) {
 
   QVImageRef level2 = nullptr;
   ASSERT_EQ(0, layer->GetImageForMipLevel(2, kQVDatasourceFlagNone, level2));
+  QVImageRef oracle = nullptr;
+  ASSERT_EQ(0, QVImageCreateOneMip(image, 2, &oracle));
+  for (const _QVRect& stroke : strokes) {
+    const _QVRect cover = QVRectIntersect(
+        QVRectMake(stroke.x / 4 - 1, stroke.y / 4 - 1, (stroke.x + stroke.width + 3) / 4 - stroke.x / 4 + 2,
+                   (stroke.y + stroke.height + 3) / 4 - stroke.y / 4 + 2),
+        QVImageGetBounds(level2));
+    EXPECT_EQ(Read(oracle, cover), Read(level2, cover)) << stroke.x << "," << stroke.y;
+  }
+  QVImageRelease(oracle);
+}
+
+// The same through a document: readers take level 2 by identifier under the document's pixel
+// lock while the main thread paints level-0 rectangles under it and reports them changed.
+TEST(LayeredDocThreadTest, DocumentLevelsReadWhilePatchedEndAsTheCoreReduction) {
+  QVRef<HMDoc> doc(new HMDoc());
+  QVDocRef core = QVDocCreateWithParams(QVRectMake(0, 0, 512, 384), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
+  QVLayerRef coreLayer = QVLayerCreateWithParams(CFSTR("Layer"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, 512, 384), 1, 0);
+  ASSERT_EQ(0, QVLayerCreateImage(coreLayer));
+  QVDocAddLayer(core, coreLayer, -1, 0);
+  QVLayerRelease(coreLayer);
+  ASSERT_EQ(0, doc->loadNativeDoc(core, kHMDocLoadNew, -1, kKTZPreviewerNone, false));
+  QVDocRelease(core);
+  const int id = doc->layerIDAtIndex(0);
+  QVImageRef image = nullptr;
+  ASSERT_EQ(0, doc->layerPixels(id, 0, kKTZPixelOptionWrite, image));
+  Paint(image, QVImageGetBounds(image), 3);
+  doc->layerImagePixelsChanged(id, QVImageGetBounds(image), kKTZPixelsChangedAll);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> reads{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 2; ++r) {
+    readers.emplace_back([&] {
+      while (!done.load()) {
+        StMutexLocker guard(doc->pixelLock());
+        QVImageRef level = nullptr;
+        EXPECT_EQ(0, doc->layerPixels(id, 2, kKTZPixelOptionRead, level));
+        if (level) {
+          EXPECT_EQ(128, QVImageGetWidth(level));
+          Read(level, QVRectMake(0, 0, 16, 16));
+          reads.fetch_add(1);
+        }
+      }
+    });
+  }
+  const _QVRect strokes[] = {{7, 9, 33, 21}, {200, 40, 64, 64}, {450, 300, 62, 84}};
+  int seed = 40;
+  for (int round = 0; round < 3; ++round) {
+    for (const _QVRect& stroke : strokes) {
+      StMutexLocker guard(doc->pixelLock());
+      Paint(image, stroke, seed++);
+      EXPECT_EQ(0, doc->layerImagePixelsChanged(id, stroke, kKTZPixelsChangedRect));
+    }
+  }
+  while (reads.load() < 10) std::this_thread::yield();
+  done = true;
+  for (auto& thread : readers) thread.join();
+
+  QVImageRef level2 = nullptr;
+  ASSERT_EQ(0, doc->layerPixels(id, 2, kKTZPixelOptionRead, level2));
   QVImageRef oracle = nullptr;
   ASSERT_EQ(0, QVImageCreateOneMip(image, 2, &oracle));
   for (const _QVRect& stroke : strokes) {

@@ -151,10 +151,10 @@ TEST_F(ExitTest, LeavingForABrowserClosesTheDocument) {
   HMDocMgr* docs = HMDocMgr::sharedInstance();
   HMDoc doc;  // the document manager's stand-in only records the close
   doc.homePluginID = kBrowse;
-  doc.originalPath = QVQtPath(QStringLiteral("/p/a.jpg"));
-  doc.docPath = QVQtPath(QStringLiteral("/p/a.qvphoto"));
+  doc.setOriginalPath(QVQtPath(QStringLiteral("/p/a.jpg")));
+  layereddocfixtures::GiveCoreDoc(doc, QStringLiteral("/p/a.qvphoto"));
   docs->testCurrent = &doc;
-  manager->beginTransactionForced({doc.originalPath});
+  manager->beginTransactionForced({doc.originalPath()});
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
   ASSERT_EQ(docs->closed.size(), 1);
@@ -174,13 +174,13 @@ TEST_F(ExitTest, ResizeAppliedForAnotherModuleSavesInPlace) {
   HMDocMgr* docs = HMDocMgr::sharedInstance();
   HMDoc doc;
   doc.homePluginID = kEdit;
-  doc.originalPath = QVQtPath(QStringLiteral("/p/b.tif"));
-  doc.docPath = QVQtPath(QStringLiteral("/p/b-resized.tif"));
+  doc.setOriginalPath(QVQtPath(QStringLiteral("/p/b.tif")));
+  layereddocfixtures::GiveCoreDoc(doc, QStringLiteral("/p/b-resized.tif"));
   docs->testCurrent = &doc;
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_EQ(manager->curPluginID(), kEdit);
   ASSERT_EQ(docs->saved.size(), 1);
-  EXPECT_EQ(doc.originalPath.path(), QStringLiteral("/p/b-resized.tif"));
+  EXPECT_EQ(doc.originalPath().path(), QStringLiteral("/p/b-resized.tif"));
   docs->testCurrent = nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include "HMPluginSwitchInfo.h"
 #include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
+#include "LayeredDocFixtures.h"
 #include "ModuleJournal.h"
 #include "PlaceholderModules.h"
 #include "QVExploreService.h"

@@ -59,7 +59,7 @@ TEST_F(SwitchTest, LeavingANonDestructiveModuleUsesItsOwnModeAndAButtonSwitchSav
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
   ASSERT_EQ(manager->curPluginID(), kEdit);
   HMDoc doc;
-  doc.exploreGlobalID = QStringLiteral("g1");
+  layereddocfixtures::GiveGlobalID(doc, QStringLiteral("g1"));
   doc.homePluginID = kBrowse;
   HMDocMgr::sharedInstance()->testCurrent = &doc;
   journal().clear();
@@ -174,7 +174,7 @@ TEST_F(SwitchTest, PhotoAlreadyOpenKeepsBrowseWithAWarning) {
   docs->testLoadCount = 1;
   const QString path = HomeFile("open.jpg");
   HMDoc open;
-  open.originalPath = QVQtPath(path);
+  open.setOriginalPath(QVQtPath(path));
   docs->testOpenDocs.append(&open);
   modules.browse().selection = {Key(path)};
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
@@ -371,7 +371,7 @@ TEST_F(SwitchTest, MissingToolManagerAndNavigatorSkipTheirSteps) {
   EXPECT_EQ(manager->curPluginID(), kEdit);
   EXPECT_EQ(journal().count("RemoveAllTools"), 0);
   EXPECT_EQ(journal().count("selectNavigatorView"), 0);
-  EXPECT_EQ(doc.previewType, int(kKTZPreviewerMain));
+  EXPECT_EQ(doc.previewType(), kKTZPreviewerMain);
   HMDocMgr::sharedInstance()->testCurrent = nullptr;
 }
 
@@ -390,7 +390,7 @@ TEST_F(SwitchTest, StoredSettingsNeedARunningCatalogue) {
   // A non-destructive target with a document but no running catalogue: the switch ends there.
   QVExploreService::sRunning = false;
   HMDoc doc;
-  doc.exploreGlobalID = QStringLiteral("g");
+  layereddocfixtures::GiveGlobalID(doc, QStringLiteral("g"));
   HMDocMgr::sharedInstance()->testCurrent = &doc;
   HMPluginSwitchInfo edit(kEdit);
   edit.plugin = manager->pluginForID(kEdit);

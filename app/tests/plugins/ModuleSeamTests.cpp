@@ -52,7 +52,7 @@ TEST(HMDocMgr, RecordsWhatItOpensAndAnswersTheSetCount) {
   EXPECT_EQ(manager->loaded.size(), 2);
 
   HMDoc doc;
-  doc.originalPath = QVQtPath(QStringLiteral("/p/open.jpg"));
+  doc.setOriginalPath(QVQtPath(QStringLiteral("/p/open.jpg")));
   doc.markedForClosing = true;
   manager->testOpenDocs = {&doc};
   manager->testCurrent = &doc;

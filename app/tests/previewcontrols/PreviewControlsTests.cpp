@@ -32,8 +32,8 @@ class PreviewControls : public ::testing::Test {
     ASSERT_TRUE(harness.started());
     ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
     window().setToolWellAlwaysOn(true);  // the footer's buttons take clicks without a document
-    doc.viewController = &controller;
-    doc.previewType = kKTZPreviewerMain;
+    doc.setViewController(&controller);
+    doc.setPreviewType(kKTZPreviewerMain);
     HMDocMgr::sharedInstance()->testCurrent = &doc;
     ModuleJournal::shared().clear();
   }
@@ -151,7 +151,7 @@ TEST_F(PreviewControls, DisplayModeNeedsADocument) {
   const QVPreviewDisplayMode split = QVPreviewDisplayMode(HMFourCC("dSBV"));
   ui()->mDisplayModeButton->chooseDisplayMode(split);
   EXPECT_EQ(uint32_t(window().displayMode()), HMFourCC("dSBV"));
-  EXPECT_EQ(doc.displayMode, HMFourCC("dSBV"));
+  EXPECT_EQ(controller.displayMode(), HMFourCC("dSBV"));
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(window().afterDisplayFacet(), 16);
   window().setDisplayMode(split, true);  // no change: not announced again
@@ -227,10 +227,10 @@ TEST_F(PreviewControls, DocumentMaskQueriesByFacet) {
   EXPECT_TRUE(window().focusPeakingEnabled());
   EXPECT_EQ(window().maskMode(8), uint32_t(kQVPreviewContentFocusPeaking));
   // Only a document in the main preview takes the clipping switch.
-  doc.previewType = kKTZPreviewerNone;
+  doc.setPreviewType(kKTZPreviewerNone);
   window().enableClippingMask(true);
   EXPECT_FALSE(window().isShowClippingEnabled());
-  doc.previewType = kKTZPreviewerMain;
+  doc.setPreviewType(kKTZPreviewerMain);
   window().enableClippingMask(true);
   EXPECT_TRUE(window().isShowClippingEnabled());
   window().enableFocusPeakingMask(true);

@@ -17,10 +17,15 @@ class QVCoreView : public QWidget {
 
   QColor backgroundColor() const { return fBackground; }
   void setBackgroundColor(const QColor& color);
+  // Makes the view's drawing context the current one: a raster view has none to switch, so the
+  // calls are counted.
+  void makeCurrent() { ++fMakeCurrentCount; }
+  int makeCurrentCount() const { return fMakeCurrentCount; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QColor fBackground = QColor(38, 38, 38);
+  int fMakeCurrentCount = 0;
 };

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <QMap>
+
 #include <cstdint>
 
 #include "QVCoreView.h"
@@ -38,6 +40,30 @@ class QVCoreViewController : public QObject {
   bool fastPreviewEnabled() const { return fFastPreview; }
   void setGesturesEnabled(bool on) { fGestures = on; }
   bool gesturesEnabled() const { return fGestures; }
+
+  // The magnification; 0 fits the image to the view, whose fit magnification the renderer
+  // reports (calcFitMag answers it).
+  float magnification() const { return fMagnification; }
+  void setMagnification(float magnification) { fMagnification = magnification; }
+  float calcFitMag() const { return fFitMag; }
+  void setFitMag(float magnification) { fFitMag = magnification; }
+  // Zooms to the magnification around the point (none: the view's centre); counted.
+  void zoom(const QPointF* point, float magnification) {
+    if (point) fPanCenter = *point;
+    fMagnification = magnification;
+    ++fZoomCount;
+  }
+  int zoomCount() const { return fZoomCount; }
+  // The display mode (single, split ...); whether it changed.
+  bool setDisplayMode(uint32_t mode) {
+    const bool changed = mode != fDisplayMode;
+    fDisplayMode = mode;
+    return changed;
+  }
+  uint32_t displayMode() const { return fDisplayMode; }
+  // The mask content shown in a facet of the display (0: none).
+  void setMaskMode(uint32_t mode, int32_t facet) { fMaskModes.insert(facet, mode); }
+  uint32_t maskMode(int32_t facet) const { return fMaskModes.value(facet, 0); }
 
   // The region of interest in image coordinates; setting a new one announces it.
   QRectF roi() const { return fRoi; }
@@ -97,6 +123,11 @@ class QVCoreViewController : public QObject {
   QVCoreStackSoftProof* fSoftProof = nullptr;
   int fRepaintCount = 0;
   int fFullRedrawCount = 0;
+  float fMagnification = 0.0f;
+  float fFitMag = 1.0f;
+  int fZoomCount = 0;
+  uint32_t fDisplayMode = 0x6453696e;  // 'dSin'
+  QMap<int32_t, uint32_t> fMaskModes;
 };
 
 // The navigator's controller: it shows the whole image, marks the main view's region of

@@ -17,7 +17,7 @@ int HMDocMgr::loadDocs(const HMOpenInfo& info) {
 HMDoc* HMDocMgr::docWithInfo(const _KTZRunInfoPhoto& photo) const {
   if (!photo.location) return nullptr;
   for (HMDoc* doc : testOpenDocs)
-    if (doc && doc->originalPath.path() == photo.location->path().path()) return doc;
+    if (doc && doc->originalPath().path() == photo.location->path().path()) return doc;
   return nullptr;
 }
 

@@ -1,14 +1,29 @@
 // Placeholder for a document's tool manager until the tool framework lands: the plug-in
 // framework's tool manager whose one operation here, removing every tool, is passed to an
-// observer that tests install (the journal of a module switch).
+// observer that tests install (the journal of a module switch); it keeps the host and view
+// controller it is given and sets Qt's busy cursor only where a QGuiApplication exists.
 #pragma once
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include <functional>
 
 #include "KTZHost.h"
+#include "QVCoreViewController.h"
 
 class HMToolManager : public KTZToolManager {
  public:
+  // Keeps the host (none without a main window); 0.
+  int init(KTZHost* host) {
+    fHost = host;
+    return 0;
+  }
+  KTZHost* host() const { return fHost; }
+  void setViewController(QVCoreViewController* controller) { fViewController = controller; }
+  QVCoreViewController* viewController() const { return fViewController; }
+
   // Removes every tool of the document.
   void RemoveAllTools() {
     if (observer()) observer()(this);
@@ -16,6 +31,22 @@ class HMToolManager : public KTZToolManager {
   // Puts every tool of the document back to its first state; counted.
   void ResetAllTools() { ++resetAllCount; }
   int resetAllCount = 0;
+
+  // The busy cursor: shown until stopped; a locked cursor ignores both.
+  void startBusyWaitCursor(int) {
+    if (fLocked || fBusy) return;
+    fBusy = true;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  void setBusyWaitCursorLocked(bool locked) { fLocked = locked; }
+  void stopBusyWaitCursor() {
+    if (fLocked || !fBusy) return;
+    fBusy = false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
+  }
+  bool busy() const { return fBusy; }
+
   // The host's tool manager as this class; null for none or another kind.
   static HMToolManager* fromHost(KTZToolManager* manager) { return dynamic_cast<HMToolManager*>(manager); }
 
@@ -24,4 +55,10 @@ class HMToolManager : public KTZToolManager {
     static Observer sObserver;
     return sObserver;
   }
+
+ private:
+  KTZHost* fHost = nullptr;
+  QPointer<QVCoreViewController> fViewController;
+  bool fBusy = false;
+  bool fLocked = false;
 };

@@ -19,6 +19,7 @@
 #include "KTZPluginInterface.h"
 #include "KTZPluginTransaction.h"
 #include "KTZSettings.h"
+#include "QVCoreView.h"
 
 namespace {
 // Four-character codes, the first character in the highest byte.
@@ -93,7 +94,7 @@ void HMPluginMgr::activatePlugin2(HMPluginSwitchInfo& info) {
   QString hostApply;
   QString hostCancel;
   fFilmstripAllowed = false;
-  int docMode = doc ? doc->returnMode : 1;
+  int docMode = doc ? doc->sourceKind : 1;
   if (description.editsPhotos) {
     HMPlugin* home = doc ? pluginForID(doc->homePluginID) : nullptr;
     applyText = hostApply = HMTr("Done");
@@ -147,7 +148,7 @@ void HMPluginMgr::activatePlugin2(HMPluginSwitchInfo& info) {
   HMPlugin* named = pluginForID(info.pluginID);
   if (named && (proxyRun || conduit->isBusy())) {
     run.setPreset(info.preset);
-  } else if (doc && HMIsPhotoshopDocument(doc->docPath) && previous && previous->isBrowse() && named &&
+  } else if (doc && HMIsPhotoshopDocument(doc->docPath()) && previous && previous->isBrowse() && named &&
              named->info().nonDestructive) {
     run.photoshopFileFromBrowse = true;
   }
@@ -238,8 +239,12 @@ void HMPluginMgr::setupPreviewer() {
   if (fCurPlugin->info().previewer == kKTZPreviewerMain) {
     // A document without a preview widget of its own takes over the main window's preview and
     // its view controller.
-    if (!doc->hasPreviewWidget && fModuleHost && fModuleHost->preview2()) doc->hasPreviewWidget = true;
-    doc->previewType = kKTZPreviewerMain;
+    if (!doc->previewWidget2() && fModuleHost)
+      if (auto* view = qobject_cast<QVCoreView*>(fModuleHost->preview2())) {
+        doc->init(view);
+        if (fHost) doc->setViewController(fHost->coreViewController());
+      }
+    doc->setPreviewType(kKTZPreviewerMain);
   }
   if (fHost)
     if (KTZNavigatorCtrlr* navigator = fHost->navigatorCtrlr()) navigator->selectNavigatorView(0);

@@ -69,7 +69,7 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
   KTZPreset* preset = run.preset();
   if (preset && mode == kKTZExitModeCancel && !current->info().nonDestructive) preset->clearExtendedData();
   if (preset && mode == kKTZExitModeApply && doc)
-    result = preset->saveExtendedData(doc->sixteenBit, doc->originalDepth);
+    result = preset->saveExtendedData(doc->hasDocOption16Bit(), static_cast<int>(doc->originalDepth()));
   if (mode == kKTZExitModeApply && isCurPluginProxyPlugin() && !HMProxyMgr::hasScriptingParams() && preset &&
       !preset->scriptingParams().isEmpty())
     HMProxyMgr::updateScriptingParams(preset->scriptingParams());
@@ -77,7 +77,7 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
   // 5. The document. Its paths are read before it is closed: closing may delete it.
   if (before != kKTZExitModeNone && HMProxyMgr::isRunning()) {
     const bool homeless = !doc || doc->homePluginID.isEmpty();
-    if (doc) doc->dirty = false;
+    if (doc) doc->setDocDirty(false);
     HMProxyMgr::runCompleted(preset, mode);
     if (doc) docs->close(doc, 0);
     if (homeless) HMUtils::conduitQuitOrHideApp();
@@ -85,8 +85,8 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
     HMPlugin* home = pluginForID(doc->homePluginID);
     HMPlugin* target = info.plugin;
     const bool toBrowser = target && target->isBrowseOrBrowseLite();
-    const QVQtPath originalPath = doc->originalPath;
-    const QVQtPath docPath = doc->docPath;
+    const QVQtPath originalPath = doc->originalPath();
+    const QVQtPath docPath = doc->docPath();
     if ((home && home->isBrowseOrBrowseLite() && !current->info().isBrowser && toBrowser) ||
         ((current->info().nonDestructive || current->isResize()) && toBrowser)) {
       if (mode == kKTZExitModeApply) {
@@ -98,7 +98,7 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
     } else if (current->isResize() && target && mode == kKTZExitModeApply) {
       result = docs->save(doc);
       if (result == 0) {
-        doc->originalPath = docPath;
+        doc->setOriginalPath(docPath);
         if (fTransaction) fTransaction->updateItemCompleted(originalPath, docPath);
       }
     }

@@ -35,7 +35,8 @@ int HMPluginMgr::getSelectionForPluginSwitch(HMPluginSwitchInfo& info) {
   KTZDocContextMap* contexts = nullptr;
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
   if (current->isProcess() && (toLayers || toResize) && doc) {
-    if (toLayers || (doc->homePluginID == HMConstants::kQVKTZPluginIDBrowse && toResize)) keys.append(doc->exploreKey);
+    if (toLayers || (doc->homePluginID == HMConstants::kQVKTZPluginIDBrowse && toResize))
+      keys.append(doc->exploreKey());
     info.homePluginID = doc->homePluginID;
   } else {
     const int result = current->instance()->filesToOpenOnSwitch(keys, contexts);

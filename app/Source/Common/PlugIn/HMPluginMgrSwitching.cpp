@@ -143,7 +143,7 @@ void HMPluginMgr::switchToPluginSlotNow(const QString& key) {
   if (!entry.personalityID.isEmpty()) info.personalityID = entry.personalityID;
 
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  if (!info.personalityOnly && doc && !doc->exploreGlobalID.isEmpty() && fCurPlugin &&
+  if (!info.personalityOnly && doc && !doc->exploreGlobalID().isEmpty() && fCurPlugin &&
       fCurPlugin->info().nonDestructive) {
     const int saved = fCurPlugin->instance()->save();
     if (saved == 1007) {
@@ -308,7 +308,7 @@ int HMPluginMgr::switchToPlugin(HMPluginSwitchInfo& info) {
     if (!(fCurPlugin && fCurPlugin->isProcess()) && fHost) fHost->setShowPreviewEnabled(true);
     // The preset's extended data belongs to a document; without one there is nothing to load it for.
     if (info.preset && doc) {
-      const int loaded = info.preset->loadExtendedData(doc->sixteenBit, doc->depth);
+      const int loaded = info.preset->loadExtendedData(doc->hasDocOption16Bit(), doc->depth());
       if (loaded != 0) {
         ZarvoMessageBox box(QCoreApplication::translate("HMPluginMgr", "Cannot Edit Smart Photo"),
                             QCoreApplication::translate("HMPluginMgr",
@@ -324,7 +324,7 @@ int HMPluginMgr::switchToPlugin(HMPluginSwitchInfo& info) {
     }
     KTZRunInfo& run = target->runInfo();
     if (doc && target->info().nonDestructive) {
-      const int stored = getPresetForPhoto(doc->exploreGlobalID, target->info().pluginID, run);
+      const int stored = getPresetForPhoto(doc->exploreGlobalID(), target->info().pluginID, run);
       if (stored != 0) return stored;  // logged by getPresetForPhoto
     } else {
       run.setPreset(info.preset);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Peak memory of the layered document against the core document alone: one PSD of many RGBA
+# 8-bit layers (ImageMagick, RLE, deterministic gradients), then `/usr/bin/time -v` over
+# `hmdoc info` and `hmdoc mip --all-layers --level 2` (every layer's level 2 built) and over
+# `qvtool layers`, all under the same paging budget.
+# Usage: bench/layereddoc/memory.sh BUILD-FOLDER [LAYERS] [WxH] [BUDGET-MB]   (a release tree)
+set -euo pipefail
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/../lib.sh"
+usage="memory.sh BUILD-FOLDER [LAYERS] [WxH] [BUDGET-MB]"
+bench_build "$usage" "${1:-}"
+layers=${2:-300}
+size=${3:-1500x1000}
+budget=${4:-256}
+hmdoc="$build/tools/hmdoc/hmdoc"
+[ -x "$hmdoc" ] || { echo "hmdoc is not built in $build (build the hmdoc target)" >&2; exit 1; }
+bench_require "imagemagick, time" convert /usr/bin/time
+convert=$(command -v convert-im6.q16 || command -v convert)
+bench_work
+w=${size%x*}
+h=${size#*x}
+# ImageMagick holds every layer at 16 bits per sample (8 bytes a pixel) in its pixel cache, which
+# its resource policy caps (Debian's: 256 MiB of memory and 1 GiB of disk): a PSD larger than that
+# cannot be made in one command. Say so before starting.
+export MAGICK_TMPDIR="$work"
+cache_mb=$(identify -list resource | awk '$1 ~ /^(Memory|Disk):$/ {v=$2; u=v; gsub(/[0-9.]/, "", u);
+  gsub(/[^0-9.]/, "", v); m = (u == "GiB") ? v * 1024 : (u == "MiB") ? v : (u == "KiB") ? v / 1024 : v;
+  t += m} END {printf "%d", t}')
+need_mb=$(((layers + 1) * w * h * 8 / 1048576))
+if [ "$need_mb" -gt "$cache_mb" ]; then
+  echo "ImageMagick's pixel cache allows ${cache_mb} MB; ${layers} layers of ${w} x ${h} need ${need_mb} MB" \
+    "(give fewer layers or a smaller size, or a resource policy that allows more)" >&2
+  exit 1
+fi
+colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
+args=(-size "${w}x${h}" gradient:white-black -type TrueColorAlpha -depth 8)
+for ((i = 0; i < layers; i++)); do
+  args+=("(" -size "${w}x${h}" "gradient:${colours[$((i % ${#colours[@]}))]}" -set label "Layer $((i + 1))"
+         -type TrueColorAlpha -depth 8 ")")
+done
+"$convert" "${args[@]}" -compress RLE layers.psd
+bench_machine
+echo "layers.psd: $layers layers of ${w} x ${h} RGBA 8-bit, $(stat -c %s layers.psd) bytes; budget ${budget} MB"
+# peak NAME COMMAND...: the command's peak resident set in MB and its wall time.
+peak() {
+  local name=$1
+  shift
+  /usr/bin/time -v -o time.txt "$@" >/dev/null
+  local kb wall
+  kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt)
+  wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' time.txt)
+  printf '| %s | %d | %s |\n' "$name" $((kb / 1024)) "$wall"
+  echo "$((kb / 1024))" >"peak-$name.txt"
+}
+echo "| run | peak RSS (MB) | wall |"
+echo "|---|---:|---|"
+peak core "$qv" layers layers.psd --budget-mb "$budget"
+peak info "$hmdoc" info layers.psd --json --cache-mb "$budget"
+peak mip "$hmdoc" mip layers.psd --all-layers --level 2 --out /dev/null --cache-mb "$budget"
+core=$(cat peak-core.txt)
+doc=$(cat peak-info.txt)
+mip=$(cat peak-mip.txt)
+[ "$mip" -gt "$doc" ] && doc=$mip
+echo "layered document over the core document alone: $((doc - core)) MB (goal: at most 64 MB);" \
+  "its peak ${doc} MB against budget + 200 = $((budget + 200)) MB"

@@ -1,0 +1,64 @@
+// hmdoc: the layered document from the command line. It runs a Qt application on the offscreen
+// platform unless one is set, and in a temporary home of its own (removed at exit) unless
+// ZELK_HOME names one, so it never touches the user's.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "Commands.h"
+#include "HmdocSupport.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: hmdoc info FILE --json [--cache-mb M]\n"
+    "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
+    "info loads FILE into a layered document and prints it as JSON; mip writes level N (0-19) of a\n"
+    "layer's image, or of its mask of KIND (0 brush, 1 bug, 2 hidden), as a PAM file; --cache-mb sets\n"
+    "the paging budget of the images.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::unique_ptr<QTemporaryDir> home;
+  if (qEnvironmentVariableIsEmpty("ZELK_HOME")) {
+    home = std::make_unique<QTemporaryDir>();
+    if (!home->isValid()) {
+      std::fprintf(stderr, "hmdoc: cannot make a temporary home (code 1009)\n");
+      return 1;
+    }
+    qputenv("ZELK_HOME", home->path().toLocal8Bit());
+  }
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    // Qt's runtime folder inside the home, private to the user.
+    const QString runtime = qEnvironmentVariable("ZELK_HOME") + QStringLiteral("/runtime");
+    if (QDir().mkpath(runtime)) {
+      QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStringList words = QCoreApplication::arguments();
+  words.removeFirst();
+  if (words.isEmpty() || words.first() == QStringLiteral("--help") || words.first() == QStringLiteral("-h")) {
+    std::fputs(kUsage, words.isEmpty() ? stderr : stdout);
+    return words.isEmpty() ? 2 : 0;
+  }
+  const QString command = words.takeFirst();
+  int status = 0;
+  if (command == QStringLiteral("info"))
+    status = hmdoc::Info(words);
+  else if (command == QStringLiteral("mip"))
+    status = hmdoc::Mip(words);
+  else
+    status = hmdoc::Fail(QStringLiteral("unknown command '%1'").arg(command), 1005);
+  if (std::fflush(stdout) != 0 && status == 0) status = hmdoc::Fail(QStringLiteral("cannot write the output"), 1009);
+  return status;
+}
