@@ -192,6 +192,3 @@ KTZCursorChanger* HMMainWindow::cursorChanger() {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
   return doc && doc->toolManager ? doc->toolManager->CursorChanger() : nullptr;
 }
-
-// The window-events part sizes the bumpers; until then there is nothing to bring up to date.
-void HMMainWindow::updateLeftAndRightBumperMinimumWidth() {}

@@ -17,7 +17,13 @@ class ZarvoMainWindow : public QMainWindow {
   void bringToFront();
   // Full screen when the window is not, else back to its normal state.
   void toggleFullScreen();
+  // Whether the window is on its way to the maximised state: from the state change until the
+  // event loop has laid it out at its new size.
+  bool isMaximizingWindow() const { return fMaximizing; }
 
  protected:
   void changeEvent(QEvent* event) override;
+
+ private:
+  bool fMaximizing = false;
 };

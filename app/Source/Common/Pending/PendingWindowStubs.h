@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -36,6 +38,23 @@ class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {
   ~HMDevivIzuvaraControlCenter() override;
   void release() { delete this; }
   static int liveCount();
+  // The sync status button the centre keeps up to date, once given (it sets nothing yet).
+  void setToolButton(QWidget* button) { fToolButton = button; }
+  QWidget* toolButton() const { return fToolButton.data(); }
+  // Opening the centre over parent at a global point: recorded, nothing is shown yet.
+  void openControlCenter(QWidget* parent, const QPoint& at) {
+    fOpenedOver = parent;
+    fOpenedAt = at;
+    ++fOpenCount;
+  }
+  int openCount() const { return fOpenCount; }
+  QPoint openedAt() const { return fOpenedAt; }
+
+ private:
+  QPointer<QWidget> fToolButton;
+  QPointer<QWidget> fOpenedOver;
+  QPoint fOpenedAt;
+  int fOpenCount = 0;
 };
 
 // The factory of edit stacks migrated from a host catalogue application.
