@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -696,4 +697,15 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   QPointer<ZarvoToolButton> mPrefsButton;
   QPointer<ZarvoToolButton> mLearningHubButton;
   // ---- end of bumper controls ----
+  // ---- module menus ----
+ public slots:
+  // The debug configuration dialog, modal; reached only through the Help menu's "Debug..."
+  // entry (while "ShowDebug" is on) and the browse module's shortcut.
+  void showDebugDialog();
+  // ---- end of module menus ----
+  // ---- application commands ----
+ public:
+  // The preferences dialogs doPreferences shows now (0 or 1).
+  static std::atomic<int32_t> prefDialogCount;
+  // ---- end of application commands ----
 };

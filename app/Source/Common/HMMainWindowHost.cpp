@@ -16,8 +16,6 @@
 QWidget* HMMainWindow::hostWindow() { return this; }
 QString HMMainWindow::productName() const { return HMHostConfig::sharedInstance()->productName(); }
 void HMMainWindow::updateWindowTitle() {}
-void HMMainWindow::addMenu(QMenu*) {}
-void HMMainWindow::removeMenu(QMenu*) {}
 QVCoreViewController* HMMainWindow::coreViewController() { return mPreviewCtrlr; }
 QVCoreViewControllerNav* HMMainWindow::coreViewControllerNav() { return mNavCtrlr; }
 QVCoreView* HMMainWindow::compareCoreView() { return ui->mPreviewCompareView; }
@@ -51,7 +49,6 @@ KTZDoc* HMMainWindow::targetDoc() { return HMDocMgr::sharedInstance()->current()
 QVPreviewDisplayMode HMMainWindow::displayMode() { return QVPreviewDisplayMode(mDisplayMode); }
 void HMMainWindow::doAbout() {}
 void HMMainWindow::doCheckUpdate(bool) {}
-void HMMainWindow::doPreferences(KTZPrefsTab) {}
 void HMMainWindow::doHelp() {}
 void HMMainWindow::doLearningHub() {}
 void HMMainWindow::doVideoTutorials() {}

@@ -47,3 +47,18 @@ void ZarvoMainWindow::changeEvent(QEvent* event) {
   }
   QMainWindow::changeEvent(event);
 }
+
+void ZarvoMainWindow::registerAboutToTriggerShortcut(QMenu* menu) {
+  if (!menu || isAboutToTriggerShortcutRegistered(menu)) return;
+  fShortcutMenus.append(menu);
+}
+
+void ZarvoMainWindow::unregisterAboutToTriggerShortcut(QMenu* menu) {
+  fShortcutMenus.removeIf([menu](const QPointer<QMenu>& held) { return !held || held == menu; });
+}
+
+bool ZarvoMainWindow::isAboutToTriggerShortcutRegistered(QMenu* menu) const {
+  for (const QPointer<QMenu>& held : fShortcutMenus)
+    if (held && held == menu) return true;
+  return false;
+}
