@@ -188,6 +188,31 @@ void conduitQuitOrHideApp();
 int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVProgress* progress,
                                const __CFData*& outData);
 
+// ---- cloud-drive folders (HMUtilsCloudDrives.cpp) ----
+// The local folder of OneDrive, Google Drive or Dropbox in path: the one chosen in the
+// preferences while it is a folder, else the service's usual place under the home folder (Google
+// Drive also as a volume named exactly "Google Drive"). path is emptied first and stays empty
+// when the answer is false. Google Drive is looked up once per process; user-interface thread.
+bool getOneDrivePath(QString& path);
+bool getGooglePath(QString& path);
+bool getDropboxPath(QString& path);
+// Forgets Google Drive's answer, so the next call looks again (tests).
+void forgetGooglePath();
+
+// ---- confirmations (HMUtilsConfirm.cpp) ----
+// Whether to work on sync previews of photos whose originals are elsewhere: true without asking
+// while "ShowSyncPreviewWarning" is off; OK stores the box's "don't show" choice, Cancel nothing.
+bool useSyncPreviewDataDlg();
+// The same, asked only when a key (a location's key) is a sync preview; true for none.
+bool useSyncPreviewDataDlg(const QList<QVExploreKey>& keys);
+bool useSyncPreviewDataDlg(const QList<QVPhotoLocation*>& locations);
+// Whether to reset all of a photo's settings in the edit or the resize module; Shift alone
+// answers true without asking.
+bool allowResetAllPhotoSettingsEdit();
+bool allowResetAllPhotoSettingsResize();
+// Whether to duplicate items of a read-only location: true only for "Duplicate".
+bool continueAndMakeCopies(QWidget* parent);
+
 // ---- start-up diagnostics (HMUtilsStartup.cpp) ----
 // Called before each start-up step with "<class> <step>>". Records nothing unless
 // ZELK_STARTUP_TRACE is set and not empty: then "<ms since the process started> <text>\n"
