@@ -16,6 +16,7 @@
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMSettings.h"
 #include "HMSettingsWrapper.h"
+#include "HMToolbox.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "PendingStartupStubs.h"
@@ -147,6 +148,9 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
 
   // 20. The cloud control centre (registered with the cloud connection at its start-up).
   mCloudControlCenter = new HMDevivIzuvaraControlCenter();
+
+  // The toolbox over the window's native window.
+  mToolbox = std::make_unique<HMToolbox>(static_cast<unsigned long long>(winId()));
 }
 
 void HMMainWindow::SetUpStyle() {

@@ -53,6 +53,7 @@ class HMSettings;
 class HMSettingsWrapper;
 class HMSoftProof;
 class HMToolViewCtrlr;
+class HMToolbox;
 class QMenuBar;
 class QVBackgroundTaskMgr;
 class QVCoreView;
@@ -707,5 +708,12 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
  public:
   // The preferences dialogs doPreferences shows now (0 or 1).
   static std::atomic<int32_t> prefDialogCount;
+  // How often a greeting asked for during a progress is asked again.
+  static constexpr int kGreetingRetryMs = 1000;
+  // The window's toolbox (made by the constructor over the window's native id).
+  HMToolbox* toolbox() const { return mToolbox.get(); }
+
+ private:
+  std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
 };

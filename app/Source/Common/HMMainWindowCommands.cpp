@@ -1,9 +1,15 @@
-// The application commands the modules ask the window for: the preferences dialog (one at a
-// time, the preview settings pushed back after it closes).
+// The application commands the modules ask the window for: the toolbox's forwards, the
+// preferences dialog (one at a time, the preview settings pushed back after it closes) and the
+// start-up greetings, held back while a progress runs.
+#include <QTimer>
+
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"
+#include "HMToolbox.h"
 #include "QVCoreViewController.h"
+#include "QVToolsForGreetings.h"
+#include "ZarvoProgressMgr.h"
 
 std::atomic<int32_t> HMMainWindow::prefDialogCount{0};
 
@@ -24,4 +30,32 @@ void HMMainWindow::doPreferences(KTZPrefsTab tab) {
     mPreviewCtrlr->setFastPreviewEnabled(settings->isFastPreviewEnabled());
   }
   if (mNavCtrlr) mNavCtrlr->setVidCardStrength(settings->getPreviewVidCardStrength());
+}
+
+void HMMainWindow::doAbout() { mToolbox->showAbout(); }
+void HMMainWindow::doHelp() { mToolbox->showHelp(); }
+void HMMainWindow::doLearningHub() { mToolbox->showLearningHub(); }
+void HMMainWindow::doVideoTutorials() { mToolbox->showVideoTutorials(); }
+void HMMainWindow::doProvideFeedback() { mToolbox->showProvideFeedback(); }
+bool HMMainWindow::analyticsEnabled() const { return mToolbox->analyticsEnabled(); }
+void HMMainWindow::doHelpImproveZarvoProducts() { mToolbox->queryUserPrivacy(); }
+void HMMainWindow::doCheckUpdate(bool quiet) { mToolbox->checkUpdate(quiet); }
+void HMMainWindow::trackFeature(const __CFString* feature) { mToolbox->trackFeature(feature); }
+void HMMainWindow::trackFeatureOncePerRun(const __CFString* feature) { mToolbox->trackFeatureOncePerRun(feature); }
+void HMMainWindow::trackFeatureStart(const __CFString* feature) { mToolbox->trackFeatureStart(feature); }
+void HMMainWindow::trackFeatureStop(const __CFString* feature) { mToolbox->trackFeatureStop(feature); }
+void HMMainWindow::trackFeatureValue(const __CFString* feature, long value) {
+  mToolbox->trackFeatureValue(feature, value);
+}
+
+void HMMainWindow::doShowStartupGreeting(EKTZStartupGreeting greeting, KTZStartupGreetingContext context, bool force) {
+  if (ZarvoProgressMgr::sharedInstance()->progressRunning()) {
+    // Asked again every second until no progress runs; dropped with the window.
+    QTimer::singleShot(kGreetingRetryMs, Qt::PreciseTimer, this, [this, greeting, context, force] {
+      static_cast<KTZHost*>(this)->doShowStartupGreeting(greeting, context, force);
+    });
+    return;
+  }
+  QVRef<QVToolsForGreetings> tools(new QVToolsForGreetings);
+  mToolbox->doShowStartupGreeting(greeting, context, tools.get(), force);
 }

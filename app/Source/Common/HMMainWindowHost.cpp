@@ -47,17 +47,8 @@ int HMMainWindow::docCount() { return HMDocMgr::sharedInstance()->count(); }
 KTZDoc* HMMainWindow::docAtIndex(int index) { return HMDocMgr::sharedInstance()->docAtIndex(index); }
 KTZDoc* HMMainWindow::targetDoc() { return HMDocMgr::sharedInstance()->current(); }
 QVPreviewDisplayMode HMMainWindow::displayMode() { return QVPreviewDisplayMode(mDisplayMode); }
-void HMMainWindow::doAbout() {}
-void HMMainWindow::doCheckUpdate(bool) {}
-void HMMainWindow::doHelp() {}
-void HMMainWindow::doLearningHub() {}
-void HMMainWindow::doVideoTutorials() {}
-void HMMainWindow::doProvideFeedback() {}
 void HMMainWindow::doShowLog() {}
-void HMMainWindow::doShowStartupGreeting(EKTZStartupGreeting, KTZStartupGreetingContext, bool) {}
 void HMMainWindow::doEditShortcuts() {}
-bool HMMainWindow::analyticsEnabled() const { return false; }
-void HMMainWindow::doHelpImproveZarvoProducts() {}
 KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return nullptr; }
 int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
                           KTZDoc*&) {
@@ -67,11 +58,6 @@ int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
 int HMMainWindow::quickExportActiveContent(const __CFData*) { return 1025; }
 int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
 void HMMainWindow::printActiveContent() {}
-void HMMainWindow::trackFeature(const __CFString*) {}
-void HMMainWindow::trackFeatureOncePerRun(const __CFString*) {}
-void HMMainWindow::trackFeatureStart(const __CFString*) {}
-void HMMainWindow::trackFeatureStop(const __CFString*) {}
-void HMMainWindow::trackFeatureValue(const __CFString*, long) {}
 void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {}
 void HMMainWindow::testCrashReport() {}
 void HMMainWindow::importPresets() {}

@@ -190,9 +190,10 @@ int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVPro
 
 // ---- cloud-drive folders (HMUtilsCloudDrives.cpp) ----
 // The local folder of OneDrive, Google Drive or Dropbox in path: the one chosen in the
-// preferences while it is a folder, else the service's usual place under the home folder (Google
-// Drive also as a volume named exactly "Google Drive"). path is emptied first and stays empty
-// when the answer is false. Google Drive is looked up once per process; user-interface thread.
+// preferences while it is a folder, else the service's usual place under the system's home
+// folder ($ZELK_HOME when set), Google Drive also as a volume named exactly "Google Drive". path
+// is emptied first and stays empty when the answer is false. Google Drive is looked up once per process; user-interface
+// thread.
 bool getOneDrivePath(QString& path);
 bool getGooglePath(QString& path);
 bool getDropboxPath(QString& path);

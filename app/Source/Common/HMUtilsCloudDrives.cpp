@@ -8,6 +8,8 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVBookmark.h"
+#include "QVFileMgr.h"
+#include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
 
 namespace {
@@ -23,7 +25,8 @@ QString CloudDrivesBookmarkedFolder(QVBookmark* lent) {
 
 // The first of the home folder's candidates that exists; empty when none does.
 QString CloudDrivesUnderHome(std::initializer_list<const char*> suffixes) {
-  const QString home = QDir::homePath();
+  // The system's home folder: $ZELK_HOME when that is set, as every folder the system uses.
+  const QString home = QDir::cleanPath(QVQtPathUtils::getFolderPath(kQVFolderHome).path());
   for (const char* suffix : suffixes) {
     const QString path = home + CloudDrivesTr(suffix);
     if (QFileInfo::exists(path)) return path;

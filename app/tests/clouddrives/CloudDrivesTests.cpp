@@ -15,8 +15,10 @@ namespace {
 class CloudDrives : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The test's home is a fresh ZELK_HOME, which is QDir::homePath here.
-    home = QDir::homePath();
+    // The system's home is the test's fresh ZELK_HOME, never the real one.
+    home = QDir::cleanPath(qEnvironmentVariable("ZELK_HOME"));
+    ASSERT_FALSE(home.isEmpty());
+    ASSERT_NE(home, QDir::cleanPath(QDir::homePath()));
     HMUtils::forgetGooglePath();
     QVStorageVolumes::setSource([] { return QList<QVStorageVolume>{}; });
   }

@@ -2,11 +2,18 @@
 // for, and the preview settings pushed back after it closes.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTest>
+
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"
+#include "HMToolbox.h"
 #include "HostWindowHarness.h"
+#include "PendingWindowStubs.h"
 #include "QVCoreViewController.h"
+#include "QVQtCF.h"
+#include "ZarvoProgressMgr.h"
 
 namespace moduletest {
 namespace {
@@ -52,6 +59,65 @@ TEST_F(Commands, PreviewSettingsPushedAfterCancel) {
   EXPECT_EQ(preview->fastPreviewEnabled(), settings->isFastPreviewEnabled());
   EXPECT_EQ(navigator->vidCardStrength(), settings->getPreviewVidCardStrength());
   EXPECT_EQ(navigator->fastPreviewEnabled(), navigatorFast);
+}
+
+// The window's forwards reach its toolbox with their arguments unchanged.
+TEST_F(Commands, ForwardsReachTheToolbox) {
+  HMToolbox* toolbox = window().toolbox();
+  ASSERT_NE(toolbox, nullptr);
+  HMSettings::sharedInstance()->setAnalyticsPrivacyState(0);
+  toolbox->startupAnalytics();
+  ASSERT_TRUE(toolbox->analyticsStarted());
+  EXPECT_EQ(window().analyticsEnabled(), toolbox->analyticsEnabled());
+  QVQtCF::Ref<CFStringRef> feature(QVQtCF::createString(QStringLiteral("Forwarded")));
+  window().trackFeature(feature.get());
+  window().trackFeatureValue(feature.get(), -7);
+  window().trackFeatureStart(feature.get());
+  window().trackFeatureStop(feature.get());
+  const QVAnalyticsCounts counts = QVAnalyticsGetCounts(toolbox->analyticsClient());
+  EXPECT_EQ(counts.features.value("Forwarded"), 1);
+  EXPECT_EQ(counts.values.value("Forwarded"), -7);
+  EXPECT_EQ(counts.timedStarts.value("Forwarded"), 1);
+  EXPECT_EQ(counts.timedStops.value("Forwarded"), 1);
+  toolbox->startupAutoUpdate();
+  ASSERT_NE(toolbox->updateChecker(), nullptr);
+  const int runs = QVAutoUpdateGetCounts(toolbox->updateChecker()).runs;
+  window().doCheckUpdate(true);
+  window().doCheckUpdate(false);
+  EXPECT_EQ(QVAutoUpdateGetCounts(toolbox->updateChecker()).runs, runs + 2);
+  EXPECT_EQ(QVAutoUpdateGetCounts(toolbox->updateChecker()).interactiveRuns, 1);
+  const int shown = HMLearningHub::sharedInstance()->showCount;
+  window().doLearningHub();
+  EXPECT_EQ(HMLearningHub::sharedInstance()->showCount, shown + 1);
+  QVAnalyticsSetPrivacyAnswer([] { return kQVAnalyticsPrivacyDecline; });
+  window().doHelpImproveZarvoProducts();
+  EXPECT_FALSE(toolbox->analyticsStarted());
+  QVAnalyticsSetPrivacyAnswer({});
+  window().doAbout();
+  EXPECT_NE(toolbox->aboutBox(), nullptr);
+}
+
+// A greeting asked for while a progress runs reaches the toolbox at the first one-second retry
+// after the progress has ended, and not before.
+TEST_F(Commands, GreetingWaitsForTheProgress) {
+  HMLearningHub* hub = HMLearningHub::sharedInstance();
+  const int before = hub->showCount;
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const int handle = progress->beginProgress(nullptr, 0);
+  QElapsedTimer clock;
+  clock.start();
+  window().doShowStartupGreeting(kKTZStartupGreetingLearningHub, {}, false);
+  EXPECT_EQ(hub->showCount, before);
+  QTest::qWait(1400);
+  EXPECT_EQ(hub->showCount, before);
+  progress->endProgress(handle);
+  while (hub->showCount == before && clock.elapsed() < 5000) QTest::qWait(20);
+  EXPECT_EQ(hub->showCount, before + 1);
+  EXPECT_GE(clock.elapsed(), 1900);
+  EXPECT_LE(clock.elapsed(), 2600);
+  // Without a progress it is shown at once.
+  window().doShowStartupGreeting(kKTZStartupGreetingLearningHub, {}, false);
+  EXPECT_EQ(hub->showCount, before + 2);
 }
 
 }  // namespace

@@ -20,3 +20,7 @@ if(TARGET app_hostviews_tests)
   set_tests_properties(hostviews_table PROPERTIES LABELS "app;hostviews"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1;DBUS_SESSION_BUS_ADDRESS=disabled:")
 endif()
+# The toolbox's tests make TCP peers of their own.
+if(TARGET app_hmtoolbox_tests)
+  target_link_libraries(app_hmtoolbox_tests PRIVATE Qt6::Network)
+endif()

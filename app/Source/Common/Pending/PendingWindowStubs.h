@@ -6,10 +6,12 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
 #include "HMToolViewCtrlr.h"
+#include "IQVLearningHubToolbox.h"
 #include "QVDevivIzuvara.h"
 
 class QStackedWidget;
@@ -69,10 +71,33 @@ class PCStackTester {
   void test() {}
 };
 
-// The learning hub.
+// The learning hub: the window that shows the toolbox's address. Until it is built it records
+// what it would show (nothing for an empty address).
 class HMLearningHub {
  public:
   static void shutdown() {}
+  static HMLearningHub* sharedInstance() {
+    static HMLearningHub hub;
+    return &hub;
+  }
+  void showLearningHub(IQVLearningHubToolbox* toolbox) {
+    ++showCount;
+    lastUrl = toolbox ? toolbox->getLearningHubUrl() : QUrl();
+  }
+  int showCount = 0;
+  QUrl lastUrl;
+};
+
+// The first-run policy: whether a greeting is due for a product and start module. None is due
+// until the first-run pages are built.
+class HMFirstRunPolicy {
+ public:
+  static bool greetingDue(int productID, const QString& startModule, bool force) {
+    (void)productID;
+    (void)startModule;
+    (void)force;
+    return false;
+  }
 };
 
 // The full-screen preview: whether one is showing (tests set it) and how often it was stopped.
