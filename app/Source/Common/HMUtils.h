@@ -178,13 +178,31 @@ void calculateMaxPreviewSize(const QList<ScreenPixels>& screens, double standard
 // ("MagicSizePreviewFactor", "MagicSizePreviewFactorBig").
 void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 
-// ---- host round trips (Pending/HMUtilsConduit.cpp until host integration lands) ----
-// Ends or hides the application once a host's round trip is complete.
+// ---- hand-offs and the log (HMUtilsHandOffs.cpp) ----
+// Ends or hides the application once a host's job is complete: 250 ms later the window is
+// minimised ("LeaveOpenAfterConduitCompletes" on, read now) or the application quits.
 void conduitQuitOrHideApp();
+// Shows the first path in the desktop's file manager (org.freedesktop.FileManager1 on the session
+// bus, 5 s), else opens the folder that holds it; nothing for an empty list. User-interface thread.
+void showInFileBrowser(const QList<QVQtPath>& paths);
+// Opens the edition's log file in the user's default application: 0, -1 when the desktop refuses,
+// or the code of the log path's look-up.
+int openLog();
+// Writes text to the log as one entry of plain text (never as a format); 0.
+int QVLogQString(const QString& text);
+// The photo-library helper's login item: no login-item service exists here, so each request
+// writes its failure line.
+void setApplePhotosHelperEnabled(bool enabled);
+// Brings a running Lightroom to the front: none is found here; 0.
+int bringLightroomToFront();
 
-// ---- the cloud connection's proxies (Pending/HMUtilsCloud.cpp until catalogue items land) ----
-// The editable proxy of a photo for the sync connection, in outData (null first): nothing can
-// be rendered yet, so 1025 and no data. Any thread.
+// ---- catalogue items (HMUtilsCatalogItems.cpp) ----
+// The scale of a photo's proxy for the sync connection from its longer side in pixels (0 or less:
+// unknown, as for an album): 2000 / side up to 3999 (at most 1), 0.5 from 4000 to 8001, 4000 /
+// side from 8002 on.
+double proxyScale(int longSide);
+// The editable proxy of a photo for the sync connection, in outData (null first): the document
+// saver that renders it is not built yet, so 1025 and no data. Any thread.
 int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVProgress* progress,
                                const __CFData*& outData);
 
