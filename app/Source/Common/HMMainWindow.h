@@ -712,6 +712,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static constexpr int kGreetingRetryMs = 1000;
   // The window's toolbox (made by the constructor over the window's native id).
   HMToolbox* toolbox() const { return mToolbox.get(); }
+  // Keeps the event loop running for two seconds (a developer's pause; nothing calls it).
+  static void delay();
 
  private:
   std::unique_ptr<HMToolbox> mToolbox;

@@ -7,6 +7,7 @@
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"
 #include "HMToolbox.h"
+#include "HMUtils.h"
 #include "QVCoreViewController.h"
 #include "QVToolsForGreetings.h"
 #include "ZarvoProgressMgr.h"
@@ -33,6 +34,7 @@ void HMMainWindow::doPreferences(KTZPrefsTab tab) {
 }
 
 void HMMainWindow::doAbout() { mToolbox->showAbout(); }
+void HMMainWindow::doShowLog() { HMUtils::openLog(); }
 void HMMainWindow::doHelp() { mToolbox->showHelp(); }
 void HMMainWindow::doLearningHub() { mToolbox->showLearningHub(); }
 void HMMainWindow::doVideoTutorials() { mToolbox->showVideoTutorials(); }

@@ -47,7 +47,6 @@ int HMMainWindow::docCount() { return HMDocMgr::sharedInstance()->count(); }
 KTZDoc* HMMainWindow::docAtIndex(int index) { return HMDocMgr::sharedInstance()->docAtIndex(index); }
 KTZDoc* HMMainWindow::targetDoc() { return HMDocMgr::sharedInstance()->current(); }
 QVPreviewDisplayMode HMMainWindow::displayMode() { return QVPreviewDisplayMode(mDisplayMode); }
-void HMMainWindow::doShowLog() {}
 void HMMainWindow::doEditShortcuts() {}
 KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return nullptr; }
 int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
@@ -59,7 +58,6 @@ int HMMainWindow::quickExportActiveContent(const __CFData*) { return 1025; }
 int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
 void HMMainWindow::printActiveContent() {}
 void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {}
-void HMMainWindow::testCrashReport() {}
 void HMMainWindow::importPresets() {}
 int HMMainWindow::exportPresetCategory(const std::string&, const QVQtPath&) { return 1025; }
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }

@@ -120,5 +120,16 @@ TEST_F(Commands, GreetingWaitsForTheProgress) {
   EXPECT_EQ(hub->showCount, before + 2);
 }
 
+// The test crash ends the process through a crash, as the crash reporter's test asks.
+TEST(CommandsDeath, TestCrash) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        HostWindowHarness harness;
+        harness.window()->testCrashReport();
+      },
+      "");
+}
+
 }  // namespace
 }  // namespace moduletest
