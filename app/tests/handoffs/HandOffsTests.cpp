@@ -1,7 +1,7 @@
-// Hand-offs: revealing a file through the desktop's file manager on a private session bus (a fake
-// that records what it is given), else through xdg-open (a stub first on PATH that records its
-// arguments); the log opened as a file under a folder named like a host; plain text in the log;
-// the end of a host's job; the proxy's scale.
+// Hand-offs and the desktop: revealing a file through the file manager on a private session bus
+// (a fake that records what it is given), else through xdg-open (a stub first on PATH that
+// records its arguments); the log opened as a file under a folder named like a host; plain text
+// in the log; the end of a host's job; the proxy's scale; sleep and wake from a fake logind.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,12 +19,14 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMSleepWatcher.h"
 #include "HMUtils.h"
 #include "HostWindowHarness.h"
+#include "QVCoreViewController.h"
+#include "QVLog.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "UrlRecorder.h"
-#include "QVLog.h"
 
 namespace {
 
@@ -70,16 +73,15 @@ TEST(HandOffs, FileManagerOnThePrivateBus) {
   environment.insert(QStringLiteral("HANDOFFS_ROOT"), root.path());
   // libdbus keeps allocations of its own until the process ends.
   environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  const QString inner =
-      QStringLiteral("/usr/bin/python3 \"$1\" \"$2\" & fake=$!; "
-                     "gdbus wait --session --timeout 20 org.freedesktop.FileManager1 || exit 3; "
-                     "\"$3\" --gtest_also_run_disabled_tests --gtest_filter=HandOffsOnBus.DISABLED_ShowItems; "
-                     "status=$?; kill $fake; exit $status");
-  const QByteArray output =
-      RunChild(QStringLiteral("dbus-run-session"),
-               {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), inner, QStringLiteral("sh"), script,
-                record, QCoreApplication::applicationFilePath()},
-               environment);
+  const QString inner = QStringLiteral(
+      "/usr/bin/python3 \"$1\" \"$2\" & fake=$!; "
+      "gdbus wait --session --timeout 20 org.freedesktop.FileManager1 || exit 3; "
+      "\"$3\" --gtest_also_run_disabled_tests --gtest_filter=HandOffsOnBus.DISABLED_ShowItems; "
+      "status=$?; kill $fake; exit $status");
+  const QByteArray output = RunChild(QStringLiteral("dbus-run-session"),
+                                     {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), inner,
+                                      QStringLiteral("sh"), script, record, QCoreApplication::applicationFilePath()},
+                                     environment);
   ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
   QFile file(record);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -172,8 +174,8 @@ TEST(HandOffs, ProxyScale) {
   const struct {
     int longSide;
     double scale;
-  } cases[] = {{1500, 1.0},  {2000, 1.0}, {3000, 2000.0 / 3000}, {3999, 2000.0 / 3999}, {4000, 0.5},
-               {6000, 0.5},  {8001, 0.5}, {8002, 4000.0 / 8002}, {12000, 4000.0 / 12000}, {0, 0.5}};
+  } cases[] = {{1500, 1.0}, {2000, 1.0}, {3000, 2000.0 / 3000}, {3999, 2000.0 / 3999},   {4000, 0.5},
+               {6000, 0.5}, {8001, 0.5}, {8002, 4000.0 / 8002}, {12000, 4000.0 / 12000}, {0, 0.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(HMUtils::proxyScale(c.longSide), c.scale) << c.longSide;
   const __CFData* data = reinterpret_cast<const __CFData*>(&cases);
   EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(QVExploreKey(), 0, nullptr, data), 1025);
@@ -212,6 +214,59 @@ TEST(HandOffs, ConduitQuits) {
       {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=HandOffsConduit.DISABLED_*")},
       QProcessEnvironment::systemEnvironment());
   EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// Run inside the test below, with the private bus as the system bus and the fake logind on it.
+TEST(SleepAndWakeOnBus, DISABLED_FromLogind) {
+  moduletest::HostWindowHarness harness;
+  ASSERT_TRUE(harness.started());
+  HMMainWindow& window = *harness.window();
+  HMSleepWatcher watcher;
+  QObject::connect(&watcher, &HMSleepWatcher::willSleep, &window, &HMMainWindow::onComputerSleep);
+  QObject::connect(&watcher, &HMSleepWatcher::didWake, &window, &HMMainWindow::onComputerWake);
+  QSignalSpy sleeps(&watcher, &HMSleepWatcher::willSleep), wakes(&watcher, &HMSleepWatcher::didWake);
+  ASSERT_TRUE(watcher.subscribe());
+  QFile ready(qEnvironmentVariable("SLEEP_READY"));
+  ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+  ready.close();
+  for (int i = 0; i < 500 && wakes.isEmpty(); ++i) QTest::qWait(20);
+  EXPECT_EQ(sleeps.count(), 1);
+  EXPECT_EQ(wakes.count(), 1);
+  for (QVCoreViewController* controller :
+       {window.coreViewController(), static_cast<QVCoreViewController*>(window.coreViewControllerNav())}) {
+    EXPECT_EQ(controller->sleepCount(), 1);
+    EXPECT_EQ(controller->wakeCount(), 1);
+  }
+}
+
+TEST(SleepAndWake, FromLogindOnAPrivateBus) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString ready = root.filePath(QStringLiteral("ready"));
+  const QString script = QStringLiteral(ZELK_SOURCE_DIR "/app/tests/handoffs/fake_logind.py");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("SLEEP_READY"), ready);
+  environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  const QString inner = QStringLiteral(
+      "/usr/bin/python3 \"$1\" \"$2\" & fake=$!; "
+      "gdbus wait --session --timeout 20 org.freedesktop.login1 || exit 3; "
+      "DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS=disabled: "
+      "\"$3\" --gtest_also_run_disabled_tests --gtest_filter=SleepAndWakeOnBus.DISABLED_FromLogind; "
+      "status=$?; kill $fake; exit $status");
+  environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  const QByteArray output = RunChild(QStringLiteral("dbus-run-session"),
+                                     {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), inner,
+                                      QStringLiteral("sh"), script, ready, QCoreApplication::applicationFilePath()},
+                                     environment);
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// Without a system bus nothing is subscribed.
+TEST(SleepAndWake, NoBus) {
+  qputenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
+  HMSleepWatcher watcher;
+  EXPECT_FALSE(watcher.subscribe());
+  qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 
 }  // namespace
