@@ -1,6 +1,6 @@
 // The application commands the modules ask the window for: the toolbox's forwards, the
 // preferences dialog (one at a time, the preview settings pushed back after it closes) and the
-// start-up greetings, held back while a progress runs.
+// start-up greetings, held back while a progress runs; the brush example dialog and its setting.
 #include <QTimer>
 
 #include "HMMainWindow.h"
@@ -10,6 +10,7 @@
 #include "HMUtils.h"
 #include "QVCoreViewController.h"
 #include "QVToolsForGreetings.h"
+#include "ZarvoDovraBrushHelpDialog.h"
 #include "ZarvoProgressMgr.h"
 
 std::atomic<int32_t> HMMainWindow::prefDialogCount{0};
@@ -60,4 +61,14 @@ void HMMainWindow::doShowStartupGreeting(EKTZStartupGreeting greeting, KTZStartu
   }
   QVRef<QVToolsForGreetings> tools(new QVToolsForGreetings);
   mToolbox->doShowStartupGreeting(greeting, context, tools.get(), force);
+}
+
+void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {
+  HMSettings* settings = HMSettings::sharedInstance();
+  if (!settings->showDovraBrushExampleDialog()) return;
+  ZarvoDovraBrushHelpDialog dialog(this);
+  dialog.exec();
+  // Whatever closed it, the box decides whether it comes again.
+  settings->setShowDovraBrushExampleDialog(!dialog.dontShowThisAgainChecked());
+  settings->writeSettings();
 }

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
+
 #include "HMConduitMgr.h"
 #include "HMMainWindow.h"
 #include "HMPluginMgr.h"

@@ -2,8 +2,11 @@
 // for, and the preview settings pushed back after it closes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
@@ -13,6 +16,7 @@
 #include "PendingWindowStubs.h"
 #include "QVCoreViewController.h"
 #include "QVQtCF.h"
+#include "ZarvoDovraBrushHelpDialog.h"
 #include "ZarvoProgressMgr.h"
 
 namespace moduletest {
@@ -118,6 +122,37 @@ TEST_F(Commands, GreetingWaitsForTheProgress) {
   // Without a progress it is shown at once.
   window().doShowStartupGreeting(kKTZStartupGreetingLearningHub, {}, false);
   EXPECT_EQ(hub->showCount, before + 2);
+}
+
+// The brush example dialog: never shown while the setting is off; closed with its box clear the
+// setting stays on, with it ticked the dialog stops for good.
+TEST_F(Commands, BrushExampleDialog) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  int shown = 0;
+  bool tick = false;
+  // Answers the modal dialog once it is up.
+  const auto answer = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<ZarvoDovraBrushHelpDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ++shown;
+      dialog->dontShowThisAgainBox()->setChecked(tick);
+      dialog->reject();
+    });
+  };
+  settings->setShowDovraBrushExampleDialog(false);
+  window().showDovraBrushExampleDialogIfAllowed();
+  EXPECT_EQ(shown, 0);
+  settings->setShowDovraBrushExampleDialog(true);
+  answer();
+  window().showDovraBrushExampleDialogIfAllowed();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(settings->showDovraBrushExampleDialog());
+  tick = true;
+  answer();
+  window().showDovraBrushExampleDialogIfAllowed();
+  EXPECT_EQ(shown, 2);
+  EXPECT_FALSE(settings->showDovraBrushExampleDialog());
 }
 
 // The test crash ends the process through a crash, as the crash reporter's test asks.

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"

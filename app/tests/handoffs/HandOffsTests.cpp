@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "HMUtils.h"
 #include "HostWindowHarness.h"
 #include "QVCoreViewController.h"
+#include "QVExploreKey.h"
 #include "QVLog.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
