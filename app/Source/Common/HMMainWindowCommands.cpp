@@ -3,10 +3,12 @@
 // start-up greetings, held back while a progress runs; the brush example dialog and its setting.
 #include <QTimer>
 
+#include "HMImportPresetCmd.h"
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"
 #include "HMToolbox.h"
+#include "HMUndoCmdExportPresetCategory.h"
 #include "HMUtils.h"
 #include "QVCoreViewController.h"
 #include "QVToolsForGreetings.h"
@@ -71,4 +73,15 @@ void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {
   // Whatever closed it, the box decides whether it comes again.
   settings->setShowDovraBrushExampleDialog(!dialog.dontShowThisAgainChecked());
   settings->writeSettings();
+}
+
+void HMMainWindow::importPresets() {
+  // Asks for the files and the category itself; on no undo stack.
+  HMImportPresetCmd command({});
+  command.redo();
+}
+
+int HMMainWindow::exportPresetCategory(const std::string& category, const QVQtPath& destination) {
+  HMUndoCmdExportPresetCategory command(this, category, destination);
+  return command.redo();
 }

@@ -57,8 +57,6 @@ int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
 int HMMainWindow::quickExportActiveContent(const __CFData*) { return 1025; }
 int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
 void HMMainWindow::printActiveContent() {}
-void HMMainWindow::importPresets() {}
-int HMMainWindow::exportPresetCategory(const std::string&, const QVQtPath&) { return 1025; }
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 int HMMainWindow::exportNativeDoc(__QVDoc*, bool) { return 1025; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }

@@ -8,10 +8,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "HMImportPresetCmd.h"
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"
 #include "HMToolbox.h"
+#include "HMUndoCmdExportPresetCategory.h"
 #include "HostWindowHarness.h"
 #include "PendingWindowStubs.h"
 #include "QVCoreViewController.h"
@@ -153,6 +155,18 @@ TEST_F(Commands, BrushExampleDialog) {
   window().showDovraBrushExampleDialogIfAllowed();
   EXPECT_EQ(shown, 2);
   EXPECT_FALSE(settings->showDovraBrushExampleDialog());
+}
+
+// Preset import and export run their commands, with the arguments as given.
+TEST_F(Commands, PresetCommands) {
+  const qsizetype imports = HMImportPresetCmd::journal().size();
+  window().importPresets();
+  ASSERT_EQ(HMImportPresetCmd::journal().size(), imports + 1);
+  EXPECT_TRUE(HMImportPresetCmd::journal().back().first.isEmpty());
+  HMUndoCmdExportPresetCategory::journal().clear();
+  EXPECT_EQ(window().exportPresetCategory("category-7", QVQtPath(QStringLiteral("/tmp/out"), true)), 1025);
+  ASSERT_EQ(HMUndoCmdExportPresetCategory::journal().size(), 1);
+  EXPECT_EQ(HMUndoCmdExportPresetCategory::journal().front().first, "category-7");
 }
 
 // The test crash ends the process through a crash, as the crash reporter's test asks.
