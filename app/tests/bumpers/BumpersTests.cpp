@@ -107,11 +107,15 @@ TEST_F(Bumpers, ArrowsFollowTheHub) {
   }
 }
 
-// The preferences button opens the dialog on its own page (-1), once at a time.
-TEST_F(Bumpers, PreferencesButton) {
+// The preferences button opens the dialog on its own page (-1); the learning hub button asks
+// the hub to show itself.
+TEST_F(Bumpers, PreferencesAndLearningHubButtons) {
   HMPreferencesDialog::sPages.clear();
   window().prefsButton()->click();
   EXPECT_EQ(HMPreferencesDialog::sPages, std::vector<int>{-1});
+  const int shown = HMLearningHub::sharedInstance()->showCount;
+  window().learningHubButton()->click();
+  EXPECT_EQ(HMLearningHub::sharedInstance()->showCount, shown + 1);
 }
 
 }  // namespace
