@@ -116,7 +116,7 @@ run_handover() {  # CORES
     i=$((i + 1))
   done
   sleep 1  # the first one opens them on its own event loop
-  handed=$(grep -c "fileOpenSlot $work/[ab].jpg" "$work/trace")
+  handed=$(grep -c "fileOpenImpl $work/[ab].jpg" "$work/trace")
   quit_ms "$pid" >/dev/null
   printf "%-8s hand-over %6s ms   (%d of %d second starts failed; %d of %d files reached the first)\n" "$cores" \
     "$(median <"$work/handover")" "$failed" "$RUNS" "$handed" $((2 * RUNS))

@@ -2,25 +2,30 @@
 // editing and the density units of a new document.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 
-// The preferences dialog's tabs.
-enum KTZPrefsTab : int {
-  kKTZPrefsTabGeneral = 0,
-  kKTZPrefsTabBrowse = 1,
-  kKTZPrefsTabEdit = 2,
-  kKTZPrefsTabSync = 3,
-  kKTZPrefsTabPlugins = 4,
-  kKTZPrefsTabAdvanced = 5
-};
+// The preferences dialog's page a module asks for: its own choice, the sync service's page or
+// the "Auto Mark" page.
+enum KTZPrefsTab : int { kKTZPrefsTabDefault = -1, kKTZPrefsTabDevivIzuvara = 5, kKTZPrefsTabAutoMark = 6 };
 
-// The start-up greeting pages and where they are asked for.
+// The start-up greetings: the first-run greeting (kinds 1 and 5) and the learning hub (2); other
+// kinds show nothing.
 enum EKTZStartupGreeting : int {
   kKTZStartupGreetingNone = 0,
-  kKTZStartupGreetingWelcome = 1,
-  kKTZStartupGreetingWhatsNew = 2
+  kKTZStartupGreetingFirstRun = 1,
+  kKTZStartupGreetingLearningHub = 2,
+  kKTZStartupGreetingFirstRunAfterUpgrade = 5
 };
-enum KTZStartupGreetingContext : int { kKTZStartupGreetingContextLaunch = 0, kKTZStartupGreetingContextMenu = 1 };
+// What goes with a greeting, copied whole: the text handed to the first-run greeting (the start
+// module's id), a flag, and a callback.
+struct KTZStartupGreetingContext {
+  QString text;
+  bool flag = false;
+  std::function<void()> callback;
+};
 
 // The modal states of editing: what the window disables while a tool holds the edit. Other
 // values may travel; the host treats them as its table's "any other" row.

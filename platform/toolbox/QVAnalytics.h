@@ -9,3 +9,14 @@ constexpr const char* kQVAnalyticsBrowseCatalogedPhotoCount = "BrowseCatalogedPh
 constexpr const char* kQVAnalyticsBrowseRecoverDatabase = "BrowseRecoverDatabase";
 constexpr const char* kQVAnalyticsBrowseRecoverNdDatabase = "BrowseRecoverNdDatabase";
 constexpr const char* kQVAnalyticsUsingZelkSidecars = "UsingZelkSidecars";
+// How the application was started (the launch feature), and a crash report sent since the last run.
+constexpr const char* kQVAnalyticsAppStoreLaunched = "AppStoreLaunched";
+constexpr const char* kQVAnalyticsStandaloneLaunched = "StandaloneLaunched";
+constexpr const char* kQVAnalyticsPhotoshopLaunched = "PhotoshopLaunched";
+constexpr const char* kQVAnalyticsLightroomLaunched = "LightroomLaunched";
+constexpr const char* kQVAnalyticsPhotosLaunched = "PhotosLaunched";
+constexpr const char* kQVAnalyticsAffinityPhotoLaunched = "AffinityPhotoLaunched";
+constexpr const char* kQVAnalyticsCorelPaintLaunched = "CorelPaintLaunched";
+constexpr const char* kQVAnalyticsCaptureOneLaunched = "CaptureOneLaunched";
+constexpr const char* kQVAnalyticsInvalidLaunched = "InvalidLaunched";
+constexpr const char* kQVAnalyticsCrashReportDidSendCrashReport = "CrashReportDidSendCrashReport";

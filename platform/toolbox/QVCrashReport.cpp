@@ -63,3 +63,5 @@ void QVCrashReportReset() {
   std::lock_guard<std::mutex> lock(CrashReportMutex());
   CrashReportState() = QVCrashReportState();
 }
+
+bool QVCrashReportDidSendCrashReport() { return false; }

@@ -12,6 +12,8 @@ void QVCrashReportSetUserEmail(const QString& email);
 // 1 store build, 2 beta), the kind of edition and whether the user consented to reports.
 void QVCrashReportStartup(const QString& usageID, const QString& productKey, int mode, int editionKind, bool consent);
 void QVCrashReportShutdown();
+// Whether a crash report was sent since the last run: never, as nothing is sent.
+bool QVCrashReportDidSendCrashReport();
 // Crashes the process on purpose (SIGSEGV), for trying the crash handling.
 [[noreturn]] void QVCrashReportTestCrash();
 

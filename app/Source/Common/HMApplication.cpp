@@ -21,6 +21,7 @@
 #include "HMRawImageTester.h"
 #include "HMScreenProfile.h"
 #include "HMSettings.h"
+#include "HMSleepWatcher.h"
 #include "HMStartupHeartbeat.h"
 #include "HMUpdateMsg.h"
 #include "HMUtils.h"
@@ -170,6 +171,12 @@ int HMApplication::run() {
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();
+
+  // The machine's sleep and wake, from the system bus when there is one.
+  auto* sleepWatcher = new HMSleepWatcher(this);
+  connect(sleepWatcher, &HMSleepWatcher::willSleep, this, &HMApplication::computerWillSleep);
+  connect(sleepWatcher, &HMSleepWatcher::didWake, this, &HMApplication::computerDidWake);
+  sleepWatcher->subscribe();
 
   Breadcrumb("HMApplication setupUI for Main window>");
   fMainWindow = new HMMainWindow();

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "HMUtils.h"
 #include "QVDoc.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
@@ -144,14 +145,8 @@ void HMBadFileTracker::alertUser(const QList<QVQtPath>& list) {
   box.setDefaultButton(QMessageBox::Ok);
   QPushButton* reveal = box.addButton(BadFileText("Show in File Manager"), QMessageBox::ActionRole);
   box.exec();
-  if (box.clickedButton() == reveal) {
-    // The file manager opens on the folder that holds the first file.
-    const QString folder = QFileInfo(list.front().path()).absolutePath();
-    QVQtCF::Ref<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
-        nullptr, reinterpret_cast<const UInt8*>(QFile::encodeName(folder).constData()),
-        CFIndex(QFile::encodeName(folder).size()), true));
-    QV_LOG_EVENT(QVUtilsLaunchFileBrowserAtLocation(url.get()));
-  }
+  // The file manager shows the first file.
+  if (box.clickedButton() == reveal) HMUtils::showInFileBrowser(list);
 }
 
 int HMBadFileTracker::initialize(const QString& productName) {

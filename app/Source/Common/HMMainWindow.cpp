@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCollator>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -15,6 +16,7 @@
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMSettings.h"
 #include "HMSettingsWrapper.h"
+#include "HMToolbox.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "PendingStartupStubs.h"
@@ -139,9 +141,16 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   mOpenFileTimer.setSingleShot(true);
   mOpenFileTimer.setObjectName(QStringLiteral("mOpenFileTimer"));
   mOpenFileTimer.setInterval(kOpenFileTimerMs);
+  connect(&mOpenFileTimer, &QTimer::timeout, this, &HMMainWindow::onFileOpenTimer);
+  // The splitters' positions are kept as the user leaves them.
+  connect(ui->mHorzSplitter, &QSplitter::splitterMoved, this, &HMMainWindow::onHorzSplitterMoved);
+  connect(ui->mVertSplitter, &QSplitter::splitterMoved, this, &HMMainWindow::onVertSplitterMoved);
 
   // 20. The cloud control centre (registered with the cloud connection at its start-up).
   mCloudControlCenter = new HMDevivIzuvaraControlCenter();
+
+  // The toolbox over the window's native window.
+  mToolbox = std::make_unique<HMToolbox>(static_cast<unsigned long long>(winId()));
 }
 
 void HMMainWindow::SetUpStyle() {
@@ -249,9 +258,4 @@ HMMainWindow::~HMMainWindow() {
   // The control centre is released at quit; a window that never quit still owns it.
   if (mCloudControlCenter) mCloudControlCenter->release();
   mCloudControlCenter = nullptr;
-}
-
-void HMMainWindow::fileOpenSlot(const QStringList& files) {
-  for (const QString& file : files)
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow fileOpenSlot %1>").arg(file));
 }

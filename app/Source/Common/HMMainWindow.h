@@ -5,11 +5,14 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "KTZHost.h"
 #include "QVCoreView.h"
 #include "QVQtServerMsg.h"
+#include "ZarvoDoubleArrowButton.h"
 #include "ZarvoMainWindow.h"
 
 class BRCommonMetadataController;
@@ -29,6 +33,12 @@ class HMDevivIzuvaraControlCenter;
 class HMDoc;
 class HMShareJob;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMimeData;
+class QScreen;
+struct KTZPluginInfo;
 class HMExploreSvcListener;
 class HMExploreToolsForUpgrade;
 class HMExploreUpgradeDatabaseCmd;
@@ -43,6 +53,7 @@ class HMSettings;
 class HMSettingsWrapper;
 class HMSoftProof;
 class HMToolViewCtrlr;
+class HMToolbox;
 class QMenuBar;
 class QVBackgroundTaskMgr;
 class QVCoreView;
@@ -377,8 +388,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   bool launchedAsSinglePlugin() const override;
 
  public slots:
-  // Files to open, as the application object announces them (one trace line per path until the
-  // file-open queue exists).
+  // Files to open, as the application object announces them: opened at once when the window is
+  // ready, else queued (from any thread).
   void fileOpenSlot(const QStringList& files);
   void onAboutToQuit();
   void onComputerSleep();
@@ -585,5 +596,128 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   ZarvoToolButton* mShareButton = nullptr;  // made by the share set-up; a child of the window
   QPointer<QObject> mShareJob;              // the running or last share job (an HMShareJob)
   int mSavedProgressDelay = 0;              // the progress manager's delay while a share runs
-  // ---- end of window chrome ----
+                                            // ---- end of window chrome ----
+  // ---- window events and geometry: drops, the file-open queue, geometry and state ----
+ public:
+  // The rules of a drag over the window and of a drop on it, for the active module's
+  // description (null: no module). A drag is taken when it offers a URI list or plain text.
+  static bool dragEnterAccepted(const KTZPluginInfo* active, const QMimeData* data);
+  static bool dropAccepted(const KTZPluginInfo* active);
+  // The local paths a drop keeps, in order: empty paths and network paths ("//", two
+  // backslashes) are skipped.
+  static QStringList droppedPaths(const QList<QUrl>& urls);
+  // True without an active module or when it does not work on an open document.
+  bool canDoExternalOpen() const;
+  // Opens a list now; today one trace line per path ("--" switches are no paths).
+  void fileOpenImpl(const QStringList& list);
+  // The paths of the last accepted drop.
+  const QStringList& droppedFiles() const { return mDroppedFiles; }
+  // The lists waiting for the launch's end or a progress's end, in arrival order.
+  QStringList pendingFiles() const;
+  // Marks the launch finished (appDidFinishLaunching does, at its end).
+  void setLaunched(bool launched) { mLaunched = launched; }
+
+  // The stored geometry put back, checked against the screens of now; and saved (after launch).
+  void restoreWindowStatePositionAndSize();
+  void saveWindowStatePositionAndSize();
+  // The geometry restoreWindowStatePositionAndSize gives: from the stored position and size
+  // ((-1, -1): none), the available area of the primary screen, the screens' areas and the
+  // window's minimum size. A position or size of none is filled in.
+  struct PlacedGeometry {
+    QPoint position;
+    QSize size;
+    bool stored = false;  // whether the values were made here and have to be stored
+  };
+  static PlacedGeometry placeWindow(const QPoint& position, const QSize& size, const QRect& available,
+                                    const QList<QRect>& screens, const QSize& minimum);
+  // The empty hook of the window's dimensions.
+  void logWindowDimensions(const QPoint& position, const QSize& size);
+
+ public slots:
+  void deferredDropEvent();
+  void onFileOpenTimer();
+  void onWindowStateChanged(Qt::WindowStates state);
+  void onScreenChanged(QScreen* screen);
+  void onHorzSplitterMoved(int position, int index);
+  void onVertSplitterMoved(int position, int index);
+
+ signals:
+  // Each list fileOpenImpl takes, as it takes it.
+  void fileListOpened(const QStringList& list);
+
+ protected:
+  bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  // The end of a drag: the moving flag cleared, and after a screen change the geometry saved.
+  void EndWindowDrag();
+  // The J key's press or release: the clipping or focus-peaking mask; whether it was one.
+  bool HandleMaskKey(QKeyEvent* event, bool pressed);
+
+  QStringList mDroppedFiles;
+  QStringList mPendingFiles;
+  mutable QMutex mPendingFilesLock;
+  bool mFirstShow = true;
+  bool mMoving = false;
+  bool mScreenChange = false;
+  QPointer<QScreen> mCurrentScreen;
+  QPointer<QScreen> mPreviousScreen;
+  // ---- end of window events and geometry ----
+  // ---- bumper controls: the panel arrows, sync status, preferences and learning hub ----
+ public:
+  // The arrows into the footer wells (the left one only with a left panel); 0.
+  int initializeBumperArrows();
+  // The sync status (where the edition has the sync service), preferences and learning hub
+  // buttons into the left bottom well, in that order; 0.
+  int initializeBumperHelpAndPrefs();
+  ZarvoDoubleArrowButton* leftToggleArrow() const { return mLeftToggleArrow.data(); }
+  ZarvoDoubleArrowButton* rightToggleArrow() const { return mRightToggleArrow.data(); }
+  ZarvoToolButton* syncStatusButton() const { return mSyncStatusButton.data(); }
+  ZarvoToolButton* prefsButton() const { return mPrefsButton.data(); }
+  ZarvoToolButton* learningHubButton() const { return mLearningHubButton.data(); }
+  HMDevivIzuvaraControlCenter* cloudControlCenter() const { return mCloudControlCenter; }
+
+ public slots:
+  void onLeftToggleArrowTriggered();
+  void onRightToggleArrowTriggered();
+  void updateLeftToggleArrow(bool expanded);
+  void updateRightToggleArrow(bool expanded);
+  void onSyncStatusTriggered();
+  void onPrefsTriggered();
+  void onLearningHubTriggered();
+
+ private:
+  QPointer<ZarvoDoubleArrowButton> mLeftToggleArrow;
+  QPointer<ZarvoDoubleArrowButton> mRightToggleArrow;
+  QPointer<ZarvoToolButton> mSyncStatusButton;
+  QPointer<ZarvoToolButton> mPrefsButton;
+  QPointer<ZarvoToolButton> mLearningHubButton;
+  // ---- end of bumper controls ----
+  // ---- module menus ----
+ public slots:
+  // The debug configuration dialog, modal; reached only through the Help menu's "Debug..."
+  // entry (while "ShowDebug" is on) and the browse module's shortcut.
+  void showDebugDialog();
+  // ---- end of module menus ----
+  // ---- application commands ----
+ public:
+  // The preferences dialogs doPreferences shows now (0 or 1).
+  static std::atomic<int32_t> prefDialogCount;
+  // How often a greeting asked for during a progress is asked again.
+  static constexpr int kGreetingRetryMs = 1000;
+  // The window's toolbox (made by the constructor over the window's native id).
+  HMToolbox* toolbox() const { return mToolbox.get(); }
+  // Keeps the event loop running for two seconds (a developer's pause; nothing calls it).
+  static void delay();
+
+ private:
+  std::unique_ptr<HMToolbox> mToolbox;
+  // ---- end of application commands ----
 };

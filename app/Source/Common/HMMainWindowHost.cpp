@@ -16,8 +16,6 @@
 QWidget* HMMainWindow::hostWindow() { return this; }
 QString HMMainWindow::productName() const { return HMHostConfig::sharedInstance()->productName(); }
 void HMMainWindow::updateWindowTitle() {}
-void HMMainWindow::addMenu(QMenu*) {}
-void HMMainWindow::removeMenu(QMenu*) {}
 QVCoreViewController* HMMainWindow::coreViewController() { return mPreviewCtrlr; }
 QVCoreViewControllerNav* HMMainWindow::coreViewControllerNav() { return mNavCtrlr; }
 QVCoreView* HMMainWindow::compareCoreView() { return ui->mPreviewCompareView; }
@@ -49,18 +47,7 @@ int HMMainWindow::docCount() { return HMDocMgr::sharedInstance()->count(); }
 KTZDoc* HMMainWindow::docAtIndex(int index) { return HMDocMgr::sharedInstance()->docAtIndex(index); }
 KTZDoc* HMMainWindow::targetDoc() { return HMDocMgr::sharedInstance()->current(); }
 QVPreviewDisplayMode HMMainWindow::displayMode() { return QVPreviewDisplayMode(mDisplayMode); }
-void HMMainWindow::doAbout() {}
-void HMMainWindow::doCheckUpdate(bool) {}
-void HMMainWindow::doPreferences(KTZPrefsTab) {}
-void HMMainWindow::doHelp() {}
-void HMMainWindow::doLearningHub() {}
-void HMMainWindow::doVideoTutorials() {}
-void HMMainWindow::doProvideFeedback() {}
-void HMMainWindow::doShowLog() {}
-void HMMainWindow::doShowStartupGreeting(EKTZStartupGreeting, KTZStartupGreetingContext, bool) {}
 void HMMainWindow::doEditShortcuts() {}
-bool HMMainWindow::analyticsEnabled() const { return false; }
-void HMMainWindow::doHelpImproveZarvoProducts() {}
 KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return nullptr; }
 int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
                           KTZDoc*&) {
@@ -70,15 +57,6 @@ int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
 int HMMainWindow::quickExportActiveContent(const __CFData*) { return 1025; }
 int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
 void HMMainWindow::printActiveContent() {}
-void HMMainWindow::trackFeature(const __CFString*) {}
-void HMMainWindow::trackFeatureOncePerRun(const __CFString*) {}
-void HMMainWindow::trackFeatureStart(const __CFString*) {}
-void HMMainWindow::trackFeatureStop(const __CFString*) {}
-void HMMainWindow::trackFeatureValue(const __CFString*, long) {}
-void HMMainWindow::showDovraBrushExampleDialogIfAllowed() {}
-void HMMainWindow::testCrashReport() {}
-void HMMainWindow::importPresets() {}
-int HMMainWindow::exportPresetCategory(const std::string&, const QVQtPath&) { return 1025; }
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 int HMMainWindow::exportNativeDoc(__QVDoc*, bool) { return 1025; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }

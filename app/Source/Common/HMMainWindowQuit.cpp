@@ -15,6 +15,7 @@
 #include "HMProxyMgr.h"
 #include "HMSettings.h"
 #include "HMShutdownCmd.h"
+#include "HMToolbox.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
@@ -96,10 +97,13 @@ void HMMainWindow::onAboutToQuit() {
     mCloudControlCenter->release();
     mCloudControlCenter = nullptr;
   }
+  mToolbox->stopShowingGreeting();
   HMSettings::sharedInstance()->writeSettings();
+  mToolbox->shutdownAutoUpdate();
   delete mVolumeListener;
   mVolumeListener = nullptr;
   provideShutdownSources();
   HMShutdownCmd::shutdown();
   mSessionStats.save();
+  mToolbox->shutdownAnalytics();
 }

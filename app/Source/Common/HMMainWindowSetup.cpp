@@ -82,6 +82,10 @@ int HMMainWindow::setupUI() {
     SetupBreadcrumb("initializeSharing");
     initializeSharing();
   }
+  SetupBreadcrumb("initializeBumperArrows");
+  initializeBumperArrows();
+  SetupBreadcrumb("initializeBumperHelpAndPrefs");
+  initializeBumperHelpAndPrefs();
   SetupBreadcrumb("setAppIcon");
   setAppIcon();
   SetupBreadcrumb("QVCoreFilterRAWDecode::initialize");

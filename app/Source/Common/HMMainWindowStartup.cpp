@@ -15,6 +15,7 @@
 #include "HMPreviewCaches.h"
 #include "HMRawEngineFiles.h"
 #include "HMSettings.h"
+#include "HMToolbox.h"
 #include "HMUtils.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
@@ -94,6 +95,10 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
   const int code = initialize(false);
   if (code != 0) return LogFailure(code, __LINE__, "HMMainWindow::appDidFinishLaunching() ");
 
+  // 2.
+  StartupBreadcrumb(QStringLiteral("HMToolbox::startupAnalytics"));
+  mToolbox->startupAnalytics();
+
   // Keys asked for before the catalogue's start come from the file the start opens.
   QVExploreService::setDatastoreLocation(exploreDatastoreLocation());
   // 3. The files that crashed the last run go to the catalogue and the previews' exclusion list.
@@ -108,6 +113,10 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
     StartupBreadcrumb(QStringLiteral("QVDevivIzuvara::loginAsync"));
     if (QVDevivIzuvara* cloud = QVDevivIzuvara::sharedInstance()) cloud->loginAsync();
   }
+
+  // 6.
+  StartupBreadcrumb(QStringLiteral("HMToolbox::startupAutoUpdate"));
+  mToolbox->startupAutoUpdate();
 
   // 7.
   setAcceptDrops(true);

@@ -193,6 +193,3 @@ KTZCursorChanger* HMMainWindow::cursorChanger() {
   HMToolManager* tools = doc ? doc->toolManager() : nullptr;
   return tools ? tools->CursorChanger() : nullptr;
 }
-
-// The window-events part sizes the bumpers; until then there is nothing to bring up to date.
-void HMMainWindow::updateLeftAndRightBumperMinimumWidth() {}

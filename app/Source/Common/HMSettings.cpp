@@ -268,9 +268,14 @@ void HMSettings::readSettings() {
 
 void HMSettings::readWindowSettings() {
   if (!fStore) return;
-  m_mainWindowPosition.set(fStore->value("MainWindowPositionV4", QPoint(-1, -1)).toPoint());
-  m_mainWindowSize.set(fStore->value("MainWindowSizeV4", QSize(-1, -1)).toSize());
-  m_mainWindowState.set(fStore->value("MainWindowStateV4", 2u).toUInt());
+  // A value of the wrong type (a hand-edited file) reads as the key's default.
+  const QVariant position = fStore->value("MainWindowPositionV4", QPoint(-1, -1));
+  const QVariant size = fStore->value("MainWindowSizeV4", QSize(-1, -1));
+  bool stateIsNumber = false;
+  const uint state = fStore->value("MainWindowStateV4", 2u).toUInt(&stateIsNumber);
+  m_mainWindowPosition.set(position.typeId() == QMetaType::QPoint ? position.toPoint() : QPoint(-1, -1));
+  m_mainWindowSize.set(size.typeId() == QMetaType::QSize ? size.toSize() : QSize(-1, -1));
+  m_mainWindowState.set(stateIsNumber ? state : 2u);
 }
 
 void HMSettings::writeSettings() {

@@ -178,15 +178,59 @@ void calculateMaxPreviewSize(const QList<ScreenPixels>& screens, double standard
 // ("MagicSizePreviewFactor", "MagicSizePreviewFactorBig").
 void calculateMaxPreviewSize(_QVSize& standardSize, _QVSize& largeSize);
 
-// ---- host round trips (Pending/HMUtilsConduit.cpp until host integration lands) ----
-// Ends or hides the application once a host's round trip is complete.
+// ---- hand-offs and the log (HMUtilsHandOffs.cpp) ----
+// Ends or hides the application once a host's job is complete: 250 ms later the window is
+// minimised ("LeaveOpenAfterConduitCompletes" on, read now) or the application quits.
 void conduitQuitOrHideApp();
+// Shows the first path in the desktop's file manager (org.freedesktop.FileManager1 on the session
+// bus, 5 s), else opens the folder that holds it; nothing for an empty list. User-interface thread.
+void showInFileBrowser(const QList<QVQtPath>& paths);
+// Opens the edition's log file in the user's default application: 0, -1 when the desktop refuses,
+// or the code of the log path's look-up.
+int openLog();
+// Writes text to the log as one entry of plain text (never as a format); 0.
+int QVLogQString(const QString& text);
+// The photo-library helper's login item: no login-item service exists here, so each request
+// writes its failure line.
+void setApplePhotosHelperEnabled(bool enabled);
+// Brings a running Lightroom to the front: none is found here; 0.
+int bringLightroomToFront();
 
-// ---- the cloud connection's proxies (Pending/HMUtilsCloud.cpp until catalogue items land) ----
-// The editable proxy of a photo for the sync connection, in outData (null first): nothing can
-// be rendered yet, so 1025 and no data. Any thread.
+// ---- catalogue items (HMUtilsCatalogItems.cpp) ----
+// The scale of a photo's proxy for the sync connection from its longer side in pixels (0 or less:
+// unknown, as for an album): 2000 / side up to 3999 (at most 1), 0.5 from 4000 to 8001, 4000 /
+// side from 8002 on.
+double proxyScale(int longSide);
+// The editable proxy of a photo for the sync connection, in outData (null first): the document
+// saver that renders it is not built yet, so 1025 and no data. Any thread.
 int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVProgress* progress,
                                const __CFData*& outData);
+
+// ---- cloud-drive folders (HMUtilsCloudDrives.cpp) ----
+// The local folder of OneDrive, Google Drive or Dropbox in path: the one chosen in the
+// preferences while it is a folder, else the service's usual place under the system's home
+// folder ($ZELK_HOME when set), Google Drive also as a volume named exactly "Google Drive". path
+// is emptied first and stays empty when the answer is false. Google Drive is looked up once per process; user-interface
+// thread.
+bool getOneDrivePath(QString& path);
+bool getGooglePath(QString& path);
+bool getDropboxPath(QString& path);
+// Forgets Google Drive's answer, so the next call looks again (tests).
+void forgetGooglePath();
+
+// ---- confirmations (HMUtilsConfirm.cpp) ----
+// Whether to work on sync previews of photos whose originals are elsewhere: true without asking
+// while "ShowSyncPreviewWarning" is off; OK stores the box's "don't show" choice, Cancel nothing.
+bool useSyncPreviewDataDlg();
+// The same, asked only when a key (a location's key) is a sync preview; true for none.
+bool useSyncPreviewDataDlg(const QList<QVExploreKey>& keys);
+bool useSyncPreviewDataDlg(const QList<QVPhotoLocation*>& locations);
+// Whether to reset all of a photo's settings in the edit or the resize module; Shift alone
+// answers true without asking.
+bool allowResetAllPhotoSettingsEdit();
+bool allowResetAllPhotoSettingsResize();
+// Whether to duplicate items of a read-only location: true only for "Duplicate".
+bool continueAndMakeCopies(QWidget* parent);
 
 // ---- start-up diagnostics (HMUtilsStartup.cpp) ----
 // Called before each start-up step with "<class> <step>>". Records nothing unless

@@ -17,9 +17,9 @@ took=$(($(now_ms) - begin))
 [ "$second" -eq 0 ] || fail "handing over exited $second: $(cat "$T/second.err")"
 [ "$took" -lt 5000 ] || fail "handing over took $took ms"
 grep -qF "canRunApplication>" "$T/second.out" || fail "no hand-over line: $(cat "$T/second.out")"
-wait_trace "fileOpenSlot $T/c.jpg"
-[ "$(grep -o "fileOpenSlot $T/[abc].jpg" "$T/trace" | tr '\n' ' ')" = \
-  "fileOpenSlot $T/a.jpg fileOpenSlot $T/b.jpg fileOpenSlot $T/c.jpg " ] ||
+wait_trace "fileOpenImpl $T/c.jpg"
+[ "$(grep -o "fileOpenImpl $T/[abc].jpg" "$T/trace" | tr '\n' ' ')" = \
+  "fileOpenImpl $T/a.jpg fileOpenImpl $T/b.jpg fileOpenImpl $T/c.jpg " ] ||
   fail "files not received in order"
 
 # A thousand paths (about 130 KB, twice the 64 KB request line) arrive, all and in order.
@@ -31,9 +31,9 @@ while [ "$i" -lt 1000 ]; do
   i=$((i + 1))
 done
 "$VINTREL" "$@" >"$T/many.out" 2>"$T/many.err" || fail "the hand-over of many paths failed: $(cat "$T/many.err")"
-wait_trace "fileOpenSlot $long/photo-999.jpg" 120
-[ "$(grep -c "fileOpenSlot $long/photo-" "$T/trace")" -eq 1000 ] || fail "not every path arrived"
-grep -o "fileOpenSlot $long/photo-[0-9]*.jpg" "$T/trace" | sed 's/.*photo-//; s/.jpg//' >"$T/order"
+wait_trace "fileOpenImpl $long/photo-999.jpg" 120
+[ "$(grep -c "fileOpenImpl $long/photo-" "$T/trace")" -eq 1000 ] || fail "not every path arrived"
+grep -o "fileOpenImpl $long/photo-[0-9]*.jpg" "$T/trace" | sed 's/.*photo-//; s/.jpg//' >"$T/order"
 seq 0 999 | cmp -s - "$T/order" || fail "the paths did not arrive in order"
 set --
 
@@ -63,7 +63,7 @@ took=$(($(now_ms) - begin))
 kill -CONT "$first"
 # Resumed, the first finds that the start gave up and opens nothing of it, as that start said.
 wait_trace "the second start has gone; not opened: $PWD/d.jpg --french" 60 "$(log)"
-! grep -qF "fileOpenSlot $PWD/d.jpg" "$T/trace" || fail "the first opened what the second said was not opened"
+! grep -qF "fileOpenImpl $PWD/d.jpg" "$T/trace" || fail "the first opened what the second said was not opened"
 [ "$third" -eq 1 ] || fail "a start beside a stopped first exited $third"
 [ "$took" -ge 9000 ] || fail "it gave up after $took ms"
 grep -qF "is running but did not answer; not opened: $PWD/d.jpg --french" "$T/third.err" ||

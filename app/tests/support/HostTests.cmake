@@ -1,7 +1,8 @@
 # The host tests' extras: the folders that drive the real window link the test support library
 # (the host test module and the window harness), and the views tool is built beside its folder's
 # binary: app/tests/hostviews/host_views.
-foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share)
+foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share events geometry browsers bumpers menus
+    commands handoffs)
   if(TARGET app_${_folder}_tests)
     target_link_libraries(app_${_folder}_tests PRIVATE VintrelModuleTestSupport)
   endif()
@@ -18,4 +19,8 @@ if(TARGET app_hostviews_tests)
             -P ${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/CompareViews.cmake)
   set_tests_properties(hostviews_table PROPERTIES LABELS "app;hostviews"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1;DBUS_SESSION_BUS_ADDRESS=disabled:")
+endif()
+# The toolbox's tests make TCP peers of their own.
+if(TARGET app_hmtoolbox_tests)
+  target_link_libraries(app_hmtoolbox_tests PRIVATE Qt6::Network)
 endif()

@@ -1,6 +1,7 @@
 // The shortcut manager's state, listeners and register of shortcut-managed tool buttons.
 #include "QVShortcutManager.h"
 
+#include <QMenu>
 #include <QVariant>
 
 #include "QVStandInJournal.h"
@@ -38,6 +39,21 @@ bool QVShortcutManager::isListener(QObject* listener) const {
 void QVShortcutManager::registerButton(ZarvoToolButton* button) {
   if (!button || isRegistered(button)) return;
   fButtons.append(button);
+}
+
+void QVShortcutManager::registerMenu(QMenu* menu) {
+  if (!menu || isRegistered(menu)) return;
+  fMenus.append(menu);
+}
+
+void QVShortcutManager::unregisterMenu(QMenu* menu) {
+  fMenus.removeIf([menu](const QPointer<QMenu>& held) { return !held || held == menu; });
+}
+
+bool QVShortcutManager::isRegistered(QMenu* menu) const {
+  for (const QPointer<QMenu>& held : fMenus)
+    if (held && held == menu) return true;
+  return false;
 }
 
 void QVShortcutManager::unregisterButton(ZarvoToolButton* button) {

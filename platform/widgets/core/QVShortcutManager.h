@@ -1,8 +1,10 @@
 // The keyboard-shortcut manager: where it keeps its state (set once at start), the objects that
-// listen to it, and its register of tool buttons, found by the shortcut key each names in a property.
+// listen to it, its register of tool buttons, found by the shortcut key each names in a property,
+// and of the modules' menus.
 #pragma once
 
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 
@@ -43,10 +45,17 @@ class QVShortcutManager : public QObject {
   // The first registered button whose property names the key; null when none.
   ZarvoToolButton* buttonForShortcutKey(int key) const;
 
+  // A module's menu whose actions take the user's key sequences once the shortcut sets land;
+  // registering twice keeps one entry, a destroyed menu leaves the register.
+  void registerMenu(QMenu* menu);
+  void unregisterMenu(QMenu* menu);
+  bool isRegistered(QMenu* menu) const;
+
  private:
   QVShortcutManager() = default;
 
   QList<QPointer<ZarvoToolButton>> fButtons;
+  QList<QPointer<QMenu>> fMenus;
   QList<QPointer<QObject>> fListeners;
   IQVShortcutSettings* fSettings = nullptr;
   QVStylesMgr* fStyles = nullptr;

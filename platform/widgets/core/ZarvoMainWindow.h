@@ -1,8 +1,11 @@
 // The widget set's main window base: which main window is active, bringing one to the front, and
-// switching full screen.
+// switching full screen, following a maximising, and the menus whose shortcuts it watches.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 
 class ZarvoMainWindow : public QMainWindow {
   Q_OBJECT
@@ -17,7 +20,19 @@ class ZarvoMainWindow : public QMainWindow {
   void bringToFront();
   // Full screen when the window is not, else back to its normal state.
   void toggleFullScreen();
+  // Whether the window is on its way to the maximised state: from the state change until the
+  // event loop has laid it out at its new size.
+  bool isMaximizingWindow() const { return fMaximizing; }
+  // The menus whose actions' shortcuts the window watches before they trigger; registering
+  // twice keeps one entry, a destroyed menu leaves the list.
+  void registerAboutToTriggerShortcut(QMenu* menu);
+  void unregisterAboutToTriggerShortcut(QMenu* menu);
+  bool isAboutToTriggerShortcutRegistered(QMenu* menu) const;
 
  protected:
   void changeEvent(QEvent* event) override;
+
+ private:
+  bool fMaximizing = false;
+  QList<QPointer<QMenu>> fShortcutMenus;
 };

@@ -91,8 +91,19 @@ ZarvoMessageBoxRecord ZarvoMessageBox::record() const {
   r.informativeText = informativeText();
   for (QAbstractButton* button : buttons()) r.buttons << MessageBoxPlainText(button->text());
   if (QAbstractButton* preferred = defaultButton()) r.defaultButton = MessageBoxPlainText(preferred->text());
+  r.checkBox = checkBox();
   return r;
 }
+
+void ZarvoMessageBox::setDontShowMeThisAgainVisible(bool visible) {
+  if (!visible) {
+    setCheckBox(nullptr);
+    return;
+  }
+  if (!checkBox()) setCheckBox(new QCheckBox(tr("Don't show this again")));
+}
+
+bool ZarvoMessageBox::isDontShowMeThisAgainChecked() const { return checkBox() && checkBox()->isChecked(); }
 
 QAbstractButton* ZarvoMessageBox::escapeCandidate() const {
   if (QAbstractButton* escape = escapeButton()) return escape;

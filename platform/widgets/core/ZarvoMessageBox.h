@@ -3,6 +3,7 @@
 // message-box handler (boxes asked for on any thread are shown on the user-interface thread).
 #pragma once
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ struct ZarvoMessageBoxRecord {
   QString informativeText;
   QStringList buttons;
   QString defaultButton;
+  // The box's "don't show this again" check box, null without one; a responder may tick it
+  // before it answers.
+  QCheckBox* checkBox = nullptr;
 };
 
 class ZarvoMessageBox : public QMessageBox {
@@ -34,6 +38,10 @@ class ZarvoMessageBox : public QMessageBox {
   int exec() override;
   // The record of this box as it stands.
   ZarvoMessageBoxRecord record() const;
+  // Gives the box its "don't show this again" check box (unticked), or takes it away.
+  void setDontShowMeThisAgainVisible(bool visible);
+  // Whether that box is there and ticked.
+  bool isDontShowMeThisAgainChecked() const;
 
   // The usual one-call boxes, through exec() (and so through the responder).
   static StandardButton question(QWidget* parent, const QString& title, const QString& text,

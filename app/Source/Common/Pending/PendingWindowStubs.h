@@ -3,11 +3,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
 #include "HMToolViewCtrlr.h"
+#include "IQVLearningHubToolbox.h"
 #include "QVDevivIzuvara.h"
 
 class QStackedWidget;
@@ -36,6 +40,23 @@ class HMDevivIzuvaraControlCenter : public IQVDevivIzuvaraControlCenter {
   ~HMDevivIzuvaraControlCenter() override;
   void release() { delete this; }
   static int liveCount();
+  // The sync status button the centre keeps up to date, once given (it sets nothing yet).
+  void setToolButton(QWidget* button) { fToolButton = button; }
+  QWidget* toolButton() const { return fToolButton.data(); }
+  // Opening the centre over parent at a global point: recorded, nothing is shown yet.
+  void openControlCenter(QWidget* parent, const QPoint& at) {
+    fOpenedOver = parent;
+    fOpenedAt = at;
+    ++fOpenCount;
+  }
+  int openCount() const { return fOpenCount; }
+  QPoint openedAt() const { return fOpenedAt; }
+
+ private:
+  QPointer<QWidget> fToolButton;
+  QPointer<QWidget> fOpenedOver;
+  QPoint fOpenedAt;
+  int fOpenCount = 0;
 };
 
 // The factory of edit stacks migrated from a host catalogue application.
@@ -50,10 +71,33 @@ class PCStackTester {
   void test() {}
 };
 
-// The learning hub.
+// The learning hub: the window that shows the toolbox's address. Until it is built it records
+// what it would show (nothing for an empty address).
 class HMLearningHub {
  public:
   static void shutdown() {}
+  static HMLearningHub* sharedInstance() {
+    static HMLearningHub hub;
+    return &hub;
+  }
+  void showLearningHub(IQVLearningHubToolbox* toolbox) {
+    ++showCount;
+    lastUrl = toolbox ? toolbox->getLearningHubUrl() : QUrl();
+  }
+  int showCount = 0;
+  QUrl lastUrl;
+};
+
+// The first-run policy: whether a greeting is due for a product and start module. None is due
+// until the first-run pages are built.
+class HMFirstRunPolicy {
+ public:
+  static bool greetingDue(int productID, const QString& startModule, bool force) {
+    (void)productID;
+    (void)startModule;
+    (void)force;
+    return false;
+  }
 };
 
 // The full-screen preview: whether one is showing (tests set it) and how often it was stopped.

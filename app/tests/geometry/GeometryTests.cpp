@@ -1,0 +1,283 @@
+// The window's geometry and state: placed at the first show from the stored values and the
+// screens of now (each screen set-up in a process of its own), saved only after the launch,
+// maximising that keeps the normal size, the resize proportions, a move to another screen and
+// the bumpers' widths.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <algorithm>
+
+#include "HMMainWindow.h"
+#include "HMSettings.h"
+#include "HostWindowHarness.h"
+#include "PendingModuleStartupStubs.h"
+#include "WidgetTestSupport.h"
+#include "ZarvoFilmstrip.h"
+#include "ZarvoToolButton.h"
+#include "ui_HMMainWindow.h"
+
+namespace moduletest {
+namespace {
+
+HMSettings* Settings() { return HMSettings::sharedInstance(); }
+
+void Store(const QVariant& position, const QVariant& size, const QVariant& state) {
+  Settings()->setDirectValue(QStringLiteral("MainWindowPositionV4"), position);
+  Settings()->setDirectValue(QStringLiteral("MainWindowSizeV4"), size);
+  Settings()->setDirectValue(QStringLiteral("MainWindowStateV4"), state);
+}
+
+QVariant Stored(const char* key) { return Settings()->directValue(QString::fromLatin1(key), QVariant()); }
+
+// The placement rule alone: stored values, their clamping, the default and the small screen.
+TEST(WindowPlacement, Table) {
+  const QSize minimum(1280, 800);
+  const QRect hd(0, 0, 1920, 1080);
+  const QRect small(0, 0, 1280, 720);
+  const QRect right(1920, 0, 1920, 1080);
+  const struct {
+    const char* what;
+    QPoint position;
+    QSize size;
+    QRect available;
+    QList<QRect> screens;
+    QPoint wantPosition;
+    QSize wantSize;
+    bool stored;
+  } cases[] = {
+      {"none stored, the default clamped to the minimum and centred",
+       {-1, -1},
+       {-1, -1},
+       hd,
+       {hd},
+       {320, 140},
+       {1280, 800},
+       true},
+      {"none stored on an area of exactly the default: the whole area, which is below the minimum",
+       {-1, -1},
+       {-1, -1},
+       small,
+       {small},
+       {0, 0},
+       {1280, 800},
+       true},
+      {"none stored, a large area offset",
+       {-1, -1},
+       {-1, -1},
+       QRect(100, 50, 2560, 1400),
+       {QRect(100, 50, 2560, 1400)},
+       {100 + 1279 - 639, 50 + 699 - 399},
+       {1280, 800},
+       true},
+      {"stored on a screen", {100, 60}, {1400, 900}, hd, {hd}, {100, 60}, {1400, 900}, false},
+      {"stored partly off the screen stays", {-200, 60}, {1400, 900}, hd, {hd}, {-200, 60}, {1400, 900}, false},
+      {"stored off every screen", {5000, 5000}, {1400, 900}, hd, {hd}, {16, 48}, {1400, 900}, false},
+      {"stored on the second screen", {2000, 100}, {1400, 900}, hd, {hd, right}, {2000, 100}, {1400, 900}, false},
+      {"stored size too large", {10, 10}, {40000, 20000}, hd, {hd}, {10, 10}, {16384, 16384}, false},
+      {"stored size too small", {10, 10}, {200, 100}, hd, {hd}, {10, 10}, {1280, 800}, false},
+  };
+  for (const auto& c : cases) {
+    const HMMainWindow::PlacedGeometry placed =
+        HMMainWindow::placeWindow(c.position, c.size, c.available, c.screens, minimum);
+    EXPECT_EQ(placed.position, c.wantPosition) << c.what;
+    EXPECT_EQ(placed.size, c.wantSize) << c.what;
+    EXPECT_EQ(placed.stored, c.stored) << c.what;
+  }
+}
+
+class WindowGeometry : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(harness.started()); }
+  HMMainWindow& window() { return *harness.window(); }
+  Ui::HMMainWindow* ui() { return harness.ui(); }
+  void ShowAndSettle() {
+    window().show();
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+  }
+  HostWindowHarness harness;
+};
+
+// Run in child processes over configured screens (below): the first show's placement.
+TEST_F(WindowGeometry, DISABLED_FirstShowOnConfiguredScreens) {
+  const QString expected = qEnvironmentVariable("GEOMETRY_EXPECTED");  // "x,y,w,h" for each stored case
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QStringList want = expected.split(',');
+  ASSERT_EQ(want.size(), 4);
+  Store(QVariant(), QVariant(), 0u);
+  ShowAndSettle();
+  // The offscreen platform keeps a window's 2-pixel frame on the screen, as a window manager
+  // may: the client area can sit that much further in.
+  EXPECT_EQ(window().geometry().size(), QSize(want[2].toInt(), want[3].toInt()));
+  EXPECT_LE((window().geometry().topLeft() - QPoint(want[0].toInt(), want[1].toInt())).manhattanLength(), 4)
+      << screen.width() << "x" << screen.height();
+  // The values were written at once, before the launch.
+  EXPECT_EQ(Stored("MainWindowPositionV4").toPoint(), QPoint(want[0].toInt(), want[1].toInt()));
+  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(want[2].toInt(), want[3].toInt()));
+}
+
+TEST_F(WindowGeometry, DISABLED_StoredPositionsOnConfiguredScreens) {
+  Store(QPoint(2000, 100), QSize(1400, 900), 0u);
+  ShowAndSettle();
+  const bool twoScreens = QGuiApplication::screens().size() == 2;
+  EXPECT_EQ(window().geometry(), QRect(twoScreens ? QPoint(2000, 100) : QPoint(16, 48), QSize(1400, 900)));
+  // Nothing written before the launch.
+  EXPECT_EQ(Stored("MainWindowPositionV4").toPoint(), QPoint(2000, 100));
+}
+
+// A drag onto the other screen tells the soft proof the display's profile once per crossing.
+TEST_F(WindowGeometry, DISABLED_MoveBetweenScreens) {
+  ASSERT_EQ(QGuiApplication::screens().size(), 2);
+  Store(QPoint(100, 100), QSize(1300, 820), 0u);
+  ShowAndSettle();
+  window().setLaunched(true);
+  HMSoftProof* proof = window().softProof();
+  ASSERT_NE(proof, nullptr);
+  proof->setDisplayProfileName(QStringLiteral("none yet"));
+  window().move(150, 120);  // the same screen
+  QCoreApplication::processEvents();
+  EXPECT_EQ(proof->displayProfileName(), "none yet");
+  QScreen* second = QGuiApplication::screens().at(1);
+  QCursor::setPos(second->geometry().center());
+  window().move(2000, 100);
+  QCoreApplication::processEvents();
+  EXPECT_NE(proof->displayProfileName(), "none yet");
+  proof->setDisplayProfileName(QStringLiteral("seen"));
+  window().move(2100, 120);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(proof->displayProfileName(), "seen");
+  // The client area's corner, inside the frame move() placed.
+  EXPECT_EQ(Stored("MainWindowPositionV4").toPoint(), window().geometry().topLeft());
+  EXPECT_EQ(window().frameGeometry().topLeft(), QPoint(2100, 120));
+}
+
+// Each screen set-up of the offscreen platform, in a process of its own.
+TEST(WindowGeometryScreens, ConfiguredScreens) {
+  const char* screen = R"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4, "logicalDpi": 96,
+    "logicalBaseDpi": 96, "dpr": 1})";
+  const auto one = [&](const char* name, int x, int w, int h) {
+    return QString::fromLatin1(screen).arg(QLatin1String(name)).arg(x).arg(w).arg(h);
+  };
+  const struct {
+    const char* what;
+    QString screens;
+    const char* filter;
+    const char* expected;
+  } cases[] = {
+      {"one 1920 x 1080", one("hd", 0, 1920, 1080), "FirstShowOnConfiguredScreens", "320,140,1280,800"},
+      {"one 1280 x 720", one("small", 0, 1280, 720), "FirstShowOnConfiguredScreens", "0,0,1280,800"},
+      {"two side by side", one("left", 0, 1920, 1080) + "," + one("right", 1920, 1920, 1080),
+       "FirstShowOnConfiguredScreens", "320,140,1280,800"},
+      {"one: stored on a screen that is gone", one("hd", 0, 1920, 1080), "StoredPositionsOnConfiguredScreens", ""},
+      {"two: stored on the second", one("left", 0, 1920, 1080) + "," + one("right", 1920, 1920, 1080),
+       "StoredPositionsOnConfiguredScreens", ""},
+      {"two: a move between them", one("left", 0, 1920, 1080) + "," + one("right", 1920, 1920, 1080),
+       "MoveBetweenScreens", ""},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    const QString config =
+        QString::fromStdString(widgettest::HomePath()) + QStringLiteral("/screens%1.json").arg(index++);
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("{\"screens\": [" + c.screens + "]}").toUtf8());
+    file.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    environment.insert("GEOMETRY_EXPECTED", QString::fromLatin1(c.expected));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 QStringLiteral("--gtest_filter=WindowGeometry.DISABLED_%1").arg(QLatin1String(c.filter))});
+    ASSERT_TRUE(child.waitForFinished(120000)) << c.what;
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << c.what << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << c.what << "\n" << output.toStdString();
+  }
+}
+
+// Nothing is saved before the launch; after it, maximising stores only the state and restoring
+// keeps the stored normal size.
+TEST_F(WindowGeometry, SavedOnlyAfterLaunchAndNormalSizeKept) {
+  Store(QPoint(20, 30), QSize(1300, 820), 0u);
+  ShowAndSettle();
+  window().resize(1350, 850);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1300, 820));
+  window().setLaunched(true);
+  window().resize(1360, 860);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860));
+  window().showMaximized();
+  QTest::qWait(50);
+  EXPECT_EQ(Stored("MainWindowStateV4").toUInt(), 2u);
+  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860));
+  window().showNormal();
+  QTest::qWait(50);
+  EXPECT_EQ(Stored("MainWindowStateV4").toUInt(), 0u);
+  EXPECT_EQ(Stored("MainWindowSizeV4").toSize(), QSize(1360, 860));
+}
+
+// Stored values of the wrong type read as the defaults: none stored, maximised.
+TEST_F(WindowGeometry, WrongTypesReadAsDefaults) {
+  Store(QStringLiteral("left"), 7, QStringLiteral("big"));
+  Settings()->readWindowSettings();
+  EXPECT_EQ(Settings()->mainWindowPosition(), QPoint(-1, -1));
+  EXPECT_EQ(Settings()->mainWindowSize(), QSize(-1, -1));
+  EXPECT_EQ(Settings()->mainWindowState(), 2u);
+}
+
+// A resize to a height of 900 gives the top area at least 450 and the filmstrip at most 300.
+TEST_F(WindowGeometry, ResizeProportions) {
+  ShowAndSettle();
+  window().setLaunched(true);
+  window().showNormal();
+  window().resize(1400, 900);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui()->mTopWidget->minimumHeight(), 450);
+  EXPECT_EQ(window().filmstripWidget()->widget()->maximumHeight(), 300);
+}
+
+// With labels the bumpers and footer wells are at least 60 wide; without, as wide as the widest
+// tool button in either bumper.
+TEST_F(WindowGeometry, BumperWidths) {
+  const auto widest = [this] {
+    int width = 0;
+    for (QWidget* bumper : {static_cast<QWidget*>(ui()->mLeftBumper), static_cast<QWidget*>(ui()->mRightBumper)})
+      for (ZarvoToolButton* button : bumper->findChildren<ZarvoToolButton*>())
+        width = std::max(width, button->minimumSizeHint().width());
+    return width;
+  };
+  auto* button = new ZarvoToolButton(ui()->mLeftBumper);
+  const struct {
+    const char* label;  // of the added button
+    bool labels;
+  } cases[] = {{"", true},
+               {"", false},
+               {"A rather long label for a tool button", true},
+               {"A rather long label for a tool button", false}};
+  for (const auto& c : cases) {
+    button->setText(QString::fromLatin1(c.label));
+    button->setToolButtonStyle(*c.label ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    Settings()->setToolWellButtonLabelsVisible(c.labels);
+    window().updateLeftAndRightBumperMinimumWidth();
+    const int want = c.labels ? std::max(60, widest()) : widest();
+    for (QWidget* widget : {static_cast<QWidget*>(ui()->mLeftBumper), static_cast<QWidget*>(ui()->mRightBumper),
+                            static_cast<QWidget*>(ui()->mLeftFooterUtilityToolWell),
+                            static_cast<QWidget*>(ui()->mRightFooterUtilityToolWell)})
+      EXPECT_EQ(widget->minimumWidth(), want) << c.label << c.labels << widget->objectName().toStdString();
+  }
+  EXPECT_GT(ui()->mLeftBumper->minimumWidth(), 60);  // the long label sets it
+}
+
+}  // namespace
+}  // namespace moduletest
