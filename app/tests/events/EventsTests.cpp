@@ -216,7 +216,7 @@ TEST_F(WindowEvents, QueueFromFourThreads) {
 // J shows the clipping mask while held, Shift+J focus peaking; Ctrl+J does nothing.
 TEST_F(WindowEvents, MaskKeys) {
   HMDoc doc;
-  doc.previewType = kKTZPreviewerMain;
+  doc.setPreviewType(kKTZPreviewerMain);
   HMDocMgr::sharedInstance()->testCurrent = &doc;
   const struct {
     Qt::KeyboardModifiers modifiers;
