@@ -193,7 +193,7 @@ int QVLogQString(const QString& text);
 // The photo-library helper's login item: no login-item service exists here, so each request
 // writes its failure line.
 void setApplePhotosHelperEnabled(bool enabled);
-// Brings a running Lightroom to the front: none is found here; 0.
+// Brings the peer catalogue application to the front: none runs beside this system; 0.
 int bringLightroomToFront();
 
 // ---- catalogue items (HMUtilsCatalogItems.cpp) ----
