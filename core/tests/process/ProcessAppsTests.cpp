@@ -72,6 +72,19 @@ class ProcessApps : public ::testing::Test {
     }
     return err;
   }
+  // A copy of sleep under a name of its own (so that no other process matches it) started for
+  // 30 s as an application; its id, or 0 after a failed assertion.
+  int32_t LaunchNamedSleep(const std::string& name) {
+    std::string program = dir + "/" + name;
+    EXPECT_EQ(std::system(("cp /bin/sleep '" + program + "'").c_str()), 0);
+    CFURLRef app = FileURL(program);
+    CFArrayRef args = Args({BaseCreateString("30")});
+    int32_t pid = 0;
+    EXPECT_EQ(QVProcessLaunchApplication2(app, args, 0x10200, &pid), 0);
+    CFRelease(args);
+    CFRelease(app);
+    return pid;
+  }
   zelktest::TempHome home{"qvprocess"};
   std::string dir = home.Path();
 };
@@ -154,16 +167,8 @@ TEST_F(ProcessApps, NewInstanceStartsASecondProcessOtherwiseTheRunningOneIsMeant
 }
 
 TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
-  // A program name of its own, so that no other process matches it.
   std::string name = "qvsleep" + std::to_string(getpid());
-  std::string program = dir + "/" + name;
-  ASSERT_EQ(std::system(("cp /bin/sleep '" + program + "'").c_str()), 0);
-  CFURLRef app = FileURL(program);
-  CFArrayRef args = Args({BaseCreateString("30")});
-  int32_t pid = 0;
-  ASSERT_EQ(QVProcessLaunchApplication2(app, args, 0x10200, &pid), 0);
-  CFRelease(args);
-  CFRelease(app);
+  int32_t pid = LaunchNamedSleep(name);
   ASSERT_GT(pid, 0);
 
   CFSetRef pids = QVProcessGetPIDSCopy();
@@ -203,14 +208,7 @@ TEST_F(ProcessApps, RunningApplicationIsListedFoundWatchedAndKilled) {
 // Other processes ending while the list is read (a busy machine) never hide a running one.
 TEST_F(ProcessApps, ApplicationIsFoundWhileOtherProcessesComeAndGo) {
   std::string name = "qvchurn" + std::to_string(getpid());
-  std::string program = dir + "/" + name;
-  ASSERT_EQ(std::system(("cp /bin/sleep '" + program + "'").c_str()), 0);
-  CFURLRef app = FileURL(program);
-  CFArrayRef args = Args({BaseCreateString("30")});
-  int32_t pid = 0;
-  ASSERT_EQ(QVProcessLaunchApplication2(app, args, 0x10200, &pid), 0);
-  CFRelease(args);
-  CFRelease(app);
+  int32_t pid = LaunchNamedSleep(name);
   ASSERT_GT(pid, 0);
 
   std::atomic<bool> stop{false};
