@@ -132,6 +132,40 @@ done
 "$qv" previews "$out/raw/canon.cr2" --extract full "$out/raw/canon-full.jpg" >/dev/null
 echo "  the Canon file's full-size preview, its bytes as stored: $out/raw/canon-full.jpg"
 
+echo "== A folder of photos: catalogued, previews made by the preview service, shown as a thumbnail grid"
+echo "   (the grid widgets on their own: the browse module that puts them in the window is not built yet)"
+photos="$out/photos"
+mkdir -p "$photos"
+# Twelve pictures made here (ImageMagick's plasma, fixed seeds), then the public sample files
+# whose metadata names many cameras (their pixels are tiny and blank).
+for i in 01 02 03 04 05 06 07 08 09 10 11 12; do
+  convert -seed "$i" -size 900x600 plasma:fractal -blur 0x1 -quality 90 "$photos/2026 plasma $i.jpg"
+done
+for f in "$(dirname "$0")"/../../shared/testdata/exiftool-images/*.jpg; do
+  [ -f "$f" ] && cp "$f" "$photos/"
+done
+cp "$out/raw/canon.cr2" "$out/raw/nikon.nef" "$out/raw/sony.arw" "$photos/"
+home="$out/home"
+mkdir -p "$home"
+ZELK_HOME="$home" "$build/tools/qvcatalog/qvcatalog" add "$photos" | /usr/bin/python3 -c '
+import json, sys
+d = json.loads(sys.stdin.readline())
+print("  catalogued %d photos in %d ms" % (d["photos"], d["ms"]))'
+ZELK_HOME="$home" "$build/tools/qvcatalog/qvcatalog" list "$photos" | /usr/bin/python3 -c '
+import json, sys
+import os
+rows = [json.loads(line) for line in sys.stdin if line.strip()]
+named = [r for r in rows if r.get("camera")]
+for row in named[:8]:
+    print("  %-24s %-28s %s" % (os.path.basename(row["path"]), row["camera"], row.get("capture") or ""))
+print("  ... %d photos, %d with their camera" % (len(rows), len(named)))'
+mkdir -p "$out/previews"
+ZELK_HOME="$home" "$build/tools/qvpreview/qvpreview" render --size 320x320 --cache "$out/previews/cache" \
+  "$photos"/* --out "$out/previews" >"$out/previews/render.jsonl" || true
+echo "  previews of 320 x 320 at most: $(ls "$out/previews"/*.png 2>/dev/null | wc -l) in $out/previews"
+ZELK_HOME="$home" "$(dirname "$0")/with-xvfb.sh" "$build/tools/qvbrowserkit/qvbrowserkit" show --folder "$photos" \
+  --filmstrip --shot "$out/grid.png" >/dev/null 2>"$out/grid.log" && echo "  the grid and filmstrip as a picture: $out/grid.png"
+
 echo "== The application starts: Vintrel under a private X server (nothing is uploaded or checked online)"
 "$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-launch.sh" "$build" "$out"
 
