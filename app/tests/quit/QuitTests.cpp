@@ -131,7 +131,8 @@ TEST_F(Quit, AboutToQuitRaisesTheFlagAndLogsTheSession) {
   window.onAboutToQuit();
   EXPECT_TRUE(window.isClosing());
   EXPECT_EQ(window.volumeChangeListener(), nullptr);
-  for (const char* line : {"Session Stats:", "Session time: 0 seconds", "Photos seen in browse: 12",
+  // The session's seconds are the clock's since the launch ended: whatever a loaded machine took.
+  for (const char* line : {"Session Stats:", "Session time: ", " seconds", "Photos seen in browse: 12",
                            "Photos seen in edit: 0", "Photos imported: 0", "Photos exported: 3", "Photos published: 0"})
     EXPECT_TRUE(log.Contains(line)) << line;
   // After the flag a close goes straight to the shutdown of the window's services.
