@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,15 +30,16 @@ QImage TransformPicture(int w, int h, QColor color) {
   return image;
 }
 
-// A blocking hook: transforms wait in it until opened.
+// A blocking hook: transforms wait in it until opened. The hook holds the gate, so a thread left
+// behind at shutdown still finds it after the test is over.
 class TransformGate {
  public:
-  std::function<void(const QVExploreKey&)> hook() {
-    return [this](const QVExploreKey&) {
-      std::unique_lock<std::mutex> locker(fLock);
-      ++fArrived;
-      fChanged.notify_all();
-      fChanged.wait(locker, [this] { return fOpen; });
+  static std::function<void(const QVExploreKey&)> hook(const std::shared_ptr<TransformGate>& gate) {
+    return [gate](const QVExploreKey&) {
+      std::unique_lock<std::mutex> locker(gate->fLock);
+      ++gate->fArrived;
+      gate->fChanged.notify_all();
+      gate->fChanged.wait(locker, [&] { return gate->fOpen; });
     };
   }
   bool waitArrived(int n) {
@@ -186,8 +188,8 @@ TEST_F(ColorTransformTest, RefusedRequestsNeverCallBack) {
 }
 
 TEST_F(ColorTransformTest, RemovedCallbacksNeverRun) {
-  TransformGate gate;
-  ZarvoColorTransformThread::setTestHook(gate.hook());
+  auto gate = std::make_shared<TransformGate>();
+  ZarvoColorTransformThread::setTestHook(TransformGate::hook(gate));
   ZarvoBrowserCache* other = new ZarvoBrowserCache();
   TransformLog mine, others;
   for (int i = 1; i <= 3; ++i) {
@@ -198,10 +200,10 @@ TEST_F(ColorTransformTest, RemovedCallbacksNeverRun) {
   ASSERT_TRUE(ZarvoColorTransformThread::transformAsync(TransformKey(9), TransformPicture(64, 64, Qt::green), 1,
                                                         nullptr, {}, other, {32, 32}, &fContext,
                                                         others.done(other, &fContext)));
-  ASSERT_TRUE(gate.waitArrived(1));  // the first of fCache's is running, blocked
+  ASSERT_TRUE(gate->waitArrived(1));  // the first of fCache's is running, blocked
   ZarvoColorTransformThread::removeCallbacks(fCache);  // returns though that one is still blocked
   EXPECT_EQ(ZarvoColorTransformThread::pending(), 2);  // the blocked one and the other cache's
-  gate.open();
+  gate->open();
   ASSERT_TRUE(others.waitFor(1));
   EXPECT_EQ(others.calls()[0].key, TransformKey(9));
   EXPECT_TRUE(others.calls()[0].storedBefore);
@@ -211,15 +213,15 @@ TEST_F(ColorTransformTest, RemovedCallbacksNeverRun) {
 }
 
 TEST_F(ColorTransformTest, ShutdownIsBoundedWithATransformThatNeverEnds) {
-  TransformGate gate;
-  ZarvoColorTransformThread::setTestHook(gate.hook());
+  auto gate = std::make_shared<TransformGate>();
+  ZarvoColorTransformThread::setTestHook(TransformGate::hook(gate));
   std::atomic<int> calls{0};
   auto done = [&](const QVExploreKey&, int) { calls.fetch_add(1); };
   for (int i = 1; i <= 2; ++i) {
     ASSERT_TRUE(ZarvoColorTransformThread::transformAsync(TransformKey(i), TransformPicture(64, 64, Qt::gray), 1,
                                                           nullptr, {}, fCache, {32, 32}, &fContext, done));
   }
-  ASSERT_TRUE(gate.waitArrived(1));
+  ASSERT_TRUE(gate->waitArrived(1));
   const auto start = std::chrono::steady_clock::now();
   ZarvoColorTransformThread::shutdown();
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -227,7 +229,7 @@ TEST_F(ColorTransformTest, ShutdownIsBoundedWithATransformThatNeverEnds) {
   EXPECT_LT(waited, std::chrono::milliseconds(ZarvoColorTransformThread::kShutdownWaitMs * 5));
   // The thread left behind ends its transform without a callback; a new request starts anew.
   ZarvoColorTransformThread::setTestHook(nullptr);
-  gate.open();
+  gate->open();
   TransformLog log;
   ASSERT_TRUE(ZarvoColorTransformThread::transformAsync(TransformKey(5), TransformPicture(64, 64, Qt::gray), 2,
                                                         nullptr, {}, fCache, {32, 32}, &fContext,
