@@ -204,11 +204,12 @@ TEST_F(ImageCacheTest, AMoveDeletesNothingOfTheUsers) {
 class OneCollection : public IPreviewSvcDiskCacheProvider {
  public:
   explicit OneCollection(QVImageCacheCollection* collection) : fCollection(collection) {}
-  int createCacheCollection(const QVExploreKey&, const QString&, QVImageCacheCollection** out, bool* created) override {
+  bool createCacheCollection(const QVExploreKey&, const QString&, QVImageCacheCollection*& out,
+                             bool& writeBack) override {
     fCollection->AddRef();
-    *out = fCollection;
-    *created = false;
-    return 0;
+    out = fCollection;
+    writeBack = true;
+    return true;
   }
   QVImageCacheCollection* fCollection;
 };
