@@ -6,11 +6,13 @@
 #include "HMApplication.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMFilmstrip.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettingsWrapper.h"
 #include "QVCoreViewController.h"
 #include "ZarvoFilmstrip.h"
+#include "ZarvoPresetBrowserFacade.h"
 #include "ui_HMMainWindow.h"
 
 QWidget* HMMainWindow::hostWindow() { return this; }
@@ -20,9 +22,9 @@ QVCoreViewController* HMMainWindow::coreViewController() { return mPreviewCtrlr;
 QVCoreViewControllerNav* HMMainWindow::coreViewControllerNav() { return mNavCtrlr; }
 QVCoreView* HMMainWindow::compareCoreView() { return ui->mPreviewCompareView; }
 ZarvoPanes* HMMainWindow::browsePanes() { return mBrowsePanes; }
-KTZPresetBrowser* HMMainWindow::presetBrowser() { return nullptr; }
-KTZPresetBrowser* HMMainWindow::filterBrowser() { return nullptr; }
-KTZFilmstrip* HMMainWindow::filmstrip() { return nullptr; }
+KTZPresetBrowser* HMMainWindow::presetBrowser() { return mPresetBrowserFacade; }
+KTZPresetBrowser* HMMainWindow::filterBrowser() { return mFilterBrowserFacade; }
+KTZFilmstrip* HMMainWindow::filmstrip() { return mHMFilmstrip; }
 ZarvoStackedWidget* HMMainWindow::rightPanelStackedWidget() { return ui->mRightPanelStackedWidget; }
 QWidget* HMMainWindow::rightWidgetBrowse() { return ui->mRightWidgetBrowse; }
 QWidget* HMMainWindow::rightWidgetNDE() { return ui->mRightWidgetNDE; }

@@ -162,6 +162,11 @@ int HMMainWindow::initialize(bool unused) {
   QVShortcutManager::instance()->initialize(HMSettings::sharedInstance(), StartupStylesMgr(),
                                             HMHostConfig::sharedInstance());
   StartupBreadcrumb(QStringLiteral("initializeFilmstrip"));
+  if ((code = initializeFilmstrip()) != 0) return failed(code, __LINE__);
+  StartupBreadcrumb(QStringLiteral("initializePresetBrowser"));
+  if ((code = initializePresetBrowser()) != 0) return failed(code, __LINE__);
+  StartupBreadcrumb(QStringLiteral("initializeFiltersBrowser"));
+  if ((code = initializeFiltersBrowser()) != 0) return failed(code, __LINE__);
   StartupBreadcrumb(QStringLiteral("initializePlugins"));
   if ((code = initializePlugins()) != 0) return failed(code, __LINE__);
   StartupBreadcrumb(QStringLiteral("HMMigrationStackFactory::init"));
