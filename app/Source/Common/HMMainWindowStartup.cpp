@@ -175,6 +175,13 @@ int HMMainWindow::initialize(bool unused) {
     StartupBreadcrumb(QStringLiteral("initializeServer"));
     if ((code = initializeServer()) != 0) return failed(code, __LINE__);
   }
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (config->supportsApplePhotosPlugins() && config->needsApplePhotosHelper()) {
+    StartupBreadcrumb(QStringLiteral("validateApplePhotosHelper"));
+    CFStringRef key = config->productKey();
+    HMUtils::validateApplePhotosHelper(key ? QVProductGetProduct(key, nullptr) : nullptr);
+    HMUtils::setApplePhotosHelperEnabled(HMSettings::sharedInstance()->enableApplePhotosHelper());
+  }
   StartupBreadcrumb(QStringLiteral("QVShortcutManager::registerListener"));
   QVShortcutManager::instance()->registerListener(this);
   StartupBreadcrumb(QStringLiteral("PCStackTester"));
