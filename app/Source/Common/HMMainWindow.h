@@ -749,6 +749,15 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // Keeps the event loop running for two seconds (a developer's pause; nothing calls it).
   static void delay();
 
+ public slots:
+  // The developer's testers: legacy presets of the desktop's "TestPresets" folder converted under
+  // a modal progress (debug builds only), the raw-photo and effects regression testers, and the
+  // widget set's button dialog (modal over the window).
+  void onTestPresetConverter();
+  void onTestRawPhotos();
+  void onTestEffects();
+  void onTestUIButtons();
+
  private:
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----

@@ -4,13 +4,16 @@
 #include <QWidget>
 
 #include "HMApplication.h"
+#include "HMAssetMgr.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMFilmstrip.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMSettings.h"
 #include "HMSettingsWrapper.h"
 #include "QVCoreViewController.h"
+#include "QVShortcutsDlg.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoPresetBrowserFacade.h"
 #include "ui_HMMainWindow.h"
@@ -49,8 +52,11 @@ int HMMainWindow::docCount() { return HMDocMgr::sharedInstance()->count(); }
 KTZDoc* HMMainWindow::docAtIndex(int index) { return HMDocMgr::sharedInstance()->docAtIndex(index); }
 KTZDoc* HMMainWindow::targetDoc() { return HMDocMgr::sharedInstance()->current(); }
 QVPreviewDisplayMode HMMainWindow::displayMode() { return QVPreviewDisplayMode(mDisplayMode); }
-void HMMainWindow::doEditShortcuts() {}
-KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return nullptr; }
+void HMMainWindow::doEditShortcuts() {
+  QVShortcutsDlg dialog(HMSettings::sharedInstance(), this);
+  dialog.exec();
+}
+KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return HMAssetMgr::sharedInstance(); }
 int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
                           KTZDoc*&) {
   return 1025;
