@@ -223,8 +223,13 @@ int isTier1Raw(QVPhotoLocation* location, bool& answer);
 // unknown, as for an album): 2000 / side up to 3999 (at most 1), 0.5 from 4000 to 8001, 4000 /
 // side from 8002 on.
 double proxyScale(int longSide);
-// The editable proxy of a photo for the sync connection, in outData (null first): the document
-// saver that renders it is not built yet, so 1025 and no data. Any thread.
+// The proxy scale of the key's catalogue item: proxyScale of the larger of its metadata's width
+// and height for a photo or version, 0.5 otherwise; code gets the read's (logged unless 1007).
+double proxyScaleForKey(const QVExploreKey& key, int& code);
+// The editable proxy of a photo for the sync connection, in outData (null first): the item is
+// read (its scale taken) and a location made for the key, each failure logged (unless 1007) and
+// returned; the document saver that renders the proxy is not built yet, so then 1025 and no
+// data. Any thread.
 int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVProgress* progress,
                                const __CFData*& outData);
 

@@ -2,11 +2,15 @@
 // sidecar may be written, the stored edit settings, tier-one raw support, and the editable proxy
 // that the cloud connection asks back with the scale it is made at. Any thread.
 #include <QFile>
+#include <QJsonObject>
+
+#include <algorithm>
 
 #include "HMConstants.h"
 #include "HMUtils.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreKey.h"
+#include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreVersion.h"
@@ -14,9 +18,13 @@
 #include "QVLog.h"
 #include "QVNDService.h"
 #include "QVPhotoLocation.h"
+#include "QVPhotoLocationFactory.h"
 #include "QVQtCF.h"
 
 namespace {
+
+// The read of the item a proxy is made for: with its metadata, removed-marked items too.
+constexpr int32_t kProxyReadFlags = 0x80010;
 
 // The key's photo with one reference, or none (the read's code logged unless 1007).
 QVRef<QVExplorePhoto> CatalogItemsReadPhoto(const QVExploreKey& key) {
@@ -155,8 +163,43 @@ double HMUtils::proxyScale(int longSide) {
   return scale < 1.0 ? scale : 1.0;
 }
 
-int HMUtils::createProxyForDevivIzuvara(const QVExploreKey&, int, __QVProgress*, const __CFData*& outData) {
-  // The stack's document saver renders the proxy; until it is built there is no proxy to make.
+double HMUtils::proxyScaleForKey(const QVExploreKey& key, int& code) {
+  QVExploreBaseItem* read = nullptr;
+  code = QVExploreService::sharedInstance()->readCopy(key, kProxyReadFlags, &read);
+  const QVRef<QVExploreBaseItem> item(read);
+  if (code != 0) {
+    QV_LOG_EVENT(code);
+    return 0.5;
+  }
+  int longSide = 0;
+  if (item && QVExploreService::isPhotoAnalog(item->type())) {
+    auto* photo = dynamic_cast<QVExploreMediaItem*>(item.get());
+    QVExploreItemLocker lock(item.get());
+    if (photo && photo->hasMetadata()) {
+      const QJsonObject metadata = photo->metadata();
+      longSide = std::max(metadata.value(QLatin1String("width")).toInt(), metadata.value(QLatin1String("height")).toInt());
+    }
+  }
+  return proxyScale(longSide);
+}
+
+int HMUtils::createProxyForDevivIzuvara(const QVExploreKey& key, int size, __QVProgress* progress,
+                                        const __CFData*& outData) {
+  (void)size;
+  (void)progress;
   outData = nullptr;
+  int code = 0;
+  const double scale = proxyScaleForKey(key, code);
+  if (code != 0) return code;
+  QVPhotoLocation* made = nullptr;
+  code = QVPhotoLocationFactory::initialize(key, &made);
+  const QVRef<QVPhotoLocation> location(made);
+  if (code != 0) {
+    QV_LOG_EVENT(code);
+    return code;
+  }
+  (void)scale;
+  // The stack's document saver renders the proxy at that scale; until it is built there is no
+  // proxy to make.
   return kQVResultUnsupported;
 }

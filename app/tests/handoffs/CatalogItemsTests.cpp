@@ -229,4 +229,32 @@ TEST_F(CatalogItems, TierOneRaw) {
   EXPECT_FALSE(answer);
 }
 
+// The proxy's scale comes from the catalogued photo's metadata; the proxy itself waits for the
+// document saver (1025), and a key the catalogue does not hold gets no location (1016).
+TEST_F(CatalogItems, ProxyScaleAndProxy) {
+  const struct {
+    const char* name;
+    int width, height;
+    double scale;
+  } cases[] = {{"p3000.jpg", 3000, 2000, 2000.0 / 3000},
+               {"p6000.jpg", 6000, 4000, 0.5},
+               {"p12000.jpg", 8000, 12000, 4000.0 / 12000},
+               {"p1500.jpg", 1500, 1000, 1.0},
+               {"plain-size.jpg", 0, 0, 0.5}};
+  for (const auto& c : cases) {
+    const Stored photo =
+        c.width ? Add(c.name, false, QString(), {{"width", c.width}, {"height", c.height}}) : Add(c.name, false);
+    int code = -1;
+    EXPECT_DOUBLE_EQ(HMUtils::proxyScaleForKey(photo.key, code), c.scale) << c.name;
+    EXPECT_EQ(code, 0) << c.name;
+    const __CFData* data = reinterpret_cast<const __CFData*>(1);
+    EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(photo.key, 0, nullptr, data), 1025) << c.name;
+    EXPECT_EQ(data, nullptr);
+  }
+  const __CFData* data = reinterpret_cast<const __CFData*>(1);
+  EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(QVExploreKey(QVExploreKey::kOriginCatalogue, 987657), 0, nullptr, data),
+            1016);
+  EXPECT_EQ(data, nullptr);
+}
+
 }  // namespace

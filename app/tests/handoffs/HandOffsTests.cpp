@@ -182,7 +182,8 @@ TEST(HandOffs, ProxyScale) {
                {6000, 0.5}, {8001, 0.5}, {8002, 4000.0 / 8002}, {12000, 4000.0 / 12000}, {0, 0.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(HMUtils::proxyScale(c.longSide), c.scale) << c.longSide;
   const __CFData* data = reinterpret_cast<const __CFData*>(&cases);
-  EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(QVExploreKey(), 0, nullptr, data), 1025);
+  // An invalid key is refused by the catalogue's read, whose code is the answer.
+  EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(QVExploreKey(), 0, nullptr, data), 1005);
   EXPECT_EQ(data, nullptr);
 }
 
