@@ -9,8 +9,8 @@
 #include "QVDoc.h"
 #include "QVGeometry.h"
 #include "QVImageDataSource.h"
+#include "QVImageFormat.h"
 #include "QVLayer.h"
-#include "QVLumora.h"
 #include "QVMetaData.h"
 #include "QVPreviewMask.h"
 #include "QVUtilsValues.h"
@@ -206,10 +206,9 @@ int HMDoc::lensData(KTZLensData& data) {
     }
     float scale = 0.0f;
     if (!QVMetaDataGet35mmScaleFactor(meta, &scale)) scale = 0.0f;
-    QVLumoraLensMatch query{queryMake.toCFString(), queryModel.toCFString(), queryLensMake.toCFString(),
-                            queryLensModel.toCFString(), scale};
     CFStringRef lens = nullptr;
-    status = QVLumoraGetLensMatch2(&query, &lens);
+    status = QVImageFormatGetLensMatch(queryMake.toCFString(), queryModel.toCFString(), queryLensMake.toCFString(),
+                                       queryLensModel.toCFString(), scale, &lens);
     // A failed match is the answer, but the other fields are still filled.
     if (status != 0 && status != 1007) HM_LAYERS_FAIL(status, "HMDoc::lensData() ");
     if (lens) {
