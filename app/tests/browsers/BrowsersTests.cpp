@@ -22,7 +22,7 @@
 #include "QVQtCF.h"
 #include "TWStylePreviewCtrlr.h"
 #include "ZarvoBrowserControllerScene.h"
-#include "ZarvoBrowserModelItem.h"
+#include "ZarvoBrowserModelItemFile.h"
 #include "ZarvoBrowserTheme.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilmstripController.h"
@@ -233,7 +233,7 @@ TEST(FilmstripSetUp, ExpandingTellsTheFilmstripAndCentres) {
   ZarvoFilmstripController* controller = window.filmstripWidget()->controller();
   auto* scene = new ZarvoBrowserControllerScene();
   for (int i = 1; i <= 60; ++i) {
-    auto* item = new ZarvoBrowserModelItem();
+    auto* item = new ZarvoBrowserModelItemFile();
     item->setKey(Key(i));
     scene->push_back(item);
     item->Release();
