@@ -29,6 +29,7 @@
 
 class QVDevivIzuvara;
 class QVExploreFilterTools;
+class QVExploreMetadataModel;
 class QVExploreResultView;
 class QVExploreSearchNode;
 class QVExploreSortParams;
@@ -175,6 +176,25 @@ class QVExploreService : public CBaseCore {
   // The user's own order of a folder's or album's items (sort type 8), kept in the catalogue;
   // items not named follow in name order.
   int setCustomOrder(const QVExploreKey& container, const QList<QVExploreKey>& keys);
+
+  // ---- keywords (QVExploreServiceKeywords.cpp); any thread ----
+  // Puts a keyword (levels joined by "|", condensed first) into the catalogue's list, with the
+  // levels above it. 0; 1005 for an empty keyword or one of more than 64 levels or 4,096 bytes.
+  int addKeyword(const QString& keyword, bool notify);
+  // Gives the photos the keyword (kept once each), or takes it from them; each photo's change is
+  // announced. 1005 as above, for a key of no photo, or when a photo would carry more than
+  // 10,000 keywords; nothing of the call is stored then.
+  static constexpr int kMaxKeywordsPerPhoto = 10000;
+  int addKeyword(const QList<QVExploreKey>& keys, const QString& keyword, const QString& source);
+  int removeKeyword(const QList<QVExploreKey>& keys, const QString& keyword, const QString& source);
+  // Takes the keyword and everything below it out of the catalogue (and off every photo).
+  int removeKeyword(const QString& keyword, const QString& source);
+  // The keywords a photo carries, in path order.
+  int keywordsOf(const QVExploreKey& key, QStringList* outKeywords);
+  // Each keyword condensed and in the form the catalogue holds it, duplicates dropped.
+  QStringList normalizeKeywordsToMKL(const QStringList& keywords);
+  // The keyword tree and the completion lists (lent; lives as long as the process).
+  QVExploreMetadataModel* metadataModel();
 
   // ---- writes (QVExploreServiceWrites.cpp); any thread, each waits for its job ----
   // Stores an item read before (or a new one: it gets its key); options kUpdate*; source is the

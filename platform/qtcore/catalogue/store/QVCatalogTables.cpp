@@ -392,6 +392,44 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
   return s.run();
 }
 
+int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
+  const QStringList levels = path.split(QLatin1Char('|'));
+  int64_t parent = 0;
+  for (qsizetype k = 0; k < levels.size(); ++k) {
+    const QString at = levels.mid(0, k + 1).join(QLatin1Char('|'));
+    QVCatalogStatement add(db, "INSERT OR IGNORE INTO keyword (parent_id, name, path) VALUES (?1, ?2, ?3)");
+    if (parent)
+      add.bind(1, parent);
+    else
+      add.bindNull(1);
+    add.bind(2, levels[k]).bind(3, at);
+    int rc = add.run();
+    if (rc != SQLITE_OK) return rc;
+    QVCatalogStatement find(db, "SELECT id FROM keyword WHERE path = ?1");
+    find.bind(1, at);
+    rc = find.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+    parent = find.int64(0);
+  }
+  *outId = parent;
+  return SQLITE_OK;
+}
+
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths) {
+  QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
+  clear.bind(1, id);
+  int rc = clear.run();
+  for (qsizetype k = 0; rc == SQLITE_OK && k < std::min<qsizetype>(paths.size(), 10000); ++k) {
+    int64_t keyword = 0;
+    rc = ensureKeyword(db, paths[k], &keyword);
+    if (rc != SQLITE_OK) break;
+    QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
+    add.bind(1, id).bind(2, keyword);
+    rc = add.run();
+  }
+  return rc;
+}
+
 int removeMedia(sqlite3* db, int64_t id) {
   QVCatalogStatement s(db, "DELETE FROM photo WHERE item_id = ?1");
   s.bind(1, id);

@@ -134,6 +134,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   media.bind(23, record.label);
   CatalogBindId(media, 24, place);
   rc = media.run();
+  if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords);
   if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
   if (rc != SQLITE_OK) return rc;
   outcome->id = id;
