@@ -167,6 +167,12 @@ class QVExploreService : public CBaseCore {
   int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                          QVExploreResultView** outView, const std::function<bool()>& progress = {},
                          void* session = nullptr);
+  // The first smart album of that name (0 and none when there is none).
+  int getSmartAlbumByNameCopy(const QString& name, QVExploreBaseItem** outAlbum);
+  // A smart album's photos: its search, or an empty view when its stored search does not load.
+  // 1016 for a key of no smart album.
+  int listSmartAlbum(const QVExploreKey& key, const QVExploreSortParams* sort, QVExploreResultView** outView,
+                     const std::function<bool()>& progress = {});
   // The look-ups QVExploreFilter::matchAdvanced uses, one reference for the caller.
   QVExploreFilterTools* createToolsForFilter();
   // Orders ids of this catalogue as sort says (the result view's sort).

@@ -105,6 +105,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
   const bool interactive = !(options & kUpdateBackground);
+  const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
   const int rc = store->writer().run(
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
         bool made = false;
@@ -158,6 +159,8 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
         if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
         if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
         if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
+        if (result == SQLITE_OK && (parts.album || parts.smart))
+          result = ExploreStoreAlbumParts(db, id, parts, source, &changes);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {
           _QVExploreServiceChange change;
@@ -186,6 +189,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
     base->setKey(QVExploreKey(kKeyOrigin, id));
     base->setRemoved(false);
   }
+  ExploreAlbumPartsStored(base);
   if (isPhotoAnalog(wanted.type)) {
     std::unique_lock<std::shared_mutex> write(fLock);
     fUpdatedPaths << wanted.path;
@@ -201,6 +205,7 @@ int QVExploreService::remove(const QVExploreKey& key, const QString& source, boo
   const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
+    if (result == SQLITE_OK) result = ExploreRemovalChanges(db, id, source, &changes);
     if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
     if (result != SQLITE_OK) return result;
     QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());

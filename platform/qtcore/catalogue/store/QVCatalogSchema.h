@@ -18,6 +18,7 @@ constexpr int kFlagRoot = 0x8;           // a folder the user catalogued
 constexpr int kFlagBadFile = 0x10;       // a file that crashed the application
 constexpr int kFlagScanned = 0x20;       // a folder whose entries were catalogued
 constexpr int kFlagTextIndexed = 0x40;   // its texts are in item_text (as its row gives them now)
+constexpr int kFlagDateAlbum = 0x80;     // a smart album that is a date album
 
 // The meta table and its three keys, as the first version made them; %1 the GUID.
 const char* createVersion1();

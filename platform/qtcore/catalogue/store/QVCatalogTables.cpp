@@ -100,6 +100,7 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
     row->durationMs = s.int64(32);
     row->props = s.blob(33);
   }
+  rc = SQLITE_OK;  // an item without a parent (an album) has no path
   if (row->type == 1) {
     rc = CatalogFolderPath(db, id, &row->path);
   } else if (row->parentId) {
