@@ -14,6 +14,7 @@
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 #include "QVExploreSmartAlbum2.h"
+#include "QVExploreVersion.h"
 #include "QVLog.h"
 
 namespace {
@@ -114,6 +115,13 @@ int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& par
 
 int ExploreReadAlbumParts(sqlite3* db, QVExploreBaseItem* item) {
   const int64_t id = item->key().identifier();
+  if (auto* version = dynamic_cast<QVExploreVersion*>(item)) {
+    QVCatalogStatement s(db, "SELECT o.guid FROM item v JOIN item o ON o.id = v.parent_id WHERE v.id = ?1");
+    s.bind(1, id);
+    const int rc = s.step();
+    if (rc == SQLITE_ROW) version->setOriginal(ExploreGuidText(s.blob(0)));
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
   if (auto* album = dynamic_cast<QVExploreAlbum*>(item)) {
     QVCatalogStatement s(db, "SELECT item_id FROM album_member WHERE album_id = ?1 ORDER BY position, item_id");
     s.bind(1, id);

@@ -26,7 +26,7 @@ int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExplore
   if ((row.flags & QVCatalogSchema::kFlagRemoved) && !(flags & kReadRemoved)) return 0;
   if (row.flags & QVCatalogSchema::kFlagNotCatalogued) return 0;
   *outItem = ExploreItemFromRow(row);
-  if (*outItem && isKeyAlbumType(row.type)) {
+  if (*outItem && (isKeyAlbumType(row.type) || row.type == kExploreItemVersion)) {
     const int parts = store->read([&](sqlite3* db) { return ExploreReadAlbumParts(db, *outItem); });
     if (parts != SQLITE_OK) {
       (*outItem)->Release();

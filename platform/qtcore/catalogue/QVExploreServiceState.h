@@ -113,7 +113,8 @@ void ExploreAlbumPartsStored(QVExploreBaseItem* item);
 // SQLITE_MISMATCH for a member that is no photo of this catalogue.
 int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& parts, const QString& source,
                            QList<_QVExploreServiceChange>* changes);
-// Fills an album's members or a smart album's search from the catalogue (any connection).
+// Fills an album's members, a smart album's search or a version's original from the catalogue
+// (any connection).
 int ExploreReadAlbumParts(sqlite3* db, QVExploreBaseItem* item);
 // The changes a removal of id and everything below it makes beside its own: each album that
 // loses a member (hint 0x8), each version that goes with its original.

@@ -16,6 +16,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
+#include "QVExploreVersion.h"
 #include "QVExploreVideo.h"
 #include "QVLog.h"
 #include "QVStandInResults.h"
@@ -100,12 +101,21 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
   if (key.isValid() && key.origin() != kKeyOrigin) return 1005;
   QVCatalogRow wanted;
   if (!ExploreRowOfItem(base, &wanted)) return 1005;
-  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type)) return 1005;
+  const bool versionByGuid = wanted.type == kExploreItemVersion && !dynamic_cast<const QVExploreVersion*>(base)->original().isEmpty();
+  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type) && !versionByGuid) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
   const bool interactive = !(options & kUpdateBackground);
   const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
+  QByteArray versionOf;
+  if (const auto* version = dynamic_cast<const QVExploreVersion*>(base)) {
+    QVExploreItemLocker lock(base);
+    if (!version->original().isEmpty()) {
+      versionOf = ExploreGuidBytes(version->original());
+      if (versionOf.size() != 16) return 1005;
+    }
+  }
   const int rc = store->writer().run(
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
         bool made = false;
@@ -114,6 +124,28 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
           // A new item: its row, found again when its path is already known.
           if (wanted.type == kExploreItemFolder) {
             result = QVCatalogTables::ensureFolder(db, store.get(), wanted.path, 0, &id, &made);
+          } else if (wanted.type == kExploreItemVersion) {
+            // A new version: a row of its own under its original photo.
+            QVCatalogStatement original(db, "SELECT id, name FROM item WHERE type = 2 AND (flags & 5) = 0 AND (guid = ?1 "
+                                            "OR (?1 IS NULL AND id = ?2))");
+            if (versionOf.isEmpty())
+              original.bindNull(1);
+            else
+              original.bindBlob(1, versionOf);
+            int64_t byPath = 0;
+            if (versionOf.isEmpty()) QVCatalogTables::findFile(db, wanted.path, &byPath);
+            original.bind(2, byPath);
+            if (original.step() != SQLITE_ROW) return SQLITE_MISMATCH;
+            const int64_t originalId = original.int64(0);
+            const QString originalName = original.text(1);
+            original.reset();
+            id = QVCatalogTables::nextId(db, store.get());
+            QVCatalogStatement s(db,
+                                 "INSERT INTO item (id, type, guid, parent_id, name, added_at, changed_at) "
+                                 "VALUES (?1, 6, randomblob(16), ?2, ?3, ?4, ?4)");
+            s.bind(1, id).bind(2, originalId).bind(3, originalName).bind(4, QDateTime::currentSecsSinceEpoch());
+            result = s.run();
+            made = true;
           } else if (isKeyAlbumType(wanted.type)) {
             id = QVCatalogTables::nextId(db, store.get());
             QVCatalogStatement s(db,
@@ -207,6 +239,11 @@ int QVExploreService::remove(const QVExploreKey& key, const QString& source, boo
     int result = QVCatalogTables::readRow(db, id, false, &old);
     if (result == SQLITE_OK) result = ExploreRemovalChanges(db, id, source, &changes);
     if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement unpair(
+        db, (QByteArray(kExploreSubtree) + "UPDATE photo SET grouped_jpg_id = NULL WHERE grouped_jpg_id IN sub").constData());
+    unpair.bind(1, id);
+    result = unpair.run();
     if (result != SQLITE_OK) return result;
     QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());
     s.bind(1, id);

@@ -104,10 +104,21 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
   if (row->type == 1) {
     rc = CatalogFolderPath(db, id, &row->path);
   } else if (row->parentId) {
+    // A version lies under its original: its path is the original's.
+    int64_t folderId = row->parentId;
+    QString name = row->name;
+    if (row->type == 6) {
+      QVCatalogStatement original(db, "SELECT parent_id, name FROM item WHERE id = ?1");
+      original.bind(1, row->parentId);
+      if (original.step() == SQLITE_ROW) {
+        folderId = original.int64(0);
+        name = original.text(1);
+      }
+    }
     QString folder;
-    rc = CatalogFolderPath(db, row->parentId, &folder);
+    rc = CatalogFolderPath(db, folderId, &folder);
     if (rc == SQLITE_OK)
-      row->path = folder == QLatin1String("/") ? folder + row->name : folder + QLatin1Char('/') + row->name;
+      row->path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
   }
   return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
 }

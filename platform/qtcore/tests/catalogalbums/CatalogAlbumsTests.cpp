@@ -3,6 +3,8 @@
 // listed as their search; a stored search that no longer loads kept unchanged and listing nothing.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,6 +19,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
+#include "QVExploreVersion.h"
 
 namespace {
 
@@ -240,6 +243,133 @@ TEST_F(CatalogAlbums, AStoredSearchThatNoLongerLoadsIsKeptAndListsNothing) {
                   .trimmed(),
               stored.toUtf8());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogAlbums, VersionsFollowTheirOriginal) {
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(keys[0], &read), 0);
+  const QString originalGuid = dynamic_cast<QVExploreBaseItem*>(read)->guid();
+  read->Release();
+  auto* version = new QVExploreVersion();
+  version->setOriginal(originalGuid);
+  version->setRating(5);
+  ASSERT_EQ(service->update(version, 0, "test"), 0);
+  const QVExploreKey versionKey = version->key();
+  version->Release();
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readVersionCopy(versionKey, &item), 0);
+  ASSERT_NE(item, nullptr);
+  auto* readVersion = dynamic_cast<QVExploreVersion*>(item);
+  EXPECT_EQ(readVersion->original(), originalGuid);
+  EXPECT_EQ(readVersion->name(), "a.jpg");
+  EXPECT_EQ(readVersion->path().path(), dir.path() + "/p/a.jpg");
+  item->Release();
+  QList<QVExploreKey> children;
+  ASSERT_EQ(service->getChildren(keys[0], &children), 0);
+  EXPECT_EQ(children, QList<QVExploreKey>{versionKey});
+  // An original of no photo is refused.
+  auto* orphan = new QVExploreVersion();
+  orphan->setOriginal("6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
+  EXPECT_EQ(service->update(orphan, 0, "test"), 1005);
+  orphan->Release();
+
+  ASSERT_EQ(service->remove(keys[0], "test"), 0);
+  bool exists = true;
+  ASSERT_EQ(service->exists(versionKey, &exists), 0);
+  EXPECT_FALSE(exists);
+}
+
+class VersionRecorder : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const auto& c : changes)
+      if (c.kind == _QVExploreServiceChange::kRemoved) removed += c.keys;
+  }
+  std::mutex lock;
+  QList<QVExploreKey> removed;
+};
+
+TEST_F(CatalogAlbums, RemovingAnOriginalAnnouncesEachVersion) {
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(keys[1], &read), 0);
+  const QString guid = dynamic_cast<QVExploreBaseItem*>(read)->guid();
+  read->Release();
+  QList<QVExploreKey> versions;
+  for (int k = 0; k < 2; ++k) {
+    auto* version = new QVExploreVersion();
+    version->setOriginal(guid);
+    ASSERT_EQ(service->update(version, 0, "test"), 0);
+    versions.append(version->key());
+    version->Release();
+  }
+  auto* recorder = new VersionRecorder();
+  service->addListener(recorder, 0);
+  ASSERT_EQ(service->remove(keys[1], "test"), 0);
+  QList<QVExploreKey> removed;
+  for (int i = 0; i < 200 && removed.size() < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::lock_guard<std::mutex> hold(recorder->lock);
+    removed = recorder->removed;
+  }
+  EXPECT_TRUE(removed.contains(keys[1]));
+  EXPECT_TRUE(removed.contains(versions[0]));
+  EXPECT_TRUE(removed.contains(versions[1]));
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+TEST_F(CatalogAlbums, RawAndJpegOfOneNameArePaired) {
+  const QString folder = dir.path() + "/pairs";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QProcess convert;
+  convert.start("convert", {"-size", "8x8", "xc:gray", folder + "/one.jpg"});
+  ASSERT_TRUE(convert.waitForFinished(30000));
+  ASSERT_EQ(convert.exitCode(), 0);
+  QFile::copy(folder + "/one.jpg", folder + "/two.jpg");
+  for (const char* raw : {"one.NEF", "two.cr2", "three.nef"}) {
+    QFile f(folder + "/" + raw);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not really a raw file");
+  }
+  // The raw before its JPEG, and after it.
+  QVExploreKey oneRaw, oneJpg, twoRaw, twoJpg, threeRaw;
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/one.NEF"), &oneRaw), 0);
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/one.jpg"), &oneJpg), 0);
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/two.jpg"), &twoJpg), 0);
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/two.cr2"), &twoRaw), 0);
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/three.nef"), &threeRaw), 0);
+  QVExploreKey folderKey;
+  ASSERT_EQ(service->getParentKey(oneRaw, &folderKey), 0);
+  auto* node = new QVExploreSearchNode();
+  node->setParent(folderKey);
+  node->setGroupRawPlusJpg(true);
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_EQ(view->count(), 3);
+  EXPECT_TRUE(view->contains(oneRaw));
+  EXPECT_FALSE(view->contains(oneJpg));
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(oneRaw), oneJpg);
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(twoRaw), twoJpg);
+  EXPECT_TRUE(view->photoHasGroupedJpg(twoRaw));
+  EXPECT_FALSE(view->photoHasGroupedJpg(threeRaw));
+  view->Release();
+  // Without grouping every file shows; a removed JPEG leaves its raw alone.
+  node->setGroupRawPlusJpg(false);
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_EQ(view->count(), 5);
+  view->Release();
+  ASSERT_EQ(service->remove(oneJpg, "test"), 0);
+  node->setGroupRawPlusJpg(true);
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_FALSE(view->photoHasGroupedJpg(oneRaw));
+  EXPECT_EQ(view->count(), 3);
+  view->Release();
+  node->Release();
 }
 
 }  // namespace
