@@ -68,10 +68,16 @@ class QVExploreService : public CBaseCore {
   static constexpr int32_t kReadNoDisk = 0x40;    // without touching the disk
   static constexpr int32_t kReadRemoved = 0x80;   // removed-marked items too
   // update options.
-  static constexpr int32_t kUpdateNoMessage = 128;    // store without a change message
-  static constexpr int32_t kUpdateBackground = 1024;  // queued behind interactive work
-  static constexpr int32_t kUpdateKeepDates = 16384;  // revision and change time stay
-  static constexpr int32_t kUpdateMarksOnly = 32768;  // only rating, label, flags, bad-file flag
+  static constexpr int32_t kUpdateNoMessage = 128;  // store without a change message
+  // Also write the photo's rating, colour label and like flag into its file (a JPEG in place
+  // through a temporary file renamed over it; a raw file never: its XMP sidecar). The catalogue
+  // keeps its change whatever the file's write answers; update answers the write's code.
+  static constexpr int32_t kUpdateWriteFile = 1024;
+  // Write them into the photo's XMP sidecar (any kind of file), merged with what it holds.
+  static constexpr int32_t kUpdateRefreshSidecar = 16384;
+  static constexpr int32_t kUpdateMarksOnly = 32768;   // only rating, label, flags, bad-file flag
+  static constexpr int32_t kUpdateBackground = 65536;  // queued behind interactive work
+  static constexpr int32_t kUpdateKeepDates = 131072;  // revision and change time stay
   // Limits of what is stored (UTF-8 bytes).
   static constexpr int kMaxNameBytes = 1024;
   static constexpr int kMaxPathBytes = 4096;

@@ -120,6 +120,12 @@ int ExploreReadAlbumParts(sqlite3* db, QVExploreBaseItem* item);
 // loses a member (hint 0x8), each version that goes with its original.
 int ExploreRemovalChanges(sqlite3* db, int64_t id, const QString& source, QList<_QVExploreServiceChange>* changes);
 
+// Writes a photo's rating, colour label and like flag into its file at path (sidecar: into its
+// XMP sidecar; a raw file always goes there): 0, 1016 for a file that is gone, 1003 for one that
+// cannot be written, 1025 for a kind whose metadata cannot be rewritten in place, or the
+// document framework's code. A failed write leaves the file as it was.
+int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_t userFlags, bool sidecar);
+
 // The 16 bytes of a GUID text, and back.
 QByteArray ExploreGuidBytes(const QString& guid);
 QString ExploreGuidText(const QByteArray& bytes);

@@ -226,6 +226,18 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
     std::unique_lock<std::shared_mutex> write(fLock);
     fUpdatedPaths << wanted.path;
   }
+  if ((options & (kUpdateWriteFile | kUpdateRefreshSidecar)) && isKeyPhotoType(wanted.type)) {
+    // The catalogue keeps its change; the file's write answers for itself.
+    QVCatalogRow stored;
+    const int read = store->read([&](sqlite3* db) { return QVCatalogTables::readRow(db, id, false, &stored); });
+    if (read != SQLITE_OK) return ExploreCode(read);
+    int written = 0;
+    if (options & kUpdateWriteFile)
+      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, false);
+    if (written == 0 && (options & kUpdateRefreshSidecar))
+      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, true);
+    return written;
+  }
   return 0;
 }
 
