@@ -30,6 +30,7 @@
 class QVDevivIzuvara;
 class QVExploreFilterTools;
 class QVExploreMetadataModel;
+class QVExploreSession;
 class QVExploreResultView;
 class QVExploreSearchNode;
 class QVExploreSortParams;
@@ -213,6 +214,11 @@ class QVExploreService : public CBaseCore {
   // change messages' text. A removed-marked item is made again. 0; 1005 for an item that is
   // none of this catalogue or a value over its limit; or the store's error.
   int update(CBaseCore* item, int32_t options, const QString& source);
+  // The same inside a session (a write session's transaction; null: as above).
+  int update(CBaseCore* item, int32_t options, void* session, const QString& source);
+  // A new session with one reference (QVExploreSession.h); null when the catalogue cannot be
+  // opened. Pass it as the session of reads, searches, update and remove.
+  QVExploreSession* makeSession(bool write = false);
   // Removes the item (a folder with everything below it).
   int remove(const QVExploreKey& key, const QString& source, bool unused = true, void* session = nullptr);
   // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it.

@@ -119,7 +119,7 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
 
 int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                                          QVExploreResultView** outView, const std::function<bool()>& progress,
-                                         void*) {
+                                         void* session) {
   if (!outView) return 1005;
   *outView = new QVExploreResultView();
   std::unique_ptr<QVCatalogSearchPlan> plan;
@@ -141,7 +141,7 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   std::unordered_map<int64_t, int64_t> grouped;
   const bool group = plan->groupRawPlusJpg();
   QVCatalogConnection::ScopedCancel cancel(progress);
-  rc = store->read([&](sqlite3* db) {
+  rc = ExploreRead(store, session, [&](sqlite3* db) {
     QVCatalogStatement s(db, sql.constData());
     if (s.prepared() != SQLITE_OK) return s.prepared();
     SearchBindAll(s, binds);

@@ -126,6 +126,12 @@ int ExploreRemovalChanges(sqlite3* db, int64_t id, const QString& source, QList<
 // document framework's code. A failed write leaves the file as it was.
 int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_t userFlags, bool sidecar);
 
+// A read on the session's snapshot (a read session), else on the thread's reader.
+int ExploreRead(const std::shared_ptr<QVCatalogStore>& store, void* session, const std::function<int(sqlite3*)>& read);
+// A write inside the session's transaction (a write session), else a job of the writer.
+int ExploreWrite(const std::shared_ptr<QVCatalogStore>& store, void* session, QVCatalogWriter::Work work,
+                 bool interactive = true);
+
 // The 16 bytes of a GUID text, and back.
 QByteArray ExploreGuidBytes(const QString& guid);
 QString ExploreGuidText(const QByteArray& bytes);

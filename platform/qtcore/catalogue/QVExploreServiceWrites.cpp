@@ -94,6 +94,10 @@ const char kExploreSubtree[] =
 }  // namespace
 
 int QVExploreService::update(CBaseCore* item, int32_t options, const QString& source) {
+  return update(item, options, nullptr, source);
+}
+
+int QVExploreService::update(CBaseCore* item, int32_t options, void* session, const QString& source) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVExploreService::update"))) return forced;
   auto* base = dynamic_cast<QVExploreBaseItem*>(item);
   if (!base) return 1005;
@@ -116,7 +120,8 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
       if (versionOf.size() != 16) return 1005;
     }
   }
-  const int rc = store->writer().run(
+  const int rc = ExploreWrite(
+      store, session,
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
         bool made = false;
         int result = SQLITE_OK;
@@ -241,12 +246,12 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
   return 0;
 }
 
-int QVExploreService::remove(const QVExploreKey& key, const QString& source, bool, void*) {
+int QVExploreService::remove(const QVExploreKey& key, const QString& source, bool, void* session) {
   if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   const int64_t id = key.identifier();
-  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+  const int rc = ExploreWrite(store, session, [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
     if (result == SQLITE_OK) result = ExploreRemovalChanges(db, id, source, &changes);
