@@ -20,6 +20,7 @@
 #include <mutex>
 #include <random>
 
+#include "Organise.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
@@ -62,9 +63,10 @@ int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
-      "  set (--rating N | --label N | --flag N) PATH... | remove PATH... | move OLD NEW\n"
+      "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
-      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files]\n",
+      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files]\n"
+      "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
       stderr);
   return 2;
 }
@@ -333,11 +335,28 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "set") {
-    if (args.size() < 3) return Usage();
-    const QString what = args.takeFirst();
-    bool ok = false;
-    const int value = args.takeFirst().toInt(&ok);
-    if (!ok || (what != "--rating" && what != "--label" && what != "--flag")) return Usage();
+    int rating = -1, label = -1, flag = -1;
+    int32_t options = QVExploreService::kUpdateMarksOnly;
+    while (!args.isEmpty() && args[0].startsWith("--")) {
+      const QString what = args.takeFirst();
+      if (what == "--write-file") {
+        options |= QVExploreService::kUpdateWriteFile;
+        continue;
+      }
+      if (args.isEmpty()) return Usage();
+      bool ok = false;
+      const int value = args.takeFirst().toInt(&ok);
+      if (!ok) return Usage();
+      if (what == "--rating")
+        rating = value;
+      else if (what == "--label")
+        label = value;
+      else if (what == "--flag")
+        flag = value;
+      else
+        return Usage();
+    }
+    if (args.isEmpty() || (rating < 0 && label < 0 && flag < 0)) return Usage();
     for (const QString& path : args) {
       QVExploreKey key;
       int rc = KeyOf(service, path, &key);
@@ -351,11 +370,11 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       }
       {
         QVExploreItemLocker lock(media);
-        if (what == "--rating") media->setRating(value);
-        if (what == "--label") media->setLabel(value);
-        if (what == "--flag") media->setUserFlags(value);
+        if (rating >= 0) media->setRating(rating);
+        if (label >= 0) media->setLabel(label);
+        if (flag >= 0) media->setUserFlags(flag);
       }
-      rc = service->update(media, QVExploreService::kUpdateMarksOnly, QStringLiteral("qvcatalog"));
+      rc = service->update(media, options, QStringLiteral("qvcatalog"));
       media->Release();
       if (rc != 0) return Fail(rc);
     }
@@ -388,6 +407,8 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "gen") return Generate(service, args);
+  int organised = 0;
+  if (RunOrganise(service, command, args, &organised)) return organised;
   if (command == "upgrade") {
     const int rc = service->upgrade(nullptr, nullptr, QStringLiteral("qvcatalog"), nullptr, [](int done, int total) {
       std::fprintf(stderr, "upgrade: %d of %d steps\n", done, total);
