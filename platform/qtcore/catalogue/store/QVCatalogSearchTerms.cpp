@@ -100,7 +100,11 @@ QString TermPropsText(const QJsonObject& props, const QString& key) {
 }
 
 QString TermBind(QVCatalogBinds* binds, const QVariant& value) {
-  binds->append(value);
+  // A null text binds as NULL, which equals nothing: an empty text is compared as "".
+  if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    binds->append(QString(QLatin1String("")));
+  else
+    binds->append(value);
   return QStringLiteral("?%1").arg(binds->size());
 }
 
@@ -579,7 +583,7 @@ std::optional<int64_t> QVCatalogSearchTerm::keyOf(const QVCatalogItemValues& ite
       return TermSouthernSeason(monthOf());
     case Source::kPropsKey: {
       const std::optional<double> v = TermPropsNumber(item.props, fJsonKey);
-      if (!v) return std::nullopt;
+      if (!v || !(*v > -9e15 && *v < 9e15)) return std::nullopt;
       return int64_t(*v);
     }
     case Source::kNdeBits: return item.ndeBits;
