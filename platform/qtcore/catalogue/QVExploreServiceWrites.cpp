@@ -48,6 +48,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
   if (const auto* folder = dynamic_cast<const QVExploreFolder*>(item)) {
     if (folder->isRoot()) row->flags |= QVCatalogSchema::kFlagRoot;
     if (folder->isCataloged()) row->flags |= QVCatalogSchema::kFlagScanned;
+    if (folder->isFavorite()) row->flags |= QVCatalogSchema::kFlagFavorite;
   }
   if (const auto* media = dynamic_cast<const QVExploreMediaItem*>(item)) {
     row->hasMedia = true;

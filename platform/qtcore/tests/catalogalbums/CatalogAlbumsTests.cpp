@@ -13,6 +13,9 @@
 #include <thread>
 
 #include "QVExploreAlbum.h"
+#include "QVExploreFolder.h"
+#include "QVExploreMLClassification.h"
+#include "QVExploreUtils.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreResultView.h"
@@ -370,6 +373,37 @@ TEST_F(CatalogAlbums, RawAndJpegOfOneNameArePaired) {
   EXPECT_EQ(view->count(), 3);
   view->Release();
   node->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogAlbums, AFolderKeepsItsFavouriteMark) {
+  QDir().mkpath(dir.path() + "/fav");
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/fav", true), &item), 0);
+  const QVExploreKey folderKey = item->key();
+  auto* folder = dynamic_cast<QVExploreFolder*>(item);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_FALSE(folder->isFavorite());
+  folder->setFavorite(true);
+  ASSERT_EQ(service->update(folder, 0, "test"), 0);
+  folder->Release();
+  ASSERT_EQ(service->readFolderCopy(folderKey, &item), 0);
+  EXPECT_TRUE(dynamic_cast<QVExploreFolder*>(item)->isFavorite());
+  item->Release();
+}
+
+TEST(CatalogRecognition, NoRecognitionRunsInThisBuild) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  EXPECT_EQ(QVExploreUtils::computeHistogram(service, nullptr, nullptr, 1), 1025);
+  EXPECT_EQ(QVExploreUtils::histogramAnalysis(service, nullptr, {}, false), 1025);
+  EXPECT_EQ(QVExploreUtils::detectPeople(service, nullptr, nullptr, {}, false), 1025);
+  EXPECT_EQ(QVExploreUtils::detectThings(service, nullptr, nullptr, {}, false), 1025);
+  EXPECT_EQ(QVExploreUtils::identifyLocations(service, nullptr, {}, false), 1025);
+  QVRef<QVExploreMLClassification> classification(new QVExploreMLClassification());
+  EXPECT_TRUE(classification->getClassification(QVExploreUtils::kAIKeywords_MapBoxClasses).isEmpty());
 }
 
 }  // namespace
