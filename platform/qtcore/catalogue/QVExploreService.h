@@ -323,7 +323,8 @@ class QVExploreService : public CBaseCore {
     int32_t iso = 0;
     QString camera;
     QString lens;
-    QString place;
+    QString place;  // also the record's city
+    QStringList keywords;  // catalogue paths
   };
   int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress);
   // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).

@@ -57,18 +57,25 @@ int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& par
                            QList<_QVExploreServiceChange>* changes) {
   if (parts.album) {
     QList<QVExploreKey> added, removed;
+    int64_t position = 0;
+    {
+      QVCatalogStatement last(db, "SELECT coalesce(max(position), 0) FROM album_member WHERE album_id = ?1");
+      last.bind(1, id);
+      if (last.step() == SQLITE_ROW) position = last.int64(0);
+    }
     for (const QVExploreKey& key : parts.adds) {
       if (key.origin() != QVExploreService::kKeyOrigin || key.identifier() <= 0) return SQLITE_MISMATCH;
       QVCatalogStatement type(db, "SELECT type FROM item WHERE id = ?1 AND (flags & 5) = 0");
       type.bind(1, key.identifier());
       if (type.step() != SQLITE_ROW || !QVExploreService::isKeyPhotoType(type.integer(0))) return SQLITE_MISMATCH;
-      QVCatalogStatement add(db,
-                             "INSERT OR IGNORE INTO album_member (album_id, item_id, position) VALUES (?1, ?2, "
-                             "(SELECT coalesce(max(position), 0) + 1 FROM album_member WHERE album_id = ?1))");
-      add.bind(1, id).bind(2, key.identifier());
+      QVCatalogStatement add(db, "INSERT OR IGNORE INTO album_member (album_id, item_id, position) VALUES (?1, ?2, ?3)");
+      add.bind(1, id).bind(2, key.identifier()).bind(3, position + 1);
       const int rc = add.run();
       if (rc != SQLITE_OK) return rc;
-      if (sqlite3_changes(db) > 0) added.append(key);
+      if (sqlite3_changes(db) > 0) {
+        added.append(key);
+        ++position;
+      }
     }
     for (const QVExploreKey& key : parts.removes) {
       if (key.origin() != QVExploreService::kKeyOrigin) continue;

@@ -196,7 +196,8 @@ QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
   QString sql = QStringLiteral("(i.flags & %1) = 0 AND i.type IN (%2)")
                     .arg(kFlagsHidden)
                     .arg(fFolders ? QStringLiteral("1, 2, 6, 7") : QStringLiteral("2, 6, 7"));
-  if (fGroup) sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM photo r WHERE r.grouped_jpg_id = i.id)");
+  if (fGroup)
+    sql += QStringLiteral(" AND i.id NOT IN (SELECT grouped_jpg_id FROM photo WHERE grouped_jpg_id IS NOT NULL)");
   const QString tree = PlanNodeSql(fRoot.get(), binds);
   if (!tree.isEmpty()) sql += QStringLiteral(" AND (") + tree + QStringLiteral(")");
   return sql;
