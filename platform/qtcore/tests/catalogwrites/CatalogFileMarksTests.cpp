@@ -30,9 +30,19 @@ QByteArray Hash(const QString& path) {
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CATALOG_MARKS_UNDER_TSAN 1
+#endif
+#endif
+
 class CatalogFileMarks : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef CATALOG_MARKS_UNDER_TSAN
+    GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (convert, exiftool); "
+                    "these cases run in the AddressSanitizer tree";
+#endif
     QVExploreParams params;
     params.set(QVExploreParams::kDatastoreLocation,
                QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
