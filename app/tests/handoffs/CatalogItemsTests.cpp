@@ -75,15 +75,19 @@ class CatalogItems : public ::testing::Test {
   static inline bool sStarted = false;
 };
 
-// A proxy is not on this device: no sidecar beside it; everything else, a photo the catalogue does
-// not hold included, may have one. (The store keeps no version's original yet, so a version reads
-// back naming none and is judged by its own flag.)
+// A proxy is not on this device: no sidecar beside it, nor beside a version of it; everything else,
+// a photo the catalogue does not hold included, may have one.
 TEST_F(CatalogItems, CloudProxiesAndSidecars) {
   const Stored local = Add("local.jpg", false);
   const Stored proxy = Add("proxy.jpg", true);
   const Stored versionOfProxy = Add("proxy-v.jpg", true, proxy.guid);
   const Stored versionOfLocal = Add("local-v.jpg", false, local.guid);
-  const Stored versionOfNothing = Add("gone-v.jpg", false, QStringLiteral("no-such-original"));
+  const Stored localVersionOfProxy = Add("proxy-v2.jpg", false, proxy.guid);
+  // A version whose original has left the catalogue since (the catalogue refuses a new version of
+  // an original it does not hold).
+  const Stored gone = Add("gone.jpg", false);
+  const Stored versionOfNothing = Add("gone-v.jpg", false, gone.guid);
+  ASSERT_EQ(QVExploreService::sharedInstance()->remove(gone.key, QStringLiteral("test")), 0);
 
   EXPECT_FALSE(HMUtils::isCloudProxy(local.key));
   EXPECT_TRUE(HMUtils::isCloudProxy(proxy.key));
@@ -96,6 +100,7 @@ TEST_F(CatalogItems, CloudProxiesAndSidecars) {
                {proxy.guid, false},
                {versionOfProxy.guid, false},
                {versionOfLocal.guid, true},
+               {localVersionOfProxy.guid, false},
                {versionOfNothing.guid, true},
                {QStringLiteral("not-catalogued"), true},
                {QString(), true}};
