@@ -4,6 +4,7 @@
 
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFURL.h>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -129,7 +130,7 @@ class HMDocMgr : public QObject {
   HMDocMgr();
   Qt::KeyboardModifiers keyboardModifiers() const;
 
-  CFMutableArrayRef fDocs = nullptr;
+  QList<HMDoc*> fDocs;  // one reference each
   CBaseTaskQueue* fTaskQueue = nullptr;
   HMDoc* fSavingDoc = nullptr;
   bool fInitialized = false;

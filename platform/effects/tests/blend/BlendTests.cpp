@@ -94,7 +94,7 @@ TEST(EffectsBlend, RefusedCases) {
   };
   const Row rows[] = {
       {a, b, multiply, 1, nullptr, 1025},
-      {a, b, kQVEffectsBlendNormal, 1, b, 1025},
+      {a, b, kQVEffectsBlendNormal, 1, b, 1005},  // a top mask of four planes
       {a, wide, kQVEffectsBlendNormal, 1, nullptr, 1005},
       {a, grey16, kQVEffectsBlendNormal, 1, nullptr, 1005},
       {a, nullptr, kQVEffectsBlendNormal, 1, nullptr, 1005},
