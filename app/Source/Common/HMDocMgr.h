@@ -40,7 +40,7 @@ class HMDocMgr : public QObject {
   // Once: the task queue "HMDocMgr" (1 worker, at most 100 queued). 0 or the queue's code.
   int initialize();
 
-  // ---- list and current (HMDocMgrList.cpp) ----
+  // ---- list and current (HMDocMgr.cpp) ----
   HMDoc* current() const { return fCurrent; }
   // Nothing when already current; else stores it and, with announce, emits the change.
   void setCurrent(HMDoc* doc, bool announce);
@@ -114,6 +114,8 @@ class HMDocMgr : public QObject {
   HMDocCloseHandler* closeHandler();
   // The keyboard modifiers the edit-options question reads (tests set their own).
   void setModifiersSource(std::function<Qt::KeyboardModifiers()> source) { fModifiers = std::move(source); }
+  // Told of each request loadDocs is given, before anything is done with it (tests, tools).
+  void setLoadObserver(std::function<void(const HMOpenInfo&)> observer) { fLoadObserver = std::move(observer); }
   // Stops the queue for good: cross-thread calls answer 1007 from then on.
   void shutdown();
   bool stopping() const { return fStopping.load(); }
@@ -140,5 +142,6 @@ class HMDocMgr : public QObject {
   HMDocOpenedHandler* fOpenedHandler = nullptr;
   HMDocCloseHandler* fCloseHandler = nullptr;
   std::function<Qt::KeyboardModifiers()> fModifiers;
+  std::function<void(const HMOpenInfo&)> fLoadObserver;
   std::atomic<bool> fStopping{false};
 };

@@ -35,6 +35,7 @@ Qt::KeyboardModifiers HMDocMgr::keyboardModifiers() const {
 
 int HMDocMgr::loadDocs(HMOpenInfo& request) {
   static const char* const kTrace = "HMDocMgr::loadDocs() ";
+  if (fLoadObserver) fLoadObserver(request);
   QWidget* parent = HMMainWindow::sInstance;
   QVRef<HMDocFileOp> op(new HMDocFileOp());
   HMDocEditOptions options;
@@ -75,10 +76,8 @@ int HMDocMgr::loadDocs(HMOpenInfo& request) {
   } else {
     const int handle = progress->beginProgress(parent, 0);
     QVProgressRef run = progress->copyCurrentProgress();
-    op->AddRef();
     err = fTaskQueue->Push(op.get());
     if (err != 0) {
-      op->Release();
       progress->endProgress(handle);
       if (run) QVProgressRelease(run);
       HM_LAYERS_FAIL(err, kTrace);

@@ -33,11 +33,8 @@ int HMDocMgr::saveDoc(QWidget* parent, HMDoc* doc, QVQtPath& path, HMSaveInfo& s
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
   const int handle = progress->beginProgress(parent, 0);
   op->initializeSave(doc, path, saveInfo);
-  op->AddRef();
   err = fTaskQueue->Push(op.get());
-  if (err != 0) {
-    op->Release();
-  } else {
+  if (err == 0) {
     progress->runProgress(handle);
     while (op->running()) QThread::msleep(10);
     err = op->result();

@@ -1,10 +1,11 @@
 // The document manager's list of documents, the current one and the look-ups.
+#include "HMDocMgr.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
 #include "CBaseTaskQueue.h"
 #include "HMDoc.h"
-#include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMLayersLog.h"
 #include "QVPhotoLocation.h"
