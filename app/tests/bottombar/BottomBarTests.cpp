@@ -117,6 +117,7 @@ TEST_F(BottomBar, DoneAndCancelExitModes) {
   EXPECT_EQ(ExitModeOfClick(ui()->mButtonClose), kKTZExitModeCancel);
 
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  recorder.saved.clear();  // the cases above saved on their way out of the edit module
   docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   EXPECT_EQ(ExitModeOfClick(ui()->mButtonSave), -1);
   EXPECT_EQ(recorder.saved, QList<HMDoc*>{&doc});
