@@ -116,7 +116,9 @@ int New(const QStringList& words) {
   for (int index : bugLayers) {
     QVImageRef disc = NewMaskImage(width, height, 8, true);
     int maskID = 0;
+    // The first call makes the (full) bug mask, the second gives it the disc.
     err = doc->makeMask(doc->layerIDAtIndex(index), kHMMaskTypeBug, disc, maskID, 0);
+    if (err == 0) err = doc->makeMask(doc->layerIDAtIndex(index), kHMMaskTypeBug, disc, maskID, 0);
     if (disc) QVImageRelease(disc);
     if (err != 0) return Fail(QStringLiteral("cannot make the bug mask"), err);
   }

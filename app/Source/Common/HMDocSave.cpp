@@ -158,7 +158,16 @@ int HMDoc::compositeAndSave(QVQtPath& path, HMSaveInfo& saveInfo, QVProgressRef 
         return err;
       }
       if (!mask) continue;
-      err = QVLayerCreateLayerMask2(copyLayer, mask);
+      // The copy's mask records are its own (their pixels are shared): giving one a new image
+      // leaves the live layer's mask alone.
+      if (QVMaskRef own = QVLayerGetLayerMask(copyLayer)) {
+        QVMaskSetImage(own, mask);
+        QVMaskSetBounds(own, QVLayerGetBounds(copyLayer));
+        QVMaskSetEnabled(own, true);
+        err = 0;
+      } else {
+        err = QVLayerCreateLayerMask2(copyLayer, mask);
+      }
       QVImageRelease(mask);
       if (err != 0) {
         HM_LAYERS_FAIL(err, kTrace);
