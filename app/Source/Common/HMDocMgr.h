@@ -136,7 +136,11 @@ class HMDocMgr : public QObject {
   CBaseTaskQueue* fTaskQueue = nullptr;
   HMDoc* fSavingDoc = nullptr;
   bool fInitialized = false;
-  int fCrossThreadResult = 0;
+  // The hand-over of a cross-thread call: the worker publishes its request before the signal,
+  // the main thread its result before the slot returns (atomics, so every checker sees the
+  // order the blocking connection gives).
+  std::atomic<int> fCrossThreadResult{0};
+  std::atomic<int> fCrossThreadSerial{0};
   HMToolbox* fToolbox = nullptr;
   HMDoc* fCurrent = nullptr;
   HMDocOpenedHandler* fOpenedHandler = nullptr;

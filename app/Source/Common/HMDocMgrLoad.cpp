@@ -115,13 +115,16 @@ int HMDocMgr::loadDocs(HMOpenInfo& request) {
 int HMDocMgr::loadDocsFromAnyThread(HMOpenInfo& request) {
   if (QThread::currentThread() == thread()) return loadDocs(request);
   if (fStopping.load()) return 1007;
+  fCrossThreadSerial.fetch_add(1, std::memory_order_release);
   emit loadDocsOnMainThread(request);
-  return fCrossThreadResult;
+  return fCrossThreadResult.load(std::memory_order_acquire);
 }
 
 void HMDocMgr::loadDocsSlot(HMOpenInfo& request) {
+  fCrossThreadSerial.load(std::memory_order_acquire);
   // A worker still blocked here while the manager stops is answered at once.
-  fCrossThreadResult = fStopping.load() ? 1007 : loadDocs(request);
+  const int result = fStopping.load() ? 1007 : loadDocs(request);
+  fCrossThreadResult.store(result, std::memory_order_release);
 }
 
 void HMDocMgr::unloadCurrentDocFromAnyThread() {
@@ -130,11 +133,15 @@ void HMDocMgr::unloadCurrentDocFromAnyThread() {
     return;
   }
   if (fStopping.load()) return;
+  fCrossThreadSerial.fetch_add(1, std::memory_order_release);
   emit closeCurrentDocOnMainThread();
+  fCrossThreadResult.load(std::memory_order_acquire);
 }
 
 void HMDocMgr::closeCurrentDocSlot() {
+  fCrossThreadSerial.load(std::memory_order_acquire);
   if (!fStopping.load()) closeHandler()->doClose();
+  fCrossThreadResult.store(0, std::memory_order_release);
 }
 
 int HMDocMgr::loadProxyDoc(QVDocRef doc) {

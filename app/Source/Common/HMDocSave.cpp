@@ -22,6 +22,7 @@
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVThread.h"
 
 namespace {
 
@@ -140,7 +141,11 @@ int HMDoc::compositeAndSave(QVQtPath& path, HMSaveInfo& saveInfo, QVProgressRef 
   } else {
     // 11.2. The layers' file masks go into a shallow copy: nothing live changes, so previews
     // reading masks meanwhile see the layers exactly as before.
+    // Making the copy touches the shared images' records: under the pixel lock, as readers of
+    // layer and mask pixels hold it.
+    if (fPixelLock) QVMutexLock(fPixelLock);
     err = QVDocCreateShallowCopy(fNativeDoc, &state.saved);
+    if (fPixelLock) QVMutexUnlock(fPixelLock);
     if (err == 0 && !state.saved) err = 1026;
     if (err != 0) {
       HM_LAYERS_FAIL(err, kTrace);

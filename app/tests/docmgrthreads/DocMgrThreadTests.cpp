@@ -20,6 +20,7 @@
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVLayer.h"
+#include "QVThread.h"
 
 namespace {
 
@@ -135,12 +136,15 @@ TEST_F(DocMgrThreads, MaskPixelsAreReadBesideAPsdSave) {
   std::atomic<int> reads{0};
   std::thread reader([&] {
     while (!stop.load()) {
+      // As a preview reads: under the document's pixel lock.
+      QVMutexLock(doc->pixelLock());
       for (int maskID : maskIDs) {
         QVImageRef image = nullptr;
         if (doc->maskPixels(layerID, maskID, 0, kKTZPixelOptionRead, image) != 0 || !image) continue;
         uint8_t corner[64];
         if (QVImageRead(image, QVRectMake(0, 0, 8, 8), 0, -1, corner, 0) == 0) ++reads;
       }
+      QVMutexUnlock(doc->pixelLock());
     }
   });
   for (int i = 0; i < 3; ++i) {
