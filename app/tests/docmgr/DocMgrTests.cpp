@@ -12,10 +12,12 @@
 #include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
+#include "HMPhotoBuilder.h"
 #include "HMSendToExternalAppDlg.h"
 #include "HMSettings.h"
 #include "LayeredDocFixtures.h"
 #include "QVDoc.h"
+#include "QVImage.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
@@ -295,6 +297,38 @@ TEST_F(DocMgrTest, FileOperationTitles) {
                                        QStringLiteral("Loading - 3.jpg (3 of 3)")}));
   for (const HMDocMsg& message : op->results()) EXPECT_EQ(message.status(), 0);
   EXPECT_EQ(op->titleFor(three.photos[0].location, 0, 1), QStringLiteral("Loading - 1.jpg"));
+}
+
+// The builder's settings step runs inside the load; a photo without settings builds with none.
+class RecordingBuilder : public HMPhotoBuilder {
+ public:
+  int loadPhotoSettings(QString& guid, QVNDPresetWrapper*& settings) override {
+    calls << QStringLiteral("loadPhotoSettings");
+    return HMPhotoBuilder::loadPhotoSettings(guid, settings);
+  }
+  QStringList calls;
+};
+
+TEST_F(DocMgrTest, ThePhotoBuilderLoadsAPhotoWithoutSettings) {
+  HMOpenInfo request = Photos(1);
+  RecordingBuilder builder;
+  ASSERT_EQ(builder.loadFromInfo(request.photos[0].location), 0);
+  ASSERT_NE(builder.doc(), nullptr);
+  EXPECT_EQ(QVDocGetBounds(builder.doc()).width, 16);
+  EXPECT_EQ(builder.calls, QStringList{QStringLiteral("loadPhotoSettings")});
+  EXPECT_EQ(builder.photoSettings(), nullptr);
+  EXPECT_TRUE(builder.settingsKey().isEmpty());
+  EXPECT_EQ(builder.decoderUsed(), 0);
+  bool allowed = false;
+  EXPECT_EQ(builder.ndeSettingsAllowMatchRefUse(allowed), 0);
+  EXPECT_TRUE(allowed);
+  QVImageCacheCollection* collection = nullptr;
+  EXPECT_EQ(builder.createCacheCollectionForPhoto(QVExploreKey(), collection), 1003);
+  QVImageRef merged = nullptr;
+  ASSERT_EQ(builder.mergeLayers(merged), 0);
+  ASSERT_NE(merged, nullptr);
+  QVImageRelease(merged);
+  EXPECT_EQ(builder.loadFromInfo(nullptr), 1005);
 }
 
 }  // namespace
