@@ -8,6 +8,7 @@
 #include "HMDoc.h"
 #include "HMEmitter.h"
 #include "HMLayersLog.h"
+#include "QVDoc.h"
 #include "QVPhotoLocation.h"
 #include "QVQtPathUtils.h"
 

@@ -14,6 +14,7 @@
 #include "HMDocOpenedPlain.h"
 #include "HMHostConfig.h"
 #include "HMLayersLog.h"
+#include "QVDoc.h"
 #include "HMMainWindow.h"
 #include "QVPreviewSvc.h"
 #include "QVProgress.h"

@@ -1,6 +1,8 @@
 // Before and after a load: the many-files warning, the edit-options question and the checks of
 // each loaded document.
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include "HMConstants.h"
 #include "HMDoc.h"
