@@ -87,6 +87,7 @@ int New(const QStringList& words) {
     QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(parts[0]));
     QVLayerRef layer =
         QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, int32_t(depth), QVRectMake(0, 0, width, height), 1, 0);
+    if (!QVLayerGetImage(layer)) QVLayerCreateImage(layer);
     QVImageRef image = QVLayerGetImage(layer);
     // A flat colour of its own per layer, opaque.
     const float colour[4] = {float((index * 97) % 256) / 255.0f, float((64 + index * 53) % 256) / 255.0f,

@@ -2,6 +2,11 @@
 // settings key, settings loading and preview choices.
 #pragma once
 
+#include <QList>
+
+#include "QVDocumentTypes.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
 #include "QVQtPhotoBuilder.h"
 
 class PCStackDocCtrlr;
@@ -22,6 +27,12 @@ class HMPhotoBuilder : public QVQtPhotoBuilder {
   // Converts the develop settings a catalogue application left for the photo; 0 with none when
   // there is nothing to convert.
   int migrateLrSettings(const QString& guid, QVNDPresetWrapper*& settings);
+
+  // The smallest rectangle holding every layer's bounds; the zero rectangle for none.
+  static _QVRect getRectSupersect(const QList<QVLayerRef>& layers);
+  // A copy of the layer's enabled layer mask as an image of the layer image's bounds and depth
+  // (null with 0 when the layer has no enabled layer mask); one reference for the caller.
+  int createCompositeMaskImageForLayer(QVLayerRef layer, QVImageRef* outImage);
 
   bool migrateLrSettingsSwitch = true;
   bool settingsMigrated = false;

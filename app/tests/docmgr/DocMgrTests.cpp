@@ -18,6 +18,7 @@
 #include "LayeredDocFixtures.h"
 #include "QVDoc.h"
 #include "QVImage.h"
+#include "QVLayer.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
@@ -329,6 +330,42 @@ TEST_F(DocMgrTest, ThePhotoBuilderLoadsAPhotoWithoutSettings) {
   ASSERT_NE(merged, nullptr);
   QVImageRelease(merged);
   EXPECT_EQ(builder.loadFromInfo(nullptr), 1005);
+}
+
+TEST(PhotoBuilder, UnionOfLayerBoundsAndTheMaskPictureOfALayer) {
+  EXPECT_TRUE(QVRectEqual(HMPhotoBuilder::getRectSupersect({}), QVRectMake(0, 0, 0, 0)));
+  QVLayerRef a = QVLayerCreateWithParams(CFSTR("a"), kQVColorSpaceRGB, 8, QVRectMake(10, 10, 5, 5), 1, 0);
+  QVLayerRef b = QVLayerCreateWithParams(CFSTR("b"), kQVColorSpaceRGB, 8, QVRectMake(2, 12, 4, 10), 1, 0);
+  EXPECT_TRUE(QVRectEqual(HMPhotoBuilder::getRectSupersect({a, b}), QVRectMake(2, 10, 13, 12)));
+
+  ASSERT_EQ(QVLayerCreateImage(a), 0);
+  HMPhotoBuilder builder;
+  QVImageRef picture = reinterpret_cast<QVImageRef>(1);
+  EXPECT_EQ(builder.createCompositeMaskImageForLayer(a, &picture), 0);  // no mask: none
+  EXPECT_EQ(picture, nullptr);
+  QVImageRef mask = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2(QVRectMake(0, 0, 5, 5), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceTiled, &mask),
+            0);
+  const float grey = 0.5f;
+  QVImageFillColor(mask, &grey, QVImageGetLoPlane(mask), -1);
+  ASSERT_EQ(QVLayerCreateLayerMask2(a, mask), 0);
+  QVImageRelease(mask);
+  QVMaskSetEnabled(QVLayerGetLayerMask(a), false);
+  EXPECT_EQ(builder.createCompositeMaskImageForLayer(a, &picture), 0);  // disabled: none
+  EXPECT_EQ(picture, nullptr);
+  QVMaskSetEnabled(QVLayerGetLayerMask(a), true);
+  ASSERT_NE(QVLayerGetImage(a), nullptr);
+  ASSERT_TRUE(QVMaskGetEnabled(QVLayerGetLayerMask(a)));
+  ASSERT_EQ(builder.createCompositeMaskImageForLayer(a, &picture), 0);
+  ASSERT_NE(picture, nullptr);
+  uint8_t sample = 0;
+  ASSERT_EQ(QVImageRead(picture, QVRectMake(QVImageGetBounds(picture).x, QVImageGetBounds(picture).y, 1, 1), 0, -1,
+                        &sample, 0),
+            0);
+  EXPECT_NEAR(sample, 128, 1);
+  QVImageRelease(picture);
+  QVLayerRelease(a);
+  QVLayerRelease(b);
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(DocMgrThreads, AShutDownAnswersAWorkerBlockedOnTheMainThread) {
 TEST_F(DocMgrThreads, MaskPixelsAreReadBesideAPsdSave) {
   QVDocRef core = QVDocCreateWithParams(QVRectMake(0, 0, 96, 64), kQVColorSpaceRGB, 8, 4, 0, 72.0, 72.0);
   QVLayerRef layer = QVLayerCreateWithParams(CFSTR("L"), kQVColorSpaceRGB, 8, QVRectMake(0, 0, 96, 64), 1, 0);
+  ASSERT_EQ(QVLayerCreateImage(layer), 0);
   QVImageRef maskImage = nullptr;
   ASSERT_EQ(QVImageCreateWithParams2(QVRectMake(0, 0, 96, 64), 8, 1, kQVColorSpaceGray, 0, kQVImageDataSourceTiled,
                                      &maskImage),

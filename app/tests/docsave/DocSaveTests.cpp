@@ -64,6 +64,7 @@ class DocSaveTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) {
       QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QStringLiteral("L%1").arg(i)));
       QVLayerRef layer = QVLayerCreateWithParams(name.get(), kQVColorSpaceRGB, 8, QVRectMake(0, 0, kW, kH), 1, 0);
+      ASSERT_EQ(QVLayerCreateImage(layer), 0);
       std::vector<float> colour = {0.2f * float(i + 1), 0.5f, 1.0f - 0.3f * float(i), 1.0f};
       QVImageFillColor(QVLayerGetImage(layer), colour.data(), QVImageGetLoPlane(QVLayerGetImage(layer)), -1);
       if (i > 0) {
