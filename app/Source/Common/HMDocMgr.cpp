@@ -20,7 +20,14 @@ HMDocMgr* HMDocMgr::sharedInstance() {
 
 HMDocMgr::HMDocMgr() {
   if (QCoreApplication* app = QCoreApplication::instance()) moveToThread(app->thread());
-  connect(this, &HMDocMgr::loadDocsOnMainThread, this, &HMDocMgr::loadDocsSlot, Qt::BlockingQueuedConnection);
+  // The slot takes the request from the hand-over member, not from the signal's arguments: the
+  // worker publishes it through an atomic, so the order is seen by every checker.
+  connect(
+      this, &HMDocMgr::loadDocsOnMainThread, this,
+      [this] {
+        if (HMOpenInfo* request = fCrossThreadRequest.load(std::memory_order_acquire)) loadDocsSlot(*request);
+      },
+      Qt::BlockingQueuedConnection);
   connect(this, &HMDocMgr::closeCurrentDocOnMainThread, this, &HMDocMgr::closeCurrentDocSlot,
           Qt::BlockingQueuedConnection);
 }

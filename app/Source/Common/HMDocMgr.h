@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 #include "HMDocMsg.h"
 #include "HMOpenInfo.h"
@@ -141,6 +142,8 @@ class HMDocMgr : public QObject {
   // order the blocking connection gives).
   std::atomic<int> fCrossThreadResult{0};
   std::atomic<int> fCrossThreadSerial{0};
+  std::atomic<HMOpenInfo*> fCrossThreadRequest{nullptr};
+  std::mutex fCrossThreadCalls;  // one worker's call at a time (the main thread never takes it)
   HMToolbox* fToolbox = nullptr;
   HMDoc* fCurrent = nullptr;
   HMDocOpenedHandler* fOpenedHandler = nullptr;

@@ -115,14 +115,15 @@ int HMDocMgr::loadDocs(HMOpenInfo& request) {
 
 int HMDocMgr::loadDocsFromAnyThread(HMOpenInfo& request) {
   if (QThread::currentThread() == thread()) return loadDocs(request);
+  std::lock_guard<std::mutex> one(fCrossThreadCalls);
   if (fStopping.load()) return 1007;
-  fCrossThreadSerial.fetch_add(1, std::memory_order_release);
+  fCrossThreadRequest.store(&request, std::memory_order_release);
   emit loadDocsOnMainThread(request);
+  fCrossThreadRequest.store(nullptr, std::memory_order_relaxed);
   return fCrossThreadResult.load(std::memory_order_acquire);
 }
 
 void HMDocMgr::loadDocsSlot(HMOpenInfo& request) {
-  fCrossThreadSerial.load(std::memory_order_acquire);
   // A worker still blocked here while the manager stops is answered at once.
   const int result = fStopping.load() ? 1007 : loadDocs(request);
   fCrossThreadResult.store(result, std::memory_order_release);
@@ -133,6 +134,7 @@ void HMDocMgr::unloadCurrentDocFromAnyThread() {
     closeHandler()->doClose();
     return;
   }
+  std::lock_guard<std::mutex> one(fCrossThreadCalls);
   if (fStopping.load()) return;
   fCrossThreadSerial.fetch_add(1, std::memory_order_release);
   emit closeCurrentDocOnMainThread();
