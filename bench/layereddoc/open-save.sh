@@ -22,7 +22,7 @@ export MAGICK_TMPDIR="$work"
 w=${size%x*}
 h=${size#*x}
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
-args=(-size "${w}x${h}" gradient:white-black -type TrueColorAlpha -depth 8)
+args=(-size "${w}x${h}" gradient:red-blue -type TrueColorAlpha -depth 8)
 for ((i = 0; i < layers; i++)); do
   args+=("(" -size "${w}x${h}" "gradient:${colours[$((i % ${#colours[@]}))]}" -set label "Layer $((i + 1))"
          -type TrueColorAlpha -depth 8 ")")
