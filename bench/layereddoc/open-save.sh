@@ -49,7 +49,8 @@ hyperfine --runs "$runs" --warmup 1 --export-json open-save.json \
 /usr/bin/python3 - open-save.json <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-def cpu(x): return sum(x["user"]) / len(x["user"]) + sum(x["system"]) / len(x["system"])
+def mean(v): return sum(v) / len(v) if isinstance(v, list) else v
+def cpu(x): return mean(x["user"]) + mean(x["system"])
 h, q = r["hmdoc"], r["qvtool"]
 print(f"hmdoc / qvtool convert: wall {h['mean'] / q['mean']:.2f}, processor {cpu(h) / cpu(q):.2f} (goal: at most 1.15)")
 for other in ("imagemagick", "psd-tools"):
