@@ -38,10 +38,11 @@ struct Sample {
   }
 };
 
-// Straight-alpha "over" of every pixel of top onto bottom, written into out.
+// Straight-alpha "over" of every pixel of top onto bottom, written into out; the top's alpha
+// is scaled by its mask's sample (0 to 1) when there is one.
 template <class T>
 void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels, int planes, bool alpha,
-          float topOpacity, float bottomOpacity) {
+          float topOpacity, float bottomOpacity, const float* mask) {
   const size_t stride = size_t(planes) * sizeof(T);
   const int colours = alpha ? planes - 1 : planes;
   for (size_t i = 0; i < pixels; ++i) {
@@ -49,6 +50,7 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     const uint8_t* b = bottom + i * stride;
     uint8_t* o = out + i * stride;
     float at = (alpha ? Sample<T>::Load(t + colours * sizeof(T)) : 1.0f) * topOpacity;
+    if (mask) at *= mask[i];
     float ab = (alpha ? Sample<T>::Load(b + colours * sizeof(T)) : 1.0f) * bottomOpacity;
     float ao = at + ab * (1.0f - at);
     for (int c = 0; c < colours; ++c) {
@@ -73,8 +75,14 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
   if (int forced = QVStandInResults::forced(QStringLiteral("QVEffectsBlendImagesWithOpacitiesAndMasks")))
     return Fail(forced);
   if (!top || !bottom || !destination) return Fail(kQVResultBadParam);
-  if (mode != kQVEffectsBlendNormal || topMask || bottomMask) return Fail(kQVResultUnsupported);
+  if (mode != kQVEffectsBlendNormal || bottomMask) return Fail(kQVResultUnsupported);
   if (!Alike(top, bottom) || !Alike(top, destination)) return Fail(kQVResultBadParam);
+  if (topMask) {
+    const _QVRect rm = QVImageGetBounds(topMask), rt = QVImageGetBounds(top);
+    if (rm.width != rt.width || rm.height != rt.height || QVImageGetNumPlanes(topMask) != 1)
+      return Fail(kQVResultBadParam);
+    if (QVImageGetDepth(topMask) != 8 && QVImageGetDepth(topMask) != 16) return Fail(kQVResultUnsupported);
+  }
   if (!(topOpacity >= 0.0f && topOpacity <= 1.0f && bottomOpacity >= 0.0f && bottomOpacity <= 1.0f))
     return Fail(kQVResultBadParam);
   const int32_t depth = QVImageGetDepth(top);
@@ -89,12 +97,22 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
   std::vector<uint8_t> t(bytes), b(bytes), o(bytes);
   if (int err = QVImageRead(top, bounds, 0, -1, t.data(), 0)) return err;
   if (int err = QVImageRead(bottom, QVImageGetBounds(bottom), 0, -1, b.data(), 0)) return err;
+  std::vector<float> m;
+  if (topMask) {
+    const int32_t maskDepth = QVImageGetDepth(topMask);
+    std::vector<uint8_t> raw(pixels * size_t(maskDepth / 8));
+    if (int err = QVImageRead(topMask, QVImageGetBounds(topMask), 0, -1, raw.data(), 0)) return err;
+    m.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i)
+      m[i] = maskDepth == 8 ? Sample<uint8_t>::Load(raw.data() + i) : Sample<uint16_t>::Load(raw.data() + i * 2);
+  }
+  const float* mask = topMask ? m.data() : nullptr;
   if (depth == 8)
-    Over<uint8_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
+    Over<uint8_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   else if (depth == 16)
-    Over<uint16_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
+    Over<uint16_t>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   else
-    Over<float>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity);
+    Over<float>(t.data(), b.data(), o.data(), pixels, planes, alpha, topOpacity, bottomOpacity, mask);
   return QVImageWrite(destination, QVImageGetBounds(destination), 0, -1, o.data(), 0);
 }
 

@@ -1,5 +1,5 @@
 // The effects framework's blend of two images with opacities and masks (only the normal mode
-// ('norm') without masks is done here; other modes and any mask answer 1025), its colour fill and
+// ('norm') with at most a top mask is done here; other modes and a bottom mask answer 1025), its colour fill and
 // its image mode conversion (only the luminosity of an RGB image here; other modes answer 1025).
 #pragma once
 
@@ -13,9 +13,11 @@ constexpr uint32_t kQVEffectsBlendNormal = 0x6e6f726d;  // 'norm'
 // Blends top over bottom into destination: the three images have the same width, height,
 // depth (8, 16 or 32 bits per sample), planes and colour space; when they have a transparency
 // plane it is their last plane, read as straight (not premultiplied) alpha, else every pixel is
-// opaque. The opacities (0 to 1) scale each image's alpha. Destination may be top or bottom.
-// 0; 1005 (logged) for a missing image, unlike images or an opacity outside 0 to 1; 1025
-// (logged) for another mode, a mask or another depth; the images' read or write errors.
+// opaque. The opacities (0 to 1) scale each image's alpha, and the top mask (one plane of 8 or 16
+// bits, the top's width and height) scales the top's alpha per pixel. Destination may be top or
+// bottom. 0; 1005 (logged) for a missing image, unlike images, a mask that is not one plane of
+// the top's size or an opacity outside 0 to 1; 1025 (logged) for another mode, a bottom mask or
+// another depth; the images' read or write errors.
 int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom, QVImageRef destination, uint32_t mode,
                                               float topOpacity, float bottomOpacity, QVImageRef topMask,
                                               QVImageRef bottomMask);

@@ -20,3 +20,8 @@ constexpr const char* kQVAnalyticsCorelPaintLaunched = "CorelPaintLaunched";
 constexpr const char* kQVAnalyticsCaptureOneLaunched = "CaptureOneLaunched";
 constexpr const char* kQVAnalyticsInvalidLaunched = "InvalidLaunched";
 constexpr const char* kQVAnalyticsCrashReportDidSendCrashReport = "CrashReportDidSendCrashReport";
+
+// The document manager's features: documents opened (by type), their sizes, documents saved.
+constexpr const char* kQVAnalyticsDocumentsOpened = "DocumentsOpened";
+constexpr const char* kQVAnalyticsDocumentSizesOpened = "DocumentSizesOpened";
+constexpr const char* kQVAnalyticsDocumentsSaved = "DocumentsSaved";

@@ -9,5 +9,11 @@ namespace hmdoc {
 int Info(const QStringList& words);
 // mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]
 int Mip(const QStringList& words);
+// open FILE... [--ask] [--answer BUTTON] [--save-as FORMAT OUT [--flatten] [--quality Q]] [--stack-save OUT]
+int Open(const QStringList& words);
+// new --size WxH --depth 8|16 --layer NAME:OPACITY:VISIBLE[:mask=ramp][:bugmask=disc] ... OUT
+int New(const QStringList& words);
+// args ARG...
+int Args(const QStringList& words);
 
 }  // namespace hmdoc

@@ -1,18 +1,58 @@
-// hmdoc's shared steps: failures, arguments, the paging budget and loading a file.
+// hmdoc's shared steps: failures, arguments, the paging budget, loading a file and printing a
+// document.
 #include "HmdocSupport.h"
 
 #include <CoreFoundation/CFURL.h>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdio>
 
+#include "HMLayer.h"
+#include "HMMask.h"
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
+#include "QVLayer.h"
 #include "QVQtCF.h"
 
 namespace hmdoc {
+
+namespace {
+
+QJsonArray Rect(const _QVRect& rect) { return QJsonArray{rect.x, rect.y, rect.width, rect.height}; }
+
+QString FourCharacters(uint32_t code) {
+  QString text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += QChar(static_cast<char16_t>((code >> shift) & 0xFF));
+  return text;
+}
+
+QJsonObject Layer(HMLayer* layer) {
+  QVLayerRef core = layer->GetLayerRef();
+  QJsonArray masks;
+  for (int type = 0; type < kHMMaskTypeCount; ++type) {
+    HMMask* mask = layer->GetMaskWithType(type);
+    if (!mask) continue;
+    QVImageRef image = mask->getMaskImage();
+    masks.append(QJsonObject{{"kind", type},
+                             {"id", mask->getID()},
+                             {"bounds", Rect(image ? QVImageGetBounds(image) : _QVRect{0, 0, 0, 0})}});
+  }
+  return QJsonObject{{"id", layer->GetLayerID()},
+                     {"name", layer->displayName()},
+                     {"bounds", Rect(QVLayerGetBounds(core))},
+                     {"opacity", static_cast<int>(QVLayerGetOpacity(core))},
+                     {"visible", QVLayerGetVisible(core) > 0},
+                     {"blend", FourCharacters(QVLayerGetBlend(core))},
+                     {"smart", layer->isSmart()},
+                     {"masks", masks}};
+}
+
+}  // namespace
 
 int Fail(const QString& what, int code) {
   std::fprintf(stderr, "hmdoc: %s (code %d)\n", what.toUtf8().constData(), code);
@@ -80,6 +120,28 @@ int LoadDocument(const QString& path, QVRef<HMDoc>& doc, int* status) {
   QVDocRelease(core);
   if (err != 0) Fail(QStringLiteral("cannot load %1 into a document").arg(path), err);
   return err;
+}
+
+}  // namespace hmdoc
+
+namespace hmdoc {
+
+void PrintDocument(HMDoc* doc, int status) {
+  const _QVRect bounds = QVDocGetBounds(doc->nativeDoc());
+  QJsonArray layers;
+  for (int i = 0; i < doc->layerCount(); ++i) layers.append(Layer(doc->GetLayer(i)));
+  const QJsonObject out{{"id", doc->docID()},
+                        {"displayName", doc->displayName()},
+                        {"width", bounds.width},
+                        {"height", bounds.height},
+                        {"depth", static_cast<int>(doc->depth())},
+                        {"planes", static_cast<int>(QVDocGetImagePlanes(doc->nativeDoc()))},
+                        {"target", doc->indexOfLayerWithID(doc->targetLayer())},
+                        {"status", status},
+                        {"layers", layers}};
+  const QByteArray text = QJsonDocument(out).toJson(QJsonDocument::Compact);
+  std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+  std::fputc('\n', stdout);
 }
 
 }  // namespace hmdoc

@@ -44,4 +44,7 @@ bool ApplyCacheBudget(const Arguments& args);
 // document's status (2: its layers were kept; else it opens as its composite).
 int LoadDocument(const QString& path, QVRef<HMDoc>& doc, int* status = nullptr);
 
+// Prints the document as one line of JSON (what info --json prints).
+void PrintDocument(HMDoc* doc, int status);
+
 }  // namespace hmdoc

@@ -12,16 +12,25 @@
 #include <memory>
 
 #include "Commands.h"
+#include "HMHostConfig.h"
 #include "HmdocSupport.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: hmdoc info FILE --json [--cache-mb M]\n"
+    "       hmdoc open FILE... [--ask] [--answer BUTTON] [--save-as FORMAT OUT [--flatten] [--quality Q]]\n"
+    "                  [--stack-save OUT]\n"
+    "       hmdoc new --size WxH --depth 8|16 --layer NAME:OPACITY:VISIBLE[:mask=ramp][:bugmask=disc] ... OUT\n"
+    "       hmdoc args ARG...\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads FILE into a layered document and prints it as JSON; mip writes level N (0-19) of a\n"
     "layer's image, or of its mask of KIND (0 brush, 1 bug, 2 hidden), as a PAM file; --cache-mb sets\n"
-    "the paging budget of the images.\n";
+    "the paging budget of the images; open opens the files through the document manager (the\n"
+    "originals, no question unless --ask; --answer answers every box and prints \"asked: ...\"),\n"
+    "prints each document as info does and saves one document as FORMAT (jpeg, tiff, png, psd,\n"
+    "psb, qvphoto); new builds a document in code and saves it; args prints the open request the\n"
+    "start-up arguments make.\n";
 
 }  // namespace
 
@@ -45,6 +54,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The edition first: its product names the boxes and its settings store opens for it.
+  if (int err = HMHostConfig::sharedInstance()->initialize()) return hmdoc::Fail(QStringLiteral("cannot set up the edition"), err);
   QStringList words = QCoreApplication::arguments();
   words.removeFirst();
   if (words.isEmpty() || words.first() == QStringLiteral("--help") || words.first() == QStringLiteral("-h")) {
@@ -57,6 +68,12 @@ int main(int argc, char** argv) {
     status = hmdoc::Info(words);
   else if (command == QStringLiteral("mip"))
     status = hmdoc::Mip(words);
+  else if (command == QStringLiteral("open"))
+    status = hmdoc::Open(words);
+  else if (command == QStringLiteral("new"))
+    status = hmdoc::New(words);
+  else if (command == QStringLiteral("args"))
+    status = hmdoc::Args(words);
   else
     status = hmdoc::Fail(QStringLiteral("unknown command '%1'").arg(command), 1005);
   if (std::fflush(stdout) != 0 && status == 0) status = hmdoc::Fail(QStringLiteral("cannot write the output"), 1009);

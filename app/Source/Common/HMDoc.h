@@ -24,10 +24,13 @@
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
 #include "QVGeometry.h"
+#include "QVProgress.h"
 #include "QVQtPath.h"
 #include "QVThread.h"
 
 class HMDocEmitter;
+class HMSaveInfo;
+class QVExploreMetadataProperties;
 class HMLayer;
 class HMMask;
 class LayerUndoObject;
@@ -123,6 +126,23 @@ class HMDoc : public HMTreeItem, public KTZDoc {
   void SetDirty(int dirty) { fDirty = dirty; }
   void setDocDirty(bool dirty) override { fDirty = dirty ? 1 : 0; }
   bool dirty() const { return fDirty != 0; }
+
+  // ---- saving (HMDocSave*.cpp) ----
+  // The composite save (save information's composite flag) or the stack-document save. 0 or a
+  // code; the path, dirty state, untitled flag and save count change only on success.
+  int save(QVQtPath& path, HMSaveInfo& saveInfo, QVProgressRef progress);
+  int compositeAndSave(QVQtPath& path, HMSaveInfo& saveInfo, QVProgressRef progress);
+  // The normal-blend composite of the visible layers (one reference for the caller).
+  int CreateCompositeImage(QVProgressRef progress, QVImageRef& outImage);
+  // The catalogue's metadata properties of the photo, or null with 0 (the caller releases).
+  int getMetadataFromDatabaseCopy(QVExploreMetadataProperties*& outProperties);
+  int setDocMetadataFromDatabase(QVDocRef doc);
+  int createOriginalAssignedColorProfile(QVColorProfileRef& outProfile);
+  int updateMetadataForExport(QVDocRef doc);
+  int updateDatabase(QVQtPath& path, QVDocRef savedDoc);
+  // The image a layer's file mask takes: bug mask times the enabled layer mask (null when the
+  // layer has neither); one reference for the caller.
+  int createCompositeMaskForSave(HMLayer* layer, QVImageRef& outImage);
 
   // ---- diagnostics ----
   bool showDebugMenu() const override;

@@ -1,6 +1,9 @@
 // Edit options and their stored form.
 #include "HMDocEditOptions.h"
 
+#include "HMPhotoBuilder.h"
+#include "KTZDocContextMap.h"
+#include "KTZRefs.h"
 #include "QVQtCF.h"
 #include "QVUtilsPlist.h"
 
@@ -13,15 +16,70 @@ void SetInt(CFMutableDictionaryRef dictionary, CFStringRef key, int value) {
   CFDictionarySetValue(dictionary, key, number.get());
 }
 
-void GetInt(CFDictionaryRef dictionary, CFStringRef key, int* value) {
+// A missing or non-numeric entry reads as 0.
+int GetInt(CFDictionaryRef dictionary, CFStringRef key) {
   CFTypeRef number = CFDictionaryGetValue(dictionary, key);
   int read = 0;
   if (number && CFGetTypeID(number) == CFNumberGetTypeID() &&
       CFNumberGetValue(static_cast<CFNumberRef>(number), kCFNumberIntType, &read))
-    *value = read;
+    return read;
+  return 0;
 }
 
 }  // namespace
+
+HMDocEditOptions::HMDocEditOptions(const HMDocEditOptions& other)
+    : action(other.action),
+      limitEditOriginal(other.limitEditOriginal),
+      bitDepth(other.bitDepth),
+      resolution(other.resolution),
+      resolutionUnit(other.resolutionUnit),
+      colorProfile(other.colorProfile),
+      fileFormat(other.fileFormat),
+      offerDontAsk(other.offerDontAsk),
+      copyFolder(other.copyFolder),
+      originalFolder(other.originalFolder),
+      homePluginID(other.homePluginID),
+      sourceKind(other.sourceKind),
+      smart(other.smart),
+      keepComposite(other.keepComposite),
+      keepPSDLayers(other.keepPSDLayers) {
+  setDocContexts(other.fDocContexts);
+}
+
+HMDocEditOptions& HMDocEditOptions::operator=(const HMDocEditOptions& other) {
+  if (this == &other) return *this;
+  action = other.action;
+  bitDepth = other.bitDepth;
+  resolution = other.resolution;
+  resolutionUnit = other.resolutionUnit;
+  fileFormat = other.fileFormat;
+  colorProfile = other.colorProfile;
+  offerDontAsk = other.offerDontAsk;
+  copyFolder = other.copyFolder;
+  originalFolder = other.originalFolder;
+  smart = other.smart;
+  setDocContexts(other.fDocContexts);
+  return *this;
+}
+
+HMDocEditOptions::~HMDocEditOptions() { KTZReplaceRef<KTZDocContextMap>(fDocContexts, nullptr); }
+
+void HMDocEditOptions::setDocContexts(KTZDocContextMap* contexts) { KTZReplaceRef(fDocContexts, contexts); }
+
+bool HMDocEditOptions::hasValidSmart() const {
+  if (!smart) return false;
+  if (action == 1) return sourceKind == 2;
+  if (action == 0) return fileFormat == 4;
+  return false;
+}
+
+bool HMDocEditOptions::shouldPreservePSDLayers(const QVQtPath& path) const {
+  if (!keepPSDLayers || path.isEmpty() || path.suffix().compare(QStringLiteral("psd"), Qt::CaseInsensitive) != 0)
+    return false;
+  HMPhotoBuilder builder;
+  return !builder.nonDestructiveSettingsExist(path);
+}
 
 void HMDocEditOptions::save(QByteArray& bytes) const {
   QVQtCF::Ref<CFMutableDictionaryRef> dictionary(
@@ -43,15 +101,13 @@ int HMDocEditOptions::load(const QByteArray& bytes) {
   QVQtCF::Ref<CFPropertyListRef> holder(list);
   if (!list || CFGetTypeID(list) != CFDictionaryGetTypeID()) return -1;
   auto dictionary = static_cast<CFDictionaryRef>(list);
-  GetInt(dictionary, CFSTR("action"), &action);
-  GetInt(dictionary, CFSTR("bit_depth"), &bitDepth);
-  GetInt(dictionary, CFSTR("resolution"), &resolution);
-  GetInt(dictionary, CFSTR("resolution_unit"), &resolutionUnit);
-  GetInt(dictionary, CFSTR("file_format"), &fileFormat);
-  int smartValue = smart ? 1 : 0;
-  GetInt(dictionary, CFSTR("smart"), &smartValue);
-  smart = smartValue != 0;
+  action = GetInt(dictionary, CFSTR("action"));
+  bitDepth = GetInt(dictionary, CFSTR("bit_depth"));
+  resolution = GetInt(dictionary, CFSTR("resolution"));
+  resolutionUnit = GetInt(dictionary, CFSTR("resolution_unit"));
+  fileFormat = GetInt(dictionary, CFSTR("file_format"));
+  smart = GetInt(dictionary, CFSTR("smart")) != 0;
   CFTypeRef profile = CFDictionaryGetValue(dictionary, CFSTR("color_profile"));
-  if (profile && CFGetTypeID(profile) == CFStringGetTypeID()) colorProfile = QVQtCF::toQString(profile);
+  colorProfile = profile && CFGetTypeID(profile) == CFStringGetTypeID() ? QVQtCF::toQString(profile) : QString();
   return 0;
 }

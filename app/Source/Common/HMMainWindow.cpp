@@ -21,6 +21,7 @@
 #include "KTZTypes.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
+#include "HMPhotoSettingsLookup.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
@@ -56,7 +57,7 @@ uint32_t MainWindowMaskOverlayFor(uint32_t maskMode) {
 HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui::HMMainWindow) {
   // 1. The members that hold no widget.
   mSharedPreferences = HMSettingsWrapper::sharedInstance();
-  mPhotoSettingsLookup = new HMPhotoSettingsLookup();
+  mPhotoSettingsLookup = HMPhotoSettingsLookup::sharedInstance();
 
   // 2. The form, the border in full screen, the queued types and Qt's messages into the log.
   ui->setupUi(this);
@@ -269,7 +270,6 @@ HMMainWindow::~HMMainWindow() {
   QVQtServer::sharedInstance()->shutdown();
   delete ui;
   ui = nullptr;
-  delete mPhotoSettingsLookup;
   mPhotoSettingsLookup = nullptr;
   // The control centre is released at quit; a window that never quit still owns it.
   if (mCloudControlCenter) mCloudControlCenter->release();

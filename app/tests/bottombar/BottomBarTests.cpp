@@ -10,6 +10,7 @@
 #include "BRPlugin.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMMainWindow.h"
@@ -41,10 +42,11 @@ class BottomBar : public ::testing::Test {
     ZarvoMessageBox::setResponder({});
     BRPlugin::sTestInstance = nullptr;
     for (QVPhotoLocation* location : browse.testSelection) location->Release();
-    HMDocMgr::sharedInstance()->testCurrent = nullptr;
-    HMDocMgr::sharedInstance()->saved.clear();
+    docmgrtest::DocMgrRecorder::CloseAll();
+    recorder.saved.clear();
   }
   HMMainWindow& window() { return *harness.window(); }
+  docmgrtest::DocMgrRecorder recorder;
   Ui::HMMainWindow* ui() { return harness.ui(); }
   static ModuleJournal& journal() { return ModuleJournal::shared(); }
 
@@ -102,22 +104,24 @@ TEST_F(BottomBar, DoneAndCancelExitModes) {
   HMDoc doc;
   for (const auto& c : cases) {
     harness.modules().document.description.nonDestructive = c.nonDestructive;
-    HMDocMgr::sharedInstance()->testCurrent = nullptr;
+    docmgrtest::DocMgrRecorder::CloseAll();
     ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess)) << c.what;
     harness.manager()->curPlugin()->info().nonDestructive = c.nonDestructive;
     doc.homePluginID = c.home;
     doc.editMode = c.editMode;
-    HMDocMgr::sharedInstance()->testCurrent = &doc;
+    docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
     EXPECT_EQ(ExitModeOfClick(ui()->mButtonSave), c.expected) << c.what;
   }
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
   EXPECT_EQ(ExitModeOfClick(ui()->mButtonClose), kKTZExitModeCancel);
 
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  recorder.saved.clear();  // the cases above saved on their way out of the edit module
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   EXPECT_EQ(ExitModeOfClick(ui()->mButtonSave), -1);
-  EXPECT_EQ(HMDocMgr::sharedInstance()->saved, QList<HMDoc*>{&doc});
+  EXPECT_EQ(recorder.saved, QList<HMDoc*>{&doc});
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 // Sync wins over sync-all; "Previous" pastes and never syncs; nothing possible disables it.
@@ -184,9 +188,10 @@ TEST_F(BottomBar, PrintByContent) {
   window().onUpdateRightBottomUtilityToolWellButtons();
   EXPECT_FALSE(window().printButton()->isEnabled());
   HMDoc doc;
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   window().onUpdateRightBottomUtilityToolWellButtons();
   EXPECT_TRUE(window().printButton()->isEnabled());
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 // A target document enables the apply buttons, the wells and bars, and resets its tools;
@@ -199,7 +204,7 @@ TEST_F(BottomBar, TargetDocumentChanges) {
   HMToolManager* tools = doc.toolManager();
   ASSERT_NE(tools, nullptr);
   window().setToolWellAlwaysOn(false);
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   emit HMEmitter::getSharedInstance()->targetDocumentChanged(&doc);
   EXPECT_TRUE(ui()->mButtonSave->isEnabled());
   EXPECT_TRUE(ui()->mButtonResetAll->isEnabled());
@@ -208,7 +213,7 @@ TEST_F(BottomBar, TargetDocumentChanges) {
   EXPECT_EQ(tools->resetAllCount, 1);
   EXPECT_EQ(window().toolManager(), tools);
 
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   emit HMEmitter::getSharedInstance()->targetDocumentChanged(nullptr);
   EXPECT_FALSE(ui()->mButtonSave->isEnabled());
   EXPECT_FALSE(ui()->mButtonClose->isEnabled());

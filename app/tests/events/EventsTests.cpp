@@ -18,6 +18,7 @@
 
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMMainWindow.h"
 #include "HostWindowHarness.h"
@@ -217,7 +218,7 @@ TEST_F(WindowEvents, QueueFromFourThreads) {
 TEST_F(WindowEvents, MaskKeys) {
   HMDoc doc;
   doc.setPreviewType(kKTZPreviewerMain);
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   const struct {
     Qt::KeyboardModifiers modifiers;
     bool clipping, focus;
@@ -236,7 +237,7 @@ TEST_F(WindowEvents, MaskKeys) {
     EXPECT_FALSE(window().isShowClippingEnabled());
     EXPECT_FALSE(window().isShowFocusPeakingEnabled());
   }
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 // A close while a progress runs is refused before the window's close handling sees it.

@@ -10,6 +10,7 @@
 #include "BRPlugin.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMMainWindow.h"
 #include "HMPlugin.h"
@@ -88,15 +89,15 @@ TEST(HostModal, ExitPluginMarksTheDocumentOnDone) {
   // The edit module confirms a cancel.
   ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QStringLiteral("OK"); });
   for (KTZExitMode mode : {kKTZExitModeCancel, kKTZExitModeApply}) {
-    HMDocMgr::sharedInstance()->testCurrent = nullptr;
+    docmgrtest::DocMgrRecorder::CloseAll();
     ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
-    HMDocMgr::sharedInstance()->testCurrent = &doc;
+    docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
     harness.window()->exitPlugin(mode);
     QCoreApplication::processEvents();  // the manager leaves the module from the event loop
     EXPECT_NE(harness.manager()->curPluginID(), HMConstants::kQVKTZPluginIDProcess) << mode;
     EXPECT_EQ(doc.dirty(), mode == kKTZExitModeApply) << mode;  // only done marks it
   }
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   ZarvoMessageBox::setResponder({});
 
   harness.window()->setToolWellAlwaysOn(true);  // the bar itself usable without a document

@@ -2,6 +2,7 @@
 // answers while the work behind an operation is not built (none, false, 0; 1025 for codes).
 #include <gtest/gtest.h>
 
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -29,7 +30,7 @@ TEST(HostInterface, WindowHandsOutItsWidgetsAndAnswersAbsent) {
   EXPECT_TRUE(host->isShowPreviewEnabled());
   EXPECT_EQ(uint32_t(host->displayMode()), window.displayModeCode());
   // Nothing to act on: no document, no navigator controller.
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   EXPECT_EQ(host->docCount(), 0);
   EXPECT_EQ(host->docAtIndex(0), nullptr);
   EXPECT_EQ(host->docAtIndex(-1), nullptr);

@@ -98,13 +98,13 @@ TEST_F(EnablingTest, ButtonsFollowModuleSelectionAndRuns) {
     HMBatchMgr::sharedInstance()->jobRunning = c.batch;
     HMProxyMgr::sRunning = c.proxyRun;
     HMProxyMgr::sHostSupportsResize = c.hostResizes;
-    HMDocMgr::sharedInstance()->testCurrent = c.document ? &doc : nullptr;
+    docmgrtest::DocMgrRecorder::MakeCurrent(c.document ? &doc : nullptr);
     manager->setPluginsEnabled(true, -1);
     EXPECT_EQ(States(), QLatin1String(c.states)) << c.name;
     EXPECT_EQ(manager->switchingAllowed(), !c.batch) << c.name;
     EXPECT_TRUE(manager->canSwitch());
     current.selection.clear();
-    HMDocMgr::sharedInstance()->testCurrent = nullptr;
+    docmgrtest::DocMgrRecorder::CloseAll();
   }
 }
 

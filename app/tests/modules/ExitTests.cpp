@@ -136,29 +136,28 @@ TEST_F(ExitTest, WhereTheExitGoes) {
   Activate(kEdit);
   HMDoc doc;
   doc.homePluginID = kResize;
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_EQ(manager->curPluginID(), kResize);
   doc.homePluginID = QStringLiteral("com.example.none");
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_TRUE(manager->curPluginID().isEmpty());
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 // Leaving for a browser closes the document the module worked on, saving it on apply, and
 // reports it completed to the open transaction.
 TEST_F(ExitTest, LeavingForABrowserClosesTheDocument) {
-  HMDocMgr* docs = HMDocMgr::sharedInstance();
   HMDoc doc;  // the document manager's stand-in only records the close
   doc.homePluginID = kBrowse;
   doc.setOriginalPath(QVQtPath(QStringLiteral("/p/a.jpg")));
   layereddocfixtures::GiveCoreDoc(doc, QStringLiteral("/p/a.qvphoto"));
-  docs->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   manager->beginTransactionForced({doc.originalPath()});
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
-  ASSERT_EQ(docs->closed.size(), 1);
-  EXPECT_EQ(docs->closed[0].second, 1);  // save and close
+  ASSERT_EQ(recorder.closed.size(), 1);
+  EXPECT_EQ(recorder.closed[0].second, 1);  // save and close
   // Browse took the transaction over at its activation; it recorded the completed item.
   KTZPluginTransaction* transaction = manager->curPlugin()->runInfo().transaction();
   ASSERT_NE(transaction, nullptr);
@@ -166,22 +165,21 @@ TEST_F(ExitTest, LeavingForABrowserClosesTheDocument) {
   EXPECT_EQ(transaction->completed()[0].first.path(), QStringLiteral("/p/a.jpg"));
   EXPECT_EQ(transaction->completed()[0].second.path(), QStringLiteral("/p/a.qvphoto"));
   EXPECT_EQ(manager->transaction(), nullptr);
-  docs->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 TEST_F(ExitTest, ResizeAppliedForAnotherModuleSavesInPlace) {
   Activate(kResize);
-  HMDocMgr* docs = HMDocMgr::sharedInstance();
   HMDoc doc;
   doc.homePluginID = kEdit;
   doc.setOriginalPath(QVQtPath(QStringLiteral("/p/b.tif")));
   layereddocfixtures::GiveCoreDoc(doc, QStringLiteral("/p/b-resized.tif"));
-  docs->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   manager->exitPlugin2(kKTZExitModeApply, kSwitchPluginModeUser, false);
   EXPECT_EQ(manager->curPluginID(), kEdit);
-  ASSERT_EQ(docs->saved.size(), 1);
+  ASSERT_EQ(recorder.saved.size(), 1);
   EXPECT_EQ(doc.originalPath().path(), QStringLiteral("/p/b-resized.tif"));
-  docs->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 }  // namespace

@@ -127,8 +127,6 @@ TEST_F(ManagerTest, SinglePhotoEdit) {
   EXPECT_EQ(manager->startEditSingleImage(missing, QString(), true), 1026);
   missing->Release();
   EXPECT_EQ(manager->curPluginID(), kBrowse);
-
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   EXPECT_EQ(manager->startEditSingleImage(location, QString(), true), 0);
   EXPECT_EQ(manager->curPluginID(), kEdit);
   EXPECT_EQ(manager->curPersonalityID(), HMConstants::kQVKTZPluginIDDevelop);
@@ -140,11 +138,11 @@ TEST_F(ManagerTest, SinglePhotoEdit) {
   EXPECT_TRUE(run.editSingleImage());
   EXPECT_TRUE(run.saveIntermediateFiles());
   // The photo went to the document manager as the target.
-  const auto& loaded = HMDocMgr::sharedInstance()->loaded;
+  const auto& loaded = recorder.loaded;
   ASSERT_EQ(loaded.size(), 1);
-  ASSERT_EQ(loaded[0].photos().size(), 1);
-  EXPECT_TRUE(loaded[0].photos()[0].target);
-  EXPECT_EQ(loaded[0].photos()[0].location, location);
+  ASSERT_EQ(loaded[0].photos.size(), 1);
+  EXPECT_TRUE(loaded[0].photos[0].target);
+  EXPECT_EQ(loaded[0].photos[0].location, location);
   // Leaving for browse hands it the transaction and clears both flags.
   HMPluginSwitchInfo back(kBrowse);
   ASSERT_TRUE(manager->switchToPluginID(back));

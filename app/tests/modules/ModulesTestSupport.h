@@ -16,6 +16,7 @@
 #include "HMConduitMgr.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMImportPresetCmd.h"
@@ -70,7 +71,7 @@ class ModulesTest : public ::testing::Test {
         if (!button->parent()) loose.append(button);
     delete HMPluginMgr::exchangeSharedInstanceForTesting(nullptr);
     qDeleteAll(loose);
-    HMDocMgr::sharedInstance()->testCurrent = nullptr;
+    docmgrtest::DocMgrRecorder::CloseAll();
     ResetNeighbours();
   }
 
@@ -87,14 +88,7 @@ class ModulesTest : public ::testing::Test {
     HMProxyMgr::sHost = HMProxyMgr::kHostPhotoshop;
     HMProxyMgr::sPluginID.clear();
     HMProxyMgr::sScriptingParams.clear();
-    HMDocMgr* docs = HMDocMgr::sharedInstance();
-    docs->testCurrent = nullptr;
-    docs->testLoadCount = 0;
-    docs->testSaveResult = 0;
-    docs->testOpenDocs.clear();
-    docs->loaded.clear();
-    docs->closed.clear();
-    docs->saved.clear();
+    docmgrtest::DocMgrRecorder::CloseAll();
     HMImportPresetCmd::journal().clear();
   }
 
@@ -121,6 +115,9 @@ class ModulesTest : public ::testing::Test {
     const QString path = QString::fromStdString(widgettest::HomePath()) + QLatin1Char('/') + name;
     if (folder) {
       QDir().mkpath(path);
+    } else if (name.endsWith(QLatin1String(".jpg"))) {
+      // A real photo: the document manager opens it.
+      docmgrtest::WriteJpeg(path);
     } else {
       QFile file(path);
       file.open(QIODevice::WriteOnly);
@@ -140,6 +137,8 @@ class ModulesTest : public ::testing::Test {
   }
 
   HMPluginMgr* manager = nullptr;
+  // In the window's places of the document manager, for the length of the test.
+  docmgrtest::DocMgrRecorder recorder;
   PlaceholderModuleSet modules;
   RecordingHost host;
   ZarvoVToolbar toolBar;

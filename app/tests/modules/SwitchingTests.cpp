@@ -25,7 +25,6 @@ class SwitchTest : public ModulesTest {
 
 TEST_F(SwitchTest, SwitchWithoutDocumentRunsInOrder) {
   modules.browse().selection = PhotoKeys({QStringLiteral("a.jpg")});
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
 
   EXPECT_EQ(manager->curPluginID(), kEdit);
@@ -54,14 +53,13 @@ TEST_F(SwitchTest, SwitchWithoutDocumentRunsInOrder) {
 }
 
 TEST_F(SwitchTest, LeavingANonDestructiveModuleUsesItsOwnModeAndAButtonSwitchSavesFirst) {
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   modules.browse().selection = PhotoKeys({QStringLiteral("a.jpg")});
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
   ASSERT_EQ(manager->curPluginID(), kEdit);
   HMDoc doc;
   layereddocfixtures::GiveGlobalID(doc, QStringLiteral("g1"));
   doc.homePluginID = kBrowse;
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   journal().clear();
 
   manager->switchToPluginSlot(kBrowse);
@@ -70,51 +68,47 @@ TEST_F(SwitchTest, LeavingANonDestructiveModuleUsesItsOwnModeAndAButtonSwitchSav
   EXPECT_EQ(journal().entriesOf("deactivate")[0].exitMode, int(kKTZExitModeNonDestructive));
 
   // A save the user cancelled keeps the module.
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
   ASSERT_EQ(manager->curPluginID(), kEdit);
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   modules.edit().saveResult = 1007;
   journal().clear();
   manager->switchToPluginSlot(kBrowse);
   EXPECT_EQ(manager->curPluginID(), kEdit);
   EXPECT_EQ(journal().count("deactivate"), 0);
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 // Which photos a switch carries over from the module left.
 TEST_F(SwitchTest, SelectionCarriedOverByModulePair) {
-  HMDocMgr* docs = HMDocMgr::sharedInstance();
-  docs->testLoadCount = 3;
   const QList<QVExploreKey> keys = PhotoKeys({"a.jpg", "b.jpg", "c.jpg"});
 
   // Browse to edit: only the last key.
   modules.browse().selection = keys;
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
-  ASSERT_EQ(docs->loaded.size(), 1);
-  ASSERT_EQ(docs->loaded[0].photos().size(), 1);
-  EXPECT_TRUE(docs->loaded[0].photos()[0].location->path().path().endsWith("c.jpg"));
-  EXPECT_FALSE(docs->loaded[0].photos()[0].target);
-  EXPECT_FALSE(docs->loaded[0].photos()[0].asLayer);
-  EXPECT_EQ(docs->loaded[0].pluginID, kEdit);
+  ASSERT_EQ(recorder.loaded.size(), 1);
+  ASSERT_EQ(recorder.loaded[0].photos.size(), 1);
+  EXPECT_TRUE(recorder.loaded[0].photos[0].location->path().path().endsWith("c.jpg"));
+  EXPECT_FALSE(recorder.loaded[0].photos[0].target);
+  EXPECT_FALSE(recorder.loaded[0].photos[0].asLayer);
+  EXPECT_EQ(recorder.loaded[0].pluginID, kEdit);
 
   // Edit to browse: no photos, so nothing is opened.
   modules.edit().selection = keys;
   manager->switchToPluginSlot(kBrowse);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
-  EXPECT_EQ(docs->loaded.size(), 1);
+  EXPECT_EQ(recorder.loaded.size(), 1);
 
   // Browse to resize: again the last key only.
   manager->switchToPluginSlot(kResize);
   EXPECT_EQ(manager->curPluginID(), kResize);
-  ASSERT_EQ(docs->loaded.size(), 2);
-  EXPECT_EQ(docs->loaded[1].photos().size(), 1);
-  EXPECT_TRUE(docs->loaded[1].browseToResize);
+  ASSERT_EQ(recorder.loaded.size(), 2);
+  EXPECT_EQ(recorder.loaded[1].photos.size(), 1);
+  EXPECT_TRUE(recorder.loaded[1].browseToResize);
 }
 
 TEST_F(SwitchTest, PhotosReachTheDocumentManagerReversedAndFoldersAreWarnedAbout) {
-  HMDocMgr* docs = HMDocMgr::sharedInstance();
-  docs->testLoadCount = 2;
   HMPluginSwitchInfo info(kResize);
   for (const QString& name : {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")}) {
     QVPhotoLocation* location = nullptr;
@@ -131,14 +125,13 @@ TEST_F(SwitchTest, PhotosReachTheDocumentManagerReversedAndFoldersAreWarnedAbout
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Warning: Subdirectories Not Processed"));
   EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Your selection contains a folder.")));
-  ASSERT_EQ(docs->loaded.size(), 1);
-  ASSERT_EQ(docs->loaded[0].photos().size(), 2);
-  EXPECT_TRUE(docs->loaded[0].photos()[0].location->path().path().endsWith("2.jpg"));
-  EXPECT_TRUE(docs->loaded[0].photos()[1].location->path().path().endsWith("1.jpg"));
+  ASSERT_EQ(recorder.loaded.size(), 1);
+  ASSERT_EQ(recorder.loaded[0].photos.size(), 2);
+  EXPECT_TRUE(recorder.loaded[0].photos[0].location->path().path().endsWith("2.jpg"));
+  EXPECT_TRUE(recorder.loaded[0].photos[1].location->path().path().endsWith("1.jpg"));
 }
 
 TEST_F(SwitchTest, RequestsThatOpenNothingEndWithoutSwitch) {
-  HMDocMgr* docs = HMDocMgr::sharedInstance();
   // Only a folder: the warning, and no switch.
   HMPluginSwitchInfo folders(kResize);
   QVPhotoLocation* folder = nullptr;
@@ -147,35 +140,35 @@ TEST_F(SwitchTest, RequestsThatOpenNothingEndWithoutSwitch) {
   folder->Release();
   EXPECT_FALSE(manager->switchToPluginID(folders));
   EXPECT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(docs->loaded.isEmpty());
+  EXPECT_TRUE(recorder.loaded.isEmpty());
 
   // Photos that all fail to open: no switch, and the closing mark is taken back.
   HMDoc doc;
-  docs->testCurrent = &doc;
-  docs->testLoadCount = 0;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
+  recorder.openResult = 1002;  // the photo does not open
   modules.browse().selection = PhotoKeys({"x.jpg"});
   manager->switchToPluginSlot(kResize);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
   EXPECT_FALSE(doc.markedForClosing);
-  EXPECT_EQ(docs->loaded.size(), 1);
+  EXPECT_EQ(recorder.loaded.size(), 1);
 
   // The main window refuses: what was opened is closed again.
-  docs->testLoadCount = 1;
+  recorder.openResult = 0;
   host.allowSwitch = false;
   manager->switchToPluginSlot(kResize);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
-  ASSERT_EQ(docs->closed.size(), 1);
-  EXPECT_EQ(docs->closed[0].second, 0);
-  docs->testCurrent = nullptr;
+  ASSERT_EQ(recorder.closed.size(), 1);
+  EXPECT_EQ(recorder.closed[0].second, 0);
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 TEST_F(SwitchTest, PhotoAlreadyOpenKeepsBrowseWithAWarning) {
   HMDocMgr* docs = HMDocMgr::sharedInstance();
-  docs->testLoadCount = 1;
   const QString path = HomeFile("open.jpg");
   HMDoc open;
   open.setOriginalPath(QVQtPath(path));
-  docs->testOpenDocs.append(&open);
+  open.setExploreKey(Key(path));  // opened from the catalogue's photo
+  docs->insertDoc(&open, -1);
   modules.browse().selection = {Key(path)};
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
@@ -183,11 +176,11 @@ TEST_F(SwitchTest, PhotoAlreadyOpenKeepsBrowseWithAWarning) {
   EXPECT_EQ(boxes[0].title, QStringLiteral("Warning: File already open in Layers"));
   EXPECT_EQ(boxes[0].text, QStringLiteral("The photo open.jpg is already open in Layers. Please close it before "
                                           "continuing, or access Zelk Layers while in Layers."));
-  EXPECT_TRUE(docs->loaded.isEmpty());
+  EXPECT_TRUE(recorder.loaded.isEmpty());
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 TEST_F(SwitchTest, PersonalityRequestsOfTheCurrentModule) {
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   modules.browse().selection = PhotoKeys({"p.jpg"});
   manager->switchToPluginSlot(HMConstants::kQVKTZPluginIDDevelop);
   ASSERT_EQ(manager->curPersonalityID(), HMConstants::kQVKTZPluginIDDevelop);
@@ -216,7 +209,6 @@ TEST_F(SwitchTest, PersonalityRequestsOfTheCurrentModule) {
 
 // switchToEdit picks the personality that owns the edit's group.
 TEST_F(SwitchTest, SwitchToEditPicksThePersonalityOfTheGroup) {
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   struct Case {
     int group;
     const QString& personality;
@@ -365,14 +357,14 @@ TEST_F(SwitchTest, MissingToolManagerAndNavigatorSkipTheirSteps) {
   host.withToolManager = false;
   host.withNavigator = false;
   HMDoc doc;
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   HMPluginSwitchInfo edit(kEdit);
   EXPECT_TRUE(manager->switchToPluginID(edit));
   EXPECT_EQ(manager->curPluginID(), kEdit);
   EXPECT_EQ(journal().count("RemoveAllTools"), 0);
   EXPECT_EQ(journal().count("selectNavigatorView"), 0);
   EXPECT_EQ(doc.previewType(), kKTZPreviewerMain);
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 TEST_F(SwitchTest, StoredSettingsNeedARunningCatalogue) {
@@ -391,17 +383,17 @@ TEST_F(SwitchTest, StoredSettingsNeedARunningCatalogue) {
   QVExploreService::sRunning = false;
   HMDoc doc;
   layereddocfixtures::GiveGlobalID(doc, QStringLiteral("g"));
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   HMPluginSwitchInfo edit(kEdit);
   edit.plugin = manager->pluginForID(kEdit);
   EXPECT_EQ(manager->switchToPlugin(edit), 1063);
   EXPECT_EQ(manager->curPluginID(), kBrowse);
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 TEST_F(SwitchTest, PresetThatCannotBeLoadedStopsTheSwitchWithAMessage) {
   HMDoc doc;
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   QVRef<KTZPreset> preset(new KTZPreset);
   preset->setLoadResult(1005);
   HMPluginSwitchInfo resize(kResize);
@@ -413,7 +405,7 @@ TEST_F(SwitchTest, PresetThatCannotBeLoadedStopsTheSwitchWithAMessage) {
   EXPECT_EQ(boxes[0].title, QStringLiteral("Cannot Edit Smart Photo"));
   EXPECT_EQ(boxes[0].text,
             QStringLiteral("The Smart Photo cannot be edited. It may be damaged or from an unsupported version."));
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
 }
 
 TEST_F(SwitchTest, BrowseShortcut) {

@@ -1,10 +1,13 @@
 // What the module manager reaches before its neighbours land: the open information's
-// references, the document manager's record of what it was asked, the tool manager's journal
+// references, the document manager opening, finding and closing real documents, the tool manager's journal
 // and the environment page.
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "DocMgrTestSupport.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMEnvView.h"
@@ -20,8 +23,8 @@ TEST(HMOpenInfo, CopiesHoldTheirOwnReferences) {
   auto* contexts = new KTZDocContextMap();
   {
     HMOpenInfo info;
-    info.addPhoto(_KTZRunInfoPhoto{true, false, location});
-    info.addPhoto(_KTZRunInfoPhoto{});
+    info.addDoc(location, true, false);
+    info.addDoc(nullptr, false, false);
     info.setDocContexts(contexts);
     info.pluginID = QStringLiteral("com.example.module");
     HMOpenInfo copy(info);
@@ -29,7 +32,7 @@ TEST(HMOpenInfo, CopiesHoldTheirOwnReferences) {
     assigned = copy;
     EXPECT_EQ(location->RefCount(), 4);
     EXPECT_EQ(contexts->RefCount(), 4);
-    EXPECT_EQ(assigned.photos().size(), 2);
+    EXPECT_EQ(assigned.photos.size(), 2);
     EXPECT_EQ(assigned.pluginID, QStringLiteral("com.example.module"));
     assigned = HMOpenInfo();
     EXPECT_EQ(location->RefCount(), 3);
@@ -41,35 +44,39 @@ TEST(HMOpenInfo, CopiesHoldTheirOwnReferences) {
   contexts->Release();
 }
 
-TEST(HMDocMgr, RecordsWhatItOpensAndAnswersTheSetCount) {
+TEST(HMDocMgr, OpensWhatItIsGivenAndFindsAndClosesItsDocuments) {
+  docmgrtest::DocMgrRecorder recorder;
   HMDocMgr* manager = HMDocMgr::sharedInstance();
   EXPECT_EQ(manager->current(), nullptr);
-  HMOpenInfo info;
-  info.pluginID = QStringLiteral("com.example.module");
-  EXPECT_EQ(manager->loadDocs(info), 0);  // nothing opens unless a test says so
-  manager->testLoadCount = 2;
-  EXPECT_EQ(manager->loadDocs(info), 2);
-  EXPECT_EQ(manager->loaded.size(), 2);
+  HMOpenInfo none;
+  none.pluginID = QStringLiteral("com.example.module");
+  EXPECT_EQ(manager->loadDocs(none), 0);  // no photos: nothing opens
 
-  HMDoc doc;
-  doc.setOriginalPath(QVQtPath(QStringLiteral("/p/open.jpg")));
-  doc.markedForClosing = true;
-  manager->testOpenDocs = {&doc};
-  manager->testCurrent = &doc;
-  auto* open = new QVPhotoLocation(QVExploreKey(), QVQtPath(QStringLiteral("/p/open.jpg")), false);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("open.jpg"));
+  ASSERT_TRUE(docmgrtest::WriteJpeg(path));
+  ASSERT_TRUE(docmgrtest::WriteJpeg(folder.filePath(QStringLiteral("second.jpg"))));
+  HMOpenInfo info(QList<QVQtPath>{QVQtPath(path), QVQtPath(folder.filePath(QStringLiteral("second.jpg")))});
+  info.setActionNoUI(1);
+  info.quiet = true;
+  EXPECT_EQ(manager->loadDocs(info), 2);
+  EXPECT_EQ(recorder.loaded.size(), 2);
+  ASSERT_EQ(manager->count(), 2);
+
+  HMDoc* doc = manager->docAtIndex(0);
+  doc->markedForClosing = true;
+  manager->setCurrent(doc, false);
+  auto* open = new QVPhotoLocation(QVExploreKey(), QVQtPath(path), false);
   auto* other = new QVPhotoLocation(QVExploreKey(), QVQtPath(QStringLiteral("/p/other.jpg")), false);
-  EXPECT_EQ(manager->docWithInfo(_KTZRunInfoPhoto{false, false, open}), &doc);
-  EXPECT_EQ(manager->docWithInfo(_KTZRunInfoPhoto{false, false, other}), nullptr);
+  EXPECT_EQ(manager->docWithInfo(open), doc);
+  EXPECT_EQ(manager->docWithInfo(other), nullptr);
   manager->closeMarkedDoc();
-  EXPECT_EQ(manager->current(), nullptr);
-  ASSERT_EQ(manager->closed.size(), 1);
-  EXPECT_EQ(manager->closed.first().second, 0);
+  EXPECT_EQ(manager->count(), 1);
+  ASSERT_EQ(recorder.closed.size(), 1);
+  EXPECT_EQ(recorder.closed.first().second, 0);
   open->Release();
   other->Release();
-  manager->testOpenDocs.clear();
-  manager->closed.clear();
-  manager->loaded.clear();
-  manager->testLoadCount = 0;
 }
 
 TEST(HMToolManager, RemovingAllToolsReachesTheObserverThroughTheHostsInterface) {

@@ -9,6 +9,7 @@
 
 #include "HMConstants.h"
 #include "HMDoc.h"
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMEmitterTypes.h"
@@ -34,9 +35,11 @@ class PreviewControls : public ::testing::Test {
     window().setToolWellAlwaysOn(true);  // the footer's buttons take clicks without a document
     doc.setViewController(&controller);
     doc.setPreviewType(kKTZPreviewerMain);
-    HMDocMgr::sharedInstance()->testCurrent = &doc;
+    docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
     ModuleJournal::shared().clear();
   }
+  // The document leaves the manager before it goes.
+  void TearDown() override { docmgrtest::DocMgrRecorder::CloseAll(); }
   HMMainWindow& window() { return *harness.window(); }
   Ui::HMMainWindow* ui() { return harness.ui(); }
   // The module's notices of preview changes, in order.
@@ -157,10 +160,10 @@ TEST_F(PreviewControls, DisplayModeNeedsADocument) {
   window().setDisplayMode(split, true);  // no change: not announced again
   EXPECT_EQ(changed.count(), 1);
 
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   window().setDisplayMode(QVPreviewDisplayMode(HMFourCC("dSpH")), true);
   EXPECT_EQ(uint32_t(window().displayMode()), HMFourCC("dSBV"));
-  HMDocMgr::sharedInstance()->testCurrent = &doc;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
   window().removeDisplayModeButton(nullptr);
   EXPECT_EQ(uint32_t(window().displayMode()), HMFourCC("dSin"));
   EXPECT_EQ(uint32_t(ui()->mDisplayModeButton->displayMode()), HMFourCC("dSin"));
@@ -197,7 +200,7 @@ TEST_F(PreviewControls, PreviewButtonAndOverlay) {
 // Without a document the options are stored and no view is touched; the mask queries answer
 // none.
 TEST_F(PreviewControls, SoftProofOptionsWithoutADocument) {
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
+  docmgrtest::DocMgrRecorder::CloseAll();
   QVCoreViewController* own = window().coreViewController();
   const int repaints = own->repaintCount();
   window().setSoftProofProfileName(QStringLiteral("Printer.icc"));

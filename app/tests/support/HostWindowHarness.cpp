@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QStringList>
 
+#include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
@@ -39,8 +40,8 @@ HostWindowHarness::HostWindowHarness(int edition) {
 }
 
 HostWindowHarness::~HostWindowHarness() {
-  HMDocMgr::sharedInstance()->testCurrent = nullptr;
-  HMDocMgr::sharedInstance()->testDocs.clear();
+  docmgrtest::DocMgrRecorder::CloseAll();
+  docmgrtest::DocMgrRecorder::CloseAll();
   // The manager goes before the window that holds its buttons; buttons no widget took go with
   // it, as the program's go with the process.
   // A later harness may have replaced the manager already: only the harness's own goes here.

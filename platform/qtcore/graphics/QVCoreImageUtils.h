@@ -1,8 +1,15 @@
 // The framework's graphics set-up: the Vulkan check, and the physical video memory the image
-// caches are sized from.
+// caches are sized from; and the compositor of the stack's documents.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "QVDocumentTypes.h"
+#include "QVImage.h"
+#include "QVProgress.h"
 
 class QVCoreImageUtils {
  public:
@@ -19,4 +26,14 @@ class QVCoreImageUtils {
   // Runs the system's graphics-card probe and takes its video memory as the physical video
   // memory (0 when no card was found). Called once before the application object exists.
   static void configureVRAM();
+
+  // (QVCoreImageUtilsComposite.cpp) A new image of the document's bounds (origin 0, 0), depth
+  // and colour space with an alpha plane: the visible layers from the bottom of the stack up,
+  // each blended normally ('norm'; another key is logged once per document and blended as
+  // normal) with its opacity (0-255), its enabled layer mask and, when given, the extra mask of
+  // its index (one plane over the layer's image, such as a bug mask) multiplied in, over
+  // transparency. Rows are split over threads. 0; 1005 without a document or out-parameter;
+  // 1007 when the progress is cancelled; the images' codes.
+  static int createCompositePixels(QVDocRef doc, int32_t threads, QVProgressRef progress, QVImageRef* outImage,
+                                   const std::vector<QVImageRef>* extraMasks = nullptr);
 };

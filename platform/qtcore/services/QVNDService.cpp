@@ -66,3 +66,8 @@ int QVNDService::shutdown() {
   }
   return QVStandInResults::forced("QVNDService::shutdown");
 }
+
+uint32_t QVNDService::stackSettingsToBitfield(const QByteArray& settingsData) {
+  (void)settingsData;
+  return static_cast<uint32_t>(QVStandInResults::forced("QVNDService::stackSettingsToBitfield"));
+}

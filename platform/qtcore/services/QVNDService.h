@@ -78,6 +78,11 @@ class QVNDService : public CBaseCore {
                                      const QStringList& writers);
   static void clearStoredSettingsForTesting();
 
+  // The summary of a settings record: one bit per kind of settings it holds (bit 8 noise
+  // reduction). The edit engine reads no settings yet: 0, or the value a test forced for
+  // "QVNDService::stackSettingsToBitfield".
+  static uint32_t stackSettingsToBitfield(const QByteArray& settingsData);
+
   // Stops the service (journalled): 0, or the result a test forced for "QVNDService::shutdown".
   static int shutdown();
 

@@ -17,9 +17,6 @@
 class QStackedWidget;
 class QWidget;
 
-// Finds a photo's edit settings; nothing is found yet.
-class HMPhotoSettingsLookup {};
-
 // The styles of the adjustment presets.
 class QVStylesMgr {};
 

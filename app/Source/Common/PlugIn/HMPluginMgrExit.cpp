@@ -79,7 +79,7 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
     const bool homeless = !doc || doc->homePluginID.isEmpty();
     if (doc) doc->setDocDirty(false);
     HMProxyMgr::runCompleted(preset, mode);
-    if (doc) docs->close(doc, 0);
+    if (doc) docs->close(0);
     if (homeless) HMUtils::conduitQuitOrHideApp();
   } else if (doc) {
     HMPlugin* home = pluginForID(doc->homePluginID);
@@ -91,9 +91,9 @@ int HMPluginMgr::deactivatePlugin(HMPluginSwitchInfo& info) {
         ((current->info().nonDestructive || current->isResize()) && toBrowser)) {
       if (mode == kKTZExitModeApply) {
         const int option = (!config->resizeStandalone() || !fEditSingleImage) ? 1 : 0;
-        if (docs->close(doc, option) == 0 && fTransaction) fTransaction->updateItemCompleted(originalPath, docPath);
+        if (docs->close(option) && fTransaction) fTransaction->updateItemCompleted(originalPath, docPath);
       } else {
-        docs->close(doc, 0);
+        docs->close(0);
       }
     } else if (current->isResize() && target && mode == kKTZExitModeApply) {
       result = docs->save(doc);

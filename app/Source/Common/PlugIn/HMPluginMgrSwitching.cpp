@@ -195,7 +195,7 @@ void HMPluginMgr::switchToDefaultPlugin() {
 namespace {
 bool HMAnyPhotoOpen(const QList<_KTZRunInfoPhoto>& photos, QVPhotoLocation** outFirst) {
   for (const _KTZRunInfoPhoto& photo : photos) {
-    if (photo.location && HMDocMgr::sharedInstance()->docWithInfo(photo)) {
+    if (photo.location && HMDocMgr::sharedInstance()->docWithInfo(photo.location)) {
       *outFirst = photo.location;
       return true;
     }
@@ -241,7 +241,7 @@ bool HMPluginMgr::switchToPluginIDNow(HMPluginSwitchInfo& info) {
       doc->markedForClosing = true;
 
     HMOpenInfo open;
-    for (const _KTZRunInfoPhoto& photo : usable) open.addPhoto(photo);
+    for (const _KTZRunInfoPhoto& photo : usable) open.addDoc(photo.location, photo.target, photo.asLayer);
     open.setDocContexts(info.docContexts);
     open.pluginID = info.pluginID;
     open.homePluginID = info.homePluginID;
@@ -274,11 +274,9 @@ bool HMPluginMgr::switchToPluginIDNow(HMPluginSwitchInfo& info) {
           config->effectsStandalone() && (conduit->hostIsLightroom() || conduit->hostIsCaptureOne());
       const bool resizeSingleEdit = config->resizeStandalone() && fEditSingleImage;
       if (effectsForCatalogueHost || resizeSingleEdit) {
-        open.editAction = 1;
-        open.smartCopy = false;
-        open.askEditOptions = false;
-        open.askAlreadyOpen = false;
-        if (effectsForCatalogueHost) open.hostOpenMode = 2;
+        open.setActionNoUI(1);
+        open.editOptions.smart = false;
+        if (effectsForCatalogueHost) open.sourceKind = 2;
       }
       if (docs->loadDocs(open) == 0) {
         if (doc) doc->markedForClosing = false;
@@ -290,7 +288,7 @@ bool HMPluginMgr::switchToPluginIDNow(HMPluginSwitchInfo& info) {
 
   info.plugin = target;
   if (target && target->info().editsPhotos && fModuleHost && !fModuleHost->shouldSwitchToPlugin(info)) {
-    if (opened) docs->close(docs->current(), 0);
+    if (opened) docs->close(0);
     return false;
   }
   // The switch logs its own failures, once, where they arise.

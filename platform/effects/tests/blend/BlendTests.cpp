@@ -68,6 +68,29 @@ TEST(EffectsBlend, NormalOverWithOpacities) {
   }
 }
 
+TEST(EffectsBlend, TheTopMaskScalesTheTopsAlpha) {
+  const struct {
+    int maskDepth;
+    uint32_t sample;
+    float want;  // red of opaque red over opaque blue
+  } rows[] = {{8, 255, 1.0f}, {8, 0, 0.0f}, {8, 128, 128 / 255.0f}, {16, 32768, 32768 / 65535.0f}};
+  for (const auto& row : rows) {
+    QVImageRef top = Make(8, {1, 0, 0, 1}), bottom = Make(8, {0, 0, 1, 1});
+    QVImageRef mask = nullptr;
+    ASSERT_EQ(QVImageCreateWithParams2(QVImageGetBounds(top), row.maskDepth, 1, kQVColorSpaceGray, 0,
+                                       kQVImageDataSourceMemory, &mask),
+              0);
+    const float value = float(row.sample) / (row.maskDepth == 8 ? 255.0f : 65535.0f);
+    ASSERT_EQ(QVImageFillColor(mask, &value, QVImageGetLoPlane(mask), -1), 0);
+    ASSERT_EQ(QVEffectsBlendImagesWithOpacitiesAndMasks(top, bottom, bottom, kQVEffectsBlendNormal, 1, 1, mask, nullptr),
+              0);
+    const std::vector<float> got = First(bottom);
+    EXPECT_NEAR(got[0], row.want, 1.5f / 255) << row.maskDepth << " " << row.sample;
+    EXPECT_NEAR(got[2], 1 - row.want, 1.5f / 255);
+    for (QVImageRef image : {top, bottom, mask}) QVImageRelease(image);
+  }
+}
+
 TEST(EffectsBlend, OpaqueImagesWithoutTransparencyPlane) {
   QVImageRef top = Make(8, {0.2f, 0.4f, 0.6f}, false), bottom = Make(8, {1, 1, 1}, false);
   ASSERT_EQ(
@@ -94,7 +117,7 @@ TEST(EffectsBlend, RefusedCases) {
   };
   const Row rows[] = {
       {a, b, multiply, 1, nullptr, 1025},
-      {a, b, kQVEffectsBlendNormal, 1, b, 1025},
+      {a, b, kQVEffectsBlendNormal, 1, b, 1005},  // a top mask of four planes
       {a, wide, kQVEffectsBlendNormal, 1, nullptr, 1005},
       {a, grey16, kQVEffectsBlendNormal, 1, nullptr, 1005},
       {a, nullptr, kQVEffectsBlendNormal, 1, nullptr, 1005},

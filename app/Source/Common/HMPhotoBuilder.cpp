@@ -1,0 +1,93 @@
+// The application's choices inside the photo builder's load.
+#include "HMPhotoBuilder.h"
+
+#include "HMLayersLog.h"
+#include "QVLayer.h"
+
+// A photo's current settings live under the empty key of the settings service.
+HMPhotoBuilder::HMPhotoBuilder() { setSettingsKey(QString()); }
+
+HMPhotoBuilder::~HMPhotoBuilder() { setStackController(nullptr); }
+
+void HMPhotoBuilder::setStackController(PCStackDocCtrlr* stack) {
+  // The edit stack of the edit module is not built yet: no stack is ever held.
+  (void)stack;
+  fStack = nullptr;
+}
+
+int HMPhotoBuilder::loadPhotoSettings(QString& guid, QVNDPresetWrapper*& settings) {
+  settings = nullptr;
+  int err = QVQtPhotoBuilder::loadPhotoSettings(guid, settings);
+  if (err != 0) {
+    if (err != 1007) HM_LAYERS_FAIL(err, "HMPhotoBuilder::loadPhotoSettings() ");
+    return err;
+  }
+  if (settings || !migrateLrSettingsSwitch) return 0;
+  err = migrateLrSettings(guid, settings);
+  if (err != 1007) HM_LAYERS_FAIL(err, "HMPhotoBuilder::loadPhotoSettings() ");
+  return err;
+}
+
+int HMPhotoBuilder::migrateLrSettings(const QString& guid, QVNDPresetWrapper*& settings) {
+  (void)guid;
+  settings = nullptr;
+  // No migration cache of a catalogue application exists in this system: nothing is converted.
+  return 0;
+}
+
+int HMPhotoBuilder::makeParamsInternal(const QVQtPath& path, QVPreviewSvcParams*& params) {
+  const int err = QVQtPhotoBuilder::makeParamsInternal(path, params);
+  if (err != 1007) HM_LAYERS_FAIL(err, "HMPhotoBuilder::makeParamsInternal() ");
+  // Without photo settings the parameters stay as the base made them.
+  return err;
+}
+
+int HMPhotoBuilder::createCacheCollectionForPhoto(const QVExploreKey& key, QVImageCacheCollection*& collection) {
+  (void)key;
+  // The browse module's caches are not built yet: no collection.
+  collection = nullptr;
+  return 1003;
+}
+
+int HMPhotoBuilder::ndeSettingsAllowMatchRefUse(bool& allowed) {
+  allowed = true;
+  return 0;
+}
+
+_QVRect HMPhotoBuilder::getRectSupersect(const QList<QVLayerRef>& layers) {
+  _QVRect result = QVRectMake(0, 0, 0, 0);
+  for (QVLayerRef layer : layers) {
+    const _QVRect bounds = QVLayerGetBounds(layer);
+    if (result.width == 0 && result.height == 0) result = bounds;
+    result = QVRectSupersect(result, bounds);
+  }
+  return result;
+}
+
+int HMPhotoBuilder::createCompositeMaskImageForLayer(QVLayerRef layer, QVImageRef* outImage) {
+  if (!outImage) return 1005;
+  // The layer's layer mask (the document framework keeps it beside its mask channels).
+  QVMaskRef mask = layer ? QVLayerGetLayerMask(layer) : nullptr;
+  QVImageRef layerImage = layer ? QVLayerGetImage(layer) : nullptr;
+  if (!mask || !QVMaskGetEnabled(mask) || !layerImage) {
+    *outImage = nullptr;
+    return 0;
+  }
+  const _QVRect bounds = QVImageGetBounds(layerImage);
+  QVImageRef image = nullptr;
+  int err = QVImageCreateWithParams2(bounds, QVImageGetDepth(layerImage), 1, kQVColorSpaceGray, 0,
+                                     kQVImageDataSourceTiled, &image);
+  if (err != 0) {
+    if (err != 1007) HM_LAYERS_FAIL(err, "HMPhotoBuilder::createCompositeMaskImageForLayer() ");
+    return err;
+  }
+  QVImageRef maskImage = QVMaskGetImage(mask);
+  if (maskImage) err = QVImageBlit(maskImage, QVImageGetBounds(maskImage), image, bounds, QVBlitMode(0));
+  if (err != 0) {
+    QVImageRelease(image);
+    HM_LAYERS_FAIL(err, "HMPhotoBuilder::createCompositeMaskImageForLayer() ");
+    return err;
+  }
+  *outImage = image;
+  return 0;
+}

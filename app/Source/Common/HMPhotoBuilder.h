@@ -1,0 +1,42 @@
+// The application's photo builder: the catalogue framework's builder with the application's
+// settings key, settings loading and preview choices.
+#pragma once
+
+#include <QList>
+
+#include "QVDocumentTypes.h"
+#include "QVGeometry.h"
+#include "QVImage.h"
+#include "QVQtPhotoBuilder.h"
+
+class PCStackDocCtrlr;
+
+class HMPhotoBuilder : public QVQtPhotoBuilder {
+ public:
+  HMPhotoBuilder();
+  ~HMPhotoBuilder() override;
+
+  // Takes a reference on the new stack before dropping the old one.
+  void setStackController(PCStackDocCtrlr* stack);
+
+  int loadPhotoSettings(QString& guid, QVNDPresetWrapper*& settings) override;
+  int makeParamsInternal(const QVQtPath& path, QVPreviewSvcParams*& params) override;
+  int createCacheCollectionForPhoto(const QVExploreKey& key, QVImageCacheCollection*& collection) override;
+  int ndeSettingsAllowMatchRefUse(bool& allowed) override;
+
+  // Converts the develop settings a catalogue application left for the photo; 0 with none when
+  // there is nothing to convert.
+  int migrateLrSettings(const QString& guid, QVNDPresetWrapper*& settings);
+
+  // The smallest rectangle holding every layer's bounds; the zero rectangle for none.
+  static _QVRect getRectSupersect(const QList<QVLayerRef>& layers);
+  // A copy of the layer's enabled layer mask as an image of the layer image's bounds and depth
+  // (null with 0 when the layer has no enabled layer mask); one reference for the caller.
+  int createCompositeMaskImageForLayer(QVLayerRef layer, QVImageRef* outImage);
+
+  bool migrateLrSettingsSwitch = true;
+  bool settingsMigrated = false;
+
+ private:
+  PCStackDocCtrlr* fStack = nullptr;
+};

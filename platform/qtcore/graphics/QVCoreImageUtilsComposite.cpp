@@ -1,0 +1,228 @@
+// The compositor of the stack's documents: bands of rows, each layer blended onto the band by
+// the effects blend.
+#include "QVCoreImageUtils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "QVDoc.h"
+#include "QVEffects.h"
+#include "QVGeometry.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+
+namespace {
+
+constexpr int32_t kCompositeBandRows = 64;
+
+struct CompositeLayer {
+  QVImageRef image = nullptr;
+  _QVRect bounds{};  // where the layer's image lies in the document
+  float opacity = 1.0f;
+  QVImageRef layerMask = nullptr;  // enabled layer mask, or null
+  _QVRect maskBounds{};
+  int32_t maskDefault = 255;
+  QVImageRef extraMask = nullptr;  // over the layer's bounds
+};
+
+// Reads a rectangle of an image (in the image's own coordinates) as rows of samples of
+// bytesPerSample, planes planes; false on a read error.
+bool CompositeRead(QVImageRef image, _QVRect rect, std::vector<uint8_t>& out) {
+  const size_t size = size_t(rect.width) * size_t(rect.height) * size_t(QVImageGetNumPlanes(image)) *
+                      size_t(QVImageGetDepth(image) / 8);
+  out.assign(size, 0);
+  return QVImageRead(image, rect, 0, -1, out.data(), 0) == 0;
+}
+
+uint32_t CompositeSampleMax(int32_t depth) { return depth == 16 ? 65535u : 255u; }
+
+uint32_t CompositeLoad(const uint8_t* p, int32_t depth) {
+  if (depth == 16) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+  return *p;
+}
+
+void CompositeStore(uint8_t* p, int32_t depth, uint32_t v) {
+  if (depth == 16) {
+    const uint16_t s = uint16_t(v);
+    std::memcpy(p, &s, 2);
+  } else {
+    *p = uint8_t(v);
+  }
+}
+
+// One band: rows [y0, y0 + rows) of the document.
+int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0, int32_t rows,
+                  int32_t depth, QVColorSpaceType space, int32_t colours, QVImageRef result) {
+  const int32_t width = docBounds.width;
+  const int32_t planes = colours + 1;
+  const int32_t bytes = depth / 8;
+  const _QVRect bandRect = QVRectMake(0, 0, width, rows);
+  QVImageRef acc = nullptr, top = nullptr, mask = nullptr;
+  int err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &acc);
+  if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &top);
+  if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
+  const uint32_t maxValue = CompositeSampleMax(depth);
+  std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels;
+  for (const CompositeLayer& layer : layers) {
+    if (err != 0) break;
+    const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, width, rows);
+    const _QVRect area = QVRectIntersect(layer.bounds, band);
+    if (area.width <= 0 || area.height <= 0) continue;
+    topPixels.assign(size_t(width) * rows * planes * bytes, 0);
+    maskPixels.assign(size_t(width) * rows * bytes, 0);
+    const _QVRect imageBounds = QVImageGetBounds(layer.image);
+    const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x), imageBounds.y + (area.y - layer.bounds.y),
+                                    area.width, area.height);
+    if (!CompositeRead(layer.image, from, source)) {
+      err = 1002;
+      break;
+    }
+    const int32_t srcPlanes = QVImageGetNumPlanes(layer.image);
+    const bool srcAlpha = QVImageGetTransparency(layer.image) != 0 && srcPlanes > colours;
+    bool haveLayerMask = false, haveExtra = false;
+    if (layer.layerMask) {
+      const _QVRect maskArea = QVRectIntersect(layer.maskBounds, area);
+      layerMaskPixels.assign(size_t(area.width) * area.height, uint8_t(layer.maskDefault));
+      if (maskArea.width > 0 && maskArea.height > 0) {
+        const _QVRect maskImageBounds = QVImageGetBounds(layer.layerMask);
+        const _QVRect maskFrom =
+            QVRectMake(maskImageBounds.x + (maskArea.x - layer.maskBounds.x),
+                       maskImageBounds.y + (maskArea.y - layer.maskBounds.y), maskArea.width, maskArea.height);
+        std::vector<uint8_t> raw;
+        if (CompositeRead(layer.layerMask, maskFrom, raw)) {
+          const int32_t md = QVImageGetDepth(layer.layerMask);
+          for (int32_t y = 0; y < maskArea.height; ++y)
+            for (int32_t x = 0; x < maskArea.width; ++x) {
+              const uint32_t v = CompositeLoad(raw.data() + (size_t(y) * maskArea.width + x) * (md / 8), md);
+              const uint32_t v8 = md == 16 ? (v * 255 + 32767) / 65535 : v;
+              layerMaskPixels[size_t(maskArea.y - area.y + y) * area.width + (maskArea.x - area.x + x)] =
+                  uint8_t(v8);
+            }
+        }
+      }
+      haveLayerMask = true;
+    }
+    if (layer.extraMask) {
+      const _QVRect extraBounds = QVImageGetBounds(layer.extraMask);
+      const _QVRect extraFrom = QVRectMake(extraBounds.x + (area.x - layer.bounds.x),
+                                           extraBounds.y + (area.y - layer.bounds.y), area.width, area.height);
+      haveExtra = CompositeRead(layer.extraMask, extraFrom, extraPixels);
+    }
+    const int32_t extraDepth = layer.extraMask ? QVImageGetDepth(layer.extraMask) : 8;
+    for (int32_t y = 0; y < area.height; ++y) {
+      for (int32_t x = 0; x < area.width; ++x) {
+        const size_t s = (size_t(y) * area.width + x);
+        const uint8_t* in = source.data() + s * srcPlanes * bytes;
+        const int32_t bx = area.x - docBounds.x + x, by = area.y - band.y + y;
+        uint8_t* out = topPixels.data() + (size_t(by) * width + bx) * planes * bytes;
+        for (int32_t c = 0; c < colours; ++c) std::memcpy(out + c * bytes, in + std::min(c, srcPlanes - 1) * bytes, bytes);
+        CompositeStore(out + colours * bytes, depth, srcAlpha ? CompositeLoad(in + colours * bytes, depth) : maxValue);
+        double m = 1.0;
+        if (haveLayerMask) m *= layerMaskPixels[s] / 255.0;
+        if (haveExtra) m *= double(CompositeLoad(extraPixels.data() + s * (extraDepth / 8), extraDepth)) /
+                            double(CompositeSampleMax(extraDepth));
+        CompositeStore(maskPixels.data() + (size_t(by) * width + bx) * bytes, depth, uint32_t(m * maxValue + 0.5));
+      }
+    }
+    err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
+    if (err == 0) err = QVImageWrite(mask, bandRect, 0, -1, maskPixels.data(), 0);
+    if (err == 0)
+      err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f, mask,
+                                                      nullptr);
+  }
+  if (err == 0) {
+    std::vector<uint8_t> pixels;
+    if (!CompositeRead(acc, bandRect, pixels))
+      err = 1002;
+    else
+      err = QVImageWrite(result, QVRectMake(0, y0, width, rows), 0, -1, pixels.data(), 0);
+  }
+  for (QVImageRef image : {acc, top, mask})
+    if (image) QVImageRelease(image);
+  return err;
+}
+
+}  // namespace
+
+int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVProgressRef progress,
+                                            QVImageRef* outImage, const std::vector<QVImageRef>* extraMasks) {
+  if (!outImage || !doc) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  *outImage = nullptr;
+  const _QVRect bounds = QVDocGetBounds(doc);
+  const int32_t depth = QVDocGetDepth(doc) == 16 ? 16 : 8;
+  const QVColorSpaceType space = QVColorSpaceType(QVDocGetColorSpaceType(doc));
+  const int32_t colours = space == kQVColorSpaceGray ? 1 : 3;
+  if (bounds.width <= 0 || bounds.height <= 0) return 1005;
+
+  std::vector<CompositeLayer> layers;
+  bool otherModeLogged = false;
+  const int32_t count = QVDocGetLayerCount(doc);
+  for (int32_t i = 0; i < count; ++i) {
+    QVLayerRef core = QVDocGetLayerAtIndex(doc, i);
+    if (!core || !QVLayerGetVisible(core) || QVLayerGetOpacity(core) <= 0) continue;
+    QVImageRef image = QVLayerGetImage(core);
+    if (!image) continue;
+    if (QVLayerGetBlend(core) != kQVEffectsBlendNormal && !otherModeLogged) {
+      otherModeLogged = true;
+      QVLogWithParams(1, CFSTR("QVCoreImageUtils"), 1025, CFSTR("blend mode composited as normal"));
+    }
+    CompositeLayer layer;
+    layer.image = image;
+    layer.bounds = QVLayerGetBounds(core);
+    if (layer.bounds.width <= 0 || layer.bounds.height <= 0) {
+      const _QVRect ib = QVImageGetBounds(image);
+      layer.bounds = QVRectMake(bounds.x, bounds.y, ib.width, ib.height);
+    }
+    layer.opacity = std::clamp(QVLayerGetOpacity(core), 0, 255) / 255.0f;
+    QVMaskRef mask = QVLayerGetLayerMask(core);
+    if (mask && QVMaskGetEnabled(mask) && QVMaskGetImage(mask)) {
+      layer.layerMask = QVMaskGetImage(mask);
+      layer.maskBounds = QVMaskGetBounds(mask);
+      if (layer.maskBounds.width <= 0 || layer.maskBounds.height <= 0) layer.maskBounds = layer.bounds;
+      layer.maskDefault = QVMaskGetDefaultColor(mask);
+    }
+    if (extraMasks && size_t(i) < extraMasks->size()) layer.extraMask = (*extraMasks)[size_t(i)];
+    layers.push_back(layer);
+  }
+
+  QVImageRef result = nullptr;
+  int err = QVImageCreateWithParams2(QVRectMake(0, 0, bounds.width, bounds.height), depth, colours + 1, space, 1,
+                                     kQVImageDataSourceTiled, &result);
+  if (err != 0) return err;
+  const int32_t bands = (bounds.height + kCompositeBandRows - 1) / kCompositeBandRows;
+  std::atomic<int32_t> next{0};
+  std::atomic<int> failure{0};
+  auto worker = [&]() {
+    for (int32_t band = next++; band < bands && failure.load() == 0; band = next++) {
+      if (QVProgressGetCancel(progress)) {
+        failure.store(1007);
+        break;
+      }
+      const int32_t y0 = band * kCompositeBandRows;
+      const int32_t rows = std::min(kCompositeBandRows, bounds.height - y0);
+      const int code = CompositeBand(layers, bounds, y0, rows, depth, space, colours, result);
+      if (code != 0) failure.store(code);
+    }
+  };
+  const int32_t workers = std::clamp(threads, 1, std::max(1, bands));
+  std::vector<std::thread> pool;
+  for (int32_t t = 1; t < workers; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& thread : pool) thread.join();
+  err = failure.load();
+  if (err != 0) {
+    QVImageRelease(result);
+    return err;
+  }
+  *outImage = result;
+  return 0;
+}
