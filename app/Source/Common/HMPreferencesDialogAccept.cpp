@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSlider>
 
+#include "HMAutoMarkRule.h"
 #include "HMAutoMarkRulesPane.h"
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
@@ -67,9 +68,11 @@ void HMPreferencesDialog::accept() {
   // Written only when the page was filled: an unfilled page would switch preset sync off.
   if (mDevivIzuvaraFilled)
     settings->setDevivIzuvaraSyncPresets(ui.syncPresets->isChecked());
-  if (config->supportsBrowse())
-    settings->setBrowseDefaultPhotoLocation(
-        QVQtPath(QDir::fromNativeSeparators(ui.mDefaultBrowseLocationPath->text()), true));
+  if (config->supportsBrowse()) {
+    const QVQtPath location(QDir::fromNativeSeparators(ui.mDefaultBrowseLocationPath->text()), true);
+    if (location != settings->browseDefaultPhotoLocation())
+      settings->setBrowseDefaultPhotoLocation(location);
+  }
 
   const HMScrollingControlsOption oldScrolling = settings->scrollingControlsOption();
   const auto newScrolling = HMScrollingControlsOption(ui.mScrollingControlsComboBox->currentData().toInt());
@@ -91,7 +94,8 @@ void HMPreferencesDialog::accept() {
   if (accent >= 0 && accent < int(mAccentColors.size()) &&
       mAccentColors[size_t(accent)].color.name() != settings->accentColor().name())
     settings->setAccentColor(mAccentColors[size_t(accent)].color);
-  if (config->supportsAutoUpdate())
+  if (config->supportsAutoUpdate() &&
+      ui.mCheckForUpdateOnLaunchCheckBox->isChecked() != settings->checkForUpdatesOnLaunch())
     settings->setCheckForUpdatesOnLaunch(ui.mCheckForUpdateOnLaunchCheckBox->isChecked());
   if (mLanguage != settings->language())
     settings->setLanguage(mLanguage, false);
@@ -175,9 +179,11 @@ void HMPreferencesDialog::accept() {
   }
   if (config->supportsFindSimilar()) {
     const std::vector<HMAutoMarkRule> rules = ui.autoMarkWidget->getRules();
+    // Nothing stored stands for the default rules: they are written once they change.
     std::vector<HMAutoMarkRule> stored;
-    const bool hadStored = settings->getAutoMarkRules(stored);
-    if (!hadStored || !(stored == rules))
+    if (!settings->getAutoMarkRules(stored))
+      stored = HMAutoMarkRule::defaultRules();
+    if (!(stored == rules))
       settings->setAutoMarkRules(rules);
   }
   if (config->supportsGPUConfig())
@@ -192,6 +198,9 @@ void HMPreferencesDialog::acceptPluginsAndFiles() {
   HMSettings* settings = HMSettings::sharedInstance();
   HMHostConfig* config = HMHostConfig::sharedInstance();
   Ui_HMPreferencesDialog& ui = *mUi;
+  // The page is filled only where the edition offers it; an unfilled one is not written back.
+  if (!config->supportsPreferencesPluginsTab())
+    return;
   if (config->mLeaveOpenPreference &&
       ui.mCheckboxLeaveOpenWhenDone->isChecked() != settings->leaveOpenAfterConduitCompletes())
     settings->setLeaveOpenAfterConduitCompletes(ui.mCheckboxLeaveOpenWhenDone->isChecked());
@@ -249,8 +258,11 @@ void HMPreferencesDialog::acceptKeywordAI() {
   put(!ui.mSyncKeywordAI->isChecked(), settings->getDevivIzuvaraBlockAI(), [&](bool v) { settings->setDevivIzuvaraBlockAI(v); });
   put(ui.mUseGPS->isChecked(), settings->getKeywordAI_UseGPS(), [&](bool v) { settings->setKeywordAI_UseGPS(v); });
   put(ui.mAddSeasons->isChecked(), settings->getKeywordAI_AddSeasons(), [&](bool v) { settings->setKeywordAI_AddSeasons(v); });
-  if (ui.mDetectionHemisphere->currentText() != settings->getKeywordAI_HomeHemisphere())
-    settings->setKeywordAI_HomeHemisphere(ui.mDetectionHemisphere->currentText());
+  // Nothing stored shows the first entry, which is then not written either.
+  const QString hemisphere = ui.mDetectionHemisphere->currentText();
+  const QString storedHemisphere = settings->getKeywordAI_HomeHemisphere();
+  if (hemisphere != storedHemisphere && !(storedHemisphere.isEmpty() && ui.mDetectionHemisphere->currentIndex() == 0))
+    settings->setKeywordAI_HomeHemisphere(hemisphere);
   put(ui.mAddPhotoProps->isChecked(), settings->getKeywordAI_ScanPhotographicProperties(),
       [&](bool v) { settings->setKeywordAI_ScanPhotographicProperties(v); });
   put(ui.mFindFaces->isChecked(), settings->getKeywordAI_ScanFaces(), [&](bool v) { settings->setKeywordAI_ScanFaces(v); });

@@ -28,9 +28,10 @@ HMPreferencesDialog::FreeBytesQuery& freeBytesQuery() {
 // Less than this many free bytes (2 GiB) refuses a scratch folder.
 constexpr uint64_t kPreferencesScratchMinimumFree = 2147483648ULL;
 
+// The settings hand the bookmark out with a reference of its own, which the holder releases.
 QString storedMemoryCacheFolder() {
-  QVBookmark* bookmark = HMSettings::sharedInstance()->memoryCachePath();
-  return bookmark ? bookmark->path() : QString();
+  QVBookmarkHolder bookmark(HMSettings::sharedInstance()->memoryCachePath());
+  return bookmark.get() ? bookmark.get()->path() : QString();
 }
 
 }  // namespace
@@ -118,10 +119,10 @@ void HMPreferencesDialog::acceptMemoryCacheLocation() {
     folder = HMSettings::DefaultMemoryCachePath();
   // Nothing changes when the stored bookmark already names the folder, or when none is stored
   // and the default stays (OK with no change leaves the store as it was).
-  QVBookmark* stored = settings->memoryCachePath();
-  if (stored && stored->path() == QVQtPath(folder, true).path())
+  QVBookmarkHolder stored(settings->memoryCachePath());
+  if (stored.get() && stored.get()->path() == QVQtPath(folder, true).path())
     return;
-  if (!stored && folder == HMSettings::DefaultMemoryCachePath())
+  if (!stored.get() && folder == HMSettings::DefaultMemoryCachePath())
     return;
   QVBookmark* bookmark = QVBookmark::create(QDir::fromNativeSeparators(folder), true);
   if (!bookmark)
