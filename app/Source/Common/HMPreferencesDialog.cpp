@@ -66,7 +66,8 @@ HMPreferencesDialog::HMPreferencesDialog(QWidget* parent)
                                                            mUi->mScrollingControlsComboBox})
     filtered->installEventFilter(this);
   if (config->supportsLightroomPlugins()) {
-    mUi->mLightroomResolutionEditText->setRange(72, 30000, 2);
+    mUi->mLightroomResolutionEditText->setRange(72, 30000);
+    mUi->mLightroomResolutionEditText->setDecimals(2);
     for (QObject* filtered : std::initializer_list<QObject*>{mUi->mLightroomBitDepthPopup, mUi->mLightroomColorSpacePopup,
                                                              mUi->mLightroomFileTypePopup})
       filtered->installEventFilter(this);

@@ -1,33 +1,74 @@
-// The widget set's fractional-number line edit.
+// The widget set's numeric line edit for fractional values.
 #include "ZarvoDoubleLineEditBase.h"
 
 #include <QDoubleValidator>
 #include <QLocale>
 
-#include <cfloat>
+#include <cmath>
 
-ZarvoDoubleLineEditBase::ZarvoDoubleLineEditBase(QWidget* parent)
-    : QLineEdit(parent), fValidator(new QDoubleValidator(-DBL_MAX, DBL_MAX, 2, this)) {
-  fValidator->setLocale(QLocale::c());
-  fValidator->setNotation(QDoubleValidator::StandardNotation);
-  setValidator(fValidator);
+ZarvoDoubleLineEditBase::ZarvoDoubleLineEditBase(QWidget* parent) : QLineEdit(parent) {
+  UpdateValidator();
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    double number = 0;
+    if (Read(text, &number) && number >= fMinimum && number <= fMaximum) emit valueChanging(number);
+  });
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    double number = 0;
+    if (Read(text(), &number) && number >= fMinimum && number <= fMaximum) emit valueChanged(number);
+  });
 }
 
 ZarvoDoubleLineEditBase::~ZarvoDoubleLineEditBase() = default;
 
-void ZarvoDoubleLineEditBase::setRange(double minimum, double maximum, int decimals) {
-  fValidator->setRange(minimum, maximum, decimals);
+void ZarvoDoubleLineEditBase::UpdateValidator() {
+  auto* validator = new QDoubleValidator(fMinimum, fMaximum, fDecimals, this);
+  validator->setNotation(QDoubleValidator::StandardNotation);
+  delete QLineEdit::validator();
+  setValidator(validator);
 }
-double ZarvoDoubleLineEditBase::minimum() const { return fValidator->bottom(); }
-double ZarvoDoubleLineEditBase::maximum() const { return fValidator->top(); }
-int ZarvoDoubleLineEditBase::decimals() const { return fValidator->decimals(); }
+
+void ZarvoDoubleLineEditBase::setMinimum(double minimum) { setRange(minimum, fMaximum); }
+
+void ZarvoDoubleLineEditBase::setMaximum(double maximum) { setRange(fMinimum, maximum); }
+
+void ZarvoDoubleLineEditBase::setRange(double minimum, double maximum) {
+  fMinimum = minimum;
+  fMaximum = maximum;
+  UpdateValidator();
+}
+
+void ZarvoDoubleLineEditBase::setDecimals(int decimals) {
+  fDecimals = decimals < 0 ? 0 : decimals;
+  UpdateValidator();
+}
+
+bool ZarvoDoubleLineEditBase::Read(const QString& text, double* number) const {
+  bool ok = false;
+  double read = locale().toDouble(text.trimmed(), &ok);
+  if (!ok) read = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (ok && std::isfinite(read)) *number = read;
+  return ok && std::isfinite(read);
+}
 
 double ZarvoDoubleLineEditBase::value() const {
-  bool ok = false;
-  const double number = QLocale::c().toDouble(text(), &ok);
-  return ok ? number : 0.0;
+  double number = 0;
+  return Read(text(), &number) ? number : 0;
 }
 
-void ZarvoDoubleLineEditBase::setValue(double value) {
-  setText(QLocale::c().toString(value, 'f', fValidator->decimals()));
+QString ZarvoDoubleLineEditBase::textForValue(double number) const {
+  QString shown = locale().toString(number, 'f', fDecimals);
+  shown.remove(locale().groupSeparator());
+  const QString point = locale().decimalPoint();
+  if (fDecimals > 0 && shown.contains(point)) {
+    while (shown.endsWith('0')) shown.chop(1);
+    if (shown.endsWith(point)) shown.chop(point.size());
+  }
+  return shown;
+}
+
+void ZarvoDoubleLineEditBase::setValue(double number) {
+  const QString shown = textForValue(number);
+  double current = 0;
+  if (Read(text(), &current) && textForValue(current) == shown) return;
+  setText(shown);
 }
