@@ -40,6 +40,10 @@ QColor QVTheme::color(ColorRole role) {
       return kBackground;
     case TEXT_COLOR:
       return kText;
+    case PANE_BACKGROUND_COLOR:
+      return QColor(0x30, 0x30, 0x30);
+    case HEADER_BACKGROUND_COLOR:
+      return QColor(0x1e, 0x1e, 0x1e);
     default:
       if (role >= ACCENT_ORANGE_COLOR && role <= ACCENT_LIGHT_SILVER_COLOR)
         return kAccentChoices[role - ACCENT_ORANGE_COLOR];

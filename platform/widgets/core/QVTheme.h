@@ -14,6 +14,9 @@ class QVTheme {
     BACKGROUND_COLOR,
     // Text and the monochrome icons drawn beside it.
     TEXT_COLOR,
+    // The panels inside a dialog and the title bars drawn by the application.
+    PANE_BACKGROUND_COLOR,
+    HEADER_BACKGROUND_COLOR,
     // The fixed accent choices the preferences offer: eight colours, then their light versions.
     ACCENT_ORANGE_COLOR,
     ACCENT_BLUE_COLOR,
