@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QWidget>
 
 #include "HMDensityUnitComboBox.h"
@@ -99,6 +101,22 @@ TEST(UnitComboBoxes, ChoosingARowByHandSignalsItsCode) {
   ASSERT_EQ(densitySpy.count(), 1);
   EXPECT_EQ(densitySpy.at(0).at(0).value<char>(), 2);
   EXPECT_EQ(density.densityUnit(), 2);
+}
+
+// With the German translation loaded the texts change and the codes stay.
+TEST(UnitComboBoxes, TranslatedTextsKeepTheirCodes) {
+  QTranslator german;
+  ASSERT_TRUE(german.load(QStringLiteral(":/Localization/DovraLayers_de")));
+  QCoreApplication::installTranslator(&german);
+  HMSizeUnitComboBox size;
+  HMDensityUnitComboBox density;
+  QCoreApplication::removeTranslator(&german);
+  EXPECT_EQ(size.itemText(0), QString::fromUtf8("Zoll"));
+  EXPECT_EQ(density.itemText(0), QString::fromUtf8("Pixel/Zoll"));
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(size.itemData(row).toInt(), row + 1);
+  size.setSizeUnit(3);
+  EXPECT_EQ(size.sizeUnit(), 3);
+  EXPECT_EQ(density.itemData(1).toInt(), 2);
 }
 
 TEST(PreviewOptionComboBox, OptionsAndExactSelection) {
