@@ -97,6 +97,10 @@ class HMPreferencesDialog : public QDialog {
   void onChooseDefaultBrowseLocation();
   void onResetDefaultBrowseLocation();
   void chooseThirdPartySecondaryPluginFolderPath();
+  void onChooseBrowseCacheLocation();
+  void onResetBrowseCacheLocation();
+  void onClearBrowseCache();
+  void onClearMigrationCache();
   void onScanFoldersWithKeywordAI(bool on);
 
  protected:
@@ -118,6 +122,7 @@ class HMPreferencesDialog : public QDialog {
   void initializeControlsGPU();
   void initializeMemoryCacheControls();
   void initializeDefaultBrowseLocation();
+  void initializeBrowseCacheControls(HMSettings* settings);
   void setupKeywordAI();
   // The refusable checks of OK, run before anything is written; false shows the box.
   bool validateResolution(int& outResolution);

@@ -63,16 +63,8 @@ void HMPreferencesDialog::initializeControls() {
   ui.mSliderVRAM->setValue(settings->maxVRAMUsageHintPercent());
   ui.mProcessIn16BitCheckBox->setChecked(true);
   initializeMemoryCacheControls();
-  // The browse cache folder's row: shown as stored (moving it waits for the browse module).
-  if (config->supportsBrowseCache()) {
-    HMPreferencesSetElidedText(ui.mBrowseFastCacheLocLabel,
-                               QDir::toNativeSeparators(settings->browseDiskCacheLocation().path()));
-    ui.mBrowseDiskCacheHSliderEditWidget->setRange(100, 10000);
-    ui.mBrowseDiskCacheHSliderEditWidget->lineEdit()->setMinimumWidth(48);
-    ui.mBrowseDiskCacheHSliderEditWidget->label()->setStyleSheet(QString());
-    ui.mBrowseDiskCacheHSliderEditWidget->label()->setFont(ui.mSliderMemory->lineEdit()->font());
-    ui.mBrowseDiskCacheHSliderEditWidget->setValue(settings->diskCacheSize());
-  }
+  if (config->supportsBrowseCache())
+    initializeBrowseCacheControls(settings);
   if (config->supportsPreferencesDevivIzuvaraTab()) {
     QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
     if (engine && engine->isEnabled()) {
