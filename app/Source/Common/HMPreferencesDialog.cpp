@@ -4,7 +4,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QPushButton>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -117,6 +119,9 @@ HMPreferencesDialog::HMPreferencesDialog(QWidget* parent)
   if (config->supportsPerCameraDefaults())
     mUi->mPerCameraDefaultView->init();
   connect(mUi->mFontSizeComboBox, &QComboBox::currentIndexChanged, mUi->mAccentColorHelpLabel, &QWidget::show);
+  // Enter is OK (except inside a multi-line control), Escape Cancel.
+  if (QPushButton* ok = mUi->mButtonBox->button(QDialogButtonBox::Ok))
+    ok->setDefault(true);
 }
 
 HMPreferencesDialog::~HMPreferencesDialog() {

@@ -19,6 +19,12 @@ if(TARGET app_prefsdialogs_tests)
                    $<TARGET_FILE:dialog_shots> ${CMAKE_BINARY_DIR}/prefsdialogs-screenshots)
   set_tests_properties(prefsdialogs_screenshots PROPERTIES LABELS "prefsdialogs;xvfb" TIMEOUT 240
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none;DBUS_SESSION_BUS_ADDRESS=disabled:")
+  # The dialog from the keyboard on a private X server.
+  add_test(NAME program_xvfb_prefs_keys
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh sh ${CMAKE_CURRENT_LIST_DIR}/keys.sh
+                   $<TARGET_FILE:dialog_shots> $<TARGET_FILE:qvsettings>)
+  set_tests_properties(program_xvfb_prefs_keys PROPERTIES LABELS "app;program;xvfb;prefsdialogs" TIMEOUT 120
+    ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
   # The scripted runs of the tool: a refused resolution writes nothing, accepted choices are stored.
   add_test(NAME prefsdialogs_scripted
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/scripted.sh $<TARGET_FILE:dialog_shots> $<TARGET_FILE:qvsettings>)

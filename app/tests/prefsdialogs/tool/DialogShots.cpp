@@ -6,6 +6,9 @@
 //       a combo box takes the entry with that text, a check box true or false, a line edit the
 //       text; each message box is printed as "box: TITLE | TEXT" and answered with its first
 //       button. Exit 0 when the dialog closed, 1 when it stayed open, 2 on bad arguments.
+//   dialog_shots --edition N --run
+//       the dialog shown for a person or a keyboard script: each focus change is printed as
+//       "focus: OBJECT", then "result: accepted|rejected"; exit 0
 // Offscreen unless QT_QPA_PLATFORM says otherwise; the home is ZELK_HOME's.
 #include <stdlib.h>
 
@@ -97,7 +100,6 @@ int Shots(HMPreferencesDialog& dialog, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QString edition, lang = "en", out;
   QStringList sets;
   int action = 0;  // 1 accept, 2 cancel
@@ -110,10 +112,12 @@ int main(int argc, char** argv) {
     else if (arg == "--set" && hasValue) sets << QString::fromLocal8Bit(argv[++i]);
     else if (arg == "--accept") action = 1;
     else if (arg == "--cancel") action = 2;
+    else if (arg == "--run") action = 3;
     else return Usage();
   }
   bool numeric = false;
   const int product = edition.toInt(&numeric);
+  if (action != 3) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (!numeric || product <= 0 || (lang != "en" && lang != "de") || (out.isEmpty() == (action == 0))) return Usage();
   const QByteArray descriptor = QStringLiteral("<------,%1,03,00,------>").arg(product, 2, 10, QLatin1Char('0')).toLatin1();
   setenv("ZELK_TEST_HOSTCONFIG", descriptor.constData(), 1);
@@ -141,6 +145,15 @@ int main(int argc, char** argv) {
     HMPreferencesDialog dialog;
     if (!out.isEmpty()) {
       result = Shots(dialog, out);
+    } else if (action == 3) {
+      QObject::connect(&app, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+        if (!now) return;
+        std::printf("focus: %s\n", qPrintable(now->objectName()));
+        std::fflush(stdout);
+      });
+      const int ended = dialog.exec();
+      std::printf("result: %s\n", ended == QDialog::Accepted ? "accepted" : "rejected");
+      std::fflush(stdout);
     } else {
       for (const QString& set : sets) {
         const int equals = set.indexOf('=');
