@@ -126,6 +126,13 @@ class HMPreferencesDialog : public QDialog {
   void setupKeywordAI();
   // The refusable checks of OK, run before anything is written; false shows the box.
   bool validateResolution(int& outResolution);
+  void initializeControlsDevivIzuvara();
+  void setupDevivIzuvaraControls(bool showReset);
+ public:
+  // True when the computer name may be kept or the service took it; false (box shown, the sync
+  // page selected) when it was refused.
+  bool validateDevivIzuvaraMachineName();
+ private:
   void acceptSettingsAIInference();
   void acceptMemoryCacheLocation();
   void acceptKeywordAI();

@@ -60,10 +60,12 @@ void HMPreferencesDialog::accept() {
     return;
 
   QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  if (mDevivIzuvaraFilled && engine && engine->isEnabled() && !validateDevivIzuvaraMachineName())
+    return;
   if (mDevivIzuvaraFilled && engine) {
+    engine->setSyncPairs(!ui.syncPairs->isChecked());
     engine->setSyncPresets(ui.syncPresets->isChecked());
     engine->setSyncExtras(ui.syncPresets->isChecked());
-    settings->setDevivIzuvaraSyncPairs(!ui.syncPairs->isChecked());
   }
   // Written only when the page was filled: an unfilled page would switch preset sync off.
   if (mDevivIzuvaraFilled)

@@ -68,10 +68,7 @@ void HMPreferencesDialog::initializeControls() {
   if (config->supportsPreferencesDevivIzuvaraTab()) {
     QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
     if (engine && engine->isEnabled()) {
-      // The sync page's controls: the engine's switches as stored.
-      ui.syncPairs->setChecked(!settings->getDevivIzuvaraSyncPairs());
-      ui.syncPresets->setChecked(settings->getDevivIzuvaraSyncPresets());
-      mDevivIzuvaraFilled = true;
+      initializeControlsDevivIzuvara();
     } else {
       removeTab(ui.devivIzuvaraTab);
     }
