@@ -43,8 +43,8 @@ int Usage() {
   return 2;
 }
 
+// The window at its own size (the preferences fix theirs to the shown page).
 bool Save(QWidget* widget, const QString& file) {
-  widget->adjustSize();
   widget->show();
   QApplication::processEvents();
   const bool saved = widget->grab().toImage().save(file, "PNG");
