@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QSlider>
 
+#include <algorithm>
+#include <cmath>
+
 #include "HMAutoMarkRule.h"
 #include "HMAutoMarkRulesPane.h"
 #include "HMEmitter.h"

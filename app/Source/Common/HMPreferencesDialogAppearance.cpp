@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "HMChooser.h"
 #include "HMHostConfig.h"
 #include "HMPreferencesDialog.h"

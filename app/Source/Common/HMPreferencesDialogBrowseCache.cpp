@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdint>
+
 #include "BRPlugin.h"
 #include "HMBrowseCacheMove.h"
 #include "HMChooser.h"

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdint>
+
 #include "HMChooser.h"
 #include "HMPreferencesDialog.h"
 #include "HMPreferencesDialogSupport.h"

@@ -1,6 +1,7 @@
 // The preferences dialog's loading: every control filled once from the settings and the
 // services when the dialog opens.
 #include <QComboBox>
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>

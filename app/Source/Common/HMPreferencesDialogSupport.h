@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <algorithm>
+
 inline void HMPreferencesSetElidedText(QLabel* label, const QString& text) {
   const int width = std::max(label->width(), label->minimumWidth());
   label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, std::max(width, 40)));
