@@ -16,6 +16,7 @@
 #include "HMFirstRunControllerResize.h"
 #include "HMFirstRunSpringboard.h"
 #include "HMHostConfig.h"
+#include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "ZarvoButton.h"
 #include "ZarvoLabel.h"
@@ -164,6 +165,22 @@ TEST_F(FirstRun, BrowseControllerCarriesTheChoiceOut) {
     EXPECT_FALSE(settings->showFirstRunBrowse());
   }
   EXPECT_EQ(settings->browseDefaultPhotoLocation().path(), folder.path());
+}
+
+// While a single photo is being edited the browse greeting shows nothing, does nothing and
+// leaves its flag set.
+TEST_F(FirstRun, NothingDuringASinglePhotoEdit) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setShowFirstRunBrowse(true);
+  HMPluginMgr::sharedInstance()->setEditSingleImageForTesting(true);
+  int shown = 0;
+  HMFirstRunControllerBrowse::setRunHookForTesting([&](HMFirstRunSpringboard&) { ++shown; });
+  auto* run = new HMFirstRunControllerBrowse(1, QStringLiteral("browse"), nullptr);
+  run->runFirstRunGreeting(false);
+  run->Release();
+  HMPluginMgr::sharedInstance()->setEditSingleImageForTesting(false);
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(settings->showFirstRunBrowse());
 }
 
 TEST_F(FirstRun, EditAndResizeControllersOnlyClearTheirFlags) {
