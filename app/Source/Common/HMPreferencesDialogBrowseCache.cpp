@@ -9,7 +9,7 @@
 #include "HMBrowseCacheMove.h"
 #include "HMChooser.h"
 #include "HMPreferencesDialog.h"
-#include "HMPreferencesDialogSupport.h"
+#include "ZarvoLabel.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVFileMgr.h"
@@ -39,8 +39,8 @@ bool browseCacheIsInside(const QString& candidate, const QString& folder) {
 
 void HMPreferencesDialog::initializeBrowseCacheControls(HMSettings* settings) {
   Ui_HMPreferencesDialog& ui = *mUi;
-  HMPreferencesSetElidedText(ui.mBrowseFastCacheLocLabel,
-                             QDir::toNativeSeparators(settings->browseDiskCacheLocation().path()));
+  ui.mBrowseFastCacheLocLabel->setElidedText(QDir::toNativeSeparators(settings->browseDiskCacheLocation().path()),
+                                             Qt::ElideMiddle);
   ZarvoHSliderEditWidgetBase* size = ui.mBrowseDiskCacheHSliderEditWidget;
   size->setRange(100, 10000);
   size->lineEdit()->setMinimumWidth(48);
@@ -87,7 +87,7 @@ void HMPreferencesDialog::onChooseBrowseCacheLocation() {
   }
   settings->setBrowseDiskCacheLocation(target);
   settings->saveToDisk();
-  HMPreferencesSetElidedText(mUi->mBrowseFastCacheLocLabel, QDir::toNativeSeparators(target.path()));
+  mUi->mBrowseFastCacheLocLabel->setElidedText(QDir::toNativeSeparators(target.path()), Qt::ElideMiddle);
 }
 
 void HMPreferencesDialog::onResetBrowseCacheLocation() {
@@ -119,7 +119,7 @@ void HMPreferencesDialog::onResetBrowseCacheLocation() {
     settings->saveToDisk();
   }
   if (moved)
-    HMPreferencesSetElidedText(mUi->mBrowseFastCacheLocLabel, QDir::toNativeSeparators(defaultPath.path()));
+    mUi->mBrowseFastCacheLocLabel->setElidedText(QDir::toNativeSeparators(defaultPath.path()), Qt::ElideMiddle);
   // The cache size goes back to its default once the browse module's cache exists.
   if (BRPlugin::sharedInstance() && BRPlugin::sharedInstance()->browseController()) {
     settings->setDiskCacheSize(HMSettings::defaultDiskCacheSize());

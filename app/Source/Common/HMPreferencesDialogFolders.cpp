@@ -8,7 +8,7 @@
 
 #include "HMChooser.h"
 #include "HMPreferencesDialog.h"
-#include "HMPreferencesDialogSupport.h"
+#include "ZarvoLabel.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "PCPhotoshopPluginMgr.h"
@@ -76,12 +76,12 @@ void HMPreferencesDialog::onChooseDefaultBrowseLocation() {
 void HMPreferencesDialog::initializeMemoryCacheControls() {
   const QString stored = storedMemoryCacheFolder();
   if (!stored.isEmpty() && stored != HMSettings::DefaultMemoryCachePath()) {
-    HMPreferencesSetElidedText(mUi->mMemCacheLocLabel, stored);
+    mUi->mMemCacheLocLabel->setElidedText(stored, Qt::ElideMiddle);
     if (!QFileInfo(stored).isDir())
       mUi->mMemCacheLocHelpTextLabel->setText(
           QStringLiteral("\t") + tr(" The memory cache path doesn't exist.  The default cache location is used."));
   } else {
-    HMPreferencesSetElidedText(mUi->mMemCacheLocLabel, getDefaultMemoryCacheLocation());
+    mUi->mMemCacheLocLabel->setElidedText(getDefaultMemoryCacheLocation(), Qt::ElideMiddle);
   }
 }
 
@@ -105,11 +105,11 @@ void HMPreferencesDialog::onChooseMemoryCacheLocation() {
     return;
   }
   mUi->mMemCacheLocHelpTextLabel->setText(QStringLiteral("\t") + tr(" * The change will take effect after relaunch"));
-  HMPreferencesSetElidedText(mUi->mMemCacheLocLabel, chosen);
+  mUi->mMemCacheLocLabel->setElidedText(chosen, Qt::ElideMiddle);
 }
 
 void HMPreferencesDialog::onResetMemoryCacheLocation() {
-  HMPreferencesSetElidedText(mUi->mMemCacheLocLabel, getDefaultMemoryCacheLocation());
+  mUi->mMemCacheLocLabel->setElidedText(getDefaultMemoryCacheLocation(), Qt::ElideMiddle);
 }
 
 void HMPreferencesDialog::acceptMemoryCacheLocation() {
@@ -147,7 +147,7 @@ void HMPreferencesDialog::chooseThirdPartySecondaryPluginFolderPath() {
       tr("You will need to quit and relaunch for the new plugins in the directory to be recognized."),
       ZarvoMessageBox::Ok, ZarvoMessageBox::NoButton);
   mSecondaryPluginFolderPath = QVQtPath(chosen, true);
-  HMPreferencesSetElidedText(mUi->mLabelSecondaryPluginFolderPath,
-                             QDir::toNativeSeparators(mSecondaryPluginFolderPath.path()));
+  mUi->mLabelSecondaryPluginFolderPath->setElidedText(QDir::toNativeSeparators(mSecondaryPluginFolderPath.path()),
+                                                      Qt::ElideMiddle);
   mUi->mCheckboxSecondaryPluginFolder->setChecked(true);
 }

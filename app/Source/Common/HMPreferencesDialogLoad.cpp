@@ -11,7 +11,7 @@
 
 #include "HMHostConfig.h"
 #include "HMPreferencesDialog.h"
-#include "HMPreferencesDialogSupport.h"
+#include "ZarvoLabel.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "PCPhotoshopPluginMgr.h"
@@ -169,7 +169,8 @@ void HMPreferencesDialog::initializeControlsPlugins() {
     ui.mCheckboxSecondaryPluginFolder->setChecked(settings->secondaryPluginFolder());
     const QVQtPath stored = settings->secondaryPluginFolderPath();
     if (!stored.isEmpty())
-      HMPreferencesSetElidedText(ui.mLabelSecondaryPluginFolderPath, QDir::toNativeSeparators(stored.path()));
+      ui.mLabelSecondaryPluginFolderPath->setElidedText(QDir::toNativeSeparators(stored.path()),
+                                                        Qt::ElideMiddle);
   }
 }
 
