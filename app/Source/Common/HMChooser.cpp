@@ -1,6 +1,7 @@
 // The chooser table and Qt's dialogs behind it.
 #include "HMChooser.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 
 namespace {
@@ -9,8 +10,17 @@ QString qtOpenFileName(QWidget* parent, const QString& caption, const QString& f
   return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QString qtExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) {
+  return QFileDialog::getExistingDirectory(parent, caption, folder,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+QColor qtColor(const QColor& initial, QWidget* parent, const QString& title) {
+  return QColorDialog::getColor(initial, parent, title);
+}
+
 HMChooserFunctions& chooserTable() {
-  static HMChooserFunctions table{&qtOpenFileName};
+  static HMChooserFunctions table{&qtOpenFileName, &qtExistingDirectory, &qtColor};
   return table;
 }
 
@@ -21,8 +31,19 @@ QString HMChooser::getOpenFileName(QWidget* parent, const QString& caption, cons
   return chooserTable().getOpenFileName(parent, caption, folder, filter);
 }
 
-void HMChooser::setFunctions(const HMChooserFunctions& functions) {
-  chooserTable().getOpenFileName = functions.getOpenFileName ? functions.getOpenFileName : &qtOpenFileName;
+QString HMChooser::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) {
+  return chooserTable().getExistingDirectory(parent, caption, folder);
 }
 
-void HMChooser::resetFunctions() { setFunctions(HMChooserFunctions{nullptr}); }
+QColor HMChooser::getColor(const QColor& initial, QWidget* parent, const QString& title) {
+  return chooserTable().getColor(initial, parent, title);
+}
+
+void HMChooser::setFunctions(const HMChooserFunctions& functions) {
+  HMChooserFunctions& table = chooserTable();
+  table.getOpenFileName = functions.getOpenFileName ? functions.getOpenFileName : &qtOpenFileName;
+  table.getExistingDirectory = functions.getExistingDirectory ? functions.getExistingDirectory : &qtExistingDirectory;
+  table.getColor = functions.getColor ? functions.getColor : &qtColor;
+}
+
+void HMChooser::resetFunctions() { setFunctions(HMChooserFunctions{nullptr, nullptr, nullptr}); }

@@ -1,7 +1,8 @@
-// The file choosers of the application: every file dialog goes through this table, which
-// tests replace to answer without a dialog.
+// The file, folder and colour choosers of the application: every such dialog goes through this
+// table, which tests replace to answer without a dialog.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -9,12 +10,20 @@ class QWidget;
 struct HMChooserFunctions {
   // parent, caption, starting folder, filter → the chosen file's path, "" when cancelled.
   QString (*getOpenFileName)(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+  // parent, caption, starting folder → the chosen folder's path, "" when cancelled.
+  QString (*getExistingDirectory)(QWidget* parent, const QString& caption, const QString& folder);
+  // initial colour, parent, title → the chosen colour, an invalid colour when cancelled.
+  QColor (*getColor)(const QColor& initial, QWidget* parent, const QString& title);
 };
 
 namespace HMChooser {
 
 // A modal file-open dialog through the current table (Qt's own dialog unless replaced).
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+// A modal folder dialog showing folders only and resolving no link.
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
+// A modal colour dialog.
+QColor getColor(const QColor& initial, QWidget* parent, const QString& title);
 // Replaces the table; user-interface thread. A null entry goes back to Qt's dialog.
 void setFunctions(const HMChooserFunctions& functions);
 // Qt's dialogs again.

@@ -58,7 +58,7 @@ TEST(LocaleTable, LanguagesSwitchesAndCoreKeysAreFixed) {
   EXPECT_EQ(HMLocaleCoreKeys().back(), "Panorama");
 }
 
-TEST_F(LocaleTest, GermanSwitchLoadsQtsTranslationAndReportsTheMissingOwnOne) {
+TEST_F(LocaleTest, GermanSwitchLoadsQtsTranslationAndOurOwn) {
   Run(QLocale::English, "--german");
   EXPECT_EQ(QLocale().language(), QLocale::German);
   EXPECT_TRUE(QLocale().numberOptions().testFlag(QLocale::OmitGroupSeparator));
@@ -66,9 +66,9 @@ TEST_F(LocaleTest, GermanSwitchLoadsQtsTranslationAndReportsTheMissingOwnOne) {
   EXPECT_TRUE(fLog.Contains("Loading Qt German language resources")) << fLog.All();
   EXPECT_TRUE(fLog.Contains("Loading zarvo German language resources"));
   EXPECT_FALSE(fLog.Contains("Translator failed to load qt translation resource.")) << fLog.All();
-  EXPECT_TRUE(fLog.Contains("HMApplication::initialize - Translator failed to load DovraLayers translation resource."))
-      << fLog.All();
+  EXPECT_FALSE(fLog.Contains("Translator failed to load DovraLayers translation resource.")) << fLog.All();
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen") << "Qt's German texts";
+  EXPECT_EQ(QCoreApplication::translate("HMPreferencesDialog", "Preferences"), "Einstellungen") << "our German texts";
   // Core texts are registered in German (untranslated ones as their keys).
   EXPECT_EQ(CoreText("Panorama"), "Panorama");
   EXPECT_EQ(HMSettings::sharedInstance()->directValue("Language", "").toString(), "English");
@@ -86,6 +86,10 @@ TEST_F(LocaleTest, ASwitchHoldsForThisRunOnlyAndTheStoreKeepsEnglish) {
   EXPECT_EQ(QLocale().language(), QLocale::French);
   EXPECT_EQ(CoreCode(), "fr");
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+  // Our own texts have no French file yet: reported, and the English texts stay.
+  EXPECT_TRUE(fLog.Contains("HMApplication::initialize - Translator failed to load DovraLayers translation resource."))
+      << fLog.All();
+  EXPECT_EQ(QCoreApplication::translate("HMPreferencesDialog", "Preferences"), "Preferences");
   EXPECT_EQ(HMSettings::sharedInstance()->directValue("Language", "").toString(), "English");
 }
 

@@ -63,7 +63,7 @@ class ColorProfileChooser : public ::testing::Test {
     // The profile folders of the edition's product, in the test's home.
     ASSERT_EQ(QVColorProfileInitialize(QVProductGetProduct(HMHostConfig::sharedInstance()->productKey(), nullptr)), 0);
     HMUtils::initializeStrings();
-    HMChooser::setFunctions({&AnswerChooser});
+    HMChooser::setFunctions({&AnswerChooser, nullptr, nullptr});
     gChosenProfileFile.clear();
     gChooserCalls = 0;
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {

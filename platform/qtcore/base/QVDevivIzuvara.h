@@ -91,6 +91,13 @@ class QVDevivIzuvara {
   void setBlockAI(bool block);
   void setSyncPresets(bool sync);
   void setSyncExtras(bool sync);
+  void setSyncPairs(bool sync);
+  int renameComputer(const QString& name);
+  // Whether a storage provider is configured: false (none to configure here).
+  bool hasStorageProvider() const { return false; }
+  // Renames this computer on the service: 0 done, 1007 cancelled by the user, 1057 name already
+  // used, another code a failure; here 0, or the result a test forced for
+  // "QVDevivIzuvara::renameComputer" (the name is kept only on 0).
   void setAutoDownloadExtras(bool download);
   // Asks the service to sync a catalogue object again (nothing to sync with here): 0, or the
   // result a test forced for "QVDevivIzuvara::syncObjectAsync". Any thread.
@@ -107,6 +114,8 @@ class QVDevivIzuvara {
     bool blockAI = false;
     bool syncPresets = false;
     bool syncExtras = false;
+    bool syncPairs = false;
+    QString computerName;
     bool autoDownloadExtras = false;
     QStringList syncedObjects;  // in order, with their priority as "id/priority"
   };

@@ -78,3 +78,15 @@ void QVDevivIzuvara::resetHookupForTesting() {
   }
   // The references and callables go outside the lock: their release may call back.
 }
+
+void QVDevivIzuvara::setSyncPairs(bool sync) {
+  QMutexLocker lock(&fLock);
+  fHookup.syncPairs = sync;
+}
+
+int QVDevivIzuvara::renameComputer(const QString& name) {
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::renameComputer"))) return forced;
+  QMutexLocker lock(&fLock);
+  fHookup.computerName = name;
+  return 0;
+}

@@ -24,3 +24,5 @@ QString QVQtLocale::preferredLanguageName() { return QLocale::languageToString(p
 QLocale::Language QVQtLocale::getCurrentLanguage() { return englishForC(QLocale().language()); }
 
 bool QVQtLocale::isEnglish() { return getCurrentLanguage() == QLocale::English; }
+
+bool QVQtLocale::isGermanLanguage() { return getCurrentLanguage() == QLocale::German; }

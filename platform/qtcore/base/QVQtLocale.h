@@ -18,5 +18,7 @@ QString preferredLanguageName();
 QLocale::Language getCurrentLanguage();
 // Whether getCurrentLanguage() is English.
 bool isEnglish();
+// Whether getCurrentLanguage() is German.
+bool isGermanLanguage();
 
 }  // namespace QVQtLocale

@@ -70,6 +70,12 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   // Journalled: 0, or the result a test forced for "HMDevivIzuvaraConfig::initialize".
   static int initialize(const QString& productKey);
   static QString productKeyForTesting();
+  // This computer's name on the service (in memory here).
+  QString getClientName() const { return fClientName; }
+  void setClientName(const QString& name) { fClientName = name; }
+
+ private:
+  QString fClientName;
 };
 
 // Tools the catalogue and the sync service use to apply filters.

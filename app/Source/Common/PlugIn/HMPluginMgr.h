@@ -82,6 +82,8 @@ class HMPluginMgr : public QObject {
   QString lastPluginID() const;
   bool isPortraitAvailable() const;
   bool editSingleImage() const { return fEditSingleImage; }
+  // Tests: as if a single-photo edit were running.
+  void setEditSingleImageForTesting(bool on) { fEditSingleImage = on; }
   bool saveIntermediateFiles() const { return fSaveIntermediateFiles; }
   HMPlugin* curPlugin() const { return fCurPlugin; }
   HMPlugin* prevPlugin() const { return fPrevPlugin; }

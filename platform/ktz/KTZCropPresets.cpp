@@ -1,0 +1,172 @@
+// The crop and document-size presets and the names of their units.
+#include "KTZCropPresets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include "QVCoreTypes.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+constexpr qint64 kCropPresetsMaxFileBytes = 1 << 20;
+constexpr int kCropPresetsMaxCount = 1000;
+constexpr int kCropPresetsVersion = 1;
+
+struct FactoryCropPreset {
+  const char* name;
+  float width;
+  float height;
+  int units;
+  int cropMode;
+};
+
+// "Freeform" first: the crop tool's unconstrained entry, which the preset editors hide.
+constexpr FactoryCropPreset kFactoryCropPresets[] = {
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "Freeform"), 0, 0, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "1 x 1"), 1, 1, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "2 x 3"), 2, 3, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "4 x 5"), 4, 5, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "16 x 9"), 16, 9, kKTZCropUnitsRatio, KTZCropToolData::kCropModeRatio},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "4 x 6 inches"), 4, 6, kKTZCropUnitsInches, KTZCropToolData::kCropModeDimensions},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "5 x 7 inches"), 5, 7, kKTZCropUnitsInches, KTZCropToolData::kCropModeDimensions},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "8 x 10 inches"), 8, 10, kKTZCropUnitsInches,
+     KTZCropToolData::kCropModeDimensions},
+    {QT_TRANSLATE_NOOP("KTZCropPresets", "13 x 19 inches"), 13, 19, kKTZCropUnitsInches,
+     KTZCropToolData::kCropModeDimensions},
+};
+
+}  // namespace
+
+KTZCropPresets* KTZCropPresets::getInstance() {
+  static KTZCropPresets* instance = new KTZCropPresets();
+  if (!instance->fLoaded) instance->load();
+  return instance;
+}
+
+KTZCropPresets::~KTZCropPresets() { dispose(fCustom); }
+
+QString KTZCropPresets::presetsPath() {
+  return QVQtPathUtils::getFolderPath(kQVFolderConfigHome).path() + "/tesquali.com/CropPresets.json";
+}
+
+QList<int> KTZCropPresets::dimensionUnitCodes() {
+  return {kKTZCropUnitsPixels, kKTZCropUnitsInches, kKTZCropUnitsCentimeters, kKTZCropUnitsMillimeters,
+          kKTZCropUnitsPercent, kKTZCropUnitsRatio};
+}
+
+QString KTZCropPresets::GetDimensionUnitName(int units) {
+  switch (units) {
+    case kKTZCropUnitsPixels:
+      return QCoreApplication::translate("KTZCropPresets", "pixels");
+    case kKTZCropUnitsInches:
+      return QCoreApplication::translate("KTZCropPresets", "inches");
+    case kKTZCropUnitsCentimeters:
+      return QCoreApplication::translate("KTZCropPresets", "cm");
+    case kKTZCropUnitsMillimeters:
+      return QCoreApplication::translate("KTZCropPresets", "mm");
+    case kKTZCropUnitsPercent:
+      return QCoreApplication::translate("KTZCropPresets", "percent");
+    case kKTZCropUnitsRatio:
+      return QCoreApplication::translate("KTZCropPresets", "ratio");
+    default:
+      return QString();
+  }
+}
+
+void KTZCropPresets::GetDimensionUnitNames(QStringList& names) {
+  names.clear();
+  for (int units : dimensionUnitCodes()) names << GetDimensionUnitName(units);
+}
+
+QList<KTZCropToolData*> KTZCropPresets::GetCustomPresetListCopy(bool includeRatios) const {
+  QList<KTZCropToolData*> copies;
+  for (const KTZCropToolData* preset : fCustom)
+    if (includeRatios || !preset->isCustomRatio()) copies << preset->copy();
+  return copies;
+}
+
+QList<KTZCropToolData*> KTZCropPresets::GetFactoryPresetListCopy() const {
+  QList<KTZCropToolData*> copies;
+  for (const FactoryCropPreset& preset : kFactoryCropPresets) {
+    auto* record = new KTZCropToolData(QCoreApplication::translate("KTZCropPresets", preset.name), preset.width,
+                                       preset.height, preset.units, preset.cropMode);
+    record->setFactoryPreset(true);
+    copies << record;
+  }
+  return copies;
+}
+
+int KTZCropPresets::setCustomPresetList(const QList<KTZCropToolData*>& presets) {
+  QList<KTZCropToolData*> copies;
+  for (const KTZCropToolData* preset : presets)
+    if (preset) copies << preset->copy();
+  dispose(fCustom);
+  fCustom = copies;
+  fLoaded = true;
+  return Save();
+}
+
+void KTZCropPresets::dispose(const QList<KTZCropToolData*>& presets) {
+  for (KTZCropToolData* preset : presets)
+    if (preset) preset->deletePreset();
+}
+
+void KTZCropPresets::load() {
+  dispose(fCustom);
+  fCustom.clear();
+  fLoaded = true;
+  const QString path = presetsPath();
+  if (!QFileInfo::exists(path)) return;
+  QFile file(path);
+  QByteArray bytes;
+  bool ok = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.size() <= kCropPresetsMaxFileBytes;
+  if (ok) {
+    bytes = file.read(kCropPresetsMaxFileBytes + 1);
+    ok = bytes.size() <= kCropPresetsMaxFileBytes;
+  }
+  QJsonParseError error;
+  QJsonDocument document = ok ? QJsonDocument::fromJson(bytes, &error) : QJsonDocument();
+  const QJsonObject root = document.object();
+  const QJsonArray presets = root.value("presets").toArray();
+  if (!ok || error.error != QJsonParseError::NoError || !document.isObject() ||
+      root.value("version").toInt(0) != kCropPresetsVersion || presets.size() > kCropPresetsMaxCount) {
+    QVLogUTF8("KTZCropPresets: ignoring the damaged presets file %s\n", QFile::encodeName(path).constData());
+    return;
+  }
+  for (const QJsonValue& value : presets)
+    if (KTZCropToolData* preset = KTZCropToolData::fromJson(value.toObject())) fCustom << preset;
+}
+
+int KTZCropPresets::Save() const {
+  const QString path = presetsPath();
+  const QString folder = QFileInfo(path).path();
+  QDir().mkpath(folder);
+  chmod(QFile::encodeName(folder).constData(), 0700);
+  QJsonArray presets;
+  for (const KTZCropToolData* preset : fCustom) presets.append(preset->toJson());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    QV_LOG_EVENT(kQVResultFailed);
+    return kQVResultFailed;
+  }
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  file.write(QJsonDocument(QJsonObject{{"version", kCropPresetsVersion}, {"presets", presets}})
+                 .toJson(QJsonDocument::Indented));
+  if (!file.commit()) {
+    QV_LOG_EVENT(kQVResultFailed);
+    return kQVResultFailed;
+  }
+  chmod(QFile::encodeName(path).constData(), 0600);
+  return 0;
+}

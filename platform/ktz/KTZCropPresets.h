@@ -1,0 +1,50 @@
+// The crop and document-size presets: the factory list and the user's custom list, kept in
+// "<config home>/tesquali.com/CropPresets.json" (version 1, 0600), and the names of their units.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "KTZCropToolData.h"
+
+class KTZCropPresets {
+ public:
+  // The process-wide presets; the custom list is read from its file on first use.
+  static KTZCropPresets* getInstance();
+
+  KTZCropPresets() = default;
+  virtual ~KTZCropPresets();
+  KTZCropPresets(const KTZCropPresets&) = delete;
+  KTZCropPresets& operator=(const KTZCropPresets&) = delete;
+
+  // New copies of the custom presets in their order, the custom aspect ratios included only
+  // with the flag; the caller frees them (dispose).
+  QList<KTZCropToolData*> GetCustomPresetListCopy(bool includeRatios) const;
+  // New copies of the factory presets ("Freeform" first).
+  QList<KTZCropToolData*> GetFactoryPresetListCopy() const;
+  // Replaces the custom list with copies of the records (the caller keeps its own) and writes
+  // the file; 0 or the write's failure code (the list in memory is replaced either way).
+  virtual int setCustomPresetList(const QList<KTZCropToolData*>& presets);
+  // Frees records handed out by the copies above.
+  static void dispose(const QList<KTZCropToolData*>& presets);
+
+  // The translated name of a unit code; empty for a code of no unit.
+  static QString GetDimensionUnitName(int units);
+  // Every unit's name in code order.
+  static void GetDimensionUnitNames(QStringList& names);
+  static QList<int> dimensionUnitCodes();
+
+  // Reads the custom list again from the file: a missing file is an empty list; a damaged one
+  // (unreadable, over 1 MiB or 1000 presets, another version) is logged and read as empty, and
+  // is replaced at the next setCustomPresetList. Records that are not presets are skipped.
+  void load();
+  // The file.
+  static QString presetsPath();
+
+ private:
+  int Save() const;
+
+  QList<KTZCropToolData*> fCustom;
+  bool fLoaded = false;
+};
