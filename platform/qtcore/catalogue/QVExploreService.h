@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <utility>
+#include <vector>
 
 #include "CBaseCore.h"
 #include "QVExploreBaseItem.h"
@@ -27,6 +28,10 @@
 #include "QVQtPath.h"
 
 class QVDevivIzuvara;
+class QVExploreFilterTools;
+class QVExploreResultView;
+class QVExploreSearchNode;
+class QVExploreSortParams;
 class QVExploreDSWatcher;
 class IQVToolsForFilterFactory;
 class QVQtPathFilter;
@@ -152,6 +157,24 @@ class QVExploreService : public CBaseCore {
    private:
     std::function<bool()> fPrevious;
   };
+
+  // ---- searches (QVExploreServiceSearch.cpp); any thread ----
+  // The items that satisfy node (null: every photo, version and video), in sort's order (null:
+  // by name), in a new view with one reference in *outView. progress: true stops the search
+  // (1007, an empty view, nothing logged). 0; 1005 for a node deeper than 64 levels or with more
+  // than 1,000 criteria, or a null out-parameter; or the store's code.
+  int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
+                         QVExploreResultView** outView, const std::function<bool()>& progress = {},
+                         void* session = nullptr);
+  // The look-ups QVExploreFilter::matchAdvanced uses, one reference for the caller.
+  QVExploreFilterTools* createToolsForFilter();
+  // Orders ids of this catalogue as sort says (the result view's sort).
+  int sortIds(const QVExploreSortParams* sort, std::vector<int64_t>* ids);
+  // How many of ids lie on volumes that are not mounted.
+  int countOffline(const std::vector<int64_t>& ids, int* outCount);
+  // The user's own order of a folder's or album's items (sort type 8), kept in the catalogue;
+  // items not named follow in name order.
+  int setCustomOrder(const QVExploreKey& container, const QList<QVExploreKey>& keys);
 
   // ---- writes (QVExploreServiceWrites.cpp); any thread, each waits for its job ----
   // Stores an item read before (or a new one: it gets its key); options kUpdate*; source is the

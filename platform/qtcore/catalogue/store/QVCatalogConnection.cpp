@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "QVCatalogFunctions.h"
 #include "QVExploreService.h"
 
 namespace QVCatalogConnection {
@@ -35,6 +36,7 @@ int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_timeout(db, 5000);
   rc = exec(db, "PRAGMA foreign_keys=ON;");
+  if (rc == SQLITE_OK) rc = QVCatalogFunctions::install(db);
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     return rc;

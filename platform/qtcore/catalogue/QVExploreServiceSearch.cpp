@@ -1,0 +1,214 @@
+// The catalogue service's searches: a search node compiled to one statement (every value bound)
+// and run on the calling thread's reader; the result views' orders; the filter's tools.
+#include <QCollator>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+#include "QVCatalogConnection.h"
+#include "QVCatalogSearchPlan.h"
+#include "QVCatalogStatement.h"
+#include "QVExploreFilter.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVExploreServiceState.h"
+#include "QVExploreSortParams.h"
+#include "QVLog.h"
+
+namespace {
+
+struct SearchRow {
+  int64_t id;
+  int32_t type;
+  QString name;
+};
+
+void SearchBindAll(QVCatalogStatement& s, const QVCatalogBinds& binds) {
+  for (qsizetype k = 0; k < binds.size(); ++k) {
+    const QVariant& v = binds[k];
+    switch (v.typeId()) {
+      case QMetaType::Double: s.bind(int(k + 1), v.toDouble()); break;
+      case QMetaType::QString: s.bind(int(k + 1), v.toString()); break;
+      case QMetaType::UnknownType: s.bindNull(int(k + 1)); break;
+      default: s.bindInteger(int(k + 1), v.toLongLong()); break;
+    }
+  }
+}
+
+// The ORDER BY of a sort (null: by name); nameSort tells that the names are ordered afterwards
+// in natural order.
+QString SearchOrder(const QVExploreSortParams* sort, QVCatalogBinds* binds, bool* nameSort) {
+  const int32_t type = sort ? sort->sortType() : QVExploreSortParams::kSortName;
+  const bool ascending = sort ? sort->ascending() : true;
+  const QString dir = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+  QString order;
+  if (!sort || sort->foldersFirst()) order = QStringLiteral("(i.type <> 1), ");
+  *nameSort = false;
+  switch (type) {
+    case QVExploreSortParams::kSortLabel: order += QStringLiteral("p.label") + dir; break;
+    case QVExploreSortParams::kSortModified: order += QStringLiteral("p.mtime") + dir; break;
+    case QVExploreSortParams::kSortCapture: order += QStringLiteral("p.capture_date") + dir; break;
+    case QVExploreSortParams::kSortFileSize: order += QStringLiteral("p.file_size") + dir; break;
+    case QVExploreSortParams::kSortFileType: order += QStringLiteral("qv_file_type(i.name)") + dir; break;
+    case QVExploreSortParams::kSortRating: order += QStringLiteral("p.rating") + dir; break;
+    case QVExploreSortParams::kSortLikeFlag: order += QStringLiteral("(p.user_flags & 6)") + dir; break;
+    case QVExploreSortParams::kSortEditDate: order += QStringLiteral("p.edit_date") + dir; break;
+    case QVExploreSortParams::kSortCustom:
+      if (sort->containerKey().origin() == QVExploreService::kKeyOrigin && sort->containerKey().identifier() > 0) {
+        binds->append(qlonglong(sort->containerKey().identifier()));
+        const QString c = QStringLiteral("?%1").arg(binds->size());
+        order += QStringLiteral(
+                     "(SELECT position FROM custom_order WHERE container_id = %1 AND item_id = i.id) IS NULL, "
+                     "(SELECT position FROM custom_order WHERE container_id = %1 AND item_id = i.id)%2")
+                     .arg(c, dir);
+        break;
+      }
+      [[fallthrough]];
+    default:
+      *nameSort = true;
+      order += QStringLiteral("i.name COLLATE NOCASE") + dir;
+      break;
+  }
+  return order + QStringLiteral(", i.name COLLATE NOCASE, i.id");
+}
+
+// Natural name order (the service's text order when it has one), folders first when asked;
+// ties by id.
+void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort, std::vector<SearchRow>* rows) {
+  const bool ascending = sort ? sort->ascending() : true;
+  const bool folders = !sort || sort->foldersFirst();
+  QCollator collator;
+  collator.setNumericMode(true);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const auto& compare = service->fStringCompare;
+  std::stable_sort(rows->begin(), rows->end(), [&](const SearchRow& a, const SearchRow& b) {
+    if (folders && (a.type == 1) != (b.type == 1)) return a.type == 1;
+    const int c = compare ? compare(a.name, b.name, Qt::CaseInsensitive) : collator.compare(a.name, b.name);
+    if (c != 0) return ascending ? c < 0 : c > 0;
+    return a.id < b.id;
+  });
+}
+
+}  // namespace
+
+int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
+                                         QVExploreResultView** outView, const std::function<bool()>& progress,
+                                         void*) {
+  if (!outView) return 1005;
+  *outView = new QVExploreResultView();
+  std::unique_ptr<QVCatalogSearchPlan> plan;
+  int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
+  if (rc != 0) return rc;
+  for (const QString& line : plan->ignored())
+    QVLogUTF8("The catalogue's search ignores a criterion: %s\n", line.toUtf8().constData());
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QVCatalogBinds binds;
+  const QString where = plan->where(&binds);
+  bool nameSort = false;
+  const QString order = SearchOrder(sort, &binds, &nameSort);
+  const QByteArray sql = (QStringLiteral("SELECT i.id, i.type, p.grouped_jpg_id, i.name FROM item i LEFT JOIN photo p "
+                                         "ON p.item_id = i.id WHERE ") +
+                          where + QStringLiteral(" ORDER BY ") + order)
+                             .toUtf8();
+  std::vector<SearchRow> rows;
+  std::unordered_map<int64_t, int64_t> grouped;
+  const bool group = plan->groupRawPlusJpg();
+  QVCatalogConnection::ScopedCancel cancel(progress);
+  rc = store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db, sql.constData());
+    if (s.prepared() != SQLITE_OK) return s.prepared();
+    SearchBindAll(s, binds);
+    int step;
+    while ((step = s.step()) == SQLITE_ROW) {
+      rows.push_back(SearchRow{s.int64(0), s.integer(1), nameSort ? s.text(3) : QString()});
+      if (group && !s.isNull(2)) grouped.emplace(s.int64(0), s.int64(2));
+    }
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  });
+  if (rc == SQLITE_INTERRUPT || (rc != SQLITE_OK && QVCatalogConnection::readCancelled())) return 1007;
+  if (rc != SQLITE_OK) {
+    QVLogUTF8("The catalogue's search failed (%d)\n", rc);
+    return ExploreCode(rc);
+  }
+  if (nameSort) SearchSortNames(this, sort, &rows);
+  std::vector<int64_t> ids;
+  ids.reserve(rows.size());
+  for (const SearchRow& row : rows) ids.push_back(row.id);
+  (*outView)->assign(std::move(ids), std::move(grouped));
+  return 0;
+}
+
+QVExploreFilterTools* QVExploreService::createToolsForFilter() { return new QVExploreFilterTools(); }
+
+int QVExploreService::sortIds(const QVExploreSortParams* sort, std::vector<int64_t>* ids) {
+  if (!ids) return 1005;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QJsonArray list;
+  for (int64_t id : *ids) list.append(qint64(id));
+  QVCatalogBinds binds{QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))};
+  bool nameSort = false;
+  const QString order = SearchOrder(sort, &binds, &nameSort);
+  const QByteArray sql = (QStringLiteral("SELECT i.id, i.type, i.name FROM item i LEFT JOIN photo p ON p.item_id = "
+                                         "i.id WHERE i.id IN (SELECT value FROM json_each(?1)) ORDER BY ") +
+                          order)
+                             .toUtf8();
+  std::vector<SearchRow> rows;
+  const int rc = store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db, sql.constData());
+    SearchBindAll(s, binds);
+    int step;
+    while ((step = s.step()) == SQLITE_ROW) rows.push_back(SearchRow{s.int64(0), s.integer(1), s.text(2)});
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  });
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  if (nameSort) SearchSortNames(this, sort, &rows);
+  ids->clear();
+  for (const SearchRow& row : rows) ids->push_back(row.id);
+  return 0;
+}
+
+int QVExploreService::countOffline(const std::vector<int64_t>& ids, int* outCount) {
+  if (!outCount) return 1005;
+  *outCount = 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  QJsonArray list;
+  for (int64_t id : ids) list.append(qint64(id));
+  const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+  const int rc = store->read([&](sqlite3* db) {
+    QVCatalogStatement s(db,
+                         "SELECT count(*) FROM item i JOIN item f ON f.id = i.parent_id JOIN volume v ON v.id = "
+                         "f.volume_id WHERE i.id IN (SELECT value FROM json_each(?1)) AND v.online = 0");
+    s.bind(1, text);
+    const int step = s.step();
+    if (step != SQLITE_ROW) return step;
+    *outCount = s.integer(0);
+    return SQLITE_OK;
+  });
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}
+
+int QVExploreService::setCustomOrder(const QVExploreKey& container, const QList<QVExploreKey>& keys) {
+  if (container.origin() != kKeyOrigin || container.identifier() <= 0) return 1005;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes&) {
+    QVCatalogStatement clear(db, "DELETE FROM custom_order WHERE container_id = ?1");
+    clear.bind(1, container.identifier());
+    int r = clear.run();
+    for (qsizetype k = 0; r == SQLITE_OK && k < keys.size(); ++k) {
+      if (keys[k].origin() != kKeyOrigin) continue;
+      QVCatalogStatement add(db,
+                             "INSERT OR IGNORE INTO custom_order (container_id, item_id, position) VALUES (?1, ?2, ?3)");
+      add.bind(1, container.identifier()).bind(2, keys[k].identifier()).bind(3, int64_t(k));
+      r = add.run();
+    }
+    return r;
+  });
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}

@@ -1,0 +1,211 @@
+// Search plans: the node tree as tests, joined as the nodes' operations say.
+#include "QVCatalogSearchPlan.h"
+
+#include "QVExploreSearchNode.h"
+
+namespace {
+
+constexpr int kFlagsHidden = 0x1 | 0x4;  // removed, not catalogued
+
+}  // namespace
+
+struct QVCatalogSearchPlan::Node {
+  int32_t op = 0;
+  QList<QVCatalogSearchTerm> terms;
+  QList<int64_t> parents;
+  bool recursive = false;
+  int64_t album = 0;
+  bool catalog = false;
+  int64_t catalogKey = 0;
+  int32_t syncState = 0;
+  int32_t syncOp = 0;
+  std::unique_ptr<Node> left;
+  std::unique_ptr<Node> right;
+
+  bool paramsEmpty() const {
+    return terms.isEmpty() && parents.isEmpty() && !album && !catalog && !catalogKey && !syncOp;
+  }
+};
+
+namespace {
+
+using PlanNode = QVCatalogSearchPlan::Node;
+
+// The folder an item lies in (a version's: its original's folder).
+const char kPlanFolderOf[] =
+    "(CASE WHEN i.type = 6 THEN (SELECT o.parent_id FROM item o WHERE o.id = i.parent_id) ELSE i.parent_id END)";
+
+QString PlanBind(QVCatalogBinds* binds, const QVariant& value) {
+  binds->append(value);
+  return QStringLiteral("?%1").arg(binds->size());
+}
+
+QString PlanIdList(const QList<int64_t>& ids, QVCatalogBinds* binds) {
+  QStringList marks;
+  for (int64_t id : ids) marks.append(PlanBind(binds, qlonglong(id)));
+  return marks.join(QStringLiteral(", "));
+}
+
+QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds) {
+  QStringList parts;
+  for (const QVCatalogSearchTerm& t : n.terms) parts.append(t.sql(binds));
+  if (!n.parents.isEmpty()) {
+    // Parent lists are at most a few thousand keys: bound in chunks of 500 through VALUES.
+    QStringList chunks;
+    for (qsizetype at = 0; at < n.parents.size(); at += 500) {
+      const QString list = PlanIdList(n.parents.mid(at, 500), binds);
+      if (n.recursive)
+        chunks.append(QStringLiteral("%1 IN (WITH RECURSIVE sub(id) AS (SELECT value FROM json_each(json_array(%2)) "
+                                     "UNION SELECT c.id FROM item c JOIN sub ON c.parent_id = sub.id WHERE c.type = "
+                                     "1) SELECT id FROM sub)")
+                          .arg(QLatin1String(kPlanFolderOf), list));
+      else
+        chunks.append(QStringLiteral("%1 IN (%2)").arg(QLatin1String(kPlanFolderOf), list));
+    }
+    parts.append(QStringLiteral("(") + chunks.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
+  }
+  if (n.album)
+    parts.append(
+        QStringLiteral("i.id IN (SELECT item_id FROM album_member WHERE album_id = %1)").arg(PlanBind(binds, qlonglong(n.album))));
+  if (n.catalog || n.catalogKey) {
+    const QString which =
+        n.catalogKey ? QStringLiteral(" AND id = %1").arg(PlanBind(binds, qlonglong(n.catalogKey))) : QString();
+    parts.append(QStringLiteral("%1 IN (WITH RECURSIVE sub(id) AS (SELECT id FROM item WHERE type = 1 AND (flags & "
+                                "8) <> 0%2 UNION SELECT c.id FROM item c JOIN sub ON c.parent_id = sub.id WHERE "
+                                "c.type = 1) SELECT id FROM sub)")
+                     .arg(QLatin1String(kPlanFolderOf), which));
+  }
+  if (n.syncOp == kSearchOpIs)
+    parts.append(QStringLiteral("i.sync_state = %1").arg(PlanBind(binds, n.syncState)));
+  else if (n.syncOp == kSearchOpIsNot)
+    parts.append(QStringLiteral("i.sync_state <> %1").arg(PlanBind(binds, n.syncState)));
+  return parts.join(QStringLiteral(" AND "));
+}
+
+bool PlanParamsMatch(const PlanNode& n, const QVCatalogItemValues& item) {
+  for (const QVCatalogSearchTerm& t : n.terms)
+    if (!t.match(item)) return false;
+  if (!n.parents.isEmpty()) {
+    bool found = false;
+    for (int64_t parent : n.parents) {
+      if (n.recursive ? item.ancestors.contains(parent) : item.folder == parent) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  if (n.album && !item.albums.contains(n.album)) return false;
+  if (n.catalog || n.catalogKey) {
+    if (n.catalogKey ? !item.roots.contains(n.catalogKey) : item.roots.isEmpty()) return false;
+  }
+  if (n.syncOp == kSearchOpIs && item.syncState != n.syncState) return false;
+  if (n.syncOp == kSearchOpIsNot && item.syncState == n.syncState) return false;
+  return true;
+}
+
+// The node's condition; empty when it constrains nothing.
+QString PlanNodeSql(const PlanNode* n, QVCatalogBinds* binds) {
+  if (!n) return QString();
+  QStringList parts;
+  const QString own = PlanParamsSql(*n, binds);
+  if (!own.isEmpty()) parts.append(own);
+  const QString left = PlanNodeSql(n->left.get(), binds);
+  if (!left.isEmpty()) parts.append(left);
+  const QString right = PlanNodeSql(n->right.get(), binds);
+  if (!right.isEmpty()) parts.append(right);
+  if (parts.isEmpty()) return QString();
+  for (QString& p : parts) p = QStringLiteral("(") + p + QStringLiteral(")");
+  switch (n->op) {
+    case QVExploreSearchNode::kOpAny: return parts.join(QStringLiteral(" OR "));
+    case QVExploreSearchNode::kOpNone:
+      return QStringLiteral("NOT (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    default: return parts.join(QStringLiteral(" AND "));
+  }
+}
+
+// The node's answer; nullopt when it constrains nothing.
+std::optional<bool> PlanNodeMatch(const PlanNode* n, const QVCatalogItemValues& item) {
+  if (!n) return std::nullopt;
+  QList<bool> parts;
+  if (!n->paramsEmpty()) parts.append(PlanParamsMatch(*n, item));
+  if (const std::optional<bool> l = PlanNodeMatch(n->left.get(), item)) parts.append(*l);
+  if (const std::optional<bool> r = PlanNodeMatch(n->right.get(), item)) parts.append(*r);
+  if (parts.isEmpty()) return std::nullopt;
+  const bool any = parts.contains(true);
+  switch (n->op) {
+    case QVExploreSearchNode::kOpAny: return any;
+    case QVExploreSearchNode::kOpNone: return !any;
+    default: return !parts.contains(false);
+  }
+}
+
+// A disabled node constrains nothing; its children go with it.
+std::unique_ptr<PlanNode> PlanBuild(const QVExploreSearchNode* node, int depth, int64_t now, QStringList* ignored,
+                                    bool* anyTypes) {
+  if (!node || !node->enabled()) return nullptr;
+  auto out = std::make_unique<PlanNode>();
+  out->op = node->operation();
+  const QVExploreSearchParams& p = node->leftParams();
+  for (const QVExploreSearchParams::Criterion& c : p.criteria()) {
+    QString reason;
+    std::optional<QVCatalogSearchTerm> term = QVCatalogSearchTerm::make(c, now, &reason);
+    if (term)
+      out->terms.append(*term);
+    else
+      ignored->append(reason);
+    if (c.field == QVExploreSearch::kFieldTypes) *anyTypes = true;
+  }
+  for (const QVExploreKey& key : p.parents())
+    if (key.origin() == 1 && key.identifier() > 0) out->parents.append(key.identifier());
+  out->recursive = p.recursive();
+  if (p.albumKey().origin() == 1) out->album = p.albumKey().identifier();
+  out->catalog = p.catalog();
+  if (p.catalogKey().origin() == 1) out->catalogKey = p.catalogKey().identifier();
+  if (p.syncStateOperator() == kSearchOpIs || p.syncStateOperator() == kSearchOpIsNot) {
+    out->syncOp = p.syncStateOperator();
+    out->syncState = p.syncState();
+  } else if (p.syncStateOperator() != 0) {
+    ignored->append(QStringLiteral("sync-state operator %1 is not known").arg(p.syncStateOperator()));
+  }
+  out->left = PlanBuild(node->leftNode(), depth + 1, now, ignored, anyTypes);
+  out->right = PlanBuild(node->rightNode(), depth + 1, now, ignored, anyTypes);
+  return out;
+}
+
+}  // namespace
+
+QVCatalogSearchPlan::~QVCatalogSearchPlan() = default;
+
+int QVCatalogSearchPlan::make(const QVExploreSearchNode* node, int64_t nowSeconds,
+                              std::unique_ptr<QVCatalogSearchPlan>* out) {
+  if (node && (node->depth() > QVExploreSearchNode::kMaxDepth ||
+               node->criteriaCount() > QVExploreSearchNode::kMaxCriteria))
+    return 1005;
+  std::unique_ptr<QVCatalogSearchPlan> plan(new QVCatalogSearchPlan());
+  bool anyTypes = false;
+  plan->fRoot = PlanBuild(node, 1, nowSeconds, &plan->fIgnored, &anyTypes);
+  if (node && node->enabled())
+    plan->fFolders = !anyTypes && !node->leftParams().parents().isEmpty() && !node->leftParams().recursive();
+  plan->fGroup = node && node->groupRawPlusJpg();
+  *out = std::move(plan);
+  return 0;
+}
+
+QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
+  QString sql = QStringLiteral("(i.flags & %1) = 0 AND i.type IN (%2)")
+                    .arg(kFlagsHidden)
+                    .arg(fFolders ? QStringLiteral("1, 2, 6, 7") : QStringLiteral("2, 6, 7"));
+  if (fGroup) sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM photo r WHERE r.grouped_jpg_id = i.id)");
+  const QString tree = PlanNodeSql(fRoot.get(), binds);
+  if (!tree.isEmpty()) sql += QStringLiteral(" AND (") + tree + QStringLiteral(")");
+  return sql;
+}
+
+bool QVCatalogSearchPlan::match(const QVCatalogItemValues& item) const {
+  if (item.hidden) return false;
+  const bool typeOk = item.type == 2 || item.type == 6 || item.type == 7 || (fFolders && item.type == 1);
+  if (!typeOk) return false;
+  if (fGroup && item.groupedUnderRaw) return false;
+  return PlanNodeMatch(fRoot.get(), item).value_or(true);
+}

@@ -1,0 +1,43 @@
+// A search node checked and brought to tests once, for both engines: the SQL statement of a
+// search (its shape from field and operator numbers only, every value bound) and the same
+// answer for one item's values in memory.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+#include "QVCatalogSearchTerms.h"
+
+class QVExploreSearchNode;
+
+class QVCatalogSearchPlan {
+ public:
+  // Builds the plan of node (null: match everything): 0, or 1005 for a tree deeper than 64 or
+  // with more than 1,000 criteria. Criteria the catalogue does not know are left out, each
+  // with a line in ignored().
+  static int make(const QVExploreSearchNode* node, int64_t nowSeconds, std::unique_ptr<QVCatalogSearchPlan>* out);
+  ~QVCatalogSearchPlan();
+
+  QStringList ignored() const { return fIgnored; }
+  // Whether folders are listed too (a folder's own listing without subfolder contents).
+  bool includesFolders() const { return fFolders; }
+  bool groupRawPlusJpg() const { return fGroup; }
+
+  // The condition over "i" and "p" (the whole tree, the candidate types and the grouping).
+  QString where(QVCatalogBinds* binds) const;
+  // The tree over an item's values (the candidate types and grouping included).
+  bool match(const QVCatalogItemValues& item) const;
+
+  struct Node;
+
+ private:
+  QVCatalogSearchPlan() = default;
+  std::unique_ptr<Node> fRoot;
+  QStringList fIgnored;
+  bool fFolders = false;
+  bool fGroup = false;
+};

@@ -1,0 +1,684 @@
+// Search criteria as tests, in SQL and over an item's values, side by side so that both engines
+// answer alike. The SQL of a test is built only from this file's own texts; every value the
+// user gave is bound.
+#include "QVCatalogSearchTerms.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "QVCatalogFunctions.h"
+
+namespace {
+
+constexpr double kUnbounded = 1e300;
+constexpr int kChunk = 500;
+
+// A number typed in a box: an integer, a decimal, or a fraction such as 1/250.
+std::optional<double> TermNumber(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+      if (!std::isfinite(value.toDouble())) return std::nullopt;
+      return value.toDouble();
+    case QMetaType::Bool:
+      return value.toBool() ? 1.0 : 0.0;
+    default:
+      break;
+  }
+  const QString text = value.toString().trimmed();
+  if (text.isEmpty() || text.size() > 64) return std::nullopt;
+  bool ok = false;
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash > 0) {
+    const double a = text.left(slash).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    const double b = text.mid(slash + 1).toDouble(&ok);
+    if (!ok || b == 0 || !std::isfinite(a / b)) return std::nullopt;
+    return a / b;
+  }
+  const double d = text.toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+std::optional<QDate> TermDate(const QVariant& value) {
+  QDate date;
+  if (value.typeId() == QMetaType::QDate)
+    date = value.toDate();
+  else if (value.typeId() == QMetaType::QDateTime)
+    date = value.toDateTime().date();
+  else
+    date = QDate::fromString(value.toString().trimmed().left(10), Qt::ISODate);
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
+int64_t TermDayStart(const QDate& day) { return QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch(); }
+int64_t TermDayEnd(const QDate& day) { return TermDayStart(day) + 86399; }
+
+// Levels trimmed, empty levels dropped, joined by "|".
+QString TermKeyword(const QString& text) {
+  QStringList levels;
+  for (const QString& level : text.split(QLatin1Char('|'))) {
+    const QString trimmed = level.trimmed();
+    if (!trimmed.isEmpty()) levels.append(trimmed);
+  }
+  return levels.join(QLatin1Char('|'));
+}
+
+int32_t TermLabelKey(const QString& name) {
+  static const QStringList kNames{"None", "Red", "Yellow", "Green", "Blue", "Purple"};
+  return int32_t(kNames.indexOf(name.trimmed()));
+}
+
+int TermNorthernSeason(int month) {
+  if (month == 12 || month <= 2) return 1;
+  if (month <= 5) return 2;
+  if (month <= 8) return 3;
+  return 4;
+}
+
+int TermSouthernSeason(int month) { return ((TermNorthernSeason(month) + 1) % 4) + 5; }
+
+std::optional<double> TermPropsNumber(const QJsonObject& props, const QString& key) {
+  const QJsonValue v = props.value(key);
+  if (!v.isDouble()) return std::nullopt;
+  return v.toDouble();
+}
+
+QString TermPropsText(const QJsonObject& props, const QString& key) {
+  const QJsonValue v = props.value(key);
+  return v.isString() ? v.toString() : QString();
+}
+
+QString TermBind(QVCatalogBinds* binds, const QVariant& value) {
+  binds->append(value);
+  return QStringLiteral("?%1").arg(binds->size());
+}
+
+}  // namespace
+
+std::optional<QVCatalogSearchTerm> QVCatalogSearchTerm::make(const QVExploreSearchParams::Criterion& c,
+                                                             int64_t nowSeconds, QString* reason) {
+  using namespace QVExploreSearch;
+  QVCatalogSearchTerm t;
+  t.fField = c.field;
+  enum class Family { kText, kNumber, kDate, kKey, kLabels, kFlags, kTypes, kBit, kKeyword, kPresence };
+  Family family;
+  switch (c.field) {
+    case kFieldAuthor: family = Family::kText; t.fSource = Source::kAuthor; break;
+    case kFieldCameraModel: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "model"; break;
+    case kFieldCameraMake: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "make"; break;
+    case kFieldDescription: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "description"; break;
+    case kFieldEverything: family = Family::kText; t.fSource = Source::kEverything; break;
+    case kFieldName: family = Family::kText; t.fSource = Source::kName; break;
+    case kFieldFilePath: family = Family::kText; t.fSource = Source::kPath; break;
+    case kFieldLabelText: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "label"; break;
+    case kFieldAlbum: family = Family::kText; t.fSource = Source::kAlbumNames; break;
+    case kFieldCameraSerialNumber:
+      family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "serialNumber"; break;
+    case kFieldCountry: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "country"; break;
+    case kFieldState: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "state"; break;
+    case kFieldCity: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "city"; break;
+    case kFieldSublocation: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "sublocation"; break;
+    case kFieldJobIdentifier:
+      family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "jobIdentifier"; break;
+    case kFieldCopyrightStatus:
+      family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "copyrightStatus"; break;
+    case kFieldStatusTitle: family = Family::kText; t.fSource = Source::kProps; t.fJsonKey = "statusTitle"; break;
+    case kFieldLens: family = Family::kText; t.fSource = Source::kLens; break;
+    case kFieldAIClass: family = Family::kText; t.fSource = Source::kNoText; break;
+    case kFieldGPS: family = Family::kPresence; t.fSource = Source::kPropsNumber; t.fJsonKey = "gpsLatitude"; break;
+    case kFieldRating: family = Family::kNumber; t.fSource = Source::kRating; break;
+    case kFieldExposureBias:
+      family = Family::kNumber; t.fSource = Source::kPropsNumber; t.fJsonKey = "exposureBias"; break;
+    case kFieldGPSAltitude:
+      family = Family::kNumber; t.fSource = Source::kPropsNumber; t.fJsonKey = "gpsAltitude"; break;
+    case kFieldLayerCount: family = Family::kNumber; t.fSource = Source::kLayerCount; break;
+    case kFieldLongEdge: family = Family::kNumber; t.fSource = Source::kLongEdge; break;
+    case kFieldShortEdge: family = Family::kNumber; t.fSource = Source::kShortEdge; break;
+    case kFieldMegapixels: family = Family::kNumber; t.fSource = Source::kMegapixels; break;
+    case kFieldFileSize: family = Family::kNumber; t.fSource = Source::kFileSize; break;
+    case kFieldFocalLength:
+      family = Family::kNumber; t.fSource = Source::kPropsNumber; t.fJsonKey = "focalLength"; break;
+    case kFieldAperture: family = Family::kNumber; t.fSource = Source::kPropsNumber; t.fJsonKey = "aperture"; break;
+    case kFieldShutterSpeed:
+      family = Family::kNumber; t.fSource = Source::kPropsNumber; t.fJsonKey = "shutter"; break;
+    case kFieldISO: family = Family::kNumber; t.fSource = Source::kIso; break;
+    case kFieldWidth: family = Family::kNumber; t.fSource = Source::kWidth; break;
+    case kFieldHeight: family = Family::kNumber; t.fSource = Source::kHeight; break;
+    case kFieldFaceCount: family = Family::kNumber; t.fSource = Source::kNoNumber; break;
+    case kFieldFaceGender: family = Family::kKey; t.fSource = Source::kNoKey; break;
+    case kFieldCaptureDate: family = Family::kDate; t.fSource = Source::kCapture; break;
+    case kFieldEditDate: family = Family::kDate; t.fSource = Source::kEdit; break;
+    case kFieldFileType: family = Family::kKey; t.fSource = Source::kFileType; break;
+    case kFieldTimeOfDay: family = Family::kKey; t.fSource = Source::kTimeOfDay; break;
+    case kFieldFlash: family = Family::kKey; t.fSource = Source::kPropsKey; t.fJsonKey = "flash"; break;
+    case kFieldExposureProgram:
+      family = Family::kKey; t.fSource = Source::kPropsKey; t.fJsonKey = "exposureProgram"; break;
+    case kFieldSeason: family = Family::kKey; t.fSource = Source::kSeason; break;
+    case kFieldSeason2: family = Family::kKey; t.fSource = Source::kSeason2; break;
+    case kFieldSync: family = Family::kKey; t.fSource = Source::kSync; break;
+    case kFieldOrientation: family = Family::kKey; t.fSource = Source::kOrientation; break;
+    case kFieldFaceAge: family = Family::kKey; t.fSource = Source::kNoKey; break;
+    case kFieldPublishedToService: family = Family::kKey; t.fSource = Source::kNoKey; break;
+    case kFieldLabels: family = Family::kLabels; t.fSource = Source::kLabel; break;
+    case kFieldUserFlags: family = Family::kFlags; t.fSource = Source::kLikeFlag; break;
+    case kFieldTypes: family = Family::kTypes; t.fSource = Source::kType; break;
+    case kFieldHierarchicalKeyword: family = Family::kKeyword; t.fSource = Source::kKeywords; break;
+    case kFieldNdeAny: case kFieldNdeCrop: case kFieldNdeText: case kFieldNdeDevelop: case kFieldNdeEffects:
+    case kFieldNdePortrait: case kFieldNdeLocalAdjustments: case kFieldNdeRetouching: case kFieldNdeBit1024:
+    case kFieldNdeBit2048: case kFieldNdeBit8192:
+      family = Family::kBit; t.fSource = Source::kNdeBits; break;
+    default:
+      *reason = QStringLiteral("unknown search field %1").arg(c.field);
+      return std::nullopt;
+  }
+  const int32_t op = c.op;
+  auto unknownOp = [&]() {
+    *reason = QStringLiteral("operator %1 is not one field %2 takes").arg(op).arg(c.field);
+    return std::nullopt;
+  };
+  auto emptyTest = [&]() -> bool {
+    if (op != kSearchOpIsEmpty && op != kSearchOpIsNotEmpty) return false;
+    t.fTest = Test::kEmpty;
+    t.fNegate = op == kSearchOpIsNotEmpty;
+    return true;
+  };
+  auto textTest = [&](const QString& needle) -> bool {
+    t.fTest = Test::kText;
+    t.fText = QVCatalogFunctions::fold(needle);
+    switch (op) {
+      case kSearchOpIs: t.fTextOp = TextOp::kIs; return true;
+      case kSearchOpIsNot: t.fTextOp = TextOp::kIs; t.fNegate = true; return true;
+      case kSearchOpContains: t.fTextOp = TextOp::kContains; return true;
+      case kSearchOpDoesNotContain: t.fTextOp = TextOp::kContains; t.fNegate = true; return true;
+      case kSearchOpStartsWith: t.fTextOp = TextOp::kStartsWith; return true;
+      case kSearchOpEndsWith: t.fTextOp = TextOp::kEndsWith; return true;
+      default: return false;
+    }
+  };
+  switch (family) {
+    case Family::kText:
+      if (emptyTest()) return t;
+      if (!textTest(c.value.first.toString().trimmed())) return unknownOp();
+      return t;
+    case Family::kPresence:
+      if (emptyTest()) return t;
+      return unknownOp();
+    case Family::kKeyword: {
+      if (emptyTest()) return t;
+      if (!textTest(QString())) return unknownOp();
+      for (const QString& k : c.texts) {
+        const QString normal = t.fTextOp == TextOp::kIs ? TermKeyword(k) : k.trimmed();
+        if (!normal.isEmpty()) t.fKeywords.append(QVCatalogFunctions::fold(normal));
+      }
+      if (t.fKeywords.isEmpty()) {
+        *reason = QStringLiteral("keyword criterion without a keyword");
+        return std::nullopt;
+      }
+      return t;
+    }
+    case Family::kNumber: {
+      if (emptyTest()) return t;
+      const std::optional<double> a = TermNumber(c.value.first);
+      if (!a) {
+        *reason = QStringLiteral("field %1 has no number").arg(c.field);
+        return std::nullopt;
+      }
+      t.fTest = Test::kNumber;
+      switch (op) {
+        case kSearchOpIs: t.fLow = t.fHigh = *a; return t;
+        case kSearchOpIsNot: t.fLow = t.fHigh = *a; t.fNegate = true; return t;
+        case kSearchOpGreaterThan:
+          t.fLow = std::nextafter(*a, kUnbounded); t.fHigh = kUnbounded; return t;
+        case kSearchOpGreaterThanOrEqual: t.fLow = *a; t.fHigh = kUnbounded; return t;
+        case kSearchOpLessThan: t.fLow = -kUnbounded; t.fHigh = std::nextafter(*a, -kUnbounded); return t;
+        case kSearchOpLessThanOrEqual: t.fLow = -kUnbounded; t.fHigh = *a; return t;
+        case kSearchOpInRange: {
+          const std::optional<double> b = TermNumber(c.value.second);
+          if (!b) {
+            *reason = QStringLiteral("field %1 has no range").arg(c.field);
+            return std::nullopt;
+          }
+          t.fLow = std::min(*a, *b);  // either order (shutter speeds come exchanged)
+          t.fHigh = std::max(*a, *b);
+          return t;
+        }
+        default: return unknownOp();
+      }
+    }
+    case Family::kDate: {
+      if (emptyTest()) return t;
+      const QDate today = QDateTime::fromSecsSinceEpoch(nowSeconds).toLocalTime().date();
+      t.fTest = Test::kNumber;
+      auto range = [&](const QDate& from, const QDate& to) {
+        t.fLow = double(TermDayStart(from));
+        t.fHigh = double(TermDayEnd(to));
+        return t;
+      };
+      switch (op) {
+        case kSearchOpToday: return range(today, today);
+        case kSearchOpYesterday: return range(today.addDays(-1), today.addDays(-1));
+        case kSearchOpLastWeek: return range(today.addDays(-6), today);
+        case kSearchOpLastMonth: return range(today.addMonths(-1).addDays(1), today);
+        case kSearchOpLastYear: return range(today.addYears(-1).addDays(1), today);
+        case kSearchOpInTheLast:
+        case kSearchOpNotInTheLast: {
+          const std::optional<double> days = TermNumber(c.value.first);
+          if (!days || *days < 1 || *days > 1e6) {
+            *reason = QStringLiteral("field %1 has no day count").arg(c.field);
+            return std::nullopt;
+          }
+          t.fNegate = op == kSearchOpNotInTheLast;
+          return range(today.addDays(1 - int64_t(*days)), today);
+        }
+        default: break;
+      }
+      const std::optional<QDate> a = TermDate(c.value.first);
+      if (!a) {
+        *reason = QStringLiteral("field %1 has no date").arg(c.field);
+        return std::nullopt;
+      }
+      switch (op) {
+        case kSearchOpIs: return range(*a, *a);
+        case kSearchOpIsNot: t.fNegate = true; return range(*a, *a);
+        case kSearchOpGreaterThan: t.fLow = double(TermDayStart(a->addDays(1))); t.fHigh = kUnbounded; return t;
+        case kSearchOpGreaterThanOrEqual: t.fLow = double(TermDayStart(*a)); t.fHigh = kUnbounded; return t;
+        case kSearchOpLessThan: t.fLow = -kUnbounded; t.fHigh = double(TermDayStart(*a) - 1); return t;
+        case kSearchOpLessThanOrEqual: t.fLow = -kUnbounded; t.fHigh = double(TermDayEnd(*a)); return t;
+        case kSearchOpInRange: {
+          const std::optional<QDate> b = TermDate(c.value.second);
+          if (!b) {
+            *reason = QStringLiteral("field %1 has no range").arg(c.field);
+            return std::nullopt;
+          }
+          return range(std::min(*a, *b), std::max(*a, *b));
+        }
+        case kSearchOpRepeatedAnnually:
+          t.fTest = Test::kMonthDay;
+          t.fMonthDay = a->toString(QStringLiteral("MM-dd"));
+          return t;
+        default: return unknownOp();
+      }
+    }
+    case Family::kKey:
+    case Family::kLabels:
+    case Family::kFlags:
+    case Family::kTypes: {
+      if (emptyTest()) return t;
+      if (op != kSearchOpIs && op != kSearchOpIsNot) return unknownOp();
+      t.fTest = Test::kSet;
+      t.fNegate = op == kSearchOpIsNot;
+      if (family == Family::kLabels) {
+        for (const QString& name : c.texts)
+          if (TermLabelKey(name) >= 0) t.fSet.append(TermLabelKey(name));
+      } else if (family == Family::kKey) {
+        bool ok = false;
+        const qint64 key = c.value.first.toLongLong(&ok);
+        if (!ok) {
+          *reason = QStringLiteral("field %1 has no key").arg(c.field);
+          return std::nullopt;
+        }
+        t.fSet.append(key);
+      } else {
+        for (int32_t v : c.ints) t.fSet.append(v);
+      }
+      return t;
+    }
+    case Family::kBit:
+      t.fTest = Test::kBit;
+      t.fBit = c.value.first.toInt();
+      if (op == kSearchOpIs || op == kSearchOpIsTrue) return t;
+      if (op == kSearchOpIsNot || op == kSearchOpIsFalse) {
+        t.fNegate = true;
+        return t;
+      }
+      return unknownOp();
+  }
+  return std::nullopt;
+}
+
+// ---- SQL ----
+
+QString QVCatalogSearchTerm::valueSql() const {
+  switch (fSource) {
+    case Source::kName: return QStringLiteral("i.name");
+    case Source::kPath:
+      return QStringLiteral(
+          "CASE WHEN i.type = 1 THEN (SELECT qv_join(v.mount_path, i.rel_path, NULL) FROM volume v WHERE v.id = "
+          "i.volume_id) ELSE (SELECT qv_join(v.mount_path, f.rel_path, i.name) FROM item f JOIN volume v ON v.id = "
+          "f.volume_id WHERE f.id = i.parent_id) END");
+    case Source::kProps:
+      return QStringLiteral(
+                 "CASE WHEN json_valid(p.props) AND json_type(p.props, '$.%1') = 'text' THEN json_extract(p.props, "
+                 "'$.%1') END")
+          .arg(fJsonKey);
+    case Source::kAuthor:
+      return QStringLiteral(
+          "CASE WHEN json_valid(p.props) AND json_type(p.props, '$.artists') = 'array' THEN (SELECT "
+          "group_concat(value, '; ') FROM json_each(p.props, '$.artists') WHERE type = 'text') END");
+    case Source::kEverything:
+      return QStringLiteral(
+          "i.name || char(10) || coalesce(CASE WHEN json_valid(p.props) AND json_type(p.props, '$.title') = 'text' "
+          "THEN json_extract(p.props, '$.title') END, '') || char(10) || coalesce(CASE WHEN json_valid(p.props) AND "
+          "json_type(p.props, '$.description') = 'text' THEN json_extract(p.props, '$.description') END, '')");
+    case Source::kLens: return QStringLiteral("(SELECT value FROM dict WHERE id = p.lens_id)");
+    case Source::kNoText:
+    case Source::kAlbumNames:
+    case Source::kKeywords: return QStringLiteral("NULL");
+    case Source::kRating: return QStringLiteral("p.rating");
+    case Source::kWidth: return QStringLiteral("p.width");
+    case Source::kHeight: return QStringLiteral("p.height");
+    case Source::kLongEdge: return QStringLiteral("max(p.width, p.height)");
+    case Source::kShortEdge: return QStringLiteral("min(p.width, p.height)");
+    case Source::kMegapixels: return QStringLiteral("(p.width * 1.0 * p.height / 1000000.0)");
+    case Source::kIso: return QStringLiteral("p.iso");
+    case Source::kFileSize: return QStringLiteral("p.file_size");
+    case Source::kLayerCount: return QStringLiteral("p.layer_count");
+    case Source::kPropsNumber:
+    case Source::kPropsKey:
+      return QStringLiteral(
+                 "CASE WHEN json_valid(p.props) AND json_type(p.props, '$.%1') IN ('integer', 'real') THEN "
+                 "json_extract(p.props, '$.%1') END")
+          .arg(fJsonKey);
+    case Source::kCapture: return QStringLiteral("p.capture_date");
+    case Source::kEdit: return QStringLiteral("p.edit_date");
+    case Source::kNoNumber:
+    case Source::kNoKey: return QStringLiteral("NULL");
+    case Source::kLabel: return QStringLiteral("p.label");
+    case Source::kLikeFlag: return QStringLiteral("(p.user_flags & 6)");
+    case Source::kType: return QStringLiteral("i.type");
+    case Source::kFileType: return QStringLiteral("qv_file_type(i.name)");
+    case Source::kSync: return QStringLiteral("i.sync_state");
+    case Source::kOrientation:
+      return QStringLiteral(
+          "CASE WHEN p.width > p.height THEN 1 WHEN p.height > p.width THEN 2 WHEN p.width > 0 THEN 3 END");
+    case Source::kTimeOfDay:
+      return QStringLiteral(
+          "CASE WHEN p.capture_date IS NULL THEN NULL WHEN ((p.capture_date % 86400 + 86400) % 86400) / 3600 "
+          "BETWEEN 6 AND 11 THEN 1 WHEN ((p.capture_date % 86400 + 86400) % 86400) / 3600 BETWEEN 12 AND 17 THEN 2 "
+          "WHEN ((p.capture_date % 86400 + 86400) % 86400) / 3600 >= 18 THEN 3 ELSE 4 END");
+    case Source::kSeason:
+      return QStringLiteral(
+          "CASE WHEN p.capture_date IS NULL THEN NULL ELSE CASE CAST(strftime('%m', p.capture_date, 'unixepoch') AS "
+          "INTEGER) WHEN 12 THEN 1 WHEN 1 THEN 1 WHEN 2 THEN 1 WHEN 3 THEN 2 WHEN 4 THEN 2 WHEN 5 THEN 2 WHEN 6 THEN "
+          "3 WHEN 7 THEN 3 WHEN 8 THEN 3 ELSE 4 END END");
+    case Source::kSeason2:
+      return QStringLiteral(
+          "CASE WHEN p.capture_date IS NULL THEN NULL ELSE CASE CAST(strftime('%m', p.capture_date, 'unixepoch') AS "
+          "INTEGER) WHEN 12 THEN 7 WHEN 1 THEN 7 WHEN 2 THEN 7 WHEN 3 THEN 8 WHEN 4 THEN 8 WHEN 5 THEN 8 WHEN 6 THEN "
+          "5 WHEN 7 THEN 5 WHEN 8 THEN 5 ELSE 6 END END");
+    case Source::kNdeBits: return QStringLiteral("p.nde_bits");
+  }
+  return QStringLiteral("NULL");
+}
+
+QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds) const {
+  QString positive;
+  auto textSql = [&](const QString& value, const QString& needle) -> QString {
+    const QString folded = QStringLiteral("qv_fold(coalesce(%1, ''))").arg(value);
+    switch (fTextOp) {
+      case TextOp::kIs: return QStringLiteral("%1 = %2").arg(folded, TermBind(binds, needle));
+      case TextOp::kContains:
+        if (needle.isEmpty()) return QStringLiteral("1");
+        return QStringLiteral("instr(%1, %2) > 0").arg(folded, TermBind(binds, needle));
+      case TextOp::kStartsWith: {
+        if (needle.isEmpty()) return QStringLiteral("1");
+        const QString b = TermBind(binds, needle);
+        return QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(folded, b);
+      }
+      case TextOp::kEndsWith: {
+        if (needle.isEmpty()) return QStringLiteral("1");
+        const QString b = TermBind(binds, needle);
+        return QStringLiteral("substr(%1, -length(%2)) = %2").arg(folded, b);
+      }
+    }
+    return QStringLiteral("0");
+  };
+  if (fSource == Source::kAlbumNames) {
+    const QString exists = QStringLiteral(
+        "EXISTS (SELECT 1 FROM album_member am JOIN item a ON a.id = am.album_id WHERE am.item_id = i.id%1)");
+    if (fTest == Test::kEmpty) {
+      positive = QStringLiteral("NOT ") + exists.arg(QString());
+    } else {
+      positive = exists.arg(QStringLiteral(" AND ") + textSql(QStringLiteral("a.name"), fText));
+    }
+  } else if (fSource == Source::kKeywords) {
+    const QString exists = QStringLiteral(
+        "EXISTS (SELECT 1 FROM photo_keyword pk JOIN keyword k ON k.id = pk.keyword_id WHERE pk.item_id = i.id%1)");
+    if (fTest == Test::kEmpty) {
+      positive = QStringLiteral("NOT ") + exists.arg(QString());
+    } else {
+      QStringList each;
+      for (const QString& keyword : fKeywords) {
+        if (fTextOp == TextOp::kIs) {
+          const QString whole = TermBind(binds, keyword);
+          const QString below = TermBind(binds, keyword + QLatin1Char('|'));
+          each.append(exists.arg(
+              QStringLiteral(" AND (qv_fold(k.path) = %1 OR substr(qv_fold(k.path), 1, length(%2)) = %2)")
+                  .arg(whole, below)));
+        } else {
+          each.append(exists.arg(QStringLiteral(" AND ") + textSql(QStringLiteral("k.path"), keyword)));
+        }
+      }
+      positive = QStringLiteral("(") + each.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+    }
+  } else {
+    const QString value = valueSql();
+    switch (fTest) {
+      case Test::kText: positive = textSql(value, fText); break;
+      case Test::kEmpty:
+        if (isTextSource())
+          positive = QStringLiteral("coalesce(%1, '') = ''").arg(value);
+        else if (isSetSource())
+          positive = QStringLiteral("coalesce(%1, 0) = 0").arg(value);
+        else
+          positive = QStringLiteral("(%1) IS NULL").arg(value);
+        break;
+      case Test::kNumber:
+        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, TermBind(binds, fLow), TermBind(binds, fHigh));
+        break;
+      case Test::kSet: {
+        if (fSet.isEmpty()) {
+          positive = QStringLiteral("0");
+          break;
+        }
+        QStringList chunks;
+        for (qsizetype at = 0; at < fSet.size(); at += kChunk) {
+          QStringList marks;
+          for (qsizetype k = at; k < std::min(fSet.size(), at + kChunk); ++k)
+            marks.append(TermBind(binds, qlonglong(fSet[k])));
+          chunks.append(QStringLiteral("(%1) IN (%2)").arg(value, marks.join(QStringLiteral(", "))));
+        }
+        positive = QStringLiteral("(") + chunks.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        break;
+      }
+      case Test::kBit:
+        positive = QStringLiteral("(coalesce(%1, 0) & %2) <> 0").arg(value, TermBind(binds, fBit));
+        break;
+      case Test::kMonthDay:
+        positive = QStringLiteral("strftime('%m-%d', %1, 'unixepoch') = %2").arg(value, TermBind(binds, fMonthDay));
+        break;
+    }
+  }
+  if (fNegate) return QStringLiteral("NOT coalesce((%1), 0)").arg(positive);
+  return QStringLiteral("coalesce((%1), 0)").arg(positive);
+}
+
+// ---- in memory ----
+
+std::optional<double> QVCatalogSearchTerm::numberOf(const QVCatalogItemValues& item) const {
+  if (!item.media && fSource != Source::kType && fSource != Source::kSync && fSource != Source::kFileType)
+    return std::nullopt;
+  switch (fSource) {
+    case Source::kRating: return item.rating;
+    case Source::kWidth: return item.width;
+    case Source::kHeight: return item.height;
+    case Source::kLongEdge: return std::max(item.width, item.height);
+    case Source::kShortEdge: return std::min(item.width, item.height);
+    case Source::kMegapixels: return double(item.width) * 1.0 * double(item.height) / 1000000.0;
+    case Source::kIso: return item.iso;
+    case Source::kFileSize: return double(item.fileSize);
+    case Source::kLayerCount:
+      if (!item.layerCount) return std::nullopt;
+      return double(*item.layerCount);
+    case Source::kPropsNumber:
+    case Source::kPropsKey: return TermPropsNumber(item.props, fJsonKey);
+    case Source::kCapture:
+      if (!item.capture) return std::nullopt;
+      return double(*item.capture);
+    case Source::kEdit:
+      if (!item.edit) return std::nullopt;
+      return double(*item.edit);
+    default: break;
+  }
+  const std::optional<int64_t> key = keyOf(item);
+  if (!key) return std::nullopt;
+  return double(*key);
+}
+
+std::optional<int64_t> QVCatalogSearchTerm::keyOf(const QVCatalogItemValues& item) const {
+  switch (fSource) {
+    case Source::kType: return item.type;
+    case Source::kSync: return item.syncState;
+    case Source::kFileType: return QVCatalogFunctions::fileType(item.name);
+    default: break;
+  }
+  if (!item.media) return std::nullopt;
+  auto monthOf = [&]() { return QDateTime::fromSecsSinceEpoch(*item.capture, Qt::UTC).date().month(); };
+  switch (fSource) {
+    case Source::kLabel: return item.label;
+    case Source::kLikeFlag: return item.userFlags & 6;
+    case Source::kOrientation:
+      if (item.width > item.height) return 1;
+      if (item.height > item.width) return 2;
+      if (item.width > 0) return 3;
+      return std::nullopt;
+    case Source::kTimeOfDay: {
+      if (!item.capture) return std::nullopt;
+      const int64_t hour = ((*item.capture % 86400 + 86400) % 86400) / 3600;
+      if (hour >= 6 && hour <= 11) return 1;
+      if (hour >= 12 && hour <= 17) return 2;
+      if (hour >= 18) return 3;
+      return 4;
+    }
+    case Source::kSeason:
+      if (!item.capture) return std::nullopt;
+      return TermNorthernSeason(monthOf());
+    case Source::kSeason2:
+      if (!item.capture) return std::nullopt;
+      return TermSouthernSeason(monthOf());
+    case Source::kPropsKey: {
+      const std::optional<double> v = TermPropsNumber(item.props, fJsonKey);
+      if (!v) return std::nullopt;
+      return int64_t(*v);
+    }
+    case Source::kNdeBits: return item.ndeBits;
+    default: return std::nullopt;
+  }
+}
+
+QStringList QVCatalogSearchTerm::textsOf(const QVCatalogItemValues& item) const {
+  auto text = [&]() -> QString {
+    switch (fSource) {
+      case Source::kName: return item.name;
+      case Source::kPath: return item.path;
+      case Source::kProps: return item.media ? TermPropsText(item.props, fJsonKey) : QString();
+      case Source::kAuthor: {
+        if (!item.media) return QString();
+        QStringList names;
+        for (const QJsonValue& v : item.props.value("artists").toArray())
+          if (v.isString()) names.append(v.toString());
+        return names.join(QStringLiteral("; "));
+      }
+      case Source::kEverything:
+        return item.name + QLatin1Char('\n') + (item.media ? TermPropsText(item.props, "title") : QString()) +
+               QLatin1Char('\n') + (item.media ? TermPropsText(item.props, "description") : QString());
+      case Source::kLens: return item.media ? item.lens : QString();
+      default: return QString();
+    }
+  };
+  if (fSource == Source::kAlbumNames) return item.albumNames;
+  if (fSource == Source::kKeywords) return item.keywordPaths;
+  return {QVCatalogFunctions::fold(text())};
+}
+
+bool QVCatalogSearchTerm::textMatches(const QString& folded) const {
+  switch (fTextOp) {
+    case TextOp::kIs: return folded == fText;
+    case TextOp::kContains: return folded.contains(fText);
+    case TextOp::kStartsWith: return folded.startsWith(fText);
+    case TextOp::kEndsWith: return folded.endsWith(fText);
+  }
+  return false;
+}
+
+bool QVCatalogSearchTerm::match(const QVCatalogItemValues& item) const {
+  bool positive = false;
+  if (isMulti()) {
+    const QStringList values = textsOf(item);
+    if (fTest == Test::kEmpty) {
+      positive = values.isEmpty();
+    } else if (fSource == Source::kKeywords) {
+      positive = true;
+      for (const QString& keyword : fKeywords) {
+        bool found = false;
+        for (const QString& path : values) {
+          if (fTextOp == TextOp::kIs)
+            found = path == keyword || path.startsWith(keyword + QLatin1Char('|'));
+          else {
+            QVCatalogSearchTerm one = *this;
+            one.fText = keyword;
+            found = one.textMatches(path);
+          }
+          if (found) break;
+        }
+        if (!found) {
+          positive = false;
+          break;
+        }
+      }
+    } else {
+      positive = std::any_of(values.begin(), values.end(), [&](const QString& v) { return textMatches(v); });
+    }
+  } else {
+    switch (fTest) {
+      case Test::kText: positive = textMatches(textsOf(item).value(0)); break;
+      case Test::kEmpty:
+        if (isTextSource())
+          positive = textsOf(item).value(0).isEmpty();
+        else if (isSetSource())
+          positive = keyOf(item).value_or(0) == 0;
+        else
+          positive = !numberOf(item).has_value();
+        break;
+      case Test::kNumber: {
+        const std::optional<double> v = numberOf(item);
+        positive = v && *v >= fLow && *v <= fHigh;
+        break;
+      }
+      case Test::kSet: {
+        const std::optional<int64_t> v = keyOf(item);
+        positive = v && fSet.contains(*v);
+        break;
+      }
+      case Test::kBit: positive = item.media && (item.ndeBits & fBit) != 0; break;
+      case Test::kMonthDay:
+        positive = item.media && item.capture && fSource == Source::kCapture
+                       ? QDateTime::fromSecsSinceEpoch(*item.capture, Qt::UTC).toString("MM-dd") == fMonthDay
+                       : (item.media && item.edit && fSource == Source::kEdit &&
+                          QDateTime::fromSecsSinceEpoch(*item.edit, Qt::UTC).toString("MM-dd") == fMonthDay);
+        break;
+    }
+  }
+  return fNegate ? !positive : positive;
+}

@@ -1,0 +1,110 @@
+// One search criterion brought to a single test over one value of an item, in the form both
+// search engines evaluate: the SQL compiler (the test as SQL over the item and photo tables,
+// every value bound) and the in-memory filter (the same test over an item's values).
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+
+#include "QVExploreSearchParams.h"
+
+// What the in-memory filter knows of one item.
+struct QVCatalogItemValues {
+  int64_t id = 0;
+  int32_t type = 0;
+  int32_t syncState = 0;
+  QString name;
+  QString path;
+  bool media = false;  // a photo, version or video (the photo table's fields below)
+  int64_t fileSize = 0;
+  std::optional<int64_t> capture;  // wall-clock seconds read as UTC
+  std::optional<int64_t> edit;
+  int32_t rating = 0;
+  int32_t label = 0;
+  int32_t userFlags = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t iso = 0;
+  int32_t ndeBits = 0;
+  std::optional<int64_t> layerCount;
+  QString lens;
+  QJsonObject props;
+  QStringList keywordPaths;       // folded
+  QStringList albumNames;         // folded
+  QSet<int64_t> albums;           // the albums holding it
+  int64_t folder = 0;             // the folder it lies in (a version's: its original's)
+  QSet<int64_t> ancestors;        // that folder and every folder above it
+  QSet<int64_t> roots;            // the catalogued roots among them
+  bool hidden = false;            // removed or not catalogued
+  bool groupedUnderRaw = false;   // a JPEG paired with a raw
+};
+
+// Values bound to a statement, in order (?1, ?2, ...).
+using QVCatalogBinds = QList<QVariant>;
+
+class QVCatalogSearchTerm {
+ public:
+  // Makes the test of one criterion; nullopt for a field or operator this catalogue does not
+  // know, or a value it cannot read (the criterion is then ignored, with reason set).
+  static std::optional<QVCatalogSearchTerm> make(const QVExploreSearchParams::Criterion& criterion,
+                                                 int64_t nowSeconds, QString* reason);
+  // The test as an SQL condition over "i" (item) and "p" (photo); values appended to binds.
+  QString sql(QVCatalogBinds* binds) const;
+  // The test over an item's values.
+  bool match(const QVCatalogItemValues& item) const;
+
+  int32_t field() const { return fField; }
+
+ private:
+  enum class Test {
+    kText,      // fText: fTextOp over a text
+    kNumber,    // a number or date in [fLow, fHigh]
+    kEmpty,     // the value is absent (or 0 for keys)
+    kSet,       // a key in fSet
+    kBit,       // fBit set
+    kMonthDay,  // the date's month and day are fMonthDay
+  };
+  enum class TextOp { kIs, kContains, kStartsWith, kEndsWith };
+  enum class Source {
+    // texts
+    kName, kPath, kProps, kAuthor, kEverything, kLens, kAlbumNames, kKeywords, kNoText,
+    // numbers and dates
+    kRating, kWidth, kHeight, kLongEdge, kShortEdge, kMegapixels, kIso, kFileSize, kLayerCount,
+    kPropsNumber, kCapture, kEdit, kNoNumber,
+    // keys
+    kLabel, kLikeFlag, kType, kFileType, kSync, kOrientation, kTimeOfDay, kSeason, kSeason2, kPropsKey,
+    kNoKey,
+    // bits
+    kNdeBits,
+  };
+
+  QString valueSql() const;
+  std::optional<double> numberOf(const QVCatalogItemValues& item) const;
+  std::optional<int64_t> keyOf(const QVCatalogItemValues& item) const;
+  QStringList textsOf(const QVCatalogItemValues& item) const;
+  bool textMatches(const QString& folded) const;
+  bool isTextSource() const { return fSource <= Source::kNoText; }
+  bool isSetSource() const { return fSource >= Source::kLabel && fSource <= Source::kNoKey; }
+  bool isMulti() const { return fSource == Source::kAlbumNames || fSource == Source::kKeywords; }
+
+  int32_t fField = 0;
+  Test fTest = Test::kEmpty;
+  Source fSource = Source::kNoText;
+  bool fNegate = false;
+  TextOp fTextOp = TextOp::kIs;
+  QString fText;      // folded
+  QString fJsonKey;   // for kProps, kPropsNumber and kPropsKey: one of the names this file knows
+  double fLow = 0;
+  double fHigh = 0;
+  QList<int64_t> fSet;
+  int32_t fBit = 0;
+  QString fMonthDay;  // "MM-dd"
+  QStringList fKeywords;  // folded; each must match (kKeywords)
+};
