@@ -45,7 +45,9 @@ void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize&
     job.text = text;
     job.flag2 = flag2;
     // The same key and size from another context: the pending entry stays.
-    if (!fJobs.contains(job)) fJobs.insert(job);
+    if (fJobs.contains(job)) return;
+    fJobs.insert(job);
+    fJobsAccepted.fetch_add(1, std::memory_order_relaxed);
   }
   fWake.wakeOne();
 }

@@ -62,6 +62,7 @@ class BRModelAdapterPreviewThread : public QThread {
   int pendingCountForTesting() const;
   int64_t wakeupsForTesting() const { return fWakeups.load(std::memory_order_relaxed); }
   int64_t jobsRunForTesting() const { return fJobsRun.load(std::memory_order_relaxed); }
+  int64_t jobsAcceptedForTesting() const { return fJobsAccepted.load(std::memory_order_relaxed); }
 
  protected:
   void run() override;
@@ -75,4 +76,5 @@ class BRModelAdapterPreviewThread : public QThread {
   QWaitCondition fWake;
   std::atomic<int64_t> fWakeups{0};
   std::atomic<int64_t> fJobsRun{0};
+  std::atomic<int64_t> fJobsAccepted{0};
 };

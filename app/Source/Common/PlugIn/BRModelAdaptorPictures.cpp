@@ -176,7 +176,8 @@ QImage BRModelAdaptor::getPhotoImage(QVExploreBaseItem* item, const QString& ref
 
   // Availability: a photo whose file is gone shows the unavailable picture; a video also while
   // its volume is away.
-  const bool onVolume = !mExploreSvc || path.isEmpty() || mExploreSvc->isVolumeOnline(path);
+  // (the volume is asked about the photo's folder: a missing file is not an absent volume)
+  const bool onVolume = !mExploreSvc || path.isEmpty() || mExploreSvc->isVolumeOnline(path.pathOnly());
   const bool missing = !path.isEmpty() && onVolume && !QFileInfo::exists(path.path());
   if (missing || (!onVolume && isVideoItem)) {
     answer = isVideoItem ? getVideoUnavailableImage(size) : getPhotoUnavailableImage(size);
