@@ -38,7 +38,7 @@ BRModelAdaptor::BRModelAdaptor() : ZarvoBrowserModel(nullptr) {
   mFolderImage = QVWidgetsLoadImage(QStringLiteral(":/QVWidgets/Browse/BrowseFolder.png"));
   if (QVQtSysInfo::isMacPlatform()) mHiddenRootPaths << QVQtPath(QStringLiteral("/Volumes"), true);
   mExploreSvc = QVExploreService::sharedInstanceAddRef();
-  mPreviewSvc = QVPreviewSvc::sharedInstance();
+  mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   mSerialModel = new ZarvoBrowserSerialModel();
   mPreviewThread = new BRModelAdapterPreviewThread(this);
   if (mPreviewSvc) mCloudStateMachine = mPreviewSvc->getStateMachine(QString(), QStringLiteral("DevivIzuvara"));
@@ -58,6 +58,7 @@ BRModelAdaptor::~BRModelAdaptor() {
   ReplaceCounted(mSearchNode, static_cast<QVExploreSearchNode*>(nullptr));
   ReplaceCounted(mFilterNode, static_cast<QVExploreSearchNode*>(nullptr));
   if (mExploreSvc) mExploreSvc->Release();
+  if (mPreviewSvc) mPreviewSvc->Release();
 }
 
 void BRModelAdaptor::loadConfig(QVConfig* config) {

@@ -29,7 +29,10 @@ class BRGridControllerLatencyMonitor;
 class BRModelAdapterPreviewThread;
 class QVConfig;
 class QVExploreMetadataProperties;
+class QFileInfo;
+class QVExploreResultView;
 class QVExploreSearchNode;
+class QVExploreSortParams;
 class QVExploreService;
 class QVPreviewSvc;
 class QVPreviewSvcEntry;
@@ -91,7 +94,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   int previewClientId() const { return mPreviewClientId.load(); }
   void setCatalogClientId(int id) { mCatalogClientId.store(id); }
   void setShowFirstSubPhoto(bool show) { mShowFirstSubPhoto = show; }
-  void setShowFolderPreviews(bool show) { mShowFolderPreviews = show; }
+  void setShowFolderPreviews(bool show);
   void setLatencyMonitor(BRGridControllerLatencyMonitor* monitor) { mLatencyMonitor = monitor; }
   BRGridControllerLatencyMonitor* latencyMonitor() const { return mLatencyMonitor; }
   int logLevel() const { return mLogLevel; }
@@ -167,8 +170,40 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QSize maxPreviewSize() const { return mMaxPreviewSize; }
   void setMaxPreviewSizeForTesting(const QSize& size) { mMaxPreviewSize = size; }
   void setFilmstripPreviewSize(const QSize& size);
-  // The serial a service picture of the key was made for.
-  int serialOfServicePicture(const QVExploreKey& key, const QString& guid, QVPreviewSvcEntry* entry);
+
+  // ---- folder and album previews ----
+  QImage getFolderPreview(QVExploreBaseItem* folder, ZarvoBrowserRenderContext* context, const QSize& size, bool quick);
+  QImage getAlbumPreview(QVExploreBaseItem* album, ZarvoBrowserRenderContext* context, const QSize& size, bool quick);
+  QImage getSmartAlbumPreview(QVExploreBaseItem* smartAlbum, ZarvoBrowserRenderContext* context, const QSize& size,
+                              bool quick);
+  int getPhotoImageByKey(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                         const QString& ref, bool quick, bool forContainer, QImage& image);
+  // Finds (and records) the photo that stands for a container: breadth first, the first child
+  // of each sub-container, at most 300 visits (6 for the sync service's).
+  QVExploreKey photoForParentPreview(QVExploreBaseItem* container);
+  void setAdditionalVisibleKeys(const QVExploreKey& container, const QVExploreKey& photo);
+  QList<QVExploreKey> getAdditionalVisibleKeys(const QVExploreKey& container);
+  void removeAdditionalVisibleKeys(const QVExploreKey& container);
+  QList<QVExploreKey> additionalKeys();
+  QVExploreKey parentOfAdditionalKey(const QVExploreKey& photo);
+  // Changes of the additional keys since the last call (read and reset at once).
+  int takeAdditionalKeysChangeCount() { return mAdditionalKeysChangeCount.exchange(0); }
+  int additionalKeysChangeCount() const { return mAdditionalKeysChangeCount.load(); }
+  // The photo recorded for a container (the catalogue keeps none yet, so it lives for the run).
+  QVExploreKey containerPreviewKey(const QVExploreKey& container);
+  void setContainerPreviewKey(const QVExploreKey& container, const QVExploreKey& photo);
+
+  // ---- searches, scenes and files ----
+  // Runs the query in the model's sort order and primes the per-key caches; 0 or the error.
+  int searchAdvanced(QVExploreSearchNode* node, bool useSearchCommand, __QVProgress* progress,
+                     QVExploreResultView*& view);
+  void resetInternalState();
+  void updateInternalState(QVExploreBaseItem* item, int previewType);
+  void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey);
+  int addFile(const QFileInfo& file, QVExploreKey& key);
+  bool isExtrasPath(const QVQtPath& path);
+  // The catalogue's sort parameters of the kit's (container: the custom order's).
+  QVExploreSortParams* createSortParams(const QVExploreKey& container) const;
 
   BRModelAdapterPreviewThread* previewThread() const { return mPreviewThread; }
   ZarvoBrowserSerialModel* serialModel() const { return mSerialModel; }
@@ -178,6 +213,11 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   void addTransformInFlightForTesting(int n) { mTransformsInFlight.fetch_add(n); }
 
  public slots:
+  int explorePath(const QVQtPath& path, const QVQtPathFilter& filter, int a, bool exploreOption, int exploreMode,
+                  bool limited, int limit, __QVProgress* progress, QVExploreKey& key) override;
+  int createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) override;
+  QImage previewForFolder(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                          int unused) override;
   void clearLocalResizedImageCache() override;
   void removeFromLocalResizedImageCache(const QVExploreKey& key) override;
   bool isContainer(const QVExploreKey& key) override;
@@ -252,10 +292,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   ZarvoBrowserSerialModel* mSerialModel = nullptr;
   QVExploreService* mExploreSvc = nullptr;
   BRModelAdapterPreviewThread* mPreviewThread = nullptr;
-  // Per photo GUID: the service picture serial in effect when its change serial was last made,
-  // so a service picture made before it counts as made for an older serial.
-  QHash<QString, qint64> mSerialMarks;
-  QMutex mSerialMarksLock;
+  QHash<QVExploreKey, QVExploreKey> mContainerPreviewKeys;  // under mAdditionalKeysLock
   QHash<QVExploreKey, QImage> mOverrides;
   QMutex mOverridesLock;
   std::atomic<PictureKind> mLastPictureKind{kPictureNone};

@@ -302,8 +302,11 @@ QImage BRModelAdaptor::getPhotoImage(const QVExploreKey& key, const QSize& size,
   QImage image;
   QVPreviewSvcEntry* entry = mPreviewSvc ? mPreviewSvc->checkCacheCopy(key) : nullptr;
   if (entry) {
-    image = entry->previewCopy();
-    if (!image.isNull() && serialOfServicePicture(key, guid, entry) < serialOut) image = QImage();
+    int32_t imageSerial = -1;
+    if (entry->getPreviewCopy(image, QString(), context ? context->displayProfile : QString(), imageSerial) ||
+        entry->getPreviewCopy(image, QString(), QString(), imageSerial)) {
+      if (imageSerial < serialOut) image = QImage();
+    }
     if (!alwaysQueue) {
       entry->Release();
       return image;
@@ -395,35 +398,7 @@ void BRModelAdaptor::removeFromLocalResizedImageCache(const QVExploreKey& key) {
   if (mCache) mCache->remove({key});
 }
 
-int BRModelAdaptor::serialOfServicePicture(const QVExploreKey&, const QString& guid, QVPreviewSvcEntry* entry) {
-  const int photoSerial = mSerialModel->serial(guid);
-  if (!entry) return 0;
-  qint64 mark = -1;
-  {
-    QMutexLocker lock(&mSerialMarksLock);
-    auto it = mSerialMarks.constFind(guid);
-    if (it != mSerialMarks.constEnd()) mark = it.value();
-  }
-  if (mark < 0) return photoSerial;
-  // A picture the service made after the photo's serial was made is made for it.
-  return entry->serial().toLongLong() > mark ? photoSerial : photoSerial - 1;
-}
-
-int BRModelAdaptor::makeSerial(const QString& guid) {
-  QVExploreKey key;
-  qint64 mark = 0;
-  if (mExploreSvc && mPreviewSvc && mExploreSvc->keyForGuid(guid, &key) == 0) {
-    if (QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key)) {
-      mark = entry->serial().toLongLong();
-      entry->Release();
-    }
-  }
-  {
-    QMutexLocker lock(&mSerialMarksLock);
-    mSerialMarks.insert(guid, mark);
-  }
-  return mSerialModel->makeSerial(guid);
-}
+int BRModelAdaptor::makeSerial(const QString& guid) { return mSerialModel->makeSerial(guid); }
 
 int BRModelAdaptor::getPreviewSvcCacheEntry(QVExploreBaseItem* item, ZarvoBrowserRenderContext* context, bool,
                                             QImage& image, int& serialOut, bool& pending) {
@@ -432,22 +407,21 @@ int BRModelAdaptor::getPreviewSvcCacheEntry(QVExploreBaseItem* item, ZarvoBrowse
   pending = false;
   if (!mPreviewSvc || !item) return 0;
   QVExploreKey key;
-  QString guid;
   {
     QVExploreItemLocker lock(item);
     key = item->key();
-    guid = item->guid();
   }
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return 0;
   const QString profile = context ? context->displayProfile : QString();
-  QImage picture = entry->previewCopy();
-  // The picture for the context's display profile, else one made without a display transform.
-  if (!picture.isNull() && (entry->displayProfile() == profile || entry->displayProfile().isEmpty())) {
-    image = picture;
-    serialOut = serialOfServicePicture(key, guid, entry);
-  } else if (mPreviewSvc->getJobCountForKey(key) > 0) {
-    pending = true;
+  const QString settingsId;  // photo settings come with the edit engine
+  int32_t found = -1;
+  // For the context's display profile, then without a display transform.
+  if (entry->getPreviewCopy(image, settingsId, profile, found)) {
+    serialOut = found;
+  } else if (!entry->getPreviewCopy(image, settingsId, QString(), found)) {
+    image = QImage();
+    if (mPreviewSvc->getJobCountForKey(key) > 0) pending = true;
   }
   entry->Release();
   return 0;

@@ -87,6 +87,7 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   request->fClientName = QStringLiteral("BrowseGridView.queuePreviewImpl");
   request->fJobLabel = refOnly ? QStringLiteral("ref") : QString();
   request->fKinds = QVPreviewSvcParams::kKindMedium;
+  request->fSerial = photoSerial;
   const QString suffix = path.suffix();
   if (key.origin() == QVExploreKey::kOriginSync) {
     if (mCloudStateMachine) request->fStateMachine = mCloudStateMachine->mode();
@@ -103,8 +104,9 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   // A preview the service already holds, current for the photo: to the cache at the exact cell size.
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return 0;
-  const QImage image = entry->previewCopy();
-  const int entrySerial = serialOfServicePicture(key, guid, entry);
+  QImage image;
+  int32_t entrySerial = -1;
+  entry->getPreviewCopy(image, QString(), profile, entrySerial);
   entry->Release();
   if (image.isNull() || !mCache || entrySerial < photoSerial) return 0;
   logLine(1, QStringLiteral("^^^   queuePreviewImpl() for resize. file: %1 sn: %2 %3,%4 inKey: %5")
@@ -157,15 +159,13 @@ void BRModelAdaptor::queuePreviewForResize(const QVExploreKey& key) {
   QMutexLocker lock(&mContextCacheLock);
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return;
-  const QString guid = getObjectGuidByID(key);
-  const QImage image = entry->previewCopy();
-  const int imageSerial = serialOfServicePicture(key, guid, entry);
-  const QString entryProfile = entry->displayProfile();
-  entry->Release();
-  if (image.isNull()) return;
-  for (const ContextCacheEntry& context : mContextCacheEntries)
-    if (entryProfile.isEmpty() || entryProfile == context.displayProfile)
+  for (const ContextCacheEntry& context : mContextCacheEntries) {
+    QImage image;
+    int32_t imageSerial = -1;
+    if (entry->getPreviewCopy(image, QString(), context.displayProfile, imageSerial))
       mCache->queuePreviewForResize(key, image, context.size, imageSerial, QString(), context.context);
+  }
+  entry->Release();
 }
 
 void BRModelAdaptor::setPhotoThumbnail(const QVExploreKey& key, const QImage& image) {
