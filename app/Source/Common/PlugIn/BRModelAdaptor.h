@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -205,6 +206,10 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // The catalogue's sort parameters of the kit's (container: the custom order's).
   QVExploreSortParams* createSortParams(const QVExploreKey& container) const;
 
+  // Told when a preview job reached the service (on the preview thread) and when a cell's
+  // drawing failed (on the painting thread): the grid wakes the timers that serve them.
+  void setActivityCallbacks(std::function<void()> jobsQueued, std::function<void()> drawFailed);
+
   BRModelAdapterPreviewThread* previewThread() const { return mPreviewThread; }
   ZarvoBrowserSerialModel* serialModel() const { return mSerialModel; }
 
@@ -294,6 +299,9 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   BRModelAdapterPreviewThread* mPreviewThread = nullptr;
   QHash<QVExploreKey, QVExploreKey> mContainerPreviewKeys;  // under mAdditionalKeysLock
   QHash<QVExploreKey, QImage> mOverrides;
+  std::function<void()> mJobsQueuedCallback;
+  std::function<void()> mDrawFailedCallback;
+  QMutex mCallbacksLock;
   QMutex mOverridesLock;
   std::atomic<PictureKind> mLastPictureKind{kPictureNone};
 };

@@ -374,8 +374,20 @@ bool BRModelAdaptor::hitDrawFailureThreshold(const QVExploreKey& key, double sec
 
 void BRModelAdaptor::setDrawFailure(const QVExploreKey& key, bool failed) {
   QMutexLocker lock(&mDrawFailuresLock);
-  if (failed) mDrawFailures[key] = static_cast<unsigned long>(clock());
-  else mDrawFailures.erase(key);
+  if (!failed) {
+    mDrawFailures.erase(key);
+    return;
+  }
+  mDrawFailures[key] = static_cast<unsigned long>(clock());
+  lock.unlock();
+  QMutexLocker hold(&mCallbacksLock);
+  if (mDrawFailedCallback) mDrawFailedCallback();
+}
+
+void BRModelAdaptor::setActivityCallbacks(std::function<void()> jobsQueued, std::function<void()> drawFailed) {
+  QMutexLocker hold(&mCallbacksLock);
+  mJobsQueuedCallback = std::move(jobsQueued);
+  mDrawFailedCallback = std::move(drawFailed);
 }
 
 void BRModelAdaptor::getDrawFailures(std::map<QVExploreKey, unsigned long>& out) {

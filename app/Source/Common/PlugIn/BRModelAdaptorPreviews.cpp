@@ -101,6 +101,10 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     return rc;
   }
+  {
+    QMutexLocker hold(&mCallbacksLock);
+    if (mJobsQueuedCallback) mJobsQueuedCallback();
+  }
   // A preview the service already holds, current for the photo: to the cache at the exact cell size.
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return 0;
