@@ -99,8 +99,7 @@ void BRGridController::gridControllerSetup(bool shared) {
       [this] {
         updateGridImpl(mUpdateGridResetScroll);
         mUpdateGridResetScroll = false;
-      },
-      Qt::UniqueConnection);
+      });
   if (!mFilmstripLeader) mFilmstripLeader = new BRFilmstripLeader(mController, mModelAdaptor, this);
   const int columns = numColumns();
   ZarvoBrowserController::setNumColumns(columns);

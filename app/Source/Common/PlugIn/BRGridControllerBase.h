@@ -169,6 +169,8 @@ class BRGridControllerBase : public ZarvoBrowserController {
   // Starts the timers the grid's state asks for (main thread).
   void wakeTimers();
   void logLine(const QString& line) const;
+  // On the main thread: a finished resize reaches its cell.
+  void deliverResize(const QVExploreKey& key, int serial, const QString& label, void* context);
 
   IBRController* mController;
   BRModelAdaptor* mModelAdaptor;

@@ -1,7 +1,9 @@
 // The grid's preview priorities and resize queue: job priorities and cache hints after every
 // scroll or resize, the reorder, update and preview-quality timers (each running only while it
 // has work), resizes queued from the service's entries and finished resizes taken back to cells.
+#include <QMetaObject>
 #include <QMutexLocker>
+#include <QThread>
 
 #include "BRGridControllerBase.h"
 #include "BRGridControllerLatencyMonitor.h"
@@ -179,6 +181,16 @@ void BRGridControllerBase::resizeReady(const QVExploreKey& key, int serial, cons
                 .arg(mModelAdaptor->getObjectPathByID(key).filename())
                 .arg(serial)
                 .arg(key.show()));
+  // The cells change on the main thread: a resize finished on a cache thread goes there.
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this, key, serial, label, context] { deliverResize(key, serial, label, context); }, Qt::QueuedConnection);
+    return;
+  }
+  deliverResize(key, serial, label, context);
+}
+
+void BRGridControllerBase::deliverResize(const QVExploreKey& key, int serial, const QString& label, void* context) {
   if (context == renderContext()) scheduleBrowserItemUpdate2(key, label);
   else resizeReadyClient(key, serial, label, context);
 }
