@@ -345,28 +345,28 @@ void BRGridControllerBase::preflightKeys(const std::vector<QVExploreKey>& keys) 
 }
 
 void BRGridControllerBase::addPreflightWorker(BRPreflightWorker* worker) {
-  QMutexLocker lock(&mPreflightWorkersLock);
+  std::lock_guard<std::mutex> lock(mPreflightWorkersLock);
   mPreflightWorkers.append(worker);
   if (mModelAdaptor) mModelAdaptor->setPreflightWorking(true);
 }
 
 void BRGridControllerBase::preflightWorkerDone(BRPreflightWorker* worker) {
-  QMutexLocker lock(&mPreflightWorkersLock);
+  std::lock_guard<std::mutex> lock(mPreflightWorkersLock);
   mPreflightWorkers.removeAll(worker);
   if (mModelAdaptor) mModelAdaptor->setPreflightWorking(!mPreflightWorkers.isEmpty());
-  if (mPreflightWorkers.isEmpty()) mPreflightWorkersDone.wakeAll();
+  if (mPreflightWorkers.isEmpty()) mPreflightWorkersDone.notify_all();
 }
 
 void BRGridControllerBase::cancelAllPreflightWorkers() {
-  QMutexLocker lock(&mPreflightWorkersLock);
+  std::unique_lock<std::mutex> lock(mPreflightWorkersLock);
   for (BRPreflightWorker* worker : std::as_const(mPreflightWorkers)) worker->cancel();
   // Each worker removes itself when its run ends; wait for the last one without spinning.
-  while (!mPreflightWorkers.isEmpty()) mPreflightWorkersDone.wait(&mPreflightWorkersLock);
+  mPreflightWorkersDone.wait(lock, [this] { return mPreflightWorkers.isEmpty(); });
   if (mModelAdaptor) mModelAdaptor->setPreflightWorking(false);
 }
 
 int BRGridControllerBase::preflightWorkerCount() const {
-  QMutexLocker lock(&mPreflightWorkersLock);
+  std::lock_guard<std::mutex> lock(mPreflightWorkersLock);
   return static_cast<int>(mPreflightWorkers.size());
 }
 

@@ -12,9 +12,10 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,8 +191,8 @@ class BRGridControllerBase : public ZarvoBrowserController {
   mutable QMutex mPreviewUpdatesLock;
   QTimer mPreviewQualityTimer;
   QList<BRPreflightWorker*> mPreflightWorkers;
-  mutable QMutex mPreflightWorkersLock;
-  QWaitCondition mPreflightWorkersDone;
+  mutable std::mutex mPreflightWorkersLock;
+  std::condition_variable mPreflightWorkersDone;
   QList<std::pair<QString, QString>> mLabelColors;
   QList<QKeySequence> mLabelShortcuts;
   QList<QIcon> mLabelIcons;

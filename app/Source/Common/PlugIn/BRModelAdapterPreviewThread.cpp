@@ -1,8 +1,6 @@
 // The model adaptor's preview job thread.
 #include "BRModelAdapterPreviewThread.h"
 
-#include <QMutexLocker>
-
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,7 +31,7 @@ void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize&
                                            bool flag, const QString& text, bool flag2) {
   if (isShutdown()) return;
   {
-    QMutexLocker lock(&fLock);
+    std::unique_lock<std::mutex> lock(fLock);
     for (const Job& pending : std::as_const(fJobs))
       if (pending.key.compare(key) && pending.context == context) return;
     Job job;
@@ -49,26 +47,26 @@ void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize&
     fJobs.insert(job);
     fJobsAccepted.fetch_add(1, std::memory_order_relaxed);
   }
-  fWake.wakeOne();
+  fWake.notify_one();
 }
 
 void BRModelAdapterPreviewThread::clear() {
-  QMutexLocker lock(&fLock);
+  std::unique_lock<std::mutex> lock(fLock);
   fJobs.clear();
 }
 
 void BRModelAdapterPreviewThread::shutdown() {
   {
-    QMutexLocker lock(&fLock);
+    std::unique_lock<std::mutex> lock(fLock);
     fShutdown.store(true, std::memory_order_release);
     fJobs.clear();
   }
-  fWake.wakeAll();
+  fWake.notify_all();
   if (QThread::currentThread() != this) wait();
 }
 
 int BRModelAdapterPreviewThread::pendingCountForTesting() const {
-  QMutexLocker lock(&fLock);
+  std::unique_lock<std::mutex> lock(fLock);
   return static_cast<int>(fJobs.size());
 }
 
@@ -77,11 +75,11 @@ void BRModelAdapterPreviewThread::run() {
   while (!isShutdown()) {
     QSet<Job> batch;
     {
-      QMutexLocker lock(&fLock);
+      std::unique_lock<std::mutex> lock(fLock);
       // No time-out: an idle grid's thread sleeps until a job or the shut-down wakes it, and a
       // job already pending is taken at once.
       while (fJobs.isEmpty() && !isShutdown()) {
-        fWake.wait(&fLock);
+        fWake.wait(lock);
         fWakeups.fetch_add(1, std::memory_order_relaxed);
       }
       batch.swap(fJobs);

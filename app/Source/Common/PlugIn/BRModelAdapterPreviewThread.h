@@ -2,14 +2,14 @@
 // queued here (one per photo and render context) and turned into preview-service requests.
 #pragma once
 
-#include <QMutex>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <functional>
 
@@ -69,11 +69,12 @@ class BRModelAdapterPreviewThread : public QThread {
 
  private:
   QSet<Job> fJobs;
-  mutable QMutex fLock;
+  // The C++ library's lock and condition, which the thread checker sees through.
+  mutable std::mutex fLock;
   // Written once by the main thread, read by the thread and queueJob.
   std::atomic<bool> fShutdown{false};
   Handler fHandler;
-  QWaitCondition fWake;
+  std::condition_variable fWake;
   std::atomic<int64_t> fWakeups{0};
   std::atomic<int64_t> fJobsRun{0};
   std::atomic<int64_t> fJobsAccepted{0};
