@@ -101,8 +101,7 @@ void BRGridController::gridControllerSetup(bool shared) {
         mUpdateGridResetScroll = false;
       });
   if (!mFilmstripLeader) mFilmstripLeader = new BRFilmstripLeader(mController, mModelAdaptor, this);
-  const int columns = numColumns();
-  ZarvoBrowserController::setNumColumns(columns);
+  // The kit's columns follow the viewport until someone fixes them: only the cache is sized here.
   setCacheSize();
   if (HMSettings* settings = HMSettings::sharedInstance()) mPreviewMode = settings->browsePreviewMode();
   enableReorderTimer();

@@ -23,7 +23,7 @@ BRModelAdapterPreviewThread::BRModelAdapterPreviewThread(Handler handler) : fHan
 
 BRModelAdapterPreviewThread::~BRModelAdapterPreviewThread() {
   // The owner shuts the thread down first; this only makes sure nothing runs on a freed object.
-  if (isRunning()) shutdown();
+  shutdown();
 }
 
 void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize& size,
@@ -62,7 +62,12 @@ void BRModelAdapterPreviewThread::shutdown() {
     fJobs.clear();
   }
   fWake.notify_all();
-  if (QThread::currentThread() != this) wait();
+  if (QThread::currentThread() == this) return;
+  {
+    std::unique_lock<std::mutex> lock(fLock);
+    fEndedChanged.wait(lock, [this] { return fEnded; });
+  }
+  wait();
 }
 
 int BRModelAdapterPreviewThread::pendingCountForTesting() const {
@@ -90,4 +95,7 @@ void BRModelAdapterPreviewThread::run() {
       fJobsRun.fetch_add(1, std::memory_order_relaxed);
     }
   }
+  std::lock_guard<std::mutex> lock(fLock);
+  fEnded = true;
+  fEndedChanged.notify_all();
 }

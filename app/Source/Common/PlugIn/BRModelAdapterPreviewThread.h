@@ -75,6 +75,11 @@ class BRModelAdapterPreviewThread : public QThread {
   std::atomic<bool> fShutdown{false};
   Handler fHandler;
   std::condition_variable fWake;
+  // Set under fLock as the last thing run() does: shutdown waits for it, so everything the
+  // thread did is ordered before what the owner does next (the thread checker does not follow
+  // Qt's own join).
+  bool fEnded = false;
+  std::condition_variable fEndedChanged;
   std::atomic<int64_t> fWakeups{0};
   std::atomic<int64_t> fJobsRun{0};
   std::atomic<int64_t> fJobsAccepted{0};
