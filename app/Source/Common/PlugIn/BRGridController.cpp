@@ -26,6 +26,7 @@
 #include "QVProcess.h"
 #include "QVQtPathUtils.h"
 #include "QVProduct.h"
+#include "QVProductNames.h"
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemAlbum.h"
