@@ -51,7 +51,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v2-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v3-s%1-n%2").arg(kSeed).arg(photos);
     const QString datastore = base + "/ExploreService";
     c.root = base + "/photos";
     if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {

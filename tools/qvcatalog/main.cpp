@@ -20,11 +20,16 @@
 #include <mutex>
 #include <random>
 
+#include "Organise.h"
+#include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
+#include "QVExploreVersion.h"
 #include "QVExploreVideo.h"
 #include "QVImageFormat.h"
 #include "QVProduct.h"
@@ -62,9 +67,10 @@ int Usage() {
   std::fputs(
       "usage: qvcatalog [--datastore DIR] [--engine-data DIR] COMMAND\n"
       "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
-      "  set (--rating N | --label N | --flag N) PATH... | remove PATH... | move OLD NEW\n"
+      "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
-      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files]\n",
+      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files]\n"
+      "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
       stderr);
   return 2;
 }
@@ -163,9 +169,74 @@ const char kOnePixelJpeg[] =
     "\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08"
     "\x01\x01\x00\x00\x3f\x00\x1f\xff\xd9";
 
+// The keyword of a rank: five topics of ten subjects of ten keywords.
+QString GenKeyword(int rank) {
+  return QStringLiteral("Topic%1|Subject%2|Keyword%3").arg(rank % 5).arg(rank / 5 % 10).arg(rank / 50);
+}
+
+// The organisation of a generated catalogue: versions of 1 % of the photos, 200 albums of 50 to
+// 5,000 members (at most every photo), 20 smart albums.
+int GenOrganise(QVExploreService* service, const QList<QVExploreService::GeneratedPhoto>& photos,
+                std::mt19937_64* random) {
+  const auto pick = [random](int64_t count) { return int64_t((*random)() % uint64_t(count)); };
+  QList<QVExploreKey> keys;
+  keys.reserve(photos.size());
+  for (const QVExploreService::GeneratedPhoto& photo : photos) {
+    QVExploreKey key;
+    const int rc = service->keyFromPath(QVQtPath(photo.path), &key);
+    if (rc != 0) return rc;
+    keys.append(key);
+  }
+  if (keys.isEmpty()) return 0;
+  for (qsizetype k = 0; k < keys.size(); k += 100) {
+    QString guid;
+    int rc = service->guidForKey(keys[k], &guid);
+    auto* version = new QVExploreVersion();
+    version->setOriginal(guid);
+    if (rc == 0) rc = service->update(version, QVExploreService::kUpdateBackground, QStringLiteral("gen"));
+    version->Release();
+    if (rc != 0) return rc;
+  }
+  for (int a = 0; a < 200; ++a) {
+    auto* album = new QVExploreAlbum();
+    album->setName(QStringLiteral("Album %1").arg(a, 3, 10, QLatin1Char('0')));
+    const int64_t members = std::min<int64_t>(keys.size(), 50 + pick(4951));
+    const int64_t start = pick(keys.size());
+    for (int64_t m = 0; m < members; ++m) album->addItem(keys[(start + m * 7) % keys.size()]);
+    const int rc = service->update(album, QVExploreService::kUpdateBackground, QStringLiteral("gen"));
+    album->Release();
+    if (rc != 0) return rc;
+  }
+  for (int s = 0; s < 20; ++s) {
+    auto* node = new QVExploreSearchNode();
+    node->setKind(QVExploreSearchNode::kKindDialogSmartAlbum);
+    QVExploreSearchParams& p = node->leftParams();
+    switch (s % 4) {
+      case 0: p.setRating(QVExploreSearchParams::_Value(QString::number(1 + s % 5)), kSearchOpGreaterThanOrEqual); break;
+      case 1: p.addHierarchicalKeyword(GenKeyword(s), kSearchOpIs); p.setHierarchicalKeywordOperator(kSearchOpIs); break;
+      case 2: p.setCity(QStringLiteral("Place %1").arg(s), kSearchOpContains); break;
+      default:
+        p.setCaptureDate(QVExploreSearchParams::_Value(QDate(2015 + s % 10, 1, 1), QDate(2015 + s % 10, 12, 31)),
+                         kSearchOpInRange);
+        break;
+    }
+    auto* smart = new QVExploreSmartAlbum2();
+    smart->setName(QStringLiteral("Smart %1").arg(s, 2, 10, QLatin1Char('0')));
+    smart->setSearchNode(node);
+    node->Release();
+    const int rc = service->update(smart, 0, QStringLiteral("gen"));
+    smart->Release();
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
 // gen: a deterministic catalogue through the writer's bulk path. The folder tree holds one
 // folder of exactly 10,000 photos (when there are that many), the rest spread evenly; capture
-// dates over ten years; ratings and labels mostly 0; 50 cameras, 80 lenses, 200 places.
+// dates over ten years; ratings and labels mostly 0; 50 cameras, 80 lenses, 200 places (also
+// the cities); 500 keywords in three levels, three per photo with a Zipf spread; 5 % of the
+// photos raw files with a JPEG of the same name; then 1 % versions, 200 albums of 50-5,000
+// members and 20 smart albums.
 int Generate(QVExploreService* service, QStringList args) {
   qint64 photos = -1, folders = 1, seed = 1;
   bool files = false;
@@ -197,6 +268,10 @@ int Generate(QVExploreService* service, QStringList args) {
   timer.start();
   std::mt19937_64 random(static_cast<uint64_t>(seed));
   const auto pick = [&random](int64_t count) { return int64_t(random() % uint64_t(count)); };
+  // Keyword ranks: rank r (0-based) with weight 1 / (r + 1).
+  std::vector<double> weights;
+  for (int r = 0; r < 500; ++r) weights.push_back(1.0 / (r + 1));
+  std::discrete_distribution<int> zipf(weights.begin(), weights.end());
   // The folder of each photo: the first 10,000 in folder 0, the others spread.
   const int64_t big = std::min<int64_t>(photos, 10000);
   const qint64 base = QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
@@ -220,6 +295,17 @@ int Generate(QVExploreService* service, QStringList args) {
     photo.camera = QStringLiteral("Maker%1 Model%2").arg(camera % 7).arg(camera, 2, 10, QLatin1Char('0'));
     photo.lens = QStringLiteral("Lens %1mm").arg(10 + pick(80));
     photo.place = QStringLiteral("Place %1").arg(pick(200));
+    for (int k = 0; k < 3; ++k) {
+      const QString keyword = GenKeyword(zipf(random));
+      if (!photo.keywords.contains(keyword)) photo.keywords.append(keyword);
+    }
+    if (pick(100) < 5) {
+      // A raw file and its JPEG: the raw is the photo listed, the JPEG its twin.
+      QVExploreService::GeneratedPhoto jpeg = photo;
+      photo.path.chop(4);
+      photo.path += QStringLiteral(".NEF");
+      list.append(jpeg);
+    }
     list.append(photo);
   }
   if (files) {
@@ -235,6 +321,7 @@ int Generate(QVExploreService* service, QStringList args) {
   int rc = service->discoverFolder(QVQtPath(root, true), &folder);
   if (folder) folder->Release();
   if (rc == 0) rc = service->addGenerated(list, nullptr);
+  if (rc == 0) rc = GenOrganise(service, list, &random);
   if (rc != 0) return Fail(rc);
   Print(QJsonObject{
       {"root", root}, {"photos", double(photos)}, {"folders", double(folders)}, {"ms", double(timer.elapsed())}});
@@ -333,11 +420,28 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "set") {
-    if (args.size() < 3) return Usage();
-    const QString what = args.takeFirst();
-    bool ok = false;
-    const int value = args.takeFirst().toInt(&ok);
-    if (!ok || (what != "--rating" && what != "--label" && what != "--flag")) return Usage();
+    int rating = -1, label = -1, flag = -1;
+    int32_t options = QVExploreService::kUpdateMarksOnly;
+    while (!args.isEmpty() && args[0].startsWith("--")) {
+      const QString what = args.takeFirst();
+      if (what == "--write-file") {
+        options |= QVExploreService::kUpdateWriteFile;
+        continue;
+      }
+      if (args.isEmpty()) return Usage();
+      bool ok = false;
+      const int value = args.takeFirst().toInt(&ok);
+      if (!ok) return Usage();
+      if (what == "--rating")
+        rating = value;
+      else if (what == "--label")
+        label = value;
+      else if (what == "--flag")
+        flag = value;
+      else
+        return Usage();
+    }
+    if (args.isEmpty() || (rating < 0 && label < 0 && flag < 0)) return Usage();
     for (const QString& path : args) {
       QVExploreKey key;
       int rc = KeyOf(service, path, &key);
@@ -351,11 +455,11 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       }
       {
         QVExploreItemLocker lock(media);
-        if (what == "--rating") media->setRating(value);
-        if (what == "--label") media->setLabel(value);
-        if (what == "--flag") media->setUserFlags(value);
+        if (rating >= 0) media->setRating(rating);
+        if (label >= 0) media->setLabel(label);
+        if (flag >= 0) media->setUserFlags(flag);
       }
-      rc = service->update(media, QVExploreService::kUpdateMarksOnly, QStringLiteral("qvcatalog"));
+      rc = service->update(media, options, QStringLiteral("qvcatalog"));
       media->Release();
       if (rc != 0) return Fail(rc);
     }
@@ -388,6 +492,8 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "gen") return Generate(service, args);
+  int organised = 0;
+  if (RunOrganise(service, command, args, &organised)) return organised;
   if (command == "upgrade") {
     const int rc = service->upgrade(nullptr, nullptr, QStringLiteral("qvcatalog"), nullptr, [](int done, int total) {
       std::fprintf(stderr, "upgrade: %d of %d steps\n", done, total);

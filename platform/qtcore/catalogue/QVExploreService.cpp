@@ -86,6 +86,7 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
       auto* folder = new QVExploreFolder();
       folder->setRoot(row.flags & QVCatalogSchema::kFlagRoot);
       folder->setCataloged(row.flags & QVCatalogSchema::kFlagScanned);
+      folder->setFavorite(row.flags & QVCatalogSchema::kFlagFavorite);
       item = folder;
       break;
     }

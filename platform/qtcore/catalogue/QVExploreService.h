@@ -29,6 +29,8 @@
 
 class QVDevivIzuvara;
 class QVExploreFilterTools;
+class QVExploreMetadataModel;
+class QVExploreSession;
 class QVExploreResultView;
 class QVExploreSearchNode;
 class QVExploreSortParams;
@@ -67,10 +69,16 @@ class QVExploreService : public CBaseCore {
   static constexpr int32_t kReadNoDisk = 0x40;    // without touching the disk
   static constexpr int32_t kReadRemoved = 0x80;   // removed-marked items too
   // update options.
-  static constexpr int32_t kUpdateNoMessage = 128;    // store without a change message
-  static constexpr int32_t kUpdateBackground = 1024;  // queued behind interactive work
-  static constexpr int32_t kUpdateKeepDates = 16384;  // revision and change time stay
-  static constexpr int32_t kUpdateMarksOnly = 32768;  // only rating, label, flags, bad-file flag
+  static constexpr int32_t kUpdateNoMessage = 128;  // store without a change message
+  // Also write the photo's rating, colour label and like flag into its file (a JPEG in place
+  // through a temporary file renamed over it; a raw file never: its XMP sidecar). The catalogue
+  // keeps its change whatever the file's write answers; update answers the write's code.
+  static constexpr int32_t kUpdateWriteFile = 1024;
+  // Write them into the photo's XMP sidecar (any kind of file), merged with what it holds.
+  static constexpr int32_t kUpdateRefreshSidecar = 16384;
+  static constexpr int32_t kUpdateMarksOnly = 32768;   // only rating, label, flags, bad-file flag
+  static constexpr int32_t kUpdateBackground = 65536;  // queued behind interactive work
+  static constexpr int32_t kUpdateKeepDates = 131072;  // revision and change time stay
   // Limits of what is stored (UTF-8 bytes).
   static constexpr int kMaxNameBytes = 1024;
   static constexpr int kMaxPathBytes = 4096;
@@ -166,6 +174,12 @@ class QVExploreService : public CBaseCore {
   int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                          QVExploreResultView** outView, const std::function<bool()>& progress = {},
                          void* session = nullptr);
+  // The first smart album of that name (0 and none when there is none).
+  int getSmartAlbumByNameCopy(const QString& name, QVExploreBaseItem** outAlbum);
+  // A smart album's photos: its search, or an empty view when its stored search does not load.
+  // 1016 for a key of no smart album.
+  int listSmartAlbum(const QVExploreKey& key, const QVExploreSortParams* sort, QVExploreResultView** outView,
+                     const std::function<bool()>& progress = {});
   // The look-ups QVExploreFilter::matchAdvanced uses, one reference for the caller.
   QVExploreFilterTools* createToolsForFilter();
   // Orders ids of this catalogue as sort says (the result view's sort).
@@ -176,11 +190,35 @@ class QVExploreService : public CBaseCore {
   // items not named follow in name order.
   int setCustomOrder(const QVExploreKey& container, const QList<QVExploreKey>& keys);
 
+  // ---- keywords (QVExploreServiceKeywords.cpp); any thread ----
+  // Puts a keyword (levels joined by "|", condensed first) into the catalogue's list, with the
+  // levels above it. 0; 1005 for an empty keyword or one of more than 64 levels or 4,096 bytes.
+  int addKeyword(const QString& keyword, bool notify);
+  // Gives the photos the keyword (kept once each), or takes it from them; each photo's change is
+  // announced. 1005 as above, for a key of no photo, or when a photo would carry more than
+  // 10,000 keywords; nothing of the call is stored then.
+  static constexpr int kMaxKeywordsPerPhoto = 10000;
+  int addKeyword(const QList<QVExploreKey>& keys, const QString& keyword, const QString& source);
+  int removeKeyword(const QList<QVExploreKey>& keys, const QString& keyword, const QString& source);
+  // Takes the keyword and everything below it out of the catalogue (and off every photo).
+  int removeKeyword(const QString& keyword, const QString& source);
+  // The keywords a photo carries, in path order.
+  int keywordsOf(const QVExploreKey& key, QStringList* outKeywords);
+  // Each keyword condensed and in the form the catalogue holds it, duplicates dropped.
+  QStringList normalizeKeywordsToMKL(const QStringList& keywords);
+  // The keyword tree and the completion lists (lent; lives as long as the process).
+  QVExploreMetadataModel* metadataModel();
+
   // ---- writes (QVExploreServiceWrites.cpp); any thread, each waits for its job ----
   // Stores an item read before (or a new one: it gets its key); options kUpdate*; source is the
   // change messages' text. A removed-marked item is made again. 0; 1005 for an item that is
   // none of this catalogue or a value over its limit; or the store's error.
   int update(CBaseCore* item, int32_t options, const QString& source);
+  // The same inside a session (a write session's transaction; null: as above).
+  int update(CBaseCore* item, int32_t options, void* session, const QString& source);
+  // A new session with one reference (QVExploreSession.h); null when the catalogue cannot be
+  // opened. Pass it as the session of reads, searches, update and remove.
+  QVExploreSession* makeSession(bool write = false);
   // Removes the item (a folder with everything below it).
   int remove(const QVExploreKey& key, const QString& source, bool unused = true, void* session = nullptr);
   // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it.
@@ -285,7 +323,8 @@ class QVExploreService : public CBaseCore {
     int32_t iso = 0;
     QString camera;
     QString lens;
-    QString place;
+    QString place;  // also the record's city
+    QStringList keywords;  // catalogue paths
   };
   int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress);
   // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).

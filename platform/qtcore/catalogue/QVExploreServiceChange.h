@@ -18,6 +18,10 @@ struct _QVExploreServiceChange {
     kHintFileChanged = 0x8,   // the file's size or time changed on disk
     kHintPath = 0x800,        // moved or renamed
     kHintBadFile = 0x200000,  // the bad-file flag
+    // On a container's change (an album): items were added to it or removed from it; they are
+    // in hintKeys.
+    kHintAddedToParent = 0x4,
+    kHintRemovedFromParent = 0x8,
   };
 
   int32_t kind = 0;
@@ -26,4 +30,5 @@ struct _QVExploreServiceChange {
   QString guid;
   uint32_t hints = 0;
   QString source;  // the change-source text the caller gave
+  QList<QVExploreKey> hintKeys;  // the items a container's change added or removed
 };

@@ -36,6 +36,8 @@ QVCatalogFileRecord ExploreRecordOf(const QVExploreService::GeneratedPhoto& phot
   QJsonObject props{{"camera", photo.camera}, {"width", photo.width}, {"height", photo.height}};
   if (!photo.lens.isEmpty()) props.insert("lens", photo.lens);
   if (photo.iso) props.insert("iso", photo.iso);
+  if (!photo.place.isEmpty()) props.insert("city", photo.place);
+  record.keywords = photo.keywords;
   record.props = QJsonDocument(props).toJson(QJsonDocument::Compact);
   return record;
 }

@@ -256,7 +256,18 @@ int QVExploreService::getChildren(const QVExploreKey& key, QList<QVExploreKey>* 
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   QList<int64_t> ids;
-  const int rc = store->read([&](sqlite3* db) { return QVCatalogTables::children(db, id, false, &ids); });
+  const int rc = store->read([&](sqlite3* db) {
+    int32_t type = 0, flags = 0;
+    if (QVCatalogTables::typeOf(db, id, &type, &flags) == SQLITE_OK && type == kExploreItemAlbum) {
+      // An album's children are its members, in the album's order.
+      QVCatalogStatement s(db, "SELECT item_id FROM album_member WHERE album_id = ?1 ORDER BY position, item_id");
+      s.bind(1, id);
+      int step;
+      while ((step = s.step()) == SQLITE_ROW) ids.append(s.int64(0));
+      return step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    return QVCatalogTables::children(db, id, false, &ids);
+  });
   for (int64_t child : ids) outKeys->append(QVExploreKey(kKeyOrigin, child));
   return ExploreCode(rc);
 }

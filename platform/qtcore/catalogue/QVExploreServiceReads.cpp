@@ -12,20 +12,28 @@ QVExploreService::ScopedReadCancel::ScopedReadCancel(std::function<bool()> cance
 
 QVExploreService::ScopedReadCancel::~ScopedReadCancel() { QVCatalogConnection::exchangeCancel(std::move(fPrevious)); }
 
-int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void*) {
+int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void* session) {
   if (!outItem) return 1005;
   *outItem = nullptr;
   if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 0;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   QVCatalogRow row;
-  const int rc = store->read(
-      [&](sqlite3* db) { return QVCatalogTables::readRow(db, key.identifier(), flags & kReadMetadata, &row); });
+  const int rc = ExploreRead(
+      store, session, [&](sqlite3* db) { return QVCatalogTables::readRow(db, key.identifier(), flags & kReadMetadata, &row); });
   if (rc == SQLITE_NOTFOUND) return 0;
   if (rc != SQLITE_OK) return ExploreCode(rc);
   if ((row.flags & QVCatalogSchema::kFlagRemoved) && !(flags & kReadRemoved)) return 0;
   if (row.flags & QVCatalogSchema::kFlagNotCatalogued) return 0;
   *outItem = ExploreItemFromRow(row);
+  if (*outItem && (isKeyAlbumType(row.type) || row.type == kExploreItemVersion)) {
+    const int parts = ExploreRead(store, session, [&](sqlite3* db) { return ExploreReadAlbumParts(db, *outItem); });
+    if (parts != SQLITE_OK) {
+      (*outItem)->Release();
+      *outItem = nullptr;
+      return ExploreCode(parts);
+    }
+  }
   return 0;
 }
 

@@ -1,6 +1,5 @@
 // The catalogue service's searches: a search node compiled to one statement (every value bound)
 // and run on the calling thread's reader; the result views' orders; the filter's tools.
-#include <QCollator>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,18 +74,42 @@ QString SearchOrder(const QVExploreSortParams* sort, QVCatalogBinds* binds, bool
   return order + QStringLiteral(", i.name COLLATE NOCASE, i.id");
 }
 
+// Names compared without regard to case, runs of digits by their value ("img9" before "img10").
+int SearchNaturalCompare(const QString& a, const QString& b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      qsizetype ei = i, ej = j;
+      while (ei < a.size() && a[ei].isDigit()) ++ei;
+      while (ej < b.size() && b[ej].isDigit()) ++ej;
+      QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
+      while (da.size() > 1 && da[0] == u'0') da = da.mid(1);
+      while (db.size() > 1 && db[0] == u'0') db = db.mid(1);
+      if (da.size() != db.size()) return da.size() < db.size() ? -1 : 1;
+      if (const int c = da.compare(db); c != 0) return c;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const QString ca = QString(a[i]).toCaseFolded(), cb = QString(b[j]).toCaseFolded();
+    if (const int c = ca.compare(cb); c != 0) return c;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
 // Natural name order (the service's text order when it has one), folders first when asked;
 // ties by id.
 void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort, std::vector<SearchRow>* rows) {
   const bool ascending = sort ? sort->ascending() : true;
   const bool folders = !sort || sort->foldersFirst();
-  QCollator collator;
-  collator.setNumericMode(true);
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
   const auto& compare = service->fStringCompare;
   std::stable_sort(rows->begin(), rows->end(), [&](const SearchRow& a, const SearchRow& b) {
     if (folders && (a.type == 1) != (b.type == 1)) return a.type == 1;
-    const int c = compare ? compare(a.name, b.name, Qt::CaseInsensitive) : collator.compare(a.name, b.name);
+    const int c = compare ? compare(a.name, b.name, Qt::CaseInsensitive) : SearchNaturalCompare(a.name, b.name);
     if (c != 0) return ascending ? c < 0 : c > 0;
     return a.id < b.id;
   });
@@ -96,7 +119,7 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
 
 int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                                          QVExploreResultView** outView, const std::function<bool()>& progress,
-                                         void*) {
+                                         void* session) {
   if (!outView) return 1005;
   *outView = new QVExploreResultView();
   std::unique_ptr<QVCatalogSearchPlan> plan;
@@ -118,7 +141,7 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   std::unordered_map<int64_t, int64_t> grouped;
   const bool group = plan->groupRawPlusJpg();
   QVCatalogConnection::ScopedCancel cancel(progress);
-  rc = store->read([&](sqlite3* db) {
+  rc = ExploreRead(store, session, [&](sqlite3* db) {
     QVCatalogStatement s(db, sql.constData());
     if (s.prepared() != SQLITE_OK) return s.prepared();
     SearchBindAll(s, binds);

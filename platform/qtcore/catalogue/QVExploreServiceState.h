@@ -96,6 +96,42 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
 // Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
 // key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
 int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey);
+// What an update of an album or smart album stores beside the item row.
+struct ExploreAlbumParts {
+  bool album = false;
+  QList<QVExploreKey> adds;
+  QList<QVExploreKey> removes;
+  bool smart = false;
+  QString query;
+  int32_t albumType = 1;
+  QList<QVExploreKey> subAlbums;
+};
+// Takes them from the item (under its locker); clear drops an album's pending changes once stored.
+ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item);
+void ExploreAlbumPartsStored(QVExploreBaseItem* item);
+// Stores them for the item id (on the writer), adding the album's change with its hints:
+// SQLITE_MISMATCH for a member that is no photo of this catalogue.
+int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& parts, const QString& source,
+                           QList<_QVExploreServiceChange>* changes);
+// Fills an album's members, a smart album's search or a version's original from the catalogue
+// (any connection).
+int ExploreReadAlbumParts(sqlite3* db, QVExploreBaseItem* item);
+// The changes a removal of id and everything below it makes beside its own: each album that
+// loses a member (hint 0x8), each version that goes with its original.
+int ExploreRemovalChanges(sqlite3* db, int64_t id, const QString& source, QList<_QVExploreServiceChange>* changes);
+
+// Writes a photo's rating, colour label and like flag into its file at path (sidecar: into its
+// XMP sidecar; a raw file always goes there): 0, 1016 for a file that is gone, 1003 for one that
+// cannot be written, 1025 for a kind whose metadata cannot be rewritten in place, or the
+// document framework's code. A failed write leaves the file as it was.
+int ExploreWriteMarks(const QString& path, int32_t rating, int32_t label, int32_t userFlags, bool sidecar);
+
+// A read on the session's snapshot (a read session), else on the thread's reader.
+int ExploreRead(const std::shared_ptr<QVCatalogStore>& store, void* session, const std::function<int(sqlite3*)>& read);
+// A write inside the session's transaction (a write session), else a job of the writer.
+int ExploreWrite(const std::shared_ptr<QVCatalogStore>& store, void* session, QVCatalogWriter::Work work,
+                 bool interactive = true);
+
 // The 16 bytes of a GUID text, and back.
 QByteArray ExploreGuidBytes(const QString& guid);
 QString ExploreGuidText(const QByteArray& bytes);

@@ -16,6 +16,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
+#include "QVExploreVersion.h"
 #include "QVExploreVideo.h"
 #include "QVLog.h"
 #include "QVStandInResults.h"
@@ -47,6 +48,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
   if (const auto* folder = dynamic_cast<const QVExploreFolder*>(item)) {
     if (folder->isRoot()) row->flags |= QVCatalogSchema::kFlagRoot;
     if (folder->isCataloged()) row->flags |= QVCatalogSchema::kFlagScanned;
+    if (folder->isFavorite()) row->flags |= QVCatalogSchema::kFlagFavorite;
   }
   if (const auto* media = dynamic_cast<const QVExploreMediaItem*>(item)) {
     row->hasMedia = true;
@@ -93,6 +95,10 @@ const char kExploreSubtree[] =
 }  // namespace
 
 int QVExploreService::update(CBaseCore* item, int32_t options, const QString& source) {
+  return update(item, options, nullptr, source);
+}
+
+int QVExploreService::update(CBaseCore* item, int32_t options, void* session, const QString& source) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVExploreService::update"))) return forced;
   auto* base = dynamic_cast<QVExploreBaseItem*>(item);
   if (!base) return 1005;
@@ -100,12 +106,23 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
   if (key.isValid() && key.origin() != kKeyOrigin) return 1005;
   QVCatalogRow wanted;
   if (!ExploreRowOfItem(base, &wanted)) return 1005;
-  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type)) return 1005;
+  const bool versionByGuid = wanted.type == kExploreItemVersion && !dynamic_cast<const QVExploreVersion*>(base)->original().isEmpty();
+  if (!key.isValid() && wanted.path.isEmpty() && !isKeyAlbumType(wanted.type) && !versionByGuid) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
   const bool interactive = !(options & kUpdateBackground);
-  const int rc = store->writer().run(
+  const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
+  QByteArray versionOf;
+  if (const auto* version = dynamic_cast<const QVExploreVersion*>(base)) {
+    QVExploreItemLocker lock(base);
+    if (!version->original().isEmpty()) {
+      versionOf = ExploreGuidBytes(version->original());
+      if (versionOf.size() != 16) return 1005;
+    }
+  }
+  const int rc = ExploreWrite(
+      store, session,
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
         bool made = false;
         int result = SQLITE_OK;
@@ -113,6 +130,28 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
           // A new item: its row, found again when its path is already known.
           if (wanted.type == kExploreItemFolder) {
             result = QVCatalogTables::ensureFolder(db, store.get(), wanted.path, 0, &id, &made);
+          } else if (wanted.type == kExploreItemVersion) {
+            // A new version: a row of its own under its original photo.
+            QVCatalogStatement original(db, "SELECT id, name FROM item WHERE type = 2 AND (flags & 5) = 0 AND (guid = ?1 "
+                                            "OR (?1 IS NULL AND id = ?2))");
+            if (versionOf.isEmpty())
+              original.bindNull(1);
+            else
+              original.bindBlob(1, versionOf);
+            int64_t byPath = 0;
+            if (versionOf.isEmpty()) QVCatalogTables::findFile(db, wanted.path, &byPath);
+            original.bind(2, byPath);
+            if (original.step() != SQLITE_ROW) return SQLITE_MISMATCH;
+            const int64_t originalId = original.int64(0);
+            const QString originalName = original.text(1);
+            original.reset();
+            id = QVCatalogTables::nextId(db, store.get());
+            QVCatalogStatement s(db,
+                                 "INSERT INTO item (id, type, guid, parent_id, name, added_at, changed_at) "
+                                 "VALUES (?1, 6, randomblob(16), ?2, ?3, ?4, ?4)");
+            s.bind(1, id).bind(2, originalId).bind(3, originalName).bind(4, QDateTime::currentSecsSinceEpoch());
+            result = s.run();
+            made = true;
           } else if (isKeyAlbumType(wanted.type)) {
             id = QVCatalogTables::nextId(db, store.get());
             QVCatalogStatement s(db,
@@ -158,6 +197,8 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
         if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
         if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
         if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
+        if (result == SQLITE_OK && (parts.album || parts.smart))
+          result = ExploreStoreAlbumParts(db, id, parts, source, &changes);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {
           _QVExploreServiceChange change;
@@ -186,22 +227,41 @@ int QVExploreService::update(CBaseCore* item, int32_t options, const QString& so
     base->setKey(QVExploreKey(kKeyOrigin, id));
     base->setRemoved(false);
   }
+  ExploreAlbumPartsStored(base);
   if (isPhotoAnalog(wanted.type)) {
     std::unique_lock<std::shared_mutex> write(fLock);
     fUpdatedPaths << wanted.path;
   }
+  if ((options & (kUpdateWriteFile | kUpdateRefreshSidecar)) && isKeyPhotoType(wanted.type)) {
+    // The catalogue keeps its change; the file's write answers for itself.
+    QVCatalogRow stored;
+    const int read = store->read([&](sqlite3* db) { return QVCatalogTables::readRow(db, id, false, &stored); });
+    if (read != SQLITE_OK) return ExploreCode(read);
+    int written = 0;
+    if (options & kUpdateWriteFile)
+      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, false);
+    if (written == 0 && (options & kUpdateRefreshSidecar))
+      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, true);
+    return written;
+  }
   return 0;
 }
 
-int QVExploreService::remove(const QVExploreKey& key, const QString& source, bool, void*) {
+int QVExploreService::remove(const QVExploreKey& key, const QString& source, bool, void* session) {
   if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 1005;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   const int64_t id = key.identifier();
-  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+  const int rc = ExploreWrite(store, session, [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
+    if (result == SQLITE_OK) result = ExploreRemovalChanges(db, id, source, &changes);
     if (result == SQLITE_OK) result = QVCatalogText::dropTree(db, id);
+    if (result != SQLITE_OK) return result;
+    QVCatalogStatement unpair(
+        db, (QByteArray(kExploreSubtree) + "UPDATE photo SET grouped_jpg_id = NULL WHERE grouped_jpg_id IN sub").constData());
+    unpair.bind(1, id);
+    result = unpair.run();
     if (result != SQLITE_OK) return result;
     QVCatalogStatement s(db, (QByteArray(kExploreSubtree) + "DELETE FROM item WHERE id IN sub").constData());
     s.bind(1, id);

@@ -13,6 +13,9 @@ class QVExploreFolder : public QVExploreBaseItem {
   // Whether its entries were catalogued.
   bool isCataloged() const { return fCataloged; }
   void setCataloged(bool value) { fCataloged = value; }
+  // A folder the user marked as a favourite.
+  bool isFavorite() const { return fFavorite; }
+  void setFavorite(bool value) { fFavorite = value; }
   // The volume's mount path and its identifier (the filesystem UUID where known).
   QString volumeMountPath() const { return fVolumeMount; }
   void setVolumeMountPath(const QString& value) { fVolumeMount = value; }
@@ -25,6 +28,7 @@ class QVExploreFolder : public QVExploreBaseItem {
  private:
   bool fRoot = false;
   bool fCataloged = false;
+  bool fFavorite = false;
   QString fVolumeMount;
   QString fVolumeUuid;
 };

@@ -121,7 +121,7 @@ bool NodeInt(const QJsonObject& o, const char* name, int32_t low, int32_t high, 
   if (v.isUndefined()) return true;
   if (!v.isDouble()) return false;
   const double d = v.toDouble();
-  if (d != double(int64_t(d)) || d < low || d > high) return false;
+  if (!(d >= low && d <= high) || d != double(int64_t(d))) return false;
   *out = int32_t(d);
   return true;
 }

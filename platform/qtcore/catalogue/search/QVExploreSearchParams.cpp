@@ -95,7 +95,7 @@ bool SearchJsonVariant(const QJsonValue& json, QVariant* out) {
   }
   if (json.isDouble()) {
     const double d = json.toDouble();
-    if (d == double(qint64(d)) && d > -9e15 && d < 9e15)
+    if (d > -9e15 && d < 9e15 && d == double(qint64(d)))
       *out = qint64(d);
     else
       *out = d;
@@ -351,7 +351,7 @@ namespace {
 bool SearchJsonInt(const QJsonValue& v, int64_t low, int64_t high, int32_t* out) {
   if (!v.isDouble()) return false;
   const double d = v.toDouble();
-  if (d != double(int64_t(d)) || d < double(low) || d > double(high)) return false;
+  if (!(d >= double(low) && d <= double(high)) || d != double(int64_t(d))) return false;
   *out = int32_t(d);
   return true;
 }

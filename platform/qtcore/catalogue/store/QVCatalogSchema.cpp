@@ -116,10 +116,18 @@ INSERT OR REPLACE INTO meta VALUES ('last_clean_close', '0'), ('created_by', '')
   ('max_item_id', '0');
 )sql";
 
+// Version 2 → 3: the indexes the searches and the organisation read by: a keyword's photos, an
+// item's albums, a JPEG's raw.
+const char kCatalogStep2To3[] = R"sql(
+CREATE INDEX photo_keyword_keyword ON photo_keyword(keyword_id, item_id);
+CREATE INDEX album_member_item ON album_member(item_id);
+CREATE INDEX photo_grouped_jpg ON photo(grouped_jpg_id) WHERE grouped_jpg_id IS NOT NULL;
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
-  static const QList<Step> sSteps{{1, kCatalogStep1To2}};
+  static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}};
   return sSteps;
 }
 

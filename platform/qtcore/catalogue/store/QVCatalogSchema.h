@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key
@@ -18,6 +18,8 @@ constexpr int kFlagRoot = 0x8;           // a folder the user catalogued
 constexpr int kFlagBadFile = 0x10;       // a file that crashed the application
 constexpr int kFlagScanned = 0x20;       // a folder whose entries were catalogued
 constexpr int kFlagTextIndexed = 0x40;   // its texts are in item_text (as its row gives them now)
+constexpr int kFlagDateAlbum = 0x80;     // a smart album that is a date album
+constexpr int kFlagFavorite = 0x100;     // a folder the user marked as a favourite
 
 // The meta table and its three keys, as the first version made them; %1 the GUID.
 const char* createVersion1();

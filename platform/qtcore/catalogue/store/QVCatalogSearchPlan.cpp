@@ -46,9 +46,9 @@ QString PlanIdList(const QList<int64_t>& ids, QVCatalogBinds* binds) {
   return marks.join(QStringLiteral(", "));
 }
 
-QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds) {
+QString PlanParamsSql(const PlanNode& n, QVCatalogBinds* binds, bool bare) {
   QStringList parts;
-  for (const QVCatalogSearchTerm& t : n.terms) parts.append(t.sql(binds));
+  for (const QVCatalogSearchTerm& t : n.terms) parts.append(t.sql(binds, bare));
   if (!n.parents.isEmpty()) {
     // Parent lists are at most a few thousand keys: bound in chunks of 500 through VALUES.
     QStringList chunks;
@@ -104,15 +104,17 @@ bool PlanParamsMatch(const PlanNode& n, const QVCatalogItemValues& item) {
   return true;
 }
 
-// The node's condition; empty when it constrains nothing.
-QString PlanNodeSql(const PlanNode* n, QVCatalogBinds* binds) {
+// The node's condition; empty when it constrains nothing. conjunct: the node's condition is
+// AND-ed into the whole search (every node above joins with "all").
+QString PlanNodeSql(const PlanNode* n, QVCatalogBinds* binds, bool conjunct) {
   if (!n) return QString();
+  const bool all = n->op != QVExploreSearchNode::kOpAny && n->op != QVExploreSearchNode::kOpNone;
   QStringList parts;
-  const QString own = PlanParamsSql(*n, binds);
+  const QString own = PlanParamsSql(*n, binds, conjunct && all);
   if (!own.isEmpty()) parts.append(own);
-  const QString left = PlanNodeSql(n->left.get(), binds);
+  const QString left = PlanNodeSql(n->left.get(), binds, conjunct && all);
   if (!left.isEmpty()) parts.append(left);
-  const QString right = PlanNodeSql(n->right.get(), binds);
+  const QString right = PlanNodeSql(n->right.get(), binds, conjunct && all);
   if (!right.isEmpty()) parts.append(right);
   if (parts.isEmpty()) return QString();
   for (QString& p : parts) p = QStringLiteral("(") + p + QStringLiteral(")");
@@ -196,8 +198,9 @@ QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
   QString sql = QStringLiteral("(i.flags & %1) = 0 AND i.type IN (%2)")
                     .arg(kFlagsHidden)
                     .arg(fFolders ? QStringLiteral("1, 2, 6, 7") : QStringLiteral("2, 6, 7"));
-  if (fGroup) sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM photo r WHERE r.grouped_jpg_id = i.id)");
-  const QString tree = PlanNodeSql(fRoot.get(), binds);
+  if (fGroup)
+    sql += QStringLiteral(" AND i.id NOT IN (SELECT grouped_jpg_id FROM photo WHERE grouped_jpg_id IS NOT NULL)");
+  const QString tree = PlanNodeSql(fRoot.get(), binds, true);
   if (!tree.isEmpty()) sql += QStringLiteral(" AND (") + tree + QStringLiteral(")");
   return sql;
 }

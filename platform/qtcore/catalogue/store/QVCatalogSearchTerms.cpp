@@ -100,7 +100,11 @@ QString TermPropsText(const QJsonObject& props, const QString& key) {
 }
 
 QString TermBind(QVCatalogBinds* binds, const QVariant& value) {
-  binds->append(value);
+  // A null text binds as NULL, which equals nothing: an empty text is compared as "".
+  if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    binds->append(QString(QLatin1String("")));
+  else
+    binds->append(value);
   return QStringLiteral("?%1").arg(binds->size());
 }
 
@@ -422,7 +426,7 @@ QString QVCatalogSearchTerm::valueSql() const {
   return QStringLiteral("NULL");
 }
 
-QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds) const {
+QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
   QString positive;
   auto textSql = [&](const QString& value, const QString& needle) -> QString {
     const QString folded = QStringLiteral("qv_fold(coalesce(%1, ''))").arg(value);
@@ -444,19 +448,22 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds) const {
     }
     return QStringLiteral("0");
   };
+  // Albums and keywords: the items of the matching albums or keywords, read once as a list of
+  // ids (never NULL), which the search can drive from.
   if (fSource == Source::kAlbumNames) {
-    const QString exists = QStringLiteral(
-        "EXISTS (SELECT 1 FROM album_member am JOIN item a ON a.id = am.album_id WHERE am.item_id = i.id%1)");
     if (fTest == Test::kEmpty) {
-      positive = QStringLiteral("NOT ") + exists.arg(QString());
+      positive = QStringLiteral("i.id NOT IN (SELECT item_id FROM album_member)");
     } else {
-      positive = exists.arg(QStringLiteral(" AND ") + textSql(QStringLiteral("a.name"), fText));
+      positive = QStringLiteral(
+                     "i.id IN (SELECT am.item_id FROM album_member am JOIN item a ON a.id = am.album_id WHERE %1)")
+                     .arg(textSql(QStringLiteral("a.name"), fText));
     }
   } else if (fSource == Source::kKeywords) {
-    const QString exists = QStringLiteral(
-        "EXISTS (SELECT 1 FROM photo_keyword pk JOIN keyword k ON k.id = pk.keyword_id WHERE pk.item_id = i.id%1)");
+    const QString exists =
+        QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id FROM "
+                       "keyword k WHERE 1%1))");
     if (fTest == Test::kEmpty) {
-      positive = QStringLiteral("NOT ") + exists.arg(QString());
+      positive = QStringLiteral("i.id NOT IN (SELECT item_id FROM photo_keyword)");
     } else {
       QStringList each;
       for (const QString& keyword : fKeywords) {
@@ -511,6 +518,9 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds) const {
     }
   }
   if (fNegate) return QStringLiteral("NOT coalesce((%1), 0)").arg(positive);
+  // A test that only ever narrows the whole search (bare) stays plain, so that an index can
+  // serve it: there a NULL excludes the row as false would.
+  if (bare) return QStringLiteral("(%1)").arg(positive);
   return QStringLiteral("coalesce((%1), 0)").arg(positive);
 }
 
@@ -579,7 +589,7 @@ std::optional<int64_t> QVCatalogSearchTerm::keyOf(const QVCatalogItemValues& ite
       return TermSouthernSeason(monthOf());
     case Source::kPropsKey: {
       const std::optional<double> v = TermPropsNumber(item.props, fJsonKey);
-      if (!v) return std::nullopt;
+      if (!v || !(*v > -9e15 && *v < 9e15)) return std::nullopt;
       return int64_t(*v);
     }
     case Source::kNdeBits: return item.ndeBits;

@@ -55,8 +55,10 @@ class QVCatalogSearchTerm {
   // know, or a value it cannot read (the criterion is then ignored, with reason set).
   static std::optional<QVCatalogSearchTerm> make(const QVExploreSearchParams::Criterion& criterion,
                                                  int64_t nowSeconds, QString* reason);
-  // The test as an SQL condition over "i" (item) and "p" (photo); values appended to binds.
-  QString sql(QVCatalogBinds* binds) const;
+  // The test as an SQL condition over "i" (item) and "p" (photo); values appended to binds. bare:
+  // the condition only narrows the whole search (a conjunct of its WHERE), where NULL may stand
+  // for false.
+  QString sql(QVCatalogBinds* binds, bool bare = false) const;
   // The test over an item's values.
   bool match(const QVCatalogItemValues& item) const;
 

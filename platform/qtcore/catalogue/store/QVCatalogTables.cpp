@@ -100,13 +100,25 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
     row->durationMs = s.int64(32);
     row->props = s.blob(33);
   }
+  rc = SQLITE_OK;  // an item without a parent (an album) has no path
   if (row->type == 1) {
     rc = CatalogFolderPath(db, id, &row->path);
   } else if (row->parentId) {
+    // A version lies under its original: its path is the original's.
+    int64_t folderId = row->parentId;
+    QString name = row->name;
+    if (row->type == 6) {
+      QVCatalogStatement original(db, "SELECT parent_id, name FROM item WHERE id = ?1");
+      original.bind(1, row->parentId);
+      if (original.step() == SQLITE_ROW) {
+        folderId = original.int64(0);
+        name = original.text(1);
+      }
+    }
     QString folder;
-    rc = CatalogFolderPath(db, row->parentId, &folder);
+    rc = CatalogFolderPath(db, folderId, &folder);
     if (rc == SQLITE_OK)
-      row->path = folder == QLatin1String("/") ? folder + row->name : folder + QLatin1Char('/') + row->name;
+      row->path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
   }
   return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
 }
@@ -390,6 +402,44 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
   else
     s.bind(20, QString::fromUtf8(row.props));
   return s.run();
+}
+
+int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
+  const QStringList levels = path.split(QLatin1Char('|'));
+  int64_t parent = 0;
+  for (qsizetype k = 0; k < levels.size(); ++k) {
+    const QString at = levels.mid(0, k + 1).join(QLatin1Char('|'));
+    QVCatalogStatement add(db, "INSERT OR IGNORE INTO keyword (parent_id, name, path) VALUES (?1, ?2, ?3)");
+    if (parent)
+      add.bind(1, parent);
+    else
+      add.bindNull(1);
+    add.bind(2, levels[k]).bind(3, at);
+    int rc = add.run();
+    if (rc != SQLITE_OK) return rc;
+    QVCatalogStatement find(db, "SELECT id FROM keyword WHERE path = ?1");
+    find.bind(1, at);
+    rc = find.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
+    parent = find.int64(0);
+  }
+  *outId = parent;
+  return SQLITE_OK;
+}
+
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths) {
+  QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
+  clear.bind(1, id);
+  int rc = clear.run();
+  for (qsizetype k = 0; rc == SQLITE_OK && k < std::min<qsizetype>(paths.size(), 10000); ++k) {
+    int64_t keyword = 0;
+    rc = ensureKeyword(db, paths[k], &keyword);
+    if (rc != SQLITE_OK) break;
+    QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
+    add.bind(1, id).bind(2, keyword);
+    rc = add.run();
+  }
+  return rc;
 }
 
 int removeMedia(sqlite3* db, int64_t id) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -48,6 +49,10 @@ int writeItem(sqlite3* db, const QVCatalogRow& row);
 // Writes the photo table's row of row.id (inserted or replaced).
 int writeMedia(sqlite3* db, const QVCatalogRow& row);
 int removeMedia(sqlite3* db, int64_t id);
+// The id of the keyword at a condensed path, made with the levels above it when missing.
+int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId);
+// The photo's keywords become exactly these (condensed paths; at most the first 10,000 kept).
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths);
 // The dictionary id of a camera, lens, author or place; 0 for empty text.
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId);
 

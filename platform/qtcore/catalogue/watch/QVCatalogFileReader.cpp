@@ -8,12 +8,46 @@
 #include <QJsonObject>
 
 #include "QVDoc.h"
+#include "QVExploreHierarchicalKeywordsModel.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVQtCF.h"
+
+namespace {
+
+QStringList CatalogTexts(CFArrayRef array) {
+  QStringList out;
+  if (!array) return out;
+  for (CFIndex i = 0; i < CFArrayGetCount(array) && i < QVExploreService::kMaxKeywordsPerPhoto; ++i) {
+    const void* value = CFArrayGetValueAtIndex(array, i);
+    if (value && CFGetTypeID(value) == CFStringGetTypeID())
+      out.append(QVQtCF::toQString(static_cast<CFStringRef>(value)));
+  }
+  CFRelease(array);
+  return out;
+}
+
+QStringList CatalogKeywords(QVMetaDataRef meta) {
+  using Model = QVExploreHierarchicalKeywordsModel;
+  QStringList paths;
+  for (const QString& k : CatalogTexts(QVMetaDataGetHierarchicalKeywordsCopy(meta))) {
+    const QString path = Model::condenseHierarchicalKeyword(k);
+    if (Model::isValidKeyword(path) && !paths.contains(path)) paths.append(path);
+  }
+  const QStringList hierarchical = paths;
+  for (const QString& k : CatalogTexts(QVMetaDataGetKeywordsCopy(meta))) {
+    const QString flat = Model::condenseHierarchicalKeyword(k);
+    if (Model::isValidKeyword(flat) && !Model::keywordInHierarchicalList(flat, hierarchical) && !paths.contains(flat))
+      paths.append(flat);
+  }
+  return paths;
+}
+
+}  // namespace
 
 namespace QVCatalogFileReader {
 
@@ -61,6 +95,7 @@ QVCatalogFileRecord read(const QString& path) {
   record.read = true;
   QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
   properties->fromQVMetadata(QVDocGetMetaData(doc));
+  record.keywords = CatalogKeywords(QVDocGetMetaData(doc));
   // The document's size is the picture's (the raw file's after its crop), before the metadata's.
   const _QVRect bounds = QVDocGetBounds(doc);
   if (bounds.width > 0 && bounds.height > 0) {

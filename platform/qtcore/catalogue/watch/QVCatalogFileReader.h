@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,9 @@ struct QVCatalogFileRecord {
   double gpsLongitude = NAN;
   double gpsAltitude = NAN;
   QByteArray props;  // the metadata record as JSON (present fields only)
+  // The file's keywords as catalogue paths: its hierarchical ones condensed, then its flat ones
+  // that are no level of a hierarchical one.
+  QStringList keywords;
 };
 
 namespace QVCatalogFileReader {

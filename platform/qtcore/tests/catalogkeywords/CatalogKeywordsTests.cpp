@@ -1,0 +1,205 @@
+// Catalogue keywords: the normal form of a keyword, photos given and relieved of keywords with
+// their counts and messages, the hierarchical search with descendants, the limits, completion,
+// and keywords the cataloguer reads from a file's flat and hierarchical subjects.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "QVExploreHierarchicalKeywordsModel.h"
+#include "QVExploreMetadataModel.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+
+namespace {
+
+using Model = QVExploreHierarchicalKeywordsModel;
+
+class Recorder : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    received += changes;
+  }
+  int count() {
+    std::lock_guard<std::mutex> hold(lock);
+    return int(received.size());
+  }
+  std::mutex lock;
+  QList<_QVExploreServiceChange> received;
+};
+
+bool RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class CatalogKeywords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+      auto* photo = new QVExplorePhoto();
+      photo->setPath(QVQtPath(dir.path() + "/p/" + name));
+      ASSERT_EQ(service->update(photo, 0, "test"), 0);
+      keys.append(photo->key());
+      photo->Release();
+    }
+  }
+  void TearDown() override {
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  }
+  int Count(const QString& keyword) {
+    Model* model = service->metadataModel()->getHierarchicalKeywordsModelCopy();
+    EXPECT_NE(model, nullptr);
+    const int n = model ? model->count(keyword) : -1;
+    if (model) model->Release();
+    return n;
+  }
+  int Hits(const QString& keyword, int op = kSearchOpIs) {
+    auto* node = new QVExploreSearchNode();
+    node->leftParams().addHierarchicalKeyword(keyword, op);
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+    const int n = view->count();
+    view->Release();
+    node->Release();
+    return n;
+  }
+  QTemporaryDir dir;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QList<QVExploreKey> keys;
+};
+
+TEST(KeywordForms, NormalisationTable) {
+  const QList<QPair<QString, QString>> condensed{
+      {"A|B|C", "A|B|C"},   {" A | B |C ", "A|B|C"}, {"A||B", "A|B"},       {"|A|", "A"},
+      {"   ", ""},          {"Köln", "Köln"},        {"a | b c | d", "a|b c|d"},
+  };
+  for (const auto& [in, out] : condensed) EXPECT_EQ(Model::condenseHierarchicalKeyword(in), out) << in.toStdString();
+  EXPECT_EQ(Model::formatHierarchicalKeyword("A| B|C"), "A > B > C");
+  EXPECT_TRUE(Model::isValidKeyword(QStringList(64, "x").join('|')));
+  EXPECT_FALSE(Model::isValidKeyword(QStringList(65, "x").join('|')));
+  EXPECT_FALSE(Model::isValidKeyword(QString(4097, 'x')));
+  EXPECT_FALSE(Model::isValidKeyword(""));
+  EXPECT_TRUE(Model::keywordInHierarchicalList("B", {"A|B|C"}));
+  EXPECT_FALSE(Model::keywordInHierarchicalList("b", {"A|B|C"}));
+  QVRef<Model> model(new Model());
+  model->add("Places|Europe|Köln", 2);
+  EXPECT_TRUE(model->contains("Places"));
+  EXPECT_EQ(model->children("Places"), QStringList{"Places|Europe"});
+  EXPECT_EQ(model->totalCount("Places"), 2);
+  QString normal;
+  EXPECT_TRUE(model->normalizeKeywordToMKL("places | europe", &normal));
+  EXPECT_EQ(normal, "Places|Europe");
+  EXPECT_FALSE(model->normalizeKeywordToMKL("Places|Europe", &normal));
+  EXPECT_FALSE(model->normalizeKeywordToMKL("Elsewhere", &normal));
+  EXPECT_TRUE(model->isHierarchicalKeyword("A|B"));
+  model->remove("Places|Europe");
+  EXPECT_EQ(model->keywords(), QStringList{"Places"});
+}
+
+TEST_F(CatalogKeywords, AddAndRemoveKeepCountsSearchesAndMessages) {
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  ASSERT_EQ(service->addKeyword({keys[0], keys[1]}, " Places | Europe | Köln ", "test"), 0);
+  ASSERT_EQ(service->addKeyword({keys[0]}, "Places|Europe|Köln", "test"), 0);  // kept once
+  ASSERT_EQ(service->addKeyword({keys[2]}, "Places|Asia", "test"), 0);
+  EXPECT_EQ(Count("Places|Europe|Köln"), 2);
+  EXPECT_EQ(Count("Places|Europe"), 0);
+  QStringList carried;
+  ASSERT_EQ(service->keywordsOf(keys[0], &carried), 0);
+  EXPECT_EQ(carried, QStringList{"Places|Europe|Köln"});
+  // "is" matches the keyword and everything below it, never a sibling that shares its prefix.
+  EXPECT_EQ(Hits("Places"), 3);
+  EXPECT_EQ(Hits("Places|Europe"), 2);
+  EXPECT_EQ(Hits("places|europe|KÖLN"), 2);
+  EXPECT_EQ(Hits("Places|Eur"), 0);
+  EXPECT_EQ(Hits("Asia", kSearchOpContains), 1);
+  ASSERT_EQ(service->removeKeyword({keys[1]}, "Places|Europe|Köln", "test"), 0);
+  EXPECT_EQ(Count("Places|Europe|Köln"), 1);
+  EXPECT_EQ(Hits("Places|Europe"), 1);
+  ASSERT_EQ(service->removeKeyword("Places|Europe", "test"), 0);
+  EXPECT_EQ(Hits("Places|Europe"), 0);
+  Model* model = service->metadataModel()->getHierarchicalKeywordsModelCopy();
+  EXPECT_EQ(model->keywords(), (QStringList{"Places", "Places|Asia"}));
+  model->Release();
+  // Three photos given a keyword (the repeat changes nothing), one relieved of it, one losing it
+  // with the keyword itself.
+  for (int i = 0; i < 200 && recorder->count() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(recorder->count(), 5);
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+TEST_F(CatalogKeywords, BadInputStoresNothing) {
+  EXPECT_EQ(service->addKeyword({keys[0]}, QStringList(65, "x").join('|'), "test"), 1005);
+  EXPECT_EQ(service->addKeyword({keys[0]}, QString(4097, 'k'), "test"), 1005);
+  EXPECT_EQ(service->addKeyword({keys[0]}, " | ", "test"), 1005);
+  EXPECT_EQ(service->addKeyword({keys[0], QVExploreKey(1, 987654)}, "Good", "test"), 1005);
+  Model* model = service->metadataModel()->getHierarchicalKeywordsModelCopy();
+  EXPECT_TRUE(model->keywords().isEmpty());
+  model->Release();
+  // A photo already carrying 10,000 keywords takes no more.
+  service->pause();
+  QProcess shell;
+  shell.start("sqlite3",
+              {service->databasePath(),
+               QString("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 10000) "
+                       "INSERT INTO keyword (name, path) SELECT 'k' || k, 'k' || k FROM n; "
+                       "INSERT INTO photo_keyword SELECT %1, id FROM keyword;")
+                   .arg(keys[1].identifier())});
+  ASSERT_TRUE(shell.waitForFinished(30000));
+  ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  service->resume();
+  EXPECT_EQ(service->addKeyword({keys[0], keys[1]}, "One more", "test"), 1005);
+  QStringList carried;
+  ASSERT_EQ(service->keywordsOf(keys[0], &carried), 0);
+  EXPECT_TRUE(carried.isEmpty());
+  EXPECT_EQ(service->addKeyword({keys[1]}, "k17", "test"), 0);  // carried already: nothing added
+}
+
+TEST_F(CatalogKeywords, CompletionFindsAnyLevelByPrefix) {
+  ASSERT_EQ(service->addKeyword("Places|Europe|Köln", false), 0);
+  ASSERT_EQ(service->addKeyword("People|Kölsch drinkers", false), 0);
+  ASSERT_EQ(service->addKeyword("Kayak", false), 0);
+  QVExploreMetadataModel* metadata = service->metadataModel();
+  EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, "kö"),
+            (QStringList{"People|Kölsch drinkers", "Places|Europe|Köln"}));
+  EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, "K", 1), QStringList{"Kayak"});
+  EXPECT_EQ(metadata->makeAutocompleteModel(QVExploreMetadataModel::kCompleteLabels, "p"), QStringList{"Purple"});
+  EXPECT_EQ(service->normalizeKeywordsToMKL({"places|EUROPE|köln ", "Places|Europe|Köln", "New | One"}),
+            (QStringList{"Places|Europe|Köln", "New|One"}));
+}
+
+TEST_F(CatalogKeywords, TheCataloguerReadsAFilesSubjects) {
+  const QString folder = dir.path() + "/shots";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(RunTool("convert", {"-size", "8x8", "xc:gray", folder + "/k.jpg"}));
+  ASSERT_TRUE(RunTool("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Subject=Köln", "-XMP-dc:Subject=Loose",
+                               "-XMP-lr:HierarchicalSubject=Places|Europe|Köln", folder + "/k.jpg"}));
+  QVExploreKey key;
+  ASSERT_EQ(service->catalogFileSync(QVQtPath(folder + "/k.jpg"), &key), 0);
+  QStringList carried;
+  ASSERT_EQ(service->keywordsOf(key, &carried), 0);
+  EXPECT_EQ(carried, (QStringList{"Loose", "Places|Europe|Köln"}));
+  EXPECT_EQ(Hits("Places|Europe"), 1);
+}
+
+}  // namespace

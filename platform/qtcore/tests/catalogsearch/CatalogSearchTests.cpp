@@ -1,0 +1,491 @@
+// Catalogue searches: one table of cases run through the SQL search and the in-memory filter,
+// which must both give the expected photos; user text that never changes the statement; the
+// limits of saved nodes; the sort types over ties; the custom order kept across a restart.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "QVExploreFilter.h"
+#include "QVExploreFolder.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVExploreSortParams.h"
+
+namespace {
+
+using P = QVExploreSearchParams;
+
+struct Photo {
+  const char* name;
+  int rating;
+  int label;
+  const char* capture;  // ISO date-time, UTC wall clock; empty for none
+  int width;
+  int height;
+  QJsonObject props;
+};
+
+const QList<Photo>& Photos() {
+  static const QList<Photo> kPhotos{
+      {"a.jpg", 5, 1, "2019-06-15T10:00:00", 4000, 3000,
+       {{"city", "Zürich"}, {"title", "Lake"}, {"description", "50% off"}, {"artists", QJsonArray{"Ann", "Bo"}},
+        {"make", "Canon"}, {"aperture", 2.8}}},
+      {"b.jpg", 3, 3, "2020-01-02T20:30:00", 3000, 4000,
+       {{"city", "Berlin"}, {"title", "x_y"}, {"description", "it's 50 off"}, {"make", "Nikon"}, {"aperture", 8}}},
+      {"c.nef", 0, 0, "2020-12-31T03:00:00", 6000, 4000, {{"city", "ÅNGSTRÖM"}}},
+      {"d.png", 4, 0, "", 100, 100, {}},
+      {"sub/e.jpg", 2, 5, "2021-03-01T12:00:00", 2000, 1000, {{"title", "Über"}}},
+  };
+  return kPhotos;
+}
+
+QByteArray Shell(const QString& db, const QString& sql) {
+  QProcess shell;
+  shell.start("sqlite3", {db, sql});
+  EXPECT_TRUE(shell.waitForFinished(20000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  return shell.readAllStandardOutput();
+}
+
+class CatalogSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Start();
+    QDir().mkpath(dir.path() + "/photos/sub");
+    QVExploreBaseItem* root = nullptr;
+    ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/photos", true), &root), 0);
+    rootKey = root->key();
+    root->Release();
+    for (const Photo& p : Photos()) {
+      auto* photo = new QVExplorePhoto();
+      photo->setPath(QVQtPath(dir.path() + "/photos/" + p.name));
+      photo->setRating(p.rating);
+      photo->setLabel(p.label);
+      if (*p.capture) photo->setCaptureDate(QDateTime::fromString(p.capture, Qt::ISODate).toUTC());
+      if (*p.capture) photo->setCaptureDate(QDateTime(QDateTime::fromString(p.capture, Qt::ISODate).date(),
+                                                      QDateTime::fromString(p.capture, Qt::ISODate).time(), Qt::UTC));
+      photo->setSize(p.width, p.height);
+      photo->setMetadata(p.props);
+      ASSERT_EQ(service->update(photo, 0, "test"), 0);
+      keys.insert(QString(p.name).section('/', -1), photo->key());
+      photo->Release();
+    }
+    // Keywords and an album, as the organisation writes them.
+    const QString db = service->databasePath();
+    service->pause();
+    Shell(db, QString("INSERT INTO keyword (id, parent_id, name, path) VALUES (1, NULL, 'Places', 'Places'), "
+                      "(2, 1, 'Europe', 'Places|Europe'), (3, 2, 'Köln', 'Places|Europe|Köln'), "
+                      "(4, NULL, 'People', 'People');"
+                      "INSERT INTO photo_keyword VALUES (%1, 3), (%2, 2), (%3, 4);"
+                      "INSERT INTO item (id, type, name) VALUES (900000, 3, 'Trip 50%');"
+                      "INSERT INTO album_member (album_id, item_id) VALUES (900000, %1), (900000, %4);")
+                  .arg(keys["a.jpg"].identifier())
+                  .arg(keys["b.jpg"].identifier())
+                  .arg(keys["c.nef"].identifier())
+                  .arg(keys["e.jpg"].identifier()));
+    service->resume();
+  }
+  void Start() {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+  }
+  void TearDown() override {
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  }
+  QStringList Names(const QVExploreResultView* view) {
+    QStringList names;
+    for (int k = 0; k < view->count(); ++k) {
+      QVExploreBaseItem* item = nullptr;
+      EXPECT_EQ(view->itemAtCopy(k, 0, &item), 0);
+      if (!item) continue;
+      names.append(item->name());
+      item->Release();
+    }
+    return names;
+  }
+  QStringList Search(const QVExploreSearchNode* node, const QVExploreSortParams* sort = nullptr) {
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, sort, &view), 0);
+    const QStringList names = Names(view);
+    view->Release();
+    return names;
+  }
+  QStringList Filter(const QVExploreSearchNode* node) {
+    QVExploreFilterTools* tools = service->createToolsForFilter();
+    QStringList names;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+      QVExploreBaseItem* item = nullptr;
+      EXPECT_EQ(service->readCopy(it.value(), 0, &item), 0);
+      if (item && QVExploreFilter::matchAdvanced(node, item, true, true, tools)) names.append(item->name());
+      if (item) item->Release();
+    }
+    tools->Release();
+    return names;
+  }
+  QTemporaryDir dir;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVExploreKey rootKey;
+  QMap<QString, QVExploreKey> keys;
+};
+
+QVExploreSearchNode* Leaf(const std::function<void(P&)>& fill) {
+  auto* node = new QVExploreSearchNode();
+  fill(node->leftParams());
+  return node;
+}
+
+QVExploreSearchNode* Join(int op, QVExploreSearchNode* left, QVExploreSearchNode* right) {
+  auto* node = new QVExploreSearchNode();
+  node->setOperation(op);
+  node->setLeftNode(left);
+  node->setRightNode(right);
+  if (left) left->Release();
+  if (right) right->Release();
+  return node;
+}
+
+P::_Value V(const QVariant& a, const QVariant& b = QVariant()) { return P::_Value(a, b); }
+
+struct Case {
+  const char* what;
+  std::function<QVExploreSearchNode*(const CatalogSearch&)> node;
+  QStringList expected;  // sorted
+};
+
+TEST_F(CatalogSearch, BothEnginesAnswerEveryCaseAlike) {
+  const QVExploreKey root = rootKey;
+  QVExploreKey sub;
+  ASSERT_EQ(service->getParentKey(keys["e.jpg"], &sub), 0);
+  const QList<Case> cases{
+      {"empty node", [](auto&) { return new QVExploreSearchNode(); }, {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"rating >= 4", [](auto&) { return Leaf([](P& p) { p.setRating(V("4"), kSearchOpGreaterThanOrEqual); }); },
+       {"a.jpg", "d.png"}},
+      {"rating is not 3", [](auto&) { return Leaf([](P& p) { p.setRating(V("3"), kSearchOpIsNot); }); },
+       {"a.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"rating in range 2..3", [](auto&) { return Leaf([](P& p) { p.setRating(V("3", "2"), kSearchOpInRange); }); },
+       {"b.jpg", "e.jpg"}},
+      {"rating < 1", [](auto&) { return Leaf([](P& p) { p.setRating(V(1), kSearchOpLessThan); }); }, {"c.nef"}},
+      {"labels red or purple",
+       [](auto&) { return Leaf([](P& p) { p.setLabels({"Red", "Purple"}, kSearchOpIs); }); }, {"a.jpg", "e.jpg"}},
+      {"labels none", [](auto&) { return Leaf([](P& p) { p.setLabels({"None"}, kSearchOpIs); }); },
+       {"c.nef", "d.png"}},
+      {"labels is empty", [](auto&) { return Leaf([](P& p) { p.setLabels({}, kSearchOpIsEmpty); }); },
+       {"c.nef", "d.png"}},
+      {"city contains non-ASCII fold",
+       [](auto&) { return Leaf([](P& p) { p.setCity("ångst", kSearchOpContains); }); }, {"c.nef"}},
+      {"city is zürich any case", [](auto&) { return Leaf([](P& p) { p.setCity("ZÜRICH", kSearchOpIs); }); },
+       {"a.jpg"}},
+      {"city is empty", [](auto&) { return Leaf([](P& p) { p.setCity("", kSearchOpIsEmpty); }); },
+       {"d.png", "e.jpg"}},
+      {"city does not contain r",
+       [](auto&) { return Leaf([](P& p) { p.setCity("r", kSearchOpDoesNotContain); }); }, {"d.png", "e.jpg"}},
+      {"description contains 50%",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("50%", kSearchOpContains); }); }, {"a.jpg"}},
+      {"title contains _", [](auto&) { return Leaf([](P& p) { p.setDescription("_", kSearchOpContains); }); }, {}},
+      {"everything contains _", [](auto&) { return Leaf([](P& p) { p.setEverything("x_", kSearchOpContains); }); },
+       {"b.jpg"}},
+      {"description contains quote",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("it's", kSearchOpStartsWith); }); }, {"b.jpg"}},
+      {"name injection", [](auto&) { return Leaf([](P& p) { p.setName("x' OR 1=1 --", kSearchOpContains); }); },
+       {}},
+      {"name ends with .jpg", [](auto&) { return Leaf([](P& p) { p.setName(".JPG", kSearchOpEndsWith); }); },
+       {"a.jpg", "b.jpg", "e.jpg"}},
+      {"author contains bo", [](auto&) { return Leaf([](P& p) { p.setAuthor("bo", kSearchOpContains); }); },
+       {"a.jpg"}},
+      {"camera make is nikon", [](auto&) { return Leaf([](P& p) { p.setCameraMake("nikon", kSearchOpIs); }); },
+       {"b.jpg"}},
+      {"aperture fraction <= 11/2",
+       [](auto&) { return Leaf([](P& p) { p.setAperture(V("11/2"), kSearchOpLessThanOrEqual); }); }, {"a.jpg"}},
+      {"aperture is empty", [](auto&) { return Leaf([](P& p) { p.setAperture(V(QVariant()), kSearchOpIsEmpty); }); },
+       {"c.nef", "d.png", "e.jpg"}},
+      {"width > 3000", [](auto&) { return Leaf([](P& p) { p.setWidth(V("3000"), kSearchOpGreaterThan); }); },
+       {"a.jpg", "c.nef"}},
+      {"long edge is 4000", [](auto&) { return Leaf([](P& p) { p.setLongEdge(V("4000"), kSearchOpIs); }); },
+       {"a.jpg", "b.jpg"}},
+      {"megapixels >= 12", [](auto&) { return Leaf([](P& p) { p.setMegapixels(V("12"), kSearchOpGreaterThanOrEqual); }); },
+       {"a.jpg", "b.jpg", "c.nef"}},
+      {"orientation portrait", [](auto&) { return Leaf([](P& p) { p.setOrientation(2, kSearchOpIs); }); },
+       {"b.jpg"}},
+      {"orientation square", [](auto&) { return Leaf([](P& p) { p.setOrientation(3, kSearchOpIs); }); },
+       {"d.png"}},
+      {"file type raw", [](auto&) { return Leaf([](P& p) { p.setFileType(1, kSearchOpIs); }); }, {"c.nef"}},
+      {"file type not jpeg", [](auto&) { return Leaf([](P& p) { p.setFileType(4, kSearchOpIsNot); }); },
+       {"c.nef", "d.png"}},
+      {"capture in range, both days included",
+       [](auto&) {
+         return Leaf([](P& p) { p.setCaptureDate(V(QDate(2020, 1, 2), QDate(2020, 12, 31)), kSearchOpInRange); });
+       },
+       {"b.jpg", "c.nef"}},
+      {"capture is a day", [](auto&) { return Leaf([](P& p) { p.setCaptureDate(V(QDate(2019, 6, 15)), kSearchOpIs); }); },
+       {"a.jpg"}},
+      {"capture before a day",
+       [](auto&) { return Leaf([](P& p) { p.setCaptureDate(V("2020-01-02"), kSearchOpLessThan); }); }, {"a.jpg"}},
+      {"capture is empty", [](auto&) { return Leaf([](P& p) { p.setCaptureDate(V(QVariant()), kSearchOpIsEmpty); }); },
+       {"d.png"}},
+      {"capture repeated annually",
+       [](auto&) { return Leaf([](P& p) { p.setCaptureDate(V(QDate(1999, 12, 31)), kSearchOpRepeatedAnnually); }); },
+       {"c.nef"}},
+      {"capture in the last 3 days", [](auto&) { return Leaf([](P& p) { p.setCaptureDate(V("3"), kSearchOpInTheLast); }); },
+       {}},
+      {"capture not in the last 3 days",
+       [](auto&) { return Leaf([](P& p) { p.setCaptureDate(V("3"), kSearchOpNotInTheLast); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"time of day evening", [](auto&) { return Leaf([](P& p) { p.setTimeOfDay(3, kSearchOpIs); }); }, {"b.jpg"}},
+      {"season winter (first set)", [](auto&) { return Leaf([](P& p) { p.setSeason(1, kSearchOpIs); }); },
+       {"b.jpg", "c.nef"}},
+      {"season winter (second set)", [](auto&) { return Leaf([](P& p) { p.setSeason(5, kSearchOpIs); }); },
+       {"a.jpg"}},
+      {"keyword Places|Europe with descendants",
+       [](auto&) { return Leaf([](P& p) { p.addHierarchicalKeyword(" Places | Europe ", kSearchOpIs); }); },
+       {"a.jpg", "b.jpg"}},
+      {"keyword is not People",
+       [](auto&) { return Leaf([](P& p) { p.addHierarchicalKeyword("People", kSearchOpIsNot); }); },
+       {"a.jpg", "b.jpg", "d.png", "e.jpg"}},
+      {"keyword contains köln",
+       [](auto&) { return Leaf([](P& p) { p.addHierarchicalKeyword("KÖLN", kSearchOpContains); }); }, {"a.jpg"}},
+      {"no keywords", [](auto&) { return Leaf([](P& p) { p.setHierarchicalKeywordOperator(kSearchOpIsEmpty); }); },
+       {"d.png", "e.jpg"}},
+      {"album name contains 50%", [](auto&) { return Leaf([](P& p) { p.setAlbum("50%", kSearchOpContains); }); },
+       {"a.jpg", "e.jpg"}},
+      {"album name contains 5_", [](auto&) { return Leaf([](P& p) { p.setAlbum("5_", kSearchOpContains); }); }, {}},
+      {"types video", [](auto&) { return Leaf([](P& p) { p.setTypes({7}); }); }, {}},
+      {"types photo", [](auto&) { return Leaf([](P& p) { p.setTypes({2}); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"like flag not set", [](auto&) { return Leaf([](P& p) { p.setUserFlags({0}, kSearchOpIs); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"edit bit set", [](auto&) { return Leaf([](P& p) { p.setNdeSettings(8, kSearchOpIsTrue); }); }, {}},
+      {"face count is empty (nothing stored)",
+       [](auto&) { return Leaf([](P& p) { p.setFaceCount(V(QVariant()), kSearchOpIsEmpty); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"AI class is anything (nothing stored)",
+       [](auto&) { return Leaf([](P& p) { p.setAIClass("cat", kSearchOpIs); }); }, {}},
+      {"unknown field only: matches as empty",
+       [](auto&) {
+         return Leaf([](P& p) {
+           P::Criterion c;
+           c.field = 99;
+           c.op = 1;
+           p.setCriterion(c);
+           P::Criterion d;
+           d.field = QVExploreSearch::kFieldRating;
+           d.op = 2;  // no such operator for a number
+           d.value.first = "3";
+           p.setCriterion(d);
+         });
+       },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"all: rating >= 3 and city contains r (Ö folds, R too)",
+       [](auto&) {
+         return Join(1, Leaf([](P& p) { p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }),
+                     Leaf([](P& p) { p.setCity("r", kSearchOpContains); }));
+       },
+       {"a.jpg", "b.jpg"}},
+      {"any: rating 5 or label purple",
+       [](auto&) {
+         return Join(2, Leaf([](P& p) { p.setRating(V("5"), kSearchOpIs); }),
+                     Leaf([](P& p) { p.setLabels({"Purple"}, kSearchOpIs); }));
+       },
+       {"a.jpg", "e.jpg"}},
+      {"none of: rating 5, keyword People",
+       [](auto&) {
+         return Join(3, Join(2, Leaf([](P& p) { p.setRating(V("5"), kSearchOpIs); }),
+                             Leaf([](P& p) { p.addHierarchicalKeyword("People", kSearchOpIs); })),
+                     nullptr);
+       },
+       {"b.jpg", "d.png", "e.jpg"}},
+      {"disabled node constrains nothing",
+       [](auto&) {
+         QVExploreSearchNode* n = Leaf([](P& p) { p.setRating(V("5"), kSearchOpIs); });
+         n->setEnabled(false);
+         return n;
+       },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"parent without recursion",
+       [root](auto&) { return Leaf([root](P& p) { p.setParent(root); }); }, {"a.jpg", "b.jpg", "c.nef", "d.png"}},
+      {"parent with recursion",
+       [root](auto&) {
+         return Leaf([root](P& p) {
+           p.setParent(root);
+           p.setRecursive(true);
+         });
+       },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"subfolder", [sub](auto&) { return Leaf([sub](P& p) { p.setParent(sub); }); }, {"e.jpg"}},
+      {"album", [](auto&) { return Leaf([](P& p) { p.setAlbumKey(QVExploreKey(1, 900000)); }); },
+       {"a.jpg", "e.jpg"}},
+      {"catalogue flag", [](auto&) { return Leaf([](P& p) { p.setCatalog(true); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"catalogue of another root", [](auto&) { return Leaf([](P& p) { p.setCatalogKey(QVExploreKey(1, 899999)); }); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    QVExploreSearchNode* node = c.node(*this);
+    QStringList sql = Search(node);
+    QStringList memory = Filter(node);
+    sql.sort();
+    memory.sort();
+    QStringList expected = c.expected;
+    expected.sort();
+    EXPECT_EQ(sql.join(","), expected.join(",")) << c.what;
+    EXPECT_EQ(memory.join(","), expected.join(",")) << c.what << " (in memory)";
+    // The node read back from its JSON form gives the same answer.
+    auto* again = new QVExploreSearchNode();
+    EXPECT_EQ(again->loadJson(node->createData()), 0) << c.what;
+    EXPECT_EQ(again->toString(), node->toString()) << c.what;
+    QStringList reloaded = Search(again);
+    reloaded.sort();
+    EXPECT_EQ(reloaded.join(","), expected.join(",")) << c.what << " (reloaded)";
+    again->Release();
+    node->Release();
+  }
+}
+
+TEST_F(CatalogSearch, UserTextNeverChangesTheCatalogue) {
+  const QByteArray before = Shell(service->databasePath(), "SELECT count(*), total(rating) FROM photo;");
+  QVExploreSearchNode* node = Leaf([](P& p) { p.setName("x'); DELETE FROM photo; --", kSearchOpIs); });
+  EXPECT_TRUE(Search(node).isEmpty());
+  node->Release();
+  EXPECT_EQ(Shell(service->databasePath(), "SELECT count(*), total(rating) FROM photo;"), before);
+}
+
+TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {
+  // 64 levels load; 65 are refused, and the node keeps what it held.
+  QJsonObject deep{{"operation", 0}};
+  for (int k = 1; k < 64; ++k) deep = QJsonObject{{"operation", 1}, {"left", deep}};
+  auto* node = new QVExploreSearchNode();
+  EXPECT_EQ(node->loadJson(deep), 0);
+  EXPECT_EQ(node->depth(), 64);
+  const QString held = node->toString();
+  EXPECT_EQ(node->loadJson(QJsonObject{{"operation", 1}, {"left", deep}}), 1005);
+  EXPECT_EQ(node->toString(), held);
+  // Wrong types, unknown members, too many criteria.
+  const QList<QByteArray> bad{
+      R"({"operation":"1"})",
+      R"({"operation":7})",
+      R"({"operation":0,"params":{"criteria":[{"field":14,"op":"x"}]}})",
+      R"({"operation":0,"params":{"criteria":[{"field":14,"op":1,"first":[1]}]}})",
+      R"({"operation":0,"params":{"parents":[{"bogus":1}]}})",
+      R"({"operation":0,"extra":1})",
+      "not json",
+  };
+  for (const QByteArray& data : bad) EXPECT_EQ(node->loadJson(data), 1005) << data.constData();
+  QJsonArray many;
+  for (int k = 0; k < 1001; ++k) many.append(QJsonObject{{"field", 5}, {"op", 9}, {"first", "x"}});
+  EXPECT_EQ(node->loadJson(QJsonObject{{"params", QJsonObject{{"criteria", many}}}}), 1005);
+  node->Release();
+  // A node too deep for the search answers 1005 and an empty view.
+  QVExploreSearchNode* tall = new QVExploreSearchNode();
+  for (int k = 0; k < 65; ++k) tall = Join(1, tall, nullptr);
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(service->searchAdvancedSync(tall, nullptr, &view), 1005);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->count(), 0);
+  view->Release();
+  tall->Release();
+}
+
+TEST_F(CatalogSearch, CancelAnswers1007WithAnEmptyView) {
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(service->searchAdvancedSync(nullptr, nullptr, &view, [] { return true; }), 1007);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->count(), 0);
+  view->Release();
+}
+
+TEST_F(CatalogSearch, EverySortIsTotalWithTiesByName) {
+  struct SortCase {
+    int type;
+    bool ascending;
+    QStringList expected;
+  };
+  const QList<SortCase> cases{
+      {QVExploreSortParams::kSortRating, true, {"c.nef", "e.jpg", "b.jpg", "d.png", "a.jpg"}},
+      {QVExploreSortParams::kSortRating, false, {"a.jpg", "d.png", "b.jpg", "e.jpg", "c.nef"}},
+      {QVExploreSortParams::kSortLabel, true, {"c.nef", "d.png", "a.jpg", "b.jpg", "e.jpg"}},
+      {QVExploreSortParams::kSortCapture, true, {"d.png", "a.jpg", "b.jpg", "c.nef", "e.jpg"}},
+      {QVExploreSortParams::kSortName, false, {"e.jpg", "d.png", "c.nef", "b.jpg", "a.jpg"}},
+      {QVExploreSortParams::kSortFileType, true, {"c.nef", "d.png", "a.jpg", "b.jpg", "e.jpg"}},
+      {QVExploreSortParams::kSortLikeFlag, true, {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+  };
+  for (const SortCase& c : cases) {
+    auto* sort = new QVExploreSortParams();
+    sort->setSortType(c.type);
+    sort->setAscending(c.ascending);
+    EXPECT_EQ(Search(nullptr, sort).join(","), c.expected.join(",")) << c.type << " " << c.ascending;
+    sort->Release();
+  }
+}
+
+TEST_F(CatalogSearch, NamesSortNaturallyAndFoldersComeFirst) {
+  for (const char* name : {"img10.jpg", "img9.jpg", "IMG100.jpg"}) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/photos/sub/" + name));
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    photo->Release();
+  }
+  QVExploreSearchNode* node = Leaf([this](P& p) { p.setParent(rootKey); });
+  auto* sort = new QVExploreSortParams();
+  EXPECT_EQ(Search(node, sort).join(","), "a.jpg,b.jpg,c.nef,d.png");
+  node->Release();
+  sort->setFoldersFirst(false);
+  QVExploreKey sub;
+  ASSERT_EQ(service->getParentKey(keys["e.jpg"], &sub), 0);
+  node = Leaf([sub](P& p) { p.setParent(sub); });
+  EXPECT_EQ(Search(node, sort).join(","), "e.jpg,img9.jpg,img10.jpg,IMG100.jpg");
+  node->Release();
+  sort->Release();
+}
+
+TEST_F(CatalogSearch, CustomOrderIsKeptAcrossARestart) {
+  ASSERT_EQ(service->setCustomOrder(rootKey, {keys["d.png"], keys["b.jpg"]}), 0);
+  auto* sort = new QVExploreSortParams();
+  sort->setSortType(QVExploreSortParams::kSortCustom);
+  sort->setContainerKey(rootKey);
+  sort->setFoldersFirst(false);
+  QVExploreSearchNode* node = Leaf([this](P& p) { p.setParent(rootKey); });
+  const QString expected = "d.png,b.jpg,a.jpg,c.nef";
+  EXPECT_EQ(Search(node, sort).join(","), expected);
+  service->flushMessagesAndShutdownBus();
+  QVExploreService::shutdown();
+  Start();
+  EXPECT_EQ(Search(node, sort).join(","), expected);
+  node->Release();
+  sort->Release();
+}
+
+TEST_F(CatalogSearch, ResultViewEditsKeepItsIndex) {
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(service->searchAdvancedSync(nullptr, nullptr, &view), 0);
+  ASSERT_EQ(view->count(), 5);
+  EXPECT_TRUE(view->contains(keys["c.nef"]));
+  EXPECT_EQ(view->indexOf(keys["c.nef"]), 2);
+  view->remove(keys["a.jpg"]);
+  EXPECT_EQ(view->indexOf(keys["c.nef"]), 1);
+  EXPECT_FALSE(view->contains(keys["a.jpg"]));
+  view->add(keys["a.jpg"]);
+  view->add(keys["a.jpg"]);
+  EXPECT_EQ(view->count(), 5);
+  EXPECT_EQ(view->keyAt(4), keys["a.jpg"]);
+  auto* sort = new QVExploreSortParams();
+  ASSERT_EQ(view->sort(sort), 0);
+  EXPECT_EQ(view->keyAt(0), keys["a.jpg"]);
+  EXPECT_EQ(view->offlineMatches(), 0);
+  QVExploreBaseItem* item = nullptr;
+  EXPECT_EQ(view->itemAtCopy(5, 0, &item), 1005);
+  sort->Release();
+  view->Release();
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Catalogue sessions: a read session sees one snapshot while the writer commits on another
+// thread; a write session's writes are stored and announced only at its commit, and a session
+// let go without commit leaves nothing and announces nothing.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVExploreSession.h"
+
+namespace {
+
+class Recorder : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> hold(lock);
+    count += int(changes.size());
+  }
+  int received() {
+    std::lock_guard<std::mutex> hold(lock);
+    return count;
+  }
+  std::mutex lock;
+  int count = 0;
+};
+
+class CatalogSessions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    key = Add("a.jpg", 1);
+  }
+  void TearDown() override {
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  }
+  QVExploreKey Add(const QString& name, int rating, void* session = nullptr) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/p/" + name));
+    photo->setRating(rating);
+    EXPECT_EQ(service->update(photo, 0, session, "test"), 0);
+    const QVExploreKey added = photo->key();
+    photo->Release();
+    return added;
+  }
+  int Rating(void* session = nullptr) {
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->readCopy(key, 0, &item, session), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    const int rating = photo ? photo->rating() : -1;
+    if (item) item->Release();
+    return rating;
+  }
+  int SetRating(int rating, void* session = nullptr) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(service->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    photo->setRating(rating);
+    const int rc = service->update(photo, QVExploreService::kUpdateMarksOnly, session, "test");
+    photo->Release();
+    return rc;
+  }
+  int Count(int atLeast, void* session = nullptr) {
+    auto* node = new QVExploreSearchNode();
+    node->leftParams().setRating(QVExploreSearchParams::_Value(atLeast), kSearchOpGreaterThanOrEqual);
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, nullptr, &view, {}, session), 0);
+    const int n = view->count();
+    view->Release();
+    node->Release();
+    return n;
+  }
+  QTemporaryDir dir;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVExploreKey key;
+};
+
+TEST_F(CatalogSessions, AReadSessionSeesOneSnapshotWhileTheWriterCommits) {
+  QVExploreSession* session = service->makeSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_FALSE(session->isWrite());
+  EXPECT_EQ(Rating(session), 1);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int r = 2; r <= 30; ++r) EXPECT_EQ(SetRating(r % 6), 0);
+    Add("b.jpg", 5);
+    done = true;
+  });
+  int reads = 0;
+  while (!done || reads < 20) {
+    EXPECT_EQ(Rating(session), 1);
+    EXPECT_EQ(Count(0, session), 1);
+    ++reads;
+  }
+  writer.join();
+  EXPECT_EQ(Rating(session), 1);
+  EXPECT_EQ(Count(0, session), 1);
+  EXPECT_EQ(session->commit(), 1005);  // nothing to commit in a read session
+  session->Release();
+  EXPECT_EQ(Rating(), 0);  // 30 % 6
+  EXPECT_EQ(Count(0), 2);
+}
+
+TEST_F(CatalogSessions, AWriteSessionLetGoWithoutCommitLeavesNothing) {
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  QVExploreSession* session = service->makeSession(true);
+  ASSERT_NE(session, nullptr);
+  EXPECT_TRUE(session->isWrite());
+  EXPECT_EQ(SetRating(5, session), 0);
+  Add("c.jpg", 4, session);
+  EXPECT_EQ(Rating(), 1);  // nothing committed yet
+  session->Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(recorder->received(), 0);
+  EXPECT_EQ(Rating(), 1);
+  EXPECT_EQ(Count(0), 1);
+  QVExploreKey gone;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/p/c.jpg"), &gone), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(service->readCopy(gone, 0, &item), 0);
+  EXPECT_EQ(item, nullptr);  // known by its path only, as any path asked for
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+TEST_F(CatalogSessions, AWriteSessionsCommitStoresAndAnnouncesItsWrites) {
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  QVExploreSession* session = service->makeSession(true);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(SetRating(5, session), 0);
+  Add("d.jpg", 4, session);
+  // A write of the session that fails rolls back alone.
+  auto* bad = new QVExplorePhoto();
+  EXPECT_EQ(service->update(bad, 0, session, "test"), 1005);
+  bad->Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(recorder->received(), 0);
+  EXPECT_EQ(session->commit(), 0);
+  EXPECT_EQ(session->commit(), 1005);
+  session->Release();
+  for (int i = 0; i < 200 && recorder->received() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(recorder->received(), 2);
+  EXPECT_EQ(Rating(), 5);
+  EXPECT_EQ(Count(4), 2);
+  service->removeListener(recorder);
+  recorder->Release();
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The user's marks written into the files (update options 1024 and 16384): a JPEG rewritten in
+// place and read back with exiftool; a read-only or vanished file left as it was while the
+// catalogue keeps its change and the call answers the write's code; a raw file only ever
+// through its sidecar.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+
+namespace {
+
+QByteArray Tool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput();
+}
+
+QByteArray Hash(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CATALOG_MARKS_UNDER_TSAN 1
+#endif
+#endif
+
+class CatalogFileMarks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef CATALOG_MARKS_UNDER_TSAN
+    GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (convert, exiftool); "
+                    "these cases run in the AddressSanitizer tree";
+#endif
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation,
+               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    folder = dir.path() + "/shots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+  }
+  void TearDown() override {
+    service->flushMessagesAndShutdownBus();
+    QVExploreService::shutdown();
+  }
+  QVExploreKey Catalogue(const QString& name) {
+    const QString path = folder + "/" + name;
+    if (!QFile::exists(path)) Tool("convert", {"-size", "8x8", "xc:gray", path});
+    QVExploreKey key;
+    EXPECT_EQ(service->catalogFileSync(QVQtPath(path), &key), 0);
+    return key;
+  }
+  // Sets the marks through update with options: update's answer.
+  int Mark(const QVExploreKey& key, int rating, int label, int32_t options) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(service->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    if (!photo) return -1;
+    photo->setRating(rating);
+    photo->setLabel(label);
+    const int rc = service->update(photo, QVExploreService::kUpdateMarksOnly | options, "test");
+    photo->Release();
+    return rc;
+  }
+  int StoredRating(const QVExploreKey& key) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(service->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    const int rating = photo ? photo->rating() : -1;
+    if (read) read->Release();
+    return rating;
+  }
+  QTemporaryDir dir;
+  QString folder;
+  QVExploreService* service = QVExploreService::sharedInstance();
+};
+
+TEST_F(CatalogFileMarks, AJpegTakesTheMarksInPlace) {
+  const QVExploreKey key = Catalogue("a.jpg");
+  ASSERT_EQ(Mark(key, 3, 2, QVExploreService::kUpdateWriteFile), 0);
+  EXPECT_EQ(Tool("exiftool", {"-s3", "-XMP:Rating", "-XMP:Label", folder + "/a.jpg"}), QByteArray("3\nYellow\n"));
+  EXPECT_EQ(StoredRating(key), 3);
+  EXPECT_FALSE(QFile::exists(folder + "/a.xmp"));
+}
+
+TEST_F(CatalogFileMarks, AReadOnlyOrVanishedFileIsLeftAndTheCatalogueKeepsItsChange) {
+  const QVExploreKey key = Catalogue("ro.jpg");
+  const QString path = folder + "/ro.jpg";
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray before = Hash(path);
+  EXPECT_EQ(Mark(key, 4, 1, QVExploreService::kUpdateWriteFile), 1003);
+  EXPECT_EQ(Hash(path), before);
+  EXPECT_EQ(StoredRating(key), 4);
+
+  const QVExploreKey gone = Catalogue("gone.jpg");
+  ASSERT_TRUE(QFile::remove(folder + "/gone.jpg"));
+  EXPECT_EQ(Mark(gone, 2, 0, QVExploreService::kUpdateWriteFile), 1016);
+  EXPECT_EQ(StoredRating(gone), 2);
+}
+
+TEST_F(CatalogFileMarks, ARawFileIsNeverOpenedForWriting) {
+  const QString raw = folder + "/r.nef";
+  {
+    QFile f(raw);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("raw bytes that nothing may change");
+  }
+  const QByteArray before = Hash(raw);
+  const QVExploreKey key = Catalogue("r.nef");
+  ASSERT_EQ(Mark(key, 5, 3, QVExploreService::kUpdateWriteFile), 0);
+  EXPECT_EQ(Hash(raw), before);
+  ASSERT_TRUE(QFile::exists(folder + "/r.xmp"));
+  EXPECT_EQ(Tool("exiftool", {"-s3", "-XMP:Rating", "-XMP:Label", folder + "/r.xmp"}), QByteArray("5\nGreen\n"));
+  // 16384 brings the sidecar of any file up to the record.
+  const QVExploreKey jpeg = Catalogue("s.jpg");
+  const QByteArray jpegBefore = Hash(folder + "/s.jpg");
+  ASSERT_EQ(Mark(jpeg, 1, 5, QVExploreService::kUpdateRefreshSidecar), 0);
+  EXPECT_EQ(Hash(folder + "/s.jpg"), jpegBefore);
+  EXPECT_EQ(Tool("exiftool", {"-s3", "-XMP:Rating", "-XMP:Label", folder + "/s.xmp"}), QByteArray("1\nPurple\n"));
+}
+
+}  // namespace
