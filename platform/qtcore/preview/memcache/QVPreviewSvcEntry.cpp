@@ -137,6 +137,19 @@ void QVPreviewSvcEntry::addThumbnailHQ(const QImage& image, const QString& setti
   fThumbnailsHQ.push_back(Thumbnail{image, settingsUuid, serial, displayProfile});
 }
 
+void QVPreviewSvcEntry::addClient(int32_t clientID) {
+  if (clientID < 0) return;
+  QMutexLocker hold(&fLock);
+  for (int32_t known : fClients)
+    if (known == clientID) return;
+  fClients.push_back(clientID);
+}
+
+std::vector<int32_t> QVPreviewSvcEntry::clients() const {
+  QMutexLocker hold(&fLock);
+  return fClients;
+}
+
 bool QVPreviewSvcEntry::hasThumbnailHQ() const { return countThumbnailHQ() > 0; }
 
 int QVPreviewSvcEntry::countThumbnailHQ() const {

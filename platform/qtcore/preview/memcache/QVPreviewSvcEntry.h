@@ -57,6 +57,11 @@ class QVPreviewSvcEntry : public CBaseCore {
   bool getPreviewCopyBySN(QImage& image, const QString& settingsUuid, const QString& displayProfile, int32_t serial,
                           QVColorProfileRef& profile) const;
 
+  // Clients whose listeners also hear the results of every job of this entry (previewReady or
+  // previewError), whichever client queued it; each once per announcement.
+  void addClient(int32_t clientID);
+  std::vector<int32_t> clients() const;
+
   // High-quality thumbnails (rendered with the photo's settings by the editors): one per
   // settings uuid and display profile, a newer one replacing it. A null image is ignored.
   void addThumbnailHQ(const QImage& image, const QString& settingsUuid, int32_t serial,
@@ -106,6 +111,7 @@ class QVPreviewSvcEntry : public CBaseCore {
     QString displayProfile;
   };
   std::vector<Thumbnail> fThumbnailsHQ;  // guarded by fLock
+  std::vector<int32_t> fClients;         // guarded by fLock
   // The newest matching picture with at least minSerial, under fLock.
   bool bestLocked(const QString& settingsUuid, const QString& displayProfile, int32_t minSerial, QImage& image,
                   int32_t& serial, QString& profileName) const;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
@@ -266,6 +267,7 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
     requests = job->requests;
   }
   const QImage picture = entry->previewCopy();
+  std::unique_ptr<QVPreviewSvcInfo> first;  // what the added clients hear: the first request's
   for (const QVPreviewSvcRequest& snapshot : requests) {
     {
       // Cancelled since the snapshot: its cancel waits on callbackLock, so from here on the
@@ -297,6 +299,21 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
         listener->previewReady(info);
     });
     if (snapshot.params->fCompletion && !sShutdown.load()) snapshot.params->fCompletion(info);
+    if (!first) first = std::make_unique<QVPreviewSvcInfo>(info);
+  }
+  // The clients added to the entry hear the result too, once, unless a request of theirs did.
+  if (first && !sShutdown.load()) {
+    for (int32_t client : entry->clients()) {
+      bool heard = false;
+      for (const QVPreviewSvcRequest& snapshot : requests) heard = heard || snapshot.clientID == client;
+      if (heard) continue;
+      fListeners.call(client, [&](IPreviewSvcListener* listener) {
+        if (result)
+          listener->previewError(*first);
+        else
+          listener->previewReady(*first);
+      });
+    }
   }
   job->callbackThread.store(std::thread::id());
 }

@@ -149,4 +149,60 @@ TEST_F(PreviewCallerTest, ComputeStepsRunOnTheWorkerBeforeTheCompletion) {
   }
 }
 
+// Counts the announcements a listener hears, by job number.
+class CountingListener : public IPreviewSvcListener {
+ public:
+  void previewReady(const QVPreviewSvcInfo& info) override { note(info); }
+  void previewError(const QVPreviewSvcInfo& info) override { note(info); }
+  std::vector<int64_t> jobs() {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fJobs;
+  }
+
+ private:
+  void note(const QVPreviewSvcInfo& info) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fJobs.push_back(info.jobNumber);
+  }
+  std::mutex fLock;
+  std::vector<int64_t> fJobs;
+};
+
+TEST_F(PreviewCallerTest, AddedClientsHearTheEntrysResults) {
+  CountingListener grid, catalogue, bystander;
+  const int32_t gridID = fService->addListener(&grid);
+  const int32_t catalogueID = fService->addListener(&catalogue);
+  fService->addListener(&bystander);
+  const QString file = makeJpeg("clients.jpg", 300, 200);
+  QVRef<QVPreviewSvcEntry> entry(fService->makeCacheCopy(QVQtPath(file), keyOf(file)));
+  ASSERT_TRUE(entry);
+  entry->addClient(catalogueID);
+  entry->addClient(catalogueID);  // once is enough
+  entry->addClient(-1);           // not a client: ignored
+  EXPECT_EQ(entry->clients(), std::vector<int32_t>{catalogueID});
+  struct Case {
+    const char* name;
+    int32_t queuedBy;
+  };
+  const Case cases[] = {{"queued by the grid", gridID}, {"queued by the added client itself", catalogueID}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fService->invalidatePreview(entry->key());
+    const size_t gridBefore = grid.jobs().size(), catalogueBefore = catalogue.jobs().size();
+    Recorder recorder;
+    auto params = request(file, QSize(150, 100), recorder, 10, c.queuedBy);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    waitIdle({params->fKey});
+    EXPECT_EQ(grid.jobs().size() - gridBefore, c.queuedBy == gridID ? 1u : 0u);
+    ASSERT_EQ(catalogue.jobs().size() - catalogueBefore, 1u);  // once, whoever queued it
+    EXPECT_EQ(catalogue.jobs().back(), params->fJobNumber);
+  }
+  EXPECT_TRUE(bystander.jobs().empty());
+  for (IPreviewSvcListener* listener : {static_cast<IPreviewSvcListener*>(&grid),
+                                        static_cast<IPreviewSvcListener*>(&catalogue),
+                                        static_cast<IPreviewSvcListener*>(&bystander)})
+    fService->removeListener(listener);
+}
+
 }  // namespace
