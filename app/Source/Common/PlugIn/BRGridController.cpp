@@ -84,7 +84,10 @@ BRGridController::BRGridController(IBRController* controller, int arg, ZarvoGrap
                                    QObject* parent)
     : BRGridControllerBase(controller, arg, view, model, parent) {}
 
-BRGridController::~BRGridController() { gridControllerCleanup(); }
+BRGridController::~BRGridController() {
+  gridControllerCleanup();
+  releaseReplacedViews();
+}
 
 void BRGridController::gridControllerSetup(bool shared) {
   BRGridControllerBase::gridControllerSetup(shared);
@@ -367,7 +370,22 @@ void BRGridController::replaceResultView(QVExploreResultView* view) {
 void BRGridController::releaseLater(QVExploreResultView* view) {
   if (!view) return;
   // A pointer the main thread took for the event it serves stays valid until that event ends.
-  QMetaObject::invokeMethod(qApp, [view] { view->Release(); }, Qt::QueuedConnection);
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> lock(fReplacedLock);
+    post = fReplacedViews.isEmpty();
+    fReplacedViews.append(view);
+  }
+  if (post) QMetaObject::invokeMethod(this, "releaseReplacedViews", Qt::QueuedConnection);
+}
+
+void BRGridController::releaseReplacedViews() {
+  QList<QVExploreResultView*> views;
+  {
+    std::lock_guard<std::mutex> lock(fReplacedLock);
+    views.swap(fReplacedViews);
+  }
+  for (QVExploreResultView* view : std::as_const(views)) view->Release();
 }
 
 int BRGridController::performSearchAdvanced(SearchParams_t& params) {

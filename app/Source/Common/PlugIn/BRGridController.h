@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 
 #include "BRGridControllerBase.h"
 #include "ZarvoBrowserOpenParams.h"
@@ -114,6 +115,7 @@ class BRGridController : public BRGridControllerBase {
   void replaceResultView(QVExploreResultView* view);
   int createSceneHelper(const QList<QVExploreKey>& keys, ZarvoBrowserControllerScene*& scene);
   void releaseLater(QVExploreResultView* view);
+  Q_INVOKABLE void releaseReplacedViews();
 
   QTimer mUpdateGridTimer;
   bool mUpdateGridResetScroll = false;
@@ -126,6 +128,8 @@ class BRGridController : public BRGridControllerBase {
   QList<QVExploreKey> mRetryKeys;
   QMutex mRetryKeysLock;
   QTimer mRetryTimer;
+  std::mutex fReplacedLock;
+  QList<QVExploreResultView*> fReplacedViews;
   std::atomic<int> fGridUpdates{0};
   bool fLastUpdateReset = false;
 };

@@ -49,13 +49,7 @@ BRGridControllerBase::BRGridControllerBase(IBRController* controller, int arg, Z
     // Called under the adaptor's callback lock, so none runs once the destructor removed them.
     auto wake = [this]() {
       if (fWakePosted.exchange(true)) return;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            fWakePosted.store(false);
-            wakeTimers();
-          },
-          Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, "wakeTimers", Qt::QueuedConnection);
     };
     mModelAdaptor->setActivityCallbacks(wake, wake);
   }
@@ -146,6 +140,7 @@ void BRGridControllerBase::enableUpdateTimer(bool on) {
 }
 
 void BRGridControllerBase::wakeTimers() {
+  fWakePosted.store(false);
   if (!isActive()) return;
   if (mReorderTimerEnabled && !mReorderTimer.isActive()) mReorderTimer.start();
   if (mUpdateTimerEnabled && !mUpdateTimer.isActive() && mModelAdaptor) {

@@ -167,8 +167,12 @@ class BRGridControllerBase : public ZarvoBrowserController {
   void onUpdateTimer();
 
  protected:
-  // Starts the timers the grid's state asks for (main thread).
-  void wakeTimers();
+  // Starts the timers the grid's state asks for (main thread; posted by name from other threads:
+  // what crosses threads goes through the C++ library's locks, which the thread checker follows).
+  Q_INVOKABLE void wakeTimers();
+  Q_INVOKABLE void startPreviewQualityTimer();
+  // Delivers the resizes finished on cache threads (main thread).
+  Q_INVOKABLE void flushResizes();
   void logLine(const QString& line) const;
   // On the main thread: a finished resize reaches its cell.
   void deliverResize(const QVExploreKey& key, int serial, const QString& label, void* context);
@@ -201,6 +205,15 @@ class BRGridControllerBase : public ZarvoBrowserController {
 
  private:
   std::atomic<bool> fWakePosted{false};
+  struct FinishedResize {
+    QVExploreKey key;
+    int serial = 0;
+    QString label;
+    void* context = nullptr;
+  };
+  std::mutex fResizeLock;
+  QList<FinishedResize> fFinishedResizes;
+  bool fResizeFlushQueued = false;
   std::atomic<int64_t> fQualityTicks{0};
   std::atomic<int64_t> fReorderTicks{0};
   std::atomic<int64_t> fUpdateTicks{0};

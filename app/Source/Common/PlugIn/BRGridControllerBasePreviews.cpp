@@ -108,13 +108,11 @@ void BRGridControllerBase::addPreviewUpdateAvailable(const QVExploreKey& key, co
     mPreviewUpdates.append({key, settingsUuid});
   }
   // The timer runs on the main thread and only while the list has pairs.
-  if (first)
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (isActive() && !mPreviewQualityTimer.isActive()) mPreviewQualityTimer.start();
-        },
-        Qt::QueuedConnection);
+  if (first) QMetaObject::invokeMethod(this, "startPreviewQualityTimer", Qt::QueuedConnection);
+}
+
+void BRGridControllerBase::startPreviewQualityTimer() {
+  if (isActive() && !mPreviewQualityTimer.isActive()) mPreviewQualityTimer.start();
 }
 
 int BRGridControllerBase::pendingPreviewUpdates() const {
@@ -183,11 +181,25 @@ void BRGridControllerBase::resizeReady(const QVExploreKey& key, int serial, cons
                 .arg(key.show()));
   // The cells change on the main thread: a resize finished on a cache thread goes there.
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(
-        this, [this, key, serial, label, context] { deliverResize(key, serial, label, context); }, Qt::QueuedConnection);
+    std::lock_guard<std::mutex> lock(fResizeLock);
+    fFinishedResizes.append({key, serial, label, context});
+    if (!fResizeFlushQueued) {
+      fResizeFlushQueued = true;
+      QMetaObject::invokeMethod(this, "flushResizes", Qt::QueuedConnection);
+    }
     return;
   }
   deliverResize(key, serial, label, context);
+}
+
+void BRGridControllerBase::flushResizes() {
+  QList<FinishedResize> finished;
+  {
+    std::lock_guard<std::mutex> lock(fResizeLock);
+    finished.swap(fFinishedResizes);
+    fResizeFlushQueued = false;
+  }
+  for (const FinishedResize& r : std::as_const(finished)) deliverResize(r.key, r.serial, r.label, r.context);
 }
 
 void BRGridControllerBase::deliverResize(const QVExploreKey& key, int serial, const QString& label, void* context) {
