@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,4 +20,12 @@ class QVStorageVolumes {
   // Replaces the source; an empty function puts the system's back.
   using Source = std::function<QList<QVStorageVolume>()>;
   static void setSource(Source source);
+
+  // The folders under which removable and other volumes are mounted and that exist here
+  // ("/media", "/media/<user>", "/run/media/<user>", "/mnt"): listings hide them as folders of
+  // their own (what lies below them stays). Tests may name others (empty: the system's).
+  static QStringList mountParentFolders();
+  static void setMountParentFoldersForTesting(const QStringList& folders);
+  // Whether path (without a trailing separator) is the root of a mounted volume other than "/".
+  static bool isVolumeRoot(const QString& path);
 };

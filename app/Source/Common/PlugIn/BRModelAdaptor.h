@@ -1,0 +1,307 @@
+// The browse module's grid model: answers the grid widget per catalogue key (type, parent, path,
+// tool tip, labels, badges, pictures) and turns missing pictures into preview-service requests.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "QVExploreBaseItem.h"
+#include "QVExploreKey.h"
+#include "QVImageCacheParams.h"
+#include "QVQtPath.h"
+#include "ZarvoBrowserModel.h"
+
+class BRGridControllerBase;
+class BRGridControllerLatencyMonitor;
+class BRModelAdapterPreviewThread;
+class QVConfig;
+class QVExploreMetadataProperties;
+class QFileInfo;
+class QVExploreResultView;
+class QVExploreSearchNode;
+class QVExploreSortParams;
+class QVExploreService;
+class QVPreviewSvc;
+class QVPreviewSvcEntry;
+class QVPreviewSvcStateMachine;
+class ZarvoBrowserCache;
+class ZarvoBrowserSerialModel;
+
+class BRModelAdaptor : public ZarvoBrowserModel {
+  Q_OBJECT
+
+ public:
+  // The badge a cell shows over a folder or album (kBadgeNone: none).
+  enum BadgeKind {
+    kBadgeNone = 0,
+    kBadgeAlbum,
+    kBadgeSmartAlbum,
+    kBadgeDrive,
+    kBadgeDropbox,
+    kBadgeGoogleDrive,
+    kBadgeOneDrive,
+    kBadgeFolder,
+    kBadgeCatalogedFolder,
+    kBadgeOwn,
+  };
+  // What the ladder answered for a cell (tests and the tool count them).
+  enum PictureKind { kPictureNone = 0, kPictureCached, kPictureUnavailable, kPictureVideoUnavailable, kPictureFolder };
+
+  // The exact cell size of one render context and purpose.
+  struct ContextCacheEntry {
+    ZarvoBrowserRenderContext* context = nullptr;
+    QSize size;  // device pixels
+    QString displayProfile;
+    bool forContainer = false;
+  };
+
+  BRModelAdaptor();
+  ~BRModelAdaptor() override;
+
+  // ---- life cycle and settings ----
+  void loadConfig(QVConfig* config);
+  // Waits up to about 3 s for colour transforms in flight, then stops the preview thread.
+  void shutdown();
+  // Copies of the browse preview and catalogue preview disk caches' parameters (null: none).
+  void setDiskCacheParams(const QVImageCacheParams* params);
+  void setCatalogCacheParams(const QVImageCacheParams* params);
+  std::shared_ptr<const QVImageCacheParams> diskCacheParams() const { return mDiskCacheParams; }
+  void setCache(ZarvoBrowserCache* cache);
+  ZarvoBrowserCache* cache() const { return mCache; }
+  void setExtrasPath(const QVQtPath& path) { mExtrasPath = path; }
+  void setUserExtrasPath(const QVQtPath& path) { mUserExtrasPath = path; }
+  void setExtrasPath(const QString&) {}
+  void setUserExtrasPath(const QString&) {}
+  void setIgnoreFolderList(const QList<QString>&) {}
+  void setUseLoadingImageGraphic(bool) {}
+  void setPreflightWorking(bool working) { mPreflightWorking.store(working); }
+  bool isWritable() const { return true; }
+  int addResult(const QVExploreKey&) { return 0; }
+  void setPreviewClientId(int id) { mPreviewClientId.store(id); }
+  int previewClientId() const { return mPreviewClientId.load(); }
+  void setCatalogClientId(int id) { mCatalogClientId.store(id); }
+  void setShowFirstSubPhoto(bool show) { mShowFirstSubPhoto = show; }
+  void setShowFolderPreviews(bool show);
+  void setLatencyMonitor(BRGridControllerLatencyMonitor* monitor) { mLatencyMonitor = monitor; }
+  BRGridControllerLatencyMonitor* latencyMonitor() const { return mLatencyMonitor; }
+  int logLevel() const { return mLogLevel; }
+  bool isActive() const { return mActive; }
+  QList<QVQtPath> hiddenRootPaths() const { return mHiddenRootPaths; }
+
+  // ---- search and filter nodes ----
+  QVExploreSearchNode* searchNodeAddRef();
+  void setSearchNode(QVExploreSearchNode* node);
+  QVExploreSearchNode* filterNodeAddRef();
+  void setFilterNode(QVExploreSearchNode* node);
+
+  // ---- per-key answers ----
+  int typeFromKey(const QVExploreKey& key, ExploreItemType& type);
+  void setContainer(const QVExploreKey& key, bool container);
+  bool isVideo(const QVExploreKey& key);
+  bool isVersion(const QVExploreKey& key);
+  int getViewTypeFromKey(const QVExploreKey& key);
+  QString getObjectGuidByID(const QVExploreKey& key);
+  bool exists(const QVExploreKey& key);
+  int serial(const QVExploreKey& key);
+  int serial(const QString& guid);
+  // A new serial for the photo: every cached thumbnail of it becomes stale.
+  int makeSerial(const QString& guid);
+  bool isCatalog(QVExploreBaseItem* item);
+  // The key's metadata record with one reference for the caller (null when none; a photo without
+  // one is catalogued in the background).
+  int getMetaData(const QVExploreKey& key, QVExploreMetadataProperties*& out);
+  BadgeKind badgeForItem(const QVExploreKey& key);
+  int metadataRequestCount() const { return mMetadataRequestCount.load(); }
+
+  // ---- pictures ----
+  QImage getPhotoImage(QVExploreBaseItem* item, const QString& ref, ZarvoBrowserRenderContext* context,
+                       const QSize& size, bool quick, bool forContainer, bool useCache);
+  // The service's newest preview of a photo for a filmstrip cell (null when none or older than
+  // the photo's serial); queues a job when none, or with alwaysQueue.
+  QImage getPhotoImage(const QVExploreKey& key, const QSize& size, ZarvoBrowserRenderContext* context,
+                       bool alwaysQueue, bool unused, bool& available, int& serial);
+  QImage getDefaultFolderImage(const QSize& size);
+  QImage getPhotoUnavailableImage(const QSize& size);
+  QImage getVideoUnavailableImage(const QSize& size);
+  bool needResizeImageForItem(const QSize& size) const { return size != mLastImageSize; }
+  bool setContextCacheEntry(ZarvoBrowserRenderContext* context, const QSize& size, const QString& displayProfile,
+                            bool forContainer);
+  bool getExactPreviewSize(ZarvoBrowserRenderContext* context, bool forContainer, QSize& size);
+  bool removeExactPreviewSize(const QList<ZarvoBrowserRenderContext*>& contexts);
+  std::vector<ZarvoBrowserRenderContext*> exactPreviewSizeContexts();
+  bool hitDrawFailureThreshold(const QVExploreKey& key, double seconds);
+  void setDrawFailure(const QVExploreKey& key, bool failed);
+  void getDrawFailures(std::map<QVExploreKey, unsigned long>& out);
+  void clearDrawData();
+  void clearCache();
+  // The newest preview the service keeps for the photo, with the serial it was made for.
+  int getPreviewSvcCacheEntry(QVExploreBaseItem* item, ZarvoBrowserRenderContext* context, bool withSettings,
+                              QImage& image, int& serial, bool& pending);
+  int queuePreviewForResize(QVExploreBaseItem* item, const QVExploreKey& key, ZarvoBrowserRenderContext* context,
+                            const QSize& size, const QString& ref, bool& queued);
+
+  // ---- preview requests ----
+  // On the preview thread: one job becomes a preview-service request.
+  int queuePreviewImpl(const QVExploreKey& key, const QSize& size, const QSet<QString>& transforms,
+                       ZarvoBrowserRenderContext* context, bool forContainer, const QString& ref, bool refOnly);
+  int queuePreview(QVExploreBaseItem* item, const QSize& size, const QSet<QString>& transforms,
+                   ZarvoBrowserRenderContext* context, bool forContainer, const QString& ref, bool refOnly);
+  int queueJobForSubFolderPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
+                                  ZarvoBrowserRenderContext* context);
+  // Sends the service's preview of the photo to the cache for every known render context.
+  void queuePreviewForResize(const QVExploreKey& key);
+  void clearPreviewQueue() {}
+  QString getPreviewModeString() const;
+  QSize sizeForPreview() const { return requestSize(); }
+  QSize requestSize() const;
+  QSize maxPreviewSize() const { return mMaxPreviewSize; }
+  void setMaxPreviewSizeForTesting(const QSize& size) { mMaxPreviewSize = size; }
+  void setFilmstripPreviewSize(const QSize& size);
+
+  // ---- folder and album previews ----
+  QImage getFolderPreview(QVExploreBaseItem* folder, ZarvoBrowserRenderContext* context, const QSize& size, bool quick);
+  QImage getAlbumPreview(QVExploreBaseItem* album, ZarvoBrowserRenderContext* context, const QSize& size, bool quick);
+  QImage getSmartAlbumPreview(QVExploreBaseItem* smartAlbum, ZarvoBrowserRenderContext* context, const QSize& size,
+                              bool quick);
+  int getPhotoImageByKey(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                         const QString& ref, bool quick, bool forContainer, QImage& image);
+  // Finds (and records) the photo that stands for a container: breadth first, the first child
+  // of each sub-container, at most 300 visits (6 for the sync service's).
+  QVExploreKey photoForParentPreview(QVExploreBaseItem* container);
+  void setAdditionalVisibleKeys(const QVExploreKey& container, const QVExploreKey& photo);
+  QList<QVExploreKey> getAdditionalVisibleKeys(const QVExploreKey& container);
+  void removeAdditionalVisibleKeys(const QVExploreKey& container);
+  QList<QVExploreKey> additionalKeys();
+  QVExploreKey parentOfAdditionalKey(const QVExploreKey& photo);
+  // Changes of the additional keys since the last call (read and reset at once).
+  int takeAdditionalKeysChangeCount() { return mAdditionalKeysChangeCount.exchange(0); }
+  int additionalKeysChangeCount() const { return mAdditionalKeysChangeCount.load(); }
+  // The photo recorded for a container (the catalogue keeps none yet, so it lives for the run).
+  QVExploreKey containerPreviewKey(const QVExploreKey& container);
+  void setContainerPreviewKey(const QVExploreKey& container, const QVExploreKey& photo);
+
+  // ---- searches, scenes and files ----
+  // Runs the query in the model's sort order and primes the per-key caches; 0 or the error.
+  int searchAdvanced(QVExploreSearchNode* node, bool useSearchCommand, __QVProgress* progress,
+                     QVExploreResultView*& view);
+  void resetInternalState();
+  void updateInternalState(QVExploreBaseItem* item, int previewType);
+  void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey);
+  int addFile(const QFileInfo& file, QVExploreKey& key);
+  bool isExtrasPath(const QVQtPath& path);
+  // The catalogue's sort parameters of the kit's (container: the custom order's).
+  QVExploreSortParams* createSortParams(const QVExploreKey& container) const;
+
+  // Told when a preview job reached the service (on the preview thread) and when a cell's
+  // drawing failed (on the painting thread): the grid wakes the timers that serve them.
+  void setActivityCallbacks(std::function<void()> jobsQueued, std::function<void()> drawFailed);
+
+  BRModelAdapterPreviewThread* previewThread() const { return mPreviewThread; }
+  ZarvoBrowserSerialModel* serialModel() const { return mSerialModel; }
+
+  // Tests: what the last non-quick ladder answered, colour transforms in flight.
+  PictureKind lastPictureKindForTesting() const { return mLastPictureKind.load(); }
+  void addTransformInFlightForTesting(int n) { mTransformsInFlight.fetch_add(n); }
+
+ public slots:
+  int explorePath(const QVQtPath& path, const QVQtPathFilter& filter, int a, bool exploreOption, int exploreMode,
+                  bool limited, int limit, __QVProgress* progress, QVExploreKey& key) override;
+  int createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) override;
+  QImage previewForFolder(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                          int unused) override;
+  void clearLocalResizedImageCache() override;
+  void removeFromLocalResizedImageCache(const QVExploreKey& key) override;
+  bool isContainer(const QVExploreKey& key) override;
+  int getTypeByID(const QVExploreKey& key) override;
+  QVExploreKey parent(const QVExploreKey& key) override;
+  QVExploreKey getObjectIDByPath(const QVQtPath& path) override;
+  QImage imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                      bool quick) override;
+  QImage overlayForItem(const QVExploreKey& key) override;
+  QString labelForItem(const QVExploreKey& key, ZarvoBrowserLabelType type) override;
+  QVQtPath getObjectPathByID(const QVExploreKey& key) override;
+  QString getTooltipByID(const QVExploreKey& key) override;
+  void clearThumbnailProcessing() override {}
+  void invalidateFullThumbnail(const QVExploreKey&) override {}
+  void activate() override;
+  void deactivate() override;
+  void setPhotoThumbnail(const QVExploreKey& key, const QImage& image) override;
+  bool groupRawPlusJpg() override;
+
+ public:
+  bool doesPhotoHaveOverride(const QVExploreKey& key) override;
+
+ protected:
+  // The item of key with one reference (null when there is none); read errors logged unless 1007.
+  QVExploreBaseItem* readItem(const QVExploreKey& key, int32_t flags, int* outError = nullptr);
+  void logLine(int level, const QString& line) const;
+  QImage badgePicture(BadgeKind kind);
+
+  QVExploreSearchNode* mSearchNode = nullptr;
+  QVExploreSearchNode* mFilterNode = nullptr;
+  QSize mLastImageSize{-1, -1};
+  ZarvoBrowserCache* mCache = nullptr;
+  // Value copies (the parameters are plain records); empty folder: none set.
+  std::shared_ptr<const QVImageCacheParams> mDiskCacheParams;
+  std::shared_ptr<const QVImageCacheParams> mCatalogCacheParams;
+  QSize mMaxPreviewSize;
+  int mLogLevel = 0;
+  QVPreviewSvc* mPreviewSvc = nullptr;
+  // The default pictures, scaled per size (the unavailable ones per size, so they follow the cells).
+  QImage mFolderImage;
+  QImage mScaledFolderImage;
+  QHash<quint64, QImage> mUnavailableImages;
+  QHash<quint64, QImage> mVideoUnavailableImages;
+  QHash<int, QImage> mBadges;
+  QVQtPath mUserExtrasPath;
+  QVQtPath mExtrasPath;
+  QSet<QVExploreKey> mContainerKeys;
+  QMutex mContainerKeysLock;
+  QMutex mItemTypesLock;
+  QMap<QVExploreKey, ExploreItemType> mItemTypes;
+  std::atomic<int> mMetadataRequestCount{0};
+  std::atomic<int> mPreviewClientId{-1};
+  std::atomic<int> mCatalogClientId{-1};
+  bool mShowFirstSubPhoto = false;
+  bool mShowFolderPreviews = true;
+  bool mActive = false;
+  QList<QVQtPath> mHiddenRootPaths;
+  QSize mFilmstripPreviewSize{0, 0};
+  mutable QMutex mFilmstripSizeLock;
+  std::atomic<int> mTransformsInFlight{0};
+  std::atomic<int> mLastTransformSerial{0};
+  std::map<QVExploreKey, unsigned long> mDrawFailures;
+  QMutex mDrawFailuresLock;
+  const QVPreviewSvcStateMachine* mCloudStateMachine = nullptr;
+  BRGridControllerLatencyMonitor* mLatencyMonitor = nullptr;
+  std::atomic<bool> mPreflightWorking{false};
+  std::list<ContextCacheEntry> mContextCacheEntries;
+  QMutex mContextCacheLock;
+  QMap<QVExploreKey, QList<QVExploreKey>> mAdditionalVisibleKeys;
+  std::atomic<int> mAdditionalKeysChangeCount{0};
+  QMutex mAdditionalKeysLock;
+  ZarvoBrowserSerialModel* mSerialModel = nullptr;
+  QVExploreService* mExploreSvc = nullptr;
+  BRModelAdapterPreviewThread* mPreviewThread = nullptr;
+  QHash<QVExploreKey, QVExploreKey> mContainerPreviewKeys;  // under mAdditionalKeysLock
+  QHash<QVExploreKey, QImage> mOverrides;
+  std::function<void()> mJobsQueuedCallback;
+  std::function<void()> mDrawFailedCallback;
+  QMutex mCallbacksLock;
+  QMutex mOverridesLock;
+  std::atomic<PictureKind> mLastPictureKind{kPictureNone};
+};

@@ -1,0 +1,191 @@
+// The grid model's preview requests: a preview-thread job becomes a preview-service request
+// (size, state machine, display transform, caches), a preview the service already holds goes
+// to the thumbnail cache for the cell, and thumbnails set by hand reach every render context.
+#include <QMutexLocker>
+
+#include "BRModelAdapterPreviewThread.h"
+#include "BRModelAdaptor.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+#include "ZarvoBrowserCache.h"
+#include "ZarvoBrowserRenderContext.h"
+#include "ZarvoBrowserSerialModel.h"
+
+QString BRModelAdaptor::getPreviewModeString() const {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const bool visible = settings ? settings->browsePreviewModeVisible() : true;
+  const int mode = settings ? settings->browsePreviewMode() : 2;
+  if (!visible) return QStringLiteral("accurate");
+  if (mode == 1) return QStringLiteral("fast");
+  if (mode == 2) return QStringLiteral("accurate");
+  return QString();
+}
+
+void BRModelAdaptor::setFilmstripPreviewSize(const QSize& size) {
+  QMutexLocker lock(&mFilmstripSizeLock);
+  mFilmstripPreviewSize = size;
+}
+
+QSize BRModelAdaptor::requestSize() const {
+  QSize filmstrip;
+  {
+    QMutexLocker lock(&mFilmstripSizeLock);
+    filmstrip = mFilmstripPreviewSize;
+  }
+  if (filmstrip.width() >= mMaxPreviewSize.width() && filmstrip.height() >= mMaxPreviewSize.height()) return filmstrip;
+  return mMaxPreviewSize;
+}
+
+int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, const QSet<QString>& transforms,
+                                     ZarvoBrowserRenderContext* context, bool forContainer, const QString& ref,
+                                     bool refOnly) {
+  QString mode = getPreviewModeString();
+  if (!key.isValid() || !mPreviewSvc || !mExploreSvc) return 0;
+  int rc = 0;
+  QVExploreBaseItem* item = readItem(key, QVExploreService::kReadNoDisk, &rc);
+  if (rc != 0) return rc;
+  if (!item) return 0;
+  QVRef<QVExploreBaseItem> itemRef(item);
+  const int32_t type = item->type();
+  if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) return 0;
+  if (type == kExploreItemPhoto) {
+    rc = mExploreSvc->upgradePhoto(key, 1);
+    if (rc == 1007) return rc;
+    if (rc != 0) {
+      QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
+    }
+  }
+  QVQtPath path;
+  rc = mExploreSvc->makePhotoPath(key, QVExploreService::kReadNoDisk, &path);
+  if (rc == 1007 || rc == 1077) return rc;
+  if (rc != 0) {
+    QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  if (path.isEmpty()) return 0;
+  QString guid;
+  {
+    QVExploreItemLocker lock(item);
+    guid = item->guid();
+  }
+  const int photoSerial = mSerialModel->serial(guid);
+
+  QVRef<QVPreviewSvcParams> request(new QVPreviewSvcParams(path));
+  request->fSize = requestSize();
+  QString profile;
+  if (!transforms.isEmpty()) profile = *transforms.cbegin();
+  else if (context) profile = context->displayProfile;
+  request->fDisplayProfile = profile;
+  request->fClientID = mPreviewClientId.load();
+  request->fKey = key;
+  request->fGuid = guid;
+  request->fClientName = QStringLiteral("BrowseGridView.queuePreviewImpl");
+  request->fJobLabel = refOnly ? QStringLiteral("ref") : QString();
+  request->fKinds = QVPreviewSvcParams::kKindMedium;
+  request->fSerial = photoSerial;
+  const QString suffix = path.suffix();
+  if (key.origin() == QVExploreKey::kOriginSync) {
+    if (mCloudStateMachine) request->fStateMachine = mCloudStateMachine->mode();
+  } else if (!mode.isEmpty() && mPreviewSvc->getStateMachine(suffix, mode)) {
+    request->fStateMachine = mode;
+  } else {
+    HMUtils::QVLogQString(QStringLiteral("No state machine for file ending in <%1>").arg(suffix));
+  }
+  rc = mPreviewSvc->queueJob(request.get());
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  {
+    QMutexLocker hold(&mCallbacksLock);
+    if (mJobsQueuedCallback) mJobsQueuedCallback();
+  }
+  // A preview the service already holds, current for the photo: to the cache at the exact cell size.
+  QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
+  if (!entry) return 0;
+  QImage image;
+  int32_t entrySerial = -1;
+  entry->getPreviewCopy(image, QString(), profile, entrySerial);
+  entry->Release();
+  if (image.isNull() || !mCache || entrySerial < photoSerial) return 0;
+  logLine(1, QStringLiteral("^^^   queuePreviewImpl() for resize. file: %1 sn: %2 %3,%4 inKey: %5")
+                 .arg(path.filename())
+                 .arg(entrySerial)
+                 .arg(image.width())
+                 .arg(image.height())
+                 .arg(key.show()));
+  QSize exact(-1, -1);
+  if (getExactPreviewSize(context, forContainer, exact)) {
+    if (!mCache->queuePreviewForResize(key, image, exact, entrySerial, ref, context) && mLogLevel > 0)
+      logLine(1, QStringLiteral("^^^   queuePreviewImpl() Already has preview. Queue for resize. file: %1 inKey: %2")
+                     .arg(path.filename(), key.show()));
+  }
+  return 0;
+}
+
+int BRModelAdaptor::queuePreview(QVExploreBaseItem* item, const QSize& size, const QSet<QString>& transforms,
+                                 ZarvoBrowserRenderContext* context, bool forContainer, const QString& ref,
+                                 bool refOnly) {
+  if (!item) return 0;
+  QVExploreKey key;
+  {
+    QVExploreItemLocker lock(item);
+    key = item->key();
+  }
+  mPreviewThread->queueJob(key, size, transforms, context, forContainer, ref, refOnly);
+  return 0;
+}
+
+int BRModelAdaptor::queueJobForSubFolderPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
+                                                ZarvoBrowserRenderContext* context) {
+  if (!item) return 0;
+  QVExploreKey key;
+  QString name;
+  int32_t type = 0;
+  {
+    QVExploreItemLocker lock(item);
+    key = item->key();
+    name = item->name();
+    type = item->type();
+  }
+  if (QVExploreService::isPhotoAnalog(type) || QVExploreService::isVideoAnalog(type))
+    mPreviewThread->queueJob(key, mMaxPreviewSize, transforms, context, true, name, false);
+  return 0;
+}
+
+void BRModelAdaptor::queuePreviewForResize(const QVExploreKey& key) {
+  if (!mPreviewSvc || !mCache) return;
+  QMutexLocker lock(&mContextCacheLock);
+  QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
+  if (!entry) return;
+  for (const ContextCacheEntry& context : mContextCacheEntries) {
+    QImage image;
+    int32_t imageSerial = -1;
+    if (entry->getPreviewCopy(image, QString(), context.displayProfile, imageSerial))
+      mCache->queuePreviewForResize(key, image, context.size, imageSerial, QString(), context.context);
+  }
+  entry->Release();
+}
+
+void BRModelAdaptor::setPhotoThumbnail(const QVExploreKey& key, const QImage& image) {
+  {
+    QMutexLocker lock(&mOverridesLock);
+    if (image.isNull()) mOverrides.remove(key);
+    else mOverrides.insert(key, image);
+  }
+  if (image.isNull()) {
+    if (mCache) mCache->remove({key});
+    return;
+  }
+  // The picture set by hand goes to the cache for every render context.
+  const int photoSerial = serial(key);
+  QMutexLocker lock(&mContextCacheLock);
+  if (!mCache) return;
+  for (const ContextCacheEntry& context : mContextCacheEntries)
+    mCache->queuePreviewForResize(key, image, context.size, photoSerial, QString(), context.context);
+}

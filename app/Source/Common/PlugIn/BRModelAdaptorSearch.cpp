@@ -1,0 +1,253 @@
+// The grid model's searches, scenes and files: runs a query or builds a container's scene while
+// priming the per-key caches, catalogues single files and explores folders into the catalogue.
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include "BRModelAdaptor.h"
+#include "HMAssetMgr.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVExploreSortParams.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+#include "QVProcess.h"
+#include "QVProgress.h"
+#include "QVStorageVolumes.h"
+#include "ZarvoBrowserControllerScene.h"
+#include "ZarvoBrowserModelItemAlbum.h"
+#include "ZarvoBrowserModelItemFile.h"
+#include "ZarvoBrowserModelItemFolder.h"
+
+namespace {
+
+// Whether search results hide the item of path itself (the folders volumes are mounted under).
+bool SearchHidesPath(const QList<QVQtPath>& hidden, const QString& path) {
+  if (path.isEmpty() || path == QLatin1String("/")) return true;
+  for (const QVQtPath& root : hidden)
+    if (root.path() == path) return true;
+  return QVStorageVolumes::mountParentFolders().contains(path);
+}
+
+}  // namespace
+
+QVExploreSortParams* BRModelAdaptor::createSortParams(const QVExploreKey& container) const {
+  const ZarvoBrowserSortParams kit = sortParams();
+  auto* sort = new QVExploreSortParams();
+  if (kit.sortType > 0) sort->setSortType(kit.sortType);
+  sort->setAscending(kit.ascending);
+  sort->setSet(kit.changed);
+  sort->setContainerKey(container.isValid() ? container : kit.customOrderKey);
+  return sort;
+}
+
+int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress* progress,
+                                   QVExploreResultView*& view) {
+  view = nullptr;
+  if (!node) {
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  if (!mExploreSvc) return 0;
+  const QList<QVExploreKey> parents = node->leftParams().parents();
+  const int previewType = parents.isEmpty() ? 1 : getViewTypeFromKey(parents.first());
+  QVRef<QVExploreSortParams> sort(createSortParams(parents.isEmpty() ? QVExploreKey() : parents.first()));
+  node->setThreadCount(QVProcessGetNumProcessors());
+  std::function<bool()> cancelled;
+  if (progress) cancelled = [progress] { return QVProgressGetCancel(progress); };
+  int rc = mExploreSvc->searchAdvancedSync(node, sort.get(), &view, cancelled);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (view) view->Release();
+    view = nullptr;
+    return rc;
+  }
+  if (!view) return 0;
+  resetInternalState();
+  QList<QVExploreKey> hidden;
+  const int count = view->count();
+  for (int i = 0; i < count; ++i) {
+    QVExploreBaseItem* item = nullptr;
+    rc = view->itemAtCopy(i, QVExploreService::kReadNoDisk, &item);
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
+    }
+    if (!item) continue;
+    QString path;
+    {
+      QVExploreItemLocker lock(item);
+      path = item->path().path();
+    }
+    if (SearchHidesPath(mHiddenRootPaths, path)) hidden << item->key();
+    updateInternalState(item, previewType);
+    item->Release();
+  }
+  for (const QVExploreKey& key : hidden) view->remove(key);
+  return 0;
+}
+
+void BRModelAdaptor::resetInternalState() {
+  {
+    QMutexLocker lock(&mContainerKeysLock);
+    mContainerKeys.clear();
+  }
+  {
+    QMutexLocker lock(&mItemTypesLock);
+    mItemTypes.clear();
+  }
+  {
+    QMutexLocker lock(&mAdditionalKeysLock);
+    mAdditionalVisibleKeys.clear();
+  }
+  mAdditionalKeysChangeCount.store(0);
+}
+
+void BRModelAdaptor::updateInternalState(QVExploreBaseItem* item, int previewType) {
+  QVExploreKey key;
+  int32_t type = 0;
+  {
+    QVExploreItemLocker lock(item);
+    key = item->key();
+    type = item->type();
+  }
+  if (previewType < 2) previewType = getViewTypeFromKey(key);
+  if (type == kExploreItemFolder || type == kExploreItemAlbum || type == kExploreItemSmartAlbum) {
+    setContainer(key, true);
+    if (mShowFirstSubPhoto && key.origin() != QVExploreKey::kOriginSync) previewType = 2;
+  }
+  if (previewType == 2) photoForParentPreview(item);
+  QMutexLocker lock(&mItemTypesLock);
+  mItemTypes.insert(key, static_cast<ExploreItemType>(type));
+}
+
+void BRModelAdaptor::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
+  {
+    QMutexLocker lock(&mContainerKeysLock);
+    if (mContainerKeys.remove(oldKey)) mContainerKeys.insert(newKey);
+  }
+  QMutexLocker lock(&mItemTypesLock);
+  auto it = mItemTypes.find(oldKey);
+  if (it != mItemTypes.end()) {
+    const ExploreItemType type = it.value();
+    mItemTypes.erase(it);
+    mItemTypes.insert(newKey, type);
+  }
+}
+
+int BRModelAdaptor::createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) {
+  scene = nullptr;
+  QVExploreSearchNode* shared = searchNodeAddRef();
+  QVRef<QVExploreSearchNode> node(shared->deepCopy());
+  shared->Release();
+  QVRef<QVExploreSortParams> sort(createSortParams(container));
+  sort->setSet(true);
+  node->setThreadCount(QVProcessGetNumProcessors());
+  const int previewType = getViewTypeFromKey(container);
+  if (!mExploreSvc) return 0;
+  if (container.isValid()) node->setParent(container);
+  node->setSourceOnline(true);
+  QVExploreResultView* view = nullptr;
+  int rc = mExploreSvc->searchAdvancedSync(node.get(), sort.get(), &view);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (view) view->Release();
+    return rc;
+  }
+  resetInternalState();
+  scene = new ZarvoBrowserControllerScene();
+  const int count = view ? view->count() : 0;
+  for (int i = 0; i < count; ++i) {
+    QVExploreBaseItem* item = nullptr;
+    rc = view->itemAtCopy(i, QVExploreService::kReadNoDisk, &item);
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      break;
+    }
+    if (!item) continue;
+    updateInternalState(item, previewType);
+    ZarvoBrowserModelItem* modelItem = nullptr;
+    switch (item->type()) {
+      case kExploreItemFolder:
+        modelItem = new ZarvoBrowserModelItemFolder();
+        break;
+      case kExploreItemPhoto:
+      case kExploreItemVersion:
+      case kExploreItemVideo:
+        modelItem = new ZarvoBrowserModelItemFile(ZarvoBrowserModelItemFile::defaultSettings());
+        break;
+      case kExploreItemAlbum:
+        modelItem = new ZarvoBrowserModelItemAlbum();
+        break;
+      default:
+        break;
+    }
+    if (modelItem) {
+      modelItem->setKey(item->key());
+      scene->push_back(modelItem);
+      modelItem->Release();
+    }
+    item->Release();
+  }
+  if (view) view->Release();
+  return rc;
+}
+
+int BRModelAdaptor::addFile(const QFileInfo& file, QVExploreKey& key) {
+  key.clear();
+  if (!mExploreSvc) return 0;
+  const QVQtPath path(file.absoluteFilePath());
+  QVExploreBaseItem* item = nullptr;
+  bool added = false;
+  int rc = mExploreSvc->discoverPhoto(path, &item, &added);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (item) item->Release();
+    return rc;
+  }
+  if (!item) return 0;
+  const QVExploreKey itemKey = item->key();
+  item->Release();
+  if (!isExtrasPath(path)) {
+    QVExploreKey catalogued;
+    rc = mExploreSvc->catalogFileSync(path, &catalogued);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    key = itemKey;
+    return rc;
+  }
+  // Extras are found by their translated names; the catalogue keeps no search text yet.
+  key = itemKey;
+  return 0;
+}
+
+bool BRModelAdaptor::isExtrasPath(const QVQtPath& path) {
+  if (mExtrasPath.isEmpty() || mUserExtrasPath.isEmpty()) {
+    if (HMAssetMgr* assets = HMAssetMgr::sharedInstance()) {
+      mExtrasPath = assets->extrasPath(false);
+      mUserExtrasPath = assets->extrasPath(true);
+    }
+  }
+  return (!mExtrasPath.isEmpty() && path.startsWith(mExtrasPath)) ||
+         (!mUserExtrasPath.isEmpty() && path.startsWith(mUserExtrasPath));
+}
+
+int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filter, int, bool exploreOption, int,
+                                bool limited, int, __QVProgress* progress, QVExploreKey& key) {
+  key.clear();
+  if (!mExploreSvc) return 1030;
+  QVExploreService::ExploreParams params;
+  // A limited exploration takes the folder's own entries, not the tree below it.
+  params.catalogTree = exploreOption && !limited;
+  mExploreSvc->pauseWatchers();
+  mExploreSvc->pauseCataloger();
+  if (mPreviewSvc) mPreviewSvc->pause();
+  std::function<bool()> cancelled;
+  if (progress) cancelled = [progress] { return QVProgressGetCancel(progress); };
+  const int rc = mExploreSvc->explore(path, filter, params, cancelled, &key);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  if (mPreviewSvc) mPreviewSvc->resume();
+  mExploreSvc->resumeCataloger();
+  mExploreSvc->resumeWatchers();
+  return rc;
+}

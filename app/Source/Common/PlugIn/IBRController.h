@@ -1,0 +1,89 @@
+// The browse controller as the grid, its model adaptor, views, panes and undo commands call it.
+// An interface without a virtual destructor, in slot order; defaults where an implementer may keep them.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "BItemMetadataParams.h"
+#include "BREditMetaDataType.h"
+#include "QVDocumentTypes.h"
+#include "QVExploreKey.h"
+#include "ZarvoBrowserOpenParams.h"
+#include "ZarvoBrowserTypes.h"
+#include "ZarvoViewModeWidget.h"
+
+class BRDetailViewIterator;
+class BRGridController;
+class BRModelAdaptor;
+class BRViewLocation;
+class IBRViewStrategy;
+class KTZHost;
+class QVExploreSearchNode;
+class QVExploreSortParams;
+class ZarvoSmallBigSliderWidget;
+
+class IBRController {
+ public:
+  using ViewMode = ZarvoViewModeWidget::ViewMode;
+
+  virtual ZarvoSmallBigSliderWidget* smallBigSliderWidget() const { return nullptr; }
+  virtual int getPreviewSvcClientID() const = 0;
+  virtual bool groupRawPlusJpg() const { return false; }
+  virtual KTZHost* host() const { return nullptr; }
+  virtual BRGridController* gridController() const = 0;
+  virtual bool requiresResort(BREditMetaDataType) const { return false; }
+  virtual bool requiresReinit(BREditMetaDataType) { return false; }
+  virtual QVExploreKey mostSelectedKey() const = 0;
+  virtual void updateMetadataEditPane() {}
+  virtual bool isShutdown() const = 0;
+  virtual void setFolderViewNeedsRescan() = 0;
+  virtual int pushBrowseItemMetaDataChange(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) = 0;
+  virtual void rebuildBreadcrumbs() = 0;
+  virtual void updateNavigationButtonStates() = 0;
+  virtual void pauseCatalogPreviewGeneration(bool) {}
+  virtual void setSortParams(const QVExploreSortParams& params, bool store) = 0;
+  // The search node of the current view, scoped to the location; one reference for the caller.
+  virtual QVExploreSearchNode* createSearchParams() = 0;
+  virtual void setSearchNode(QVExploreSearchNode* node) = 0;
+  // The model adaptor's filter node with one reference for the caller, or null.
+  virtual QVExploreSearchNode* filterNodeAddRef() = 0;
+  virtual void setFilterNode(QVExploreSearchNode* node) = 0;
+  virtual int refreshView() = 0;
+  virtual int refreshView(const ZarvoBrowserOpenParams_t&) { return 1025; }
+  virtual BRModelAdaptor* browseModel() const = 0;
+  virtual void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) = 0;
+  virtual int rotate(const QList<QVExploreKey>& keys, QVCoreRotateDirection direction) = 0;
+  virtual bool photoHasSettings(const QVExploreKey& key) = 0;
+  virtual bool photoHasStelvoSettings(const QVExploreKey& key) = 0;
+  virtual bool searchOrFilterActive() { return false; }
+  virtual int viewPhotosCount() = 0;
+  virtual int rebalanceCatalogPriorities(const QList<QVExploreKey>& keys) = 0;
+  virtual int addUrlsToAlbum(const QVExploreKey& album, const QList<QUrl>& urls, bool undoable) = 0;
+  virtual void returnToView() = 0;
+  virtual BRViewLocation* location() const = 0;
+  virtual void metadataEdit(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) = 0;
+  // matches starts true; 0 or the read error.
+  virtual int keyMatchesFilter(const QVExploreKey& key, bool& matches) = 0;
+  virtual void onSortChanged(bool) = 0;
+  virtual void onFilmstripSelectionChanged() = 0;
+  virtual IBRViewStrategy* getCurrentViewStrategy() const = 0;
+  virtual void pushActiveView(ViewMode) {}
+  virtual bool popActiveView() { return false; }
+  virtual void clearPushedActiveView() {}
+  virtual void jumpToParentDir() {}
+  virtual int saveRatingForMostSelected(const QVExploreKey&, int) { return 0; }
+  virtual int saveRating(const QList<QVExploreKey>&, int) { return 0; }
+  virtual int saveLabelForMostSelected(const QVExploreKey&, const QString&) { return 0; }
+  virtual int saveLabel(const QList<QVExploreKey>&, const QString&) { return 0; }
+  virtual int saveUserFlagForMostSelected(const QVExploreKey&, BrowserItemUserFlag) { return 0; }
+  virtual int saveUserFlag(const QList<QVExploreKey>&, BrowserItemUserFlag) { return 0; }
+  virtual BRDetailViewIterator* detailViewIterator() const { return nullptr; }
+  virtual void countKeyCollectionByAttribute(const QList<QVExploreKey>&, int&, int&, int&, int&) {}
+  virtual void notifySelectionChanged() {}
+
+ protected:
+  // Never deleted through the interface.
+  ~IBRController() = default;
+};

@@ -1,0 +1,127 @@
+// The browse grid tests' photo folder and services: JPEGs with ratings and labels, raw files,
+// a sub-folder with photos and an empty one, made once before any thread starts; and per test
+// the catalogue and the preview service started in the test's home with the folder catalogued.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+#include "QVPreviewSvc.h"
+#include "QVQtPathFilter.h"
+
+namespace browsetest {
+
+// Runs a program; true when it exits 0 (posix_spawn: the thread checker does not follow QProcess).
+inline bool RunProgram(const QString& program, const QStringList& args) {
+  std::vector<QByteArray> bytes{QFile::encodeName(program)};
+  for (const QString& arg : args) bytes.push_back(arg.toUtf8());
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes) argv.push_back(b.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The folder: p01.jpg ... p12.jpg (640 x 480 or 480 x 640, ratings 0-5, labels), raw/ with 4 raw
+// files, sub/ with 2 photos, empty/.
+class Fixtures : public ::testing::Environment {
+ public:
+  static constexpr int kJpegs = 12;
+  static constexpr int kRaws = 4;
+  void SetUp() override {
+    folder() = new QTemporaryDir;
+    ASSERT_TRUE(folder()->isValid());
+    const QString root = path();
+    ASSERT_TRUE(QDir().mkpath(root));
+    static const char* const kLabels[] = {"", "Red", "Yellow", "Green", "Blue", "Purple"};
+    for (int i = 1; i <= kJpegs; ++i) {
+      const QString out = root + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+      const QString size = i % 4 == 0 ? QStringLiteral("480x640") : QStringLiteral("640x480");
+      ASSERT_TRUE(RunProgram("/usr/bin/convert", {"-size", size, QStringLiteral("xc:rgb(%1,90,140)").arg(i * 19 % 255),
+                                                  out}));
+      ASSERT_TRUE(RunProgram("exiftool", {"-q", "-overwrite_original", QStringLiteral("-XMP:Rating=%1").arg(i % 6),
+                                          QStringLiteral("-XMP:Label=%1").arg(kLabels[i % 6]), out}));
+    }
+    ASSERT_TRUE(QDir().mkpath(root + "/sub"));
+    ASSERT_TRUE(QDir().mkpath(root + "/empty"));
+    for (int i = 1; i <= 2; ++i)
+      ASSERT_TRUE(RunProgram("/usr/bin/convert",
+                             {"-size", "320x240", "xc:rgb(30,160,60)", root + QStringLiteral("/sub/s%1.jpg").arg(i)}));
+    ASSERT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", root + "/raw", "--bench",
+                                                QString::number(kRaws), "600x400"}));
+  }
+  void TearDown() override {
+    delete folder();
+    folder() = nullptr;
+  }
+  static QString path() { return folder()->path() + QStringLiteral("/photos"); }
+  static QString jpeg(int i) { return path() + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')); }
+
+ private:
+  static QTemporaryDir*& folder() {
+    static QTemporaryDir* dir = nullptr;
+    return dir;
+  }
+};
+inline ::testing::Environment* const kBrowseFixtures = ::testing::AddGlobalTestEnvironment(new Fixtures);
+
+// The catalogue (in the test's home) and the preview service with two workers; the fixture
+// folder copied into the home (so a test may change it) and catalogued with everything below it.
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString home = qEnvironmentVariable("ZELK_HOME");
+    ASSERT_FALSE(home.isEmpty());
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(home + "/ExploreService", true)));
+    bool upgrade = false;
+    ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
+    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+    QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
+    preview->fMaxPreviewSize = QSize(1024, 1024);
+    preview->fMemoryCacheSize = 64 * 1024;
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    preview->setFSMConfig(config);
+    fRoot = home + "/photos";
+    ASSERT_TRUE(RunProgram("/bin/cp", {"-R", Fixtures::path(), fRoot}));
+    QVExploreService::ExploreParams explore;
+    explore.catalogTree = true;
+    ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr,
+                                                          &fRootKey),
+              0);
+  }
+  void TearDown() override {
+    QVPreviewSvc::shutdown();
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+    QVExploreService::shutdown();
+  }
+  QVExploreKey keyOf(const QString& file) const {
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0) << file.toStdString();
+    return key;
+  }
+  QString jpeg(int i) const { return fRoot + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')); }
+
+  QString fRoot;
+  QVExploreKey fRootKey;
+};
+
+}  // namespace browsetest

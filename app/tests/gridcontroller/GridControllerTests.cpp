@@ -1,0 +1,377 @@
+// The main grid over the real catalogue, preview service and kit, with a recording browse
+// controller: opening synchronously and asynchronously, every visible cell reaching a current
+// picture, a deleted photo, priorities, stale resizes, the delayed grid update, the memory-based
+// preview count, the visible-key cache, item counts, filters over the unfiltered result, and
+// the idle rule (no timer or preview-thread wake-ups while nothing changes).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "BRGridController.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdapterPreviewThread.h"
+#include "BRModelAdaptor.h"
+#include "BRViewLocation.h"
+#include "BrowseFixtures.h"
+#include "IBRController.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVPreviewSvcParams.h"
+#include "ZarvoBrowserCache.h"
+#include "ZarvoBrowserControllerScene.h"
+#include "ZarvoBrowserModelItemFile.h"
+#include "ZarvoGraphicsView.h"
+
+namespace {
+
+// Answers the grid's questions and applies nothing; records what it was told. Every call the
+// grid makes of it comes on the main thread.
+class RecordingController : public IBRController {
+ public:
+  void onMain() const { EXPECT_EQ(QThread::currentThread(), qApp->thread()); }
+  int getPreviewSvcClientID() const override { return 7; }
+  BRGridController* gridController() const override { return grid; }
+  QVExploreKey mostSelectedKey() const override { return {}; }
+  bool isShutdown() const override { return false; }
+  void setFolderViewNeedsRescan() override { ++rescans; }
+  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
+  void rebuildBreadcrumbs() override {}
+  void updateNavigationButtonStates() override { onMain(); }
+  void setSortParams(const QVExploreSortParams&, bool) override {}
+  QVExploreSearchNode* createSearchParams() override {
+    onMain();
+    auto* node = new QVExploreSearchNode();
+    node->setParent(folder);
+    return node;
+  }
+  void setSearchNode(QVExploreSearchNode*) override {}
+  QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
+  void setFilterNode(QVExploreSearchNode*) override {}
+  int refreshView() override { return 0; }
+  BRModelAdaptor* browseModel() const override { return adaptor; }
+  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override {
+    std::lock_guard<std::mutex> hold(lock);
+    reprioritized = keys;
+  }
+  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
+  bool photoHasSettings(const QVExploreKey&) override { return false; }
+  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
+  int viewPhotosCount() override { return 0; }
+  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
+  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
+  void returnToView() override {}
+  BRViewLocation* location() const override { return nullptr; }
+  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
+  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
+    matches = true;
+    return 0;
+  }
+  void onSortChanged(bool) override {}
+  void onFilmstripSelectionChanged() override {}
+  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+
+  BRGridController* grid = nullptr;
+  BRModelAdaptor* adaptor = nullptr;
+  QVExploreKey folder;
+  int rescans = 0;
+  std::mutex lock;
+  QList<QVExploreKey> reprioritized;
+};
+
+// Records the item updates finished resizes ask for, and on which thread.
+class RecordingGrid : public BRGridController {
+ public:
+  using BRGridController::BRGridController;
+  void scheduleBrowserItemUpdate2(const QVExploreKey& key, const QString& label) override {
+    {
+      std::lock_guard<std::mutex> hold(updatesLock);
+      updates << key;
+      if (QThread::currentThread() == qApp->thread()) ++onMainThread;
+    }
+    BRGridController::scheduleBrowserItemUpdate2(key, label);
+  }
+  QList<QVExploreKey> takeUpdates() {
+    std::lock_guard<std::mutex> hold(updatesLock);
+    QList<QVExploreKey> out;
+    out.swap(updates);
+    return out;
+  }
+  std::mutex updatesLock;
+  QList<QVExploreKey> updates;
+  int onMainThread = 0;
+};
+
+class GridController : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    browsetest::ServicesTest::SetUp();
+    fAdaptor = std::make_unique<BRModelAdaptor>();
+    fController.adaptor = fAdaptor.get();
+    fController.folder = fRootKey;
+    fView = std::make_unique<ZarvoGraphicsView>();
+    fView->resize(800, 600);
+    fGrid = std::make_unique<RecordingGrid>(&fController, 0, fView.get(), fAdaptor.get());
+    fController.grid = fGrid.get();
+    fGrid->gridControllerSetup(false);
+    fGrid->setCellSize(QSize(150, 100));
+    fView->show();
+    fAdaptor->activate();
+    fGrid->activate();
+  }
+  void TearDown() override {
+    fGrid->deactivate();
+    fGrid->shutdown();
+    fAdaptor->shutdown();
+    fGrid.reset();
+    fView.reset();
+    fAdaptor.reset();
+    browsetest::ServicesTest::TearDown();
+  }
+  ZarvoBrowserOpenParams_t Request(bool async) const {
+    ZarvoBrowserOpenParams_t request;
+    request.containerKey = fRootKey;
+    request.asynchronous = async;
+    return request;
+  }
+  // Paints until every visible cell holds a picture made for its photo's serial (or time is up).
+  bool WaitFirstScreen(int ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      fView->viewport()->repaint();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      const QList<QVExploreKey> visible = fGrid->visibleKeys();
+      // The picture area of a cell, as the grid asked the adaptor for it.
+      QSize box;
+      if (!fAdaptor->getExactPreviewSize(fGrid->renderContext(), false, box)) continue;
+      int current = 0;
+      int photos = 0;
+      for (const QVExploreKey& key : visible) {
+        if (fAdaptor->getTypeByID(key) != kExploreItemPhoto) continue;
+        ++photos;
+        int seen = -1;
+        bool stale = false;
+        if (!fGrid->cache()->get(key, box, fGrid->renderContext(), seen, stale).isNull() &&
+            seen >= fAdaptor->serial(key))
+          ++current;
+      }
+      if (photos > 0 && current == photos) return true;
+      QThread::msleep(20);
+    }
+    std::map<QVExploreKey, unsigned long> failures;
+    fAdaptor->getDrawFailures(failures);
+    ADD_FAILURE() << "visible " << fGrid->visibleKeys().size() << " cached " << fGrid->cache()->count()
+                  << " resizes " << fGrid->cache()->resizesDone() << " failures " << failures.size() << " jobs "
+                  << fAdaptor->previewThread()->jobsAcceptedForTesting() << " bound " << fGrid->boundItemCount()
+                  << " cell " << fGrid->renderContext()->pixelSize().width();
+    return false;
+  }
+  RecordingController fController;
+  std::unique_ptr<BRModelAdaptor> fAdaptor;
+  std::unique_ptr<ZarvoGraphicsView> fView;
+  std::unique_ptr<RecordingGrid> fGrid;
+};
+
+TEST_F(GridController, WithoutBrowseControllerOpenIs1026) {
+  BRGridController lone(nullptr, 0, fView.get(), fAdaptor.get());
+  EXPECT_EQ(lone.openContainer(Request(false)), 1026);
+  EXPECT_EQ(lone.count(), 0);
+}
+
+TEST_F(GridController, SynchronousAndAsynchronousOpensGiveTheSameKeys) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  const QList<QVExploreKey> synchronous = fGrid->keys();
+  ASSERT_FALSE(synchronous.isEmpty());
+  EXPECT_TRUE(synchronous.contains(keyOf(jpeg(1))));
+  {
+    std::lock_guard<std::mutex> hold(fController.lock);
+    EXPECT_EQ(fController.reprioritized, synchronous);
+  }
+  // The asynchronous open returns at once and leaves the old scene until the job's result.
+  fGrid->setScene(nullptr, true);
+  ASSERT_EQ(fGrid->openContainer(Request(true)), 0);
+  EXPECT_EQ(fGrid->count(), 0);
+  QVRef<QVExploreSearchNode> node(fController.createSearchParams());
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(fAdaptor->searchAdvanced(node.get(), false, nullptr, view), 0);
+  BRInitGridJob job;
+  job.setResultView(view);
+  job.setOpenParams(Request(true));
+  view->Release();
+  fGrid->asyncSearchDone(&job);
+  EXPECT_EQ(fGrid->keys(), synchronous);
+}
+
+TEST_F(GridController, VisibleCellsReachCurrentPicturesAndAMissingPhotoFails) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  EXPECT_TRUE(WaitFirstScreen());
+  EXPECT_GT(fGrid->onMainThread, 0) << "finished resizes reach the item update on the main thread";
+  // A photo deleted on disk shows the unavailable picture and enters the draw failures.
+  const QVExploreKey gone = keyOf(jpeg(1));
+  ASSERT_TRUE(QFile::remove(jpeg(1)));
+  fAdaptor->imageForItem(gone, fGrid->renderContext(), fGrid->cellSize(), false);
+  EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureUnavailable);
+  std::map<QVExploreKey, unsigned long> failures;
+  fAdaptor->getDrawFailures(failures);
+  EXPECT_EQ(failures.count(gone), 1u);
+}
+
+TEST_F(GridController, PrioritiesOfJobs) {
+  const QVExploreKey shown(1, 1), hidden(1, 2);
+  const QSet<QVExploreKey> visible{shown};
+  struct Row {
+    QVExploreKey key;
+    int kinds;
+    int priority;
+  };
+  const Row rows[] = {{shown, 8, 120}, {hidden, 8, 100}, {shown, 4, 20}, {hidden, 4, 10}, {shown, 8 | 4, 120}};
+  for (const Row& r : rows) EXPECT_EQ(BRGridControllerBase::priorityForJob(visible, r.key, r.kinds), r.priority);
+  EXPECT_EQ(BRGridControllerBase::kPriorityService, 0);
+}
+
+TEST_F(GridController, StaleResizesDroppedUnlessTheDrawKeepsFailing) {
+  const QVExploreKey key = keyOf(jpeg(2));
+  const QString guid = fAdaptor->getObjectGuidByID(key);
+  for (int i = 0; i < 4; ++i) fAdaptor->makeSerial(guid);
+  const int current = fAdaptor->serial(key);
+  fGrid->takeUpdates();
+  fGrid->resizeReady(key, current - 1, QString(), fGrid->renderContext());
+  EXPECT_TRUE(fGrid->takeUpdates().isEmpty());
+  fGrid->resizeReady(key, current, QString(), fGrid->renderContext());
+  EXPECT_EQ(fGrid->takeUpdates(), QList<QVExploreKey>{key});
+  // Past the failure threshold (a second of processor time) a stale resize is taken.
+  fAdaptor->setDrawFailure(key, true);
+  const clock_t start = clock();
+  volatile double sink = 0;
+  while (double(clock() - start) / CLOCKS_PER_SEC < 1.2) sink = sink + 1;
+  fGrid->resizeReady(key, current - 1, QString(), fGrid->renderContext());
+  EXPECT_EQ(fGrid->takeUpdates(), QList<QVExploreKey>{key});
+}
+
+TEST_F(GridController, BetterPreviewOfAPhotoScrolledAwayIsDropped) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  fAdaptor->setContextCacheEntry(fGrid->renderContext(), fGrid->renderContext()->pixelSize(), QString(), false);
+  fGrid->addPreviewUpdateAvailable(QVExploreKey(1, 999999), std::string());
+  EXPECT_EQ(fGrid->pendingPreviewUpdates(), 1);
+  QTRY_VERIFY_WITH_TIMEOUT(fGrid->pendingPreviewUpdates() == 0, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!fGrid->previewQualityTimerActive(), 5000);
+}
+
+TEST_F(GridController, UpdatesWithin500msMergeAndKeepTheReset) {
+  const int before = fGrid->gridUpdatesForTesting();
+  emit fGrid->scheduleUpdateGrid(false);
+  emit fGrid->scheduleUpdateGrid(true);
+  emit fGrid->scheduleUpdateGrid(false);
+  emit fGrid->scheduleUpdateGrid(false);
+  QTest::qWait(900);
+  EXPECT_EQ(fGrid->gridUpdatesForTesting(), before + 1);
+  EXPECT_TRUE(fGrid->lastGridUpdateResetForTesting());
+}
+
+TEST_F(GridController, ThumbsToPreviewFollowTheMemory) {
+  EXPECT_EQ(BRGridController::calculateMaxNumberOfThumbsToPreview(int64_t(8e9)), 450);
+  EXPECT_EQ(BRGridController::calculateMaxNumberOfThumbsToPreview(int64_t(15.2e9)), 900);
+  EXPECT_EQ(BRGridController::calculateMaxNumberOfThumbsToPreview(int64_t(32e9)), 1300);
+  EXPECT_LE(fGrid->numberOfThumbsToPreview(), fGrid->count());
+}
+
+TEST_F(GridController, VisibleKeyCacheTakesTheFirstPreviewPhotoBeforeItsContainer) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  const QVExploreKey sub = fAdaptor->getObjectIDByPath(QVQtPath(fRoot + "/sub", true));
+  ASSERT_TRUE(fGrid->visibleKeys().contains(sub));
+  const QVExploreKey first(1, 888001);
+  fAdaptor->setAdditionalVisibleKeys(sub, first);
+  // Off the main thread: the old cache answers and the counter stays.
+  bool seenOffMain = true;
+  std::thread([&] { seenOffMain = fGrid->isKeyVisible(first); }).join();
+  EXPECT_FALSE(seenOffMain);
+  EXPECT_GT(fAdaptor->additionalKeysChangeCount(), 0);
+  EXPECT_TRUE(fGrid->isKeyVisible(first));
+  EXPECT_EQ(fAdaptor->additionalKeysChangeCount(), 0);
+  const QList<QVExploreKey> cached = fGrid->cachedVisibleKeys();
+  EXPECT_EQ(cached.indexOf(first) + 1, cached.indexOf(sub));
+}
+
+TEST_F(GridController, CountsOfKeyCollections) {
+  int photos = 0, folders = 0, layered = 0, extras = 0;
+  const QVExploreKey sub = fAdaptor->getObjectIDByPath(QVQtPath(fRoot + "/sub", true));
+  fGrid->countKeyCollectionByAttribute({keyOf(jpeg(1)), keyOf(jpeg(2)), sub}, photos, folders, layered, extras);
+  EXPECT_EQ(photos, 2);
+  EXPECT_EQ(folders, 1);
+  EXPECT_EQ(layered, 0);
+  EXPECT_EQ(extras, 0);
+}
+
+TEST_F(GridController, SceneRowsAndColumns) {
+  auto* scene = new ZarvoBrowserControllerScene();
+  for (int i = 1; i <= 10; ++i) {
+    auto* item = new ZarvoBrowserModelItemFile();
+    item->setKey(QVExploreKey(1, 500000 + i));
+    scene->push_back(item);
+    item->Release();
+  }
+  fGrid->setNumColumns(5);
+  fGrid->setScene(scene, true);
+  EXPECT_GE(fGrid->numRows(), 3);
+  const int capacity = fGrid->cache()->capacity();
+  fGrid->setNumColumns(fGrid->numColumns());  // unchanged: no cache resize
+  EXPECT_EQ(fGrid->cache()->capacity(), capacity);
+  scene->Release();
+}
+
+TEST_F(GridController, FiltersApplyToTheUnfilteredResult) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  const int all = fGrid->count();
+  QVRef<QVExploreSearchNode> none(new QVExploreSearchNode());
+  ASSERT_EQ(fGrid->performFilterAdvanced(none.get()), 0);
+  const int once = fGrid->count();
+  ASSERT_EQ(fGrid->performFilterAdvanced(none.get()), 0);
+  EXPECT_EQ(fGrid->count(), once);
+  EXPECT_EQ(fGrid->getKeysInCachedResults().size(), all) << "the shown result stays unfiltered";
+  fGrid->resetFilter();
+  EXPECT_EQ(fGrid->count(), all);
+}
+
+TEST_F(GridController, IdleGridDoesNotWakeUntilANewPreviewIsAnnounced) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  ASSERT_TRUE(WaitFirstScreen());
+  // Let the last updates settle, then count wake-ups over 2 s of waiting on a signal.
+  QTest::qWait(500);
+  const int64_t quality = fGrid->previewQualityTicks();
+  const int64_t reorder = fGrid->reorderTicks();
+  const int64_t update = fGrid->updateTicks();
+  const int64_t thread = fAdaptor->previewThread()->wakeupsForTesting();
+  QSignalSpy never(fGrid.get(), &BRGridController::rekeySignal);
+  EXPECT_FALSE(never.wait(2000));
+  EXPECT_EQ(fGrid->previewQualityTicks(), quality);
+  EXPECT_EQ(fGrid->reorderTicks(), reorder);
+  EXPECT_EQ(fGrid->updateTicks(), update);
+  EXPECT_EQ(fAdaptor->previewThread()->wakeupsForTesting(), thread);
+  fGrid->addPreviewUpdateAvailable(keyOf(jpeg(2)), std::string());
+  QTRY_VERIFY_WITH_TIMEOUT(fGrid->previewQualityTicks() > quality, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridController, DropIntoCustomOrderChangesNothingWhileItsCommandIsPending) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  ZarvoBrowserSortParams sort = fAdaptor->sortParams();
+  sort.sortType = 3;  // by capture date
+  fAdaptor->setSortParams(sort);
+  const QList<QVExploreKey> before = fGrid->keys();
+  emit fGrid->browserItemOrderChange({keyOf(jpeg(3))}, keyOf(jpeg(1)), true);
+  EXPECT_EQ(fAdaptor->sortParams().sortType, 3);
+  EXPECT_EQ(fGrid->keys(), before);
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The grid model over the real catalogue and preview service: label texts per type, metadata
+// requests, the type cache, badges, the thumbnail ladder (cache current, old or empty; file
+// present or missing; photo or video; quick paints), the request size and state machine, the
+// placeholders following the cell size, the bounded shutdown, and decodes off the main thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThread>
+
+#include <mutex>
+#include <set>
+
+#include "BRGridControllerLatencyMonitor.h"
+#include "BRModelAdapterPreviewThread.h"
+#include "BRModelAdaptor.h"
+#include "BrowseFixtures.h"
+#include "HMSettings.h"
+#include "QVExploreMediaItem.h"
+#include "QVExplorePhoto.h"
+#include "QVStorageVolumes.h"
+#include "ZarvoBrowserCache.h"
+#include "ZarvoBrowserRenderContext.h"
+#include "ZarvoBrowserSerialModel.h"
+
+namespace {
+
+class ModelAdaptor : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    browsetest::ServicesTest::SetUp();
+    fAdaptor = std::make_unique<BRModelAdaptor>();
+    fCache = new ZarvoBrowserCache();
+    fAdaptor->setCache(fCache);
+    fContext.cellSize = QSize(150, 100);
+  }
+  void TearDown() override {
+    if (fAdaptor) fAdaptor->shutdown();
+    fAdaptor.reset();
+    if (fCache) fCache->Release();
+    browsetest::ServicesTest::TearDown();
+  }
+  // Stores a metadata record (and a crop) on the photo.
+  void SetMetadata(const QVExploreKey& key, const QJsonObject& record, QSize crop = QSize()) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+    ASSERT_NE(item, nullptr);
+    auto* photo = static_cast<QVExplorePhoto*>(item);
+    photo->setMetadata(record);
+    if (crop.isValid()) photo->setPostCropSize(crop.width(), crop.height());
+    EXPECT_EQ(QVExploreService::sharedInstance()->update(item, 0, "test"), 0);
+    item->Release();
+  }
+  std::unique_ptr<BRModelAdaptor> fAdaptor;
+  ZarvoBrowserCache* fCache = nullptr;
+  ZarvoBrowserRenderContext fContext;
+};
+
+TEST_F(ModelAdaptor, LabelTextsPerType) {
+  const QVExploreKey photo = keyOf(jpeg(1));
+  SetMetadata(photo,
+              {{"width", 4000}, {"height", 3000}, {"shutter", 0.004}, {"aperture", 5.6}, {"iso", 200},
+               {"model", "Kamera X"}, {"lens", "50mm"}, {"title", "Bay"}, {"description", "Boats"},
+               {"artists", QJsonArray{"Ann", "Bo"}}},
+              QSize(3200, 2400));
+  // The catalogue keeps no post-crop size yet: the crop read back decides what type 10 shows.
+  QVExploreBaseItem* stored = nullptr;
+  ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(photo, 0, &stored), 0);
+  const bool cropKept = static_cast<QVExplorePhoto*>(stored)->postCropWidth() == 3200;
+  stored->Release();
+  const QVExploreKey eight = keyOf(jpeg(2));
+  SetMetadata(eight, {{"shutter", 0.004}, {"aperture", 8.0}, {"iso", 200}});
+  struct Row {
+    QVExploreKey key;
+    int type;
+    QString text;
+  };
+  const Row rows[] = {
+      {photo, 7, "TBD"},
+      {photo, 8, "TBD"},
+      {photo, 0, "TBD"},
+      {photo, 25, "TBD"},
+      {photo, 2, ""},
+      {photo, 3, "p01.jpg"},
+      {photo, 4, "p01"},
+      {photo, 5, "jpg"},
+      {photo, 6, "photos"},
+      {photo, 10, cropKept ? "3200x2400" : "4000x3000"},
+      {photo, 23, "4000x3000"},
+      {photo, 15, "1/250 @ f/5.6"},
+      {photo, 16, "1/250 @ 5.6 200"},
+      {photo, 17, "200"},
+      {photo, 18, "1/250"},
+      {photo, 19, "f/5.6"},
+      {photo, 20, "Kamera X"},
+      {photo, 21, "50mm"},
+      {photo, 22, "Bay"},
+      {photo, 11, "Boats"},
+      {photo, 14, "Ann, Bo"},
+      {eight, 19, "f/8.0"},
+      {eight, 16, "1/250 @ 8 200"},
+      {fRootKey, 10, ""},
+      {QVExploreKey(1, 987654), 3, ""},  // a key the catalogue cannot read
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(fAdaptor->labelForItem(row.key, row.type), row.text) << "type " << row.type << " key " << row.key.show().toStdString();
+  EXPECT_EQ(fAdaptor->labelForItem(photo, 1), fAdaptor->getObjectGuidByID(photo));
+}
+
+TEST_F(ModelAdaptor, PhotoWithoutRecordAsksForCataloguingOnce) {
+  const QString bare = fRoot + "/bare.jpg";
+  ASSERT_TRUE(QFile::copy(jpeg(3), bare));
+  QVExploreService::sharedInstance()->addPhotoForTesting(QVQtPath(bare));
+  const QVExploreKey key = keyOf(bare);
+  for (int type : {11, 15, 17, 19, 23}) EXPECT_EQ(fAdaptor->labelForItem(key, type), "") << type;
+  QVExploreMetadataProperties* record = nullptr;
+  fAdaptor->getMetaData(key, record);
+  EXPECT_EQ(record, nullptr);
+  EXPECT_EQ(fAdaptor->metadataRequestCount(), 1);
+  // A sync-service photo without a record starts none.
+  fAdaptor->getMetaData(QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("remote-1")), record);
+  EXPECT_EQ(fAdaptor->metadataRequestCount(), 1);
+}
+
+TEST_F(ModelAdaptor, TypesAreCachedPerKey) {
+  const QVExploreKey key = keyOf(jpeg(4));
+  EXPECT_EQ(fAdaptor->getTypeByID(key), kExploreItemPhoto);
+  ASSERT_EQ(QVExploreService::sharedInstance()->remove(key, "test"), 0);
+  EXPECT_EQ(fAdaptor->getTypeByID(key), kExploreItemPhoto);  // from the cache, not read again
+  ExploreItemType type;
+  fAdaptor->typeFromKey(key, type);
+  EXPECT_EQ(type, kExploreItemNone);
+  EXPECT_EQ(fAdaptor->getTypeByID(QVExploreKey()), 0);
+  EXPECT_EQ(fAdaptor->getTypeByID(fRootKey), kExploreItemFolder);
+}
+
+TEST_F(ModelAdaptor, BadgesOfFolders) {
+  EXPECT_EQ(fAdaptor->badgeForItem(fRootKey), BRModelAdaptor::kBadgeCatalogedFolder);
+  EXPECT_EQ(fAdaptor->badgeForItem(keyOf(jpeg(1))), BRModelAdaptor::kBadgeNone);
+  EXPECT_FALSE(fAdaptor->overlayForItem(fRootKey).isNull());
+  // A volume's root shows the drive badge even when catalogued.
+  const QString root = fRoot;
+  QVStorageVolumes::setSource([root] { return QList<QVStorageVolume>{{"Disk", root}}; });
+  EXPECT_EQ(fAdaptor->badgeForItem(fRootKey), BRModelAdaptor::kBadgeDrive);
+  QVStorageVolumes::setSource(nullptr);
+}
+
+TEST_F(ModelAdaptor, ShutdownGivesUpOnAStuckColourTransform) {
+  fAdaptor->addTransformInFlightForTesting(1);
+  QElapsedTimer clock;
+  clock.start();
+  fAdaptor->shutdown();
+  EXPECT_GE(clock.elapsed(), 2900);
+  EXPECT_LT(clock.elapsed(), 6000);
+  EXPECT_TRUE(fAdaptor->previewThread()->isFinished());
+}
+
+enum class CacheHas { Nothing, Current, Old };
+
+struct LadderCase {
+  const char* name;
+  CacheHas cache;
+  bool fileMissing;
+  bool quick;
+  BRModelAdaptor::PictureKind kind;  // for non-quick paints
+  bool drawFailure;
+  bool jobQueued;
+};
+
+TEST_F(ModelAdaptor, ThumbnailLadder) {
+  using K = BRModelAdaptor;
+  const LadderCase cases[] = {
+      {"nothing cached", CacheHas::Nothing, false, false, K::kPictureNone, true, true},
+      {"current picture", CacheHas::Current, false, false, K::kPictureCached, false, false},
+      {"picture of an older serial", CacheHas::Old, false, false, K::kPictureCached, true, true},
+      {"file missing", CacheHas::Current, true, false, K::kPictureUnavailable, true, false},
+      {"quick paint", CacheHas::Current, false, true, K::kPictureNone, false, true},
+  };
+  int n = 0;
+  for (const LadderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = jpeg(5 + n++);
+    const QVExploreKey key = keyOf(file);
+    const QString guid = fAdaptor->getObjectGuidByID(key);
+    const QSize px = fContext.pixelSize();
+    if (c.cache != CacheHas::Nothing) {
+      QImage picture(px, QImage::Format_RGB32);
+      picture.fill(Qt::green);
+      const int photoSerial = c.cache == CacheHas::Old ? fAdaptor->makeSerial(guid) : fAdaptor->serial(guid);
+      ASSERT_TRUE(fCache->storePicture(key, picture, px, c.cache == CacheHas::Old ? photoSerial - 1 : photoSerial,
+                                       QString(), &fContext));
+    }
+    if (c.fileMissing) ASSERT_TRUE(QFile::remove(file));
+    fAdaptor->previewThread()->clear();
+    const int64_t before = fAdaptor->previewThread()->jobsAcceptedForTesting();
+    const QImage answer = fAdaptor->imageForItem(key, &fContext, fContext.cellSize, c.quick);
+    if (!c.quick) {
+      EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), c.kind);
+      std::map<QVExploreKey, unsigned long> failures;
+      fAdaptor->getDrawFailures(failures);
+      EXPECT_EQ(failures.count(key) == 1, c.drawFailure);
+    } else {
+      EXPECT_FALSE(answer.isNull());
+      std::map<QVExploreKey, unsigned long> failures;
+      fAdaptor->getDrawFailures(failures);
+      EXPECT_EQ(failures.count(key), 0u) << "a quick paint records no failure";
+    }
+    const bool queued = fAdaptor->previewThread()->jobsAcceptedForTesting() > before;
+    EXPECT_EQ(queued, c.jobQueued);
+    if (c.kind == K::kPictureUnavailable) EXPECT_EQ(answer.size(), fContext.cellSize);
+  }
+}
+
+TEST_F(ModelAdaptor, MissingVideoShowsTheVideoPicture) {
+  const QString file = fRoot + "/clip.mp4";
+  ASSERT_TRUE(QFile::copy(jpeg(1), file));
+  QVExploreKey key;
+  if (QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key) != 0 ||
+      fAdaptor->getTypeByID(key) != kExploreItemVideo)
+    GTEST_SKIP() << "the catalogue does not take this file as a video";
+  ASSERT_TRUE(QFile::remove(file));
+  fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+  EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureVideoUnavailable);
+}
+
+TEST_F(ModelAdaptor, PlaceholdersFollowTheCellSize) {
+  EXPECT_EQ(fAdaptor->getPhotoUnavailableImage(QSize(150, 100)).size(), QSize(150, 100));
+  EXPECT_EQ(fAdaptor->getPhotoUnavailableImage(QSize(300, 200)).size(), QSize(300, 200));
+  EXPECT_EQ(fAdaptor->getVideoUnavailableImage(QSize(150, 100)).size(), QSize(150, 100));
+  EXPECT_EQ(fAdaptor->getVideoUnavailableImage(QSize(300, 200)).size(), QSize(300, 200));
+  // The folder picture is scaled once per cell size, its aspect kept.
+  fAdaptor->imageForItem(fRootKey, &fContext, QSize(150, 100), false);
+  const QImage small = fAdaptor->imageForItem(fRootKey, &fContext, QSize(150, 100), false);
+  const QImage large = fAdaptor->imageForItem(fRootKey, &fContext, QSize(300, 200), false);
+  EXPECT_LE(small.width(), 150);
+  EXPECT_GT(large.width(), small.width());
+}
+
+TEST_F(ModelAdaptor, ContextSizesAndDrawFailures) {
+  ZarvoBrowserRenderContext other;
+  EXPECT_FALSE(fAdaptor->setContextCacheEntry(&fContext, QSize(150, 100), "a", false));
+  EXPECT_TRUE(fAdaptor->setContextCacheEntry(&fContext, QSize(300, 200), "a", false));
+  EXPECT_FALSE(fAdaptor->setContextCacheEntry(&fContext, QSize(64, 64), "a", true));
+  EXPECT_FALSE(fAdaptor->setContextCacheEntry(&other, QSize(10, 10), "b", false));
+  QSize size;
+  ASSERT_TRUE(fAdaptor->getExactPreviewSize(&fContext, false, size));
+  EXPECT_EQ(size, QSize(300, 200));
+  EXPECT_EQ(fAdaptor->exactPreviewSizeContexts(), (std::vector<ZarvoBrowserRenderContext*>{&fContext, &fContext, &other}));
+  EXPECT_TRUE(fAdaptor->removeExactPreviewSize({&fContext}));
+  EXPECT_FALSE(fAdaptor->getExactPreviewSize(&fContext, true, size));
+  const QVExploreKey key(1, 42);
+  EXPECT_FALSE(fAdaptor->hitDrawFailureThreshold(key, 0.0));
+  fAdaptor->setDrawFailure(key, true);
+  EXPECT_FALSE(fAdaptor->hitDrawFailureThreshold(key, 1000.0));
+  fAdaptor->deactivate();
+  std::map<QVExploreKey, unsigned long> failures;
+  fAdaptor->getDrawFailures(failures);
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ModelAdaptor, RequestSizeAndStateMachine) {
+  struct SizeRow {
+    QSize max, filmstrip, expected;
+  };
+  const SizeRow sizes[] = {{{1024, 1024}, {1600, 1200}, {1600, 1200}},
+                           {{1024, 1024}, {1600, 900}, {1024, 1024}},
+                           {{1024, 1024}, {0, 0}, {1024, 1024}}};
+  for (const SizeRow& r : sizes) {
+    fAdaptor->setMaxPreviewSizeForTesting(r.max);
+    fAdaptor->setFilmstripPreviewSize(r.filmstrip);
+    EXPECT_EQ(fAdaptor->requestSize(), r.expected);
+  }
+  struct ModeRow {
+    bool visible;
+    int mode;
+    const char* text;
+  };
+  const ModeRow modes[] = {{false, 1, "accurate"}, {true, 1, "fast"}, {true, 2, "accurate"}, {true, 3, ""}};
+  HMSettings* settings = HMSettings::sharedInstance();
+  ASSERT_NE(settings, nullptr);
+  for (const ModeRow& r : modes) {
+    settings->setBrowsePreviewModeVisible(r.visible);
+    settings->setBrowsePreviewMode(r.mode);
+    EXPECT_EQ(fAdaptor->getPreviewModeString(), QString::fromLatin1(r.text)) << r.visible << " " << r.mode;
+  }
+  settings->setBrowsePreviewModeVisible(true);
+  settings->setBrowsePreviewMode(2);
+}
+
+TEST_F(ModelAdaptor, PaintedCellsCloseTheirLatencyRecords) {
+  BRGridControllerLatencyMonitor monitor;
+  fAdaptor->setLatencyMonitor(&monitor);
+  const QVExploreKey key = keyOf(jpeg(10));
+  monitor.startTimer(key);
+  fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);  // nothing yet: first paint
+  QImage picture(fContext.pixelSize(), QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(fCache->storePicture(key, picture, fContext.pixelSize(), 0, QString(), &fContext));
+  fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+  const QList<BRGridControllerLatencyMonitor::_Entry> done = monitor.finishedForTesting();
+  ASSERT_EQ(done.size(), 1);
+  EXPECT_GT(done.first().firstPaint, 0);
+  fAdaptor->setLatencyMonitor(nullptr);
+}
+
+TEST_F(ModelAdaptor, DecodesOfTheFirstScreenRunOffTheMainThread) {
+  std::mutex lock;
+  std::set<Qt::HANDLE> threads;
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    std::lock_guard<std::mutex> hold(lock);
+    threads.insert(QThread::currentThreadId());
+    return 0;
+  });
+  QList<QVExploreKey> keys;
+  for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i) keys << keyOf(jpeg(i));
+  for (const QVExploreKey& key : keys) fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+  // Every photo reaches a picture in the cache through the service and the cache's resize.
+  QElapsedTimer clock;
+  clock.start();
+  fCache->setCallback([&](const QVExploreKey&, int, const QString&, void*) {});
+  int pictures = 0;
+  while (clock.elapsed() < 120000) {
+    pictures = 0;
+    for (const QVExploreKey& key : keys) {
+      int seen = -1;
+      bool stale = false;
+      if (!fCache->get(key, fContext.pixelSize(), &fContext, seen, stale).isNull()) ++pictures;
+      else fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+    }
+    if (pictures == keys.size()) break;
+    QThread::msleep(50);
+  }
+  fCache->setCallback(nullptr);
+  EXPECT_EQ(pictures, keys.size());
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_FALSE(threads.empty());
+  EXPECT_EQ(threads.count(QThread::currentThreadId()), 0u);
+}
+
+}  // namespace

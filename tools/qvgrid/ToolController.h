@@ -1,0 +1,51 @@
+// The tool's own browse controller: it answers the grid's questions (its folder, its preview
+// client) and applies nothing.
+#pragma once
+
+#include "BRGridController.h"
+#include "IBRController.h"
+#include "QVExploreSearchNode.h"
+
+class ToolController : public IBRController {
+ public:
+  int getPreviewSvcClientID() const override { return 1; }
+  BRGridController* gridController() const override { return grid; }
+  QVExploreKey mostSelectedKey() const override { return grid ? grid->mostSelectedKey() : QVExploreKey(); }
+  bool isShutdown() const override { return false; }
+  void setFolderViewNeedsRescan() override {}
+  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
+  void rebuildBreadcrumbs() override {}
+  void updateNavigationButtonStates() override {}
+  void setSortParams(const QVExploreSortParams&, bool) override {}
+  QVExploreSearchNode* createSearchParams() override {
+    auto* node = new QVExploreSearchNode();
+    node->setParent(folder);
+    return node;
+  }
+  void setSearchNode(QVExploreSearchNode*) override {}
+  QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
+  void setFilterNode(QVExploreSearchNode*) override {}
+  int refreshView() override { return 0; }
+  BRModelAdaptor* browseModel() const override { return adaptor; }
+  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>&) override {}
+  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
+  bool photoHasSettings(const QVExploreKey&) override { return false; }
+  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
+  int viewPhotosCount() override { return 0; }
+  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
+  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
+  void returnToView() override {}
+  BRViewLocation* location() const override { return nullptr; }
+  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
+  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
+    matches = true;
+    return 0;
+  }
+  void onSortChanged(bool) override {}
+  void onFilmstripSelectionChanged() override {}
+  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+
+  BRGridController* grid = nullptr;
+  BRModelAdaptor* adaptor = nullptr;
+  QVExploreKey folder;
+};

@@ -1,0 +1,231 @@
+// qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay]: starts the catalogue
+// and the preview service under ZELK_HOME, catalogues DIR, opens a 1600 x 1000 window with the
+// main grid over the model adaptor, opens DIR (through the background job's road, or with
+// --sync under the modal progress) and, when every visible photo cell holds a current picture,
+// prints "first screen complete" and one JSON line {"keys","visible","pictures","unavailable",
+// "ms_to_first_screen"}, grabs the window to --shot and exits 0; with --stay it stays open,
+// idle, until SIGTERM. Exit 1 on a failure or when the first screen does not come in 120 s.
+#include <CoreFoundation/CFURL.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+#include "BRGridController.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdaptor.h"
+#include "QVExploreParams.h"
+#include "QVExploreResultView.h"
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVPreviewSvc.h"
+#include "QVProcess.h"
+#include "QVQtPathFilter.h"
+#include "ToolController.h"
+#include "ZarvoBrowserCache.h"
+#include "ZarvoGraphicsView.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerm(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+void SetRawEngineFiles() {
+  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      path.size(), false);
+  }
+  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  for (CFURLRef url : urls)
+    if (url) CFRelease(url);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay]\n");
+  return 2;
+}
+
+struct Screen {
+  int visible = 0;
+  int pictures = 0;
+  int unavailable = 0;
+};
+
+// The visible photo and video cells: those holding a current picture, and those whose file is gone.
+Screen CountScreen(BRGridController& grid, BRModelAdaptor& adaptor) {
+  Screen screen;
+  QSize box;
+  const bool sized = adaptor.getExactPreviewSize(grid.renderContext(), false, box);
+  for (const QVExploreKey& key : grid.visibleKeys()) {
+    const int type = adaptor.getTypeByID(key);
+    if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
+    ++screen.visible;
+    const QVQtPath path = adaptor.getObjectPathByID(key);
+    if (!path.isEmpty() && !QFileInfo::exists(path.path())) {
+      ++screen.unavailable;
+      continue;
+    }
+    int seen = -1;
+    bool stale = false;
+    if (sized && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() && !stale &&
+        seen >= adaptor.serial(key))
+      ++screen.pictures;
+  }
+  return screen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty() || args.takeFirst() != QLatin1String("show")) return Usage();
+  QString folder, shot;
+  QSize cell(160, 120);
+  bool sync = false, stay = false;
+  while (!args.isEmpty()) {
+    const QString arg = args.takeFirst();
+    if (arg == QLatin1String("--folder") && !args.isEmpty()) folder = args.takeFirst();
+    else if (arg == QLatin1String("--shot") && !args.isEmpty()) shot = args.takeFirst();
+    else if (arg == QLatin1String("--cell") && !args.isEmpty()) {
+      const QStringList parts = args.takeFirst().split(QLatin1Char('x'));
+      if (parts.size() != 2 || parts[0].toInt() < 16 || parts[1].toInt() < 16 || parts[0].toInt() > 2048 ||
+          parts[1].toInt() > 2048)
+        return Usage();
+      cell = QSize(parts[0].toInt(), parts[1].toInt());
+    } else if (arg == QLatin1String("--sync")) sync = true;
+    else if (arg == QLatin1String("--stay")) stay = true;
+    else return Usage();
+  }
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return Usage();
+  folder = QFileInfo(folder).absoluteFilePath();
+  const QString home = qEnvironmentVariable("ZELK_HOME");
+  if (home.isEmpty()) {
+    std::fprintf(stderr, "qvgrid: ZELK_HOME must name the home to run in\n");
+    return 2;
+  }
+  QElapsedTimer clock;
+  clock.start();
+
+  // The services as the main window starts them: the catalogue in the home, the preview service
+  // with a worker per processor.
+  SetRawEngineFiles();
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(home + "/ExploreService", true)));
+  bool upgrade = false;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (catalogue->initialize(nullptr, &params, false, upgrade) != 0) return 1;
+  if (QVPreviewSvc::initialize("Zelk Lumora", "sRGB") != 0) return 1;
+  QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
+  preview->fMaxPreviewSize = QSize(1024, 1024);
+  preview->fMemoryCacheSize = 512 * 1024;
+  QVPreviewSvcClientConfig config;
+  config.fThreads.insert(3, std::max(1, QVProcessGetNumProcessors()));
+  preview->setFSMConfig(config);
+  QVExploreService::ExploreParams explore;
+  explore.catalogTree = true;
+  QVExploreKey folderKey;
+  if (int rc = catalogue->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr, &folderKey); rc != 0) {
+    std::fprintf(stderr, "qvgrid: cataloguing failed: %d\n", rc);
+    return 1;
+  }
+
+  int exitCode = 1;
+  {
+    BRModelAdaptor adaptor;
+    adaptor.activate();
+    ToolController controller;
+    controller.adaptor = &adaptor;
+    controller.folder = folderKey;
+    ZarvoGraphicsView view;
+    view.resize(1600, 1000);
+    BRGridController grid(&controller, 0, &view, &adaptor);
+    controller.grid = &grid;
+    grid.gridControllerSetup(false);
+    grid.setCellSize(cell);
+    view.show();
+    grid.activate();
+
+    ZarvoBrowserOpenParams_t request;
+    request.containerKey = folderKey;
+    request.asynchronous = !sync;
+    if (grid.openContainer(request) != 0) return 1;
+    std::unique_ptr<BRInitGridJob> job;
+    std::thread searcher;
+    if (!sync) {
+      // The background grid job's road: the search off the main thread, applied on it.
+      job = std::make_unique<BRInitGridJob>();
+      job->setOpenParams(request);
+      QVExploreSearchNode* node = controller.createSearchParams();
+      searcher = std::thread([&adaptor, node, &job, &grid] {
+        QVExploreResultView* result = nullptr;
+        adaptor.searchAdvanced(node, false, nullptr, result);
+        node->Release();
+        job->setResultView(result);
+        if (result) result->Release();
+        QMetaObject::invokeMethod(&grid, [&job, &grid] { grid.asyncSearchDone(job.get()); }, Qt::QueuedConnection);
+      });
+    }
+
+    bool done = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (grid.count() == 0 && clock.elapsed() < 120000) return;
+      view.viewport()->update();
+      const Screen screen = CountScreen(grid, adaptor);
+      const bool complete = screen.visible > 0 && screen.pictures + screen.unavailable == screen.visible;
+      if (!complete && clock.elapsed() < 120000) return;
+      poll.stop();
+      done = complete;
+      if (complete) std::printf("first screen complete\n");
+      QJsonObject line{{"keys", grid.count()},
+                       {"visible", screen.visible},
+                       {"pictures", screen.pictures},
+                       {"unavailable", screen.unavailable},
+                       {"ms_to_first_screen", double(clock.elapsed())}};
+      std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+      std::fflush(stdout);
+      if (!shot.isEmpty()) view.window()->grab().save(shot);
+      if (!stay || !complete) app.quit();
+    });
+    poll.start();
+
+    std::unique_ptr<QSocketNotifier> term;
+    if (stay && ::pipe(gSignalPipe) == 0) {
+      std::signal(SIGTERM, OnTerm);
+      term = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
+      QObject::connect(term.get(), &QSocketNotifier::activated, &app, &QApplication::quit);
+    }
+    app.exec();
+    if (searcher.joinable()) searcher.join();
+    exitCode = done ? 0 : 1;
+    grid.deactivate();
+    grid.shutdown();
+    adaptor.shutdown();
+  }
+  QVPreviewSvc::shutdown();
+  QVExploreService::shutdown();
+  return exitCode;
+}
