@@ -8,7 +8,46 @@
 #include <string>
 #include <vector>
 
+// The functions of the libraries the decoder reads through, which it does not link: the caller
+// binds them by these names (LibRaw's thread-safe build and libjpeg, 6.2 interface) when it first
+// makes a source, so a process that never reads a camera file this way never loads them, nor
+// LibRaw's OpenMP runtime.
+#define QVIMAGEIO_LIBRAW_FUNCTIONS(X) \
+  X(libraw_init)                      \
+  X(libraw_open_file)                 \
+  X(libraw_set_dataerror_handler)     \
+  X(libraw_unpack)                    \
+  X(libraw_dcraw_process)             \
+  X(libraw_dcraw_make_mem_image)      \
+  X(libraw_unpack_thumb)              \
+  X(libraw_dcraw_make_mem_thumb)      \
+  X(libraw_dcraw_clear_mem)           \
+  X(libraw_close)
+#define QVIMAGEIO_JPEG_FUNCTIONS(X) \
+  X(jpeg_std_error)                 \
+  X(jpeg_CreateDecompress)          \
+  X(jpeg_mem_src)                   \
+  X(jpeg_read_header)               \
+  X(jpeg_start_decompress)          \
+  X(jpeg_read_scanlines)            \
+  X(jpeg_finish_decompress)         \
+  X(jpeg_destroy_decompress)
+
 namespace imageio {
+
+// The bound functions, one field per name above, in that order; every one must be set.
+struct LibRawFunctions {
+#define QVIMAGEIO_FIELD(name) void* name = nullptr;
+  QVIMAGEIO_LIBRAW_FUNCTIONS(QVIMAGEIO_FIELD)
+};
+struct JpegFunctions {
+  QVIMAGEIO_JPEG_FUNCTIONS(QVIMAGEIO_FIELD)
+#undef QVIMAGEIO_FIELD
+};
+struct Libraries {
+  LibRawFunctions raw;
+  JpegFunctions jpeg;
+};
 
 // What the decoder knows of one image. Optional values carry a has-flag; text is UTF-8 and
 // empty when unknown; orientation is the EXIF value, 0 when the file gives none.
@@ -46,8 +85,9 @@ struct Bitmap {
 
 class Source {
  public:
-  // Null when the file cannot be opened or is not an image the decoder knows.
-  static std::unique_ptr<Source> CreateWithPath(const std::string& path);
+  // Null when the file cannot be opened or is not an image the decoder knows. The libraries
+  // must outlive the source.
+  static std::unique_ptr<Source> CreateWithPath(const std::string& path, const Libraries& libraries);
   ~Source();
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
@@ -63,8 +103,9 @@ class Source {
   bool CreateImage(size_t index, int32_t bitsPerComponent, Bitmap* out) const;
 
  private:
-  explicit Source(std::string path);
+  Source(std::string path, const Libraries& libraries);
   std::string fPath;
+  const Libraries& fLibraries;
   size_t fCount = 0;
   Properties fProperties;
 };
