@@ -52,7 +52,9 @@ for pin in "" "taskset -c 0,1"; do
   # The first screen: 60 visible cells above the rest, warm and cold.
   echo "first screen (warm):"; $pin "$qp" bench raw --size 640x640 --threads "$w" --first-screen 60
   echo "first screen (--cold):"; $pin "$qp" bench raw --size 640x640 --threads "$w" --first-screen 60 --cold
-  ls raw | head -60 | sed 's|^|raw/|' > first60
+  # The first 60 in name order (no pipe into head: under pipefail its early end would stop the script).
+  visible=(raw/*)
+  printf '%s\n' "${visible[@]:0:60}" > first60
   echo "peer over the same 60 files:"
   hyperfine --runs "$runs" -n "exiftool + vipsthumbnail over 60 files$label" \
     "$pin bash -c 'rm -rf ref60 && mkdir ref60 && exiftool -q -b -PreviewImage -w! ref60/%f.%e.jpg \$(cat first60) && ls ref60/*.jpg | VIPS_CONCURRENCY=1 xargs -P $w -n 4 vipsthumbnail -s 640x640 -o $work/thumbs/%s.png'"

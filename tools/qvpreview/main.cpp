@@ -286,7 +286,8 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   }
   if (int rc = StartService(threads)) return rc;
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
-  Waiter waiter;
+  // The visible cells' jobs have a waiter of their own: their first screen ends when they have.
+  Waiter waiter, visibleWaiter;
   struct rusage before {};
   getrusage(RUSAGE_SELF, &before);
   QElapsedTimer clock;
@@ -296,11 +297,11 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   auto records = QueueFiles(catalogue, files, size, "fast", collection.get(), 10, &waiter);
   std::vector<std::unique_ptr<JobRecord>> visible;
   if (firstScreen > 0)
-    visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &waiter);
+    visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &visibleWaiter);
   service->resume();
   qint64 firstScreenMs = -1;
   if (!visible.empty()) {
-    WaitAll(&waiter, visible);
+    WaitAll(&visibleWaiter, visible);
     firstScreenMs = clock.elapsed();
   }
   WaitAll(&waiter, records);
