@@ -28,7 +28,7 @@ if [ "$jpegs" -gt 0 ]; then
   convert -seed 1 -size "$size" plasma:fractal -attenuate 0.3 +noise Gaussian -quality 92 jpeg/p0000.jpg
   for i in $(seq 1 $((jpegs - 1))); do cp jpeg/p0000.jpg "jpeg/p$(printf %04d "$i").jpg"; done
 fi
-cores=$(getconf _NPROCESSORS_ONLN)
+cores=$(nproc)  # the processors this run may use (taskset narrows them)
 workers=$(( cores >= 3 ? cores - 2 : 1 ))
 bench_machine
 echo "$count raw files of $(du -sh raw | cut -f1), previews $size, $workers workers"
