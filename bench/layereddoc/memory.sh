@@ -39,13 +39,17 @@ if [ "$need_mb" -gt "$((free_mb - 1024))" ]; then
   exit 1
 fi
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
-args=(-size "${w}x${h}" gradient:white-black -type TrueColorAlpha -depth 8)
+# The first picture is in colour: ImageMagick writes the whole file in grey (two channels a layer)
+# when that one is grey, whatever -type the layers ask for.
+args=(-size "${w}x${h}" gradient:white-orange -type TrueColorAlpha -depth 8)
 for ((i = 0; i < layers; i++)); do
   args+=("(" -size "${w}x${h}" "gradient:${colours[$((i % ${#colours[@]}))]}" -set label "Layer $((i + 1))"
          -type TrueColorAlpha -depth 8 ")")
 done
 "$convert" "${args[@]}" -compress RLE layers.psd
 bench_machine
+mode=$(od -An -tu1 -j24 -N2 layers.psd | awk '{ print $1 * 256 + $2 }')
+[ "$mode" = 3 ] || { echo "ImageMagick wrote colour mode $mode, not RGB (3)" >&2; exit 1; }
 echo "layers.psd: $layers layers of ${w} x ${h} RGBA 8-bit, $(stat -c %s layers.psd) bytes; budget ${budget} MB"
 # peak NAME COMMAND...: the command's peak resident set in MB and its wall time.
 peak() {
