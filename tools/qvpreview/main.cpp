@@ -101,6 +101,9 @@ struct Waiter {
   std::mutex lock;
   std::condition_variable done;
   int outstanding = 0;
+  // The pictures are kept for writing out; a benchmark drops them, so that its peak memory is the
+  // service's and not a copy of every preview it made.
+  bool keepPictures = true;
 };
 
 struct JobRecord {
@@ -153,7 +156,7 @@ std::vector<std::unique_ptr<JobRecord>> QueueFiles(QVExploreService* catalogue, 
       if (raw->finished) return;
       raw->result = info.result;
       raw->state = info.state;
-      raw->picture = info.picture;
+      if (waiter->keepPictures) raw->picture = info.picture;
       raw->serial = info.serial;
       // The last state or an error; a first state a better one does not follow ends in WaitAll.
       const bool last = info.result != 0 || info.fsmState >= lastState;
@@ -288,6 +291,7 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
   // The visible cells' jobs have a waiter of their own: their first screen ends when they have.
   Waiter waiter, visibleWaiter;
+  waiter.keepPictures = visibleWaiter.keepPictures = false;
   struct rusage before {};
   getrusage(RUSAGE_SELF, &before);
   QElapsedTimer clock;
