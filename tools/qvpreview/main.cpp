@@ -303,6 +303,8 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   if (firstScreen > 0)
     visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &visibleWaiter);
   service->resume();
+  // Queueing includes each file's catalogue key, made on first sight: a catalogued folder has them.
+  const qint64 queuedMs = clock.elapsed();
   qint64 firstScreenMs = -1;
   if (!visible.empty()) {
     WaitAll(&visibleWaiter, visible);
@@ -330,6 +332,7 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
                     {"files_per_s", seconds > 0 ? files.size() / seconds : 0.0},
                     {"p50_ms", percentile(0.5)},
                     {"p99_ms", percentile(0.99)},
+                    {"queued_ms", queuedMs},
                     {"first_screen_ms", firstScreenMs},
                     {"cpu_s", cpu},
                     {"max_rss_mb", double(after.ru_maxrss) / 1024.0},
