@@ -16,6 +16,19 @@ bench_build() {
   [ -x "$qv" ] || { echo "qvtool is not built in $build (build the qvtool target)" >&2; exit 1; }
 }
 
+# The source tree, found when this file is sourced (before a script changes folder).
+bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# bench_testdata: sets `testdata` to the shared test files: ZELK_TESTDATA_DIR when set, else the
+# nearest shared/testdata folder above the source tree (a worktree may lie deeper than a clone).
+bench_testdata() {
+  local dir
+  if [ -n "${ZELK_TESTDATA_DIR:-}" ]; then testdata=$ZELK_TESTDATA_DIR; return; fi
+  dir=$bench_root
+  while [ "$dir" != / ] && [ ! -d "$dir/shared/testdata" ]; do dir=$(dirname "$dir"); done
+  testdata=$dir/shared/testdata
+}
+
 # bench_require "DEBIAN PACKAGES" TOOL...: stops when one of the tools is not on PATH.
 bench_require() {
   local packages=$1 tool

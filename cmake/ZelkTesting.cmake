@@ -1,6 +1,20 @@
 # Test helpers: one GoogleTest binary per test folder, labelled by component.
 include(GoogleTest)
 
+# The shared test files: ../shared/testdata beside the source tree, else the nearest shared/testdata
+# folder above it (a worktree may lie deeper than a clone), unless ZELK_TESTDATA_DIR names one.
+if(NOT ZELK_TESTDATA_DIR)
+  set(ZELK_TESTDATA_DIR ${PROJECT_SOURCE_DIR}/../shared/testdata)
+  get_filename_component(_dir ${PROJECT_SOURCE_DIR} DIRECTORY)
+  while(NOT IS_DIRECTORY ${ZELK_TESTDATA_DIR} AND NOT _dir STREQUAL "/")
+    get_filename_component(_dir ${_dir} DIRECTORY)
+    if(IS_DIRECTORY ${_dir}/shared/testdata)
+      set(ZELK_TESTDATA_DIR ${_dir}/shared/testdata)
+    endif()
+  endwhile()
+endif()
+set(ZELK_TESTDATA_DIR ${ZELK_TESTDATA_DIR} CACHE PATH "The shared test files (shared/testdata)")
+
 # The helpers of core/tests/common (a private ZELK_HOME, log capture, files) for the test
 # trees outside the core.
 add_library(ZelkCoreTestSupport INTERFACE)
@@ -101,7 +115,7 @@ function(zelk_add_test_dir dir)
     set_property(GLOBAL APPEND PROPERTY ZELK_TSAN_TESTS ${_name})
   endif()
   target_compile_definitions(${_name} PRIVATE ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                             ZELK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+                             ZELK_TESTDATA_DIR="${ZELK_TESTDATA_DIR}")
   # Every test also gets a ZELK_HOME inside the build tree, so that one which forgets to
   # make its own temporary home still never touches the real one.
   set(_home ${CMAKE_BINARY_DIR}/test-home)

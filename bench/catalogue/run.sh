@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cataloguing as a whole command: `qvcatalog add` on JPEGS generated JPEGs and RAWS raw files
-# (copies of ../shared/testdata's camera samples under new names) against exiftool's batch read
+# (copies of the shared test files' camera samples under new names) against exiftool's batch read
 # of the same folder (`exiftool -j -r -fast2`), each run on a new catalogue.
 # Usage: bench/catalogue/run.sh BUILD-FOLDER [JPEGS] [RAWS] [RUNS]   (a release tree)
 set -euo pipefail
@@ -15,7 +15,8 @@ qc="$build/tools/qvcatalog/qvcatalog"
 [ -x "$qc" ] || { echo "qvcatalog is not built in $build (build the qvcatalog target)" >&2; exit 1; }
 bench_require "hyperfine, libimage-exiftool-perl, imagemagick" hyperfine exiftool convert
 bench_work
-samples="$here/../../../shared/testdata/exiftool-images"
+bench_testdata
+samples="$testdata/exiftool-images"
 mkdir -p photos/jpeg photos/raw
 convert -size 64x48 xc:gray photos/seed.jpg
 exiftool -q -overwrite_original -Make=Zelk -Model=T1 -DateTimeOriginal='2021:07:04 10:11:12' photos/seed.jpg

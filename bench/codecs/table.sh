@@ -36,7 +36,8 @@ PY
 cjpeg -quality 92 -outfile in.jpg in.ppm
 vips copy in.ppm in.png
 vips copy in16.ppm "in16.tif[compression=deflate,tile,tile-width=256,tile-height=256]"
-meta=$root/../shared/testdata/exiftool-images/Canon.jpg
+bench_testdata
+meta=$testdata/exiftool-images/Canon.jpg
 [ -f "$meta" ] || meta=in.jpg
 
 bench_machine

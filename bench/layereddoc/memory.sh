@@ -20,26 +20,36 @@ bench_work
 w=${size%x*}
 h=${size#*x}
 # ImageMagick holds every layer at 16 bits per sample (8 bytes a pixel) in its pixel cache, which
-# its resource policy caps (Debian's: 256 MiB of memory and 1 GiB of disk): a PSD larger than that
-# cannot be made in one command. Say so before starting.
-export MAGICK_TMPDIR="$work"
-cache_mb=$(identify -list resource | awk '$1 ~ /^(Memory|Disk):$/ {v=$2; u=v; gsub(/[0-9.]/, "", u);
-  gsub(/[^0-9.]/, "", v); m = (u == "GiB") ? v * 1024 : (u == "MiB") ? v : (u == "KiB") ? v / 1024 : v;
-  t += m} END {printf "%d", t}')
+# its resource policy caps (Debian's: 256 MiB of memory and 1 GiB of disk). A policy of the work
+# folder's own keeps the memory at 1 GiB and lets the rest go to a disk cache in the work folder.
+export MAGICK_TMPDIR="$work" MAGICK_CONFIGURE_PATH="$work/magick"
 need_mb=$(((layers + 1) * w * h * 8 / 1048576))
-if [ "$need_mb" -gt "$cache_mb" ]; then
-  echo "ImageMagick's pixel cache allows ${cache_mb} MB; ${layers} layers of ${w} x ${h} need ${need_mb} MB" \
-    "(give fewer layers or a smaller size, or a resource policy that allows more)" >&2
+mkdir -p "$work/magick"
+cat >"$work/magick/policy.xml" <<EOF
+<policymap>
+  <policy domain="resource" name="memory" value="1GiB"/>
+  <policy domain="resource" name="map" value="1GiB"/>
+  <policy domain="resource" name="disk" value="$((need_mb + 1024))MiB"/>
+  <policy domain="resource" name="area" value="$(((layers + 1) * w * h * 2))"/>
+</policymap>
+EOF
+free_mb=$(df -Pm "$work" | awk 'NR == 2 { print $4 }')
+if [ "$need_mb" -gt "$((free_mb - 1024))" ]; then
+  echo "${layers} layers of ${w} x ${h} need ${need_mb} MB of ImageMagick's disk cache; $work has ${free_mb} MB free" >&2
   exit 1
 fi
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
-args=(-size "${w}x${h}" gradient:white-black -type TrueColorAlpha -depth 8)
+# The first picture is in colour: ImageMagick writes the whole file in grey (two channels a layer)
+# when that one is grey, whatever -type the layers ask for.
+args=(-size "${w}x${h}" gradient:white-orange -type TrueColorAlpha -depth 8)
 for ((i = 0; i < layers; i++)); do
   args+=("(" -size "${w}x${h}" "gradient:${colours[$((i % ${#colours[@]}))]}" -set label "Layer $((i + 1))"
          -type TrueColorAlpha -depth 8 ")")
 done
 "$convert" "${args[@]}" -compress RLE layers.psd
 bench_machine
+mode=$(od -An -tu1 -j24 -N2 layers.psd | awk '{ print $1 * 256 + $2 }')
+[ "$mode" = 3 ] || { echo "ImageMagick wrote colour mode $mode, not RGB (3)" >&2; exit 1; }
 echo "layers.psd: $layers layers of ${w} x ${h} RGBA 8-bit, $(stat -c %s layers.psd) bytes; budget ${budget} MB"
 # peak NAME COMMAND...: the command's peak resident set in MB and its wall time.
 peak() {

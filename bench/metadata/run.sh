@@ -17,7 +17,8 @@ bench_build "run.sh BUILD-FOLDER [CORE] [RUNS]" "${1:-}"
 core=${2:-3}
 runs=${3:-5}
 bench_require "hyperfine, exiv2, libimage-exiftool-perl" hyperfine exiv2 exiftool taskset
-images=$top/../shared/testdata/exiftool-images
+bench_testdata
+images=$testdata/exiftool-images
 [ -d "$images" ] || { echo "the shared test data is missing: $images"; exit 1; }
 bench_work
 mkdir -p set

@@ -4,6 +4,7 @@
 # of CORE_SETS; the bare-window peer the same way. Medians of:
 #   T_splash  trace "show splash screen end>"           T_ready  trace "did finish launching end>"
 #   G         longest main-thread stall until T_ready + 1 s (the trace's "stall" line)
+#   DFL       the window's start-up steps: "did finish launching begin>" to its "end>"
 #   quit      SIGTERM to the exit of the process
 # and, once per set, RSS/Pss 5 s after T_ready and the CPU time of the 10 s after that.
 # Hand-over: a second start with two files while the first runs, from its launch to its exit
@@ -64,7 +65,7 @@ quit_ms() {  # PID
 run_vintrel() {  # CORES MODE
   cores=$1
   mode=$2
-  : >"$work/splash" && : >"$work/ready" && : >"$work/stall" && : >"$work/quit"
+  : >"$work/splash" && : >"$work/ready" && : >"$work/stall" && : >"$work/quit" && : >"$work/dfl"
   idle="-"
   home="$work/warm-home"
   if [ "$mode" = warm ]; then rm -rf "$home"; fi
@@ -81,6 +82,8 @@ run_vintrel() {  # CORES MODE
       grep -F "show splash screen end>" "$work/trace" | awk '{ print $1 }' >>"$work/splash"
       grep -F "did finish launching end>" "$work/trace" | awk '{ print $1 }' >>"$work/ready"
       grep -F " stall " "$work/trace" | awk '{ print $3 }' >>"$work/stall"
+      awk '/did finish launching begin>/ { b = $1 } /did finish launching end>/ { print $1 - b }' "$work/trace" \
+        >>"$work/dfl"
       if [ "$i" -eq 1 ]; then idle=$(idle_figures "$pid"); fi
       quit_ms "$pid" >>"$work/quit"
     else
@@ -90,8 +93,8 @@ run_vintrel() {  # CORES MODE
     i=$((i + 1))
   done
   set -- $idle
-  printf "%-8s %-5s %8s %8s %6s %7s %9s %9s %8s\n" "$cores" "$mode" "$(median <"$work/splash")" \
-    "$(median <"$work/ready")" "$(median <"$work/stall")" "$(median <"$work/quit")" \
+  printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s\n" "$cores" "$mode" "$(median <"$work/splash")" \
+    "$(median <"$work/ready")" "$(median <"$work/stall")" "$(median <"$work/dfl")" "$(median <"$work/quit")" \
     "$(( ${1:-0} / 1024 ))MB" "$(( ${2:-0} / 1024 ))MB" "${3:--}ms"
 }
 
@@ -179,7 +182,7 @@ run_peer() {  # CORES ARGS...
 }
 
 echo "Vintrel: $RUNS launches per row, medians (ms since the process started; RSS/Pss/CPU once per row)"
-printf "%-8s %-5s %8s %8s %6s %7s %9s %9s %8s\n" cores mode T_splash T_ready G quit RSS Pss CPU/10s
+printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s\n" cores mode T_splash T_ready G DFL quit RSS Pss CPU/10s
 for cores in $CORE_SETS; do
   run_vintrel "$cores" cold
   run_vintrel "$cores" warm

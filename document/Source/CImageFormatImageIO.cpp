@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CImageDoc.h"
+#include "CImageFormatImageIOLibraries.h"
 #include "CImageLayer.h"
 #include "DocResultCodes.h"
 #include "ImageFormatFactory.h"
@@ -95,7 +96,9 @@ int CImageFormatImageIO::Open(CFURLRef url, CFStringRef mode) {
   SetFilePath(url);
   // The decoder opens the file with LibRaw: only a container that holds together goes there.
   if (int err = RawContainerCheck::CheckFile(url)) return err;
-  fSource = imageio::Source::CreateWithPath(path);
+  const imageio::Libraries* libraries = nullptr;
+  if (int err = ImageIOBindLibraries(&libraries)) return err;
+  fSource = imageio::Source::CreateWithPath(path, *libraries);
   return fSource ? 0 : -1;
 }
 

@@ -101,6 +101,9 @@ struct Waiter {
   std::mutex lock;
   std::condition_variable done;
   int outstanding = 0;
+  // The pictures are kept for writing out; a benchmark drops them, so that its peak memory is the
+  // service's and not a copy of every preview it made.
+  bool keepPictures = true;
 };
 
 struct JobRecord {
@@ -153,7 +156,7 @@ std::vector<std::unique_ptr<JobRecord>> QueueFiles(QVExploreService* catalogue, 
       if (raw->finished) return;
       raw->result = info.result;
       raw->state = info.state;
-      raw->picture = info.picture;
+      if (waiter->keepPictures) raw->picture = info.picture;
       raw->serial = info.serial;
       // The last state or an error; a first state a better one does not follow ends in WaitAll.
       const bool last = info.result != 0 || info.fsmState >= lastState;
@@ -286,7 +289,9 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   }
   if (int rc = StartService(threads)) return rc;
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
-  Waiter waiter;
+  // The visible cells' jobs have a waiter of their own: their first screen ends when they have.
+  Waiter waiter, visibleWaiter;
+  waiter.keepPictures = visibleWaiter.keepPictures = false;
   struct rusage before {};
   getrusage(RUSAGE_SELF, &before);
   QElapsedTimer clock;
@@ -296,11 +301,13 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
   auto records = QueueFiles(catalogue, files, size, "fast", collection.get(), 10, &waiter);
   std::vector<std::unique_ptr<JobRecord>> visible;
   if (firstScreen > 0)
-    visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &waiter);
+    visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &visibleWaiter);
   service->resume();
+  // Queueing includes each file's catalogue key, made on first sight: a catalogued folder has them.
+  const qint64 queuedMs = clock.elapsed();
   qint64 firstScreenMs = -1;
   if (!visible.empty()) {
-    WaitAll(&waiter, visible);
+    WaitAll(&visibleWaiter, visible);
     firstScreenMs = clock.elapsed();
   }
   WaitAll(&waiter, records);
@@ -325,6 +332,7 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
                     {"files_per_s", seconds > 0 ? files.size() / seconds : 0.0},
                     {"p50_ms", percentile(0.5)},
                     {"p99_ms", percentile(0.99)},
+                    {"queued_ms", queuedMs},
                     {"first_screen_ms", firstScreenMs},
                     {"cpu_s", cpu},
                     {"max_rss_mb", double(after.ru_maxrss) / 1024.0},

@@ -24,7 +24,10 @@ SUITE_FILES = [f for f in ["CanonRaw.cr2", "Nikon.nef", "DNG.dng", "CanonRaw.cr3
                            "FujiFilm.raf", "Minolta.mrw"] if f.lower().endswith(EXTENSIONS)]
 # The picture size is compared for these; a RAF file's comes from the camera's row of the size
 # table, not from the sensor area exiftool reports.
-SIZE_CHECKED = (".cr3", ".crw", ".orf", ".rw2", ".srw", ".pef", ".mrw", ".gpr")
+SIZE_CHECKED = (".cr3", ".crw", ".orf", ".rw2", ".srw", ".pef", ".mrw", ".gpr", ".nrw", ".rwl")
+# Sizes that come from the sensor as the raw library reads it, turned upright when the camera was
+# held sideways (exiftool gives them as stored).
+SIZE_FROM_SENSOR = (".nrw", ".rwl")
 # MRW files give metadata and size only: the maker note's preview exiftool names is not located.
 METADATA_ONLY = (".mrw",)
 # Samsung's cameras write their make in capitals; the make shown is the maker's name.
@@ -264,7 +267,10 @@ def check(path, generated, expected_slots, expected_orientation=None):
     size = theirs.get("ImageSize")
     if size and path.lower().endswith(SIZE_CHECKED):
         ours = [summary.get("width"), summary.get("height")]
-        if ours != [int(v) for v in str(size).split()]:
+        upright = [int(v) for v in str(size).replace("x", " ").split()]
+        if path.lower().endswith(SIZE_FROM_SENSOR) and summary.get("cameraOrientation") in (6, 8):
+            upright.reverse()
+        if ours != upright:
             fail(path, "size %r, exiftool %r" % (ours, size))
     if generated and not os.path.basename(path).startswith("fault-"):
         same_bytes_as_exiftool(path, blocks)

@@ -1,7 +1,7 @@
 # `qvtool previews` against exiftool on the exiftool suite's raw files and on rawgen.py's files:
 # located blocks, extracted bytes, the metadata summary and the slots of the preview read.
 set(_previews_check /usr/bin/python3 ${ZELK_TEST_DIR}/previews_crosscheck.py $<TARGET_FILE:qvtool>
-                    ${PROJECT_SOURCE_DIR}/tests/fixtures/rawgen.py ${PROJECT_SOURCE_DIR}/../shared/testdata)
+                    ${PROJECT_SOURCE_DIR}/tests/fixtures/rawgen.py ${ZELK_TESTDATA_DIR})
 add_test(NAME document_previews_exiftool_crosscheck_dng COMMAND ${_previews_check} dng)
 add_test(NAME document_previews_exiftool_crosscheck_makers COMMAND ${_previews_check} cr2 nef arw)
 add_test(NAME document_previews_exiftool_crosscheck_canon_olympus COMMAND ${_previews_check} cr3 crw orf)

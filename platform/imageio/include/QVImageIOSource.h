@@ -8,7 +8,32 @@
 #include <string>
 #include <vector>
 
+// The functions of LibRaw (its thread-safe build) the decoder reads through, which it does not
+// link: the caller binds them by these names when it first makes a source, so a process that never
+// reads a camera file this way never loads LibRaw, nor its OpenMP runtime.
+#define QVIMAGEIO_LIBRAW_FUNCTIONS(X) \
+  X(libraw_init)                      \
+  X(libraw_open_file)                 \
+  X(libraw_set_dataerror_handler)     \
+  X(libraw_unpack)                    \
+  X(libraw_dcraw_process)             \
+  X(libraw_dcraw_make_mem_image)      \
+  X(libraw_unpack_thumb)              \
+  X(libraw_dcraw_make_mem_thumb)      \
+  X(libraw_dcraw_clear_mem)           \
+  X(libraw_close)
+
 namespace imageio {
+
+// The bound functions, one field per name above, in that order; every one must be set.
+struct LibRawFunctions {
+#define QVIMAGEIO_FIELD(name) void* name = nullptr;
+  QVIMAGEIO_LIBRAW_FUNCTIONS(QVIMAGEIO_FIELD)
+#undef QVIMAGEIO_FIELD
+};
+struct Libraries {
+  LibRawFunctions raw;
+};
 
 // What the decoder knows of one image. Optional values carry a has-flag; text is UTF-8 and
 // empty when unknown; orientation is the EXIF value, 0 when the file gives none.
@@ -46,8 +71,9 @@ struct Bitmap {
 
 class Source {
  public:
-  // Null when the file cannot be opened or is not an image the decoder knows.
-  static std::unique_ptr<Source> CreateWithPath(const std::string& path);
+  // Null when the file cannot be opened or is not an image the decoder knows. The libraries
+  // must outlive the source.
+  static std::unique_ptr<Source> CreateWithPath(const std::string& path, const Libraries& libraries);
   ~Source();
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
@@ -63,8 +89,9 @@ class Source {
   bool CreateImage(size_t index, int32_t bitsPerComponent, Bitmap* out) const;
 
  private:
-  explicit Source(std::string path);
+  Source(std::string path, const Libraries& libraries);
   std::string fPath;
+  const Libraries& fLibraries;
   size_t fCount = 0;
   Properties fProperties;
 };

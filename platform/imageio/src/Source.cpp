@@ -1,5 +1,5 @@
-// The system image decoder over LibRaw: every call opens the file in its own LibRaw object,
-// so sources may be used from several threads.
+// The system image decoder over LibRaw's C interface (bound by the caller): every call opens
+// the file in its own LibRaw object, so sources may be used from several threads.
 #include <libraw/libraw.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "Bound.h"
 #include "JpegThumbnail.h"
 #include "QVImageIOSource.h"
 #include "Resample.h"
@@ -14,17 +15,47 @@
 namespace imageio {
 namespace {
 
-struct MemImageDeleter {
-  void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
-};
-using MemImage = std::unique_ptr<libraw_processed_image_t, MemImageDeleter>;
+// One file opened in its own LibRaw object, closed with it.
+class RawFile {
+ public:
+  RawFile(const LibRawFunctions& functions, const std::string& path) : fFunctions(functions) {
+    fData = IMAGEIO_BOUND(fFunctions, libraw_init)(LIBRAW_OPTIONS_NONE);
+    if (!fData) return;
+    // Damaged data is reported by the answers.
+    IMAGEIO_BOUND(fFunctions, libraw_set_dataerror_handler)(fData, nullptr, nullptr);
+    if (IMAGEIO_BOUND(fFunctions, libraw_open_file)(fData, path.c_str()) != LIBRAW_SUCCESS) Close();
+  }
+  ~RawFile() { Close(); }
+  RawFile(const RawFile&) = delete;
+  RawFile& operator=(const RawFile&) = delete;
 
-std::unique_ptr<LibRaw> OpenRaw(const std::string& path) {
-  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
-  raw->set_dataerror_handler(nullptr, nullptr);  // damaged data is reported by the answers
-  if (raw->open_file(path.c_str()) != LIBRAW_SUCCESS) return nullptr;
-  return raw;
-}
+  // None when the file did not open.
+  libraw_data_t* Data() const { return fData; }
+
+ private:
+  void Close() {
+    if (fData) IMAGEIO_BOUND(fFunctions, libraw_close)(fData);
+    fData = nullptr;
+  }
+  const LibRawFunctions& fFunctions;
+  libraw_data_t* fData = nullptr;
+};
+
+// A processed image of LibRaw's, freed by LibRaw.
+class MemImage {
+ public:
+  MemImage(const LibRawFunctions& functions, libraw_processed_image_t* image) : fFunctions(functions), fImage(image) {}
+  ~MemImage() {
+    if (fImage) IMAGEIO_BOUND(fFunctions, libraw_dcraw_clear_mem)(fImage);
+  }
+  MemImage(const MemImage&) = delete;
+  MemImage& operator=(const MemImage&) = delete;
+  const libraw_processed_image_t* get() const { return fImage; }
+
+ private:
+  const LibRawFunctions& fFunctions;
+  libraw_processed_image_t* fImage;
+};
 
 // LibRaw's flip (0, 3, 5, 6) as an EXIF orientation.
 int32_t OrientationFromFlip(int flip) {
@@ -68,40 +99,54 @@ bool FromMemImage(const libraw_processed_image_t* image, Bitmap* out) {
   return true;
 }
 
-bool Process(const std::string& path, int32_t bits, bool halfSize, Bitmap* out) {
-  auto raw = OpenRaw(path);
-  if (!raw) return false;
-  raw->imgdata.params.output_bps = bits;
-  raw->imgdata.params.user_flip = 0;     // as stored: the caller turns it
-  raw->imgdata.params.output_color = 1;  // sRGB
-  raw->imgdata.params.half_size = halfSize ? 1 : 0;
-  if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return false;
+bool Process(const LibRawFunctions& functions, const std::string& path, int32_t bits, bool halfSize, Bitmap* out) {
+  RawFile raw(functions, path);
+  libraw_data_t* data = raw.Data();
+  if (!data) return false;
+  data->params.output_bps = bits;
+  data->params.user_flip = 0;     // as stored: the caller turns it
+  data->params.output_color = 1;  // sRGB
+  data->params.half_size = halfSize ? 1 : 0;
+  if (IMAGEIO_BOUND(functions, libraw_unpack)(data) != LIBRAW_SUCCESS ||
+      IMAGEIO_BOUND(functions, libraw_dcraw_process)(data) != LIBRAW_SUCCESS)
+    return false;
   int err = 0;
-  MemImage image(raw->dcraw_make_mem_image(&err));
+  MemImage image(functions, IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_image)(data, &err));
   return err == LIBRAW_SUCCESS && FromMemImage(image.get(), out);
 }
 
-bool EmbeddedThumbnail(const std::string& path, int32_t maxPixelSize, Bitmap* out) {
-  auto raw = OpenRaw(path);
-  if (!raw || raw->unpack_thumb() != LIBRAW_SUCCESS) return false;
+bool EmbeddedThumbnail(const Libraries& libraries, const std::string& path, int32_t maxPixelSize, Bitmap* out) {
+  const LibRawFunctions& functions = libraries.raw;
+  RawFile raw(functions, path);
+  libraw_data_t* data = raw.Data();
+  if (!data || IMAGEIO_BOUND(functions, libraw_unpack_thumb)(data) != LIBRAW_SUCCESS) return false;
   int err = 0;
-  MemImage thumb(raw->dcraw_make_mem_thumb(&err));
-  if (err != LIBRAW_SUCCESS || !thumb) return false;
-  if (thumb->type == LIBRAW_IMAGE_JPEG) return DecodeJpegThumbnail(thumb->data, thumb->data_size, maxPixelSize, out);
+  MemImage thumb(functions, IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_thumb)(data, &err));
+  if (err != LIBRAW_SUCCESS || !thumb.get()) return false;
+  if (thumb.get()->type == LIBRAW_IMAGE_JPEG)
+    return DecodeJpegThumbnail(thumb.get()->data, thumb.get()->data_size, maxPixelSize, out);
   return FromMemImage(thumb.get(), out);
+}
+
+// Every function of LibRaw was bound.
+bool Complete(const Libraries& libraries) {
+#define IMAGEIO_SET(name) && libraries.raw.name
+  return true QVIMAGEIO_LIBRAW_FUNCTIONS(IMAGEIO_SET);
+#undef IMAGEIO_SET
 }
 
 }  // namespace
 
-Source::Source(std::string path) : fPath(std::move(path)) {}
+Source::Source(std::string path, const Libraries& libraries) : fPath(std::move(path)), fLibraries(libraries) {}
 Source::~Source() = default;
 
-std::unique_ptr<Source> Source::CreateWithPath(const std::string& path) {
-  auto raw = OpenRaw(path);
-  if (!raw) return nullptr;
-  const auto& d = raw->imgdata;
+std::unique_ptr<Source> Source::CreateWithPath(const std::string& path, const Libraries& libraries) {
+  if (!Complete(libraries)) return nullptr;
+  RawFile raw(libraries.raw, path);
+  if (!raw.Data()) return nullptr;
+  const libraw_data_t& d = *raw.Data();
   if (d.sizes.width == 0 || d.sizes.height == 0) return nullptr;
-  std::unique_ptr<Source> source(new Source(path));
+  std::unique_ptr<Source> source(new Source(path, libraries));
   source->fCount = 1;
   Properties& p = source->fProperties;
   p.pixelWidth = d.sizes.width;
@@ -152,7 +197,8 @@ bool Source::CopyProperties(size_t index, Properties* out) const {
 bool Source::CreateThumbnail(size_t index, int32_t maxPixelSize, bool fromImageIfAbsent, Bitmap* out) const {
   if (index >= fCount || !out || maxPixelSize < 1) return false;
   Bitmap rgb;
-  if (!EmbeddedThumbnail(fPath, maxPixelSize, &rgb) && !(fromImageIfAbsent && Process(fPath, 8, true, &rgb)))
+  if (!EmbeddedThumbnail(fLibraries, fPath, maxPixelSize, &rgb) &&
+      !(fromImageIfAbsent && Process(fLibraries.raw, fPath, 8, true, &rgb)))
     return false;
   if (rgb.bitsPerComponent != 8) return false;
   return ResampleToXRGB(rgb, maxPixelSize, out);
@@ -160,7 +206,7 @@ bool Source::CreateThumbnail(size_t index, int32_t maxPixelSize, bool fromImageI
 
 bool Source::CreateImage(size_t index, int32_t bitsPerComponent, Bitmap* out) const {
   if (index >= fCount || !out || (bitsPerComponent != 8 && bitsPerComponent != 16)) return false;
-  return Process(fPath, bitsPerComponent, false, out);
+  return Process(fLibraries.raw, fPath, bitsPerComponent, false, out);
 }
 
 }  // namespace imageio

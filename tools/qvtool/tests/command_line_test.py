@@ -22,7 +22,9 @@
 - `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
   would get), and never put a file in its place;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
-  a Minolta MRW file gives its metadata and size but no preview block.
+  a Minolta MRW file gives its metadata and size but no preview block;
+- the tool's start, and JPEG, PNG and TIFF reads and writes, load none of the libraries bound on
+  first use by the readers that need them (LibRaw and its OpenMP runtime, libheif, OpenJPEG).
 
 Usage: command_line_test.py QVTOOL
 """
@@ -530,6 +532,37 @@ def test_previews_extract(folder, failures):
             check(f.read() == expected[name], f"{name}: --extract full --out-dir", failures)
 
 
+def loaded_libraries(args):
+    """The shared libraries a run of the tool loads, as the dynamic loader reports them."""
+    env = {**os.environ, "LD_DEBUG": "files"}
+    result = run(args, env=env)
+    names = set()
+    for line in result.stderr.splitlines():
+        at = line.find("file=")
+        if at >= 0 and " [" in line[at:]:
+            names.add(os.path.basename(line[at + 5:line.index(" [", at)]))
+    return result, names
+
+
+def test_codecs_load_on_first_use(folder, failures):
+    """Everyday codecs and the bare start leave the raw, HEIC and JPEG 2000 libraries unloaded."""
+    lazy = ("libraw_r.so", "libomp.so", "libheif.so", "libopenjp2.so")
+    source = os.path.join(folder, "lazy.png")
+    write(source, png(8, 6, bytes((i * 53) & 255 for i in range(8 * 6 * 3))))
+    jpg, tif = os.path.join(folder, "lazy.jpg"), os.path.join(folder, "lazy.tif")
+    runs = [["--help"], ["convert", source, jpg, "--quality", "90"], ["decode", jpg, os.devnull],
+            ["decode", source, os.devnull], ["convert", source, tif, "--compression", "deflate"],
+            ["decode", tif, os.devnull]]
+    for args in runs:
+        result, names = loaded_libraries(args)
+        if not check(result.returncode == 0 and names, f"{' '.join(args[:1])} runs and the loader names its "
+                     f"libraries ({result.returncode})", failures):
+            continue
+        early = sorted(n for n in names if n.startswith(lazy))
+        check(not early, f"{args[0]} of {os.path.basename(args[1]) if len(args) > 1 else 'nothing'} loads none of "
+              f"the libraries bound on first use: {early}", failures)
+
+
 def main():
     global QVTOOL
     if len(sys.argv) != 2:
@@ -548,6 +581,7 @@ def main():
         test_large_decode_within_memory(folder, failures)
         test_previews_placeholders(folder, failures)
         test_convert_netpbm_to_tiff(folder, failures)
+        test_codecs_load_on_first_use(folder, failures)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
