@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "QVStructureLimits.h"
@@ -68,6 +69,12 @@ std::string Hidden(int n) {
          "]]></t:c></rdf:Description>" + kBoundsTail;
 }
 
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 TEST(QVXMPBounds, PacketsPastABoundAreRefusedBeforeParsing) {
   ASSERT_EQ(QVXMPInit(), 0);
   const int deepest = kQVXMPMaxDepth - 4;  // levels of arrays the envelope leaves
@@ -95,10 +102,11 @@ TEST(QVXMPBounds, PacketsPastABoundAreRefusedBeforeParsing) {
   for (const Case& c : cases) {
     QVXMPRef x = QVXMPCreate();
     ASSERT_NE(x, nullptr);
-    const auto start = std::chrono::steady_clock::now();
+    // The work is counted in this thread's processor time, which a busy machine does not stretch.
+    const auto start = ThreadCpuTime();
     EXPECT_EQ(QVXMPRead(x, c.text.data(), c.text.size()), c.result) << c.what;
     if (c.result != 0) {
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+      EXPECT_LT(ThreadCpuTime() - start, std::chrono::seconds(2)) << c.what;
       // The packet is left as it was: empty.
       CFDataRef out = nullptr;
       ASSERT_EQ(QVXMPWrite(x, &out), 0);
