@@ -11,6 +11,7 @@
 #include "BRSecondaryWindowController.h"
 #include "HMApplication.h"
 #include "HMConstants.h"
+#include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMLaunchServices.h"
 #include "HMMainWindowVolumeChangeListener.h"
@@ -266,6 +267,9 @@ HMMainWindow::~HMMainWindow() {
   if (mFileOpDelegateShared) HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegateShared);
   delete mFileOpDelegate;
   delete mFileOpDelegateShared;
+  // The document manager forgets the toolbox before it goes.
+  if (HMDocMgr::sharedInstance()->toolbox() == mToolbox.get()) HMDocMgr::sharedInstance()->setToolbox(nullptr);
+  mToolbox.reset();
   // The local server first releases requests still waiting for this thread, then closes.
   QVQtServer::sharedInstance()->shutdown();
   delete ui;
