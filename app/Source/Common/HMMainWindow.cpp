@@ -267,9 +267,8 @@ HMMainWindow::~HMMainWindow() {
   if (mFileOpDelegateShared) HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegateShared);
   delete mFileOpDelegate;
   delete mFileOpDelegateShared;
-  // The document manager forgets the toolbox before it goes.
+  // The document manager forgets the window's toolbox, which goes with the window's members.
   if (HMDocMgr::sharedInstance()->toolbox() == mToolbox.get()) HMDocMgr::sharedInstance()->setToolbox(nullptr);
-  mToolbox.reset();
   // The local server first releases requests still waiting for this thread, then closes.
   QVQtServer::sharedInstance()->shutdown();
   delete ui;
