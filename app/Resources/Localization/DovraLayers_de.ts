@@ -1,6 +1,33 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>HMCanvasSizeDialog</name>
+    <message>
+        <source>Canvas Size</source>
+        <translation>Arbeitsfläche</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Lock Proportions</source>
+        <translation>Proportionen beibehalten</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+</context>
+<context>
     <name>HMConfigDlg</name>
     <message>
         <source>Debug Dialog</source>
@@ -20,6 +47,61 @@
     <message>
         <source>FTPane</source>
         <translation>FTPane</translation>
+    </message>
+</context>
+<context>
+    <name>HMCustomSizesDialog</name>
+    <message>
+        <source>Custom Document Size Presets</source>
+        <translation>Eigene Dokumentgrößen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>unbenannt</translation>
+    </message>
+    <message>
+        <source> copy</source>
+        <translation> Kopie</translation>
+    </message>
+    <message>
+        <source>Missing Values</source>
+        <translation>Fehlende Werte</translation>
+    </message>
+    <message>
+        <source>One or more values must be entered before exiting.</source>
+        <translation>Vor dem Schließen müssen ein oder mehrere Werte eingegeben werden.</translation>
+    </message>
+    <message>
+        <source>The preset name "%1" is a duplicate.  Please create unique preset name.</source>
+        <translation>Der Vorgabenname „%1“ ist bereits vergeben.  Bitte geben Sie einen eindeutigen Vorgabennamen ein.</translation>
     </message>
 </context>
 <context>
@@ -863,6 +945,37 @@
     <message>
         <source>pixels</source>
         <translation>Pixel</translation>
+    </message>
+</context>
+<context>
+    <name>KTZCropPresets</name>
+    <message>
+        <source>Freeform</source>
+        <translation>Freiform</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>Seitenverhältnis</translation>
     </message>
 </context>
 <context>

@@ -276,10 +276,8 @@ bool HMCustomSizesDialog::checkForDuplicatePresetName(int row) {
   }
   QVProductRef product = QVProductGetProduct(kQVProductDevelop, nullptr);
   const QString title = product ? QVQtCF::toQString(QVProductGetName(product)) : QString();
-  ZarvoMessageBox box(title,
-                      QStringLiteral("The preset name \"") + candidate +
-                          QStringLiteral("\" is a duplicate.  Please create unique preset name."),
-                      this);
+  ZarvoMessageBox box(
+      title, tr("The preset name \"%1\" is a duplicate.  Please create unique preset name.").arg(candidate), this);
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();

@@ -66,6 +66,7 @@ class HMDocMgr : public QObject {
   HMDoc* previousOpenDoc() const;
   void setHomePluginID(const QString& id);
   void setToolbox(HMToolbox* toolbox) { fToolbox = toolbox; }
+  HMToolbox* toolbox() const { return fToolbox; }
 
   // ---- opening (HMDocMgrLoad.cpp) ----
   // The number of documents opened (0: nothing). Main thread.

@@ -11,6 +11,7 @@
 #include "BRSecondaryWindowController.h"
 #include "HMApplication.h"
 #include "HMConstants.h"
+#include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMLaunchServices.h"
 #include "HMMainWindowVolumeChangeListener.h"
@@ -266,6 +267,8 @@ HMMainWindow::~HMMainWindow() {
   if (mFileOpDelegateShared) HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegateShared);
   delete mFileOpDelegate;
   delete mFileOpDelegateShared;
+  // The document manager forgets the window's toolbox, which goes with the window's members.
+  if (HMDocMgr::sharedInstance()->toolbox() == mToolbox.get()) HMDocMgr::sharedInstance()->setToolbox(nullptr);
   // The local server first releases requests still waiting for this thread, then closes.
   QVQtServer::sharedInstance()->shutdown();
   delete ui;

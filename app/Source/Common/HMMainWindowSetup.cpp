@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "HMApplication.h"
+#include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMGraphics.h"
@@ -55,6 +56,10 @@ int HMMainWindow::setupUI() {
     SetupBreadcrumb("loadDefaultPresets");
     loadDefaultPresets();
   }
+
+  // The document manager reports document use through the window's toolbox.
+  SetupBreadcrumb("HMDocMgr::setToolbox");
+  HMDocMgr::sharedInstance()->setToolbox(mToolbox.get());
 
   SetupBreadcrumb("initializeGraphicsDevices");
   int result = initializeGraphicsDevices();

@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <vector>
 
+#include "DocDialogLanguage.h"
 #include "HMCanvasSizeDialog.h"
 #include "HMDensityUnitComboBox.h"
 #include "HMDoc.h"
@@ -201,6 +203,24 @@ TEST_F(CanvasSizeDialog, NoDocumentOrNoResolution) {
   EXPECT_EQ(f.resolution->text(), "72");
   EXPECT_EQ(f.width->text(), "10");
   EXPECT_EQ(f.height->text(), "5");
+}
+
+// The dialog's texts and numbers in the run's language (the German run has the translation
+// loaded and German as the default locale).
+TEST_F(CanvasSizeDialog, TextsInTheRunsLanguage) {
+  using docdialogs::Text;
+  QVRef<HMDoc> doc = MakeCanvasDoc(1181, 1181, 2, 118.11);
+  HMCanvasSizeDialog dialog(nullptr, doc.get(), nullptr);
+  Fields f(dialog);
+  EXPECT_EQ(dialog.windowTitle(), Text("Canvas Size", "Arbeitsfläche"));
+  EXPECT_EQ(dialog.findChild<QLabel*>("label_0")->text(), Text("Width", "Breite"));
+  EXPECT_EQ(dialog.findChild<QLabel*>("label_1")->text(), Text("Height", "Höhe"));
+  EXPECT_EQ(dialog.findChild<QLabel*>("label_2")->text(), Text("Resolution", "Auflösung"));
+  EXPECT_EQ(f.lock->text(), Text("Lock Proportions", "Proportionen beibehalten"));
+  EXPECT_EQ(f.apply->text(), Text("Apply", "Anwenden"));
+  EXPECT_EQ(f.widthUnit->itemText(0), Text("inches", "Zoll"));
+  EXPECT_EQ(f.density->itemText(0), Text("pixels/inch", "Pixel/Zoll"));
+  EXPECT_EQ(f.resolution->text(), Text("118.11", "118,11"));
 }
 
 }  // namespace

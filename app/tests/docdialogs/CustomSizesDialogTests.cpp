@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "DocDialogLanguage.h"
 #include "HMCustomSizesDialog.h"
 #include "KTZCropPresets.h"
 #include "ZarvoMessageBox.h"
@@ -308,6 +310,57 @@ TEST(CustomSizesDialog, EscapeFirstUndoesTheNameThenCancels) {
   });
   EXPECT_FALSE(f.stayedOpen);
   EXPECT_TRUE(f.stored().isEmpty());
+}
+
+// The dialog's texts, the names of new rows, the units and the boxes in the run's language.
+TEST(CustomSizesDialog, TextsInTheRunsLanguage) {
+  using docdialogs::Text;
+  {
+    Fixture f({Size("Poster", 8, 10)});
+    Boxes boxes;
+    f.run(kKTZCropContextDocumentSize, [&] {
+      EXPECT_EQ(f.dialog.windowTitle(), Text("Custom Document Size Presets", "Eigene Dokumentgrößen"));
+      QStringList headers;
+      for (int column = 0; column < f.table()->columnCount(); ++column)
+        headers << f.table()->horizontalHeaderItem(column)->text();
+      EXPECT_EQ(headers, QStringList({Text("Name", "Name"), Text("Width", "Breite"), Text("Height", "Höhe"),
+                                      Text("Units", "Einheiten")}));
+      EXPECT_EQ(f.button("addButton")->text(), Text("Add", "Hinzufügen"));
+      EXPECT_EQ(f.button("removeButton")->text(), Text("Remove", "Entfernen"));
+      EXPECT_EQ(f.button("duplicateButton")->text(), Text("Duplicate", "Duplizieren"));
+      EXPECT_EQ(f.text(0, 3), Text("inches", "Zoll"));
+      f.dialog.answer = "";
+      f.table()->setCurrentCell(0, 3);
+      QTest::mouseClick(f.table()->viewport(), Qt::LeftButton, {},
+                        f.table()->visualRect(f.table()->model()->index(0, 3)).center());
+      EXPECT_EQ(f.dialog.offered, QStringList({Text("pixels", "Pixel"), Text("inches", "Zoll"), "cm", "mm"}));
+      f.button("addButton")->click();
+      f.button("addButton")->click();
+      EXPECT_EQ(f.names(), QStringList({"Poster", Text("untitled", "unbenannt"),
+                                        Text("untitled copy", "unbenannt Kopie")}));
+      auto* editor = qobject_cast<QLineEdit*>(f.table()->cellWidget(2, 0));
+      ASSERT_NE(editor, nullptr);
+      editor->setText("Poster");
+      f.table()->setCurrentCell(2, 1);
+      ASSERT_EQ(boxes.seen.size(), 1u);
+      EXPECT_EQ(boxes.seen[0].text,
+                Text("The preset name \"Poster\" is a duplicate.  Please create unique preset name.",
+                     "Der Vorgabenname „Poster“ ist bereits vergeben.  Bitte geben Sie einen eindeutigen "
+                     "Vorgabennamen ein."));
+      f.cancel();
+    });
+  }
+  Fixture f({Size("Poster", 8, 10)});
+  Boxes boxes;
+  f.run(kKTZCropContextDocumentSize, [&] {
+    f.table()->item(0, 1)->setText("");
+    f.ok();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, Text("Missing Values", "Fehlende Werte"));
+    EXPECT_EQ(boxes.seen[0].text, Text("One or more values must be entered before exiting.",
+                                       "Vor dem Schließen müssen ein oder mehrere Werte eingegeben werden."));
+    f.cancel();
+  });
 }
 
 }  // namespace

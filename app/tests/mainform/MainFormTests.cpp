@@ -11,15 +11,23 @@
 #include <memory>
 
 #include "HMConstants.h"
+#include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
+#include "HMToolbox.h"
 #include "KTZTypes.h"
 #include "PendingWindowStubs.h"
+#include "QVAnalytics.h"
+#include "QVAnalyticsClient.h"
 #include "QVCoreView.h"
 #include "QVCoreViewController.h"
+#include "QVDoc.h"
+#include "QVQtCF.h"
+#include "QVQtPath.h"
+#include "QVQtPathUtils.h"
 #include "QVStandInResults.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilterBrowser.h"
@@ -247,6 +255,43 @@ TEST_F(MainForm, SetupTitleMenuPrintAndIcon) {
   if (print) EXPECT_EQ(print->parentWidget(), window.form()->mRightBottomUtilityToolWell);
   EXPECT_FALSE(window.form()->mAppIcon->pixmap().isNull());
   EXPECT_EQ(window.form()->mAppIcon->maximumSize(), QSize(24, 24));
+}
+
+// The set-up hands the window's toolbox to the document manager, and the window takes it back
+// when it goes; a window going while another one's toolbox is held leaves that one in place.
+TEST_F(MainForm, SetupHandsTheToolboxToTheDocumentManager) {
+  HMDocMgr* docs = HMDocMgr::sharedInstance();
+  docs->setToolbox(nullptr);
+  {
+    HMMainWindow window;
+    EXPECT_EQ(docs->toolbox(), nullptr);
+    ASSERT_EQ(window.setupUI(), 0);
+    ASSERT_NE(window.toolbox(), nullptr);
+    EXPECT_EQ(docs->toolbox(), window.toolbox());
+    // A document the manager saves is counted by the window's analytics, once they run.
+    HMSettings* settings = HMSettings::sharedInstance();
+    const int privacy = settings->analyticsPrivacyState();
+    settings->setAnalyticsPrivacyState(0);
+    window.toolbox()->startupAnalytics();
+    QVDocRef doc = QVDocCreateWithParams(_QVRect{0, 0, 64, 48}, kQVColorSpaceRGB, 8, 4, 1, 300, 300);
+    QVQtCF::Ref<CFURLRef> path(QVQtPathUtils::createURL(QVQtPath(QStringLiteral("/nowhere/Saved.jpg"))));
+    docs->trackDocSaved(doc, path.get());
+    QVDocRelease(doc);
+    const QString feature = QString::fromLatin1(kQVAnalyticsDocumentsSaved) + QStringLiteral(".jpg");
+    EXPECT_EQ(QVAnalyticsGetCounts(window.toolbox()->analyticsClient()).features.value(feature), 1);
+    window.toolbox()->shutdownAnalytics();
+    settings->setAnalyticsPrivacyState(privacy);
+  }
+  EXPECT_EQ(docs->toolbox(), nullptr);
+  auto kept = std::make_unique<HMMainWindow>();
+  {
+    HMMainWindow other;
+    ASSERT_EQ(kept->setupUI(), 0);
+    EXPECT_EQ(docs->toolbox(), kept->toolbox());
+  }
+  EXPECT_EQ(docs->toolbox(), kept->toolbox());
+  kept.reset();
+  EXPECT_EQ(docs->toolbox(), nullptr);
 }
 
 // Shown, the window keeps its limits: never smaller than 1280 × 800, the side panels between
