@@ -117,8 +117,9 @@ int HMUtils::GetWidgetColorProfile(QWidget* widget, QVColorProfileRef& profile) 
 int HMUtils::fillColorProfilePopup(QComboBox* chooser, const QString& currentName, bool displayOnly) {
   CFArrayRef listed = nullptr;
   const int code = QVColorProfileGetICCProfilesCopy(&listed);
-  if (code != 0) return code;
+  // The list is handed out also when listing fails: it is ours to release either way.
   QVQtCF::Ref<CFArrayRef> profiles(listed);
+  if (code != 0) return code;
   const QString proPhoto22 = QVQtCF::toQString(kQVColorProfileDisplayNameProPhoto22);
   int selected = -1;
   for (CFIndex i = 0, count = profiles ? CFArrayGetCount(profiles.get()) : 0; i < count; ++i) {
