@@ -63,6 +63,8 @@ int HMNewCanvasDialog::exec() {
 }
 
 void HMNewCanvasDialog::onAccepted() {
+  // One canvas per run: a second accept of the same run saves nothing more.
+  if (mPhotoLocation) return;
   createDoc();
   mSaveFailed = true;
   if (!mNewDoc) return;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -185,7 +186,7 @@ struct CanvasRun {
     Form f(dialog);
     QTimer::singleShot(0, &dialog, [&] {
       act(f);
-      if (f.ok->isEnabled()) f.ok->click();
+      if (dialog.isVisible() && f.ok->isEnabled()) f.ok->click();
       if (dialog.isVisible()) {
         stayedOpen = true;
         dialog.reject();
@@ -269,9 +270,35 @@ TEST_F(NewDocumentDialog, RefusedNamesKeepOkDisabledWithAHint) {
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   EXPECT_FALSE(QFile::exists(folder.filePath("../x.qvphoto")));
   // An empty name takes "Untitled".
-  CanvasRun empty(folder.path(), [](Form& f) { f.name->setText(""); });
+  CanvasRun empty(folder.path(), [](Form& f) {
+    f.name->setText("");
+    Form::type(f.resolution, "72");
+    f.preset->setCurrentIndex(f.preset->findText("4 x 6 inches"));
+  });
   EXPECT_EQ(empty.result, 1);
   EXPECT_EQ(empty.saved, folder.filePath("Untitled.qvphoto"));
+}
+
+TEST_F(NewDocumentDialog, EnterIsOkUnlessTheNameIsRefusedAndEscapeCancels) {
+  QTemporaryDir folder;
+  CanvasRun refused(folder.path(), [](Form& f) {
+    f.name->setText("a/b");
+    QTest::keyClick(f.name, Qt::Key_Return);
+    EXPECT_TRUE(f.name->window()->isVisible());
+    QTest::keyClick(f.name, Qt::Key_Escape);
+    EXPECT_FALSE(f.name->window()->isVisible());
+  });
+  EXPECT_FALSE(refused.stayedOpen);
+  EXPECT_EQ(refused.result, 0);
+  CanvasRun entered(folder.path(), [](Form& f) {
+    f.name->setText("Entered");
+    Form::type(f.resolution, "72");
+    f.preset->setCurrentIndex(f.preset->findText("4 x 6 inches"));
+    QTest::keyClick(f.name, Qt::Key_Return);
+    EXPECT_FALSE(f.name->window()->isVisible());
+  });
+  EXPECT_EQ(entered.result, 1);
+  EXPECT_EQ(entered.saved, folder.filePath("Entered.qvphoto"));
 }
 
 TEST_F(NewDocumentDialog, ASizePastTheLimitIsRefusedAndNothingIsMade) {
