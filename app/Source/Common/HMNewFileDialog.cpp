@@ -29,6 +29,8 @@ constexpr int kNewFilePerCentimeter = 2;
 // The longest side a new document may have, whatever the process-wide pixel limit.
 constexpr double kNewFileMaxSide = 300000;
 constexpr int kNewFileMaxNameBytes = 200;
+// The normal blend mode's four-character code, "norm".
+constexpr uint32_t kNewFileBlendNormal = 0x6E6F726D;
 
 struct NewFilePreset {
   const char* text;
@@ -288,6 +290,6 @@ void HMNewFileDialog::onAccepted() {
     return;
   }
   QVImageFill(QVLayerGetImage(layer), 0);
-  QVLayerSetBlend(layer, 'norm');
+  QVLayerSetBlend(layer, kNewFileBlendNormal);
   QVLayerSetTarget(layer, 1);
 }

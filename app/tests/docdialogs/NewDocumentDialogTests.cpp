@@ -25,7 +25,9 @@
 #include "HMNewFileDialog.h"
 #include "HMSizeUnitComboBox.h"
 #include "QVDoc.h"
+#include "QVImage.h"
 #include "QVImageFormat.h"
+#include "QVLayer.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 #include "SettingsTestSupport.h"
@@ -101,7 +103,15 @@ TEST_F(NewDocumentDialog, AFreshEnglishDialogMakesThirteenByNineteenInchesAt300)
   EXPECT_EQ(QVDocGetDensityUnit(doc), 1);
   EXPECT_EQ(QVDocGetDensityX(doc), 300);
   EXPECT_EQ(QVQtCF::toQString(QVDocGetName(doc)), "Untitled");
-  EXPECT_EQ(QVDocGetLayerCount(doc), 1);
+  // One transparent layer over the whole document, normal blend, the target.
+  ASSERT_EQ(QVDocGetLayerCount(doc), 1);
+  QVLayerRef layer = QVDocGetLayerAtIndex(doc, 0);
+  EXPECT_EQ(QVQtCF::toQString(QVLayerGetName(layer)), "Layer 0");
+  EXPECT_EQ(QVLayerGetBlend(layer), 0x6E6F726Du);
+  EXPECT_EQ(QVLayerGetTarget(layer), 1);
+  QVImageRef image = QVLayerGetImage(layer);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(QVImageGetBounds(image).width, 3900);
 }
 
 TEST_F(NewDocumentDialog, GermanShowsCentimetresAndPixelsPerCentimetre) {
@@ -299,6 +309,26 @@ TEST_F(NewDocumentDialog, EnterIsOkUnlessTheNameIsRefusedAndEscapeCancels) {
   });
   EXPECT_EQ(entered.result, 1);
   EXPECT_EQ(entered.saved, folder.filePath("Entered.qvphoto"));
+}
+
+TEST_F(NewDocumentDialog, AFailedSaveIsReportedAndLeavesNoLocation) {
+  QTemporaryDir holder;
+  const QString folder = holder.filePath("gone");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  // The folder goes away while the dialog is open: the save cannot write there.
+  CanvasRun run(folder, [&](Form& f) {
+    f.name->setText("lost");
+    Form::type(f.resolution, "72");
+    f.preset->setCurrentIndex(f.preset->findText("4 x 6 inches"));
+    ASSERT_TRUE(QDir().rmdir(folder));
+  });
+  EXPECT_EQ(run.result, 0);
+  EXPECT_TRUE(run.saved.isEmpty());
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(run.boxes[0].title, "New Canvas");
+  EXPECT_EQ(run.boxes[0].text, "The canvas could not be saved.");
+  EXPECT_TRUE(run.boxes[0].informativeText.contains(folder)) << run.boxes[0].informativeText.toStdString();
+  EXPECT_FALSE(QFile::exists(folder));
 }
 
 TEST_F(NewDocumentDialog, ASizePastTheLimitIsRefusedAndNothingIsMade) {
