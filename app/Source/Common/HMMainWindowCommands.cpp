@@ -25,7 +25,7 @@ void HMMainWindow::doPreferences(KTZPrefsTab tab) {
     dialog.selectAutoMarkTab();
   else if (int(tab) == 5)
     dialog.selectDevivIzuvaraTab();
-  dialog.exec();
+  dialog.run();
   --prefDialogCount;
   // Accepted or not, the views take the stored preview settings again.
   HMSettings* settings = HMSettings::sharedInstance();

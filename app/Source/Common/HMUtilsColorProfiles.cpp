@@ -117,7 +117,7 @@ int HMUtils::GetWidgetColorProfile(QWidget* widget, QVColorProfileRef& profile) 
 int HMUtils::fillColorProfilePopup(QComboBox* chooser, const QString& currentName, bool displayOnly) {
   CFArrayRef listed = nullptr;
   const int code = QVColorProfileGetICCProfilesCopy(&listed);
-  // The list is handed out also when listing fails: it is ours to release either way.
+  // The listing may hand an array over even when it fails (no profile folders): it is ours.
   QVQtCF::Ref<CFArrayRef> profiles(listed);
   if (code != 0) return code;
   const QString proPhoto22 = QVQtCF::toQString(kQVColorProfileDisplayNameProPhoto22);

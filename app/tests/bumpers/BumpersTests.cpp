@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QTabWidget>
 
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
@@ -110,9 +111,16 @@ TEST_F(Bumpers, ArrowsFollowTheHub) {
 // The preferences button opens the dialog on its own page (-1); the learning hub button asks
 // the hub to show itself.
 TEST_F(Bumpers, PreferencesAndLearningHubButtons) {
-  HMPreferencesDialog::sPages.clear();
+  int runs = 0;
+  HMPreferencesDialog::setExecHookForTesting([&](HMPreferencesDialog& dialog) {
+    ++runs;
+    auto* tabs = dialog.findChild<QTabWidget*>("tabWidget");
+    EXPECT_EQ(tabs ? tabs->currentIndex() : -1, 0);
+    return int(QDialog::Rejected);
+  });
   window().prefsButton()->click();
-  EXPECT_EQ(HMPreferencesDialog::sPages, std::vector<int>{-1});
+  HMPreferencesDialog::setExecHookForTesting({});
+  EXPECT_EQ(runs, 1);
   const int shown = HMLearningHub::sharedInstance()->showCount;
   window().learningHubButton()->click();
   EXPECT_EQ(HMLearningHub::sharedInstance()->showCount, shown + 1);

@@ -6,8 +6,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
+#include "HMHostConfig.h"
 #include "HMImportPresetCmd.h"
 #include "HMMainWindow.h"
 #include "HMPreferencesDialog.h"
@@ -28,28 +33,41 @@ class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(harness.started());
-    HMPreferencesDialog::sPages.clear();
+    pages.clear();
+    recordPages(nullptr);  // every dialog of these tests closes as cancelled at once
   }
-  void TearDown() override { HMPreferencesDialog::sDuringExec = nullptr; }
+  void TearDown() override { HMPreferencesDialog::setExecHookForTesting({}); }
+  // The page shown when each dialog ran (its tab text), then work a test does while it runs.
+  void recordPages(std::function<void()> during) {
+    HMPreferencesDialog::setExecHookForTesting([this, during](HMPreferencesDialog& dialog) {
+      auto* tabs = dialog.findChild<QTabWidget*>("tabWidget");
+      pages.push_back(tabs ? tabs->tabText(tabs->currentIndex()) : QString());
+      if (during) during();
+      return int(QDialog::Rejected);
+    });
+  }
+  std::vector<QString> pages;
   HMMainWindow& window() { return *harness.window(); }
   HostWindowHarness harness;
 };
 
-// Pages -1, 5 and 6; a second request while the dialog runs returns without a second dialog.
+// Pages -1, 5 and 6 (the sync page is not offered here, so 5 stays on the first page); a second
+// request while the dialog runs returns without a second dialog.
 TEST_F(Commands, PreferencesOneAtATime) {
   int nested = 0;
-  HMPreferencesDialog::sDuringExec = [&] {
+  recordPages([&] {
     EXPECT_EQ(HMMainWindow::prefDialogCount, 1);
     ++nested;
     window().doPreferences(KTZPrefsTab(6));
-  };
+  });
   for (const int page : {-1, 5, 6, 3}) window().doPreferences(KTZPrefsTab(page));
-  EXPECT_EQ(HMPreferencesDialog::sPages, (std::vector<int>{-1, 5, 6, -1}));
+  const QString autoMark = HMHostConfig::sharedInstance()->supportsFindSimilar() ? "Auto Mark" : "General";
+  EXPECT_EQ(pages, (std::vector<QString>{"General", "General", autoMark, "General"}));
   EXPECT_EQ(nested, 4);
   EXPECT_EQ(HMMainWindow::prefDialogCount, 0);
 }
 
-// Cancelled (the stand-in always is), the stored preview settings still reach both views.
+// Cancelled, the stored preview settings still reach both views.
 TEST_F(Commands, PreviewSettingsPushedAfterCancel) {
   HMSettings* settings = HMSettings::sharedInstance();
   QVCoreViewController* preview = window().coreViewController();

@@ -35,6 +35,8 @@ TEST_F(ModuleMenus, HelpDebugEntries) {
     int showDebug;
     int runsPerChoice;
   } cases[] = {{"Help", 1, 1}, {"Help", 0, 0}, {"help", 1, 0}, {"Help ", 1, 0}, {"Tools", 1, 0}};
+  // Every debug dialog of this test closes as cancelled at once.
+  HMConfigDlg::setExecHookForTesting([](HMConfigDlg&) { return int(QDialog::Rejected); });
   for (const auto& c : cases) {
     HMSettings::sharedInstance()->setShowDebug(c.showDebug);
     QMenu menu(QString::fromLatin1(c.title));
@@ -54,6 +56,7 @@ TEST_F(ModuleMenus, HelpDebugEntries) {
     EXPECT_EQ(HMConfigDlg::sRuns - before, 2 * c.runsPerChoice) << c.title << " after removal";
     EXPECT_FALSE(BarTitles().contains(QString::fromLatin1(c.title))) << c.title;
   }
+  HMConfigDlg::setExecHookForTesting({});
 }
 
 // A, B, C minus B gives A, C; B again goes last. Each added menu is registered for shortcuts

@@ -1,6 +1,9 @@
 // Extension lists of folder listings.
 #include "QVQtPathFilter.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 bool ListHas(const QStringList& list, const QString& extension) {
@@ -37,3 +40,16 @@ const QStringList& QVQtPathFilter::rawExtensions() {
 }
 
 bool QVQtPathFilter::isRawExtension(const QString& extension) { return ListHas(rawExtensions(), extension); }
+
+bool QVQtPathFilter::isDirectoryFiltered(const QString& folder) {
+  const QFileInfo info(folder);
+  if (folder.isEmpty() || !info.isDir())
+    return true;
+  const QString clean = QDir::cleanPath(info.absoluteFilePath());
+  for (const char* system : {"/proc", "/sys", "/dev", "/run"}) {
+    const QString root = QString::fromLatin1(system);
+    if (clean == root || clean.startsWith(root + QLatin1Char('/')))
+      return true;
+  }
+  return false;
+}

@@ -23,6 +23,9 @@ class QVQtPathFilter {
   // The extensions of camera raw files (DNG included), lower case.
   static const QStringList& rawExtensions();
   static bool isRawExtension(const QString& extension);
+  // Whether a folder may not be catalogued or browsed: not an existing folder, or inside the
+  // system's own trees (/proc, /sys, /dev, /run).
+  static bool isDirectoryFiltered(const QString& folder);
 
  private:
   QStringList fExtensions;

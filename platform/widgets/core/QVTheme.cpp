@@ -10,6 +10,14 @@ const QColor kDefaultAccent(0x2f, 0x8f, 0xd8);
 const QColor kBackground(0x26, 0x26, 0x26);
 const QColor kText(0xd6, 0xd6, 0xd6);
 
+// The accent choices, in the order of the roles from ACCENT_ORANGE_COLOR.
+const QColor kAccentChoices[] = {
+    QColor(0xe8, 0x7d, 0x1e), QColor(0x2f, 0x8f, 0xd8), QColor(0xd6, 0x3a, 0x3a), QColor(0x3f, 0xa8, 0x4f),
+    QColor(0xe0, 0xc0, 0x2a), QColor(0xd8, 0x5c, 0xa6), QColor(0x9a, 0x7c, 0xd6), QColor(0x9c, 0xa3, 0xab),
+    QColor(0xf2, 0xa9, 0x63), QColor(0x7c, 0xbc, 0xeb), QColor(0xe8, 0x80, 0x80), QColor(0x8c, 0xd0, 0x96),
+    QColor(0xf0, 0xdc, 0x7a), QColor(0xec, 0xa0, 0xcc), QColor(0xc4, 0xb2, 0xec), QColor(0xc8, 0xcd, 0xd2),
+};
+
 std::mutex sLock;
 QColor sAccent = kDefaultAccent;
 QColor sSelected = kDefaultAccent;
@@ -32,6 +40,14 @@ QColor QVTheme::color(ColorRole role) {
       return kBackground;
     case TEXT_COLOR:
       return kText;
+    case PANE_BACKGROUND_COLOR:
+      return QColor(0x30, 0x30, 0x30);
+    case HEADER_BACKGROUND_COLOR:
+      return QColor(0x1e, 0x1e, 0x1e);
+    default:
+      if (role >= ACCENT_ORANGE_COLOR && role <= ACCENT_LIGHT_SILVER_COLOR)
+        return kAccentChoices[role - ACCENT_ORANGE_COLOR];
+      break;
   }
   return QColor();
 }
@@ -59,3 +75,5 @@ void QVTheme::resetColors() {
   sSelected = kDefaultAccent;
   sDisabled = QColor(kDefaultAccent.red(), kDefaultAccent.green(), kDefaultAccent.blue(), 125);
 }
+
+QString QVTheme::toString(ColorRole role) { return color(role).name(QColor::HexRgb); }

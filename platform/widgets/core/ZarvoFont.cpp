@@ -32,3 +32,5 @@ void ZarvoFont::unloadApplicationFonts() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setFont(*gZarvoSystemFont);
   gZarvoSystemFont.reset();
 }
+
+QFont ZarvoFont::mainFont() { return QApplication::font(); }

@@ -2,6 +2,8 @@
 // application font) and loading or unloading the fonts the application uses.
 #pragma once
 
+#include <QFont>
+
 class ZarvoFont {
  public:
   // The modifier in points, from -4 to 8 (values outside are clamped); 0 by default.
@@ -12,4 +14,6 @@ class ZarvoFont {
   static void loadApplicationFonts();
   // Puts the application's font back as it was before loadApplicationFonts.
   static void unloadApplicationFonts();
+  // The widget set's main font: the application's font as loaded (needs the application object).
+  static QFont mainFont();
 };

@@ -20,6 +20,14 @@ void ZarvoPanes::addPane(QWidget* pane) {
   pane->show();
 }
 
+void ZarvoPanes::insertPane(QWidget* pane, int position, bool shown) {
+  if (!pane || fPanes.contains(pane)) return;
+  if (position < 0 || position > fPanes.size()) position = int(fPanes.size());
+  fPanes.insert(position, pane);
+  fLayout->insertWidget(position, pane);
+  pane->setVisible(shown);
+}
+
 void ZarvoPanes::removePane(QWidget* pane) {
   if (!pane || !fPanes.removeOne(pane)) return;
   fLayout->removeWidget(pane);

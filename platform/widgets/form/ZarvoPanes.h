@@ -16,6 +16,9 @@ class ZarvoPanes : public QWidget {
 
   // Appends a pane at the bottom (the container becomes its parent); a pane already held stays.
   void addPane(QWidget* pane);
+  // Inserts a pane at a position among the held ones (-1 or past the end: at the bottom),
+  // shown or hidden; a pane already held stays where it is.
+  void insertPane(QWidget* pane, int position, bool shown);
   // Takes a pane out (hidden, without parent); nothing for a pane not held.
   void removePane(QWidget* pane);
   void setPaneVisible(QWidget* pane, bool visible);

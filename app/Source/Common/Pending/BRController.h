@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
+
+#include "QVQtPath.h"
 
 #include "QVExploreKey.h"
 
@@ -14,4 +17,14 @@ class BRController {
     return testKeys;
   }
   QList<QVExploreKey> testKeys;
+
+  // The first-run greeting's requests, recorded (paths as given).
+  void openPath(const QVQtPath& path, bool select, bool newWindow) {
+    openedPaths << path.path();
+    (void)select;
+    (void)newWindow;
+  }
+  void editSingleImage(const QVQtPath& path) { editedPaths << path.path(); }
+  QStringList openedPaths;
+  QStringList editedPaths;
 };

@@ -37,4 +37,10 @@ class BRPlugin {
   QList<QVPhotoLocation*> testSelection;
   BRController* testController = nullptr;
   QStringList viewModes;
+  // Folders to catalogue with their parameters (recorded as "path|confirm|previews|sync").
+  void addCatalogFolders(const QStringList& folders, bool confirm, int previewPolicy, int syncPolicy) {
+    for (const QString& folder : folders)
+      cataloguedFolders << QStringLiteral("%1|%2|%3|%4").arg(folder).arg(int(confirm)).arg(previewPolicy).arg(syncPolicy);
+  }
+  QStringList cataloguedFolders;
 };

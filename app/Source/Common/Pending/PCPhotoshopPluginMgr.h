@@ -3,6 +3,9 @@
 // supported).
 #pragma once
 
+#include <QDir>
+#include <QString>
+
 #include <atomic>
 
 #include "QVHttpMessage.h"
@@ -15,4 +18,14 @@ class PCPhotoshopPluginMgr {
     return kQVResultUnsupported;
   }
   static inline std::atomic<int> sRequests{0};
+
+  // The manager of the preferences' plug-in folder buttons: the default folder is opened only
+  // in the count (tests), and the image editor's plug-ins folder is the user's "Plug-ins".
+  static PCPhotoshopPluginMgr* sharedInstance() {
+    static PCPhotoshopPluginMgr manager;
+    return &manager;
+  }
+  void openDefaultFolder() { ++openDefaultFolderCount; }
+  QString photoshopPluginsFolder() const { return QDir::homePath() + QStringLiteral("/Plug-ins"); }
+  int openDefaultFolderCount = 0;
 };

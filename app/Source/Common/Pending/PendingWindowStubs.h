@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "HMToolViewCtrlr.h"
+#include "HMLearningHub.h"
 #include "IQVLearningHubToolbox.h"
 #include "QVDevivIzuvara.h"
 
@@ -71,22 +72,7 @@ class PCStackTester {
   void test() {}
 };
 
-// The learning hub: the window that shows the toolbox's address. Until it is built it records
-// what it would show (nothing for an empty address).
-class HMLearningHub {
- public:
-  static void shutdown() {}
-  static HMLearningHub* sharedInstance() {
-    static HMLearningHub hub;
-    return &hub;
-  }
-  void showLearningHub(IQVLearningHubToolbox* toolbox) {
-    ++showCount;
-    lastUrl = toolbox ? toolbox->getLearningHubUrl() : QUrl();
-  }
-  int showCount = 0;
-  QUrl lastUrl;
-};
+// The learning hub is built: HMLearningHub.h (kept here for the includes of its callers).
 
 // The first-run policy: whether a greeting is due for a product and start module. None is due
 // until the first-run pages are built.

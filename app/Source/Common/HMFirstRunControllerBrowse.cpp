@@ -1,0 +1,91 @@
+// The browse module's first-run controller: the Getting Started dialog and its choices.
+#include <QDebug>
+#include <QStringList>
+
+#include "BRController.h"
+#include "BRPlugin.h"
+#include "HMFirstRunControllerBrowse.h"
+#include "HMFirstRunSpringboard.h"
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMPluginMgr.h"
+#include "HMSettings.h"
+#include "QvBackgroundDisabledWidget.h"
+#include "ZarvoMainWindow.h"
+
+namespace {
+
+HMFirstRunControllerBrowse::RunHook& firstRunHook() {
+  static HMFirstRunControllerBrowse::RunHook hook;
+  return hook;
+}
+
+BRController* firstRunBrowseController() {
+  BRPlugin* browse = BRPlugin::sharedInstance();
+  return browse ? browse->browseController() : nullptr;
+}
+
+void firstRunEditPhoto(const QVQtPath& photo) {
+  if (photo.isEmpty() || !photo.exists())
+    return;
+  if (BRController* controller = firstRunBrowseController())
+    controller->editSingleImage(photo);
+}
+
+}  // namespace
+
+void HMFirstRunControllerBrowse::setRunHookForTesting(RunHook hook) { firstRunHook() = std::move(hook); }
+
+void HMFirstRunControllerBrowse::runFirstRunGreeting(bool) {
+  auto* dialog = new HMFirstRunSpringboard(HMMainWindow::sInstance);
+  QvBackgroundDisabledWidget* overlay = nullptr;
+  if (ZarvoMainWindow* active = ZarvoMainWindow::activeWindow()) {
+    overlay = new QvBackgroundDisabledWidget(active);
+    overlay->show();
+  }
+  HMPluginMgr* modules = HMPluginMgr::sharedInstance();
+  if (modules && modules->editSingleImage()) {
+    delete overlay;
+    delete dialog;
+    return;
+  }
+  HMFirstRunSpringboard::Result result;
+  if (firstRunHook()) {
+    firstRunHook()(*dialog);
+    result = dialog->result();
+  } else {
+    result = dialog->runDialog();
+  }
+  delete overlay;
+  delete dialog;
+
+  switch (result.choice) {
+    case HMFirstRunSpringboard::kCatalogFolder:
+      if (BRPlugin* browse = BRPlugin::sharedInstance())
+        browse->addCatalogFolders({result.path.path()}, false, 3, 0);
+      HMSettings::sharedInstance()->setBrowseDefaultPhotoLocation(result.path);
+      if (BRController* controller = firstRunBrowseController())
+        controller->openPath(result.path, false, false);
+      break;
+    case HMFirstRunSpringboard::kBrowseFolder:
+      if (BRController* controller = firstRunBrowseController())
+        controller->openPath(result.path, false, false);
+      break;
+    case HMFirstRunSpringboard::kEditPhoto:
+      firstRunEditPhoto(result.path);
+      break;
+    case HMFirstRunSpringboard::kSamplePhoto: {
+      const QString sample = HMHostConfig::sharedInstance()->samplePhotoPath();
+      if (!sample.isEmpty())
+        firstRunEditPhoto(QVQtPath(sample, false));
+      break;
+    }
+    default:
+      qDebug() << "THIS SHOULD NOT BE REACHED!";  // the "default" category
+      break;
+  }
+  setFirstRunDone();
+}
+
+void HMFirstRunControllerBrowse::setFirstRunDone() { HMSettings::sharedInstance()->setShowFirstRunBrowse(false); }
+

@@ -1,0 +1,185 @@
+// The first-run greeting: each Getting Started button through the chooser seam (a refused
+// folder warns and stays, a cancel clears the choice), Escape and the close button, and the
+// browse controller's requests on the recording browse stand-ins; every run clears its flag.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "BRController.h"
+#include "BRPlugin.h"
+#include "HMChooser.h"
+#include "HMFirstRunControllerBrowse.h"
+#include "HMFirstRunControllerEdit.h"
+#include "HMFirstRunControllerResize.h"
+#include "HMFirstRunSpringboard.h"
+#include "HMHostConfig.h"
+#include "HMSettings.h"
+#include "ZarvoButton.h"
+#include "ZarvoLabel.h"
+#include "ZarvoMessageBox.h"
+#include "ui_HMFirstRunSpringboard.h"
+
+namespace {
+
+QString gFolder;
+QString gFile;
+
+class FirstRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    HMChooser::setFunctions({[](QWidget*, const QString&, const QString&, const QString&) { return gFile; },
+                             [](QWidget*, const QString&, const QString&) { return gFolder; }, nullptr});
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
+      boxes << record.title;
+      return record.buttons.value(0);
+    });
+    ASSERT_TRUE(folder.isValid());
+  }
+  void TearDown() override {
+    HMChooser::resetFunctions();
+    ZarvoMessageBox::setResponder({});
+    HMFirstRunControllerBrowse::setRunHookForTesting({});
+    BRPlugin::sTestInstance = nullptr;
+    gFolder.clear();
+    gFile.clear();
+  }
+  QStringList boxes;
+  QTemporaryDir folder;
+};
+
+TEST_F(FirstRun, TheForm) {
+  HMFirstRunSpringboard dialog;
+  Ui_HMFirstRunSpringboard& ui = *dialog.ui();
+  EXPECT_EQ(dialog.windowTitle(), "Getting Started");
+  EXPECT_EQ(dialog.size(), QSize(787, 384));
+  const struct {
+    ZarvoLabel* image;
+    int picture;
+    ZarvoButton* button;
+    const char* text;
+    int style;
+  } panels[] = {{ui.mLabel_editPhoto, 3, ui.mEditSinglePhotoButton, "Edit Photo", 12},
+                {ui.mLabel_2, 1, ui.mBrowseFolderButton, "Browse Folder", 16},
+                {ui.mLabel, 2, ui.mCatalogFolderButton, "Create Catalog", 16}};
+  for (const auto& panel : panels) {
+    EXPECT_EQ(panel.image->labelImage(), panel.picture);
+    EXPECT_FALSE(panel.image->pixmap().isNull());
+    EXPECT_EQ(panel.button->text(), panel.text);
+    EXPECT_EQ(panel.button->buttonStyle(), panel.style);
+  }
+  EXPECT_TRUE(ui.mCatalogFolderLabel->text().contains("by cataloging your photos.  Zelk will not move"));
+  EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(FirstRun, ButtonsThroughTheChooser) {
+  const QString photo = folder.filePath("a.jpg");
+  QFile(photo).open(QIODevice::WriteOnly);
+  const struct {
+    const char* button;
+    QString folder;
+    QString file;
+    int choice;
+    QString path;
+    bool closes;
+    const char* box;
+  } cases[] = {
+      {"mCatalogFolderButton", folder.path(), {}, 1, folder.path(), true, nullptr},
+      {"mBrowseFolderButton", folder.path(), {}, 2, folder.path(), true, nullptr},
+      {"mCatalogFolderButton", "/proc", {}, 0, {}, false, "Unable to Catalog Folder"},
+      {"mBrowseFolderButton", "/sys", {}, 0, {}, false, "Unable to Browse Folder"},
+      {"mBrowseFolderButton", {}, {}, 0, {}, false, nullptr},  // cancelled: nothing chosen
+      {"mEditSinglePhotoButton", {}, photo, 3, photo, true, nullptr},
+      {"mEditSinglePhotoButton", {}, {}, 0, {}, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + c.folder.toStdString() + c.file.toStdString());
+    boxes.clear();
+    gFolder = c.folder;
+    gFile = c.file;
+    HMFirstRunSpringboard dialog;
+    dialog.show();
+    dialog.findChild<QPushButton*>(c.button)->click();
+    EXPECT_EQ(dialog.result().choice, c.choice);
+    EXPECT_EQ(dialog.result().path.path(), c.path);
+    EXPECT_EQ(dialog.isVisible(), !c.closes);
+    EXPECT_EQ(boxes, c.box ? QStringList{c.box} : QStringList());
+  }
+  HMFirstRunSpringboard dialog;
+  dialog.show();
+  emit dialog.ui()->mSamplePhotoLabel->linkActivated("sample");
+  EXPECT_EQ(dialog.result().choice, 4);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(FirstRun, EscapeAndItsBan) {
+  HMFirstRunSpringboard dialog;
+  dialog.show();
+  dialog.setDisallowEscape(true);
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  dialog.reject();
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.setDisallowEscape(false);
+  EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  dialog.reject();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result().choice, 0);
+  EXPECT_TRUE(dialog.result().path.isEmpty());
+}
+
+// The browse controller carries the choice out on the browse stand-ins and clears the flag,
+// also when the dialog closed without a choice; catalogue sets the default photo location.
+TEST_F(FirstRun, BrowseControllerCarriesTheChoiceOut) {
+  BRController controller;
+  BRPlugin browse;
+  browse.testController = &controller;
+  BRPlugin::sTestInstance = &browse;
+  HMSettings* settings = HMSettings::sharedInstance();
+  const struct {
+    const char* button;  // null: closed without a choice
+    QStringList catalogued;
+    QStringList opened;
+  } cases[] = {
+      {"mCatalogFolderButton", {folder.path() + "|0|3|0"}, {folder.path()}},
+      {"mBrowseFolderButton", {}, {folder.path()}},
+      {nullptr, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button ? c.button : "closed");
+    browse.cataloguedFolders.clear();
+    controller.openedPaths.clear();
+    settings->setShowFirstRunBrowse(true);
+    gFolder = folder.path();
+    HMFirstRunControllerBrowse::setRunHookForTesting([&](HMFirstRunSpringboard& dialog) {
+      if (c.button) dialog.findChild<QPushButton*>(c.button)->click();
+    });
+    auto* run = new HMFirstRunControllerBrowse(1, QStringLiteral("browse"), nullptr);
+    run->runFirstRunGreeting(false);
+    run->Release();
+    EXPECT_EQ(browse.cataloguedFolders, c.catalogued);
+    EXPECT_EQ(controller.openedPaths, c.opened);
+    EXPECT_FALSE(settings->showFirstRunBrowse());
+  }
+  EXPECT_EQ(settings->browseDefaultPhotoLocation().path(), folder.path());
+}
+
+TEST_F(FirstRun, EditAndResizeControllersOnlyClearTheirFlags) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setShowFirstRunEdit(true);
+  settings->setShowFirstRunResize(true);
+  auto* edit = new HMFirstRunControllerEdit(1, QStringLiteral("edit"), nullptr);
+  edit->runFirstRunGreeting(false);
+  edit->setFirstRunDone();
+  edit->Release();
+  EXPECT_FALSE(settings->showFirstRunEdit());
+  EXPECT_TRUE(settings->showFirstRunResize());
+  auto* resize = new HMFirstRunControllerResize(1, QStringLiteral("resize"), nullptr);
+  resize->setFirstRunDone();
+  resize->Release();
+  EXPECT_FALSE(settings->showFirstRunResize());
+}
+
+}  // namespace
