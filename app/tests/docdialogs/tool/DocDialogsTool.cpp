@@ -175,7 +175,9 @@ int NewDoc(const QStringList& args, const QString& shot) {
 
 int CanvasSize(const QStringList& args, const QString& shot) {
   Size size;
+  // A document at 300 pixels per inch, or per centimetre in German as its dialogs default to.
   Resolution res{true, "300", 1};
+  if (QLocale().language() == QLocale::German) res = Resolution{true, "118.11", 2};
   for (int i = 0; i + 1 < args.size(); i += 2) {
     if (args[i] == "--size" && !ParseSize(args[i + 1], &size)) return 2;
     if (args[i] == "--res" && !ParseResolution(args[i + 1], &res)) return 2;
@@ -249,8 +251,10 @@ int main(int argc, char** argv) {
     home = std::make_unique<QTemporaryDir>();
     setenv("ZELK_HOME", qPrintable(home->path()), 1);
   }
+  // Read before the application object exists: the X11 platform takes "--name" for itself.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: docdialogs_tool canvas|newdoc|canvassize|sizes ...\n");
     return 2;
