@@ -4,6 +4,7 @@
 // limits and folders that cannot be written.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
@@ -112,6 +113,25 @@ TEST_F(NewDocumentDialog, AFreshEnglishDialogMakesThirteenByNineteenInchesAt300)
   QVImageRef image = QVLayerGetImage(layer);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(QVImageGetBounds(image).width, 3900);
+}
+
+TEST_F(NewDocumentDialog, TabWalksTheFieldsInReadingOrder) {
+  HMNewFileDialog dialog;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  Form f(dialog);
+  f.name->setFocus();
+  QStringList order;
+  for (int i = 0; i < 11; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    order << (focus ? focus->objectName() : QString());
+    QTest::keyClick(focus ? focus : &dialog, Qt::Key_Tab);
+  }
+  EXPECT_EQ(order, QStringList({"mNameEdit", "mPresetComboBox", "mWidthEdit", "mSwapWidthAndHeightButton",
+                                "mHeightEdit", "mWidthSizeUnitComboBox", "mHeightSizeUnitComboBox",
+                                "mResolutionEdit", "mResolutionComboBox", "mRGBColorProfileComboBox",
+                                "mBitDepthComboBox"}));
 }
 
 TEST_F(NewDocumentDialog, GermanShowsCentimetresAndPixelsPerCentimetre) {
