@@ -3,7 +3,9 @@
 // a damaged one, and a document without a resolution.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +104,23 @@ TEST_F(CanvasSizeDialog, InchesWithLockedProportionsFollowTheWidth) {
   EXPECT_EQ(dialog.canvasSize().height, 2000);
   EXPECT_TRUE(f.lock->isChecked());
   EXPECT_FALSE(f.apply->isEnabled());
+}
+
+TEST_F(CanvasSizeDialog, TabWalksSizeUnitsResolutionAndTheLock) {
+  QVRef<HMDoc> doc = MakeCanvasDoc(3000, 2000, 1, 300);
+  HMCanvasSizeDialog dialog(nullptr, doc.get(), nullptr);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  Fields(dialog).width->setFocus();
+  QStringList order;
+  for (int i = 0; i < 7; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    order << (focus ? focus->objectName() : QString());
+    QTest::keyClick(focus ? focus : &dialog, Qt::Key_Tab);
+  }
+  EXPECT_EQ(order, QStringList({"mWidthEdit", "mWidthSizeUnitComboBox", "mHeightEdit", "mHeightSizeUnitComboBox",
+                                "mResolutionEdit", "mResolutionComboBox", "mLockProportionsCheckbox"}));
 }
 
 TEST_F(CanvasSizeDialog, TheResolutionScalesPixelsInInchesAndKeepsThemInPixels) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -75,6 +76,13 @@ class NodeModel : public HMTreeItemModel {
     if (role == Qt::SizeHintRole) return QSize(120, 25);
     if (role == Qt::CheckStateRole) return int(node->check);
     return QVariant();
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    auto* node = static_cast<Node*>(nodeFromIndex(index));
+    if (!node || role != Qt::CheckStateRole) return false;
+    node->check = Qt::CheckState(value.toInt());
+    emit dataChanged(index, index, {role});
+    return true;
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     return HMTreeItemModel::flags(index) | Qt::ItemIsUserCheckable;
@@ -295,6 +303,18 @@ TEST(TreeItemDelegate, APartialCheckIsDrawnAsUnchecked) {
               255)
         ++differing;
   EXPECT_EQ(differing, 0);
+}
+
+TEST(TreeItemView, SpaceTogglesTheCurrentRowsCheckMark) {
+  HMTreeItemView view;
+  NodeModel* model = MakeModel(2);
+  view.setModel(model);
+  view.setCurrentIndex(model->index(1, 0));
+  auto* node = static_cast<Node*>(model->root()->childAtIndex(1));
+  QTest::keyClick(&view, Qt::Key_Space);
+  EXPECT_EQ(node->check, Qt::Checked);
+  QTest::keyClick(&view, Qt::Key_Space);
+  EXPECT_EQ(node->check, Qt::Unchecked);
 }
 
 TEST(TreeView, RowBandsAndStyleSheet) {
