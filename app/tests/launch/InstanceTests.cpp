@@ -290,7 +290,7 @@ TEST_F(Instance, SigkillOfTheHolderFreesTheLock) {
 }
 
 TEST_F(Instance, AChildOfTheHolderDoesNotKeepTheLock) {
-  LockPath();
+  const QString lock = LockPath();
   pid_t grandchild = 0;
   pid_t holder = StartHolder(true, &grandchild);
   ASSERT_GT(holder, 0);
@@ -310,6 +310,24 @@ TEST_F(Instance, AChildOfTheHolderDoesNotKeepTheLock) {
     const ssize_t n = readlink(exe.c_str(), target, sizeof target - 1);
     if (n > 0 && std::string(target, size_t(n)).ends_with("/sleep")) break;
     ASSERT_LT(waited.elapsed(), 10000) << "the program never started";
+    usleep(10000);
+  }
+  // A descriptor closed at exec lets go of its lock only once the program next runs in user
+  // space, which a busy machine can delay: wait until the kernel's lock table no longer lists
+  // the file (a descriptor the program kept would keep it listed).
+  struct stat lockStat {};
+  ASSERT_EQ(stat(QFile::encodeName(lock).constData(), &lockStat), 0);
+  const QByteArray inode = ':' + QByteArray::number(qulonglong(lockStat.st_ino));
+  for (;;) {
+    QFile table(QStringLiteral("/proc/locks"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    bool listed = false;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+      const QList<QByteArray> columns = line.simplified().split(' ');
+      listed = listed || (columns.size() > 5 && columns[1] == "FLOCK" && columns[5].endsWith(inode));
+    }
+    if (!listed) break;
+    ASSERT_LT(waited.elapsed(), 10000) << "the started program keeps the lock";
     usleep(10000);
   }
   EXPECT_EQ(SecondStart({}), std::make_pair(false, false));
