@@ -365,25 +365,12 @@ void BM_Search_Peer(benchmark::State& state) {
     std::fprintf(stderr, "case %d: %s\n  values: %s\n", int(state.range(0)), sql.constData(),
                  shown.join(QStringLiteral(" | ")).toUtf8().constData());
   }
-  // Case 2 also as the text index would run it: the same statement narrowed first to the rows
-  // whose indexed name holds the term's trigrams (a measure of what item_text gives the name).
-  QByteArray phrase;
-  if (state.range(1) == 1) {
-    sql.insert(sql.indexOf("WHERE ") + 6, QByteArray("i.id IN (SELECT rowid FROM item_text WHERE item_text MATCH ?") +
-                                              QByteArray::number(qsizetype(binds.size()) + 1) + ") AND ");
-    phrase = "name : \"" + values.value(1).toString().toUtf8() + "\"";
-    binds.push_back(PeerBind{PEER_BIND_TEXT, 0, 0, phrase.constData()});
-  }
   int64_t hits = -1;
   for (auto _ : state) hits = peer_search(c.peer, sql.constData(), binds.data(), int(binds.size()));
   if (hits < 0) state.SkipWithError("peer_search");
   state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Search_Peer)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0}})
-    ->Args({2, 1})
-    ->ArgNames({"case", "text_index"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Peer)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // Generated records for a folder of their own.
 QList<QVExploreService::GeneratedPhoto> Generated(const QString& folder, int count) {
