@@ -5,23 +5,32 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "QVExploreAlbum.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreSearchParams.h"
 #include "QVExploreService.h"
+#include "QVExploreSortParams.h"
 #include "peer_sqlite.h"
 
 namespace {
@@ -42,6 +51,7 @@ struct Catalogue {
   QVExploreKey folder;               // the folder of 10,000 photos
   std::vector<QVExploreKey> photos;  // its photos in name order
   std::vector<QString> names;        // their names
+  QVExploreKey album;                // "Album 007" of the generated organisation
   bool ready = false;
 };
 
@@ -77,6 +87,14 @@ Catalogue& TheCatalogue() {
       c.service->pathFromKey(key, &path);
       c.photos.push_back(key);
       c.names.push_back(path.filename());
+    }
+    QList<QVExploreKey> albums;
+    c.service->getAllAlbums(&albums);
+    for (const QVExploreKey& key : albums) {
+      QVExploreBaseItem* item = nullptr;
+      if (c.service->readAlbumCopy(key, &item) != 0 || !item) continue;
+      if (item->name() == QStringLiteral("Album 007")) c.album = key;
+      item->Release();
     }
     c.ready = c.peer != nullptr;
     return c;
@@ -222,6 +240,137 @@ void BM_GuidForKey_Peer(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(peer_guid(c.peer, c.photos[i++ % c.photos.size()].identifier(), guid));
 }
 BENCHMARK(BM_GuidForKey_Peer)->Unit(benchmark::kMicrosecond);
+
+// ---- searches: searchAdvancedSync beside the peer running the statement the service compiles
+// (searchStatement) with the same values, sorted by capture date (no natural name sort after).
+
+// The peer's qv_fold: the catalogue's text fold (full Unicode case folding), as the service's own.
+void PeerFold(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const QByteArray folded =
+      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[0])), sqlite3_value_bytes(values[0]))
+          .toCaseFolded()
+          .toUtf8();
+  sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+QVExploreSearchNode* SearchLeaf(const std::function<void(QVExploreSearchParams&)>& fill) {
+  auto* leaf = new QVExploreSearchNode();
+  fill(leaf->leftParams());
+  return leaf;
+}
+
+// The node of each search case (one reference), photos only, as the grid's search asks.
+QVExploreSearchNode* SearchCase(const Catalogue& c, int which) {
+  auto* root = new QVExploreSearchNode();
+  root->setOperation(QVExploreSearchNode::kOpAll);
+  QVExploreSearchParams restriction;
+  restriction.setTypes(QSet<int32_t>{2});
+  const QVExploreSearchParams::_Value year2018(QDate(2018, 1, 1), QDate(2018, 12, 31));
+  QVExploreSearchNode* criteria = nullptr;
+  switch (which) {
+    case 0:  // a keyword with the keywords below it (Zipf rank 37, about 0.4 % of the photos)
+      criteria = SearchLeaf([](QVExploreSearchParams& p) {
+        p.addHierarchicalKeyword(QStringLiteral("Topic2|Subject7|Keyword0"), kSearchOpIs);
+        p.setHierarchicalKeywordOperator(kSearchOpIs);
+      });
+      break;
+    case 1:  // an album's members
+      restriction.setAlbumKey(c.album);
+      break;
+    case 2:  // a text criterion: the name contains
+      criteria = SearchLeaf([](QVExploreSearchParams& p) { p.setName(QStringLiteral("_00777"), kSearchOpContains); });
+      break;
+    case 3:  // a text criterion: the city contains
+      criteria = SearchLeaf([](QVExploreSearchParams& p) { p.setCity(QStringLiteral("place 17"), kSearchOpContains); });
+      break;
+    case 4:  // a capture-date range (a year, about a tenth of the photos)
+      criteria = SearchLeaf([&](QVExploreSearchParams& p) { p.setCaptureDate(year2018, kSearchOpInRange); });
+      break;
+    default:  // a combination: a topic's keywords, a capture year and rating of at least 3
+      criteria = SearchLeaf([&](QVExploreSearchParams& p) {
+        p.addHierarchicalKeyword(QStringLiteral("Topic1"), kSearchOpIs);
+        p.setHierarchicalKeywordOperator(kSearchOpIs);
+        p.setCaptureDate(year2018, kSearchOpInRange);
+        p.setRating(QVExploreSearchParams::_Value(QStringLiteral("3")), kSearchOpGreaterThanOrEqual);
+      });
+      break;
+  }
+  root->setLeftParams(restriction);
+  root->setLeftNode(criteria);
+  if (criteria) criteria->Release();
+  return root;
+}
+
+QVExploreSortParams* SearchSort() {
+  auto* sort = new QVExploreSortParams();
+  sort->setSet(true);
+  sort->setFoldersFirst(false);
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  return sort;
+}
+
+void BM_Search_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  QVExploreSearchNode* node = SearchCase(c, int(state.range(0)));
+  QVExploreSortParams* sort = SearchSort();
+  int hits = -1;
+  for (auto _ : state) {
+    QVExploreResultView* view = nullptr;
+    if (c.service->searchAdvancedSync(node, sort, &view) != 0) state.SkipWithError("search");
+    hits = view ? view->count() : -1;
+    if (view) view->Release();
+  }
+  state.counters["hits"] = hits;
+  node->Release();
+  sort->Release();
+}
+BENCHMARK(BM_Search_Api)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+void BM_Search_Peer(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  QVExploreSearchNode* node = SearchCase(c, int(state.range(0)));
+  QVExploreSortParams* sort = SearchSort();
+  QByteArray sql;
+  QVariantList values;
+  const int rc = c.service->searchStatement(node, sort, &sql, &values);
+  node->Release();
+  sort->Release();
+  if (rc != 0 || peer_define_function(c.peer, "qv_fold", 1, PeerFold) != SQLITE_OK) {
+    state.SkipWithError("searchStatement");
+    return;
+  }
+  std::vector<QByteArray> texts;
+  std::vector<PeerBind> binds;
+  texts.reserve(size_t(values.size()));
+  for (const QVariant& v : values) {
+    PeerBind bind{PEER_BIND_NULL, 0, 0, nullptr};
+    switch (v.typeId()) {
+      case QMetaType::UnknownType: break;
+      case QMetaType::Double: bind.kind = PEER_BIND_REAL, bind.real = v.toDouble(); break;
+      case QMetaType::QString:
+        texts.push_back(v.toString().toUtf8());
+        bind.kind = PEER_BIND_TEXT, bind.text = texts.back().constData();
+        break;
+      default: bind.kind = PEER_BIND_INTEGER, bind.integer = v.toLongLong(); break;
+    }
+    binds.push_back(bind);
+  }
+  if (qEnvironmentVariableIsSet("ZELK_BENCH_SQL")) {  // the statement and its values, for EXPLAIN
+    QStringList shown;
+    for (const QVariant& v : values) shown.append(v.isValid() ? v.toString() : QStringLiteral("NULL"));
+    std::fprintf(stderr, "case %d: %s\n  values: %s\n", int(state.range(0)), sql.constData(),
+                 shown.join(QStringLiteral(" | ")).toUtf8().constData());
+  }
+  int64_t hits = -1;
+  for (auto _ : state) hits = peer_search(c.peer, sql.constData(), binds.data(), int(binds.size()));
+  if (hits < 0) state.SkipWithError("peer_search");
+  state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_Search_Peer)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // Generated records for a folder of their own.
 QList<QVExploreService::GeneratedPhoto> Generated(const QString& folder, int count) {

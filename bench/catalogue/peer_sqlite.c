@@ -120,3 +120,34 @@ int peer_guid(PeerCatalogue* peer, int64_t id, unsigned char* out) {
   sqlite3_reset(peer->guid);
   return result;
 }
+
+int peer_define_function(PeerCatalogue* peer, const char* name, int arguments,
+                         void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+  return sqlite3_create_function(peer->db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                 NULL, function, NULL, NULL);
+}
+
+int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count) {
+  sqlite3_stmt* statement = NULL;
+  if (sqlite3_prepare_v2(peer->db, sql, -1, &statement, NULL) != SQLITE_OK) return -1;
+  for (int k = 0; k < count; ++k) {
+    switch (binds[k].kind) {
+      case PEER_BIND_INTEGER: sqlite3_bind_int64(statement, k + 1, binds[k].integer); break;
+      case PEER_BIND_REAL: sqlite3_bind_double(statement, k + 1, binds[k].real); break;
+      case PEER_BIND_TEXT: sqlite3_bind_text(statement, k + 1, binds[k].text, -1, SQLITE_STATIC); break;
+      default: sqlite3_bind_null(statement, k + 1); break;
+    }
+  }
+  int64_t rows = 0;
+  int rc;
+  /* The columns the service takes: id, type, the grouped JPEG and the name. */
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    (void)sqlite3_column_int64(statement, 0);
+    (void)sqlite3_column_int(statement, 1);
+    (void)sqlite3_column_int64(statement, 2);
+    (void)sqlite3_column_text(statement, 3);
+    ++rows;
+  }
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? rows : -1;
+}

@@ -4,6 +4,7 @@
 #ifndef ZELK_BENCH_PEER_SQLITE_H
 #define ZELK_BENCH_PEER_SQLITE_H
 
+#include <sqlite3.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -26,6 +27,22 @@ int peer_read_row(PeerCatalogue* peer, int64_t id);
 int64_t peer_file_id(PeerCatalogue* peer, int64_t folder, const char* name);
 /* A photo's GUID (16 bytes into out): 0, or -1. */
 int peer_guid(PeerCatalogue* peer, int64_t id, unsigned char* out);
+
+/* A value bound to a search statement. */
+enum { PEER_BIND_NULL = 0, PEER_BIND_INTEGER = 1, PEER_BIND_REAL = 2, PEER_BIND_TEXT = 3 };
+typedef struct PeerBind {
+  int kind;
+  int64_t integer;
+  double real;
+  const char* text; /* UTF-8, zero-terminated */
+} PeerBind;
+/* Adds an SQL function to the peer's connection (the catalogue's own, such as qv_fold): 0 or
+   SQLite's error. */
+int peer_define_function(PeerCatalogue* peer, const char* name, int arguments,
+                         void (*function)(sqlite3_context*, int, sqlite3_value**));
+/* Prepares sql, binds the values in order, steps every row reading the columns the service
+   reads (id, type, grouped JPEG, name): the row count, or -1. */
+int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count);
 
 #ifdef __cplusplus
 }

@@ -18,6 +18,8 @@
 #include <functional>
 
 #include <QList>
+#include <QVariant>
+#include <QByteArray>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,11 @@ class QVExploreService : public CBaseCore {
   int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                          QVExploreResultView** outView, const std::function<bool()>& progress = {},
                          void* session = nullptr);
+  // The statement searchAdvancedSync runs for node and sort (its text and its values in bind
+  // order: integers, reals, texts, or invalid for NULL), for benchmarks and diagnostics. 0, or
+  // the codes of searchAdvancedSync.
+  int searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
+                      QVariantList* outBinds, bool* outNameSort = nullptr, bool* outGroup = nullptr);
   // The first smart album of that name (0 and none when there is none).
   int getSmartAlbumByNameCopy(const QString& name, QVExploreBaseItem** outAlbum);
   // A smart album's photos: its search, or an empty view when its stored search does not load.

@@ -117,29 +117,42 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
 
 }  // namespace
 
+int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
+                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup) {
+  if (!outSql || !outBinds) return 1005;
+  std::unique_ptr<QVCatalogSearchPlan> plan;
+  const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
+  if (rc != 0) return rc;
+  for (const QString& line : plan->ignored())
+    QVLogUTF8("The catalogue's search ignores a criterion: %s\n", line.toUtf8().constData());
+  QVCatalogBinds binds;
+  const QString where = plan->where(&binds);
+  bool nameSort = false;
+  const QString order = SearchOrder(sort, &binds, &nameSort);
+  *outSql = (QStringLiteral("SELECT i.id, i.type, p.grouped_jpg_id, i.name FROM item i LEFT JOIN photo p "
+                            "ON p.item_id = i.id WHERE ") +
+             where + QStringLiteral(" ORDER BY ") + order)
+                .toUtf8();
+  *outBinds = binds;
+  if (outNameSort) *outNameSort = nameSort;
+  if (outGroup) *outGroup = plan->groupRawPlusJpg();
+  return 0;
+}
+
 int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                                          QVExploreResultView** outView, const std::function<bool()>& progress,
                                          void* session) {
   if (!outView) return 1005;
   *outView = new QVExploreResultView();
-  std::unique_ptr<QVCatalogSearchPlan> plan;
-  int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
+  QByteArray sql;
+  QVCatalogBinds binds;
+  bool nameSort = false, group = false;
+  int rc = searchStatement(node, sort, &sql, &binds, &nameSort, &group);
   if (rc != 0) return rc;
-  for (const QString& line : plan->ignored())
-    QVLogUTF8("The catalogue's search ignores a criterion: %s\n", line.toUtf8().constData());
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  QVCatalogBinds binds;
-  const QString where = plan->where(&binds);
-  bool nameSort = false;
-  const QString order = SearchOrder(sort, &binds, &nameSort);
-  const QByteArray sql = (QStringLiteral("SELECT i.id, i.type, p.grouped_jpg_id, i.name FROM item i LEFT JOIN photo p "
-                                         "ON p.item_id = i.id WHERE ") +
-                          where + QStringLiteral(" ORDER BY ") + order)
-                             .toUtf8();
   std::vector<SearchRow> rows;
   std::unordered_map<int64_t, int64_t> grouped;
-  const bool group = plan->groupRawPlusJpg();
   QVCatalogConnection::ScopedCancel cancel(progress);
   rc = ExploreRead(store, session, [&](sqlite3* db) {
     QVCatalogStatement s(db, sql.constData());

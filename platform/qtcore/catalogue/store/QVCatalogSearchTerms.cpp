@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "QVCatalogFunctions.h"
+#include "QVCatalogSchema.h"
+#include "QVLog.h"
 
 namespace {
 
@@ -106,6 +109,40 @@ QString TermBind(QVCatalogBinds* binds, const QVariant& value) {
   else
     binds->append(value);
   return QStringLiteral("?%1").arg(binds->size());
+}
+
+// The longest run of a folded term that an item's entry in the text index must hold whenever
+// its folded text holds the term (empty when none of three characters or more). The index folds
+// one character at a time, the search folds fully: a character whose folding gives several
+// (ß, ẞ: "ss"; the ligatures: "ff", "fi", "fl", "ffi", "ffl", "st"; İ, ŉ, ǰ, ẖ, ẗ, ẘ, ẙ, ẚ: a
+// letter and a mark) is indexed as itself, so the term's characters that could come from one
+// are left out: the pairs those give, a first character that could end one and a last that
+// could begin one. Only printable ASCII terms take the index (a folded text holds one only
+// through ASCII letters, ſ and the Kelvin sign, which the index folds alike).
+QString TermIndexRun(const QString& folded) {
+  const qsizetype n = folded.size();
+  for (const QChar ch : folded)
+    if (ch.unicode() < 0x20 || ch.unicode() > 0x7e) return QString();
+  std::vector<bool> unsure(size_t(n), false);
+  static const char* const kPairs[] = {"ss", "ff", "fi", "fl", "st"};
+  for (qsizetype k = 0; k + 1 < n; ++k)
+    for (const char* pair : kPairs)
+      if (folded[k] == QLatin1Char(pair[0]) && folded[k + 1] == QLatin1Char(pair[1]))
+        unsure[size_t(k)] = unsure[size_t(k + 1)] = true;
+  if (n > 0 && QStringLiteral("sfiltn").contains(folded[0])) unsure[0] = true;
+  if (n > 0 && QStringLiteral("sfijhtwya").contains(folded[n - 1])) unsure[size_t(n - 1)] = true;
+  qsizetype best = 0, bestAt = 0;
+  for (qsizetype k = 0; k < n;) {
+    if (unsure[size_t(k)]) {
+      ++k;
+      continue;
+    }
+    qsizetype end = k;
+    while (end < n && !unsure[size_t(end)]) ++end;
+    if (end - k > best) best = end - k, bestAt = k;
+    k = end;
+  }
+  return best >= 3 ? folded.mid(bestAt, best) : QString();
 }
 
 }  // namespace
@@ -426,6 +463,34 @@ QString QVCatalogSearchTerm::valueSql() const {
   return QStringLiteral("NULL");
 }
 
+QString QVCatalogSearchTerm::textIndexSql(QVCatalogBinds* binds) const {
+  QString columns;
+  if (fSource == Source::kName)
+    columns = QStringLiteral("name");
+  else if (fSource == Source::kEverything)
+    columns = QStringLiteral("{name title description}");
+  else if (fSource == Source::kProps && (fJsonKey == QLatin1String("title") || fJsonKey == QLatin1String("description")))
+    columns = fJsonKey;
+  else
+    return QString();
+  const QString run = TermIndexRun(fText);
+  if (run.isEmpty()) {
+    // Too short for trigrams (or not ASCII): the rows are read one by one.
+    if (!fText.isEmpty())
+      QVLogUTF8("The catalogue's search reads every row for a text of fewer than three usable characters\n");
+    return QString();
+  }
+  QString phrase = run;
+  phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  // Every item the index holds matches by its entry; one it does not hold yet (kFlagTextIndexed unset)
+  // is tested on its row.
+  return QStringLiteral(
+             "(i.id IN (SELECT rowid FROM item_text WHERE item_text MATCH %1) OR i.id IN (SELECT id FROM item "
+             "WHERE (flags & %2) = 0))")
+      .arg(TermBind(binds, QStringLiteral("%1 : \"%2\"").arg(columns, phrase)))
+      .arg(QVCatalogSchema::kFlagTextIndexed);
+}
+
 QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
   QString positive;
   auto textSql = [&](const QString& value, const QString& needle) -> QString {
@@ -482,7 +547,11 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
   } else {
     const QString value = valueSql();
     switch (fTest) {
-      case Test::kText: positive = textSql(value, fText); break;
+      case Test::kText:
+        positive = textSql(value, fText);
+        if (const QString narrowed = textIndexSql(binds); !narrowed.isEmpty())
+          positive = narrowed + QStringLiteral(" AND ") + positive;
+        break;
       case Test::kEmpty:
         if (isTextSource())
           positive = QStringLiteral("coalesce(%1, '') = ''").arg(value);

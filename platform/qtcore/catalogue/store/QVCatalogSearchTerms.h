@@ -65,6 +65,11 @@ class QVCatalogSearchTerm {
   int32_t field() const { return fField; }
 
  private:
+  // For a text test of names, titles, descriptions or "Everything": the condition that narrows
+  // the rows to those the trigram index (item_text) can hold it for, values appended to binds;
+  // empty when the term is too short for it (the rows are then read one by one).
+  QString textIndexSql(QVCatalogBinds* binds) const;
+
   enum class Test {
     kText,      // fText: fTextOp over a text
     kNumber,    // a number or date in [fLow, fHigh]

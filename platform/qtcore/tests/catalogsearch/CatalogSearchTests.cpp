@@ -40,7 +40,8 @@ const QList<Photo>& Photos() {
         {"make", "Canon"}, {"aperture", 2.8}}},
       {"b.jpg", 3, 3, "2020-01-02T20:30:00", 3000, 4000,
        {{"city", "Berlin"}, {"title", "x_y"}, {"description", "it's 50 off"}, {"make", "Nikon"}, {"aperture", 8}}},
-      {"c.nef", 0, 0, "2020-12-31T03:00:00", 6000, 4000, {{"city", "ÅNGSTRÖM"}}},
+      {"c.nef", 0, 0, "2020-12-31T03:00:00", 6000, 4000,
+       {{"city", "ÅNGSTRÖM"}, {"description", QString::fromUtf8("Straße \uFB01nal \u212Aelvin")}}},
       {"d.png", 4, 0, "", 100, 100, {}},
       {"sub/e.jpg", 2, 5, "2021-03-01T12:00:00", 2000, 1000, {{"title", "Über"}}},
   };
@@ -198,6 +199,19 @@ TEST_F(CatalogSearch, BothEnginesAnswerEveryCaseAlike) {
        {"b.jpg"}},
       {"description contains quote",
        [](auto&) { return Leaf([](P& p) { p.setDescription("it's", kSearchOpStartsWith); }); }, {"b.jpg"}},
+      {"description contains STRAßE (a term beyond ASCII)",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("STRAßE", kSearchOpContains); }); }, {"c.nef"}},
+      {"description contains strasse (ß folds to itself alone)",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("STRASSE", kSearchOpContains); }); }, {}},
+      {"everything contains nal kel (a ligature and the Kelvin sign around it)",
+       [](auto&) { return Leaf([](P& p) { p.setEverything("NAL Kel", kSearchOpContains); }); }, {"c.nef"}},
+      {"description contains kelvin (the Kelvin sign folds to k)",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("KELVIN", kSearchOpEndsWith); }); }, {"c.nef"}},
+      {"description does not contain strasse",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("strasse", kSearchOpDoesNotContain); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"name contains two characters", [](auto&) { return Leaf([](P& p) { p.setName("B.", kSearchOpContains); }); },
+       {"b.jpg"}},
       {"name injection", [](auto&) { return Leaf([](P& p) { p.setName("x' OR 1=1 --", kSearchOpContains); }); },
        {}},
       {"name ends with .jpg", [](auto&) { return Leaf([](P& p) { p.setName(".JPG", kSearchOpEndsWith); }); },
@@ -358,6 +372,31 @@ TEST_F(CatalogSearch, UserTextNeverChangesTheCatalogue) {
   EXPECT_TRUE(Search(node).isEmpty());
   node->Release();
   EXPECT_EQ(Shell(service->databasePath(), "SELECT count(*), total(rating) FROM photo;"), before);
+}
+
+TEST_F(CatalogSearch, AnItemNotYetInTheTextIndexIsTestedOnItsRow) {
+  // b.jpg's entry leaves the index and its row says so, as before the index holds a new item.
+  service->pause();
+  Shell(service->databasePath(),
+        QString("INSERT INTO item_text (item_text, rowid, name, title, description, keywords) VALUES ('delete', %1, "
+                "'b.jpg', 'x_y', 'it''s 50 off', ''); UPDATE item SET flags = flags & ~64 WHERE id = %1;")
+            .arg(keys["b.jpg"].identifier()));
+  service->resume();
+  const QList<std::pair<QVExploreSearchNode*, QStringList>> cases{
+      {Leaf([](P& p) { p.setName("B.JPG", kSearchOpIs); }), {"b.jpg"}},
+      {Leaf([](P& p) { p.setDescription("50 off", kSearchOpContains); }), {"b.jpg"}},
+      {Leaf([](P& p) { p.setEverything("50", kSearchOpContains); }), {"a.jpg", "b.jpg"}},
+      {Leaf([](P& p) { p.setEverything(".jpg", kSearchOpEndsWith); }), {}},
+      {Leaf([](P& p) { p.setName(".jpg", kSearchOpEndsWith); }), {"a.jpg", "b.jpg", "e.jpg"}},
+  };
+  for (const auto& [node, expected] : cases) {
+    QStringList sql = Search(node), memory = Filter(node);
+    sql.sort();
+    memory.sort();
+    EXPECT_EQ(sql, expected) << node->toString().toStdString();
+    EXPECT_EQ(memory, expected) << node->toString().toStdString();
+    node->Release();
+  }
 }
 
 TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {

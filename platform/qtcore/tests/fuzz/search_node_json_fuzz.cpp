@@ -39,7 +39,8 @@ struct Catalogue {
     const QList<QJsonObject> props{{{"city", "Zürich"}, {"title", "50% off"}, {"aperture", 2.8}},
                                    {{"city", "ÅNGSTRÖM"}, {"artists", QJsonArray{"Ann"}}},
                                    {},
-                                   {{"description", "it's"}, {"make", "Canon"}}};
+                                   {{"description", "it's"}, {"make", "Canon"}},
+                                   {{"title", QString::fromUtf8("Straße \uFB01nal \u212Aelvin")}}};
     for (int k = 0; k < 6; ++k) {
       auto* photo = new QVExplorePhoto();
       photo->setPath(QVQtPath(dir.path() + QStringLiteral("/p/%1.%2").arg(k).arg(k % 3 ? "jpg" : "nef")));
