@@ -1,10 +1,11 @@
-// The plug-in framework's base of a module: a QObject answering every module operation with
-// success, keeping the host that start-up hands over, and slots for the host's help operations.
+// The base of the application's own modules: a QObject that is a KTZPluginInterface, keeps the
+// host and product settings handed to startup, and answers the help and window commands through the host.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+#include "KTZHostTypes.h"
 #include "KTZPluginInterface.h"
 
 class KTZPluginBase : public QObject, public KTZPluginInterface {
@@ -14,32 +15,32 @@ class KTZPluginBase : public QObject, public KTZPluginInterface {
   explicit KTZPluginBase(QObject* parent = nullptr);
   ~KTZPluginBase() override;
 
-  int info(KTZPluginInfo& info) override;
-  // Keeps the host (not owned); 0.
-  int startup(KTZHost* host, KTZSettings* settings) override;
-  // Forgets the host; 0.
-  int shutdown() override;
-  int activate(KTZRunInfo& runInfo) override;
-  int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
-  bool shouldDeactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
-  int canSwitchPersonality(bool& allowed) override;
-  int switchPersonality(KTZRunInfo& runInfo) override;
-  int save() override;
-  int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
-  int handleFiles(const QList<QVQtPath>& paths) override;
-  void docDidSave(const KTZDocSaveMsg& msg) override;
-  int importPresets(const QList<QVQtPath>& paths) override;
-
-  // Whether the module's first-run greeting is due; none by default.
-  virtual bool needToShowFirstRunDialog();
-
-  // The host from start-up; null before it and after shut-down.
   KTZHost* host() const { return fHost; }
-  // The running edition's product name as the host reports it; empty without a host.
-  QString productName() const;
+  KTZSettings* settings() const { return fSettings; }
+  // The module's product key from info() (empty when info fails).
+  QString productName();
+
+  // Keeps host and settings; 0.
+  int startup(KTZHost* host, KTZSettings* settings) override;
+  int shutdown() override { return 0; }
+  int activate(KTZRunInfo&) override { return 0; }
+  int deactivate(KTZRunInfo&, KTZExitMode) override { return 0; }
+  bool shouldDeactivate(KTZRunInfo&, KTZExitMode) override { return true; }
+  int canSwitchPersonality(bool& allowed) override {
+    allowed = true;
+    return 0;
+  }
+  int switchPersonality(KTZRunInfo&) override { return 0; }
+  int save() override { return 0; }
+  int filesToOpenOnSwitch(QList<QVExploreKey>& keys, KTZDocContextMap*& contexts) override;
+  int handleFiles(const QList<QVQtPath>&) override { return 0; }
+  void docDidSave(const KTZDocSaveMsg&) override {}
+  int importPresets(const QList<QVQtPath>&) override { return 0; }
+
+  // Asks the host for the start-up greeting of the kind (nothing without a host).
+  void showStartupGreeting(EKTZStartupGreeting kind, const KTZStartupGreetingContext& context, bool force);
 
  public slots:
-  // Each calls the host's operation of the same purpose; nothing without a host.
   void onPreferences();
   void onShowLog();
   void onBrowseOnlineHelp();
@@ -51,4 +52,5 @@ class KTZPluginBase : public QObject, public KTZPluginInterface {
 
  private:
   KTZHost* fHost = nullptr;
+  KTZSettings* fSettings = nullptr;
 };

@@ -1,18 +1,18 @@
-// The module base: the host kept from start-up, its product name, and each help slot reaching
-// the host operation of the same purpose (and nothing without a host).
+// The module base: the host kept from start-up, the product name from the module's description,
+// and each help slot reaching the host operation of the same purpose (and nothing without a host).
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include "KTZHostTestBase.h"
 #include "KTZPluginBase.h"
+#include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
 
 namespace {
 
 class CallHost : public KTZHostTestBase {
  public:
-  QString productName() const override { return "Zelk Test"; }
   void doAbout() override { calls << "about"; }
   void doCheckUpdate(bool quiet) override { calls << (quiet ? "update quiet" : "update"); }
   void doPreferences(KTZPrefsTab tab) override { calls << QString("preferences %1").arg(int(tab)); }
@@ -22,6 +22,14 @@ class CallHost : public KTZHostTestBase {
   void doShowLog() override { calls << "log"; }
   void doHelpImproveZarvoProducts() override { calls << "improve"; }
   QStringList calls;
+};
+
+class TestModule : public KTZPluginBase {
+ public:
+  int info(KTZPluginInfo& info) override {
+    info.productKey = "Zelk Test";
+    return 0;
+  }
 };
 
 void CallEverySlot(KTZPluginBase& base) {
@@ -35,11 +43,11 @@ void CallEverySlot(KTZPluginBase& base) {
   base.onAbout();
 }
 
-TEST(KTZPluginBase, KeepsTheHostFromStartupUntilShutdown) {
+TEST(KTZPluginBase, KeepsTheHostFromStartup) {
   CallHost host;
-  KTZPluginBase base;
+  TestModule base;
   EXPECT_EQ(base.host(), nullptr);
-  EXPECT_TRUE(base.productName().isEmpty());
+  EXPECT_EQ(base.productName(), "Zelk Test");
   EXPECT_EQ(base.startup(&host, nullptr), 0);
   EXPECT_EQ(base.host(), &host);
   EXPECT_EQ(base.productName(), "Zelk Test");
@@ -47,14 +55,12 @@ TEST(KTZPluginBase, KeepsTheHostFromStartupUntilShutdown) {
   EXPECT_EQ(base.activate(run), 0);
   EXPECT_TRUE(base.shouldDeactivate(run, kKTZExitModeApply));
   EXPECT_EQ(base.deactivate(run, kKTZExitModeApply), 0);
-  EXPECT_FALSE(base.needToShowFirstRunDialog());
   EXPECT_EQ(base.shutdown(), 0);
-  EXPECT_EQ(base.host(), nullptr);
 }
 
 TEST(KTZPluginBase, HelpSlotsCallTheHostInTurn) {
   CallHost host;
-  KTZPluginBase base;
+  TestModule base;
   CallEverySlot(base);  // no host yet: nothing happens
   EXPECT_TRUE(host.calls.isEmpty());
   base.startup(&host, nullptr);
