@@ -20,3 +20,5 @@ constexpr const char* kQVAnalyticsCorelPaintLaunched = "CorelPaintLaunched";
 constexpr const char* kQVAnalyticsCaptureOneLaunched = "CaptureOneLaunched";
 constexpr const char* kQVAnalyticsInvalidLaunched = "InvalidLaunched";
 constexpr const char* kQVAnalyticsCrashReportDidSendCrashReport = "CrashReportDidSendCrashReport";
+// The light browser module became active.
+constexpr const char* kQVAnalyticsBrowseModule = "BrowseModule";
