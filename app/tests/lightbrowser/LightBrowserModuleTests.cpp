@@ -2,6 +2,8 @@
 // light-browser environment, the File and Help menus of the running edition (built once, added
 // and removed at each activation, File first), the usage event, the help items reaching the
 // host, and the first-run decision.
+#include <gtest/gtest.h>
+
 #include <CoreFoundation/CFString.h>
 
 #include <QAction>
