@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include "BLCtrlr.h"
 #include "BLView.h"
@@ -108,6 +109,22 @@ TEST_F(LightBrowserView, EditionPage) {
   // The open button asks for files through the controller.
   open->click();
   EXPECT_EQ(gViewDialogs, 1);
+}
+
+// With the German translation loaded the page's texts are German, whatever the edition.
+TEST_F(LightBrowserView, GermanTexts) {
+  QTranslator german;
+  ASSERT_TRUE(german.load(QStringLiteral(":/Localization/DovraLayers_de")));
+  QCoreApplication::installTranslator(&german);
+  BLView view;
+  QCoreApplication::removeTranslator(&german);
+  EXPECT_EQ(view.form()->recentPhotosLabel->text(), QString::fromUtf8("Zuletzt verwendete Fotos"));
+  const QString page = RunningPage().page;
+  if (page.isEmpty()) return;
+  const QString prefix = page.chopped(4);
+  auto* sample = view.findChild<ZarvoButton*>(prefix + "OpenSamplePhotoButton");
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->text(), QString::fromUtf8("Beispielfoto öffnen..."));
 }
 
 TEST_F(LightBrowserView, DropsOpenLater) {
