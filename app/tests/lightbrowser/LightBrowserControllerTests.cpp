@@ -20,6 +20,7 @@
 #include "ModulesTestSupport.h"
 #include "QVImageCacheParams.h"
 #include "QVProduct.h"
+#include "QVQtPathUtils.h"
 
 namespace moduletest {
 namespace {
@@ -299,6 +300,34 @@ TEST_F(LightBrowserCtrlr, OpenFolderOneLevelDeep) {
   ASSERT_NE(manager->transaction(), nullptr);
   EXPECT_EQ(manager->transaction()->files(), QList<QVQtPath>{QVQtPath(folder + "/a.jpg")});
   EXPECT_EQ(Stored(), QList<QVExploreKey>{Key(folder + "/a.jpg")});
+}
+
+// The edition's sample photo is copied from the extras' "Samples" folder into the user's
+// pictures once and opened like any photo; without one nothing opens.
+TEST_F(LightBrowserCtrlr, OpenSamplePhoto) {
+  Activate(StartModule());
+  HMDocMgr::sharedInstance()->testLoadCount = 1;
+  const QString extras = HomeFile("extras", true);
+  QVQtPathUtils::setFactoryContentLocation(QVQtPath(extras, true));
+  controller->openSamplePhoto();
+  EXPECT_EQ(manager->curPluginID(), StartModule()) << "no sample photo installed";
+  HomeFile("extras/Samples", true);
+  for (const char* file : {"HDR_Sample_Photo.CR2", "Effects_Sample_Photo.CR2", "Portrait_Sample_Photo.jpg",
+                           "Stelvo_Sample_Photo.NEF", "Corvane_Sample_Photo.jpg", "Resize_Sample_Photo.jpg",
+                           "Sample_Photo.CR2"})
+    HomeFile(QString("extras/Samples/") + file);
+  const QString copied = HMHostConfig::sharedInstance()->samplePhotoPath();
+  ASSERT_FALSE(copied.isEmpty());
+  controller->openSamplePhoto();
+  QVQtPathUtils::setFactoryContentLocation(QVQtPath());
+  const QString test = Running().test;
+  if (test.isEmpty() || test == "stelvo") {
+    EXPECT_EQ(manager->curPluginID(), StartModule());
+    return;
+  }
+  EXPECT_TRUE(manager->editSingleImage());
+  ASSERT_NE(manager->transaction(), nullptr);
+  EXPECT_EQ(manager->transaction()->files(), QList<QVQtPath>{QVQtPath(copied)});
 }
 
 }  // namespace
