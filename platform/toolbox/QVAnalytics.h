@@ -25,3 +25,6 @@ constexpr const char* kQVAnalyticsCrashReportDidSendCrashReport = "CrashReportDi
 constexpr const char* kQVAnalyticsDocumentsOpened = "DocumentsOpened";
 constexpr const char* kQVAnalyticsDocumentSizesOpened = "DocumentSizesOpened";
 constexpr const char* kQVAnalyticsDocumentsSaved = "DocumentsSaved";
+
+// The light browser module became active.
+constexpr const char* kQVAnalyticsBrowseModule = "BrowseModule";

@@ -1049,4 +1049,149 @@
         <translation>Eigene</translation>
     </message>
 </context>
+<context>
+    <name>BLView</name>
+    <message>
+        <source>Retouch a Portrait</source>
+        <translation>Ein Porträt retuschieren</translation>
+    </message>
+    <message>
+        <source>Select a photo with prominent faces to get started.</source>
+        <translation>Wählen Sie zum Beginnen ein Foto mit gut sichtbaren Gesichtern.</translation>
+    </message>
+    <message>
+        <source>Open Photos...</source>
+        <translation>Fotos öffnen...</translation>
+    </message>
+    <message>
+        <source>Open Sample Photo...</source>
+        <translation>Beispielfoto öffnen...</translation>
+    </message>
+    <message>
+        <source>Batch Process</source>
+        <translation>Stapelverarbeitung</translation>
+    </message>
+    <message>
+        <source>Automatically retouch every face in an entire shoot.  Just select the folder where the photos live.</source>
+        <translation>Jedes Gesicht eines ganzen Shootings automatisch retuschieren.  Wählen Sie einfach den Ordner mit den Fotos.</translation>
+    </message>
+    <message>
+        <source>Batch Process...</source>
+        <translation>Stapelverarbeitung...</translation>
+    </message>
+    <message>
+        <source>Create an HDR</source>
+        <translation>Ein HDR erstellen</translation>
+    </message>
+    <message>
+        <source>Select an exposure-bracketed series of photos to create a new HDR photo.</source>
+        <translation>Wählen Sie eine Belichtungsreihe, um ein neues HDR-Foto zu erstellen.</translation>
+    </message>
+    <message>
+        <source>Automatically create new HDR photos from an entire shoot. Just put each exposure-bracketed series into sub-folders.</source>
+        <translation>Aus einem ganzen Shooting automatisch neue HDR-Fotos erstellen. Legen Sie einfach jede Belichtungsreihe in einen eigenen Unterordner.</translation>
+    </message>
+    <message>
+        <source>Edit a Single Photo</source>
+        <translation>Ein einzelnes Foto bearbeiten</translation>
+    </message>
+    <message>
+        <source>Jump straight into editing a single photo.</source>
+        <translation>Direkt mit der Bearbeitung eines einzelnen Fotos beginnen.</translation>
+    </message>
+    <message>
+        <source>Edit Photo</source>
+        <translation>Foto bearbeiten</translation>
+    </message>
+    <message>
+        <source>Open Files or Folders</source>
+        <translation>Dateien oder Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Drag and drop files or folders here to get started, or press the Open Photos button.</source>
+        <translation>Ziehen Sie zum Beginnen Dateien oder Ordner hierher oder klicken Sie auf „Fotos öffnen“.</translation>
+    </message>
+    <message>
+        <source>Swap a Sky</source>
+        <translation>Einen Himmel austauschen</translation>
+    </message>
+    <message>
+        <source>Select a photo to get started.</source>
+        <translation>Wählen Sie zum Beginnen ein Foto.</translation>
+    </message>
+    <message>
+        <source>Recent Photos</source>
+        <translation>Zuletzt verwendete Fotos</translation>
+    </message>
+</context>
+<context>
+    <name>BLPlugin</name>
+    <message>
+        <source>Browse Light</source>
+        <translation>Browse Light</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Batch Portrait...</source>
+        <translation>Porträt-Stapelverarbeitung...</translation>
+    </message>
+    <message>
+        <source>Batch HDR...</source>
+        <translation>HDR-Stapelverarbeitung...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Learning Hub...</source>
+        <translation>Lernzentrum...</translation>
+    </message>
+    <message>
+        <source>%1 Online Help...</source>
+        <translation>%1 Online-Hilfe...</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>Video-Tutorials</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Provide Feedback...</source>
+        <translation>Feedback geben...</translation>
+    </message>
+    <message>
+        <source>Help Improve Zelk Products...</source>
+        <translation>Helfen Sie, Zelk-Produkte zu verbessern...</translation>
+    </message>
+    <message>
+        <source>Show Zelk Log</source>
+        <translation>Zelk-Protokoll anzeigen</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+</context>
+<context>
+    <name>BLCtrlr</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
 </TS>

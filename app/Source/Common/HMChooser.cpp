@@ -19,6 +19,15 @@ QColor qtColor(const QColor& initial, QWidget* parent, const QString& title) {
   return QColorDialog::getColor(initial, parent, title);
 }
 
+QStringList qtOpenFileNames(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+HMChooser::OpenFileNamesFunction& openFileNamesFunction() {
+  static HMChooser::OpenFileNamesFunction function = &qtOpenFileNames;
+  return function;
+}
+
 HMChooserFunctions& chooserTable() {
   static HMChooserFunctions table{&qtOpenFileName, &qtExistingDirectory, &qtColor};
   return table;
@@ -39,6 +48,15 @@ QColor HMChooser::getColor(const QColor& initial, QWidget* parent, const QString
   return chooserTable().getColor(initial, parent, title);
 }
 
+QStringList HMChooser::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                        const QString& filter) {
+  return openFileNamesFunction()(parent, caption, folder, filter);
+}
+
+void HMChooser::setOpenFileNamesFunction(OpenFileNamesFunction function) {
+  openFileNamesFunction() = function ? function : &qtOpenFileNames;
+}
+
 void HMChooser::setFunctions(const HMChooserFunctions& functions) {
   HMChooserFunctions& table = chooserTable();
   table.getOpenFileName = functions.getOpenFileName ? functions.getOpenFileName : &qtOpenFileName;
@@ -46,4 +64,7 @@ void HMChooser::setFunctions(const HMChooserFunctions& functions) {
   table.getColor = functions.getColor ? functions.getColor : &qtColor;
 }
 
-void HMChooser::resetFunctions() { setFunctions(HMChooserFunctions{nullptr, nullptr, nullptr}); }
+void HMChooser::resetFunctions() {
+  setFunctions(HMChooserFunctions{nullptr, nullptr, nullptr});
+  setOpenFileNamesFunction(nullptr);
+}

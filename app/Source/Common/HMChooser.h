@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -24,9 +25,14 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
 // A modal colour dialog.
 QColor getColor(const QColor& initial, QWidget* parent, const QString& title);
+// A modal multi-selection file-open dialog: the chosen files, none when cancelled.
+QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+// parent, caption, starting folder, filter → the chosen files; null goes back to Qt's dialog.
+using OpenFileNamesFunction = QStringList (*)(QWidget*, const QString&, const QString&, const QString&);
+void setOpenFileNamesFunction(OpenFileNamesFunction function);
 // Replaces the table; user-interface thread. A null entry goes back to Qt's dialog.
 void setFunctions(const HMChooserFunctions& functions);
-// Qt's dialogs again.
+// Qt's dialogs again (the multi-selection dialog too).
 void resetFunctions();
 
 }  // namespace HMChooser

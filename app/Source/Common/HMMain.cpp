@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BLPlugin.h"
 #include "HMApplication.h"
 #include "HMHostConfig.h"
 #include "HMLaunchFailure.h"
@@ -138,6 +139,7 @@ int HMMain(int argc, char** argv) {
   HMApplication::setFactoryContentLocation();
   MainStep("QVConfig");
   QVConfig::sharedInstance()->initialize(QVQtCF::toQString(config->productKey()));
+  BLPlugin::registerBuiltInModule();
 
   int code = editionCode;
   if (editionCode != 0) HMLaunchFailure::report(QStringLiteral("HMHostConfig"), editionCode, true, argc, argv);

@@ -5,6 +5,5 @@
 class BRPlugin;
 class PCPlugin;
 class GDPlugin;
-class BLPlugin;
 class BRHDRPlugin;
 class HMWatermarkPlugin;

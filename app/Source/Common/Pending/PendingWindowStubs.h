@@ -71,18 +71,6 @@ class PCStackTester {
 
 // The learning hub is built: HMLearningHub.h (kept here for the includes of its callers).
 
-// The first-run policy: whether a greeting is due for a product and start module. None is due
-// until the first-run pages are built.
-class HMFirstRunPolicy {
- public:
-  static bool greetingDue(int productID, const QString& startModule, bool force) {
-    (void)productID;
-    (void)startModule;
-    (void)force;
-    return false;
-  }
-};
-
 // The full-screen preview: whether one is showing (tests set it) and how often it was stopped.
 class BRFullscreenPreviewController {
  public:

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include "HMApplication.h"
+#include "HMFirstRunPolicy.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "IQVFirstRunController.h"
 #include "PendingWindowStubs.h"
 #include "QVAnalytics.h"
 #include "QVCrashReport.h"
@@ -171,12 +173,16 @@ void HMToolbox::doShowStartupGreeting(EKTZStartupGreeting kind, const KTZStartup
 }
 
 bool HMToolbox::doShowFirstRunGreeting(const QString& startModule, QVToolsForGreetings* tools, bool force) {
-  (void)tools;
   CFStringRef key = HMHostConfig::sharedInstance()->productKey();
   QVProductRef product = key ? QVProductGetProduct(key, nullptr) : nullptr;
   if (!product) return false;
-  if (!HMFirstRunPolicy::greetingDue(int(QVProductGetID(product)), startModule, force)) return false;
-  // The first-run controllers come with the first-run pages.
+  const QVProductIDType id = QVProductGetID(product);
+  HMFirstRunPolicy policy;
+  if (!policy.shouldShowFirstRunGreeting(id, startModule, force)) return false;
+  if (IQVFirstRunController* controller = policy.getFirstRunController(id, startModule, tools)) {
+    controller->runFirstRunGreeting(false);
+    controller->Release();
+  }
   return true;
 }
 

@@ -1,0 +1,106 @@
+// The single-module editions' controller behind the light browser: which edition runs, opening
+// photos and folders into its module, the recent photos, the drop test and the preview cache.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+#include "ZarvoFilmstrip.h"
+
+class KTZHost;
+class QVImageCacheParams;
+class QVPhotoLocation;
+
+class BLCtrlr : public QObject {
+  Q_OBJECT
+
+ public:
+  // The one controller, made on first use; lives until the process ends.
+  static BLCtrlr* sharedInstance();
+  ~BLCtrlr() override;
+
+  // The module host (not owned), handed over when the light browser or HDR module starts.
+  KTZHost* host() const { return fHost; }
+  void setHost(KTZHost* host) { fHost = host; }
+  const QString& editionModuleID() const { return fEditionModuleID; }
+
+  // The edition tests: the running product's module id against each edition's.
+  bool isHDR() const;
+  bool isEffects() const;
+  bool isResize() const;
+  bool isPortrait() const;
+  bool isStelvo() const;
+  bool isCorvane() const;
+
+  // Asks for files and opens them.
+  void open();
+  // The chosen files of a multi-selection file dialog over the supported types; empty when cancelled.
+  QList<QString> getOpenFileNames() const;
+  // Files and folders by path (a folder: its supported files, one level deep, no links).
+  void open(const QList<QString>& paths);
+  // Locations in the edition's module; the caller keeps them.
+  void open(const QList<QVPhotoLocation*>& locations);
+  void open(const QVExploreKey& key);
+  void openDevleop(QVPhotoLocation* location);
+  void openHDR(const QList<QVPhotoLocation*>& locations);
+  void openResize(const QList<QVPhotoLocation*>& locations);
+  void openEffects(QVPhotoLocation* location);
+  void openPortrait(QVPhotoLocation* location);
+  void openStelvo(const QList<QVPhotoLocation*>& locations);
+  void openCorvane(QVPhotoLocation* location);
+
+  // Recent photos: at most 9 keys, newest first, in the settings.
+  void addRecentFile(const QVExploreKey& key);
+  bool hasRecentFiles() const;
+  // The stored keys whose files still exist; the pruned list is stored back.
+  QList<QVExploreKey> recentFiles() const;
+  // Moves the photo's file to the trash and then takes it off the list; false (list unchanged)
+  // when the location cannot be made or the move fails.
+  bool deleteRecentPhoto(const QVExploreKey& key);
+  void showPhotoLocation(const QVExploreKey& key);
+  void openSamplePhoto();
+
+  void runHdrBatch();
+  void runPortraitBatch();
+  void runCorvaneBatch() {}
+  void exportBatch() {}
+  // Closes the main window.
+  void quit();
+
+  // Whether a drop of these URLs opens in this edition.
+  bool canHandleUrls(const QList<QUrl>& urls) const;
+  static QList<QVExploreKey> getPhotoKeys(const QList<QVPhotoLocation*>& locations);
+
+  // New preview-cache parameters of the edition (the caller owns them), null when the cache
+  // folder cannot be made; and the edition's cache folder below a base folder.
+  static QVImageCacheParams* createStandaloneDiskCacheParams();
+  static QVQtPath getStandaloneDiskCachePath(const QVQtPath& base);
+  const QVImageCacheParams* diskCacheParams() const { return fCacheParams; }
+  QSet<QString> allStandaloneDisplayProfiles() const;
+
+  // Makes a stand-alone filmstrip controller over the strip's view and model.
+  static ZarvoFilmstrip::ControllerFactory createStandaloneFilmstripController();
+
+  // The display colour-profile name of stand-alone previews; empty until set.
+  QString displayProfileName;
+
+  // Tests: whether the process counts as sandboxed (never on this platform by default).
+  static void setSandboxedForTesting(bool sandboxed);
+
+ signals:
+  void updateRecentFileSignal(const QVExploreKey& key);
+  void updateRecentFileLaterSignal(const QVExploreKey& key);
+
+ private:
+  BLCtrlr();
+  bool isSandboxed() const;
+
+  KTZHost* fHost = nullptr;
+  QString fEditionModuleID;
+  QVImageCacheParams* fCacheParams = nullptr;
+};

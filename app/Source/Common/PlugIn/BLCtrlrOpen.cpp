@@ -1,0 +1,138 @@
+// The light browser controller's opening: paths and folders through the catalogue, locations
+// into the edition's module (a single-photo edit or a switch request).
+#include <QDir>
+#include <QFileInfo>
+
+#include "BLCtrlr.h"
+#include "HMConduitMgr.h"
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPhotoLocation.h"
+#include "QVPhotoLocationFactory.h"
+#include "SupportedImageTypes.h"
+
+namespace {
+
+// A folder's own supported files in the directory's order: files only, links and "." and ".."
+// left out, nothing below it.
+QList<QString> SupportedFilesOf(const QString& folder) {
+  QList<QString> files;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::NoSort);
+  for (const QFileInfo& entry : entries)
+    if (SupportedImageTypes::instance()->isSupported(entry.suffix())) files << entry.filePath();
+  return files;
+}
+
+bool HostIsLightroom() { return HMConduitMgr::sharedInstance()->hostIsLightroom(); }
+
+void EditSingle(QVPhotoLocation* location, const QString& personality, bool saveIntermediateFiles) {
+  HMPluginMgr::sharedInstance()->startEditSingleImage(location, personality, saveIntermediateFiles);
+}
+
+}  // namespace
+
+void BLCtrlr::open(const QList<QString>& paths) {
+  if (paths.isEmpty()) return;
+  QList<QString> taken;
+  for (const QString& path : paths) {
+    if (QFileInfo(path).isDir())
+      taken << SupportedFilesOf(path);
+    else
+      taken << path;
+  }
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  QList<QVPhotoLocation*> locations;
+  for (const QString& path : taken) {
+    QVExploreBaseItem* item = nullptr;
+    bool added = false;
+    if (service->discoverPhoto(QVQtPath(path), &item, &added) != 0 || !item) continue;
+    QVPhotoLocation* location = nullptr;
+    if (QVPhotoLocationFactory::initialize(item->key(), &location) == 0 && location) locations << location;
+    item->Release();
+  }
+  service->Release();
+  // The stand-alone filmstrip's loading comes with the browse grid's stand-alone strips.
+  if (!locations.isEmpty()) open(locations);
+  for (QVPhotoLocation* location : locations) location->Release();
+}
+
+void BLCtrlr::open(const QList<QVPhotoLocation*>& locations) {
+  QVPhotoLocation* single = locations.size() == 1 ? locations.first() : nullptr;
+  if (isHDR()) {
+    if (single) {
+      openDevleop(single);
+      addRecentFile(single->exploreKey());
+    } else {
+      openHDR(locations);
+    }
+    return;
+  }
+  if (isResize())
+    openResize(locations);
+  else if (isEffects())
+    openEffects(single);
+  else if (isPortrait())
+    openPortrait(single);
+  else if (isStelvo())
+    openStelvo(locations);
+  else if (isCorvane())
+    openCorvane(single);
+  if (single && !isStelvo()) addRecentFile(single->exploreKey());
+}
+
+void BLCtrlr::open(const QVExploreKey& key) {
+  QVPhotoLocation* location = nullptr;
+  const int result = QVPhotoLocationFactory::initialize(key, &location);
+  if (result != 0 || !location) {
+    QV_LOG_EVENT(result);
+    return;
+  }
+  open(QList<QVPhotoLocation*>{location});
+  location->Release();
+}
+
+void BLCtrlr::openDevleop(QVPhotoLocation* location) {
+  if (location) EditSingle(location, QString(), !HostIsLightroom());
+}
+
+void BLCtrlr::openEffects(QVPhotoLocation* location) {
+  if (location) EditSingle(location, HMConstants::kQVKTZPluginIDDovraEffects, !HostIsLightroom());
+}
+
+void BLCtrlr::openPortrait(QVPhotoLocation* location) {
+  if (location) EditSingle(location, HMConstants::kQVKTZPluginIDDovraPortrait, false);
+}
+
+void BLCtrlr::openCorvane(QVPhotoLocation* location) {
+  if (location) EditSingle(location, HMConstants::kQVKTZPluginIDZandrel, !HostIsLightroom());
+}
+
+void BLCtrlr::openResize(const QList<QVPhotoLocation*>& locations) {
+  if (locations.isEmpty()) return;
+  if (locations.size() == 1) {
+    EditSingle(locations.first(), HMConstants::kQVKTZPluginIDResize, false);
+    return;
+  }
+  HMPluginSwitchInfo request(fEditionModuleID);
+  for (QVPhotoLocation* location : locations) request.addDoc(location, false, false);
+  if (HMMainWindow::sInstance) HMMainWindow::sInstance->setFilmstripExpanded(true);
+  HMPluginMgr::sharedInstance()->switchToPluginID(request);
+}
+
+void BLCtrlr::openStelvo(const QList<QVPhotoLocation*>& locations) {
+  // Noise reduction opens through its stand-alone filmstrip, which comes with the browse grid;
+  // until it is set up nothing opens.
+  (void)locations;
+}
+
+void BLCtrlr::openHDR(const QList<QVPhotoLocation*>& locations) {
+  // The merge itself comes with the merges subsystem (its manager's run); nothing opens until then.
+  (void)locations;
+}

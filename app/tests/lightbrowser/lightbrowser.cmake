@@ -1,0 +1,26 @@
+# The light browser tests' links and their edition runs: one process per single-module edition
+# under that edition's descriptor.
+if(TARGET app_lightbrowser_tests)
+  target_link_libraries(app_lightbrowser_tests PRIVATE VintrelModuleTestSupport)
+  target_include_directories(app_lightbrowser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../modules)
+  foreach(_id 3 4 16 18 19 20)
+    add_test(NAME lightbrowser_edition_${_id} COMMAND app_lightbrowser_tests)
+    set_tests_properties(lightbrowser_edition_${_id} PROPERTIES LABELS "app;lightbrowser"
+      ENVIRONMENT "ZELK_TEST_HOSTCONFIG=<------,${_id},03,00,------>;QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1;DBUS_SESSION_BUS_ADDRESS=disabled:;ZELK_HOME=${CMAKE_BINARY_DIR}/test-home-lightbrowser-${_id}")
+  endforeach()
+endif()
+
+# The sample photos of the single-module editions, made by our own script into the build tree's
+# "Samples" folder (the folder the extras path names when the factory content points at
+# <build>/app), and their check.
+set(_samples_dir ${CMAKE_BINARY_DIR}/app/Samples)
+add_custom_command(OUTPUT ${_samples_dir}/HDR_Sample_Photo.CR2
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/fixtures/samplegen.py ${_samples_dir}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tests/fixtures/samplegen.py ${PROJECT_SOURCE_DIR}/tests/fixtures/rawgen.py
+  COMMENT "Sample photos")
+add_custom_target(sample_photos ALL DEPENDS ${_samples_dir}/HDR_Sample_Photo.CR2)
+if(ZELK_BUILD_TOOLS)  # qvtool reads the raw files' previews
+  add_test(NAME lightbrowser_sample_photos
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_samples.sh ${PROJECT_SOURCE_DIR}/tests/fixtures/samplegen.py $<TARGET_FILE:qvtool>)
+  set_tests_properties(lightbrowser_sample_photos PROPERTIES LABELS "app;lightbrowser")
+endif()
