@@ -233,7 +233,6 @@ TEST_F(LightBrowserCtrlr, DeleteRecentPhoto) {
 // recorded; several open only where the edition takes several.
 TEST_F(LightBrowserCtrlr, OpenOneAndSeveral) {
   Activate(StartModule());
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   const QString one = HomeFile("one.jpg");
   controller->open(QList<QString>{one});
   const QString test = Running().test;
@@ -266,7 +265,6 @@ TEST_F(LightBrowserCtrlr, OpenOneAndSeveral) {
 
 TEST_F(LightBrowserCtrlr, OpenSeveral) {
   Activate(StartModule());
-  HMDocMgr::sharedInstance()->testLoadCount = 2;
   controller->open(QList<QString>{HomeFile("many-1.jpg"), HomeFile("many-2.jpg")});
   if (controller->isResize()) {
     EXPECT_EQ(manager->curPluginID(), kResize) << "a switch request with both photos";
@@ -289,7 +287,6 @@ TEST_F(LightBrowserCtrlr, OpenFolderOneLevelDeep) {
   gChosen = {folder};
   HMChooser::setOpenFileNamesFunction([](QWidget*, const QString&, const QString&, const QString&) { return gChosen; });
   Activate(StartModule());
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   controller->open();
   if (controller->isStelvo() || Running().product == 1) {
     EXPECT_EQ(manager->curPluginID(), StartModule());
@@ -306,7 +303,6 @@ TEST_F(LightBrowserCtrlr, OpenFolderOneLevelDeep) {
 // pictures once and opened like any photo; without one nothing opens.
 TEST_F(LightBrowserCtrlr, OpenSamplePhoto) {
   Activate(StartModule());
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   const QString extras = HomeFile("extras", true);
   QVQtPathUtils::setFactoryContentLocation(QVQtPath(extras, true));
   controller->openSamplePhoto();

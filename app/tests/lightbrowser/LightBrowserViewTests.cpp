@@ -129,7 +129,6 @@ TEST_F(LightBrowserView, GermanTexts) {
 
 TEST_F(LightBrowserView, DropsOpenLater) {
   Activate(StartModule());
-  HMDocMgr::sharedInstance()->testLoadCount = 1;
   BLView view;
   const QUrl photo = QUrl::fromLocalFile(HomeFile("dropped.jpg"));
   const QUrl text = QUrl::fromLocalFile(HomeFile("dropped.txt"));
