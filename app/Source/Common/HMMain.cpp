@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BRPlugin.h"
 #include "HMApplication.h"
 #include "HMHostConfig.h"
 #include "HMLaunchFailure.h"
@@ -146,6 +147,7 @@ int HMMain(int argc, char** argv) {
     if (MainMayRun(config->productKey(), &code)) {
       MainStep("run");
       HMApplication application(argc, argv);
+      BRPlugin::registerBuiltInModule();
       code = application.run();
     }
   }
