@@ -117,8 +117,9 @@ int BRController::openPath(const QVQtPath& path, BRLocationSource source) {
     BRNavigationLog(1005, __FILE__, __LINE__);
     return 1005;
   }
-  const QString folderPath = BRNavigationFolderOf(path.path());
-  if (!QFileInfo(folderPath).isDir()) {
+  // A path that is not there names no folder (its parent is not opened in its place).
+  const QString folderPath = QFileInfo::exists(path.path()) ? BRNavigationFolderOf(path.path()) : QString();
+  if (folderPath.isEmpty() || !QFileInfo(folderPath).isDir()) {
     BRNavigationLog(1016, __FILE__, __LINE__);
     return 1016;
   }
