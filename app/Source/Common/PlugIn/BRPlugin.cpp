@@ -18,6 +18,7 @@
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
 #include "QVExploreService.h"
+#include "QVHttpMessage.h"
 #include "QVKeySequence.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
@@ -41,8 +42,6 @@ BRPlugin::~BRPlugin() {
   destroyShortcuts();
   delete mController;
   mController = nullptr;
-  for (QVPhotoLocation* location : testSelection) location->Release();
-  testSelection.clear();
   if (gBRPluginInstance == this) gBRPluginInstance = nullptr;
 }
 
@@ -125,6 +124,11 @@ int BRPlugin::applyBrowseState() {
   // No location stored, its folder gone or not readable: the default photo folder.
   if (rc != 0) rc = mController->openDefaultPath();
   return rc;
+}
+
+void BRPlugin::handleCameraRequest(QVHttpMessageRef, QVHttpMessageRef response) {
+  // The tethered-shooting pane that answers the camera companion is not part of the module yet.
+  if (response) QVHttpMessageSetContentInt(response, kBaseResponseResult, kQVResultUnsupported);
 }
 
 void BRPlugin::createShortcuts() {

@@ -53,7 +53,8 @@ class BRPlugin : public KTZPluginBase {
   // A document saved elsewhere lies in a shown folder: the next activation refreshes the grid.
   void setGridNeedsRefresh() { mGridNeedsRefresh = true; }
 
-  void handleCameraRequest(QVHttpMessageRef, QVHttpMessageRef) {}
+  // The camera companion's requests: answered "unsupported" until tethered shooting exists.
+  void handleCameraRequest(QVHttpMessageRef request, QVHttpMessageRef response);
 
   // The selected locations (folders and files) and the selected file locations, each with a
   // new reference the caller releases.
@@ -67,8 +68,8 @@ class BRPlugin : public KTZPluginBase {
   void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
   void onViewModeMapView() { viewModes << QStringLiteral("map"); }
 
-  // Without a started controller: the selection and the controller a test sets (the module
-  // keeps a reference on each location).
+  // Without a started controller: the selection and the controller a test sets (the test
+  // keeps and releases the locations).
   QList<QVPhotoLocation*> testSelection;
   BRController* testController = nullptr;
   QStringList viewModes;
