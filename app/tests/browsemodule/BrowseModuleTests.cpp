@@ -104,6 +104,7 @@ TEST(BrowseModuleInfo, DescribesTheBrowser) {
   ASSERT_EQ(module.info(info), 0);
   EXPECT_EQ(info.pluginID, HMConstants::kQVKTZPluginIDBrowse);
   EXPECT_TRUE(info.isBrowser);
+  EXPECT_TRUE(info.wantsShutdown) << "the module manager shuts it down at quit";
   EXPECT_EQ(info.applyText, QStringLiteral("Done"));
   EXPECT_EQ(info.applyToolTip, QStringLiteral("Save the photo"));
   EXPECT_EQ(info.cancelText, QStringLiteral("Close"));

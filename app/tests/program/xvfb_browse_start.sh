@@ -6,6 +6,10 @@
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 unset ZELK_TEST_HOSTCONFIG
+# The grid draws through the raster engine; without the GLX integration the launch's OpenGL
+# probe does not load the X server's GL driver, whose unloaded module LeakSanitizer reports.
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
 fresh
 mkdir -p "$ZELK_HOME/Pictures" || fail "cannot make Pictures"
 for colour in teal orange navy; do
@@ -15,6 +19,7 @@ start
 wait_trace "browse: activate end" 120
 wait_trace "browse: location 1 $ZELK_HOME/Pictures" 60
 wait_trace "browse: grid filled 3" 120
+wait_trace "browse: thumbnails 3" 120
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 screenshot browse_start >/dev/null
 stop TERM

@@ -125,6 +125,7 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   int startGridJob(const ZarvoBrowserOpenParams_t& request);
   void cancelGridJobs(bool wait);
   void trace(const QString& text) const;
+  void traceFirstScreen(quint64 generation);
 
   KTZHost* mHost = nullptr;
   BRGridController* mGridController = nullptr;

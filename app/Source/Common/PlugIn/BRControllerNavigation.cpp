@@ -1,14 +1,18 @@
 // Navigation: a key, a folder or a path becomes the view's location and the grid's contents;
 // the listing runs as a background grid job whose newest generation fills the grid.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
+#include "ZarvoBrowserCache.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVExploreBaseItem.h"
@@ -223,6 +227,43 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   if (!mShutdown && mGridController && job->generation() == mGridGeneration.load() && job->status() == 0) {
     mGridController->asyncSearchDone(job);
     trace(QStringLiteral("browse: grid filled %1").arg(mGridController->count()));
+    if (HMUtils::startupTraceEnabled()) traceFirstScreen(mGridGeneration.load());
   }
   job->Release();
+}
+
+// Test tooling (only with the start-up trace): "browse: thumbnails N" once every visible photo
+// and video cell of this listing holds a current picture.
+void BRController::traceFirstScreen(quint64 generation) {
+  auto* poll = new QTimer(this);
+  poll->setInterval(50);
+  auto* clock = new QElapsedTimer();
+  clock->start();
+  connect(poll, &QTimer::timeout, this, [this, poll, clock, generation] {
+    bool done = mShutdown || !mGridController || generation != mGridGeneration.load() || clock->elapsed() > 120000;
+    int shown = 0;
+    if (!done) {
+      QSize box;
+      const bool sized = mBrowseModel->getExactPreviewSize(mGridController->renderContext(), false, box);
+      int visible = 0;
+      for (const QVExploreKey& key : mGridController->visibleKeys()) {
+        const int type = mBrowseModel->getTypeByID(key);
+        if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
+        ++visible;
+        int seen = -1;
+        bool stale = false;
+        if (sized && !mGridController->cache()->get(key, box, mGridController->renderContext(), seen, stale).isNull() &&
+            !stale && seen >= mBrowseModel->serial(key))
+          ++shown;
+      }
+      done = visible > 0 && shown == visible;
+      if (done) trace(QStringLiteral("browse: thumbnails %1").arg(shown));
+    }
+    if (done) {
+      poll->stop();
+      poll->deleteLater();
+      delete clock;
+    }
+  });
+  poll->start();
 }

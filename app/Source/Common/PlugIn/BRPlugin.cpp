@@ -68,6 +68,8 @@ int BRPlugin::info(KTZPluginInfo& info) {
   info.cancelText = tr("Close");
   info.cancelToolTip = tr("Close the photo");
   info.isBrowser = true;
+  // The controller's listeners and grid are let go in order at quit.
+  info.wantsShutdown = true;
   info.environment = kKTZPluginEnvironmentLayers;
   info.showReset = false;
   info.showSync = !HMHostConfig::sharedInstance()->resizeStandalone();
