@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "BRModelAdaptor.h"
 #include "BRNavigationLock.h"
 #include "BRPrepareFolderRename.h"
+#include "BRSortCmd.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
@@ -311,6 +313,62 @@ TEST_F(BrowseNavigation, GridJobRows) {
     EXPECT_EQ(job->openParams().containerKey, row.withRequest ? request.containerKey : QVExploreKey()) << row.what;
     job->Release();
   }
+}
+
+// A grid that records where its sort and its update ran.
+class SortGrid : public BRGridController {
+ public:
+  using BRGridController::BRGridController;
+  void changeSort(const QVExploreSortParams&, bool) override {
+    calls << QStringLiteral("changeSort");
+    onMain << (QThread::currentThread() == qApp->thread());
+  }
+  void updateGridImpl(bool resetScroll) override {
+    calls << QStringLiteral("update");
+    onMain << (QThread::currentThread() == qApp->thread());
+    BRGridController::updateGridImpl(resetScroll);
+  }
+  QStringList calls;
+  QList<bool> onMain;
+};
+
+// Sorting without progress runs on the calling thread, with it on the command's own thread;
+// the update always follows on the calling thread; a container that cannot be catalogued for a
+// metadata order is not re-sorted.
+TEST_F(BrowseNavigation, SortRows) {
+  BRController controller(nullptr);
+  BRGridView view;
+  struct Row {
+    const char* what;
+    int type;
+    bool progress;
+    bool catalogued;
+    QStringList calls;
+    QList<bool> onMain;
+  } rows[] = {
+      {"by name, no progress", QVExploreSortParams::kSortName, false, true, {"changeSort", "update"}, {true, true}},
+      {"by name, under the progress", QVExploreSortParams::kSortName, true, true, {"changeSort", "update"},
+       {false, true}},
+      {"by rating in a container that cannot be catalogued", QVExploreSortParams::kSortRating, false, false,
+       {"update"}, {true}},
+  };
+  for (const Row& row : rows) {
+    auto* grid = new SortGrid(&controller, 0, &view, controller.browseModel());
+    auto* params = new QVExploreSortParams();
+    params->setSortType(row.type);
+    params->setContainerKey(row.catalogued ? fRootKey : QVExploreKey(QVExploreKey::kOriginCatalogue, 987654));
+    {
+      BRSortCmd command(grid);
+      EXPECT_EQ(command.sort(*params, row.progress), 0) << row.what;
+      EXPECT_EQ(command.sorted(), row.catalogued) << row.what;
+    }
+    EXPECT_EQ(grid->calls, row.calls) << row.what;
+    EXPECT_EQ(grid->onMain, row.onMain) << row.what;
+    params->Release();
+    grid->shutdown();
+    grid->Release();
+  }
+  controller.shutdown();
 }
 
 }  // namespace
