@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 QVExploreSearchNode::~QVExploreSearchNode() {
+  if (fContext) fContext->Release();
   if (fLeft) fLeft->Release();
   if (fRight) fRight->Release();
 }
@@ -80,6 +81,9 @@ QVExploreSearchNode* QVExploreSearchNode::deepCopy() const {
   copy->fSourceOnline = fSourceOnline;
   copy->fSavedSearchId = fSavedSearchId;
   copy->fParams = fParams;
+  if (fContext)
+    copy->fContext = new QVExploreSearchContext(fContext->key(), fContext->name(), fContext->databaseGuid(),
+                                                fContext->showSubfolders());
   if (fLeft) copy->fLeft = fLeft->deepCopy();
   if (fRight) copy->fRight = fRight->deepCopy();
   return copy;
@@ -94,6 +98,14 @@ QJsonObject QVExploreSearchNode::createJson() const {
   if (fSearchMode) out.insert("mode", fSearchMode);
   if (fSourceOnline) out.insert("sourceOnline", true);
   if (!fSavedSearchId.isEmpty()) out.insert("savedSearch", fSavedSearchId);
+  if (fContext) {
+    QJsonObject context{{"version", QVExploreSearchContext::kVersion},
+                        {"name", fContext->name()},
+                        {"guid", fContext->databaseGuid()},
+                        {"showSubfolders", fContext->showSubfolders()}};
+    if (fContext->key().isValid()) context.insert("key", fContext->key().toJsonObject());
+    out.insert("context", context);
+  }
   const QJsonObject params = fParams.toJson();
   if (!params.isEmpty()) out.insert("params", params);
   if (fLeft) out.insert("left", fLeft->createJson());
@@ -139,7 +151,8 @@ bool NodeBool(const QJsonObject& o, const char* name, bool* out) {
 bool QVExploreSearchNode::read(const QJsonObject& o, int depth, int* budget) {
   if (depth > kMaxDepth) return false;
   static const QStringList kKnown{"version", "operation", "enabled", "kind",   "locked", "threads",
-                                  "mode",    "sourceOnline", "savedSearch", "params", "left", "right"};
+                                  "mode",    "sourceOnline", "savedSearch", "params", "left", "right",
+                                  "context"};
   for (auto it = o.constBegin(); it != o.constEnd(); ++it)
     if (!kKnown.contains(it.key())) return false;
   if (!NodeInt(o, "version", 0, 1000, &fFormatVersion) || !NodeInt(o, "operation", 0, 3, &fOperation) ||
@@ -151,6 +164,27 @@ bool QVExploreSearchNode::read(const QJsonObject& o, int depth, int* budget) {
   if (!saved.isUndefined()) {
     if (!saved.isString() || saved.toString().size() > 256) return false;
     fSavedSearchId = saved.toString();
+  }
+  const QJsonValue context = o.value("context");
+  if (!context.isUndefined()) {
+    if (!context.isObject()) return false;
+    const QJsonObject c = context.toObject();
+    int32_t version = 0;
+    bool show = false;
+    if (!NodeInt(c, "version", 1, 1, &version) || version != 1 || !NodeBool(c, "showSubfolders", &show)) return false;
+    if (!c.value("name").isString() || !c.value("guid").isString() || c.value("name").toString().size() > 4096 ||
+        c.value("guid").toString().size() > 64)
+      return false;
+    QVExploreKey key;
+    if (c.contains("key")) {
+      if (!c.value("key").isObject()) return false;
+      key = QVExploreKey::fromJson(c.value("key").toObject());
+    }
+    for (auto it = c.constBegin(); it != c.constEnd(); ++it)
+      if (!QStringList{"version", "name", "guid", "showSubfolders", "key"}.contains(it.key())) return false;
+    QVRef<QVExploreSearchContext> made(
+        new QVExploreSearchContext(key, c.value("name").toString(), c.value("guid").toString(), show));
+    setContext(made.get());
   }
   const QJsonValue params = o.value("params");
   if (!params.isUndefined() && (!params.isObject() || !fParams.fromJson(params.toObject(), budget))) return false;
@@ -189,6 +223,7 @@ int QVExploreSearchNode::loadJson(const QJsonObject& object) {
   fSourceOnline = fresh->fSourceOnline;
   fSavedSearchId = fresh->fSavedSearchId;
   fParams = fresh->fParams;
+  setContext(fresh->fContext);
   setLeftNode(fresh->fLeft);
   setRightNode(fresh->fRight);
   fresh->Release();

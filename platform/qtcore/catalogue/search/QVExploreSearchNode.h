@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "CBaseCore.h"
+#include "QVExploreSearchContext.h"
 #include "QVExploreSearchParams.h"
 
 class QVExploreSearchNode : public CBaseCore {
@@ -43,6 +44,13 @@ class QVExploreSearchNode : public CBaseCore {
   void setSourceOnline(bool value) { fSourceOnline = value; }
   QString savedSearchId() const { return fSavedSearchId; }
   void setSavedSearchId(const QString& value) { fSavedSearchId = value; }
+  // Where the search was defined (lent; null when none). setContext retains it.
+  QVExploreSearchContext* context() const { return fContext; }
+  void setContext(QVExploreSearchContext* context) {
+    if (context) context->AddRef();
+    if (fContext) fContext->Release();
+    fContext = context;
+  }
 
   // The node's own criterion set (copied in).
   const QVExploreSearchParams& leftParams() const { return fParams; }
@@ -117,4 +125,5 @@ class QVExploreSearchNode : public CBaseCore {
   QVExploreSearchParams fParams;
   QVExploreSearchNode* fLeft = nullptr;
   QVExploreSearchNode* fRight = nullptr;
+  QVExploreSearchContext* fContext = nullptr;
 };

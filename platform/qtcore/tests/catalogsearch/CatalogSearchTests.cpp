@@ -396,6 +396,29 @@ TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {
   tall->Release();
 }
 
+TEST_F(CatalogSearch, ANodeKeepsTheContextItWasDefinedIn) {
+  auto* node = new QVExploreSearchNode();
+  QVRef<QVExploreSearchContext> context(new QVExploreSearchContext(rootKey, "photos", "6f1c1f0e", true));
+  node->setContext(context.get());
+  node->leftParams().setRating(P::_Value("2"), kSearchOpGreaterThan);
+  auto* again = new QVExploreSearchNode();
+  ASSERT_EQ(again->loadJson(node->createData()), 0);
+  ASSERT_NE(again->context(), nullptr);
+  EXPECT_EQ(again->context()->key(), rootKey);
+  EXPECT_EQ(again->context()->name(), "photos");
+  EXPECT_TRUE(again->context()->showSubfolders());
+  EXPECT_EQ(again->toString(), node->toString());
+  QVExploreSearchNode* copy = node->deepCopy();
+  EXPECT_EQ(copy->toString(), node->toString());
+  copy->Release();
+  // A context of another version, or of the wrong types, is refused.
+  for (const char* bad : {R"({"context":{"version":2,"name":"x","guid":"g"}})",
+                          R"({"context":{"version":1,"name":7,"guid":"g"}})", R"({"context":[]})"})
+    EXPECT_EQ(again->loadJson(QByteArray(bad)), 1005) << bad;
+  again->Release();
+  node->Release();
+}
+
 TEST_F(CatalogSearch, CancelAnswers1007WithAnEmptyView) {
   QVExploreResultView* view = nullptr;
   EXPECT_EQ(service->searchAdvancedSync(nullptr, nullptr, &view, [] { return true; }), 1007);

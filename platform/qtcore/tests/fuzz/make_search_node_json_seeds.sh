@@ -15,3 +15,4 @@ printf '{"operation":0,"params":{"criteria":[{"field":42,"op":17,"first":"11/2",
 printf '{"operation":2,"left":{"operation":0,"params":{"criteria":[{"field":14,"op":1,"first":"5"}]}},"right":{"operation":0,"params":{"criteria":[{"field":12,"op":1,"texts":["Purple"]}]}}}' >"$out/any"
 printf '{"operation":3,"left":{"operation":2,"left":{"operation":0,"params":{"criteria":[{"field":7,"op":1,"first":1}]}}}}' >"$out/none"
 printf '{"operation":1,"params":{"catalog":true,"recursive":true,"parents":[{"v":2,"origin":1,"id":"1"}]},"left":{"operation":0,"enabled":false,"params":{"criteria":[{"field":99,"op":2}]}}}' >"$out/restrictions"
+printf '{"operation":1,"context":{"version":1,"name":"photos","guid":"6f1c","showSubfolders":true,"key":{"v":2,"origin":1,"id":"1"}},"params":{"criteria":[{"field":14,"op":13,"first":"2"}]}}' >"$out/context"
