@@ -160,6 +160,11 @@ TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfter
   Browse browse;
   BRController& controller = *browse.controller;
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  // The catalogue's batches of the fixture's cataloguing may still ask for a refresh: let them
+  // settle and count from there.
+  Wait(1500);
+  controller.refreshViewTimer()->stop();
+  const int before = controller.refreshViewCountForTesting();
   QElapsedTimer clock;
   clock.start();
   qint64 last = 0;
@@ -168,12 +173,12 @@ TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfter
     last = clock.elapsed();
     Wait(200);
   }
-  while (controller.refreshViewCountForTesting() == 0 && clock.elapsed() < 10000) Wait(10);
+  while (controller.refreshViewCountForTesting() == before && clock.elapsed() < 10000) Wait(10);
   const qint64 fired = clock.elapsed();
-  EXPECT_EQ(controller.refreshViewCountForTesting(), 1);
+  EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
   EXPECT_GE(fired - last, 750) << "the timer restarted at each request";
   Wait(1000);
-  EXPECT_EQ(controller.refreshViewCountForTesting(), 1);
+  EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
 }
 
 // Shut-down while the catalogue delivers change batches and the preview service calls back:
