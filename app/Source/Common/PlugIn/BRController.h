@@ -68,7 +68,7 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   KTZHost* host() const override { return mHost; }
   BRGridController* gridController() const override { return mGridController; }
   QVExploreKey mostSelectedKey() const override;
-  bool isShutdown() const override { return mShutdown; }
+  bool isShutdown() const override { return mShutdown.load(); }
   void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
   int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
   void rebuildBreadcrumbs() override {}
@@ -143,7 +143,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   QList<int> mGridJobs;
   bool mActive = false;
   bool mStarted = false;
-  bool mShutdown = false;
+  // Read by the bus thread's batches too.
+  std::atomic<bool> mShutdown{false};
   bool mFolderViewNeedsRescan = false;
   bool mGeneralLogging = false;
   bool mFirstOpenSinceStartup = true;
