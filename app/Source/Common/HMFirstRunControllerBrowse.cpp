@@ -25,9 +25,26 @@ BRController* firstRunBrowseController() {
   return browse ? browse->browseController() : nullptr;
 }
 
+HMFirstRunControllerBrowse::BrowseActions& firstRunTestActions() {
+  static HMFirstRunControllerBrowse::BrowseActions actions;
+  return actions;
+}
+
+// No confirmation, preview policy 3, sync policy 0.
+void firstRunCatalogFolder(const QString& folder) {
+  if (firstRunTestActions().catalogFolder) return firstRunTestActions().catalogFolder(folder, false, 3, 0);
+  if (BRPlugin* browse = BRPlugin::sharedInstance()) browse->addCatalogFolders({folder}, false, 3, 0);
+}
+
+void firstRunOpenPath(const QVQtPath& path) {
+  if (firstRunTestActions().openPath) return firstRunTestActions().openPath(path);
+  if (BRController* controller = firstRunBrowseController()) controller->openPath(path, false, false);
+}
+
 void firstRunEditPhoto(const QVQtPath& photo) {
   if (photo.isEmpty() || !photo.exists())
     return;
+  if (firstRunTestActions().editPhoto) return firstRunTestActions().editPhoto(photo);
   if (BRController* controller = firstRunBrowseController())
     controller->editSingleImage(photo);
 }
@@ -35,6 +52,10 @@ void firstRunEditPhoto(const QVQtPath& photo) {
 }  // namespace
 
 void HMFirstRunControllerBrowse::setRunHookForTesting(RunHook hook) { firstRunHook() = std::move(hook); }
+
+void HMFirstRunControllerBrowse::setBrowseActionsForTesting(BrowseActions actions) {
+  firstRunTestActions() = std::move(actions);
+}
 
 void HMFirstRunControllerBrowse::runFirstRunGreeting(bool) {
   auto* dialog = new HMFirstRunSpringboard(HMMainWindow::sInstance);
@@ -61,15 +82,12 @@ void HMFirstRunControllerBrowse::runFirstRunGreeting(bool) {
 
   switch (result.choice) {
     case HMFirstRunSpringboard::kCatalogFolder:
-      if (BRPlugin* browse = BRPlugin::sharedInstance())
-        browse->addCatalogFolders({result.path.path()}, false, 3, 0);
+      firstRunCatalogFolder(result.path.path());
       HMSettings::sharedInstance()->setBrowseDefaultPhotoLocation(result.path);
-      if (BRController* controller = firstRunBrowseController())
-        controller->openPath(result.path, false, false);
+      firstRunOpenPath(result.path);
       break;
     case HMFirstRunSpringboard::kBrowseFolder:
-      if (BRController* controller = firstRunBrowseController())
-        controller->openPath(result.path, false, false);
+      firstRunOpenPath(result.path);
       break;
     case HMFirstRunSpringboard::kEditPhoto:
       firstRunEditPhoto(result.path);

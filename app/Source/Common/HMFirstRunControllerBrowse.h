@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "IQVFirstRunController.h"
+#include "QVQtPath.h"
 
 class HMFirstRunSpringboard;
 
@@ -19,4 +20,12 @@ class HMFirstRunControllerBrowse : public IQVFirstRunController {
   // Test seam: while set, it stands for the dialog's modal run (it may press its buttons).
   using RunHook = std::function<void(HMFirstRunSpringboard& dialog)>;
   static void setRunHookForTesting(RunHook hook);
+
+  // What a choice asks of the browse module; a test may stand in for it (empty: the module's own).
+  struct BrowseActions {
+    std::function<void(const QString& folder, bool confirm, int previewPolicy, int syncPolicy)> catalogFolder;
+    std::function<void(const QVQtPath& path)> openPath;
+    std::function<void(const QVQtPath& photo)> editPhoto;
+  };
+  static void setBrowseActionsForTesting(BrowseActions actions);
 };

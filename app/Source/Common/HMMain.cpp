@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "BLPlugin.h"
+#include "BRPlugin.h"
 #include "HMApplication.h"
 #include "HMHostConfig.h"
 #include "HMLaunchFailure.h"
@@ -148,6 +149,7 @@ int HMMain(int argc, char** argv) {
     if (MainMayRun(config->productKey(), &code)) {
       MainStep("run");
       HMApplication application(argc, argv);
+      BRPlugin::registerBuiltInModule();
       code = application.run();
     }
   }

@@ -7,11 +7,14 @@
 #include "HMBackgroundMgrProgressWidget.h"
 #include "HMBadFileTracker.h"
 #include "HMBatchMgr.h"
+#include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMMainWindowVolumeChangeListener.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
 #include "HMPreviewCaches.h"
 #include "HMRawEngineFiles.h"
 #include "HMSettings.h"
@@ -59,6 +62,15 @@ bool StartupIsStoreBuild() { return HMHostConfig::sharedInstance()->mode() == 1;
 QVStylesMgr* StartupStylesMgr() {
   static QVStylesMgr styles;
   return &styles;
+}
+
+// The first module shown: the browse module, when the edition has one and none is current yet.
+void StartupOpenBrowseModule() {
+  HMPluginMgr* modules = HMPluginMgr::sharedInstance();
+  if (!modules->pluginForID(HMConstants::kQVKTZPluginIDBrowse) || !modules->curPluginID().isEmpty()) return;
+  StartupBreadcrumb(QStringLiteral("switchToPluginID browse"));
+  HMPluginSwitchInfo info(HMConstants::kQVKTZPluginIDBrowse);
+  modules->switchToPluginID(info);
 }
 
 }  // namespace
@@ -121,6 +133,7 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
   // 7.
   setAcceptDrops(true);
   mLaunched = true;
+  StartupOpenBrowseModule();
 
   // 8. A catalogue or settings store restored from a backup is reported.
   QVRef<QVExploreService> explore(QVExploreService::sharedInstanceAddRef());

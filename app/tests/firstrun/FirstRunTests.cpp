@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "BRController.h"
 #include "BRPlugin.h"
 #include "HMChooser.h"
 #include "HMFirstRunControllerBrowse.h"
@@ -44,6 +43,7 @@ class FirstRun : public ::testing::Test {
     HMChooser::resetFunctions();
     ZarvoMessageBox::setResponder({});
     HMFirstRunControllerBrowse::setRunHookForTesting({});
+    HMFirstRunControllerBrowse::setBrowseActionsForTesting({});
     BRPlugin::sTestInstance = nullptr;
     gFolder.clear();
     gFile.clear();
@@ -131,13 +131,18 @@ TEST_F(FirstRun, EscapeAndItsBan) {
   EXPECT_TRUE(dialog.result().path.isEmpty());
 }
 
-// The browse controller carries the choice out on the browse stand-ins and clears the flag,
-// also when the dialog closed without a choice; catalogue sets the default photo location.
+// The browse controller carries the choice out through the browse module (recorded here) and
+// clears the flag, also when the dialog closed without a choice; catalogue sets the default photo
+// location.
 TEST_F(FirstRun, BrowseControllerCarriesTheChoiceOut) {
-  BRController controller;
-  BRPlugin browse;
-  browse.testController = &controller;
-  BRPlugin::sTestInstance = &browse;
+  QStringList catalogued;
+  QStringList opened;
+  HMFirstRunControllerBrowse::BrowseActions actions;
+  actions.catalogFolder = [&](const QString& path, bool confirm, int previews, int sync) {
+    catalogued << QStringLiteral("%1|%2|%3|%4").arg(path).arg(int(confirm)).arg(previews).arg(sync);
+  };
+  actions.openPath = [&](const QVQtPath& path) { opened << path.path(); };
+  HMFirstRunControllerBrowse::setBrowseActionsForTesting(actions);
   HMSettings* settings = HMSettings::sharedInstance();
   const struct {
     const char* button;  // null: closed without a choice
@@ -150,8 +155,8 @@ TEST_F(FirstRun, BrowseControllerCarriesTheChoiceOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button ? c.button : "closed");
-    browse.cataloguedFolders.clear();
-    controller.openedPaths.clear();
+    catalogued.clear();
+    opened.clear();
     settings->setShowFirstRunBrowse(true);
     gFolder = folder.path();
     HMFirstRunControllerBrowse::setRunHookForTesting([&](HMFirstRunSpringboard& dialog) {
@@ -160,8 +165,8 @@ TEST_F(FirstRun, BrowseControllerCarriesTheChoiceOut) {
     auto* run = new HMFirstRunControllerBrowse(1, QStringLiteral("browse"), nullptr);
     run->runFirstRunGreeting(false);
     run->Release();
-    EXPECT_EQ(browse.cataloguedFolders, c.catalogued);
-    EXPECT_EQ(controller.openedPaths, c.opened);
+    EXPECT_EQ(catalogued, c.catalogued);
+    EXPECT_EQ(opened, c.opened);
     EXPECT_FALSE(settings->showFirstRunBrowse());
   }
   EXPECT_EQ(settings->browseDefaultPhotoLocation().path(), folder.path());

@@ -154,7 +154,7 @@ TEST(HostModal, SecondaryDisplayWithoutController) {
   EXPECT_EQ(harness.window()->secondaryWindowController(), nullptr);
 
   BRPlugin browse;
-  BRController controller;
+  BRController controller(nullptr);
   browse.testController = &controller;
   BRPlugin::sTestInstance = &browse;
   host->setSecondaryDisplayVisible(true);

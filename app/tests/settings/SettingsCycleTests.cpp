@@ -267,17 +267,36 @@ TEST_F(SettingsTest, CloudFoldersMoveToBookmarks) {
   EXPECT_FALSE(OnDisk(settings.store()->fileName(), "DropboxPathBM").isValid());
 }
 
+// The stored browse location survives a write cycle in its own form; bytes it cannot read
+// (an older form) give an empty location.
 TEST_F(SettingsTest, ViewLocationBytesAndBookmarksSurviveAWriteCycle) {
+  auto* written = new BRViewLocation(BRViewLocation::kFolder, QVExploreKey(1, 42), QStringLiteral("/photos/2024"));
+  const QByteArray form = written->getData();
+  written->Release();
   {
     auto store = Store();
     store->setValue("BrowseLastBrowsedPath", QByteArray("location bytes"));
+    store->sync();
+  }
+  {
+    HMSettings unreadable;
+    unreadable.load();
+    BRViewLocation* location = unreadable.browseLastBrowsedPath();
+    ASSERT_NE(location, nullptr);
+    EXPECT_TRUE(location->isEmpty());
+    location->Release();
+  }
+  {
+    auto store = Store();
+    store->setValue("BrowseLastBrowsedPath", form);
     store->sync();
   }
   HMSettings settings;
   settings.load();
   BRViewLocation* location = settings.browseLastBrowsedPath();
   ASSERT_NE(location, nullptr);
-  EXPECT_EQ(location->getData(), "location bytes");
+  EXPECT_EQ(location->getData(), form);
+  EXPECT_EQ(location->path(), QStringLiteral("/photos/2024"));
   location->Release();
   QVBookmarkHolder plugins(QVBookmark::create(QString::fromStdString(fHome.Path()), true));
   settings.setPluginsPath(plugins.get());

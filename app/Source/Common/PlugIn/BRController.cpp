@@ -1,0 +1,115 @@
+// The browse controller's members, construction, model set-up and destruction, and the
+// interface answers that are its own (the grid, the model, the search and filter nodes).
+#include "BRController.h"
+
+#include "BRControllerESListener.h"
+#include "BRGridController.h"
+#include "BRGridView.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdaptor.h"
+#include "BRViewLocation.h"
+#include "HMEmitter.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "QVConfig.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVPreviewSvc.h"
+
+namespace {
+// The catalogue's change batches reach the controller at most this often.
+constexpr int kBRControllerCatalogueInterval = 100;
+// A burst of refresh requests ends in one refresh this long after the last.
+constexpr int kBRControllerRefreshDelay = 800;
+}  // namespace
+
+BRController::BRController(KTZHost* host, QObject* parent)
+    : QObject(parent), IPreviewSvcListener(QStringLiteral("BRController")), mHost(host) {
+  qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
+  mLocation = new BRViewLocation();
+  // The preview service tells the controller of finished and failed previews.
+  mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
+  if (mPreviewSvc) mPreviewSvc->addListener(this);
+  mGeneralLogging = QVConfig::sharedInstance()->valueBool(QStringLiteral("browse"), QStringLiteral("general_logging"));
+  initializeModel();
+  mExploreService = QVExploreService::sharedInstanceAddRef();
+  if (mExploreService) {
+    mESListener = new BRControllerESListener(this);
+    mExploreService->addListener(mESListener, kBRControllerCatalogueInterval);
+  }
+  connect(this, &BRController::asyncSearchDone, this, &BRController::onAsyncSearchDone, Qt::QueuedConnection);
+  connect(this, &BRController::needsRefreshView, this, &BRController::onNeedsRefreshView, Qt::QueuedConnection);
+  mRefreshViewTimer.setObjectName(QStringLiteral("mRefreshViewTimer"));
+  mRefreshViewTimer.setSingleShot(true);
+  mRefreshViewTimer.setInterval(kBRControllerRefreshDelay);
+  connect(&mRefreshViewTimer, &QTimer::timeout, this, &BRController::onRefreshViewTimer);
+}
+
+BRController::~BRController() {
+  if (!mShutdown) shutdown();
+  if (mGridController) mGridController->Release();
+  mGridController = nullptr;
+  delete mBrowseModel;
+  mBrowseModel = nullptr;
+  if (mLocation) mLocation->Release();
+  mLocation = nullptr;
+}
+
+void BRController::initializeModel() {
+  mBrowseModel = new BRModelAdaptor();
+  connect(HMEmitter::getSharedInstance(), &HMEmitter::browseShowFolderPreviewsPrefsChanged, this, [this] {
+    if (mActive && mGridController) mGridController->updateGridImpl(false);
+  });
+}
+
+void BRController::trace(const QString& text) const {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(text);
+}
+
+QVExploreKey BRController::mostSelectedKey() const {
+  return mGridController ? mGridController->mostSelectedKey() : QVExploreKey();
+}
+
+QList<QVExploreKey> BRController::getSelectedKeys(bool supportedOnly) const {
+  if (!mGridController) return {};
+  QList<QVExploreKey> keys = mGridController->selectionKeys();
+  if (!supportedOnly || !mExploreService) return keys;
+  QList<QVExploreKey> supported;
+  for (const QVExploreKey& key : keys)
+    if (mExploreService->isPhotoAnalog(key) || mExploreService->isVideoAnalog(key)) supported.append(key);
+  return supported;
+}
+
+void BRController::setSortParams(const QVExploreSortParams& params, bool store) {
+  if (mGridController) mGridController->changeSort(params, store);
+}
+
+QVExploreSearchNode* BRController::createSearchParams() {
+  auto* node = new QVExploreSearchNode();
+  if (mLocation && mLocation->key().isValid()) node->setParent(mLocation->key());
+  return node;
+}
+
+void BRController::setSearchNode(QVExploreSearchNode* node) {
+  if (mBrowseModel) mBrowseModel->setSearchNode(node);
+}
+
+QVExploreSearchNode* BRController::filterNodeAddRef() {
+  return mBrowseModel ? mBrowseModel->filterNodeAddRef() : nullptr;
+}
+
+void BRController::setFilterNode(QVExploreSearchNode* node) {
+  if (mBrowseModel) mBrowseModel->setFilterNode(node);
+}
+
+int BRController::viewPhotosCount() {
+  if (!mGridController || !mExploreService) return 0;
+  int photos = 0;
+  for (const QVExploreKey& key : mGridController->keys())
+    if (mExploreService->isPhotoAnalog(key)) ++photos;
+  return photos;
+}
+
+void BRController::previewReady(const QVPreviewSvcInfo&) {}
+
+void BRController::previewError(const QVPreviewSvcInfo&) {}

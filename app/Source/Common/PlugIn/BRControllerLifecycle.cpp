@@ -1,0 +1,102 @@
+// The browse controller's start-up (the grid over the page's view), activation, deactivation
+// and the ordered shut-down: listeners are unregistered before their back-pointers are cleared.
+#include <QCoreApplication>
+
+#include "BRController.h"
+#include "BRControllerESListener.h"
+#include "BRGridController.h"
+#include "BRGridView.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdaptor.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+
+int BRController::startup(BRGridView* view) {
+  if (mStarted || mShutdown) return 0;
+  mGridView = view;
+  mTaskMgr = mHost ? mHost->taskMgr() : nullptr;
+  if (view) {
+    view->startup();
+    mGridController = new BRGridController(this, 0, view, mBrowseModel);
+    mGridController->gridControllerSetup(false);
+  }
+  connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
+  mStarted = true;
+  trace(QStringLiteral("browse: startup end"));
+  return 0;
+}
+
+int BRController::activate() {
+  if (mShutdown) return 0;
+  if (!mActive) {
+    mActive = true;
+    if (mBrowseModel) mBrowseModel->activate();
+    if (mGridController) mGridController->activate();
+  }
+  trace(QStringLiteral("browse: activate end"));
+  return 0;
+}
+
+int BRController::deactivate() {
+  if (mActive) {
+    if (mGridController) mGridController->deactivate();
+    if (mBrowseModel) mBrowseModel->deactivate();
+    mActive = false;
+  }
+  trace(QStringLiteral("browse: deactivate end"));
+  return 0;
+}
+
+void BRController::cancelGridJobs(bool wait) {
+  if (!mTaskMgr) return;
+  for (int id : mGridJobs) {
+    if (wait)
+      mTaskMgr->cancelAndBlock(id);
+    else
+      mTaskMgr->cancelJob(id);
+  }
+}
+
+int BRController::shutdown() {
+  if (mShutdown) return 0;
+  mShutdown = true;
+  mRefreshViewTimer.stop();
+  if (mActive) deactivate();
+  QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
+  QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");
+  QVLogUTF8("BRController::shutdown() Stop ES Listener.\n");
+  if (mESListener) {
+    // Unregistered first: once removeListener returns no batch is being delivered to it.
+    if (mExploreService) mExploreService->removeListener(mESListener);
+    mESListener->clearController();
+    mESListener->Release();
+    mESListener = nullptr;
+  }
+  QVLogUTF8("BRController::shutdown() Release ND Service.\n");
+  QVLogUTF8("BRController::shutdown() Stop PS Listener.\n");
+  if (mPreviewSvc) {
+    mPreviewSvc->removeListener(this);
+    mPreviewSvc->Release();
+    mPreviewSvc = nullptr;
+  }
+  QVLogUTF8("BRController::shutdown() Stop Compute Queue.\n");
+  QVLogUTF8("BRController::shutdown() Stop Preview Bridge.\n");
+  QVLogUTF8("BRController::shutdown() Shutdown Grid Controller.\n");
+  cancelGridJobs(true);
+  // The finished jobs' records already posted to this thread are released now.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  mGridJobs.clear();
+  if (mGridController) mGridController->shutdown();
+  if (mBrowseModel) mBrowseModel->shutdown();
+  QVLogUTF8("BRController::shutdown() Stop FS watchers.\n");
+  if (mGridView) mGridView->shutdown();
+  if (mExploreService) {
+    mExploreService->Release();
+    mExploreService = nullptr;
+  }
+  return 0;
+}

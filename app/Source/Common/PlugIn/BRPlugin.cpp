@@ -1,0 +1,213 @@
+// The browse module's life cycle: the controller made at start-up over the window's grid page,
+// the location restored at each activation and stored at each deactivation, and the shortcuts
+// that exist only while the module is active.
+#include "BRPlugin.h"
+
+#include <QFileInfo>
+#include <QShortcut>
+
+#include "BRController.h"
+#include "BRGridController.h"
+#include "BRGridView.h"
+#include "BRViewLocation.h"
+#include "HMBuiltInModules.h"
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMPluginMgr.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "KTZPluginInfo.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVHttpMessage.h"
+#include "QVKeySequence.h"
+#include "QVLog.h"
+#include "QVPhotoLocation.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
+
+namespace {
+BRPlugin* gBRPluginInstance = nullptr;
+
+void BRPluginLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+}  // namespace
+
+BRPlugin::BRPlugin() {
+  // One step of undo: a browse change is undone at once or not at all.
+  mUndoStack.setLimit(1);
+}
+
+BRPlugin::~BRPlugin() {
+  destroyShortcuts();
+  delete mController;
+  mController = nullptr;
+  if (gBRPluginInstance == this) gBRPluginInstance = nullptr;
+}
+
+BRPlugin* BRPlugin::sharedInstance() {
+  if (sTestInstance) return sTestInstance;
+  // The module lives for the whole run; the module table never owns it.
+  if (!gBRPluginInstance) gBRPluginInstance = new BRPlugin();
+  return gBRPluginInstance;
+}
+
+void BRPlugin::registerBuiltInModule() {
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Browse, [] { return BRPlugin::sharedInstance(); });
+  HMBuiltInModules::setBrowseGridViewAction([] { BRPlugin::sharedInstance()->onViewModeGridView(); });
+}
+
+int BRPlugin::info(KTZPluginInfo& info) {
+  info = KTZPluginInfo();
+  info.pluginID = HMConstants::kQVKTZPluginIDBrowse;
+  info.productKey = QVQtCF::toQString(kQVProductBrowse);
+  info.buttonName = QVQtCF::toQString(kQVModuleButtonNameBrowse);
+  info.shortcut = QVKeySequence::kModuleBrowse();
+  info.applyText = tr("Done");
+  info.applyToolTip = tr("Save the photo");
+  info.cancelText = tr("Close");
+  info.cancelToolTip = tr("Close the photo");
+  info.isBrowser = true;
+  // The controller's listeners and grid are let go in order at quit.
+  info.wantsShutdown = true;
+  info.environment = kKTZPluginEnvironmentLayers;
+  info.showReset = false;
+  info.showSync = !HMHostConfig::sharedInstance()->resizeStandalone();
+  return 0;
+}
+
+int BRPlugin::startup(KTZHost* host, KTZSettings* settings) {
+  KTZPluginBase::startup(host, settings);
+  if (!mController) mController = new BRController(host);
+  BRGridView* view = host ? qobject_cast<BRGridView*>(host->getViewByIndex(kKTZViewGrid)) : nullptr;
+  BRPluginLog(mController->startup(view), __FILE__, __LINE__);
+  return 0;
+}
+
+int BRPlugin::shutdown() {
+  destroyShortcuts();
+  if (mController) mController->shutdown();
+  return 0;
+}
+
+int BRPlugin::activate(KTZRunInfo& runInfo) {
+  KTZPluginBase::activate(runInfo);
+  if (!mController) return 0;
+  BRPluginLog(mController->activate(), __FILE__, __LINE__);
+  createShortcuts();
+  const int rc = applyBrowseState();
+  BRPluginLog(rc, __FILE__, __LINE__);
+  if (mGridNeedsRefresh && mController->gridController()) mController->gridController()->scheduleRefreshGrid(100);
+  mGridNeedsRefresh = false;
+  doStartupGreetingFinishedActions();
+  HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
+  HMSettings::sharedInstance()->setBrowseIsFirstLaunch(false);
+  return rc == 1007 ? 0 : rc;
+}
+
+int BRPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
+  if (mController && mController->location()) mController->persistBrowseLocation(mController->location(), true);
+  KTZPluginBase::deactivate(runInfo, mode);
+  destroyShortcuts();
+  mGridNeedsRefresh = false;
+  if (mController) mController->deactivate();
+  mUndoStack.clear();
+  return 0;
+}
+
+int BRPlugin::applyBrowseState() {
+  if (!mController) return 0;
+  BRViewLocation* stored = HMSettings::sharedInstance()->browseLastBrowsedPath();
+  int rc = -1;
+  if (stored && stored->type() == BRViewLocation::kFolder && !stored->path().isEmpty() &&
+      QFileInfo(stored->path()).isDir())
+    rc = mController->openPath(QVQtPath(stored->path(), true));
+  if (stored) stored->Release();
+  // No location stored, its folder gone or not readable: the default photo folder.
+  if (rc != 0) rc = mController->openDefaultPath();
+  return rc;
+}
+
+void BRPlugin::handleCameraRequest(QVHttpMessageRef, QVHttpMessageRef response) {
+  // The tethered-shooting pane that answers the camera companion is not part of the module yet.
+  if (response) QVHttpMessageSetContentInt(response, kBaseResponseResult, kQVResultUnsupported);
+}
+
+void BRPlugin::createShortcuts() {
+  if (!mShortcuts.isEmpty()) return;
+  QWidget* window = host() ? host()->hostWindow() : nullptr;
+  if (!window) return;
+  struct Row {
+    int id;
+    QKeySequence keys;
+  };
+  const Row rows[] = {{kShortcutGridView, QKeySequence(Qt::Key_Escape)},
+                      {kShortcutDelete, QVKeySequence::kDeleteBackspace()},
+                      {kShortcutRemoveFromAlbum, QVKeySequence::kRemoveFromAlbumBackspace()},
+                      {kShortcutSyncInfo, QVKeySequence::kShowDebugDevivIzuvaraInfo()},
+                      {kShortcutDebugDialog, QVKeySequence::kShowDebugDialog()}};
+  for (const Row& row : rows) {
+    auto* shortcut = new QShortcut(row.keys, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    if (row.id == kShortcutGridView) connect(shortcut, &QShortcut::activated, this, &BRPlugin::onViewModeGridView);
+    mShortcuts.insert(row.id, shortcut);
+    mShortcutOrder.append(row.id);
+  }
+}
+
+void BRPlugin::destroyShortcuts() {
+  for (QShortcut* shortcut : mShortcuts) {
+    disconnect(shortcut, &QShortcut::activated, nullptr, nullptr);
+    delete shortcut;
+  }
+  mShortcuts.clear();
+  mShortcutOrder.clear();
+}
+
+void BRPlugin::onViewModeGridView() {
+  viewModes << QStringLiteral("grid");
+  if (mController && host()) host()->setViewByIndex(kKTZViewGrid, true);
+}
+
+QList<QVPhotoLocation*> BRPlugin::selectedLocations() const {
+  QList<QVPhotoLocation*> locations;
+  if (!mController || !mController->gridController()) {
+    for (QVPhotoLocation* location : testSelection) location->AddRef();
+    return testSelection;
+  }
+  QVExploreService* catalogue = QVExploreService::sharedInstanceAddRef();
+  if (!catalogue) return locations;
+  for (const QVExploreKey& key : mController->getSelectedKeys(false)) {
+    QVQtPath path;
+    if (catalogue->pathFromKey(key, &path) != 0) continue;
+    locations.append(new QVPhotoLocation(key, path, false));
+  }
+  catalogue->Release();
+  return locations;
+}
+
+QList<QVPhotoLocation*> BRPlugin::selectedFileLocations() const {
+  QList<QVPhotoLocation*> files;
+  for (QVPhotoLocation* location : selectedLocations()) {
+    if (location->isFile())
+      files.append(location);
+    else
+      location->Release();
+  }
+  return files;
+}
+
+void BRPlugin::addCatalogFolders(const QStringList& folders, bool confirm, int previewPolicy, int syncPolicy) {
+  (void)confirm;
+  (void)previewPolicy;
+  (void)syncPolicy;
+  if (!browseController()) return;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  for (const QString& folder : folders) {
+    QVExploreBaseItem* item = nullptr;
+    const int result = catalogue->discoverFolder(QVQtPath(folder, true), &item);
+    if (result != 0) QV_LOG_EVENT(result);
+    if (item) item->Release();
+  }
+}

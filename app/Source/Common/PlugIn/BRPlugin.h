@@ -1,0 +1,90 @@
+// The browse module as the module manager and the window reach it: it owns the browse
+// controller and the browse undo stack, starts the grid over the window's page and restores the location.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include "KTZPluginBase.h"
+#include "KTZUndoStack.h"
+#include "QVExploreKey.h"
+
+typedef struct __QVHttpMessage* QVHttpMessageRef;
+class BRController;
+class QShortcut;
+class QUndoCommand;
+class QVPhotoLocation;
+
+class BRPlugin : public KTZPluginBase {
+  Q_OBJECT
+
+ public:
+  // Shortcut ids of the module while it is active.
+  enum Shortcut { kShortcutDelete = 1, kShortcutRemoveFromAlbum = 2, kShortcutDebugDialog = 3,
+                  kShortcutSyncInfo = 4, kShortcutGridView = 5 };
+
+  BRPlugin();
+  ~BRPlugin() override;
+
+  // The one browse module, made on first use (a test may install its own in its place).
+  static BRPlugin* sharedInstance();
+  static inline BRPlugin* sTestInstance = nullptr;
+  // Registers the module's factory and Escape's grid view with the module table.
+  static void registerBuiltInModule();
+
+  int info(KTZPluginInfo& info) override;
+  int startup(KTZHost* host, KTZSettings* settings) override;
+  int shutdown() override;
+  int activate(KTZRunInfo& runInfo) override;
+  int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
+
+  BRController* controller() const { return mController; }
+  BRController* browseController() const { return mController ? mController : testController; }
+  KTZUndoStack* undoStack() { return &mUndoStack; }
+  void pushUndoAction(QUndoCommand* command) { mUndoStack.pushCommand(command); }
+  void clearUndoStack() { mUndoStack.clear(); }
+  bool startupGreetingFinished() const { return mStartupGreetingFinished; }
+  void doStartupGreetingFinishedActions() { mStartupGreetingFinished = true; }
+  // The shortcut ids in the order they were made (empty while inactive).
+  QList<int> shortcutOrder() const { return mShortcutOrder; }
+  // Makes the folders catalogued folders (nothing without a browse controller). The confirmation,
+  // preview and sync policies are not acted on yet.
+  void addCatalogFolders(const QStringList& folders, bool confirm, int previewPolicy, int syncPolicy);
+  // Opens the stored location when it is still there, else the default photo folder.
+  int applyBrowseState();
+  // A document saved elsewhere lies in a shown folder: the next activation refreshes the grid.
+  void setGridNeedsRefresh() { mGridNeedsRefresh = true; }
+
+  // The camera companion's requests: answered "unsupported" until tethered shooting exists.
+  void handleCameraRequest(QVHttpMessageRef request, QVHttpMessageRef response);
+
+  // The selected locations (folders and files) and the selected file locations, each with a
+  // new reference the caller releases.
+  QList<QVPhotoLocation*> selectedLocations() const;
+  QList<QVPhotoLocation*> selectedFileLocations() const;
+  // The browse views the view-mode buttons ask for (recorded as "grid", "detail", ...); the
+  // grid view is shown through the host.
+  void onViewModeGridView();
+  void onViewModeDetailView() { viewModes << QStringLiteral("detail"); }
+  void onViewModeFilmstripView() { viewModes << QStringLiteral("filmstrip"); }
+  void onViewModeCompareView() { viewModes << QStringLiteral("compare"); }
+  void onViewModeMapView() { viewModes << QStringLiteral("map"); }
+
+  // Without a started controller: the selection and the controller a test sets (the test
+  // keeps and releases the locations).
+  QList<QVPhotoLocation*> testSelection;
+  BRController* testController = nullptr;
+  QStringList viewModes;
+
+ private:
+  void createShortcuts();
+  void destroyShortcuts();
+
+  KTZUndoStack mUndoStack;
+  BRController* mController = nullptr;
+  bool mStartupGreetingFinished = false;
+  bool mGridNeedsRefresh = false;
+  QMap<int, QShortcut*> mShortcuts;
+  QList<int> mShortcutOrder;
+};

@@ -1,0 +1,43 @@
+// The browse view's location: what kind of container is shown (folder, album, smart album,
+// search) and its catalogue key, reference counted; stored in the settings as bytes of its own form.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+
+#include "QVExploreKey.h"
+
+class BRViewLocation {
+ public:
+  // 0 nothing yet; 1 folder, 2 album, 3 smart album, 4 search, 5 the catalogued-folders overview.
+  enum Type { kNone = 0, kFolder = 1, kAlbum = 2, kSmartAlbum = 3, kSearch = 4, kCatalogs = 5 };
+
+  BRViewLocation() = default;
+  BRViewLocation(Type type, const QVExploreKey& key, const QString& path) : fType(type), fKey(key), fPath(path) {}
+  void AddRef() { fRefs.fetch_add(1, std::memory_order_relaxed); }
+  void Release() {
+    if (fRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
+  Type type() const { return fType; }
+  QVExploreKey key() const { return fKey; }
+  // The catalogue path of the key when the location was set (empty when it had none).
+  QString path() const { return fPath; }
+  bool isEmpty() const { return fType == kNone || !fKey.isValid(); }
+  void set(Type type, const QVExploreKey& key, const QString& path);
+  void clear() { set(kNone, QVExploreKey(), QString()); }
+
+  // The stored form: a tag, a version, the type, the key and the path. Bytes this form cannot
+  // read (older stores, damaged values) give an empty location.
+  QByteArray getData() const;
+  void setData(const QByteArray& data);
+
+ private:
+  ~BRViewLocation() = default;
+  std::atomic<int> fRefs{1};
+  Type fType = kNone;
+  QVExploreKey fKey;
+  QString fPath;
+};

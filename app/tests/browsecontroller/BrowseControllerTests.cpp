@@ -1,0 +1,379 @@
+// The browse controller over the real catalogue, preview service and kit: construction and the
+// life cycle without a started catalogue, navigation's failure table and the lock held by an outer
+// open, a folder opened into the grid with its stored location, the coalesced refresh, the
+// stored location's form, the folder-rename record, the grid job's rows, and shut-down while
+// catalogue batches and preview callbacks arrive.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+#include "BRController.h"
+#include "BRGridController.h"
+#include "BRGridView.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdaptor.h"
+#include "BRNavigationLock.h"
+#include "BRPrepareFolderRename.h"
+#include "BRSortCmd.h"
+#include "BRViewLocation.h"
+#include "BrowseFixtures.h"
+#include "HMSettings.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "SettingsTestSupport.h"
+
+namespace {
+
+using browsetest::ServicesTest;
+
+void Wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A browse controller over a grid view, started and active; shut down and destroyed at the end.
+class Browse {
+ public:
+  Browse() : controller(new BRController(nullptr)) {
+    view.resize(1200, 800);
+    view.show();
+    EXPECT_EQ(controller->startup(&view), 0);
+    EXPECT_EQ(controller->activate(), 0);
+  }
+  ~Browse() {
+    controller->shutdown();
+    delete controller;
+  }
+  BRGridView view;
+  BRController* controller;
+};
+
+// The catalogue service is not started here: the controller still constructs, starts,
+// activates and shuts down, and a key the catalogue does not hold opens nothing.
+TEST(BrowseController, WithoutAStartedCatalogueTheLifeCycleRuns) {
+  apptest::ConfigureEdition();
+  Browse browse;
+  BRController& controller = *browse.controller;
+  EXPECT_TRUE(controller.isStarted());
+  EXPECT_TRUE(controller.isActive());
+  EXPECT_FALSE(controller.isShutdown());
+  EXPECT_EQ(controller.getPreviewSvcClientID(), -1);
+  EXPECT_EQ(controller.previewClientName(), QStringLiteral("BRController"));
+  EXPECT_NE(controller.openKey(QVExploreKey(1, 5)), 0);
+  EXPECT_EQ(controller.openKey(QVExploreKey()), 1005);
+  EXPECT_FALSE(controller.location()->key().isValid());
+  EXPECT_EQ(controller.gridController()->count(), 0);
+  EXPECT_EQ(controller.deactivate(), 0);
+  EXPECT_EQ(controller.shutdown(), 0);
+  EXPECT_TRUE(controller.isShutdown());
+  EXPECT_FALSE(browse.view.isStarted());
+}
+
+class BrowseNavigation : public ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ServicesTest::SetUp();
+  }
+};
+
+TEST_F(BrowseNavigation, FailureTable) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  const QVExploreKey photo = keyOf(jpeg(1));
+  struct Row {
+    const char* what;
+    QVExploreKey key;
+    int expected;
+  } rows[] = {{"an unset key", QVExploreKey(), 1005},
+              {"a key of a kind no view claims (a photo)", photo, 1001},
+              {"a folder the catalogue does not hold", QVExploreKey(QVExploreKey::kOriginCatalogue, 987654), -2}};
+  for (const Row& row : rows) {
+    const int rc = controller.openKey(row.key);
+    if (row.expected == -2)
+      EXPECT_NE(rc, 0) << row.what;
+    else
+      EXPECT_EQ(rc, row.expected) << row.what;
+  }
+  EXPECT_EQ(controller.openFolder(QVExploreKey(QVExploreKey::kOriginCatalogue, 987654)), 1026);
+  EXPECT_EQ(controller.openPath(QVQtPath(fRoot + "/not-there", true)), 1016)
+      << "a path that is not there is not replaced by its parent";
+  EXPECT_FALSE(controller.location()->key().isValid()) << "no failure set a location";
+}
+
+TEST_F(BrowseNavigation, AFolderOpensIntoTheGridAndItsLocationIsStored) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  EXPECT_EQ(controller.location()->type(), BRViewLocation::kFolder);
+  EXPECT_EQ(controller.location()->key(), fRootKey);
+  EXPECT_EQ(controller.location()->path(), fRoot);
+  // Twelve photos, the raw folder's four raw files are below; sub-folders are cells too.
+  EXPECT_GE(controller.gridController()->count(), browsetest::Fixtures::kJpegs);
+  EXPECT_EQ(controller.viewPhotosCount(), browsetest::Fixtures::kJpegs);
+  BRViewLocation* stored = HMSettings::sharedInstance()->browseLastBrowsedPath();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->key(), fRootKey);
+  EXPECT_EQ(stored->path(), fRoot);
+  stored->Release();
+  // The folder shown opens again only when forced.
+  const int generations = int(controller.gridGeneration());
+  EXPECT_EQ(controller.openKey(fRootKey), 0);
+  EXPECT_EQ(controller.openKey(fRootKey, true), 0);
+  EXPECT_EQ(int(controller.gridGeneration()), generations) << "without a task manager the listing is synchronous";
+  // A file opens its folder.
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/sub/s1.jpg")), 0);
+  EXPECT_EQ(controller.location()->path(), fRoot + "/sub");
+  EXPECT_EQ(controller.gridController()->count(), 2);
+  controller.jumpToParentDir();
+  EXPECT_EQ(controller.location()->key(), fRootKey);
+}
+
+// An open re-entered while an outer one holds the lock (as from a message box of the outer
+// open) navigates nowhere and leaves the outer hold in place.
+TEST_F(BrowseNavigation, AnOpenInsideAnotherLeavesTheOuterHold) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  BRNavigationLock& lock = controller.navigationLock();
+  ASSERT_TRUE(lock.tryLock(fRootKey));
+  QVExploreKey sub;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/sub", true), &sub), 0);
+  EXPECT_EQ(controller.openFolder(sub), -1);
+  EXPECT_TRUE(lock.isLocked());
+  EXPECT_EQ(lock.depth(), 1);
+  EXPECT_EQ(lock.heldKey(), fRootKey);
+  lock.unlock(fRootKey);
+  EXPECT_FALSE(lock.isLocked());
+  EXPECT_EQ(controller.openFolder(sub), 0);
+  EXPECT_FALSE(lock.isLocked());
+}
+
+TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfterTheLast) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  // The catalogue's batches of the fixture's cataloguing may still ask for a refresh: let them
+  // settle and count from there.
+  Wait(1500);
+  controller.refreshViewTimer()->stop();
+  const int before = controller.refreshViewCountForTesting();
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0;
+  for (int i = 0; i < 3; ++i) {
+    emit controller.needsRefreshView();
+    last = clock.elapsed();
+    Wait(200);
+  }
+  while (controller.refreshViewCountForTesting() == before && clock.elapsed() < 10000) Wait(10);
+  const qint64 fired = clock.elapsed();
+  EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
+  EXPECT_GE(fired - last, 750) << "the timer restarted at each request";
+  Wait(1000);
+  EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
+}
+
+// Shut-down while the catalogue delivers change batches and the preview service calls back:
+// after it returns no batch reaches the controller.
+TEST_F(BrowseNavigation, ShutdownWhileBatchesAndPreviewsArrive) {
+  auto* view = new BRGridView();
+  view->resize(1200, 800);
+  view->show();
+  auto* controller = new BRController(nullptr);
+  ASSERT_EQ(controller->startup(view), 0);
+  ASSERT_EQ(controller->activate(), 0);
+  ASSERT_EQ(controller->openPath(QVQtPath(fRoot, true)), 0);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    // New files catalogued one by one: a batch of changes every bus interval.
+    for (int i = 0; !stop.load() && i < 400; ++i) {
+      const QString file = fRoot + QStringLiteral("/n%1.jpg").arg(i);
+      QFile::copy(jpeg(1), file);
+      QVExploreKey key;
+      QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  Wait(300);
+  EXPECT_EQ(controller->shutdown(), 0);
+  Wait(300);
+  stop.store(true);
+  writer.join();
+  delete controller;
+  delete view;
+}
+
+TEST(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesGiveAnEmptyLocation) {
+  auto* location = new BRViewLocation(BRViewLocation::kFolder, QVExploreKey(1, 42), QStringLiteral("/a/b, c"));
+  const QByteArray bytes = location->getData();
+  auto* read = new BRViewLocation();
+  read->setData(bytes);
+  EXPECT_EQ(read->type(), BRViewLocation::kFolder);
+  EXPECT_EQ(read->key(), QVExploreKey(1, 42));
+  EXPECT_EQ(read->path(), QStringLiteral("/a/b, c"));
+  const QByteArray bad[] = {QByteArray(),
+                            QByteArray("\x00\x01\x02garbage", 10),
+                            QByteArray("{\"tag\":\"other\",\"version\":1,\"type\":1,\"key\":{},\"path\":\"/x\"}"),
+                            QByteArray(bytes).replace("\"version\":1", "\"version\":9"),
+                            QByteArray(bytes).replace("\"type\":1", "\"type\":77"),
+                            QByteArray(bytes).replace("\"path\":", "\"p\":"),
+                            QByteArray(70000, '{')};
+  for (const QByteArray& data : bad) {
+    read->setData(bytes);
+    read->setData(data);
+    EXPECT_TRUE(read->isEmpty()) << data.left(40).toStdString();
+    EXPECT_TRUE(read->getData().isEmpty());
+  }
+  read->Release();
+  location->Release();
+}
+
+TEST(BrowseNavigationLock, NestedHoldsUnwindAndAnEmptyUnlockClearsTheHeldKey) {
+  BRNavigationLock lock;
+  const QVExploreKey a(1, 1), b(1, 2);
+  EXPECT_TRUE(lock.tryLock(a));
+  EXPECT_FALSE(lock.tryLock(b));
+  EXPECT_EQ(lock.heldKey(), a);
+  lock.unlock(b);
+  lock.unlock(a);
+  EXPECT_FALSE(lock.isLocked());
+  EXPECT_EQ(lock.heldKey(), a) << "the held key stays after the last hold";
+  lock.unlock(a);
+  EXPECT_FALSE(lock.heldKey().isValid()) << "unlock on an empty stack clears it";
+  EXPECT_EQ(lock.depth(), 0);
+  EXPECT_TRUE(lock.tryLock(b));
+  EXPECT_EQ(lock.heldKey(), b);
+}
+
+TEST_F(BrowseNavigation, FolderRenameRecordCallsOnlyWithAControllerALocationAndBothPaths) {
+  {
+    BRPrepareFolderRename record(nullptr);
+    record.setPaths(QVQtPath("/old", true), QVQtPath("/new", true));
+    EXPECT_TRUE(record.locationPath().isEmpty());
+  }
+  Browse browse;
+  BRController& controller = *browse.controller;
+  {
+    BRPrepareFolderRename record(&controller);
+    EXPECT_TRUE(record.locationPath().isEmpty()) << "no location shown yet";
+    record.setPaths(QVQtPath(fRoot, true), QVQtPath(fRoot + "2", true));
+  }
+  EXPECT_FALSE(controller.location()->key().isValid());
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/sub", true)), 0);
+  ASSERT_TRUE(QDir().rename(fRoot + "/sub", fRoot + "/moved"));
+  {
+    BRPrepareFolderRename record(&controller);
+    EXPECT_EQ(record.locationPath().path(), fRoot + "/sub");
+    record.setPaths(QVQtPath(fRoot + "/sub", true), QVQtPath(fRoot + "/moved", true));
+  }
+  EXPECT_EQ(controller.location()->path(), fRoot + "/moved") << "the view followed the rename";
+}
+
+// The grid job's rows: without parameters, cancelled before it ran, a refresh without open
+// parameters, and open parameters asking to explore a container without a path.
+TEST_F(BrowseNavigation, GridJobRows) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  {
+    BRInitGridJob job;
+    job.run();
+    EXPECT_EQ(job.status(), 1005);
+    EXPECT_EQ(job.resultView(), nullptr);
+  }
+  struct Row {
+    const char* what;
+    bool withRequest;
+    bool explore;
+    bool cancel;
+    int status;
+    bool result;
+  } rows[] = {{"a refresh without open parameters", false, false, false, 0, true},
+              {"explore asked for a container without a path", true, true, false, 0, true},
+              {"cancelled before it ran", true, false, true, 1007, false}};
+  for (const Row& row : rows) {
+    QVExploreSearchNode* node = controller.createSearchParams();
+    ZarvoBrowserOpenParams_t request;
+    request.containerKey = row.explore ? QVExploreKey(QVExploreKey::kOriginCatalogue, 987654) : fRootKey;
+    request.exploreFirst = row.explore;
+    auto* params = new BRInitGridJobParams(grid, controller.browseModel(), node, nullptr,
+                                           row.withRequest ? &request : nullptr);
+    node->Release();
+    auto* job = new BRInitGridJob(params, 7);
+    params->Release();
+    if (row.cancel) job->requestCancel();
+    job->run();
+    EXPECT_EQ(job->status(), row.status) << row.what;
+    EXPECT_EQ(job->resultView() != nullptr, row.result) << row.what;
+    EXPECT_EQ(job->generation(), 7u);
+    EXPECT_EQ(job->openParams().containerKey, row.withRequest ? request.containerKey : QVExploreKey()) << row.what;
+    job->Release();
+  }
+}
+
+// A grid that records where its sort and its update ran.
+class SortGrid : public BRGridController {
+ public:
+  using BRGridController::BRGridController;
+  void changeSort(const QVExploreSortParams&, bool) override {
+    calls << QStringLiteral("changeSort");
+    onMain << (QThread::currentThread() == qApp->thread());
+  }
+  void updateGridImpl(bool resetScroll) override {
+    calls << QStringLiteral("update");
+    onMain << (QThread::currentThread() == qApp->thread());
+    BRGridController::updateGridImpl(resetScroll);
+  }
+  QStringList calls;
+  QList<bool> onMain;
+};
+
+// Sorting without progress runs on the calling thread, with it on the command's own thread;
+// the update always follows on the calling thread; a container that cannot be catalogued for a
+// metadata order is not re-sorted.
+TEST_F(BrowseNavigation, SortRows) {
+  BRController controller(nullptr);
+  BRGridView view;
+  struct Row {
+    const char* what;
+    int type;
+    bool progress;
+    bool catalogued;
+    QStringList calls;
+    QList<bool> onMain;
+  } rows[] = {
+      {"by name, no progress", QVExploreSortParams::kSortName, false, true, {"changeSort", "update"}, {true, true}},
+      {"by name, under the progress", QVExploreSortParams::kSortName, true, true, {"changeSort", "update"},
+       {false, true}},
+      {"by rating in a container that cannot be catalogued", QVExploreSortParams::kSortRating, false, false,
+       {"update"}, {true}},
+  };
+  for (const Row& row : rows) {
+    auto* grid = new SortGrid(&controller, 0, &view, controller.browseModel());
+    auto* params = new QVExploreSortParams();
+    params->setSortType(row.type);
+    params->setContainerKey(row.catalogued ? fRootKey : QVExploreKey(QVExploreKey::kOriginCatalogue, 987654));
+    {
+      BRSortCmd command(grid);
+      EXPECT_EQ(command.sort(*params, row.progress), 0) << row.what;
+      EXPECT_EQ(command.sorted(), row.catalogued) << row.what;
+    }
+    EXPECT_EQ(grid->calls, row.calls) << row.what;
+    EXPECT_EQ(grid->onMain, row.onMain) << row.what;
+    params->Release();
+    grid->shutdown();
+    grid->Release();
+  }
+  controller.shutdown();
+}
+
+}  // namespace
