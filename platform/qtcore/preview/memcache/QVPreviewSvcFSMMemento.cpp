@@ -1,20 +1,19 @@
 // A photo's progress through one preview state machine, under its own lock.
 #include "QVPreviewSvcFSMMemento.h"
 
-#include <QMutexLocker>
 
 int32_t QVPreviewSvcFSMMemento::currentState() const {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   return fState;
 }
 
 QString QVPreviewSvcFSMMemento::currentStateName() const {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   return fStateName;
 }
 
 QString QVPreviewSvcFSMMemento::description() const {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   if (fState == 0) return fMachine + QStringLiteral(": not started");
   QString text = QStringLiteral("%1: %2 of %3").arg(fMachine).arg(fState).arg(fStateCount);
   if (fFinal) text += QStringLiteral(", finished");
@@ -22,12 +21,12 @@ QString QVPreviewSvcFSMMemento::description() const {
 }
 
 bool QVPreviewSvcFSMMemento::finalState() const {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   return fFinal;
 }
 
 void QVPreviewSvcFSMMemento::reset() {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   fState = 0;
   fStateCount = 0;
   fStateName.clear();
@@ -35,7 +34,7 @@ void QVPreviewSvcFSMMemento::reset() {
 }
 
 void QVPreviewSvcFSMMemento::enter(int32_t state, const QString& name, int32_t stateCount) {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   fState = state;
   fStateName = name;
   fStateCount = stateCount;
@@ -43,6 +42,6 @@ void QVPreviewSvcFSMMemento::enter(int32_t state, const QString& name, int32_t s
 }
 
 void QVPreviewSvcFSMMemento::finish() {
-  QMutexLocker hold(&fLock);
+  std::lock_guard<std::recursive_mutex> hold(fLock);
   fFinal = true;
 }

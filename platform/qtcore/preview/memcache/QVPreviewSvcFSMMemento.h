@@ -2,10 +2,10 @@
 // is over. Owned by the photo's entry; a reset lets the next request run the machine again.
 #pragma once
 
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
 
 class QVPreviewSvcFSMMemento {
  public:
@@ -34,7 +34,8 @@ class QVPreviewSvcFSMMemento {
 
  private:
   const QString fMachine;
-  mutable QRecursiveMutex fLock;
+  // The C++ library's lock, which the thread checker follows.
+  mutable std::recursive_mutex fLock;
   int32_t fState = 0;      // guarded by fLock
   int32_t fStateCount = 0; // guarded by fLock
   QString fStateName;      // guarded by fLock
