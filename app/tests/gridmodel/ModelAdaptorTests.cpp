@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -287,6 +288,61 @@ TEST_F(ModelAdaptor, RequestSizeAndStateMachine) {
   }
   settings->setBrowsePreviewModeVisible(true);
   settings->setBrowsePreviewMode(2);
+}
+
+// The adaptor's requests follow the photo's state-machine memento: a finished run with a current
+// picture is not rendered again; a finished run older than the photo's serial, or one that left
+// no picture, is reset while its new request still waits, and runs again.
+TEST_F(ModelAdaptor, RequestsFollowThePhotosStateMachineMemento) {
+  std::atomic<int> renders{0};
+  std::atomic<int> failWith{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    renders.fetch_add(1);
+    return failWith.load();
+  });
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_NE(service, nullptr);
+  struct Case {
+    const char* name;
+    bool failFirst;  // the first run leaves no picture
+    bool newSerial;  // the photo changes before the second request
+    bool rendersAgain;
+  };
+  const Case cases[] = {
+      {"current picture", false, false, false},
+      {"the photo changed", false, true, true},
+      {"the run left no picture", true, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QVExploreKey key = keyOf(jpeg(1 + n++));
+    auto waitIdle = [&] {
+      for (int i = 0; i < 18000 && (service->getJobCountForKey(key) > 0 || service->queuedJobCount() > 0); ++i)
+        QThread::msleep(10);
+    };
+    failWith.store(c.failFirst ? 1003 : 0);
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, fContext.cellSize, {}, &fContext, false, QString(), false), 0);
+    waitIdle();
+    QVRef<QVPreviewSvcEntry> entry(service->checkCacheCopy(key));
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry->getFSMMementos().size(), 1u);
+    QVPreviewSvcFSMMemento* memento = entry->getFSMMementos()[0];
+    ASSERT_TRUE(memento->finalState());
+    EXPECT_EQ(entry->empty(), c.failFirst);
+
+    failWith.store(0);
+    if (c.newSerial) fAdaptor->makeSerial(fAdaptor->getObjectGuidByID(key));
+    const int before = renders.load();
+    service->pause();  // the new request waits in the queue: not started
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, fContext.cellSize, {}, &fContext, false, QString(), false), 0);
+    EXPECT_EQ(memento->finalState(), !c.rendersAgain);
+    service->resume();
+    waitIdle();
+    EXPECT_EQ(renders.load(), before + (c.rendersAgain ? 1 : 0));
+    EXPECT_TRUE(memento->finalState());
+    EXPECT_FALSE(entry->empty());
+  }
 }
 
 TEST_F(ModelAdaptor, PaintedCellsCloseTheirLatencyRecords) {

@@ -32,6 +32,9 @@ void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize&
   if (isShutdown()) return;
   {
     std::unique_lock<std::mutex> lock(fLock);
+    // Checked again under the lock: a job let in after shutdown emptied the set would stay
+    // pending for good.
+    if (isShutdown()) return;
     for (const Job& pending : std::as_const(fJobs))
       if (pending.key.compare(key) && pending.context == context) return;
     Job job;

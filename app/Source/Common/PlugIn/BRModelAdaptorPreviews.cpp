@@ -88,6 +88,7 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   request->fJobLabel = refOnly ? QStringLiteral("ref") : QString();
   request->fKinds = QVPreviewSvcParams::kKindMedium;
   request->fSerial = photoSerial;
+  request->fBrowseRequest = true;
   const QString suffix = path.suffix();
   if (key.origin() == QVExploreKey::kOriginSync) {
     if (mCloudStateMachine) request->fStateMachine = mCloudStateMachine->mode();
@@ -96,6 +97,9 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   } else {
     HMUtils::QVLogQString(QStringLiteral("No state machine for file ending in <%1>").arg(suffix));
   }
+  // The request follows the photo's memento: nothing is rendered again while its run is over
+  // and the entry's picture is current; that picture then goes to the cache below.
+  request->fBrowseFollowsFSM = true;
   rc = mPreviewSvc->queueJob(request.get());
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
@@ -111,8 +115,27 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   QImage image;
   int32_t entrySerial = -1;
   entry->getPreviewCopy(image, QString(), profile, entrySerial);
+  // A run that is over but left no picture, or one older than the photo's serial, is run
+  // again by the next request, unless this request's job has already been taken up.
+  auto resetFinishedRun = [&] {
+    QVPreviewSvcFSMMemento* memento = entry->mementoForFSM(request->fStateMachine);
+    if (!memento || request->isStarted()) return false;
+    memento->lock();
+    const bool over = memento->finalState();
+    if (over) memento->reset();
+    memento->unlock();
+    return over;
+  };
+  if (image.isNull()) {
+    if (resetFinishedRun())
+      logLine(1, QStringLiteral("^^^   queuePreviewImpl() Resetting fsm for: %1 inKey: %2")
+                     .arg(path.filename(), key.show()));
+    entry->Release();
+    return 0;
+  }
+  if (entrySerial < photoSerial) resetFinishedRun();
   entry->Release();
-  if (image.isNull() || !mCache || entrySerial < photoSerial) return 0;
+  if (!mCache || entrySerial < photoSerial) return 0;
   logLine(1, QStringLiteral("^^^   queuePreviewImpl() for resize. file: %1 sn: %2 %3,%4 inKey: %5")
                  .arg(path.filename())
                  .arg(entrySerial)

@@ -213,4 +213,21 @@ void QVPreviewSvcEntry::clear() {
   fState = kStateNone;
   fFsmState = 0;
   fSerial = NextPreviewSerial();
+  for (const auto& memento : fMementos) memento->reset();
+}
+
+QVPreviewSvcFSMMemento* QVPreviewSvcEntry::mementoForFSM(const QString& machine) {
+  if (machine.isEmpty()) return nullptr;
+  QMutexLocker hold(&fLock);
+  for (const auto& memento : fMementos)
+    if (memento->machine() == machine) return memento.get();
+  fMementos.push_back(std::make_unique<QVPreviewSvcFSMMemento>(machine));
+  return fMementos.back().get();
+}
+
+std::vector<QVPreviewSvcFSMMemento*> QVPreviewSvcEntry::getFSMMementos() const {
+  QMutexLocker hold(&fLock);
+  std::vector<QVPreviewSvcFSMMemento*> out;
+  for (const auto& memento : fMementos) out.push_back(memento.get());
+  return out;
 }

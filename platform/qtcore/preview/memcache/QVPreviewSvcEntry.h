@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVExploreKey.h"
+#include "QVPreviewSvcFSMMemento.h"
 #include "QVQtPath.h"
 
 class QVPreviewSvcEntry : public CBaseCore {
@@ -69,6 +71,12 @@ class QVPreviewSvcEntry : public CBaseCore {
   bool hasThumbnailHQ() const;
   int countThumbnailHQ() const;
 
+  // The photo's run through the state machine of that mode, made on first use; it lives as
+  // long as the entry (the caller holds the entry). Null for an empty mode.
+  QVPreviewSvcFSMMemento* mementoForFSM(const QString& machine);
+  // Every memento made so far, in the order made.
+  std::vector<QVPreviewSvcFSMMemento*> getFSMMementos() const;
+
   // Entries with a raised priority are evicted last.
   void incrementCachePriority();
   void decrementCachePriority();
@@ -80,7 +88,8 @@ class QVPreviewSvcEntry : public CBaseCore {
   void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState,
                   int32_t requestSerial = 0);
   void setError(int32_t error);
-  // Drops the pictures (the high-quality thumbnails too) and the error mark: state 0.
+  // Drops the pictures (the high-quality thumbnails too) and the error mark: state 0; the
+  // state-machine mementos go back to before their first state.
   void clear();
   // A job for the entry is queued or running (kStateQueued, kStateRunning): shown only while
   // the entry has neither a picture nor an error, so 3 and 4 keep saying "has a preview".
@@ -112,6 +121,7 @@ class QVPreviewSvcEntry : public CBaseCore {
   };
   std::vector<Thumbnail> fThumbnailsHQ;  // guarded by fLock
   std::vector<int32_t> fClients;         // guarded by fLock
+  std::vector<std::unique_ptr<QVPreviewSvcFSMMemento>> fMementos;  // guarded by fLock
   // The newest matching picture with at least minSerial, under fLock.
   bool bestLocked(const QString& settingsUuid, const QString& displayProfile, int32_t minSerial, QImage& image,
                   int32_t& serial, QString& profileName) const;

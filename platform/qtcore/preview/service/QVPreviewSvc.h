@@ -119,7 +119,7 @@ class QVPreviewSvc : public CBaseCore {
 
   // ---- jobs ----
   // Queues a job (or joins the same render already queued or running) and writes its number
-  // into params. 0; 1005 for an empty path, an invalid key or an empty size; 1002 for a size
+  // into params (0 when a request that follows the memento finds its picture current). 0; 1005 for an empty path, an invalid key or an empty size; 1002 for a size
   // past the pixel limit; 1007 after shutdown began.
   int queueJob(QVPreviewSvcParams* params);
   // Renders (or takes from the memory cache) on a worker and waits: the entry with one
@@ -199,6 +199,12 @@ class QVPreviewSvc : public CBaseCore {
   void runJob(const JobPtr& job);
   // Announces the entry's state to every request still wanted.
   void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState);
+  // The entry's run through mode is over and holds a picture for the request's settings,
+  // display profile and serial.
+  static bool finishedFor(QVPreviewSvcEntry* entry, const QVPreviewSvcParams& params, const QString& mode);
+  // Records in the entry's mementos the state the job reached (0: none) and whether its run is over.
+  void recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const QVPreviewSvcStateMachine* machine,
+                 int32_t state, bool final);
   void cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request);
   void waitForCallbacks(const JobPtr& job);
   QString effectiveMode(const QString& mode) const;

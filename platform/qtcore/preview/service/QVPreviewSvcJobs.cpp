@@ -15,6 +15,10 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
   const QString mode = effectiveMode(params->fStateMachine);
   // The entry shows the job as queued at once.
   QVRef<QVPreviewSvcEntry> entry(fMemCache.findOrMakeCopy(params->fKey, params->fPath));
+  params->fJobNumber = 0;
+  if (params->fBrowseFollowsFSM && !(params->fFlags & QVPreviewSvcParams::kFlagSkipMemoryCache) &&
+      finishedFor(entry.get(), *params, mode))
+    return 0;  // the photo's run is over and its picture is current: nothing to render
   {
     std::lock_guard<std::mutex> hold(fJobLock);
     if (fStopping) return 1007;
@@ -27,6 +31,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
       if (job->cancelled || !job->sameRender(*params) || job->mode != mode || (job->running && job->announced))
         continue;
       job->requests.push_back(request);
+      if (job->running) params->markStarted();
       if (!job->running && params->fPriority > job->priority) {
         job->priority = params->fPriority;
         fQueue.markUnsorted();
@@ -50,6 +55,15 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
   }
   fWork.notify_one();
   return 0;
+}
+
+bool QVPreviewSvc::finishedFor(QVPreviewSvcEntry* entry, const QVPreviewSvcParams& params, const QString& mode) {
+  QVPreviewSvcFSMMemento* memento = entry->mementoForFSM(mode);
+  if (!memento || !memento->finalState()) return false;
+  QImage picture;
+  int32_t serial = -1;
+  return entry->getPreviewCopy(picture, params.fSettingsUuid, params.fDisplayProfile, serial) &&
+         serial >= params.fSerial;
 }
 
 void QVPreviewSvc::cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request) {

@@ -29,6 +29,8 @@ QVPreviewSvcParams* QVPreviewSvcParams::copy() const {
   out->fStartState = fStartState;
   out->fFlags = fFlags;
   out->fSerial = fSerial;
+  out->fBrowseRequest = fBrowseRequest;
+  out->fBrowseFollowsFSM = fBrowseFollowsFSM;
   out->fComputeSteps = fComputeSteps;
   out->fCompletion = fCompletion;
   out->setCacheCollection(fCacheCollection);

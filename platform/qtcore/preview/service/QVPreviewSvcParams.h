@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -53,8 +54,17 @@ class QVPreviewSvcParams : public CBaseCore {
   // The caller's serial for the photo (its change serial); the entry's picture records the
   // highest serial of the requests it served.
   int32_t fSerial = 0;
-  // Written by queueJob.
+  // The browse grid's marks. fBrowseRequest: the request is for a grid cell. fBrowseFollowsFSM:
+  // the request follows the photo's state-machine memento, so queueJob renders nothing when the
+  // memento of its machine is in its final state and the entry holds a picture for its
+  // settings, display profile and serial (the caller takes that picture from the entry).
+  bool fBrowseRequest = false;
+  bool fBrowseFollowsFSM = false;
+  // Written by queueJob (0 when nothing was queued).
   int64_t fJobNumber = 0;
+  // Set by the service when a worker takes up the request's job; never copied.
+  bool isStarted() const { return fStarted.load(); }
+  void markStarted() { fStarted.store(true); }
   // Called on a service thread once per state the job announces, never for a cancelled job.
   std::function<void(const QVPreviewSvcInfo&)> fCompletion;
 
@@ -86,4 +96,5 @@ class QVPreviewSvcParams : public CBaseCore {
   ~QVPreviewSvcParams() override;
   QVImageCacheCollection* fCacheCollection = nullptr;
   std::vector<ComputeStepEntry> fComputeSteps;
+  std::atomic<bool> fStarted{false};
 };

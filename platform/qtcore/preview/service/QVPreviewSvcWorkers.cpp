@@ -112,6 +112,7 @@ void QVPreviewSvc::workerLoop(size_t index) {
         fWork.wait(hold);
       }
       job->running = true;
+      for (const QVPreviewSvcRequest& request : job->requests) request.params->markStarted();
       fRunning.push_back(job);
       fRunningForClient[job->ownerClient()] += 1;
     }
@@ -193,6 +194,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
       return;
     }
     entry->setError(code);
+    recordFSM(job, entry.get(), nullptr, 0, true);
     announce(job, entry.get(), code, 1);
   };
 
@@ -212,6 +214,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
       runComputeSteps(job, cached);
       if (cancelled()) return entry->settle();
       entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
+      recordFSM(job, entry.get(), getStateMachine(job->path.suffix(), job->mode), 1, true);
       announce(job, entry.get(), 0, 1);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
       fMemCache.added(entry->memoryUse());
@@ -242,17 +245,40 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
   fMemCache.added(entry->memoryUse());
-  announce(job, entry.get(), 0, 1);
-
   // "accurate": the raw data's reduced decode when the embedded previews fall short.
-  if (machine && machine->findStateByFlag(QVPreviewSvcStateMachine::kFlagRawDecode) == 2 &&
-      result.rawDecodeWouldBeBetter && !cancelled()) {
-    QVPreviewRenderResult better = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
-    if (cancelled() || better.error) return;  // the first state's picture stays, with no error
-    if (QVPreviewDisplayTransform::apply(job->displayProfile, &better.picture) != 0) return;
-    entry->setPreview(better.picture, job->settingsUuid, job->displayProfile, 2, requestSerialOf(job));
-    fMemCache.added(entry->memoryUse());
-    announce(job, entry.get(), 0, 2);
+  const bool better = machine && machine->findStateByFlag(QVPreviewSvcStateMachine::kFlagRawDecode) == 2 &&
+                      result.rawDecodeWouldBeBetter;
+  recordFSM(job, entry.get(), machine, 1, !better);
+  announce(job, entry.get(), 0, 1);
+  if (!better) return;
+  if (cancelled()) return recordFSM(job, entry.get(), machine, 1, true);
+  QVPreviewRenderResult second = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
+  // When the decode fails the first state's picture stays, with no error, and the run is over.
+  if (cancelled() || second.error || QVPreviewDisplayTransform::apply(job->displayProfile, &second.picture) != 0)
+    return recordFSM(job, entry.get(), machine, 1, true);
+  entry->setPreview(second.picture, job->settingsUuid, job->displayProfile, 2, requestSerialOf(job));
+  fMemCache.added(entry->memoryUse());
+  recordFSM(job, entry.get(), machine, 2, true);
+  announce(job, entry.get(), 0, 2);
+}
+
+void QVPreviewSvc::recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const QVPreviewSvcStateMachine* machine,
+                             int32_t state, bool final) {
+  // The memento of the machine the job ran, and of each machine its requests asked for (a
+  // changeFSM may run one through another).
+  QSet<QString> names{job->mode};
+  {
+    std::lock_guard<std::mutex> hold(fJobLock);
+    for (const QVPreviewSvcRequest& request : job->requests) names.insert(request.params->fStateMachine);
+  }
+  for (const QString& name : names) {
+    QVPreviewSvcFSMMemento* memento = entry->mementoForFSM(name);
+    if (!memento) continue;
+    memento->lock();
+    if (machine && state > 0 && state <= machine->states().size())
+      memento->enter(state, machine->states()[state - 1].name, int32_t(machine->states().size()));
+    if (final) memento->finish();
+    memento->unlock();
   }
 }
 

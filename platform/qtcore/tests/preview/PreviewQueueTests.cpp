@@ -3,6 +3,10 @@
 // the caller's thread.
 #include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
 #include <atomic>
 #include <set>
 #include <thread>
@@ -181,12 +185,12 @@ TEST_F(PreviewQueueTest, RequestsForTheSamePreviewJoinOneRender) {
   EXPECT_EQ(recorder.callsOf(otherSize->fJobNumber)[0].size, QSize(8, 8));  // never enlarged
 }
 
-// The workers' own nice value, as the kernel shows it (field 19 of the thread's stat).
+// The workers' own nice value, as the kernel shows it (field 19 of the thread's stat). Threads
+// that earlier tests' decoders started from a worker inherit its nice value and may live on,
+// so the workers are the threads at nice 10 beyond those present without a service.
 TEST_F(PreviewQueueTest, WorkersRunAtNiceTen) {
-  EXPECT_EQ(fService->workerCount(), 2);
-  int niceTen = 0;
-  for (int i = 0; i < 500 && niceTen < 2; ++i) {
-    niceTen = 0;
+  auto threadsAtNiceTen = [] {
+    QSet<QString> out;
     QDir tasks("/proc/self/task");
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
       QFile stat(tasks.filePath(tid) + "/stat");
@@ -194,8 +198,17 @@ TEST_F(PreviewQueueTest, WorkersRunAtNiceTen) {
       const QByteArray text = stat.readAll();
       // After the command's closing parenthesis: state is field 3, nice field 19.
       const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-      if (fields.size() > 16 && fields[16].toInt() == 10) ++niceTen;
+      if (fields.size() > 16 && fields[16].toInt() == 10) out.insert(tid);
     }
+    return out;
+  };
+  ServiceTest::TearDown();
+  const QSet<QString> without = threadsAtNiceTen();
+  ServiceTest::SetUp();
+  EXPECT_EQ(fService->workerCount(), 2);
+  int niceTen = 0;
+  for (int i = 0; i < 500 && niceTen < 2; ++i) {
+    niceTen = int((threadsAtNiceTen() - without).size());
     if (niceTen < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(niceTen, 2);
