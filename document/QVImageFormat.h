@@ -86,6 +86,11 @@ QV_EXPORT bool QVImageFormatGetSupportedForPreviewExtraction(CFURLRef url);
 /* Whether the raw engine decodes the file's camera. */
 QV_EXPORT int QVImageFormatGetRequiresRefImage(CFURLRef url, bool* outRequires);
 QV_EXPORT int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* outTier1);
+/* The raw engine's best lens for the names (any may be NULL) and the 35 mm factor: its name as a
+   new string in *outLensID, NULL when nothing matches (also with an engine that has no lens
+   matcher). 1005 for a missing out-parameter; the engine's load failure. */
+QV_EXPORT int QVImageFormatGetLensMatch(CFStringRef cameraMake, CFStringRef cameraModel, CFStringRef lensMake,
+                                        CFStringRef lensModel, float scaleFactor35mm, CFStringRef* outLensID);
 QV_EXPORT int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue);
 /* LibRaw's camera list (new array); -1 while LibRaw cannot be bound. */
 QV_EXPORT int QVImageFormatGetRawCameraListCopy(CFArrayRef* outList);

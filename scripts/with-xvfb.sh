@@ -34,6 +34,16 @@ while ! grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; do
   [ "$tries" -le 500 ] || { echo "with-xvfb: no display from Xvfb after 10 s" >&2; exit 2; }
   sleep 0.02
 done
+# Mesa's software GL driver is opened when a context is made and closed again with the display;
+# what its one-time set-up allocated is then referenced only from the unmapped library, so
+# LeakSanitizer reports it at exit. Under the sanitizers the driver is loaded from the start,
+# which keeps it mapped until the process ends.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  for driver in /usr/lib/*/dri/swrast_dri.so; do
+    [ -f "$driver" ] && LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$driver" && export LD_PRELOAD
+    break
+  done
+fi
 DISPLAY=":$(cat "$dir/display")"
 DBUS_SESSION_BUS_ADDRESS=disabled:
 export DISPLAY DBUS_SESSION_BUS_ADDRESS

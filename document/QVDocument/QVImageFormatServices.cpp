@@ -91,6 +91,14 @@ int QVImageFormatIsTier1(CFStringRef make, CFStringRef model, bool* outTier1) {
   return QVGuard([&] { return CImageFormatLumora::IsCameraSupported(make, model, outTier1); });
 }
 
+int QVImageFormatGetLensMatch(CFStringRef cameraMake, CFStringRef cameraModel, CFStringRef lensMake,
+                              CFStringRef lensModel, float scaleFactor35mm, CFStringRef* outLensID) {
+  if (outLensID) *outLensID = nullptr;
+  QV_REQUIRE_ARG(outLensID, kQVResultBadParam);
+  const QVLumoraLensMatch query{cameraMake, cameraModel, lensMake, lensModel, scaleFactor35mm};
+  return QVGuard([&] { return CImageFormatLumora::GetLensMatch(&query, outLensID); });
+}
+
 int QVImageFormatLookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outValue) {
   if (outSize) *outSize = _QVSize{0, 0};
   if (outValue) *outValue = 0;

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "CodecLibrary.h"
 #include "LumoraBinding.h"
 #include "QVDocumentTypes.h"
 #include "QVLog.h"
@@ -109,6 +110,20 @@ int CImageFormatLumora::IsCameraSupported(CFStringRef make, CFStringRef model, b
   if (int result = SetUp(&engine)) return result;
   if (!engine.isCameraModelSupported) return 0;
   return EngineResult(LumoraCall([&] { return engine.isCameraModelSupported(make, model, outSupported); }));
+}
+
+int CImageFormatLumora::GetLensMatch(const QVLumoraLensMatch* query, CFStringRef* outLensID) {
+  if (outLensID) *outLensID = nullptr;
+  if (!query || !outLensID) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  void* library = nullptr;
+  if (int result = LumoraLoadEngine(&library)) return result;  // logged by the loader
+  decltype(&QVLumoraGetLensMatch2) match = nullptr;
+  if (CodecLibrary::Lookup(library, CFSTR("QVLumoraGetLensMatch2"), reinterpret_cast<void**>(&match)) != 0 || !match)
+    return 0;
+  return EngineResult(LumoraCall([&] { return match(query, outLensID); }));
 }
 
 int CImageFormatLumora::LookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outScaleFactor) {

@@ -35,6 +35,9 @@ class CImageFormatLumora : public CImageFormat {
   static int IsCameraSupported(CFStringRef make, CFStringRef model, bool* outSupported);
   // A camera's output size and 35 mm scale factor; both zero when the engine has none.
   static int LookupCameraData(CFStringRef make, CFStringRef model, _QVSize* outSize, float* outScaleFactor);
+  // The engine's lens matcher (optional in an engine: without it nothing matches); it needs no
+  // camera description, only the engine's library.
+  static int GetLensMatch(const QVLumoraLensMatch* query, CFStringRef* outLensID);
   // The output size of the camera of a file the engine's raw library opens, whatever the camera
   // (0 x 0 for other files, and with an engine that cannot tell).
   static int LookupFileCameraData(CFURLRef file, _QVSize* outSize);

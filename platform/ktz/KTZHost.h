@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "CBaseCore.h"
 #include "KTZDoc.h"
 #include "KTZHostTypes.h"
 #include "KTZTypes.h"
@@ -37,6 +38,7 @@ class QVCoreViewControllerNav;
 class QVQtPath;
 class QWidget;
 class ZarvoBackgroundProgressWidget;
+class ZarvoBrowserTheme;
 class ZarvoButton;
 class ZarvoCheckBox;
 class ZarvoPaneBase;
@@ -63,10 +65,20 @@ class KTZToolManager {
   virtual KTZCursorChanger* CursorChanger() { return nullptr; }
 };
 
-// The filmstrip as modules see it.
-class KTZFilmstrip {
+// The filmstrip as modules see it: reference counted; the operations the application's
+// filmstrip offers so far, in the interface's order.
+class KTZFilmstrip : public CBaseCore {
  public:
-  virtual ~KTZFilmstrip() = default;
+  ~KTZFilmstrip() override = default;
+  // The theme the strip's cells are drawn with (copied; null changes nothing), and the strip's
+  // own copy (null before one was given).
+  virtual void setCellStyle(const ZarvoBrowserTheme* theme) = 0;
+  virtual const ZarvoBrowserTheme* getCellStyle() const = 0;
+  virtual void setExpanded(bool expanded) = 0;
+  virtual bool isExpanded() const = 0;
+  virtual void horizontallyCenterSelection() = 0;
+  // The name of the colour profile of the screen the strip is on.
+  virtual void setDisplayProfile(const QString& profile) = 0;
 };
 
 // The navigator pane's controller as modules see it.

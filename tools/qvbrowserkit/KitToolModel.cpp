@@ -9,7 +9,7 @@
 
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserControllerScene.h"
-#include "ZarvoBrowserModelItem.h"
+#include "ZarvoBrowserModelItemFile.h"
 #include "ZarvoBrowserRenderContext.h"
 
 KitToolModel::KitToolModel(int count) : fCount(std::max(0, count)) {}
@@ -30,7 +30,7 @@ void KitToolModel::setCache(ZarvoBrowserCache* cache) {
 ZarvoBrowserControllerScene* KitToolModel::makeScene() const {
   auto* scene = new ZarvoBrowserControllerScene();
   for (int i = 0; i < fCount; ++i) {
-    auto* item = new ZarvoBrowserModelItem();
+    auto* item = new ZarvoBrowserModelItemFile();
     item->setKey(QVExploreKey(QVExploreKey::kOriginCatalogue, i + 1));
     scene->push_back(item);
     item->Release();

@@ -227,7 +227,8 @@ int HMDoc::duplicateLayersAt(const std::deque<int>& ids, std::deque<int>& outNew
   const int made = static_cast<int>(CFArrayGetCount(copies));
   CFRelease(copies);
   CFRelease(snapshots);
-  if (announce && made > 0) HMEmitter::getSharedInstance()->emitLayersAdded(fDocID, insertion, made, true);
+  if (announce && made > 0 && HMEmitter::onHubThread())
+    HMEmitter::getSharedInstance()->emitLayersAdded(fDocID, insertion, made, true);
   if (err != 0) {
     HM_LAYERS_FAIL(err, "HMDoc::duplicateLayers() ");
     return err;
@@ -243,7 +244,7 @@ int HMDoc::addLayerCopies(CFArrayRef copies, int index, bool announce) {
     const int err = DoAddLayer(copy, index, false, false);
     if (err != 0) return err;
   }
-  if (announce && count > 0)
+  if (announce && count > 0 && HMEmitter::onHubThread())
     HMEmitter::getSharedInstance()->emitLayersAdded(fDocID, index, static_cast<int>(count), true);
   return 0;
 }

@@ -41,12 +41,15 @@ int HMDoc::loadNativeDoc(QVDocRef doc, HMDocLoadStatus status, int index, KTZPre
 
   if ((status == kHMDocLoadNew || status == kHMDocLoadReload) && layerCount() > 0) {
     const int count = layerCount();
+    // A document loaded on a batch command's thread belongs to that thread alone: no view holds
+    // it, so it announces nothing on the main thread's hub.
+    const bool announce = HMEmitter::onHubThread();
     HMDocModelMsg before(kHMDocModelLayersWillBeRemoved, fDocID, 0, 0, count);
-    HMEmitter::getSharedInstance()->emitDocModelMsg(before);
+    if (announce) HMEmitter::getSharedInstance()->emitDocModelMsg(before);
     DeleteAll();
     ClearTargetLayer();
     HMDocModelMsg after(kHMDocModelLayersRemoved, fDocID, 0, 0, count);
-    HMEmitter::getSharedInstance()->emitDocModelMsg(after);
+    if (announce) HMEmitter::getSharedInstance()->emitDocModelMsg(after);
   }
 
   fOriginalDepth = static_cast<uint32_t>(QVDocGetOriginalDepth(doc));
@@ -144,7 +147,7 @@ int HMDoc::DoAddLayer(HMLayer* layer, int index, bool announce, bool keepIDs) {
   }
   layer->SetLayerID(layer->GetLayerID());
   fDirty = 1;
-  if (announce) HMEmitter::getSharedInstance()->emitLayersAdded(fDocID, position, 1, false);
+  if (announce && HMEmitter::onHubThread()) HMEmitter::getSharedInstance()->emitLayersAdded(fDocID, position, 1, false);
   return 0;
 }
 

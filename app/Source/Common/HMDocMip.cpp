@@ -9,6 +9,7 @@
 #include "QVDoc.h"
 #include "QVGeometry.h"
 #include "QVImageDataSource.h"
+#include "QVImageFormat.h"
 #include "QVLayer.h"
 #include "QVMetaData.h"
 #include "QVPreviewMask.h"
@@ -171,31 +172,49 @@ int HMDoc::lensData(KTZLensData& data) {
   const bool hasLensMake = take(QVMetaDataGetLensMakeCopy(meta), data.lensMake);
   const bool hasLensModel = take(QVMetaDataGetLensModelCopy(meta), data.lensModel);
 
-  if (hasMake && hasModel) {
-    CFStringRef make = nullptr, model = nullptr;
-    bool found = false;
-    const int err = QVMetaDataCorrectCameraModel(data.cameraMake.toCFString(), data.cameraModel.toCFString(), &make,
-                                                 &model, &found);
-    if (err != 0) {
-      if (err != 1007) HM_LAYERS_FAIL(err, "HMDoc::lensData() ");
-      return err;
+  int status = 0;
+  if ((hasMake && hasModel) || (hasLensMake && hasLensModel)) {
+    // The lens-match query starts from the metadata's names.
+    QVString queryMake = data.cameraMake, queryModel = data.cameraModel;
+    QVString queryLensMake = data.lensMake, queryLensModel = data.lensModel;
+    if (hasMake && hasModel) {
+      CFStringRef make = nullptr, model = nullptr;
+      bool found = false;
+      const int err = QVMetaDataCorrectCameraModel(data.cameraMake.toCFString(), data.cameraModel.toCFString(), &make,
+                                                   &model, &found);
+      if (err != 0) {
+        if (err != 1007) HM_LAYERS_FAIL(err, "HMDoc::lensData() ");
+        return err;
+      }
+      if (found && make) data.cameraMake = queryMake = QVString(make);
+      if (found && model) data.cameraModel = queryModel = QVString(model);
+      if (make) CFRelease(make);
+      if (model) CFRelease(model);
     }
-    if (found && make) data.cameraMake = QVString(make);
-    if (found && model) data.cameraModel = QVString(model);
-    if (make) CFRelease(make);
-    if (model) CFRelease(model);
-  }
-  if (hasLensMake && hasLensModel) {
-    CFStringRef model = nullptr;
-    bool found = false;
-    const int err = QVMetaDataCorrectLensModel(data.lensMake.toCFString(), data.lensModel.toCFString(), &model, &found);
-    if (err != 0) {
-      if (err != 1007) HM_LAYERS_FAIL(err, "HMDoc::lensData() ");
-      return err;
+    if (hasLensMake && hasLensModel) {
+      CFStringRef model = nullptr;
+      bool found = false;
+      const int err =
+          QVMetaDataCorrectLensModel(data.lensMake.toCFString(), data.lensModel.toCFString(), &model, &found);
+      if (err != 0) {
+        if (err != 1007) HM_LAYERS_FAIL(err, "HMDoc::lensData() ");
+        return err;
+      }
+      // The corrected model goes only into the query.
+      if (found && model) queryLensModel = QVString(model);
+      if (model) CFRelease(model);
     }
-    // The corrected model goes only into the lens match, and no lens database answers one here:
-    // the metadata's lens model stays.
-    if (model) CFRelease(model);
+    float scale = 0.0f;
+    if (!QVMetaDataGet35mmScaleFactor(meta, &scale)) scale = 0.0f;
+    CFStringRef lens = nullptr;
+    status = QVImageFormatGetLensMatch(queryMake.toCFString(), queryModel.toCFString(), queryLensMake.toCFString(),
+                                       queryLensModel.toCFString(), scale, &lens);
+    // A failed match is the answer, but the other fields are still filled.
+    if (status != 0 && status != 1007) HM_LAYERS_FAIL(status, "HMDoc::lensData() ");
+    if (lens) {
+      data.lensModel = QVString(lens);
+      CFRelease(lens);
+    }
   }
 
   float aperture = 0.0f;
@@ -205,7 +224,7 @@ int HMDoc::lensData(KTZLensData& data) {
     data.focalLength = static_cast<float>(focal.numerator / focal.denominator);
   float focal35 = 0.0f;
   if (QVMetaDataGet35mmFocalLengthEquivalent(meta, &focal35)) data.focalLength35mm = focal35;
-  return 0;
+  return status;
 }
 
 bool HMDoc::lensCorrectionBurned() const { return fNativeDoc && QVDocGetLensCorrectionBurned(fNativeDoc); }

@@ -12,9 +12,7 @@ HMEmitter* HMEmitter::sSharedInstance = nullptr;
 namespace {
 
 // The hub belongs to the main thread (or to the only thread while no application exists).
-void AssertMainThread() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-}
+void AssertMainThread() { Q_ASSERT(HMEmitter::onHubThread()); }
 
 void RegisterArgumentTypes() {
   qRegisterMetaType<HMLayer*>("HMLayer*");
@@ -43,6 +41,11 @@ HMEmitter* HMEmitter::getSharedInstance() {
 }
 
 HMEmitter::HMEmitter() { RegisterArgumentTypes(); }
+
+bool HMEmitter::onHubThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return !application || QThread::currentThread() == application->thread();
+}
 
 HMEmitter::~HMEmitter() { QObject::disconnect(this, nullptr, nullptr, nullptr); }
 

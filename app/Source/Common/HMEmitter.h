@@ -21,6 +21,9 @@ class HMEmitter : public QObject {
  public:
   // The hub, made without a parent on first use and never replaced.
   static HMEmitter* getSharedInstance();
+  // Whether the calling thread may emit on the hub: the main thread, or any thread while no
+  // application exists.
+  static bool onHubThread();
 
   HMEmitter();
   // Disconnects every connection of the hub.

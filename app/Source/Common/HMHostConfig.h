@@ -55,6 +55,8 @@ class HMHostConfig : public IQVHostConfig {
   bool pelloraBasic() const;
   int launchedFromHost() const;
   QString defaultHostPluginID() const;
+  // The plug-in identifier of the running edition's product module.
+  QString productPluginID() const { return mProductPluginID; }
   CFStringRef settingsKey() const;
   bool needsNetworkServer() const;
   QString samplePhotoFileName() const;

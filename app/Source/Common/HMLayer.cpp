@@ -13,6 +13,7 @@
 #include "HMMask.h"
 #include "QVEffects.h"
 #include "QVGeometry.h"
+#include "QVImagingBugModelSelector.h"
 #include "QVLayer.h"
 #include "QVQtCF.h"
 #include "QVTile.h"
@@ -95,14 +96,27 @@ int HMLayer::Initialize(QVLayerRef coreLayer, bool keepPlainMask, bool) {
       return err;
     }
   }
-  if (QVLayerGetMaskBugSelectorDict(fCoreLayer)) {
-    // The gradient mask's model selector is parsed by the imaging module, which keeps nothing
-    // of it in the mask; there is no such module here, so only the mask is made.
+  if (CFDictionaryRef selectorDict = QVLayerGetMaskBugSelectorDict(fCoreLayer)) {
     err = CreateMaskWithType(kHMMaskTypeBug, nullptr, mask, false);
     if (err != 0) {
       HM_LAYERS_FAIL(err, "HMLayer::Initialize() ");
       return err;
     }
+    // The gradient mask's model selector is parsed and handed to the mask, which keeps nothing
+    // of it.
+    QVImagingBugModelSelectorRef selector = QVImagingBugModelSelectorCreate();
+    if (!selector) {
+      HM_LAYERS_FAIL(-1, "HMLayer::Initialize() ");
+      return -1;
+    }
+    err = QVImagingBugModelSelectorInitWithDictionary(selector, selectorDict);
+    if (err != 0) {
+      HM_LAYERS_FAIL(err, "HMLayer::Initialize() ");
+      QVImagingBugModelSelectorRelease(selector);
+      return err;
+    }
+    if (mask) mask->setBugModelSelectorRef(selector);
+    QVImagingBugModelSelectorRelease(selector);
   }
   QVLayerSmartInfoRef info = QVLayerGetSmartInfoCopy(fCoreLayer);
   InitializeSmartItems(info);

@@ -28,7 +28,11 @@
 #include "QVNaturalStringCompare.h"
 #include "QVQtServer.h"
 #include "QVWidgetsStyle.h"
+#include "HMFilmstrip.h"
+#include "TWStylePreviewCtrlr.h"
 #include "ZarvoFilmstrip.h"
+#include "ZarvoPresetBrowserController.h"
+#include "ZarvoPresetBrowserFacade.h"
 #include "ZarvoFilterBrowser.h"
 #include "ZarvoPresetBrowser.h"
 #include "ui_HMMainWindow.h"
@@ -239,6 +243,18 @@ HMMainWindow::~HMMainWindow() {
   mNDListener = nullptr;
   delete mTaskMgr;
   mTaskMgr = nullptr;
+  // The browsers' facades, the modules' filmstrip and the style preview go before the view
+  // controllers the browsers' controllers point to.
+  delete mPresetBrowserFacade;
+  mPresetBrowserFacade = nullptr;
+  delete mFilterBrowserFacade;
+  mFilterBrowserFacade = nullptr;
+  if (mHMFilmstrip) mHMFilmstrip->Release();
+  mHMFilmstrip = nullptr;
+  delete mStylePreviewCtrlr;
+  mStylePreviewCtrlr = nullptr;
+  if (mPresetBrowserController) mPresetBrowserController->setViewControllers(nullptr, nullptr);
+  if (mFilterBrowserController) mFilterBrowserController->setViewControllers(nullptr, nullptr);
   delete mPreviewCtrlr;
   mPreviewCtrlr = nullptr;
   delete mNavCtrlr;

@@ -40,6 +40,7 @@ class QMimeData;
 class QScreen;
 struct KTZPluginInfo;
 class HMExploreSvcListener;
+class HMFilmstrip;
 class HMExploreToolsForUpgrade;
 class HMExploreUpgradeDatabaseCmd;
 class HMFileOpServiceDelegateShared;
@@ -60,6 +61,8 @@ class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
 class QVNDCommonPresetMgr;
+class QVNDModelAdapter;
+class QVNDStylesModelAdapter;
 class QVNDService;
 class QVNDServiceParams;
 class QVQtPath;
@@ -67,7 +70,10 @@ class ZarvoFilmstrip;
 class ZarvoFilterBrowser;
 class ZarvoPanes;
 class ZarvoPresetBrowser;
+class ZarvoPresetBrowserController;
+class ZarvoPresetBrowserFacade;
 class ZarvoScrollArea;
+class TWStylePreviewCtrlr;
 struct __CFURL;
 namespace Ui {
 class HMMainWindow;
@@ -119,6 +125,24 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   int initialize(bool unused);
   // The services, in their fixed order (the D steps); 0 or the first fatal code.
   int initializeServices();
+  // The three browser set-ups of initialize, in its order; 0, or 1026 when the window has no such
+  // browser, or the failing code of the strip's controller or theme.
+  int initializeFilmstrip();
+  int initializePresetBrowser();
+  int initializeFiltersBrowser();
+  // What the set-ups made (none before them).
+  ZarvoPresetBrowserFacade* presetBrowserFacade() const { return mPresetBrowserFacade; }
+  ZarvoPresetBrowserFacade* filterBrowserFacade() const { return mFilterBrowserFacade; }
+  ZarvoPresetBrowserController* presetBrowserController() const { return mPresetBrowserController; }
+  ZarvoPresetBrowserController* filterBrowserController() const { return mFilterBrowserController; }
+  QVNDModelAdapter* presetBrowserModel() const { return mPresetBrowserModel; }
+  QVNDStylesModelAdapter* stylesModel() const { return mStylesModel; }
+  TWStylePreviewCtrlr* stylePreviewCtrlr() const { return mStylePreviewCtrlr; }
+  HMFilmstrip* hmFilmstrip() const { return mHMFilmstrip; }
+  // Test seams: the window without a browser (the set-ups then answer 1026).
+  void forgetPresetBrowserForTesting() { mPresetBrowser = nullptr; }
+  void forgetFilterBrowserForTesting() { mFilterBrowser = nullptr; }
+
   // Whether appDidFinishLaunching succeeded (geometry events and drops wait for it).
   bool launched() const { return mLaunched; }
 
@@ -420,6 +444,14 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   ZarvoPresetBrowser* mPresetBrowser = nullptr;
   ZarvoFilterBrowser* mFilterBrowser = nullptr;
   ZarvoFilmstrip* mFilmstrip = nullptr;
+  QVNDModelAdapter* mPresetBrowserModel = nullptr;
+  QVNDStylesModelAdapter* mStylesModel = nullptr;
+  ZarvoPresetBrowserController* mPresetBrowserController = nullptr;
+  ZarvoPresetBrowserController* mFilterBrowserController = nullptr;
+  ZarvoPresetBrowserFacade* mPresetBrowserFacade = nullptr;
+  ZarvoPresetBrowserFacade* mFilterBrowserFacade = nullptr;
+  TWStylePreviewCtrlr* mStylePreviewCtrlr = nullptr;
+  HMFilmstrip* mHMFilmstrip = nullptr;
   HMToolViewCtrlr* mToolViewCtrlrs[3] = {};
   QStringList mSaveAsFilters;
   QVCoreViewController* mPreviewCtrlr = nullptr;
@@ -716,6 +748,15 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   HMToolbox* toolbox() const { return mToolbox.get(); }
   // Keeps the event loop running for two seconds (a developer's pause; nothing calls it).
   static void delay();
+
+ public slots:
+  // The developer's testers: legacy presets of the desktop's "TestPresets" folder converted under
+  // a modal progress (debug builds only), the raw-photo and effects regression testers, and the
+  // widget set's button dialog (modal over the window).
+  void onTestPresetConverter();
+  void onTestRawPhotos();
+  void onTestEffects();
+  void onTestUIButtons();
 
  private:
   std::unique_ptr<HMToolbox> mToolbox;

@@ -4,13 +4,18 @@
 #include <QWidget>
 
 #include "HMApplication.h"
+#include "HMAssetMgr.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMFilmstrip.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMSettings.h"
 #include "HMSettingsWrapper.h"
 #include "QVCoreViewController.h"
+#include "QVShortcutsDlg.h"
 #include "ZarvoFilmstrip.h"
+#include "ZarvoPresetBrowserFacade.h"
 #include "ui_HMMainWindow.h"
 
 QWidget* HMMainWindow::hostWindow() { return this; }
@@ -20,9 +25,9 @@ QVCoreViewController* HMMainWindow::coreViewController() { return mPreviewCtrlr;
 QVCoreViewControllerNav* HMMainWindow::coreViewControllerNav() { return mNavCtrlr; }
 QVCoreView* HMMainWindow::compareCoreView() { return ui->mPreviewCompareView; }
 ZarvoPanes* HMMainWindow::browsePanes() { return mBrowsePanes; }
-KTZPresetBrowser* HMMainWindow::presetBrowser() { return nullptr; }
-KTZPresetBrowser* HMMainWindow::filterBrowser() { return nullptr; }
-KTZFilmstrip* HMMainWindow::filmstrip() { return nullptr; }
+KTZPresetBrowser* HMMainWindow::presetBrowser() { return mPresetBrowserFacade; }
+KTZPresetBrowser* HMMainWindow::filterBrowser() { return mFilterBrowserFacade; }
+KTZFilmstrip* HMMainWindow::filmstrip() { return mHMFilmstrip; }
 ZarvoStackedWidget* HMMainWindow::rightPanelStackedWidget() { return ui->mRightPanelStackedWidget; }
 QWidget* HMMainWindow::rightWidgetBrowse() { return ui->mRightWidgetBrowse; }
 QWidget* HMMainWindow::rightWidgetNDE() { return ui->mRightWidgetNDE; }
@@ -47,8 +52,11 @@ int HMMainWindow::docCount() { return HMDocMgr::sharedInstance()->count(); }
 KTZDoc* HMMainWindow::docAtIndex(int index) { return HMDocMgr::sharedInstance()->docAtIndex(index); }
 KTZDoc* HMMainWindow::targetDoc() { return HMDocMgr::sharedInstance()->current(); }
 QVPreviewDisplayMode HMMainWindow::displayMode() { return QVPreviewDisplayMode(mDisplayMode); }
-void HMMainWindow::doEditShortcuts() {}
-KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return nullptr; }
+void HMMainWindow::doEditShortcuts() {
+  QVShortcutsDlg dialog(HMSettings::sharedInstance(), this);
+  dialog.exec();
+}
+KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return HMAssetMgr::sharedInstance(); }
 int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
                           KTZDoc*&) {
   return 1025;

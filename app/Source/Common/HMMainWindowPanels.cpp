@@ -12,7 +12,9 @@
 #include "KTZTypes.h"
 #include "PendingWindowStubs.h"
 #include "QVQtUpdatesBlocker.h"
+#include "HMFilmstrip.h"
 #include "ZarvoFilmstrip.h"
+#include "ZarvoFilmstripController.h"
 #include "ZarvoHSplitter.h"
 #include "ZarvoPaneBase.h"
 #include "ZarvoPaneControlsWidget.h"
@@ -137,9 +139,10 @@ void HMMainWindow::setFilmstripExpanded(bool expanded) {
   if (mFilmstrip) mFilmstrip->setExpanded(expanded);
   // 5. Expanding takes the open key's sizes.
   if (expanded) restoreVertSplitterSizes();
-  // 6-7. Centring the selection and telling the modules' filmstrip need the filmstrip's
-  // controller and facade, which the filmstrip widget does not have yet.
-  (void)wasVisible;
+  // 6. A strip that comes into view shows its selection in the middle.
+  if (!wasVisible && mFilmstrip && mFilmstrip->controller()) mFilmstrip->controller()->horizontallyCenterSelection();
+  // 7.
+  if (mHMFilmstrip) mHMFilmstrip->didChangeChangeExpandedState(expanded);
 }
 
 int HMMainWindow::getVisibleRightSideWidth() const {

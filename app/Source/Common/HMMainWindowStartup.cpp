@@ -162,6 +162,11 @@ int HMMainWindow::initialize(bool unused) {
   QVShortcutManager::instance()->initialize(HMSettings::sharedInstance(), StartupStylesMgr(),
                                             HMHostConfig::sharedInstance());
   StartupBreadcrumb(QStringLiteral("initializeFilmstrip"));
+  if ((code = initializeFilmstrip()) != 0) return failed(code, __LINE__);
+  StartupBreadcrumb(QStringLiteral("initializePresetBrowser"));
+  if ((code = initializePresetBrowser()) != 0) return failed(code, __LINE__);
+  StartupBreadcrumb(QStringLiteral("initializeFiltersBrowser"));
+  if ((code = initializeFiltersBrowser()) != 0) return failed(code, __LINE__);
   StartupBreadcrumb(QStringLiteral("initializePlugins"));
   if ((code = initializePlugins()) != 0) return failed(code, __LINE__);
   StartupBreadcrumb(QStringLiteral("HMMigrationStackFactory::init"));
@@ -169,6 +174,13 @@ int HMMainWindow::initialize(bool unused) {
   if (HMHostConfig::sharedInstance()->needsNetworkServer()) {
     StartupBreadcrumb(QStringLiteral("initializeServer"));
     if ((code = initializeServer()) != 0) return failed(code, __LINE__);
+  }
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  if (config->supportsApplePhotosPlugins() && config->needsApplePhotosHelper()) {
+    StartupBreadcrumb(QStringLiteral("validateApplePhotosHelper"));
+    CFStringRef key = config->productKey();
+    HMUtils::validateApplePhotosHelper(key ? QVProductGetProduct(key, nullptr) : nullptr);
+    HMUtils::setApplePhotosHelperEnabled(HMSettings::sharedInstance()->enableApplePhotosHelper());
   }
   StartupBreadcrumb(QStringLiteral("QVShortcutManager::registerListener"));
   QVShortcutManager::instance()->registerListener(this);

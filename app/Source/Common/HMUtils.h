@@ -195,14 +195,41 @@ int QVLogQString(const QString& text);
 void setApplePhotosHelperEnabled(bool enabled);
 // Brings the peer catalogue application to the front: none runs beside this system; 0.
 int bringLightroomToFront();
+// Checks the photo-library helper's published server data against this application's version;
+// a helper that published none, or another version, is disabled. 0.
+int validateApplePhotosHelper(struct __QVProduct* product);
 
-// ---- catalogue items (HMUtilsCatalogItems.cpp) ----
+// ---- catalogue items (HMUtilsCatalogItems.cpp); any thread ----
+// Whether the key's photo is a layered photo document of more than one layer; false when it
+// cannot be read.
+bool isMultiLayerZelk(const QVExploreKey& key);
+// Whether the key's photo stands for a synced photo whose original lives on another device;
+// false when it cannot be read.
+bool isCloudProxy(const QVExploreKey& key);
+// Whether a settings sidecar may be written beside the photo with catalogue identifier guid:
+// false for a cloud proxy and for a version of one, true otherwise (also for a photo the catalogue
+// does not hold). Read errors other than 1007 are logged.
+bool canWriteSidecar(const QString& guid);
+// The photo's stored edit settings: data (null first) gets a new reference the caller releases,
+// writer the first module that wrote them (unchanged when none is named). 0 also when the photo
+// has none; 1063 without a running catalogue, 1016 for a key without an identifier, or the
+// look-up's code (logged unless 1007).
+int getPhotoSettings(const QVExploreKey& key, QString& writer, const __CFData*& data);
+// Whether the raw engine fully supports the photo's camera, in answer (false first): a DNG when it
+// holds raw data, another raw file by its catalogued make and model. 0; 1026 for a null location;
+// the DNG test's or the catalogue read's code (logged unless 1007).
+int isTier1Raw(QVPhotoLocation* location, bool& answer);
 // The scale of a photo's proxy for the sync connection from its longer side in pixels (0 or less:
 // unknown, as for an album): 2000 / side up to 3999 (at most 1), 0.5 from 4000 to 8001, 4000 /
 // side from 8002 on.
 double proxyScale(int longSide);
-// The editable proxy of a photo for the sync connection, in outData (null first): the document
-// saver that renders it is not built yet, so 1025 and no data. Any thread.
+// The proxy scale of the key's catalogue item: proxyScale of the larger of its metadata's width
+// and height for a photo or version, 0.5 otherwise; code gets the read's (logged unless 1007).
+double proxyScaleForKey(const QVExploreKey& key, int& code);
+// The editable proxy of a photo for the sync connection, in outData (null first): the item is
+// read (its scale taken) and a location made for the key, each failure logged (unless 1007) and
+// returned; the document saver that renders the proxy is not built yet, so then 1025 and no
+// data. Any thread.
 int createProxyForDevivIzuvara(const QVExploreKey& key, int size, struct __QVProgress* progress,
                                const __CFData*& outData);
 

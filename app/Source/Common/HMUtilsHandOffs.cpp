@@ -93,3 +93,16 @@ void HMUtils::setApplePhotosHelperEnabled(bool enabled) {
 }
 
 int HMUtils::bringLightroomToFront() { return 0; }
+
+int HMUtils::validateApplePhotosHelper(__QVProduct* product) {
+  uint16_t port = 0;
+  int32_t pid = 0;
+  CFStringRef version = nullptr;
+  // A helper that never published its data has no version either.
+  QVProductReadHelperServerDataCopy2(product, &port, &pid, &version);
+  QVQtCF::Ref<CFStringRef> held(version);
+  const QString published = version ? QVQtCF::toQString(version) : QString();
+  const QString ours = QVQtCF::toQString(QVProcessGetAppVersion());
+  if (published.isEmpty() || published != ours) setApplePhotosHelperEnabled(false);
+  return 0;
+}

@@ -26,9 +26,11 @@
 #include "QVCoreViewController.h"
 #include "QVExploreKey.h"
 #include "QVLog.h"
+#include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "UrlRecorder.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -180,7 +182,8 @@ TEST(HandOffs, ProxyScale) {
                {6000, 0.5}, {8001, 0.5}, {8002, 4000.0 / 8002}, {12000, 4000.0 / 12000}, {0, 0.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(HMUtils::proxyScale(c.longSide), c.scale) << c.longSide;
   const __CFData* data = reinterpret_cast<const __CFData*>(&cases);
-  EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(QVExploreKey(), 0, nullptr, data), 1025);
+  // An invalid key is refused by the catalogue's read, whose code is the answer.
+  EXPECT_EQ(HMUtils::createProxyForDevivIzuvara(QVExploreKey(), 0, nullptr, data), 1005);
   EXPECT_EQ(data, nullptr);
 }
 
@@ -269,6 +272,31 @@ TEST(SleepAndWake, NoBus) {
   HMSleepWatcher watcher;
   EXPECT_FALSE(watcher.subscribe());
   qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
+// The photo-library helper is disabled when it published no version or another one than ours;
+// a helper of this very version is left alone.
+TEST(HandOffs, PhotoLibraryHelperVersion) {
+  QVProductRef product = QVProductGetProduct(HMHostConfig::sharedInstance()->productKey(), nullptr);
+  ASSERT_NE(product, nullptr);
+  const QString ours = QVQtCF::toQString(QVProcessGetAppVersion());
+  ASSERT_FALSE(ours.isEmpty());
+  const struct {
+    const char* name;
+    QString published;  // null: no data at all
+    int disabled;
+  } cases[] = {{"none", QString(), 1}, {"ours", ours, 0}, {"other", ours + QStringLiteral(".1"), 1}, {"empty", QStringLiteral(""), 1}};
+  for (const auto& c : cases) {
+    QVProductDeleteHelperServerData(product);
+    if (!c.published.isNull()) {
+      QVQtCF::Ref<CFStringRef> version(QVQtCF::createString(c.published));
+      ASSERT_EQ(QVProductWriteHelperServerData2(product, 4242, version.get()), 0) << c.name;
+    }
+    zelktest::LogCapture log;
+    EXPECT_EQ(HMUtils::validateApplePhotosHelper(product), 0) << c.name;
+    EXPECT_EQ(log.Count("Failed to stop Apple Photos Helper"), c.disabled) << c.name;
+  }
+  QVProductDeleteHelperServerData(product);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "HMMask.h"
 #include "LayeredDocTestSupport.h"
 #include "QVImageDataSource.h"
+#include "QVImagingBugModelSelector.h"
 #include "QVLayer.h"
 #include "QVQtCF.h"
+#include "QVStandInResults.h"
+#include "ZelkTestSupport.h"
 
 using namespace layereddoc;
 
@@ -128,6 +131,40 @@ TEST(LayerTest, ACoreLayerMaskBecomesTheBrushMask) {
   EXPECT_EQ(QVLayerGetLayerMask(core), brush->getNativeMask());
   EXPECT_EQ(QVMaskGetImage(QVLayerGetLayerMask(core)), brush->getMaskImage());
   QVLayerRelease(core);
+}
+
+// A stored gradient selector gives the layer its bug mask and is parsed once (the mask keeps
+// nothing of it); a selector that cannot be made or read fails the layer with that code, logged
+// with the trace.
+TEST(LayerTest, AStoredGradientSelectorIsParsedForTheBugMask) {
+  const void* keys[] = {CFSTR("BugModels")};
+  const void* values[] = {CFSTR("one")};
+  CFDictionaryRef dict = CFDictionaryCreate(kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                                            &kCFTypeDictionaryValueCallBacks);
+  const struct {
+    const char* forced;
+    int code;
+  } cases[] = {{nullptr, 0}, {"QVImagingBugModelSelectorCreate", -1}, {"QVImagingBugModelSelectorInitWithDictionary", 1003}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.forced ? c.forced : "none");
+    QVStandInResults::clear();
+    if (c.forced) QVStandInResults::force(QString::fromLatin1(c.forced), 1003);
+    QVLayerRef core = MakeCoreLayer("Graded", QVRectMake(0, 0, 30, 20));
+    QVLayerSetMaskBugSelectorDict(core, dict);
+    const int filled = QVImagingBugModelSelectorInitCountForTesting();
+    const int live = QVImagingBugModelSelectorLiveCountForTesting();
+    zelktest::LogCapture log;
+    QVRef<HMLayer> layer(new HMLayer());
+    EXPECT_EQ(layer->Initialize(core, false, false), c.code);
+    EXPECT_EQ(QVImagingBugModelSelectorInitCountForTesting(), filled + (c.code == 0 ? 1 : 0));
+    EXPECT_EQ(QVImagingBugModelSelectorLiveCountForTesting(), live);
+    ASSERT_NE(nullptr, layer->GetMaskWithType(kHMMaskTypeBug));
+    EXPECT_EQ(nullptr, layer->GetMaskWithType(kHMMaskTypeBug)->getBugModelSelectorRef());
+    EXPECT_EQ(log.Count("HMLayer::Initialize() "), c.code == 0 ? 0 : 1);
+    QVLayerRelease(core);
+  }
+  QVStandInResults::clear();
+  CFRelease(dict);
 }
 
 TEST(LayerTest, OpacityIsStoredOutOf255AndReadTwoWays) {

@@ -1,15 +1,22 @@
 // The layered document from several threads: ids of documents, layers and masks made at once,
-// and reduced levels read while level-0 rectangles are patched under the pixel lock.
+// reduced levels read while level-0 rectangles are patched under the pixel lock, and a document
+// loaded and grown on a batch command's thread announcing nothing on the main thread's hub.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "../layereddoc/DocTestSupport.h"
 #include "HMDoc.h"
+#include "HMEmitter.h"
+#include "HMSettings.h"
 #include "HMLayer.h"
 #include "HMMask.h"
 #include "QVDoc.h"
@@ -181,6 +188,44 @@ TEST(LayeredDocThreadTest, DocumentLevelsReadWhilePatchedEndAsTheCoreReduction) 
     EXPECT_EQ(Read(oracle, cover), Read(level2, cover)) << stroke.x << "," << stroke.y;
   }
   QVImageRelease(oracle);
+}
+
+// A batch command's document is its thread's alone: loading it over its layers (the removal
+// messages), loading more into it and adding layers announce nothing on the hub, which belongs
+// to the main thread; the same steps on the main thread announce.
+TEST(LayeredDocThreadTest, ABatchThreadsDocumentAnnouncesNothingOnTheHub) {
+  int argc = 1;
+  char name[] = "app_layereddocthreads_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  HMSettings::sharedInstance();
+  HMEmitter* hub = HMEmitter::getSharedInstance();
+  std::atomic<int> announced{0};
+  // Direct: counted on whichever thread emits.
+  QObject::connect(
+      hub, &HMEmitter::docModel, hub, [&announced](const HMDocModelMsg&) { ++announced; }, Qt::DirectConnection);
+  const auto steps = [] {
+    QVRef<HMDoc> doc = layereddoc::MakeDoc({"A", "B", "C"});
+    QVDocRef again = layereddoc::MakeCoreDoc({"D", "E"});
+    EXPECT_EQ(0, doc->loadNativeDoc(again, kHMDocLoadNew, -1, kKTZPreviewerNone, false));
+    EXPECT_EQ(0, doc->loadNativeDoc(again, kHMDocLoadAddLayers, 1, kKTZPreviewerNone, false));
+    QVDocRelease(again);
+    int made = 0;
+    EXPECT_EQ(0, doc->makeNewLayer(QStringLiteral("New"), -1, 0, nullptr, nullptr, made));
+    std::deque<int> ids{doc->GetLayer(0)->GetLayerID()}, copies;
+    EXPECT_EQ(0, doc->duplicateLayers(ids, copies));
+    return doc->layerCount();
+  };
+  int batchLayers = 0;
+  std::thread batch([&] { batchLayers = steps(); });
+  batch.join();
+  EXPECT_EQ(batchLayers, 6);
+  EXPECT_EQ(announced.load(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(announced.load(), 0);
+
+  EXPECT_EQ(steps(), 6);
+  EXPECT_GE(announced.load(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "CImageFormatLumora.h"
 #include "LumoraTestFiles.h"
+#include "QVImageFormat.h"
 #include "QVImage.h"
 
 namespace {
@@ -121,6 +122,19 @@ TEST_F(LumoraRecords, CameraDataAndSupportThroughTheReader) {
     EXPECT_TRUE(supported);
   }
   EXPECT_EQ(CImageFormatLumora::DisableMatchReference(true), 0);
+}
+
+// The lens matcher through the framework: the engine has no lens database, so a query matches
+// nothing; a missing out-parameter is refused.
+TEST_F(LumoraRecords, LensMatchThroughTheFramework) {
+  CFStringRef lens = CFSTR("stale");
+  EXPECT_EQ(QVImageFormatGetLensMatch(CFSTR("Nikon"), CFSTR("D70"), CFSTR("Nikon"), CFSTR("AF-S DX 18-70mm"), 1.5f, &lens),
+            0);
+  EXPECT_EQ(lens, nullptr);
+  lens = CFSTR("stale");
+  EXPECT_EQ(QVImageFormatGetLensMatch(nullptr, nullptr, nullptr, nullptr, 0.0f, &lens), 0);
+  EXPECT_EQ(lens, nullptr);
+  EXPECT_EQ(QVImageFormatGetLensMatch(CFSTR("Nikon"), CFSTR("D70"), nullptr, nullptr, 0.0f, nullptr), 1005);
 }
 
 }  // namespace

@@ -124,6 +124,19 @@ QV_EXPORT int QVLumoraDisableMatchReference(bool disable);
    make and model compared without regard to case. 1003 before QVLumoraInit. */
 QV_EXPORT int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported);
 QV_EXPORT int QVLumoraIsCameraModelSupported(CFStringRef make, CFStringRef model, bool* outSupported);
+/* A lens-match query: the camera's and the lens's maker and model names as the photo's
+   metadata gives them, and the camera's 35 mm factor; unknown fields stay empty or 0. */
+typedef struct _QVLumoraLensMatch {
+  CFStringRef cameraMake;
+  CFStringRef cameraModel;
+  CFStringRef lensMake;
+  CFStringRef lensModel;
+  float scaleFactor35mm;
+} QVLumoraLensMatch;
+/* The engine's name of the lens that best matches the query, as a new string in *outLensID
+   (NULL first). This engine carries no lens database, so nothing matches: 0 and NULL. 1005
+   for a missing argument. */
+QV_EXPORT int QVLumoraGetLensMatch2(const QVLumoraLensMatch* query, CFStringRef* outLensID);
 /* Fills the output size and 35 mm factor of a camera listed in the camera sizes; any
    other camera gets zeros. Both answer 0. */
 QV_EXPORT int QVLumoraLookupCameraData(CFStringRef make, CFStringRef model, _QVLumoraCameraData* record);

@@ -300,3 +300,19 @@ TEST(LumoraEngine, QueriesFromSeveralThreadsAtOnce) {
 }
 
 }  // namespace
+
+// No lens database: a full query and an empty one both match nothing; missing arguments are refused.
+TEST(LumoraLens, NothingMatches) {
+  QVLumoraLensMatch query{CFSTR("Nikon"), CFSTR("D70"), CFSTR("Nikon"), CFSTR("AF-S DX 18-70mm"), 1.5f};
+  CFStringRef lens = CFSTR("stale");
+  EXPECT_EQ(QVLumoraGetLensMatch2(&query, &lens), 0);
+  EXPECT_EQ(lens, nullptr);
+  QVLumoraLensMatch empty{};
+  lens = CFSTR("stale");
+  EXPECT_EQ(QVLumoraGetLensMatch2(&empty, &lens), 0);
+  EXPECT_EQ(lens, nullptr);
+  lens = CFSTR("stale");
+  EXPECT_EQ(QVLumoraGetLensMatch2(nullptr, &lens), 1005);
+  EXPECT_EQ(lens, nullptr);
+  EXPECT_EQ(QVLumoraGetLensMatch2(&query, nullptr), 1005);
+}

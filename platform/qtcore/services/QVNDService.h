@@ -13,17 +13,21 @@
 #include "CBaseCore.h"
 #include "QVNDServiceParams.h"
 
-// A photo's stored settings under one module: the settings data (empty when none).
+// A photo's stored settings under one module: the settings data (empty when none) and the
+// identifiers of the modules that wrote them, first writer first.
 class QVNDSettingRecord : public CBaseCore {
  public:
-  explicit QVNDSettingRecord(const QByteArray& data) : fData(data) {}
+  explicit QVNDSettingRecord(const QByteArray& data, const QStringList& writers = {})
+      : fData(data), fWriters(writers) {}
   const QByteArray& data() const { return fData; }
+  const QStringList& writers() const { return fWriters; }
 
  protected:
   ~QVNDSettingRecord() override = default;
 
  private:
   QByteArray fData;
+  QStringList fWriters;
 };
 
 class QVConfig;
@@ -66,9 +70,13 @@ class QVNDService : public CBaseCore {
   static const QString kRawResizePresetExtension;
 
   // A new reference on the photo's stored settings under the module, in *outSetting (null
-  // first): 0 with null when the photo has none (always, for now); 1005 for a null
-  // out-parameter.
+  // first): 0 with null when the photo has none (nothing but a test stores any yet); 1005 for a
+  // null out-parameter, or the result a test forced for "QVNDService::getSettingForPhotoCopy".
   static int getSettingForPhotoCopy(const QString& globalID, const QString& moduleID, QVNDSettingRecord** outSetting);
+  // Tests: settings the look-up above finds (any thread), and none again.
+  static void storeSettingForTesting(const QString& globalID, const QString& moduleID, const QByteArray& data,
+                                     const QStringList& writers);
+  static void clearStoredSettingsForTesting();
 
   // The summary of a settings record: one bit per kind of settings it holds (bit 8 noise
   // reduction). The edit engine reads no settings yet: 0, or the value a test forced for

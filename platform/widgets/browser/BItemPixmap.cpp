@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "BrowserItem.h"
 #include "ZarvoBrowserController.h"
@@ -43,7 +44,14 @@ void BItemPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     return;
   }
   const qreal dpr = std::max<qreal>(1, picture.devicePixelRatio());
-  const QRectF target = fittedRect(QSizeF(picture.size()) / dpr, area);
+  const QSizeF logical = QSizeF(picture.size()) / dpr;
+  const QRectF target = fittedRect(logical, area);
+  if (std::abs(target.width() - logical.width()) < 0.5 && std::abs(target.height() - logical.height()) < 0.5) {
+    // A picture the cache already fitted to the cell: copied as it is, on whole pixels, with no
+    // resampling on every paint.
+    painter->drawImage(target.topLeft().toPoint(), picture);
+    return;
+  }
   painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter->drawImage(target, picture);
 }

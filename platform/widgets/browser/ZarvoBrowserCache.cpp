@@ -307,26 +307,53 @@ void ZarvoBrowserCache::workerLoop() {
       }
     }
     if (!stored) continue;
-    Callback callback;
-    {
-      std::lock_guard<std::mutex> locker(fCallbackLock);
-      if (!fCallback) continue;
-      callback = fCallback;
-      ++fCallbacksRunning;
-    }
-    const ZarvoBrowserCache* previous = tCallbackCache;
-    tCallbackCache = this;
-    callback(ek.key, request.serial, ek.ref, const_cast<void*>(ek.context));
-    tCallbackCache = previous;
-    if (tCacheDestroyedInCallback) {
-      tCacheDestroyedInCallback = false;
-      return;  // the cache is gone: touch nothing of it
-    }
-    {
-      // Notified under the lock: a destructor waiting for it may free the condition at once.
-      std::lock_guard<std::mutex> locker(fCallbackLock);
-      --fCallbacksRunning;
-      fCallbackIdle.notify_all();
-    }
+    if (!notifyStored(ek, request.serial)) return;  // the cache is gone: touch nothing of it
   }
+}
+
+bool ZarvoBrowserCache::notifyStored(const EntryKey& ek, int serial) {
+  Callback callback;
+  {
+    std::lock_guard<std::mutex> locker(fCallbackLock);
+    if (!fCallback) return true;
+    callback = fCallback;
+    ++fCallbacksRunning;
+  }
+  const ZarvoBrowserCache* previous = tCallbackCache;
+  tCallbackCache = this;
+  callback(ek.key, serial, ek.ref, const_cast<void*>(ek.context));
+  tCallbackCache = previous;
+  if (tCacheDestroyedInCallback) {
+    tCacheDestroyedInCallback = false;
+    return false;
+  }
+  {
+    // Notified under the lock: a destructor waiting for it may free the condition at once.
+    std::lock_guard<std::mutex> locker(fCallbackLock);
+    --fCallbacksRunning;
+    fCallbackIdle.notify_all();
+  }
+  return true;
+}
+
+bool ZarvoBrowserCache::storePicture(const QVExploreKey& key, const QImage& image, const QSize& box, int serial,
+                                     const QString& label, ZarvoBrowserRenderContext* context) {
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0 || box.isEmpty()) return false;
+  const EntryKey ek{key, label, context};
+  {
+    std::lock_guard<std::mutex> locker(fLock);
+    if (fStop) return false;
+    auto stored = fEntries.constFind(ek);
+    if (stored != fEntries.constEnd() && !stored->stale && stored->serial > serial) return false;
+    Entry& entry = fEntries[ek];
+    const bool keepPurgeable = entry.serial >= 0 && entry.purgeable;
+    entry = Entry{image, box, serial, false, keepPurgeable, ++fUseClock};
+    int& newest = fNewestSerial[ek];
+    newest = std::max(newest, serial);
+    ++fDone;
+    evictLocked();
+    if (!fEntries.contains(ek)) return false;
+  }
+  notifyStored(ek, serial);  // the caller holds a reference: the cache outlives its callback
+  return true;
 }

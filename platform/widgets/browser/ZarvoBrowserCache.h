@@ -63,6 +63,12 @@ class ZarvoBrowserCache : public CBaseCore {
   // context) that has not started.
   bool queuePreviewForResize(const QVExploreKey& key, const QImage& image, const QSize& size, int serial,
                              const QString& label, ZarvoBrowserRenderContext* context);
+  // Stores a picture already made for box (by the colour transform thread) for (key, label,
+  // context), made for serial, then runs the callback on the calling thread as a resize would.
+  // Refused (false, no callback) for a null picture, an invalid box, after destruction began, or
+  // when a newer serial that is not stale is stored.
+  bool storePicture(const QVExploreKey& key, const QImage& image, const QSize& box, int serial,
+                    const QString& label, ZarvoBrowserRenderContext* context);
   // Whether a resize for (key, ref, context) at size with serial or newer is queued or running.
   bool waiting(const QVExploreKey& key, const QSize& size, int serial, ZarvoBrowserRenderContext* context,
                const QString& ref = QString());
@@ -114,6 +120,9 @@ class ZarvoBrowserCache : public CBaseCore {
   };
 
   void workerLoop();
+  // Runs the callback for a stored entry on this thread; false when the cache was destroyed from
+  // within it (the caller then touches nothing of it).
+  bool notifyStored(const EntryKey& ek, int serial);
   QImage lookup(const EntryKey& ek, const QSize& size, int tolerance, int& serial, bool& stale);
   void evictLocked();
   static bool sizeMatches(const QSize& a, const QSize& b, int tolerance);

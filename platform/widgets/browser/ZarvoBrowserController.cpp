@@ -62,6 +62,15 @@ ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsV
   }
 }
 
+void ZarvoBrowserController::refreshDevicePixelRatio() {
+  if (!fView) return;
+  const int ratio = std::max(1, static_cast<int>(fView->devicePixelRatioF()));
+  if (ratio == fRenderContext.devicePixelRatio) return;
+  fRenderContext.devicePixelRatio = ratio;
+  updateView();
+  emit devicePixelRatioChanged(ratio);
+}
+
 ZarvoBrowserController::~ZarvoBrowserController() {
   if (fView && fView->scene() == fGraphicsScene) fView->setScene(nullptr);
   detachView();

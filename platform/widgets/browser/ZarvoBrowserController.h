@@ -210,6 +210,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void itemDoubleClicked(const QVExploreKey& key);
   void fileOperationRequested(const ZarvoFileOpMsg& message);
   void visibleRangeChanged();
+  // The view moved to a screen of another device pixel ratio: the render context now asks for
+  // pictures of ratio times the logical cell size.
+  void devicePixelRatioChanged(int ratio);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -219,6 +222,8 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
  private:
   // Layout and pool (ZarvoBrowserControllerLayout.cpp).
   void detachView();
+  // Takes the view's device pixel ratio into the render context; repaints when it changed.
+  void refreshDevicePixelRatio();
   void schedulePositions(bool resized);
   void applyPositions();
   void layoutScene();

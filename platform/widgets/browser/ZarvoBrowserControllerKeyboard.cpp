@@ -16,6 +16,11 @@
 bool ZarvoBrowserController::eventFilter(QObject* watched, QEvent* event) {
   if (!fView) return false;
   if (watched == fView && event->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
+  // Qt sends this to every widget of a window that moved to another screen.
+  if (watched == fView && event->type() == QEvent::ScreenChangeInternal) {
+    refreshDevicePixelRatio();
+    return false;
+  }
   if (watched != fView->viewport()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "IFilmstripFollower.h"
 #include "ZarvoBrowserController.h"
 
@@ -38,6 +40,10 @@ class ZarvoFilmstripController : public ZarvoBrowserController, public IFilmstri
   void itemChanged(const QVExploreKey& key) override;
   void itemMetadataChanged(const QVExploreKey& key) override;
   void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) override;
+
+  // Makes the object that builds a photo's document for a cell (one new object per call, holding
+  // one reference for the caller); none until the application sets it.
+  std::function<CBaseCore*()> photoBuilderFactory;
 
   void updatePositions(bool resized) override;
   void configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;

@@ -81,3 +81,10 @@ ZarvoToolButton* QVShortcutManager::buttonForShortcutKey(int key) const {
   }
   return nullptr;
 }
+
+QList<QMenu*> QVShortcutManager::registeredMenus() const {
+  QList<QMenu*> menus;
+  for (const QPointer<QMenu>& held : fMenus)
+    if (held) menus.append(held.data());
+  return menus;
+}

@@ -50,6 +50,8 @@ class QVShortcutManager : public QObject {
   void registerMenu(QMenu* menu);
   void unregisterMenu(QMenu* menu);
   bool isRegistered(QMenu* menu) const;
+  // The live registered menus, in registration order.
+  QList<QMenu*> registeredMenus() const;
 
  private:
   QVShortcutManager() = default;

@@ -16,6 +16,25 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 
+// "name@2x.ext" beside path ("name@2x" without an extension).
+QString WidgetsDoubleSizePath(const QString& path) {
+  const int slash = static_cast<int>(path.lastIndexOf('/'));
+  const int dot = static_cast<int>(path.lastIndexOf('.'));
+  if (dot > slash) return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+  return path + QStringLiteral("@2x");
+}
+
+// The pixmaps of one icon mode: image (and its double-size version) tinted with color, or as
+// they are when color is invalid.
+void WidgetsAddIconMode(QIcon& icon, const QImage& image, const QImage& doubled, const QColor& color,
+                        QIcon::Mode mode) {
+  for (const QImage* source : {&image, &doubled}) {
+    if (source->isNull()) continue;
+    icon.addPixmap(color.isValid() ? QVWidgetsGenerateColorPixmap(*source, color) : QPixmap::fromImage(*source), mode,
+                   QIcon::Off);
+  }
+}
+
 }  // namespace
 
 QImage QVWidgetsLoadImage(const QString& path) {
@@ -28,6 +47,31 @@ QImage QVWidgetsLoadImage(const QString& path) {
   QImage image = reader.read();
   if (image.width() > kMaxSide || image.height() > kMaxSide) return QImage();
   return image;
+}
+
+QPixmap QVWidgetsLoadPixmap(const QString& path, int devicePixelRatio) {
+  if (path.isEmpty()) return QPixmap();
+  if (devicePixelRatio >= 2) {
+    QImage doubled = QVWidgetsLoadImage(WidgetsDoubleSizePath(path));
+    if (!doubled.isNull()) {
+      doubled.setDevicePixelRatio(2.0);
+      return QPixmap::fromImage(doubled);
+    }
+  }
+  return QPixmap::fromImage(QVWidgetsLoadImage(path));
+}
+
+QIcon QVWidgetsLoadIcon(const QString& path, const QColor& normal, const QColor& selected, const QColor& disabled) {
+  const QImage image = QVWidgetsLoadImage(path);
+  if (image.isNull()) return QIcon();
+  QImage doubled = QVWidgetsLoadImage(WidgetsDoubleSizePath(path));
+  if (!doubled.isNull()) doubled.setDevicePixelRatio(2.0);
+  QIcon icon;
+  WidgetsAddIconMode(icon, image, doubled, normal, QIcon::Normal);
+  WidgetsAddIconMode(icon, image, doubled, normal, QIcon::Active);
+  WidgetsAddIconMode(icon, image, doubled, selected.isValid() ? selected : normal, QIcon::Selected);
+  if (disabled.isValid()) WidgetsAddIconMode(icon, image, doubled, disabled, QIcon::Disabled);
+  return icon;
 }
 
 QPixmap QVWidgetsGenerateColorPixmap(const QImage& image, const QColor& color) {

@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "QVCoreTypes.h"
 #include "ZarvoFilmstripController.h"
+#include "ZarvoFilmstripModel.h"
 #include "ZarvoGraphicsView.h"
 
 ZarvoFilmstrip::ZarvoFilmstrip(QWidget* parent) : QObject(parent) {
@@ -15,6 +17,10 @@ ZarvoFilmstrip::ZarvoFilmstrip(QWidget* parent) : QObject(parent) {
 }
 
 ZarvoFilmstrip::~ZarvoFilmstrip() {
+  // The controller reads the model on its way out: it goes first.
+  if (fController && fController->parent() == this) delete fController.data();
+  delete fModel;
+  fModel = nullptr;
   // Never shown anywhere: nobody else owns it.
   if (fWidget && !fWidget->parent()) delete fWidget.data();
 }
@@ -22,6 +28,26 @@ ZarvoFilmstrip::~ZarvoFilmstrip() {
 void ZarvoFilmstrip::setExpanded(bool expanded) {
   fExpanded = expanded;
   if (fWidget) fWidget->setVisible(expanded);
+}
+
+int ZarvoFilmstrip::initController(const ControllerFactory& factory) {
+  if (fController || !fWidget) return kQVResultInvalidRequest;
+  if (!fModel) fModel = new ZarvoFilmstripModel(this);
+  auto* view = new ZarvoGraphicsView(fWidget);
+  ZarvoFilmstripController* controller = factory ? factory(view, fModel, this) : nullptr;
+  if (!controller) {
+    delete view;
+    return kQVResultNotCreated;
+  }
+  controller->initController();
+  setController(controller);
+  return 0;
+}
+
+int ZarvoFilmstrip::initDefaultController() {
+  return initController([](ZarvoGraphicsView* view, ZarvoBrowserModel* model, QObject* parent) {
+    return new ZarvoFilmstripController(view, model, parent);
+  });
 }
 
 void ZarvoFilmstrip::setController(ZarvoFilmstripController* controller) {

@@ -5,10 +5,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 #include "ZarvoFilmstripController.h"
 
 class IFilmstripLeader;
 class QWidget;
+class ZarvoBrowserModel;
+class ZarvoFilmstripModel;
+class ZarvoGraphicsView;
 
 class ZarvoFilmstrip : public QObject {
   Q_OBJECT
@@ -24,6 +29,17 @@ class ZarvoFilmstrip : public QObject {
   bool isExpanded() const { return fExpanded; }
   void setExpanded(bool expanded);
 
+  // Makes the strip's controller over a graphics view and an empty filmstrip model of the strip's
+  // own; the strip becomes its parent.
+  using ControllerFactory =
+      std::function<ZarvoFilmstripController*(ZarvoGraphicsView* view, ZarvoBrowserModel* model, QObject* parent)>;
+  // Makes the view, the model and, through factory, the controller, initialises the controller and
+  // shows it. 0; 1026 when a controller exists already, 1002 when the factory made none.
+  int initController(const ControllerFactory& factory);
+  // The same with the plain controller of a strip.
+  int initDefaultController();
+  ZarvoFilmstripModel* model() const { return fModel; }
+
   // The strip's controller (borrowed); its graphics view goes into the strip's widget.
   void setController(ZarvoFilmstripController* controller);
   ZarvoFilmstripController* controller() const { return fController.data(); }
@@ -33,5 +49,6 @@ class ZarvoFilmstrip : public QObject {
  private:
   QPointer<QWidget> fWidget;
   QPointer<ZarvoFilmstripController> fController;
+  ZarvoFilmstripModel* fModel = nullptr;
   bool fExpanded = true;
 };

@@ -1,9 +1,8 @@
-// The widget set's filters browser skeleton.
+// The widget set's filters browser.
 #include "ZarvoFilterBrowser.h"
 
-ZarvoFilterBrowser::ZarvoFilterBrowser(QWidget* parent, int flags, bool compact) : QWidget(parent), fFlags(flags) {
-  (void)compact;
-}
+ZarvoFilterBrowser::ZarvoFilterBrowser(QWidget* parent, int flags, bool compact)
+    : ZarvoPresetBrowser(parent, flags), fCompact(compact) {}
 
 ZarvoFilterBrowser::~ZarvoFilterBrowser() = default;
 

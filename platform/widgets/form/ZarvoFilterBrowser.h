@@ -1,17 +1,17 @@
-// The widget set's filters browser of the left panel. An empty skeleton for now, with the
-// style-preview switch (a description and preview of the selected filter) that it announces.
+// The widget set's filters browser of the left panel: the preset browser over the effects styles,
+// with the style-preview switch (a description and preview of the selected filter) it announces.
 #pragma once
 
-#include <QWidget>
+#include "ZarvoPresetBrowser.h"
 
-class ZarvoFilterBrowser : public QWidget {
+class ZarvoFilterBrowser : public ZarvoPresetBrowser {
   Q_OBJECT
 
  public:
   ZarvoFilterBrowser(QWidget* parent, int flags, bool compact);
   ~ZarvoFilterBrowser() override;
 
-  int flags() const { return fFlags; }
+  bool isCompact() const { return fCompact; }
   bool isStylePreviewEnabled() const { return fStylePreview; }
   // Sets the switch without announcing it.
   void setStylePreviewEnabled(bool on) { fStylePreview = on; }
@@ -24,6 +24,6 @@ class ZarvoFilterBrowser : public QWidget {
   void filterStylePreviewSettingChanged(bool enabled);
 
  private:
-  int fFlags = 0;
+  bool fCompact = false;
   bool fStylePreview = false;
 };

@@ -1,6 +1,46 @@
-// The widget set's preset browser skeleton.
+// The widget set's preset browser.
 #include "ZarvoPresetBrowser.h"
 
-ZarvoPresetBrowser::ZarvoPresetBrowser(QWidget* parent, int flags) : QWidget(parent), fFlags(flags) {}
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "ZarvoGraphicsView.h"
+#include "ZarvoPresetBrowserController.h"
+
+ZarvoPresetBrowser::ZarvoPresetBrowser(QWidget* parent, int flags) : QWidget(parent), fFlags(flags) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  fView = new ZarvoGraphicsView(this);
+  fView->setObjectName(QStringLiteral("ZarvoPresetBrowserView"));
+  layout->addWidget(fView);
+}
 
 ZarvoPresetBrowser::~ZarvoPresetBrowser() = default;
+
+void ZarvoPresetBrowser::setController(ZarvoPresetBrowserController* controller) { fController = controller; }
+
+void ZarvoPresetBrowser::addModel(ZarvoBrowserModel* model, int type, bool readOnly, bool flat, const QString& path,
+                                  const QVExploreKey& key) {
+  if (!model) return;
+  fModels.append(ModelEntry{model, type, readOnly, flat, path, key});
+}
+
+bool ZarvoPresetBrowser::enterPresetCategory(int kind, const QVExploreKey& key) {
+  if (!key.isValid()) return false;
+  const bool served =
+      std::any_of(fModels.cbegin(), fModels.cend(), [](const ModelEntry& entry) { return !entry.model.isNull(); });
+  if (!served) return false;
+  const bool changed = fCategory != key || fCategoryKind != kind;
+  fCategory = key;
+  fCategoryKind = kind;
+  if (changed) emit categoryChanged(key);
+  return true;
+}
+
+void ZarvoPresetBrowser::leaveCategory() {
+  if (!fCategory.isValid()) return;
+  fCategory = QVExploreKey();
+  fCategoryKind = 0;
+  emit categoryChanged(fCategory);
+}

@@ -1,18 +1,76 @@
-// The widget set's preset browser of the left panel. An empty skeleton for now: the panel that
-// will list preset categories and presets, made with its option flags.
+// The widget set's preset browser of the left panel: a grid view driven by its controller over the
+// preset models it is given, in thumbnail or list view, standing in one category at a time.
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include "QVExploreKey.h"
+#include "ZarvoBrowserModel.h"
+#include "ZarvoPresetBrowserController.h"
+
+class ZarvoGraphicsView;
 
 class ZarvoPresetBrowser : public QWidget {
   Q_OBJECT
 
  public:
+  enum ViewMode { kThumbnailView = 0, kListView = 1 };
+
+  // One model with the arguments it was added with.
+  struct ModelEntry {
+    QPointer<ZarvoBrowserModel> model;
+    int type = 0;
+    bool readOnly = false;
+    bool flat = false;
+    QString path;
+    QVExploreKey key;
+  };
+
   ZarvoPresetBrowser(QWidget* parent, int flags);
   ~ZarvoPresetBrowser() override;
 
   int flags() const { return fFlags; }
+  // The grid view the controller draws into.
+  ZarvoGraphicsView* view() const { return fView; }
+
+  // The controller (borrowed: made with the browser as its parent).
+  void setController(ZarvoPresetBrowserController* controller);
+  ZarvoPresetBrowserController* controller() const { return fController.data(); }
+
+  // Adds a model of a type (0 presets, 128 styles); the model is borrowed.
+  void addModel(ZarvoBrowserModel* model, int type, bool readOnly, bool flat, const QString& path,
+                const QVExploreKey& key);
+  const QList<ModelEntry>& models() const { return fModels; }
+
+  // The thumbnail size setting of the grid.
+  void setLastQVBGridSetting(int setting) { fGridSetting = setting; }
+  int lastQVBGridSetting() const { return fGridSetting; }
+
+  void setThumbnailView() { fViewMode = kThumbnailView; }
+  void setListView() { fViewMode = kListView; }
+  int viewMode() const { return fViewMode; }
+
+  // Enters a category of a kind (8 presets, 128 filters). An invalid key, or a browser without a
+  // model, leaves the browser where it is and answers false. A change announces categoryChanged.
+  bool enterPresetCategory(int kind, const QVExploreKey& key);
+  // Back at the top level (announced when that is a change).
+  void leaveCategory();
+  QVExploreKey currentCategory() const { return fCategory; }
+  int currentCategoryKind() const { return fCategoryKind; }
+
+ signals:
+  void categoryChanged(const QVExploreKey& key);
 
  private:
   int fFlags = 0;
+  ZarvoGraphicsView* fView = nullptr;
+  QPointer<ZarvoPresetBrowserController> fController;
+  QList<ModelEntry> fModels;
+  int fGridSetting = 0;
+  int fViewMode = kThumbnailView;
+  QVExploreKey fCategory;
+  int fCategoryKind = 0;
 };

@@ -1,4 +1,8 @@
 // Browse utilities.
 #include "BRUtils.h"
 
+#include "ZarvoBrowserTheme.h"
+
 QString BRUtils::getBrowseDiskCacheFolderName() { return QStringLiteral("DovraBrowseCache"); }
+
+ZarvoBrowserTheme* BRUtils::getBrowseThemeCopy() { return new ZarvoBrowserTheme(ZarvoBrowserTheme::createDefaultTheme()); }

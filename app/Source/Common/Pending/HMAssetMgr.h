@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "KTZAssetMgr.h"
 #include "QVStandInJournal.h"
 
 #include "QVProduct.h"
@@ -18,7 +19,7 @@
 // Takes the asset messages of the bus in batches: none arrive until the bus exists.
 class HMAssetMgrListener {};
 
-class HMAssetMgr {
+class HMAssetMgr : public KTZAssetMgr {
  public:
   static HMAssetMgr* sharedInstance() {
     static HMAssetMgr sInstance;

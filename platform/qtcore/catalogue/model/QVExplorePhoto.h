@@ -22,6 +22,11 @@ class QVExplorePhoto : public QVExploreMediaItem {
   void setRawAnswer(int32_t value) { fRawAnswer = value; }
   int32_t rawTier() const { return fRawTier; }
   void setRawTier(int32_t value) { fRawTier = value; }
+  // The number of layers of a layered photo document (0 when not known: the cataloguer does not
+  // open documents) and whether the photo is such a document of more than one layer.
+  int32_t layerCount() const { return fLayerCount; }
+  void setLayerCount(int32_t value) { fLayerCount = value; }
+  bool isMultiLayerZelk() const { return fLayerCount > 1 && path().isQVPhoto(); }
   // The size after the edit's crop; 0 when not cropped or not known.
   int32_t postCropWidth() const { return fPostCropWidth; }
   int32_t postCropHeight() const { return fPostCropHeight; }
@@ -38,6 +43,7 @@ class QVExplorePhoto : public QVExploreMediaItem {
   int32_t fSettingsState = 0;
   int32_t fRawAnswer = 0;
   int32_t fRawTier = 0;
+  int32_t fLayerCount = 0;
   int32_t fPostCropWidth = 0;
   int32_t fPostCropHeight = 0;
 };

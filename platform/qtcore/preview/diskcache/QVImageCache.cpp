@@ -416,6 +416,43 @@ int QVImageCache::remove(const QString& diskKey) {
   return 0;
 }
 
+int QVImageCache::updatePath(const QString& oldKey, const QString& newKey) {
+  if (oldKey.isEmpty() || newKey.isEmpty()) return 1005;
+  if (oldKey == newKey) return 0;
+  remove(newKey);  // what the new key held gives way to the moved entries
+  post(
+      [this, oldKey, newKey](sqlite3* db) {
+        struct Moved {
+          int32_t kind;
+          QString profile;
+        };
+        std::vector<Moved> rows;
+        {
+          ImageCacheStatement list(db, "SELECT kind, profile FROM entry WHERE pk = ?");
+          list.bind(1, oldKey);
+          while (list.step() == SQLITE_ROW) rows.push_back({int32_t(sqlite3_column_int64(list.stmt, 0)), list.text(1)});
+        }
+        for (const Moved& row : rows) {
+          bool kept = true;
+          if (row.kind != kKindThumbnail) {
+            const QString to = previewFilePath(newKey, row.kind, row.profile);
+            kept = ImageCacheMakeFolders(to.left(to.lastIndexOf(QLatin1Char('/')))) &&
+                   ::rename(QFile::encodeName(previewFilePath(oldKey, row.kind, row.profile)).constData(),
+                            QFile::encodeName(to).constData()) == 0;
+          }
+          ImageCacheStatement change(db, kept ? "UPDATE entry SET pk = ? WHERE pk = ? AND kind = ? AND profile = ?"
+                                              : "DELETE FROM entry WHERE pk = ?2 AND kind = ?3 AND profile = ?4");
+          if (kept) change.bind(1, newKey);
+          change.bind(2, oldKey);
+          sqlite3_bind_int64(change.stmt, 3, row.kind);
+          change.bind(4, row.profile);
+          change.step();
+        }
+      },
+      true);
+  return 0;
+}
+
 int QVImageCache::removeUserRefs(const QString& diskKey, const QString& user) {
   if (diskKey.isEmpty() || user.isEmpty()) return 1005;
   if (user == QLatin1String("*")) return remove(diskKey);

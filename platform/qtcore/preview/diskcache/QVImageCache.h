@@ -48,6 +48,10 @@ class QVImageCache : public QObject, public CBaseCore {
   // any more goes.
   int removeUserRefs(const QString& diskKey, const QString& user);
   bool entryExists(const QString& diskKey, int32_t kind);
+  // Moves the entries of oldKey to newKey (a photo that now has another disk key): the files of
+  // large previews are renamed, entries newKey held before are dropped. An entry whose file is
+  // gone is dropped. 0; 1005 for an empty key.
+  int updatePath(const QString& oldKey, const QString& newKey);
   // Adds user to the entries of diskKey.
   int buildCacheRef(const QString& diskKey, const QString& user);
   // Waits for every queued write; a cache stopped by a failed write writes again.

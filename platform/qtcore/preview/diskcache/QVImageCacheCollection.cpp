@@ -1,7 +1,10 @@
 // A job's preview disk caches.
 #include "QVImageCacheCollection.h"
 
+#include "QVExploreService.h"
 #include "QVImageCache.h"
+#include "QVImageCacheMgr.h"
+#include "QVImageCacheParams.h"
 
 int32_t QVImageCacheCollection::policyToPreviewTypes(int32_t policy) {
   switch (policy) {
@@ -14,6 +17,45 @@ int32_t QVImageCacheCollection::policyToPreviewTypes(int32_t policy) {
     default:
       return 0;
   }
+}
+
+QVImageCacheCollection* QVImageCacheCollection::createCacheCollection(QVExploreService* service,
+                                                                      const QVImageCacheParams* watched,
+                                                                      const QVImageCacheParams* fastBrowse,
+                                                                      const QVImageCacheParams* cloud,
+                                                                      const QVExploreKey& key, QVExploreBaseItem* item) {
+  bool catalogued = item != nullptr;
+  if (!catalogued && service && key.isValid()) {
+    QString guid;
+    catalogued = service->guidForKey(key, &guid) == 0 && !guid.isEmpty();
+  }
+  auto* collection = new QVImageCacheCollection();
+  int32_t mask = 0;
+  for (const QVImageCacheParams* params : {catalogued ? watched : nullptr, fastBrowse, cloud}) {
+    if (!params) continue;
+    QVImageCache* cache = QVImageCacheMgr::sharedInstance()->getCacheCopy(*params);
+    if (!cache) continue;
+    collection->addCache(cache);
+    cache->Release();
+    mask |= params->kindMask();
+  }
+  collection->setKindMask(mask);
+  if (collection->count() == 0) {
+    collection->Release();
+    return nullptr;
+  }
+  return collection;
+}
+
+QVImageCacheCollection* QVImageCacheCollection::createWatchedCacheCollection(const QVImageCacheParams* watched,
+                                                                             int32_t types) {
+  if (!watched || types == 0) return nullptr;
+  QVImageCache* cache = QVImageCacheMgr::sharedInstance()->getCacheCopy(*watched);
+  if (!cache) return nullptr;
+  auto* collection = new QVImageCacheCollection(types);
+  collection->addCache(cache);
+  cache->Release();
+  return collection;
 }
 
 QVImageCacheCollection::~QVImageCacheCollection() {

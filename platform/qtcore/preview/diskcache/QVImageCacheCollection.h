@@ -12,9 +12,13 @@
 #include <mutex>
 
 #include "CBaseCore.h"
+#include "QVExploreKey.h"
 #include "QVProgress.h"
 
+class QVExploreBaseItem;
+class QVExploreService;
 class QVImageCache;
+class QVImageCacheParams;
 
 class QVImageCacheCollection : public CBaseCore {
  public:
@@ -23,6 +27,19 @@ class QVImageCacheCollection : public CBaseCore {
   // The kinds a catalogue preview policy keeps: 1 thumbnails; 2 thumbnails and medium;
   // 3 thumbnails, medium and standard size; 0 none.
   static int32_t policyToPreviewTypes(int32_t policy);
+
+  // The caches of a photo, in reading order: the watched-content (catalogue) cache when the
+  // photo is catalogued (an item is given, or the catalogue service knows the key's GUID), the
+  // fast-browse cache, then the cloud-sync service's preview cache; null parameters are left
+  // out. The kind mask is every kind their parameters keep. One reference for the caller; null
+  // when no cache could be opened.
+  static QVImageCacheCollection* createCacheCollection(QVExploreService* service, const QVImageCacheParams* watched,
+                                                       const QVImageCacheParams* fastBrowse,
+                                                       const QVImageCacheParams* cloud, const QVExploreKey& key,
+                                                       QVExploreBaseItem* item);
+  // The watched-content cache alone with the kinds types (policyToPreviewTypes); null for no
+  // parameters, no kinds, or a cache that cannot be opened.
+  static QVImageCacheCollection* createWatchedCacheCollection(const QVImageCacheParams* watched, int32_t types);
 
   // Adds a cache (one reference held).
   void addCache(QVImageCache* cache);

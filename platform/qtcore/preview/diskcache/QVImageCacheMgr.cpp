@@ -19,6 +19,7 @@ void QVImageCacheMgr::shutdown() {
 QVImageCache* QVImageCacheMgr::getCacheCopy(const QVImageCacheParams& params) {
   if (params.fFolder.isEmpty() || params.fDatabasePath.isEmpty()) return nullptr;
   std::lock_guard<std::mutex> hold(fLock);
+  rekeyMovedLocked();
   QVImageCache*& slot = fCaches[{params.fFolder, params.fDatabasePath}];
   if (!slot) {
     auto* cache = new QVImageCache(params);
@@ -31,6 +32,25 @@ QVImageCache* QVImageCacheMgr::getCacheCopy(const QVImageCacheParams& params) {
   }
   slot->AddRef();
   return slot;
+}
+
+void QVImageCacheMgr::rekeyMovedLocked() {
+  std::vector<QVImageCache*> moved;
+  for (auto it = fCaches.begin(); it != fCaches.end();) {
+    const QVImageCacheParams now = it->second->params();
+    if (it->first != std::make_pair(now.fFolder, now.fDatabasePath)) {
+      moved.push_back(it->second);
+      it = fCaches.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (QVImageCache* cache : moved) {
+    const QVImageCacheParams now = cache->params();
+    auto [slot, inserted] = fCaches.emplace(std::make_pair(now.fFolder, now.fDatabasePath), cache);
+    if (!inserted) cache->Release();  // another cache already lives there: it stays the one handed out
+    (void)slot;
+  }
 }
 
 void QVImageCacheMgr::closeAll() {

@@ -22,12 +22,16 @@ class QVImageCacheMgr {
   uint64_t fDiskCacheWriteQueueSize = 0;
 
   // The cache of the parameters with one reference for the caller; null when its folder or
-  // database cannot be made.
+  // database cannot be made. A cache moved with moveLocation is found under its new place
+  // (and no longer under the old one, where a new cache would be made).
   QVImageCache* getCacheCopy(const QVImageCacheParams& params);
   // Lets go of every cache (their queued writes done first).
   void closeAll();
 
  private:
+  // Files every cache under the place it is in now.
+  void rekeyMovedLocked();
+
   std::mutex fLock;
   std::map<std::pair<QString, QString>, QVImageCache*> fCaches;  // one reference each
 };

@@ -3,6 +3,10 @@
 
 #include <QMutexLocker>
 
+#include <limits>
+
+#include "QVImageColorTransform.h"
+
 namespace {
 
 // Serials rise over the whole run, so a later preview of any entry has a higher one; the
@@ -44,7 +48,9 @@ bool QVPreviewSvcEntry::empty() const {
 
 int64_t QVPreviewSvcEntry::memoryUse() const {
   QMutexLocker hold(&fLock);
-  return fPicture.isNull() ? 0 : int64_t(fPicture.sizeInBytes());
+  int64_t bytes = fPicture.isNull() ? 0 : int64_t(fPicture.sizeInBytes());
+  for (const Thumbnail& thumbnail : fThumbnailsHQ) bytes += int64_t(thumbnail.image.sizeInBytes());
+  return bytes;
 }
 
 QImage QVPreviewSvcEntry::previewCopy() const {
@@ -72,6 +78,85 @@ int32_t QVPreviewSvcEntry::fsmState() const {
   return fFsmState;
 }
 
+int32_t QVPreviewSvcEntry::requestSerial() const {
+  QMutexLocker hold(&fLock);
+  return fRequestSerial;
+}
+
+bool QVPreviewSvcEntry::bestLocked(const QString& settingsUuid, const QString& displayProfile, int32_t minSerial,
+                                   QImage& image, int32_t& serial, QString& profileName) const {
+  bool found = false;
+  serial = -1;
+  auto consider = [&](const QImage& picture, const QString& uuid, const QString& profile, int32_t made) {
+    if (picture.isNull() || uuid != settingsUuid || profile != displayProfile || made < minSerial) return;
+    // On equal serials a high-quality thumbnail (considered later) wins: it carries the settings.
+    if (found && made < serial) return;
+    image = picture;
+    serial = made;
+    profileName = profile;
+    found = true;
+  };
+  consider(fPicture, fSettingsUuid, fDisplayProfile, fRequestSerial);
+  for (const Thumbnail& t : fThumbnailsHQ) consider(t.image, t.settingsUuid, t.displayProfile, t.serial);
+  if (!found) image = QImage();
+  return found;
+}
+
+bool QVPreviewSvcEntry::getPreviewCopy(QImage& image, const QString& settingsUuid, const QString& displayProfile,
+                                       int32_t& serial) const {
+  QMutexLocker hold(&fLock);
+  QString profileName;
+  return bestLocked(settingsUuid, displayProfile, std::numeric_limits<int32_t>::min(), image, serial, profileName);
+}
+
+bool QVPreviewSvcEntry::getPreviewCopyBySN(QImage& image, const QString& settingsUuid, const QString& displayProfile,
+                                           int32_t serial, QVColorProfileRef& profile) const {
+  profile = nullptr;
+  QString profileName;
+  int32_t made = -1;
+  {
+    QMutexLocker hold(&fLock);
+    if (!bestLocked(settingsUuid, displayProfile, serial, image, made, profileName)) return false;
+  }
+  // Pictures without a display profile keep the sRGB pixels the readers give.
+  profile = profileName.isEmpty() ? nullptr : QVImageColorTransform::createProfileNamed(profileName);
+  if (!profile) profile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  return true;
+}
+
+void QVPreviewSvcEntry::addThumbnailHQ(const QImage& image, const QString& settingsUuid, int32_t serial,
+                                       const QString& displayProfile) {
+  if (image.isNull()) return;
+  QMutexLocker hold(&fLock);
+  for (Thumbnail& t : fThumbnailsHQ) {
+    if (t.settingsUuid == settingsUuid && t.displayProfile == displayProfile) {
+      if (serial >= t.serial) t = Thumbnail{image, settingsUuid, serial, displayProfile};
+      return;
+    }
+  }
+  fThumbnailsHQ.push_back(Thumbnail{image, settingsUuid, serial, displayProfile});
+}
+
+void QVPreviewSvcEntry::addClient(int32_t clientID) {
+  if (clientID < 0) return;
+  QMutexLocker hold(&fLock);
+  for (int32_t known : fClients)
+    if (known == clientID) return;
+  fClients.push_back(clientID);
+}
+
+std::vector<int32_t> QVPreviewSvcEntry::clients() const {
+  QMutexLocker hold(&fLock);
+  return fClients;
+}
+
+bool QVPreviewSvcEntry::hasThumbnailHQ() const { return countThumbnailHQ() > 0; }
+
+int QVPreviewSvcEntry::countThumbnailHQ() const {
+  QMutexLocker hold(&fLock);
+  return static_cast<int>(fThumbnailsHQ.size());
+}
+
 void QVPreviewSvcEntry::incrementCachePriority() { fCachePriority.fetch_add(1); }
 
 void QVPreviewSvcEntry::decrementCachePriority() {
@@ -85,9 +170,10 @@ void QVPreviewSvcEntry::setState(int32_t state) {
 }
 
 void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile,
-                                   int32_t fsmState) {
+                                   int32_t fsmState, int32_t requestSerial) {
   QMutexLocker hold(&fLock);
   fPicture = picture;
+  fRequestSerial = requestSerial;
   fSettingsUuid = settingsUuid;
   fDisplayProfile = displayProfile;
   fFsmState = fsmState;
@@ -121,6 +207,8 @@ void QVPreviewSvcEntry::settle() {
 void QVPreviewSvcEntry::clear() {
   QMutexLocker hold(&fLock);
   fPicture = QImage();
+  fThumbnailsHQ.clear();
+  fRequestSerial = 0;
   fError = 0;
   fState = kStateNone;
   fFsmState = 0;

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "CBaseCore.h"
+#include "QVColorProfile.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
@@ -42,6 +44,30 @@ class QVPreviewSvcEntry : public CBaseCore {
   QString displayProfile() const;
   // 1 for the first state's picture, 2 for a better one.
   int32_t fsmState() const;
+  // The caller's serial the picture was made for (the highest of the requests it served).
+  int32_t requestSerial() const;
+
+  // The newest picture (the preview or a high-quality thumbnail) made for settingsUuid and
+  // displayProfile, with its request serial; false (a null image, serial -1) when none.
+  bool getPreviewCopy(QImage& image, const QString& settingsUuid, const QString& displayProfile,
+                      int32_t& serial) const;
+  // The same, but only a picture made for serial or a newer one; profile receives the colour
+  // profile its pixels are in (sRGB without a display profile; the caller releases it, null
+  // when there is no picture).
+  bool getPreviewCopyBySN(QImage& image, const QString& settingsUuid, const QString& displayProfile, int32_t serial,
+                          QVColorProfileRef& profile) const;
+
+  // Clients whose listeners also hear the results of every job of this entry (previewReady or
+  // previewError), whichever client queued it; each once per announcement.
+  void addClient(int32_t clientID);
+  std::vector<int32_t> clients() const;
+
+  // High-quality thumbnails (rendered with the photo's settings by the editors): one per
+  // settings uuid and display profile, a newer one replacing it. A null image is ignored.
+  void addThumbnailHQ(const QImage& image, const QString& settingsUuid, int32_t serial,
+                      const QString& displayProfile);
+  bool hasThumbnailHQ() const;
+  int countThumbnailHQ() const;
 
   // Entries with a raised priority are evicted last.
   void incrementCachePriority();
@@ -51,9 +77,10 @@ class QVPreviewSvcEntry : public CBaseCore {
   // The service's side.
   void setState(int32_t state);
   // A new picture: state 3 and a new, higher serial.
-  void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState);
+  void setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile, int32_t fsmState,
+                  int32_t requestSerial = 0);
   void setError(int32_t error);
-  // Drops the picture and the error mark: state 0.
+  // Drops the pictures (the high-quality thumbnails too) and the error mark: state 0.
   void clear();
   // A job for the entry is queued or running (kStateQueued, kStateRunning): shown only while
   // the entry has neither a picture nor an error, so 3 and 4 keep saying "has a preview".
@@ -76,6 +103,18 @@ class QVPreviewSvcEntry : public CBaseCore {
   QString fSettingsUuid;        // guarded by fLock
   QString fDisplayProfile;      // guarded by fLock
   int32_t fFsmState = 0;        // guarded by fLock
+  int32_t fRequestSerial = 0;   // guarded by fLock
+  struct Thumbnail {
+    QImage image;
+    QString settingsUuid;
+    int32_t serial = 0;
+    QString displayProfile;
+  };
+  std::vector<Thumbnail> fThumbnailsHQ;  // guarded by fLock
+  std::vector<int32_t> fClients;         // guarded by fLock
+  // The newest matching picture with at least minSerial, under fLock.
+  bool bestLocked(const QString& settingsUuid, const QString& displayProfile, int32_t minSerial, QImage& image,
+                  int32_t& serial, QString& profileName) const;
   std::atomic<int32_t> fLocks{0};
   std::atomic<int32_t> fCachePriority{0};
   std::atomic<uint64_t> fLastUse{0};

@@ -95,17 +95,20 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
   }
   const QVImageFormatType type = QVImageFormatGetTypeFromPath(url);
   const bool raw = type == kQVImageFormatRaw || type == kQVImageFormatDNG;
-  const bool reduced = raw || type == kQVImageFormatJPEG || type == kQVImageFormatHEIC;
+  // A video has no image format of its own: its first frame comes as the preview the reader
+  // extracts, like a JPEG's reduced decode.
+  const bool video = type == kQVImageFormatUnknown;
+  const bool reduced = raw || video || type == kQVImageFormatJPEG || type == kQVImageFormatHEIC;
   PreviewRenderDoc read;
   PreviewRenderOptions options;
   if (reduced) {
     // Raw files: their embedded previews, the JPEG one decoded at a reduced scale near the
-    // request. JPEG and HEIC: the reduced decode of the file itself.
+    // request. JPEG and HEIC: the reduced decode of the file itself. Video: its first frame.
     QVImageFormatOptionsSetPreviewTypes(options.options, kQVPreviewRequestedSize);
     QVImageFormatOptionsSetRequestedPreviewSize(options.options, _QVSize{size.width(), size.height()});
     result.error = QVImageFormatGetPreviews2(url, options.options, progress, &read.doc);
   } else {
-    // The stored composite (a layered file's flattened image), or a video's first frame.
+    // The stored composite (a layered file's flattened image).
     QVImageFormatOptionsSetCompositeOnly(options.options, 1);
     result.error = QVImageFormatCreateDocFromFile(url, progress, options.options, &read.doc);
   }

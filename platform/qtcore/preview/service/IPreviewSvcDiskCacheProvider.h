@@ -11,8 +11,9 @@ class QVImageCacheCollection;
 class IPreviewSvcDiskCacheProvider {
  public:
   virtual ~IPreviewSvcDiskCacheProvider() = default;
-  // 0 and a collection with one reference for the service in *outCollection (null: none);
-  // *outCreated says whether the provider made it for this call.
-  virtual int createCacheCollection(const QVExploreKey& key, const QString& clientName,
-                                    QVImageCacheCollection** outCollection, bool* outCreated) = 0;
+  // True when a collection was made: outCollection then holds it with one reference for the
+  // service. outWriteBack (true when the service asks) says whether the job writes what it
+  // rendered back to the caches (false: it only reads them).
+  virtual bool createCacheCollection(const QVExploreKey& key, const QString& clientName,
+                                     QVImageCacheCollection*& outCollection, bool& outWriteBack) = 0;
 };

@@ -38,7 +38,7 @@ int QVPreviewSvc::initialize(const QString& productKey, const QString& workingCo
   QVPreviewSvc* old = PreviewSvcInstance();
   PreviewSvcInstance() = nullptr;
   if (old && old->stopWorkers())
-    delete old;
+    old->Release();
   else if (old)
     AbandonedPreviewSvcs().push_back(old);
   sShutdown.store(false);
@@ -49,6 +49,13 @@ int QVPreviewSvc::initialize(const QString& productKey, const QString& workingCo
 QVPreviewSvc* QVPreviewSvc::sharedInstance() {
   QMutexLocker hold(&PreviewSvcLock());
   return PreviewSvcInstance();
+}
+
+QVPreviewSvc* QVPreviewSvc::sharedInstanceAddRef() {
+  QMutexLocker hold(&PreviewSvcLock());
+  QVPreviewSvc* service = PreviewSvcInstance();
+  if (service) service->AddRef();
+  return service;
 }
 
 int QVPreviewSvc::shutdown() {
@@ -62,7 +69,7 @@ int QVPreviewSvc::shutdown() {
   }
   if (service) {
     if (service->stopWorkers()) {
-      delete service;
+      service->Release();  // the service's own reference; callers' references keep it
     } else {
       QVLogUTF8("The preview service left a worker stuck in a decoder behind at shutdown.\n");
       QMutexLocker hold(&PreviewSvcLock());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "CBaseCore.h"
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
@@ -60,7 +62,9 @@ struct QVPreviewSvcClientConfig {
   std::function<void()> fCallback;
 };
 
-class QVPreviewSvc {
+// Counted: the running service holds one reference of its own, which shutdown drops; a caller
+// that took one with sharedInstanceAddRef keeps a stopped service alive until it releases it.
+class QVPreviewSvc : public CBaseCore {
  public:
   static constexpr const char* kConfigPreviewSvc = "preview_service";
   // Result codes.
@@ -78,6 +82,8 @@ class QVPreviewSvc {
   static int initialize(const QString& productKey, const QString& workingColorSpace);
   // The running service, or null.
   static QVPreviewSvc* sharedInstance();
+  // The running service with one reference for the caller (who releases it), or null.
+  static QVPreviewSvc* sharedInstanceAddRef();
   // Stops and removes the service: queued jobs are dropped without callbacks, running renders
   // cancelled, the workers joined for at most 2 s (one stuck in a decoder is left behind with
   // the service's objects, logged once). 0, or the result forced for "QVPreviewSvc::shutdown".
@@ -183,7 +189,7 @@ class QVPreviewSvc {
 
   QVPreviewSvc(const QString& productKey, const QString& workingColorSpace)
       : fProductKey(productKey), fWorkingColorSpace(workingColorSpace) {}
-  ~QVPreviewSvc();
+  ~QVPreviewSvc() override;
   // Stops the workers; false when one did not end within the bound.
   bool stopWorkers();
 
@@ -197,7 +203,11 @@ class QVPreviewSvc {
   void waitForCallbacks(const JobPtr& job);
   QString effectiveMode(const QString& mode) const;
   bool isExcluded(const QVQtPath& path) const;
-  int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first);
+  int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
+  // The compute steps of the job's wanted requests, on this worker, before the announcement.
+  void runComputeSteps(const JobPtr& job, const QImage& picture);
+  // The highest caller serial of the job's wanted requests.
+  int32_t requestSerialOf(const JobPtr& job);
 
   mutable QMutex fLock;
   QString fProductKey;

@@ -1,6 +1,8 @@
 // A preview request and the photo's disk-cache key.
 #include "QVPreviewSvcParams.h"
 
+#include <utility>
+
 #include "QVExploreService.h"
 #include "QVImageCacheCollection.h"
 
@@ -26,9 +28,16 @@ QVPreviewSvcParams* QVPreviewSvcParams::copy() const {
   out->fStateMachine = fStateMachine;
   out->fStartState = fStartState;
   out->fFlags = fFlags;
+  out->fSerial = fSerial;
+  out->fComputeSteps = fComputeSteps;
   out->fCompletion = fCompletion;
   out->setCacheCollection(fCacheCollection);
   return out;
+}
+
+void QVPreviewSvcParams::addComputeStep(int32_t when, bool flag, ComputeStep step) {
+  if (!step) return;
+  fComputeSteps.push_back(ComputeStepEntry{when, flag, std::move(step)});
 }
 
 void QVPreviewSvcParams::setCacheCollection(QVImageCacheCollection* collection) {

@@ -9,13 +9,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "CBaseCore.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 class QVImageCacheCollection;
+class QVPreviewSvcRunnable;
 struct QVPreviewSvcInfo;
+struct __QVDoc;
+struct __QVProgress;
 
 class QVPreviewSvcParams : public CBaseCore {
  public:
@@ -46,10 +50,26 @@ class QVPreviewSvcParams : public CBaseCore {
   QString fStateMachine = QStringLiteral("fast");
   int32_t fStartState = 1;
   int32_t fFlags = 0;
+  // The caller's serial for the photo (its change serial); the entry's picture records the
+  // highest serial of the requests it served.
+  int32_t fSerial = 0;
   // Written by queueJob.
   int64_t fJobNumber = 0;
   // Called on a service thread once per state the job announces, never for a cancelled job.
   std::function<void(const QVPreviewSvcInfo&)> fCompletion;
+
+  // A step run on the worker after the picture is made and before the completion: the job (its
+  // parameters and picture), the job's document (null where the picture came without one:
+  // every road today) and its progress. Its result is logged unless 0 or 1007; the picture is
+  // announced all the same.
+  using ComputeStep = std::function<int(QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*)>;
+  struct ComputeStepEntry {
+    int32_t when = 0;  // steps run in rising order of when, then in the order added
+    bool flag = false;
+    ComputeStep step;
+  };
+  void addComputeStep(int32_t when, bool flag, ComputeStep step);
+  const std::vector<ComputeStepEntry>& computeSteps() const { return fComputeSteps; }
 
   // A new request with the same fields (one reference; the job number cleared).
   QVPreviewSvcParams* copy() const;
@@ -65,4 +85,5 @@ class QVPreviewSvcParams : public CBaseCore {
  private:
   ~QVPreviewSvcParams() override;
   QVImageCacheCollection* fCacheCollection = nullptr;
+  std::vector<ComputeStepEntry> fComputeSteps;
 };

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
@@ -16,6 +18,7 @@
 #include "QVPreviewDisplayTransform.h"
 #include "QVPreviewRender.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcRunnable.h"
 
 namespace {
 
@@ -124,18 +127,46 @@ void QVPreviewSvc::workerLoop(size_t index) {
   }
 }
 
-int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first) {
+int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack) {
+  writeBack = true;
   if (first->cacheCollection()) return 0;
   IPreviewSvcDiskCacheProvider* provider = fDiskCacheProvider.load();
   if (!provider) return 0;
   QVImageCacheCollection* collection = nullptr;
-  bool created = false;
-  const int rc = provider->createCacheCollection(job->key, first->fClientName, &collection, &created);
-  if (rc == 0 && collection) {
+  if (provider->createCacheCollection(job->key, first->fClientName, collection, writeBack) && collection) {
     first->setCacheCollection(collection);
     collection->Release();
+  } else if (collection) {
+    collection->Release();  // handed back without being made: not the job's
   }
-  return rc;
+  return 0;
+}
+
+void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture) {
+  std::vector<QVRef<QVPreviewSvcParams>> wanted;
+  {
+    std::lock_guard<std::mutex> hold(fJobLock);
+    for (const QVPreviewSvcRequest& request : job->requests)
+      if (!request.cancelled && !request.params->computeSteps().empty()) wanted.push_back(request.params);
+  }
+  for (const QVRef<QVPreviewSvcParams>& params : wanted) {
+    std::vector<QVPreviewSvcParams::ComputeStepEntry> steps = params->computeSteps();
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const auto& a, const auto& b) { return a.when < b.when; });
+    QVPreviewSvcRunnable runnable(params.get(), picture);
+    for (const auto& step : steps) {
+      const int rc = step.step(&runnable, nullptr, job->progress);
+      if (rc != 0 && rc != 1007) QVLogUTF8("A compute step of a preview job failed with %d.\n", rc);
+    }
+  }
+}
+
+int32_t QVPreviewSvc::requestSerialOf(const JobPtr& job) {
+  std::lock_guard<std::mutex> hold(fJobLock);
+  int32_t serial = 0;
+  for (const QVPreviewSvcRequest& request : job->requests)
+    if (!request.cancelled) serial = std::max(serial, request.params->fSerial);
+  return serial;
 }
 
 void QVPreviewSvc::runJob(const JobPtr& job) {
@@ -169,7 +200,8 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   if (const int code = QVPreviewRender::checkFileKind(job->path.path())) return fail(code);
 
   // The disk caches first.
-  prepareCaches(job, first);
+  bool writeBack = true;
+  prepareCaches(job, first, writeBack);
   QVImageCacheCollection* collection = first->cacheCollection();
   const QString diskKey = collection ? QVPreviewSvcParams::makeDiskCachePKFromExploreKey(job->key) : QString();
   if (collection && !diskKey.isEmpty()) {
@@ -177,7 +209,9 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&
         !cached.isNull()) {
       if (cancelled()) return entry->settle();
-      entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1);
+      runComputeSteps(job, cached);
+      if (cancelled()) return entry->settle();
+      entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
       announce(job, entry.get(), 0, 1);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
       fMemCache.added(entry->memoryUse());
@@ -201,8 +235,11 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   if (result.error) return fail(result.error);
   // The display transform, when the request carries a profile.
   if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
-  entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1);
-  if (collection && !diskKey.isEmpty()) collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
+  runComputeSteps(job, result.picture);
+  if (cancelled()) return entry->settle();
+  entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
+  if (collection && !diskKey.isEmpty() && writeBack)
+    collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
   fMemCache.added(entry->memoryUse());
   announce(job, entry.get(), 0, 1);
@@ -213,7 +250,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
     QVPreviewRenderResult better = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
     if (cancelled() || better.error) return;  // the first state's picture stays, with no error
     if (QVPreviewDisplayTransform::apply(job->displayProfile, &better.picture) != 0) return;
-    entry->setPreview(better.picture, job->settingsUuid, job->displayProfile, 2);
+    entry->setPreview(better.picture, job->settingsUuid, job->displayProfile, 2, requestSerialOf(job));
     fMemCache.added(entry->memoryUse());
     announce(job, entry.get(), 0, 2);
   }
@@ -230,6 +267,7 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
     requests = job->requests;
   }
   const QImage picture = entry->previewCopy();
+  std::unique_ptr<QVPreviewSvcInfo> first;  // what the added clients hear: the first request's
   for (const QVPreviewSvcRequest& snapshot : requests) {
     {
       // Cancelled since the snapshot: its cancel waits on callbackLock, so from here on the
@@ -261,6 +299,21 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
         listener->previewReady(info);
     });
     if (snapshot.params->fCompletion && !sShutdown.load()) snapshot.params->fCompletion(info);
+    if (!first) first = std::make_unique<QVPreviewSvcInfo>(info);
+  }
+  // The clients added to the entry hear the result too, once, unless a request of theirs did.
+  if (first && !sShutdown.load()) {
+    for (int32_t client : entry->clients()) {
+      bool heard = false;
+      for (const QVPreviewSvcRequest& snapshot : requests) heard = heard || snapshot.clientID == client;
+      if (heard) continue;
+      fListeners.call(client, [&](IPreviewSvcListener* listener) {
+        if (result)
+          listener->previewError(*first);
+        else
+          listener->previewReady(*first);
+      });
+    }
   }
   job->callbackThread.store(std::thread::id());
 }

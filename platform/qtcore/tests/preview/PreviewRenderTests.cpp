@@ -2,6 +2,9 @@
 // exactly once, and the errors bad files get (state 4, the entry keeping the error).
 #include <sys/stat.h>
 
+#include <QImage>
+
+#include <cstdlib>
 #include <atomic>
 #include <thread>
 
@@ -194,6 +197,60 @@ TEST_F(PreviewRenderTest, GetPreviewCopyRendersOnAWorkerAndWaits) {
   // The memory cache answers the same request again.
   QVRef<QVPreviewSvcEntry> again(fService->getPreviewCopy(params.get()));
   EXPECT_EQ(again.get(), entry.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The mean difference per channel of two pictures of one size (255 when the sizes differ).
+double KindsMeanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 255;
+  const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const uchar* p = x.constScanLine(row);
+    const uchar* q = y.constScanLine(row);
+    for (int i = 0; i < x.width() * 3; ++i) sum += std::abs(int(p[i]) - int(q[i]));
+  }
+  return sum / (double(x.width()) * x.height() * 3);
+}
+
+TEST_F(PreviewRenderTest, EveryFurtherKindGivesItsPicture) {
+  struct Case {
+    QString name;
+    QSize size;
+    bool redCorner;  // else: compared with ImageMagick's reading of the stored composite
+  };
+  const std::vector<Case> cases = {
+      {"corner.png", {120, 80}, true},
+      {"corner16.tif", {120, 80}, true},
+      {"corner.heic", {120, 80}, true},
+      {"corner.mp4", {120, 80}, true},   // the first frame
+      {"layers.psd", {101, 55}, false},  // the stored composite, never the layers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    const QString file = path(c.name);
+    ASSERT_TRUE(QFile::copy(kindFixture(c.name), file));
+    Recorder recorder;
+    auto params = request(file, QSize(640, 640), recorder);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const auto call = recorder.calls()[0];
+    ASSERT_EQ(call.result, 0);
+    EXPECT_EQ(call.state, 3);
+    EXPECT_EQ(call.picture.size(), c.size);  // never enlarged
+    if (c.redCorner) {
+      const QColor corner = call.picture.pixelColor(5, 5), inside = call.picture.pixelColor(90, 60);
+      EXPECT_GT(corner.red(), 200);
+      EXPECT_LT(corner.green(), 70);
+      EXPECT_GT(inside.green(), 200);  // white
+    } else {
+      const QImage composite(kindFixture("layers-composite.png"));
+      EXPECT_LT(KindsMeanDifference(call.picture, composite), 3.0);
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -119,6 +120,18 @@ class Fixtures : public ::testing::Environment {
       }
     }
     ASSERT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", rawFolder()}));
+    // One picture of each further kind, 120 x 80 white with a red top-left corner: a PNG, a
+    // 16-bit TIFF, a HEIC and a video; and a layered PSD with its composite as ImageMagick reads it.
+    ASSERT_TRUE(QDir().mkpath(kindFolder()));
+    const QStringList corner = {"-size", "120x80", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 30,20"};
+    ASSERT_TRUE(RunProgram("/usr/bin/convert", corner + QStringList{kindFile("corner.png")}));
+    ASSERT_TRUE(RunProgram("/usr/bin/convert", corner + QStringList{"-depth", "16", kindFile("corner16.tif")}));
+    ASSERT_TRUE(RunProgram("heif-enc", {"-q", "90", "-o", kindFile("corner.heic"), kindFile("corner.png")}));
+    ASSERT_TRUE(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=white:s=120x80:d=1", "-vf",
+                                      "drawbox=x=0:y=0:w=30:h=20:color=red:t=fill", "-frames:v", "5", "-pix_fmt",
+                                      "yuv420p", kindFile("corner.mp4")}));
+    ASSERT_TRUE(QFile::copy(testData() + "/psd/2layers.psd", kindFile("layers.psd")));
+    ASSERT_TRUE(RunProgram("/usr/bin/convert", {kindFile("layers.psd") + "[0]", kindFile("layers-composite.png")}));
   }
   void TearDown() override {
     delete folder();
@@ -128,6 +141,13 @@ class Fixtures : public ::testing::Environment {
     return folder()->path() + QStringLiteral("/fixture-%1x%2-%3.jpg").arg(w).arg(h).arg(orientation);
   }
   static QString rawFolder() { return folder()->path() + QStringLiteral("/raw"); }
+  // The public test files; ZELK_TESTDATA_DIR in the environment names another place for them.
+  static QString testData() {
+    const char* folder = std::getenv("ZELK_TESTDATA_DIR");
+    return QString::fromUtf8(folder && *folder ? folder : ZELK_TESTDATA_DIR);
+  }
+  static QString kindFolder() { return folder()->path() + QStringLiteral("/kinds"); }
+  static QString kindFile(const QString& name) { return kindFolder() + QLatin1Char('/') + name; }
 
  private:
   static QTemporaryDir*& folder() {
@@ -162,6 +182,7 @@ class ServiceTest : public ::testing::Test {
     return out;
   }
   QString rawFixtures() { return Fixtures::rawFolder(); }
+  QString kindFixture(const QString& name) { return Fixtures::kindFile(name); }
   QVExploreKey keyOf(const QString& file) {
     QVExploreKey key;
     EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);

@@ -204,17 +204,19 @@ TEST_F(ImageCacheTest, AMoveDeletesNothingOfTheUsers) {
 class OneCollection : public IPreviewSvcDiskCacheProvider {
  public:
   explicit OneCollection(QVImageCacheCollection* collection) : fCollection(collection) {}
-  int createCacheCollection(const QVExploreKey&, const QString&, QVImageCacheCollection** out, bool* created) override {
+  bool createCacheCollection(const QVExploreKey&, const QString&, QVImageCacheCollection*& out,
+                             bool& writeBack) override {
     fCollection->AddRef();
-    *out = fCollection;
-    *created = false;
-    return 0;
+    out = fCollection;
+    writeBack = fWriteBack;
+    return true;
   }
   QVImageCacheCollection* fCollection;
+  bool fWriteBack = true;
 };
 
 TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
-  const QString file = fDir.path() + "/photo.jpg";
+  QString file = fDir.path() + "/photo.jpg";
   QImage(300, 200, QImage::Format_RGB888).save(file, "JPEG");
   ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
   QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
@@ -259,6 +261,15 @@ TEST_F(ImageCacheTest, AJobReadsTheDiskCachesFirstAndWritesBack) {
   service->emptyMemoryCache({});
   run();
   EXPECT_EQ(decodes.load(), 1) << "the second came from the disk cache";
+  // A provider that lets the job only read the caches: nothing is written back.
+  provider.fWriteBack = false;
+  file = fDir.path() + "/read-only.jpg";
+  QImage(300, 200, QImage::Format_RGB888).save(file, "JPEG");
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0);
+  run();
+  EXPECT_EQ(decodes.load(), 2);
+  cache->sync();
+  EXPECT_FALSE(cache->entryExists(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), 4));
   service->setPreflightDiskCacheProvider(nullptr);
   QVPreviewSvc::shutdown();
   QVPreviewSvc::setDecoderHookForTesting(nullptr);
@@ -284,6 +295,108 @@ TEST_F(ImageCacheTest, OneCachePerFolderAndDatabaseAndOneDiskKeyPerPhoto) {
   EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(1), 8);
   EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(2), 12);
   EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(3), 14);
+}
+
+TEST_F(ImageCacheTest, UpdatePathMovesAKeysEntries) {
+  QVImageCache* cache = open();
+  cache->write("old", 4, Noise(64, 48, 1), QString());
+  cache->write("old", 8, Noise(32, 24, 2), QString());
+  cache->write("new", 4, Noise(64, 48, 3), QString());
+  cache->write("gone", 4, Noise(64, 48, 4), QString());
+  cache->sync();
+  QImage before, after;
+  ASSERT_EQ(cache->readCopy("old", 4, QString(), nullptr, &before), 0);
+  const QString oldFile = cache->previewFilePath("old", 4, QString());
+  ASSERT_TRUE(QFile::exists(oldFile));
+  ASSERT_EQ(cache->updatePath("old", "new"), 0);
+  // The moved entries answer under the new key (what it held gave way), none under the old one.
+  ASSERT_EQ(cache->readCopy("new", 4, QString(), nullptr, &after), 0);
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(cache->entryExists("new", 8));
+  EXPECT_FALSE(cache->entryExists("old", 4));
+  EXPECT_FALSE(cache->entryExists("old", 8));
+  EXPECT_FALSE(QFile::exists(oldFile));
+  EXPECT_TRUE(QFile::exists(cache->previewFilePath("new", 4, QString())));
+  // An entry whose file is gone is dropped rather than moved.
+  ASSERT_EQ(::unlink(QFile::encodeName(cache->previewFilePath("gone", 4, QString())).constData()), 0);
+  EXPECT_EQ(cache->updatePath("gone", "elsewhere"), 0);
+  EXPECT_FALSE(cache->entryExists("elsewhere", 4));
+  EXPECT_FALSE(cache->entryExists("gone", 4));
+  EXPECT_EQ(cache->updatePath("", "x"), 1005);
+  EXPECT_EQ(cache->updatePath("new", "new"), 0);
+  EXPECT_TRUE(cache->entryExists("new", 4));
+  cache->Release();
+}
+
+TEST_F(ImageCacheTest, TheManagerFindsAMovedCacheUnderItsNewPlace) {
+  const QVImageCacheParams first(fDir.path() + "/first", fDir.path() + "/first/Previews.db");
+  const QVImageCacheParams second(fDir.path() + "/second", fDir.path() + "/second/Previews.db");
+  QVImageCache* cache = QVImageCacheMgr::sharedInstance()->getCacheCopy(first);
+  ASSERT_NE(cache, nullptr);
+  cache->write("k", 4, Noise(64, 48, 5), QString());
+  cache->sync();
+  ASSERT_EQ(cache->moveLocation(second.fFolder, nullptr), 0);
+  QVImageCache* moved = QVImageCacheMgr::sharedInstance()->getCacheCopy(second);
+  EXPECT_EQ(moved, cache);  // not a second cache over the same files
+  QVImageCache* fresh = QVImageCacheMgr::sharedInstance()->getCacheCopy(first);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, cache);  // the old place is a new, empty cache
+  EXPECT_FALSE(fresh->entryExists("k", 4));
+  EXPECT_TRUE(moved->entryExists("k", 4));
+  for (QVImageCache* c : {cache, moved, fresh}) c->Release();
+  QVImageCacheMgr::sharedInstance()->closeAll();
+}
+
+TEST_F(ImageCacheTest, CollectionsOfAPhotosCaches) {
+  QVImageCacheParams watched(fDir.path() + "/Watched", fDir.path() + "/Watched.db");
+  watched.setKindSize(8, QSize(160, 120));
+  QVImageCacheParams fast(fDir.path() + "/FastBrowse", fDir.path() + "/FastBrowse.db");
+  fast.setKindSize(4, QSize(1024, 1024));
+  QVImageCacheParams cloud(fDir.path() + "/Cloud", fDir.path() + "/Cloud.db");
+  cloud.setKindSize(2, QSize(2048, 2048));
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  ASSERT_NE(catalogue, nullptr);
+  QVExploreKey key;
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(fDir.path() + "/photo.jpg"), &key), 0);
+  struct Case {
+    const char* name;
+    const QVImageCacheParams* watched;
+    const QVImageCacheParams* fast;
+    const QVImageCacheParams* cloud;
+    QVExploreKey key;
+    int count;  // -1: no collection
+    int32_t mask;
+  };
+  const Case cases[] = {
+      {"catalogued: watched and fast", &watched, &fast, nullptr, key, 2, 8 | 4},
+      {"with the cloud cache", &watched, &fast, &cloud, key, 3, 8 | 4 | 2},
+      {"not catalogued: no watched cache", &watched, &fast, nullptr, QVExploreKey(), 1, 4},
+      {"no caches at all", nullptr, nullptr, nullptr, key, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVImageCacheCollection* collection =
+        QVImageCacheCollection::createCacheCollection(catalogue, c.watched, c.fast, c.cloud, c.key, nullptr);
+    if (c.count < 0) {
+      EXPECT_EQ(collection, nullptr);
+      continue;
+    }
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(collection->count(), c.count);
+    EXPECT_EQ(collection->kindMask(), c.mask);
+    if (c.watched && c.count >= 2) EXPECT_EQ(collection->cacheAt(0)->params().fFolder, watched.fFolder);
+    collection->Release();
+  }
+  // The watched-content cache alone, with the kinds of a preview policy.
+  QVImageCacheCollection* policy2 =
+      QVImageCacheCollection::createWatchedCacheCollection(&watched, QVImageCacheCollection::policyToPreviewTypes(2));
+  ASSERT_NE(policy2, nullptr);
+  EXPECT_EQ(policy2->count(), 1);
+  EXPECT_EQ(policy2->kindMask(), 12);
+  policy2->Release();
+  EXPECT_EQ(QVImageCacheCollection::createWatchedCacheCollection(nullptr, 12), nullptr);
+  EXPECT_EQ(QVImageCacheCollection::createWatchedCacheCollection(&watched, 0), nullptr);
+  QVImageCacheMgr::sharedInstance()->closeAll();
 }
 
 }  // namespace

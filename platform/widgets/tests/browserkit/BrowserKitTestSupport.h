@@ -14,7 +14,7 @@
 #include "ZarvoBrowserController.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModel.h"
-#include "ZarvoBrowserModelItem.h"
+#include "ZarvoBrowserModelItemFile.h"
 #include "ZarvoGraphicsView.h"
 
 namespace browserkittest {
@@ -84,7 +84,7 @@ inline QVExploreKey KeyOf(int index) { return QVExploreKey(QVExploreKey::kOrigin
 inline ZarvoBrowserControllerScene* MakeScene(int n) {
   auto* scene = new ZarvoBrowserControllerScene();
   for (int i = 0; i < n; ++i) {
-    auto* item = new ZarvoBrowserModelItem();
+    auto* item = new ZarvoBrowserModelItemFile();
     item->setKey(KeyOf(i));
     scene->push_back(item);
     item->Release();

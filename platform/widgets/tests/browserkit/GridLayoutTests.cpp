@@ -159,7 +159,7 @@ TEST(BrowserKitLayout, PicturesAreAskedOnlyWhilePainting) {
 TEST(BrowserKitLayout, InvalidKeyGivesAnEmptyCell) {
   Grid grid({400, 400}, {100, 100});
   auto* scene = new ZarvoBrowserControllerScene();
-  auto* item = new ZarvoBrowserModelItem();  // no key
+  auto* item = new ZarvoBrowserModelItemFile();  // no key
   scene->push_back(item);
   item->Release();
   grid.controller->setScene(scene);

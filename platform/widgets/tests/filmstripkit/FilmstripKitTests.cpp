@@ -13,7 +13,7 @@
 #include "IFilmstripFollower.h"
 #include "IFilmstripLeader.h"
 #include "ZarvoBrowserControllerScene.h"
-#include "ZarvoBrowserModelItem.h"
+#include "ZarvoBrowserModelItemFile.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoFilmstripModel.h"
@@ -97,7 +97,7 @@ struct Strip {
   void setKeys(int n) {
     auto* scene = new ZarvoBrowserControllerScene();
     for (int i = 0; i < n; ++i) {
-      auto* item = new ZarvoBrowserModelItem();
+      auto* item = new ZarvoBrowserModelItemFile();
       item->setKey(StripKey(i));
       scene->push_back(item);
       item->Release();

@@ -1,0 +1,125 @@
+// The launch's set-up of the filmstrip, the preset browser and the filters browser: each gets its
+// controller, model, theme and remembered state, and the objects modules reach are kept.
+#include <QMenuBar>
+
+#include <memory>
+
+#include "BLCtrlr.h"
+#include "BRUtils.h"
+#include "HMConstants.h"
+#include "HMEmitter.h"
+#include "HMFilmstrip.h"
+#include "HMHostConfig.h"
+#include "HMMainWindow.h"
+#include "HMPhotoBuilder.h"
+#include "HMSettings.h"
+#include "HMSettingsWrapper.h"
+#include "HMUtils.h"
+#include "QVCoreTypes.h"
+#include "QVCoreViewController.h"
+#include "QVNDModelAdapter.h"
+#include "QVNDStylesModelAdapter.h"
+#include "TWStylePreviewCtrlr.h"
+#include "ZarvoBrowserTheme.h"
+#include "ZarvoFilmstrip.h"
+#include "ZarvoFilmstripController.h"
+#include "ZarvoFilterBrowser.h"
+#include "ZarvoPresetBrowser.h"
+#include "ZarvoPresetBrowserController.h"
+#include "ZarvoPresetBrowserFacade.h"
+
+namespace {
+
+// The category kinds of the two browsers.
+constexpr int kPresetCategoryKind = 8;
+constexpr int kFilterCategoryKind = 128;
+
+// The stored view mode: 0 thumbnails, 1 list, anything else leaves the browser as it is.
+void ApplyViewMode(ZarvoPresetBrowser* browser, int mode) {
+  if (mode == ZarvoPresetBrowser::kThumbnailView)
+    browser->setThumbnailView();
+  else if (mode == ZarvoPresetBrowser::kListView)
+    browser->setListView();
+}
+
+}  // namespace
+
+int HMMainWindow::initializePresetBrowser() {
+  if (!mPresetBrowser) return LogFailure(kQVResultInvalidRequest, __LINE__, "HMMainWindow::initializePresetBrowser() ");
+  HMSettings* settings = HMSettings::sharedInstance();
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  mPresetBrowserModel = new QVNDModelAdapter(mPresetBrowser);
+  mPresetBrowserController =
+      new ZarvoPresetBrowserController(settings->lastBrowserColumnMode(), mPresetBrowser->view(), mPresetBrowserModel,
+                                       config->supportsPresetFadeSlider(), mPresetBrowser);
+  mPresetBrowserController->productPluginID = config->productPluginID();
+  mPresetBrowserController->setViewControllers(mPreviewCtrlr, mNavCtrlr);
+  mPresetBrowserController->setObjectName(QStringLiteral("PresetBrowser"));
+  mPresetBrowser->setController(mPresetBrowserController);
+  mPresetBrowser->addModel(mPresetBrowserModel, 0, false, false, QString(), QVExploreKey());
+  mPresetBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());
+  ApplyViewMode(mPresetBrowser, settings->getPresetBrowserViewMode());
+  const QVExploreKey last = settings->lastPresetBrowserCategory();
+  if (last.isValid()) mPresetBrowser->enterPresetCategory(kPresetCategoryKind, last);
+  connect(
+      mPresetBrowser, &ZarvoPresetBrowser::categoryChanged, this,
+      [](const QVExploreKey& key) { HMSettings::sharedInstance()->setLastPresetBrowserCategory(key); },
+      Qt::DirectConnection);
+  mPresetBrowserFacade = new ZarvoPresetBrowserFacade(mPresetBrowser, mSharedPreferences);
+  QString profile;
+  HMUtils::GetWidgetColorProfileName(this, profile);
+  mPresetBrowserFacade->setColorProfileName(profile);
+  return 0;
+}
+
+int HMMainWindow::initializeFiltersBrowser() {
+  if (!mFilterBrowser) return LogFailure(kQVResultInvalidRequest, __LINE__, "HMMainWindow::initializeFiltersBrowser() ");
+  HMSettings* settings = HMSettings::sharedInstance();
+  HMHostConfig* config = HMHostConfig::sharedInstance();
+  mStylesModel = new QVNDStylesModelAdapter(mFilterBrowser);
+  mStylesModel->setHostConfig(config);
+  mStylesModel->setPluginID(HMConstants::kQVKTZPluginIDDovraEffects);
+  mFilterBrowserController =
+      new ZarvoPresetBrowserController(settings->lastBrowserColumnMode(), mFilterBrowser->view(), mStylesModel,
+                                       config->supportsPresetFadeSlider(), mFilterBrowser);
+  mFilterBrowserController->productPluginID = config->productPluginID();
+  mFilterBrowserController->setViewControllers(mPreviewCtrlr, mNavCtrlr);
+  mFilterBrowser->setController(mFilterBrowserController);
+  mFilterBrowser->addModel(mStylesModel, kFilterCategoryKind, false, false, QString(), QVExploreKey());
+  mFilterBrowser->setLastQVBGridSetting(settings->lastQVBGridSetting());
+  mStylePreviewCtrlr = new TWStylePreviewCtrlr(mFilterBrowser, menuBar()->minimumHeight());
+  mStylePreviewCtrlr->initializePreviewData();
+  mFilterBrowserController->setTheme(ZarvoBrowserTheme::createPresetBrowserDefaultTheme());
+  ApplyViewMode(mFilterBrowser, settings->getPresetBrowserViewMode());
+  mFilterBrowserFacade = new ZarvoPresetBrowserFacade(mFilterBrowser, mSharedPreferences);
+  QString profile;
+  HMUtils::GetWidgetColorProfileName(this, profile);
+  mFilterBrowserFacade->setColorProfileName(profile);
+  const QVExploreKey last = settings->lastFilterBrowserCategory();
+  if (last.isValid()) mFilterBrowser->enterPresetCategory(kFilterCategoryKind, last);
+  connect(
+      mFilterBrowser, &ZarvoPresetBrowser::categoryChanged, this,
+      [](const QVExploreKey& key) { HMSettings::sharedInstance()->setLastFilterBrowserCategory(key); },
+      Qt::DirectConnection);
+  return 0;
+}
+
+int HMMainWindow::initializeFilmstrip() {
+  if (!mFilmstrip) return LogFailure(kQVResultInvalidRequest, __LINE__, "HMMainWindow::initializeFilmstrip() ");
+  const int made = HMHostConfig::sharedInstance()->supportsStandaloneFilmstrip()
+                       ? mFilmstrip->initController(BLCtrlr::createStandaloneFilmstripController())
+                       : mFilmstrip->initDefaultController();
+  if (made != 0) return LogFailure(made, __LINE__, "HMMainWindow::initializeFilmstrip() ");
+  ZarvoFilmstripController* controller = mFilmstrip->controller();
+  controller->photoBuilderFactory = []() -> CBaseCore* { return new HMPhotoBuilder(); };
+  mHMFilmstrip = new HMFilmstrip(mFilmstrip);
+  QString profile;
+  HMUtils::GetWidgetColorProfileName(this, profile);
+  mHMFilmstrip->setDisplayProfile(profile);
+  std::unique_ptr<ZarvoBrowserTheme> theme(BRUtils::getBrowseThemeCopy());
+  if (!theme) return LogFailure(kQVResultNotCreated, __LINE__, "HMMainWindow::initializeFilmstrip() ");
+  mHMFilmstrip->setCellStyle(theme.get());
+  connect(controller, &ZarvoBrowserController::browseItemSelectionChanged, HMEmitter::getSharedInstance(),
+          &HMEmitter::browseSelectionChanged);
+  return 0;
+}

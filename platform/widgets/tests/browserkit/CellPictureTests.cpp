@@ -1,0 +1,70 @@
+// A cell's picture: one the cache fitted to the cell is copied pixel for pixel (no resampling
+// on every paint); one of another size is scaled into the cell with its aspect kept.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSet>
+
+#include "BrowserKitTestSupport.h"
+#include "ZarvoBrowserResizer.h"
+
+using browserkittest::CountingModel;
+using browserkittest::Grid;
+
+namespace {
+
+// A checkerboard of single pixels: any resampling mixes its two colours.
+QImage Checkerboard(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, (x + y) % 2 ? 0xff000000u : 0xffffffffu);
+  return image;
+}
+
+class CheckerboardModel : public CountingModel {
+ public:
+  bool fitted = true;
+  QImage imageForItem(const QVExploreKey& key, ZarvoBrowserRenderContext* context, const QSize& size,
+                      bool quick) override {
+    CountingModel::imageForItem(key, context, size, quick);
+    const QSize picture = fitted ? ZarvoBrowserResizer::fittedSize(QSize(400, 300), size) : QSize(97, 61);
+    return Checkerboard(picture);
+  }
+};
+
+TEST(BrowserKitCellPicture, AFittedPictureIsCopiedPixelForPixel) {
+  struct Case {
+    bool fitted;
+    QSize cell;  // of odd and even sides: the picture's centre falls on whole and half pixels
+    bool onlyTwoColours;
+  };
+  const Case cases[] = {{true, {150, 150}, true}, {true, {151, 150}, true}, {true, {150, 151}, true},
+                        {true, {157, 163}, true}, {false, {150, 150}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.fitted ? "fitted " : "another size ") << c.cell.width() << "x"
+                                    << c.cell.height());
+    CheckerboardModel model;
+    model.fitted = c.fitted;
+    ZarvoGraphicsView view;
+    auto* controller =
+        new ZarvoBrowserController(ZarvoBrowserController::kGraphicsViewMode, 0, &view, &model, nullptr, false);
+    model.controller = controller;
+    controller->setCellSize(c.cell);
+    view.resize(400, 300);
+    view.show();
+    ZarvoBrowserControllerScene* scene = browserkittest::MakeScene(4);
+    controller->setScene(scene);
+    scene->Release();
+    Grid::settle();
+    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The middle of the first cell lies inside its picture.
+    const QRect cell = controller->cellRect(0);
+    QSet<QRgb> colours;
+    for (int y = cell.center().y() - 10; y < cell.center().y() + 10; ++y)
+      for (int x = cell.center().x() - 10; x < cell.center().x() + 10; ++x) colours.insert(shot.pixel(x, y));
+    EXPECT_EQ(colours.size() == 2, c.onlyTwoColours) << colours.size() << " colours";
+    controller->Release();
+  }
+}
+
+}  // namespace
