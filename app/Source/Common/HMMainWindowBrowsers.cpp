@@ -111,7 +111,9 @@ int HMMainWindow::initializeFilmstrip() {
                        : mFilmstrip->initDefaultController();
   if (made != 0) return LogFailure(made, __LINE__, "HMMainWindow::initializeFilmstrip() ");
   ZarvoFilmstripController* controller = mFilmstrip->controller();
-  controller->photoBuilderFactory = []() -> CBaseCore* { return new HMPhotoBuilder(); };
+  controller->photoBuilderFactory = []() -> std::unique_ptr<QVQtPhotoBuilder> {
+    return std::make_unique<HMPhotoBuilder>();
+  };
   mHMFilmstrip = new HMFilmstrip(mFilmstrip);
   QString profile;
   HMUtils::GetWidgetColorProfileName(this, profile);

@@ -192,15 +192,12 @@ TEST(FilmstripSetUp, ControllerByEdition) {
     EXPECT_EQ(window.filmstripWidget()->initDefaultController(), 1026);
 
     ASSERT_TRUE(controller->photoBuilderFactory);
-    const int live = HMPhotoBuilder::liveCount();
-    CBaseCore* first = controller->photoBuilderFactory();
-    CBaseCore* second = controller->photoBuilderFactory();
-    EXPECT_NE(first, second);
-    EXPECT_NE(dynamic_cast<HMPhotoBuilder*>(first), nullptr);
-    EXPECT_EQ(HMPhotoBuilder::liveCount(), live + 2);
-    first->Release();
-    second->Release();
-    EXPECT_EQ(HMPhotoBuilder::liveCount(), live);
+    std::unique_ptr<QVQtPhotoBuilder> first = controller->photoBuilderFactory();
+    std::unique_ptr<QVQtPhotoBuilder> second = controller->photoBuilderFactory();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(dynamic_cast<HMPhotoBuilder*>(first.get()), nullptr);
+    EXPECT_NE(dynamic_cast<HMPhotoBuilder*>(second.get()), nullptr);
 
     HMFilmstrip* strip = window.hmFilmstrip();
     ASSERT_NE(strip, nullptr);

@@ -5,11 +5,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "IFilmstripFollower.h"
 #include "ZarvoBrowserController.h"
 
 class IFilmstripLeader;
+class QVQtPhotoBuilder;
 
 class ZarvoFilmstripController : public ZarvoBrowserController, public IFilmstripFollower {
   Q_OBJECT
@@ -41,9 +43,9 @@ class ZarvoFilmstripController : public ZarvoBrowserController, public IFilmstri
   void itemMetadataChanged(const QVExploreKey& key) override;
   void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) override;
 
-  // Makes the object that builds a photo's document for a cell (one new object per call, holding
-  // one reference for the caller); none until the application sets it.
-  std::function<CBaseCore*()> photoBuilderFactory;
+  // Makes the object that builds a photo's document for a cell: a new one per call, which the
+  // caller owns and deletes; none until the application sets it.
+  std::function<std::unique_ptr<QVQtPhotoBuilder>()> photoBuilderFactory;
 
   void updatePositions(bool resized) override;
   void configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;
