@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include "HMDocOpenedHandler.h"
+#include "HMDocOpenedPlain.h"
 #include "HMModuleHost.h"
 #include "HMPreviewOffOverlay.h"
 #include "HMSessionStats.h"
@@ -31,6 +33,7 @@ class BRCommonMetadataController;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
+class HMOpenInfo;
 class HMShareJob;
 class QAction;
 class QDragEnterEvent;
@@ -79,7 +82,7 @@ namespace Ui {
 class HMMainWindow;
 }
 
-class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost {
+class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost, public HMDocOpenedHandler {
   Q_OBJECT
 
  public:
@@ -640,8 +643,22 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static QStringList droppedPaths(const QList<QUrl>& urls);
   // True without an active module or when it does not work on an open document.
   bool canDoExternalOpen() const;
-  // Opens a list now; today one trace line per path ("--" switches are no paths).
+  // Opens a list now: one trace line per path ("--" switches are no paths), then the list is
+  // classified into an open record, fitted to the edition and the single-edit preference and
+  // carried out by fileOpen.
   void fileOpenImpl(const QStringList& list);
+  // ---- taking in an opened document ----
+  // The document manager's open step (the window registers itself at construction): the edit
+  // options applied to the core document (a copy, the original, or layers added), then the
+  // plain step builds the document; a failure other than the user's cancel is shown once.
+  int handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool show, HMDocEditOptions& options,
+                      KTZPreviewer previewer, bool profileConverted) override;
+  // The error dialog "Could not open photo - <name>" with the code.
+  void showDocOpenedErrorDialog(const QString& name, int code);
+
+  // Carries an open record out: packages installed, the photos to the light browser, the
+  // single-photo edit, a module switch or the document manager; presets imported last.
+  void fileOpen(HMOpenInfo& info);
   // The paths of the last accepted drop.
   const QStringList& droppedFiles() const { return mDroppedFiles; }
   // The lists waiting for the launch's end or a progress's end, in arrival order.
@@ -761,4 +778,5 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
  private:
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
+  HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
 };
