@@ -111,6 +111,8 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   mDisplayMode = kQVPreviewDisplaySingle;
   sInstance = this;
   HMDocMgr::sharedInstance()->setOpenedHandler(this);
+  connect(HMEmitter::getSharedInstance(), &HMEmitter::targetDocumentChanged, this,
+          &HMMainWindow::updateTabAndWindowTitle);
 
   // 12. The layered documents' environment.
   if (QWidget* layers = ui->mPluginStack->findChild<QWidget*>(QStringLiteral("mLayersPage")))

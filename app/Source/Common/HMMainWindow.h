@@ -647,6 +647,21 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // classified into an open record, fitted to the edition and the single-edit preference and
   // carried out by fileOpen.
   void fileOpenImpl(const QStringList& list);
+  // ---- window titles ----
+  // The title for a document module: with doc as the current document (with its own tab) the
+  // product, the module word and its name; a document not current changes nothing; otherwise
+  // the product and the module word. While browsing it is the browse title.
+  void updateTabAndWindowTitle(HMDoc* doc);
+  void updateBrowseWindowTitle();
+  // What the browse module shows (its current photo or location); empty: none.
+  void setBrowseTitleSuffix(const QString& suffix) { mBrowseTitleSuffix = suffix; }
+  // The second word of the active module's name, in the full edition only; empty otherwise.
+  static QString titleModuleWord();
+  // " HighDPI" in a debug build on a screen of twice the density or more.
+  QString titleHighDpiMark() const;
+  // " (<branch> <build>)" in a build with a branch name.
+  static QString titleBuildMark();
+
   // ---- taking in an opened document ----
   // The document manager's open step (the window registers itself at construction): the edit
   // options applied to the core document (a copy, the original, or layers added), then the
@@ -779,4 +794,5 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
   HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
+  QString mBrowseTitleSuffix;          // the browse module's part of its title
 };

@@ -20,7 +20,6 @@
 
 QWidget* HMMainWindow::hostWindow() { return this; }
 QString HMMainWindow::productName() const { return HMHostConfig::sharedInstance()->productName(); }
-void HMMainWindow::updateWindowTitle() {}
 QVCoreViewController* HMMainWindow::coreViewController() { return mPreviewCtrlr; }
 QVCoreViewControllerNav* HMMainWindow::coreViewControllerNav() { return mNavCtrlr; }
 QVCoreView* HMMainWindow::compareCoreView() { return ui->mPreviewCompareView; }

@@ -119,6 +119,7 @@ int HMMainWindow::handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool 
       built = manager->count() > before ? TakeInLastDoc(manager) : manager->current();
       if (built && manager->count() > before) {
         built->editMode = action;
+        built->setDocTab(show);
         if (action == 0) {
           QVExploreKey key;
           QVExploreService* catalogue = QVExploreService::sharedInstance();
@@ -141,6 +142,7 @@ int HMMainWindow::handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool 
     }
   }
 
+  if (built && show) updateTabAndWindowTitle(built);
   if (built && result == 0) {
     const QVQtPath path = TakeInDocPath(built->nativeDoc());
     if (!path.isEmpty() && built->sourceKind == 1) {
