@@ -102,7 +102,7 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
     modules->startEditSingleImage(info.photos.first().location, QString(), false);
   } else if (!pluginID.isEmpty()) {
     if (pluginID == HMConstants::kQVKTZPluginIDEmpty) {
-      if (havePhotos) documents->loadDocs(info);
+          if (havePhotos) documents->loadDocs(info);
     } else {
       HMPluginSwitchInfo request(pluginID);
       request.files = info.extraPaths;
