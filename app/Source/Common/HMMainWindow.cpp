@@ -111,6 +111,7 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   mDisplayMode = kQVPreviewDisplaySingle;
   sInstance = this;
   HMDocMgr::sharedInstance()->setOpenedHandler(this);
+  HMDocMgr::sharedInstance()->setCloseHandler(this);
   connect(HMEmitter::getSharedInstance(), &HMEmitter::targetDocumentChanged, this,
           &HMMainWindow::updateTabAndWindowTitle);
 
@@ -241,6 +242,7 @@ HMMainWindow::~HMMainWindow() {
   setBrowseServices(nullptr);
   if (sInstance == this) sInstance = nullptr;
   if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
+  if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);
   // The listeners go with the window: no event loop may run after it to delete them later.
   delete mExploreListener;
   mExploreListener = nullptr;

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include "HMDocCloseHandler.h"
+#include "HMDocClosePlain.h"
 #include "HMDocOpenedHandler.h"
 #include "HMDocOpenedPlain.h"
 #include "HMModuleHost.h"
@@ -82,7 +84,8 @@ namespace Ui {
 class HMMainWindow;
 }
 
-class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost, public HMDocOpenedHandler {
+class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost, public HMDocOpenedHandler,
+                     public HMDocCloseHandler {
   Q_OBJECT
 
  public:
@@ -572,7 +575,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static bool canSyncAllPhotoSettings();
   static bool canPastePreviousPhotoSettings();
   // The document manager's question before closing: verifyWithUser2(false, false).
-  bool verifyWithUser() { return verifyWithUser2(false, false); }
+  bool verifyWithUser() override { return verifyWithUser2(false, false); }
 
   // The share button and its menu, the scratch folder and the connections; 0. Called by the
   // set-up in editions that share.
@@ -647,6 +650,29 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // classified into an open record, fitted to the edition and the single-edit preference and
   // carried out by fileOpen.
   void fileOpenImpl(const QStringList& list);
+  // ---- saving documents ----
+  // The document manager's save and close steps (the window registers itself): a save goes
+  // through DoSave; closing is the plain step's.
+  void doClose() override { mDocClosePlain.doClose(); }
+  int doSave(HMDoc* doc, HMSaveInfo& info) override { return DoSave(doc, info); }
+  // A save with the error box: 0, 1007 when the user cancelled (the document stays as it was),
+  // or never another code (the box repeats until success or Cancel).
+  int DoSave(HMDoc* doc, HMSaveInfo& info);
+  // One attempt: 0 (also when the user cancelled the save dialog: info.cancelled), or a code.
+  int DoSaveImpl(HMDoc* doc, HMSaveInfo& info);
+  static QString getFileFormatStr(int type);
+  // The save dialog's filters joined with ";;", without PSD for a large document.
+  static QString saveFilters(bool large);
+  static int saveImageFormatTypeFromFilename(const QString& fileName, const QString& selectedFilter);
+  static QString addFileExtensionIfMissing(QString name, int type);
+  // Larger than PSD holds: above 2 GiB with the header's allowance, or a side above 30,000.
+  static bool isLargeDocument(int64_t uncompressedBytes, int width, int height);
+  void SaveErrorAlert(QString& text, int code);
+  // Tests answer the save dialog here (start path, filters, selected filter in and out).
+  std::function<QString(const QString&, const QString&, QString&)> saveDialogForTesting;
+  const QString& lastSaveFolder() const { return mLastSaveFolder; }
+  int lastSaveFormat() const { return mLastSaveFormat; }
+
   // ---- window titles ----
   // The title for a document module: with doc as the current document (with its own tab) the
   // product, the module word and its name; a document not current changes nothing; otherwise
@@ -795,4 +821,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // ---- end of application commands ----
   HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
   QString mBrowseTitleSuffix;          // the browse module's part of its title
+  HMDocClosePlain mDocClosePlain;      // the close step doClose builds on
+  QString mLastSaveFolder;             // the folder of the last save through the dialog
+  int mLastSaveFormat = 4;             // the format type of that save
+  QString runSaveDialog(const QString& start, const QString& filters, QString& selectedFilter);
 };
