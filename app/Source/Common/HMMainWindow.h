@@ -650,6 +650,15 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // classified into an open record, fitted to the edition and the single-edit preference and
   // carried out by fileOpen.
   void fileOpenImpl(const QStringList& list);
+  // ---- module switch checks ----
+  // The visibility facet a display mode tests a layer with: 8 for 'dSBH'/'dSpH', 16 for
+  // 'dSBV'/'dSpV', 1 otherwise.
+  static int visibilityFacetForDisplayMode(uint32_t mode);
+  // "The selected tool functions on single layers only. ..." (OK).
+  void warnUserOfMultipleSelections();
+  // "The maximum number of Masking Bugs has been reached." (OK), modal.
+  void warnUserOfMaxMaskBugs();
+
   // ---- saving documents ----
   // The document manager's save and close steps (the window registers itself): a save goes
   // through DoSave; closing is the plain step's.

@@ -79,7 +79,6 @@ void HMMainWindow::setSyncAndResetButtonsVisible(bool syncVisible, bool resetVis
   ui->mResetSyncButtonsWidget->setVisible(syncVisible || resetVisible);
 }
 void HMMainWindow::setSaveAndCloseButtonsVisible(bool visible) { ui->mCloseSaveButtonsWidget->setVisible(visible); }
-bool HMMainWindow::shouldSwitchToPlugin(HMPluginSwitchInfo&) { return true; }
 void HMMainWindow::updateApplyButtonText(const QString& cancelText, const QString& applyText,
                                          const QString& cancelToolTip, const QString& applyToolTip) {
   ui->mButtonClose->setText(cancelText);
