@@ -22,7 +22,7 @@ export MAGICK_TMPDIR="$work"
 w=${size%x*}
 h=${size#*x}
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
-args=(-size "${w}x${h}" gradient:white-black -type TrueColorAlpha -depth 8)
+args=(-size "${w}x${h}" gradient:red-blue -type TrueColorAlpha -depth 8)
 for ((i = 0; i < layers; i++)); do
   args+=("(" -size "${w}x${h}" "gradient:${colours[$((i % ${#colours[@]}))]}" -set label "Layer $((i + 1))"
          -type TrueColorAlpha -depth 8 ")")
@@ -49,7 +49,8 @@ hyperfine --runs "$runs" --warmup 1 --export-json open-save.json \
 /usr/bin/python3 - open-save.json <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-def cpu(x): return sum(x["user"]) / len(x["user"]) + sum(x["system"]) / len(x["system"])
+def mean(v): return sum(v) / len(v) if isinstance(v, list) else v
+def cpu(x): return mean(x["user"]) + mean(x["system"])
 h, q = r["hmdoc"], r["qvtool"]
 print(f"hmdoc / qvtool convert: wall {h['mean'] / q['mean']:.2f}, processor {cpu(h) / cpu(q):.2f} (goal: at most 1.15)")
 for other in ("imagemagick", "psd-tools"):

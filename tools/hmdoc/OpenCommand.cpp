@@ -46,14 +46,20 @@ int Open(const QStringList& words) {
   const int format = saveAs ? OpenFormat(args.value(QStringLiteral("--save-as"))) : 0;
   if (saveAs && format == 0) return Fail(QStringLiteral("unknown format for --save-as"), 1005);
 
-  if (args.has(QStringLiteral("--answer"))) {
-    const QString answer = args.value(QStringLiteral("--answer"));
-    ZarvoMessageBox::setResponder([answer](const ZarvoMessageBoxRecord& record) {
-      const QString what = record.title.isEmpty() ? record.text : record.title;
+  // No box ever waits for a person: with --answer every box is answered so and printed; without,
+  // a box takes its default button and is told on stderr.
+  const bool answering = args.has(QStringLiteral("--answer"));
+  const QString answer = args.value(QStringLiteral("--answer"));
+  ZarvoMessageBox::setResponder([answering, answer](const ZarvoMessageBoxRecord& record) {
+    const QString what = record.title.isEmpty() ? record.text : record.title;
+    if (answering) {
       std::printf("asked: %s\n", what.toUtf8().constData());
       return answer;
-    });
-  }
+    }
+    std::fprintf(stderr, "hmdoc: %s: %s (answered %s)\n", what.toUtf8().constData(), record.text.toUtf8().constData(),
+                 record.defaultButton.toUtf8().constData());
+    return record.defaultButton;
+  });
   QList<QVQtPath> paths;
   for (const QString& file : files) paths << QVQtPath(QFileInfo(file).absoluteFilePath());
   HMOpenInfo request(paths);
@@ -64,7 +70,7 @@ int Open(const QStringList& words) {
   for (int i = 0; i < manager->count(); ++i)
     PrintDocument(manager->docAtIndex(i), QVDocGetStatus(manager->docAtIndex(i)->nativeDoc()));
   ZarvoMessageBox::setResponder({});
-  if (opened == 0 && !request.photos.isEmpty() && !args.has(QStringLiteral("--answer")))
+  if (opened == 0 && !request.photos.isEmpty() && !answering)
     return Fail(QStringLiteral("nothing opened"), 1002);
 
   if (saveAs || args.has(QStringLiteral("--stack-save"))) {

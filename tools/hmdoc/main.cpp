@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "HMHostConfig.h"
 #include "HmdocSupport.h"
 
 namespace {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The edition first: its product names the boxes and its settings store opens for it.
+  if (int err = HMHostConfig::sharedInstance()->initialize()) return hmdoc::Fail(QStringLiteral("cannot set up the edition"), err);
   QStringList words = QCoreApplication::arguments();
   words.removeFirst();
   if (words.isEmpty() || words.first() == QStringLiteral("--help") || words.first() == QStringLiteral("-h")) {
