@@ -1,7 +1,10 @@
 // Saving a layered document: where it goes and in which format (in place, or through the save
 // dialog with the large-document and layer-loss rules), the write by the document manager,
 // and the error box that offers Retry, Save As or Cancel.
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
