@@ -110,8 +110,11 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // 11. The single display; the one window.
   mDisplayMode = kQVPreviewDisplaySingle;
   sInstance = this;
-  HMDocMgr::sharedInstance()->setOpenedHandler(this);
-  HMDocMgr::sharedInstance()->setCloseHandler(this);
+  // The window takes the document manager's open and close steps over from the plain ones; a
+  // step someone else installed first (a tool, a test's recorder) stays.
+  HMDocMgr* documents = HMDocMgr::sharedInstance();
+  if (dynamic_cast<HMDocOpenedPlain*>(documents->openedHandler())) documents->setOpenedHandler(this);
+  if (dynamic_cast<HMDocClosePlain*>(documents->closeHandler())) documents->setCloseHandler(this);
   connect(HMEmitter::getSharedInstance(), &HMEmitter::targetDocumentChanged, this,
           &HMMainWindow::updateTabAndWindowTitle);
 
