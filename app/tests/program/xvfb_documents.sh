@@ -4,6 +4,10 @@
 # names the product and the copy, the second start ends with 0 and the original is untouched.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+# Qt's GLX integration under Xvfb leaks 128 bytes at exit on this machine, which the sanitizer
+# turns into exit status 1; this test is about documents, and draws nothing with GL.
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
 fresh
 qvsettings=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
 "$qvsettings" set ShowDocEditOptions false --as bool >/dev/null || fail "qvsettings could not set ShowDocEditOptions"
@@ -22,7 +26,6 @@ until xdotool getwindowname "$window" | grep -qF "Bär am See"; do
   sleep 0.1
 done
 title=$(xdotool getwindowname "$window")
-echo "title: $title"
 case "$title" in
   "$product"*) ;;
   *) fail "the title \"$title\" does not start with the product name \"$product\"" ;;
