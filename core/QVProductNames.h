@@ -49,6 +49,8 @@ QV_EXPORT extern const CFStringRef kQVKTZPluginIDBrowseLight;      /* ...browsel
 QV_EXPORT extern const CFStringRef kQVKTZPluginIDProcess;          /* ...processplugin */
 QV_EXPORT extern const CFStringRef kQVKTZPluginIDLocalAdjustments; /* ...localadjustments */
 QV_EXPORT extern const CFStringRef kQVKTZPluginIDFilterTest;       /* com.tesquali.filter_tester.ktzplugin */
+/* Names no module: photos opened "in" it are only loaded as documents. */
+QV_EXPORT extern const CFStringRef kQVKTZPluginIDEmpty; /* com.tesquali.ktz.emptyplugin */
 
 /* Preset file extensions, without the point. */
 QV_EXPORT extern const CFStringRef kQVPresetExtDovraEffects;

@@ -41,6 +41,7 @@ const CFStringRef kQVKTZPluginIDBrowseLight = CFSTR("com.tesquali.ktz.browseligh
 const CFStringRef kQVKTZPluginIDProcess = CFSTR("com.tesquali.ktz.processplugin");
 const CFStringRef kQVKTZPluginIDLocalAdjustments = CFSTR("com.tesquali.ktz.localadjustments");
 const CFStringRef kQVKTZPluginIDFilterTest = CFSTR("com.tesquali.filter_tester.ktzplugin");
+const CFStringRef kQVKTZPluginIDEmpty = CFSTR("com.tesquali.ktz.emptyplugin");
 
 const CFStringRef kQVPresetExtDovraEffects = CFSTR("QVEffects");
 const CFStringRef kQVPresetExtHDR = CFSTR("QVHDR");

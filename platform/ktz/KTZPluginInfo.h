@@ -34,4 +34,6 @@ struct KTZPluginInfo {
   int previewer = kKTZPreviewerNone;  // a KTZPreviewer
   bool loadsOwnPhotos = false;
   bool confirmCancel = false;  // a cancel asked for by the user is confirmed first
+  bool skipLayerChecks = false;     // the window's layer checks before a switch are skipped
+  bool worksOnSmartPhotos = false;  // runs on a smart photo without simplifying it
 };

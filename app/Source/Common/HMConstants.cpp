@@ -46,6 +46,7 @@ const QString kQVKTZPluginIDLocalAdjustments = QVQtCF::toQString(::kQVKTZPluginI
 const QString kQVKTZPluginIDBrowse = QVQtCF::toQString(::kQVKTZPluginIDBrowse);
 const QString kQVKTZPluginIDDovraWatermark = QVQtCF::toQString(::kQVKTZPluginIDDovraWatermark);
 const QString kQVKTZPluginIDFilterTest = QVQtCF::toQString(::kQVKTZPluginIDFilterTest);
+const QString kQVKTZPluginIDEmpty = QVQtCF::toQString(::kQVKTZPluginIDEmpty);
 
 namespace {
 std::shared_mutex sKeyLock;

@@ -48,6 +48,7 @@ extern const QString kQVKTZPluginIDLocalAdjustments;
 extern const QString kQVKTZPluginIDBrowse;
 extern const QString kQVKTZPluginIDDovraWatermark;
 extern const QString kQVKTZPluginIDFilterTest;
+extern const QString kQVKTZPluginIDEmpty;
 
 // The key the current edition's photo settings are read and written under; empty until the
 // edition configuration sets it at start-up.

@@ -290,6 +290,8 @@ class HMDoc : public HMTreeItem, public KTZDoc {
 
   // ---- public state the window and the module manager keep on the document ----
   bool markedForClosing = false;
+  // Set when the document is made; nothing clears it yet (the window's switch check reads it).
+  bool creationMark = true;
   QString homePluginID;  // the module that opened the document
   int saveCount = 0;
   int sourceKind = 1;  // 1 an ordinary file, 2 a copy a host catalogue handed over

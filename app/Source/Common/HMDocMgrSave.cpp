@@ -117,6 +117,8 @@ bool HMDocMgr::close(HMCloseOption option) {
     }
   }
   const int saved = window->doSave(doc, info);
+  // The user's cancel of the save (its box or its dialog) keeps the document open with its work.
+  if (saved == 1007 || info.cancelled) return false;
   window->doClose();
   return saved == 0;
 }

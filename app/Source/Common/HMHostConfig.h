@@ -57,6 +57,8 @@ class HMHostConfig : public IQVHostConfig {
   QString defaultHostPluginID() const;
   // The plug-in identifier of the running edition's product module.
   QString productPluginID() const { return mProductPluginID; }
+  // Whether the edition includes the browse module (the full edition and the browse product).
+  bool browseModuleIncluded() const { return mBrowseModuleIncluded; }
   CFStringRef settingsKey() const;
   bool needsNetworkServer() const;
   QString samplePhotoFileName() const;

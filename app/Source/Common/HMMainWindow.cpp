@@ -1,5 +1,6 @@
 // The main window's construction and teardown: the form, style, left tabs, filmstrip, view
 // controllers and the connections that give them life. No service is started here.
+#include "HMDocMgr.h"
 #include "HMMainWindow.h"
 
 #include <QApplication>
@@ -103,13 +104,20 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
                                            ui->mToolOptionsStackedWidgetResize, this);
 
   // 10. Files to open reach the window's own slot.
-  connect(this, &HMMainWindow::fileOpen, this, &HMMainWindow::fileOpenSlot);
+  connect(this, qOverload<const QStringList&>(&HMMainWindow::fileOpen), this, &HMMainWindow::fileOpenSlot);
   // The bottom bar's buttons, the view-mode buttons and the hub's selection signal.
   ConnectBottomBar();
 
   // 11. The single display; the one window.
   mDisplayMode = kQVPreviewDisplaySingle;
   sInstance = this;
+  // The window takes the document manager's open and close steps over from the plain ones; a
+  // step someone else installed first (a tool, a test's recorder) stays.
+  HMDocMgr* documents = HMDocMgr::sharedInstance();
+  if (dynamic_cast<HMDocOpenedPlain*>(documents->openedHandler())) documents->setOpenedHandler(this);
+  if (dynamic_cast<HMDocClosePlain*>(documents->closeHandler())) documents->setCloseHandler(this);
+  connect(HMEmitter::getSharedInstance(), &HMEmitter::targetDocumentChanged, this,
+          &HMMainWindow::updateTabAndWindowTitle);
 
   // 12. The layered documents' environment.
   if (QWidget* layers = ui->mPluginStack->findChild<QWidget*>(QStringLiteral("mLayersPage")))
@@ -237,6 +245,8 @@ HMMainWindow::~HMMainWindow() {
   ConnectApplication(false);
   setBrowseServices(nullptr);
   if (sInstance == this) sInstance = nullptr;
+  if (HMDocMgr::sharedInstance()->openedHandler() == this) HMDocMgr::sharedInstance()->setOpenedHandler(nullptr);
+  if (HMDocMgr::sharedInstance()->closeHandler() == this) HMDocMgr::sharedInstance()->setCloseHandler(nullptr);
   // The listeners go with the window: no event loop may run after it to delete them later.
   delete mExploreListener;
   mExploreListener = nullptr;

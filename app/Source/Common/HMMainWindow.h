@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+#include "HMDocCloseHandler.h"
+#include "HMDocClosePlain.h"
+#include "HMDocOpenedHandler.h"
+#include "HMDocOpenedPlain.h"
 #include "HMModuleHost.h"
 #include "HMPreviewOffOverlay.h"
 #include "HMSessionStats.h"
@@ -31,6 +35,7 @@ class BRCommonMetadataController;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
+class HMOpenInfo;
 class HMShareJob;
 class QAction;
 class QDragEnterEvent;
@@ -79,7 +84,8 @@ namespace Ui {
 class HMMainWindow;
 }
 
-class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost {
+class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost, public HMDocOpenedHandler,
+                     public HMDocCloseHandler {
   Q_OBJECT
 
  public:
@@ -569,7 +575,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static bool canSyncAllPhotoSettings();
   static bool canPastePreviousPhotoSettings();
   // The document manager's question before closing: verifyWithUser2(false, false).
-  bool verifyWithUser() { return verifyWithUser2(false, false); }
+  bool verifyWithUser() override { return verifyWithUser2(false, false); }
 
   // The share button and its menu, the scratch folder and the connections; 0. Called by the
   // set-up in editions that share.
@@ -640,8 +646,69 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   static QStringList droppedPaths(const QList<QUrl>& urls);
   // True without an active module or when it does not work on an open document.
   bool canDoExternalOpen() const;
-  // Opens a list now; today one trace line per path ("--" switches are no paths).
+  // Opens a list now: one trace line per path ("--" switches are no paths), then the list is
+  // classified into an open record, fitted to the edition and the single-edit preference and
+  // carried out by fileOpen.
   void fileOpenImpl(const QStringList& list);
+  // ---- module switch checks ----
+  // The visibility facet a display mode tests a layer with: 8 for 'dSBH'/'dSpH', 16 for
+  // 'dSBV'/'dSpV', 1 otherwise.
+  static int visibilityFacetForDisplayMode(uint32_t mode);
+  // "The selected tool functions on single layers only. ..." (OK).
+  void warnUserOfMultipleSelections();
+  // "The maximum number of Masking Bugs has been reached." (OK), modal.
+  void warnUserOfMaxMaskBugs();
+
+  // ---- saving documents ----
+  // The document manager's save and close steps (the window registers itself): a save goes
+  // through DoSave; closing is the plain step's.
+  void doClose() override { mDocClosePlain.doClose(); }
+  int doSave(HMDoc* doc, HMSaveInfo& info) override { return DoSave(doc, info); }
+  // A save with the error box: 0, 1007 when the user cancelled (the document stays as it was),
+  // or never another code (the box repeats until success or Cancel).
+  int DoSave(HMDoc* doc, HMSaveInfo& info);
+  // One attempt: 0 (also when the user cancelled the save dialog: info.cancelled), or a code.
+  int DoSaveImpl(HMDoc* doc, HMSaveInfo& info);
+  static QString getFileFormatStr(int type);
+  // The save dialog's filters joined with ";;", without PSD for a large document.
+  static QString saveFilters(bool large);
+  static int saveImageFormatTypeFromFilename(const QString& fileName, const QString& selectedFilter);
+  static QString addFileExtensionIfMissing(QString name, int type);
+  // Larger than PSD holds: above 2 GiB with the header's allowance, or a side above 30,000.
+  static bool isLargeDocument(int64_t uncompressedBytes, int width, int height);
+  void SaveErrorAlert(QString& text, int code);
+  // Tests answer the save dialog here (start path, filters, selected filter in and out).
+  std::function<QString(const QString&, const QString&, QString&)> saveDialogForTesting;
+  const QString& lastSaveFolder() const { return mLastSaveFolder; }
+  int lastSaveFormat() const { return mLastSaveFormat; }
+
+  // ---- window titles ----
+  // The title for a document module: with doc as the current document (with its own tab) the
+  // product, the module word and its name; a document not current changes nothing; otherwise
+  // the product and the module word. While browsing it is the browse title.
+  void updateTabAndWindowTitle(HMDoc* doc);
+  void updateBrowseWindowTitle();
+  // What the browse module shows (its current photo or location); empty: none.
+  void setBrowseTitleSuffix(const QString& suffix) { mBrowseTitleSuffix = suffix; }
+  // The second word of the active module's name, in the full edition only; empty otherwise.
+  static QString titleModuleWord();
+  // " HighDPI" in a debug build on a screen of twice the density or more.
+  QString titleHighDpiMark() const;
+  // " (<branch> <build>)" in a build with a branch name.
+  static QString titleBuildMark();
+
+  // ---- taking in an opened document ----
+  // The document manager's open step (the window registers itself at construction): the edit
+  // options applied to the core document (a copy, the original, or layers added), then the
+  // plain step builds the document; a failure other than the user's cancel is shown once.
+  int handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool show, HMDocEditOptions& options,
+                      KTZPreviewer previewer, bool profileConverted) override;
+  // The error dialog "Could not open photo - <name>" with the code.
+  void showDocOpenedErrorDialog(const QString& name, int code);
+
+  // Carries an open record out: packages installed, the photos to the light browser, the
+  // single-photo edit, a module switch or the document manager; presets imported last.
+  void fileOpen(HMOpenInfo& info);
   // The paths of the last accepted drop.
   const QStringList& droppedFiles() const { return mDroppedFiles; }
   // The lists waiting for the launch's end or a progress's end, in arrival order.
@@ -761,4 +828,10 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
  private:
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
+  HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
+  QString mBrowseTitleSuffix;          // the browse module's part of its title
+  HMDocClosePlain mDocClosePlain;      // the close step doClose builds on
+  QString mLastSaveFolder;             // the folder of the last save through the dialog
+  int mLastSaveFormat = 4;             // the format type of that save
+  QString runSaveDialog(const QString& start, const QString& filters, QString& selectedFilter);
 };

@@ -123,14 +123,6 @@ QStringList HMMainWindow::pendingFiles() const {
   return mPendingFiles;
 }
 
-void HMMainWindow::fileOpenImpl(const QStringList& list) {
-  for (const QString& path : list) {
-    if (path.startsWith(QLatin1String("--"))) continue;
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow fileOpenImpl %1>").arg(path));
-  }
-  emit fileListOpened(list);
-}
-
 bool HMMainWindow::HandleMaskKey(QKeyEvent* event, bool pressed) {
   if (event->key() != Qt::Key_J || event->isAutoRepeat()) return false;
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

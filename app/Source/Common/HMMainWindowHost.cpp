@@ -20,7 +20,6 @@
 
 QWidget* HMMainWindow::hostWindow() { return this; }
 QString HMMainWindow::productName() const { return HMHostConfig::sharedInstance()->productName(); }
-void HMMainWindow::updateWindowTitle() {}
 QVCoreViewController* HMMainWindow::coreViewController() { return mPreviewCtrlr; }
 QVCoreViewControllerNav* HMMainWindow::coreViewControllerNav() { return mNavCtrlr; }
 QVCoreView* HMMainWindow::compareCoreView() { return ui->mPreviewCompareView; }
@@ -62,11 +61,9 @@ int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int
   return 1025;
 }
 int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
-int HMMainWindow::quickExportActiveContent(const __CFData*) { return 1025; }
 int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
 void HMMainWindow::printActiveContent() {}
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
-int HMMainWindow::exportNativeDoc(__QVDoc*, bool) { return 1025; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }
 QWidget* HMMainWindow::filterWidget() { return ui->browseFilter; }
 KTZNavigatorCtrlr* HMMainWindow::navigatorCtrlr() { return nullptr; }
@@ -80,7 +77,6 @@ void HMMainWindow::setSyncAndResetButtonsVisible(bool syncVisible, bool resetVis
   ui->mResetSyncButtonsWidget->setVisible(syncVisible || resetVisible);
 }
 void HMMainWindow::setSaveAndCloseButtonsVisible(bool visible) { ui->mCloseSaveButtonsWidget->setVisible(visible); }
-bool HMMainWindow::shouldSwitchToPlugin(HMPluginSwitchInfo&) { return true; }
 void HMMainWindow::updateApplyButtonText(const QString& cancelText, const QString& applyText,
                                          const QString& cancelToolTip, const QString& applyToolTip) {
   ui->mButtonClose->setText(cancelText);

@@ -2,6 +2,7 @@
 # (the host test module and the window harness), and the views tool is built beside its folder's
 # binary: app/tests/hostviews/host_views.
 foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share events geometry browsers bumpers menus
+    takein openfiles titles save switchchecks printexport
     commands handoffs)
   if(TARGET app_${_folder}_tests)
     target_link_libraries(app_${_folder}_tests PRIVATE VintrelModuleTestSupport)

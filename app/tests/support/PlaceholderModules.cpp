@@ -42,6 +42,7 @@ KTZPluginInfo EditDescription() {
   info.productKey = Text(kQVProductDovraLayers);
   info.editsPhotos = true;
   info.nonDestructive = true;
+  info.skipLayerChecks = true;
   info.confirmCancel = true;
   info.showSaveAndClose = true;
   info.showSync = true;

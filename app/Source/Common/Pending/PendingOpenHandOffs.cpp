@@ -1,0 +1,25 @@
+// The recorded hand-offs of opening.
+#include "PendingOpenHandOffs.h"
+
+namespace {
+QStringList& Calls() {
+  static QStringList sCalls;
+  return sCalls;
+}
+}  // namespace
+
+void PendingOpenHandOffs::lightBrowserOpen(const QStringList& paths) {
+  Calls().append(QStringLiteral("light ") + paths.join(QLatin1Char('|')));
+}
+
+void PendingOpenHandOffs::installPresetPackages(const QList<QVQtPath>& packages, bool showResults) {
+  Calls().append(QStringLiteral("packages %1 %2").arg(packages.size()).arg(showResults ? 1 : 0));
+}
+
+void PendingOpenHandOffs::browseSetupExternalFolder(const QVQtPath& folder) {
+  Calls().append(QStringLiteral("external ") + folder.path());
+}
+
+QStringList PendingOpenHandOffs::calls() { return Calls(); }
+
+void PendingOpenHandOffs::clear() { Calls().clear(); }
