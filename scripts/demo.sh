@@ -133,7 +133,7 @@ done
 echo "  the Canon file's full-size preview, its bytes as stored: $out/raw/canon-full.jpg"
 
 echo "== A folder of photos: catalogued, previews made by the preview service, shown as a thumbnail grid"
-echo "   (the grid widgets on their own: the browse module that puts them in the window is not built yet)"
+echo "   (the grid widgets on their own, through the kit's tool)"
 photos="$out/photos"
 mkdir -p "$photos"
 # Twelve pictures made here (ImageMagick's plasma, fixed seeds), then the public sample files
@@ -171,6 +171,15 @@ echo "== The application starts: Vintrel under a private X server (nothing is up
 
 echo "== Main window: Vintrel's window, the stand-ins it started, its local server, its quit"
 "$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-main-window.sh" "$build" "$out"
+
+echo "== Vintrel browses the folder of photos: its browse module catalogues them and shows their thumbnails"
+"$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-browse.sh" "$build" "$out" "$photos"
+
+# On a desktop, with someone at the terminal: the same folder in Vintrel's window, left open.
+if [ -n "${DISPLAY:-}" ] && [ -t 0 ] && [ -t 1 ]; then
+  echo "== Vintrel on your display"
+  SHOW=1 sh "$(dirname "$0")/demo-browse.sh" "$build" "$out" "$photos"
+fi
 
 echo "== what the tour made is kept in $out:"
 ls -l "$out"
