@@ -218,9 +218,8 @@ TEST_F(ModelAdaptor, MissingVideoShowsTheVideoPicture) {
   const QString file = fRoot + "/clip.mp4";
   ASSERT_TRUE(QFile::copy(jpeg(1), file));
   QVExploreKey key;
-  if (QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key) != 0 ||
-      fAdaptor->getTypeByID(key) != kExploreItemVideo)
-    GTEST_SKIP() << "the catalogue does not take this file as a video";
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key), 0);
+  ASSERT_EQ(fAdaptor->getTypeByID(key), kExploreItemVideo) << "the catalogue takes the file as a video";
   ASSERT_TRUE(QFile::remove(file));
   fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
   EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureVideoUnavailable);
