@@ -18,7 +18,8 @@ start
 window=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 "$VINTREL" --plugin=com.tesquali.ktz.emptyplugin "$F" >"$T/second.out" 2>"$T/second.err" ||
   fail "the second start failed: $(cat "$T/second.err")"
-product=$(xdotool getwindowname "$window")
+# The product name: the title without the active module's suffix (" - Browse").
+product=$(xdotool getwindowname "$window" | sed 's/ - .*//')
 deadline=$(($(now_ms) + 60000))
 until xdotool getwindowname "$window" | grep -qF "Bär am See"; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the title never named the copy: $(xdotool getwindowname "$window")"
