@@ -21,22 +21,15 @@
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVQtPathFilter.h"
+#include "SpawnProgram.h"
 
 namespace browsetest {
 
-// Runs a program; true when it exits 0 (posix_spawn: the thread checker does not follow QProcess).
+// Runs a program; true when it exits 0.
 inline bool RunProgram(const QString& program, const QStringList& args) {
-  std::vector<QByteArray> bytes{QFile::encodeName(program)};
-  for (const QString& arg : args) bytes.push_back(arg.toUtf8());
-  std::vector<char*> argv;
-  for (QByteArray& b : bytes) argv.push_back(b.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::vector<std::string> words;
+  for (const QString& arg : args) words.push_back(arg.toStdString());
+  return zelktest::SpawnProgram(QFile::encodeName(program).toStdString(), words);
 }
 
 // The folder: p01.jpg ... p12.jpg (640 x 480 or 480 x 640, ratings 0-5, labels), raw/ with 4 raw

@@ -24,6 +24,7 @@
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVPreviewSvc.h"
+#include "SpawnProgram.h"
 
 namespace previewtest {
 
@@ -83,20 +84,11 @@ inline void SetRawEngineFiles() {
   for (CFURLRef url : urls) CFRelease(url);
 }
 
-// Runs a program; true when it exits 0. Through posix_spawn: ThreadSanitizer does not follow
-// the clone QProcess makes.
+// Runs a program; true when it exits 0.
 inline bool RunProgram(const QString& program, const QStringList& args) {
-  std::vector<QByteArray> bytes{QFile::encodeName(program)};
-  for (const QString& arg : args) bytes.push_back(arg.toUtf8());
-  std::vector<char*> argv;
-  for (QByteArray& b : bytes) argv.push_back(b.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::vector<std::string> words;
+  for (const QString& arg : args) words.push_back(arg.toStdString());
+  return zelktest::SpawnProgram(QFile::encodeName(program).toStdString(), words);
 }
 
 // The files the tests read, made once before the first test: the programs that make them are
