@@ -199,7 +199,10 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   HMFileListPersister& recentFiles() { return fRecentFiles; }
   HMFileListPersister& externalEditors() { return fExternalEditors; }
   HMFileListPersister& rootPathsWithSubfolderViewEnabled() { return fRootPaths; }
-  void recentFiles2(QList<QVExploreKey>& keys) const { keys = m_recentFiles2.get(); }
+  // The recent photos' keys. The list is kept in its stored form, which names the catalogue it
+  // came from: read before the catalogue opens (at launch) or written after it closes (at quit),
+  // its keys still name their photos once that catalogue is open.
+  void recentFiles2(QList<QVExploreKey>& keys) const { keys = bytesToKeyList(m_recentFiles2.get()); }
   void setRecentFiles2(const QList<QVExploreKey>& keys);
   void addRecentFile2(const QVExploreKey& key);
   HMDocEditOptions docEditOptions() const { return m_docEditOptions.get(); }
@@ -466,7 +469,7 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   HMCachedValue<QVQtPath> m_lastOpenedPath;
   HMCachedValue<QVQtPath> m_browseDiskCacheLocation;
   HMCachedValue<QVQtPath> m_defaultPhotoLocation;
-  HMCachedValue<QList<QVExploreKey>> m_recentFiles2;
+  HMCachedValue<QByteArray> m_recentFiles2;  // keyListToBytes form
   HMCachedValue<HMDocEditOptions> m_docEditOptions;
   HMCachedValue<QString> m_fillLayerPresetName;
   HMCachedValue<QColor> m_fillLayerColor{QColor(Qt::white)};

@@ -72,25 +72,33 @@ QByteArray HMSettings::keyListToBytes(const QList<QVExploreKey>& keys) {
 }
 
 void HMSettings::setRecentFiles2(const QList<QVExploreKey>& keys) {
-  m_recentFiles2.set({});
-  for (auto it = keys.crbegin(); it != keys.crend(); ++it) addRecentFile2(*it);
+  // Added from the last to the first: a repeated key keeps its later place.
+  QList<QVExploreKey> kept;
+  for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
+    if (!it->isValid() || kept.contains(*it)) continue;
+    if (kept.size() >= 9) kept.removeLast();
+    kept.prepend(*it);
+  }
+  m_recentFiles2.set(keyListToBytes(kept));
 }
 
 void HMSettings::addRecentFile2(const QVExploreKey& key) {
   if (!key.isValid()) return;
-  QList<QVExploreKey> keys = m_recentFiles2.get();
+  QList<QVExploreKey> keys = bytesToKeyList(m_recentFiles2.get());
   if (keys.contains(key)) return;
   if (keys.size() >= 9) keys.removeLast();
   keys.prepend(key);
-  m_recentFiles2.set(keys);
+  m_recentFiles2.set(keyListToBytes(keys));
 }
 
 void HMSettings::readRecentFiles2() {
-  if (fStore) m_recentFiles2.set(bytesToKeyList(fStore->value("RecentList2", QVariant()).toByteArray()));
+  if (!fStore) return;
+  const QByteArray bytes = fStore->value("RecentList2", QVariant()).toByteArray();
+  m_recentFiles2.set(bytes.left(kMaxKeyListBytes));
 }
 
 void HMSettings::writeRecentFiles2() {
-  if (fStore) fStore->setValue("RecentList2", keyListToBytes(m_recentFiles2.get()));
+  if (fStore) fStore->setValue("RecentList2", m_recentFiles2.get());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // letter-case rule, bookmarks from the store, the edit options record and the recent list.
 #include <QDataStream>
 #include <QIODevice>
+#include <QUuid>
 
 #include "SettingsTestSupport.h"
 
@@ -144,6 +145,41 @@ TEST_F(SettingsTest, RecentListsAndBookmarksFromTheStore) {
   settings.recentFiles2(keys);
   ASSERT_EQ(keys.size(), 9);
   EXPECT_EQ(keys.first(), QVExploreKey(2, 19));
+}
+
+// The settings are read at launch before the catalogue opens, and written while it is open or
+// after it has closed; the recent photos of one run still name their photos in the next.
+TEST_F(SettingsTest, RecentPhotosOutliveTheCatalogueOpeningAfterTheSettings) {
+  struct GuidRestore {
+    QUuid saved = QVExploreKey::catalogueGuid();
+    ~GuidRestore() { QVExploreKey::setCatalogueGuid(saved); }
+  } restore;
+  for (const bool closedBeforeSave : {false, true}) {
+    SCOPED_TRACE(closedBeforeSave ? "saved after the catalogue closed" : "saved while it is open");
+    const QUuid catalogue = QUuid::createUuid();
+    {
+      QVExploreKey::setCatalogueGuid(QUuid());
+      HMSettings settings;
+      settings.load();
+      settings.setRecentFiles2({});
+      QVExploreKey::setCatalogueGuid(catalogue);  // the catalogue opens
+      settings.addRecentFile2(QVExploreKey(1, 7));
+      settings.addRecentFile2(QVExploreKey(1, 8));
+      if (closedBeforeSave) QVExploreKey::setCatalogueGuid(QUuid());
+      ASSERT_EQ(settings.saveToDisk(), 0);
+    }
+    QVExploreKey::setCatalogueGuid(QUuid());
+    HMSettings next;
+    next.load();  // no catalogue open yet
+    QVExploreKey::setCatalogueGuid(catalogue);
+    QList<QVExploreKey> keys;
+    next.recentFiles2(keys);
+    EXPECT_EQ(keys, QList<QVExploreKey>({QVExploreKey(1, 8), QVExploreKey(1, 7)}));
+    // Another catalogue's keys name nothing there.
+    QVExploreKey::setCatalogueGuid(QUuid::createUuid());
+    next.recentFiles2(keys);
+    EXPECT_TRUE(keys.isEmpty());
+  }
 }
 
 TEST_F(SettingsTest, APathWithoutBookmarkKeepsTheStoredOne) {
