@@ -177,3 +177,23 @@ TEST_F(BackgroundProgressTest, SetTaskMgrTwiceKeepsOneReference) {
 }
 
 }  // namespace
+
+// The footer shows the list and its Cancel only while a job runs.
+TEST(BackgroundProgressList, ShowsNothingWithoutAJob) {
+  ZarvoBackgroundProgressWidget list;
+  auto* rows = list.findChild<QWidget*>("progressList");
+  auto* cancel = list.findChild<QPushButton*>("cancelButton");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_TRUE(rows->isHidden());
+  EXPECT_TRUE(cancel->isHidden());
+  list.addProgressItem("Export", true, 0, 0, 4);
+  EXPECT_FALSE(rows->isHidden());
+  EXPECT_FALSE(cancel->isHidden());
+  list.addProgressItem("Scan", false, 0, 0, 4);
+  list.removeProgressItem("Export");
+  EXPECT_FALSE(rows->isHidden()) << "a job still runs";
+  list.removeProgressItem("Scan");
+  EXPECT_TRUE(rows->isHidden());
+  EXPECT_TRUE(cancel->isHidden());
+}

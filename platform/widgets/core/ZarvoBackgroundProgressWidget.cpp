@@ -45,6 +45,9 @@ ZarvoBackgroundProgressWidget::ZarvoBackgroundProgressWidget(QWidget* parent)
   fList->setObjectName("progressList");
   fCancel->setObjectName("cancelButton");
   fList->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The list sits in the window's footer: it takes the footer's colours, not a white box.
+  fList->setFrameShape(QFrame::NoFrame);
+  fList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(fList);
@@ -124,4 +127,8 @@ ZarvoBackgroundProgressWidget::ProgressItem ZarvoBackgroundProgressWidget::progr
 void ZarvoBackgroundProgressWidget::updateCancel() {
   const QListWidgetItem* item = fList->currentItem();
   fCancel->setEnabled(item && item->data(kCancelable).toBool());
+  // Without a running job the footer shows nothing of the list.
+  const bool running = fList->count() > 0;
+  fList->setVisible(running);
+  fCancel->setVisible(running);
 }
