@@ -3,7 +3,8 @@
 # binary: app/tests/hostviews/host_views.
 foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share events geometry browsers bumpers menus
     takein openfiles titles save switchchecks printexport
-    commands handoffs)
+    commands handoffs
+    closedoc infonav navigator panes)
   if(TARGET app_${_folder}_tests)
     target_link_libraries(app_${_folder}_tests PRIVATE VintrelModuleTestSupport)
   endif()
