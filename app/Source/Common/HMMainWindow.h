@@ -35,6 +35,7 @@ class BRCommonMetadataController;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
+class HMNavigatorCtrlr;
 class HMOpenInfo;
 class HMShareJob;
 class QAction;
@@ -828,6 +829,16 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
  private:
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
+  // ---- navigator and info panes ----
+ public:
+  // The navigator pane's controller (null before the set-up made it).
+  HMNavigatorCtrlr* navigatorController() const { return mNavigatorCtrlr.get(); }
+
+ private:
+  // Makes the controller over mNavigatorPanes and the preview's view controllers; its code.
+  int initializeNavigator();
+  std::unique_ptr<HMNavigatorCtrlr> mNavigatorCtrlr;
+  // ---- end of navigator and info panes ----
   HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
   QString mBrowseTitleSuffix;          // the browse module's part of its title
   HMDocClosePlain mDocClosePlain;      // the close step doClose builds on
