@@ -1,0 +1,165 @@
+// The navigator controller in the window: the browse arrangements and leaving them, the tab of
+// a context, an invalid key that blanks the info tab, the clipping switch without a module,
+// the tabs of the edition, the expand states written for the next run, and the host's widgets.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QUndoCommand>
+
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMDocMgr.h"
+#include "HMMainWindow.h"
+#include "HMNavigator.h"
+#include "HMNavigatorCtrlr.h"
+#include "HMPluginMgr.h"
+#include "HMSettings.h"
+#include "HostWindowHarness.h"
+#include "KTZUndoStack.h"
+#include "QVExploreKey.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoHistoryView.h"
+#include "ZarvoInfoNavigator.h"
+#include "ZarvoLikeDislikeWidget.h"
+#include "ZarvoNavigatorLoupeControlsWidget.h"
+#include "ZarvoNavigatorLoupeHeader.h"
+#include "ZarvoNavigatorLoupePane.h"
+#include "ZarvoRatingWidget.h"
+
+namespace {
+
+using moduletest::HostWindowHarness;
+
+class NavigatorCtrlr : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The edition first: the settings object takes its store from it.
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    HMSettings* settings = HMSettings::sharedInstance();
+    settings->setNavigatorPaneExpanded(true);
+    settings->setDisplaySettingsExpanded(false);
+    for (int context : {1, 2, 3}) settings->setNavigatorModeType(context, context == 1 ? 4 : 1);
+    harness = std::make_unique<HostWindowHarness>();
+    ASSERT_TRUE(harness->started());
+    controller = harness->window()->navigatorController();
+    ASSERT_NE(controller, nullptr);
+    header = controller->pane()->header();
+  }
+
+  std::unique_ptr<HostWindowHarness> harness;
+  HMNavigatorCtrlr* controller = nullptr;
+  ZarvoNavigatorLoupeHeader* header = nullptr;
+};
+
+// The tabs hidden per arrangement: 1, 3, 4, 5, 6 as "1" shown, "0" hidden.
+QString Shown(ZarvoNavigatorLoupeHeader* header) {
+  QString shown;
+  for (int mode : {1, 3, 4, 5, 6}) shown += header->isTabHidden(mode) ? QLatin1Char('0') : QLatin1Char('1');
+  return shown;
+}
+
+// The browse grid shows the info tab alone and keeps the stored choice of the browse context;
+// the detail view offers navigator and histogram too; leaving browse shows navigator and
+// histogram and keeps history and snapshots hidden.
+TEST_F(NavigatorCtrlr, BrowseArrangements) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setNavigatorModeType(1, 1);
+  controller->setupInfoNavigatorBrowse(true);
+  EXPECT_EQ(Shown(header), "00100");
+  EXPECT_EQ(header->selectedTab(), HMNavigator::kModeInfo);
+  EXPECT_EQ(controller->navigator()->currentControl()->currentPage(), HMNavigator::kModeInfo);
+  EXPECT_EQ(settings->navigatorModeType(1), 1);
+  EXPECT_TRUE(controller->navigator()->isEnabled());
+
+  controller->setupInfoNavigatorBrowse(false);
+  EXPECT_EQ(Shown(header), "11100");
+  controller->deactivateInfoNavigatorBrowse();
+  EXPECT_EQ(Shown(header), "11100");
+  controller->setHistoryPaneButtonVisible(true);
+  controller->setSnapshotsPaneButtonVisible(true);
+  EXPECT_EQ(Shown(header), "11111");
+  controller->setupInfoNavigatorBrowse(true);
+  controller->deactivateInfoNavigatorBrowse();
+  EXPECT_EQ(Shown(header), "11100");
+}
+
+// Context 0 works the context out: with no module current it is 1, whose stored tab (4 at
+// first) is selected.
+TEST_F(NavigatorCtrlr, SelectNavigatorView) {
+  ASSERT_EQ(HMPluginMgr::sharedInstance()->curPlugin(), nullptr);
+  controller->selectNavigatorView(0);
+  EXPECT_EQ(header->selectedTab(), 4);
+  HMSettings::sharedInstance()->setNavigatorModeType(2, 5);
+  controller->selectNavigatorView(2);
+  EXPECT_EQ(header->selectedTab(), 5);
+  EXPECT_EQ(controller->navigator()->currentControl()->currentPage(), 5);
+}
+
+// An invalid key blanks the tab and hides the user widgets, even where the edition lets the
+// user change metadata there.
+TEST_F(NavigatorCtrlr, InvalidKeyBlanksTheInfoTab) {
+  ZarvoInfoNavigator* info = controller->navigator()->infoNavigator();
+  info->setFileName(QStringLiteral("old.jpg"));
+  info->showUserMetadataWidgets(true);
+  controller->loadInfoNavigator(QVExploreKey());
+  EXPECT_EQ(info->line("FileName"), "");
+  EXPECT_FALSE(info->userMetadataWidgetsShown());
+  EXPECT_NE(info->photoSettingsModel(), nullptr);
+  controller->showUserMetadataWidgets(true);
+  EXPECT_TRUE(info->userMetadataWidgetsShown());
+}
+
+// The clipping switch with no module current does nothing (no crash).
+TEST_F(NavigatorCtrlr, ClippingWithoutAModule) {
+  ASSERT_EQ(HMPluginMgr::sharedInstance()->curPlugin(), nullptr);
+  emit controller->navigator()->currentControl()->enableClippingMask(true);
+  SUCCEED();
+}
+
+// Enabling reaches the content and every tab; the history tab gets the module's undo stack and
+// reverts through it; the host hands out the info tab's widgets.
+TEST_F(NavigatorCtrlr, EnablingHistoryAndWidgets) {
+  controller->setNavigatorEnabled(true);
+  EXPECT_TRUE(controller->navigator()->isEnabled());
+  EXPECT_TRUE(header->tabButton(1)->isEnabled());
+  controller->setNavigatorEnabled(false);
+  EXPECT_FALSE(header->tabButton(6)->isEnabled());
+
+  KTZUndoStack stack;
+  stack.push(new QUndoCommand(QStringLiteral("one")));
+  stack.push(new QUndoCommand(QStringLiteral("two")));
+  controller->setUndoStack(&stack);
+  ZarvoHistoryView* history = controller->navigator()->currentControl()->historyView();
+  EXPECT_EQ(history->stack(), &stack);
+  emit controller->navigator()->currentControl()->historyRevertSelected();
+  EXPECT_EQ(stack.index(), 0);
+  controller->setUndoStack(nullptr);
+  EXPECT_EQ(history->stack(), nullptr);
+
+  KTZHost* host = harness->window();
+  ZarvoInfoNavigator* info = controller->navigator()->infoNavigator();
+  EXPECT_EQ(host->ratingWidget(), static_cast<QWidget*>(info->ratingWidget()));
+  EXPECT_EQ(host->likeDislikeWidget(), static_cast<QWidget*>(info->likeDislikeWidget()));
+  EXPECT_EQ(host->colorButton(), static_cast<QWidget*>(info->colorButton()));
+  EXPECT_EQ(host->navigatorCtrlr(), static_cast<KTZNavigatorCtrlr*>(controller));
+}
+
+// Collapsing the pane writes "NavigatorPaneExpanded" at once and "ShowNavigatorPane" with the
+// settings; both are what the next run reads.
+TEST_F(NavigatorCtrlr, CollapsingIsStored) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  controller->toggleNavigatorPane();
+  EXPECT_FALSE(controller->navigator()->isExpanded());
+  EXPECT_FALSE(settings->isNavigatorPaneExpanded());
+  EXPECT_FALSE(settings->showNavigatorPane());
+  settings->writeSettings();
+  // A second window reads the stored state.
+  HostWindowHarness again;
+  ASSERT_TRUE(again.started());
+  EXPECT_FALSE(again.window()->navigatorController()->navigator()->isExpanded());
+  again.window()->navigatorController()->toggleNavigatorPane();
+  EXPECT_TRUE(settings->isNavigatorPaneExpanded());
+  EXPECT_TRUE(settings->showNavigatorPane());
+}
+
+}  // namespace
