@@ -162,4 +162,27 @@ TEST_F(NavigatorCtrlr, CollapsingIsStored) {
   EXPECT_TRUE(settings->showNavigatorPane());
 }
 
+// The tab chosen per context and the expand states are in the store when the window goes: a
+// second process reads them.
+TEST_F(NavigatorCtrlr, StoredForTheNextRun) {
+  ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDBrowse));
+  header->selectTab(HMNavigator::kModeHistogram);
+  ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDProcess));
+  header->selectTab(HMNavigator::kModeHistory);
+  controller->navigator()->infoNavigator()->setExpanded(true);
+  controller->toggleNavigatorPane();
+  HMSettings::sharedInstance()->writeSettings();
+  HMSettings::sharedInstance()->syncStore();
+  harness.reset();
+  QProcess tool;
+  tool.start(QString::fromUtf8(ZELK_QVSETTINGS),
+             {"get", "NavigatorModeType", "ProcessNavigatorModeType", "ProcessPhotoshopModeType",
+              "NavigatorPaneExpanded", "ShowNavigatorPane", "DisplaySettingsExpanded"});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  // The host-run context keeps the first run's navigator tab.
+  EXPECT_EQ(lines, (QStringList{"3", "5", "1", "false", "false", "true"}));
+}
+
 }  // namespace

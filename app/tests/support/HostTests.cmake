@@ -26,3 +26,8 @@ endif()
 if(TARGET app_hmtoolbox_tests)
   target_link_libraries(app_hmtoolbox_tests PRIVATE Qt6::Network)
 endif()
+# The navigator tests read the stored tabs back through a second process.
+if(TARGET app_navigator_tests)
+  add_dependencies(app_navigator_tests qvsettings)
+  target_compile_definitions(app_navigator_tests PRIVATE ZELK_QVSETTINGS="$<TARGET_FILE:qvsettings>")
+endif()
