@@ -3,7 +3,10 @@
 // the tabs of the edition, the expand states written for the next run, and the host's widgets.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QUndoCommand>
 
 #include "HMConstants.h"
@@ -171,10 +174,20 @@ TEST_F(NavigatorCtrlr, StoredForTheNextRun) {
   header->selectTab(HMNavigator::kModeHistory);
   controller->navigator()->infoNavigator()->setExpanded(true);
   controller->toggleNavigatorPane();
-  HMSettings::sharedInstance()->writeSettings();
-  HMSettings::sharedInstance()->syncStore();
+  // The settings object keeps the store of the process's first home (each test has its own):
+  // the second process is pointed at that home.
+  HMSettings* settings = HMSettings::sharedInstance();
+  const QFileInfo file(settings->store()->fileName());
+  QDir().mkpath(file.absolutePath());
+  settings->writeSettings();
+  settings->syncStore();
   harness.reset();
+  QDir home = file.absoluteDir();
+  ASSERT_TRUE(home.cdUp() && home.cdUp());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("ZELK_HOME"), home.absolutePath());
   QProcess tool;
+  tool.setProcessEnvironment(environment);
   tool.start(QString::fromUtf8(ZELK_QVSETTINGS),
              {"get", "NavigatorModeType", "ProcessNavigatorModeType", "ProcessPhotoshopModeType",
               "NavigatorPaneExpanded", "ShowNavigatorPane", "DisplaySettingsExpanded"});
