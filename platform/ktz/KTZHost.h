@@ -19,6 +19,7 @@
 #include "KTZTypes.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
+#include "QVExploreKey.h"
 #include "QVImageRecordTypes.h"
 #include "ZarvoGroupButtonsWidget.h"
 
@@ -34,11 +35,11 @@ class QAbstractButton;
 class QMenu;
 class QObject;
 class QVBackgroundTaskMgr;
+class QVCoreStackDocCtrlr;
 class QVCoreStackPresetSettingModel;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
-class QVExploreKey;
 class QVQtPath;
 class QWidget;
 class ZarvoBackgroundProgressWidget;
@@ -123,10 +124,17 @@ using KTZToolList = QList<std::pair<ZarvoToolButton*, ZarvoToolOptionsBar*>>;
 
 class KTZHost {
  public:
-  // One document to export and the preset to export it with.
+  // One document to export: its catalogue key (invalid for a document not catalogued), the
+  // module's edit stack of it, the open image document, and settings to export it with filed
+  // under a key. None of the pointers is owned.
   struct ExportEntry {
-    KTZDoc* doc = nullptr;
-    QString presetName;
+    ExportEntry() = default;
+    ExportEntry(const QVExploreKey& key, QVCoreStackDocCtrlr* stackDocCtrlr) : key(key), stackDocCtrlr(stackDocCtrlr) {}
+    QVExploreKey key;
+    QVCoreStackDocCtrlr* stackDocCtrlr = nullptr;
+    __QVDoc* nativeDoc = nullptr;
+    const __CFData* settingsData = nullptr;
+    QString settingsKey;
   };
 
   virtual ~KTZHost() = default;
@@ -434,8 +442,9 @@ class KTZHost {
   virtual int closeDoc(KTZDoc* doc) = 0;
   // Quick export.
   virtual int quickExportActiveContent(const __CFData* preset) = 0;
-  // Exports documents.
-  virtual int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool background, bool askForFolder) = 0;
+  // Exports documents through the export dialog: copies of their edit stacks (copied with
+  // copyStack), in the background when allowed.
+  virtual int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool copyStack, bool background) = 0;
   // Prints.
   virtual void printActiveContent() = 0;
   // Feature use.

@@ -36,6 +36,7 @@ class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
 class HMNavigatorCtrlr;
+class QVPrintController;
 class HMOpenInfo;
 class HMShareJob;
 class QAction;
@@ -363,7 +364,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
               QVDensityUnits units, double horizontalDensity, double verticalDensity, KTZDoc*& outDoc) override;
   int closeDoc(KTZDoc* doc) override;
   int quickExportActiveContent(const __CFData* preset) override;
-  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool background, bool askForFolder) override;
+  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool copyStack, bool background) override;
   void printActiveContent() override;
   void trackFeature(const __CFString* feature) override;
   void trackFeatureOncePerRun(const __CFString* feature) override;
@@ -829,6 +830,14 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
  private:
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
+  // ---- print and export of the active content ----
+ public:
+  // The print controller, made on the first print request (null before).
+  QVPrintController* printController() const { return mPrintController; }
+
+ private:
+  QVPrintController* mPrintController = nullptr;  // a child of the window
+  // ---- end of print and export of the active content ----
   // ---- navigator and info panes ----
  public:
   // The navigator pane's controller (null before the set-up made it).

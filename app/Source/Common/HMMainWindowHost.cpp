@@ -58,8 +58,6 @@ int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int
   return 1025;
 }
 int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
-int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
-void HMMainWindow::printActiveContent() {}
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }
 QWidget* HMMainWindow::filterWidget() { return ui->browseFilter; }
