@@ -17,6 +17,7 @@
 #include "QVMetaData.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
+#include "QVQtDateUtils.h"
 #include "QVQtPathFilter.h"
 #include "ZarvoInfoNavigator.h"
 
@@ -49,15 +50,12 @@ void InfoLogValue(bool log, const char* label, const QString& value) {
 QDateTime InfoCaptureDate(QVMetaDataRef metadata, bool offsetRule) {
   QVDateRef date = QVMetaDataGetDateTimeCopy(metadata);
   if (!date) return QDateTime();
-  QVDateComponents parts{};
-  QVDateGetComponents(date, &parts);
+  QDateTime dateTime = QVQtDateUtils::createQDateTimeFromQVDateRef(date);
   QVDateRelease(date);
-  const QDate day(parts.year, parts.month, parts.day);
-  const QTime time(parts.hour, parts.minute, parts.second, 0);
   int32_t offset = 0;
   if (offsetRule && QVMetaDataGetDateTimeOffset(metadata, &offset))
-    return QDateTime(day, time, QTimeZone(offset));
-  return QDateTime(day, time);
+    dateTime = QDateTime(dateTime.date(), dateTime.time(), QTimeZone(offset));
+  return dateTime;
 }
 
 // The shown name: a factory extra's translated name, else the given one.
@@ -196,9 +194,7 @@ void HMInfoNavigator::setInfoNavigator(const InfoNavigatorData& data, ZarvoInfoN
   if (!data.focalLength.isEmpty() || !data.lens.isEmpty())
     lens = data.lens.isEmpty() ? data.focalLength : QStringLiteral("%1 (%2)").arg(data.focalLength, data.lens);
   widget->setFocalLengthAndLens(lens);
-  widget->setCaptureDateTime(data.captureDateTime.isNull()
-                                 ? QString()
-                                 : QLocale().toString(data.captureDateTime, QLocale::ShortFormat));
+  widget->setCaptureDateTime(QVQtDateUtils::toLocaleDateTimeStringMedium(data.captureDateTime));
   if (data.hasCloudStatus) widget->setCloudStatus(data.cloudStatus);
   widget->setISO(data.iso);
   widget->setShutterSpeed(data.shutterSpeed);

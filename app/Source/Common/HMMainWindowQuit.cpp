@@ -3,7 +3,6 @@
 // application is about to quit.
 #include <QCloseEvent>
 #include <QKeySequence>
-#include <QLocale>
 #include <QPushButton>
 
 #include "HMBatchMgr.h"
@@ -25,6 +24,7 @@
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
+#include "QVQtLocale.h"
 #include "QVShortcutManager.h"
 #include "ZarvoMessageBox.h"
 
@@ -84,8 +84,7 @@ QMessageBox::StandardButton HMMainWindow::verifyWithUserDialog() {
   if (QAbstractButton* discard = box.button(QMessageBox::Discard)) {
     discard->setText(tr("Don't Save"));
     // German has its own word for "don't": the shortcut follows it.
-    const bool german = QLocale().language() == QLocale::German;
-    discard->setShortcut(QKeySequence(Qt::CTRL | (german ? Qt::Key_N : Qt::Key_D)));
+    discard->setShortcut(QKeySequence(Qt::CTRL | (QVQtLocale::isGermanLanguage() ? Qt::Key_N : Qt::Key_D)));
   }
   bringToFront();
   return QMessageBox::StandardButton(box.exec());

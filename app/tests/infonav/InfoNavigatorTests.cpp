@@ -10,6 +10,7 @@
 #include "HMHostConfig.h"
 #include "HMInfoNavigator.h"
 #include "QVColorProfile.h"
+#include "QVDate.h"
 #include "QVDoc.h"
 #include "QVMetaData.h"
 #include "QVQtCF.h"
@@ -160,6 +161,19 @@ TEST_F(InfoNav, OpenDocumentNotYetSaved) {
   const QVQtCF::Ref<CFStringRef> model(QVQtCF::createString(QStringLiteral("Canon EOS R5")));
   QVMetaDataSetMake(metadata, make.get());
   QVMetaDataSetModel(metadata, model.get());
+  // Taken at 07:08:09 two hours east of UTC: the wall clock shown is the camera's.
+  QVDateComponents parts{};
+  parts.year = 2024;
+  parts.month = 5;
+  parts.day = 6;
+  parts.hour = 7;
+  parts.minute = 8;
+  parts.second = 9;
+  QVDateRef date = nullptr;
+  ASSERT_EQ(QVDateCreate(&parts, &date), 0);
+  QVMetaDataSetDateTime(metadata, date);
+  QVDateRelease(date);
+  QVMetaDataSetDateTimeOffset(metadata, 7200);
   ZarvoInfoNavigator widget;
   QTemporaryDir folder;
   HMInfoNavigator::loadInfoNavigator(QVQtPath(folder.filePath("Untitled-1.psd")), doc, nullptr, &widget, false);
@@ -167,6 +181,7 @@ TEST_F(InfoNav, OpenDocumentNotYetSaved) {
   EXPECT_EQ(widget.line("FileType"), "PSD");
   EXPECT_EQ(widget.line("CameraMakeModel"), "Canon EOS R5");
   EXPECT_EQ(widget.line("Dimensions"), "40 x 30");
+  EXPECT_EQ(widget.line("CaptureDateTime"), "6 May 2024 07:08:09");
   EXPECT_TRUE(widget.line("FileSize").endsWith(QStringLiteral(" bytes (8-bit)"))) << widget.line("FileSize").toStdString();
   _QVSize size{};
   ASSERT_TRUE(QVMetaDataGetDimensions(metadata, &size));
