@@ -3,6 +3,8 @@
 // non-destructive module that keeps the work by being left, and which document comes next.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +235,24 @@ TEST_F(CloseDoc, NextDocumentHasATab) {
   // Without a current document, or with one that has no tab, nothing is closed.
   harness.window()->DoClose();
   EXPECT_EQ(docs->count(), 1);
+}
+
+// Closing the window asks about each changed document; Cancel keeps the window and the document
+// open and changed, the closing flag down again.
+TEST_F(CloseDoc, WindowCloseAsksAndCancelKeepsEverything) {
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  HMDoc* doc = Open(QStringLiteral("a.jpg"));
+  ASSERT_NE(doc, nullptr);
+  const QByteArray before = Bytes(folder.filePath("a.jpg"));
+  answers = {QStringLiteral("Cancel")};
+  QCloseEvent event;
+  QCoreApplication::sendEvent(harness.window(), &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_FALSE(harness.window()->isClosing());
+  EXPECT_EQ(Titles(), QStringList{HMHostConfig::sharedInstance()->productName()});
+  EXPECT_EQ(HMDocMgr::sharedInstance()->current(), doc);
+  EXPECT_TRUE(doc->dirty());
+  EXPECT_EQ(Bytes(folder.filePath("a.jpg")), before);
 }
 
 }  // namespace
