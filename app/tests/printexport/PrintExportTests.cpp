@@ -16,7 +16,9 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMOpenInfo.h"
+#include "HMBuiltInModules.h"
 #include "HostWindowHarness.h"
+#include "PlaceholderModules.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVDoc.h"
 #include "QVPrintController.h"
@@ -113,6 +115,28 @@ TEST_F(PrintExport, PrintByModule) {
   request.setActionNoUI(1);
   ASSERT_EQ(HMDocMgr::sharedInstance()->loadDocs(request), 1);
   printIn(HMConstants::kQVKTZPluginIDResize);
+}
+
+// A module that prints nothing (the watermark module here) still leaves the controller made.
+TEST(PrintOtherModule, NothingPrintedControllerKept) {
+  moduletest::PlaceholderModule watermark(moduletest::WatermarkDescription());
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Watermark, [&] { return &watermark; });
+  {
+    moduletest::HostWindowHarness harness;
+    ASSERT_TRUE(harness.started());
+    QList<ZarvoMessageBoxRecord> boxes;
+    ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& record) {
+      boxes.append(record);
+      return QStringLiteral("OK");
+    });
+    ASSERT_TRUE(harness.activate(watermark.id()));
+    harness.window()->printActiveContent();
+    ASSERT_NE(harness.window()->printController(), nullptr);
+    EXPECT_EQ(harness.window()->printController()->printRequests(), 0);
+    EXPECT_TRUE(boxes.isEmpty());
+    ZarvoMessageBox::setResponder({});
+  }
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Watermark, {});
 }
 
 class ExportDocs : public PrintExport {
