@@ -19,6 +19,7 @@
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "KTZUndoStack.h"
+#include "QVCoreViewController.h"
 #include "QVExploreKey.h"
 #include "ZarvoColorButton.h"
 #include "ZarvoHistoryView.h"
@@ -73,6 +74,9 @@ TEST_F(NavigatorCtrlr, BrowseArrangements) {
   EXPECT_EQ(controller->navigator()->currentControl()->currentPage(), HMNavigator::kModeInfo);
   EXPECT_EQ(settings->navigatorModeType(1), 1);
   EXPECT_TRUE(controller->navigator()->isEnabled());
+  // The navigator draws for the screen the window is on.
+  ASSERT_NE(harness->window()->coreViewControllerNav(), nullptr);
+  EXPECT_FALSE(harness->window()->coreViewControllerNav()->displayProfileName().isEmpty());
 
   controller->setupInfoNavigatorBrowse(false);
   EXPECT_EQ(Shown(header), "11100");
