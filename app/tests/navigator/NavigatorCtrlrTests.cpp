@@ -16,11 +16,15 @@
 #include "HMNavigator.h"
 #include "HMNavigatorCtrlr.h"
 #include "HMPluginMgr.h"
+#include "HMProxyMgr.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "KTZUndoStack.h"
 #include "QVCoreViewController.h"
+#include "QVDoc.h"
 #include "QVExploreKey.h"
+#include "QVMetaData.h"
+#include "QVQtPath.h"
 #include "ZarvoColorButton.h"
 #include "ZarvoHistoryView.h"
 #include "ZarvoInfoNavigator.h"
@@ -200,6 +204,38 @@ TEST_F(NavigatorCtrlr, StoredForTheNextRun) {
   const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   // The host-run context keeps the first run's navigator tab.
   EXPECT_EQ(lines, (QStringList{"3", "5", "1", "false", "false", "true"}));
+}
+
+// With a host plug-in run under way, context 0 is the host run's.
+TEST_F(NavigatorCtrlr, HostRunContext) {
+  HMSettings::sharedInstance()->setNavigatorModeType(3, 3);
+  HMProxyMgr::sRunning = true;
+  controller->selectNavigatorView(0);
+  HMProxyMgr::sRunning = false;
+  EXPECT_EQ(header->selectedTab(), 3);
+}
+
+// An edition without user snapshots and without metadata changes from the info tab: no snapshots
+// tab, and the user widgets hidden by the tab's selection and by the document loader.
+TEST(NavigatorEdition, WithoutSnapshotsOrUserMetadata) {
+  HostWindowHarness harness(2);
+  ASSERT_TRUE(harness.started());
+  ASSERT_FALSE(HMHostConfig::sharedInstance()->supportsUserSnapshot());
+  HMNavigatorCtrlr* controller = harness.window()->navigatorController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->pane()->header()->isTabHidden(HMNavigator::kModeSnapshots));
+  ZarvoInfoNavigator* info = controller->navigator()->infoNavigator();
+  info->showUserMetadataWidgets(true);
+  controller->selectNavigatorView(1);
+  EXPECT_FALSE(info->userMetadataWidgetsShown());
+  info->showUserMetadataWidgets(true);
+  QVDocRef doc = QVDocCreateWithParams(_QVRect{0, 0, 8, 8}, 2, 8, 3, 1, 72, 72);
+  QVMetaDataRef metadata = QVMetaDataCreate();
+  QVDocSetMetaData(doc, metadata);
+  QVMetaDataRelease(metadata);
+  controller->loadInfoNavigator(QVQtPath(), doc, nullptr);
+  EXPECT_FALSE(info->userMetadataWidgetsShown());
+  QVDocRelease(doc);
 }
 
 }  // namespace
