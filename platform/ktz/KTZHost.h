@@ -19,19 +19,24 @@
 #include "KTZTypes.h"
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
+#include "QVExploreKey.h"
 #include "QVImageRecordTypes.h"
 #include "ZarvoGroupButtonsWidget.h"
 
 class IQVPreferences;
+class IUserSnapshotCtrlr;
 class KTZAssetMgr;
 class KTZBrowseServices;
 class KTZCursorChanger;
 class KTZFilmstrip;
 class KTZPresetBrowser;
+class KTZUndoStack;
 class QAbstractButton;
 class QMenu;
 class QObject;
 class QVBackgroundTaskMgr;
+class QVCoreStackDocCtrlr;
+class QVCoreStackPresetSettingModel;
 class QVCoreView;
 class QVCoreViewController;
 class QVCoreViewControllerNav;
@@ -40,10 +45,13 @@ class QWidget;
 class ZarvoBackgroundProgressWidget;
 class ZarvoBrowserTheme;
 class ZarvoButton;
+class ZarvoColorButton;
+class ZarvoLikeDislikeWidget;
 class ZarvoCheckBox;
 class ZarvoPaneBase;
 class ZarvoPaneControlsWidget;
 class ZarvoPanes;
+class ZarvoRatingWidget;
 class ZarvoSmallBigSliderWidget;
 class ZarvoSortComboBox;
 class ZarvoStackedWidget;
@@ -81,12 +89,34 @@ class KTZFilmstrip : public CBaseCore {
   virtual void setDisplayProfile(const QString& profile) = 0;
 };
 
-// The navigator pane's controller as modules see it.
+// The navigator pane's controller as modules see it, in the interface's order. A navigator
+// context: 0 the pane works it out, 1 other, 2 the editing module, 3 a host plug-in run.
 class KTZNavigatorCtrlr {
  public:
   virtual ~KTZNavigatorCtrlr() = default;
-  // Selects a navigator context; 0 is the first.
+  // The info tab for an open document (its path and settings model, or none), and for a
+  // catalogued photo (an invalid key blanks it).
+  virtual void loadInfoNavigator(const QVQtPath&, __QVDoc*, QVCoreStackPresetSettingModel*) {}
+  virtual void loadInfoNavigator(const QVExploreKey&) {}
+  virtual void toggleNavigatorPane() {}
+  virtual void setNavigatorZoomButtonsEnabled(bool) {}
+  virtual void setHistoryPaneEnabled(bool) {}
+  virtual void setHistoryPaneButtonVisible(bool) {}
+  virtual void setSnapshotsPaneEnabled(bool) {}
+  virtual void setSnapshotsPaneButtonVisible(bool) {}
+  virtual void setDisplaySettingsHidden(bool) {}
+  virtual void setUndoStack(KTZUndoStack*) {}
+  virtual void setNavigatorEnabled(bool) {}
+  // Selects the tab stored for a navigator context.
   virtual void selectNavigatorView(int context) = 0;
+  virtual void setupInfoNavigatorBrowse(bool) {}
+  virtual void deactivateInfoNavigatorBrowse() {}
+  // The info tab's user-metadata widgets; none before the pane exists.
+  virtual ZarvoRatingWidget* ratingWidget() { return nullptr; }
+  virtual ZarvoLikeDislikeWidget* likeDislikeWidget() { return nullptr; }
+  virtual ZarvoColorButton* colorButton() { return nullptr; }
+  virtual void showUserMetadataWidgets(bool) {}
+  virtual void setUserSnapshotCtrlr(IUserSnapshotCtrlr*) {}
 };
 
 // The tools a module puts into a tool well: each button with its options bar.
@@ -94,10 +124,17 @@ using KTZToolList = QList<std::pair<ZarvoToolButton*, ZarvoToolOptionsBar*>>;
 
 class KTZHost {
  public:
-  // One document to export and the preset to export it with.
+  // One document to export: its catalogue key (invalid for a document not catalogued), the
+  // module's edit stack of it, the open image document, and settings to export it with filed
+  // under a key. None of the pointers is owned.
   struct ExportEntry {
-    KTZDoc* doc = nullptr;
-    QString presetName;
+    ExportEntry() = default;
+    ExportEntry(const QVExploreKey& key, QVCoreStackDocCtrlr* stackDocCtrlr) : key(key), stackDocCtrlr(stackDocCtrlr) {}
+    QVExploreKey key;
+    QVCoreStackDocCtrlr* stackDocCtrlr = nullptr;
+    __QVDoc* nativeDoc = nullptr;
+    const __CFData* settingsData = nullptr;
+    QString settingsKey;
   };
 
   virtual ~KTZHost() = default;
@@ -405,8 +442,9 @@ class KTZHost {
   virtual int closeDoc(KTZDoc* doc) = 0;
   // Quick export.
   virtual int quickExportActiveContent(const __CFData* preset) = 0;
-  // Exports documents.
-  virtual int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool background, bool askForFolder) = 0;
+  // Exports documents through the export dialog: copies of their edit stacks (copied with
+  // copyStack), in the background when allowed.
+  virtual int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool copyStack, bool background) = 0;
   // Prints.
   virtual void printActiveContent() = 0;
   // Feature use.

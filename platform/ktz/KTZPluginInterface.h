@@ -65,4 +65,6 @@ class KTZPluginInterface {
   virtual void pastePhotoSettingsFromPrevious() {}
   // Sets the enabled state of each menu item of the map (by menu item id) the module knows.
   virtual void menuItemEnabledState(KTZMenuItemStateMap& items) { (void)items; }
+  // Shows or hides the module's clipping view (the navigator's clipping switch).
+  virtual void showClippingView(bool show) { (void)show; }
 };

@@ -63,7 +63,10 @@ HMSaveInfo HMDocMgr::createSaveInfo(HMDoc* doc) {
 
 int HMDocMgr::save(HMDoc* doc) {
   HMSaveInfo info = createSaveInfo(doc);
-  return closeHandler()->doSave(doc, info);
+  const int err = closeHandler()->doSave(doc, info);
+  // A save dialog the user cancelled wrote nothing: callers that close after saving must stop.
+  if (err == 0 && info.cancelled) return 1007;
+  return err;
 }
 
 int HMDocMgr::saveAs(HMDoc* doc, QVNDPresetWrapper* preset, bool saveAsOption, bool secondOption) {

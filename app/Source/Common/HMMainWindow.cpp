@@ -2,6 +2,7 @@
 // controllers and the connections that give them life. No service is started here.
 #include "HMDocMgr.h"
 #include "HMMainWindow.h"
+#include "HMNavigatorCtrlr.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -35,6 +35,8 @@ class BRCommonMetadataController;
 class BRSecondaryWindowController;
 class HMDevivIzuvaraControlCenter;
 class HMDoc;
+class HMNavigatorCtrlr;
+class QVPrintController;
 class HMOpenInfo;
 class HMShareJob;
 class QAction;
@@ -362,7 +364,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
               QVDensityUnits units, double horizontalDensity, double verticalDensity, KTZDoc*& outDoc) override;
   int closeDoc(KTZDoc* doc) override;
   int quickExportActiveContent(const __CFData* preset) override;
-  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool background, bool askForFolder) override;
+  int exportDocs(const std::vector<KTZHost::ExportEntry>& entries, bool copyStack, bool background) override;
   void printActiveContent() override;
   void trackFeature(const __CFString* feature) override;
   void trackFeatureOncePerRun(const __CFString* feature) override;
@@ -828,6 +830,24 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
  private:
   std::unique_ptr<HMToolbox> mToolbox;
   // ---- end of application commands ----
+  // ---- print and export of the active content ----
+ public:
+  // The print controller, made on the first print request (null before).
+  QVPrintController* printController() const { return mPrintController; }
+
+ private:
+  QVPrintController* mPrintController = nullptr;  // a child of the window
+  // ---- end of print and export of the active content ----
+  // ---- navigator and info panes ----
+ public:
+  // The navigator pane's controller (null before the set-up made it).
+  HMNavigatorCtrlr* navigatorController() const { return mNavigatorCtrlr.get(); }
+
+ private:
+  // Makes the controller over mNavigatorPanes and the preview's view controllers; its code.
+  int initializeNavigator();
+  std::unique_ptr<HMNavigatorCtrlr> mNavigatorCtrlr;
+  // ---- end of navigator and info panes ----
   HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
   QString mBrowseTitleSuffix;          // the browse module's part of its title
   HMDocClosePlain mDocClosePlain;      // the close step doClose builds on

@@ -12,6 +12,7 @@
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMNavigatorCtrlr.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMToolManager.h"
@@ -161,11 +162,12 @@ void HMMainWindow::OnTargetDocChanged(HMDoc* doc) {
   // 3. Only once the modules run with this window as their host: before that (the set-up runs
   // this step first) the manager has no buttons here, and may still hold an earlier window's.
   if (IsModulesHost()) manager->setPluginsEnabled(true, -1);
-  // 4-5. The navigator (its controller comes with the navigator pane) and the document's preview
-  // context and tools.
+  // 4-5. The navigator, and the document's preview context, tools and navigator tab.
+  if (mNavigatorCtrlr) mNavigatorCtrlr->setNavigatorEnabled(doc != nullptr);
   if (doc) {
     doc->setCurrent();
     if (HMToolManager* tools = doc->toolManager()) tools->ResetAllTools();
+    if (mNavigatorCtrlr) mNavigatorCtrlr->selectNavigatorView(0);
   }
   // 6.
   ui->mDualModeToolButton->setEnabled(HMApplication::launchedFromHost() == 0 && !manager->editSingleImage());

@@ -34,9 +34,6 @@ QWidget* HMMainWindow::rightWidgetResize() { return ui->mRightWidgetResize; }
 ZarvoViewModeWidget* HMMainWindow::viewModeWidget() const { return ui->mViewModeWidget; }
 ZarvoSmallBigSliderWidget* HMMainWindow::smallBigSliderWidget() const { return ui->mSmallBigSliderBrowseAndNDE; }
 ZarvoSortComboBox* HMMainWindow::sortComboBox() const { return ui->mSortComboBox; }
-QWidget* HMMainWindow::ratingWidget() const { return nullptr; }
-QWidget* HMMainWindow::likeDislikeWidget() const { return nullptr; }
-QWidget* HMMainWindow::colorButton() const { return nullptr; }
 ZarvoCheckBox* HMMainWindow::compareViewLockPanZoomCheckBox() const { return ui->mCompareViewLockPanZoomCheckbox; }
 ZarvoButton* HMMainWindow::compareViewSyncButton() const { return ui->mCompareViewSyncButton; }
 ZarvoBackgroundProgressWidget* HMMainWindow::backgroundProgressWidget() const {
@@ -61,12 +58,9 @@ int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int
   return 1025;
 }
 int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
-int HMMainWindow::exportDocs(const std::vector<KTZHost::ExportEntry>&, bool, bool) { return 1025; }
-void HMMainWindow::printActiveContent() {}
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }
 QWidget* HMMainWindow::filterWidget() { return ui->browseFilter; }
-KTZNavigatorCtrlr* HMMainWindow::navigatorCtrlr() { return nullptr; }
 ZarvoSmallBigSliderWidget* HMMainWindow::smoothZoomSliderWidget() const { return ui->mSmoothZoomSlider; }
 
 QVCoreView* HMMainWindow::preview2() { return ui->mPreviewNew; }

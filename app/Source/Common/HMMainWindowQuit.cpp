@@ -6,46 +6,103 @@
 #include <QPushButton>
 
 #include "HMBatchMgr.h"
+#include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMMainWindowVolumeChangeListener.h"
+#include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
 #include "HMSettings.h"
 #include "HMShutdownCmd.h"
 #include "HMToolbox.h"
+#include "KTZPluginInfo.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
+#include "QVQtLocale.h"
 #include "QVShortcutManager.h"
 #include "ZarvoMessageBox.h"
 
 bool HMMainWindow::verifyWithUser2(bool noAsk, bool forceAsk) {
-  (void)noAsk;
-  (void)forceAsk;
-  // Without a current document there is nothing to settle.
-  if (!HMDocMgr::sharedInstance()->current()) return true;
+  HMDocMgr* docs = HMDocMgr::sharedInstance();
+  HMPluginMgr* modules = HMPluginMgr::sharedInstance();
+  HMDoc* doc = docs->current();
+  HMPlugin* module = modules->curPlugin();
+  // 1. Nothing to settle without a document or a module.
+  if (!doc || !module) return true;
+  const KTZPluginInfo& info = module->info();
+  const bool nonDestructive = info.nonDestructive;
+  const bool browser = info.isBrowser;
+  if (doc->dirty() || nonDestructive) {
+    // 2.1 The question: always for a host's document, in a destructive module, or when forced;
+    // a non-destructive module keeps the user's work by being left with its own done mode.
+    if (!noAsk && (doc->sourceKind == 2 || !nonDestructive || forceAsk)) {
+      const QMessageBox::StandardButton answer = verifyWithUserDialog();
+      if (answer == QMessageBox::Discard) {
+        if (!browser) modules->exitPlugin2(kKTZExitModeCancel, kSwitchPluginModeUser, false);
+        if (docs->current() == doc) DoClose();
+        return true;
+      }
+      if (answer != QMessageBox::Save) return false;
+    }
+    // 2.2 Leaving the module (a browser stays; its mode counts as done).
+    KTZExitMode mode = kKTZExitModeApply;
+    if (!browser) {
+      mode = nonDestructive ? kKTZExitModeNonDestructive : kKTZExitModeApply;
+      modules->exitPlugin2(mode, kSwitchPluginModeUser, false);
+    }
+    // 2.3 Leaving made another document current (or closed this one): done.
+    if (docs->current() != doc) return true;
+    // 2.4 The save; any failure or the user's cancel keeps the document open with its work.
+    if (mode == kKTZExitModeApply || doc->homePluginID == HMConstants::kQVKTZPluginIDDovraLayers) {
+      if (docs->save(doc) != 0) return false;
+    }
+    DoClose();
+    return true;
+  }
+  // 3. No changes in a destructive module.
+  if (!browser && info.editsPhotos) modules->exitPlugin2(kKTZExitModeCancel, kSwitchPluginModeUser, false);
+  if (docs->current() == doc) DoClose();
   return true;
 }
 
 QMessageBox::StandardButton HMMainWindow::verifyWithUserDialog() {
   const QString product = HMHostConfig::sharedInstance()->productName();
-  ZarvoMessageBox box(product, tr("Do you want to save changes you made in the document \"%1\"?").arg(QString()), this,
+  HMDoc* doc = HMDocMgr::sharedInstance()->current();
+  const QString name = doc ? doc->displayName() : QString();
+  ZarvoMessageBox box(product, tr("Do you want to save changes you made in the document \"%1\"?").arg(name), this,
                       false);
   box.setInformativeText(tr("Your changes will be lost if you don't save them."));
   box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Save);
   if (QAbstractButton* save = box.button(QMessageBox::Save)) save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  if (QAbstractButton* discard = box.button(QMessageBox::Discard))
-    discard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  if (QAbstractButton* discard = box.button(QMessageBox::Discard)) {
+    discard->setText(tr("Don't Save"));
+    // German has its own word for "don't": the shortcut follows it.
+    discard->setShortcut(QKeySequence(Qt::CTRL | (QVQtLocale::isGermanLanguage() ? Qt::Key_N : Qt::Key_D)));
+  }
   bringToFront();
   return QMessageBox::StandardButton(box.exec());
 }
 
-void HMMainWindow::DoClose() {}
+void HMMainWindow::DoClose() {
+  HMDocMgr* docs = HMDocMgr::sharedInstance();
+  HMDoc* doc = docs->current();
+  if (!doc || !doc->docTab()) return;
+  // The first remaining document, in the manager's order, with a tab of its own.
+  HMDoc* next = nullptr;
+  for (int i = 0; i < docs->count() && !next; ++i) {
+    HMDoc* other = docs->docAtIndex(i);
+    if (other != doc && other->docTab()) next = other;
+  }
+  docs->removeDoc(doc, next == nullptr);
+  if (next) docs->setCurrent(next, true);
+}
 
 bool HMMainWindow::taskMgrCanQuit() {
   if (!mTaskMgr || mTaskMgr->runningJobs() < 1) return true;

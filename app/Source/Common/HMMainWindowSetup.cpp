@@ -106,7 +106,8 @@ int HMMainWindow::initializePreviewViewAndPanes() {
   HMSettings* settings = HMSettings::sharedInstance();
   // The renderer of edit stacks follows the stored choice of graphics processor.
   PCPixelCreator::sharedInstance()->setGPURender(settings->gpuRender());
-  // The navigator controller comes with the navigator pane.
+  // The navigator controller over the navigator pane.
+  if (const int code = initializeNavigator(); code != 0) return code;
   // The target document's changes.
   OnTargetDocChanged(nullptr);
   HMEmitter* hub = HMEmitter::getSharedInstance();

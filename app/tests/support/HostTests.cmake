@@ -3,7 +3,8 @@
 # binary: app/tests/hostviews/host_views.
 foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share events geometry browsers bumpers menus
     takein openfiles titles save switchchecks printexport
-    commands handoffs)
+    commands handoffs
+    closedoc infonav navigator panes)
   if(TARGET app_${_folder}_tests)
     target_link_libraries(app_${_folder}_tests PRIVATE VintrelModuleTestSupport)
   endif()
@@ -24,4 +25,9 @@ endif()
 # The toolbox's tests make TCP peers of their own.
 if(TARGET app_hmtoolbox_tests)
   target_link_libraries(app_hmtoolbox_tests PRIVATE Qt6::Network)
+endif()
+# The navigator tests read the stored tabs back through a second process.
+if(TARGET app_navigator_tests)
+  add_dependencies(app_navigator_tests qvsettings)
+  target_compile_definitions(app_navigator_tests PRIVATE ZELK_QVSETTINGS="$<TARGET_FILE:qvsettings>")
 endif()

@@ -14,10 +14,14 @@ class QVNDPresetWrapper : public CBaseCore {
 
   const QByteArray& data() const { return fData; }
   const QString& guid() const { return fGuid; }
+  // What the settings are for (1: an export preset); 0 unless set.
+  void setUsage(int usage) { fUsage = usage; }
+  int usage() const { return fUsage; }
 
  private:
   ~QVNDPresetWrapper() override = default;
 
   QByteArray fData;
   QString fGuid;
+  int fUsage = 0;
 };

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QString>
 
 #include <QMap>
 
@@ -145,6 +146,9 @@ class QVCoreViewControllerNav : public QVCoreViewController {
   QRectF markedROI() const { return fMarked; }
   // The user moved the mark's centre there: announced.
   void moveViewCenter(QPointF center);
+  // The colour profile of the screen the navigator is drawn on, by name.
+  void setDisplayProfileName(const QString& name) { fDisplayProfileName = name; }
+  QString displayProfileName() const { return fDisplayProfileName; }
 
  public slots:
   void onROIChangedRI(QRectF roi);
@@ -154,4 +158,5 @@ class QVCoreViewControllerNav : public QVCoreViewController {
 
  private:
   QRectF fMarked;
+  QString fDisplayProfileName;
 };

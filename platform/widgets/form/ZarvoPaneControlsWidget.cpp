@@ -4,3 +4,14 @@
 ZarvoPaneControlsWidget::ZarvoPaneControlsWidget(QWidget* parent) : QWidget(parent) {}
 
 ZarvoPaneControlsWidget::~ZarvoPaneControlsWidget() = default;
+
+void ZarvoPaneControlsWidget::setExpanded(bool expanded) {
+  if (expanded == fExpanded) return;
+  fExpanded = expanded;
+  emit expandedChanged(expanded);
+}
+
+void ZarvoPaneControlsWidget::autoResizeHeightIncrement(int pixels) {
+  fAutoResized += pixels;
+  if (minimumHeight() + pixels >= 0) setMinimumHeight(minimumHeight() + pixels);
+}

@@ -4,10 +4,15 @@
 
 #include <QString>
 
+#include "CBaseCore.h"
+#include "HMExportPhoto.h"
+#include "QVLog.h"
 #include "QVStandInJournal.h"
 
+class KTZPluginInterface;
 class QVBackgroundTaskMgr;
 class QVConfig;
+class QWidget;
 
 #include <atomic>
 #include <string>
@@ -67,6 +72,34 @@ class HMExportMgr {
     return fCode;
   }
 
+  // Runs the export dialog and the jobs over the photos (their references stay the caller's):
+  // 1005 (logged) for an empty list; otherwise, until the export engine exists, the answer a
+  // test set (1025 by default). Each call is recorded.
+  int exportPhotosNdeSettingsPath(const std::vector<HMExportPhoto*>& photos, KTZPluginInterface* module,
+                                  QWidget* parent, bool background, bool lastPresets, bool dialog) {
+    (void)module;
+    (void)parent;
+    (void)lastPresets;
+    (void)dialog;
+    ExportCall call;
+    call.background = background;
+    for (HMExportPhoto* photo : photos) call.photos.push_back(QVRef<HMExportPhoto>::Retain(photo));
+    fCalls.push_back(std::move(call));
+    if (photos.empty()) {
+      QVLogEvent(1005, __FILE__, __LINE__);
+      return 1005;
+    }
+    return fExportResult;
+  }
+  // Tests: the calls so far (the photos held as they were handed over), and the answer.
+  struct ExportCall {
+    std::vector<QVRef<HMExportPhoto>> photos;
+    bool background = false;
+  };
+  const std::vector<ExportCall>& exportCalls() const { return fCalls; }
+  void setExportResultForTesting(int code) { fExportResult = code; }
+  void clearExportCallsForTesting() { fCalls.clear(); }
+
   // Test seam: what getPresets lists and answers; with an error code it stops after failAt
   // presets.
   void setPresetsForTesting(std::vector<Preset> presets, int code = 0, size_t failAt = size_t(-1)) {
@@ -77,6 +110,8 @@ class HMExportMgr {
 
  private:
   std::vector<Preset> fPresets;
+  std::vector<ExportCall> fCalls;
+  int fExportResult = 1025;
   int fCode = 0;
   size_t fFailAt = size_t(-1);
 };

@@ -1,0 +1,170 @@
+// The navigator pane's controller.
+#include "HMNavigatorCtrlr.h"
+
+#include "HMApplication.h"
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "HMInfoNavigator.h"
+#include "HMMainWindow.h"
+#include "HMNavigator.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZPluginInterface.h"
+#include "KTZUndoStack.h"
+#include "QVCoreViewController.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+#include "ZarvoColorButton.h"
+#include "ZarvoHistoryView.h"
+#include "ZarvoInfoNavigator.h"
+#include "ZarvoLikeDislikeWidget.h"
+#include "ZarvoNavigatorLoupeControlsWidget.h"
+#include "ZarvoNavigatorLoupeHeader.h"
+#include "ZarvoNavigatorLoupePane.h"
+#include "ZarvoPanes.h"
+#include "ZarvoRatingWidget.h"
+#include "ZarvoSnapshotsView.h"
+
+HMNavigatorCtrlr::HMNavigatorCtrlr() = default;
+
+HMNavigatorCtrlr::~HMNavigatorCtrlr() = default;
+
+int HMNavigatorCtrlr::initialize(ZarvoPanes* panes, QVCoreViewController* viewController,
+                                 QVCoreViewControllerNav* navigatorController) {
+  fPanes = panes;
+  fPane = new ZarvoNavigatorLoupePane(HMMainWindow::sInstance);
+  fNavigator = new HMNavigator(HMMainWindow::sInstance);
+  fNavigator->setPaneHeader(fPane->header());
+  connect(fPane, &ZarvoNavigatorLoupePane::navigatorSelected, fNavigator, &HMNavigator::onNavigatorSelected);
+  connect(fPane, &ZarvoNavigatorLoupePane::historySelected, fNavigator, &HMNavigator::onHistorySelected);
+  connect(fPane, &ZarvoNavigatorLoupePane::histogramSelected, fNavigator, &HMNavigator::onHistogramSelected);
+  connect(fPane, &ZarvoNavigatorLoupePane::infoSelected, fNavigator, &HMNavigator::onInfoSelected);
+  connect(fPane, &ZarvoNavigatorLoupePane::snapshotsSelected, fNavigator, &HMNavigator::onSnapshotsSelected);
+  connect(fNavigator, &HMNavigator::navigatorSelected, fPane, &ZarvoNavigatorLoupePane::selectNavigator);
+  // The pane's expand state, written with the other settings.
+  connect(fNavigator, &ZarvoPaneControlsWidget::expandedChanged, this, [this](bool) {
+    if (fNavigator) HMSettings::sharedInstance()->setShowNavigatorPane(fNavigator->isExpanded());
+  });
+  fPane->setContentWidget(fNavigator);
+  fNavigator->setEnabled(false);
+  if (fPanes) fPanes->addPane(fPane);
+  fNavigator->setExpanded(HMSettings::sharedInstance()->isNavigatorPaneExpanded());
+  // The clipping switch reaches the current module; with none current there is nobody to show
+  // the view, and the switch does nothing.
+  connect(fNavigator, &HMNavigator::enableClippingMask, this, [](bool state) {
+    HMPlugin* current = HMPluginMgr::sharedInstance()->curPlugin();
+    if (KTZPluginInterface* module = current ? current->instance() : nullptr) module->showClippingView(state);
+  });
+  if (HMConstants::isPhotoshopStyleHost(HMApplication::launchedFromHost())) fPane->header()->hideInfoPaneButton(true);
+  if (!HMHostConfig::sharedInstance()->supportsUserSnapshot()) fPane->header()->hideSnapshotsPaneButton(true);
+  fNavigator->init(viewController, navigatorController);
+  return 0;
+}
+
+void HMNavigatorCtrlr::loadInfoNavigator(const QVQtPath& path, __QVDoc* doc, QVCoreStackPresetSettingModel* model) {
+  fNavigator->loadInfoNavigator(path, doc, model);
+}
+
+void HMNavigatorCtrlr::loadInfoNavigator(const QVExploreKey& key) {
+  if (key.isValid()) {
+    HMInfoNavigator::loadInfoNavigator(key, fNavigator->infoNavigator(), false);
+    return;
+  }
+  // An invalid key blanks the tab, the user-metadata widgets hidden.
+  InfoNavigatorData blank;
+  blank.showUserMetadata = false;
+  fNavigator->setInfoNavigator(blank);
+  fNavigator->setDisplaySettings(nullptr);
+}
+
+void HMNavigatorCtrlr::toggleNavigatorPane() { fNavigator->toggleExpanded(); }
+
+void HMNavigatorCtrlr::setNavigatorZoomButtonsEnabled(bool enabled) { fNavigator->setZoomButtonsEnabled(enabled); }
+
+void HMNavigatorCtrlr::setHistoryPaneEnabled(bool enabled) {
+  fNavigator->currentControl()->historyView()->setEnabled(enabled);
+}
+
+void HMNavigatorCtrlr::setHistoryPaneButtonVisible(bool visible) { fPane->header()->hideHistoryPaneButton(!visible); }
+
+void HMNavigatorCtrlr::setSnapshotsPaneEnabled(bool enabled) {
+  fNavigator->currentControl()->snapshotsView()->setEnabled(enabled);
+}
+
+void HMNavigatorCtrlr::setSnapshotsPaneButtonVisible(bool visible) {
+  fPane->header()->hideSnapshotsPaneButton(!visible);
+}
+
+void HMNavigatorCtrlr::setDisplaySettingsHidden(bool hidden) { fNavigator->setAllDisplaySettingsHidden(hidden); }
+
+void HMNavigatorCtrlr::setUndoStack(KTZUndoStack* stack) {
+  fNavigator->currentControl()->historyView()->setStack(stack);
+}
+
+void HMNavigatorCtrlr::setNavigatorEnabled(bool enabled) {
+  if (!fNavigator) return;
+  fNavigator->setEnabled(enabled);
+  fPane->header()->setButtonsEnabled(enabled);
+}
+
+void HMNavigatorCtrlr::selectNavigatorView(int context) {
+  if (context == 0) context = HMNavigator::calcContext();
+  const int stored = HMSettings::sharedInstance()->navigatorModeType(context);
+  if (!HMHostConfig::sharedInstance()->supportsChangingMetadataFromInfoPane()) showUserMetadataWidgets(false);
+  if (stored != 0) fPane->header()->selectTab(stored);
+}
+
+void HMNavigatorCtrlr::setupInfoNavigatorBrowse(bool infoOnly) {
+  QString profile;
+  if (HMMainWindow::sInstance && HMUtils::GetWidgetColorProfileName(HMMainWindow::sInstance, profile) == 0)
+    if (QVCoreViewControllerNav* nav = HMMainWindow::sInstance->coreViewControllerNav())
+      nav->setDisplayProfileName(profile);
+  setNavigatorEnabled(true);
+  ZarvoNavigatorLoupeHeader* header = fPane->header();
+  header->hideNavigatorPaneButton(infoOnly);
+  header->hideHistogramPaneButton(infoOnly);
+  header->hideHistoryPaneButton(true);
+  header->hideSnapshotsPaneButton(true);
+  if (infoOnly) {
+    // The forced info tab leaves the user's choice for the browse context as it was.
+    HMSettings* settings = HMSettings::sharedInstance();
+    const int stored = settings->navigatorModeType(HMNavigator::kContextOther);
+    header->selectTab(HMNavigator::kModeInfo);
+    settings->setNavigatorModeType(HMNavigator::kContextOther, stored);
+  }
+}
+
+void HMNavigatorCtrlr::deactivateInfoNavigatorBrowse() {
+  ZarvoNavigatorLoupeHeader* header = fPane->header();
+  header->hideNavigatorPaneButton(false);
+  header->hideHistogramPaneButton(false);
+  header->hideHistoryPaneButton(true);
+  header->hideSnapshotsPaneButton(true);
+}
+
+ZarvoRatingWidget* HMNavigatorCtrlr::ratingWidget() {
+  ZarvoInfoNavigator* info = fNavigator ? fNavigator->infoNavigator() : nullptr;
+  return info ? info->ratingWidget() : nullptr;
+}
+
+ZarvoLikeDislikeWidget* HMNavigatorCtrlr::likeDislikeWidget() {
+  ZarvoInfoNavigator* info = fNavigator ? fNavigator->infoNavigator() : nullptr;
+  return info ? info->likeDislikeWidget() : nullptr;
+}
+
+ZarvoColorButton* HMNavigatorCtrlr::colorButton() {
+  ZarvoInfoNavigator* info = fNavigator ? fNavigator->infoNavigator() : nullptr;
+  return info ? info->colorButton() : nullptr;
+}
+
+void HMNavigatorCtrlr::showUserMetadataWidgets(bool show) {
+  if (ZarvoInfoNavigator* info = fNavigator ? fNavigator->infoNavigator() : nullptr) info->showUserMetadataWidgets(show);
+}
+
+void HMNavigatorCtrlr::setUserSnapshotCtrlr(IUserSnapshotCtrlr* controller) {
+  fNavigator->currentControl()->snapshotsView()->setUserSnapshotCtrlr(controller);
+}
+
+ZarvoSnapshotsView* HMNavigatorCtrlr::snapshotsView() const { return fNavigator->currentControl()->snapshotsView(); }

@@ -1,0 +1,59 @@
+// One photo to export as the export manager takes it, until the export engine is built: its
+// catalogue key, open image document, settings filed under a key, edit stack and metadata,
+// each retained, and the mark that the caller supplies the settings. Reference counted.
+#pragma once
+
+#include <CoreFoundation/CFData.h>
+#include <QString>
+
+#include "CBaseCore.h"
+#include "QVCoreStackDocCtrlr.h"
+#include "QVDoc.h"
+#include "QVExploreKey.h"
+#include "QVExploreMetadataProperties.h"
+
+class HMExportPhoto : public CBaseCore {
+ public:
+  HMExportPhoto() = default;
+
+  void setExploreKey(const QVExploreKey& key) { fKey = key; }
+  const QVExploreKey& exploreKey() const { return fKey; }
+  void setNativeDoc(QVDocRef doc) {
+    if (doc) QVDocRetain(doc);
+    if (fDoc) QVDocRelease(fDoc);
+    fDoc = doc;
+  }
+  QVDocRef nativeDoc() const { return fDoc; }
+  void setNDESettings(const QString& key, CFDataRef data) {
+    if (data) CFRetain(data);
+    if (fSettings) CFRelease(fSettings);
+    fSettings = data;
+    fSettingsKey = key;
+  }
+  CFDataRef ndeSettings() const { return fSettings; }
+  const QString& ndeSettingsKey() const { return fSettingsKey; }
+  void setStackDocCtrlr(QVCoreStackDocCtrlr* controller) { fStack = QVRef<QVCoreStackDocCtrlr>::Retain(controller); }
+  QVCoreStackDocCtrlr* stackDocCtrlr() const { return fStack.get(); }
+  void setMetadata(QVExploreMetadataProperties* metadata) {
+    fMetadata = QVRef<QVExploreMetadataProperties>::Retain(metadata);
+  }
+  QVExploreMetadataProperties* metadata() const { return fMetadata.get(); }
+  // The export takes the photo's own settings rather than the catalogue's.
+  void setUsesCallerSettings(bool uses) { fCallerSettings = uses; }
+  bool usesCallerSettings() const { return fCallerSettings; }
+
+ protected:
+  ~HMExportPhoto() override {
+    if (fDoc) QVDocRelease(fDoc);
+    if (fSettings) CFRelease(fSettings);
+  }
+
+ private:
+  QVExploreKey fKey;
+  QVDocRef fDoc = nullptr;
+  CFDataRef fSettings = nullptr;
+  QString fSettingsKey;
+  QVRef<QVCoreStackDocCtrlr> fStack;
+  QVRef<QVExploreMetadataProperties> fMetadata;
+  bool fCallerSettings = false;
+};
