@@ -10,6 +10,7 @@
 #include "HMDocMgr.h"
 #include "HMLayersLog.h"
 #include "HMSaveInfo.h"
+#include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "QVColorProfile.h"
 #include "QVQtCF.h"
@@ -68,11 +69,7 @@ int HMDocMgr::save(HMDoc* doc) {
 
 int HMDocMgr::saveAs(HMDoc* doc, QVNDPresetWrapper* preset, bool saveAsOption, bool secondOption) {
   // The module manager's Save As information: the save dialog with the format options.
-  HMSaveInfo info = createSaveInfo(doc);
-  info.askForLocation = true;
-  info.saveAs = saveAsOption;
-  info.secondSaveAsOption = secondOption;
-  info.preset = preset;
+  HMSaveInfo info = HMPluginMgr::sharedInstance()->getSaveAsSaveInfo(doc, preset, saveAsOption, secondOption);
   const int err = closeHandler()->doSave(doc, info);
   if (info.cancelled) return 1007;
   return err;
