@@ -49,9 +49,12 @@ bool QVCoreStackDocSaveNeedsConversion(QVDocRef doc, QVColorProfileRef profile) 
   if (!profile) return false;
   QVColorProfileRef own = QVDocGetColorProfile(doc);
   if (!own) return false;
-  CFDataRef a = QVColorProfileGetICCData(own);
-  CFDataRef b = QVColorProfileGetICCData(profile);
-  return !(a && b && CFEqual(a, b));
+  CFDataRef a = QVColorProfileCreateICCData(own);
+  CFDataRef b = QVColorProfileCreateICCData(profile);
+  const bool same = a && b && CFEqual(a, b);
+  if (a) CFRelease(a);
+  if (b) CFRelease(b);
+  return !same;
 }
 
 int QVCoreStackDocSaveFail(int code) {

@@ -101,8 +101,16 @@ void HMPluginWizard::runPluginOnNextFile() {
     open.builderLoadFlag = true;
   if (sourceKind == 2 && !fPersonalityID.isEmpty()) open.keepComposite = true;
 
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  if (!manager->pluginForID(fPluginID)) {
+    // An unknown module: nothing to open the file in.
+    HMPluginMgrLog(-1, QStringLiteral("HMPluginWizard::runPluginOnNextFile() no module %1").arg(fPluginID));
+    fStopRequested = true;
+    stop(false);
+    return;
+  }
   if (HMDocMgr::sharedInstance()->loadDocs(open) > 0) {
-    if (!HMPluginMgr::sharedInstance()->switchToPluginID(info)) {
+    if (!manager->switchToPluginID(info)) {
       fStopRequested = true;
       postFinishedWithImage();
     }

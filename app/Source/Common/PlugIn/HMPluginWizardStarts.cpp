@@ -43,7 +43,9 @@ int HMPluginWizard::switchWithRun(HMPluginSwitchInfo& info) {
   info.init(fPluginID);
   info.personalityID = fPersonalityID;
   info.setPreset(fPreset);
-  if (!HMPluginMgr::sharedInstance()->switchToPluginID(info)) {
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  // An unknown module would only leave the active one: the switch fails.
+  if (!manager->pluginForID(fPluginID) || !manager->switchToPluginID(info)) {
     // The switch failed: nothing waits for a deactivation.
     HMPluginMgrLog(-1, QStringLiteral("HMPluginWizard: the switch to %1 failed").arg(fPluginID));
     stop(false);
