@@ -207,5 +207,30 @@ TEST_F(DocumentsBatchTest, ActivationShowsNoMaskContentInAnyFacet) {
   docmgrtest::DocMgrRecorder::CloseAll();
 }
 
+TEST_F(DocumentsBatchTest, ADocumentTakesTheMainPreviewAndItsHomeNamesTheButtonTexts) {
+  host.withCoreView = true;
+  HMDoc doc;
+  OpenDoc(doc);
+  doc.homePluginID = kBrowse;
+  Activate(kEdit);
+  // The edit module draws in the main window's preview: the document takes it and its controller.
+  EXPECT_EQ(doc.previewWidget2(), &host.coreView);
+  EXPECT_EQ(doc.viewController(), &host.coreViewCtrlr);
+  EXPECT_EQ(doc.previewType(), kKTZPreviewerMain);
+  // Opened from browse: done saves and closes the photo.
+  EXPECT_EQ(host.applyTexts, (QStringList{"Cancel", "Done", "Cancel and close the photo",
+                                          "Applies your settings, saves and closes the photo."}));
+
+  // A document of no module's: the edit texts.
+  Activate(kBrowse);
+  docmgrtest::DocMgrRecorder::MakeCurrent(&doc);
+  doc.homePluginID.clear();
+  Activate(kEdit);
+  EXPECT_EQ(host.applyTexts, (QStringList{"Cancel", "Done", "Reverts any edits performed in this editing session.",
+                                          "Saves all edits performed and leaves Edit."}));
+  doc.setViewController(nullptr);
+  docmgrtest::DocMgrRecorder::CloseAll();
+}
+
 }  // namespace
 }  // namespace moduletest
