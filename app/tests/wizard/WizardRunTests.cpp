@@ -157,10 +157,14 @@ TEST_F(RunTest, ASecondStartIsRefusedAndStopWithoutARunEmitsNothing) {
   QList<QVQtPath> paths;
   EXPECT_EQ(wizard->startBatchUseAIAutoForAllFoundFaces(other, paths), 1003);
   EXPECT_EQ(wizard->fileDescs().paths(), QList<QVQtPath>{QVQtPath(HomePath("in1.jpg"))});
-  // The module buttons are off while the run lasts.
+  // The browse button is off while the run lasts, and on again after it.
+  ASSERT_NE(manager->browseButton(), nullptr);
+  EXPECT_FALSE(manager->browseButton()->isEnabled());
   wizard->stop(false);
   EXPECT_EQ(complete.count(), 1);
   EXPECT_FALSE(wizard->isRunning());
+  EXPECT_EQ(manager->curPluginID(), kBrowse);
+  EXPECT_TRUE(manager->browseButton()->isEnabled());
 }
 
 TEST_F(RunTest, AnUnknownModuleEndsTheRunWithOneCompletion) {
