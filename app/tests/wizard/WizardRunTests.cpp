@@ -271,27 +271,5 @@ TEST_F(RunTest, TheHDRModuleEndsARunAtOnce) {
   EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(RunTest, ThePortraitRunWithoutFacesStillWritesTheBatch) {
-  Descs files;
-  QStringList outs;
-  for (int i = 1; i <= 2; ++i) {
-    outs << HomePath(QStringLiteral("p%1.psd").arg(i));
-    Append(files, Photo(QStringLiteral("p%1.jpg").arg(i)), outs.last());
-  }
-  wizard->fileOptions.format = 4;
-  QList<QVQtPath> paths;
-  EXPECT_EQ(wizard->startBatchUseAIAutoForAllFoundFaces(files, paths), 0);
-  EXPECT_EQ(Paths(paths), outs);
-  EXPECT_EQ(HMStackDocBuilder::calls(), (QStringList{"loadDocLrMigration", "createDocCtrlr", "makePortraitGroup 0",
-                                                     "findFaces 0", "createPresetArchive"}));
-  // With a face, the first one goes into the group at position 0.
-  HMStackDocBuilder::clearCalls();
-  HMStackDocBuilder::setFaceFinder([] { return QList<QByteArray>{"face1", "face2"}; });
-  EXPECT_EQ(wizard->startBatchUseAIAutoForAllFoundFaces(files, paths), 0);
-  EXPECT_TRUE(HMStackDocBuilder::calls().contains(QStringLiteral("insertBundleAtIndex 0")));
-  EXPECT_TRUE(HMSimpleBatchMgr::sCalls.last().endsWith(QStringLiteral(" 5")));  // the face's bytes
-  EXPECT_FALSE(wizard->isRunning());
-}
-
 }  // namespace
 }  // namespace wizardtest

@@ -22,3 +22,8 @@ if(TARGET app_wizard_tests)
   set_tests_properties(wizard_run_commands PROPERTIES LABELS "app;wizard" TIMEOUT 180
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1;DBUS_SESSION_BUS_ADDRESS=disabled:")
 endif()
+# The portrait run's threaded test (also in the ThreadSanitizer tree).
+if(TARGET app_wizardthreads_tests)
+  target_link_libraries(app_wizardthreads_tests PRIVATE VintrelModuleTestSupport)
+  target_include_directories(app_wizardthreads_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../modules)
+endif()
