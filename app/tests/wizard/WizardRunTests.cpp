@@ -271,5 +271,42 @@ TEST_F(RunTest, TheHDRModuleEndsARunAtOnce) {
   EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(RunTest, OpenAsLayersHandsTheFirstFileAsTargetAndTheRestAsLayers) {
+  Descs files;
+  for (int i = 1; i <= 3; ++i) Append(files, Photo(QStringLiteral("l%1.jpg").arg(i)));
+  answers = {kKTZExitModeCancel};
+  QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
+  ASSERT_EQ(wizard->startOpenAsLayers(files), 0);
+  EXPECT_EQ(WaitForCompletion(complete), 1);
+  EXPECT_EQ(wizard->operation(), HMPluginWizard::kOperationOpenAsLayers);
+  EXPECT_EQ(wizard->pluginID(), kEdit);
+  ASSERT_FALSE(recorder.loaded.isEmpty());
+  const HMOpenInfo& request = recorder.loaded[0];
+  ASSERT_EQ(request.photos.size(), 3);
+  for (const _KTZRunInfoPhoto& photo : request.photos) {
+    const bool first = photo.location->path().path() == HomePath("l1.jpg");
+    EXPECT_EQ(photo.target, first);
+    EXPECT_EQ(photo.asLayer, !first);
+  }
+  // Cancelled: nothing written, back in browse.
+  EXPECT_TRUE(wizard->completedFiles().isEmpty());
+  EXPECT_EQ(manager->curPluginID(), kBrowse);
+}
+
+TEST_F(RunTest, ASinglePhotoEditedAndDoneIsSavedOverItself) {
+  Descs files;
+  const QString photo = Photo("single.jpg", 40, 30);
+  Append(files, photo);
+  answers = {kKTZExitModeApply};
+  QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
+  ASSERT_EQ(wizard->startEditSingleImage(files, kEdit, HMConstants::kQVKTZPluginIDDevelop), 0);
+  EXPECT_EQ(WaitForCompletion(complete), 1);
+  EXPECT_EQ(Paths(wizard->completedFiles()), QStringList{photo});
+  EXPECT_EQ(OpenedSize(photo), QSize(40, 30));
+  // The journal of the run: the switch with the file, the module left with done, back to browse.
+  EXPECT_TRUE(journal().containsInOrder({"deactivate", "activate", "deactivate", "pluginDeactivated", "activate"}));
+  EXPECT_EQ(journal().entriesOf("activate").last().moduleID, kBrowse);
+}
+
 }  // namespace
 }  // namespace wizardtest
