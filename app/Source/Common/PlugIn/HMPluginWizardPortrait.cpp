@@ -1,9 +1,8 @@
-// The wizard's portrait run: the AI-auto settings of the first file, made on the global thread
-// pool under a progress, then applied to copies of every file without a module switch.
+// The wizard's portrait run: the AI-auto settings of the first file, made off the main thread
+// under a progress, then applied to copies of every file without a module switch.
 #include <QCoreApplication>
-#include <QThreadPool>
 
-#include <future>
+#include <thread>
 
 #include "HMPluginMgr.h"
 #include "HMPluginMgrInternal.h"
@@ -50,26 +49,24 @@ int HMPluginWizard::portraitAIAutoCreateFirstSettingsCtrlr(const QVQtPath& path,
   const int handle = progress->beginProgress(window ? window->hostWindow() : nullptr);
   progress->setTitle(QCoreApplication::translate("HMPluginWizard", "Creating auto settings"));
   progress->setCancelVisible(true);
-  // The task gets the path and a place for its data, nothing else of the wizard; the promise
-  // hands both back once it has ended the progress.
-  auto done = std::make_shared<std::promise<int>>();
-  std::future<int> answer = done->get_future();
-  auto data = std::make_shared<CFDataRef>(nullptr);
-  QThreadPool::globalInstance()->start([path, data, done, progress, handle] {
-    CFDataRef made = nullptr;
-    const int err = portraitAIAutoCreateFirstSettings(path, made);
-    *data = made;
+  // The task gets the path and a place for its data, nothing else of the wizard. It runs on a
+  // thread of its own (its start and join order every access, as the sanitizer sees them; a
+  // functor handed through Qt's pool is not); the main thread runs the progress until the task
+  // ends it, then waits for the task's result.
+  CFDataRef made = nullptr;
+  int err = 0;
+  std::thread task([path, &made, &err, progress, handle] {
+    err = portraitAIAutoCreateFirstSettings(path, made);
     progress->endProgress(handle);
-    done->set_value(err);
   });
   progress->runProgress(handle);
-  const int err = answer.get();
+  task.join();
   if (err != 0) {
     if (err != 1007) HMPluginMgrLog(err, QStringLiteral("HMPluginWizard::portraitAIAutoCreateFirstSettingsCtrlr() "));
-    if (*data) CFRelease(*data);
+    if (made) CFRelease(made);
     return err;
   }
-  outData = *data;
+  outData = made;
   return 0;
 }
 
