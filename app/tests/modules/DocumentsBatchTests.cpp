@@ -148,9 +148,9 @@ TEST_F(DocumentsBatchTest, CloseDocByExitMode) {
     const char* name;
     bool resize;
     KTZExitMode mode;
-    bool second;          // closeDoc2
-    int result;           // the manager's answer
-    int closedWith;       // exit mode the module was asked to close with, -1 when not asked
+    bool second;     // closeDoc2
+    int result;      // the manager's answer
+    int closedWith;  // exit mode the module was asked to close with, -1 when not asked
     KTZExitMode modeAfter;
   } cases[] = {
       {"apply closes", false, kKTZExitModeNonDestructive, false, 0, 3, kKTZExitModeNonDestructive},

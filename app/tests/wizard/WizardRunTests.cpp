@@ -231,12 +231,11 @@ TEST_F(RunTest, AnHDRRunSavesToItsOutputAndRemovesOnlyItsTemporaryFiles) {
   file.close();
   const QString neighbour = Photo("neighbour.jpg");
   QStringList handed;
-  BLCtrlr::setHDRConduitRunnerForTesting(
-      [&](const QList<QVQtPath>& paths, BLCtrlr::HDRConduitCompletion completion) {
-        for (const QVQtPath& path : paths) handed.append(path.path());
-        QTimer::singleShot(0, [merged, completion] { completion(Key(merged)); });
-        return 0;
-      });
+  BLCtrlr::setHDRConduitRunnerForTesting([&](const QList<QVQtPath>& paths, BLCtrlr::HDRConduitCompletion completion) {
+    for (const QVQtPath& path : paths) handed.append(path.path());
+    QTimer::singleShot(0, [merged, completion] { completion(Key(merged)); });
+    return 0;
+  });
   Descs files;
   Append(files, Photo("a.jpg"));
   Append(files, Photo("b.jpg"));

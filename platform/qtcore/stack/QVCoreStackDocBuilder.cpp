@@ -18,8 +18,8 @@ int QVCoreStackDocBuilder::makeDocCtrlr(QVDocRef doc, CFDataRef settings, const 
   controller->setDoc(doc);
   controller->setKey(key);
   if (settings)
-    controller->setSettings(QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(settings)),
-                                       int(CFDataGetLength(settings))));
+    controller->setSettings(
+        QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(settings)), int(CFDataGetLength(settings))));
   outCtrlr = controller;
   return 0;
 }

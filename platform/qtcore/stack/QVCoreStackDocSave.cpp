@@ -58,7 +58,8 @@ bool QVCoreStackDocSaveNeedsConversion(QVDocRef doc, QVColorProfileRef profile) 
 }
 
 int QVCoreStackDocSaveFail(int code) {
-  if (code != 0 && code != 1007) QVLogWithParams(1, CFSTR("QVCoreStackDocSave"), code, CFSTR("QVCoreStackDocSave::saveFile() "));
+  if (code != 0 && code != 1007)
+    QVLogWithParams(1, CFSTR("QVCoreStackDocSave"), code, CFSTR("QVCoreStackDocSave::saveFile() "));
   return code;
 }
 

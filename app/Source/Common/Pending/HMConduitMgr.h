@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <QStringList>
+#include <cstdint>
 
 #include "QVQtServerMsg.h"
 

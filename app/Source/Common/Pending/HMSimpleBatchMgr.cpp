@@ -21,9 +21,8 @@ int HMSimpleBatchMgr::initialize(QWidget* /*parent*/) {
   return sInitializeResult;
 }
 
-int HMSimpleBatchMgr::applyPresetCopy(HMPluginWizardFileDescs& files, const QString& personality,
-                                      CFDataRef presetData, HMConduitFileOptions& fileOptions,
-                                      HMSimpleBatchResult*& result) {
+int HMSimpleBatchMgr::applyPresetCopy(HMPluginWizardFileDescs& files, const QString& personality, CFDataRef presetData,
+                                      HMConduitFileOptions& fileOptions, HMSimpleBatchResult*& result) {
   sCalls.append(QStringLiteral("applyPresetCopy %1 %2 %3")
                     .arg(files.size())
                     .arg(personality.isEmpty() ? QStringLiteral("-") : personality)
@@ -43,12 +42,13 @@ int HMSimpleBatchMgr::applyPresetCopy(HMPluginWizardFileDescs& files, const QStr
                                                 QVDocGetLayerCount(doc) > 1, false, true, nullptr, controller);
     QVQtPath written;
     if (err == 0)
-      err = HMPluginWizard::writeResult(controller, desc->path, desc->writePathText(), QVQtPath(), fileOptions,
-                                        nullptr, written);
+      err = HMPluginWizard::writeResult(controller, desc->path, desc->writePathText(), QVQtPath(), fileOptions, nullptr,
+                                        written);
     if (controller) controller->Release();
     if (doc) QVDocRelease(doc);
     if (err != 0) {
-      if (err != 1007) QVLogWithParams(1, CFSTR("HMSimpleBatchMgr"), err, CFSTR("HMSimpleBatchMgr::applyPresetCopy() "));
+      if (err != 1007)
+        QVLogWithParams(1, CFSTR("HMSimpleBatchMgr"), err, CFSTR("HMSimpleBatchMgr::applyPresetCopy() "));
       continue;
     }
     result->addOutputFile(written);

@@ -61,8 +61,7 @@ class BLCtrlr : public QObject {
   // The merge for hosts is not built yet: 1025 unless a test set a runner.
   using HDRConduitCompletion = std::function<int(const QVExploreKey&)>;
   static int runHDRConduit(const QList<QVQtPath>& paths, HDRConduitCompletion completion);
-  static void setHDRConduitRunnerForTesting(
-      std::function<int(const QList<QVQtPath>&, HDRConduitCompletion)> runner);
+  static void setHDRConduitRunnerForTesting(std::function<int(const QList<QVQtPath>&, HDRConduitCompletion)> runner);
 
   // Recent photos: at most 9 keys, newest first, in the settings.
   void addRecentFile(const QVExploreKey& key);

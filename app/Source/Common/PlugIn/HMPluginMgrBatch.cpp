@@ -91,8 +91,7 @@ int HMPluginMgr::getResizeImage(const QString& id, HMDoc* doc, KTZPreset* preset
   return result;
 }
 
-HMSaveInfo HMPluginMgr::getSaveAsSaveInfo(HMDoc* /*doc*/, QVNDPresetWrapper* preset, bool flatten,
-                                          bool secondOption) {
+HMSaveInfo HMPluginMgr::getSaveAsSaveInfo(HMDoc* /*doc*/, QVNDPresetWrapper* preset, bool flatten, bool secondOption) {
   HMSaveInfo info;
   info.preset = preset;
   info.flatten = flatten;

@@ -1,5 +1,6 @@
 // The documents of the active module: opening a photo the filmstrip or the edit controller
 // hands it, and closing its document by its exit mode.
+#include "CBaseCore.h"
 #include "HMDocMgr.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
@@ -7,7 +8,6 @@
 #include "KTZPluginInterface.h"
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
-#include "CBaseCore.h"
 
 int HMPluginMgr::openDoc(const QVExploreKey& key) {
   HMPluginMgrAssertMainThread();

@@ -22,7 +22,8 @@ namespace {
 void HMWizardRemoveFile(const QString& path) {
   struct stat info {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  if (!QFile::remove(path)) HMPluginMgrLog(1009, QStringLiteral("HMPluginWizard::stop() could not remove %1").arg(path));
+  if (!QFile::remove(path))
+    HMPluginMgrLog(1009, QStringLiteral("HMPluginWizard::stop() could not remove %1").arg(path));
 }
 
 }  // namespace
@@ -76,9 +77,7 @@ void HMPluginWizard::connectDeactivation() {
                           &HMPluginWizard::pluginDeactivatedSlot);
 }
 
-void HMPluginWizard::postFinishedWithImage() {
-  QTimer::singleShot(0, this, &HMPluginWizard::pluginFinishedWithImage);
-}
+void HMPluginWizard::postFinishedWithImage() { QTimer::singleShot(0, this, &HMPluginWizard::pluginFinishedWithImage); }
 
 void HMPluginWizard::stop(bool /*now*/) {
   HMPluginMgrAssertMainThread();

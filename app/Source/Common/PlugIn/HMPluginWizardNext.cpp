@@ -3,6 +3,7 @@
 #include <CoreFoundation/CFData.h>
 #include <QTimer>
 
+#include "CBaseCore.h"
 #include "HMConstants.h"
 #include "HMDocMgr.h"
 #include "HMOpenInfo.h"
@@ -19,7 +20,6 @@
 #include "KTZPreset.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVQtCF.h"
-#include "CBaseCore.h"
 
 void HMPluginWizard::pluginDeactivatedSlot(const HMPluginDeactivateInfo& info) {
   if (!running) return;

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "CBaseCore.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMPluginMgrInternal.h"
@@ -21,7 +22,6 @@
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
-#include "CBaseCore.h"
 
 namespace {
 
@@ -148,9 +148,9 @@ int HMPluginWizard::saveImage(QVCoreStackDocCtrlr* controller) {
   if (!controller) {
     HMDoc* doc = HMDocMgr::sharedInstance()->current();
     QVCoreStackDocCtrlr* fresh = nullptr;
-    if (doc && QVCoreStackDocBuilder::makeDocCtrlr(doc->nativeDoc(), nullptr, doc->exploreKey(),
-                                                   QVProcessGetNumProcessors(), doc->layerCount() > 1, false, true,
-                                                   nullptr, fresh) == 0)
+    if (doc &&
+        QVCoreStackDocBuilder::makeDocCtrlr(doc->nativeDoc(), nullptr, doc->exploreKey(), QVProcessGetNumProcessors(),
+                                            doc->layerCount() > 1, false, true, nullptr, fresh) == 0)
       made = QVRef<QVCoreStackDocCtrlr>(fresh);
     controller = fresh;
   }

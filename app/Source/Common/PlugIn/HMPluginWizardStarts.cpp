@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "BLCtrlr.h"
+#include "CBaseCore.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
@@ -13,7 +14,6 @@
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
-#include "CBaseCore.h"
 
 int HMPluginWizard::getsDocsForSwitch(HMPluginSwitchInfo& info, HMPluginWizardFileDescs& files) {
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();

@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
       writePaths.append({Absolute(pair.left(equals)), pair.mid(equals + 1)});
     } else if (word == QLatin1String("--host-format") && hasValue) {
       const QString name = args[++i];
-      format = name == QLatin1String("psd") ? 4 : name == QLatin1String("tiff") ? 3 : name == QLatin1String("jpeg") ? 2 : 0;
+      format = name == QLatin1String("psd")    ? 4
+               : name == QLatin1String("tiff") ? 3
+               : name == QLatin1String("jpeg") ? 2
+                                               : 0;
       if (format == 0) return Usage("--host-format takes psd, tiff or jpeg");
     } else if (word == QLatin1String("--host-depth") && hasValue) {
       depth = args[++i].toInt();

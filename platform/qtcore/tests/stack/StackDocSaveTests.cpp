@@ -53,9 +53,9 @@ class StackDocSave : public ::testing::Test {
 
 TEST_F(StackDocSave, BuilderMakesAControllerHoldingTheDocumentAndItsSettings) {
   QVCoreStackDocCtrlr* controller = reinterpret_cast<QVCoreStackDocCtrlr*>(0x1);
-  EXPECT_EQ(QVCoreStackDocBuilder::makeDocCtrlr(nullptr, nullptr, QVExploreKey(), 1, false, false, true, nullptr,
-                                                controller),
-            1005);
+  EXPECT_EQ(
+      QVCoreStackDocBuilder::makeDocCtrlr(nullptr, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller),
+      1005);
   EXPECT_EQ(controller, nullptr);
 
   QVDocRef doc = Photo("a.jpg", 20, 10);
@@ -81,9 +81,8 @@ TEST_F(StackDocSave, WritesLayeredAndFlattenedFormatsAndReplacesTheDestination) 
   QVDocRef doc = Photo("in.jpg", 24, 16);
   ASSERT_NE(doc, nullptr);
   QVCoreStackDocCtrlr* controller = nullptr;
-  ASSERT_EQ(QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr,
-                                                controller),
-            0);
+  ASSERT_EQ(
+      QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller), 0);
   QVDocRelease(doc);
   struct Case {
     const char* name;
@@ -103,7 +102,8 @@ TEST_F(StackDocSave, WritesLayeredAndFlattenedFormatsAndReplacesTheDestination) 
     EXPECT_NE(Bytes(Path(c.name)), before);
     if (c.format != 0) {
       // Written in the named format whatever the extension says.
-      EXPECT_EQ(Bytes(Path(c.name)).left(c.type == 4 ? 4 : 2), c.type == 4 ? QByteArray("8BPS") : QByteArray("\xff\xd8"));
+      EXPECT_EQ(Bytes(Path(c.name)).left(c.type == 4 ? 4 : 2),
+                c.type == 4 ? QByteArray("8BPS") : QByteArray("\xff\xd8"));
       if (QString::fromLatin1(c.name).endsWith(QLatin1String(".bin"))) continue;
     }
     QVDocRef written = Open(Path(c.name));
@@ -122,9 +122,8 @@ TEST_F(StackDocSave, RefusalsLeaveTheDestinationAsItWas) {
   QVDocRef doc = Photo("in.jpg", 8, 8);
   ASSERT_NE(doc, nullptr);
   QVCoreStackDocCtrlr* controller = nullptr;
-  ASSERT_EQ(QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr,
-                                                controller),
-            0);
+  ASSERT_EQ(
+      QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller), 0);
   QVDocRelease(doc);
   const QByteArray original = Bytes(Path("in.jpg"));
   QVCoreStackDocSave saver;
