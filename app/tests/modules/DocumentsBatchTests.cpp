@@ -124,6 +124,19 @@ TEST_F(DocumentsBatchTest, OpenDocHandsTheModuleTheFilmstripsPhoto) {
   EXPECT_EQ(journal().operations(), (QStringList{"closeDoc2", "openDoc2"}));
   EXPECT_TRUE(modules.resize().openedLocations.last().isEmpty());
 
+  // The edit module opens the photo it is handed as its document.
+  docmgrtest::DocMgrRecorder::CloseAll();
+  Activate(kEdit);
+  manager->curPlugin()->info().acceptsFilmstripDocs = true;
+  const QString photo = HomeFile("c.jpg");
+  EXPECT_EQ(manager->openDoc(Key(photo)), 0);
+  ASSERT_NE(HMDocMgr::sharedInstance()->current(), nullptr);
+  EXPECT_EQ(HMDocMgr::sharedInstance()->current()->docPath().path(), photo);
+  docmgrtest::DocMgrRecorder::CloseAll();
+  Activate(kResize);
+  OpenDoc(doc);
+  manager->curPlugin()->setExitMode(kKTZExitModeApply);
+
   // A close that fails stops the open.
   modules.resize().closeDocResult = 1003;
   journal().clear();

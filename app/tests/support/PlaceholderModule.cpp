@@ -3,6 +3,7 @@
 
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMOpenInfo.h"
 #include "KTZDocContextMap.h"
 #include "KTZRunInfo.h"
 #include "KTZSettings.h"
@@ -125,7 +126,12 @@ int PlaceholderModule::openDoc2(QVPhotoLocation* location, KTZRunInfo& /*runInfo
   const QString path = location ? location->path().path() : QString();
   ModuleJournal::shared().add(QStringLiteral("openDoc2"), id(), -1, path);
   openedLocations.append(path);
-  return openDocResult;
+  if (openDocResult != 0 || !location || !opensHandedDocs) return openDocResult;
+  HMOpenInfo request;
+  request.addDoc(location, true, false);
+  request.setActionNoUI(1);
+  request.pluginID = id();
+  return HMDocMgr::sharedInstance()->loadDocs(request) > 0 ? 0 : 1026;
 }
 
 int PlaceholderModule::closeDoc(KTZRunInfo& /*runInfo*/, KTZExitMode exitMode) {

@@ -78,6 +78,9 @@ class PlaceholderModule : public KTZPluginInterface {
   // On leaving with exit mode 2 (done), hand the run a controller over the current document
   // (made by the stack builder), as an edit module hands its work back.
   bool handControllerOnDone = false;
+  // openDoc2 opens the handed photo through the document manager, as an edit module opens its
+  // document (the edit placeholder does).
+  bool opensHandedDocs = false;
 
   // What the module was given.
   KTZHost* host = nullptr;

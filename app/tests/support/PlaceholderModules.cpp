@@ -123,6 +123,7 @@ PlaceholderModuleSet::PlaceholderModuleSet() {
     HMBuiltInModules::setFactory(Kind(kind), [module] { return module; });
   }
   edit().handControllerOnDone = true;
+  edit().opensHandedDocs = true;
   HMBuiltInModules::setBrowseGridViewAction(
       [] { ModuleJournal::shared().add(QStringLiteral("showGridView"), HMConstants::kQVKTZPluginIDBrowse); });
 }

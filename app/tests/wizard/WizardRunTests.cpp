@@ -305,6 +305,10 @@ TEST_F(RunTest, ASinglePhotoEditedAndDoneIsSavedOverItself) {
   // The journal of the run: the switch with the file, the module left with done, back to browse.
   EXPECT_TRUE(journal().containsInOrder({"deactivate", "activate", "deactivate", "pluginDeactivated", "activate"}));
   EXPECT_EQ(journal().entriesOf("activate").last().moduleID, kBrowse);
+  // The document was closed without the window's save (option 0): the wizard saved it itself.
+  ASSERT_EQ(recorder.closed.size(), 1);
+  EXPECT_EQ(recorder.closed[0].second, 0);
+  EXPECT_TRUE(recorder.saved.isEmpty());
 }
 
 }  // namespace
