@@ -198,7 +198,7 @@ TEST_F(RunTest, TheFirstFileIsEditedAndTheRestGoThroughTheSimpleBatch) {
 
 TEST_F(RunTest, TheRawFileStaysAsItWasAndTheResultLandsBesideIt) {
   const QString fixture = QStringLiteral(ZELK_WIZARD_RAW_FIXTURE);
-  if (!QFileInfo::exists(fixture)) GTEST_SKIP() << "the generated raw fixtures are not built";
+  ASSERT_TRUE(QFileInfo::exists(fixture)) << "the build writes it before this binary (wizard_raw_fixture)";
   const QString raw = HomePath("photo.nef");
   ASSERT_TRUE(QFile::copy(fixture, raw));
   // A file already holds the plain name: the result takes another.
