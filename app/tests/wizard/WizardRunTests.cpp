@@ -96,7 +96,9 @@ TEST_F(RunTest, RefusedWritePathsWriteNothing) {
     ASSERT_EQ(wizard->startBatchPauseOnEveryFile(files, kEdit, QString()), 0);
     EXPECT_EQ(WaitForCompletion(complete), 1);
     EXPECT_TRUE(wizard->completedFiles().isEmpty());
-    if (!c.mustNotExist.isEmpty()) EXPECT_FALSE(QFileInfo::exists(c.mustNotExist));
+    if (!c.mustNotExist.isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(c.mustNotExist));
+    }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(Sha256(in), before);
   }
