@@ -313,5 +313,19 @@ TEST_F(RunTest, ASinglePhotoEditedAndDoneIsSavedOverItself) {
   EXPECT_TRUE(recorder.saved.isEmpty());
 }
 
+TEST_F(RunTest, LeavingWithApplyStillWritesTheResult) {
+  // A module left with apply hands no controller back: the current document is the work.
+  Descs files;
+  const QString out = HomePath("applied.psd");
+  Append(files, Photo("in.jpg", 30, 18), out);
+  wizard->fileOptions.format = 4;
+  answers = {kKTZExitModeNonDestructive};
+  QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
+  ASSERT_EQ(wizard->startBatchPauseOnEveryFile(files, kEdit, QString()), 0);
+  EXPECT_EQ(WaitForCompletion(complete), 1);
+  EXPECT_EQ(Paths(wizard->completedFiles()), QStringList{out});
+  EXPECT_EQ(OpenedSize(out), QSize(30, 18));
+}
+
 }  // namespace
 }  // namespace wizardtest
