@@ -36,4 +36,6 @@ struct KTZPluginInfo {
   bool confirmCancel = false;  // a cancel asked for by the user is confirmed first
   bool skipLayerChecks = false;     // the window's layer checks before a switch are skipped
   bool worksOnSmartPhotos = false;  // runs on a smart photo without simplifying it
+  bool supportsBatch = false;       // takes part in batch runs (apply, createResizeImage)
+  bool acceptsFilmstripDocs = false;  // opens documents the filmstrips hand it (openDoc)
 };

@@ -10,6 +10,8 @@
 #include "QVQtPath.h"
 
 class KTZDocContextMap;
+class QVPhotoLocation;
+struct KTZBatchInfo;
 
 // A menu item's state as a module reports it.
 struct KTZMenuItemStatus {
@@ -67,4 +69,35 @@ class KTZPluginInterface {
   virtual void menuItemEnabledState(KTZMenuItemStateMap& items) { (void)items; }
   // Shows or hides the module's clipping view (the navigator's clipping switch).
   virtual void showClippingView(bool show) { (void)show; }
+
+  // ---- batch runs and the documents of the active module ----
+  // A module that does not take part answers 1025 (not supported).
+  // Runs the module's settings over the batch document.
+  virtual int apply(KTZBatchInfo& batchInfo) {
+    (void)batchInfo;
+    return 1025;
+  }
+  // Makes the module's resized image of the batch document.
+  virtual int createResizeImage(KTZBatchInfo& batchInfo) {
+    (void)batchInfo;
+    return 1025;
+  }
+  // Opens the photo as the module's document (null: opens nothing).
+  virtual int openDoc2(QVPhotoLocation* location, KTZRunInfo& runInfo) {
+    (void)location;
+    (void)runInfo;
+    return 1025;
+  }
+  // Closes the module's document with the exit mode (the manager's closeDoc passes 3, apply;
+  // closeDoc2 the module's own).
+  virtual int closeDoc(KTZRunInfo& runInfo, KTZExitMode exitMode) {
+    (void)runInfo;
+    (void)exitMode;
+    return 1025;
+  }
+  virtual int closeDoc2(KTZRunInfo& runInfo, KTZExitMode exitMode) {
+    (void)runInfo;
+    (void)exitMode;
+    return 1025;
+  }
 };

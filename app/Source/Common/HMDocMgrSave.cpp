@@ -9,6 +9,7 @@
 #include "HMDocFileOp.h"
 #include "HMDocMgr.h"
 #include "HMLayersLog.h"
+#include "HMPluginMgr.h"
 #include "HMSaveInfo.h"
 #include "HMSettings.h"
 #include "QVColorProfile.h"
@@ -71,11 +72,7 @@ int HMDocMgr::save(HMDoc* doc) {
 
 int HMDocMgr::saveAs(HMDoc* doc, QVNDPresetWrapper* preset, bool saveAsOption, bool secondOption) {
   // The module manager's Save As information: the save dialog with the format options.
-  HMSaveInfo info = createSaveInfo(doc);
-  info.askForLocation = true;
-  info.saveAs = saveAsOption;
-  info.secondSaveAsOption = secondOption;
-  info.preset = preset;
+  HMSaveInfo info = HMPluginMgr::sharedInstance()->getSaveAsSaveInfo(doc, preset, saveAsOption, secondOption);
   const int err = closeHandler()->doSave(doc, info);
   if (info.cancelled) return 1007;
   return err;

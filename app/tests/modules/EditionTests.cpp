@@ -171,5 +171,26 @@ TEST_F(EditionTest, HdrHandBackFollowsEditionHostAndPreference) {
   EXPECT_EQ(BLHDRMgr::getHdrStandaloneLrSaveInfo(QVQtPath(QStringLiteral("/photos"), true), save, format), 1005);
 }
 
+// A save-as asks for its location and is a save-as, except in the HDR edition when a host
+// catalogue application (Lightroom or Capture One) handed the photo over.
+TEST_F(EditionTest, SaveAsInformationByEditionAndHost) {
+  const bool hdrEdition = HMHostConfig::sharedInstance()->hdrStandalone();
+  struct Case {
+    int host;
+    bool quiet;
+  } const cases[] = {{HMConduitMgr::kHostNone, false},
+                     {HMConduitMgr::kHostLightroom, hdrEdition},
+                     {HMConduitMgr::kHostCaptureOne, hdrEdition},
+                     {1, false}};
+  for (const Case& c : cases) {
+    HMConduitMgr::sharedInstance()->host = c.host;
+    const HMSaveInfo info = manager->getSaveAsSaveInfo(nullptr, nullptr, true, false);
+    EXPECT_EQ(info.askForLocation, !c.quiet) << c.host;
+    EXPECT_EQ(info.saveAs, !c.quiet) << c.host;
+    EXPECT_TRUE(info.flatten);
+    EXPECT_FALSE(info.secondSaveAsOption);
+  }
+}
+
 }  // namespace
 }  // namespace moduletest

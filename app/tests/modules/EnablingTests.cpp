@@ -121,7 +121,7 @@ TEST_F(EnablingTest, SmartObjectRunAndSingleModuleLaunchForbidSwitching) {
   EXPECT_FALSE(manager->switchingAllowed());
   // The wizard's run counts as a host's run.
   host.singlePlugin = false;
-  HMPluginWizard::sharedInstance()->running = true;
+  HMPluginWizard::sharedInstance()->setRunningForTesting(true);
   Activate(kBrowse);
   modules.browse().selection = PhotoKeys({"w.jpg"});
   manager->setPluginsEnabled(true, -1);

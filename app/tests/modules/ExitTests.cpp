@@ -125,11 +125,11 @@ TEST_F(ExitTest, WhereTheExitGoes) {
   EXPECT_EQ(cancels.count(), 1);
   // ... but nowhere while the wizard runs.
   Activate(kEdit);
-  HMPluginWizard::sharedInstance()->running = true;
+  HMPluginWizard::sharedInstance()->setRunningForTesting(true);
   manager->exitPlugin2(kKTZExitModeCancel, kSwitchPluginModeHost, false);
   EXPECT_TRUE(manager->curPluginID().isEmpty());
   EXPECT_EQ(cancels.count(), 2);
-  HMPluginWizard::sharedInstance()->running = false;
+  HMPluginWizard::sharedInstance()->setRunningForTesting(false);
   HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostNone;
 
   // A document: to its home module, or nowhere when no module has that id.

@@ -81,7 +81,7 @@ class ModulesTest : public ::testing::Test {
     conduit->host = HMConduitMgr::kHostNone;
     conduit->browse = false;
     conduit->save.clear();
-    HMPluginWizard::sharedInstance()->running = false;
+    HMPluginWizard::sharedInstance()->setRunningForTesting(false);
     HMProxyMgr::sRunning = false;
     HMProxyMgr::sSmartObject = false;
     HMProxyMgr::sHostSupportsResize = false;

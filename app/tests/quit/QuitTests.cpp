@@ -32,7 +32,7 @@ class Quit : public ::testing::Test {
   }
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
-    HMPluginWizard::sharedInstance()->running = false;
+    HMPluginWizard::sharedInstance()->setRunningForTesting(false);
     HMBatchMgr::sharedInstance()->jobRunning = false;
   }
   // Sends a close event; whether the window accepted it.
@@ -52,7 +52,7 @@ TEST_F(Quit, RefusedWhileProcessing) {
   struct Case {
     const char* what;
     std::function<void(bool)> busy;
-  } cases[] = {{"module batch", [](bool b) { HMPluginWizard::sharedInstance()->running = b; }},
+  } cases[] = {{"module batch", [](bool b) { HMPluginWizard::sharedInstance()->setRunningForTesting(b); }},
                {"batch manager", [](bool b) { HMBatchMgr::sharedInstance()->jobRunning = b; }}};
   for (const Case& c : cases) {
     HMMainWindow window;

@@ -1,10 +1,16 @@
 // The test module: journals each call and answers as the test set it.
 #include "PlaceholderModule.h"
 
+#include "HMDoc.h"
+#include "HMDocMgr.h"
+#include "HMOpenInfo.h"
 #include "KTZDocContextMap.h"
 #include "KTZRunInfo.h"
 #include "KTZSettings.h"
 #include "ModuleJournal.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackDocCtrlr.h"
+#include "QVPhotoLocation.h"
 
 namespace moduletest {
 
@@ -43,6 +49,15 @@ int PlaceholderModule::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   lastRunInfo = &runInfo;
   ModuleJournal::shared().add(QStringLiteral("deactivate"), id(), int(mode), runInfo.nextModuleID);
   if (onDeactivate) onDeactivate();
+  if (handControllerOnDone && mode == kKTZExitModeApply)
+    if (HMDoc* doc = HMDocMgr::sharedInstance()->current()) {
+      QVCoreStackDocCtrlr* controller = nullptr;
+      if (QVCoreStackDocBuilder::makeDocCtrlr(doc->nativeDoc(), nullptr, doc->exploreKey(), 1, doc->layerCount() > 1,
+                                              false, true, nullptr, controller) == 0) {
+        runInfo.setDocCtrlr(controller);
+        controller->Release();
+      }
+    }
   return deactivateResult;
 }
 
@@ -94,5 +109,39 @@ int PlaceholderModule::importPresets(const QList<QVQtPath>& paths) {
 }
 
 void PlaceholderModule::docWillSave() { ModuleJournal::shared().add(QStringLiteral("docWillSave"), id()); }
+
+int PlaceholderModule::apply(KTZBatchInfo& batchInfo) {
+  ModuleJournal::shared().add(QStringLiteral("apply"), id(), -1, batchInfo.pluginID);
+  batchInfos.append(batchInfo);
+  return applyResult;
+}
+
+int PlaceholderModule::createResizeImage(KTZBatchInfo& batchInfo) {
+  ModuleJournal::shared().add(QStringLiteral("createResizeImage"), id());
+  batchInfos.append(batchInfo);
+  return resizeImageResult;
+}
+
+int PlaceholderModule::openDoc2(QVPhotoLocation* location, KTZRunInfo& /*runInfo*/) {
+  const QString path = location ? location->path().path() : QString();
+  ModuleJournal::shared().add(QStringLiteral("openDoc2"), id(), -1, path);
+  openedLocations.append(path);
+  if (openDocResult != 0 || !location || !opensHandedDocs) return openDocResult;
+  HMOpenInfo request;
+  request.addDoc(location, true, false);
+  request.setActionNoUI(1);
+  request.pluginID = id();
+  return HMDocMgr::sharedInstance()->loadDocs(request) > 0 ? 0 : 1026;
+}
+
+int PlaceholderModule::closeDoc(KTZRunInfo& /*runInfo*/, KTZExitMode exitMode) {
+  ModuleJournal::shared().add(QStringLiteral("closeDoc"), id(), int(exitMode));
+  return closeDocResult;
+}
+
+int PlaceholderModule::closeDoc2(KTZRunInfo& /*runInfo*/, KTZExitMode exitMode) {
+  ModuleJournal::shared().add(QStringLiteral("closeDoc2"), id(), int(exitMode));
+  return closeDocResult;
+}
 
 }  // namespace moduletest

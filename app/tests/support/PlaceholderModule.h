@@ -7,12 +7,14 @@
 
 #include <functional>
 
+#include "KTZBatchInfo.h"
 #include "KTZPluginInfo.h"
 #include "KTZPluginInterface.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 class KTZDocContextMap;
+class QVPhotoLocation;
 
 namespace moduletest {
 
@@ -37,6 +39,11 @@ class PlaceholderModule : public KTZPluginInterface {
   void docDidSave(const KTZDocSaveMsg& msg) override;
   int importPresets(const QList<QVQtPath>& paths) override;
   void docWillSave() override;
+  int apply(KTZBatchInfo& batchInfo) override;
+  int createResizeImage(KTZBatchInfo& batchInfo) override;
+  int openDoc2(QVPhotoLocation* location, KTZRunInfo& runInfo) override;
+  int closeDoc(KTZRunInfo& runInfo, KTZExitMode exitMode) override;
+  int closeDoc2(KTZRunInfo& runInfo, KTZExitMode exitMode) override;
 
   QString id() const { return description.pluginID; }
 
@@ -58,6 +65,22 @@ class PlaceholderModule : public KTZPluginInterface {
   // Run during deactivate, before it answers (a test spins an event loop there).
   std::function<void()> onDeactivate;
   std::function<void(KTZRunInfo&)> onActivate;
+
+  // ---- batch runs and documents ----
+  int applyResult = 0;
+  int resizeImageResult = 0;
+  int openDocResult = 0;
+  int closeDocResult = 0;
+  // The batch records apply and createResizeImage were handed (copied), and the locations
+  // openDoc2 was handed (paths; empty for none).
+  QList<KTZBatchInfo> batchInfos;
+  QList<QString> openedLocations;
+  // On leaving with exit mode 2 (done), hand the run a controller over the current document
+  // (made by the stack builder), as an edit module hands its work back.
+  bool handControllerOnDone = false;
+  // openDoc2 opens the handed photo through the document manager, as an edit module opens its
+  // document (the edit placeholder does).
+  bool opensHandedDocs = false;
 
   // What the module was given.
   KTZHost* host = nullptr;

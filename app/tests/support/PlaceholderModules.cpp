@@ -122,6 +122,8 @@ PlaceholderModuleSet::PlaceholderModuleSet() {
     PlaceholderModule* module = fModules[kind].get();
     HMBuiltInModules::setFactory(Kind(kind), [module] { return module; });
   }
+  edit().handControllerOnDone = true;
+  edit().opensHandedDocs = true;
   HMBuiltInModules::setBrowseGridViewAction(
       [] { ModuleJournal::shared().add(QStringLiteral("showGridView"), HMConstants::kQVKTZPluginIDBrowse); });
 }

@@ -12,6 +12,8 @@
 #include "HMToolManager.h"
 #include "KTZHostTestBase.h"
 #include "KTZTypes.h"
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
 
 class ZarvoToolButton;
 
@@ -29,7 +31,7 @@ class RecordingHost : public KTZHostTestBase, public HMModuleHost {
 
   // ---- the host of the plug-in framework ----
   void setViewByIndex(KTZViewIndex index, bool filmstripAllowed) override;
-  QVCoreViewController* coreViewController() override { return nullptr; }
+  QVCoreViewController* coreViewController() override { return withCoreView ? &coreViewCtrlr : nullptr; }
   void addUtilityToolAt(ZarvoToolButton* button, KTZUtilityToolWell well, int position) override;
   bool toolWellButtonLabelsVisible() const override { return labelsVisible; }
   void setToolWellButtonLabelsVisible(bool visible) override;
@@ -46,7 +48,7 @@ class RecordingHost : public KTZHostTestBase, public HMModuleHost {
   void onUpdateRightBottomUtilityToolWellButtons() override;
   QString pluginEnvironment() const override { return environment; }
   void setPluginEnvironment(const QString& name) override;
-  QWidget* preview2() override { return fPreview.get(); }
+  QWidget* preview2() override { return withCoreView ? static_cast<QWidget*>(&coreView) : fPreview.get(); }
   void setModuleFrameVisible(bool visible) override;
   void setResetAllButtonVisible(bool visible) override;
   void setSyncAndResetButtonsVisible(bool syncVisible, bool resetVisible) override;
@@ -67,6 +69,11 @@ class RecordingHost : public KTZHostTestBase, public HMModuleHost {
   bool withToolManager = true;
   bool withNavigator = true;
   QString environment;
+  // The main window's preview as a core view with its view controller (off: a plain widget and
+  // no controller).
+  bool withCoreView = false;
+  QVCoreView coreView;
+  QVCoreViewController coreViewCtrlr;
 
   // What the host was told last.
   int viewIndex = -1;

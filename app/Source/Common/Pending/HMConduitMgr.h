@@ -3,9 +3,14 @@
 #pragma once
 
 #include <QString>
+
 #include <QStringList>
+#include <cstdint>
 
 #include "QVQtServerMsg.h"
+
+// The host application of a conduit request (the host codes below).
+typedef int32_t QVProductConduitHost;
 
 class HMConduitMgr {
  public:

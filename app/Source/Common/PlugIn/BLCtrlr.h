@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 #include "ZarvoFilmstrip.h"
@@ -53,6 +55,13 @@ class BLCtrlr : public QObject {
   void openPortrait(QVPhotoLocation* location);
   void openStelvo(const QList<QVPhotoLocation*>& locations);
   void openCorvane(QVPhotoLocation* location);
+
+  // ---- the HDR merge a host-driven run asks for (BLCtrlrHDRConduit.cpp) ----
+  // Merges the paths to HDR for a host and calls the completion with the merged photo's key.
+  // The merge for hosts is not built yet: 1025 unless a test set a runner.
+  using HDRConduitCompletion = std::function<int(const QVExploreKey&)>;
+  static int runHDRConduit(const QList<QVQtPath>& paths, HDRConduitCompletion completion);
+  static void setHDRConduitRunnerForTesting(std::function<int(const QList<QVQtPath>&, HDRConduitCompletion)> runner);
 
   // Recent photos: at most 9 keys, newest first, in the settings.
   void addRecentFile(const QVExploreKey& key);

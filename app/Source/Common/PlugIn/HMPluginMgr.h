@@ -11,11 +11,19 @@
 
 #include <deque>
 
+#include <CoreFoundation/CFString.h>
+
+#include "HMSaveInfo.h"
 #include "KTZPluginPersonality.h"
 #include "KTZTypes.h"
+#include "QVExploreKey.h"
+#include "QVProgress.h"
 #include "QVQtPath.h"
 
 class BRModelAdaptor;
+class HMDoc;
+class KTZPreset;
+class QVNDPresetWrapper;
 class HMModuleHost;
 class HMPlugin;
 class HMPluginDeactivateInfo;
@@ -157,6 +165,22 @@ class HMPluginMgr : public QObject {
   void importPresets(const QList<QVQtPath>& paths);
   void importLegacyPresets(const QList<QVQtPath>& paths);
   int startEditSingleImage(QVPhotoLocation* location, QString personality, bool saveIntermediateFiles);
+
+  // ---- batch runs and save-as information (HMPluginMgrBatch.cpp) ----
+  // Runs the module's apply over the document (the folder batch's integer, text and string
+  // passed through). -1 for an unknown module, one without batch support, or a preset given
+  // without a document; else the preset's or the module's code.
+  int apply(const QString& id, HMDoc* doc, KTZPreset* preset, int value, QVProgressRef progress, CFStringRef text,
+            const QString& name);
+  // The module's resized image of the document; -1 as apply, and for a null document.
+  int getResizeImage(const QString& id, HMDoc* doc, KTZPreset* preset, QVProgressRef progress);
+  HMSaveInfo getSaveAsSaveInfo(HMDoc* doc, QVNDPresetWrapper* preset, bool flatten, bool secondOption);
+
+  // ---- documents of the active module (HMPluginMgrDocuments.cpp) ----
+  int openDoc(const QVExploreKey& key);
+  int openDoc2(QVPhotoLocation* location);
+  int closeDoc();
+  int closeDoc2();
 
   // Tests: makes `manager` the process-wide one (null: the next sharedInstance() makes a new
   // one) and answers the previous, which the caller then owns.

@@ -30,6 +30,8 @@ constexpr uint32_t HMFourCharCode(const char (&code)[5]) {
 constexpr uint32_t kHMDisplayModeSingle = HMFourCharCode("dSin");
 constexpr uint32_t kHMMaskContentSingle = HMFourCharCode("cmSN");
 static_assert(kHMDisplayModeSingle == 0x6453696Eu, "display mode 'dSin'");
+// The facets of the display: single, before and after, side by side and split, each way.
+constexpr int32_t kHMDisplayFacets[] = {1, 2, 4, 8, 16};
 
 QString HMTr(const char* text) { return QCoreApplication::translate("HMPluginMgr", text); }
 
@@ -67,8 +69,11 @@ void HMPluginMgr::activatePlugin(HMPluginSwitchInfo& info) {
   updateModuleButtonCheckState();
   if (target) setupPreviewer();
   if (fHost) fHost->setDisplayMode(static_cast<QVPreviewDisplayMode>(kHMDisplayModeSingle), false);
-  // The current document's mask content mode becomes 'cmSN' (kHMMaskContentSingle) for every
-  // facet once documents carry one.
+  // The current document shows no mask content ('cmSN') in any facet of the display.
+  if (HMDoc* doc = HMDocMgr::sharedInstance()->current())
+    for (int32_t facet : kHMDisplayFacets)
+      doc->setMaskMode(static_cast<QVPreviewContentMode>(kHMMaskContentSingle),
+                       static_cast<QVPreviewDisplayModeFacet>(facet), false);
   if (target) {
     if (fHost) fHost->setApplyButtonsEnabled(true);
     activatePlugin2(info);

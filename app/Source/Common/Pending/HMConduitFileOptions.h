@@ -1,0 +1,30 @@
+// The file options of results handed back to a host catalogue application: format, bit depth,
+// resolution and its unit, colour profile and smart flag.
+#pragma once
+
+#include "QVColorProfile.h"
+#include "QVQtPath.h"
+
+class HMConduitFileOptions {
+ public:
+  HMConduitFileOptions() = default;
+  // Copies take their own reference on the profile.
+  HMConduitFileOptions(const HMConduitFileOptions& other);
+  HMConduitFileOptions& operator=(const HMConduitFileOptions& other);
+  ~HMConduitFileOptions();
+
+  // The format from the path's file type (the format registry's type; 0 when it has none).
+  void loadFromPath(const QVQtPath& path);
+  // Retains the new profile (null allowed), then releases the old.
+  void setColorProfile(QVColorProfileRef profile);
+  QVColorProfileRef colorProfile() const { return fProfile; }
+
+  int format = 4;  // a format type of the registry: 2 JPEG, 3 TIFF, 4 PSD
+  int bitDepth = 8;
+  double resolution = 300;
+  int resolutionUnit = 1;  // 1 pixels per inch, 2 pixels per centimetre
+  bool smart = false;
+
+ private:
+  QVColorProfileRef fProfile = nullptr;
+};

@@ -1,0 +1,152 @@
+// The wizard between files: how the user left the module, closing (and saving) the finished
+// image, opening the next file, and the batch over the rest after the first file's edit.
+#include <CoreFoundation/CFData.h>
+#include <QTimer>
+
+#include "CBaseCore.h"
+#include "HMConstants.h"
+#include "HMDocMgr.h"
+#include "HMOpenInfo.h"
+#include "HMPluginDeactivateInfo.h"
+#include "HMPluginMgr.h"
+#include "HMPluginMgrInternal.h"
+#include "HMPluginSwitchInfo.h"
+#include "HMPluginWizard.h"
+#include "HMPluginWizardFileDesc.h"
+#include "HMSettings.h"
+#include "HMSimpleBatchMgr.h"
+#include "HMSimpleBatchResult.h"
+#include "KTZHost.h"
+#include "KTZPreset.h"
+#include "QVCoreStackDocCtrlr.h"
+#include "QVQtCF.h"
+
+void HMPluginWizard::pluginDeactivatedSlot(const HMPluginDeactivateInfo& info) {
+  if (!running) return;
+  if (info.exitMode == kKTZExitModeCancel) {
+    fStopRequested = true;
+    postFinishedWithImage();
+    return;
+  }
+  if (info.pluginID == fPluginID && !fPreset) setPreset(info.preset);
+  if (info.exitMode == kKTZExitModeNonDestructive) {
+    postFinishedWithImage();
+    return;
+  }
+  if (info.exitMode != kKTZExitModeApply) return;
+  setDocCtrlr(info.docCtrlr());
+  if (fOperation != kOperationBatchPauseOnFirstFile) {
+    postFinishedWithImage();
+    return;
+  }
+  // The first file's settings become the preset of the rest.
+  if (!fDocCtrlr) {
+    HMPluginMgrLog(1005, QStringLiteral("HMPluginWizard::pluginDeactivatedSlot() no settings of the first file"));
+    QV_LOG_EVENT(1005);
+    return;
+  }
+  const QByteArray& settings = fDocCtrlr->settings();
+  QVQtCF::Ref<CFDataRef> data(
+      CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(settings.constData()), CFIndex(settings.size())));
+  auto* preset = new KTZPreset;
+  preset->setInfo(data.get());
+  setPreset(preset);
+  preset->Release();
+  QTimer::singleShot(0, this, &HMPluginWizard::completeBatchPauseOnFirstImage);
+}
+
+void HMPluginWizard::pluginFinishedWithImage() {
+  if (!running) return;
+  closeImage();
+  if (fOperation == kOperationBatchPauseOnEveryFile) {
+    ++fFileIndex;
+    runPluginOnNextFile();
+  } else {
+    stop(false);
+  }
+}
+
+int HMPluginWizard::closeImage() {
+  int result = 0;
+  if (!fStopRequested) {
+    result = saveImage(fDocCtrlr);
+    if (result != 0 && result != 1007) HMPluginMgrLog(result, QStringLiteral("HMPluginWizard::closeImage() "));
+  }
+  setDocCtrlr(nullptr);
+  HMDocMgr::sharedInstance()->close(0);
+  return result;
+}
+
+void HMPluginWizard::runPluginOnNextFile() {
+  HMPluginSwitchInfo info(fPluginID);
+  info.personalityID = fPersonalityID;
+  if (!running || fPluginID == HMConstants::kQVKTZPluginIDHDR || fStopRequested || fFileIndex >= fFileDescs.size()) {
+    stop(false);
+    return;
+  }
+  HMOpenInfo open(fFileDescs.at(fFileIndex)->path);
+  open.sourceKind = sourceKind;
+  info.smartFilter = false;
+  info.automation = false;
+  info.setPreset(fPreset);
+  HMDocEditOptions options = HMSettings::sharedInstance()->docEditOptions();
+  options.action = 1;
+  options.smart = false;
+  options.offerDontAsk = false;
+  open.askEditOptions = false;
+  open.useSavedEditOptions = false;
+  open.editOptions = options;
+  open.pluginID = fPluginID;
+  if (fPluginID == HMConstants::kQVKTZPluginIDProcess && host == HMConduitMgr::kHostCaptureOne)
+    open.builderLoadFlag = true;
+  if (sourceKind == 2 && !fPersonalityID.isEmpty()) open.keepComposite = true;
+
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  if (!manager->pluginForID(fPluginID)) {
+    // An unknown module: nothing to open the file in.
+    HMPluginMgrLog(-1, QStringLiteral("HMPluginWizard::runPluginOnNextFile() no module %1").arg(fPluginID));
+    fStopRequested = true;
+    stop(false);
+    return;
+  }
+  if (HMDocMgr::sharedInstance()->loadDocs(open) > 0) {
+    if (!manager->switchToPluginID(info)) {
+      fStopRequested = true;
+      postFinishedWithImage();
+    }
+    return;
+  }
+  // Nothing opened (the file is gone or unreadable): the run ends without saving.
+  fStopRequested = true;
+  if (open.askEditOptions) {
+    stop(false);
+    return;
+  }
+  postFinishedWithImage();
+}
+
+void HMPluginWizard::completeBatchPauseOnFirstImage() {
+  if (!running) return;
+  auto* result = new HMSimpleBatchResult;
+  HMPluginWizardFileDescs rest(fFileDescs);
+  closeImage();
+  rest.pop_front();
+  HMSimpleBatchMgr batch;
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  KTZHost* window = hostInterface ? hostInterface : manager->host();
+  int err = batch.initialize(window ? window->hostWindow() : nullptr);
+  if (err != 0) {
+    if (err != 1007) HMPluginMgrLog(err, QStringLiteral("HMPluginWizard::completeBatchPauseOnFirstImage() "));
+  } else {
+    const QByteArray settings = fPreset ? fPreset->info() : QByteArray();
+    QVQtCF::Ref<CFDataRef> data(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(settings.constData()), CFIndex(settings.size())));
+    err = batch.applyPresetCopy(rest, fPersonalityID, data.get(), fileOptions, result);
+    if (err != 0 && err != 1007)
+      HMPluginMgrLog(err, QStringLiteral("HMPluginWizard::completeBatchPauseOnFirstImage() "));
+    else if (err == 0 && result)
+      fCompletedFiles.append(result->outputFiles());
+  }
+  stop(false);
+  if (result) result->Release();
+}
