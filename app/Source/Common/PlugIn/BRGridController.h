@@ -16,6 +16,7 @@
 
 class BRFilmstripLeader;
 class BRInitGridJob;
+class QVExploreBaseItem;
 class QVExploreSearchNode;
 struct __QVProgress;
 
