@@ -193,8 +193,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   // What the module buttons are told after a listing (the module manager by default).
   void setPluginsEnabledHandler(std::function<void(bool, int)> handler) { mSetPluginsEnabled = std::move(handler); }
   // The count text of the grid: a view mode, the selected count C, the grid's selection count
-  // S, the total T, the current photo's position in the selection (0: none to look up) and the
-  // detail iterator's index and showable count.
+  // S, the total T, the current photo's one-based position in the selection (-1: not in it, 0:
+  // none to look up) and the detail iterator's index and showable count.
   struct ItemCounts {
     ViewMode mode = ZarvoViewModeWidget::GridMode;
     int selected = 0;

@@ -31,8 +31,9 @@ namespace {
 void BRRefreshLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
-// The longest the window waits for cancelled listings before it goes on without them.
-constexpr int kBRRefreshCancelWaitMs = 50;
+// The longest the window waits for cancelled listings before it goes on without them (well
+// inside the 50 ms the window may be held, the preparation of the next listing included).
+constexpr int kBRRefreshCancelWaitMs = 25;
 }  // namespace
 
 // ---- the three refresh forms ----
@@ -335,9 +336,10 @@ QString BRController::numberOfItemsText(const ItemCounts& counts) {
   if (c == 0) return tr("%1 %2").arg(t).arg(t == 1 ? tr("Item") : tr("Items"));
   const bool detail = counts.mode == ZarvoViewModeWidget::DetailMode || counts.mode == ZarvoViewModeWidget::FilmstripMode;
   if ((detail && c != 1 && counts.selection != 1) || counts.mode == ZarvoViewModeWidget::CompareMode) {
+    // -1: the current photo is not in the selection; 0: there is none to look up.
     int position = counts.position;
-    if (position <= 0) position = 1;
-    if (position > c) position = c;
+    if (position < 0 || position > c) position = c;
+    if (position == 0) position = 1;
     return tr("%1 of %2 Selected - %3 Total").arg(position).arg(c).arg(t);
   }
   if (detail) return tr("%1 of %2").arg(counts.userIndex).arg(counts.showable);
