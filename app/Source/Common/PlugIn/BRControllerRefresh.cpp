@@ -4,6 +4,9 @@
 // overlay and single results found later.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
+
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -16,6 +19,7 @@
 #include "BRViewLocation.h"
 #include "HMMainWindow.h"
 #include "HMPluginMgr.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
