@@ -386,4 +386,40 @@ TEST_F(BrowseStrategies, AFileOperationChangeDoesNotRefreshWhileTheModuleIsActiv
   controller.activate();
 }
 
+// Photos added to a catalogued folder while the search view is shown join its results at the
+// next add pass when they match the search; one that does not match stays out, and does not
+// keep the matching one unshown.
+TEST_F(BrowseStrategies, PhotosAddedWhileTheSearchViewIsShownJoinWhenTheyMatch) {
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openKey(fRootKey), 0);
+  ASSERT_TRUE(browse.waitListed());
+  controller.refreshViewTimer()->stop();
+  controller.setCurrentViewStrategyType(kBRViewStrategySearch, false);
+  auto* search = static_cast<BRSearchViewStrategy*>(controller.getCurrentViewStrategy());
+  ASSERT_EQ(search->open(controller.location()), 0);
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().setRating({4}, kSearchOpGreaterThanOrEqual);
+  node->setCatalog(true);
+  controller.setSearchNode(node);
+  node->Release();
+  QList<QVExploreKey> added;
+  for (const QString& name : {QStringLiteral("late4.jpg"), QStringLiteral("late1.jpg")}) {
+    const QString file = fRoot + "/" + name;
+    ASSERT_TRUE(QFile::copy(name == QLatin1String("late4.jpg") ? jpeg(4) : jpeg(1), file));
+    QVExploreKey key;
+    ASSERT_EQ(Catalogue()->catalogFileSync(QVQtPath(file), &key), 0);
+    added << key;
+  }
+  _QVExploreServiceChange change;
+  change.kind = _QVExploreServiceChange::kAdded;
+  change.itemType = kExploreItemPhoto;
+  change.keys = added;
+  search->exploreMessage(change);
+  search->processAddSet();
+  const QList<QVExploreKey> shown = controller.gridController()->keys();
+  EXPECT_TRUE(shown.contains(added.at(0))) << "rated 4: matches";
+  EXPECT_FALSE(shown.contains(added.at(1))) << "rated 1: does not";
+}
+
 }  // namespace

@@ -114,8 +114,10 @@ void BRSearchViewStrategy::processAddSet() {
     keys = mAddSet.values();
     mAddSet.clear();
   }
-  for (int i = 0; i < keys.size(); ++i) {
-    const QVExploreKey& key = keys.at(i);
+  // The matches are added in one pass whose last add shows them (a last key that does not
+  // match must not leave the earlier matches unshown).
+  QList<QVExploreBaseItem*> matches;
+  for (const QVExploreKey& key : std::as_const(keys)) {
     if (!key.isValid()) continue;
     QVExploreBaseItem* photo = nullptr;
     int rc = service->readCopy(key, QVExploreService::kReadMetadata, &photo);
@@ -130,11 +132,15 @@ void BRSearchViewStrategy::processAddSet() {
       catalogued = folder && folder->isCataloged();
       if (item) item->Release();
     }
-    if (catalogued && QVExploreFilter::matchAdvanced(node, photo, true, true, tools)) {
-      rc = mController->addResult(photo, i == keys.size() - 1);
-      BRSearchStrategyLog(rc, __FILE__, __LINE__);
-    }
-    photo->Release();
+    if (catalogued && QVExploreFilter::matchAdvanced(node, photo, true, true, tools))
+      matches << photo;
+    else
+      photo->Release();
+  }
+  for (int i = 0; i < matches.size(); ++i) {
+    const int rc = mController->addResult(matches.at(i), i == matches.size() - 1);
+    BRSearchStrategyLog(rc, __FILE__, __LINE__);
+    matches.at(i)->Release();
   }
   if (tools) tools->Release();
   node->Release();
