@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "BRBrowseOptionsBar.h"
@@ -66,16 +66,17 @@ struct EndedJobs {
     QObject::connect(
         controller, &BRController::searchJobEnded, controller,
         [this](quint64 generation, int status) {
-          QMutexLocker lock(&mutex);
+          std::lock_guard<std::mutex> lock(mutex);
           statuses[generation] = status;
         },
         Qt::DirectConnection);
   }
   int status(quint64 generation) {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return statuses.value(generation, -1);
   }
-  QMutex mutex;
+  // A standard lock: the thread checker sees it.
+  std::mutex mutex;
   QHash<quint64, int> statuses;
 };
 
@@ -146,7 +147,7 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
   const quint64 third = first + 2;
   EXPECT_EQ(controller.gridGeneration(), third);
   ASSERT_TRUE(browse.waitListed());
-  EXPECT_EQ(browse.filled, third);
+  EXPECT_EQ(controller.filledGeneration(), third);
   ASSERT_TRUE(WaitFor([&] { return ended.status(first) != -1 && ended.status(first + 1) != -1; }, 10000));
   EXPECT_EQ(ended.status(first), 1007);
   EXPECT_EQ(ended.status(first + 1), 1007);
@@ -316,16 +317,16 @@ TEST_F(BrowseRefresh, SingleResultsTheFilterThePhotosSeenAndTheJobName) {
    public:
     void setTaskMgr(QVBackgroundTaskMgr*) override {}
     void addJob(const QString& name, int, bool) override {
-      QMutexLocker lock(&mutex);
+      std::lock_guard<std::mutex> lock(mutex);
       names << name;
     }
     void removeJob(const QString&) override {}
     void progressUpdate(const QString&, int, int, const QString&) override {}
     QStringList seen() {
-      QMutexLocker lock(&mutex);
+      std::lock_guard<std::mutex> lock(mutex);
       return names;
     }
-    QMutex mutex;
+    std::mutex mutex;
     QStringList names;
   };
   BrowseWithTasks browse;

@@ -158,27 +158,18 @@ class BrowseWithTasks {
     view.show();
     EXPECT_EQ(controller->startup(&view), 0);
     EXPECT_EQ(controller->activate(), 0);
-    // Queued after the grid's own receiver of the same job: runs once the grid is filled.
-    QObject::connect(
-        controller, &BRController::searchJobEnded, controller,
-        [this](quint64 generation, int status) {
-          if (status == 0 && generation > filled) filled = generation;
-        },
-        Qt::QueuedConnection);
   }
   ~BrowseWithTasks() {
     controller->shutdown();
     delete controller;
   }
-  // Waits for the listing of generation (0: the newest) to have filled the grid.
+  // Waits for the newest listing to have filled the grid.
   bool waitListed(int ms = 20000) {
-    const quint64 generation = controller->gridGeneration();
-    return WaitFor([&] { return controller->gridGeneration() == generation && filled >= generation; }, ms);
+    return WaitFor([&] { return controller->filledGeneration() == controller->gridGeneration(); }, ms);
   }
   TaskHost host;
   BRGridView view;
   BRController* controller;
-  quint64 filled = 0;
 };
 
 }  // namespace browsetest

@@ -149,7 +149,8 @@ int BRAlbumViewStrategy::refreshIfPicturesWentOffline(const QVExploreKey& volume
   const QString offline = volume->path().path();
   volume->Release();
   QSet<QVExploreKey> parents;
-  getParentKeys(location() ? location()->key() : QVExploreKey(), parents);
+  // The album's own key: the location belongs to the main thread.
+  getParentKeys(albumKey(), parents);
   for (const QVExploreKey& key : std::as_const(parents)) {
     QVExploreBaseItem* folder = nullptr;
     rc = service->readFolderCopy(key, &folder);

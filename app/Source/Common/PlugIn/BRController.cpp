@@ -129,7 +129,7 @@ QVExploreSearchNode* BRController::filterNodeAddRef() {
 void BRController::setFilterNode(QVExploreSearchNode* node) {
   if (mBrowseModel) mBrowseModel->setFilterNode(node);
   QVExploreSearchNode* copy = node ? node->deepCopy() : nullptr;
-  QMutexLocker lock(&mFilterCopyLock);
+  std::lock_guard<std::mutex> lock(mFilterCopyLock);
   if (mFilterCopy) mFilterCopy->Release();
   mFilterCopy = copy;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "BRLocationSource.h"
 #include "BRNavigationLock.h"
@@ -190,6 +190,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   int totalItemCount() const { return mTotalItemCount; }
   bool openInProgress() const { return mOpenInProgress.load(); }
   int photosSeenInBrowse() const { return mPhotosSeen; }
+  // The generation of the listing that filled the grid last (main thread).
+  quint64 filledGeneration() const { return mFilledGeneration; }
   // What the module buttons are told after a listing (the module manager by default).
   void setPluginsEnabledHandler(std::function<void(bool, int)> handler) { mSetPluginsEnabled = std::move(handler); }
   // The count text of the grid: a view mode, the selected count C, the grid's selection count
@@ -216,6 +218,12 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
 
  public slots:
   void onAsyncSearchDone(BRInitGridJob* job);
+  // The hand-overs of other threads, on the main thread.
+  void onFinishedJobs();
+  void onPendingResults();
+  void onScheduledRefresh();
+  void onRefreshFromAnyThread();
+  void onRebuildBreadcrumbsLater();
   void onAddResultAsync(const QVExploreKey& key, bool last);
   void onNeedsRefreshView();
   void onRefreshViewTimer();
@@ -244,10 +252,12 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   BRNavigationLock mNavigationLock;
   QTimer mRefreshViewTimer;
   std::atomic<quint64> mGridGeneration{0};
-  // The grid jobs started and not yet ended, one reference each.
-  mutable QMutex mGridJobsLock;
+  // The grid jobs started and not yet ended, one reference each (standard locks: the thread
+  // checker sees them).
+  mutable std::mutex mGridJobsLock;
   QList<BRInitGridJob*> mGridJobs;
-  bool mActive = false;
+  // Read by the strategies on the catalogue bus's thread too.
+  std::atomic<bool> mActive{false};
   bool mStarted = false;
   // Read by the bus thread's batches too.
   std::atomic<bool> mShutdown{false};
@@ -266,12 +276,19 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   std::atomic<bool> mOpenInProgress{false};
   int mTotalItemCount = 0;
   int mPhotosSeen = 0;
+  quint64 mFilledGeneration = 0;
   QString mResultsOverlayText;
   bool mResultsOverlayVisible = false;
   BRBrowseOptionsBar* mOptionsBar = nullptr;
   QTimer mScheduledRefreshTimer;
   std::function<void(bool, int)> mSetPluginsEnabled;
+  // What other threads hand to the main thread: finished jobs, single results, a refresh
+  // delay (under mHandOverLock; the main thread is woken by a queued call without arguments).
+  std::mutex mHandOverLock;
+  QList<BRInitGridJob*> mFinishedJobs;
+  QList<std::pair<QVExploreKey, bool>> mPendingResults;
+  int mPendingRefreshMs = -1;
   // A copy of the filter node for the threads that test single results against it.
-  mutable QMutex mFilterCopyLock;
+  mutable std::mutex mFilterCopyLock;
   QVExploreSearchNode* mFilterCopy = nullptr;
 };

@@ -81,10 +81,18 @@ int BRController::shutdown() {
   QVLogUTF8("BRController::shutdown() Stop Preview Bridge.\n");
   QVLogUTF8("BRController::shutdown() Shutdown Grid Controller.\n");
   cancelGridJobs(true);
-  // The finished jobs' records already posted to this thread are released now.
+  // The finished jobs' records already handed to this thread are released now (the hand-over
+  // posts the call that delivers them).
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   {
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    for (BRInitGridJob* job : std::as_const(mFinishedJobs)) job->Release();
+    mFinishedJobs.clear();
+    mPendingResults.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     for (BRInitGridJob* job : std::as_const(mGridJobs)) job->Release();
     mGridJobs.clear();
   }

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
@@ -170,19 +169,19 @@ int BRController::refreshViewAsync(BRInitGridJobParams* params, int& jobId) {
     searchJobDone(static_cast<BRInitGridJob*>(done));
   };
   {
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     job->AddRef();
     mGridJobs.append(job);
   }
   int id = 0;
   rc = mTaskMgr->addJob(job, task, &id);
   if (rc == 0) {
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     job->setJobId(id);
     jobId = id;
   } else {
     BRRefreshLog(rc, __FILE__, __LINE__);
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     if (mGridJobs.removeOne(job)) job->Release();
   }
   task->Release();
@@ -194,7 +193,7 @@ int BRController::cancelSearch() {
   QList<BRInitGridJob*> jobs;
   QList<int> ids;
   {
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     for (BRInitGridJob* job : std::as_const(mGridJobs)) {
       job->AddRef();
       jobs << job;
@@ -223,7 +222,7 @@ int BRController::cancelSearch() {
 void BRController::cancelGridJobs(bool wait) {
   QList<int> ids;
   {
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     for (BRInitGridJob* job : std::as_const(mGridJobs)) {
       job->requestCancel();
       ids << job->jobId();
@@ -242,18 +241,34 @@ void BRController::cancelGridJobs(bool wait) {
 void BRController::searchJobDone(BRInitGridJob* job) {
   if (!job) return;
   if (job->status() == 0) {
+    // Handed over under a standard lock, so that the main thread sees all the job wrote.
     job->AddRef();
-    emit asyncSearchDone(job);
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(mHandOverLock);
+      wake = mFinishedJobs.isEmpty();
+      mFinishedJobs.append(job);
+    }
+    if (wake) QMetaObject::invokeMethod(this, "onFinishedJobs", Qt::QueuedConnection);
   }
   emit searchJobEnded(job->generation(), job->status());
   {
-    QMutexLocker lock(&mGridJobsLock);
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
     if (mGridJobs.removeOne(job)) job->Release();
   }
   BRSearchDlg::sharedInstance()->stopSpinner();
 }
 
 // ---- completion on the main thread ----
+
+void BRController::onFinishedJobs() {
+  QList<BRInitGridJob*> jobs;
+  {
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    jobs.swap(mFinishedJobs);
+  }
+  for (BRInitGridJob* job : std::as_const(jobs)) emit asyncSearchDone(job);
+}
 
 void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   if (!job) return;
@@ -274,6 +289,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   mPhotosSeen += seen;
   if (HMMainWindow::sInstance) HMMainWindow::sInstance->sessionStats().addPhotosSeenInBrowse(seen);
   onGridViewItemsInitialzied(seen);
+  mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
   if (HMUtils::startupTraceEnabled()) traceFirstScreen(mGridGeneration.load());
   job->Release();
@@ -362,7 +378,7 @@ void BRController::updateNumberOfItems() {
 
 bool BRController::searchOrFilterActive() {
   if (BRSearchDlg::sharedInstance()->hasAdvancedCriteria()) return true;
-  QMutexLocker lock(&mFilterCopyLock);
+  std::lock_guard<std::mutex> lock(mFilterCopyLock);
   return mFilterCopy && !mFilterCopy->userCriteriaEmpty();
 }
 
@@ -370,7 +386,7 @@ void BRController::updateResultsOverlay() {
   const bool search = BRSearchDlg::sharedInstance()->hasAdvancedCriteria();
   bool filter = false;
   {
-    QMutexLocker lock(&mFilterCopyLock);
+    std::lock_guard<std::mutex> lock(mFilterCopyLock);
     filter = mFilterCopy && !mFilterCopy->userCriteriaEmpty();
   }
   if (filter)
@@ -383,7 +399,7 @@ void BRController::updateResultsOverlay() {
 void BRController::onResultsOverlayClose() {
   bool filter = false;
   {
-    QMutexLocker lock(&mFilterCopyLock);
+    std::lock_guard<std::mutex> lock(mFilterCopyLock);
     filter = mFilterCopy && !mFilterCopy->userCriteriaEmpty();
   }
   if (filter) {
@@ -399,7 +415,7 @@ void BRController::onResultsOverlayClose() {
 }
 
 QVExploreSearchNode* BRController::createFilterParams() {
-  QMutexLocker lock(&mFilterCopyLock);
+  std::lock_guard<std::mutex> lock(mFilterCopyLock);
   return mFilterCopy ? mFilterCopy->deepCopy() : new QVExploreSearchNode();
 }
 
@@ -409,7 +425,7 @@ int BRController::keyMatchesFilter(const QVExploreKey& key, bool& matches) {
   matches = true;
   QVExploreSearchNode* filter = nullptr;
   {
-    QMutexLocker lock(&mFilterCopyLock);
+    std::lock_guard<std::mutex> lock(mFilterCopyLock);
     if (mFilterCopy && (!mFilterCopy->userCriteriaEmpty() || !mFilterCopy->rootCriteriaEmpty()))
       filter = mFilterCopy->deepCopy();
   }
@@ -437,8 +453,25 @@ int BRController::addResultAsync(const QVExploreKey& key, bool last) {
   bool matches = true;
   const int rc = keyMatchesFilter(key, matches);
   BRRefreshLog(rc, __FILE__, __LINE__);
-  if (rc == 0 && matches) emit addResultAsyncSignal(key, last);
+  if (rc == 0 && matches) {
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(mHandOverLock);
+      wake = mPendingResults.isEmpty();
+      mPendingResults.append({key, last});
+    }
+    if (wake) QMetaObject::invokeMethod(this, "onPendingResults", Qt::QueuedConnection);
+  }
   return 0;
+}
+
+void BRController::onPendingResults() {
+  QList<std::pair<QVExploreKey, bool>> results;
+  {
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    results.swap(mPendingResults);
+  }
+  for (const auto& [key, last] : std::as_const(results)) emit addResultAsyncSignal(key, last);
 }
 
 void BRController::onAddResultAsync(const QVExploreKey& key, bool last) {
@@ -485,17 +518,29 @@ bool BRController::groupRawPlusJpg() const {
 }
 
 void BRController::refreshViewFromAnyThread() {
-  QMetaObject::invokeMethod(
-      this, [this] {
-        if (!mShutdown) refreshView();
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, "onRefreshFromAnyThread", Qt::QueuedConnection);
+}
+
+void BRController::onRefreshFromAnyThread() {
+  if (!mShutdown) refreshView();
 }
 
 void BRController::scheduleRefreshView(int ms) {
-  QMetaObject::invokeMethod(
-      this, [this, ms] {
-        if (!mShutdown) mScheduledRefreshTimer.start(std::max(0, ms));
-      },
-      Qt::QueuedConnection);
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    wake = mPendingRefreshMs < 0;
+    // The shortest delay asked for wins.
+    mPendingRefreshMs = mPendingRefreshMs < 0 ? std::max(0, ms) : std::min(mPendingRefreshMs, std::max(0, ms));
+  }
+  if (wake) QMetaObject::invokeMethod(this, "onScheduledRefresh", Qt::QueuedConnection);
+}
+
+void BRController::onScheduledRefresh() {
+  int ms = -1;
+  {
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    std::swap(ms, mPendingRefreshMs);
+  }
+  if (!mShutdown && ms >= 0) mScheduledRefreshTimer.start(ms);
 }

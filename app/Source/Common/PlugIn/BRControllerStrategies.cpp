@@ -88,11 +88,11 @@ int BRController::unwatchPaths() {
 QStringList BRController::watchedPaths() const { return mWatchedPaths; }
 
 void BRController::scheduleRebuildBreadcrumbs() {
-  QMetaObject::invokeMethod(
-      this, [this] {
-        if (!mShutdown) rebuildBreadcrumbs();
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, "onRebuildBreadcrumbsLater", Qt::QueuedConnection);
+}
+
+void BRController::onRebuildBreadcrumbsLater() {
+  if (!mShutdown) rebuildBreadcrumbs();
 }
 
 bool BRController::isSearch(const QVExploreSearchNode* node) const { return node && node->catalog(); }

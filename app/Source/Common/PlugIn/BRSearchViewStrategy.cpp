@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <mutex>
+
 #include "BRBreadcrumbMgr.h"
 #include "BRController.h"
 #include "BRModelAdaptor.h"
@@ -54,7 +56,7 @@ void BRSearchViewStrategy::searchAdvanced(QVExploreSearchNode* node, BRSearchMod
 }
 
 QSet<QVExploreKey> BRSearchViewStrategy::pendingAdds() const {
-  QReadLocker lock(&mAddLock);
+  std::shared_lock<std::shared_mutex> lock(mAddLock);
   return mAddSet;
 }
 
@@ -72,7 +74,7 @@ void BRSearchViewStrategy::exploreMessage(const _QVExploreServiceChange& change)
     }
   } else if ((change.kind == _QVExploreServiceChange::kAdded || change.kind == _QVExploreServiceChange::kChanged) &&
              photo) {
-    QWriteLocker lock(&mAddLock);
+    std::unique_lock<std::shared_mutex> lock(mAddLock);
     for (const QVExploreKey& key : change.keys) mAddSet.insert(key);
   } else if (change.kind == _QVExploreServiceChange::kChanged && change.itemType == kExploreItemFolder) {
     for (const QVExploreKey& key : change.keys) {
@@ -110,7 +112,7 @@ void BRSearchViewStrategy::processAddSet() {
   QVExploreFilterTools* tools = service->createToolsForFilter();
   QList<QVExploreKey> keys;
   {
-    QWriteLocker lock(&mAddLock);
+    std::unique_lock<std::shared_mutex> lock(mAddLock);
     keys = mAddSet.values();
     mAddSet.clear();
   }

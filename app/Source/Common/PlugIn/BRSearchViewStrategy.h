@@ -2,11 +2,11 @@
 // collects photos added or changed while it is shown and appends those that match, once a second.
 #pragma once
 
-#include <QReadWriteLock>
 #include <QSet>
 #include <QTimer>
 
 #include <atomic>
+#include <shared_mutex>
 
 #include "BRViewStrategy.h"
 #include "QVExploreKey.h"
@@ -31,7 +31,8 @@ class BRSearchViewStrategy : public BRViewStrategy {
   QSet<QVExploreKey> pendingAdds() const;
 
  private:
-  mutable QReadWriteLock mAddLock;
+  // A standard lock, which the thread checker sees.
+  mutable std::shared_mutex mAddLock;
   QSet<QVExploreKey> mAddSet;
   QTimer mAddTimer;
   std::atomic<bool> mActive{false};
