@@ -38,6 +38,7 @@ class BRSearchDlg {
 
  private:
   BRSearchDlg() = default;
+  ~BRSearchDlg() { setCriteria(nullptr); }
   QVExploreSearchNode* fCriteria = nullptr;
   std::atomic<int> fSpins{0};
   std::atomic<int> fStops{0};
