@@ -160,6 +160,16 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
       << "the main thread's longest gap during the three refreshes (idle: " << idle << " ms)";
 }
 
+// A refresh asked before anything is shown (a catalogue change at start-up) lists nothing, rather
+// than the whole catalogue under a scope without a container.
+TEST_F(BrowseRefresh, ARefreshBeforeAnythingIsShownListsNothing) {
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  EXPECT_EQ(controller.refreshView(), 0);
+  EXPECT_EQ(controller.gridGeneration(), 0u);
+  EXPECT_EQ(controller.gridController()->count(), 0);
+}
+
 // The count texts of the options bar, by view and counts.
 TEST(BrowseRefreshTexts, CountTexts) {
   using Counts = BRController::ItemCounts;

@@ -43,6 +43,8 @@ constexpr int kBRRefreshCancelWaitMs = 25;
 
 int BRController::refreshView() {
   if (mShutdown || !mGridController) return 1063;
+  // Nothing is shown yet (a catalogue change before the first open): nothing to list again.
+  if (!mLocation->key().isValid() && mCurrentViewStrategyType != kBRViewStrategySearch) return 0;
   if (!mTaskMgr) {
     // Without a task manager (tools, tests of the life cycle) the grid lists in the foreground.
     if (!mLocation->key().isValid()) return 0;

@@ -87,7 +87,7 @@ void BRFolderViewStrategy::deactivate() {
 QVExploreSearchNode* BRFolderViewStrategy::createSearchParams() {
   QVExploreSearchNode* node = BRViewStrategy::createSearchParams();
   if (!node) return nullptr;
-  if (BRViewLocation* where = location()) {
+  if (BRViewLocation* where = location(); where && where->key().isValid()) {
     node->leftParams().clearParents();
     node->leftParams().setParent(where->key());
   }
