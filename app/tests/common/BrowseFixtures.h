@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,8 +17,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "BRController.h"
+#include "BRGridView.h"
+#include "KTZHostTestBase.h"
+#include "QVBackgroundTaskMgr.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
@@ -115,6 +122,54 @@ class ServicesTest : public ::testing::Test {
 
   QString fRoot;
   QVExploreKey fRootKey;
+};
+
+// Serves the event loop until done() holds or ms pass; whether it held.
+inline bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+// A host whose one service is a real background task manager with two workers.
+class TaskHost : public KTZHostTestBase {
+ public:
+  TaskHost() : fTasks(new QVBackgroundTaskMgr()) { fTasks->setThreads(2); }
+  ~TaskHost() override {
+    fTasks->shutdown();
+    fTasks->Release();
+  }
+  QVBackgroundTaskMgr* taskMgr() const override { return fTasks; }
+
+ private:
+  QVBackgroundTaskMgr* fTasks;
+};
+
+// A browse controller over a shown grid view and the task host, started and active (model:
+// a model adaptor of the test's, or null for the controller's own); shut down at the end.
+class BrowseWithTasks {
+ public:
+  explicit BrowseWithTasks(BRModelAdaptor* model = nullptr) : controller(new BRController(&host, model)) {
+    view.resize(1200, 800);
+    view.show();
+    EXPECT_EQ(controller->startup(&view), 0);
+    EXPECT_EQ(controller->activate(), 0);
+  }
+  ~BrowseWithTasks() {
+    controller->shutdown();
+    delete controller;
+  }
+  // Waits for the newest listing to have filled the grid.
+  bool waitListed(int ms = 20000) {
+    return WaitFor([&] { return controller->filledGeneration() == controller->gridGeneration(); }, ms);
+  }
+  TaskHost host;
+  BRGridView view;
+  BRController* controller;
 };
 
 }  // namespace browsetest

@@ -135,6 +135,8 @@ class QVExploreService : public CBaseCore {
   bool isVideoAnalog(const QVExploreKey& key) const;
   bool isVersion(const QVExploreKey& key) const;
   bool isFolder(const QVExploreKey& key) const;
+  // An album or a smart album.
+  bool isAlbum(const QVExploreKey& key) const;
   // Children of a folder or album, in name order; the catalogued roots; the albums.
   int getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys);
   int getRootCatalogedFolders(QList<QVExploreKey>* outKeys);

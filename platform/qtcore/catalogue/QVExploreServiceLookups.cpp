@@ -248,6 +248,11 @@ bool QVExploreService::isFolder(const QVExploreKey& key) const {
   return ExploreReadRow(key, &row) == 0 && row.type == kExploreItemFolder;
 }
 
+bool QVExploreService::isAlbum(const QVExploreKey& key) const {
+  QVCatalogRow row;
+  return ExploreReadRow(key, &row) == 0 && isKeyAlbumType(row.type);
+}
+
 int QVExploreService::getChildren(const QVExploreKey& key, QList<QVExploreKey>* outKeys) {
   if (!outKeys) return 1005;
   outKeys->clear();

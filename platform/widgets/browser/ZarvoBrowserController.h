@@ -37,6 +37,7 @@ class QDropEvent;
 class QGraphicsRectItem;
 class QGraphicsScene;
 class QKeyEvent;
+class QLabel;
 class QMouseEvent;
 class QVSelection;
 class ZarvoBrowserControllerScene;
@@ -160,6 +161,12 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool canChangeSelection(int n) const { return !fSelectionPolicy || fSelectionPolicy(n); }
   int selectionCount() const override;
   QVExploreKey selectionKeyAt(int index) const override;
+
+  // A message centred over the grid (the empty grid's text); hideMessage takes it away.
+  void setMessage(const QString& text);
+  void hideMessage();
+  QString message() const { return fMessage; }
+  bool messageVisible() const;
 
   // Scrolls so the cell is on screen.
   void scrollToIndex(int index);
@@ -301,6 +308,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   bool fSlowScrolling = false;
   bool fActive = false;
   bool fPaintingCell = false;
+
+  QString fMessage;
+  QPointer<QLabel> fMessageLabel;
 
   QVSelection* fSelection = nullptr;
   std::function<bool(int)> fSelectionPolicy;

@@ -1,6 +1,9 @@
 // What a grid is asked to open: the container, whether to explore its folder first and how,
-// whether the search runs in the background and whether the grid scrolls back to its start.
+// whether the search runs in the background, whether the grid scrolls back to its start and what
+// is selected after loading.
 #pragma once
+
+#include <QList>
 
 #include "QVExploreKey.h"
 
@@ -11,4 +14,10 @@ struct ZarvoBrowserOpenParams_t {
   int exploreMode = 0;
   bool asynchronous = false;
   bool resetScroll = true;
+  // After loading: the first item selected when no key is to be selected, the keys selected,
+  // the one made most selected, and whether it is scrolled into view.
+  bool selectFirst = false;
+  QList<QVExploreKey> keysToSelect;
+  QVExploreKey mostSelectedKey;
+  bool scrollToMostSelected = false;
 };

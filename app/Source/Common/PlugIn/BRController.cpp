@@ -2,18 +2,21 @@
 // interface answers that are its own (the grid, the model, the search and filter nodes).
 #include "BRController.h"
 
+#include "BRBrowseOptionsBar.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
+#include "BRViewStrategyFactory.h"
 #include "HMEmitter.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVConfig.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSortParams.h"
 #include "QVPreviewSvc.h"
 
 namespace {
@@ -23,7 +26,9 @@ constexpr int kBRControllerCatalogueInterval = 100;
 constexpr int kBRControllerRefreshDelay = 800;
 }  // namespace
 
-BRController::BRController(KTZHost* host, QObject* parent)
+BRController::BRController(KTZHost* host, QObject* parent) : BRController(host, nullptr, parent) {}
+
+BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent)
     : QObject(parent), IPreviewSvcListener(QStringLiteral("BRController")), mHost(host) {
   qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
   mLocation = new BRViewLocation();
@@ -31,7 +36,9 @@ BRController::BRController(KTZHost* host, QObject* parent)
   mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (mPreviewSvc) mPreviewSvc->addListener(this);
   mGeneralLogging = QVConfig::sharedInstance()->valueBool(QStringLiteral("browse"), QStringLiteral("general_logging"));
+  mBrowseModel = model;
   initializeModel();
+  mViewStrategies = BRViewStrategyFactory::makeStrategies(this);
   mExploreService = QVExploreService::sharedInstanceAddRef();
   if (mExploreService) {
     mESListener = new BRControllerESListener(this);
@@ -43,6 +50,13 @@ BRController::BRController(KTZHost* host, QObject* parent)
   mRefreshViewTimer.setSingleShot(true);
   mRefreshViewTimer.setInterval(kBRControllerRefreshDelay);
   connect(&mRefreshViewTimer, &QTimer::timeout, this, &BRController::onRefreshViewTimer);
+  // The grid refresh that strategies and catalogue changes schedule.
+  connect(this, &BRController::addResultAsyncSignal, this, &BRController::onAddResultAsync, Qt::QueuedConnection);
+  mScheduledRefreshTimer.setObjectName(QStringLiteral("mScheduledRefreshTimer"));
+  mScheduledRefreshTimer.setSingleShot(true);
+  connect(&mScheduledRefreshTimer, &QTimer::timeout, this, [this] {
+    if (!mShutdown) refreshView();
+  });
 }
 
 BRController::~BRController() {
@@ -53,10 +67,16 @@ BRController::~BRController() {
   mBrowseModel = nullptr;
   if (mLocation) mLocation->Release();
   mLocation = nullptr;
+  for (auto& entry : mViewStrategies) delete entry.second;
+  mViewStrategies.clear();
+  delete mOptionsBar;
+  mOptionsBar = nullptr;
+  if (mFilterCopy) mFilterCopy->Release();
+  mFilterCopy = nullptr;
 }
 
 void BRController::initializeModel() {
-  mBrowseModel = new BRModelAdaptor();
+  if (!mBrowseModel) mBrowseModel = new BRModelAdaptor();
   connect(HMEmitter::getSharedInstance(), &HMEmitter::browseShowFolderPreviewsPrefsChanged, this, [this] {
     if (mActive && mGridController) mGridController->updateGridImpl(false);
   });
@@ -81,10 +101,18 @@ QList<QVExploreKey> BRController::getSelectedKeys(bool supportedOnly) const {
 }
 
 void BRController::setSortParams(const QVExploreSortParams& params, bool store) {
+  if (mBrowseModel) {
+    ZarvoBrowserSortParams sort = mBrowseModel->sortParams();
+    sort.sortType = params.sortType();
+    sort.ascending = params.ascending();
+    mBrowseModel->setSortParams(sort);
+  }
   if (mGridController) mGridController->changeSort(params, store);
 }
 
 QVExploreSearchNode* BRController::createSearchParams() {
+  // The current strategy scopes the search to its container.
+  if (IBRViewStrategy* strategy = getCurrentViewStrategy()) return strategy->createSearchParams();
   auto* node = new QVExploreSearchNode();
   if (mLocation && mLocation->key().isValid()) node->setParent(mLocation->key());
   return node;
@@ -100,6 +128,10 @@ QVExploreSearchNode* BRController::filterNodeAddRef() {
 
 void BRController::setFilterNode(QVExploreSearchNode* node) {
   if (mBrowseModel) mBrowseModel->setFilterNode(node);
+  QVExploreSearchNode* copy = node ? node->deepCopy() : nullptr;
+  std::lock_guard<std::mutex> lock(mFilterCopyLock);
+  if (mFilterCopy) mFilterCopy->Release();
+  mFilterCopy = copy;
 }
 
 int BRController::viewPhotosCount() {

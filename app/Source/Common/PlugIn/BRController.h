@@ -8,16 +8,23 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
 
 #include "BRLocationSource.h"
 #include "BRNavigationLock.h"
+#include "IBRViewStrategy.h"
 #include "IBRController.h"
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 #include "QVQtPath.h"
 
+class BRBrowseOptionsBar;
 class BRControllerESListener;
+class BRInitGridJobParams;
+class QVExploreBaseItem;
 class BRGridView;
 class BRInitGridJob;
 class QVBackgroundTaskMgr;
@@ -30,6 +37,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
  public:
   // host may be null (tests of the life cycle without a window).
   explicit BRController(KTZHost* host, QObject* parent = nullptr);
+  // With a model adaptor of the caller's (tests), which the controller owns from now on.
+  BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent = nullptr);
   ~BRController() override;
 
   // ---- life cycle (BRControllerLifecycle.cpp) ----
@@ -75,6 +84,7 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   QVExploreKey mostSelectedKey() const override;
   bool isShutdown() const override { return mShutdown.load(); }
   void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
+  bool folderViewNeedsRescan() const { return mFolderViewNeedsRescan; }
   int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
   void rebuildBreadcrumbs() override {}
   void updateNavigationButtonStates() override {}
@@ -96,13 +106,10 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void returnToView() override {}
   BRViewLocation* location() const override { return mLocation; }
   void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
-  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
-    matches = true;
-    return 0;
-  }
+  int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
   void onSortChanged(bool) override {}
   void onFilmstripSelectionChanged() override {}
-  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
+  IBRViewStrategy* getCurrentViewStrategy() const override;
   void jumpToParentDir() override;
 
   // ---- IPreviewSvcListener ----
@@ -115,20 +122,120 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   int refreshViewCountForTesting() const { return mRefreshViews; }
   QTimer* refreshViewTimer() { return &mRefreshViewTimer; }
 
+  // ---- view strategies (BRControllerStrategies.cpp) ----
+  using StrategyMap = std::map<BRViewStrategyType, IBRViewStrategy*>;
+  const StrategyMap& viewStrategies() const { return mViewStrategies; }
+  // The type of the first strategy, by ascending search order, that claims the key; 0 for none.
+  BRViewStrategyType viewStrategyTypeFromKey(const QVExploreKey& key) const;
+  BRViewStrategyType currentViewStrategyType() const { return mCurrentViewStrategyType; }
+  bool isSearchMode() const { return mCurrentViewStrategyType == kBRViewStrategySearch; }
+  // Leaves the old strategy and enters the new one (nothing when unchanged unless forced).
+  void setCurrentViewStrategyType(BRViewStrategyType type, bool force);
+  IBRViewStrategy* getViewStrategy(BRViewStrategyType type) const;
+  // A smart album (or date album) opened as the view; 1005 for an unset key.
+  int openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool unused, const QList<QVExploreKey>& keysToSelect,
+                     const QVExploreKey& mostSelected);
+  // File-system watching of the folders shown (the catalogue's folder watcher).
+  int watchPath(const QVQtPath& path);
+  int unwatchPaths();
+  QStringList watchedPaths() const;
+  // Whether the grid (not the detail, compare or map view) is shown.
+  bool isGridView() const { return true; }
+  // The rebuild of the breadcrumbs after the current event (any thread).
+  void scheduleRebuildBreadcrumbs();
+
+  // ---- what the view strategies ask of the sort, filter and subfolder settings ----
+  bool showSubFolders() const { return mShowSubFolders; }
+  void setShowSubFolders(bool show) { mShowSubFolders = show; }
+  void updateShowSubfoldersUIControls(const QVExploreKey&) {}
+  void hideShowShowfoldersContents(bool) {}
+  // Whether the node searches the catalogue (rather than listing a container).
+  bool isSearch(const QVExploreSearchNode* node) const;
+  // The grid's sort type (QVExploreSortParams numbering).
+  int sortType() const;
+
+  // ---- grid refresh and asynchronous search (BRControllerRefresh.cpp) ----
+  // Re-runs the listing asking only to keep (and, with scroll, show) the most-selected item.
+  int refreshView(bool scroll);
+  // Cancels the running listings, prepares params and starts the grid job; its id in jobId.
+  int refreshViewAsync(BRInitGridJobParams* params, int& jobId);
+  int prepareRefreshView(BRInitGridJobParams* params);
+  // Cancels every running grid job and waits for them at most 50 ms; 0.
+  int cancelSearch();
+  // A grid job has ended (the task manager's worker).
+  void searchJobDone(BRInitGridJob* job);
+  void updateViewMessages();
+  void updateNumberOfItems();
+  void updateResultsOverlay();
+  void onResultsOverlayClose();
+  QString resultsOverlayText() const { return mResultsOverlayText; }
+  bool resultsOverlayVisible() const { return mResultsOverlayVisible; }
+  // Schedules the grid's refresh when key is the location's; whether it was.
+  bool reinitThumbGrid(const QVExploreKey& key, int delayMs);
+  int addResult(QVExploreBaseItem* item, bool last);
+  // Any thread: a key found later joins the grid when it passes the filter.
+  int addResultAsync(const QVExploreKey& key, bool last);
+  void onGridViewItemsInitialzied(int count);
+  int refreshGridSync();
+  bool groupRawPlusJpg() const override;
+  bool searchOrFilterActive() override;
+  // The filter of the filter bar (the model's filter node); a new node the caller owns.
+  QVExploreSearchNode* createFilterParams();
+  // Any thread: refreshView() on the main thread after the current event; a refresh after ms
+  // (repeated requests within the delay give one).
+  void refreshViewFromAnyThread();
+  void scheduleRefreshView(int ms);
+  QTimer* scheduledRefreshTimer() { return &mScheduledRefreshTimer; }
+  BRBrowseOptionsBar* optionsBar() const { return mOptionsBar; }
+  int totalItemCount() const { return mTotalItemCount; }
+  bool openInProgress() const { return mOpenInProgress.load(); }
+  int photosSeenInBrowse() const { return mPhotosSeen; }
+  // The generation of the listing that filled the grid last (main thread).
+  quint64 filledGeneration() const { return mFilledGeneration; }
+  // What the module buttons are told after a listing (the module manager by default).
+  void setPluginsEnabledHandler(std::function<void(bool, int)> handler) { mSetPluginsEnabled = std::move(handler); }
+  // The count text of the grid: a view mode, the selected count C, the grid's selection count
+  // S, the total T, the current photo's one-based position in the selection (-1: not in it, 0:
+  // none to look up) and the detail iterator's index and showable count.
+  struct ItemCounts {
+    ViewMode mode = ZarvoViewModeWidget::GridMode;
+    int selected = 0;
+    int selection = 0;
+    int total = 0;
+    int position = 0;
+    int userIndex = 0;
+    int showable = 0;
+  };
+  static QString numberOfItemsText(const ItemCounts& counts);
+
  signals:
   void asyncSearchDone(BRInitGridJob* job);
+  void addResultAsyncSignal(const QVExploreKey& key, bool last);
+  // A grid job has ended with status (on the task manager's worker).
+  void searchJobEnded(quint64 generation, int status);
   void selectDefaultPathSignal();
   void needsRefreshView();
 
  public slots:
   void onAsyncSearchDone(BRInitGridJob* job);
+  // The hand-overs of other threads, on the main thread.
+  void onFinishedJobs();
+  void onPendingResults();
+  void onScheduledRefresh();
+  void onRefreshFromAnyThread();
+  void onRebuildBreadcrumbsLater();
+  void onAddResultAsync(const QVExploreKey& key, bool last);
   void onNeedsRefreshView();
   void onRefreshViewTimer();
 
  private:
   void initializeModel();
-  int startGridJob(const ZarvoBrowserOpenParams_t& request);
   void cancelGridJobs(bool wait);
+  // The common core of the opens: the strategy of type opens the container into the location
+  // and the listing starts; a failure leaves the previous location.
+  int openContainerKey(const ZarvoBrowserOpenParams_t& request, BRViewStrategyType type);
+  void applySelectionAfterLoading(const ZarvoBrowserOpenParams_t& request, BRInitGridJob* job);
+  void setPluginsEnabled(bool enabled, int flag);
   void trace(const QString& text) const;
   void traceFirstScreen(quint64 generation);
 
@@ -145,8 +252,12 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   BRNavigationLock mNavigationLock;
   QTimer mRefreshViewTimer;
   std::atomic<quint64> mGridGeneration{0};
-  QList<int> mGridJobs;
-  bool mActive = false;
+  // The grid jobs started and not yet ended, one reference each (standard locks: the thread
+  // checker sees them).
+  mutable std::mutex mGridJobsLock;
+  QList<BRInitGridJob*> mGridJobs;
+  // Read by the strategies on the catalogue bus's thread too.
+  std::atomic<bool> mActive{false};
   bool mStarted = false;
   // Read by the bus thread's batches too.
   std::atomic<bool> mShutdown{false};
@@ -154,4 +265,30 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   bool mGeneralLogging = false;
   bool mFirstOpenSinceStartup = true;
   int mRefreshViews = 0;
+
+  // ---- view strategies ----
+  StrategyMap mViewStrategies;
+  BRViewStrategyType mCurrentViewStrategyType = kBRViewStrategyNone;
+  QStringList mWatchedPaths;
+  bool mShowSubFolders = false;
+
+  // ---- grid refresh ----
+  std::atomic<bool> mOpenInProgress{false};
+  int mTotalItemCount = 0;
+  int mPhotosSeen = 0;
+  quint64 mFilledGeneration = 0;
+  QString mResultsOverlayText;
+  bool mResultsOverlayVisible = false;
+  BRBrowseOptionsBar* mOptionsBar = nullptr;
+  QTimer mScheduledRefreshTimer;
+  std::function<void(bool, int)> mSetPluginsEnabled;
+  // What other threads hand to the main thread: finished jobs, single results, a refresh
+  // delay (under mHandOverLock; the main thread is woken by a queued call without arguments).
+  std::mutex mHandOverLock;
+  QList<BRInitGridJob*> mFinishedJobs;
+  QList<std::pair<QVExploreKey, bool>> mPendingResults;
+  int mPendingRefreshMs = -1;
+  // A copy of the filter node for the threads that test single results against it.
+  mutable std::mutex mFilterCopyLock;
+  QVExploreSearchNode* mFilterCopy = nullptr;
 };

@@ -2,6 +2,7 @@
 // and the ordered shut-down: listeners are unregistered before their back-pointers are cleared.
 #include <QCoreApplication>
 
+#include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
@@ -23,7 +24,10 @@ int BRController::startup(BRGridView* view) {
     view->startup();
     mGridController = new BRGridController(this, 0, view, mBrowseModel);
     mGridController->gridControllerSetup(false);
+    connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
+            &BRController::updateNumberOfItems);
   }
+  if (!mOptionsBar) mOptionsBar = new BRBrowseOptionsBar();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));
@@ -49,16 +53,6 @@ int BRController::deactivate() {
   }
   trace(QStringLiteral("browse: deactivate end"));
   return 0;
-}
-
-void BRController::cancelGridJobs(bool wait) {
-  if (!mTaskMgr) return;
-  for (int id : mGridJobs) {
-    if (wait)
-      mTaskMgr->cancelAndBlock(id);
-    else
-      mTaskMgr->cancelJob(id);
-  }
 }
 
 int BRController::shutdown() {
@@ -87,12 +81,26 @@ int BRController::shutdown() {
   QVLogUTF8("BRController::shutdown() Stop Preview Bridge.\n");
   QVLogUTF8("BRController::shutdown() Shutdown Grid Controller.\n");
   cancelGridJobs(true);
-  // The finished jobs' records already posted to this thread are released now.
+  // The finished jobs' records already handed to this thread are released now (the hand-over
+  // posts the call that delivers them).
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-  mGridJobs.clear();
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  {
+    std::lock_guard<std::mutex> lock(mHandOverLock);
+    for (BRInitGridJob* job : std::as_const(mFinishedJobs)) job->Release();
+    mFinishedJobs.clear();
+    mPendingResults.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mGridJobsLock);
+    for (BRInitGridJob* job : std::as_const(mGridJobs)) job->Release();
+    mGridJobs.clear();
+  }
   if (mGridController) mGridController->shutdown();
   if (mBrowseModel) mBrowseModel->shutdown();
   QVLogUTF8("BRController::shutdown() Stop FS watchers.\n");
+  unwatchPaths();
+  mScheduledRefreshTimer.stop();
   if (mGridView) mGridView->shutdown();
   if (mExploreService) {
     mExploreService->Release();

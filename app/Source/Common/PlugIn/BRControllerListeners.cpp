@@ -9,6 +9,9 @@ void BRControllerESListener::message(const QList<_QVExploreServiceChange>& chang
 
 void BRController::message(const QList<_QVExploreServiceChange>& changes) {
   if (mShutdown) return;
+  // Every strategy hears every change: each acts on the container it holds.
+  for (const _QVExploreServiceChange& change : changes)
+    for (const auto& entry : mViewStrategies) entry.second->exploreMessage(change);
   for (const _QVExploreServiceChange& change : changes) {
     const bool listing = change.kind == _QVExploreServiceChange::kAdded ||
                          change.kind == _QVExploreServiceChange::kRemoved ||

@@ -62,18 +62,22 @@ int BRController::openKey(const QVExploreKey& key, bool force, BRLocationSource 
     BRNavigationLog(1005, __FILE__, __LINE__);
     return 1005;
   }
-  int32_t type = 0;
-  if (const int rc = mExploreService->typeFromKey(key, &type); rc != 0) {
-    BRNavigationLog(rc, __FILE__, __LINE__);
-    return rc;
-  }
-  if (type != kExploreItemFolder) {
-    // Albums, smart albums and searches have views of their own; none is built yet.
+  const BRViewStrategyType type = viewStrategyTypeFromKey(key);
+  if (type == kBRViewStrategyNone) {
     BRNavigationLog(1001, __FILE__, __LINE__);
     return 1001;
   }
   if (source != kLocSourceUnknown) setLocationSource(source);
-  return openFolder(key, force);
+  if (type == kBRViewStrategyFolder) return openFolder(key, force);
+  if (type == kBRViewStrategySmartAlbum) {
+    if (!force && mCurrentViewStrategyType == type && mLocation->key() == key) return 0;
+    return openSmartAlbum(key, true, false, {}, QVExploreKey());
+  }
+  if (!force && mCurrentViewStrategyType == type && mLocation->key() == key) return 0;
+  ZarvoBrowserOpenParams_t request;
+  request.containerKey = key;
+  request.selectFirst = true;
+  return openContainerKey(request, type);
 }
 
 int BRController::openFolder(const QVExploreKey& key, bool force) {
@@ -84,34 +88,74 @@ int BRController::openFolder(const QVExploreKey& key, bool force) {
   }
   // The folder already shown: nothing to do unless asked to list it again. No hold is taken
   // before this point, so nothing is released on these exits.
-  if (!force && mLocation->type() == BRViewLocation::kFolder && mLocation->key() == key) return 0;
+  if (!force && mCurrentViewStrategyType == kBRViewStrategyFolder && mLocation->type() == BRViewLocation::kFolder &&
+      mLocation->key() == key)
+    return 0;
   const bool free = mNavigationLock.tryLock(key);
   int rc = -1;
   if (free) {
-    QVExploreBaseItem* folder = nullptr;
-    rc = mExploreService->readFolderCopy(key, &folder);
-    if (rc == 0 && !folder) rc = 1026;
-    if (rc != 0) {
-      if (rc == 1016) rc = 1026;
-      BRNavigationLog(rc, __FILE__, __LINE__);
-    } else {
-      folder->Release();
-      QVQtPath path;
-      mExploreService->pathFromKey(key, &path);
-      mLocation->set(BRViewLocation::kFolder, key, path.path());
-      // A new location starts without the last one's search and filter.
-      setSearchNode(nullptr);
-      setFilterNode(nullptr);
-      ZarvoBrowserOpenParams_t request;
-      request.containerKey = key;
-      request.exploreFirst = mFolderViewNeedsRescan;
-      mFolderViewNeedsRescan = false;
-      rc = refreshView(request);
-      if (rc == 0) persistBrowseLocation(mLocation, true);
-      mFirstOpenSinceStartup = false;
-    }
+    mOpenInProgress = true;
+    // Going up a level selects the folder that was left.
+    const QVExploreKey previous = mLocation->key();
+    QVExploreKey parent;
+    ZarvoBrowserOpenParams_t request;
+    request.containerKey = key;
+    request.exploreFirst = mFolderViewNeedsRescan;
+    if (previous.isValid() && mExploreService->getParentKey(previous, &parent) == 0 && parent == key)
+      request.keysToSelect = {previous};
+    request.selectFirst = request.keysToSelect.isEmpty();
+    const bool rescan = mFolderViewNeedsRescan;
+    mFolderViewNeedsRescan = false;
+    rc = openContainerKey(request, kBRViewStrategyFolder);
+    if (rc != 0) mFolderViewNeedsRescan = rescan;
+    mOpenInProgress = false;
   }
   mNavigationLock.unlock(key);
+  return rc;
+}
+
+int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRViewStrategyType type) {
+  const QVExploreKey key = given.containerKey;
+  const BRViewStrategyType oldType = mCurrentViewStrategyType;
+  const BRViewLocation::Type oldLocationType = mLocation->type();
+  const QVExploreKey oldKey = mLocation->key();
+  const QString oldPath = mLocation->path();
+  setCurrentViewStrategyType(type, false);
+  IBRViewStrategy* strategy = getCurrentViewStrategy();
+  if (!strategy) {
+    BRNavigationLog(1002, __FILE__, __LINE__);
+    setCurrentViewStrategyType(oldType, false);
+    return 1002;
+  }
+  BRViewLocation::Type locationType = BRViewLocation::kFolder;
+  if (type == kBRViewStrategyAlbum) locationType = BRViewLocation::kAlbum;
+  if (type == kBRViewStrategySmartAlbum) locationType = BRViewLocation::kSmartAlbum;
+  QVQtPath path;
+  mExploreService->pathFromKey(key, &path);
+  mLocation->set(locationType, key, path.path());
+  int rc = strategy->open(mLocation);
+  if (rc != 0) {
+    BRNavigationLog(rc, __FILE__, __LINE__);
+    // The grid keeps what it shows, and so does the location.
+    mLocation->set(oldLocationType, oldKey, oldPath);
+    setCurrentViewStrategyType(oldType, false);
+    if (IBRViewStrategy* back = getCurrentViewStrategy(); back && oldKey.isValid()) back->open(mLocation);
+    return rc;
+  }
+  // A new location starts without the last one's search and filter.
+  setFilterNode(nullptr);
+  QVExploreSearchNode* node = createSearchParams();
+  setSearchNode(node);
+  if (node) node->Release();
+  updateShowSubfoldersUIControls(key);
+  rebuildBreadcrumbs();
+  ZarvoBrowserOpenParams_t request = given;
+  request.asynchronous = true;
+  rc = refreshView(request);
+  if (rc == 0) persistBrowseLocation(mLocation, true);
+  updateNavigationButtonStates();
+  updateResultsOverlay();
+  mFirstOpenSinceStartup = false;
   return rc;
 }
 
@@ -170,66 +214,6 @@ void BRController::updateViewAfterFolderRename(const QString& viewPath, const QS
   if (!viewPath.startsWith(oldPath)) return;
   const QString moved = newPath + viewPath.mid(oldPath.size());
   openPath(QVQtPath(moved, true));
-}
-
-int BRController::refreshView() {
-  if (!mLocation->key().isValid()) return 0;
-  ZarvoBrowserOpenParams_t request;
-  request.containerKey = mLocation->key();
-  request.resetScroll = false;
-  return refreshView(request);
-}
-
-int BRController::refreshView(const ZarvoBrowserOpenParams_t& given) {
-  if (mShutdown || !mGridController) return 1063;
-  ZarvoBrowserOpenParams_t request = given;
-  request.asynchronous = mTaskMgr != nullptr;
-  const int rc = mGridController->openContainer(request);
-  if (rc != 0 || !request.asynchronous) return rc;
-  return startGridJob(request);
-}
-
-int BRController::startGridJob(const ZarvoBrowserOpenParams_t& request) {
-  // Only the newest listing fills the grid: the older ones stop at their next step.
-  cancelGridJobs(false);
-  const quint64 generation = ++mGridGeneration;
-  QVExploreSearchNode* search = createSearchParams();
-  QVExploreSearchNode* filter = filterNodeAddRef();
-  auto* params = new BRInitGridJobParams(mGridController, mBrowseModel, search, filter, &request);
-  if (search) search->Release();
-  if (filter) filter->Release();
-  auto* job = new BRInitGridJob(params, generation);
-  params->Release();
-  auto* jobParams = new QVBackgroundTaskMgrJobParams();
-  jobParams->name = QStringLiteral("Browse.View");
-  jobParams->type = tr("Updating Browse");
-  jobParams->completion = [this](IQVBackgroundTaskMgrImplementation* done) {
-    auto* finished = static_cast<BRInitGridJob*>(done);
-    finished->AddRef();
-    emit asyncSearchDone(finished);
-  };
-  int id = 0;
-  const int rc = mTaskMgr->addJob(job, jobParams, &id);
-  jobParams->Release();
-  job->setJobId(id);
-  job->Release();
-  if (rc != 0) {
-    BRNavigationLog(rc, __FILE__, __LINE__);
-    return rc;
-  }
-  mGridJobs.append(id);
-  return 0;
-}
-
-void BRController::onAsyncSearchDone(BRInitGridJob* job) {
-  if (!job) return;
-  mGridJobs.removeAll(job->jobId());
-  if (!mShutdown && mGridController && job->generation() == mGridGeneration.load() && job->status() == 0) {
-    mGridController->asyncSearchDone(job);
-    trace(QStringLiteral("browse: grid filled %1").arg(mGridController->count()));
-    if (HMUtils::startupTraceEnabled()) traceFirstScreen(mGridGeneration.load());
-  }
-  job->Release();
 }
 
 // Test tooling (only with the start-up trace): "browse: thumbnails N" once every visible photo

@@ -16,6 +16,7 @@
 
 class BRFilmstripLeader;
 class BRInitGridJob;
+class QVExploreBaseItem;
 class QVExploreSearchNode;
 struct __QVProgress;
 
@@ -68,6 +69,9 @@ class BRGridController : public BRGridControllerBase {
   void performSearchAdvancedWithDelay(QVExploreSearchNode* searchNode, QVExploreSearchNode* filterNode, int delayMs);
   int performFilterAdvanced(QVExploreSearchNode* filter);
   void resetFilter();
+  // Adds a catalogue item found after the listing to the shown result in sort order; with last
+  // the grid shows it at once. 0 (also when the grid holds it already), 1005 without an item.
+  int addResult(QVExploreBaseItem* item, bool last);
 
   // ---- the result ----
   // Main thread: valid for the event being served (a replaced view is released after it).

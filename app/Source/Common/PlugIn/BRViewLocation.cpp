@@ -38,7 +38,7 @@ void BRViewLocation::setData(const QByteArray& data) {
       object.value("version").toInt(-1) != kBRViewLocationVersion)
     return;
   const int type = object.value("type").toInt(-1);
-  if (type < kFolder || type > kCatalogs || !object.value("key").isObject() || !object.value("path").isString())
+  if (type < kFolder || type > kDevivIzuvaraClient || !object.value("key").isObject() || !object.value("path").isString())
     return;
   const QVExploreKey key = QVExploreKey::fromJson(object.value("key").toObject());
   if (!key.isValid()) return;

@@ -11,8 +11,22 @@
 
 class BRViewLocation {
  public:
-  // 0 nothing yet; 1 folder, 2 album, 3 smart album, 4 search, 5 the catalogued-folders overview.
-  enum Type { kNone = 0, kFolder = 1, kAlbum = 2, kSmartAlbum = 3, kSearch = 4, kCatalogs = 5 };
+  // 0 nothing yet; 1 folder, 2 album, 3 smart album; the overviews of catalogued folders (4),
+  // albums (5), local drives (6), cloud-storage sources (7) and sync devices (8); a container of
+  // the sync service (9) and one sync client (10).
+  enum Type {
+    kNone = 0,
+    kFolder = 1,
+    kAlbum = 2,
+    kSmartAlbum = 3,
+    kCatalogs = 4,
+    kAlbums = 5,
+    kDrives = 6,
+    kCloudSources = 7,
+    kDevivIzuvaraDevices = 8,
+    kDevivIzuvara = 9,
+    kDevivIzuvaraClient = 10
+  };
 
   BRViewLocation() = default;
   BRViewLocation(Type type, const QVExploreKey& key, const QString& path) : fType(type), fKey(key), fPath(path) {}

@@ -1,0 +1,49 @@
+// The view strategy of an album: opens it with the folders of its photos watched, lists it as a
+// search of the album, filters what is loaded and follows the album's catalogue changes.
+#pragma once
+
+#include <QSet>
+
+#include <atomic>
+#include <mutex>
+
+#include "BRViewStrategy.h"
+
+class QVExploreBaseItem;
+
+class BRAlbumViewStrategy : public BRViewStrategy {
+ public:
+  explicit BRAlbumViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  ~BRAlbumViewStrategy() override;
+
+  int searchOrder() const override { return 40; }
+  BRViewStrategyType type() const override { return kBRViewStrategyAlbum; }
+  bool canSetContainerPreview() const override { return true; }
+  bool canAddSubfolder() const override { return false; }
+  bool canAddFavorite() const override { return false; }
+  bool canReveal() const override;
+  bool canSetUserMetaData() const override { return !selectionIncludesType(kAlbumItemType); }
+  bool isTypeOf(const QVExploreKey& key) override { return BRViewStrategy::isTypeOf(key, kAlbumItemType); }
+  void activateSearch(BRViewStrategyType) override { mResultsLoaded = false; }
+  int open(BRViewLocation* location) override;
+  void deactivate() override;
+  QVExploreSearchNode* createSearchParams() override;
+  void searchAdvanced(QVExploreSearchNode* node, BRSearchMode mode) override;
+  void exploreMessage(const _QVExploreServiceChange& change) override;
+
+  // A volume went offline: the grid refreshes when a folder of the album's photos lies on it.
+  int refreshIfPicturesWentOffline(const QVExploreKey& volumeKey);
+  // The folders that hold the album's photos.
+  void getParentKeys(const QVExploreKey& albumKey, QSet<QVExploreKey>& parents);
+  int watchAllAlbumFolders(const QVExploreKey& albumKey);
+  bool resultsLoaded() const { return mResultsLoaded; }
+  QVExploreKey albumKey() const;
+
+ private:
+  static constexpr int kAlbumItemType = 3;
+  mutable std::mutex mAlbumLock;
+  QVExploreBaseItem* mAlbum = nullptr;
+  QVExploreKey mAlbumKey;
+  QString mAlbumGuid;
+  std::atomic<bool> mResultsLoaded{true};
+};

@@ -1,0 +1,100 @@
+// The browse controller's view strategies: classifying a key, switching the current strategy,
+// the smart-album open, watching the folders shown, and the answers the strategies ask for.
+#include <QMetaObject>
+
+#include <algorithm>
+
+#include "BRController.h"
+#include "BRModelAdaptor.h"
+#include "BRViewLocation.h"
+#include "QVExploreDSWatcher.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+
+namespace {
+void BRStrategiesLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+}  // namespace
+
+BRViewStrategyType BRController::viewStrategyTypeFromKey(const QVExploreKey& key) const {
+  QList<IBRViewStrategy*> strategies;
+  for (const auto& entry : mViewStrategies) strategies << entry.second;
+  std::stable_sort(strategies.begin(), strategies.end(), [](const IBRViewStrategy* a, const IBRViewStrategy* b) {
+    return a->searchOrder() < b->searchOrder();
+  });
+  for (IBRViewStrategy* strategy : std::as_const(strategies))
+    if (strategy->isTypeOf(key)) return strategy->type();
+  return kBRViewStrategyNone;
+}
+
+void BRController::setCurrentViewStrategyType(BRViewStrategyType type, bool force) {
+  if (type == mCurrentViewStrategyType && !force) return;
+  const BRViewStrategyType old = mCurrentViewStrategyType;
+  if (IBRViewStrategy* leaving = getViewStrategy(old)) leaving->deactivate();
+  mCurrentViewStrategyType = type;
+  if (IBRViewStrategy* entering = getViewStrategy(type)) entering->activateSearch(old);
+}
+
+IBRViewStrategy* BRController::getViewStrategy(BRViewStrategyType type) const {
+  if (type == kBRViewStrategyNone) return nullptr;
+  const auto found = mViewStrategies.find(type);
+  return found == mViewStrategies.end() ? nullptr : found->second;
+}
+
+IBRViewStrategy* BRController::getCurrentViewStrategy() const { return getViewStrategy(mCurrentViewStrategyType); }
+
+int BRController::openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool, const QList<QVExploreKey>& keysToSelect,
+                                 const QVExploreKey& mostSelected) {
+  if (!mExploreService || mShutdown) return 1063;
+  if (!key.isValid()) {
+    BRStrategiesLog(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  // An open of a smart album does not start inside another open.
+  if (mOpenInProgress) return 0;
+  mOpenInProgress = true;
+  ZarvoBrowserOpenParams_t request;
+  request.containerKey = key;
+  request.selectFirst = selectFirst;
+  request.keysToSelect = keysToSelect;
+  request.mostSelectedKey = mostSelected;
+  const int rc = openContainerKey(request, kBRViewStrategySmartAlbum);
+  BRStrategiesLog(rc, __FILE__, __LINE__);
+  mOpenInProgress = false;
+  return rc;
+}
+
+int BRController::watchPath(const QVQtPath& path) {
+  if (!mExploreService) return 1063;
+  if (path.isEmpty() || mWatchedPaths.contains(path.path())) return 0;
+  const int rc = mExploreService->dataSourceWatcher()->watch(path);
+  if (rc == 0) mWatchedPaths << path.path();
+  return rc;
+}
+
+int BRController::unwatchPaths() {
+  if (!mExploreService) return mWatchedPaths.isEmpty() ? 0 : 1063;
+  int result = 0;
+  for (const QString& path : std::as_const(mWatchedPaths)) {
+    const int rc = mExploreService->dataSourceWatcher()->unwatch(QVQtPath(path, true));
+    if (rc != 0 && result == 0) result = rc;
+  }
+  mWatchedPaths.clear();
+  return result;
+}
+
+QStringList BRController::watchedPaths() const { return mWatchedPaths; }
+
+void BRController::scheduleRebuildBreadcrumbs() {
+  QMetaObject::invokeMethod(this, "onRebuildBreadcrumbsLater", Qt::QueuedConnection);
+}
+
+void BRController::onRebuildBreadcrumbsLater() {
+  if (!mShutdown) rebuildBreadcrumbs();
+}
+
+bool BRController::isSearch(const QVExploreSearchNode* node) const { return node && node->catalog(); }
+
+int BRController::sortType() const { return mBrowseModel ? mBrowseModel->sortParams().sortType : 0; }

@@ -1,0 +1,176 @@
+// The folder strategy: open, leave, the scope of its listing, deferred searches and the
+// catalogue changes that concern the open folder.
+#include "BRFolderViewStrategy.h"
+
+#include <QMetaObject>
+#include <QSet>
+
+#include "BRController.h"
+#include "BRViewLocation.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+
+namespace {
+void BRFolderStrategyLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+// The hints of a folder's change that this view acts on.
+constexpr uint32_t kBRFolderHintItemAdded = 0x20000;
+constexpr uint32_t kBRFolderHintContentsChanged = 0x40000;
+}  // namespace
+
+BRFolderViewStrategy::~BRFolderViewStrategy() {
+  if (mFolder) mFolder->Release();
+}
+
+QVExploreKey BRFolderViewStrategy::folderKey() const {
+  std::lock_guard<std::mutex> lock(mFolderLock);
+  return mFolderKey;
+}
+
+int BRFolderViewStrategy::open(BRViewLocation* where) {
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  if (!service) return 1063;
+  if (!where || !where->key().isValid()) {
+    service->Release();
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  const QVExploreKey key = where->key();
+  {
+    std::lock_guard<std::mutex> lock(mFolderLock);
+    if (mFolder) mFolder->Release();
+    mFolder = nullptr;
+    mFolderKey = QVExploreKey();
+    mFolderGuid.clear();
+  }
+  QVExploreBaseItem* folder = nullptr;
+  int rc = service->readFolderCopy(key, &folder);
+  service->Release();
+  // The catalogue answers a key it does not hold as "not found": no folder came back.
+  if (rc == 1016 || (rc == 0 && !folder)) rc = 1026;
+  if (rc != 0) {
+    if (folder) folder->Release();
+    BRFolderStrategyLog(rc, __FILE__, __LINE__);
+    return rc;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mFolderLock);
+    mFolder = folder;
+    mFolderKey = folder->key();
+    mFolderGuid = folder->guid();
+  }
+  where->set(BRViewLocation::kFolder, key, folder->path().path());
+  rc = unwatchPaths();
+  BRFolderStrategyLog(rc, __FILE__, __LINE__);
+  rc = watchFolders(key, showSubFolders());
+  BRFolderStrategyLog(rc, __FILE__, __LINE__);
+  return rc;
+}
+
+void BRFolderViewStrategy::deactivate() {
+  QVExploreBaseItem* folder = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mFolderLock);
+    folder = mFolder;
+    mFolder = nullptr;
+    mFolderKey = QVExploreKey();
+    mFolderGuid.clear();
+  }
+  if (!folder) return;
+  unwatchPaths();
+  folder->Release();
+}
+
+QVExploreSearchNode* BRFolderViewStrategy::createSearchParams() {
+  QVExploreSearchNode* node = BRViewStrategy::createSearchParams();
+  if (!node) return nullptr;
+  if (BRViewLocation* where = location(); where && where->key().isValid()) {
+    node->leftParams().clearParents();
+    node->leftParams().setParent(where->key());
+  }
+  node->setSourceOnline(true);
+  if (showSubFolders()) {
+    node->leftParams().setRecursive(true);
+    node->leftParams().setTypes({kExploreItemPhoto, kExploreItemVersion, kExploreItemVideo}, 1);
+  }
+  return node;
+}
+
+void BRFolderViewStrategy::searchAdvanced(QVExploreSearchNode* node, BRSearchMode mode) {
+  // A search already running drops this one.
+  if (!mMutex.tryLock()) return;
+  if (BRViewLocation* where = location()) updateShowSubfoldersUIControls(where->key());
+  QVExploreSearchNode* scope = createSearchParams();
+  QVExploreSearchNode* empty = mode == kBRSearchModeFilter && node ? nullptr : new QVExploreSearchNode();
+  performSearchAdvancedWithDelay(scope, empty ? empty : node, 0);
+  rebuildBreadcrumbs();
+  if (scope) scope->Release();
+  if (empty) empty->Release();
+  mMutex.unlock();
+}
+
+void BRFolderViewStrategy::exploreMessage(const _QVExploreServiceChange& change) {
+  QVExploreKey open;
+  QString guid;
+  {
+    std::lock_guard<std::mutex> lock(mFolderLock);
+    if (!mFolder) return;
+    open = mFolderKey;
+    guid = mFolderGuid;
+  }
+  if (change.kind != _QVExploreServiceChange::kChanged || change.itemType != kExploreItemFolder) return;
+  bool concerns = !guid.isEmpty() && change.guid == guid;
+  for (const QVExploreKey& key : change.keys) concerns = concerns || key == open || isKeyVisible(key);
+  if (!concerns || !mController) return;
+  BRController* controller = mController;
+  if (change.hints == kBRFolderHintItemAdded) {
+    for (const QVExploreKey& key : change.hintKeys) controller->addResultAsync(key, true);
+  } else if (change.hints == kBRFolderHintContentsChanged) {
+    // The file-operation service updates the grid itself while the module is shown.
+    if (change.source == QLatin1String("HMFileOp") && controller->isActive()) return;
+    controller->refreshViewFromAnyThread();
+  }
+}
+
+bool BRFolderViewStrategy::isPathVisible(const QVQtPath& path) {
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  if (!service) return false;
+  bool found = false;
+  for (const QVExploreKey& key : getKeysInCachedResults()) {
+    QVExploreBaseItem* item = nullptr;
+    const int rc = service->readCopy(key, 0, &item);
+    if (rc != 0) {
+      BRFolderStrategyLog(rc, __FILE__, __LINE__);
+      found = false;
+      break;
+    }
+    if (item && item->path().pathOnly().path() == path.path()) found = true;
+    if (item) item->Release();
+    if (found) break;
+  }
+  service->Release();
+  return found;
+}
+
+bool BRFolderViewStrategy::isKeyVisible(const QVExploreKey& key) {
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  if (!service) return false;
+  bool found = false;
+  for (const QVExploreKey& shown : getKeysInCachedResults()) {
+    QVExploreBaseItem* item = nullptr;
+    const int rc = service->readCopy(shown, 0, &item);
+    if (rc != 0) {
+      BRFolderStrategyLog(rc, __FILE__, __LINE__);
+      found = false;
+      break;
+    }
+    if (item && item->parentKey() == key) found = true;
+    if (item) item->Release();
+    if (found) break;
+  }
+  service->Release();
+  return found;
+}
