@@ -2,6 +2,7 @@
 // interface answers that are its own (the grid, the model, the search and filter nodes).
 #include "BRController.h"
 
+#include "BRBrowseOptionsBar.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -53,10 +54,13 @@ BRController::~BRController() {
   mBrowseModel = nullptr;
   if (mLocation) mLocation->Release();
   mLocation = nullptr;
+  delete mBrowseOptionsBar;
+  mBrowseOptionsBar = nullptr;
 }
 
 void BRController::initializeModel() {
   mBrowseModel = new BRModelAdaptor();
+  loadSortFromSettings();
   connect(HMEmitter::getSharedInstance(), &HMEmitter::browseShowFolderPreviewsPrefsChanged, this, [this] {
     if (mActive && mGridController) mGridController->updateGridImpl(false);
   });
@@ -78,16 +82,6 @@ QList<QVExploreKey> BRController::getSelectedKeys(bool supportedOnly) const {
   for (const QVExploreKey& key : keys)
     if (mExploreService->isPhotoAnalog(key) || mExploreService->isVideoAnalog(key)) supported.append(key);
   return supported;
-}
-
-void BRController::setSortParams(const QVExploreSortParams& params, bool store) {
-  if (mGridController) mGridController->changeSort(params, store);
-}
-
-QVExploreSearchNode* BRController::createSearchParams() {
-  auto* node = new QVExploreSearchNode();
-  if (mLocation && mLocation->key().isValid()) node->setParent(mLocation->key());
-  return node;
 }
 
 void BRController::setSearchNode(QVExploreSearchNode* node) {

@@ -2,6 +2,7 @@
 // catalogue and preview services, and turns each navigation into the grid's contents.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,13 +17,17 @@
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 #include "QVQtPath.h"
+#include "ZarvoBrowseFilter.h"
 
+class BRBreadcrumbMgr;
+class BRBrowseOptionsBar;
 class BRControllerESListener;
 class BRGridView;
 class BRInitGridJob;
 class QVBackgroundTaskMgr;
 class QVExploreService;
 class QVPreviewSvc;
+
 
 class BRController : public QObject, public IBRController, public IPreviewSvcListener {
   Q_OBJECT
@@ -76,8 +81,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   bool isShutdown() const override { return mShutdown.load(); }
   void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
   int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
-  void rebuildBreadcrumbs() override {}
-  void updateNavigationButtonStates() override {}
+  void rebuildBreadcrumbs() override;
+  void updateNavigationButtonStates() override;
   void setSortParams(const QVExploreSortParams& params, bool store) override;
   QVExploreSearchNode* createSearchParams() override;
   void setSearchNode(QVExploreSearchNode* node) override;
@@ -93,17 +98,93 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   int viewPhotosCount() override;
   int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
   int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
-  void returnToView() override {}
+  void returnToView() override;
   BRViewLocation* location() const override { return mLocation; }
   void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
-  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
-    matches = true;
-    return 0;
-  }
-  void onSortChanged(bool) override {}
+  int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
+  void onSortChanged(bool resort) override;
   void onFilmstripSelectionChanged() override {}
   IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
   void jumpToParentDir() override;
+  bool requiresResort(BREditMetaDataType type) const override;
+  bool requiresReinit(BREditMetaDataType type) override;
+  bool searchOrFilterActive() override;
+  void pushActiveView(ViewMode mode) override;
+  bool popActiveView() override;
+  void clearPushedActiveView() override { mPushedViewMode = -1; }
+
+  // ---- sort, filter and search parameters (BRControllerSort.cpp) ----
+  // The sort types the View menu and "BrowseSortType" use, in one table with the catalogue's
+  // sort types and the codes stored on containers (0 there: no order stored).
+  struct SortTypeRow {
+    int browseType;
+    int32_t catalogueType;
+    int32_t storedCode;
+  };
+  static const SortTypeRow* sortTypeRow(int browseType);
+  static int browseTypeFromStoredCode(int32_t code);
+  // The model's sort parameters as a new record (one reference for the caller).
+  QVExploreSortParams* sortParams() const;
+  int saveSort(const QVExploreSortParams& params);
+  int loadSortOrder(const QVExploreKey& key, QVExploreSortParams& params, bool& found);
+  void setSortType(int type);
+  void setSortSubfoldersAtTheTop(bool atTop);
+  void sortOptionsClicked(const QVExploreSortParams& params);
+  void onSortChanged(BRGridController* grid, bool resort);
+  void updateSortComboBox();
+  void setShowSubFolders(bool show, bool refresh);
+  void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
+  void hideShowShowfoldersContents();
+  bool showSubFolders() const;
+  bool canShowSubFolders() const;
+  bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
+  void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active,
+                                   QString& label);
+  void updateShowSubfoldersUIControls(const QVExploreKey& key);
+  QVExploreSearchNode* createViewSearchParams();
+  QVExploreSearchNode* createFilterParams();
+  void setFilter(QVExploreSearchNode* node, bool notify);
+  void setFilterUserFlag(bool add, int flag);
+  void setFilterRating(int rating);
+  void setFilterRatingOperator(int op);
+  void setFilterLabel(bool add, const QString& label);
+  void onFilterTextSlot();
+  void onResetFilter() {}
+  void toggleAdvancedSearch();
+  bool requiresResort(const BItemMetadataParams& change, const QVExploreSortParams& params) const;
+  bool requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const;
+  static bool isSearch(const QVExploreSearchNode* node);
+  ZarvoBrowseFilter* browseFilter() const { return mBrowseFilter.data(); }
+  // The sort of the settings given to the model (start-up), and the sort box wired to it.
+  void loadSortFromSettings();
+  void startupFilterAndSort();
+  void shutdownFilterAndSort();
+  // The order a container stores, given to the model and the sort box (not stored back).
+  void applyStoredSort(const QVExploreKey& key);
+  void connectSortComboBox();
+
+  // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
+  void openGridView();
+  void scheduleRebuildBreadcrumbs() { emit rebuildBreadcrumbsSignal(); }
+  bool isFolderInView(const QVExploreKey& key);
+  // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
+  void startupOptionsBar();
+  void shutdownOptionsBar();
+  QVExploreKey currentViewKey() const;
+  QVQtPath currentFolder() const;
+  void getCurrentFolder(QString& text) const;
+  bool isPathVisible(const QVQtPath& path) const;
+  bool isDateAlbum() const;
+  bool isTopLevelAlbum(const QVExploreKey& key) const;
+  BRBreadcrumbMgr* breadcrumbMgr() const { return mBreadcrumbMgr; }
+  BRBrowseOptionsBar* browseOptionsBar() const { return mBrowseOptionsBar; }
+  int pushedViewModeForTesting() const { return mPushedViewMode; }
+  // Which view covers the grid (the detail, compare and map views set these).
+  void setViewFlagsForTesting(bool detail, bool compare, bool map) {
+    mDetailViewActive = detail;
+    mCompareViewActive = compare;
+    mMapViewActive = map;
+  }
 
   // ---- IPreviewSvcListener ----
   void previewReady(const QVPreviewSvcInfo& info) override;
@@ -119,18 +200,25 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void asyncSearchDone(BRInitGridJob* job);
   void selectDefaultPathSignal();
   void needsRefreshView();
+  void rebuildBreadcrumbsSignal();
+  void viewModeChanged(int mode);
 
  public slots:
   void onAsyncSearchDone(BRInitGridJob* job);
   void onNeedsRefreshView();
   void onRefreshViewTimer();
+  void onFilterChanged();
+  void onSearchDlgChanged();
+  void onRebuildBreadcrumbs() { rebuildBreadcrumbs(); }
+  void jumpToDirSlot(const QVExploreKey& key);
+  void onLeftArrowClicked();
+  void onRightArrowClicked();
 
  private:
   void initializeModel();
   int startGridJob(const ZarvoBrowserOpenParams_t& request);
   void cancelGridJobs(bool wait);
   void trace(const QString& text) const;
-  void traceFirstScreen(quint64 generation);
 
   KTZHost* mHost = nullptr;
   BRGridController* mGridController = nullptr;
@@ -154,4 +242,34 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   bool mGeneralLogging = false;
   bool mFirstOpenSinceStartup = true;
   int mRefreshViews = 0;
+
+  // ---- sort, filter and search parameters ----
+  void updateFilterBarState();
+  // The current view strategy's answers (BRControllerViewStrategy.cpp): its type (0 none).
+  int currentStrategyType() const;
+  bool mShowSubFolders = false;
+  bool mSubFolderControlApplicable = false;
+  QPointer<ZarvoBrowseFilter> mBrowseFilter;
+
+  // ---- grid view, active view, breadcrumbs ----
+  // The views that cover the grid, as far as the controller records them.
+  int openDetailView();
+  int openCompareView();
+  // The first screen of a listing (test tooling, with the start-up trace only): the clock and
+  // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.
+  void startNavigationTrace();
+  void traceFirstScreenComplete(quint64 generation);
+  QElapsedTimer mNavigationClock;
+  QTimer* mGapTicker = nullptr;
+  qint64 mLastTickMs = 0;
+  qint64 mLongestGapMs = 0;
+  bool navigationEnds(int& previous, int& next) const;
+  int mPushedViewMode = -1;
+  bool mSavedFilmstripExpanded = true;
+  bool mDetailViewActive = false;
+  bool mCompareViewActive = false;
+  bool mMapViewActive = false;
+  BRBreadcrumbMgr* mBreadcrumbMgr = nullptr;
+  BRBrowseOptionsBar* mBrowseOptionsBar = nullptr;
+  qint64 mOpenKeyStartMs = -1;
 };

@@ -24,6 +24,8 @@ int BRController::startup(BRGridView* view) {
     mGridController = new BRGridController(this, 0, view, mBrowseModel);
     mGridController->gridControllerSetup(false);
   }
+  startupFilterAndSort();
+  startupOptionsBar();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));
@@ -36,6 +38,7 @@ int BRController::activate() {
     mActive = true;
     if (mBrowseModel) mBrowseModel->activate();
     if (mGridController) mGridController->activate();
+    if (mBrowseFilter) mBrowseFilter->show();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -43,6 +46,7 @@ int BRController::activate() {
 
 int BRController::deactivate() {
   if (mActive) {
+    if (mBrowseFilter) mBrowseFilter->hide();
     if (mGridController) mGridController->deactivate();
     if (mBrowseModel) mBrowseModel->deactivate();
     mActive = false;
@@ -94,6 +98,8 @@ int BRController::shutdown() {
   if (mBrowseModel) mBrowseModel->shutdown();
   QVLogUTF8("BRController::shutdown() Stop FS watchers.\n");
   if (mGridView) mGridView->shutdown();
+  shutdownOptionsBar();
+  shutdownFilterAndSort();
   if (mExploreService) {
     mExploreService->Release();
     mExploreService = nullptr;

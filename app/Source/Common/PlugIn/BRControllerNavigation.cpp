@@ -1,15 +1,12 @@
 // Navigation: a key, a folder or a path becomes the view's location and the grid's contents;
 // the listing runs as a background grid job whose newest generation fills the grid.
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QFileInfo>
 
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
-#include "ZarvoBrowserCache.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -88,6 +85,7 @@ int BRController::openFolder(const QVExploreKey& key, bool force) {
   const bool free = mNavigationLock.tryLock(key);
   int rc = -1;
   if (free) {
+    startNavigationTrace();
     QVExploreBaseItem* folder = nullptr;
     rc = mExploreService->readFolderCopy(key, &folder);
     if (rc == 0 && !folder) rc = 1026;
@@ -99,15 +97,21 @@ int BRController::openFolder(const QVExploreKey& key, bool force) {
       QVQtPath path;
       mExploreService->pathFromKey(key, &path);
       mLocation->set(BRViewLocation::kFolder, key, path.path());
-      // A new location starts without the last one's search and filter.
+      // A new location starts without the last one's search and filter, and with its own sort
+      // when it stores one (applied, not stored back).
       setSearchNode(nullptr);
       setFilterNode(nullptr);
+      applyStoredSort(key);
       ZarvoBrowserOpenParams_t request;
       request.containerKey = key;
       request.exploreFirst = mFolderViewNeedsRescan;
       mFolderViewNeedsRescan = false;
       rc = refreshView(request);
-      if (rc == 0) persistBrowseLocation(mLocation, true);
+      if (rc == 0) {
+        persistBrowseLocation(mLocation, true);
+        updateShowSubfoldersUIControls(key);
+        scheduleRebuildBreadcrumbs();
+      }
       mFirstOpenSinceStartup = false;
     }
   }
@@ -157,12 +161,6 @@ int BRController::openDefaultPath() {
     if (QFileInfo(desktop).isDir()) path = QVQtPath(desktop, true);
   }
   return openPath(path, kLocSourceDefault);
-}
-
-void BRController::jumpToParentDir() {
-  if (!mExploreService || !mLocation->key().isValid()) return;
-  QVExploreKey parent;
-  if (mExploreService->getParentKey(mLocation->key(), &parent) == 0 && parent.isValid()) openKey(parent);
 }
 
 void BRController::updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath,
@@ -227,43 +225,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   if (!mShutdown && mGridController && job->generation() == mGridGeneration.load() && job->status() == 0) {
     mGridController->asyncSearchDone(job);
     trace(QStringLiteral("browse: grid filled %1").arg(mGridController->count()));
-    if (HMUtils::startupTraceEnabled()) traceFirstScreen(mGridGeneration.load());
+    traceFirstScreenComplete(mGridGeneration.load());
   }
   job->Release();
-}
-
-// Test tooling (only with the start-up trace): "browse: thumbnails N" once every visible photo
-// and video cell of this listing holds a current picture.
-void BRController::traceFirstScreen(quint64 generation) {
-  auto* poll = new QTimer(this);
-  poll->setInterval(50);
-  auto* clock = new QElapsedTimer();
-  clock->start();
-  connect(poll, &QTimer::timeout, this, [this, poll, clock, generation] {
-    bool done = mShutdown || !mGridController || generation != mGridGeneration.load() || clock->elapsed() > 120000;
-    int shown = 0;
-    if (!done) {
-      QSize box;
-      const bool sized = mBrowseModel->getExactPreviewSize(mGridController->renderContext(), false, box);
-      int visible = 0;
-      for (const QVExploreKey& key : mGridController->visibleKeys()) {
-        const int type = mBrowseModel->getTypeByID(key);
-        if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
-        ++visible;
-        int seen = -1;
-        bool stale = false;
-        if (sized && !mGridController->cache()->get(key, box, mGridController->renderContext(), seen, stale).isNull() &&
-            !stale && seen >= mBrowseModel->serial(key))
-          ++shown;
-      }
-      done = visible > 0 && shown == visible;
-      if (done) trace(QStringLiteral("browse: thumbnails %1").arg(shown));
-    }
-    if (done) {
-      poll->stop();
-      poll->deleteLater();
-      delete clock;
-    }
-  });
-  poll->start();
 }
