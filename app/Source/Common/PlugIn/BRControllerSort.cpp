@@ -110,7 +110,7 @@ void BRController::setSortParams(const QVExploreSortParams& params, bool save) {
 }
 
 int BRController::saveSort(const QVExploreSortParams& params) {
-  if (!mExploreService) return 1063;
+  if (!mExploreService || !QVExploreService::sRunning.load()) return 1063;
   if (!mLocation || !mLocation->key().isValid()) return 0;
   QVExploreBaseItem* item = nullptr;
   int rc = mExploreService->readCopy(mLocation->key(), QVExploreService::kReadNoDisk, &item);
@@ -137,7 +137,7 @@ int BRController::saveSort(const QVExploreSortParams& params) {
 
 int BRController::loadSortOrder(const QVExploreKey& key, QVExploreSortParams& params, bool& found) {
   found = false;
-  if (!mExploreService) return 1063;
+  if (!mExploreService || !QVExploreService::sRunning.load()) return 1063;
   QVExploreBaseItem* item = nullptr;
   const int rc = mExploreService->readCopy(key, QVExploreService::kReadNoDisk, &item);
   if (rc != 0) {
