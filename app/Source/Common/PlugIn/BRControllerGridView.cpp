@@ -128,7 +128,8 @@ void BRController::rebuildBreadcrumbs() {
 }
 
 void BRController::jumpToParentDir() {
-  if (mBreadcrumbMgr) {
+  // The bar steps back when it shows the location's levels; else the catalogue's parent opens.
+  if (mBreadcrumbMgr && mBrowseOptionsBar && mBrowseOptionsBar->breadcrumbs().size() >= 2) {
     mBreadcrumbMgr->backOne();
     return;
   }
