@@ -1,8 +1,7 @@
 #!/bin/sh
 # The tour's stage "Browse": Vintrel opens its browse module on a folder of photos (the tour's
-# generated sample folder, copied into the Pictures folder of a home inside OUTPUT-FOLDER and
-# catalogued there, one photo rated 5 and one labelled red, the view sorted by rating, highest
-# first) and shows the thumbnails in the grid; its first-screen line, a screenshot of the window
+# generated sample folder, copied into the Pictures folder of a home inside OUTPUT-FOLDER, one
+# photo rated 5 and one labelled red, the view sorted by rating, highest first) and shows the thumbnails in the grid; its first-screen line, a screenshot of the window
 # (browse.png), then a quit.
 # With SHOW=1 the program is left on the display given until the user closes it.
 # Usage: demo-browse.sh BUILD-FOLDER OUTPUT-FOLDER PHOTO-FOLDER   (under scripts/with-xvfb.sh,
@@ -22,14 +21,15 @@ count=$(ls "$home/Pictures" | wc -l)
 export ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime"
 rated=$(ls "$home/Pictures"/*.jpg | head -n 1)
 labelled=$(ls "$home/Pictures"/*.jpg | sed -n 2p)
-if "$build/tools/qvcatalog/qvcatalog" add "$home/Pictures" >/dev/null &&
-  "$build/tools/qvcatalog/qvcatalog" set --rating 5 "$rated" &&
-  "$build/tools/qvcatalog/qvcatalog" set --label 1 "$labelled" &&
+# The rating and the label are written into the files; the browse module catalogues the folder
+# when it opens it.
+if exiftool -q -overwrite_original -XMP:Rating=5 "$rated" &&
+  exiftool -q -overwrite_original -XMP:Label=Red "$labelled" &&
   "$build/tools/qvsettings/qvsettings" set BrowseSortType 7 --as int >/dev/null &&
   "$build/tools/qvsettings/qvsettings" set BrowseSortAscending false --as bool >/dev/null; then
-  echo "  catalogued; $(basename "$rated") rated 5, $(basename "$labelled") labelled red; sorted by rating, highest first"
+  echo "  $(basename "$rated") rated 5, $(basename "$labelled") labelled red; the view sorted by rating, highest first"
 else
-  echo "  cannot catalogue, rate or sort the folder (qvcatalog, qvsettings)"
+  echo "  cannot rate, label or sort (exiftool, qvsettings)"
   exit 1
 fi
 if [ "${SHOW:-0}" = 1 ]; then
@@ -51,8 +51,8 @@ done
 sleep 1
 wait_window 60 --onlyvisible --pid "$pid" --name '.' >/dev/null || { echo "  no visible window"; exit 1; }
 import -window root "$out/browse.png"
-echo "  the browse module on $count photos:$(grep -o 'browse: first screen complete.*' "$home/trace" | head -n 1 | cut -c7-)"
-echo "  the first cell: $(grep -o 'browse: cell 0 .*' "$home/trace" | head -n 1 | sed 's/.* //' | xargs basename);" \
+echo "  the browse module on $count photos, $(grep -o 'first screen complete.*' "$home/trace" | head -n 1)"
+echo "  the first cell: $(grep -o 'browse: cell 0 .*' "$home/trace" | head -n 1 | sed 's|.*/||');" \
   "the screenshot $out/browse.png"
 kill -TERM "$pid"
 wait "$pid"

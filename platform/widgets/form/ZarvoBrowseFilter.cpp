@@ -24,7 +24,7 @@ ZarvoBrowseFilter::ZarvoBrowseFilter(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ZarvoBrowseFilter"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
+  row->setSpacing(2);
   auto makeToggle = [this, row](const QString& name, const QString& text) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
@@ -34,27 +34,37 @@ ZarvoBrowseFilter::ZarvoBrowseFilter(QWidget* parent) : QWidget(parent) {
     row->addWidget(button);
     return button;
   };
-  fLike = makeToggle(QStringLiteral("like"), tr("Liked"));
-  fDislike = makeToggle(QStringLiteral("dislike"), tr("Disliked"));
+  fLike = makeToggle(QStringLiteral("like"), tr("Like"));
+  fDislike = makeToggle(QStringLiteral("dislike"), tr("Reject"));
   fRatingOperatorBox = new QComboBox(this);
   fRatingOperatorBox->setObjectName(QStringLiteral("ratingOperator"));
-  fRatingOperatorBox->addItems({QStringLiteral("\u2265"), QStringLiteral("="), QStringLiteral("\u2264")});
+  fRatingOperatorBox->addItems({QStringLiteral(">="), QStringLiteral("="), QStringLiteral("<=")});
   connect(fRatingOperatorBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0 && index < int(std::size(kBrowseFilterOperators))) fRatingOperator = kBrowseFilterOperators[index];
     if (rating() > 0) changed();
   });
+  fRatingOperatorBox->setMaximumWidth(52);
   row->addWidget(fRatingOperatorBox);
   fRatingBox = new QComboBox(this);
   fRatingBox->setObjectName(QStringLiteral("rating"));
-  fRatingBox->addItem(tr("Any rating"));
-  for (int stars = 1; stars <= 5; ++stars) fRatingBox->addItem(QString(stars, QChar(0x2605)));
+  fRatingBox->setToolTip(tr("Rating"));
+  fRatingBox->addItem(tr("Any"));
+  for (int stars = 1; stars <= 5; ++stars) fRatingBox->addItem(QString::number(stars));
   connect(fRatingBox, &QComboBox::currentIndexChanged, this, &ZarvoBrowseFilter::changed);
+  fRatingBox->setMaximumWidth(58);
   row->addWidget(fRatingBox);
-  for (const QString& name : labelNames()) fLabelButtons << makeToggle(name, name.left(1));
+  for (const QString& name : labelNames()) {
+    QToolButton* button = makeToggle(name, name.left(1));
+    button->setToolTip(name);
+    button->setFixedWidth(22);
+    fLabelButtons << button;
+  }
   fText = new QLineEdit(this);
   fText->setObjectName(QStringLiteral("filterText"));
   fText->setPlaceholderText(tr("Filter"));
   fText->setClearButtonEnabled(true);
+  fText->setMinimumWidth(60);
+  fText->setMaximumWidth(140);
   connect(fText, &QLineEdit::textChanged, this, &ZarvoBrowseFilter::changed);
   row->addWidget(fText, 1);
 }
