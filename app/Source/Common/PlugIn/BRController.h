@@ -245,8 +245,10 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
 
   // ---- sort, filter and search parameters ----
   void updateFilterBarState();
-  // The current view strategy's answers (BRControllerViewStrategy.cpp): its type (0 none).
+  // The current view strategy's answers (BRControllerViewStrategy.cpp): its type (0 none), and
+  // whether it built the breadcrumbs itself.
   int currentStrategyType() const;
+  bool strategyBuildsBreadcrumbs(BRBreadcrumbMgr* manager);
   bool mShowSubFolders = false;
   bool mSubFolderControlApplicable = false;
   QPointer<ZarvoBrowseFilter> mBrowseFilter;

@@ -3,6 +3,7 @@
 // current location, and the first-screen trace of each listing (test tooling).
 #include <QElapsedTimer>
 #include <QGraphicsView>
+#include <QThread>
 #include <QTimer>
 
 #include "BRBreadcrumbMgr.h"
@@ -124,7 +125,9 @@ void BRController::rebuildBreadcrumbs() {
   // The current strategy builds the row, or has the manager build the generic one for its type;
   // without a strategy there is no row to build.
   if (!getCurrentViewStrategy() || !mBreadcrumbMgr) return;
+  if (strategyBuildsBreadcrumbs(mBreadcrumbMgr)) return;
   mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
+  if (mHost) mHost->updateWindowTitle();
 }
 
 void BRController::jumpToParentDir() {
@@ -139,6 +142,7 @@ void BRController::jumpToParentDir() {
 }
 
 void BRController::jumpToDirSlot(const QVExploreKey& key) {
+  Q_ASSERT(QThread::currentThread() == thread());
   if (key.isValid()) BRGridViewLog(openKey(key, false, kLocSourceUnknown), __FILE__, __LINE__);
 }
 
@@ -175,6 +179,7 @@ void BRController::updateNavigationButtonStates() {
 }
 
 void BRController::onLeftArrowClicked() {
+  Q_ASSERT(QThread::currentThread() == thread());
   int before = -1, after = -1;
   if (!navigationEnds(before, after) || before < 0) return;
   const QVExploreKey key = mGridController->keyAt(before);
@@ -184,6 +189,7 @@ void BRController::onLeftArrowClicked() {
 }
 
 void BRController::onRightArrowClicked() {
+  Q_ASSERT(QThread::currentThread() == thread());
   int before = -1, after = -1;
   if (!navigationEnds(before, after) || after < 0) return;
   const QVExploreKey key = mGridController->keyAt(after);
@@ -282,14 +288,16 @@ void BRController::startNavigationTrace() {
 }
 
 void BRController::traceFirstScreenComplete(quint64 generation) {
-  if (!HMUtils::startupTraceEnabled()) return;
+  // Once per navigation: the first listing of it whose screen completes reports (a newer listing
+  // takes over from an older one); later refreshes of the same location report nothing.
+  if (!HMUtils::startupTraceEnabled() || mOpenKeyStartMs < 0) return;
   auto* poll = new QTimer(this);
   poll->setInterval(20);
   auto* clock = new QElapsedTimer();
   clock->start();
   connect(poll, &QTimer::timeout, this, [this, poll, clock, generation] {
     bool done = mShutdown || !mGridController || !mBrowseModel || generation != mGridGeneration.load() ||
-                clock->elapsed() > 120000;
+                mOpenKeyStartMs < 0 || clock->elapsed() > 120000;
     if (!done) {
       const BRGridControllerLatencyMonitor::FirstScreen screen =
           BRGridControllerLatencyMonitor::firstScreen(*mGridController, *mBrowseModel);
@@ -299,7 +307,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
         mLongestGapMs = std::max(mLongestGapMs, now - mLastTickMs);
         trace(QStringLiteral("browse: thumbnails %1").arg(screen.pictures));
         trace(QStringLiteral("browse: first screen complete %1 ms, %2 cells, longest main-thread gap %3 ms")
-                  .arg(mOpenKeyStartMs >= 0 ? now - mOpenKeyStartMs : 0)
+                  .arg(now - mOpenKeyStartMs)
                   .arg(screen.visible)
                   .arg(mLongestGapMs));
         QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
@@ -316,6 +324,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                     .arg(mBrowseModel->getObjectPathByID(key).path()));
         }
         if (mGapTicker) mGapTicker->stop();
+        mOpenKeyStartMs = -1;
       }
     }
     if (done) {

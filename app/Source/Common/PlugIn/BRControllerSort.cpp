@@ -3,6 +3,7 @@
 // subfolder contents; and the questions metadata edits ask (re-sort, new listing, filter match).
 #include <QCoreApplication>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -203,6 +204,7 @@ void BRController::setSortSubfoldersAtTheTop(bool atTop) {
 }
 
 void BRController::sortOptionsClicked(const QVExploreSortParams& chosen) {
+  Q_ASSERT(QThread::currentThread() == thread());
   QVRef<QVExploreSortParams> params(sortParams());
   if (params->ascending() == chosen.ascending() && params->sortType() == chosen.sortType()) return;
   params->setAscending(chosen.ascending());
@@ -453,6 +455,7 @@ void BRController::toggleAdvancedSearch() {
 }
 
 void BRController::onFilterChanged() {
+  Q_ASSERT(QThread::currentThread() == thread());
   QVExploreSearchParams params;
   if (mBrowseFilter) mBrowseFilter->getParams(params);
   if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->setFilterParams(params, false);
@@ -465,6 +468,7 @@ void BRController::onFilterChanged() {
 }
 
 void BRController::onSearchDlgChanged() {
+  Q_ASSERT(QThread::currentThread() == thread());
   updateFilterBarState();
   updateSortComboBox();
   refreshView();

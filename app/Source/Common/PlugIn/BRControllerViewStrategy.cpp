@@ -15,3 +15,6 @@ QVExploreSearchNode* BRController::createViewSearchParams() { return new QVExplo
 
 // The current strategy's isPathVisible(path); false without a strategy.
 bool BRController::isPathVisible(const QVQtPath&) const { return false; }
+
+// The current strategy's buildBreadcrumbs(manager): true when it filled the row itself.
+bool BRController::strategyBuildsBreadcrumbs(BRBreadcrumbMgr*) { return false; }
