@@ -234,6 +234,8 @@ TEST_F(BrowseGridView, BreadcrumbsOfADeepFolder) {
   ASSERT_EQ(bar->breadcrumbs().size(), 1);
   EXPECT_EQ(bar->breadcrumbs().first().first, QStringLiteral("Search Results"));
   EXPECT_FALSE(bar->breadcrumbs().first().second.isValid());
+  ASSERT_EQ(crumbs->items().size(), 1) << "the manager keeps the row it built";
+  EXPECT_EQ(crumbs->items().first().text, QStringLiteral("Search Results"));
   crumbs->buildBreadcrumbs(7, deep);
   EXPECT_EQ(bar->breadcrumbs().size(), 1) << "a type without breadcrumbs changes nothing";
   crumbs->addJumpItemSlot(true, deep, QString());

@@ -33,6 +33,7 @@ BRBreadcrumbMgr::BRBreadcrumbMgr(BRController* controller, BRBrowseOptionsBar* b
 BRBreadcrumbMgr::~BRBreadcrumbMgr() = default;
 
 void BRBreadcrumbMgr::reset() {
+  fItems.clear();
   if (fBar) fBar->reset();
 }
 
@@ -42,8 +43,9 @@ void BRBreadcrumbMgr::backOne() {
 
 void BRBreadcrumbMgr::addJumpItemSlot(bool resetFirst, const QVExploreKey& key, const QString& text) {
   if (resetFirst) reset();
-  if (text.isEmpty() || !fBar) return;
-  fBar->addBreadcrumb(text, key);
+  if (text.isEmpty()) return;
+  fItems.append({key, text});
+  if (fBar) fBar->addBreadcrumb(text, key);
 }
 
 void BRBreadcrumbMgr::appendDetailViewBreadcrumbText(const QString& text) {

@@ -2,6 +2,7 @@
 // album or smart album (each leading to its key), a single item for searches.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -15,9 +16,21 @@ class BRBreadcrumbMgr : public QObject {
   Q_OBJECT
 
  public:
-  // controller may be null (a chooser without browse controller); the bar is not owned.
-  BRBreadcrumbMgr(BRController* controller, BRBrowseOptionsBar* bar);
+  // One item of the row: its text and the key it leads to (invalid: nowhere).
+  struct Item {
+    QVExploreKey key;
+    QString text;
+  };
+
+  // controller may be null (a chooser without browse controller); the bar is not owned and may
+  // be null (the row is then only kept here).
+  explicit BRBreadcrumbMgr(BRController* controller = nullptr, BRBrowseOptionsBar* bar = nullptr);
   ~BRBreadcrumbMgr() override;
+
+  // The row as built last.
+  QList<Item> items() const { return fItems; }
+  // Adds an item without clearing the row.
+  void addJumpItem(const QVExploreKey& key, const QString& text) { addJumpItemSlot(false, key, text); }
 
   BRBrowseOptionsBar* bar() const { return fBar; }
   void reset();
@@ -47,4 +60,5 @@ class BRBreadcrumbMgr : public QObject {
 
   BRController* fController;
   BRBrowseOptionsBar* fBar;
+  QList<Item> fItems;
 };

@@ -26,6 +26,9 @@ BRBrowseOptionsBar::BRBrowseOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(pa
   fCrumbRow = new QHBoxLayout();
   fCrumbRow->setSpacing(2);
   row->addLayout(fCrumbRow, 1);
+  fCount = new QLabel(this);
+  fCount->setObjectName(QStringLiteral("numberOfItems"));
+  row->addWidget(fCount);
 }
 
 BRBrowseOptionsBar::~BRBrowseOptionsBar() = default;
@@ -75,3 +78,6 @@ void BRBrowseOptionsBar::setLeftButtonEnabled(bool enabled) { fLeft->setEnabled(
 void BRBrowseOptionsBar::setRightButtonEnabled(bool enabled) { fRight->setEnabled(enabled); }
 bool BRBrowseOptionsBar::leftButtonEnabled() const { return fLeft->isEnabled(); }
 bool BRBrowseOptionsBar::rightButtonEnabled() const { return fRight->isEnabled(); }
+
+void BRBrowseOptionsBar::setNumberOfItemsText(const QString& text) { fCount->setText(text); }
+QString BRBrowseOptionsBar::numberOfItemsText() const { return fCount->text(); }

@@ -1,5 +1,5 @@
 // The bar above the browse grid: the breadcrumbs of the shown location (each a text and the key
-// it leads to) and the previous and next buttons; the browse controller fills it.
+// it leads to), the previous and next buttons and the item count; the browse controller fills it.
 #pragma once
 
 #include <QList>
@@ -10,6 +10,7 @@
 #include "ZarvoToolOptionsBar.h"
 
 class QHBoxLayout;
+class QLabel;
 class QToolButton;
 
 class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
@@ -38,6 +39,10 @@ class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
   bool leftButtonEnabled() const;
   bool rightButtonEnabled() const;
 
+  // ---- the item count ("12 Items", "2 Selected - 12 Total") ----
+  void setNumberOfItemsText(const QString& text);
+  QString numberOfItemsText() const;
+
  signals:
   void breadcrumbClicked(const QVExploreKey& key);
   void leftButtonClicked();
@@ -49,6 +54,7 @@ class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
   QHBoxLayout* fCrumbRow = nullptr;
   QToolButton* fLeft = nullptr;
   QToolButton* fRight = nullptr;
+  QLabel* fCount = nullptr;
   QList<QPair<QString, QVExploreKey>> fCrumbs;
   QString fAppended;
 };
