@@ -62,9 +62,9 @@ class BrowseGridView : public ServicesTest {
     QVExploreService::ExploreParams explore;
     explore.catalogTree = true;
     QVExploreKey root;
-    ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr,
-                                                          &root),
-              0);
+    ASSERT_EQ(
+        QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr, &root),
+        0);
   }
 };
 

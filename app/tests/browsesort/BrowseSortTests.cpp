@@ -130,7 +130,7 @@ TEST_F(BrowseSort, EachSortTypeIsStoredAndLoadedBack) {
     int type;
     bool ascending;
     bool atTop;
-  } rows[] = {{0, true, false}, {2, false, true}, {3, true, true}, {4, false, false}, {5, true, false},
+  } rows[] = {{0, true, false}, {2, false, true},  {3, true, true}, {4, false, false}, {5, true, false},
               {6, false, true}, {7, false, false}, {8, true, true}, {11, true, false}};
   for (const Row& row : rows) {
     const BRController::SortTypeRow* entry = BRController::sortTypeRow(row.type);
@@ -216,6 +216,25 @@ TEST_F(BrowseSort, TheGridTakesTheCataloguesOrder) {
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(controller.browseModel()->sortParams().sortType, int(QVExploreSortParams::kSortCapture));
   EXPECT_EQ(gridNames(controller), catalogueNames(QVExploreSortParams::kSortCapture, false));
+}
+
+// A re-sort while the filter bar narrows the grid keeps exactly the filtered photos, in the new
+// order (the sort runs on the sort command's thread under its progress).
+TEST_F(BrowseSort, ASortUnderAFilterKeepsTheFilteredPhotos) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  controller.browseFilter()->setRating(3);
+  const QStringList rated{"p03.jpg", "p04.jpg", "p05.jpg", "p09.jpg", "p10.jpg", "p11.jpg"};
+  QStringList shown = gridNames(controller);
+  EXPECT_EQ(shown, rated);
+  controller.setSortType(7);
+  controller.setSortType(10);
+  QStringList expected;
+  for (const QString& name : catalogueNames(QVExploreSortParams::kSortRating, false))
+    if (rated.contains(name)) expected << name;
+  EXPECT_EQ(gridNames(controller), expected);
+  EXPECT_TRUE(gridNames(controller).first() == "p05.jpg" || gridNames(controller).first() == "p11.jpg");
 }
 
 // Subfolder contents and custom order exclude each other: on, a custom order becomes the name
@@ -318,9 +337,8 @@ TEST_F(BrowseSort, TheFilterBarNarrowsTheGrid) {
   QVExploreService::ExploreParams explore;
   explore.catalogTree = true;
   QVExploreKey root;
-  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr,
-                                                        &root),
-            0);
+  ASSERT_EQ(
+      QVExploreService::sharedInstance()->explore(QVQtPath(fRoot, true), QVQtPathFilter(), explore, nullptr, &root), 0);
   ASSERT_EQ(QVExploreService::sharedInstance()->catalogFolderSync({fRootKey}, 12, 2, {}), 0);
   Browse browse;
   BRController& controller = *browse.controller;
@@ -345,12 +363,14 @@ TEST_F(BrowseSort, TheFilterBarNarrowsTheGrid) {
        },
        {"p04.jpg", "p10.jpg"}},
       {"the red label", [&] { bar->addLabel("Red"); }, {"p01.jpg", "p07.jpg"}},
-      {"red or green", [&] {
+      {"red or green",
+       [&] {
          bar->addLabel("Red");
          bar->addLabel("Green");
        },
        {"p01.jpg", "p03.jpg", "p07.jpg", "p09.jpg"}},
-      {"red with at least 1 star", [&] {
+      {"red with at least 1 star",
+       [&] {
          bar->addLabel("Red");
          bar->setRating(1);
        },
@@ -388,9 +408,9 @@ TEST_F(BrowseSort, WhatAnEditAsksFor) {
     int sort;
     BREditMetaDataType edit;
     bool resort;
-  } rows[] = {{7, kBREditMetaDataRating, true},      {4, kBREditMetaDataRating, false},
-              {0, kBREditMetaDataColorLabel, true},  {7, kBREditMetaDataColorLabel, false},
-              {11, kBREditMetaDataUserFlag, true},   {3, kBREditMetaDataCaptureDate, true},
+  } rows[] = {{7, kBREditMetaDataRating, true},       {4, kBREditMetaDataRating, false},
+              {0, kBREditMetaDataColorLabel, true},   {7, kBREditMetaDataColorLabel, false},
+              {11, kBREditMetaDataUserFlag, true},    {3, kBREditMetaDataCaptureDate, true},
               {4, kBREditMetaDataCaptureDate, false}, {3, BREditMetaDataType(28), false}};
   for (const Row& row : rows) {
     controller.setSortType(row.sort);

@@ -112,13 +112,17 @@ void ZarvoBrowseFilter::reset(bool notify) {
 }
 
 void ZarvoBrowseFilter::addFlag(int flag) {
-  if (flag == kFlagLike) fLike->setChecked(true);
-  else if (flag == kFlagDislike) fDislike->setChecked(true);
+  if (flag == kFlagLike)
+    fLike->setChecked(true);
+  else if (flag == kFlagDislike)
+    fDislike->setChecked(true);
 }
 
 void ZarvoBrowseFilter::removeFlag(int flag) {
-  if (flag == kFlagLike) fLike->setChecked(false);
-  else if (flag == kFlagDislike) fDislike->setChecked(false);
+  if (flag == kFlagLike)
+    fLike->setChecked(false);
+  else if (flag == kFlagDislike)
+    fDislike->setChecked(false);
 }
 
 QList<int> ZarvoBrowseFilter::flags() const {

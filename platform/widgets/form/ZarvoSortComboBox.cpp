@@ -43,8 +43,7 @@ int ZarvoSortComboBox::sortType() const { return currentData().toInt(); }
 void ZarvoSortComboBox::enableCustomSort(bool enabled) {
   fCustomSort = enabled;
   if (auto* items = qobject_cast<QStandardItemModel*>(model()))
-    if (QStandardItem* item = items->item(findData(int(QVExploreSortParams::kSortCustom))))
-      item->setEnabled(enabled);
+    if (QStandardItem* item = items->item(findData(int(QVExploreSortParams::kSortCustom)))) item->setEnabled(enabled);
 }
 
 void ZarvoSortComboBox::onActivated(int index) {

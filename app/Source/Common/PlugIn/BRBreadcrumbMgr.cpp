@@ -58,11 +58,20 @@ void BRBreadcrumbMgr::appendCompareViewBreadcrumbText(const QString& text) {
 
 void BRBreadcrumbMgr::buildBreadcrumbs(int type, const QVExploreKey& key) {
   switch (type) {
-    case 1: buildAlbumBreadcrumbs(key); break;
-    case 2: buildFolderBreadcrumbs(key); break;
-    case 3: buildSearchBreadcrumbs(key); break;
-    case 4: buildSmartAlbumBreadcrumbs(key); break;
-    default: break;
+    case 1:
+      buildAlbumBreadcrumbs(key);
+      break;
+    case 2:
+      buildFolderBreadcrumbs(key);
+      break;
+    case 3:
+      buildSearchBreadcrumbs(key);
+      break;
+    case 4:
+      buildSmartAlbumBreadcrumbs(key);
+      break;
+    default:
+      break;
   }
 }
 
@@ -115,7 +124,7 @@ void BRBreadcrumbMgr::buildFolderBreadcrumbs(const QVQtPath& path) {
       running = component;
     else
       running = running.isEmpty() || running.endsWith(QLatin1Char('/')) ? running + component
-                                                                         : running + QLatin1Char('/') + component;
+                                                                        : running + QLatin1Char('/') + component;
     QVExploreKey key;
     if (service) service->keyFromPath(QVQtPath(running, true), &key);
     addJumpItemSlot(false, key, componentText(component, path));

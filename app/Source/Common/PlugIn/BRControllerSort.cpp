@@ -37,10 +37,10 @@ void BRSortLog(int rc, const char* file, int line) {
 // of each, and the code a container stores for it (0 is what the catalogue holds for a
 // container never sorted: no order stored).
 constexpr BRController::SortTypeRow kBRSortTypes[] = {
-    {0, QVExploreSortParams::kSortLabel, 1},    {2, QVExploreSortParams::kSortModified, 3},
-    {3, QVExploreSortParams::kSortCapture, 4},  {4, QVExploreSortParams::kSortName, 5},
-    {5, QVExploreSortParams::kSortFileSize, 6}, {6, QVExploreSortParams::kSortFileType, 7},
-    {7, QVExploreSortParams::kSortRating, 8},   {8, QVExploreSortParams::kSortCustom, 9},
+    {0, QVExploreSortParams::kSortLabel, 1},      {2, QVExploreSortParams::kSortModified, 3},
+    {3, QVExploreSortParams::kSortCapture, 4},    {4, QVExploreSortParams::kSortName, 5},
+    {5, QVExploreSortParams::kSortFileSize, 6},   {6, QVExploreSortParams::kSortFileType, 7},
+    {7, QVExploreSortParams::kSortRating, 8},     {8, QVExploreSortParams::kSortCustom, 9},
     {11, QVExploreSortParams::kSortLikeFlag, 12},
 };
 constexpr int kBRSortDefaultType = 4;
@@ -428,8 +428,10 @@ void BRController::updateFilterBarState() {
 
 void BRController::setFilterUserFlag(bool add, int flag) {
   if (!mBrowseFilter) return;
-  if (add) mBrowseFilter->addFlag(flag);
-  else mBrowseFilter->removeFlag(flag);
+  if (add)
+    mBrowseFilter->addFlag(flag);
+  else
+    mBrowseFilter->removeFlag(flag);
 }
 
 void BRController::setFilterRating(int rating) {
@@ -442,8 +444,10 @@ void BRController::setFilterRatingOperator(int op) {
 
 void BRController::setFilterLabel(bool add, const QString& label) {
   if (!mBrowseFilter) return;
-  if (add) mBrowseFilter->addLabel(label);
-  else mBrowseFilter->removeLabel(label);
+  if (add)
+    mBrowseFilter->addLabel(label);
+  else
+    mBrowseFilter->removeLabel(label);
 }
 
 void BRController::onFilterTextSlot() {
@@ -517,11 +521,16 @@ bool BRController::requiresResort(BREditMetaDataType type) const {
   if (!mBrowseModel) return false;
   const int sort = BRSortBrowseType(mBrowseModel->sortParams().sortType);
   switch (type) {
-    case kBREditMetaDataRating: return sort == 7;
-    case kBREditMetaDataColorLabel: return sort == 0;
-    case kBREditMetaDataUserFlag: return sort == 11;
-    case kBREditMetaDataCaptureDate: return sort == 3;
-    default: return false;
+    case kBREditMetaDataRating:
+      return sort == 7;
+    case kBREditMetaDataColorLabel:
+      return sort == 0;
+    case kBREditMetaDataUserFlag:
+      return sort == 11;
+    case kBREditMetaDataCaptureDate:
+      return sort == 3;
+    default:
+      return false;
   }
 }
 
@@ -533,10 +542,14 @@ bool BRController::requiresResort(const BItemMetadataParams& change, const QVExp
 bool BRController::requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const {
   if (!node) return false;
   switch (type) {
-    case kBREditMetaDataRating: return !node->ratingEmpty();
-    case kBREditMetaDataColorLabel: return !node->labelsEmpty();
-    case kBREditMetaDataUserFlag: return !node->userFlagsEmpty();
-    default: return false;
+    case kBREditMetaDataRating:
+      return !node->ratingEmpty();
+    case kBREditMetaDataColorLabel:
+      return !node->labelsEmpty();
+    case kBREditMetaDataUserFlag:
+      return !node->userFlagsEmpty();
+    default:
+      return false;
   }
 }
 
@@ -556,6 +569,6 @@ bool BRController::searchOrFilterActive() {
   QVRef<QVExploreSearchNode> search(mBrowseModel->searchNodeAddRef());
   if (isSearch(search.get())) return true;
   QVRef<QVExploreSearchNode> filter(mBrowseModel->filterNodeAddRef());
-  return filter && (!filter->labelsEmpty() || !filter->ratingEmpty() || !filter->everythingEmpty() ||
-                    !filter->userFlagsEmpty());
+  return filter &&
+         (!filter->labelsEmpty() || !filter->ratingEmpty() || !filter->everythingEmpty() || !filter->userFlagsEmpty());
 }
