@@ -172,7 +172,7 @@ echo "== The application starts: Vintrel under a private X server (nothing is up
 echo "== Main window: Vintrel's window, the stand-ins it started, its local server, its quit"
 "$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-main-window.sh" "$build" "$out"
 
-echo "== Vintrel browses the folder of photos: its browse module catalogues them and shows their thumbnails"
+echo "== Browse: Vintrel shows the folder of photos as thumbnails, the rated photo first under a rating sort"
 "$(dirname "$0")/with-xvfb.sh" sh "$(dirname "$0")/demo-browse.sh" "$build" "$out" "$photos"
 
 # On a desktop, with someone at the terminal: the same folder in Vintrel's window, left open.

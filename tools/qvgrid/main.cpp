@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "BRGridController.h"
+#include "BRGridControllerLatencyMonitor.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
 #include "QVExploreParams.h"
@@ -35,7 +36,6 @@
 #include "QVProcess.h"
 #include "QVQtPathFilter.h"
 #include "ToolController.h"
-#include "ZarvoBrowserCache.h"
 #include "ZarvoGraphicsView.h"
 
 namespace {
@@ -64,35 +64,6 @@ void SetRawEngineFiles() {
 int Usage() {
   std::fprintf(stderr, "usage: qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay]\n");
   return 2;
-}
-
-struct Screen {
-  int visible = 0;
-  int pictures = 0;
-  int unavailable = 0;
-};
-
-// The visible photo and video cells: those holding a current picture, and those whose file is gone.
-Screen CountScreen(BRGridController& grid, BRModelAdaptor& adaptor) {
-  Screen screen;
-  QSize box;
-  const bool sized = adaptor.getExactPreviewSize(grid.renderContext(), false, box);
-  for (const QVExploreKey& key : grid.visibleKeys()) {
-    const int type = adaptor.getTypeByID(key);
-    if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
-    ++screen.visible;
-    const QVQtPath path = adaptor.getObjectPathByID(key);
-    if (!path.isEmpty() && !QFileInfo::exists(path.path())) {
-      ++screen.unavailable;
-      continue;
-    }
-    int seen = -1;
-    bool stale = false;
-    if (sized && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() && !stale &&
-        seen >= adaptor.serial(key))
-      ++screen.pictures;
-  }
-  return screen;
 }
 
 }  // namespace
@@ -194,8 +165,8 @@ int main(int argc, char** argv) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (grid.count() == 0 && clock.elapsed() < 120000) return;
       view.viewport()->update();
-      const Screen screen = CountScreen(grid, adaptor);
-      const bool complete = screen.visible > 0 && screen.pictures + screen.unavailable == screen.visible;
+      const BRGridControllerLatencyMonitor::FirstScreen screen = BRGridControllerLatencyMonitor::firstScreen(grid, adaptor);
+      const bool complete = screen.complete();
       if (!complete && clock.elapsed() < 120000) return;
       poll.stop();
       done = complete;

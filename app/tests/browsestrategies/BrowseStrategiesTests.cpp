@@ -220,12 +220,12 @@ TEST_F(BrowseStrategies, FolderOpenFailuresAndWatchedFolders) {
   unset->Release();
   unknown->Release();
 
-  controller.setShowSubFolders(true);
+  controller.setShowSubFolders(true, false);
   ASSERT_EQ(controller.openKey(fRootKey), 0);
   QStringList watched = controller.watchedPaths();
   watched.sort();
   EXPECT_EQ(watched, (QStringList{fRoot, fRoot + "/empty", fRoot + "/raw", fRoot + "/sub"}));
-  controller.setShowSubFolders(false);
+  controller.setShowSubFolders(false, false);
   ASSERT_EQ(controller.openKey(fRootKey, true), 0);
   EXPECT_EQ(controller.watchedPaths(), QStringList{fRoot});
   EXPECT_EQ(folder->folderKey(), fRootKey);

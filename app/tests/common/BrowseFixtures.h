@@ -1,6 +1,7 @@
 // The browse grid tests' photo folder and services: JPEGs with ratings and labels, raw files,
-// a sub-folder with photos and an empty one, made once before any thread starts; and per test
-// the catalogue and the preview service started in the test's home with the folder catalogued.
+// a sub-folder with photos and an empty one, made once before any thread starts; per test the
+// catalogue and the preview service started in the test's home with the folder catalogued; and
+// a host with the browse footer's sort box and filter place for the browse controller.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "QVPreviewSvc.h"
 #include "QVQtPathFilter.h"
 #include "SpawnProgram.h"
+#include "ZarvoSortComboBox.h"
 
 namespace browsetest {
 
@@ -170,6 +172,17 @@ class BrowseWithTasks {
   TaskHost host;
   BRGridView view;
   BRController* controller;
+};
+
+// A host whose footer holds the sort box and the filter bar's place (everything else absent:
+// no task manager, so grids are filled before an open returns).
+class FooterHost : public KTZHostTestBase {
+ public:
+  ZarvoSortComboBox* sortComboBox() const override { return const_cast<ZarvoSortComboBox*>(&fSortBox); }
+  QWidget* filterWidget() override { return &fFilterPlace; }
+
+  ZarvoSortComboBox fSortBox;
+  QWidget fFilterPlace;
 };
 
 }  // namespace browsetest

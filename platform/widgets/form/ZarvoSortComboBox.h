@@ -1,8 +1,10 @@
-// The widget set's sort menu of the browse footer: a Qt combo box of the sort orders a
-// module puts into it.
+// The widget set's sort menu of the browse footer: a Qt combo box of the sort orders; it shows
+// the current sort and reports the one the user picks.
 #pragma once
 
 #include <QComboBox>
+
+#include "QVExploreSortParams.h"
 
 class ZarvoSortComboBox : public QComboBox {
   Q_OBJECT
@@ -10,4 +12,22 @@ class ZarvoSortComboBox : public QComboBox {
  public:
   explicit ZarvoSortComboBox(QWidget* parent = nullptr);
   ~ZarvoSortComboBox() override;
+
+  // Shows the sort (its type and direction); nothing is reported.
+  void setSortParams(const QVExploreSortParams& params);
+  int sortType() const;
+  bool ascending() const { return fAscending; }
+  // Offers the custom order (8) or not; a box showing it while it is refused keeps showing it.
+  void enableCustomSort(bool enabled);
+  bool customSortEnabled() const { return fCustomSort; }
+
+ signals:
+  // The user picked a sort order: params holds its type and the shown direction.
+  void clicked(const QVExploreSortParams& params);
+
+ private:
+  void onActivated(int index);
+
+  bool fAscending = true;
+  bool fCustomSort = true;
 };

@@ -1,21 +1,60 @@
-// The browse module's options bar over the grid: for now the item count text ("12 Items",
-// "2 Selected - 12 Total").
+// The bar above the browse grid: the breadcrumbs of the shown location (each a text and the key
+// it leads to), the previous and next buttons and the item count; the browse controller fills it.
 #pragma once
 
-#include <QWidget>
+#include <QList>
+#include <QPair>
+#include <QString>
 
+#include "QVExploreKey.h"
+#include "ZarvoToolOptionsBar.h"
+
+class QHBoxLayout;
 class QLabel;
+class QToolButton;
 
-class BRBrowseOptionsBar : public QWidget {
+class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
   Q_OBJECT
 
  public:
   explicit BRBrowseOptionsBar(QWidget* parent = nullptr);
   ~BRBrowseOptionsBar() override;
 
+  // ---- breadcrumbs ----
+  // Clears the row.
+  void reset();
+  // Appends an item; one with an invalid key leads nowhere.
+  void addBreadcrumb(const QString& text, const QVExploreKey& key);
+  // Appends a text after the items (the photo shown in the detail view).
+  void appendText(const QString& text);
+  // Steps back one level: reports the item before the last one as clicked (nothing when the
+  // row has fewer than two items or that item leads nowhere).
+  void back();
+  QList<QPair<QString, QVExploreKey>> breadcrumbs() const { return fCrumbs; }
+  QString appendedText() const { return fAppended; }
+
+  // ---- previous and next ----
+  void setLeftButtonEnabled(bool enabled);
+  void setRightButtonEnabled(bool enabled);
+  bool leftButtonEnabled() const;
+  bool rightButtonEnabled() const;
+
+  // ---- the item count ("12 Items", "2 Selected - 12 Total") ----
   void setNumberOfItemsText(const QString& text);
   QString numberOfItemsText() const;
 
+ signals:
+  void breadcrumbClicked(const QVExploreKey& key);
+  void leftButtonClicked();
+  void rightButtonClicked();
+
  private:
-  QLabel* mNumberOfItems = nullptr;
+  void rebuild();
+
+  QHBoxLayout* fCrumbRow = nullptr;
+  QToolButton* fLeft = nullptr;
+  QToolButton* fRight = nullptr;
+  QLabel* fCount = nullptr;
+  QList<QPair<QString, QVExploreKey>> fCrumbs;
+  QString fAppended;
 };

@@ -69,14 +69,15 @@ BRController::~BRController() {
   mLocation = nullptr;
   for (auto& entry : mViewStrategies) delete entry.second;
   mViewStrategies.clear();
-  delete mOptionsBar;
-  mOptionsBar = nullptr;
+  delete mBrowseOptionsBar;
+  mBrowseOptionsBar = nullptr;
   if (mFilterCopy) mFilterCopy->Release();
   mFilterCopy = nullptr;
 }
 
 void BRController::initializeModel() {
   if (!mBrowseModel) mBrowseModel = new BRModelAdaptor();
+  loadSortFromSettings();
   connect(HMEmitter::getSharedInstance(), &HMEmitter::browseShowFolderPreviewsPrefsChanged, this, [this] {
     if (mActive && mGridController) mGridController->updateGridImpl(false);
   });
@@ -98,24 +99,6 @@ QList<QVExploreKey> BRController::getSelectedKeys(bool supportedOnly) const {
   for (const QVExploreKey& key : keys)
     if (mExploreService->isPhotoAnalog(key) || mExploreService->isVideoAnalog(key)) supported.append(key);
   return supported;
-}
-
-void BRController::setSortParams(const QVExploreSortParams& params, bool store) {
-  if (mBrowseModel) {
-    ZarvoBrowserSortParams sort = mBrowseModel->sortParams();
-    sort.sortType = params.sortType();
-    sort.ascending = params.ascending();
-    mBrowseModel->setSortParams(sort);
-  }
-  if (mGridController) mGridController->changeSort(params, store);
-}
-
-QVExploreSearchNode* BRController::createSearchParams() {
-  // The current strategy scopes the search to its container.
-  if (IBRViewStrategy* strategy = getCurrentViewStrategy()) return strategy->createSearchParams();
-  auto* node = new QVExploreSearchNode();
-  if (mLocation && mLocation->key().isValid()) node->setParent(mLocation->key());
-  return node;
 }
 
 void BRController::setSearchNode(QVExploreSearchNode* node) {

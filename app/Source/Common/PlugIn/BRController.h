@@ -2,6 +2,7 @@
 // catalogue and preview services, and turns each navigation into the grid's contents.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,9 @@
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
 #include "QVQtPath.h"
+#include "ZarvoBrowseFilter.h"
 
+class BRBreadcrumbMgr;
 class BRBrowseOptionsBar;
 class BRControllerESListener;
 class BRInitGridJobParams;
@@ -30,6 +33,7 @@ class BRInitGridJob;
 class QVBackgroundTaskMgr;
 class QVExploreService;
 class QVPreviewSvc;
+
 
 class BRController : public QObject, public IBRController, public IPreviewSvcListener {
   Q_OBJECT
@@ -86,8 +90,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void setFolderViewNeedsRescan() override { mFolderViewNeedsRescan = true; }
   bool folderViewNeedsRescan() const { return mFolderViewNeedsRescan; }
   int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
-  void rebuildBreadcrumbs() override {}
-  void updateNavigationButtonStates() override {}
+  void rebuildBreadcrumbs() override;
+  void updateNavigationButtonStates() override;
   void setSortParams(const QVExploreSortParams& params, bool store) override;
   QVExploreSearchNode* createSearchParams() override;
   void setSearchNode(QVExploreSearchNode* node) override;
@@ -103,14 +107,92 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   int viewPhotosCount() override;
   int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
   int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
-  void returnToView() override {}
+  void returnToView() override;
   BRViewLocation* location() const override { return mLocation; }
   void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
   int keyMatchesFilter(const QVExploreKey& key, bool& matches) override;
-  void onSortChanged(bool) override {}
+  void onSortChanged(bool resort) override;
   void onFilmstripSelectionChanged() override {}
   IBRViewStrategy* getCurrentViewStrategy() const override;
   void jumpToParentDir() override;
+  bool requiresResort(BREditMetaDataType type) const override;
+  bool requiresReinit(BREditMetaDataType type) override;
+  bool searchOrFilterActive() override;
+  void pushActiveView(ViewMode mode) override;
+  bool popActiveView() override;
+  void clearPushedActiveView() override { mPushedViewMode = -1; }
+
+  // ---- sort, filter and search parameters (BRControllerSort.cpp) ----
+  // The sort types the View menu and "BrowseSortType" use, in one table with the catalogue's
+  // sort types and the codes stored on containers (0 there: no order stored).
+  struct SortTypeRow {
+    int browseType;
+    int32_t catalogueType;
+    int32_t storedCode;
+  };
+  static const SortTypeRow* sortTypeRow(int browseType);
+  static int browseTypeFromStoredCode(int32_t code);
+  // The model's sort parameters as a new record (one reference for the caller).
+  QVExploreSortParams* sortParams() const;
+  int saveSort(const QVExploreSortParams& params);
+  int loadSortOrder(const QVExploreKey& key, QVExploreSortParams& params, bool& found);
+  void setSortType(int type);
+  void setSortSubfoldersAtTheTop(bool atTop);
+  void sortOptionsClicked(const QVExploreSortParams& params);
+  void onSortChanged(BRGridController* grid, bool resort);
+  void updateSortComboBox();
+  void setShowSubFolders(bool show, bool refresh);
+  void setShowSubFolder(bool show) { setShowSubFolders(show, true); }
+  void hideShowShowfoldersContents();
+  bool showSubFolders() const;
+  bool canShowSubFolders() const;
+  bool subFolderControlApplicable() const { return mSubFolderControlApplicable; }
+  void shouldSubFolderViewBeActive(const QVExploreKey& key, bool force, bool& applicable, bool& active,
+                                   QString& label);
+  void updateShowSubfoldersUIControls(const QVExploreKey& key);
+  QVExploreSearchNode* createViewSearchParams();
+  QVExploreSearchNode* createFilterParams();
+  void setFilter(QVExploreSearchNode* node, bool notify);
+  void setFilterUserFlag(bool add, int flag);
+  void setFilterRating(int rating);
+  void setFilterRatingOperator(int op);
+  void setFilterLabel(bool add, const QString& label);
+  void onFilterTextSlot();
+  void onResetFilter() {}
+  void toggleAdvancedSearch();
+  bool requiresResort(const BItemMetadataParams& change, const QVExploreSortParams& params) const;
+  bool requiresReinit(BREditMetaDataType type, QVExploreSearchNode* node) const;
+  static bool isSearch(const QVExploreSearchNode* node);
+  ZarvoBrowseFilter* browseFilter() const { return mBrowseFilter.data(); }
+  // The sort of the settings given to the model (start-up), and the sort box wired to it.
+  void loadSortFromSettings();
+  void startupFilterAndSort();
+  void shutdownFilterAndSort();
+  // The order a container stores, given to the model and the sort box (not stored back).
+  void applyStoredSort(const QVExploreKey& key);
+  void connectSortComboBox();
+
+  // ---- grid view, active view, breadcrumbs and location queries (BRControllerGridView.cpp) ----
+  void openGridView();
+  bool isFolderInView(const QVExploreKey& key);
+  // The options bar and its breadcrumbs made at start-up, forgotten at shut-down.
+  void startupOptionsBar();
+  void shutdownOptionsBar();
+  QVExploreKey currentViewKey() const;
+  QVQtPath currentFolder() const;
+  void getCurrentFolder(QString& text) const;
+  bool isPathVisible(const QVQtPath& path) const;
+  bool isDateAlbum() const;
+  bool isTopLevelAlbum(const QVExploreKey& key) const;
+  BRBreadcrumbMgr* breadcrumbMgr() const { return mBreadcrumbMgr; }
+  BRBrowseOptionsBar* browseOptionsBar() const { return mBrowseOptionsBar; }
+  int pushedViewModeForTesting() const { return mPushedViewMode; }
+  // Which view covers the grid (the detail, compare and map views set these).
+  void setViewFlagsForTesting(bool detail, bool compare, bool map) {
+    mDetailViewActive = detail;
+    mCompareViewActive = compare;
+    mMapViewActive = map;
+  }
 
   // ---- IPreviewSvcListener ----
   void previewReady(const QVPreviewSvcInfo& info) override;
@@ -144,13 +226,7 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   // The rebuild of the breadcrumbs after the current event (any thread).
   void scheduleRebuildBreadcrumbs();
 
-  // ---- what the view strategies ask of the sort, filter and subfolder settings ----
-  bool showSubFolders() const { return mShowSubFolders; }
-  void setShowSubFolders(bool show) { mShowSubFolders = show; }
-  void updateShowSubfoldersUIControls(const QVExploreKey&) {}
-  void hideShowShowfoldersContents(bool) {}
-  // Whether the node searches the catalogue (rather than listing a container).
-  bool isSearch(const QVExploreSearchNode* node) const;
+  // ---- what the view strategies ask of the sort ----
   // The grid's sort type (QVExploreSortParams numbering).
   int sortType() const;
 
@@ -178,15 +254,16 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void onGridViewItemsInitialzied(int count);
   int refreshGridSync();
   bool groupRawPlusJpg() const override;
-  bool searchOrFilterActive() override;
-  // The filter of the filter bar (the model's filter node); a new node the caller owns.
-  QVExploreSearchNode* createFilterParams();
+  // Any thread: whether a single result passes the filter (its copy of the filter node).
+  int keyMatchesFilterCopy(const QVExploreKey& key, bool& matches);
+  // Any thread: a new copy of the model's filter node (an empty node without one); the caller owns it.
+  QVExploreSearchNode* filterNodeCopy();
   // Any thread: refreshView() on the main thread after the current event; a refresh after ms
   // (repeated requests within the delay give one).
   void refreshViewFromAnyThread();
   void scheduleRefreshView(int ms);
   QTimer* scheduledRefreshTimer() { return &mScheduledRefreshTimer; }
-  BRBrowseOptionsBar* optionsBar() const { return mOptionsBar; }
+  BRBrowseOptionsBar* optionsBar() const { return mBrowseOptionsBar; }
   int totalItemCount() const { return mTotalItemCount; }
   bool openInProgress() const { return mOpenInProgress.load(); }
   int photosSeenInBrowse() const { return mPhotosSeen; }
@@ -215,6 +292,8 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void searchJobEnded(quint64 generation, int status);
   void selectDefaultPathSignal();
   void needsRefreshView();
+  void rebuildBreadcrumbsSignal();
+  void viewModeChanged(int mode);
 
  public slots:
   void onAsyncSearchDone(BRInitGridJob* job);
@@ -227,6 +306,12 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void onAddResultAsync(const QVExploreKey& key, bool last);
   void onNeedsRefreshView();
   void onRefreshViewTimer();
+  void onFilterChanged();
+  void onSearchDlgChanged();
+  void onRebuildBreadcrumbs() { rebuildBreadcrumbs(); }
+  void jumpToDirSlot(const QVExploreKey& key);
+  void onLeftArrowClicked();
+  void onRightArrowClicked();
 
  private:
   void initializeModel();
@@ -237,7 +322,6 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void applySelectionAfterLoading(const ZarvoBrowserOpenParams_t& request, BRInitGridJob* job);
   void setPluginsEnabled(bool enabled, int flag);
   void trace(const QString& text) const;
-  void traceFirstScreen(quint64 generation);
 
   KTZHost* mHost = nullptr;
   BRGridController* mGridController = nullptr;
@@ -270,7 +354,6 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   StrategyMap mViewStrategies;
   BRViewStrategyType mCurrentViewStrategyType = kBRViewStrategyNone;
   QStringList mWatchedPaths;
-  bool mShowSubFolders = false;
 
   // ---- grid refresh ----
   std::atomic<bool> mOpenInProgress{false};
@@ -279,7 +362,6 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   quint64 mFilledGeneration = 0;
   QString mResultsOverlayText;
   bool mResultsOverlayVisible = false;
-  BRBrowseOptionsBar* mOptionsBar = nullptr;
   QTimer mScheduledRefreshTimer;
   std::function<void(bool, int)> mSetPluginsEnabled;
   // What other threads hand to the main thread: finished jobs, single results, a refresh
@@ -291,4 +373,35 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   // A copy of the filter node for the threads that test single results against it.
   mutable std::mutex mFilterCopyLock;
   QVExploreSearchNode* mFilterCopy = nullptr;
+  // ---- sort, filter and search parameters ----
+  void updateFilterBarState();
+  // The current view strategy's answers (BRControllerViewStrategy.cpp): its type (0 none), and
+  // whether it built the breadcrumbs itself.
+  int currentStrategyType() const;
+  bool strategyBuildsBreadcrumbs(BRBreadcrumbMgr* manager);
+  bool mShowSubFolders = false;
+  bool mSubFolderControlApplicable = false;
+  QPointer<ZarvoBrowseFilter> mBrowseFilter;
+
+  // ---- grid view, active view, breadcrumbs ----
+  // The views that cover the grid, as far as the controller records them.
+  int openDetailView();
+  int openCompareView();
+  // The first screen of a listing (test tooling, with the start-up trace only): the clock and
+  // the main thread's 10 ms tick start at the navigation, the lines come when it is complete.
+  void startNavigationTrace();
+  void traceFirstScreenComplete(quint64 generation);
+  QElapsedTimer mNavigationClock;
+  QTimer* mGapTicker = nullptr;
+  qint64 mLastTickMs = 0;
+  qint64 mLongestGapMs = 0;
+  bool navigationEnds(int& previous, int& next) const;
+  int mPushedViewMode = -1;
+  bool mSavedFilmstripExpanded = true;
+  bool mDetailViewActive = false;
+  bool mCompareViewActive = false;
+  bool mMapViewActive = false;
+  BRBreadcrumbMgr* mBreadcrumbMgr = nullptr;
+  BRBrowseOptionsBar* mBrowseOptionsBar = nullptr;
+  qint64 mOpenKeyStartMs = -1;
 };

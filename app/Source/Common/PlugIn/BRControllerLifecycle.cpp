@@ -27,7 +27,8 @@ int BRController::startup(BRGridView* view) {
     connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
             &BRController::updateNumberOfItems);
   }
-  if (!mOptionsBar) mOptionsBar = new BRBrowseOptionsBar();
+  startupFilterAndSort();
+  startupOptionsBar();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));
@@ -40,6 +41,7 @@ int BRController::activate() {
     mActive = true;
     if (mBrowseModel) mBrowseModel->activate();
     if (mGridController) mGridController->activate();
+    if (mBrowseFilter) mBrowseFilter->show();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -47,6 +49,7 @@ int BRController::activate() {
 
 int BRController::deactivate() {
   if (mActive) {
+    if (mBrowseFilter) mBrowseFilter->hide();
     if (mGridController) mGridController->deactivate();
     if (mBrowseModel) mBrowseModel->deactivate();
     mActive = false;
@@ -102,6 +105,8 @@ int BRController::shutdown() {
   unwatchPaths();
   mScheduledRefreshTimer.stop();
   if (mGridView) mGridView->shutdown();
+  shutdownOptionsBar();
+  shutdownFilterAndSort();
   if (mExploreService) {
     mExploreService->Release();
     mExploreService = nullptr;

@@ -1,15 +1,12 @@
 // Navigation: a key, a folder or a path becomes the view's location and the grid's contents;
 // the listing runs as a background grid job whose newest generation fills the grid.
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QFileInfo>
 
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
-#include "ZarvoBrowserCache.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -116,6 +113,7 @@ int BRController::openFolder(const QVExploreKey& key, bool force) {
 
 int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRViewStrategyType type) {
   const QVExploreKey key = given.containerKey;
+  startNavigationTrace();
   const BRViewStrategyType oldType = mCurrentViewStrategyType;
   const BRViewLocation::Type oldLocationType = mLocation->type();
   const QVExploreKey oldKey = mLocation->key();
@@ -142,11 +140,13 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
     if (IBRViewStrategy* back = getCurrentViewStrategy(); back && oldKey.isValid()) back->open(mLocation);
     return rc;
   }
-  // A new location starts without the last one's search and filter.
+  // A new location starts without the last one's search and filter; a folder or an album with
+  // its own sort when it stores one (applied, not stored back; smart albums choose their sort).
   setFilterNode(nullptr);
   QVExploreSearchNode* node = createSearchParams();
   setSearchNode(node);
   if (node) node->Release();
+  if (type == kBRViewStrategyFolder || type == kBRViewStrategyAlbum) applyStoredSort(key);
   updateShowSubfoldersUIControls(key);
   rebuildBreadcrumbs();
   ZarvoBrowserOpenParams_t request = given;
@@ -203,12 +203,6 @@ int BRController::openDefaultPath() {
   return openPath(path, kLocSourceDefault);
 }
 
-void BRController::jumpToParentDir() {
-  if (!mExploreService || !mLocation->key().isValid()) return;
-  QVExploreKey parent;
-  if (mExploreService->getParentKey(mLocation->key(), &parent) == 0 && parent.isValid()) openKey(parent);
-}
-
 void BRController::updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath,
                                                const QString& newPath) {
   if (!viewPath.startsWith(oldPath)) return;
@@ -216,38 +210,3 @@ void BRController::updateViewAfterFolderRename(const QString& viewPath, const QS
   openPath(QVQtPath(moved, true));
 }
 
-// Test tooling (only with the start-up trace): "browse: thumbnails N" once every visible photo
-// and video cell of this listing holds a current picture.
-void BRController::traceFirstScreen(quint64 generation) {
-  auto* poll = new QTimer(this);
-  poll->setInterval(50);
-  auto* clock = new QElapsedTimer();
-  clock->start();
-  connect(poll, &QTimer::timeout, this, [this, poll, clock, generation] {
-    bool done = mShutdown || !mGridController || generation != mGridGeneration.load() || clock->elapsed() > 120000;
-    int shown = 0;
-    if (!done) {
-      QSize box;
-      const bool sized = mBrowseModel->getExactPreviewSize(mGridController->renderContext(), false, box);
-      int visible = 0;
-      for (const QVExploreKey& key : mGridController->visibleKeys()) {
-        const int type = mBrowseModel->getTypeByID(key);
-        if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
-        ++visible;
-        int seen = -1;
-        bool stale = false;
-        if (sized && !mGridController->cache()->get(key, box, mGridController->renderContext(), seen, stale).isNull() &&
-            !stale && seen >= mBrowseModel->serial(key))
-          ++shown;
-      }
-      done = visible > 0 && shown == visible;
-      if (done) trace(QStringLiteral("browse: thumbnails %1").arg(shown));
-    }
-    if (done) {
-      poll->stop();
-      poll->deleteLater();
-      delete clock;
-    }
-  });
-  poll->start();
-}

@@ -135,7 +135,7 @@ int BRController::prepareRefreshView(BRInitGridJobParams* params) {
     search->AddRef();
     params->searchNode = search;
   }
-  if (!params->filterNode) params->filterNode = createFilterParams();
+  if (!params->filterNode) params->filterNode = filterNodeCopy();
   QVExploreSearchNode* filter = params->filterNode;
   if (filter) filter->AddRef();
   if (QVConfig::sharedInstance()->valueBool(QStringLiteral("browse"), QStringLiteral("browse_search_logging"))) {
@@ -293,7 +293,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   onGridViewItemsInitialzied(seen);
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
-  if (HMUtils::startupTraceEnabled()) traceFirstScreen(mGridGeneration.load());
+  traceFirstScreenComplete(mGridGeneration.load());
   job->Release();
 }
 
@@ -375,13 +375,7 @@ void BRController::updateNumberOfItems() {
   counts.selection = mGridController->selectionCount();
   counts.selected = counts.selection;
   counts.total = mTotalItemCount;
-  if (mOptionsBar) mOptionsBar->setNumberOfItemsText(numberOfItemsText(counts));
-}
-
-bool BRController::searchOrFilterActive() {
-  if (BRSearchDlg::sharedInstance()->hasAdvancedCriteria()) return true;
-  std::lock_guard<std::mutex> lock(mFilterCopyLock);
-  return mFilterCopy && !mFilterCopy->userCriteriaEmpty();
+  if (mBrowseOptionsBar) mBrowseOptionsBar->setNumberOfItemsText(numberOfItemsText(counts));
 }
 
 void BRController::updateResultsOverlay() {
@@ -416,14 +410,15 @@ void BRController::onResultsOverlayClose() {
   }
 }
 
-QVExploreSearchNode* BRController::createFilterParams() {
+// ---- single results ----
+
+QVExploreSearchNode* BRController::filterNodeCopy() {
   std::lock_guard<std::mutex> lock(mFilterCopyLock);
   return mFilterCopy ? mFilterCopy->deepCopy() : new QVExploreSearchNode();
 }
 
-// ---- single results ----
-
-int BRController::keyMatchesFilter(const QVExploreKey& key, bool& matches) {
+// The filter test of single results, on any thread: against the copy of the filter node.
+int BRController::keyMatchesFilterCopy(const QVExploreKey& key, bool& matches) {
   matches = true;
   QVExploreSearchNode* filter = nullptr;
   {
@@ -453,7 +448,7 @@ int BRController::keyMatchesFilter(const QVExploreKey& key, bool& matches) {
 int BRController::addResultAsync(const QVExploreKey& key, bool last) {
   if (mOpenInProgress || mShutdown) return 0;
   bool matches = true;
-  const int rc = keyMatchesFilter(key, matches);
+  const int rc = keyMatchesFilterCopy(key, matches);
   BRRefreshLog(rc, __FILE__, __LINE__);
   if (rc == 0 && matches) {
     bool wake = false;

@@ -95,6 +95,4 @@ void BRController::onRebuildBreadcrumbsLater() {
   if (!mShutdown) rebuildBreadcrumbs();
 }
 
-bool BRController::isSearch(const QVExploreSearchNode* node) const { return node && node->catalog(); }
-
 int BRController::sortType() const { return mBrowseModel ? mBrowseModel->sortParams().sortType : 0; }

@@ -5,4 +5,5 @@ enum BREditMetaDataType : int {
   kBREditMetaDataRating = 24,
   kBREditMetaDataColorLabel = 25,
   kBREditMetaDataUserFlag = 26,
+  kBREditMetaDataCaptureDate = 27,
 };

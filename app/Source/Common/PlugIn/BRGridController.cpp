@@ -558,9 +558,7 @@ int BRGridController::numberOfThumbsToPreview() const {
   return std::min(count(), calculateMaxNumberOfThumbsToPreview());
 }
 
-// ---- grouping and sorting (built with the grid's sorting and grouping) ----
-
-void BRGridController::changeSort(const QVExploreSortParams&, bool) {}
+// ---- grouping (the re-sort is BRGridControllerSort.cpp) ----
 
 bool BRGridController::photoHasGroupedRawPlusJpg(const QVExploreKey& key) { return groupedJpgKeyForRawKey(key).isValid(); }
 

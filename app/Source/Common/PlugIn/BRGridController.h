@@ -120,6 +120,8 @@ class BRGridController : public BRGridControllerBase {
   int createSceneHelper(const QList<QVExploreKey>& keys, ZarvoBrowserControllerScene*& scene);
   void releaseLater(QVExploreResultView* view);
   Q_INVOKABLE void releaseReplacedViews();
+  // The re-sorted result shown (all of it, or the keys a filter shows); main thread.
+  Q_INVOKABLE int showSortedResult(bool force);
 
   QTimer mUpdateGridTimer;
   bool mUpdateGridResetScroll = false;

@@ -3,11 +3,38 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <algorithm>
 
+#include "BRGridControllerBase.h"
+#include "BRModelAdaptor.h"
 #include "QVExploreService.h"
+#include "ZarvoBrowserCache.h"
+
+BRGridControllerLatencyMonitor::FirstScreen BRGridControllerLatencyMonitor::firstScreen(BRGridControllerBase& grid,
+                                                                                        BRModelAdaptor& adaptor) {
+  FirstScreen screen;
+  QSize box;
+  const bool sized = adaptor.getExactPreviewSize(grid.renderContext(), false, box);
+  for (const QVExploreKey& key : grid.visibleKeys()) {
+    const int type = adaptor.getTypeByID(key);
+    if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
+    ++screen.visible;
+    const QVQtPath path = adaptor.getObjectPathByID(key);
+    if (!path.isEmpty() && !QFileInfo::exists(path.path())) {
+      ++screen.unavailable;
+      continue;
+    }
+    int seen = -1;
+    bool stale = false;
+    if (sized && grid.cache() && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() &&
+        !stale && seen >= adaptor.serial(key))
+      ++screen.pictures;
+  }
+  return screen;
+}
 
 BRGridControllerLatencyMonitor::QualityEnum BRGridControllerLatencyMonitor::qualityForPreviewKind(uint32_t kind) {
   if (kind & kPreviewKindThumb) return kQualityThumb;

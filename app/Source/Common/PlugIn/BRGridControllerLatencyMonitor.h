@@ -12,8 +12,22 @@
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
+class BRGridControllerBase;
+class BRModelAdaptor;
+
 class BRGridControllerLatencyMonitor {
  public:
+  // The first screen of a grid: its visible photo and video cells, those holding a picture
+  // whose serial is the photo's, and those whose file is gone (they show the unavailable
+  // picture). Complete when every such cell is one or the other. Main thread.
+  struct FirstScreen {
+    int visible = 0;
+    int pictures = 0;
+    int unavailable = 0;
+    bool complete() const { return visible > 0 && pictures + unavailable == visible; }
+  };
+  static FirstScreen firstScreen(BRGridControllerBase& grid, BRModelAdaptor& adaptor);
+
   enum QualityEnum { kQualityAny = 0, kQualityThumb = 1, kQualityMagic = 2, kQualityProxy = 3 };
   enum EventEnum { kEventFirstPaint = 0, kEventPreviewReady = 1, kEventResizeReady = 2 };
 

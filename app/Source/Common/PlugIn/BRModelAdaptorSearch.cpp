@@ -35,8 +35,9 @@ bool SearchHidesPath(const QList<QVQtPath>& hidden, const QString& path) {
 QVExploreSortParams* BRModelAdaptor::createSortParams(const QVExploreKey& container) const {
   const ZarvoBrowserSortParams kit = sortParams();
   auto* sort = new QVExploreSortParams();
-  if (kit.sortType > 0) sort->setSortType(kit.sortType);
+  sort->setSortType(kit.sortType);
   sort->setAscending(kit.ascending);
+  sort->setFoldersAfter(kit.foldersAfter);
   sort->setSet(kit.changed);
   sort->setContainerKey(container.isValid() ? container : kit.customOrderKey);
   return sort;

@@ -134,7 +134,7 @@ void BRViewStrategy::updateShowSubfoldersUIControls(const QVExploreKey& key) {
 }
 
 void BRViewStrategy::hideShowShowfoldersUIControlsNoEmit() {
-  if (mController) mController->hideShowShowfoldersContents(false);
+  if (mController) mController->hideShowShowfoldersContents();
 }
 
 bool BRViewStrategy::showSubFolders() const { return mController && mController->showSubFolders(); }

@@ -1,0 +1,337 @@
+// The browse controller's grid view: back from the detail, compare and map views, the small
+// stack of the active view, breadcrumbs and the previous and next buttons, questions about the
+// current location, and the first-screen trace of each listing (test tooling).
+#include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QThread>
+#include <QTimer>
+
+#include "BRBreadcrumbMgr.h"
+#include "BRBrowseOptionsBar.h"
+#include "BRController.h"
+#include "BRGridController.h"
+#include "BRGridControllerLatencyMonitor.h"
+#include "BRModelAdaptor.h"
+#include "BRViewLocation.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
+#include "QVLog.h"
+
+namespace {
+
+void BRGridViewLog(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
+}
+
+// The view modes the active-view stack remembers.
+constexpr int kBRViewModeDetail = 1;
+constexpr int kBRViewModeCompare = 3;
+constexpr int kBRSmartAlbumDateAlbum = 2;
+
+}  // namespace
+
+// ---- the options bar ----
+
+void BRController::startupOptionsBar() {
+  mBrowseOptionsBar = new BRBrowseOptionsBar();
+  if (mHost) mHost->setToolOptionsBar(mBrowseOptionsBar);
+  mBreadcrumbMgr = new BRBreadcrumbMgr(this, mBrowseOptionsBar);
+  connect(mBrowseOptionsBar, &BRBrowseOptionsBar::breadcrumbClicked, this, &BRController::jumpToDirSlot);
+  connect(mBrowseOptionsBar, &BRBrowseOptionsBar::leftButtonClicked, this, &BRController::onLeftArrowClicked);
+  connect(mBrowseOptionsBar, &BRBrowseOptionsBar::rightButtonClicked, this, &BRController::onRightArrowClicked);
+  connect(this, &BRController::rebuildBreadcrumbsSignal, this, &BRController::onRebuildBreadcrumbs,
+          Qt::QueuedConnection);
+}
+
+void BRController::shutdownOptionsBar() {
+  if (mBrowseOptionsBar) disconnect(mBrowseOptionsBar, nullptr, this, nullptr);
+  if (mGapTicker) mGapTicker->stop();
+}
+
+// ---- the grid view and the active-view stack ----
+
+void BRController::openGridView() {
+  mDetailViewActive = false;
+  mCompareViewActive = false;
+  mMapViewActive = false;
+  mPushedViewMode = -1;
+  KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
+  if (filmstrip) mSavedFilmstripExpanded = filmstrip->isExpanded();
+  if (mHost) mHost->setViewByIndex(kKTZViewGrid, true);
+  if (filmstrip) filmstrip->setExpanded(false);
+  rebuildBreadcrumbs();
+  persistBrowseLocation(mLocation, true);
+  if (mLocation && mLocation->key().isValid()) updateShowSubfoldersUIControls(mLocation->key());
+  if (mGridController) mGridController->startReorderTimer();
+  emit viewModeChanged(0);
+}
+
+int BRController::openDetailView() {
+  // The detail view itself comes later; the controller records that it covers the grid.
+  mDetailViewActive = true;
+  mCompareViewActive = false;
+  mMapViewActive = false;
+  emit viewModeChanged(kBRViewModeDetail);
+  return 0;
+}
+
+int BRController::openCompareView() {
+  mCompareViewActive = true;
+  mDetailViewActive = false;
+  mMapViewActive = false;
+  emit viewModeChanged(kBRViewModeCompare);
+  return 0;
+}
+
+void BRController::pushActiveView(ViewMode mode) {
+  if (int(mode) != kBRViewModeDetail || !mCompareViewActive) return;
+  mPushedViewMode = kBRViewModeCompare;
+  BRGridViewLog(openDetailView(), __FILE__, __LINE__);
+}
+
+bool BRController::popActiveView() {
+  if (mPushedViewMode == -1) return false;
+  const int pushed = mPushedViewMode;
+  mPushedViewMode = -1;
+  if (pushed == kBRViewModeCompare) {
+    if (!mDetailViewActive) return false;
+    BRGridViewLog(openCompareView(), __FILE__, __LINE__);
+    return true;
+  }
+  QVLogEvent(1005, __FILE__, __LINE__);
+  return false;
+}
+
+void BRController::returnToView() {
+  if (!mGridController || mGridController->count() == 0) return;
+  if (mGridController->selectionKeys().isEmpty()) {
+    const QVExploreKey first = mGridController->keyAt(0);
+    if (first.isValid()) {
+      if (mBrowseModel && mBrowseModel->isContainer(first)) return;
+      mGridController->selectKeys({first}, first);
+    }
+  }
+  BRGridViewLog(openDetailView(), __FILE__, __LINE__);
+  if (KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr) filmstrip->setExpanded(mSavedFilmstripExpanded);
+}
+
+// ---- breadcrumbs and the navigation buttons ----
+
+void BRController::rebuildBreadcrumbs() {
+  // The current strategy builds the row, or has the manager build the generic one for its type;
+  // without a strategy there is no row to build.
+  if (!getCurrentViewStrategy() || !mBreadcrumbMgr) return;
+  if (strategyBuildsBreadcrumbs(mBreadcrumbMgr)) return;
+  mBreadcrumbMgr->buildBreadcrumbs(currentStrategyType(), mLocation ? mLocation->key() : QVExploreKey());
+  if (mHost) mHost->updateWindowTitle();
+}
+
+void BRController::jumpToParentDir() {
+  // The bar steps back when it shows the location's levels; else the catalogue's parent opens.
+  if (mBreadcrumbMgr && mBrowseOptionsBar && mBrowseOptionsBar->breadcrumbs().size() >= 2) {
+    mBreadcrumbMgr->backOne();
+    return;
+  }
+  if (!mExploreService || !mLocation->key().isValid()) return;
+  QVExploreKey parent;
+  if (mExploreService->getParentKey(mLocation->key(), &parent) == 0 && parent.isValid()) openKey(parent);
+}
+
+void BRController::jumpToDirSlot(const QVExploreKey& key) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (key.isValid()) BRGridViewLog(openKey(key, false, kLocSourceUnknown), __FILE__, __LINE__);
+}
+
+bool BRController::navigationEnds(int& previous, int& next) const {
+  previous = next = -1;
+  if (!mGridController) return false;
+  const QVExploreKey most = mGridController->mostSelectedKey();
+  const int at = most.isValid() ? mGridController->indexOfKey(most) : -1;
+  if (at < 0) return false;
+  previous = at > 0 ? at - 1 : -1;
+  next = at + 1 < mGridController->count() ? at + 1 : -1;
+  return true;
+}
+
+void BRController::updateNavigationButtonStates() {
+  bool previous = false, next = false;
+  const int selected = mGridController ? int(mGridController->selectionKeys().size()) : 0;
+  const int count = mGridController ? mGridController->count() : 0;
+  // Every item selected (an empty grid too), or none: nothing to step to.
+  if (selected > 0 && selected < count) {
+    if (mMapViewActive) {
+      previous = next = true;
+    } else {
+      int before = -1, after = -1;
+      navigationEnds(before, after);
+      previous = before >= 0;
+      next = after >= 0;
+    }
+  }
+  if (mBrowseOptionsBar) {
+    mBrowseOptionsBar->setLeftButtonEnabled(previous);
+    mBrowseOptionsBar->setRightButtonEnabled(next);
+  }
+}
+
+void BRController::onLeftArrowClicked() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  int before = -1, after = -1;
+  if (!navigationEnds(before, after) || before < 0) return;
+  const QVExploreKey key = mGridController->keyAt(before);
+  mGridController->selectKeys({key}, key);
+  mGridController->scrollToIndex(before);
+  updateNavigationButtonStates();
+}
+
+void BRController::onRightArrowClicked() {
+  Q_ASSERT(QThread::currentThread() == thread());
+  int before = -1, after = -1;
+  if (!navigationEnds(before, after) || after < 0) return;
+  const QVExploreKey key = mGridController->keyAt(after);
+  mGridController->selectKeys({key}, key);
+  mGridController->scrollToIndex(after);
+  updateNavigationButtonStates();
+}
+
+// ---- location queries ----
+
+bool BRController::isFolderInView(const QVExploreKey& key) {
+  if (!mExploreService || !mLocation) return false;
+  if (key == mLocation->key()) return true;
+  if (!mShowSubFolders || !mLocation->key().isValid()) return false;
+  // Breadth first through the folders below the location.
+  QList<QVExploreKey> work{mLocation->key()};
+  QList<QVExploreKey> seen{mLocation->key()};
+  while (!work.isEmpty()) {
+    const QVExploreKey current = work.takeFirst();
+    QVExploreBaseItem* item = nullptr;
+    int rc = mExploreService->readCopy(current, 0, &item);
+    if (rc != 0) {
+      BRGridViewLog(rc, __FILE__, __LINE__);
+      return false;
+    }
+    if (!item) continue;
+    QVRef<QVExploreBaseItem> held(item);
+    if (item->type() != kExploreItemFolder) continue;
+    QList<QVExploreKey> children;
+    {
+      QVExploreItemLocker lock(item);
+      rc = mExploreService->getChildren(current, &children);
+    }
+    if (rc != 0) {
+      BRGridViewLog(rc, __FILE__, __LINE__);
+      return false;
+    }
+    for (const QVExploreKey& child : children) {
+      if (!mExploreService->isFolder(child) || seen.contains(child)) continue;
+      if (child == key) return true;
+      seen.append(child);
+      work.append(child);
+    }
+  }
+  return false;
+}
+
+QVExploreKey BRController::currentViewKey() const { return mLocation ? mLocation->key() : QVExploreKey(); }
+
+QVQtPath BRController::currentFolder() const {
+  if (!mLocation || !mExploreService || !mLocation->key().isValid()) return QVQtPath();
+  QVQtPath path;
+  if (mExploreService->pathFromKey(mLocation->key(), &path) != 0) return QVQtPath();
+  return path;
+}
+
+void BRController::getCurrentFolder(QString& text) const {
+  text.clear();
+  if (mLocation) text = currentFolder().path();
+}
+
+bool BRController::isDateAlbum() const {
+  if (currentStrategyType() != 4 || !mLocation || !mExploreService) return false;
+  QVExploreBaseItem* album = nullptr;
+  if (mExploreService->readSmartAlbumCopy(mLocation->key(), &album) != 0 || !album) return false;
+  QVRef<QVExploreBaseItem> held(album);
+  auto* smart = dynamic_cast<QVExploreSmartAlbum2*>(album);
+  return smart && smart->albumType() == kBRSmartAlbumDateAlbum;
+}
+
+bool BRController::isTopLevelAlbum(const QVExploreKey&) const {
+  // The albums pane answers once it exists; without it every album counts as top level.
+  return true;
+}
+
+// ---- the first screen of a listing (test tooling) ----
+
+void BRController::startNavigationTrace() {
+  if (!HMUtils::startupTraceEnabled()) return;
+  if (!mNavigationClock.isValid()) mNavigationClock.start();
+  mOpenKeyStartMs = mNavigationClock.elapsed();
+  mLastTickMs = mOpenKeyStartMs;
+  mLongestGapMs = 0;
+  if (!mGapTicker) {
+    // A 10 ms tick of the main thread: the longest time between two ticks is its longest stall.
+    mGapTicker = new QTimer(this);
+    mGapTicker->setTimerType(Qt::PreciseTimer);
+    mGapTicker->setInterval(10);
+    connect(mGapTicker, &QTimer::timeout, this, [this] {
+      const qint64 now = mNavigationClock.elapsed();
+      mLongestGapMs = std::max(mLongestGapMs, now - mLastTickMs);
+      mLastTickMs = now;
+    });
+  }
+  mGapTicker->start();
+}
+
+void BRController::traceFirstScreenComplete(quint64 generation) {
+  // Once per navigation: the first listing of it whose screen completes reports (a newer listing
+  // takes over from an older one); later refreshes of the same location report nothing.
+  if (!HMUtils::startupTraceEnabled() || mOpenKeyStartMs < 0) return;
+  auto* poll = new QTimer(this);
+  poll->setInterval(20);
+  auto* clock = new QElapsedTimer();
+  clock->start();
+  connect(poll, &QTimer::timeout, this, [this, poll, clock, generation] {
+    bool done = mShutdown || !mGridController || !mBrowseModel || generation != mGridGeneration.load() ||
+                mOpenKeyStartMs < 0 || clock->elapsed() > 120000;
+    if (!done) {
+      const BRGridControllerLatencyMonitor::FirstScreen screen =
+          BRGridControllerLatencyMonitor::firstScreen(*mGridController, *mBrowseModel);
+      done = screen.complete();
+      if (done) {
+        const qint64 now = mNavigationClock.isValid() ? mNavigationClock.elapsed() : 0;
+        mLongestGapMs = std::max(mLongestGapMs, now - mLastTickMs);
+        trace(QStringLiteral("browse: thumbnails %1").arg(screen.pictures));
+        trace(QStringLiteral("browse: first screen complete %1 ms, %2 cells, longest main-thread gap %3 ms")
+                  .arg(now - mOpenKeyStartMs)
+                  .arg(screen.visible)
+                  .arg(mLongestGapMs));
+        QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
+        for (const QVExploreKey& key : mGridController->visibleKeys()) {
+          const int index = mGridController->indexOfKey(key);
+          QRect cell = mGridController->cellRect(index);
+          if (viewport) cell.moveTopLeft(viewport->mapToGlobal(cell.topLeft()));
+          trace(QStringLiteral("browse: cell %1 %2 %3 %4 %5 %6")
+                    .arg(index)
+                    .arg(cell.x())
+                    .arg(cell.y())
+                    .arg(cell.width())
+                    .arg(cell.height())
+                    .arg(mBrowseModel->getObjectPathByID(key).path()));
+        }
+        if (mGapTicker) mGapTicker->stop();
+        mOpenKeyStartMs = -1;
+      }
+    }
+    if (done) {
+      poll->stop();
+      poll->deleteLater();
+      delete clock;
+    }
+  });
+  poll->start();
+}

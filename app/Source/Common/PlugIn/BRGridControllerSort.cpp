@@ -1,0 +1,65 @@
+// The main grid's re-sort: the shown result ordered again by the catalogue and the grid's scene
+// rebuilt in the new order (only the keys a filter shows, unless forced).
+#include <QMetaObject>
+#include <QReadLocker>
+#include <QThread>
+#include <QWriteLocker>
+
+#include "BRFilmstripLeader.h"
+#include "BRGridController.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSortParams.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+#include "ZarvoBrowserControllerScene.h"
+
+void BRGridController::changeSort(const QVExploreSortParams& params, bool force) {
+  {
+    QWriteLocker lock(&mResultViewLock);
+    QVExploreResultView* view = mResultView.load();
+    if (!view) return;
+    QVRef<QVExploreSortParams> copy(params.copy());
+    if (const int rc = view->sort(copy.get()); rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      return;
+    }
+  }
+  // The scene belongs to the main thread: a sort on the sort command's thread waits for it.
+  if (QThread::currentThread() == thread())
+    showSortedResult(force);
+  else
+    QMetaObject::invokeMethod(this, "showSortedResult", Qt::BlockingQueuedConnection, Q_ARG(bool, force));
+}
+
+int BRGridController::showSortedResult(bool force) {
+  QList<QVExploreKey> keys;
+  {
+    QReadLocker lock(&mResultViewLock);
+    QVExploreResultView* view = mResultView.load();
+    if (!view) return 0;
+    keys = view->keys();
+    if (mFilmstripLeader) {
+      mFilmstripLeader->setDatasetView(view);
+      mFilmstripLeader->reloadFilmstrip();
+    }
+  }
+  const QList<QVExploreKey> shown = sortedKeys();
+  if (!force && shown.size() < keys.size()) {
+    // A filter shows part of the result: those keys, in the result's new order.
+    QSet<QVExploreKey> visible(shown.begin(), shown.end());
+    QList<QVExploreKey> subset;
+    for (const QVExploreKey& key : std::as_const(keys))
+      if (visible.contains(key)) subset << key;
+    keys = subset;
+  }
+  ZarvoBrowserControllerScene* scene = nullptr;
+  const int rc = createSceneHelper(keys, scene);
+  if (rc != 0) {
+    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (scene) scene->Release();
+    return rc;
+  }
+  setScene(scene, false);
+  scene->Release();
+  return 0;
+}

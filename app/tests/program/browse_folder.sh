@@ -1,0 +1,46 @@
+#!/bin/sh
+# Under an X server: a folder of 60 photos, one rated 5 and one rated 2, opens in the browse
+# module sorted by rating, descending (the sort the settings store): the first screen is reported
+# complete once, its cells in grid order with the rated photos first, side by side; the screen is
+# kept as <build>/screenshots/browse_folder.png. SIGTERM ends it with 0.
+. "$(dirname "$0")/lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+unset ZELK_TEST_HOSTCONFIG
+QS=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
+[ -x "$QS" ] || fail "no $QS (build qvsettings)"
+# The grid draws through the raster engine; without the GLX integration the launch's OpenGL
+# probe does not load the X server's GL driver, whose unloaded module LeakSanitizer reports.
+QT_XCB_GL_INTEGRATION=none
+export QT_XCB_GL_INTEGRATION
+fresh
+P0="$ZELK_HOME/Pictures"
+mkdir -p "$P0" || fail "cannot make Pictures"
+i=1
+while [ "$i" -le 60 ]; do
+  /usr/bin/convert -size 640x480 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" "$P0/p$i.jpg" ||
+    fail "no convert"
+  i=$((i + 1))
+done
+# The ratings are in the files, which the browse module catalogues when it opens the folder.
+exiftool -q -overwrite_original -XMP:Rating=5 "$P0/p37.jpg" || fail "exiftool p37"
+exiftool -q -overwrite_original -XMP:Rating=2 "$P0/p5.jpg" || fail "exiftool p5"
+"$QS" set BrowseSortType 7 --as int >/dev/null || fail "qvsettings BrowseSortType"
+"$QS" set BrowseSortAscending false --as bool >/dev/null || fail "qvsettings BrowseSortAscending"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+[ "$(grep -c 'browse: first screen complete' "$T/trace")" -eq 1 ] || fail "the first screen reported more than once"
+line=$(grep 'browse: first screen complete' "$T/trace")
+cells=$(echo "$line" | sed -n 's/.* ms, \([0-9]*\) cells, longest main-thread gap \([0-9]*\) ms$/\1/p')
+[ -n "$cells" ] && [ "$cells" -gt 0 ] || fail "first-screen line: $line"
+[ "$(grep -c 'browse: cell ' "$T/trace")" -ge "$cells" ] || fail "fewer cell lines than cells"
+grep -q "browse: cell 0 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]* $P0/p37.jpg\$" "$T/trace" || fail "cell 0 is not p37"
+grep -q "browse: cell 1 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]* $P0/p5.jpg\$" "$T/trace" || fail "cell 1 is not p5"
+# Cell 0 lies left of cell 1 on the same row, both of one size.
+set -- $(grep "browse: cell 0 " "$T/trace" | awk '{ print $5, $6, $7, $8 }')
+x0=$1 y0=$2 w0=$3 h0=$4
+set -- $(grep "browse: cell 1 " "$T/trace" | awk '{ print $5, $6, $7, $8 }')
+[ "$1" -gt "$x0" ] && [ "$2" -eq "$y0" ] && [ "$3" -eq "$w0" ] && [ "$4" -eq "$h0" ] || fail "cells 0 and 1 are not side by side"
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+screenshot browse_folder >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
