@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CBaseCore.h"
+#include "IFilmstripFollower.h"
 #include "QVExploreResultView.h"
 
 class BRGridController;
@@ -21,6 +22,9 @@ class BRFilmstripLeader : public CBaseCore {
   }
   QVExploreResultView* datasetView() const { return fView; }
   void reloadFilmstrip() {}
+  // The filmstrip attached to the leader (null: none is attached).
+  IFilmstripFollower* follower() const { return fFollower; }
+  void setFollower(IFilmstripFollower* follower) { fFollower = follower; }
 
  protected:
   ~BRFilmstripLeader() override {
@@ -30,4 +34,5 @@ class BRFilmstripLeader : public CBaseCore {
  private:
   bool fShowVideos = false;
   QVExploreResultView* fView = nullptr;
+  IFilmstripFollower* fFollower = nullptr;
 };

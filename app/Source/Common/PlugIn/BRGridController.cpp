@@ -520,13 +520,6 @@ void BRGridController::updatePositions(bool resized) {
   if (mModelAdaptor) mModelAdaptor->clearDrawData();
 }
 
-void BRGridController::setCacheSize() {
-  // The cells on screen and a screen before and after, and the container copies.
-  const int columns = numColumns() > 0 ? numColumns() : 1;
-  const int rows = view() && cellSize().height() > 0 ? view()->viewport()->height() / cellSize().height() + 1 : 4;
-  if (mCache) mCache->setCapacity(std::max(ZarvoBrowserCache::kDefaultCapacity, columns * rows * 3 * 2));
-}
-
 void BRGridController::startUpdateGridTimer(bool resetScroll) {
   if (!mUpdateGridTimer.isActive()) mUpdateGridTimer.start(500);
   if (!mUpdateGridResetScroll) mUpdateGridResetScroll = resetScroll;

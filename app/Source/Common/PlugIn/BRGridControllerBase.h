@@ -137,7 +137,7 @@ class BRGridControllerBase : public ZarvoBrowserController {
   // Any thread: a newer preview of key is ready; the preview-quality timer picks it up.
   void addPreviewUpdateAvailable(const QVExploreKey& key, const std::string& settingsUuid);
   int pendingPreviewUpdates() const;
-  void queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key, const std::string& settingsUuid,
+  virtual void queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key, const std::string& settingsUuid,
                              const QString& displayProfile, ZarvoBrowserRenderContext* context);
   // Any thread (the cache's): a resize is stored.
   void resizeReady(const QVExploreKey& key, int serial, const QString& label, void* context);
@@ -153,6 +153,17 @@ class BRGridControllerBase : public ZarvoBrowserController {
   void updatePositions(bool resized) override;
   void scrollBarMovedSelf(int value) override;
   void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) override;
+
+  // ---- item badges and metadata record (BRGridItemMetadata.cpp) ----
+  void loadMetadataOptions() override;
+  void finishItemInit(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;
+  void configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;
+  void setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate) override;
+  int getMetadataParams(const QVExploreKey& key, BItemMetadataParams& params);
+  const QList<std::pair<QString, QString>>& labelColors() const { return mLabelColors; }
+  const QList<QKeySequence>& labelShortcuts() const { return mLabelShortcuts; }
+  const QList<QIcon>& labelIcons() const { return mLabelIcons; }
+  const QMap<QString, QColor>& labelColorMap() const { return mLabelColorMap; }
 
   // Item options that configuring an item applies.
   bool mShowMetadataControls = true;
