@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
@@ -69,7 +70,7 @@ class GridBrowseController : public IBRController {
   BRModelAdaptor* browseModel() const override { return adaptor; }
   void reprioritizeProcessingForViewChange(const QList<QVExploreKey>&) override {}
   int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
-  bool photoHasSettings(const QVExploreKey&) override { return false; }
+  bool photoHasSettings(const QVExploreKey& key) override { return settingsKeys.contains(key); }
   bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
   int viewPhotosCount() override { return 0; }
   int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
@@ -89,6 +90,8 @@ class GridBrowseController : public IBRController {
   BRModelAdaptor* adaptor = nullptr;
   QVExploreKey folder;
   std::atomic<int> clientID{-1};
+  // Photos the controller says carry edit settings (main thread only).
+  QSet<QVExploreKey> settingsKeys;
 };
 
 // The browse controller's part as a preview-service listener: reports go to the grid on the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
@@ -164,6 +165,10 @@ class BRGridControllerBase : public ZarvoBrowserController {
   const QList<QKeySequence>& labelShortcuts() const { return mLabelShortcuts; }
   const QList<QIcon>& labelIcons() const { return mLabelIcons; }
   const QMap<QString, QColor>& labelColorMap() const { return mLabelColorMap; }
+  // Keys whose badge record the catalogue has not written yet, with the tries made (tests).
+  int metadataRetriesFor(const QVExploreKey& key) const { return fMetadataRetries.value(key); }
+  static constexpr int kMetadataRetryMs = 250;
+  static constexpr int kMetadataRetries = 40;
 
   // Item options that configuring an item applies.
   bool mShowMetadataControls = true;
@@ -216,6 +221,11 @@ class BRGridControllerBase : public ZarvoBrowserController {
 
  private:
   std::atomic<bool> fWakePosted{false};
+  // Badge records not written yet: retried in a paced way (main thread).
+  void retryMetadataLater(const QVExploreKey& key);
+  QHash<QVExploreKey, int> fMetadataRetries;
+  QSet<QVExploreKey> fMetadataRetryKeys;
+  bool fMetadataRetryQueued = false;
   struct FinishedResize {
     QVExploreKey key;
     int serial = 0;

@@ -2,6 +2,9 @@
 // cell when the kit makes or binds it, and the badge record (rating, label, flag, marks, video
 // duration, a folder's display colour) filled from the catalogue.
 #include <QMutexLocker>
+#include <QTimer>
+
+#include <utility>
 
 #include "BRGridControllerBase.h"
 #include "BRModelAdaptor.h"
@@ -108,12 +111,13 @@ void BRGridControllerBase::setBrowserItemMetaData(BrowserItem* item, bool schedu
     BItemMetadataParams params;
     const int rc = getMetadataParams(key, params);
     if (rc == 0) {
+      fMetadataRetries.remove(key);
       setBrowserItemMetaDataSelf(params, key);
       item->setMetadata(params);
       if (scheduleUpdate) scheduleBrowserItemUpdate(key);
     } else if (rc == 1016) {
-      // No record yet: the kit asks again once the catalogue has read the file.
-      scheduleBrowserItemMetaDataUpdate(key);
+      // No record yet: the kit asks again once the catalogue has had time to read the file.
+      retryMetadataLater(key);
     } else if (rc != 1007) {
       QVLogEvent(rc, __FILE__, __LINE__);
     }
@@ -128,6 +132,22 @@ void BRGridControllerBase::setBrowserItemMetaData(BrowserItem* item, bool schedu
   container->Release();
   item->setMetadata(params);
   if (scheduleUpdate) scheduleBrowserItemUpdate(key);
+}
+
+void BRGridControllerBase::retryMetadataLater(const QVExploreKey& key) {
+  // Paced, and a bounded number of times: a file whose record never comes (unreadable, gone)
+  // must neither spin the event loop nor flood the cataloguer; the catalogue's change message
+  // updates the cell when the record is written later.
+  int& tries = fMetadataRetries[key];
+  if (++tries > kMetadataRetries) return;
+  fMetadataRetryKeys.insert(key);
+  if (fMetadataRetryQueued) return;
+  fMetadataRetryQueued = true;
+  QTimer::singleShot(kMetadataRetryMs, this, [this] {
+    fMetadataRetryQueued = false;
+    const QSet<QVExploreKey> keys = std::exchange(fMetadataRetryKeys, {});
+    for (const QVExploreKey& key : keys) scheduleBrowserItemMetaDataUpdate(key);
+  });
 }
 
 int BRGridControllerBase::getMetadataParams(const QVExploreKey& key, BItemMetadataParams& params) {
