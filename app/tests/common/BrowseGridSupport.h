@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -105,6 +106,10 @@ class GridPreviewForwarder : public IPreviewSvcListener {
   }
   void previewError(const QVPreviewSvcInfo& info) override {
     ++errors;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      errorsByKey[info.key] += 1;
+    }
     lastError = info.result;
     if (BRGridController* g = grid.load()) g->onPreviewError(info);
   }
@@ -112,6 +117,12 @@ class GridPreviewForwarder : public IPreviewSvcListener {
   std::atomic<int> ready{0};
   std::atomic<int> errors{0};
   std::atomic<int> lastError{0};
+  std::mutex lock;
+  QHash<QVExploreKey, int> errorsByKey;
+  int errorsFor(const QVExploreKey& key) {
+    std::lock_guard<std::mutex> hold(lock);
+    return errorsByKey.value(key);
+  }
   std::atomic<int> onMain{0};
 };
 
@@ -168,7 +179,7 @@ class GridTest : public ServicesTest {
     return request;
   }
   // Paints until every visible photo cell holds a picture made for its photo's serial.
-  bool WaitFirstScreen(int ms = 60000) {
+  bool WaitFirstScreen(int ms = 60000, const QSet<QVExploreKey>& skip = {}) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {
@@ -178,7 +189,7 @@ class GridTest : public ServicesTest {
       if (!fAdaptor->getExactPreviewSize(fGrid->renderContext(), false, box)) continue;
       int current = 0, photos = 0;
       for (const QVExploreKey& key : fGrid->visibleKeys()) {
-        if (fAdaptor->getTypeByID(key) != kExploreItemPhoto) continue;
+        if (fAdaptor->getTypeByID(key) != kExploreItemPhoto || skip.contains(key)) continue;
         ++photos;
         int seen = -1;
         bool stale = false;

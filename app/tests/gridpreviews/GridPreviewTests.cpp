@@ -368,3 +368,72 @@ TEST_F(GridPreviews, MixedFolderFillsTheGridWithNoDecodeOnTheMainThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// A corrupt JPEG among good ones: its cell shows the unavailable picture, the others fill, and
+// repainting does not ask the service for it again and again.
+TEST_F(GridPreviews, CorruptPhotoShowsTheUnavailablePictureWithoutEndlessRequests) {
+  const QString folderPath = fRoot + "/broken";
+  ASSERT_TRUE(QDir().mkpath(folderPath));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(QFile::copy(jpeg(i), folderPath + QStringLiteral("/g%1.jpg").arg(i)));
+  {
+    QFile bad(folderPath + "/bad.jpg");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray::fromHex("ffd8ffe0") + QByteArray("not a picture") + QByteArray(4096, 'x'));
+  }
+  QVExploreKey folder;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(folderPath, true), QVQtPathFilter(),
+                                                        QVExploreService::ExploreParams(), nullptr, &folder),
+            0);
+  fController.folder = folder;
+  ASSERT_EQ(fGrid->openContainer(Request(folder)), 0);
+  const QVExploreKey bad = keyOf(folderPath + "/bad.jpg");
+  ASSERT_EQ(fAdaptor->getTypeByID(bad), kExploreItemPhoto);
+  EXPECT_TRUE(WaitFirstScreen(60000, {bad}));
+  QTRY_VERIFY_WITH_TIMEOUT(fForwarder.errorsFor(bad) > 0, 10000);
+  const int failures = fForwarder.errorsFor(bad);
+  for (int i = 0; i < 30; ++i) {
+    fView->viewport()->repaint();
+    QTest::qWait(20);
+  }
+  EXPECT_LE(fForwarder.errorsFor(bad), failures + 1);
+  fAdaptor->imageForItem(bad, fGrid->renderContext(), fGrid->cellSize(), false);
+  EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureUnavailable);
+}
+
+}  // namespace
+
+namespace {
+
+// Reprocessing asks again under a new serial and runs its step on the worker; a photo whose file
+// is gone makes neither a serial nor a request.
+TEST_F(GridPreviews, ReprocessingMakesANewSerialAndRunsItsStepOffTheMainThread) {
+  const QVExploreKey key = keyOf(jpeg(6));
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(key, 0, &item), 0);
+  QVRef<QVExploreBaseItem> held(item);
+  const int before = fAdaptor->serial(key);
+  std::atomic<int> steps{0}, onMain{0};
+  ASSERT_EQ(fAdaptor->processPreview(item, {}, [&](QVPreviewSvcRunnable*) {
+    ++steps;
+    if (QThread::currentThread() == qApp->thread()) ++onMain;
+  }),
+            0);
+  EXPECT_EQ(fAdaptor->serial(key), before + 1);
+  QTRY_VERIFY_WITH_TIMEOUT(steps.load() == 1, 20000);
+  EXPECT_EQ(onMain.load(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(fForwarder.ready.load() > 0, 20000);
+
+  const QVExploreKey goneKey = keyOf(jpeg(7));
+  QVExploreBaseItem* gone = nullptr;
+  ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(goneKey, 0, &gone), 0);
+  QVRef<QVExploreBaseItem> goneHeld(gone);
+  ASSERT_TRUE(QFile::remove(jpeg(7)));
+  const int goneSerial = fAdaptor->serial(goneKey);
+  EXPECT_EQ(fAdaptor->processPreview(gone, {}, nullptr), 0);
+  EXPECT_EQ(fAdaptor->serial(goneKey), goneSerial);
+  EXPECT_EQ(QVPreviewSvc::sharedInstance()->getJobCountForKey(goneKey), 0);
+}
+
+}  // namespace
