@@ -2,6 +2,8 @@
 // result the grid shows and whether videos are shown; there is no filmstrip to reload.
 #pragma once
 
+#include <atomic>
+
 #include "CBaseCore.h"
 #include "IFilmstripFollower.h"
 #include "QVExploreResultView.h"
@@ -22,9 +24,10 @@ class BRFilmstripLeader : public CBaseCore {
   }
   QVExploreResultView* datasetView() const { return fView; }
   void reloadFilmstrip() {}
-  // The filmstrip attached to the leader (null: none is attached).
-  IFilmstripFollower* follower() const { return fFollower; }
-  void setFollower(IFilmstripFollower* follower) { fFollower = follower; }
+  // The filmstrip attached to the leader (null: none is attached); read from the preview
+  // service's threads too.
+  IFilmstripFollower* follower() const { return fFollower.load(); }
+  void setFollower(IFilmstripFollower* follower) { fFollower.store(follower); }
 
  protected:
   ~BRFilmstripLeader() override {
@@ -34,5 +37,5 @@ class BRFilmstripLeader : public CBaseCore {
  private:
   bool fShowVideos = false;
   QVExploreResultView* fView = nullptr;
-  IFilmstripFollower* fFollower = nullptr;
+  std::atomic<IFilmstripFollower*> fFollower{nullptr};
 };

@@ -32,6 +32,7 @@ BRPreflightWorker::~BRPreflightWorker() {
 }
 
 void BRPreflightWorker::run() {
+  (void)fPublished.load(std::memory_order_acquire);
   // The service's machines stay running: the renders below wait for its workers, which a paused
   // machine would hold back.
   walk();

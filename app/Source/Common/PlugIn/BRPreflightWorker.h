@@ -28,6 +28,10 @@ class BRPreflightWorker : public QRunnable {
                     const std::vector<QVExploreKey>& keys);
   ~BRPreflightWorker() override;
   void run() override;
+  // Called by the creator once the worker is filled, before the pool starts it: the pool hands
+  // it over under Qt's locks, which the thread checker cannot see; this release is what its run
+  // acquires.
+  void publish() { fPublished.store(true, std::memory_order_release); }
   void cancel() { fCancelled.exchange(true); }
   bool isCancelled() const { return fCancelled.load(); }
   BRBrowsePreflightController* preflightController() const { return fController; }
@@ -52,4 +56,5 @@ class BRPreflightWorker : public QRunnable {
   QVExploreService* fExploreSvc = nullptr;
   std::atomic<bool> fCancelled{false};
   std::atomic<int> fRequests{0};
+  std::atomic<bool> fPublished{false};
 };
