@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include "BRGridControllerBase.h"

@@ -8,6 +8,8 @@
 #include <QMutexLocker>
 #include <QPixmap>
 
+#include <algorithm>
+
 #include "BRUtils.h"
 #include "QVMetaData.h"
 #include "QVQtBrowseUtils.h"
