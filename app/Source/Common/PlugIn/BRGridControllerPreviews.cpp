@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QScrollBar>
+#include <QThread>
 #include <QThreadPool>
 #include <QWriteLocker>
 
@@ -34,6 +35,12 @@
 #endif
 
 namespace {
+
+// What runs on the main thread says so (the grid's cells, scene and timers live there).
+void GridPreviewsAssertMain(const QObject* grid) {
+  Q_ASSERT(QThread::currentThread() == grid->thread());
+  (void)grid;
+}
 
 void GridPreviewsLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
@@ -198,6 +205,7 @@ void BRGridController::handleMissingPreview(const QVExploreKey& key) {
 }
 
 void BRGridController::updateFromPreviewSvc(QVPreviewSvcEntry* entry, const std::string& kind, bool force) {
+  GridPreviewsAssertMain(this);
   if (!entry || !mModelAdaptor || !mCache) return;
   const QVExploreKey key = entry->key();
   const bool inGrid = gridKeysContains(key);
@@ -256,6 +264,7 @@ void BRGridController::scheduleBrowserItemUpdate2(const QVExploreKey& key, const
 void BRGridController::preflightPreviews() { preflightPreviewsNow(0, count()); }
 
 void BRGridController::preflightPreviewsNow(int before, int after) {
+  GridPreviewsAssertMain(this);
 #ifdef BR_GRID_PREVIEWS_HAVE_STRATEGY
   if (mController)
     if (IBRViewStrategy* strategy = mController->getCurrentViewStrategy(); strategy && !strategy->canPreflight())
@@ -303,6 +312,7 @@ void BRGridController::suspendLoadingPreviews() {
 // ---- the thumbnail cache and the preview mode ----
 
 void BRGridController::setCacheSize() {
+  GridPreviewsAssertMain(this);
   if (!mCache) return;
   // Six screens' worth for narrow grids, three for wide ones; never fewer than 30 thumbnails.
   auto visibleCells = [](const BRGridControllerBase* grid) {
@@ -325,6 +335,7 @@ void BRGridController::clearCache() {
 }
 
 void BRGridController::onPreviewModeChanged(int mode) {
+  GridPreviewsAssertMain(this);
   const int old = mPreviewMode;
   mPreviewMode = mode;
   if (old != 1 || mode != 2) return;

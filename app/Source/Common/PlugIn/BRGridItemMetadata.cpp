@@ -2,6 +2,7 @@
 // cell when the kit makes or binds it, and the badge record (rating, label, flag, marks, video
 // duration, a folder's display colour) filled from the catalogue.
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ void BRGridControllerBase::configureBrowserItem(BrowserItem* item, ZarvoBrowserM
 }
 
 void BRGridControllerBase::setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate) {
+  Q_ASSERT(QThread::currentThread() == thread());
   if (!item) return;
   const QVExploreKey key = item->key();
   if (!mExploreSvc || !key.isValid() || !mModelAdaptor) return;
