@@ -180,6 +180,7 @@ int BRGridController::openContainer(const ZarvoBrowserOpenParams_t& request) {
     mPreviewUpdates.clear();
   }
   setCurrentContainerKey(request.containerKey);
+  rememberOpenedContainer(request.containerKey);
   if (request.asynchronous) {
     // The background grid job is the browse controller's; its result comes back through
     // asyncSearchDone.

@@ -146,6 +146,9 @@ class BRGridController : public BRGridControllerBase {
   // Visible in this grid or in any follower (any thread).
   bool isKeyVisible(const QVExploreKey& key) override;
   void removeFollower(BRGridControllerBase* follower);
+  // The container last opened, for the preview service's threads (the kit's key is the main thread's).
+  void rememberOpenedContainer(const QVExploreKey& key);
+  QVExploreKey openedContainer() const;
   // The keys the last preflight collected (tests).
   std::vector<QVExploreKey> lastPreflightKeysForTesting() const;
 
@@ -184,6 +187,8 @@ class BRGridController : public BRGridControllerBase {
   std::atomic<int> fGridUpdates{0};
   bool fLastUpdateReset = false;
   // Preview results and preflight.
+  mutable std::mutex fOpenedLock;
+  QVExploreKey fOpenedContainer;
   mutable std::mutex fPreflightKeysLock;
   std::vector<QVExploreKey> fLastPreflightKeys;
 };

@@ -56,6 +56,16 @@ IFilmstripFollower* GridPreviewsFilmstrip(BRFilmstripLeader* leader) { return le
 
 }  // namespace
 
+void BRGridController::rememberOpenedContainer(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> lock(fOpenedLock);
+  fOpenedContainer = key;
+}
+
+QVExploreKey BRGridController::openedContainer() const {
+  std::lock_guard<std::mutex> lock(fOpenedLock);
+  return fOpenedContainer;
+}
+
 // ---- followers ----
 
 void BRGridController::addFollower(BRGridControllerBase* follower) {
@@ -178,8 +188,11 @@ bool BRGridController::previewMissing(const QVPreviewSvcInfo& info) {
 
 void BRGridController::handleMissingPreview(const QVExploreKey& key) {
   if (!mExploreSvc) return;
+  // On the service's thread: the container the grid opened, as recorded when it opened it.
+  const QVExploreKey location = QThread::currentThread() == thread() ? browseLocation() : openedContainer();
+  if (!location.isValid()) return;
   QList<QVExploreKey> children;
-  int rc = mExploreSvc->getChildren(browseLocation(), &children);
+  int rc = mExploreSvc->getChildren(location, &children);
   if (rc != 0) {
     GridPreviewsLog(rc, __FILE__, __LINE__);
     return;
