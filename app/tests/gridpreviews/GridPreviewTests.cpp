@@ -437,3 +437,32 @@ TEST_F(GridPreviews, ReprocessingMakesANewSerialAndRunsItsStepOffTheMainThread) 
 }
 
 }  // namespace
+
+namespace {
+
+// The photo a folder cell shows: its finished job, reported on the service's thread, is resized
+// at the container size under the folder's name.
+TEST_F(GridPreviews, FinishedJobOfAFolderCellsPhotoIsResizedUnderTheFoldersName) {
+  Open();
+  const QVExploreKey sub = fAdaptor->getObjectIDByPath(QVQtPath(fRoot + "/sub", true));
+  ASSERT_TRUE(fGrid->visibleKeys().contains(sub));
+  const QString file = fRoot + "/sub/s1.jpg";
+  const QVExploreKey photo = keyOf(file);
+  fAdaptor->setAdditionalVisibleKeys(sub, photo);
+  fAdaptor->setContextCacheEntry(fGrid->renderContext(), QSize(150, 100), QString(), false);
+  fAdaptor->setContextCacheEntry(fGrid->renderContext(), QSize(120, 80), QString(), true);
+  ASSERT_TRUE(fGrid->isKeyVisible(photo));  // main thread: the visible-key cache takes it in
+  Report report = FinishedJob(file, QStringLiteral("BrowseGridView.queuePreviewImpl"));
+  OnServiceThread([&] { fGrid->onNewImageReady(report.info); });
+  ASSERT_EQ(fGrid->takeQueued().size(), 1u);
+  const QString label = fAdaptor->labelForItem(sub, 3);
+  ASSERT_FALSE(label.isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(
+      [&] {
+        int seen = -1;
+        return !fGrid->cache()->getByRef(photo, label, seen).isNull();
+      }(),
+      10000);
+}
+
+}  // namespace
