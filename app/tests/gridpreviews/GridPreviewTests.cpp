@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
@@ -391,7 +392,7 @@ TEST_F(GridPreviews, CorruptPhotoShowsTheUnavailablePictureWithoutEndlessRequest
   const QVExploreKey bad = keyOf(folderPath + "/bad.jpg");
   ASSERT_EQ(fAdaptor->getTypeByID(bad), kExploreItemPhoto);
   EXPECT_TRUE(WaitFirstScreen(60000, {bad}));
-  QTRY_VERIFY_WITH_TIMEOUT(fForwarder.errorsFor(bad) > 0, 10000);
+  EXPECT_TRUE(browsetest::WaitUntil([&] { return fForwarder.errorsFor(bad) > 0; }, 10000));
   const int failures = fForwarder.errorsFor(bad);
   for (int i = 0; i < 30; ++i) {
     fView->viewport()->repaint();
@@ -421,9 +422,9 @@ TEST_F(GridPreviews, ReprocessingMakesANewSerialAndRunsItsStepOffTheMainThread) 
   }),
             0);
   EXPECT_EQ(fAdaptor->serial(key), before + 1);
-  QTRY_VERIFY_WITH_TIMEOUT(steps.load() == 1, 20000);
+  EXPECT_TRUE(browsetest::WaitUntil([&] { return steps.load() == 1; }, 20000));
   EXPECT_EQ(onMain.load(), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(fForwarder.ready.load() > 0, 20000);
+  EXPECT_TRUE(browsetest::WaitUntil([&] { return fForwarder.ready.load() > 0; }, 20000));
 
   const QVExploreKey goneKey = keyOf(jpeg(7));
   QVExploreBaseItem* gone = nullptr;
@@ -457,12 +458,46 @@ TEST_F(GridPreviews, FinishedJobOfAFolderCellsPhotoIsResizedUnderTheFoldersName)
   ASSERT_EQ(fGrid->takeQueued().size(), 1u);
   const QString label = fAdaptor->labelForItem(sub, 3);
   ASSERT_FALSE(label.isEmpty());
-  QTRY_VERIFY_WITH_TIMEOUT(
+  EXPECT_TRUE(browsetest::WaitUntil(
       [&] {
         int seen = -1;
         return !fGrid->cache()->getByRef(photo, label, seen).isNull();
-      }(),
-      10000);
+      },
+      10000));
+}
+
+}  // namespace
+
+namespace {
+
+// A preview another part of the application pushes: resized for the grid's cell when the photo is
+// in the grid or the push is forced; ignored otherwise.
+TEST_F(GridPreviews, PushedPreviewReachesTheCellOnlyForItsGridOrWhenForced) {
+  Open();
+  fForwarder.grid = nullptr;  // only the pushes reach the grid's filmstrip
+  Report inGrid = FinishedJob(jpeg(8), QStringLiteral("x"), QString());
+  Report outside = FinishedJob(fRoot + "/sub/s2.jpg", QStringLiteral("x"), QString());
+  const QVExploreKey key = inGrid.info.key, other = outside.info.key;
+  ASSERT_TRUE(fGrid->gridKeysContains(key));
+  ASSERT_FALSE(fGrid->gridKeysContains(other));
+  // The cell's picture area as the painted grid recorded it (a size of our own before any paint).
+  auto box = [&] {
+    QSize size(150, 100);
+    fAdaptor->getExactPreviewSize(fGrid->renderContext(), false, size);
+    return size;
+  };
+  fAdaptor->setContextCacheEntry(fGrid->renderContext(), box(), QString(), false);
+  const int told = fFilmstrip.newImages.load();
+  fGrid->updateFromPreviewSvc(outside.entry.get(), "medium", false);
+  EXPECT_EQ(fFilmstrip.newImages.load(), told);
+  fGrid->updateFromPreviewSvc(inGrid.entry.get(), "medium", false);
+  EXPECT_EQ(fFilmstrip.newImages.load(), told + 1);
+  EXPECT_TRUE(browsetest::WaitUntil([&] { return fGrid->cache()->exists(key, box(), fGrid->renderContext()); }, 10000));
+  EXPECT_FALSE(fGrid->cache()->exists(other, box(), fGrid->renderContext()));
+  fGrid->updateFromPreviewSvc(outside.entry.get(), "medium", true);
+  EXPECT_TRUE(
+      browsetest::WaitUntil([&] { return fGrid->cache()->exists(other, box(), fGrid->renderContext()); }, 10000));
+  EXPECT_EQ(fFilmstrip.newImages.load(), told + 1) << "a forced push for a photo outside the grid tells no filmstrip";
 }
 
 }  // namespace
