@@ -31,6 +31,29 @@ struct BItemMetadataParams {
   bool reservedFlag3 = false;
   bool stelvoSettings = false;
   QString displayColor;
+  // The photo's size after its crop (width, height).
+  int32_t cropWidth = 0;
+  int32_t cropHeight = 0;
+
+  // Back to "nothing read": rating and flag -1, no marks, no duration, no crop size; the label,
+  // the texts, the check mark and the unnamed fields keep their values.
+  void clear() {
+    rating = -1;
+    userFlag = -1;
+    hasSettings = 0;
+    video = false;
+    layered = false;
+    metadataFlag = false;
+    version = false;
+    rawPlusJpg = false;
+    duration.clear();
+    cropWidth = 0;
+    cropHeight = 0;
+    cloudProxy = false;
+    originalAvailable = false;
+    reservedFlag3 = false;
+    stelvoSettings = false;
+  }
 
   // Copies into target the fields of this record that carry a value: rating and flag above -1,
   // a non-null label, non-empty texts; the marks (booleans and hasSettings) always.

@@ -3,9 +3,17 @@
 // star, the colour label or the flag goes to the edit handler; the cell writes nothing itself.
 #pragma once
 
+#include <QColor>
 #include <QGraphicsObject>
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 #include "BItemMetadataParams.h"
 #include "QVExploreKey.h"
@@ -46,6 +54,27 @@ class BrowserItem : public QGraphicsObject {
   void setShowRotateControl(bool show) { fShowRotate = show; }
   bool showRotateControl() const { return fShowRotate; }
   void setShowBadges(bool show) { fShowBadges = show; }
+  // Whether the rating, label and flag controls are shown (the grid's option).
+  void setShowMetaDataControls(bool show) { fShowMetaDataControls = show; }
+  bool showMetaDataControls() const { return fShowMetaDataControls; }
+  // The grid's mark of its cells (kept for the grid; the cell draws nothing of it).
+  void setItemFlag(bool flag) { fItemFlag = flag; }
+  bool itemFlag() const { return fItemFlag; }
+  // The colour-label vocabulary the cell borrows from its grid when it lists the labels: names
+  // with display texts, shortcuts, icons (same order) and the colour of every known name.
+  using LabelVocabulary = std::function<void(QList<std::pair<QString, QString>>&, QList<QKeySequence>&, QList<QIcon>&,
+                                             QMap<QString, QColor>&)>;
+  void setLabelVocabulary(LabelVocabulary vocabulary) { fLabelVocabulary = std::move(vocabulary); }
+  bool labelVocabulary(QList<std::pair<QString, QString>>& colors, QList<QKeySequence>& shortcuts, QList<QIcon>& icons,
+                       QMap<QString, QColor>& colorMap) const {
+    if (!fLabelVocabulary) return false;
+    fLabelVocabulary(colors, shortcuts, icons, colorMap);
+    return true;
+  }
+  // What the cell calls to show the colour-label menu at a point (screen coordinates).
+  using LabelPopup = std::function<void(BrowserItem*, const QPoint&)>;
+  void setLabelPopup(LabelPopup popup) { fLabelPopup = std::move(popup); }
+  const LabelPopup& labelPopup() const { return fLabelPopup; }
 
   // Handles a click at a point in cell coordinates on a control; true when it was one.
   bool clickControl(const QPointF& point);
@@ -71,4 +100,8 @@ class BrowserItem : public QGraphicsObject {
   EQVSelectionState fState = kQVSelectionStateNone;
   bool fShowRotate = false;
   bool fShowBadges = true;
+  bool fShowMetaDataControls = true;
+  bool fItemFlag = true;
+  LabelVocabulary fLabelVocabulary;
+  LabelPopup fLabelPopup;
 };

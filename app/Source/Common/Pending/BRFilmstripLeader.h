@@ -2,7 +2,10 @@
 // result the grid shows and whether videos are shown; there is no filmstrip to reload.
 #pragma once
 
+#include <atomic>
+
 #include "CBaseCore.h"
+#include "IFilmstripFollower.h"
 #include "QVExploreResultView.h"
 
 class BRGridController;
@@ -21,6 +24,10 @@ class BRFilmstripLeader : public CBaseCore {
   }
   QVExploreResultView* datasetView() const { return fView; }
   void reloadFilmstrip() {}
+  // The filmstrip attached to the leader (null: none is attached); read from the preview
+  // service's threads too.
+  IFilmstripFollower* follower() const { return fFollower.load(); }
+  void setFollower(IFilmstripFollower* follower) { fFollower.store(follower); }
 
  protected:
   ~BRFilmstripLeader() override {
@@ -30,4 +37,5 @@ class BRFilmstripLeader : public CBaseCore {
  private:
   bool fShowVideos = false;
   QVExploreResultView* fView = nullptr;
+  std::atomic<IFilmstripFollower*> fFollower{nullptr};
 };

@@ -180,6 +180,7 @@ int BRGridController::openContainer(const ZarvoBrowserOpenParams_t& request) {
     mPreviewUpdates.clear();
   }
   setCurrentContainerKey(request.containerKey);
+  rememberOpenedContainer(request.containerKey);
   if (request.asynchronous) {
     // The background grid job is the browse controller's; its result comes back through
     // asyncSearchDone.
@@ -518,13 +519,6 @@ int BRGridController::updateForModelChanges() {
 void BRGridController::updatePositions(bool resized) {
   BRGridControllerBase::updatePositions(resized);
   if (mModelAdaptor) mModelAdaptor->clearDrawData();
-}
-
-void BRGridController::setCacheSize() {
-  // The cells on screen and a screen before and after, and the container copies.
-  const int columns = numColumns() > 0 ? numColumns() : 1;
-  const int rows = view() && cellSize().height() > 0 ? view()->viewport()->height() / cellSize().height() + 1 : 4;
-  if (mCache) mCache->setCapacity(std::max(ZarvoBrowserCache::kDefaultCapacity, columns * rows * 3 * 2));
 }
 
 void BRGridController::startUpdateGridTimer(bool resetScroll) {

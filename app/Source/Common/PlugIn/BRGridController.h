@@ -6,10 +6,13 @@
 #include <QList>
 #include <QMutex>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QTimer>
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "BRGridControllerBase.h"
 #include "ZarvoBrowserOpenParams.h"
@@ -17,6 +20,7 @@
 class BRFilmstripLeader;
 class BRInitGridJob;
 class QVExploreBaseItem;
+struct QVPreviewSvcInfo;
 class QVExploreSearchNode;
 struct __QVProgress;
 
@@ -86,7 +90,6 @@ class BRGridController : public BRGridControllerBase {
   void updateGridImpl(bool resetScroll) override;
   int updateForModelChanges() override;
   void updatePositions(bool resized) override;
-  void setCacheSize() override;
   int numberOfThumbsToPreview() const;
   // The most thumbnails preflighted for a machine of physicalBytes of memory (0: this machine's).
   static int calculateMaxNumberOfThumbsToPreview(int64_t physicalBytes = 0);
@@ -101,6 +104,57 @@ class BRGridController : public BRGridControllerBase {
   bool photoHasStelvoSettings(const QVExploreKey& key) override;
   QList<QVExploreKey> groupedJpgKeysForRawKeys(const QList<QVExploreKey>& keys) override;
   QVExploreKey groupedJpgKeyForRawKey(const QVExploreKey& key) override;
+
+  // ---- preview results and preflight (BRGridControllerPreviews.cpp) ----
+  // The statistics of the browse module's performance overlay.
+  struct _BrowsePerformanceStats {
+    int32_t cacheSize = 0;
+    int32_t queuedTasks = 0;
+    int64_t totalJobTime = 0;
+    int32_t thumbnails = 0;
+    int64_t thumbnailJobTime = 0;
+    double averageThumbnailJobTime = 0;
+    int64_t previewJobTime = 0;
+    double averagePreviewJobTime = 0;
+    int64_t compositeTime = 0;
+    double averageCompositeTime = 0;
+    int64_t reserved = 0;
+    int32_t averageFourthTime = 0;
+  };
+  // Any thread (the preview service's): a finished or failed job of the grid's photos.
+  void onNewImageReady(const QVPreviewSvcInfo& info);
+  void onPreviewError(const QVPreviewSvcInfo& info);
+  void handleMissingPreview(const QVExploreKey& key);
+  // The report says the preview is missing (the status 2 of a failed job).
+  static bool previewMissing(const QVPreviewSvcInfo& info);
+  // Main thread: a preview another part of the application pushes into the grid.
+  void updateFromPreviewSvc(QVPreviewSvcEntry* entry, const std::string& kind, bool force);
+  void resizeReadyClient(const QVExploreKey& key, int serial, const QString& label, void* context) override;
+  BRGridControllerBase* getFollowingController(void* context) const;
+  void scheduleBrowserItemUpdate2(const QVExploreKey& key, const QString& label) override;
+  void preflightPreviews();
+  void preflightPreviewsNow(int before, int after);
+  QSet<QString> allDisplayProfiles() const;
+  void setCacheSize() override;
+  void clearCache();
+  void onPreviewModeChanged(int mode);
+  int previewMode() const { return mPreviewMode; }
+  using BRGridControllerBase::updatePreviewCacheHints;
+  int updatePreviewCacheHints(bool increment) override;
+  void scrollBarMovedSelf(int value) override;
+  void suspendLoadingPreviews();
+  void resumeLoadingPreviews() {}
+  void generatePerformanceStats(_BrowsePerformanceStats& stats);
+  // Follower grids that show this grid's result (each keeps its own cells and render context).
+  void addFollower(BRGridControllerBase* follower);
+  // Visible in this grid or in any follower (any thread).
+  bool isKeyVisible(const QVExploreKey& key) override;
+  void removeFollower(BRGridControllerBase* follower);
+  // The container last opened, for the preview service's threads (the kit's key is the main thread's).
+  void rememberOpenedContainer(const QVExploreKey& key);
+  QVExploreKey openedContainer() const;
+  // The keys the last preflight collected (tests).
+  std::vector<QVExploreKey> lastPreflightKeysForTesting() const;
 
  signals:
   void rekeySignal(const QVExploreKey& oldKey, const QVExploreKey& newKey);
@@ -138,4 +192,9 @@ class BRGridController : public BRGridControllerBase {
   QList<QVExploreResultView*> fReplacedViews;
   std::atomic<int> fGridUpdates{0};
   bool fLastUpdateReset = false;
+  // Preview results and preflight.
+  mutable std::mutex fOpenedLock;
+  QVExploreKey fOpenedContainer;
+  mutable std::mutex fPreflightKeysLock;
+  std::vector<QVExploreKey> fLastPreflightKeys;
 };

@@ -340,6 +340,7 @@ void BRGridControllerBase::preflightKeys(const std::vector<QVExploreKey>& keys) 
 }
 
 void BRGridControllerBase::addPreflightWorker(BRPreflightWorker* worker) {
+  worker->publish();
   std::lock_guard<std::mutex> lock(mPreflightWorkersLock);
   mPreflightWorkers.append(worker);
   if (mModelAdaptor) mModelAdaptor->setPreflightWorking(true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
@@ -137,7 +138,7 @@ class BRGridControllerBase : public ZarvoBrowserController {
   // Any thread: a newer preview of key is ready; the preview-quality timer picks it up.
   void addPreviewUpdateAvailable(const QVExploreKey& key, const std::string& settingsUuid);
   int pendingPreviewUpdates() const;
-  void queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key, const std::string& settingsUuid,
+  virtual void queuePreviewForResize(QVPreviewSvcEntry* entry, const QVExploreKey& key, const std::string& settingsUuid,
                              const QString& displayProfile, ZarvoBrowserRenderContext* context);
   // Any thread (the cache's): a resize is stored.
   void resizeReady(const QVExploreKey& key, int serial, const QString& label, void* context);
@@ -153,6 +154,21 @@ class BRGridControllerBase : public ZarvoBrowserController {
   void updatePositions(bool resized) override;
   void scrollBarMovedSelf(int value) override;
   void rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) override;
+
+  // ---- item badges and metadata record (BRGridItemMetadata.cpp) ----
+  void loadMetadataOptions() override;
+  void finishItemInit(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;
+  void configureBrowserItem(BrowserItem* item, ZarvoBrowserModelItem* modelItem) override;
+  void setBrowserItemMetaData(BrowserItem* item, bool scheduleUpdate) override;
+  int getMetadataParams(const QVExploreKey& key, BItemMetadataParams& params);
+  const QList<std::pair<QString, QString>>& labelColors() const { return mLabelColors; }
+  const QList<QKeySequence>& labelShortcuts() const { return mLabelShortcuts; }
+  const QList<QIcon>& labelIcons() const { return mLabelIcons; }
+  const QMap<QString, QColor>& labelColorMap() const { return mLabelColorMap; }
+  // Keys whose badge record the catalogue has not written yet, with the tries made (tests).
+  int metadataRetriesFor(const QVExploreKey& key) const { return fMetadataRetries.value(key); }
+  static constexpr int kMetadataRetryMs = 250;
+  static constexpr int kMetadataRetries = 40;
 
   // Item options that configuring an item applies.
   bool mShowMetadataControls = true;
@@ -205,6 +221,11 @@ class BRGridControllerBase : public ZarvoBrowserController {
 
  private:
   std::atomic<bool> fWakePosted{false};
+  // Badge records not written yet: retried in a paced way (main thread).
+  void retryMetadataLater(const QVExploreKey& key);
+  QHash<QVExploreKey, int> fMetadataRetries;
+  QSet<QVExploreKey> fMetadataRetryKeys;
+  bool fMetadataRetryQueued = false;
   struct FinishedResize {
     QVExploreKey key;
     int serial = 0;

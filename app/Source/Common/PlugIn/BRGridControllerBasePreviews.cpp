@@ -160,7 +160,9 @@ void BRGridControllerBase::queuePreviewForResize(QVPreviewSvcEntry* entry, const
   const QVExploreKey parent = mModelAdaptor->parentOfAdditionalKey(key);
   if (parent.isValid() && mModelAdaptor->getExactPreviewSize(context, true, size)) {
     mCache->queuePreviewForResize(key, image, size, serial, mModelAdaptor->labelForItem(parent, 3), context);
-    if (!gridKeysContains(key)) return;
+    // The kit's key index is the main thread's; the preview service's threads ask the visible set.
+    const bool inGrid = QThread::currentThread() == thread() ? gridKeysContains(key) : isVisibleKey(key);
+    if (!inGrid) return;
   }
   if (mModelAdaptor->getExactPreviewSize(context, false, size))
     mCache->queuePreviewForResize(key, image, size, serial, QString(), context);

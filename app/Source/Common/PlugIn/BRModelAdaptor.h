@@ -37,6 +37,7 @@ class QVExploreSortParams;
 class QVExploreService;
 class QVPreviewSvc;
 class QVPreviewSvcEntry;
+class QVPreviewSvcRunnable;
 class QVPreviewSvcStateMachine;
 class ZarvoBrowserCache;
 class ZarvoBrowserSerialModel;
@@ -137,6 +138,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QImage getDefaultFolderImage(const QSize& size);
   QImage getPhotoUnavailableImage(const QSize& size);
   QImage getVideoUnavailableImage(const QSize& size);
+  // The service's last job for the photo failed and left no picture (any thread).
+  bool previewFailed(const QVExploreKey& key);
   bool needResizeImageForItem(const QSize& size) const { return size != mLastImageSize; }
   bool setContextCacheEntry(ZarvoBrowserRenderContext* context, const QSize& size, const QString& displayProfile,
                             bool forContainer);
@@ -162,6 +165,10 @@ class BRModelAdaptor : public ZarvoBrowserModel {
                    ZarvoBrowserRenderContext* context, bool forContainer, const QString& ref, bool refOnly);
   int queueJobForSubFolderPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
                                   ZarvoBrowserRenderContext* context);
+  // A fresh preview of a photo for reprocessing, under a new serial (every older thumbnail of it
+  // is stale from then on); runnable, when set, runs on the service's worker with the picture.
+  int processPreview(QVExploreBaseItem* item, const QSet<QString>& transforms,
+                     std::function<void(QVPreviewSvcRunnable*)> runnable);
   // Sends the service's preview of the photo to the cache for every known render context.
   void queuePreviewForResize(const QVExploreKey& key);
   void clearPreviewQueue() {}

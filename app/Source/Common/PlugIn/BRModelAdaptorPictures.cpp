@@ -260,6 +260,16 @@ QImage BRModelAdaptor::getPhotoImage(QVExploreBaseItem* item, const QString& ref
     }
   }
 
+  // The service could not make this photo's preview (a corrupt or truncated file): the cell shows
+  // the unavailable picture and asks nothing again until the preview is invalidated (a changed
+  // file), instead of a new failing job at every repaint.
+  if (next == Next::Job && answer.isNull() && previewFailed(itemKey)) {
+    answer = isVideoItem ? getVideoUnavailableImage(size) : getPhotoUnavailableImage(size);
+    kind = isVideoItem ? kPictureVideoUnavailable : kPictureUnavailable;
+    next = Next::Finish;
+    drawFailed = true;
+  }
+
   if (next == Next::Job) {
     drawFailed = true;
     if (!mPreflightWorking.load() || pending)
@@ -464,6 +474,15 @@ int BRModelAdaptor::queuePreviewForResize(QVExploreBaseItem* item, const QVExplo
   queued = mCache->queuePreviewForResize(key, image, size, imageSerial, ref, context);
   if (!queued) logLine(3, QStringLiteral("Cache preview not queued: ") + name);
   return 0;
+}
+
+bool BRModelAdaptor::previewFailed(const QVExploreKey& key) {
+  if (!mPreviewSvc) return false;
+  QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
+  if (!entry) return false;
+  const bool failed = entry->error() != 0 && entry->empty();
+  entry->Release();
+  return failed;
 }
 
 bool BRModelAdaptor::doesPhotoHaveOverride(const QVExploreKey& key) {

@@ -171,6 +171,11 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
   if (QVMetaDataGetOrientation(meta, &orientation) && int(orientation) >= 1 && int(orientation) <= 8)
     setOrientation(int32_t(orientation));
   if (QVMetaDataGetRating(meta, &number) && number >= 0 && number <= 5) setRating(number);
+  if (CFStringRef label = QVMetaDataGetLabelCopy(meta)) {
+    const QString name = QVQtCF::toQString(label).trimmed();
+    if (!name.isEmpty()) setLabel(name);
+    CFRelease(label);
+  }
   QVMetaDataUserFlags flags{};
   if (QVMetaDataGetFlag(meta, &flags)) setUserFlag(int32_t(flags));
   if (QVDateRef date = QVMetaDataGetDateTimeCopy(meta)) {

@@ -112,6 +112,12 @@ QVCatalogFileRecord read(const QString& path) {
   record.iso = properties->hasIso() ? properties->iso() : 0;
   if (properties->hasOrientation()) record.orientation = properties->orientation();
   if (properties->hasRating()) record.rating = properties->rating();
+  if (properties->hasLabel()) {
+    // The catalogue's label numbers: 1 red ... 5 purple (other names are kept in the record only).
+    static const char* const kLabelNames[] = {"Red", "Yellow", "Green", "Blue", "Purple"};
+    for (int i = 0; i < 5; ++i)
+      if (properties->label().compare(QLatin1String(kLabelNames[i]), Qt::CaseInsensitive) == 0) record.label = i + 1;
+  }
   if (properties->hasCaptureDate()) {
     record.hasCapture = true;
     record.capture = properties->captureDate().toSecsSinceEpoch();

@@ -1,0 +1,75 @@
+// Browse utilities of the colour labels and like flags the grid cells show: the cell flag of a
+// catalogue flag, the labels' shortcuts, icons and colours, and the vocabulary of the label popup.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPixmap>
+
+#include <algorithm>
+
+#include "BRUtils.h"
+#include "QVMetaData.h"
+#include "QVQtBrowseUtils.h"
+#include "QVQtCF.h"
+
+BrowserItemUserFlag BRUtils::convertUserFlag(int metadataFlag) {
+  if (metadataFlag == 4) return kBrowserItemUserFlagLike;
+  if (metadataFlag == 2) return kBrowserItemUserFlagReject;
+  return kBrowserItemUserFlagNone;
+}
+
+QKeySequence BRUtils::colorShortcut(const QString& label) {
+  // The browse menus' colour keys: 6 to 9 for the first four colours, 0 for the fifth.
+  static const QHash<QString, int> kKeys{{QStringLiteral("Red"), Qt::Key_6},
+                                         {QStringLiteral("Yellow"), Qt::Key_7},
+                                         {QStringLiteral("Green"), Qt::Key_8},
+                                         {QStringLiteral("Blue"), Qt::Key_9},
+                                         {QStringLiteral("Purple"), Qt::Key_0}};
+  const auto it = kKeys.constFind(label);
+  return it == kKeys.constEnd() ? QKeySequence() : QKeySequence(it.value());
+}
+
+QColor BRUtils::getMetadataColorFromLabel(const QString& label) {
+  static QMutex lock;
+  static QHash<QString, QColor> cache;
+  QMutexLocker hold(&lock);
+  const auto it = cache.constFind(label);
+  if (it != cache.constEnd()) return it.value();
+  QColor color(140, 140, 140);
+  if (CFStringRef name = QVQtCF::createString(label)) {
+    QVMetaDataColor found{};
+    if (QVMetaDataGetColorFromString(name, &found))
+      color = QColor(int(found.red), int(found.green), int(found.blue), int(found.alpha));
+    CFRelease(name);
+  }
+  cache.insert(label, color);
+  return color;
+}
+
+QIcon BRUtils::makeMetadataColorLabelIcon(const QString& label) {
+  static const QColor kGrey(140, 140, 140);
+  const QColor color = getMetadataColorFromLabel(label);
+  if (!color.isValid() || color == kGrey) return QIcon();
+  const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  const int side = std::max(1, int(32 / std::max(ratio, 1.0)));
+  QPixmap square(side, side);
+  square.fill(color);
+  return QIcon(square);
+}
+
+BrowserItem::LabelVocabulary BRUtils::makeLabelPopupCallback() {
+  return [](QList<std::pair<QString, QString>>& colors, QList<QKeySequence>& shortcuts, QList<QIcon>& icons,
+            QMap<QString, QColor>& colorMap) {
+    colors = QVQtBrowseUtils::supportedColorList();
+    shortcuts.clear();
+    icons.clear();
+    for (const auto& pair : std::as_const(colors)) {
+      shortcuts.append(colorShortcut(pair.first));
+      icons.append(makeMetadataColorLabelIcon(pair.first));
+      colorMap.insert(pair.first, getMetadataColorFromLabel(pair.first));
+    }
+  };
+}
