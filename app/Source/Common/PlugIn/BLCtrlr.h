@@ -91,6 +91,8 @@ class BLCtrlr : public QObject {
 
   // Tests: whether the process counts as sandboxed (never on this platform by default).
   static void setSandboxedForTesting(bool sandboxed);
+  // Whether the process is sandboxed (never here unless a test says so).
+  static bool isSandboxed();
 
  signals:
   void updateRecentFileSignal(const QVExploreKey& key);
@@ -98,7 +100,6 @@ class BLCtrlr : public QObject {
 
  private:
   BLCtrlr();
-  bool isSandboxed() const;
 
   KTZHost* fHost = nullptr;
   QString fEditionModuleID;
