@@ -24,3 +24,12 @@ if(ZELK_BUILD_TOOLS)  # qvtool reads the raw files' previews
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_samples.sh ${PROJECT_SOURCE_DIR}/tests/fixtures/samplegen.py $<TARGET_FILE:qvtool>)
   set_tests_properties(lightbrowser_sample_photos PROPERTIES LABELS "app;lightbrowser")
 endif()
+
+# The screenshot tool of the start page (test tooling), built into the build tree's
+# app/tests/lightbrowser as module_table is into its folder.
+if(TARGET app_lightbrowser_tests)
+  add_executable(lightbrowser_shots ${CMAKE_CURRENT_LIST_DIR}/tool/LightBrowserShots.cpp)
+  target_link_libraries(lightbrowser_shots PRIVATE VintrelModuleTestSupport VintrelTestHooks Qt6::Test)
+  set_target_properties(lightbrowser_shots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/lightbrowser)
+  add_dependencies(app_lightbrowser_tests lightbrowser_shots)
+endif()
