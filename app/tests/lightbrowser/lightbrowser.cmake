@@ -33,3 +33,13 @@ if(TARGET app_lightbrowser_tests)
   set_target_properties(lightbrowser_shots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/lightbrowser)
   add_dependencies(app_lightbrowser_tests lightbrowser_shots)
 endif()
+
+# The start page's review screenshots, made again under a private X server and checked (not in
+# the ThreadSanitizer tree); the committed ones are app/tests/lightbrowser/screenshots.
+if(TARGET lightbrowser_shots AND NOT ZELK_SANITIZE STREQUAL "thread")
+  add_test(NAME lightbrowser_screenshots
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh sh ${CMAKE_CURRENT_LIST_DIR}/tool/screenshots.sh
+                   $<TARGET_FILE:lightbrowser_shots> ${CMAKE_BINARY_DIR}/screenshots/lightbrowser)
+  set_tests_properties(lightbrowser_screenshots PROPERTIES LABELS "app;lightbrowser;xvfb" TIMEOUT 180
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:")
+endif()
