@@ -43,3 +43,13 @@ if(TARGET lightbrowser_shots AND NOT ZELK_SANITIZE STREQUAL "thread")
   set_tests_properties(lightbrowser_screenshots PROPERTIES LABELS "app;lightbrowser;xvfb" TIMEOUT 180
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:")
 endif()
+
+# The program as a test build: the same main and library with the test hook that lets the
+# edition come from ZELK_TEST_HOSTCONFIG (the program itself never reads it), beside the program
+# so that it finds what the program finds. The single-module editions' program test starts it.
+if(NOT ZELK_SANITIZE STREQUAL "thread")
+  add_executable(Vintrel_test_editions ${PROJECT_SOURCE_DIR}/app/Source/Mac/main.cpp)
+  target_link_libraries(Vintrel_test_editions PRIVATE VintrelApp VintrelTestHooks)
+  set_target_properties(Vintrel_test_editions PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  add_dependencies(Vintrel_test_editions Vintrel)
+endif()

@@ -100,6 +100,11 @@ void BLView::showEvent(QShowEvent* event) {
     fFirstShow = false;
     if (HMMainWindow::sInstance) HMMainWindow::sInstance->setAcceptDrops(false);
     equaliseWidths();
+    // Test tooling (only with the start-up trace): which edition page the user sees.
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("light browser: page %1 shown")
+              .arg(fPage >= 0 ? fForm->pages[fPage]->objectName() : QStringLiteral("none")));
   }
   QString name;
   if (HMMainWindow::sInstance && HMUtils::GetWidgetColorProfileName(HMMainWindow::sInstance, name) == 0)
