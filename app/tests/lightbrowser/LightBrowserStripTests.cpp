@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "BLCtrlr.h"
@@ -23,6 +24,7 @@
 #include "QVRecentFilmstrip.h"
 #include "QVRecentFilmstripLeader.h"
 #include "QVRecentItemControler.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVRecentPreviewAdaptor.h"
 #include "ZarvoFilmstripController.h"
 #include "ZarvoGraphicsView.h"
@@ -375,6 +377,31 @@ TEST_F(LightBrowserStrip, Keyboard) {
   EXPECT_TRUE(manager->editSingleImage());
   ASSERT_NE(manager->transaction(), nullptr);
   EXPECT_EQ(manager->transaction()->files(), QList<QVQtPath>{QVQtPath(b)});
+}
+
+// A finished preview of a photo reaches the strip through the controller: the photo joins the
+// strip now, its thumbnails come again 100 ms later; an entry without a key does nothing.
+TEST_F(LightBrowserStrip, FinishedPreviewRefreshesTheStrip) {
+  QSignalSpy now(controller, &BLCtrlr::updateRecentFileSignal);
+  QSignalSpy later(controller, &BLCtrlr::updateRecentFileLaterSignal);
+  controller->updateFromPreviewSvc(nullptr);
+  QVRef<QVPreviewSvcEntry> keyless(new QVPreviewSvcEntry(QVExploreKey(), QVQtPath()));
+  controller->updateFromPreviewSvc(keyless.get());
+  EXPECT_EQ(now.count() + later.count(), 0);
+  const QString photo = RampPhoto("previewed.jpg");
+  QVRef<QVPreviewSvcEntry> entry(new QVPreviewSvcEntry(Key(photo), QVQtPath(photo)));
+  if (!hasStrip) {
+    controller->updateFromPreviewSvc(entry.get());
+    EXPECT_EQ(now.count(), 1);
+    EXPECT_EQ(later.count(), 1);
+    return;
+  }
+  BLView view;
+  controller->updateFromPreviewSvc(entry.get());
+  ASSERT_EQ(now.count(), 1);
+  EXPECT_EQ(now.at(0).at(0).value<QVExploreKey>(), Key(photo));
+  EXPECT_EQ(later.count(), 1);
+  EXPECT_EQ(view.recentItems()->keys(), QList<QVExploreKey>{Key(photo)});
 }
 
 }  // namespace

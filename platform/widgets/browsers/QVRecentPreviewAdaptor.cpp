@@ -1,23 +1,66 @@
 // The recent photos strip's thumbnails.
 #include "QVRecentPreviewAdaptor.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QPainter>
-#include <QThread>
 
 #include "QVLog.h"
 #include "QVPreviewDisplayTransform.h"
 #include "QVPreviewRender.h"
 
 QVRecentPreviewAdaptor::QVRecentPreviewAdaptor(QObject* parent) : QObject(parent) {
-  // One photo at a time, below the user interface's priority: the strip is never urgent.
-  fPool.setMaxThreadCount(1);
-  fPool.setThreadPriority(QThread::LowPriority);
+  // One photo at a time on a worker of its own: the strip is never urgent.
+  fWorker = std::thread([this] { work(); });
 }
 
 QVRecentPreviewAdaptor::~QVRecentPreviewAdaptor() {
-  fPool.clear();
-  fPool.waitForDone();
+  {
+    std::lock_guard<std::mutex> locker(fLock);
+    fStop = true;
+    fRequests.clear();
+  }
+  fWake.notify_all();
+  fWorker.join();
+}
+
+void QVRecentPreviewAdaptor::work() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNice);
+  for (;;) {
+    Request request;
+    {
+      std::unique_lock<std::mutex> locker(fLock);
+      fWake.wait(locker, [this] { return fStop || !fRequests.empty(); });
+      if (fStop) return;
+      request = std::move(fRequests.front());
+      fRequests.pop_front();
+    }
+    QVPreviewRenderResult rendered = QVPreviewRender::render(request.path, request.size, nullptr);
+    if (rendered.error == 0 && rendered.picture.isNull()) rendered.error = 1005;
+    // A profile the system does not know leaves the picture as the file has it.
+    if (rendered.error == 0 && !request.profile.isEmpty())
+      QVPreviewDisplayTransform::apply(request.profile, &rendered.picture);
+    std::lock_guard<std::mutex> locker(fLock);
+    if (fStop) return;
+    fResults.push_back({request.key, request.ticket, std::move(rendered.picture), rendered.error});
+    if (!fDrainQueued) {
+      fDrainQueued = true;
+      QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+    }
+  }
+}
+
+void QVRecentPreviewAdaptor::drain() {
+  std::deque<Result> results;
+  {
+    std::lock_guard<std::mutex> locker(fLock);
+    results.swap(fResults);
+    fDrainQueued = false;
+  }
+  for (const Result& result : results) finished(result);
 }
 
 void QVRecentPreviewAdaptor::setPath(const QVExploreKey& key, const QString& path) {
@@ -27,6 +70,13 @@ void QVRecentPreviewAdaptor::setPath(const QVExploreKey& key, const QString& pat
   entry = Entry();
   entry.path = path;
   if (pending) --fPending;
+  dropQueued(key);
+}
+
+void QVRecentPreviewAdaptor::dropQueued(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> locker(fLock);
+  for (auto it = fRequests.begin(); it != fRequests.end();)
+    it = it->key == key ? fRequests.erase(it) : it + 1;
 }
 
 void QVRecentPreviewAdaptor::forget(const QVExploreKey& key) {
@@ -34,6 +84,7 @@ void QVRecentPreviewAdaptor::forget(const QVExploreKey& key) {
   if (it == fEntries.end()) return;
   if (it->pending) --fPending;
   fEntries.erase(it);
+  dropQueued(key);
 }
 
 QString QVRecentPreviewAdaptor::path(const QVExploreKey& key) const {
@@ -52,34 +103,28 @@ bool QVRecentPreviewAdaptor::queuePreview(const QVExploreKey& key, const QSize& 
   entry.size = size;
   entry.profile = profile;
   entry.ticket = ++fNextTicket;
-  const int ticket = entry.ticket;
-  const QString path = entry.path;
-  fPool.start([this, key, ticket, path, size, profile] {
-    QVPreviewRenderResult result = QVPreviewRender::render(path, size, nullptr);
-    if (result.error == 0 && result.picture.isNull()) result.error = 1005;
-    // A profile the system does not know leaves the picture as the file has it.
-    if (result.error == 0 && !profile.isEmpty()) QVPreviewDisplayTransform::apply(profile, &result.picture);
-    QMetaObject::invokeMethod(
-        this, [this, key, ticket, picture = result.picture, error = result.error] { finished(key, ticket, picture, error); },
-        Qt::QueuedConnection);
-  });
+  {
+    std::lock_guard<std::mutex> locker(fLock);
+    fRequests.push_back({key, entry.ticket, entry.path, size, profile});
+  }
+  fWake.notify_one();
   return true;
 }
 
-void QVRecentPreviewAdaptor::finished(const QVExploreKey& key, int ticket, const QImage& picture, int error) {
-  auto it = fEntries.find(key);
+void QVRecentPreviewAdaptor::finished(const Result& result) {
+  auto it = fEntries.find(result.key);
   // Forgotten, moved or asked again meanwhile: a later answer is awaited, or none.
-  if (it == fEntries.end() || it->ticket != ticket || !it->pending) return;
+  if (it == fEntries.end() || it->ticket != result.ticket || !it->pending) return;
   Entry& entry = *it;
   entry.pending = false;
   --fPending;
-  if (error != 0) QV_LOG_EVENT(error);
-  entry.failed = error != 0;
-  entry.picture = entry.failed ? QImage() : picture;
+  if (result.error != 0) QV_LOG_EVENT(result.error);
+  entry.failed = result.error != 0;
+  entry.picture = entry.failed ? QImage() : result.picture;
   entry.fitted = QImage();
   entry.fittedSize = QSize();
   ++entry.serial;
-  emit previewReady(key);
+  emit previewReady(result.key);
 }
 
 QImage QVRecentPreviewAdaptor::image(const QVExploreKey& key, const QSize& size, bool& available) {

@@ -7,7 +7,11 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "QVExploreKey.h"
 
@@ -15,6 +19,9 @@ class QVRecentPreviewAdaptor : public QObject {
   Q_OBJECT
 
  public:
+  // The worker's niceness: below the user interface, as the other preview workers.
+  static constexpr int kNice = 10;
+
   explicit QVRecentPreviewAdaptor(QObject* parent = nullptr);
   // Drops what is queued and waits for the preview being drawn.
   ~QVRecentPreviewAdaptor() override;
@@ -61,10 +68,35 @@ class QVRecentPreviewAdaptor : public QObject {
     QImage fitted;   // the last picture fitted to a cell, with that cell's size
     QSize fittedSize;
   };
-  void finished(const QVExploreKey& key, int ticket, const QImage& picture, int error);
+  struct Request {
+    QVExploreKey key;
+    int ticket = 0;
+    QString path;
+    QSize size;
+    QString profile;
+  };
+  struct Result {
+    QVExploreKey key;
+    int ticket = 0;
+    QImage picture;
+    int error = 0;
+  };
+  void work();
+  void drain();
+  // Takes the key's requests the worker has not started out of its queue.
+  void dropQueued(const QVExploreKey& key);
+  void finished(const Result& result);
 
+  // Main thread only.
   QHash<QVExploreKey, Entry> fEntries;
-  QThreadPool fPool;
   int fPending = 0;
   int fNextTicket = 0;
+  // Between the main thread and the worker, under fLock.
+  std::mutex fLock;
+  std::condition_variable fWake;
+  std::deque<Request> fRequests;
+  std::deque<Result> fResults;
+  bool fDrainQueued = false;
+  bool fStop = false;
+  std::thread fWorker;
 };

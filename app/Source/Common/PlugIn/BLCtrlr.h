@@ -15,6 +15,7 @@
 class KTZHost;
 class QVImageCacheParams;
 class QVPhotoLocation;
+class QVPreviewSvcEntry;
 
 class BLCtrlr : public QObject {
   Q_OBJECT
@@ -85,6 +86,10 @@ class BLCtrlr : public QObject {
 
   // Makes a stand-alone filmstrip controller over the strip's view and model.
   static ZarvoFilmstrip::ControllerFactory createStandaloneFilmstripController();
+
+  // A finished preview of a stand-alone photo (the browse module reports it): the photo's strip
+  // cell is refreshed now and its thumbnails again a little later. Nothing without a key.
+  void updateFromPreviewSvc(QVPreviewSvcEntry* entry);
 
   // The display colour-profile name of stand-alone previews; empty until set.
   QString displayProfileName;
