@@ -327,10 +327,17 @@ TEST_F(LightBrowserStrip, DoubleClick) {
   EXPECT_EQ(boxes[0].title, HMHostConfig::sharedInstance()->productName());
   EXPECT_EQ(boxes[0].text, QString("File not found '%1'").arg(vanished));
   EXPECT_EQ(manager->curPluginID(), StartModule()) << "nothing opens";
+  // Escape closes the box the same way.
+  boxAnswer.clear();
+  view.onDoubleClickRecentPhoto(Key(vanished));
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[1].buttons, QStringList{"OK"});
+  EXPECT_EQ(manager->curPluginID(), StartModule());
+  boxAnswer = QStringLiteral("OK");
 
   // The leader's double click reaches the page, which opens the listed photo.
   view.recentLeader()->doubleClick(Key(listed));
-  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes.size(), 2);
   EXPECT_TRUE(manager->editSingleImage());
   ASSERT_NE(manager->transaction(), nullptr);
   EXPECT_EQ(manager->transaction()->files(), QList<QVQtPath>{QVQtPath(listed)});
