@@ -4,10 +4,14 @@
 // open of that path through the light browser controller, in order; --drop prints "accepted" or
 // "refused" for one copy drag of the paths that follow it; --out shows the page in a window of
 // 1280 x 800 and writes a PNG once the recent strip's thumbnails are drawn. The settings are
-// saved at the end, so a second process reads what this one recorded. Exit 0, 1 on a failure,
-// 2 on bad arguments.
+// saved at the end, so a second process reads what this one recorded. Message boxes are printed
+// to standard error ("box: TITLE | TEXT") and closed as with Escape. Exit 0, 1 on a failure, 2 on
+// bad arguments.
+#include <CoreFoundation/CFURL.h>
+
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -29,12 +33,14 @@
 #include "PlaceholderModules.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
+#include "QVImageFormat.h"
 #include "QVRecentFilmstrip.h"
 #include "QVRecentItemControler.h"
 #include "QVRecentPreviewAdaptor.h"
 #include "RecordingHost.h"
 #include "ToolHome.h"
 #include "ZarvoFilmstripController.h"
+#include "ZarvoMessageBox.h"
 #include "ZarvoVToolbar.h"
 
 namespace {
@@ -71,6 +77,22 @@ bool Parse(const QStringList& args, Arguments& parsed) {
     }
   }
   return parsed.edition > 0;
+}
+
+// The raw engine's camera descriptions, which the program's launch hands over (raw photos'
+// previews and decodes need them): the source tree's, as the other tools take them.
+void SetRawEngineFiles() {
+  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      path.size(), false);
+  }
+  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  for (CFURLRef url : urls)
+    if (url) CFRelease(url);
 }
 
 // The catalogue of the home, as the program's launch opens it.
@@ -117,10 +139,16 @@ int main(int argc, char** argv) {
     if (!german.load(QStringLiteral(":/Localization/DovraLayers_de"))) return 1;
     QCoreApplication::installTranslator(&german);
   }
+  // No box waits for a user: each is printed and closed as with Escape.
+  ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord& record) {
+    std::fprintf(stderr, "box: %s | %s\n", record.title.toUtf8().constData(), record.text.toUtf8().constData());
+    return QString();
+  });
   if (HMHostConfig::sharedInstance()->initialize() != 0) {
     std::fprintf(stderr, "lightbrowser_shots: edition %d is not known\n", args.edition);
     return 1;
   }
+  SetRawEngineFiles();
   if (!OpenCatalogue()) {
     std::fprintf(stderr, "lightbrowser_shots: the catalogue cannot be opened\n");
     return 1;
