@@ -16,6 +16,7 @@
 #include "CredentialStore.h"
 #include "HMSettings.h"
 #include "KTZSettings.h"
+#include "RecentPhotos.h"
 
 namespace {
 
@@ -176,6 +177,10 @@ int RunPrefCommand(const QStringList& arguments) {
   if (args.isEmpty() || args.size() > 2) return 2;
   HMSettings* settings = HMSettings::sharedInstance();
   const QString name = args.at(0);
+  if (name == QLatin1String("recentFiles2")) {
+    // Read only: the program keeps the list.
+    return args.size() == 1 && !save ? PrintRecentPhotos() : 2;
+  }
   if (name == QLatin1String("aiAccelerator")) {
     if (args.size() == 1) {
       PrintLine(DeviceText(settings->aiAccelerator()));

@@ -14,6 +14,8 @@
 //   qvsettings pref NAME [VALUE] [--save]   (a named accessor of the settings object; --save
 //                                            runs a write cycle after setting)
 //   qvsettings pref aiAccelerator [auto|cpu|V,D,N]
+//   qvsettings pref recentFiles2              (the recent photos' paths, newest first, through
+//                                              the user's catalogue)
 //   qvsettings credential status|remove NAME
 //   qvsettings credential set NAME FILE     (the value from a file; values are never printed)
 #include <QCoreApplication>

@@ -1052,6 +1052,18 @@
 <context>
     <name>BLView</name>
     <message>
+        <source>Show in File Manager</source>
+        <translation>In Dateiverwaltung anzeigen</translation>
+    </message>
+    <message>
+        <source>Delete Photo</source>
+        <translation>Foto löschen</translation>
+    </message>
+    <message>
+        <source>File not found &apos;%1&apos;</source>
+        <translation>Datei nicht gefunden: „%1“</translation>
+    </message>
+    <message>
         <source>Retouch a Portrait</source>
         <translation>Ein Porträt retuschieren</translation>
     </message>

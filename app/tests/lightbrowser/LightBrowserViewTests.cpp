@@ -1,6 +1,8 @@
 // The start page in the running edition: the one edition page with its texts and buttons, the
 // hidden bottom area, the buttons' wiring to the controller, and drops (copy only, what the
 // controller takes, opened 30 ms later through the controller).
+#include <QAction>
+#include <QMenu>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
@@ -119,6 +121,12 @@ TEST_F(LightBrowserView, GermanTexts) {
   BLView view;
   QCoreApplication::removeTranslator(&german);
   EXPECT_EQ(view.form()->recentPhotosLabel->text(), QString::fromUtf8("Zuletzt verwendete Fotos"));
+  if (QMenu* menu = view.recentContextMenu()) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) texts << action->text();
+    EXPECT_EQ(texts, QStringList({QString::fromUtf8("In Dateiverwaltung anzeigen"), QString::fromUtf8("Foto löschen")}));
+  }
   const QString page = RunningPage().page;
   if (page.isEmpty()) return;
   const QString prefix = page.chopped(4);

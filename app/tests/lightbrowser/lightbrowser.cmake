@@ -24,3 +24,33 @@ if(ZELK_BUILD_TOOLS)  # qvtool reads the raw files' previews
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check_samples.sh ${PROJECT_SOURCE_DIR}/tests/fixtures/samplegen.py $<TARGET_FILE:qvtool>)
   set_tests_properties(lightbrowser_sample_photos PROPERTIES LABELS "app;lightbrowser")
 endif()
+
+# The screenshot tool of the start page (test tooling), built into the build tree's
+# app/tests/lightbrowser as module_table is into its folder.
+if(TARGET app_lightbrowser_tests)
+  add_executable(lightbrowser_shots ${CMAKE_CURRENT_LIST_DIR}/tool/LightBrowserShots.cpp)
+  target_link_libraries(lightbrowser_shots PRIVATE VintrelModuleTestSupport VintrelTestHooks Qt6::Test)
+  target_compile_definitions(lightbrowser_shots PRIVATE ZELK_LUMORA_DATA_DIR="${PROJECT_SOURCE_DIR}/platform/lumora/data")
+  set_target_properties(lightbrowser_shots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/lightbrowser)
+  add_dependencies(app_lightbrowser_tests lightbrowser_shots)
+endif()
+
+# The start page's review screenshots, made again under a private X server and checked (not in
+# the ThreadSanitizer tree); the committed ones are app/tests/lightbrowser/screenshots.
+if(TARGET lightbrowser_shots AND NOT ZELK_SANITIZE STREQUAL "thread")
+  add_test(NAME lightbrowser_screenshots
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh sh ${CMAKE_CURRENT_LIST_DIR}/tool/screenshots.sh
+                   $<TARGET_FILE:lightbrowser_shots> ${CMAKE_BINARY_DIR}/screenshots/lightbrowser)
+  set_tests_properties(lightbrowser_screenshots PROPERTIES LABELS "app;lightbrowser;xvfb" TIMEOUT 180
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:")
+endif()
+
+# The program as a test build: the same main and library with the test hook that lets the
+# edition come from ZELK_TEST_HOSTCONFIG (the program itself never reads it), beside the program
+# so that it finds what the program finds. The single-module editions' program test starts it.
+if(NOT ZELK_SANITIZE STREQUAL "thread")
+  add_executable(Vintrel_test_editions ${PROJECT_SOURCE_DIR}/app/Source/Mac/main.cpp)
+  target_link_libraries(Vintrel_test_editions PRIVATE VintrelApp VintrelTestHooks)
+  set_target_properties(Vintrel_test_editions PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  add_dependencies(Vintrel_test_editions Vintrel)
+endif()

@@ -96,11 +96,16 @@ int QVWidgetsGetDevicePixelRatio(const QWidget* widget) {
 
 QMenu* QVWidgetsCreateStyledMenu(const QString& title, QWidget* parent) {
   auto* menu = new QMenu(title, parent);
+  QVWidgetsInitStyledMenu(menu);
+  return menu;
+}
+
+void QVWidgetsInitStyledMenu(QMenu* menu) {
+  if (!menu) return;
   menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; color: %2; }"
                                      " QMenu::item:selected { background-color: %3; }"
                                      " QMenu::item:disabled { color: %4; }")
                           .arg(QVTheme::color(QVTheme::BACKGROUND_COLOR).name(),
                                QVTheme::color(QVTheme::TEXT_COLOR).name(), QVTheme::color(QVTheme::ACCENT_COLOR).name(),
                                QVTheme::color(QVTheme::TEXT_COLOR).darker(160).name()));
-  return menu;
 }

@@ -34,3 +34,5 @@ int QVWidgetsGetDevicePixelRatio(const QWidget* widget = nullptr);
 // A new menu with title and parent in the theme's colours: background, text, and the accent
 // behind the highlighted entry.
 QMenu* QVWidgetsCreateStyledMenu(const QString& title, QWidget* parent);
+// Gives an existing menu those colours.
+void QVWidgetsInitStyledMenu(QMenu* menu);

@@ -51,7 +51,7 @@ bool BLCtrlr::isCorvane() const { return fEditionModuleID == HMConstants::kQVKTZ
 
 void BLCtrlr::setSandboxedForTesting(bool sandboxed) { gSandboxedForTesting = sandboxed; }
 
-bool BLCtrlr::isSandboxed() const { return QVProcessGetSandboxed() || gSandboxedForTesting; }
+bool BLCtrlr::isSandboxed() { return QVProcessGetSandboxed() || gSandboxedForTesting; }
 
 void BLCtrlr::open() { open(getOpenFileNames()); }
 

@@ -17,6 +17,7 @@
 class KTZHost;
 class QVImageCacheParams;
 class QVPhotoLocation;
+class QVPreviewSvcEntry;
 
 class BLCtrlr : public QObject {
   Q_OBJECT
@@ -95,11 +96,17 @@ class BLCtrlr : public QObject {
   // Makes a stand-alone filmstrip controller over the strip's view and model.
   static ZarvoFilmstrip::ControllerFactory createStandaloneFilmstripController();
 
+  // A finished preview of a stand-alone photo (the browse module reports it): the photo's strip
+  // cell is refreshed now and its thumbnails again a little later. Nothing without a key.
+  void updateFromPreviewSvc(QVPreviewSvcEntry* entry);
+
   // The display colour-profile name of stand-alone previews; empty until set.
   QString displayProfileName;
 
   // Tests: whether the process counts as sandboxed (never on this platform by default).
   static void setSandboxedForTesting(bool sandboxed);
+  // Whether the process is sandboxed (never here unless a test says so).
+  static bool isSandboxed();
 
  signals:
   void updateRecentFileSignal(const QVExploreKey& key);
@@ -107,7 +114,6 @@ class BLCtrlr : public QObject {
 
  private:
   BLCtrlr();
-  bool isSandboxed() const;
 
   KTZHost* fHost = nullptr;
   QString fEditionModuleID;

@@ -4,6 +4,7 @@
 
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "BLCtrlr.h"
 #include "BLViewForm.h"
@@ -57,12 +58,8 @@ BLView::BLView(QWidget* parent) : QWidget(parent), fForm(std::make_unique<BLView
   }
   if (fPage >= 0) fForm->stackedWidget->setCurrentWidget(fForm->pages[fPage]);
   setAcceptDrops(true);
-  // The recent photos' strip and the stand-alone filmstrip come with the browse grid's strips;
-  // until then the bottom area shows no strip.
-  if (config->supportsRecentFilmstrip()) fForm->bottomWidget->hide();
+  if (config->supportsRecentFilmstrip()) initializeRecentFilmstrip();
 }
-
-BLView::~BLView() = default;
 
 BLCtrlr* BLView::controller() const { return BLCtrlr::sharedInstance(); }
 
@@ -74,9 +71,15 @@ void BLView::openPhotos() { controller()->open(); }
 
 void BLView::openSamplePhoto() { controller()->openSamplePhoto(); }
 
-void BLView::runHdrBatch() { controller()->runHdrBatch(); }
+void BLView::runHdrBatch() {
+  controller()->runHdrBatch();
+  updateRecentThumbnails();
+}
 
-void BLView::runPortraitBatch() { controller()->runPortraitBatch(); }
+void BLView::runPortraitBatch() {
+  controller()->runPortraitBatch();
+  updateRecentThumbnails();
+}
 
 void BLView::equaliseWidths() {
   if (fPage != 0 && fPage != 1) return;
@@ -97,8 +100,17 @@ void BLView::showEvent(QShowEvent* event) {
     fFirstShow = false;
     if (HMMainWindow::sInstance) HMMainWindow::sInstance->setAcceptDrops(false);
     equaliseWidths();
+    // Test tooling (only with the start-up trace): which edition page the user sees.
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(
+          QStringLiteral("light browser: page %1 shown")
+              .arg(fPage >= 0 ? fForm->pages[fPage]->objectName() : QStringLiteral("none")));
   }
   QString name;
   if (HMMainWindow::sInstance && HMUtils::GetWidgetColorProfileName(HMMainWindow::sInstance, name) == 0)
     controller()->displayProfileName = name;
+  if (fRecentFilmstrip) {
+    updateRecentWidget();
+    QTimer::singleShot(kRecentShowRefreshMs, this, [this] { updateRecentThumbnails(); });
+  }
 }
