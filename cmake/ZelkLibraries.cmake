@@ -78,16 +78,17 @@ endfunction()
 
 # zelk_pch_donor(<name> OBJECT|EXECUTABLE LIBS <libs...> HEADERS <headers...>): a target that only
 # precompiles <headers> for others to reuse, compiled as they are: linking <libs> (their flags and
-# macros) and, as EXECUTABLE, under an executable's code model (the test binaries').
+# macros) and, as EXECUTABLE, under an executable's code model (the test binaries'). Either kind is
+# an object library, so nothing is linked for it and the targets that reuse its header need not
+# wait for <libs> to be linked: an EXECUTABLE donor adds -fPIE, which comes after the -fPIC of an
+# object library and so decides, as it does for an executable.
 function(zelk_pch_donor name type)
   cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
   set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${_stub} CONTENT "// Precompiles the headers its kind of target shares.\n")
+  add_library(${name} OBJECT ${_stub})
   if(type STREQUAL "EXECUTABLE")
-    file(CONFIGURE OUTPUT ${_stub} CONTENT "int main() { return 0; }\n")
-    add_executable(${name} EXCLUDE_FROM_ALL ${_stub})
-  else()
-    file(CONFIGURE OUTPUT ${_stub} CONTENT "// Precompiles the headers its kind of target shares.\n")
-    add_library(${name} OBJECT ${_stub})
+    target_compile_options(${name} PRIVATE -fPIE)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
