@@ -52,9 +52,15 @@ endfunction()
 # outside unity batches and precompiled headers, whose macros follow the optimisation level.
 # Call it in the folder whose list file makes the targets.
 set(ZELK_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options for the pixel loops in trees built without optimisation")
+# In a tree with the fuzz targets (clang) their comparisons are also left out of the fuzzers' tracing:
+# loop bounds and sample values that steer no input, where a call per comparison took some 70 % of a
+# fuzz target's or test's time in these loops; their edges are still counted.
 function(zelk_hot_sources)
   if(ZELK_HOT_COMPILE_OPTIONS)
     set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
+    if(ZELK_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+    endif()
     set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
