@@ -52,9 +52,15 @@ endfunction()
 # outside unity batches and precompiled headers, whose macros follow the optimisation level.
 # Call it in the folder whose list file makes the targets.
 set(ZELK_HOT_COMPILE_OPTIONS "" CACHE STRING "Compile options for the pixel loops in trees built without optimisation")
+# In a tree with the fuzz targets (clang) their comparisons are also left out of the fuzzers' tracing:
+# loop bounds and sample values that steer no input, where a call per comparison took some 70 % of a
+# fuzz target's or test's time in these loops; their edges are still counted.
 function(zelk_hot_sources)
   if(ZELK_HOT_COMPILE_OPTIONS)
     set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${ZELK_HOT_COMPILE_OPTIONS})
+    if(ZELK_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+    endif()
     set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
@@ -78,16 +84,17 @@ endfunction()
 
 # zelk_pch_donor(<name> OBJECT|EXECUTABLE LIBS <libs...> HEADERS <headers...>): a target that only
 # precompiles <headers> for others to reuse, compiled as they are: linking <libs> (their flags and
-# macros) and, as EXECUTABLE, under an executable's code model (the test binaries').
+# macros) and, as EXECUTABLE, under an executable's code model (the test binaries'). Either kind is
+# an object library, so nothing is linked for it and the targets that reuse its header need not
+# wait for <libs> to be linked: an EXECUTABLE donor adds -fPIE, which comes after the -fPIC of an
+# object library and so decides, as it does for an executable.
 function(zelk_pch_donor name type)
   cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
   set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${_stub} CONTENT "// Precompiles the headers its kind of target shares.\n")
+  add_library(${name} OBJECT ${_stub})
   if(type STREQUAL "EXECUTABLE")
-    file(CONFIGURE OUTPUT ${_stub} CONTENT "int main() { return 0; }\n")
-    add_executable(${name} EXCLUDE_FROM_ALL ${_stub})
-  else()
-    file(CONFIGURE OUTPUT ${_stub} CONTENT "// Precompiles the headers its kind of target shares.\n")
-    add_library(${name} OBJECT ${_stub})
+    target_compile_options(${name} PRIVATE -fPIE)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})

@@ -30,10 +30,11 @@ set(ZELK_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for the test bina
 # zelk_shared_test_pch(<test binary> [QT] [WIDGETS] LIBS <libs...>), with ZELK_TEST_PCH: the
 # test binary reuses a precompiled header of GoogleTest and the standard library's common headers
 # (QT adds the shared Qt headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own.
-# One small program per folder, kind and set of libraries builds it: clang reads a precompiled
-# header under extra macros, but not under one of another value (Qt Test's QT_TESTCASE_BUILDDIR
-# is the folder's) nor under another code model (-fPIE against the -fPIC Qt asks for), so that
-# program is compiled like the test binaries it serves. <libs> are what they link, but their main.
+# One small object library per folder, kind and set of libraries builds it: clang reads a
+# precompiled header under extra macros, but not under one of another value (Qt Test's
+# QT_TESTCASE_BUILDDIR is the folder's) nor under another code model (-fPIE against the -fPIC Qt
+# asks for), so it is compiled like the test binaries it serves, as an executable's code (-fPIE)
+# linking the same libraries. <libs> are what they link, but their main.
 function(zelk_shared_test_pch target)
   cmake_parse_arguments(ARG "QT;WIDGETS" "" "LIBS" ${ARGN})
   set(_kind plain)

@@ -51,14 +51,30 @@ stage "packages" "$top/scripts/install-packages.sh"
 
 common=(-DZELK_WERROR=ON -DZELK_UNITY=ON)
 
-stage "check: configure" cmake --preset check "${common[@]}" >/dev/null
-stage "check: build" cmake --build build/check -j "$jobs"
-
+# The three trees are configured side by side (a configure keeps one processor busy for 15 to 20 s).
 # The release tree is built with clang like the sanitizer trees: with its tests it compiles about as
 # much as the check tree, and clang takes about half GCC's processor time for the same files
 # (DEVELOPING.md). The test sources are compiled without optimisation, as in the sanitizer trees.
-stage "release: configure" cmake --preset release "${common[@]}" -DZELK_BUILD_TESTS=ON \
-  -DZELK_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+configure_trees() {
+  mkdir -p build
+  local pid pids=() failed=0
+  cmake --preset tsan "${common[@]}" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    >build/configure-tsan.log 2>&1 &
+  pids+=($!)
+  cmake --preset release "${common[@]}" -DZELK_BUILD_TESTS=ON -DZELK_TEST_COMPILE_OPTIONS=-O0 \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >build/configure-release.log 2>&1 &
+  pids+=($!)
+  cmake --preset check "${common[@]}" >build/configure-check.log 2>&1 || failed=1
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  if [ "$failed" != 0 ]; then
+    tail -n 40 build/configure-*.log
+    return 1
+  fi
+  rm -f build/configure-*.log
+}
+stage "configure (check, tsan and release trees)" configure_trees
+stage "check: build" cmake --build build/check -j "$jobs"
+
 release_log=build/release-build.log
 # Its own process group (job control), so that cleanup can stop all of it; but the same session:
 # the kernel shares the processors equally between sessions (autogroups) before it looks at the
@@ -83,8 +99,6 @@ stage "check: tests" ctest --test-dir build/check -j "$jobs" --output-on-failure
 stage "check: fuzz replay" env FUZZ_TREE=build/check FUZZ_RUNS="${FUZZ_RUNS:-10000}" \
   FUZZ_MAX_SECONDS="${FUZZ_MAX_SECONDS:-10}" "$top/scripts/run-fuzz.sh"
 
-stage "tsan: configure" cmake --preset tsan "${common[@]}" -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
