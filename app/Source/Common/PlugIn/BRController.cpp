@@ -14,6 +14,7 @@
 #include "QVConfig.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVImageCache.h"
 #include "QVPreviewSvc.h"
 
 namespace {
@@ -37,6 +38,9 @@ BRController::BRController(KTZHost* host, QObject* parent)
     mESListener = new BRControllerESListener(this);
     mExploreService->addListener(mESListener, kBRControllerCatalogueInterval);
   }
+  // The watched-content cache always, then the fast-browse cache when it is enabled.
+  initializeWatchedContentDiskCache();
+  if (HMSettings::sharedInstance()->browseDiskCacheEnabled()) initializeDiskCache();
   connect(this, &BRController::asyncSearchDone, this, &BRController::onAsyncSearchDone, Qt::QueuedConnection);
   connect(this, &BRController::needsRefreshView, this, &BRController::onNeedsRefreshView, Qt::QueuedConnection);
   mRefreshViewTimer.setObjectName(QStringLiteral("mRefreshViewTimer"));
@@ -53,6 +57,11 @@ BRController::~BRController() {
   mBrowseModel = nullptr;
   if (mLocation) mLocation->Release();
   mLocation = nullptr;
+  std::lock_guard<std::mutex> hold(mDiskCacheLock);
+  if (mBrowseCache) mBrowseCache->Release();
+  if (mWatchedCache) mWatchedCache->Release();
+  mBrowseCache = nullptr;
+  mWatchedCache = nullptr;
 }
 
 void BRController::initializeModel() {
@@ -109,7 +118,3 @@ int BRController::viewPhotosCount() {
     if (mExploreService->isPhotoAnalog(key)) ++photos;
   return photos;
 }
-
-void BRController::previewReady(const QVPreviewSvcInfo&) {}
-
-void BRController::previewError(const QVPreviewSvcInfo&) {}

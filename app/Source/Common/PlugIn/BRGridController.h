@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "BRGridControllerBase.h"
 #include "ZarvoBrowserOpenParams.h"
@@ -17,6 +18,8 @@
 class BRFilmstripLeader;
 class BRInitGridJob;
 class QVExploreSearchNode;
+class QVPreviewSvcEntry;
+struct QVPreviewSvcInfo;
 struct __QVProgress;
 
 class BRGridController : public BRGridControllerBase {
@@ -90,6 +93,13 @@ class BRGridController : public BRGridControllerBase {
   bool lastGridUpdateResetForTesting() const { return fLastUpdateReset; }
   QTimer* retryTimer() { return &mRetryTimer; }
   QTimer* updateGridTimer() { return &mUpdateGridTimer; }
+
+  // ---- preview results (BRGridControllerPreviews.cpp); any thread ----
+  // A finished preview of the service goes to the thumbnail cache for every render context.
+  void onNewImageReady(const QVPreviewSvcInfo& info);
+  // A failed preview marks the photo's cell as drawn without one.
+  void onPreviewError(const QVPreviewSvcInfo& info);
+  void updateFromPreviewSvc(QVPreviewSvcEntry* entry, const std::string& settingsUuid, bool flag);
 
   // ---- subclass operations of the base ----
   void changeSort(const QVExploreSortParams& params, bool store) override;
