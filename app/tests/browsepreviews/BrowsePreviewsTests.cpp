@@ -21,7 +21,9 @@
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
 #include "QVExploreItemLocker.h"
+#include "BRComputeQueue.h"
 #include "QVExploreMediaItem.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
@@ -116,9 +118,36 @@ class BrowsePreviews : public browsetest::ServicesTest {
     ASSERT_NE(photo, nullptr);
     {
       QVExploreItemLocker lock(photo);
-      photo->setCaptureDate(when);
+      // The catalogue keeps the wall clock as it was read.
+      photo->setCaptureDate(when.isValid() ? QDateTime(when.date(), when.time(), Qt::UTC) : QDateTime());
     }
     ASSERT_EQ(QVExploreService::sharedInstance()->update(read, 0, "test"), 0);
+  }
+  // What the preview generation recorded of the photo: its corrupt state, errors and when it was
+  // last processed (the file's own modification time when sameAsFile).
+  void SetProcessing(const QVExploreKey& key, int corrupt, int errors, bool sameAsFile) {
+    QVRef<QVExplorePhoto> photo(Photo(key));
+    ASSERT_TRUE(photo);
+    {
+      QVExploreItemLocker lock(photo.get());
+      photo->setCorruptState(corrupt);
+      photo->setProcessingErrors(errors);
+      photo->setLastProcessedTime(sameAsFile ? photo->modifiedTime() : photo->modifiedTime() - 3600);
+    }
+    ASSERT_EQ(QVExploreService::sharedInstance()->update(photo.get(), 0, "test"), 0);
+  }
+  // The photo as the catalogue has it now (one reference), or null.
+  QVExplorePhoto* Photo(const QVExploreKey& key) {
+    CBaseCore* read = nullptr;
+    EXPECT_EQ(QVExploreService::sharedInstance()->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    if (!photo && read) read->Release();
+    return photo;
+  }
+  QString Guid(const QVExploreKey& key) {
+    QString guid;
+    EXPECT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
+    return guid;
   }
 };
 
@@ -326,6 +355,52 @@ TEST_F(BrowsePreviews, InvalidatingAPhotosPreviews) {
   QString guid;
   ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
   EXPECT_EQ(controller.invalidatePreview(guid, true, false), 0);
+}
+
+// A photo that failed before is queued to be processed again only once its file changed since
+// it was last processed; one that never failed is not.
+TEST_F(BrowsePreviews, InvalidatingQueuesAFailedPhotoWhoseFileChanged) {
+  BRController controller(nullptr);
+  struct Row {
+    const char* what;
+    int file;
+    int corrupt;
+    bool sameAsFile;
+    bool queued;
+  } rows[] = {
+      {"errors while processing, the file unchanged since", 8, 3, true, false},
+      {"errors while processing, the file changed since", 9, 3, false, true},
+      {"corrupt, the file changed since", 10, 1, false, true},
+      {"never failed, the file changed since", 11, 0, false, false},
+  };
+  for (const Row& row : rows) {
+    const QVExploreKey key = keyOf(jpeg(row.file));
+    SetProcessing(key, row.corrupt, 0, row.sameAsFile);
+    EXPECT_EQ(controller.invalidatePreview2(key, false, true, false), 0) << row.what;
+    EXPECT_EQ(controller.computeQueue()->pending().contains(Guid(key)), row.queued) << row.what;
+  }
+}
+
+// Of three photos only the second had errors: only it is written back, cleared.
+TEST_F(BrowsePreviews, ResettingProcessingErrorsWritesBackOnlyThePhotosWithErrors) {
+  BRController controller(nullptr);
+  const QVExploreKey keys[] = {keyOf(jpeg(1)), keyOf(jpeg(2)), keyOf(jpeg(3))};
+  SetProcessing(keys[1], 3, 2, true);
+  QList<int64_t> before;
+  QStringList guids;
+  for (const QVExploreKey& key : keys) {
+    QVRef<QVExplorePhoto> photo(Photo(key));
+    before << photo->revision();
+    guids << Guid(key);
+  }
+  guids.insert(1, QStringLiteral("00000000-0000-0000-0000-000000000000"));  // names no photo: skipped
+  EXPECT_EQ(controller.resetProcessingErrors(guids), 0);
+  for (int i = 0; i < 3; ++i) {
+    QVRef<QVExplorePhoto> photo(Photo(keys[i]));
+    EXPECT_EQ(photo->revision(), before[i] + (i == 1 ? 1 : 0)) << i;
+    EXPECT_EQ(photo->processingErrors(), 0) << i;
+    EXPECT_EQ(photo->corruptState(), 0) << i;
+  }
 }
 
 // A second visit of a folder, in a new run of the preview service: the visible cells come from

@@ -2,6 +2,7 @@
 // interface answers that are its own (the grid, the model, the search and filter nodes).
 #include "BRController.h"
 
+#include "BRComputeQueue.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -28,6 +29,7 @@ BRController::BRController(KTZHost* host, QObject* parent)
     : QObject(parent), IPreviewSvcListener(QStringLiteral("BRController")), mHost(host) {
   qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
   mLocation = new BRViewLocation();
+  mComputeQueue = new BRComputeQueue();
   // The preview service tells the controller of finished and failed previews.
   mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (mPreviewSvc) mPreviewSvc->addListener(this);
@@ -57,6 +59,8 @@ BRController::~BRController() {
   mBrowseModel = nullptr;
   if (mLocation) mLocation->Release();
   mLocation = nullptr;
+  if (mComputeQueue) mComputeQueue->Release();
+  mComputeQueue = nullptr;
   std::lock_guard<std::mutex> hold(mDiskCacheLock);
   if (mBrowseCache) mBrowseCache->Release();
   if (mWatchedCache) mWatchedCache->Release();

@@ -24,6 +24,7 @@
 #include "QVExploreServiceChange.h"
 #include "QVQtPath.h"
 
+class BRComputeQueue;
 class BRControllerESListener;
 class BRGridView;
 class BRInitGridJob;
@@ -151,6 +152,13 @@ class BRController : public QObject,
   int invalidatePreviewImpl(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo);
   void removeFromLocalResizedImageCache(const QVExploreKey& key);
   int clearPreviewServiceEntries();
+  // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
+  void addToReprocessList(const QString& guid);
+  void addToSkipReprocessList(const QString& guid);
+  // Clears the processing errors and the "errors while processing" state of the photos; only
+  // the photos changed are written back.
+  int resetProcessingErrors(const QStringList& guids);
+  BRComputeQueue* computeQueue() const { return mComputeQueue; }
 
   // ---- browse disk caches (BRControllerDiskCaches.cpp) ----
   int initializeDiskCache();
@@ -244,4 +252,5 @@ class BRController : public QObject,
 
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;
+  BRComputeQueue* mComputeQueue = nullptr;
 };

@@ -3,13 +3,16 @@
 // use, catalogue preview priorities, cached images for others, invalidation and quality.
 #include <QFile>
 
+#include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
+#include "HMBadFileTracker.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
@@ -264,6 +267,67 @@ int BRController::invalidatePreview2(const QVExploreKey& key, bool diskToo, bool
     return rc;
   }
   QVRef<CBaseCore> owned(read);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+  if (!photo) return 0;
+  QString guid;
+  QVQtPath path;
+  bool again = false;
+  {
+    QVExploreItemLocker lock(photo);
+    guid = photo->guid();
+    path = photo->path();
+    const bool supported = QVExploreService::hasPhotoExtension(path.filename());
+    // A photo that failed before is tried again once its file has changed since.
+    again = (!supported || photo->corruptState() != 0) && photo->modifiedTime() != photo->lastProcessedTime();
+  }
+  if (again) {
+    addToReprocessList(guid);
+    HMBadFileTracker::removeBadFile(path);
+  }
+  return 0;
+}
+
+void BRController::addToReprocessList(const QString& guid) {
+  if (!mExploreService) return;
+  QVExploreKey key;
+  const int rc = mExploreService->keyForGuid(guid, &key);
+  QV_LOG_EVENT(rc);
+  // The detail, compare and second-display views keep no settings of their own in this build.
+  (void)key;
+  if (mComputeQueue) mComputeQueue->add(guid);
+}
+
+void BRController::addToSkipReprocessList(const QString& guid) {
+  if (mComputeQueue) mComputeQueue->skip(guid);
+}
+
+int BRController::resetProcessingErrors(const QStringList& guids) {
+  if (!mExploreService) return 1063;
+  for (const QString& guid : guids) {
+    QVExploreBaseItem* read = nullptr;
+    if (mExploreService->readCopy(guid, 0, &read) != 0 || !read) continue;
+    QVRef<QVExploreBaseItem> owned(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    if (!photo) continue;
+    bool changed = false;
+    {
+      QVExploreItemLocker lock(photo);
+      if (photo->processingErrors() > 0) {
+        photo->clearProcessingErrors();
+        changed = true;
+      }
+      if (photo->corruptState() == 3) {
+        photo->setCorruptState(0);
+        changed = true;
+      }
+    }
+    if (!changed) continue;
+    const int rc = mExploreService->update(photo, 0, QString());
+    if (rc != 0) {
+      QV_LOG_EVENT(rc);
+      return rc;
+    }
+  }
   return 0;
 }
 
