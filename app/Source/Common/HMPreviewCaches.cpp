@@ -313,10 +313,14 @@ QVQtPath HMPreviewCaches::browseCacheBase() {
     HMMainWindow::sInstance->makeDiskCacheLocation(base);
     return base;
   }
-  // Without a window the same resolution, its warning asked once per process.
+  // Without a window (tools, tests) the same resolution; its warning is a log line, once per
+  // process, never a box nobody may be there to answer.
   static bool sWarningPending = true;
-  return diskCacheLocation(HMSettings::sharedInstance(), sWarningPending,
-                           [](const QString& missing) { return showDiskCacheLocationWarning(nullptr, missing); });
+  return diskCacheLocation(HMSettings::sharedInstance(), sWarningPending, [](const QString& missing) {
+    QVLogUTF8("The disk cache location %s cannot be found.  The default location is used.\n",
+              QFile::encodeName(missing).constData());
+    return false;
+  });
 }
 
 void HMPreviewCaches::showMemoryCacheLocationWarning(QWidget* parent, HMSettings* settings, const QString& path) {

@@ -72,7 +72,7 @@ int prepareTileStore(HMSettings* settings, const QString& productName, bool supp
 using DiskCacheWarning = std::function<bool(const QString& missingPath)>;
 QVQtPath diskCacheLocation(HMSettings* settings, bool& warningPending, const DiskCacheWarning& ask);
 // The browse disk-cache base the caches use: the main window's, or without a window the same
-// resolution with its warning asked once per process.
+// resolution with its warning logged once per process.
 QVQtPath browseCacheBase();
 
 // The two warnings as message boxes over parent.

@@ -227,7 +227,7 @@ TEST_F(DiskCache, ALinkedCacheFolderIsRefused) {
     EXPECT_EQ(controller.browseCacheParams()->fFolder, Base() + "/FastBrowse");
     EXPECT_EQ(controller.watchedCacheParams()->fDatabasePath, Base() + "/WatchedContent.db");
   }
-  EXPECT_LE(boxes.count("Disk Cache Location"), 1) << "the warning once per process";
+  EXPECT_EQ(boxes.count("Disk Cache Location"), 0) << "without a window the warning is a log line";
   EXPECT_TRUE(QDir(target).isEmpty());
   QVImageCacheMgr::sharedInstance()->closeAll();
 

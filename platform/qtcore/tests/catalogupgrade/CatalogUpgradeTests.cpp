@@ -107,7 +107,7 @@ TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRows) {
-  // A catalogue of version 2: today's made new, its version-3 indexes dropped.
+  // A catalogue of version 2: today's made new, its version-3 indexes and version-4 columns dropped.
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_FALSE(needsUpgrade);
@@ -116,7 +116,8 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreService::shutdown();
   Shell(Database(),
         "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
-        "UPDATE meta SET value = '2' WHERE key = 'schema_version';");
+        "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
+        "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_TRUE(needsUpgrade);
   EXPECT_EQ(service->schemaVersion(), 2);
