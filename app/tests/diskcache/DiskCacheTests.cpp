@@ -33,6 +33,7 @@
 #include "QVShortcutManager.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoMessageBox.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -172,7 +173,10 @@ TEST_F(DiskCache, SettingsThatTurnTheFastBrowseCacheOff) {
   for (const Row& row : rows) {
     HMSettings::sharedInstance()->setBrowseDiskCacheEnabled(row.enabled);
     HMSettings::sharedInstance()->setDiskCacheSize(row.size);
+    zelktest::LogCapture log;
     BRController controller(nullptr);
+    EXPECT_EQ(log.Count("BRController::makeDiskCacheParams() error: 1005"), row.size == 0 ? 1 : 0) << row.what;
+    EXPECT_EQ(log.Count("Event (1005)"), row.size == 0 ? 1 : 0) << row.what;
     EXPECT_FALSE(controller.browseCacheParams()) << row.what;
     EXPECT_EQ(controller.browseCache(), nullptr) << row.what;
     EXPECT_NE(controller.watchedCache(), nullptr) << row.what << ": the watched-content cache opens regardless";
@@ -311,9 +315,11 @@ TEST_F(DiskCache, AFullVolumeAsksToSaveBeforeQuitting) {
     controller->onImageCacheWriteError(ENOSPC);  // the try-lock refuses it
     ++secondWhileOpen;
   };
+  zelktest::LogCapture log;
   QVImageCache::failWritesForTesting(ENOSPC, 1);
   cache->write("photo-a", 4, Picture(200, 150), QString());
   ASSERT_TRUE(WaitFor([&] { return !boxes.records.empty(); }, 10000));
+  EXPECT_EQ(log.Count("The volume that contains Browse's disk cache is out of space. Please free up space."), 1);
   ASSERT_EQ(boxes.records.size(), 1u);
   EXPECT_EQ(boxes.records[0].title, "Out of Disk Space");
   EXPECT_EQ(boxes.records[0].text,
@@ -382,7 +388,9 @@ TEST_F(DiskCachePhotos, RemovingAPhotoAndClearingTheRamCache) {
       cache->write(diskKey, 8, Picture(160, 120), QString());
       cache->sync();
     }
+    zelktest::LogCapture log;
     controller.onClearRamCache();
+    EXPECT_EQ(log.Count("Deleting the Browse RAM cache."), 1);
     EXPECT_TRUE(controller.browseCache()->entryExists(diskKey, 8));
     EXPECT_TRUE(controller.watchedCache()->entryExists(diskKey, 8));
   }

@@ -245,8 +245,9 @@ class BRController : public QObject,
   QVImageCache* mBrowseCache = nullptr;
   std::shared_ptr<const QVImageCacheParams> mWatchedCacheParams;
   QVImageCache* mWatchedCache = nullptr;
-  // Only ever try-locked: one out-of-space check at a time.
-  std::mutex mCacheWriteErrorMutex;
+  // Taken only by a try (test and set): one out-of-space check at a time, also when the check's
+  // own box lets a second error in on the same thread (a mutex may not be tried by its owner).
+  std::atomic<bool> mCacheWriteErrorBusy{false};
   // Set once the cache volume was found full: the fast-browse cache stays off for the run.
   bool mCacheVolumeFull = false;
 

@@ -278,8 +278,12 @@ void BRController::onFavoritesDiskCacheInventoryFinished() { kickStartCatalog();
 
 void BRController::onImageCacheWriteError(int code) {
   (void)code;
-  std::unique_lock<std::mutex> busy(mCacheWriteErrorMutex, std::try_to_lock);
-  if (!busy.owns_lock() || mCacheVolumeFull) return;
+  if (mCacheWriteErrorBusy.exchange(true)) return;
+  struct Release {
+    std::atomic<bool>& busy;
+    ~Release() { busy.store(false); }
+  } release{mCacheWriteErrorBusy};
+  if (mCacheVolumeFull) return;
   uint64_t freeBytes = 0;
   const HMPreviewCaches::TileStoreHooks hooks = HMPreviewCaches::defaultTileStoreHooks();
   const int rc = hooks.freeBytes(HMSettings::sharedInstance()->browseDiskCacheLocation().path(), &freeBytes);
