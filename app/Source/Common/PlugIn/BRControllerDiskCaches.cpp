@@ -1,6 +1,6 @@
 // The browse controller's two preview disk caches (fast browse, watched content): where they
 // live, their parameters, enabling, moving, per-photo trimming, and the full-volume check.
-#include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
