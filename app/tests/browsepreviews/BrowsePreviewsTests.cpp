@@ -403,6 +403,35 @@ TEST_F(BrowsePreviews, ResettingProcessingErrorsWritesBackOnlyThePhotosWithError
   }
 }
 
+// The service's workers ask the controller for their caches while the fast-browse cache is
+// turned off and on and the controller goes: once it is gone none asks it any more (the
+// sanitizers see a call into a controller already destroyed).
+TEST_F(BrowsePreviews, WorkersAskingForCachesWhileTheControllerGoes) {
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&decodes](const QVPreviewSvcParams&) {
+    decodes.fetch_add(1);
+    return 0;
+  });
+  for (int round = 0; round < 4; ++round) {
+    QVPreviewSvc::sharedInstance()->emptyMemoryCache({});
+    auto browse = std::make_unique<Browse>();
+    ASSERT_EQ(browse->controller->openPath(QVQtPath(fRoot, true)), 0);
+    const int before = decodes.load();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          browse->view.viewport()->repaint();
+          return decodes.load() > before || round > 0;
+        },
+        20000));
+    for (int i = 0; i < 5; ++i) {
+      browse->controller->setDiskCacheEnabled(false);
+      browse->controller->setDiskCacheEnabled(true);
+    }
+    browse.reset();
+  }
+  QVPreviewSvc::setDecoderHookForTesting(nullptr);
+}
+
 // A second visit of a folder, in a new run of the preview service: the visible cells come from
 // "FastBrowse.db" (the watched-content entries removed first), the decoder never called for them.
 TEST_F(BrowsePreviews, ASecondVisitIsServedFromTheFastBrowseCache) {
