@@ -307,10 +307,10 @@ QVQtPath HMPreviewCaches::diskCacheLocation(HMSettings* settings, bool& warningP
   return defaultPath;
 }
 
-QVQtPath HMPreviewCaches::browseCacheBase() {
+QVQtPath HMPreviewCaches::browseCacheBase(HMMainWindow* window) {
   QVQtPath base;
-  if (HMMainWindow::sInstance) {
-    HMMainWindow::sInstance->makeDiskCacheLocation(base);
+  if (window) {
+    window->makeDiskCacheLocation(base);
     return base;
   }
   // Without a window (tools, tests) the same resolution; its warning is a log line, once per

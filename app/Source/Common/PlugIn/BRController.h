@@ -237,6 +237,7 @@ class BRController : public QObject,
   int mRefreshViews = 0;
 
   // ---- browse disk caches ----
+  QVQtPath cacheBase() const;
   int moveCacheLocation(const std::shared_ptr<const QVImageCacheParams>& params, const QVQtPath& base,
                         const QString& folderName, ZarvoProgressMgr* progress, bool fastBrowse);
   // Guards the four members below: the preview service's threads read them.

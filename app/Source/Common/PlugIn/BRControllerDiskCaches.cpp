@@ -10,6 +10,7 @@
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "HMHostConfig.h"
+#include "HMMainWindow.h"
 #include "HMPreviewCaches.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -58,6 +59,12 @@ QString BrowseCacheDbPathIn(const QVQtPath& base, const char* name) {
 
 }  // namespace
 
+QVQtPath BRController::cacheBase() const {
+  // The controller's own window warns about a missing folder; without one (tools, tests) it is
+  // a log line.
+  return HMPreviewCaches::browseCacheBase(dynamic_cast<HMMainWindow*>(mHost));
+}
+
 QString BRController::getFastBrowseCacheSubPath() {
   return QLatin1String(BrowseCacheResizeEdition() ? kFastBrowseCacheSubPathNameResize : kFastBrowseCacheFolderName);
 }
@@ -68,15 +75,15 @@ QString BRController::getWatchedContentBrowseCacheSubPath() {
 }
 
 QVQtPath BRController::getFastBrowseCacheDbPath() {
-  return QVQtPath(BrowseCacheDbPathIn(HMPreviewCaches::browseCacheBase(), kFastBrowseCacheDbName));
+  return QVQtPath(BrowseCacheDbPathIn(cacheBase(), kFastBrowseCacheDbName));
 }
 
 QVQtPath BRController::getWatchedContentBrowseCacheDbPath() {
-  return QVQtPath(BrowseCacheDbPathIn(HMPreviewCaches::browseCacheBase(), kWatchedContentCacheDbName));
+  return QVQtPath(BrowseCacheDbPathIn(cacheBase(), kWatchedContentCacheDbName));
 }
 
 int BRController::makeDiskCacheLocation(QVQtPath& out, const QString& subPath) {
-  const QVQtPath base = HMPreviewCaches::browseCacheBase();
+  const QVQtPath base = cacheBase();
   // The base and every level below it: private, and never reached through a link, so a link
   // planted as "DovraBrowseCache" or in it cannot send the caches' files elsewhere.
   QString path = base.path();
@@ -110,7 +117,7 @@ int BRController::makeDiskCacheParams(std::shared_ptr<const QVImageCacheParams>&
   }
   params->fByteLimit = int64_t(size) * kBrowseCacheBytesPerMiB;
   // The database from the same resolved base as the folder: both halves in one place.
-  params->fDatabasePath = BrowseCacheDbPathIn(HMPreviewCaches::browseCacheBase(), kFastBrowseCacheDbName);
+  params->fDatabasePath = BrowseCacheDbPathIn(cacheBase(), kFastBrowseCacheDbName);
   out = params;
   int rc = 0;
   if (QVImageCache* cache = QVImageCacheMgr::sharedInstance()->getCacheCopy(*params)) {
@@ -162,7 +169,7 @@ int BRController::initializeWatchedContentDiskCache() {
   QVImageCache* cache = nullptr;
   if (rc == 0) {
     params->fFolder = folder.path();
-    params->fDatabasePath = BrowseCacheDbPathIn(HMPreviewCaches::browseCacheBase(), kWatchedContentCacheDbName);
+    params->fDatabasePath = BrowseCacheDbPathIn(cacheBase(), kWatchedContentCacheDbName);
     BrowseCacheSetKinds(*params);
     cache = QVImageCacheMgr::sharedInstance()->getCacheCopy(*params);
     if (!cache) {
