@@ -18,6 +18,7 @@
 
 #include "HMBadFileTracker.h"
 #include "HMConstants.h"
+#include "HMMainWindow.h"
 #include "HMPreviewSvcMetadataTools.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -271,20 +272,55 @@ int HMPreviewCaches::prepareTileStore(HMSettings* settings, const QString& produ
   return 0;
 }
 
+namespace {
+// A browse disk-cache folder the caches may use: a real folder, never a link or a file in its
+// place (a planted link would send the caches' files elsewhere).
+bool DiskCacheFolderUsable(const QVQtPath& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path.path()).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool DiskCachePathPresent(const QVQtPath& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path.path()).constData(), &info) == 0;
+}
+}  // namespace
+
 QVQtPath HMPreviewCaches::diskCacheLocation(HMSettings* settings, bool& warningPending, const DiskCacheWarning& ask) {
   QVQtPath path = settings->browseDiskCacheLocation();
-  if (!path.isEmpty() && path.exists()) return path;
+  if (!path.isEmpty() && DiskCacheFolderUsable(path)) return path;
   const QVQtPath defaultPath = HMSettings::DefaultBrowseCachePath();
+  // The default made when missing (0700); a link or a file in its place stays and is refused
+  // by the caches when they make their folders in it.
   if (path.isEmpty() || path.path() == defaultPath.path()) {
-    if (!defaultPath.exists()) QVQtPathUtils::createFolder(defaultPath);
+    if (!DiskCachePathPresent(defaultPath)) QVPrivateFolder::make(defaultPath.path());
     return defaultPath;
   }
-  if (!settings->isMemoryCacheShowPathNotExistWarning() || !warningPending) return path;
+  if (DiskCachePathPresent(path))
+    QVLogUTF8("The browse disk-cache location %s is not a folder; the default location is used.\n",
+              QFile::encodeName(path.path()).constData());
+  if (!DiskCachePathPresent(defaultPath)) QVPrivateFolder::make(defaultPath.path());
+  if (!settings->isMemoryCacheShowPathNotExistWarning() || !warningPending) return defaultPath;
   warningPending = false;
   const bool reset = ask ? ask(path.path()) : false;
-  if (!defaultPath.exists()) QVQtPathUtils::createFolder(defaultPath);
   if (reset) settings->setBrowseDiskCacheLocation(defaultPath);
   return defaultPath;
+}
+
+QVQtPath HMPreviewCaches::browseCacheBase(HMMainWindow* window) {
+  QVQtPath base;
+  if (window) {
+    window->makeDiskCacheLocation(base);
+    return base;
+  }
+  // Without a window (tools, tests) the same resolution; its warning is a log line, once per
+  // process, never a box nobody may be there to answer.
+  static bool sWarningPending = true;
+  return diskCacheLocation(HMSettings::sharedInstance(), sWarningPending, [](const QString& missing) {
+    QVLogUTF8("The disk cache location %s cannot be found.  The default location is used.\n",
+              QFile::encodeName(missing).constData());
+    return false;
+  });
 }
 
 void HMPreviewCaches::showMemoryCacheLocationWarning(QWidget* parent, HMSettings* settings, const QString& path) {

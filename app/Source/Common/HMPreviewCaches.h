@@ -11,6 +11,7 @@
 
 #include "QVQtPath.h"
 
+class HMMainWindow;
 class HMSettings;
 class QWidget;
 
@@ -71,6 +72,9 @@ int prepareTileStore(HMSettings* settings, const QString& productName, bool supp
 // window's once-per-run flag; the warning is asked of ask (answers true for Reset).
 using DiskCacheWarning = std::function<bool(const QString& missingPath)>;
 QVQtPath diskCacheLocation(HMSettings* settings, bool& warningPending, const DiskCacheWarning& ask);
+// The browse disk-cache base the caches use: the window's (its warning box once per run), or
+// without one the same resolution with its warning logged once per process.
+QVQtPath browseCacheBase(HMMainWindow* window);
 
 // The two warnings as message boxes over parent.
 void showMemoryCacheLocationWarning(QWidget* parent, HMSettings* settings, const QString& path);

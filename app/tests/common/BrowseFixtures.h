@@ -1,7 +1,8 @@
 // The browse grid tests' photo folder and services: JPEGs with ratings and labels, raw files,
 // a sub-folder with photos and an empty one, made once before any thread starts; per test the
 // catalogue and the preview service started in the test's home with the folder catalogued; and
-// a host with the browse footer's sort box and filter place for the browse controller.
+// a host with the browse footer's sort box and filter place, and the waits, file helpers and
+// preview records the browse controller's tests share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +12,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -25,14 +29,82 @@
 #include "BRGridView.h"
 #include "KTZHostTestBase.h"
 #include "QVBackgroundTaskMgr.h"
+#include <string>
+#include <vector>
+
+#include "BRGridController.h"
+#include "BRModelAdaptor.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVQtPathFilter.h"
 #include "SpawnProgram.h"
 #include "ZarvoSortComboBox.h"
+#include "ZarvoBrowserCache.h"
+#include "ZarvoGraphicsView.h"
 
 namespace browsetest {
+
+// Serves events until done() or ms have passed; whether done() came true.
+inline bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+// Paints the grid's view until every visible photo cell holds a picture made for its photo's
+// current serial, or ms have passed; whether they all do. outPhotos gets the visible photos.
+inline bool VisibleCellsCurrent(BRGridController* grid, BRModelAdaptor* adaptor, ZarvoGraphicsView* view, int ms,
+                                QList<QVExploreKey>* outPhotos = nullptr) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    view->viewport()->repaint();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QSize box;
+    if (!adaptor->getExactPreviewSize(grid->renderContext(), false, box)) continue;
+    QList<QVExploreKey> photos;
+    int current = 0;
+    for (const QVExploreKey& key : grid->visibleKeys()) {
+      if (adaptor->getTypeByID(key) != kExploreItemPhoto) continue;
+      photos << key;
+      int seen = -1;
+      bool stale = false;
+      if (!grid->cache()->get(key, box, grid->renderContext(), seen, stale).isNull() && seen >= adaptor->serial(key))
+        ++current;
+    }
+    if (outPhotos) *outPhotos = photos;
+    if (!photos.isEmpty() && current == photos.size()) return true;
+    QThread::msleep(20);
+  }
+  return false;
+}
+
+// The test's home (ZELK_HOME).
+inline QString Home() { return qEnvironmentVariable("ZELK_HOME"); }
+
+// The permission bits of what stands at path (a link itself); 0 when nothing does.
+inline int BrowseCacheMode(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+  return int(info.st_mode & 07777);
+}
+
+// A small file with text; false when it cannot be written.
+inline bool WriteText(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+inline QByteArray ReadText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Runs a program; true when it exits 0.
 inline bool RunProgram(const QString& program, const QStringList& args) {
@@ -95,13 +167,7 @@ class ServicesTest : public ::testing::Test {
     params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(home + "/ExploreService", true)));
     bool upgrade = false;
     ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
-    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
-    QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
-    preview->fMaxPreviewSize = QSize(1024, 1024);
-    preview->fMemoryCacheSize = 64 * 1024;
-    QVPreviewSvcClientConfig config;
-    config.fThreads.insert(3, 2);
-    preview->setFSMConfig(config);
+    StartPreviewService();
     fRoot = home + "/photos";
     ASSERT_TRUE(RunProgram("/bin/cp", {"-R", Fixtures::path(), fRoot}));
     QVExploreService::ExploreParams explore;
@@ -115,6 +181,16 @@ class ServicesTest : public ::testing::Test {
     QVPreviewSvc::setDecoderHookForTesting(nullptr);
     QVExploreService::shutdown();
   }
+  // The preview service with two workers (again after a shutdown: a new run's service).
+  static void StartPreviewService() {
+    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
+    QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
+    preview->fMaxPreviewSize = QSize(1024, 1024);
+    preview->fMemoryCacheSize = 64 * 1024;
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    preview->setFSMConfig(config);
+  }
   QVExploreKey keyOf(const QString& file) const {
     QVExploreKey key;
     EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(file), &key), 0) << file.toStdString();
@@ -125,17 +201,6 @@ class ServicesTest : public ::testing::Test {
   QString fRoot;
   QVExploreKey fRootKey;
 };
-
-// Serves the event loop until done() holds or ms pass; whether it held.
-inline bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // A host whose one service is a real background task manager with two workers.
 class TaskHost : public KTZHostTestBase {

@@ -225,8 +225,10 @@ TEST_F(PreviewCachesTest, MissingDiskCacheLocationWarnsOncePerRun) {
   EXPECT_EQ(settings->browseDiskCacheLocation().path(), defaultPath.path());  // Reset stores the default
 
   settings->setBrowseDiskCacheLocation(missing);
-  EXPECT_EQ(HMPreviewCaches::diskCacheLocation(settings, pending, ask(true)).path(), missing.path());  // once per run
+  // The warning once per run; the caches still go to the default, never to the missing folder.
+  EXPECT_EQ(HMPreviewCaches::diskCacheLocation(settings, pending, ask(true)).path(), defaultPath.path());
   EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QFileInfo::exists(missing.path()));
 
   // The box itself: Ok keeps the chosen location stored, Reset asks for the default.
   QList<ZarvoMessageBoxRecord> boxes;

@@ -96,6 +96,9 @@ QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row) {
       ExploreFillMedia(photo, row);
       photo->setSettingsState(row.settingsState);
       photo->setRawTier(row.rawTier);
+      photo->setCorruptState(row.corruptState);
+      photo->setProcessingErrors(row.processingErrors);
+      photo->setLastProcessedTime(row.processedAt);
       item = photo;
       break;
     }

@@ -82,6 +82,9 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
     if (const auto* photo = dynamic_cast<const QVExplorePhoto*>(item)) {
       row->settingsState = photo->settingsState();
       row->rawTier = photo->rawTier();
+      row->corruptState = photo->corruptState();
+      row->processingErrors = photo->processingErrors();
+      row->processedAt = photo->lastProcessedTime();
     }
     if (const auto* video = dynamic_cast<const QVExploreVideo*>(item)) row->durationMs = video->durationMs();
   }

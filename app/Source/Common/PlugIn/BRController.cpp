@@ -3,6 +3,7 @@
 #include "BRController.h"
 
 #include "BRBrowseOptionsBar.h"
+#include "BRComputeQueue.h"
 #include "BRControllerESListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
@@ -17,6 +18,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSortParams.h"
+#include "QVImageCache.h"
 #include "QVPreviewSvc.h"
 
 namespace {
@@ -32,6 +34,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
     : QObject(parent), IPreviewSvcListener(QStringLiteral("BRController")), mHost(host) {
   qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
   mLocation = new BRViewLocation();
+  mComputeQueue = new BRComputeQueue();
   // The preview service tells the controller of finished and failed previews.
   mPreviewSvc = QVPreviewSvc::sharedInstanceAddRef();
   if (mPreviewSvc) mPreviewSvc->addListener(this);
@@ -44,6 +47,9 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
     mESListener = new BRControllerESListener(this);
     mExploreService->addListener(mESListener, kBRControllerCatalogueInterval);
   }
+  // The watched-content cache always, then the fast-browse cache when it is enabled.
+  initializeWatchedContentDiskCache();
+  if (HMSettings::sharedInstance()->browseDiskCacheEnabled()) initializeDiskCache();
   connect(this, &BRController::asyncSearchDone, this, &BRController::onAsyncSearchDone, Qt::QueuedConnection);
   connect(this, &BRController::needsRefreshView, this, &BRController::onNeedsRefreshView, Qt::QueuedConnection);
   mRefreshViewTimer.setObjectName(QStringLiteral("mRefreshViewTimer"));
@@ -73,6 +79,13 @@ BRController::~BRController() {
   mBrowseOptionsBar = nullptr;
   if (mFilterCopy) mFilterCopy->Release();
   mFilterCopy = nullptr;
+  if (mComputeQueue) mComputeQueue->Release();
+  mComputeQueue = nullptr;
+  std::lock_guard<std::mutex> hold(mDiskCacheLock);
+  if (mBrowseCache) mBrowseCache->Release();
+  if (mWatchedCache) mWatchedCache->Release();
+  mBrowseCache = nullptr;
+  mWatchedCache = nullptr;
 }
 
 void BRController::initializeModel() {
@@ -124,7 +137,3 @@ int BRController::viewPhotosCount() {
     if (mExploreService->isPhotoAnalog(key)) ++photos;
   return photos;
 }
-
-void BRController::previewReady(const QVPreviewSvcInfo&) {}
-
-void BRController::previewError(const QVPreviewSvcInfo&) {}

@@ -3,20 +3,27 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 
 #include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "BRLocationSource.h"
 #include "BRNavigationLock.h"
 #include "IBRViewStrategy.h"
 #include "IBRController.h"
+#include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
@@ -25,17 +32,27 @@
 
 class BRBreadcrumbMgr;
 class BRBrowseOptionsBar;
+class BRComputeQueue;
 class BRControllerESListener;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
 class BRInitGridJob;
 class QVBackgroundTaskMgr;
+class QVExploreBaseItem;
 class QVExploreService;
+class QVImageCache;
+class QVImageCacheCollection;
+class QVImageCacheParams;
 class QVPreviewSvc;
+class QVPreviewSvcEntry;
+class QVPreviewSvcParams;
+class ZarvoProgressMgr;
 
-
-class BRController : public QObject, public IBRController, public IPreviewSvcListener {
+class BRController : public QObject,
+                     public IBRController,
+                     public IPreviewSvcListener,
+                     public IPreviewSvcDiskCacheProvider {
   Q_OBJECT
 
  public:
@@ -100,12 +117,12 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   int refreshView() override;
   int refreshView(const ZarvoBrowserOpenParams_t& request) override;
   BRModelAdaptor* browseModel() const override { return mBrowseModel; }
-  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>&) override {}
+  void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override;
   int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
   bool photoHasSettings(const QVExploreKey&) override { return false; }
   bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
   int viewPhotosCount() override;
-  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
+  int rebalanceCatalogPriorities(const QList<QVExploreKey>& keys) override;
   int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
   void returnToView() override;
   BRViewLocation* location() const override { return mLocation; }
@@ -194,9 +211,64 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
     mMapViewActive = map;
   }
 
-  // ---- IPreviewSvcListener ----
+  // ---- the preview service's partner (BRControllerPreviews.cpp) ----
+  // On the service's threads: the photo-settings lookup follows the settings each preview was
+  // rendered with; previews of the grid's clients go on to the grid.
   void previewReady(const QVPreviewSvcInfo& info) override;
   void previewError(const QVPreviewSvcInfo& info) override;
+  // The watched-content, fast-browse and cloud caches of a photo; the import browser's jobs
+  // only read them.
+  bool createCacheCollection(const QVExploreKey& key, const QString& clientName, QVImageCacheCollection*& outCollection,
+                             bool& outWriteBack) override;
+  // Clients whose previews reach the grid: "Preflight", "FSM", names beginning with "BrowseGridView".
+  static bool isGridPreviewClient(const QString& clientName);
+  void updateFromPreviewSvc(QVPreviewSvcEntry* entry, const std::string& settingsUuid, bool flag);
+  // 15 visible and captured less than 14 days before now, 10 visible, 5 recent, else 0.
+  int getCatalogPreviewPriority(const QVExploreKey& key);
+  static int catalogPreviewPriority(bool visible, const QDateTime& capture, const QDateTime& now);
+  void pauseCatalogPreviewGeneration(bool pause) override;
+  void kickStartCatalog();
+  QTimer* kickStartTimer() const { return mKickStartTimer; }
+  // One reference for the caller; null without the catalogue.
+  QVImageCacheCollection* createCacheCollectionForPhoto(const QVExploreKey& key, QVExploreBaseItem* photo);
+  // kinds and wanted go to both caches' readCopy; the fast-browse picture counts only when it
+  // is of the kind wanted.
+  int getCachedImage(const QVExploreKey& key, int32_t kinds, int32_t wanted, const QString& profile, QImage& outImage);
+  int invalidatePreview(const QVExploreKey& key, bool diskToo, bool serviceToo);
+  int invalidatePreview(const QString& guid, bool diskToo, bool serviceToo);
+  int invalidatePreview2(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo);
+  int invalidatePreviewImpl(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo);
+  void removeFromLocalResizedImageCache(const QVExploreKey& key);
+  int clearPreviewServiceEntries();
+  // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
+  void addToReprocessList(const QString& guid);
+  void addToSkipReprocessList(const QString& guid);
+  // Clears the processing errors and the "errors while processing" state of the photos; only
+  // the photos changed are written back.
+  int resetProcessingErrors(const QStringList& guids);
+  BRComputeQueue* computeQueue() const { return mComputeQueue; }
+
+  // ---- browse disk caches (BRControllerDiskCaches.cpp) ----
+  int initializeDiskCache();
+  int initializeWatchedContentDiskCache();
+  // The fast-browse parameters (cache folder and database from one resolved base, the limit,
+  // kinds 8 and 4); the cache is opened once. 1005 for a size of 0.
+  int makeDiskCacheParams(std::shared_ptr<const QVImageCacheParams>& out);
+  // The browse disk-cache base plus subPath, each level made 0700 and never through a link.
+  int makeDiskCacheLocation(QVQtPath& out, const QString& subPath);
+  static QString getFastBrowseCacheSubPath();
+  static QString getWatchedContentBrowseCacheSubPath();
+  QVQtPath getFastBrowseCacheDbPath();
+  QVQtPath getWatchedContentBrowseCacheDbPath();
+  void setDiskCacheEnabled(bool enabled);
+  int moveFastBrowseCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
+  int moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoProgressMgr* progress);
+  void removePhotoFromDiskCache(const QVExploreKey& key);
+  // The caches' parameters and the caches (null while disabled or not opened).
+  std::shared_ptr<const QVImageCacheParams> browseCacheParams() const;
+  std::shared_ptr<const QVImageCacheParams> watchedCacheParams() const;
+  QVImageCache* browseCache() const;
+  QVImageCache* watchedCache() const;
 
   // ---- service messages (BRControllerListeners.cpp) ----
   // A batch of catalogue changes, on the bus thread.
@@ -294,6 +366,14 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   void needsRefreshView();
   void rebuildBreadcrumbsSignal();
   void viewModeChanged(int mode);
+
+ public slots:
+  // ---- browse disk caches ----
+  void onClearRamCache();
+  void onImageCacheWriteError(int code);
+  void onFavoritesDiskCacheInventoryFinished();
+  // ---- the preview service's partner ----
+  void onKickStartCatalog();
 
  public slots:
   void onAsyncSearchDone(BRInitGridJob* job);
@@ -404,4 +484,23 @@ class BRController : public QObject, public IBRController, public IPreviewSvcLis
   BRBreadcrumbMgr* mBreadcrumbMgr = nullptr;
   BRBrowseOptionsBar* mBrowseOptionsBar = nullptr;
   qint64 mOpenKeyStartMs = -1;
+  // ---- browse disk caches ----
+  QVQtPath cacheBase() const;
+  int moveCacheLocation(const std::shared_ptr<const QVImageCacheParams>& params, const QVQtPath& base,
+                        const QString& folderName, ZarvoProgressMgr* progress, bool fastBrowse);
+  // Guards the four members below: the preview service's threads read them.
+  mutable std::mutex mDiskCacheLock;
+  std::shared_ptr<const QVImageCacheParams> mBrowseCacheParams;
+  QVImageCache* mBrowseCache = nullptr;
+  std::shared_ptr<const QVImageCacheParams> mWatchedCacheParams;
+  QVImageCache* mWatchedCache = nullptr;
+  // Taken only by a try (test and set): one out-of-space check at a time, also when the check's
+  // own box lets a second error in on the same thread (a mutex may not be tried by its owner).
+  std::atomic<bool> mCacheWriteErrorBusy{false};
+  // Set once the cache volume was found full: the fast-browse cache stays off for the run.
+  bool mCacheVolumeFull = false;
+
+  // ---- the preview service's partner ----
+  QTimer* mKickStartTimer = nullptr;
+  BRComputeQueue* mComputeQueue = nullptr;
 };

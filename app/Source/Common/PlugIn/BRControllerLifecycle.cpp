@@ -13,6 +13,7 @@
 #include "KTZHost.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVExploreService.h"
+#include "QVImageCache.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 
@@ -75,6 +76,15 @@ int BRController::shutdown() {
   }
   QVLogUTF8("BRController::shutdown() Release ND Service.\n");
   QVLogUTF8("BRController::shutdown() Stop PS Listener.\n");
+  if (mKickStartTimer) {
+    mKickStartTimer->stop();
+    mKickStartTimer->deleteLater();
+    mKickStartTimer = nullptr;
+  }
+  // No worker asks the controller for caches once this returns; what is queued is written.
+  if (mPreviewSvc) mPreviewSvc->setPreflightDiskCacheProvider(nullptr);
+  if (QVImageCache* cache = browseCache()) cache->sync();
+  if (QVImageCache* cache = watchedCache()) cache->sync();
   if (mPreviewSvc) {
     mPreviewSvc->removeListener(this);
     mPreviewSvc->Release();

@@ -22,6 +22,8 @@ class BRInitGridJob;
 class QVExploreBaseItem;
 struct QVPreviewSvcInfo;
 class QVExploreSearchNode;
+class QVPreviewSvcEntry;
+struct QVPreviewSvcInfo;
 struct __QVProgress;
 
 class BRGridController : public BRGridControllerBase {

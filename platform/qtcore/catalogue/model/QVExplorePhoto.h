@@ -27,6 +27,17 @@ class QVExplorePhoto : public QVExploreMediaItem {
   int32_t layerCount() const { return fLayerCount; }
   void setLayerCount(int32_t value) { fLayerCount = value; }
   bool isMultiLayerZelk() const { return fLayerCount > 1 && path().isQVPhoto(); }
+  // What the preview generation recorded: the corrupt state (0 none, 1 corrupt, 2 sidecar
+  // conflict, 3 errors while processing), the count of processing errors, and when the photo was
+  // last processed (seconds since 1970, UTC; 0 never).
+  int32_t corruptState() const { return fCorruptState; }
+  void setCorruptState(int32_t value) { fCorruptState = value; }
+  int32_t processingErrors() const { return fProcessingErrors; }
+  void setProcessingErrors(int32_t value) { fProcessingErrors = value; }
+  void clearProcessingErrors() { fProcessingErrors = 0; }
+  int64_t lastProcessedTime() const { return fProcessedAt; }
+  void setLastProcessedTime(int64_t value) { fProcessedAt = value; }
+
   // The size after the edit's crop; 0 when not cropped or not known.
   int32_t postCropWidth() const { return fPostCropWidth; }
   int32_t postCropHeight() const { return fPostCropHeight; }
@@ -46,4 +57,7 @@ class QVExplorePhoto : public QVExploreMediaItem {
   int32_t fLayerCount = 0;
   int32_t fPostCropWidth = 0;
   int32_t fPostCropHeight = 0;
+  int32_t fCorruptState = 0;
+  int32_t fProcessingErrors = 0;
+  int64_t fProcessedAt = 0;
 };

@@ -47,4 +47,8 @@ struct QVCatalogRow {
   int32_t rawTier = 0;
   int64_t durationMs = 0;
   QByteArray props;  // the metadata record as JSON
+  // What the preview generation recorded (photo.corrupt_state, processing_errors, processed_at).
+  int32_t corruptState = 0;
+  int32_t processingErrors = 0;
+  int64_t processedAt = 0;
 };

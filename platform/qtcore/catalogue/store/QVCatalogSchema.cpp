@@ -124,10 +124,19 @@ CREATE INDEX album_member_item ON album_member(item_id);
 CREATE INDEX photo_grouped_jpg ON photo(grouped_jpg_id) WHERE grouped_jpg_id IS NOT NULL;
 )sql";
 
+// Version 3 → 4: what the preview generation records of a photo: its corrupt state (0 none, 1
+// corrupt, 2 sidecar conflict, 3 errors while processing), its processing errors and when it
+// was last processed (seconds since 1970, null never).
+const char kCatalogStep3To4[] = R"sql(
+ALTER TABLE photo ADD COLUMN corrupt_state INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE photo ADD COLUMN processing_errors INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE photo ADD COLUMN processed_at INTEGER;
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
-  static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}};
+  static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}};
   return sSteps;
 }
 

@@ -55,7 +55,7 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
       "p.mtime, p.file_type, p.capture_date, p.edit_date, p.rating, p.label, p.user_flags, p.settings_state, "
       "p.width, p.height, p.orientation, (SELECT value FROM dict WHERE id = p.camera_id), "
       "(SELECT value FROM dict WHERE id = p.lens_id), p.iso, p.raw_tier, p.duration_ms, "
-      "CASE WHEN ?2 THEN p.props END FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
+      "CASE WHEN ?2 THEN p.props END, p.corrupt_state, p.processing_errors, p.processed_at FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
   s.bind(1, id).bind(2, withProps ? 1 : 0);
   int rc = s.step();
   if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
@@ -99,6 +99,9 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
     row->rawTier = s.integer(31);
     row->durationMs = s.int64(32);
     row->props = s.blob(33);
+    row->corruptState = s.integer(34);
+    row->processingErrors = s.integer(35);
+    row->processedAt = s.int64(36);
   }
   rc = SQLITE_OK;  // an item without a parent (an album) has no path
   if (row->type == 1) {
@@ -366,8 +369,10 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
   QVCatalogStatement s(db,
                        "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, edit_date, "
                        "rating, label, user_flags, settings_state, width, height, orientation, megapixels, "
-                       "camera_id, lens_id, iso, raw_tier, duration_ms, md_format, props) VALUES "
-                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, 1, ?20) "
+                       "camera_id, lens_id, iso, raw_tier, duration_ms, md_format, props, corrupt_state, "
+                       "processing_errors, processed_at) VALUES "
+                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, 1, ?20, "
+                       "?21, ?22, ?23) "
                        "ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, mtime = excluded.mtime, "
                        "file_type = excluded.file_type, capture_date = excluded.capture_date, "
                        "edit_date = excluded.edit_date, rating = excluded.rating, label = excluded.label, "
@@ -375,7 +380,8 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
                        "width = excluded.width, height = excluded.height, orientation = excluded.orientation, "
                        "megapixels = excluded.megapixels, camera_id = excluded.camera_id, lens_id = excluded.lens_id, "
                        "iso = excluded.iso, raw_tier = excluded.raw_tier, duration_ms = excluded.duration_ms, "
-                       "props = coalesce(excluded.props, props)");
+                       "props = coalesce(excluded.props, props), corrupt_state = excluded.corrupt_state, "
+                       "processing_errors = excluded.processing_errors, processed_at = excluded.processed_at");
   s.bind(1, row.id).bind(2, row.fileSize).bind(3, row.mtime).bind(4, row.fileType);
   if (row.hasCapture)
     s.bind(5, row.captureDate);
@@ -401,6 +407,11 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
     s.bindNull(20);
   else
     s.bind(20, QString::fromUtf8(row.props));
+  s.bind(21, row.corruptState).bind(22, row.processingErrors);
+  if (row.processedAt)
+    s.bind(23, row.processedAt);
+  else
+    s.bindNull(23);
   return s.run();
 }
 

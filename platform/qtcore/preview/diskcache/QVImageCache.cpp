@@ -30,6 +30,13 @@ namespace {
 
 std::atomic<int> gImageCacheFailErrno{0};
 std::atomic<int> gImageCacheFailCount{0};
+std::atomic<int> gImageCacheFailReads{0};
+
+// A read failure the test seam asks for.
+bool ImageCacheInjectedReadFailure() {
+  if (gImageCacheFailReads.load() <= 0) return false;
+  return gImageCacheFailReads.fetch_sub(1) > 0;
+}
 
 // A failure the test seam asks for, else 0.
 int ImageCacheInjectedFailure() {
@@ -105,6 +112,38 @@ int ImageCacheOpen(const QByteArray& path, sqlite3** out) {
 void QVImageCache::failWritesForTesting(int errnoValue, int count) {
   gImageCacheFailErrno.store(errnoValue);
   gImageCacheFailCount.store(count);
+}
+
+void QVImageCache::failReadsForTesting(int count) { gImageCacheFailReads.store(count); }
+
+int QVImageCache::readCopy(const QString& diskKey, int32_t kinds, int32_t wanted, const QString& profile,
+                           QVProgressRef progress, QImage* out, int32_t* outKind, bool* outStandardProfile) {
+  if (outKind) *outKind = 0;
+  if (outStandardProfile) *outStandardProfile = false;
+  if (!out || diskKey.isEmpty() || !isOpen()) return 1005;
+  *out = QImage();
+  if (QVProgressGetCancel(progress)) return 1007;
+  if (ImageCacheInjectedReadFailure()) return 1003;
+  // The kind wanted first, then the others of the mask from the largest (the smallest number).
+  QList<int32_t> order;
+  if (wanted > 0) order.append(wanted);
+  for (int32_t bit = 1; bit > 0 && bit <= kinds; bit <<= 1)
+    if ((kinds & bit) && bit != wanted) order.append(bit);
+  QStringList profiles{profile};
+  if (!profile.isEmpty()) profiles.append(QString());
+  for (const QString& candidate : profiles) {
+    for (int32_t kind : order) {
+      QImage picture;
+      const int rc = readCopy(diskKey, kind, candidate, progress, &picture);
+      if (rc == 1016) continue;
+      if (rc != 0) return rc;
+      *out = picture;
+      if (outKind) *outKind = kind;
+      if (outStandardProfile) *outStandardProfile = candidate.isEmpty() && !profile.isEmpty();
+      return 0;
+    }
+  }
+  return 0;
 }
 
 QVImageCache::QVImageCache(const QVImageCacheParams& params) : fParams(params) {

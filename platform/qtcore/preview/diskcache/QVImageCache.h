@@ -40,6 +40,13 @@ class QVImageCache : public QObject, public CBaseCore {
   // stored size or length disagrees, or whose picture does not decode within the pixel limit,
   // is dropped (1016).
   int readCopy(const QString& diskKey, int32_t kind, const QString& profile, QVProgressRef progress, QImage* out);
+  // The picture of kind wanted when the cache holds it, else of the largest kind of the mask
+  // kinds it holds, for profile, else stored without a profile. 0 with the picture, the kind
+  // read in outKind and whether it came without a profile in outStandardProfile; 0 with no
+  // picture when the cache holds none; 1005 for bad arguments; 1007 when cancelled; 1003 when
+  // the database cannot be read.
+  int readCopy(const QString& diskKey, int32_t kinds, int32_t wanted, const QString& profile, QVProgressRef progress,
+               QImage* out, int32_t* outKind, bool* outStandardProfile);
   // Queues the write of a picture (JPEG) for the writer thread.
   void write(const QString& diskKey, int32_t kind, const QImage& picture, const QString& profile,
              const QString& user = QString());
@@ -78,6 +85,8 @@ class QVImageCache : public QObject, public CBaseCore {
 
   // Tests: the next `count` file or BLOB writes fail with errnoValue.
   static void failWritesForTesting(int errnoValue, int count);
+  // Tests: the next `count` reads of any cache find the database unreadable (1003).
+  static void failReadsForTesting(int count);
 
  Q_SIGNALS:
   void writeError(int code);

@@ -1,6 +1,8 @@
 // The process's table of preview disk caches.
 #include "QVImageCacheMgr.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 #include "QVImageCache.h"
@@ -19,6 +21,25 @@ void QVImageCacheMgr::shutdown() {
 QVImageCache* QVImageCacheMgr::getCacheCopy(const QVImageCacheParams& params) {
   if (params.fFolder.isEmpty() || params.fDatabasePath.isEmpty()) return nullptr;
   std::lock_guard<std::mutex> hold(fLock);
+  // No cache is made after the application object has gone (no writer thread starts while the
+  // process exits); a new application object lets them be made again.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (fAppGone && !app) return nullptr;
+  if (app && !fPostRoutineAdded) {
+    // When the application object goes, what is queued is written and the writer threads end
+    // (a process that never ran the shutdown sequence, a test, leaves none running at exit).
+    fPostRoutineAdded = true;
+    fAppGone = false;
+    qAddPostRoutine([] {
+      QVImageCacheMgr* manager = QVImageCacheMgr::sharedInstance();
+      {
+        std::lock_guard<std::mutex> gone(manager->fLock);
+        manager->fAppGone = true;
+        manager->fPostRoutineAdded = false;
+      }
+      manager->closeAll();
+    });
+  }
   rekeyMovedLocked();
   QVImageCache*& slot = fCaches[{params.fFolder, params.fDatabasePath}];
   if (!slot) {

@@ -17,7 +17,8 @@ class QVImageCache;
 class QVImageCacheMgr {
  public:
   static QVImageCacheMgr* sharedInstance();
-  // Writes the queued previews of every cache to disk.
+  // Writes the queued previews of every cache to disk. When the application object goes the
+  // same happens, and no cache is made afterwards.
   static void shutdown();
   uint64_t fDiskCacheWriteQueueSize = 0;
 
@@ -34,4 +35,6 @@ class QVImageCacheMgr {
 
   std::mutex fLock;
   std::map<std::pair<QString, QString>, QVImageCache*> fCaches;  // one reference each
+  bool fPostRoutineAdded = false;
+  bool fAppGone = false;
 };

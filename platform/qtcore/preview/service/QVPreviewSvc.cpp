@@ -151,7 +151,8 @@ int32_t QVPreviewSvc::addListener(IPreviewSvcListener* listener) { return fListe
 void QVPreviewSvc::removeListener(IPreviewSvcListener* listener) { fListeners.remove(listener); }
 
 void QVPreviewSvc::setPreflightDiskCacheProvider(IPreviewSvcDiskCacheProvider* provider) {
-  fDiskCacheProvider.store(provider);
+  std::unique_lock<std::shared_mutex> hold(fDiskCacheProviderLock);
+  fDiskCacheProvider = provider;
 }
 
 QVPreviewSvcEntry* QVPreviewSvc::checkCacheCopy(const QVExploreKey& key) {

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -114,7 +115,8 @@ class QVPreviewSvc : public CBaseCore {
   int32_t addListener(IPreviewSvcListener* listener);
   // No callback into the listener runs after this returns (see QVPreviewSvcListeners).
   void removeListener(IPreviewSvcListener* listener);
-  // The provider of a job's disk caches (lent; null: none).
+  // The provider of a job's disk caches (lent; null: none). Returns once no worker is inside
+  // the provider it replaces, so its owner may go after setting null.
   void setPreflightDiskCacheProvider(IPreviewSvcDiskCacheProvider* provider);
 
   // ---- jobs ----
@@ -226,7 +228,9 @@ class QVPreviewSvc : public CBaseCore {
   QList<QVExploreKey> fInvalidated;
   QMap<QString, QString> fModeChanges;
   std::map<std::pair<QString, QString>, std::unique_ptr<QVPreviewSvcStateMachine>> fMachines;
-  std::atomic<IPreviewSvcDiskCacheProvider*> fDiskCacheProvider{nullptr};
+  // Held shared by a worker while it asks the provider, exclusively while it is replaced.
+  mutable std::shared_mutex fDiskCacheProviderLock;
+  IPreviewSvcDiskCacheProvider* fDiskCacheProvider = nullptr;
 
   QVPreviewSvcListeners fListeners;
   QVPreviewSvcMemCache fMemCache;

@@ -25,6 +25,7 @@ QVPreviewSvcParams* QVPreviewSvcParams::copy() const {
   out->fDisplayProfile = fDisplayProfile;
   out->fSettingsUuid = fSettingsUuid;
   out->fSettings = fSettings;
+  out->fPhotoSettings = fPhotoSettings;
   out->fStateMachine = fStateMachine;
   out->fStartState = fStartState;
   out->fFlags = fFlags;

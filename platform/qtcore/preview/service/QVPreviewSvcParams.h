@@ -3,8 +3,11 @@
 // with which disk caches, and the completion called on a service thread. Counted.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -47,6 +50,15 @@ class QVPreviewSvcParams : public CBaseCore {
   QString fDisplayProfile;
   QString fSettingsUuid;
   QVariant fSettings;
+  // The settings records the preview is rendered with, as the photo builder hands them on:
+  // each record's plug-in identifiers, its settings bytes and the photo's identifier.
+  struct PhotoSetting {
+    QStringList pluginIds;
+    QByteArray data;
+    QString guid;
+  };
+  QList<PhotoSetting> fPhotoSettings;
+  const QList<PhotoSetting>& photoSettings() const { return fPhotoSettings; }
   // The state machine ("fast" or "accurate") and the state to start in (1).
   QString fStateMachine = QStringLiteral("fast");
   int32_t fStartState = 1;

@@ -131,7 +131,8 @@ void QVPreviewSvc::workerLoop(size_t index) {
 int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack) {
   writeBack = true;
   if (first->cacheCollection()) return 0;
-  IPreviewSvcDiskCacheProvider* provider = fDiskCacheProvider.load();
+  std::shared_lock<std::shared_mutex> asking(fDiskCacheProviderLock);
+  IPreviewSvcDiskCacheProvider* provider = fDiskCacheProvider;
   if (!provider) return 0;
   QVImageCacheCollection* collection = nullptr;
   if (provider->createCacheCollection(job->key, first->fClientName, collection, writeBack) && collection) {

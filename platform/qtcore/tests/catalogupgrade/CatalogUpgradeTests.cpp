@@ -62,8 +62,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 3);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 2}, {2, 2}}));
+  EXPECT_EQ(service->schemaVersion(), 4);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 3}, {3, 3}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -78,8 +78,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
       "ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("3\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v3", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray("4\n1\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v4", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -107,7 +107,7 @@ TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRows) {
-  // A catalogue of version 2: today's made new, its version-3 indexes dropped.
+  // A catalogue of version 2: today's made new, its version-3 indexes and version-4 columns dropped.
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_FALSE(needsUpgrade);
@@ -116,12 +116,13 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreService::shutdown();
   Shell(Database(),
         "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
-        "UPDATE meta SET value = '2' WHERE key = 'schema_version';");
+        "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
+        "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_TRUE(needsUpgrade);
   EXPECT_EQ(service->schemaVersion(), 2);
   ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 3);
+  EXPECT_EQ(service->schemaVersion(), 4);
   QVExploreKey again;
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
   EXPECT_EQ(again, key);
@@ -130,12 +131,12 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
                   "ORDER BY key;"),
-            QByteArray("3\n3\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v3", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+            QByteArray("3\n4\n2\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v4", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '5' WHERE key = 'schema_version';");
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();
