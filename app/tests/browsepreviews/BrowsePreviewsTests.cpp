@@ -409,9 +409,12 @@ TEST_F(BrowsePreviews, ResettingProcessingErrorsWritesBackOnlyThePhotosWithError
 // turned off and on and the controller goes: once it is gone none asks it any more (the
 // sanitizers see a call into a controller already destroyed).
 TEST_F(BrowsePreviews, WorkersAskingForCachesWhileTheControllerGoes) {
-  std::atomic<int> decodes{0};
-  QVPreviewSvc::setDecoderHookForTesting([&decodes](const QVPreviewSvcParams&) {
-    decodes.fetch_add(1);
+  // The count outlives the test body: a worker may still be running its copy of the hook when the
+  // hook is taken away.
+  auto counted = std::make_shared<std::atomic<int>>(0);
+  std::atomic<int>& decodes = *counted;
+  QVPreviewSvc::setDecoderHookForTesting([counted](const QVPreviewSvcParams&) {
+    counted->fetch_add(1);
     return 0;
   });
   for (int round = 0; round < 4; ++round) {
