@@ -39,22 +39,7 @@ void Wait(int ms) {
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// A browse controller over a grid view, started and active; shut down and destroyed at the end.
-class Browse {
- public:
-  Browse() : controller(new BRController(nullptr)) {
-    view.resize(1200, 800);
-    view.show();
-    EXPECT_EQ(controller->startup(&view), 0);
-    EXPECT_EQ(controller->activate(), 0);
-  }
-  ~Browse() {
-    controller->shutdown();
-    delete controller;
-  }
-  BRGridView view;
-  BRController* controller;
-};
+using Browse = browsetest::StartedBrowse;
 
 // The catalogue service is not started here: the controller still constructs, starts,
 // activates and shuts down, and a key the catalogue does not hold opens nothing.

@@ -24,22 +24,7 @@ namespace {
 using browsetest::FooterHost;
 using browsetest::ServicesTest;
 
-class Browse {
- public:
-  Browse() : controller(new BRController(&host)) {
-    view.resize(1200, 800);
-    view.show();
-    EXPECT_EQ(controller->startup(&view), 0);
-    EXPECT_EQ(controller->activate(), 0);
-  }
-  ~Browse() {
-    controller->shutdown();
-    delete controller;
-  }
-  FooterHost host;
-  BRGridView view;
-  BRController* controller;
-};
+using Browse = browsetest::FooterBrowse;
 
 class BrowseGridView : public ServicesTest {
  protected:

@@ -49,24 +49,12 @@ QImage Picture(int width, int height) {
   return picture;
 }
 
-// A browse controller over a shown grid view, started and active.
-class Browse {
+// A started browse that can wait for its first screen.
+class Browse : public browsetest::StartedBrowse {
  public:
-  Browse() : controller(new BRController(nullptr)) {
-    view.resize(1200, 800);
-    view.show();
-    EXPECT_EQ(controller->startup(&view), 0);
-    EXPECT_EQ(controller->activate(), 0);
-  }
-  ~Browse() {
-    controller->shutdown();
-    delete controller;
-  }
   bool FirstScreen(QList<QVExploreKey>* photos = nullptr) {
     return VisibleCellsCurrent(controller->gridController(), controller->browseModel(), &view, 60000, photos);
   }
-  BRGridView view;
-  BRController* controller;
 };
 
 // Decodes counted by key; every decode on a worker thread, never the main one.

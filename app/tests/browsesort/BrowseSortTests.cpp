@@ -32,23 +32,7 @@ namespace {
 using browsetest::FooterHost;
 using browsetest::ServicesTest;
 
-// A started, active browse controller over a grid view and a host with the footer's sort box.
-class Browse {
- public:
-  Browse() : controller(new BRController(&host)) {
-    view.resize(1200, 800);
-    view.show();
-    EXPECT_EQ(controller->startup(&view), 0);
-    EXPECT_EQ(controller->activate(), 0);
-  }
-  ~Browse() {
-    controller->shutdown();
-    delete controller;
-  }
-  FooterHost host;
-  BRGridView view;
-  BRController* controller;
-};
+using Browse = browsetest::FooterBrowse;
 
 class BrowseSort : public ServicesTest {
  protected:

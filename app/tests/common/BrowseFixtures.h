@@ -216,27 +216,41 @@ class TaskHost : public KTZHostTestBase {
   QVBackgroundTaskMgr* fTasks;
 };
 
-// A browse controller over a shown grid view and the task host, started and active (model:
-// a model adaptor of the test's, or null for the controller's own); shut down at the end.
-class BrowseWithTasks {
+// A browse controller over a shown grid view, started and active (host: may be null; model: a
+// model adaptor of the test's, or null for the controller's own); shut down at the end.
+class StartedBrowse {
  public:
-  explicit BrowseWithTasks(BRModelAdaptor* model = nullptr) : controller(new BRController(&host, model)) {
+  explicit StartedBrowse(KTZHost* host = nullptr, BRModelAdaptor* model = nullptr)
+      : controller(new BRController(host, model)) {
     view.resize(1200, 800);
     view.show();
     EXPECT_EQ(controller->startup(&view), 0);
     EXPECT_EQ(controller->activate(), 0);
   }
-  ~BrowseWithTasks() {
+  ~StartedBrowse() {
     controller->shutdown();
     delete controller;
   }
+  StartedBrowse(const StartedBrowse&) = delete;
+  StartedBrowse& operator=(const StartedBrowse&) = delete;
+  BRGridView view;
+  BRController* controller;
+};
+
+// The host a browse is made over, made before it (a base before the browse's own).
+template <class Host>
+struct HostHolder {
+  Host host;
+};
+
+// A started browse over the task host.
+class BrowseWithTasks : public HostHolder<TaskHost>, public StartedBrowse {
+ public:
+  explicit BrowseWithTasks(BRModelAdaptor* model = nullptr) : StartedBrowse(&host, model) {}
   // Waits for the newest listing to have filled the grid.
   bool waitListed(int ms = 20000) {
     return WaitFor([&] { return controller->filledGeneration() == controller->gridGeneration(); }, ms);
   }
-  TaskHost host;
-  BRGridView view;
-  BRController* controller;
 };
 
 // A host whose footer holds the sort box and the filter bar's place (everything else absent:
@@ -248,6 +262,12 @@ class FooterHost : public KTZHostTestBase {
 
   ZarvoSortComboBox fSortBox;
   QWidget fFilterPlace;
+};
+
+// A started browse over the footer's host.
+class FooterBrowse : public HostHolder<FooterHost>, public StartedBrowse {
+ public:
+  FooterBrowse() : StartedBrowse(&host) {}
 };
 
 }  // namespace browsetest

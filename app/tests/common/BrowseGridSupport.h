@@ -31,19 +31,6 @@
 
 namespace browsetest {
 
-// Serves the event loop until done answers true or ms have passed; whether it did. (Qt Test's
-// QTRY macros only return from the test body when they time out: GoogleTest never sees it.)
-inline bool WaitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
 // The raw engine's camera descriptions, which raw files' previews and metadata need.
 inline void SetGridRawEngineFiles() {
   const QString folder = QStringLiteral(ZELK_SOURCE_DIR "/platform/lumora/data/");

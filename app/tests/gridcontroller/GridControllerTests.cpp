@@ -262,8 +262,8 @@ TEST_F(GridController, BetterPreviewOfAPhotoScrolledAwayIsDropped) {
   fAdaptor->setContextCacheEntry(fGrid->renderContext(), fGrid->renderContext()->pixelSize(), QString(), false);
   fGrid->addPreviewUpdateAvailable(QVExploreKey(1, 999999), std::string());
   EXPECT_EQ(fGrid->pendingPreviewUpdates(), 1);
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return fGrid->pendingPreviewUpdates() == 0; }, 5000));
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return !fGrid->previewQualityTimerActive(); }, 5000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return fGrid->pendingPreviewUpdates() == 0; }, 5000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return !fGrid->previewQualityTimerActive(); }, 5000));
 }
 
 TEST_F(GridController, UpdatesWithin500msMergeAndKeepTheReset) {
@@ -357,7 +357,7 @@ TEST_F(GridController, IdleGridDoesNotWakeUntilANewPreviewIsAnnounced) {
   EXPECT_EQ(fGrid->updateTicks(), update);
   EXPECT_EQ(fAdaptor->previewThread()->wakeupsForTesting(), thread);
   fGrid->addPreviewUpdateAvailable(keyOf(jpeg(2)), std::string());
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return fGrid->previewQualityTicks() > quality; }, 2000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return fGrid->previewQualityTicks() > quality; }, 2000));
 }
 
 }  // namespace

@@ -392,7 +392,7 @@ TEST_F(GridPreviews, CorruptPhotoShowsTheUnavailablePictureWithoutEndlessRequest
   const QVExploreKey bad = keyOf(folderPath + "/bad.jpg");
   ASSERT_EQ(fAdaptor->getTypeByID(bad), kExploreItemPhoto);
   EXPECT_TRUE(WaitFirstScreen(60000, {bad}));
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return fForwarder.errorsFor(bad) > 0; }, 10000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return fForwarder.errorsFor(bad) > 0; }, 10000));
   const int failures = fForwarder.errorsFor(bad);
   for (int i = 0; i < 30; ++i) {
     fView->viewport()->repaint();
@@ -422,9 +422,9 @@ TEST_F(GridPreviews, ReprocessingMakesANewSerialAndRunsItsStepOffTheMainThread) 
   }),
             0);
   EXPECT_EQ(fAdaptor->serial(key), before + 1);
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return steps.load() == 1; }, 20000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return steps.load() == 1; }, 20000));
   EXPECT_EQ(onMain.load(), 0);
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return fForwarder.ready.load() > 0; }, 20000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return fForwarder.ready.load() > 0; }, 20000));
 
   const QVExploreKey goneKey = keyOf(jpeg(7));
   QVExploreBaseItem* gone = nullptr;
@@ -458,7 +458,7 @@ TEST_F(GridPreviews, FinishedJobOfAFolderCellsPhotoIsResizedUnderTheFoldersName)
   ASSERT_EQ(fGrid->takeQueued().size(), 1u);
   const QString label = fAdaptor->labelForItem(sub, 3);
   ASSERT_FALSE(label.isEmpty());
-  EXPECT_TRUE(browsetest::WaitUntil(
+  EXPECT_TRUE(browsetest::WaitFor(
       [&] {
         int seen = -1;
         return !fGrid->cache()->getByRef(photo, label, seen).isNull();
@@ -492,11 +492,11 @@ TEST_F(GridPreviews, PushedPreviewReachesTheCellOnlyForItsGridOrWhenForced) {
   EXPECT_EQ(fFilmstrip.newImages.load(), told);
   fGrid->updateFromPreviewSvc(inGrid.entry.get(), "medium", false);
   EXPECT_EQ(fFilmstrip.newImages.load(), told + 1);
-  EXPECT_TRUE(browsetest::WaitUntil([&] { return fGrid->cache()->exists(key, box(), fGrid->renderContext()); }, 10000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return fGrid->cache()->exists(key, box(), fGrid->renderContext()); }, 10000));
   EXPECT_FALSE(fGrid->cache()->exists(other, box(), fGrid->renderContext()));
   fGrid->updateFromPreviewSvc(outside.entry.get(), "medium", true);
   EXPECT_TRUE(
-      browsetest::WaitUntil([&] { return fGrid->cache()->exists(other, box(), fGrid->renderContext()); }, 10000));
+      browsetest::WaitFor([&] { return fGrid->cache()->exists(other, box(), fGrid->renderContext()); }, 10000));
   EXPECT_EQ(fFilmstrip.newImages.load(), told + 1) << "a forced push for a photo outside the grid tells no filmstrip";
 }
 
