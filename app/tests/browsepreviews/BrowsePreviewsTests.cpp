@@ -437,11 +437,17 @@ TEST_F(BrowsePreviews, ASecondVisitIsServedFromTheFastBrowseCache) {
     ASSERT_TRUE(browse.FirstScreen(&visible));
     for (const QVExploreKey& key : visible) EXPECT_TRUE(hook.decoded().contains(key)) << "decoded on the first visit";
     QVImageCache* fast = browse.controller->browseCache();
-    fast->sync();
     fastDb = fast->databasePath();
+    // A worker writes a picture to the disk cache after handing it to the grid: the last ones may
+    // still be on their way when the first screen is complete.
+    const auto allCached = [&] {
+      fast->sync();
+      for (const QVExploreKey& key : visible)
+        if (!fast->entryExists(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), 4)) return false;
+      return true;
+    };
+    EXPECT_TRUE(WaitFor(allCached, 20000)) << "every visible cell in the fast-browse cache";
     EXPECT_GE(fast->info().entries, visible.size());
-    for (const QVExploreKey& key : visible)
-      EXPECT_TRUE(fast->entryExists(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), 4));
     QVImageCache* watched = browse.controller->watchedCache();
     for (const QVExploreKey& key : visible) watched->remove(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key));
   }
