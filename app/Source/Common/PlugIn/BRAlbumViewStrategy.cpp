@@ -21,14 +21,9 @@ constexpr uint32_t kBRAlbumHintRenamed = 0x800;
 constexpr int32_t kBRAlbumChangeVolumeOffline = 8;
 }  // namespace
 
-BRAlbumViewStrategy::~BRAlbumViewStrategy() {
-  if (mAlbum) mAlbum->Release();
-}
+BRAlbumViewStrategy::~BRAlbumViewStrategy() = default;
 
-QVExploreKey BRAlbumViewStrategy::albumKey() const {
-  std::lock_guard<std::mutex> lock(mAlbumLock);
-  return mAlbumKey;
-}
+QVExploreKey BRAlbumViewStrategy::albumKey() const { return mAlbum.key(); }
 
 bool BRAlbumViewStrategy::canReveal() const { return mController && mController->isGridView(); }
 
@@ -41,13 +36,7 @@ int BRAlbumViewStrategy::open(BRViewLocation* where) {
     return 1005;
   }
   const QVExploreKey key = where->key();
-  {
-    std::lock_guard<std::mutex> lock(mAlbumLock);
-    if (mAlbum) mAlbum->Release();
-    mAlbum = nullptr;
-    mAlbumKey = QVExploreKey();
-    mAlbumGuid.clear();
-  }
+  mAlbum.clear();
   QVExploreBaseItem* album = nullptr;
   int rc = service->readAlbumCopy(key, &album);
   service->Release();
@@ -58,23 +47,14 @@ int BRAlbumViewStrategy::open(BRViewLocation* where) {
     return rc;
   }
   where->set(BRViewLocation::kAlbum, key, album->name());
-  {
-    std::lock_guard<std::mutex> lock(mAlbumLock);
-    mAlbum = album;
-    mAlbumKey = album->key();
-    mAlbumGuid = album->guid();
-  }
+  mAlbum.hold(album);
   // Folders outside the sandbox need no bookmarks on this system.
   return watchAllAlbumFolders(key);
 }
 
 void BRAlbumViewStrategy::deactivate() {
   unwatchPaths();
-  std::lock_guard<std::mutex> lock(mAlbumLock);
-  if (mAlbum) mAlbum->Release();
-  mAlbum = nullptr;
-  mAlbumKey = QVExploreKey();
-  mAlbumGuid.clear();
+  mAlbum.clear();
 }
 
 QVExploreSearchNode* BRAlbumViewStrategy::createSearchParams() {
@@ -113,12 +93,7 @@ void BRAlbumViewStrategy::searchAdvanced(QVExploreSearchNode* node, BRSearchMode
 void BRAlbumViewStrategy::exploreMessage(const _QVExploreServiceChange& change) {
   QVExploreKey open;
   QString guid;
-  {
-    std::lock_guard<std::mutex> lock(mAlbumLock);
-    if (!mAlbum) return;
-    open = mAlbumKey;
-    guid = mAlbumGuid;
-  }
+  if (!mAlbum.keyAndGuid(open, guid)) return;
   if (!mController) return;
   if (change.kind == kBRAlbumChangeVolumeOffline) {
     for (const QVExploreKey& key : change.keys) refreshIfPicturesWentOffline(key);

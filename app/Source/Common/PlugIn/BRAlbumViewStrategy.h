@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "BRHeldContainer.h"
 #include "BRViewStrategy.h"
 
 class QVExploreBaseItem;
@@ -41,9 +42,6 @@ class BRAlbumViewStrategy : public BRViewStrategy {
 
  private:
   static constexpr int kAlbumItemType = 3;
-  mutable std::mutex mAlbumLock;
-  QVExploreBaseItem* mAlbum = nullptr;
-  QVExploreKey mAlbumKey;
-  QString mAlbumGuid;
+  BRHeldContainer mAlbum;
   std::atomic<bool> mResultsLoaded{true};
 };

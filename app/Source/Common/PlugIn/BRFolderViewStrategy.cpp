@@ -21,14 +21,9 @@ constexpr uint32_t kBRFolderHintItemAdded = 0x20000;
 constexpr uint32_t kBRFolderHintContentsChanged = 0x40000;
 }  // namespace
 
-BRFolderViewStrategy::~BRFolderViewStrategy() {
-  if (mFolder) mFolder->Release();
-}
+BRFolderViewStrategy::~BRFolderViewStrategy() = default;
 
-QVExploreKey BRFolderViewStrategy::folderKey() const {
-  std::lock_guard<std::mutex> lock(mFolderLock);
-  return mFolderKey;
-}
+QVExploreKey BRFolderViewStrategy::folderKey() const { return mFolder.key(); }
 
 int BRFolderViewStrategy::open(BRViewLocation* where) {
   QVExploreService* service = QVExploreService::sharedInstanceAddRef();
@@ -39,13 +34,7 @@ int BRFolderViewStrategy::open(BRViewLocation* where) {
     return 1005;
   }
   const QVExploreKey key = where->key();
-  {
-    std::lock_guard<std::mutex> lock(mFolderLock);
-    if (mFolder) mFolder->Release();
-    mFolder = nullptr;
-    mFolderKey = QVExploreKey();
-    mFolderGuid.clear();
-  }
+  mFolder.clear();
   QVExploreBaseItem* folder = nullptr;
   int rc = service->readFolderCopy(key, &folder);
   service->Release();
@@ -56,12 +45,7 @@ int BRFolderViewStrategy::open(BRViewLocation* where) {
     BRFolderStrategyLog(rc, __FILE__, __LINE__);
     return rc;
   }
-  {
-    std::lock_guard<std::mutex> lock(mFolderLock);
-    mFolder = folder;
-    mFolderKey = folder->key();
-    mFolderGuid = folder->guid();
-  }
+  mFolder.hold(folder);
   where->set(BRViewLocation::kFolder, key, folder->path().path());
   rc = unwatchPaths();
   BRFolderStrategyLog(rc, __FILE__, __LINE__);
@@ -71,14 +55,7 @@ int BRFolderViewStrategy::open(BRViewLocation* where) {
 }
 
 void BRFolderViewStrategy::deactivate() {
-  QVExploreBaseItem* folder = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mFolderLock);
-    folder = mFolder;
-    mFolder = nullptr;
-    mFolderKey = QVExploreKey();
-    mFolderGuid.clear();
-  }
+  QVExploreBaseItem* folder = mFolder.take();
   if (!folder) return;
   unwatchPaths();
   folder->Release();
@@ -115,12 +92,7 @@ void BRFolderViewStrategy::searchAdvanced(QVExploreSearchNode* node, BRSearchMod
 void BRFolderViewStrategy::exploreMessage(const _QVExploreServiceChange& change) {
   QVExploreKey open;
   QString guid;
-  {
-    std::lock_guard<std::mutex> lock(mFolderLock);
-    if (!mFolder) return;
-    open = mFolderKey;
-    guid = mFolderGuid;
-  }
+  if (!mFolder.keyAndGuid(open, guid)) return;
   if (change.kind != _QVExploreServiceChange::kChanged || change.itemType != kExploreItemFolder) return;
   bool concerns = !guid.isEmpty() && change.guid == guid;
   for (const QVExploreKey& key : change.keys) concerns = concerns || key == open || isKeyVisible(key);

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "BRHeldContainer.h"
 #include "BRViewStrategy.h"
 #include "QVExploreKey.h"
 
@@ -33,9 +34,5 @@ class BRFolderViewStrategy : public BRViewStrategy {
   QVExploreKey folderKey() const;
 
  private:
-  // Guards mFolder and its copies against the catalogue bus's thread.
-  mutable std::mutex mFolderLock;
-  QVExploreBaseItem* mFolder = nullptr;
-  QVExploreKey mFolderKey;
-  QString mFolderGuid;
+  BRHeldContainer mFolder;
 };
