@@ -488,6 +488,9 @@ class BRController : public QObject,
   QVQtPath cacheBase() const;
   int moveCacheLocation(const std::shared_ptr<const QVImageCacheParams>& params, const QVQtPath& base,
                         const QString& folderName, ZarvoProgressMgr* progress, bool fastBrowse);
+  // The fast-browse and the watched-content cache, each with a reference for the caller (null
+  // where a cache is not open); any thread.
+  void diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& watched) const;
   // Guards the four members below: the preview service's threads read them.
   mutable std::mutex mDiskCacheLock;
   std::shared_ptr<const QVImageCacheParams> mBrowseCacheParams;

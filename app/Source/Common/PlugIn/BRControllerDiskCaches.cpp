@@ -257,17 +257,19 @@ int BRController::moveWatchedContentCacheLocation(const QVQtPath& base, ZarvoPro
                            false);
 }
 
+void BRController::diskCachesAddRef(QVImageCache*& fastBrowse, QVImageCache*& watched) const {
+  std::lock_guard<std::mutex> hold(mDiskCacheLock);
+  fastBrowse = mBrowseCache;
+  watched = mWatchedCache;
+  if (fastBrowse) fastBrowse->AddRef();
+  if (watched) watched->AddRef();
+}
+
 void BRController::removePhotoFromDiskCache(const QVExploreKey& key) {
   const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
   if (diskKey.isEmpty()) return;
   QVImageCache* caches[2] = {nullptr, nullptr};
-  {
-    std::lock_guard<std::mutex> hold(mDiskCacheLock);
-    caches[0] = mBrowseCache;
-    caches[1] = mWatchedCache;
-    for (QVImageCache* cache : caches)
-      if (cache) cache->AddRef();
-  }
+  diskCachesAddRef(caches[0], caches[1]);
   for (QVImageCache* cache : caches) {
     if (!cache) continue;
     cache->remove(diskKey);

@@ -178,13 +178,7 @@ int BRController::getCachedImage(const QVExploreKey& key, int32_t kinds, int32_t
   const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
   QVImageCache* fastBrowse = nullptr;
   QVImageCache* watched = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(mDiskCacheLock);
-    fastBrowse = mBrowseCache;
-    watched = mWatchedCache;
-    if (fastBrowse) fastBrowse->AddRef();
-    if (watched) watched->AddRef();
-  }
+  diskCachesAddRef(fastBrowse, watched);
   QVRef<QVImageCache> fastRef(fastBrowse);
   QVRef<QVImageCache> watchedRef(watched);
   if (fastBrowse) {
@@ -215,13 +209,7 @@ int BRController::getCachedImage(const QVExploreKey& key, int32_t kinds, int32_t
 int BRController::invalidatePreviewImpl(const QVExploreKey& key, bool diskToo, bool serviceToo, bool gridToo) {
   const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
   QVImageCache* caches[2] = {nullptr, nullptr};
-  {
-    std::lock_guard<std::mutex> hold(mDiskCacheLock);
-    caches[0] = mBrowseCache;
-    caches[1] = mWatchedCache;
-    for (QVImageCache* cache : caches)
-      if (cache) cache->AddRef();
-  }
+  diskCachesAddRef(caches[0], caches[1]);
   for (QVImageCache* cache : caches) {
     if (!cache) continue;
     if (!diskKey.isEmpty()) {
