@@ -80,7 +80,10 @@ run() {  # name binary seed-folder [extra args]
   budget_for "$name" "$seeds"
   echo "== fuzz $name ($what)"
   local log="$work/$name.log"
-  if ! "$bin" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # A unit is a hang past 25 s: a small file the readers let expand to their budget (a property
+  # list of shared arrays, say) is written and read again several times by a target, which takes
+  # some 7 s under the sanitizers and coverage on an idle processor and more beside other jobs.
+  if ! "$bin" "${budget[@]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" "$@" "$work/corpus-$name" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz target $name failed; reproducer in $artifacts"
