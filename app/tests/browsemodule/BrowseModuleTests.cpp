@@ -13,9 +13,11 @@
 
 #include "BRController.h"
 #include "BRGridController.h"
+#include "BRGridControllerLatencyMonitor.h"
 #include "BRGridView.h"
 #include "BRPlugin.h"
 #include "BRViewLocation.h"
+#include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
 #include "HMSettings.h"
@@ -147,6 +149,36 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   ASSERT_TRUE(WaitFor([&] { return gridCount() >= browsetest::Fixtures::kJpegs; })) << gridCount();
   fModule->onViewModeGridView();
   EXPECT_EQ(fHost->shownViews, (QList<int>{int(kKTZViewGrid)}));
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+}
+
+// A folder already in the catalogue (the second launch): nothing explores it, so every picture
+// comes from the grid's own requests. The module is switched to twice, as the window's start
+// does; every visible cell still gets its picture.
+TEST_F(BrowseModule, ACataloguedFolderShowsEveryVisiblePictureAfterTheModuleIsActivatedAgain) {
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  BRModelAdaptor* model = controller()->gridController()->adaptor();
+  ASSERT_NE(model, nullptr);
+  EXPECT_NE(controller()->getPreviewSvcClientID(), -1) << "the controller listens to the preview service";
+  EXPECT_EQ(model->previewClientId(), controller()->getPreviewSvcClientID())
+      << "the grid's requests go under the client whose results the controller hears";
+  auto* catalogued = new BRViewLocation(BRViewLocation::kFolder, fRootKey, fRoot);
+  HMSettings::sharedInstance()->setBrowseLastBrowsedPath(catalogued);
+  catalogued->Release();
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(controller()->location()->path(), fRoot);
+  ASSERT_TRUE(WaitFor([&] { return gridCount() >= browsetest::Fixtures::kJpegs; })) << gridCount();
+  BRGridController* grid = controller()->gridController();
+  BRGridControllerLatencyMonitor::FirstScreen screen;
+  const bool complete = WaitFor([&] {
+    screen = BRGridControllerLatencyMonitor::firstScreen(*grid, *model);
+    return screen.complete();
+  });
+  EXPECT_TRUE(complete) << screen.pictures << " pictures and " << screen.unavailable << " unavailable of "
+                        << screen.visible << " visible cells";
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
 }
 

@@ -2,7 +2,8 @@
 # Under an X server: a first start opens the browse module on the user's Pictures folder (three
 # photos catalogued on the way) and shows their thumbnails in the grid; the screen is kept as
 # <build>/screenshots/browse_start.png. SIGTERM ends it with 0 and the controller's shut-down
-# lines in the log, in order.
+# lines in the log, in order. A second start on the same home, its folder already catalogued,
+# completes its first screen too (every visible thumbnail).
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 unset ZELK_TEST_HOSTCONFIG
@@ -35,3 +36,20 @@ BRController::shutdown() Stop Preview Bridge.
 BRController::shutdown() Shutdown Grid Controller.
 BRController::shutdown() Stop FS watchers."
 [ "$lines" = "$expected" ] || fail "shut-down lines: $lines"
+# The second launch, on the same home with more photos catalogued (by the catalogue tool) before
+# it starts: nothing explores the folder, so every picture comes from the grid's own requests.
+i=1
+while [ "$i" -le 40 ]; do
+  /usr/bin/convert -size 160x120 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" \
+    "$ZELK_HOME/Pictures/p$i.jpg" || fail "no convert"
+  i=$((i + 1))
+done
+qvcatalog=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
+[ -x "$qvcatalog" ] || fail "no catalogue tool at $qvcatalog (QVCATALOG names it)"
+"$qvcatalog" add "$ZELK_HOME/Pictures" >/dev/null || fail "qvcatalog add"
+start
+wait_trace "browse: grid filled 43" 120
+wait_trace "browse: first screen complete" 120
+grep -qF "browse: thumbnails" "$T/trace" || fail "the second launch's first screen lacks thumbnails"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "second launch: exit status $STATUS"

@@ -41,6 +41,9 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   mGeneralLogging = QVConfig::sharedInstance()->valueBool(QStringLiteral("browse"), QStringLiteral("general_logging"));
   mBrowseModel = model;
   initializeModel();
+  // The grid's own preview requests go under the client this controller listens as: requests
+  // under any other client finish unheard and their cells wait for a picture for ever.
+  mBrowseModel->setPreviewClientId(previewClientID());
   mViewStrategies = BRViewStrategyFactory::makeStrategies(this);
   mExploreService = QVExploreService::sharedInstanceAddRef();
   if (mExploreService) {
