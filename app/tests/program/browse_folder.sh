@@ -2,7 +2,8 @@
 # Under an X server: a folder of 60 photos, one rated 5 and one rated 2, opens in the browse
 # module sorted by rating, descending (the sort the settings store): the first screen is reported
 # complete once, its cells in grid order with the rated photos first, side by side; the screen is
-# kept as <build>/screenshots/browse_folder.png. SIGTERM ends it with 0.
+# kept as <build>/screenshots/browse_folder.png. SIGTERM ends it with 0, and the fast-browse disk
+# cache holds at least the visible cells.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 unset ZELK_TEST_HOSTCONFIG
@@ -21,9 +22,12 @@ while [ "$i" -le 60 ]; do
     fail "no convert"
   i=$((i + 1))
 done
-# The ratings are in the files, which the browse module catalogues when it opens the folder.
-exiftool -q -overwrite_original -XMP:Rating=5 "$P0/p37.jpg" || fail "exiftool p37"
-exiftool -q -overwrite_original -XMP:Rating=2 "$P0/p5.jpg" || fail "exiftool p5"
+# The folder is catalogued and rated before the program starts, by the catalogue tool.
+QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
+[ -x "$QC" ] || fail "no $QC (build qvcatalog)"
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QC" set --rating 5 "$P0/p37.jpg" >/dev/null || fail "qvcatalog set p37"
+"$QC" set --rating 2 "$P0/p5.jpg" >/dev/null || fail "qvcatalog set p5"
 "$QS" set BrowseSortType 7 --as int >/dev/null || fail "qvsettings BrowseSortType"
 "$QS" set BrowseSortAscending false --as bool >/dev/null || fail "qvsettings BrowseSortAscending"
 start
@@ -44,3 +48,7 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 screenshot browse_folder >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+# The first visit filled the fast-browse cache with at least the visible cells.
+db=$(find "$ZELK_HOME" -name FastBrowse.db | head -n 1)
+[ -n "$db" ] || fail "no FastBrowse.db"
+[ "$(sqlite3 "$db" 'select count(*) from entry')" -ge "$cells" ] || fail "fewer fast-browse entries than cells"
