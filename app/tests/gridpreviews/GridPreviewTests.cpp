@@ -494,9 +494,13 @@ TEST_F(GridPreviews, PushedPreviewReachesTheCellOnlyForItsGridOrWhenForced) {
   EXPECT_EQ(fFilmstrip.newImages.load(), told + 1);
   EXPECT_TRUE(browsetest::WaitFor([&] { return fGrid->cache()->exists(key, box(), fGrid->renderContext()); }, 10000));
   EXPECT_FALSE(fGrid->cache()->exists(other, box(), fGrid->renderContext()));
+  // Forced: a resize for the cell's size is queued although the photo is outside the grid. The
+  // queue is held while it is looked at: once made, the picture of a photo the grid does not show
+  // is the first the full cache gives up.
+  fGrid->cache()->setQueueHeld(true);
   fGrid->updateFromPreviewSvc(outside.entry.get(), "medium", true);
-  EXPECT_TRUE(
-      browsetest::WaitFor([&] { return fGrid->cache()->exists(other, box(), fGrid->renderContext()); }, 10000));
+  EXPECT_TRUE(fGrid->cache()->waiting(other, box(), 0, fGrid->renderContext(), QString()));
+  fGrid->cache()->setQueueHeld(false);
   EXPECT_EQ(fFilmstrip.newImages.load(), told + 1) << "a forced push for a photo outside the grid tells no filmstrip";
 }
 

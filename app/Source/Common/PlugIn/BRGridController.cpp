@@ -2,10 +2,10 @@
 // shown result, the delayed grid update and the retry timer.
 #include "BRGridController.h"
 
+#include <shared_mutex>
+
 #include <QApplication>
 #include <QMetaObject>
-#include <QReadLocker>
-#include <QWriteLocker>
 
 #include <cmath>
 
@@ -121,7 +121,7 @@ void BRGridController::gridControllerCleanup() {
     mFilmstripLeader = nullptr;
   }
   {
-    QWriteLocker lock(&mResultViewLock);
+    std::unique_lock<std::shared_mutex> lock(mResultViewLock);
     if (QVExploreResultView* view = mResultView.exchange(nullptr)) view->Release();
   }
   if (mCache) {
@@ -362,7 +362,7 @@ void BRGridController::replaceResultView(QVExploreResultView* view) {
   if (view) view->AddRef();
   QVExploreResultView* old = nullptr;
   {
-    QWriteLocker lock(&mResultViewLock);
+    std::unique_lock<std::shared_mutex> lock(mResultViewLock);
     old = mResultView.exchange(view);
   }
   releaseLater(old);
@@ -439,7 +439,7 @@ void BRGridController::performSearchAdvancedWithDelay(QVExploreSearchNode* searc
 int BRGridController::performFilterAdvanced(QVExploreSearchNode* filter) {
   QVExploreResultView* filtered = nullptr;
   {
-    QReadLocker lock(&mResultViewLock);
+    std::shared_lock<std::shared_mutex> lock(mResultViewLock);
     // Always over the unfiltered result, which stays the base of further filters.
     const int rc = filterAdvanced(filter, mResultView.load(), filtered);
     if (rc != 0) {
@@ -456,7 +456,7 @@ int BRGridController::performFilterAdvanced(QVExploreSearchNode* filter) {
 void BRGridController::resetFilter() {
   QList<QVExploreKey> keys;
   {
-    QReadLocker lock(&mResultViewLock);
+    std::shared_lock<std::shared_mutex> lock(mResultViewLock);
     if (QVExploreResultView* view = mResultView.load()) keys = view->keys();
   }
   ZarvoBrowserControllerScene* scene = nullptr;
@@ -465,7 +465,7 @@ void BRGridController::resetFilter() {
     scene->Release();
   }
   if (mFilmstripLeader) {
-    QReadLocker lock(&mResultViewLock);
+    std::shared_lock<std::shared_mutex> lock(mResultViewLock);
     mFilmstripLeader->setDatasetView(mResultView.load());
     mFilmstripLeader->reloadFilmstrip();
   }
@@ -474,24 +474,24 @@ void BRGridController::resetFilter() {
 // ---- the result ----
 
 QVExploreResultView* BRGridController::resultView() const {
-  QReadLocker lock(&mResultViewLock);
+  std::shared_lock<std::shared_mutex> lock(mResultViewLock);
   return mResultView.load();
 }
 
 bool BRGridController::resultContains(const QVExploreKey& key) const {
-  QReadLocker lock(&mResultViewLock);
+  std::shared_lock<std::shared_mutex> lock(mResultViewLock);
   QVExploreResultView* view = mResultView.load();
   return view && view->contains(key);
 }
 
 QList<QVExploreKey> BRGridController::getKeysInCachedResults() const {
-  QReadLocker lock(&mResultViewLock);
+  std::shared_lock<std::shared_mutex> lock(mResultViewLock);
   QVExploreResultView* view = mResultView.load();
   return view ? view->keys() : QList<QVExploreKey>();
 }
 
 int BRGridController::offlineMatches() const {
-  QReadLocker lock(&mResultViewLock);
+  std::shared_lock<std::shared_mutex> lock(mResultViewLock);
   QVExploreResultView* view = mResultView.load();
   return view ? view->offlineMatches() : 0;
 }
@@ -561,7 +561,7 @@ bool BRGridController::photoHasStelvoSettings(const QVExploreKey& key) {
 }
 
 QVExploreKey BRGridController::groupedJpgKeyForRawKey(const QVExploreKey& key) {
-  QReadLocker lock(&mResultViewLock);
+  std::shared_lock<std::shared_mutex> lock(mResultViewLock);
   QVExploreResultView* view = mResultView.load();
   return view ? view->groupedJpgKeyForRawKey(key) : QVExploreKey();
 }

@@ -3,9 +3,9 @@
 // it shows, and keeps the grid updates and retries paced by their timers.
 #pragma once
 
+#include <shared_mutex>
 #include <QList>
 #include <QMutex>
-#include <QReadWriteLock>
 #include <QSet>
 #include <QTimer>
 
@@ -182,11 +182,11 @@ class BRGridController : public BRGridControllerBase {
   QTimer mUpdateGridTimer;
   bool mUpdateGridResetScroll = false;
   std::atomic<QVExploreResultView*> mResultView{nullptr};
-  mutable QReadWriteLock mResultViewLock;
+  mutable std::shared_mutex mResultViewLock;
   BRFilmstripLeader* mFilmstripLeader = nullptr;
   int mPreviewMode = 2;
   QList<BRGridControllerBase*> mFollowers;
-  mutable QReadWriteLock mFollowersLock;
+  mutable std::shared_mutex mFollowersLock;
   QList<QVExploreKey> mRetryKeys;
   QMutex mRetryKeysLock;
   QTimer mRetryTimer;

@@ -2,12 +2,12 @@
 // forwarding to the browse controller, item queries, preflight workers and custom-order drops.
 #include "BRGridControllerBase.h"
 
+#include <shared_mutex>
+
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <QReadLocker>
 #include <QScrollBar>
 #include <QThreadPool>
-#include <QWriteLocker>
 
 #include "BRBrowsePreflightController.h"
 #include "BRGridControllerLatencyMonitor.h"
@@ -213,7 +213,7 @@ void BRGridControllerBase::refreshDisplayProfile() {
 // ---- visible keys ----
 
 void BRGridControllerBase::updateVisibleKeyCache() {
-  QWriteLocker lock(&mVisibleKeysLock);
+  std::unique_lock<std::shared_mutex> lock(mVisibleKeysLock);
   mVisibleKeys = visibleKeys();
   const QList<QVExploreKey> shown = mVisibleKeys;
   if (mModelAdaptor) {
@@ -232,19 +232,19 @@ bool BRGridControllerBase::isKeyVisible(const QVExploreKey& key) {
     updateVisibleKeyCache();
     mModelAdaptor->takeAdditionalKeysChangeCount();
   }
-  QReadLocker lock(&mVisibleKeysLock);
+  std::shared_lock<std::shared_mutex> lock(mVisibleKeysLock);
   return mVisibleKeySet.contains(key);
 }
 
 QList<QVExploreKey> BRGridControllerBase::cachedVisibleKeys() const {
-  QReadLocker lock(&mVisibleKeysLock);
+  std::shared_lock<std::shared_mutex> lock(mVisibleKeysLock);
   return mVisibleKeys;
 }
 
 int BRGridControllerBase::invalidatePreview(const QVExploreKey& key) {
   bool visible = false;
   {
-    QReadLocker lock(&mVisibleKeysLock);
+    std::shared_lock<std::shared_mutex> lock(mVisibleKeysLock);
     visible = mVisibleKeySet.contains(key);
   }
   if (visible) scheduleBrowserItemUpdate(key);
@@ -253,7 +253,7 @@ int BRGridControllerBase::invalidatePreview(const QVExploreKey& key) {
 
 void BRGridControllerBase::rekey(const QVExploreKey& oldKey, const QVExploreKey& newKey) {
   {
-    QWriteLocker lock(&mVisibleKeysLock);
+    std::unique_lock<std::shared_mutex> lock(mVisibleKeysLock);
     const int index = mVisibleKeys.indexOf(oldKey);
     if (index >= 0) {
       mVisibleKeys.removeAll(oldKey);

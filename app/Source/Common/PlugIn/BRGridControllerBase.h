@@ -2,6 +2,7 @@
 // adaptor, the browse controller, the thumbnail cache and the preview service's priorities.
 #pragma once
 
+#include <shared_mutex>
 #include <QColor>
 #include <QHash>
 #include <QIcon>
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
-#include <QReadWriteLock>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -197,7 +197,7 @@ class BRGridControllerBase : public ZarvoBrowserController {
   BRModelAdaptor* mModelAdaptor;
   int mLogLevel = 0;
   QVExploreService* mExploreSvc = nullptr;
-  mutable QReadWriteLock mVisibleKeysLock;
+  mutable std::shared_mutex mVisibleKeysLock;
   QList<QVExploreKey> mVisibleKeys;
   QSet<QVExploreKey> mVisibleKeySet;
   ZarvoBrowserCache* mCache = nullptr;

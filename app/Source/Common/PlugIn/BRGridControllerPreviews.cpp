@@ -2,13 +2,12 @@
 // into the thumbnail cache (visible photos) or stale marks (the others), pushed previews, the
 // folder whose picture went missing, preflight around the visible cells, the cache's size and
 // the preview mode, and the performance overlay's statistics.
+#include <shared_mutex>
 #include <QGraphicsScene>
 #include <QMutexLocker>
-#include <QReadLocker>
 #include <QScrollBar>
 #include <QThread>
 #include <QThreadPool>
-#include <QWriteLocker>
 
 #include <algorithm>
 
@@ -70,25 +69,25 @@ QVExploreKey BRGridController::openedContainer() const {
 
 void BRGridController::addFollower(BRGridControllerBase* follower) {
   if (!follower || follower == this) return;
-  QWriteLocker lock(&mFollowersLock);
+  std::unique_lock<std::shared_mutex> lock(mFollowersLock);
   if (!mFollowers.contains(follower)) mFollowers.append(follower);
 }
 
 void BRGridController::removeFollower(BRGridControllerBase* follower) {
-  QWriteLocker lock(&mFollowersLock);
+  std::unique_lock<std::shared_mutex> lock(mFollowersLock);
   mFollowers.removeAll(follower);
 }
 
 bool BRGridController::isKeyVisible(const QVExploreKey& key) {
   if (BRGridControllerBase::isKeyVisible(key)) return true;
-  QReadLocker lock(&mFollowersLock);
+  std::shared_lock<std::shared_mutex> lock(mFollowersLock);
   for (BRGridControllerBase* follower : std::as_const(mFollowers))
     if (follower->isKeyVisible(key)) return true;
   return false;
 }
 
 BRGridControllerBase* BRGridController::getFollowingController(void* context) const {
-  QReadLocker lock(&mFollowersLock);
+  std::shared_lock<std::shared_mutex> lock(mFollowersLock);
   for (BRGridControllerBase* follower : mFollowers)
     if (follower->renderContext() == context) return follower;
   return nullptr;
@@ -102,7 +101,7 @@ QSet<QString> BRGridController::allDisplayProfiles() const {
   QSet<QString> profiles;
   const QString own = displayProfile();
   if (!own.isEmpty()) profiles.insert(own);
-  QReadLocker lock(&mFollowersLock);
+  std::shared_lock<std::shared_mutex> lock(mFollowersLock);
   for (BRGridControllerBase* follower : mFollowers) {
     const QString profile = follower->displayProfile();
     if (!profile.isEmpty()) profiles.insert(profile);
@@ -162,7 +161,7 @@ void BRGridController::onNewImageReady(const QVPreviewSvcInfo& info) {
         addPreviewUpdateAvailable(key, settingsUuid);
       } else {
         queuePreviewForResize(entry, key, settingsUuid, displayProfile(), renderContext());
-        QReadLocker lock(&mFollowersLock);
+        std::shared_lock<std::shared_mutex> lock(mFollowersLock);
         for (BRGridControllerBase* follower : std::as_const(mFollowers))
           queuePreviewForResize(entry, key, settingsUuid, follower->displayProfile(), follower->renderContext());
       }
@@ -335,7 +334,7 @@ void BRGridController::setCacheSize() {
   const int factor = numColumns() < 5 ? 6 : 3;
   int total = visibleCells(this) * factor;
   {
-    QReadLocker lock(&mFollowersLock);
+    std::shared_lock<std::shared_mutex> lock(mFollowersLock);
     for (BRGridControllerBase* follower : std::as_const(mFollowers)) total += visibleCells(follower) * factor;
   }
   mCache->setCapacity(std::max(total, 30));
@@ -360,7 +359,7 @@ void BRGridController::onPreviewModeChanged(int mode) {
 int BRGridController::updatePreviewCacheHints(bool increment) {
   QList<QVExploreKey> visible = cachedVisibleKeys();
   {
-    QReadLocker lock(&mFollowersLock);
+    std::shared_lock<std::shared_mutex> lock(mFollowersLock);
     for (BRGridControllerBase* follower : std::as_const(mFollowers)) visible += follower->visibleKeys();
   }
   const int rc = BRGridControllerBase::updatePreviewCacheHints(visible, increment);

@@ -1,6 +1,6 @@
 // Single results added to the grid after its listing: the key joins the shown result in the
 // model's sort order and the grid's scene is made again from it.
-#include <QWriteLocker>
+#include <shared_mutex>
 
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
@@ -14,7 +14,7 @@ int BRGridController::addResult(QVExploreBaseItem* item, bool last) {
   const QVExploreKey key = item->key();
   QList<QVExploreKey> keys;
   {
-    QWriteLocker lock(&mResultViewLock);
+    std::unique_lock<std::shared_mutex> lock(mResultViewLock);
     QVExploreResultView* view = mResultView.load();
     if (!view) {
       view = new QVExploreResultView();

@@ -1,9 +1,8 @@
 // The main grid's re-sort: the shown result ordered again by the catalogue and the grid's scene
 // rebuilt in the new order (only the keys a filter shows, unless forced).
+#include <shared_mutex>
 #include <QMetaObject>
-#include <QReadLocker>
 #include <QThread>
-#include <QWriteLocker>
 
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
@@ -15,7 +14,7 @@
 
 void BRGridController::changeSort(const QVExploreSortParams& params, bool force) {
   {
-    QWriteLocker lock(&mResultViewLock);
+    std::unique_lock<std::shared_mutex> lock(mResultViewLock);
     QVExploreResultView* view = mResultView.load();
     if (!view) return;
     QVRef<QVExploreSortParams> copy(params.copy());
@@ -34,7 +33,7 @@ void BRGridController::changeSort(const QVExploreSortParams& params, bool force)
 int BRGridController::showSortedResult(bool force) {
   QList<QVExploreKey> keys;
   {
-    QReadLocker lock(&mResultViewLock);
+    std::shared_lock<std::shared_mutex> lock(mResultViewLock);
     QVExploreResultView* view = mResultView.load();
     if (!view) return 0;
     keys = view->keys();
