@@ -101,10 +101,6 @@ stage "check: fuzz replay" env FUZZ_TREE=build/check FUZZ_RUNS="${FUZZ_RUNS:-100
 
 stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-# The Qt tests of this tree run on Qt's own event loop: GLib's, which Qt otherwise takes, wakes its
-# loops through an event descriptor and hands memory between threads under locks ThreadSanitizer
-# cannot see in the uninstrumented library (it reported GLib's own wake-up write as a race).
-export QT_NO_GLIB=1
 stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/tsan
 
