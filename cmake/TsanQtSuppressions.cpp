@@ -5,8 +5,6 @@
 // Those calls are not checked; every access made by our code, and every pthread lock, still is.
 // The OpenMP runtime (libomp, under the DNG module's pixel loops) is in the same case: its
 // threads meet at barriers of its own, so the locks it makes and frees look racy.
-// GLib, whose event loop Qt runs on, is in the same case: its loop's wake-up (a write to an event
-// descriptor it made) is reported against the descriptor's creation on another thread.
 // The C library's time zone set-up (tzset_internal, reached from localtime_r and mktime on several
 // threads at once) runs under the library's own lock, which the sanitizer does not see either.
 extern "C" const char* __tsan_default_suppressions() {
@@ -14,6 +12,5 @@ extern "C" const char* __tsan_default_suppressions() {
          "race:tzset_internal\n"
          "called_from_lib:libQt6Gui.so.6\n"
          "called_from_lib:libQt6Widgets.so.6\n"
-         "called_from_lib:libomp.so.5\n"
-         "called_from_lib:libglib-2.0.so.0\n";
+         "called_from_lib:libomp.so.5\n";
 }
