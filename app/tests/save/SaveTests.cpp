@@ -166,7 +166,7 @@ TEST_F(Save, CancelledDialogWritesNothing) {
 TEST_F(Save, LayerLossQuestion) {
   const QString psd = folder.filePath("layers.psd");
   if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0)
-    GTEST_SKIP() << "ImageMagick's convert cannot write a PSD here";
+    FAIL() << "ImageMagick's convert (in the package list) did not write the PSD fixture";
   HMDoc* doc = OpenChanged(psd);
   ASSERT_NE(doc, nullptr);
   int rounds = 0;
