@@ -35,53 +35,15 @@ namespace {
 
 // Answers the grid's questions and applies nothing; records what it was told. Every call the
 // grid makes of it comes on the main thread.
-class RecordingController : public IBRController {
+class RecordingController : public browsetest::GridBrowseController {
  public:
-  void onMain() const { EXPECT_EQ(QThread::currentThread(), qApp->thread()); }
-  int getPreviewSvcClientID() const override { return 7; }
-  BRGridController* gridController() const override { return grid; }
-  QVExploreKey mostSelectedKey() const override { return {}; }
-  bool isShutdown() const override { return false; }
+  RecordingController() { clientID = 7; }
   void setFolderViewNeedsRescan() override { ++rescans; }
-  int pushBrowseItemMetaDataChange(const QList<QVExploreKey>&, const BItemMetadataParams&) override { return 0; }
-  void rebuildBreadcrumbs() override {}
-  void updateNavigationButtonStates() override { onMain(); }
-  void setSortParams(const QVExploreSortParams&, bool) override {}
-  QVExploreSearchNode* createSearchParams() override {
-    onMain();
-    auto* node = new QVExploreSearchNode();
-    node->setParent(folder);
-    return node;
-  }
-  void setSearchNode(QVExploreSearchNode*) override {}
-  QVExploreSearchNode* filterNodeAddRef() override { return nullptr; }
-  void setFilterNode(QVExploreSearchNode*) override {}
-  int refreshView() override { return 0; }
-  BRModelAdaptor* browseModel() const override { return adaptor; }
   void reprioritizeProcessingForViewChange(const QList<QVExploreKey>& keys) override {
     std::lock_guard<std::mutex> hold(lock);
     reprioritized = keys;
   }
-  int rotate(const QList<QVExploreKey>&, QVCoreRotateDirection) override { return 0; }
-  bool photoHasSettings(const QVExploreKey&) override { return false; }
-  bool photoHasStelvoSettings(const QVExploreKey&) override { return false; }
-  int viewPhotosCount() override { return 0; }
-  int rebalanceCatalogPriorities(const QList<QVExploreKey>&) override { return 0; }
-  int addUrlsToAlbum(const QVExploreKey&, const QList<QUrl>&, bool) override { return 0; }
-  void returnToView() override {}
-  BRViewLocation* location() const override { return nullptr; }
-  void metadataEdit(const QList<QVExploreKey>&, const BItemMetadataParams&) override {}
-  int keyMatchesFilter(const QVExploreKey&, bool& matches) override {
-    matches = true;
-    return 0;
-  }
-  void onSortChanged(bool) override {}
-  void onFilmstripSelectionChanged() override {}
-  IBRViewStrategy* getCurrentViewStrategy() const override { return nullptr; }
 
-  BRGridController* grid = nullptr;
-  BRModelAdaptor* adaptor = nullptr;
-  QVExploreKey folder;
   int rescans = 0;
   std::mutex lock;
   QList<QVExploreKey> reprioritized;
