@@ -4,6 +4,9 @@
 
 #include <QThread>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "QVNDServiceParams.h"
 
 class QVNDCommonPresetMgr : public QThread {
@@ -11,7 +14,8 @@ class QVNDCommonPresetMgr : public QThread {
   // Keeps a reference on params (may be null).
   explicit QVNDCommonPresetMgr(QVNDServiceParams* params) : fParams(QVRef<QVNDServiceParams>::Retain(params)) {}
   ~QVNDCommonPresetMgr() override;
-  // Starts the thread with the priority of its starter (journalled); a running one is left be.
+  // Starts the thread with the priority of its starter (journalled) and returns once it runs;
+  // a running one is left be.
   void startup();
   // Stops the thread and returns when it has ended; a second call does nothing.
   void shutdown();
@@ -22,4 +26,8 @@ class QVNDCommonPresetMgr : public QThread {
 
  private:
   QVRef<QVNDServiceParams> fParams;
+  // The thread says it runs: its event loop is set up before a stop can reach it.
+  std::mutex fRunningLock;
+  std::condition_variable fRunningChanged;
+  bool fRunning = false;
 };
