@@ -16,7 +16,10 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "QVExploreAlbum.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -225,6 +228,60 @@ TEST_F(BrowseGridView, BreadcrumbsOfADeepFolder) {
   EXPECT_EQ(bar->breadcrumbs().size(), 1) << "a type without breadcrumbs changes nothing";
   crumbs->addJumpItemSlot(true, deep, QString());
   EXPECT_TRUE(bar->breadcrumbs().isEmpty()) << "reset first; an empty text adds nothing";
+}
+
+// The breadcrumbs of an album and of a smart album inside another: one item per level from the
+// outermost down, each leading to its album; a step back opens the outer smart album.
+TEST_F(BrowseGridView, BreadcrumbsOfAlbumsAndNestedSmartAlbums) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  auto* album = new QVExploreAlbum();
+  album->setName(QStringLiteral("Trip"));
+  album->addItem(keyOf(jpeg(1)));
+  ASSERT_EQ(catalogue->update(album, 0, QStringLiteral("test")), 0);
+  const QVExploreKey trip = album->key();
+  album->Release();
+  const auto smartAlbum = [catalogue](const QString& name, const QList<QVExploreKey>& inside) {
+    auto* node = new QVExploreSearchNode();
+    node->leftParams().setRating({0}, kSearchOpGreaterThanOrEqual);
+    node->setKind(QVExploreSearchNode::kKindDialogSmartAlbum);
+    auto* smart = new QVExploreSmartAlbum2();
+    smart->setName(name);
+    smart->setAlbumType(QVExploreSmartAlbum2::kSavedSearch);
+    smart->setSearchNode(node);
+    smart->setSubAlbums(inside);
+    EXPECT_EQ(catalogue->update(smart, 0, QStringLiteral("test")), 0);
+    const QVExploreKey key = smart->key();
+    smart->Release();
+    node->Release();
+    return key;
+  };
+  const QVExploreKey inner = smartAlbum(QStringLiteral("Best of 2025"), {});
+  const QVExploreKey outer = smartAlbum(QStringLiteral("Best"), {inner});
+  ASSERT_TRUE(trip.isValid() && inner.isValid() && outer.isValid());
+
+  Browse browse;
+  BRController& controller = *browse.controller;
+  BRBrowseOptionsBar* bar = controller.browseOptionsBar();
+  ASSERT_EQ(controller.openKey(trip), 0);
+  ASSERT_EQ(controller.location()->type(), BRViewLocation::kAlbum);
+  QList<QPair<QString, QVExploreKey>> row = bar->breadcrumbs();
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_EQ(row.first().first, QStringLiteral("Trip"));
+  EXPECT_EQ(row.first().second, trip);
+
+  ASSERT_EQ(controller.openKey(inner), 0);
+  ASSERT_EQ(controller.location()->type(), BRViewLocation::kSmartAlbum);
+  row = bar->breadcrumbs();
+  ASSERT_EQ(row.size(), 2);
+  EXPECT_EQ(row.at(0).first, QStringLiteral("Best"));
+  EXPECT_EQ(row.at(0).second, outer);
+  EXPECT_EQ(row.at(1).first, QStringLiteral("Best of 2025"));
+  EXPECT_EQ(row.at(1).second, inner);
+  controller.jumpToParentDir();
+  EXPECT_EQ(controller.location()->key(), outer) << "the outer smart album is open";
+  row = bar->breadcrumbs();
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_EQ(row.first().second, outer);
 }
 
 }  // namespace
