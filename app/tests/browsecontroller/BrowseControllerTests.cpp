@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QThread>
 
@@ -24,9 +25,11 @@
 #include "BRSortCmd.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
+#include "HMConstants.h"
 #include "HMSettings.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "KTZHostTestBase.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -60,6 +63,57 @@ TEST(BrowseController, WithoutAStartedCatalogueTheLifeCycleRuns) {
   EXPECT_EQ(controller.shutdown(), 0);
   EXPECT_TRUE(controller.isShutdown());
   EXPECT_FALSE(browse.view.isStarted());
+}
+
+// A host whose left tabs are a journal: each tab shown or hidden, and the tab selection as a real
+// signal (a line edit's text, of the same signature) connected and disconnected by name.
+class TabsHost : public KTZHostTestBase {
+ public:
+  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
+    journal << QStringLiteral("%1 %2").arg(name).arg(visible ? 1 : 0);
+  }
+  bool connectToLeftTabSelectedSignal(QObject* receiver, const char* slot) override {
+    const bool made = bool(QObject::connect(&selection, SIGNAL(textChanged(const QString&)), receiver, slot,
+                                            Qt::UniqueConnection));
+    journal << QStringLiteral("connect %1").arg(made ? 1 : 0);
+    return made;
+  }
+  bool disconnectFromLeftTabSelectedSignal(QObject* receiver, const char* slot) override {
+    const bool undone = QObject::disconnect(&selection, SIGNAL(textChanged(const QString&)), receiver, slot);
+    journal << QStringLiteral("disconnect %1").arg(undone ? 1 : 0);
+    return undone;
+  }
+  QLineEdit selection;
+  QStringList journal;
+};
+
+// Activation shows "Browse" and, unless the legacy browse tab is chosen, "Catalog", and connects
+// the tab selection once; deactivation disconnects it, and the next activation connects it again,
+// once; a shut-down of an active controller disconnects it too.
+TEST(BrowseController, LeftTabsFollowTheLegacyTabChoiceAndTheSelectionOnlyReachesAnActiveModule) {
+  apptest::ConfigureEdition();
+  for (const bool legacy : {false, true}) {
+    HMSettings::sharedInstance()->setShowLegacyBrowseTab(legacy);
+    TabsHost host;
+    BRGridView view;
+    BRController controller(&host);
+    ASSERT_EQ(controller.startup(&view), 0);
+    EXPECT_TRUE(host.journal.isEmpty()) << "start-up touches no tab";
+    const QString catalog = QStringLiteral("%1 %2").arg(HMConstants::kCatalogTabName).arg(legacy ? 0 : 1);
+    const QString browse = HMConstants::kBrowseTabName + QStringLiteral(" 1");
+    ASSERT_EQ(controller.activate(), 0);
+    ASSERT_EQ(controller.activate(), 0) << "already active: nothing again";
+    EXPECT_EQ(host.journal, (QStringList{browse, catalog, "connect 1"})) << legacy;
+    ASSERT_EQ(controller.deactivate(), 0);
+    ASSERT_EQ(controller.deactivate(), 0);
+    ASSERT_EQ(controller.activate(), 0);
+    EXPECT_EQ(host.journal, (QStringList{browse, catalog, "connect 1", "disconnect 1", browse, catalog, "connect 1"}))
+        << legacy;
+    host.journal.clear();
+    ASSERT_EQ(controller.shutdown(), 0);
+    EXPECT_EQ(host.journal, (QStringList{"disconnect 1"})) << legacy;
+  }
+  HMSettings::sharedInstance()->setShowLegacyBrowseTab(false);
 }
 
 class BrowseNavigation : public ServicesTest {

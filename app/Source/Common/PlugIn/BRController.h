@@ -393,6 +393,11 @@ class BRController : public QObject,
   void onLeftArrowClicked();
   void onRightArrowClicked();
 
+ public slots:
+  // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
+  // A left tab the user selected while the module is active (connected by name through the host).
+  void leftBrowseTabSelected(const QString& name);
+
  private:
   void initializeModel();
   void cancelGridJobs(bool wait);
@@ -506,4 +511,11 @@ class BRController : public QObject,
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;
   BRComputeQueue* mComputeQueue = nullptr;
+
+  // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
+  // At activation: "Browse" shown, "Catalog" unless the legacy browse tab is chosen, and the
+  // tab selection reaching the controller; at deactivation the selection stops reaching it.
+  void activateLeftTabs();
+  void deactivateLeftTabs();
+  bool mLeftTabsConnected = false;
 };

@@ -43,6 +43,7 @@ int BRController::activate() {
     if (mBrowseModel) mBrowseModel->activate();
     if (mGridController) mGridController->activate();
     if (mBrowseFilter) mBrowseFilter->show();
+    activateLeftTabs();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -51,6 +52,7 @@ int BRController::activate() {
 int BRController::deactivate() {
   if (mActive) {
     if (mBrowseFilter) mBrowseFilter->hide();
+    deactivateLeftTabs();
     if (mGridController) mGridController->deactivate();
     if (mBrowseModel) mBrowseModel->deactivate();
     mActive = false;
