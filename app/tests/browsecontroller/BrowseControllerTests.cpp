@@ -27,9 +27,9 @@
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
 #include "HMSettings.h"
+#include "KTZHostTestBase.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
-#include "KTZHostTestBase.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -73,8 +73,8 @@ class TabsHost : public KTZHostTestBase {
     journal << QStringLiteral("%1 %2").arg(name).arg(visible ? 1 : 0);
   }
   bool connectToLeftTabSelectedSignal(QObject* receiver, const char* slot) override {
-    const bool made = bool(QObject::connect(&selection, SIGNAL(textChanged(const QString&)), receiver, slot,
-                                            Qt::UniqueConnection));
+    const bool made =
+        bool(QObject::connect(&selection, SIGNAL(textChanged(const QString&)), receiver, slot, Qt::UniqueConnection));
     journal << QStringLiteral("connect %1").arg(made ? 1 : 0);
     return made;
   }

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <memory>
 
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
@@ -16,6 +19,7 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "KTZHostTestBase.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -282,6 +286,41 @@ TEST_F(BrowseGridView, BreadcrumbsOfAlbumsAndNestedSmartAlbums) {
   row = bar->breadcrumbs();
   ASSERT_EQ(row.size(), 1);
   EXPECT_EQ(row.first().second, outer);
+}
+
+// A host whose tool-options place is a stack that takes the bar handed to it, as the window's.
+class OptionsPlaceHost : public KTZHostTestBase {
+ public:
+  void setToolOptionsBar(ZarvoToolOptionsBar* bar) override {
+    place->addWidget(bar);
+    place->setCurrentWidget(bar);
+  }
+  std::unique_ptr<QStackedWidget> place = std::make_unique<QStackedWidget>();
+};
+
+// The options bar goes to the host's place at start-up; shut-down takes it back (the controller
+// then deletes it alone); a place destroyed before the controller takes the bar with it, and the
+// controller does not delete it a second time.
+TEST(BrowseOptionsBar, LivesInTheHostsPlaceUntilShutDown) {
+  apptest::ConfigureEdition();
+  {
+    OptionsPlaceHost host;
+    browsetest::StartedBrowse browse(&host);
+    BRBrowseOptionsBar* bar = browse.controller->browseOptionsBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(host.place->currentWidget(), bar);
+    ASSERT_EQ(browse.controller->shutdown(), 0);
+    EXPECT_EQ(bar->parent(), nullptr);
+    EXPECT_EQ(host.place->count(), 0);
+    EXPECT_EQ(browse.controller->browseOptionsBar(), bar) << "kept until the controller goes";
+  }
+  {
+    OptionsPlaceHost host;
+    browsetest::StartedBrowse browse(&host);
+    host.place.reset();
+    EXPECT_EQ(browse.controller->browseOptionsBar(), nullptr) << "gone with the place";
+    browse.controller->updateNumberOfItems();
+  }
 }
 
 }  // namespace

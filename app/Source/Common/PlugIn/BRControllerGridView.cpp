@@ -2,9 +2,9 @@
 // stack of the active view, breadcrumbs and the previous and next buttons, questions about the
 // current location, and the first-screen trace of each listing (test tooling).
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QRect>
 #include <QStringList>
-#include <QGraphicsView>
 #include <QThread>
 #include <QTimer>
 
