@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <atomic>
 #include <thread>
@@ -31,6 +33,8 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoBrowserCache.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -114,6 +118,58 @@ TEST(BrowseController, LeftTabsFollowTheLegacyTabChoiceAndTheSelectionOnlyReache
     EXPECT_EQ(host.journal, (QStringList{"disconnect 1"})) << legacy;
   }
   HMSettings::sharedInstance()->setShowLegacyBrowseTab(false);
+}
+
+// A host whose window is a real shown widget (with its native window).
+class ShownWindowHost : public KTZHostTestBase {
+ public:
+  ShownWindowHost() {
+    window.resize(400, 300);
+    window.show();
+  }
+  QWidget* hostWindow() override { return &window; }
+  QWidget window;
+};
+
+// The window's native window reports a screen change: one "ScreenChanged" line with the window's
+// class, the screen and the display profile, and the grid drops the pictures drawn for the old
+// profile; after shut-down a change reaches nothing. A host window without a native window
+// connects nothing.
+TEST(BrowseController, AScreenChangeLogsOneLineAndRefreshesTheGridsProfile) {
+  apptest::ConfigureEdition();
+  ShownWindowHost host;
+  QWindow* native = host.window.windowHandle();
+  ASSERT_NE(native, nullptr);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  zelktest::LogCapture log;
+  {
+    Browse browse(&host);
+    ZarvoBrowserCache* cache = browse.controller->gridController()->cache();
+    ASSERT_NE(cache, nullptr);
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(cache->storePicture(QVExploreKey(1, 7), picture, QSize(16, 12), 1, QString(), nullptr));
+    ASSERT_EQ(cache->count(), 1);
+    emit native->screenChanged(screen);
+    EXPECT_EQ(log.Count("ScreenChanged"), 1) << log.All();
+    const std::string expected = QStringLiteral("[QWidget] %1, displayProfile: ").arg(screen->name()).toStdString();
+    EXPECT_TRUE(log.Contains(expected)) << log.All();
+    EXPECT_TRUE(log.Contains(QStringLiteral("size: %1x%2, devicePixelRatio: %3, logical DPI: %4, physical DPI: ")
+                                 .arg(screen->size().width())
+                                 .arg(screen->size().height())
+                                 .arg(screen->devicePixelRatio())
+                                 .arg(screen->logicalDotsPerInch())
+                                 .toStdString()))
+        << log.All();
+    EXPECT_EQ(cache->count(), 0) << "the grid's pictures were drawn for the old profile";
+    ASSERT_EQ(browse.controller->shutdown(), 0);
+    emit native->screenChanged(screen);
+    EXPECT_EQ(log.Count("ScreenChanged"), 1) << "shut down: nothing more";
+  }
+  KTZHostTestBase bare;
+  Browse browse(&bare);
+  EXPECT_EQ(browse.controller->shutdown(), 0);
 }
 
 class BrowseNavigation : public ServicesTest {
