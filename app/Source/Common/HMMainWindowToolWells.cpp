@@ -43,7 +43,9 @@ void ToolWellsSetLabel(ZarvoToolButton* button, const QString& label, Qt::ToolBu
 }  // namespace
 
 HMToolViewCtrlr* HMMainWindow::toolViewControllerFromPlugin() const {
-  HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
+  // A module starting up places its controls in its own well; otherwise the current module's.
+  HMPluginMgr* modules = HMPluginMgr::sharedInstance();
+  HMPlugin* plugin = modules->startingPlugin() ? modules->startingPlugin() : modules->curPlugin();
   if (!plugin) return nullptr;
   if (plugin->isBrowse()) return mToolViewCtrlrs[0];
   if (plugin->isProcess()) return mToolViewCtrlrs[1];
@@ -93,7 +95,15 @@ void HMMainWindow::removeNestedTools(KTZToolList* tools) {
   if (HMToolViewCtrlr* controller = toolViewControllerFromPlugin()) controller->removeNestedTool(tools);
 }
 
-void HMMainWindow::setToolOptionsBar(ZarvoToolOptionsBar* bar) { setCurrentToolOptions(bar); }
+void HMMainWindow::setToolOptionsBar(ZarvoToolOptionsBar* bar) {
+  // A bar handed without tool buttons (the browse module's bar above its grid) joins the module's
+  // options stack here; the stack shows its current page whenever the module's views are shown.
+  HMToolViewCtrlr* controller = toolViewControllerFromPlugin();
+  if (!controller) return;
+  QStackedWidget* stack = controller->toolOptions();
+  if (bar && stack && stack->indexOf(bar) < 0) stack->addWidget(bar);
+  controller->setCurrentToolOptions(bar);
+}
 
 void HMMainWindow::setCurrentToolOptions(QWidget* bar) {
   if (HMToolViewCtrlr* controller = toolViewControllerFromPlugin()) controller->setCurrentToolOptions(bar);

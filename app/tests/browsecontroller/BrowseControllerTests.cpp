@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <atomic>
 #include <thread>
@@ -24,10 +27,14 @@
 #include "BRSortCmd.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
+#include "HMConstants.h"
 #include "HMSettings.h"
+#include "KTZHostTestBase.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoBrowserCache.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -60,6 +67,109 @@ TEST(BrowseController, WithoutAStartedCatalogueTheLifeCycleRuns) {
   EXPECT_EQ(controller.shutdown(), 0);
   EXPECT_TRUE(controller.isShutdown());
   EXPECT_FALSE(browse.view.isStarted());
+}
+
+// A host whose left tabs are a journal: each tab shown or hidden, and the tab selection as a real
+// signal (a line edit's text, of the same signature) connected and disconnected by name.
+class TabsHost : public KTZHostTestBase {
+ public:
+  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
+    journal << QStringLiteral("%1 %2").arg(name).arg(visible ? 1 : 0);
+  }
+  bool connectToLeftTabSelectedSignal(QObject* receiver, const char* slot) override {
+    const bool made =
+        bool(QObject::connect(&selection, SIGNAL(textChanged(const QString&)), receiver, slot, Qt::UniqueConnection));
+    journal << QStringLiteral("connect %1").arg(made ? 1 : 0);
+    return made;
+  }
+  bool disconnectFromLeftTabSelectedSignal(QObject* receiver, const char* slot) override {
+    const bool undone = QObject::disconnect(&selection, SIGNAL(textChanged(const QString&)), receiver, slot);
+    journal << QStringLiteral("disconnect %1").arg(undone ? 1 : 0);
+    return undone;
+  }
+  QLineEdit selection;
+  QStringList journal;
+};
+
+// Activation shows "Browse" and, unless the legacy browse tab is chosen, "Catalog", and connects
+// the tab selection once; deactivation disconnects it, and the next activation connects it again,
+// once; a shut-down of an active controller disconnects it too.
+TEST(BrowseController, LeftTabsFollowTheLegacyTabChoiceAndTheSelectionOnlyReachesAnActiveModule) {
+  apptest::ConfigureEdition();
+  for (const bool legacy : {false, true}) {
+    HMSettings::sharedInstance()->setShowLegacyBrowseTab(legacy);
+    TabsHost host;
+    BRGridView view;
+    BRController controller(&host);
+    ASSERT_EQ(controller.startup(&view), 0);
+    EXPECT_TRUE(host.journal.isEmpty()) << "start-up touches no tab";
+    const QString catalog = QStringLiteral("%1 %2").arg(HMConstants::kCatalogTabName).arg(legacy ? 0 : 1);
+    const QString browse = HMConstants::kBrowseTabName + QStringLiteral(" 1");
+    ASSERT_EQ(controller.activate(), 0);
+    ASSERT_EQ(controller.activate(), 0) << "already active: nothing again";
+    EXPECT_EQ(host.journal, (QStringList{browse, catalog, "connect 1"})) << legacy;
+    ASSERT_EQ(controller.deactivate(), 0);
+    ASSERT_EQ(controller.deactivate(), 0);
+    ASSERT_EQ(controller.activate(), 0);
+    EXPECT_EQ(host.journal, (QStringList{browse, catalog, "connect 1", "disconnect 1", browse, catalog, "connect 1"}))
+        << legacy;
+    host.journal.clear();
+    ASSERT_EQ(controller.shutdown(), 0);
+    EXPECT_EQ(host.journal, (QStringList{"disconnect 1"})) << legacy;
+  }
+  HMSettings::sharedInstance()->setShowLegacyBrowseTab(false);
+}
+
+// A host whose window is a real shown widget (with its native window).
+class ShownWindowHost : public KTZHostTestBase {
+ public:
+  ShownWindowHost() {
+    window.resize(400, 300);
+    window.show();
+  }
+  QWidget* hostWindow() override { return &window; }
+  QWidget window;
+};
+
+// The window's native window reports a screen change: one "ScreenChanged" line with the window's
+// class, the screen and the display profile, and the grid drops the pictures drawn for the old
+// profile; after shut-down a change reaches nothing. A host window without a native window
+// connects nothing.
+TEST(BrowseController, AScreenChangeLogsOneLineAndRefreshesTheGridsProfile) {
+  apptest::ConfigureEdition();
+  ShownWindowHost host;
+  QWindow* native = host.window.windowHandle();
+  ASSERT_NE(native, nullptr);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  zelktest::LogCapture log;
+  {
+    Browse browse(&host);
+    ZarvoBrowserCache* cache = browse.controller->gridController()->cache();
+    ASSERT_NE(cache, nullptr);
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(cache->storePicture(QVExploreKey(1, 7), picture, QSize(16, 12), 1, QString(), nullptr));
+    ASSERT_EQ(cache->count(), 1);
+    emit native->screenChanged(screen);
+    EXPECT_EQ(log.Count("ScreenChanged"), 1) << log.All();
+    const std::string expected = QStringLiteral("[QWidget] %1, displayProfile: ").arg(screen->name()).toStdString();
+    EXPECT_TRUE(log.Contains(expected)) << log.All();
+    EXPECT_TRUE(log.Contains(QStringLiteral("size: %1x%2, devicePixelRatio: %3, logical DPI: %4, physical DPI: ")
+                                 .arg(screen->size().width())
+                                 .arg(screen->size().height())
+                                 .arg(screen->devicePixelRatio())
+                                 .arg(screen->logicalDotsPerInch())
+                                 .toStdString()))
+        << log.All();
+    EXPECT_EQ(cache->count(), 0) << "the grid's pictures were drawn for the old profile";
+    ASSERT_EQ(browse.controller->shutdown(), 0);
+    emit native->screenChanged(screen);
+    EXPECT_EQ(log.Count("ScreenChanged"), 1) << "shut down: nothing more";
+  }
+  KTZHostTestBase bare;
+  Browse browse(&bare);
+  EXPECT_EQ(browse.controller->shutdown(), 0);
 }
 
 class BrowseNavigation : public ServicesTest {

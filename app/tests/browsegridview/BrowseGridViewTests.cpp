@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <memory>
 
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
@@ -16,7 +19,11 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "QVExploreAlbum.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -225,6 +232,95 @@ TEST_F(BrowseGridView, BreadcrumbsOfADeepFolder) {
   EXPECT_EQ(bar->breadcrumbs().size(), 1) << "a type without breadcrumbs changes nothing";
   crumbs->addJumpItemSlot(true, deep, QString());
   EXPECT_TRUE(bar->breadcrumbs().isEmpty()) << "reset first; an empty text adds nothing";
+}
+
+// The breadcrumbs of an album and of a smart album inside another: one item per level from the
+// outermost down, each leading to its album; a step back opens the outer smart album.
+TEST_F(BrowseGridView, BreadcrumbsOfAlbumsAndNestedSmartAlbums) {
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  auto* album = new QVExploreAlbum();
+  album->setName(QStringLiteral("Trip"));
+  album->addItem(keyOf(jpeg(1)));
+  ASSERT_EQ(catalogue->update(album, 0, QStringLiteral("test")), 0);
+  const QVExploreKey trip = album->key();
+  album->Release();
+  const auto smartAlbum = [catalogue](const QString& name, const QList<QVExploreKey>& inside) {
+    auto* node = new QVExploreSearchNode();
+    node->leftParams().setRating({0}, kSearchOpGreaterThanOrEqual);
+    node->setKind(QVExploreSearchNode::kKindDialogSmartAlbum);
+    auto* smart = new QVExploreSmartAlbum2();
+    smart->setName(name);
+    smart->setAlbumType(QVExploreSmartAlbum2::kSavedSearch);
+    smart->setSearchNode(node);
+    smart->setSubAlbums(inside);
+    EXPECT_EQ(catalogue->update(smart, 0, QStringLiteral("test")), 0);
+    const QVExploreKey key = smart->key();
+    smart->Release();
+    node->Release();
+    return key;
+  };
+  const QVExploreKey inner = smartAlbum(QStringLiteral("Best of 2025"), {});
+  const QVExploreKey outer = smartAlbum(QStringLiteral("Best"), {inner});
+  ASSERT_TRUE(trip.isValid() && inner.isValid() && outer.isValid());
+
+  Browse browse;
+  BRController& controller = *browse.controller;
+  BRBrowseOptionsBar* bar = controller.browseOptionsBar();
+  ASSERT_EQ(controller.openKey(trip), 0);
+  ASSERT_EQ(controller.location()->type(), BRViewLocation::kAlbum);
+  QList<QPair<QString, QVExploreKey>> row = bar->breadcrumbs();
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_EQ(row.first().first, QStringLiteral("Trip"));
+  EXPECT_EQ(row.first().second, trip);
+
+  ASSERT_EQ(controller.openKey(inner), 0);
+  ASSERT_EQ(controller.location()->type(), BRViewLocation::kSmartAlbum);
+  row = bar->breadcrumbs();
+  ASSERT_EQ(row.size(), 2);
+  EXPECT_EQ(row.at(0).first, QStringLiteral("Best"));
+  EXPECT_EQ(row.at(0).second, outer);
+  EXPECT_EQ(row.at(1).first, QStringLiteral("Best of 2025"));
+  EXPECT_EQ(row.at(1).second, inner);
+  controller.jumpToParentDir();
+  EXPECT_EQ(controller.location()->key(), outer) << "the outer smart album is open";
+  row = bar->breadcrumbs();
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_EQ(row.first().second, outer);
+}
+
+// A host whose tool-options place is a stack that takes the bar handed to it, as the window's.
+class OptionsPlaceHost : public KTZHostTestBase {
+ public:
+  void setToolOptionsBar(ZarvoToolOptionsBar* bar) override {
+    place->addWidget(bar);
+    place->setCurrentWidget(bar);
+  }
+  std::unique_ptr<QStackedWidget> place = std::make_unique<QStackedWidget>();
+};
+
+// The options bar goes to the host's place at start-up; shut-down takes it back (the controller
+// then deletes it alone); a place destroyed before the controller takes the bar with it, and the
+// controller does not delete it a second time.
+TEST(BrowseOptionsBar, LivesInTheHostsPlaceUntilShutDown) {
+  apptest::ConfigureEdition();
+  {
+    OptionsPlaceHost host;
+    browsetest::StartedBrowse browse(&host);
+    BRBrowseOptionsBar* bar = browse.controller->browseOptionsBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(host.place->currentWidget(), bar);
+    ASSERT_EQ(browse.controller->shutdown(), 0);
+    EXPECT_EQ(bar->parent(), nullptr);
+    EXPECT_EQ(host.place->count(), 0);
+    EXPECT_EQ(browse.controller->browseOptionsBar(), bar) << "kept until the controller goes";
+  }
+  {
+    OptionsPlaceHost host;
+    browsetest::StartedBrowse browse(&host);
+    host.place.reset();
+    EXPECT_EQ(browse.controller->browseOptionsBar(), nullptr) << "gone with the place";
+    browse.controller->updateNumberOfItems();
+  }
 }
 
 }  // namespace

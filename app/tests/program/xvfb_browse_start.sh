@@ -1,6 +1,7 @@
 #!/bin/sh
 # Under an X server: a first start opens the browse module on the user's Pictures folder (three
-# photos catalogued on the way) and shows their thumbnails in the grid; the screen is kept as
+# photos catalogued on the way) and shows their thumbnails in the grid, with the options bar
+# (count and breadcrumbs) above it; the screen is kept as
 # <build>/screenshots/browse_start.png. SIGTERM ends it with 0 and the controller's shut-down
 # lines in the log, in order. A second start on the same home, its folder already catalogued,
 # completes its first screen too (every visible thumbnail).
@@ -21,6 +22,23 @@ wait_trace "browse: activate end" 120
 wait_trace "browse: location 1 $ZELK_HOME/Pictures" 60
 wait_trace "browse: grid filled 3" 120
 wait_trace "browse: thumbnails 3" 120
+# The options bar is on screen above the grid: shown, of some size, its bottom edge no lower than
+# the first cell's top, with the count of the three photos and a last breadcrumb "Pictures".
+wait_trace "browse: options bar" 60
+bar=$(grep -F "browse: options bar" "$T/trace" | head -n 1)
+set -- $(echo "$bar" | awk '{ print $5, $6, $7, $8, $9 }')
+[ "$1" = 1 ] || fail "the options bar is not shown: $bar"
+[ "$4" -gt 0 ] && [ "$5" -gt 0 ] || fail "the options bar has no size: $bar"
+cell_y=$(grep -F "browse: cell 0 " "$T/trace" | head -n 1 | awk '{ print $6 }')
+[ -n "$cell_y" ] && [ $(($3 + $5)) -le "$cell_y" ] || fail "the options bar is not above the grid: $bar, cell 0 at y $cell_y"
+case "$bar" in
+  *"| 3 Items |"* | *"| 1 Selected - 3 Total |"*) ;;
+  *) fail "the options bar's count: $bar" ;;
+esac
+case "$bar" in
+  *" Pictures") ;;
+  *) fail "the options bar's breadcrumbs do not end in Pictures: $bar" ;;
+esac
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 screenshot browse_start >/dev/null
 stop TERM

@@ -40,6 +40,12 @@ void HostTestModule::pastePhotoSettingsFromPrevious() {
   ModuleJournal::shared().add(QStringLiteral("pastePhotoSettingsFromPrevious"), id());
 }
 
+int HostTestModule::startup(KTZHost* startHost, KTZSettings* startSettings) {
+  const int result = PlaceholderModule::startup(startHost, startSettings);
+  if (atStartup) atStartup(startHost);
+  return result;
+}
+
 void HostTestModule::menuItemEnabledState(KTZMenuItemStateMap& items) {
   QStringList asked;
   for (auto it = items.begin(); it != items.end(); ++it) {

@@ -5,6 +5,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 #include "HMBuiltInModules.h"
 #include "PlaceholderModule.h"
 
@@ -24,9 +26,12 @@ class HostTestModule : public PlaceholderModule {
   void syncAllPhotoSettings() override;
   void pastePhotoSettingsFromPrevious() override;
   void menuItemEnabledState(KTZMenuItemStateMap& items) override;
+  int startup(KTZHost* host, KTZSettings* settings) override;
 
   // The enabled state menuItemEnabledState reports per menu item id; others stay as given.
   QMap<int, bool> menuStates;
+  // Runs inside startup, after the placeholder's own start-up, with the host it was given.
+  std::function<void(KTZHost*)> atStartup;
 };
 
 // The two variants registered as the browse and edit kinds of the built-in table, and a resize

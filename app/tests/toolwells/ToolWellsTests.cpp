@@ -9,6 +9,7 @@
 
 #include "HMConstants.h"
 #include "HMMainWindow.h"
+#include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMToolViewCtrlr.h"
 #include "HostWindowHarness.h"
@@ -100,6 +101,43 @@ TEST_F(ToolWells, TheActiveModulesWell) {
   window().removeNestedTools(&nested);
   EXPECT_EQ(controller->calls, (QStringList{"addTool", "setCurrentToolOptions", "setCurrentToolButton 1",
                                             "addNestedTool Retouch", "removeNestedTool"}));
+}
+
+// A bar handed on its own (no tool buttons, as the browse module hands the bar above its grid)
+// joins the module's options stack and is shown: during the module's start-up, before any module
+// is current, it goes to that module's stack; afterwards to the current module's; with neither,
+// nowhere.
+TEST_F(ToolWells, ABarHandedOnItsOwnJoinsTheModulesOptionsStack) {
+  auto* loose = new ZarvoToolOptionsBar;
+  owned.emplace_back(loose);
+  window().setToolOptionsBar(loose);
+  EXPECT_EQ(loose->parentWidget(), nullptr) << "no module starting and none current";
+
+  auto* browseBar = new ZarvoToolOptionsBar;
+  owned.emplace_back(browseBar);
+  harness.modules().browse.atStartup = [browseBar](KTZHost* host) { host->setToolOptionsBar(browseBar); };
+  HMPluginMgr* manager = harness.manager();
+  ASSERT_EQ(manager->startupPlugin(&window(), manager->pluginForID(HMConstants::kQVKTZPluginIDBrowse)), 0);
+  harness.modules().browse.atStartup = nullptr;
+  EXPECT_EQ(manager->startingPlugin(), nullptr) << "only while the start-up runs";
+  EXPECT_GE(ui()->mToolOptionsStackedWidgetBrowse->indexOf(browseBar), 0);
+  EXPECT_EQ(ui()->mToolOptionsStackedWidgetBrowse->currentWidget(), browseBar);
+  EXPECT_LT(ui()->mToolOptionsStackedWidgetNDE->indexOf(browseBar), 0);
+
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
+  EXPECT_TRUE(browseBar->isVisibleTo(window().window())) << "the browse views show the browse page";
+  // Handed again (as when tools pair their buttons with it) it stays one page of the stack.
+  const int pages = ui()->mToolOptionsStackedWidgetBrowse->count();
+  window().setToolOptionsBar(browseBar);
+  EXPECT_EQ(ui()->mToolOptionsStackedWidgetBrowse->count(), pages);
+  EXPECT_EQ(ui()->mToolOptionsStackedWidgetBrowse->currentWidget(), browseBar);
+
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  auto* editBar = new ZarvoToolOptionsBar;
+  owned.emplace_back(editBar);
+  window().setToolOptionsBar(editBar);
+  EXPECT_EQ(ui()->mToolOptionsStackedWidgetNDE->currentWidget(), editBar);
+  EXPECT_FALSE(browseBar->isVisibleTo(window().window())) << "the edit views hide the browse page";
 }
 
 // Wells 0-4 by number; 0 and 2 give their buttons the height and policy of the bumper; any

@@ -38,6 +38,7 @@ class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
 class BRInitGridJob;
+class QScreen;
 class QVBackgroundTaskMgr;
 class QVExploreBaseItem;
 class QVExploreService;
@@ -47,6 +48,7 @@ class QVImageCacheParams;
 class QVPreviewSvc;
 class QVPreviewSvcEntry;
 class QVPreviewSvcParams;
+class QWindow;
 class ZarvoProgressMgr;
 
 class BRController : public QObject,
@@ -393,6 +395,21 @@ class BRController : public QObject,
   void onLeftArrowClicked();
   void onRightArrowClicked();
 
+ public slots:
+  // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
+  // A left tab the user selected while the module is active (connected by name through the host).
+  void leftBrowseTabSelected(const QString& name);
+
+ public slots:
+  // ---- the screen that shows the main window (BRControllerScreen.cpp) ----
+  // The window moved to another screen: the display profiles follow and one line is logged.
+  void onMainWindowScreenChanged(QScreen* screen);
+
+ public:
+  // The colour profile of the main window's screen for the host's preset and filter browsers,
+  // its filmstrip and the grid (whose pictures, drawn for the old profile, are dropped).
+  void updateDisplayProfiles();
+
  private:
   void initializeModel();
   void cancelGridJobs(bool wait);
@@ -506,4 +523,17 @@ class BRController : public QObject,
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;
   BRComputeQueue* mComputeQueue = nullptr;
+
+  // ---- the window's left tabs (BRControllerLeftTabs.cpp) ----
+  // At activation: "Browse" shown, "Catalog" unless the legacy browse tab is chosen, and the
+  // tab selection reaching the controller; at deactivation the selection stops reaching it.
+  void activateLeftTabs();
+  void deactivateLeftTabs();
+  bool mLeftTabsConnected = false;
+
+  // ---- the screen that shows the main window (BRControllerScreen.cpp) ----
+  // At start-up when the host window has a native window; undone at shut-down.
+  void connectScreenChanges();
+  void disconnectScreenChanges();
+  QPointer<QWindow> mScreenWindow;
 };

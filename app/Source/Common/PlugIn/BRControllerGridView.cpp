@@ -3,6 +3,8 @@
 // current location, and the first-screen trace of each listing (test tooling).
 #include <QElapsedTimer>
 #include <QGraphicsView>
+#include <QRect>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -32,12 +34,29 @@ constexpr int kBRViewModeDetail = 1;
 constexpr int kBRViewModeCompare = 3;
 constexpr int kBRSmartAlbumDateAlbum = 2;
 
+// "browse: options bar <shown> <x> <y> <w> <h> | <count> | <crumb> > <crumb> ...": whether the bar
+// is on screen, its rectangle in global coordinates, its count text and its breadcrumbs.
+QString BRGridViewOptionsBarTrace(const BRBrowseOptionsBar& bar) {
+  const QRect frame(bar.mapToGlobal(QPoint(0, 0)), bar.size());
+  QStringList crumbs;
+  for (const auto& crumb : bar.breadcrumbs()) crumbs << crumb.first;
+  return QStringLiteral("browse: options bar %1 %2 %3 %4 %5 | %6 | %7")
+      .arg(bar.isVisible() ? 1 : 0)
+      .arg(frame.x())
+      .arg(frame.y())
+      .arg(frame.width())
+      .arg(frame.height())
+      .arg(bar.numberOfItemsText(), crumbs.join(QStringLiteral(" > ")));
+}
+
 }  // namespace
 
 // ---- the options bar ----
 
 void BRController::startupOptionsBar() {
   mBrowseOptionsBar = new BRBrowseOptionsBar();
+  // The host's options place becomes the bar's parent; a window destroyed first takes the bar.
+  connect(mBrowseOptionsBar, &QObject::destroyed, this, [this] { mBrowseOptionsBar = nullptr; });
   if (mHost) mHost->setToolOptionsBar(mBrowseOptionsBar);
   mBreadcrumbMgr = new BRBreadcrumbMgr(this, mBrowseOptionsBar);
   connect(mBrowseOptionsBar, &BRBrowseOptionsBar::breadcrumbClicked, this, &BRController::jumpToDirSlot);
@@ -49,6 +68,11 @@ void BRController::startupOptionsBar() {
 
 void BRController::shutdownOptionsBar() {
   if (mBrowseOptionsBar) disconnect(mBrowseOptionsBar, nullptr, this, nullptr);
+  // Out of the host's place: from here on the controller alone deletes the bar.
+  if (mBrowseOptionsBar && mBrowseOptionsBar->parent()) {
+    mBrowseOptionsBar->hide();
+    mBrowseOptionsBar->setParent(nullptr);
+  }
   if (mGapTicker) mGapTicker->stop();
 }
 
@@ -323,6 +347,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                     .arg(cell.height())
                     .arg(mBrowseModel->getObjectPathByID(key).path()));
         }
+        if (mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
         if (mGapTicker) mGapTicker->stop();
         mOpenKeyStartMs = -1;
       }

@@ -21,6 +21,7 @@ int BRController::startup(BRGridView* view) {
   if (mStarted || mShutdown) return 0;
   mGridView = view;
   mTaskMgr = mHost ? mHost->taskMgr() : nullptr;
+  connectScreenChanges();
   if (view) {
     view->startup();
     mGridController = new BRGridController(this, 0, view, mBrowseModel);
@@ -43,6 +44,7 @@ int BRController::activate() {
     if (mBrowseModel) mBrowseModel->activate();
     if (mGridController) mGridController->activate();
     if (mBrowseFilter) mBrowseFilter->show();
+    activateLeftTabs();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -51,6 +53,7 @@ int BRController::activate() {
 int BRController::deactivate() {
   if (mActive) {
     if (mBrowseFilter) mBrowseFilter->hide();
+    deactivateLeftTabs();
     if (mGridController) mGridController->deactivate();
     if (mBrowseModel) mBrowseModel->deactivate();
     mActive = false;
@@ -64,6 +67,7 @@ int BRController::shutdown() {
   mShutdown = true;
   mRefreshViewTimer.stop();
   if (mActive) deactivate();
+  disconnectScreenChanges();
   QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
   QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");
   QVLogUTF8("BRController::shutdown() Stop ES Listener.\n");

@@ -96,6 +96,9 @@ class HMPluginMgr : public QObject {
   HMPlugin* curPlugin() const { return fCurPlugin; }
   HMPlugin* prevPlugin() const { return fPrevPlugin; }
   HMPlugin* hostPlugin() const { return fHostPlugin; }
+  // The module whose start-up runs now (null outside it): what the module hands the window then
+  // belongs to that module's place, before any module is current.
+  HMPlugin* startingPlugin() const { return fStartingPlugin; }
   QString curPersonalityID() const { return fCurPersonality; }
   const QList<HMPlugin*>& plugins() const { return fPlugins; }
   const QList<HMPlugin*>& pluginsWithButtons() const { return fPluginsWithButtons; }
@@ -215,6 +218,7 @@ class HMPluginMgr : public QObject {
   ZarvoNestedToolButton* fEditButton = nullptr;
   QButtonGroup* fButtonGroup = nullptr;
   HMPlugin* fCurPlugin = nullptr;
+  HMPlugin* fStartingPlugin = nullptr;
   QString fCurPersonality;
   HMPlugin* fPrevPlugin = nullptr;
   HMPlugin* fHostPlugin = nullptr;

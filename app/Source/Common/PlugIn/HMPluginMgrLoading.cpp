@@ -73,7 +73,11 @@ int HMPluginMgr::startupPlugin(KTZHost* host, HMPlugin* plugin) {
   KTZPluginInterface* module = plugin ? plugin->instance() : nullptr;
   if (!module) return 1005;
   KTZSettings* settings = HMUtils::CreateSettingsForProduct(plugin->info().productKey);
-  return module->startup(host, settings);
+  HMPlugin* const outer = fStartingPlugin;
+  fStartingPlugin = plugin;
+  const int result = module->startup(host, settings);
+  fStartingPlugin = outer;
+  return result;
 }
 
 int HMPluginMgr::startupPlugins(KTZHost* host, ZarvoVToolbar* toolBar) {
