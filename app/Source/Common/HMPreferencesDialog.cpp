@@ -176,8 +176,12 @@ void HMPreferencesDialog::onCurrentTabChanged(int index) {
     const bool attach = shown && shown == attached.page;
     // A detached page's layouts rest: resizing its controls (the first paint sends every
     // widget its pending resize) measures nothing until the page is shown.
-    for (QLayout* layout : attached.content->findChildren<QLayout*>())
+    for (QLayout* layout : attached.content->findChildren<QLayout*>()) {
+      // A layout woken again lays its controls out anew: they may have been resized meanwhile.
+      if (attach && !layout->isEnabled())
+        layout->invalidate();
       layout->setEnabled(attach);
+    }
     if (attach)
       static_cast<QBoxLayout*>(attached.layout)->addWidget(attached.content, 0);
   }
