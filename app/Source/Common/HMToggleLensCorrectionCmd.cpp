@@ -14,7 +14,8 @@ int HMToggleLensCorrectionCmd::toggle(bool applyLensCorrection) {
   BRModelAdaptor* model = controller ? controller->browseModel() : nullptr;
   if (model && model->cache()) {
     model->cache()->clearQueue(true);
-    model->cache()->clear();
+    // The controller's own clearing of its browser cache, which also redraws the grid.
+    controller->onClearRamCache();
   }
   return result;
 }

@@ -13,7 +13,8 @@ class HMToggleLensCorrectionCmd : public QObject {
   HMToggleLensCorrectionCmd() = default;
 
   // Runs the command with the new lens-correction state, then, when the browse module has a
-  // browse model, clears its browser cache's queue (running resizes too) and contents. 0.
+  // browse model, clears its browser cache's queue (running resizes too) and contents (the
+  // controller's RAM-cache clear, which redraws the grid). 0.
   int toggle(bool applyLensCorrection);
   // The command's own work: 0. The catalogue-wide forgetting of raw previews comes with the
   // catalogue's raw search.
