@@ -24,7 +24,7 @@
 namespace {
 
 struct ControlCounts {
-  int labels = 0, checks = 0, combos = 0, edits = 0;
+  int labels = 0, checks = 0, combos = 0, edits = 0, widgets = 0;
 };
 ControlCounts gCounts;
 
@@ -35,10 +35,23 @@ void Paint(QWidget& widget) {
   benchmark::DoNotOptimize(target);
 }
 
+// After the first paint, outside the timing: the events the open posted are handled (as the
+// dialog's own event loop does) and the dialog goes. Destroying it belongs to no open; with
+// the events left unhandled every widget deletion would also search all of them.
+template <class Dialog>
+void CloseOutsideTiming(benchmark::State& state, Dialog* dialog) {
+  state.PauseTiming();
+  QCoreApplication::sendPostedEvents();
+  delete dialog;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  state.ResumeTiming();
+}
+
 void BM_PreferencesOpen(benchmark::State& state) {
   for (auto _ : state) {
-    HMPreferencesDialog dialog;
-    Paint(dialog);
+    auto* dialog = new HMPreferencesDialog;
+    Paint(*dialog);
+    CloseOutsideTiming(state, dialog);
   }
 }
 
@@ -48,35 +61,38 @@ void BM_PreferencesOkUnchanged(benchmark::State& state) {
     auto* dialog = new HMPreferencesDialog;
     state.ResumeTiming();
     dialog->accept();
-    state.PauseTiming();
-    delete dialog;
-    state.ResumeTiming();
+    CloseOutsideTiming(state, dialog);
   }
 }
 
 // The same number of plain controls on eight plain pages.
+QDialog* BuildFloor() {
+  auto* dialog = new QDialog;
+  auto* layout = new QVBoxLayout(dialog);
+  auto* tabs = new QTabWidget(dialog);
+  layout->addWidget(tabs);
+  QFormLayout* forms[8];
+  for (int i = 0; i < 8; ++i) {
+    auto* page = new QWidget;
+    forms[i] = new QFormLayout(page);
+    tabs->addTab(page, QStringLiteral("Page %1").arg(i));
+  }
+  int n = 0;
+  for (int i = 0; i < gCounts.labels; ++i) forms[n++ % 8]->addRow(new QLabel(QStringLiteral("Label")));
+  for (int i = 0; i < gCounts.checks; ++i) forms[n++ % 8]->addRow(new QCheckBox(QStringLiteral("Check")));
+  for (int i = 0; i < gCounts.combos; ++i) {
+    auto* combo = new QComboBox;
+    combo->addItems({"One", "Two", "Three"});
+    forms[n++ % 8]->addRow(combo);
+  }
+  for (int i = 0; i < gCounts.edits; ++i) forms[n++ % 8]->addRow(new QLineEdit(QStringLiteral("300")));
+  Paint(*dialog);
+  return dialog;
+}
+
 void BM_FloorOpen(benchmark::State& state) {
   for (auto _ : state) {
-    QDialog dialog;
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* tabs = new QTabWidget(&dialog);
-    layout->addWidget(tabs);
-    QFormLayout* forms[8];
-    for (int i = 0; i < 8; ++i) {
-      auto* page = new QWidget;
-      forms[i] = new QFormLayout(page);
-      tabs->addTab(page, QStringLiteral("Page %1").arg(i));
-    }
-    int n = 0;
-    for (int i = 0; i < gCounts.labels; ++i) forms[n++ % 8]->addRow(new QLabel(QStringLiteral("Label")));
-    for (int i = 0; i < gCounts.checks; ++i) forms[n++ % 8]->addRow(new QCheckBox(QStringLiteral("Check")));
-    for (int i = 0; i < gCounts.combos; ++i) {
-      auto* combo = new QComboBox;
-      combo->addItems({"One", "Two", "Three"});
-      forms[n++ % 8]->addRow(combo);
-    }
-    for (int i = 0; i < gCounts.edits; ++i) forms[n++ % 8]->addRow(new QLineEdit(QStringLiteral("300")));
-    Paint(dialog);
+    CloseOutsideTiming(state, BuildFloor());
   }
 }
 
@@ -100,9 +116,11 @@ int main(int argc, char** argv) {
     gCounts.checks = int(dialog.findChildren<QCheckBox*>().size());
     gCounts.combos = int(dialog.findChildren<QComboBox*>().size());
     gCounts.edits = int(dialog.findChildren<QLineEdit*>().size());
+    gCounts.widgets = int(dialog.findChildren<QWidget*>().size());
   }
   benchmark::AddCustomContext("edition", HMHostConfig::sharedInstance()->productName().toStdString());
   benchmark::AddCustomContext("controls", std::to_string(gCounts.labels + gCounts.checks + gCounts.combos + gCounts.edits));
+  benchmark::AddCustomContext("widgets", std::to_string(gCounts.widgets));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

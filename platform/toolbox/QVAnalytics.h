@@ -9,6 +9,7 @@ constexpr const char* kQVAnalyticsBrowseCatalogedPhotoCount = "BrowseCatalogedPh
 constexpr const char* kQVAnalyticsBrowseRecoverDatabase = "BrowseRecoverDatabase";
 constexpr const char* kQVAnalyticsBrowseRecoverNdDatabase = "BrowseRecoverNdDatabase";
 constexpr const char* kQVAnalyticsUsingZelkSidecars = "UsingZelkSidecars";
+constexpr const char* kQVAnalyticsBrowseMoveCache = "BrowseMoveCache";
 // How the application was started (the launch feature), and a crash report sent since the last run.
 constexpr const char* kQVAnalyticsAppStoreLaunched = "AppStoreLaunched";
 constexpr const char* kQVAnalyticsStandaloneLaunched = "StandaloneLaunched";

@@ -172,9 +172,19 @@ void HMPreferencesDialog::onCurrentTabChanged(int index) {
   for (const Attached& attached : pages)
     attached.layout->removeWidget(attached.content);
   QWidget* shown = mUi->tabWidget->widget(index);
-  for (const Attached& attached : pages)
-    if (shown && shown == attached.page)
+  for (const Attached& attached : pages) {
+    const bool attach = shown && shown == attached.page;
+    // A detached page's layouts rest: resizing its controls (the first paint sends every
+    // widget its pending resize) measures nothing until the page is shown.
+    for (QLayout* layout : attached.content->findChildren<QLayout*>()) {
+      // A layout woken again lays its controls out anew: they may have been resized meanwhile.
+      if (attach && !layout->isEnabled())
+        layout->invalidate();
+      layout->setEnabled(attach);
+    }
+    if (attach)
       static_cast<QBoxLayout*>(attached.layout)->addWidget(attached.content, 0);
+  }
 }
 
 void HMPreferencesDialog::removeTab(QWidget* page) {

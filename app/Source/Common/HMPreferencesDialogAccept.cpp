@@ -14,8 +14,10 @@
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMPerCameraDefaultSettings.h"
 #include "HMPerCameraDefaultView.h"
 #include "HMPreferencesDialog.h"
+#include "HMSetPerCameraDefaultsCmd.h"
 #include "HMSettings.h"
 #include "HMToggleLensCorrectionCmd.h"
 #include "QVAnalytics.h"
@@ -26,6 +28,7 @@
 #include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
+#include "PendingPresetCloudStubs.h"
 #include "QVQtCF.h"
 #include "ZarvoDoubleLineEditBase.h"
 #include "ZarvoHSliderEditWidgetBase.h"
@@ -167,8 +170,16 @@ void HMPreferencesDialog::accept() {
     if (result != 0 && result != 1007)
       QVLogWithParams(1, CFSTR("HMPreferencesDialog"), result, CFSTR("accept() - toggle lens correction failed"));
   }
-  if (config->supportsPerCameraDefaults() && ui.mPerCameraDefaultView->isDirty())
+  if (config->supportsPerCameraDefaults() && ui.mPerCameraDefaultView->isDirty()) {
     ui.mPerCameraDefaultView->saveCameraSettings();
+    if (HMPerCameraDefaultSettings::sharedInstance()->isFeatureEnabled()) {
+      auto* command = new HMSetPerCameraDefaultsCmd;
+      const int result = command->setPerCameraDefaults();
+      command->deleteLater();
+      if (result != 0 && result != 1007)
+        QVLogWithParams(1, CFSTR("HMPreferencesDialog"), result, CFSTR("accept() - per-camera defaults failed"));
+    }
+  }
   settings->setApplyLensCorrectionToRaw(lens);
   settings->setDisableBaseCorrectionOnRawV2(disableBase);
   if (ui.mGroupRawPlusJpg->isChecked() != settings->groupRawPlusJpg()) {
@@ -181,7 +192,12 @@ void HMPreferencesDialog::accept() {
       QVQtCF::Ref<CFStringRef> feature(QVQtCF::createString(QString::fromLatin1(kQVAnalyticsUsingZelkSidecars)));
       HMMainWindow::sInstance->trackFeatureOncePerRun(feature.get());
     }
+    if (HMDevivIzuvaraConfig* sync = HMDevivIzuvaraConfig::sharedInstance())
+      sync->setWriteSidecars(ui.saveZelkSidecarFiles->isChecked());
   }
+  // Like the presets switch, written only when the sync page was filled.
+  if (HMDevivIzuvaraConfig* sync = HMDevivIzuvaraConfig::sharedInstance(); sync && mDevivIzuvaraFilled)
+    sync->setImageSize(ui.comboImageSize->currentIndex() == 1 ? QStringLiteral("2X") : QStringLiteral("Standard"));
   if (config->supportsFindSimilar()) {
     const std::vector<HMAutoMarkRule> rules = ui.autoMarkWidget->getRules();
     // Nothing stored stands for the default rules: they are written once they change.

@@ -3,22 +3,25 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdint>
 
+#include "BRController.h"
 #include "BRPlugin.h"
-#include "HMBrowseCacheMove.h"
 #include "HMChooser.h"
+#include "HMClearMigrationCacheCmd.h"
+#include "HMImageCachePurgeCmd.h"
 #include "HMPreferencesDialog.h"
 #include "ZarvoLabel.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
-#include "QVFileMgr.h"
+#include "QVImageCache.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
-#include "QVQtPathUtils.h"
 #include "ZarvoHSliderEditWidgetBase.h"
 #include "ZarvoIntLineEditBase.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 #include "ui_HMPreferencesDialog.h"
 
 namespace {
@@ -33,6 +36,33 @@ bool browseCacheIsInside(const QString& candidate, const QString& folder) {
   const QString clean = browseCacheCleanPath(candidate);
   const QString root = browseCacheCleanPath(folder);
   return clean == root || clean.startsWith(root.endsWith('/') ? root : root + '/');
+}
+
+// A free name beside path for a folder set aside ("….1", "….2", …); empty when none is free.
+QString browseCacheAsideName(const QString& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString name = path + QStringLiteral(".%1").arg(n);
+    if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+      return name;
+  }
+  return QString();
+}
+
+BRController* browseCacheController() {
+  BRPlugin* module = BRPlugin::sharedInstance();
+  return module ? module->browseController() : nullptr;
+}
+
+// The bytes the browse controller's two caches hold now; a cache not open counts 0.
+uint64_t browseCacheBytesInUse() {
+  BRController* controller = browseCacheController();
+  if (!controller)
+    return 0;
+  uint64_t bytes = 0;
+  for (QVImageCache* cache : {controller->browseCache(), controller->watchedCache()})
+    if (cache)
+      bytes += uint64_t(std::max<int64_t>(0, cache->info().bytes));
+  return bytes;
 }
 
 }  // namespace
@@ -67,9 +97,9 @@ void HMPreferencesDialog::onChooseBrowseCacheLocation() {
     warn(tr("The selected location is not writable. The location is not changed."));
     return;
   }
-  // The browse module's two preview caches count 0 until it is built; the query must answer.
+  // Room for what the browse controller's two caches hold now (a cache not open counts 0).
   uint64_t available = 0;
-  if (freeBytes(chosen, available) != 0) {
+  if (freeBytes(chosen, available) != 0 || available < browseCacheBytesInUse()) {
     warn(tr("The selected location must have enough free space to move the cache. "));
     return;
   }
@@ -79,9 +109,8 @@ void HMPreferencesDialog::onChooseBrowseCacheLocation() {
     warn(tr("The selected location already exists."));
     return;
   }
-  const int result = HMBrowseCacheMove(settings->browseDiskCacheLocation().path(), target.path());
-  // A cache folder that was never made has nothing to move: the new place is taken as it is.
-  if (result != 0 && !(result == 1 && !QFileInfo::exists(settings->browseDiskCacheLocation().path()))) {
+  const int result = BRPlugin::sharedInstance()->moveBrowseCache(target);
+  if (result != 0) {
     warn(tr("An error occured moving the disk cache. (%1)").arg(result));
     return;
   }
@@ -96,19 +125,25 @@ void HMPreferencesDialog::onResetBrowseCacheLocation() {
   const QVQtPath current = settings->browseDiskCacheLocation();
   bool moved = true;
   if (!(defaultPath == current) && QFileInfo(current.path()).isDir()) {
-    // Only a real folder at exactly the default path is deleted (no link is followed); anything
-    // else there stays and the move below is refused.
+    // Whatever is at the default place makes room without anything in it being deleted: an
+    // empty folder goes, a folder with contents is set aside beside it, and a link or a file
+    // stays (the move below is then refused).
     const QFileInfo existing(defaultPath.path());
     if (existing.isSymLink() || (existing.exists() && !existing.isDir())) {
       QVLogWithParams(1, CFSTR("HMPreferencesDialog"), 0, CFSTR("onResetBrowseCacheLocation() - %@ is no folder, left"),
                       QVQtCF::Ref<CFStringRef>(QVQtCF::createString(defaultPath.path())).get());
-    } else if (existing.isDir()) {
-      QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(defaultPath));
-      const int deleted = QVFileMgrDeleteFolder(url.get());
-      if (deleted != 0 && deleted != 1007)
-        QVLogWithParams(1, CFSTR("HMPreferencesDialog"), deleted, CFSTR("onResetBrowseCacheLocation() - delete failed"));
+    } else if (existing.isDir() && !QDir().rmdir(defaultPath.path())) {
+      const QString aside = browseCacheAsideName(defaultPath.path());
+      if (aside.isEmpty() || !QDir().rename(defaultPath.path(), aside))
+        QVLogWithParams(1, CFSTR("HMPreferencesDialog"), 0, CFSTR("onResetBrowseCacheLocation() - %@ kept in place"),
+                        QVQtCF::Ref<CFStringRef>(QVQtCF::createString(defaultPath.path())).get());
+      else
+        QVLogWithParams(1, CFSTR("HMPreferencesDialog"), 0, CFSTR("onResetBrowseCacheLocation() - old folder set aside as %@"),
+                        QVQtCF::Ref<CFStringRef>(QVQtCF::createString(aside)).get());
     }
-    const int result = HMBrowseCacheMove(current.path(), defaultPath.path());
+    const int result = QFileInfo(defaultPath.path()).isSymLink() || QFileInfo::exists(defaultPath.path())
+                           ? 2
+                           : BRPlugin::sharedInstance()->moveBrowseCache(defaultPath);
     if (result != 0) {
       warn(tr("An error occured moving the disk cache. (%1)").arg(result));
       moved = false;
@@ -120,14 +155,27 @@ void HMPreferencesDialog::onResetBrowseCacheLocation() {
   }
   if (moved)
     mUi->mBrowseFastCacheLocLabel->setElidedText(QDir::toNativeSeparators(defaultPath.path()), Qt::ElideMiddle);
-  // The cache size goes back to its default once the browse module's cache exists.
-  if (BRPlugin::sharedInstance() && BRPlugin::sharedInstance()->browseController()) {
+  // The size goes back to its default whenever the browse controller has its cache.
+  if (browseCacheController() && browseCacheController()->browseCache()) {
     settings->setDiskCacheSize(HMSettings::defaultDiskCacheSize());
     mUi->mBrowseDiskCacheHSliderEditWidget->setValue(HMSettings::defaultDiskCacheSize());
   }
 }
 
-// The browse module's preview caches and the host migration cache are not built yet: nothing
-// to empty (the buttons stay harmless).
-void HMPreferencesDialog::onClearBrowseCache() {}
-void HMPreferencesDialog::onClearMigrationCache() {}
+void HMPreferencesDialog::onClearBrowseCache() {
+  BRController* controller = browseCacheController();
+  if (!controller || !controller->browseCache())
+    return;
+  HMImageCachePurgeCmd command(tr("Clearing the Browse Cache..."));
+  command.setCache(controller->browseCache());
+  command.setProgress(ZarvoProgressMgr::sharedInstance());
+  const int result = command.purge(false, this);
+  if (result != 0)
+    QVLogWithParams(1, CFSTR("HMPreferencesDialog"), result, CFSTR("onClearBrowseCache() - purge failed"));
+}
+
+void HMPreferencesDialog::onClearMigrationCache() {
+  HMClearMigrationCacheCmd command(tr("Clearing the Lightroom Migration Cache..."));
+  command.setProgress(ZarvoProgressMgr::sharedInstance());
+  command.clear(true, this);
+}

@@ -1,6 +1,10 @@
 // The preferences dialog's sync page: filled only when the sync engine is enabled; the computer
 // name is checked (and sent to the service) by OK before anything is written.
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include "BRResetSyncWorkflow.h"
 
 #include "HMPreferencesDialog.h"
 #include "HMSettings.h"
@@ -14,7 +18,15 @@ void HMPreferencesDialog::initializeControlsDevivIzuvara() {
   if (!engine)
     return;
   setupDevivIzuvaraControls(engine->hasStorageProvider());
-  // The reset workflow belongs to the sync module, which is not built: the button stays hidden.
+  // A reset acts at once, whatever the dialog's result; the page then shows the engine afresh.
+  connect(mUi->btnReset, &QPushButton::clicked, this, [this] {
+    BRResetSyncWorkflow::reset(this);
+    if (QVDevivIzuvara* now = QVDevivIzuvara::sharedInstance())
+      setupDevivIzuvaraControls(now->hasStorageProvider());
+  });
+  // The entry with the configuration's text, or none (the row itself stays hidden).
+  HMDevivIzuvaraConfig* config = HMDevivIzuvaraConfig::sharedInstance();
+  mUi->comboImageSize->setCurrentIndex(config ? mUi->comboImageSize->findText(config->imageSize()) : -1);
   mDevivIzuvaraFilled = true;
 }
 

@@ -1,6 +1,7 @@
 // The first-run greeting: each Getting Started button through the chooser seam (a refused
 // folder warns and stays, a cancel clears the choice), Escape and the close button, and the
-// browse controller's requests on the recording browse stand-ins; every run clears its flag.
+// browse controller's requests on the recording browse stand-ins; every run clears its flag; the
+// resize edition's own texts.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
+#include "QVQtCF.h"
 #include "ZarvoButton.h"
 #include "ZarvoLabel.h"
 #include "ZarvoMessageBox.h"
@@ -74,6 +76,40 @@ TEST_F(FirstRun, TheForm) {
   }
   EXPECT_TRUE(ui.mCatalogFolderLabel->text().contains("by cataloging your photos.  Zelk will not move"));
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// The resize edition (product 20) names its own task and product in three texts; the browse
+// panel and the other texts stay those of every edition.
+TEST_F(FirstRun, ResizeEditionTexts) {
+  struct Row {
+    const char* descriptor;
+    const char* button;
+    const char* heading;
+    const char* product;
+  };
+  for (const Row& row : {Row{"<------,20,03,00,------>", "Resize Photo", "Resize a Single Photo", "Zelk Resize AI"},
+                         Row{"<------,1,03,00,------>", "Edit Photo", "Edit a Single Photo", "Zelk Lumora"}}) {
+    SCOPED_TRACE(row.descriptor);
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initializeWithDescriptor(QVQtCF::Ref<CFStringRef>(
+                  QVQtCF::createString(QString::fromLatin1(row.descriptor))).get()), 0);
+    EXPECT_EQ(HMHostConfig::sharedInstance()->resizeStandalone(), QByteArray(row.button) == "Resize Photo");
+    HMFirstRunSpringboard dialog;
+    Ui_HMFirstRunSpringboard& ui = *dialog.ui();
+    EXPECT_EQ(ui.mEditSinglePhotoButton->text(), row.button);
+    EXPECT_TRUE(ui.mEditSinglePhotoLabel->text().contains(QString(">%1<").arg(row.heading)))
+        << ui.mEditSinglePhotoLabel->text().toStdString();
+    EXPECT_TRUE(ui.mEditSinglePhotoLabel->text().contains("Jump straight into editing a single photo."));
+    EXPECT_TRUE(ui.mCatalogFolderLabel->text().contains(
+        QString("Experience everything %1 offers by cataloging your photos.  Zelk will not move or hide your photos.  "
+                "You can keep your photos organized and stored how you want and Zelk will keep track of them.")
+            .arg(row.product)))
+        << ui.mCatalogFolderLabel->text().toStdString();
+    EXPECT_TRUE(ui.mCatalogFolderLabel->text().contains("Catalog your Photos"));
+    EXPECT_EQ(ui.mCatalogFolderButton->text(), "Create Catalog");
+    EXPECT_EQ(ui.mBrowseFolderButton->text(), "Browse Folder");
+    EXPECT_TRUE(ui.mBrowseFolderLabel->text().contains("Browse to a folder for quick viewing, culling, and editing"));
+  }
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
 }
 
 TEST_F(FirstRun, ButtonsThroughTheChooser) {

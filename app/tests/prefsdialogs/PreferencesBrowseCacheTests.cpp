@@ -1,14 +1,29 @@
 // The browse cache folder: a move takes the sibling with a longer name, never the cache itself
 // or a folder inside it, appends the cache's name once, refuses an existing target and keeps
 // every file; a reset leaves a link planted at the default path, and what it points to, alone.
+// With the browse controller's caches open, a move and an empty take only what the caches list,
+// the move needs room for what they hold, and a reset also brings the size back.
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QImage>
+
+#include "BRController.h"
+#include "BRPlugin.h"
 #include "HMBrowseCacheMove.h"
 #include "HMChooser.h"
+#include "HMClearMigrationCacheCmd.h"
+#include "QVImageCache.h"
+#include "QVImageCacheMgr.h"
+#include "QVImageCacheParams.h"
+#include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoProgressMgr.h"
 #include "PreferencesDialogTestSupport.h"
 #include "ui_HMPreferencesDialog.h"
 
@@ -129,6 +144,178 @@ TEST_F(BrowseCache, ResetLeavesAPlantedLinkAlone) {
   }
   EXPECT_EQ(Stored(), defaultPath);
   EXPECT_EQ(ReadFile(defaultPath + "/a.db"), "alpha");
+}
+
+// A user's folder where the default cache folder belongs is set aside by a reset, never deleted.
+TEST_F(BrowseCache, ResetSetsAsideAFolderAtTheDefaultPlace) {
+  const QString defaultPath = HMSettings::DefaultBrowseCachePath().path();
+  QFile::remove(defaultPath);
+  QDir(defaultPath).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(defaultPath));
+  WriteFile(defaultPath + "/mine.txt", "mine");
+  Boxes boxes;
+  {
+    HMPreferencesDialog dialog;
+    dialog.ui()->mResetBrowseFastCacheLocButton->click();
+  }
+  EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join('\n').toStdString();
+  EXPECT_EQ(Stored(), defaultPath);
+  EXPECT_EQ(ReadFile(defaultPath + "/a.db"), "alpha");
+  EXPECT_EQ(ReadFile(defaultPath + ".1/mine.txt"), "mine");
+  QDir(defaultPath + ".1").removeRecursively();
+}
+
+TEST_F(BrowseCache, ClearMigrationCacheRunsTheCommandOverTheDialog) {
+  HMClearMigrationCacheCmd::sClears.clear();
+  HMPreferencesDialog dialog;
+  dialog.ui()->mEmptyLrCacheButton->click();
+  ASSERT_EQ(HMClearMigrationCacheCmd::sClears.size(), 1u);
+  const HMClearMigrationCacheCmd::Clear& clear = HMClearMigrationCacheCmd::sClears[0];
+  EXPECT_EQ(clear.title, "Clearing the Lightroom Migration Cache...");
+  EXPECT_TRUE(clear.showProgress);
+  EXPECT_EQ(clear.parent, &dialog);
+  EXPECT_EQ(clear.progress, ZarvoProgressMgr::sharedInstance());
+}
+
+// Without the browse controller, Empty has nothing to empty and Reset keeps the size.
+TEST_F(BrowseCache, WithoutTheControllerEmptyAndTheSizeStayAlone) {
+  HMSettings::sharedInstance()->setDiskCacheSize(777);
+  HMPreferencesDialog dialog;
+  dialog.ui()->mEmptyBrowseFastCacheLocButton->click();
+  EXPECT_EQ(ReadFile(cache + "/a.db"), "alpha");
+  HMSettings::sharedInstance()->setBrowseDiskCacheLocation(HMSettings::DefaultBrowseCachePath());
+  dialog.ui()->mResetBrowseFastCacheLocButton->click();
+  EXPECT_EQ(HMSettings::sharedInstance()->diskCacheSize(), 777);
+  EXPECT_EQ(dialog.ui()->mBrowseDiskCacheHSliderEditWidget->value(), 777);
+}
+
+// The browse controller's two caches open in the cache folder, each with a large preview and a
+// thumbnail, beside files of the user's: a planted file and a link to a file outside.
+class BrowseCacheOpen : public BrowseCache {
+ protected:
+  void SetUp() override {
+    BrowseCache::SetUp();
+    if (IsSkipped()) return;
+    HMSettings::sharedInstance()->setDiskCacheSize(5000);
+    HMSettings::sharedInstance()->setBrowseDiskCacheEnabled(true);
+    controller = std::make_unique<BRController>(nullptr);
+    BRPlugin::sharedInstance()->testController = controller.get();
+    ASSERT_NE(controller->browseCache(), nullptr);
+    ASSERT_NE(controller->watchedCache(), nullptr);
+    for (QVImageCache* each : {controller->browseCache(), controller->watchedCache()}) {
+      QImage picture(300, 200, QImage::Format_RGB888);
+      picture.fill(QColor(40, 120, 200));
+      each->write("photo-a", 4, picture, QString());
+      each->write("photo-b", 8, picture.scaled(160, 120), QString());
+      each->sync();
+    }
+    previewFile = controller->browseCache()->previewFilePath("photo-a", 4, QString());
+    ASSERT_TRUE(QFileInfo::exists(previewFile));
+    userFile = controller->browseCacheParams()->fFolder + "/notes.txt";
+    WriteFile(userFile, "mine");
+    outside = root.filePath("precious.jpg");
+    WriteFile(outside, "precious");
+    link = controller->browseCacheParams()->fFolder + "/link.jpg";
+    ASSERT_EQ(symlink(QFile::encodeName(outside).constData(), QFile::encodeName(link).constData()), 0);
+  }
+  void TearDown() override {
+    BRPlugin::sharedInstance()->testController = nullptr;
+    controller.reset();
+    QVImageCacheMgr::sharedInstance()->closeAll();
+    BrowseCache::TearDown();
+  }
+  void ExpectUsersFilesKept() {
+    EXPECT_EQ(ReadFile(userFile), "mine");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile(outside), "precious");
+    EXPECT_EQ(ReadFile(cache + "/a.db"), "alpha");
+    EXPECT_EQ(ReadFile(cache + "/sub/b.db"), QByteArray(100000, 'b'));
+    EXPECT_TRUE(QFileInfo(cache + "/link.db").isSymLink());
+  }
+  std::unique_ptr<BRController> controller;
+  QString previewFile, userFile, outside, link;
+};
+
+TEST_F(BrowseCacheOpen, EmptyTakesOnlyTheCachesEntries) {
+  HMPreferencesDialog dialog;
+  dialog.ui()->mEmptyBrowseFastCacheLocButton->click();
+  EXPECT_EQ(controller->browseCache()->info().entries, 0);
+  EXPECT_FALSE(QFileInfo::exists(previewFile));
+  EXPECT_EQ(controller->watchedCache()->info().entries, 2) << "only the first cache is emptied";
+  ExpectUsersFilesKept();
+  // The emptied cache takes new entries as before.
+  QImage picture(300, 200, QImage::Format_RGB888);
+  picture.fill(Qt::red);
+  controller->browseCache()->write("photo-c", 4, picture, QString());
+  controller->browseCache()->sync();
+  EXPECT_EQ(controller->browseCache()->info().entries, 1);
+}
+
+// The move needs room for what both caches hold: one byte less is refused, exactly enough is
+// taken; the caches move and answer from the new place, the user's files stay in the old one.
+TEST_F(BrowseCacheOpen, MoveNeedsRoomForTheCachesAndKeepsTheUsersFiles) {
+  static uint64_t sFree = 0;
+  const uint64_t needed = uint64_t(controller->browseCache()->info().bytes + controller->watchedCache()->info().bytes);
+  ASSERT_GT(needed, 0u);
+  HMPreferencesDialog::setFreeBytesQueryForTesting([](const QString&, uint64_t& out) {
+    out = sFree;
+    return 0;
+  });
+  const QString other = root.filePath("Other");
+  ASSERT_TRUE(QDir().mkpath(other));
+  sFree = needed - 1;
+  EXPECT_EQ(Move(other), QStringList{"Preferences | The selected location must have enough free space to move the cache. "});
+  EXPECT_EQ(Stored(), cache);
+  sFree = needed;
+  EXPECT_TRUE(Move(other).isEmpty());
+  const QString moved = other + "/DovraBrowseCache";
+  EXPECT_EQ(Stored(), moved);
+  EXPECT_EQ(controller->browseCacheParams()->fFolder, moved + "/FastBrowse");
+  EXPECT_EQ(controller->watchedCacheParams()->fFolder, moved + "/WatchedContent");
+  EXPECT_FALSE(QFileInfo::exists(previewFile));
+  QImage back;
+  EXPECT_EQ(controller->browseCache()->readCopy("photo-a", 4, QString(), nullptr, &back), 0);
+  EXPECT_EQ(back.size(), QSize(300, 200));
+  EXPECT_EQ(controller->watchedCache()->readCopy("photo-b", 8, QString(), nullptr, &back), 0);
+  ExpectUsersFilesKept();
+}
+
+// A link planted where the new cache folder would be made: nothing is moved, the box names the
+// failure, and the link's target is not written into.
+TEST_F(BrowseCacheOpen, ALinkInTheWayStopsTheMove) {
+  const QString other = root.filePath("Other");
+  const QString elsewhere = root.filePath("Elsewhere");
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  ASSERT_EQ(BRPlugin::sharedInstance()->moveBrowseCache(QVQtPath(other, true)), 0) << "an empty folder is taken";
+  const QString target = root.filePath("Linked/DovraBrowseCache");
+  ASSERT_TRUE(QDir().mkpath(root.filePath("Linked")));
+  ASSERT_EQ(symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(target).constData()), 0);
+  EXPECT_EQ(BRPlugin::sharedInstance()->moveBrowseCache(QVQtPath(target, true)), ELOOP);
+  EXPECT_TRUE(QDir(elsewhere).isEmpty());
+  EXPECT_EQ(controller->browseCacheParams()->fFolder, other + "/FastBrowse");
+}
+
+// A reset moves the open caches to the default place and brings the size back to its default;
+// at the default place already it moves nothing and still resets the size.
+TEST_F(BrowseCacheOpen, ResetMovesTheCachesAndTheSize) {
+  const QString defaultPath = HMSettings::DefaultBrowseCachePath().path();
+  QFile::remove(defaultPath);
+  QDir(defaultPath).removeRecursively();
+  for (int round = 0; round < 2; ++round) {
+    HMSettings::sharedInstance()->setDiskCacheSize(777);
+    Boxes boxes;
+    HMPreferencesDialog dialog;
+    dialog.ui()->mResetBrowseFastCacheLocButton->click();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join('\n').toStdString();
+    EXPECT_EQ(Stored(), defaultPath);
+    EXPECT_EQ(controller->browseCacheParams()->fFolder, defaultPath + "/FastBrowse");
+    EXPECT_EQ(HMSettings::sharedInstance()->diskCacheSize(), HMSettings::defaultDiskCacheSize());
+    EXPECT_EQ(dialog.ui()->mBrowseDiskCacheHSliderEditWidget->value(), HMSettings::defaultDiskCacheSize());
+  }
+  QImage back;
+  EXPECT_EQ(controller->browseCache()->readCopy("photo-a", 4, QString(), nullptr, &back), 0);
+  ExpectUsersFilesKept();
 }
 
 }  // namespace

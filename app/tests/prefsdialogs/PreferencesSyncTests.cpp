@@ -1,9 +1,13 @@
 // The sync page with the sync stand-in enabled: the page is offered under the service's name,
 // the computer name is checked by OK before anything is written (empty, taken, cancelled or
-// failed renames keep the dialog open), and the page's switches are written when it was filled.
+// failed renames keep the dialog open), the page's switches are written when it was filled, the
+// reset runs over the dialog and refreshes the page, and the hidden image size goes both ways.
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
+#include "BRResetSyncWorkflow.h"
 #include "PendingPresetCloudStubs.h"
 #include "PreferencesDialogTestSupport.h"
 #include "QVDevivIzuvara.h"
@@ -24,6 +28,8 @@ class SyncPage : public ::testing::Test {
   }
   void TearDown() override {
     QVDevivIzuvara::sharedInstance()->setEnabledForTesting(false);
+    QVDevivIzuvara::sharedInstance()->setStorageProviderForTesting(false);
+    BRResetSyncWorkflow::sOnResetForTesting = {};
     QVStandInResults::clear();
   }
 };
@@ -82,6 +88,60 @@ TEST_F(SyncPage, SwitchesWrittenWhenFilled) {
   EXPECT_FALSE(hookup.syncPresets);
   EXPECT_FALSE(hookup.syncExtras);
   EXPECT_FALSE(hookup.syncPairs);  // "only publish RAW" checked: pairs are not synced
+}
+
+// The reset button is offered with a storage provider; it runs the workflow over the dialog and
+// the page follows the engine's fresh answer (here: the reset removed the provider).
+TEST_F(SyncPage, ResetRunsOverTheDialogAndRefreshesThePage) {
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  HMDevivIzuvaraConfig::sharedInstance()->setClientName("Desk");
+  {
+    HMPreferencesDialog dialog;
+    EXPECT_TRUE(dialog.ui()->btnReset->isHidden());
+  }
+  engine->setStorageProviderForTesting(true);
+  BRResetSyncWorkflow::sResets.clear();
+  BRResetSyncWorkflow::sOnResetForTesting = [engine] {
+    engine->setStorageProviderForTesting(false);
+    HMDevivIzuvaraConfig::sharedInstance()->setClientName("Renamed");
+  };
+  HMPreferencesDialog dialog;
+  EXPECT_FALSE(dialog.ui()->btnReset->isHidden());
+  EXPECT_EQ(dialog.ui()->btnReset->text(), QString("Reset %1").arg(QVDevivIzuvara::kMarketingName));
+  dialog.ui()->editComputerName->setText("Typed");
+  dialog.ui()->btnReset->click();
+  ASSERT_EQ(BRResetSyncWorkflow::sResets.size(), 1u);
+  EXPECT_EQ(BRResetSyncWorkflow::sResets[0], &dialog);
+  EXPECT_TRUE(dialog.ui()->btnReset->isHidden());
+  EXPECT_EQ(dialog.ui()->editComputerName->text(), "Renamed");
+}
+
+// The image size row stays hidden; it shows the configuration's size and OK hands it back. A
+// dialog without the page (engine off) leaves the configuration's size alone.
+TEST_F(SyncPage, ImageSizeBothWays) {
+  HMDevivIzuvaraConfig* config = HMDevivIzuvaraConfig::sharedInstance();
+  config->setClientName("Desk");
+  struct Row {
+    QString stored;
+    int shown;
+    int chosen;
+    QString written;
+  };
+  for (const Row& row : {Row{"2X", 1, 1, "2X"}, Row{"Standard", 0, 1, "2X"}, Row{"2X", 1, 0, "Standard"},
+                         Row{"Huge", -1, -1, "Standard"}}) {
+    config->setImageSize(row.stored);
+    HMPreferencesDialog dialog;
+    EXPECT_TRUE(dialog.ui()->imageSizeWidget->isHidden());
+    EXPECT_EQ(dialog.ui()->comboImageSize->currentIndex(), row.shown) << row.stored.toStdString();
+    dialog.ui()->comboImageSize->setCurrentIndex(row.chosen);
+    dialog.accept();
+    EXPECT_EQ(config->imageSize(), row.written) << row.stored.toStdString();
+  }
+  QVDevivIzuvara::sharedInstance()->setEnabledForTesting(false);
+  config->setImageSize("2X");
+  HMPreferencesDialog dialog;
+  dialog.accept();
+  EXPECT_EQ(config->imageSize(), "2X");
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // sync inactive, and what it is handed stays in memory, for tests to read.
 #pragma once
 
+#include <atomic>
+
 #include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -93,8 +96,9 @@ class QVDevivIzuvara {
   void setSyncExtras(bool sync);
   void setSyncPairs(bool sync);
   int renameComputer(const QString& name);
-  // Whether a storage provider is configured: false (none to configure here).
-  bool hasStorageProvider() const { return false; }
+  // Whether a storage provider is configured: false (none to configure here) unless a test
+  // says otherwise.
+  bool hasStorageProvider() const { return fStorageProviderForTesting.load(); }
   // Renames this computer on the service: 0 done, 1007 cancelled by the user, 1057 name already
   // used, another code a failure; here 0, or the result a test forced for
   // "QVDevivIzuvara::renameComputer" (the name is kept only on 0).
@@ -133,11 +137,13 @@ class QVDevivIzuvara {
   // Tests: another folder name (even an unsafe one) and the enabled answer; the records kept.
   static void setDatastoreNameForTesting(const QString& name);
   void setEnabledForTesting(bool enabled);
+  void setStorageProviderForTesting(bool configured) { fStorageProviderForTesting.store(configured); }
   QList<_QVDevivIzuvaraExtraParams> storedExtrasForTesting() const;
 
  private:
   mutable QMutex fLock;
   bool fEnabled = false;
+  std::atomic<bool> fStorageProviderForTesting{false};
   QList<_QVDevivIzuvaraExtraParams> fExtras;
   Hookup fHookup;
   ProxyBuilder fProxyBuilder;

@@ -15,8 +15,13 @@ class HMPerCameraDefaultSettings {
   // that is not JSON is logged (once per load) and kept as it came.
   void loadPerCameraDefaultSettings();
   QByteArray save() const;
+  // Whether per-camera default presets are switched on: not until they are built (tests may
+  // switch them on).
+  bool isFeatureEnabled() const { return fFeatureEnabledForTesting; }
+  void setFeatureEnabledForTesting(bool enabled) { fFeatureEnabledForTesting = enabled; }
 
  private:
   mutable std::shared_mutex fLock;
   QByteArray fJson;
+  bool fFeatureEnabledForTesting = false;
 };

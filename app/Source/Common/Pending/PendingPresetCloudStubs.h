@@ -73,9 +73,17 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   // This computer's name on the service (in memory here).
   QString getClientName() const { return fClientName; }
   void setClientName(const QString& name) { fClientName = name; }
+  // The size of the pictures sent to the service ("Standard" or "2X") and whether sidecars are
+  // written, in memory here.
+  QString imageSize() const { return fImageSize; }
+  void setImageSize(const QString& size) { fImageSize = size; }
+  bool writeSidecars() const { return fWriteSidecars; }
+  void setWriteSidecars(bool write) { fWriteSidecars = write; }
 
  private:
   QString fClientName;
+  QString fImageSize = QStringLiteral("Standard");
+  bool fWriteSidecars = false;
 };
 
 // Tools the catalogue and the sync service use to apply filters.

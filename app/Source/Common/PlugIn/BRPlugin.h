@@ -9,6 +9,7 @@
 #include "KTZPluginBase.h"
 #include "KTZUndoStack.h"
 #include "QVExploreKey.h"
+#include "QVQtPath.h"
 
 typedef struct __QVHttpMessage* QVHttpMessageRef;
 class BRController;
@@ -55,6 +56,12 @@ class BRPlugin : public KTZPluginBase {
   int applyBrowseState();
   // A document saved elsewhere lies in a shown folder: the next activation refreshes the grid.
   void setGridNeedsRefresh() { mGridNeedsRefresh = true; }
+
+  // ---- browse disk caches (BRPluginBrowseCache.cpp) ----
+  // Moves the browse disk caches into target, a new cache folder: open caches through their
+  // own move under the progress window (the user's files in the old folder stay), a folder no
+  // cache of this run opened as a whole. 0 (also when there is nothing to move) or the failure.
+  int moveBrowseCache(const QVQtPath& target);
 
   // The camera companion's requests: answered "unsupported" until tethered shooting exists.
   void handleCameraRequest(QVHttpMessageRef request, QVHttpMessageRef response);

@@ -436,6 +436,13 @@ void QVImageCache::trimTo(int64_t limit) {
   post([this, limit](sqlite3* db) { trimLocked(db, limit); }, true);
 }
 
+int QVImageCache::purge(QVProgressRef progress) {
+  (void)progress;  // one statement per entry: quick enough to need no steps
+  if (!isOpen()) return 1003;
+  trimTo(0);
+  return 0;
+}
+
 int QVImageCache::remove(const QString& diskKey) {
   if (diskKey.isEmpty()) return 1005;
   post(

@@ -71,6 +71,10 @@ class QVImageCache : public QObject, public CBaseCore {
   int moveLocation(const QString& folder, QVProgressRef progress);
   // Trims to limit now (on the writer thread, waited for).
   void trimTo(int64_t limit);
+  // Empties the cache now (on the writer thread, waited for): every entry goes with the file
+  // of each large preview it lists; nothing else in its folder is touched. 0; 1003 when the
+  // cache is not open.
+  int purge(QVProgressRef progress);
   QString dumpToString();
   // Counts per kind and bytes.
   struct Info {
