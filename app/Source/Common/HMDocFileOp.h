@@ -12,7 +12,9 @@
 #include "HMDocMsg.h"
 #include "HMSaveInfo.h"
 #include "KTZRunInfo.h"
+#include "QVColorProfile.h"
 #include "QVImageFormatOptions.h"
+#include "QVDocumentTypes.h"
 #include "QVQtPath.h"
 
 class HMDoc;
@@ -33,6 +35,12 @@ class HMDocFileOp : public CBaseTask {
 
   void Run() override;
   void TaskComplete() override;
+
+  // The orientation and standard profile the catalogue keeps for the photo at url (both 0
+  // first, and where the catalogue has none): 1001 while the catalogue is not running, otherwise
+  // the catalogue's code.
+  static int getPhotoMetadata(CFURLRef url, QVMetaDataOrientation& orientation,
+                              QVColorProfileStandardProfile& profile);
 
   // The progress title for a location at an index of a count.
   QString titleFor(QVPhotoLocation* location, int index, int count) const;

@@ -15,13 +15,17 @@
 #include "HMPhotoBuilder.h"
 #include "HMSendToExternalAppDlg.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "LayeredDocFixtures.h"
 #include "QVDoc.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
 #include "QVImage.h"
 #include "QVLayer.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVServiceStandIns.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -256,6 +260,43 @@ TEST_F(DocMgrTest, UnsupportedColorModes) {
   }
 }
 
+// A cloud photo whose editable preview is missing: "not yet available" while the network is
+// reachable, the offline text otherwise; an ordinary photo gets the plain error.
+TEST_F(DocMgrTest, MissingCloudPreviewSaysWhetherTheNetworkIsReachable) {
+  QVPhotoLocation* cloud =
+      new QVPhotoLocation(QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("remote-1")),
+                          QVQtPath(QStringLiteral("/sync/a.jpg")), false);
+  QVPhotoLocation* local = new QVPhotoLocation(QVExploreKey(1, 42), QVQtPath(QStringLiteral("/photos/a.jpg")), false);
+  const struct {
+    QVPhotoLocation* location;
+    int reachable;
+    QString text;
+  } rows[] = {{cloud, 1, QStringLiteral("The editable preview for one or more photos is not yet available.")},
+              {cloud, 0,
+               QStringLiteral("The editable preview for one or more photos is not on this machine. Please connect to "
+                              "the internet to get it.")},
+              {local, 1, QString()}};
+  HMUtils::initializeStrings();
+  for (const auto& row : rows) {
+    boxes.clear();
+    QVQtNetwork::setReachableForTesting(row.reachable);
+    HMDocMsg message;
+    message.setStatus(1059);
+    message.setInfo(row.location);
+    message.setPath(row.location->path());
+    EXPECT_FALSE(manager->validateDoc(nullptr, message, false, QString()));
+    ASSERT_EQ(boxes.size(), 1);
+    if (!row.text.isEmpty())
+      EXPECT_EQ(boxes[0].text, row.text);
+    else
+      EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("An error (1059) occurred opening the requested photo")))
+          << boxes[0].text.toStdString();
+  }
+  QVQtNetwork::setReachableForTesting(-1);
+  cloud->Release();
+  local->Release();
+}
+
 TEST_F(DocMgrTest, APhotoThatDoesNotOpenIsNamedOnceAndTheOthersOpen) {
   HMOpenInfo request = Photos(2);
   const QString broken = folder.filePath(QStringLiteral("broken.jpg"));
@@ -366,6 +407,41 @@ TEST(PhotoBuilder, UnionOfLayerBoundsAndTheMaskPictureOfALayer) {
   QVImageRelease(picture);
   QVLayerRelease(a);
   QVLayerRelease(b);
+}
+
+// The catalogue's orientation of a photo by its path; nothing while the catalogue is not
+// running, and nothing for a path it does not hold. It keeps no profile code (0).
+TEST(PhotoMetadata, OrientationFromTheCatalogue) {
+  QVExploreService* explore = QVExploreService::sharedInstance();
+  const bool wasRunning = QVExploreService::sRunning.load();
+  const QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(QStringLiteral("/photos/turned.jpg"))));
+  QVMetaDataOrientation orientation = 5;
+  QVColorProfileStandardProfile profile = 7;
+  QVExploreService::sRunning = false;
+  EXPECT_EQ(HMDocFileOp::getPhotoMetadata(url.get(), orientation, profile), 1001);
+  EXPECT_EQ(orientation, 0);
+  EXPECT_EQ(profile, 0u);
+
+  QVExploreService::sRunning = true;
+  explore->addPhotoForTesting(QVQtPath(QStringLiteral("/photos/turned.jpg")));
+  QVExploreKey key;
+  CBaseCore* item = nullptr;
+  ASSERT_EQ(explore->keyFromPath(QVQtPath(QStringLiteral("/photos/turned.jpg")), &key), 0);
+  ASSERT_EQ(explore->readPhotoCopy(key, &item), 0);
+  ASSERT_NE(dynamic_cast<QVExplorePhoto*>(item), nullptr);
+  dynamic_cast<QVExplorePhoto*>(item)->setOrientation(6);
+  EXPECT_EQ(explore->update(item, 0, QStringLiteral("test")), 0);
+  item->Release();
+  profile = 7;
+  EXPECT_EQ(HMDocFileOp::getPhotoMetadata(url.get(), orientation, profile), 0);
+  EXPECT_EQ(orientation, 6);
+  EXPECT_EQ(profile, 0u);
+
+  const QVQtCF::Ref<CFURLRef> other(QVQtPathUtils::createURL(QVQtPath(QStringLiteral("/photos/not here.jpg"))));
+  orientation = 3;
+  HMDocFileOp::getPhotoMetadata(other.get(), orientation, profile);  // the catalogue's own code
+  EXPECT_EQ(orientation, 0);
+  QVExploreService::sRunning = wasRunning;
 }
 
 }  // namespace
