@@ -51,6 +51,14 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     uint8_t* o = out + i * stride;
     float at = (alpha ? Sample<T>::Load(t + colours * sizeof(T)) : 1.0f) * topOpacity;
     if (mask) at *= mask[i];
+    if constexpr (!std::is_floating_point_v<T>) {
+      // An opaque top covers the bottom: the blend below gives the top's samples exactly.
+      if (at >= 1.0f) {
+        std::memcpy(o, t, stride);
+        if (alpha) Sample<T>::Store(o + colours * sizeof(T), 1.0f);
+        continue;
+      }
+    }
     float ab = (alpha ? Sample<T>::Load(b + colours * sizeof(T)) : 1.0f) * bottomOpacity;
     float ao = at + ab * (1.0f - at);
     for (int c = 0; c < colours; ++c) {

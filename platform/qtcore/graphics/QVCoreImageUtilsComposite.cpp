@@ -75,7 +75,6 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
     const _QVRect area = QVRectIntersect(layer.bounds, band);
     if (area.width <= 0 || area.height <= 0) continue;
     topPixels.assign(size_t(width) * rows * planes * bytes, 0);
-    maskPixels.assign(size_t(width) * rows * bytes, 0);
     const _QVRect imageBounds = QVImageGetBounds(layer.image);
     const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x), imageBounds.y + (area.y - layer.bounds.y),
                                     area.width, area.height);
@@ -115,6 +114,22 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       haveExtra = CompositeRead(layer.extraMask, extraFrom, extraPixels);
     }
     const int32_t extraDepth = layer.extraMask ? QVImageGetDepth(layer.extraMask) : 8;
+    const bool masked = haveLayerMask || haveExtra;
+    if (!masked && srcAlpha && srcPlanes == planes) {
+      // The common layer: its rows as they are, and no mask for the blend (all of it counts).
+      const size_t rowBytes = size_t(area.width) * planes * bytes;
+      for (int32_t y = 0; y < area.height; ++y) {
+        const int32_t bx = area.x - docBounds.x, by = area.y - band.y + y;
+        std::memcpy(topPixels.data() + (size_t(by) * width + bx) * planes * bytes,
+                    source.data() + size_t(y) * rowBytes, rowBytes);
+      }
+      err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
+      if (err == 0)
+        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f,
+                                                        nullptr, nullptr);
+      continue;
+    }
+    maskPixels.assign(size_t(width) * rows * bytes, 0);
     for (int32_t y = 0; y < area.height; ++y) {
       for (int32_t x = 0; x < area.width; ++x) {
         const size_t s = (size_t(y) * area.width + x);
