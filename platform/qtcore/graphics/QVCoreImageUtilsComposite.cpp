@@ -32,7 +32,7 @@ struct CompositeLayer {
 bool CompositeRead(QVImageRef image, _QVRect rect, std::vector<uint8_t>& out) {
   const size_t size = size_t(rect.width) * size_t(rect.height) * size_t(QVImageGetNumPlanes(image)) *
                       size_t(QVImageGetDepth(image) / 8);
-  out.assign(size, 0);
+  out.resize(size);  // the read fills every byte
   return QVImageRead(image, rect, 0, -1, out.data(), 0) == 0;
 }
 
@@ -56,9 +56,15 @@ void CompositeStore(uint8_t* p, int32_t depth, uint32_t v) {
   }
 }
 
+// The buffers of one worker, kept from band to band.
+struct CompositeScratch {
+  std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels, pixels;
+};
+
 // One band: rows [y0, y0 + rows) of the document.
 int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0, int32_t rows,
-                  int32_t depth, QVColorSpaceType space, int32_t colours, QVImageRef result) {
+                  int32_t depth, QVColorSpaceType space, int32_t colours, QVImageRef result,
+                  CompositeScratch& scratch) {
   const int32_t width = docBounds.width;
   const int32_t planes = colours + 1;
   const int32_t bytes = depth / 8;
@@ -68,13 +74,21 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &top);
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
   const uint32_t maxValue = CompositeSampleMax(depth);
-  std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels;
+  std::vector<uint8_t>& topPixels = scratch.topPixels;
+  std::vector<uint8_t>& maskPixels = scratch.maskPixels;
+  std::vector<uint8_t>& source = scratch.source;
+  std::vector<uint8_t>& layerMaskPixels = scratch.layerMaskPixels;
+  std::vector<uint8_t>& extraPixels = scratch.extraPixels;
   for (const CompositeLayer& layer : layers) {
     if (err != 0) break;
     const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, width, rows);
     const _QVRect area = QVRectIntersect(layer.bounds, band);
     if (area.width <= 0 || area.height <= 0) continue;
-    topPixels.assign(size_t(width) * rows * planes * bytes, 0);
+    // Where the layer leaves part of the band, the rest is transparent.
+    if (area.width == width && area.height == rows)
+      topPixels.resize(size_t(width) * rows * planes * bytes);
+    else
+      topPixels.assign(size_t(width) * rows * planes * bytes, 0);
     const _QVRect imageBounds = QVImageGetBounds(layer.image);
     const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x), imageBounds.y + (area.y - layer.bounds.y),
                                     area.width, area.height);
@@ -152,7 +166,7 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
                                                       nullptr);
   }
   if (err == 0) {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t>& pixels = scratch.pixels;
     if (!CompositeRead(acc, bandRect, pixels))
       err = 1002;
     else
@@ -217,6 +231,7 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
   std::atomic<int32_t> next{0};
   std::atomic<int> failure{0};
   auto worker = [&]() {
+    CompositeScratch scratch;
     for (int32_t band = next++; band < bands && failure.load() == 0; band = next++) {
       if (QVProgressGetCancel(progress)) {
         failure.store(1007);
@@ -224,7 +239,7 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
       }
       const int32_t y0 = band * kCompositeBandRows;
       const int32_t rows = std::min(kCompositeBandRows, bounds.height - y0);
-      const int code = CompositeBand(layers, bounds, y0, rows, depth, space, colours, result);
+      const int code = CompositeBand(layers, bounds, y0, rows, depth, space, colours, result, scratch);
       if (code != 0) failure.store(code);
     }
   };
