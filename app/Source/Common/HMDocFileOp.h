@@ -50,6 +50,9 @@ class HMDocFileOp : public CBaseTask {
   const std::vector<HMDocMsg>& results() const { return fResults; }
   // The titles set, in order (read after the run).
   const QStringList& titles() const { return fTitles; }
+  // The usage-analytics features of the loads (decoders, cloud previews), in order; the
+  // document manager reports them on the main thread after the run.
+  const QStringList& features() const { return fFeatures; }
 
   bool sixteenBit = true;
   bool builderLoadFlag = false;
@@ -71,6 +74,7 @@ class HMDocFileOp : public CBaseTask {
   void setTitle(QVPhotoLocation* location, int index, int count);
   bool cancelled() const;
 
+  QStringList fFeatures;
   int fMode = 0;
   QList<QVPhotoLocation*> fLocations;
   QVImageFormatOptionsRef fFormatOptions = nullptr;
