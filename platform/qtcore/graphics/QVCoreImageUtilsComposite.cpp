@@ -56,6 +56,41 @@ void CompositeStore(uint8_t* p, int32_t depth, uint32_t v) {
   }
 }
 
+// Whether every pixel of a read is opaque: its last plane at the full sample value.
+bool CompositeAllOpaque(const std::vector<uint8_t>& pixels, int32_t planes, int32_t depth) {
+  const size_t bytes = size_t(depth / 8), stride = size_t(planes) * bytes;
+  const uint32_t full = CompositeSampleMax(depth);
+  for (size_t at = stride - bytes; at < pixels.size(); at += stride)
+    if (CompositeLoad(pixels.data() + at, depth) != full) return false;
+  return true;
+}
+
+// The lowest layer of a band that shows: the topmost one that covers the whole band opaquely (full
+// opacity, no masks, no transparent pixel) hides every layer beneath it, since an opaque pixel
+// blended over anything gives exactly its own samples. 0 when none covers it so.
+size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0,
+                                int32_t rows, int32_t colours, std::vector<uint8_t>& buffer) {
+  const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, docBounds.width, rows);
+  for (size_t i = layers.size(); i-- > 1;) {
+    const CompositeLayer& layer = layers[i];
+    if (layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
+    const _QVRect area = QVRectIntersect(layer.bounds, band);
+    if (area.width != band.width || area.height != band.height) continue;
+    const int32_t planes = QVImageGetNumPlanes(layer.image);
+    const bool alpha = QVImageGetTransparency(layer.image) != 0 && planes > colours;
+    if (alpha) {
+      const _QVRect imageBounds = QVImageGetBounds(layer.image);
+      const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x),
+                                      imageBounds.y + (area.y - layer.bounds.y), area.width, area.height);
+      if (!CompositeRead(layer.image, from, buffer) ||
+          !CompositeAllOpaque(buffer, planes, QVImageGetDepth(layer.image)))
+        continue;
+    }
+    return i;
+  }
+  return 0;
+}
+
 // The buffers of one worker, kept from band to band.
 struct CompositeScratch {
   std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels, pixels;
@@ -79,7 +114,9 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
   std::vector<uint8_t>& source = scratch.source;
   std::vector<uint8_t>& layerMaskPixels = scratch.layerMaskPixels;
   std::vector<uint8_t>& extraPixels = scratch.extraPixels;
-  for (const CompositeLayer& layer : layers) {
+  const size_t first = err == 0 ? CompositeFirstShownLayer(layers, docBounds, y0, rows, colours, source) : 0;
+  for (size_t index = first; index < layers.size(); ++index) {
+    const CompositeLayer& layer = layers[index];
     if (err != 0) break;
     const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, width, rows);
     const _QVRect area = QVRectIntersect(layer.bounds, band);
