@@ -271,7 +271,14 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
             ZarvoMessageBox::warning(this, product,
                                          tr("The layers in this exported document will be lost."),
                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-        if (lose != QMessageBox::Ok) continue;
+        if (lose != QMessageBox::Ok) {
+          // Without the dialog there is nothing else to choose: Cancel gives the save up.
+          if (!info.askForLocation) {
+            info.cancelled = true;
+            return 0;
+          }
+          continue;
+        }
       }
       target = QVQtPath(answer);
       break;

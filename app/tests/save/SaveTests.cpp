@@ -387,6 +387,26 @@ TEST_F(Save, HostRoundTripSavesBesideTheOriginal) {
   }
 }
 
+// A host's round trip of a layered document to TIFF asks about the layers once; Cancel gives the
+// save up (there is no dialog to choose again): nothing written, cancelled, still changed.
+TEST_F(Save, HostRoundTripLayerLossCancelGivesUp) {
+  const QString psd = folder.filePath("layers.psd");
+  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0)
+    FAIL() << "ImageMagick's convert (in the package list) did not write the PSD fixture";
+  HMDoc* doc = OpenChanged(psd);
+  ASSERT_NE(doc, nullptr);
+  HMSettings::sharedInstance()->setLightroomFileType(2);
+  answers = {QStringLiteral("Cancel")};
+  HMSaveInfo info;
+  info.copyMode = true;
+  EXPECT_EQ(harness.window()->DoSave(doc, info), 0);
+  EXPECT_TRUE(info.cancelled);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes.at(0).text, QStringLiteral("The layers in this exported document will be lost."));
+  EXPECT_FALSE(QFile::exists(folder.filePath("layers.tif")));
+  EXPECT_TRUE(doc->dirty());
+}
+
 // The sandbox saves in place where it reaches the document's folder or no save folder is known,
 // otherwise into the save folder under the file's own name; the original stays as it was.
 TEST_F(Save, SandboxSavesInPlaceOrIntoTheSaveFolder) {
