@@ -48,7 +48,8 @@ QV_EXPORT void QVStreamRetain(QVStreamRef stream);
 QV_EXPORT void QVStreamRelease(QVStreamRef stream);
 
 QV_EXPORT int QVStreamOpen(QVStreamRef stream);
-/* Always 0. */
+/* 0, or the error of writing what the stream still buffered (a file stream); closing twice is
+   harmless. */
 QV_EXPORT int QVStreamClose(QVStreamRef stream);
 
 QV_EXPORT void QVStreamSetByteOrder(QVStreamRef stream, QVStreamByteOrder order);

@@ -132,12 +132,10 @@ int QVStreamOpen(QVStreamRef stream) {
 }
 
 int QVStreamClose(QVStreamRef stream) {
-  if (stream)
-    QVGuard([&] {
-      StreamOf(stream)->Close();
-      return 0;
-    });
-  return 0;
+  // A file stream's last buffered bytes reach the file only here: a failure to write them must
+  // not pass for a complete file.
+  if (!stream) return 0;
+  return QVGuard([&] { return StreamOf(stream)->Close(); });
 }
 
 void QVStreamSetByteOrder(QVStreamRef stream, QVStreamByteOrder order) {

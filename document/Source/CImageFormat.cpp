@@ -53,8 +53,8 @@ int CImageFormat::OpenFileStream(CFURLRef url, CFStringRef mode) {
   return result;
 }
 
-void CImageFormat::CloseOwnedStream() {
-  if (fStream && fOwnsStream) QVStreamClose(fStream);
+int CImageFormat::CloseOwnedStream() {
+  return fStream && fOwnsStream ? QVStreamClose(fStream) : 0;
 }
 
 void CImageFormat::SetProgress(QVProgressRef progress) {

@@ -109,7 +109,7 @@ class CImageFormat : public CBaseCore {
   // a stream, so a caller's stream stays open for the caller. The destructor releases it.
   int HoldStream(QVStreamRef stream);
   int OpenFileStream(CFURLRef url, CFStringRef mode);
-  void CloseOwnedStream();
+  int CloseOwnedStream();
 
   QVStreamRef fStream = nullptr;
   bool fOwnsStream = false;  // made here from a URL

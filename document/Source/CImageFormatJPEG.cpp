@@ -138,10 +138,7 @@ int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
   return result;
 }
 
-int CImageFormatJPEG::Close() {
-  CloseOwnedStream();
-  return 0;
-}
+int CImageFormatJPEG::Close() { return CloseOwnedStream(); }
 
 int CImageFormatJPEG::ScaleForRequest(uint32_t width, uint32_t height, int32_t requestWidth, int32_t requestHeight) {
   if (requestWidth <= 0 || requestHeight <= 0) return 1;

@@ -306,10 +306,7 @@ int CImageFormatJPEG2000::Open(QVStreamRef stream) { return HoldStream(stream); 
 
 int CImageFormatJPEG2000::Open(CFURLRef url, CFStringRef mode) { return OpenFileStream(url, mode); }
 
-int CImageFormatJPEG2000::Close() {
-  CloseOwnedStream();
-  return 0;
-}
+int CImageFormatJPEG2000::Close() { return CloseOwnedStream(); }
 
 int CImageFormatJPEG2000::CreateDoc(CImageDoc** outDoc) {
   if (!outDoc) return Logged(kBadParam);

@@ -93,10 +93,7 @@ int CImageFormatPNG::Open(CFURLRef url, CFStringRef mode) {
   return result;
 }
 
-int CImageFormatPNG::Close() {
-  CloseOwnedStream();
-  return 0;
-}
+int CImageFormatPNG::Close() { return CloseOwnedStream(); }
 
 uint32_t CImageFormatPNG::PixelsPerMetre(int32_t densityUnit, double density) {
   if (!(density > 0) || density > 1e9) return 0;

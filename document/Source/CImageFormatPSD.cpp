@@ -17,10 +17,7 @@ int CImageFormatPSD::Open(QVStreamRef stream) { return HoldStream(stream); }
 
 int CImageFormatPSD::Open(CFURLRef url, CFStringRef mode) { return OpenFileStream(url, mode); }
 
-int CImageFormatPSD::Close() {
-  CloseOwnedStream();
-  return 0;
-}
+int CImageFormatPSD::Close() { return CloseOwnedStream(); }
 
 void CImageFormatPSD::ApplyReadOptions(PSDDoc* reader, CImageFormatOptions* options, QVProgressRef progress) {
   reader->SetProgress(progress);

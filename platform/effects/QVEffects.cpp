@@ -51,6 +51,14 @@ void Over(const uint8_t* top, const uint8_t* bottom, uint8_t* out, size_t pixels
     uint8_t* o = out + i * stride;
     float at = (alpha ? Sample<T>::Load(t + colours * sizeof(T)) : 1.0f) * topOpacity;
     if (mask) at *= mask[i];
+    if constexpr (!std::is_floating_point_v<T>) {
+      // An opaque top covers the bottom: the blend below gives the top's samples exactly.
+      if (at >= 1.0f) {
+        std::memcpy(o, t, stride);
+        if (alpha) Sample<T>::Store(o + colours * sizeof(T), 1.0f);
+        continue;
+      }
+    }
     float ab = (alpha ? Sample<T>::Load(b + colours * sizeof(T)) : 1.0f) * bottomOpacity;
     float ao = at + ab * (1.0f - at);
     for (int c = 0; c < colours; ++c) {
@@ -94,7 +102,18 @@ int QVEffectsBlendImagesWithOpacitiesAndMasks(QVImageRef top, QVImageRef bottom,
 
   const size_t pixels = size_t(bounds.width) * size_t(bounds.height);
   const size_t bytes = pixels * size_t(planes) * size_t(depth / 8);
-  std::vector<uint8_t> t(bytes), b(bytes), o(bytes);
+  // Bands of a compositor come here many times a second on each thread: their buffers are kept
+  // per thread (up to a few megabytes) instead of being mapped and zeroed anew for every call.
+  constexpr size_t kKeptBytes = size_t(8) << 20;
+  thread_local std::vector<uint8_t> keptTop, keptBottom, keptOut;
+  std::vector<uint8_t> ownTop, ownBottom, ownOut;
+  const bool keep = bytes <= kKeptBytes;
+  std::vector<uint8_t>& t = keep ? keptTop : ownTop;
+  std::vector<uint8_t>& b = keep ? keptBottom : ownBottom;
+  std::vector<uint8_t>& o = keep ? keptOut : ownOut;
+  t.resize(bytes);
+  b.resize(bytes);
+  o.resize(bytes);
   if (int err = QVImageRead(top, bounds, 0, -1, t.data(), 0)) return err;
   if (int err = QVImageRead(bottom, QVImageGetBounds(bottom), 0, -1, b.data(), 0)) return err;
   std::vector<float> m;

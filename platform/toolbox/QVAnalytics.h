@@ -26,6 +26,14 @@ constexpr const char* kQVAnalyticsCrashReportDidSendCrashReport = "CrashReportDi
 constexpr const char* kQVAnalyticsDocumentsOpened = "DocumentsOpened";
 constexpr const char* kQVAnalyticsDocumentSizesOpened = "DocumentSizesOpened";
 constexpr const char* kQVAnalyticsDocumentsSaved = "DocumentsSaved";
+// The decoder a photo opened for editing was read with, and an editable cloud preview opened.
+constexpr const char* kQVAnalyticsUsedLibRaw = "UsedLibRaw";
+constexpr const char* kQVAnalyticsLoadedImageUsingLibRaw = "LoadedImageUsingLibRaw";
+constexpr const char* kQVAnalyticsLoadedImageUsingImageIO = "LoadedImageUsingImageIO";
+constexpr const char* kQVAnalyticsLoadedImageUsingQVLumora = "LoadedImageUsingQVLumora";
+constexpr const char* kQVAnalyticsLoadedImageUsingAdobeDNG = "LoadedImageUsingAdobeDNG";
+constexpr const char* kQVAnalyticsLoadedImageUsingDefault = "LoadedImageUsingDefault";
+constexpr const char* kQVAnalyticsZelkSyncEditProxy = "ZelkSyncEditProxy";
 
 // The light browser module became active.
 constexpr const char* kQVAnalyticsBrowseModule = "BrowseModule";

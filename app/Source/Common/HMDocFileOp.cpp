@@ -16,6 +16,7 @@
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
+#include "QVAnalytics.h"
 #include "QVPhotoLocationFactory.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
@@ -35,6 +36,22 @@ class HMDocFileOpProgress {
  private:
   QVProgressRef fProgress;
 };
+
+// The features that say which decoder read a photo.
+QStringList HMDocFileOpDecoderFeatures(int decoder) {
+  switch (decoder) {
+    case 1:
+      return {QString::fromLatin1(kQVAnalyticsUsedLibRaw), QString::fromLatin1(kQVAnalyticsLoadedImageUsingLibRaw)};
+    case 2:
+      return {QString::fromLatin1(kQVAnalyticsLoadedImageUsingImageIO)};
+    case 3:
+      return {QString::fromLatin1(kQVAnalyticsLoadedImageUsingQVLumora)};
+    case 4:
+      return {QString::fromLatin1(kQVAnalyticsLoadedImageUsingAdobeDNG)};
+    default:
+      return {QString::fromLatin1(kQVAnalyticsLoadedImageUsingDefault)};
+  }
+}
 
 const char* HMDocFileOpDecoderName(int decoder) {
   switch (decoder) {
@@ -190,6 +207,8 @@ void HMDocFileOp::load() {
       message.setStatus(err);
     }
     const int decoder = builder.decoderUsed();
+    if (builder.editableCloudPreview()) fFeatures << QString::fromLatin1(kQVAnalyticsZelkSyncEditProxy);
+    fFeatures << HMDocFileOpDecoderFeatures(decoder);
     QString line = QStringLiteral("********************** Opened file %1 with %2")
                        .arg(location->path().filename(), QString::fromLatin1(HMDocFileOpDecoderName(decoder)));
     if (err != 0) line += QStringLiteral(" error: %1").arg(err);

@@ -12,7 +12,9 @@
 #include "HMDocMsg.h"
 #include "HMSaveInfo.h"
 #include "KTZRunInfo.h"
+#include "QVColorProfile.h"
 #include "QVImageFormatOptions.h"
+#include "QVDocumentTypes.h"
 #include "QVQtPath.h"
 
 class HMDoc;
@@ -34,6 +36,12 @@ class HMDocFileOp : public CBaseTask {
   void Run() override;
   void TaskComplete() override;
 
+  // The orientation and standard profile the catalogue keeps for the photo at url (both 0
+  // first, and where the catalogue has none): 1001 while the catalogue is not running, otherwise
+  // the catalogue's code.
+  static int getPhotoMetadata(CFURLRef url, QVMetaDataOrientation& orientation,
+                              QVColorProfileStandardProfile& profile);
+
   // The progress title for a location at an index of a count.
   QString titleFor(QVPhotoLocation* location, int index, int count) const;
 
@@ -42,6 +50,9 @@ class HMDocFileOp : public CBaseTask {
   const std::vector<HMDocMsg>& results() const { return fResults; }
   // The titles set, in order (read after the run).
   const QStringList& titles() const { return fTitles; }
+  // The usage-analytics features of the loads (decoders, cloud previews), in order; the
+  // document manager reports them on the main thread after the run.
+  const QStringList& features() const { return fFeatures; }
 
   bool sixteenBit = true;
   bool builderLoadFlag = false;
@@ -63,6 +74,7 @@ class HMDocFileOp : public CBaseTask {
   void setTitle(QVPhotoLocation* location, int index, int count);
   bool cancelled() const;
 
+  QStringList fFeatures;
   int fMode = 0;
   QList<QVPhotoLocation*> fLocations;
   QVImageFormatOptionsRef fFormatOptions = nullptr;

@@ -16,6 +16,8 @@
 #include "HMLayersLog.h"
 #include "QVDoc.h"
 #include "HMMainWindow.h"
+#include "HMToolbox.h"
+#include "QVQtCF.h"
 #include "QVPreviewSvc.h"
 #include "QVProgress.h"
 #include "ZarvoProgressMgr.h"
@@ -95,6 +97,11 @@ int HMDocMgr::loadDocs(HMOpenInfo& request) {
     if (request.pluginID == HMConstants::kQVKTZPluginIDResize) options.smart = false;
     options.keepComposite = request.keepComposite;
     while (op->running()) QThread::msleep(100);
+    if (fToolbox)
+      for (const QString& feature : op->features()) {
+        const QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(feature));
+        fToolbox->trackFeature(name.get());
+      }
     for (const HMDocMsg& result : op->results()) {
       HMDocMsg message(result);
       if (!validateDoc(parent, message, request.quiet, request.pluginID)) continue;

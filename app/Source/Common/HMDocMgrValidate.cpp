@@ -23,6 +23,7 @@
 #include "QVPhotoLocation.h"
 #include "QVProductNames.h"
 #include "QVQtCF.h"
+#include "QVServiceStandIns.h"
 #include "QVSmartRSRC.h"
 #include "ZarvoMessageBox.h"
 
@@ -130,7 +131,9 @@ bool HMDocMgr::validateDoc(QWidget* parent, HMDocMsg& message, bool quiet, const
     QVPhotoLocation* location = message.info();
     if (status == 1059 && location && location->exploreKey().isValid() &&
         location->exploreKey().origin() == QVExploreKey::kOriginSync) {
-      ZarvoMessageBox::warning(parent, HMDocMgrProduct(), HMUtils::kEditableProxyNotAvailable);
+      ZarvoMessageBox::warning(parent, HMDocMgrProduct(),
+                               QVQtNetwork::isReachable() ? HMUtils::kEditableProxyNotAvailable
+                                                          : HMUtils::kEditableProxyNotAvailableOffline);
       return false;
     }
     ZarvoMessageBox::warning(parent, HMDocMgrProduct(),

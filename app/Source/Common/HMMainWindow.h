@@ -681,8 +681,11 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   void SaveErrorAlert(QString& text, int code);
   // Tests answer the save dialog here (start path, filters, selected filter in and out).
   std::function<QString(const QString&, const QString&, QString&)> saveDialogForTesting;
-  const QString& lastSaveFolder() const { return mLastSaveFolder; }
-  int lastSaveFormat() const { return mLastSaveFormat; }
+  // The save dialog's last folder and format type (kept in the settings between runs).
+  QString lastSaveFolder() const;
+  int lastSaveFormat() const;
+  // Tests decide whether the sandbox reaches a folder (empty: the bookmark's own answer).
+  std::function<bool(const QString&)> sandboxAccessForTesting;
 
   // ---- window titles ----
   // The title for a document module: with doc as the current document (with its own tab) the
@@ -851,7 +854,5 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   HMDocOpenedPlain mDocOpenedPlain;  // the step handleDocOpened builds on
   QString mBrowseTitleSuffix;          // the browse module's part of its title
   HMDocClosePlain mDocClosePlain;      // the close step doClose builds on
-  QString mLastSaveFolder;             // the folder of the last save through the dialog
-  int mLastSaveFormat = 4;             // the format type of that save
   QString runSaveDialog(const QString& start, const QString& filters, QString& selectedFilter);
 };

@@ -17,6 +17,7 @@
 #include "HMRestore.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "QVQtCF.h"
 #include "KTZBrowseServices.h"
 #include "KTZRunInfo.h"
 #include "ZarvoModuleButton.h"
@@ -155,4 +156,9 @@ void HMMainWindow::minimizeWindow() {
 }
 
 // The edit options in the settings carry no save path of their own yet: there is none to copy.
-const __CFString* HMMainWindow::imageSavePathCopy() { return nullptr; }
+const __CFString* HMMainWindow::imageSavePathCopy() {
+  // The folder the edit options keep for saved copies; none while it is empty.
+  const HMSettings* settings = HMSettings::sharedInstance();
+  const QString folder = settings ? settings->docEditOptions().copyFolder.path() : QString();
+  return folder.isEmpty() ? nullptr : QVQtCF::createString(folder);
+}

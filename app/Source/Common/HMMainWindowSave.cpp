@@ -1,6 +1,7 @@
-// Saving a layered document: where it goes and in which format (in place, or through the save
-// dialog with the large-document and layer-loss rules), the write by the document manager,
-// and the error box that offers Retry, Save As or Cancel.
+// Saving a layered document: where it goes and in which format (through the save dialog with
+// the large-document and layer-loss rules, in the sandbox's save folder, beside the original for
+// a host, or in place), the JPEG quality, the write by the document manager, the modules' save
+// notice, and the error box that offers Retry, Save As or Cancel.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -10,14 +11,20 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "BLCtrlr.h"
+#include "BLHDRMgr.h"
+#include "HMConduitMgr.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMFormatOptions.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPluginMgr.h"
 #include "HMSaveInfo.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "KTZDocSaveMsg.h"
+#include "QVBookmark.h"
 #include "QVDoc.h"
 #include "QVImageFormatDesc.h"
 #include "QVLog.h"
@@ -50,6 +57,28 @@ QString SaveFilterText(int type) {
 // Whether a folder lies where the user may not save (and so the dialog starts elsewhere).
 bool SaveFolderUsable(const QString& folder) {
   return !folder.isEmpty() && QFileInfo(folder).isDir() && !HMUtils::isContainerExcludePath(QVQtPath(folder, true));
+}
+
+// The extension of the proposed file: with the dialog PSB or PSD; for a host's round trip the
+// host's file type preference (1 the file's own suffix, 2 TIFF, 3 JPEG, otherwise PSD).
+QString SaveExtension(bool askForName, bool psbForced, const QString& ownSuffix, int hostFileType) {
+  if (askForName) return psbForced ? QStringLiteral("psb") : QStringLiteral("psd");
+  switch (hostFileType) {
+    case 1:
+      return ownSuffix;
+    case 2:
+      return QStringLiteral("tif");
+    case 3:
+      return QStringLiteral("jpg");
+    default:
+      return QStringLiteral("psd");
+  }
+}
+
+// The text of a string the caller owns, released.
+QString TakeString(CFStringRef string) {
+  const QVQtCF::Ref<CFStringRef> owned(string);
+  return QVQtCF::toQString(owned.get());
 }
 
 }  // namespace
@@ -99,6 +128,16 @@ QString HMMainWindow::addFileExtensionIfMissing(QString name, int type) {
 }
 
 void HMMainWindow::SaveErrorAlert(QString&, int) {}
+
+QString HMMainWindow::lastSaveFolder() const {
+  const HMSettings* settings = HMSettings::sharedInstance();
+  return settings ? settings->lastSaveFolder() : QString();
+}
+
+int HMMainWindow::lastSaveFormat() const {
+  const HMSettings* settings = HMSettings::sharedInstance();
+  return settings ? settings->lastSaveFormat() : 4;
+}
 
 QString HMMainWindow::runSaveDialog(const QString& start, const QString& filters, QString& selectedFilter) {
   if (saveDialogForTesting) return saveDialogForTesting(start, filters, selectedFilter);
@@ -171,11 +210,13 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
   }
 
   QVQtPath target = docPath;
-  if (doc->sourceKind == 1 && info.askForLocation) {
-    // The interactive road: the save dialog.
-    HMSettings* settings = HMSettings::sharedInstance();
-    const QString startFolder = mLastSaveFolder;
-    QString selectedFilter = SaveFilterText(psbForced ? 7 : mLastSaveFormat);
+  HMSettings* settings = HMSettings::sharedInstance();
+  HMConduitMgr* conduit = HMConduitMgr::sharedInstance();
+  if (doc->sourceKind == 1 && (info.askForLocation || info.copyMode)) {
+    // The interactive road: the save dialog (or, for a host's round trip, the proposed path).
+    const QString startFolder = info.copyMode || !settings ? QString() : settings->lastSaveFolder();
+    const int lastFormat = settings ? settings->lastSaveFormat() : 4;
+    QString selectedFilter = SaveFilterText(psbForced ? 7 : lastFormat);
     QString baseFile;
     if ((SaveFolderUsable(startFolder)) || doc->untitled()) {
       QString folder = startFolder;
@@ -185,7 +226,8 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
       baseFile = docPath.path();
     }
     const QFileInfo base(baseFile);
-    const QString extension = psbForced ? QStringLiteral("psb") : QStringLiteral("psd");
+    const QString extension = SaveExtension(info.askForLocation, psbForced, base.suffix(),
+                                            settings ? settings->lightroomFileType() : 0);
     const QString proposedPath = QDir(base.absolutePath()).filePath(base.completeBaseName() + QLatin1Char('.') + extension);
     const QFileInfo proposed(proposedPath);
     QString start;
@@ -201,7 +243,7 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
     }
     const QString filters = saveFilters(large);
     for (;;) {
-      QString answer = runSaveDialog(start, filters, selectedFilter);
+      QString answer = info.askForLocation ? runSaveDialog(start, filters, selectedFilter) : proposedPath;
       if (answer.isEmpty()) {
         info.cancelled = true;
         return 0;
@@ -209,11 +251,14 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
       type = saveImageFormatTypeFromFilename(answer, selectedFilter);
       answer = addFileExtensionIfMissing(answer, type);
       const QString folder = QFileInfo(answer).absolutePath();
-      mLastSaveFolder = folder;
-      if (!psbForced) mLastSaveFormat = type;
+      if (settings) {
+        settings->setLastSaveFolder(folder);
+        if (!psbForced) settings->setLastSaveFormat(type);
+      }
       start = answer;
-      // The chosen folder must take the file: this process's own access check decides.
-      if (!QVQtPathUtils::dirPathWriteable(QVQtPath(folder, true))) {
+      // A folder the user chose must take the file: this process's own access check decides.
+      // Without the dialog there is nothing to choose again; the write reports the failure.
+      if (info.askForLocation && !QVQtPathUtils::dirPathWriteable(QVQtPath(folder, true))) {
         ZarvoMessageBox::warning(this, product,
                                      tr("You do not have write permissions for the chosen directory.  Please choose "
                                         "another."),
@@ -226,13 +271,55 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
             ZarvoMessageBox::warning(this, product,
                                          tr("The layers in this exported document will be lost."),
                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-        if (lose != QMessageBox::Ok) continue;
+        if (lose != QMessageBox::Ok) {
+          // Without the dialog there is nothing else to choose: Cancel gives the save up.
+          if (!info.askForLocation) {
+            info.cancelled = true;
+            return 0;
+          }
+          continue;
+        }
       }
       target = QVQtPath(answer);
       break;
     }
+  } else if (BLCtrlr::isSandboxed()) {
+    // The sandbox: in place where the sandbox reaches the document's folder or no save folder
+    // is known; otherwise into the save folder under the document's file name.
+    const QString saveFolder = TakeString(imageSavePathCopy());
+    const QString docFolder = QFileInfo(docPath.path()).absolutePath();
+    const bool reachable = sandboxAccessForTesting ? sandboxAccessForTesting(docFolder)
+                                                   : QVBookmark::hasSandboxAccess(docFolder, true);
+    if (!reachable && !saveFolder.isEmpty())
+      target = QVQtPath(QDir(saveFolder).filePath(QFileInfo(docPath.path()).fileName()));
+    if (psbForced) type = 7;
+  } else if (config->hdrStandalone() && conduit->hostIsLightroom()) {
+    // The HDR edition started by the host catalogue: beside the source, as the host asked.
+    QVImageFormatType hdrType = QVImageFormatType(type);
+    const int err = BLHDRMgr::getHdrStandaloneLrSaveInfo(docPath, target, hdrType);
+    if (err == 1007) return 1007;
+    if (err != 0) {
+      QVLogWithParams(1, config->productKey(), err, CFSTR("%s"), kTrace);
+      return err;
+    }
+    type = int(hdrType);
+  } else if (conduit->hostIsCaptureOne()) {
+    // The other editor's conduit session: its result path, else the document's own.
+    if (!conduit->savePath().isEmpty()) target = QVQtPath(conduit->savePath());
+    type = HMUtils::fileFormatType(target.path());
   } else if (psbForced) {
     type = 7;
+  }
+
+  // The JPEG quality of a new file; a cancelled dialog writes nothing and is no error.
+  if (type == 2 && info.saveAs) {
+    HMFormatOptions options(this, info.quality);
+    const int quality = options.run();
+    if (quality < 0) {
+      info.cancelled = true;
+      return 0;
+    }
+    info.quality = quality;
   }
 
   info.format = type;
@@ -242,7 +329,7 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
     return err;
   }
   doc->setDocPath(target);
-  if (doc->sourceKind == 2) {
+  if (doc->sourceKind == 2 || info.copyMode) {
     QFile file(target.path());
     if (file.open(QIODevice::ReadWrite)) file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     return 0;
@@ -251,5 +338,6 @@ int HMMainWindow::DoSaveImpl(HMDoc* doc, HMSaveInfo& info) {
     QVBookmark* bookmark = settings->addRecentFile(target);
     if (bookmark && !info.saveAs) doc->setBookmark(bookmark);
   }
+  HMPluginMgr::sharedInstance()->docDidSave(KTZDocSaveMsg(target, proposedName, doc->docContext()));
   return 0;
 }

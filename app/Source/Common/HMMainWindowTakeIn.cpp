@@ -143,6 +143,10 @@ int HMMainWindow::handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool 
   }
 
   if (built && show) updateTabAndWindowTitle(built);
+  // The start-up trace marks a handed-over document taken in (the hand-over benchmark reads it).
+  if (built && result == 0)
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("HMMainWindow handleDocOpened %1>")
+                                             .arg(docPath.isEmpty() && location ? location->path().path() : docPath.path()));
   if (built && result == 0) {
     const QVQtPath path = TakeInDocPath(built->nativeDoc());
     if (!path.isEmpty() && built->sourceKind == 1) {

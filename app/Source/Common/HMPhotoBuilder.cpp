@@ -2,7 +2,14 @@
 #include "HMPhotoBuilder.h"
 
 #include "HMLayersLog.h"
+#include "HMLrMigration.h"
+#include "HMLrMigrationCacheMgr.h"
+#include "QVConfig.h"
+#include "QVExploreBaseItem.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
 #include "QVLayer.h"
+#include "QVNDPresetWrapper.h"
 
 // A photo's current settings live under the empty key of the settings service.
 HMPhotoBuilder::HMPhotoBuilder() { setSettingsKey(QString()); }
@@ -29,9 +36,47 @@ int HMPhotoBuilder::loadPhotoSettings(QString& guid, QVNDPresetWrapper*& setting
 }
 
 int HMPhotoBuilder::migrateLrSettings(const QString& guid, QVNDPresetWrapper*& settings) {
-  (void)guid;
+  static const char* const kTrace = "HMPhotoBuilder::migrateLrSettings() ";
   settings = nullptr;
-  // No migration cache of a catalogue application exists in this system: nothing is converted.
+  HMLrMigrationCacheMgr* cache = HMLrMigrationCacheMgr::sharedInstance();
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service) return 1063;
+  // An empty cache is as good as none; a photo the catalogue does not know (a file opened from a
+  // folder) has nothing to convert either.
+  if (!cache || cache->empty() || guid.isEmpty()) return 0;
+  QVExploreBaseItem* item = nullptr;
+  int err = service->readCopy(guid, 64, &item, nullptr);
+  const QVRef<QVExploreBaseItem> held(item);
+  if (err != 0) {
+    if (err != 1007) HM_LAYERS_FAIL(err, kTrace);
+    return err;
+  }
+  if (!item) {
+    HM_LAYERS_FAIL(1016, kTrace);
+    return 1016;
+  }
+  if (!QVExploreService::isPhotoAnalog(item->type())) return 0;
+  if (!dynamic_cast<QVExplorePhoto*>(item)) {
+    HM_LAYERS_FAIL(1076, kTrace);
+    return 1076;
+  }
+  const bool hasData = item->type() == kExploreItemVersion ? cache->LrDataExists(guid)
+                                                                              : cache->LrDataExists(item->path());
+  if (!hasData) return 0;
+
+  HMLrMigration migration;
+  const QVConfig* config = QVConfig::sharedInstance();
+  const bool match = config && config->valueBool(HMLrMigration::kConfigGroup, HMLrMigration::kConfigLrMatch, false);
+  migration.setStackController(fStack);
+  // No edit stack is held yet (see setStackController), so there is no broadcasting to pause.
+  err = migration.migrateLrPhoto(item->path(), threadCount(), match, progress(), guid);
+  if (err != 0) {
+    if (err != 1007) HM_LAYERS_FAIL(err, kTrace);
+    return err;
+  }
+  settings = migration.settings;
+  if (settings) settings->AddRef();
+  settingsMigrated = true;
   return 0;
 }
 

@@ -23,7 +23,10 @@
   X(Bool, singleEditModePreference, SingleEditModePreference, "SingleEditModePreference",                              \
     HMSettingsSingleEditModeDefault(), HM_RW)                                                                          \
   X(Bool, showQvPhotoCreationWarning, ShowQvPhotoCreationWarning, "ShowQvPhotoCreationWarning", QVariant(true), HM_RW) \
-  X(Bool, showFocusStackingWarning, ShowFocusStackingWarning, "ShowFocusStackingWarning", QVariant(true), HM_RW)
+  X(Bool, showFocusStackingWarning, ShowFocusStackingWarning, "ShowFocusStackingWarning", QVariant(true), HM_RW) \
+  /* the save dialog's last folder and format type, kept between runs */                                             \
+  X(String, lastSaveFolder, LastSaveFolder, "LastSaveFolder", QVariant(QString()), HM_RW)                             \
+  X(Int, lastSaveFormat, LastSaveFormat, "LastSaveFormat", QVariant(4), HM_RW)
 
 // Direct rows as in HMSettingsToolKeys.h.
 #define HM_SETTINGS_WINDOW_DIRECT_KEYS(X)                                                   \

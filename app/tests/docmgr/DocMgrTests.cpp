@@ -3,6 +3,7 @@
 // warning, the edit-options question and validation.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -12,16 +13,27 @@
 #include "HMDocMgr.h"
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
+#include "HMLrMigration.h"
+#include "HMLrMigrationCacheMgr.h"
 #include "HMPhotoBuilder.h"
 #include "HMSendToExternalAppDlg.h"
 #include "HMSettings.h"
+#include "HMToolbox.h"
+#include "HMUtils.h"
 #include "LayeredDocFixtures.h"
+#include "QVAnalyticsClient.h"
 #include "QVDoc.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVExploreVersion.h"
 #include "QVImage.h"
 #include "QVLayer.h"
+#include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVServiceStandIns.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -256,6 +268,63 @@ TEST_F(DocMgrTest, UnsupportedColorModes) {
   }
 }
 
+// A cloud photo whose editable preview is missing: "not yet available" while the network is
+// reachable, the offline text otherwise; an ordinary photo gets the plain error.
+TEST_F(DocMgrTest, MissingCloudPreviewSaysWhetherTheNetworkIsReachable) {
+  QVPhotoLocation* cloud =
+      new QVPhotoLocation(QVExploreKey(QVExploreKey::kOriginSync, QStringLiteral("remote-1")),
+                          QVQtPath(QStringLiteral("/sync/a.jpg")), false);
+  QVPhotoLocation* local = new QVPhotoLocation(QVExploreKey(1, 42), QVQtPath(QStringLiteral("/photos/a.jpg")), false);
+  const struct {
+    QVPhotoLocation* location;
+    int reachable;
+    QString text;
+  } rows[] = {{cloud, 1, QStringLiteral("The editable preview for one or more photos is not yet available.")},
+              {cloud, 0,
+               QStringLiteral("The editable preview for one or more photos is not on this machine. Please connect to "
+                              "the internet to get it.")},
+              {local, 1, QString()}};
+  HMUtils::initializeStrings();
+  for (const auto& row : rows) {
+    boxes.clear();
+    QVQtNetwork::setReachableForTesting(row.reachable);
+    HMDocMsg message;
+    message.setStatus(1059);
+    message.setInfo(row.location);
+    message.setPath(row.location->path());
+    EXPECT_FALSE(manager->validateDoc(nullptr, message, false, QString()));
+    ASSERT_EQ(boxes.size(), 1);
+    if (!row.text.isEmpty())
+      EXPECT_EQ(boxes[0].text, row.text);
+    else
+      EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("An error (1059) occurred opening the requested photo")))
+          << boxes[0].text.toStdString();
+  }
+  QVQtNetwork::setReachableForTesting(-1);
+  cloud->Release();
+  local->Release();
+}
+
+// With analytics on, each photo opened reports the decoder that read it (a JPEG: the default
+// one), beside the opened-document features; without a toolbox nothing is reported.
+TEST_F(DocMgrTest, OpenedPhotosReportTheirDecoder) {
+  HMSettings::sharedInstance()->setAnalyticsPrivacyState(0);
+  HMToolbox toolbox(0);
+  toolbox.startupAnalytics();
+  ASSERT_TRUE(toolbox.analyticsStarted());
+  manager->setToolbox(&toolbox);
+  HMOpenInfo request = Photos(2);
+  EXPECT_EQ(manager->loadDocs(request), 2);
+  manager->setToolbox(nullptr);
+  const QVAnalyticsCounts counts = QVAnalyticsGetCounts(toolbox.analyticsClient());
+  EXPECT_EQ(counts.features.value(QStringLiteral("LoadedImageUsingDefault")), 2);
+  EXPECT_EQ(counts.features.value(QStringLiteral("UsedLibRaw")), 0);
+  EXPECT_EQ(counts.features.value(QStringLiteral("ZelkSyncEditProxy")), 0);
+  EXPECT_EQ(counts.features.value(QStringLiteral("DocumentsOpened.jpg")), 2);
+  toolbox.shutdownAnalytics();
+  docmgrtest::DocMgrRecorder::CloseAll();
+}
+
 TEST_F(DocMgrTest, APhotoThatDoesNotOpenIsNamedOnceAndTheOthersOpen) {
   HMOpenInfo request = Photos(2);
   const QString broken = folder.filePath(QStringLiteral("broken.jpg"));
@@ -366,6 +435,122 @@ TEST(PhotoBuilder, UnionOfLayerBoundsAndTheMaskPictureOfALayer) {
   QVImageRelease(picture);
   QVLayerRelease(a);
   QVLayerRelease(b);
+}
+
+// The catalogue's orientation of a photo by its path; nothing while the catalogue is not
+// running, and nothing for a path it does not hold. It keeps no profile code (0).
+TEST(PhotoMetadata, OrientationFromTheCatalogue) {
+  QVExploreService* explore = QVExploreService::sharedInstance();
+  const bool wasRunning = QVExploreService::sRunning.load();
+  const QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(QStringLiteral("/photos/turned.jpg"))));
+  QVMetaDataOrientation orientation = 5;
+  QVColorProfileStandardProfile profile = 7;
+  QVExploreService::sRunning = false;
+  EXPECT_EQ(HMDocFileOp::getPhotoMetadata(url.get(), orientation, profile), 1001);
+  EXPECT_EQ(orientation, 0);
+  EXPECT_EQ(profile, 0u);
+
+  QVExploreService::sRunning = true;
+  explore->addPhotoForTesting(QVQtPath(QStringLiteral("/photos/turned.jpg")));
+  QVExploreKey key;
+  CBaseCore* item = nullptr;
+  ASSERT_EQ(explore->keyFromPath(QVQtPath(QStringLiteral("/photos/turned.jpg")), &key), 0);
+  ASSERT_EQ(explore->readPhotoCopy(key, &item), 0);
+  ASSERT_NE(dynamic_cast<QVExplorePhoto*>(item), nullptr);
+  dynamic_cast<QVExplorePhoto*>(item)->setOrientation(6);
+  EXPECT_EQ(explore->update(item, 0, QStringLiteral("test")), 0);
+  item->Release();
+  profile = 7;
+  EXPECT_EQ(HMDocFileOp::getPhotoMetadata(url.get(), orientation, profile), 0);
+  EXPECT_EQ(orientation, 6);
+  EXPECT_EQ(profile, 0u);
+
+  const QVQtCF::Ref<CFURLRef> other(QVQtPathUtils::createURL(QVQtPath(QStringLiteral("/photos/not here.jpg"))));
+  orientation = 3;
+  HMDocFileOp::getPhotoMetadata(other.get(), orientation, profile);  // the catalogue's own code
+  EXPECT_EQ(orientation, 0);
+  QVExploreService::sRunning = wasRunning;
+}
+
+// Converting a host catalogue's develop settings for a photo without its own: only for a
+// catalogued photo with data in the cache (a version by its identifier, any other photo by its
+// path); a failed conversion leaves the migrated flag off, a successful one hands its settings.
+class LrMigration : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sDir = new QTemporaryDir();
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(sDir->path() + "/ExploreService", true)));
+    bool upgrade = false;
+    sStarted = QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0;
+  }
+  static void TearDownTestSuite() {
+    QVExploreService::shutdown();
+    delete sDir;
+    sDir = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    HMLrMigrationCacheMgr::sharedInstance()->clearForTesting();
+    HMLrMigration::sCalls.clear();
+    HMLrMigration::sResult = 1025;
+    HMLrMigration::sSettings = nullptr;
+  }
+  void TearDown() override { SetUp(); }
+  // A catalogued photo (or version) at name; its identifier.
+  static QString Add(QVExplorePhoto* item, const QString& name) {
+    const QString path = sDir->path() + "/" + name;
+    QFile(path).open(QIODevice::WriteOnly);
+    item->setPath(QVQtPath(path));
+    item->setName(name);
+    EXPECT_EQ(QVExploreService::sharedInstance()->update(item, 0, QStringLiteral("test")), 0);
+    QVExploreBaseItem* read = nullptr;
+    EXPECT_EQ(QVExploreService::sharedInstance()->readCopy(item->key(), 0, &read), 0);
+    const QString guid = read ? read->guid() : QString();
+    if (read) read->Release();
+    return guid;
+  }
+  static inline QTemporaryDir* sDir = nullptr;
+  static inline bool sStarted = false;
+};
+
+TEST_F(LrMigration, OnlyCataloguedPhotosWithDataAreConverted) {
+  QVRef<QVExplorePhoto> photo(new QVExplorePhoto());
+  const QString guid = Add(photo.get(), QStringLiteral("a.jpg"));
+  ASSERT_FALSE(guid.isEmpty());
+  QVRef<QVExploreVersion> version(new QVExploreVersion());
+  version->setOriginal(guid);
+  const QString versionGuid = Add(version.get(), QStringLiteral("b.jpg"));
+  ASSERT_FALSE(versionGuid.isEmpty());
+  HMLrMigrationCacheMgr* cache = HMLrMigrationCacheMgr::sharedInstance();
+
+  HMPhotoBuilder builder;
+  QVNDPresetWrapper* settings = nullptr;
+  EXPECT_EQ(builder.migrateLrSettings(QStringLiteral("no-such-photo"), settings), 0);  // nothing handed over
+  cache->addForTesting(versionGuid + QStringLiteral("-other"));
+  EXPECT_EQ(builder.migrateLrSettings(QString(), settings), 0);                          // not catalogued
+  EXPECT_EQ(builder.migrateLrSettings(QStringLiteral("00000000-0000-4000-8000-000000000001"), settings),
+            1016);  // unknown
+  EXPECT_EQ(builder.migrateLrSettings(guid, settings), 0);                               // no data
+  cache->addForTesting(QVQtPath(sDir->path() + "/b.jpg"));  // a version is looked up by identifier
+  EXPECT_EQ(builder.migrateLrSettings(versionGuid, settings), 0);
+  EXPECT_TRUE(HMLrMigration::sCalls.isEmpty());
+
+  cache->addForTesting(QVQtPath(sDir->path() + "/a.jpg"));
+  builder.setThreadCount(3);
+  EXPECT_EQ(builder.migrateLrSettings(guid, settings), 1025);
+  EXPECT_EQ(settings, nullptr);
+  EXPECT_FALSE(builder.settingsMigrated);
+  EXPECT_EQ(HMLrMigration::sCalls, QStringList{sDir->path() + "/a.jpg|3|0|" + guid});
+
+  QVRef<QVNDPresetWrapper> converted(new QVNDPresetWrapper(QByteArray("develop"), versionGuid));
+  HMLrMigration::sResult = 0;
+  HMLrMigration::sSettings = converted.get();
+  cache->addForTesting(versionGuid);
+  EXPECT_EQ(builder.migrateLrSettings(versionGuid, settings), 0);
+  EXPECT_EQ(settings, converted.get());
+  EXPECT_TRUE(builder.settingsMigrated);
+  if (settings) settings->Release();
 }
 
 }  // namespace

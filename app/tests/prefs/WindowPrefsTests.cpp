@@ -39,6 +39,8 @@ std::vector<PrefRow> WindowCachedRows() {
       PREF_ROW("ShowQvPhotoCreationWarning", showQvPhotoCreationWarning, setShowQvPhotoCreationWarning, toBool, true,
                false),
       PREF_ROW("ShowFocusStackingWarning", showFocusStackingWarning, setShowFocusStackingWarning, toBool, true, false),
+      PREF_ROW("LastSaveFolder", lastSaveFolder, setLastSaveFolder, toString, QString(), QStringLiteral("/photos/out")),
+      PREF_ROW("LastSaveFormat", lastSaveFormat, setLastSaveFormat, toInt, 4, 2),
   };
 }
 

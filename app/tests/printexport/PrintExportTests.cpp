@@ -10,6 +10,7 @@
 #include "DocMgrTestSupport.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMFormatOptions.h"
 #include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMExportPhoto.h"
@@ -38,9 +39,15 @@ class PrintExport : public ::testing::Test {
       boxes.append(record);
       return QStringLiteral("OK");
     });
+    // A new JPEG asks for its quality.
+    HMFormatOptions::setResponderForTesting([this](int proposed) {
+      qualities.append(proposed);
+      return 90;
+    });
   }
   void TearDown() override {
     ZarvoMessageBox::setResponder({});
+    HMFormatOptions::setResponderForTesting({});
     harness.window()->saveDialogForTesting = {};
     docmgrtest::DocMgrRecorder::CloseAll();
   }
@@ -55,6 +62,7 @@ class PrintExport : public ::testing::Test {
   moduletest::HostWindowHarness harness;
   QTemporaryDir folder;
   QList<ZarvoMessageBoxRecord> boxes;
+  QList<int> qualities;  // the qualities the JPEG options were opened with
 };
 
 TEST_F(PrintExport, QuickExportOfTheCurrentDocument) {
@@ -70,6 +78,7 @@ TEST_F(PrintExport, QuickExportOfTheCurrentDocument) {
   Answer(folder.filePath("quick"));
   EXPECT_EQ(harness.window()->quickExportActiveContent(nullptr), 0);
   EXPECT_TRUE(QFile::exists(folder.filePath("quick.jpg")));
+  EXPECT_EQ(qualities, QList<int>{100});
   EXPECT_TRUE(boxes.isEmpty());
 }
 

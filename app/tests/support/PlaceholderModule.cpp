@@ -5,6 +5,7 @@
 #include "HMDocMgr.h"
 #include "HMOpenInfo.h"
 #include "KTZDocContextMap.h"
+#include "KTZDocSaveMsg.h"
 #include "KTZRunInfo.h"
 #include "KTZSettings.h"
 #include "ModuleJournal.h"
@@ -98,8 +99,8 @@ int PlaceholderModule::handleFiles(const QList<QVQtPath>& paths) {
   return 0;
 }
 
-void PlaceholderModule::docDidSave(const KTZDocSaveMsg& /*msg*/) {
-  ModuleJournal::shared().add(QStringLiteral("docDidSave"), id());
+void PlaceholderModule::docDidSave(const KTZDocSaveMsg& msg) {
+  ModuleJournal::shared().add(QStringLiteral("docDidSave"), id(), -1, msg.path().path() + QLatin1Char('|') + msg.name());
 }
 
 int PlaceholderModule::importPresets(const QList<QVQtPath>& paths) {

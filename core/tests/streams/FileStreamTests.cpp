@@ -1,6 +1,8 @@
 // File streams: round trips, positions and lengths, lines, refused lengths, open errors,
 // copies (a copy of a stream being written never empties the file) and sub-streams.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -215,4 +217,35 @@ TEST(FileStream, CopyOfAClosedStreamIsUnopened) {
   EXPECT_NE(QVStreamGetPos(copy, &pos), 0);
   QVStreamRelease(copy);
   QVStreamRelease(closed);
+}
+
+// Bytes still buffered when the stream closes may fail to reach the file (here the process's
+// file size limit stops them): the close says so instead of passing the short file for whole.
+// Closing again is harmless.
+TEST(FileStream, CloseReportsBytesThatCouldNotBeWritten) {
+  TempHome home;
+  FileStream w(home, "short.bin", CFSTR("w"));
+  ASSERT_EQ(w.openResult(), 0);
+  const std::vector<uint8_t> payload(4096, 0x5a);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int written = QVStreamWrite(w, payload.data(), 50);
+  const int more = QVStreamWrite(w, payload.data(), 60);
+  const int closed = QVStreamClose(w);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(more, 0) << "buffered: the failure shows only when the bytes leave the buffer";
+  EXPECT_EQ(closed, EFBIG);
+  EXPECT_EQ(QVStreamClose(w), 0);
+
+  FileStream ok(home, "whole.bin", CFSTR("w"));
+  ASSERT_EQ(ok.openResult(), 0);
+  ASSERT_EQ(QVStreamWrite(ok, payload.data(), payload.size()), 0);
+  EXPECT_EQ(QVStreamClose(ok), 0);
+  EXPECT_EQ(zelktest::ReadFile<Bytes>(home.File("whole.bin")).size(), payload.size());
 }

@@ -32,7 +32,7 @@ struct CompositeLayer {
 bool CompositeRead(QVImageRef image, _QVRect rect, std::vector<uint8_t>& out) {
   const size_t size = size_t(rect.width) * size_t(rect.height) * size_t(QVImageGetNumPlanes(image)) *
                       size_t(QVImageGetDepth(image) / 8);
-  out.assign(size, 0);
+  out.resize(size);  // the read fills every byte
   return QVImageRead(image, rect, 0, -1, out.data(), 0) == 0;
 }
 
@@ -56,9 +56,50 @@ void CompositeStore(uint8_t* p, int32_t depth, uint32_t v) {
   }
 }
 
+// Whether every pixel of a read is opaque: its last plane at the full sample value.
+bool CompositeAllOpaque(const std::vector<uint8_t>& pixels, int32_t planes, int32_t depth) {
+  const size_t bytes = size_t(depth / 8), stride = size_t(planes) * bytes;
+  const uint32_t full = CompositeSampleMax(depth);
+  for (size_t at = stride - bytes; at < pixels.size(); at += stride)
+    if (CompositeLoad(pixels.data() + at, depth) != full) return false;
+  return true;
+}
+
+// The lowest layer of a band that shows: the topmost one that covers the whole band opaquely (full
+// opacity, no masks, no transparent pixel) hides every layer beneath it, since an opaque pixel
+// blended over anything gives exactly its own samples. 0 when none covers it so.
+size_t CompositeFirstShownLayer(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0,
+                                int32_t rows, int32_t colours, std::vector<uint8_t>& buffer) {
+  const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, docBounds.width, rows);
+  for (size_t i = layers.size(); i-- > 1;) {
+    const CompositeLayer& layer = layers[i];
+    if (layer.opacity < 1.0f || layer.layerMask || layer.extraMask) continue;
+    const _QVRect area = QVRectIntersect(layer.bounds, band);
+    if (area.width != band.width || area.height != band.height) continue;
+    const int32_t planes = QVImageGetNumPlanes(layer.image);
+    const bool alpha = QVImageGetTransparency(layer.image) != 0 && planes > colours;
+    if (alpha) {
+      const _QVRect imageBounds = QVImageGetBounds(layer.image);
+      const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x),
+                                      imageBounds.y + (area.y - layer.bounds.y), area.width, area.height);
+      if (!CompositeRead(layer.image, from, buffer) ||
+          !CompositeAllOpaque(buffer, planes, QVImageGetDepth(layer.image)))
+        continue;
+    }
+    return i;
+  }
+  return 0;
+}
+
+// The buffers of one worker, kept from band to band.
+struct CompositeScratch {
+  std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels, pixels;
+};
+
 // One band: rows [y0, y0 + rows) of the document.
 int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docBounds, int32_t y0, int32_t rows,
-                  int32_t depth, QVColorSpaceType space, int32_t colours, QVImageRef result) {
+                  int32_t depth, QVColorSpaceType space, int32_t colours, QVImageRef result,
+                  CompositeScratch& scratch) {
   const int32_t width = docBounds.width;
   const int32_t planes = colours + 1;
   const int32_t bytes = depth / 8;
@@ -68,14 +109,23 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, planes, space, 1, kQVImageDataSourceMemory, &top);
   if (err == 0) err = QVImageCreateWithParams2(bandRect, depth, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &mask);
   const uint32_t maxValue = CompositeSampleMax(depth);
-  std::vector<uint8_t> topPixels, maskPixels, source, layerMaskPixels, extraPixels;
-  for (const CompositeLayer& layer : layers) {
+  std::vector<uint8_t>& topPixels = scratch.topPixels;
+  std::vector<uint8_t>& maskPixels = scratch.maskPixels;
+  std::vector<uint8_t>& source = scratch.source;
+  std::vector<uint8_t>& layerMaskPixels = scratch.layerMaskPixels;
+  std::vector<uint8_t>& extraPixels = scratch.extraPixels;
+  const size_t first = err == 0 ? CompositeFirstShownLayer(layers, docBounds, y0, rows, colours, source) : 0;
+  for (size_t index = first; index < layers.size(); ++index) {
+    const CompositeLayer& layer = layers[index];
     if (err != 0) break;
     const _QVRect band = QVRectMake(docBounds.x, docBounds.y + y0, width, rows);
     const _QVRect area = QVRectIntersect(layer.bounds, band);
     if (area.width <= 0 || area.height <= 0) continue;
-    topPixels.assign(size_t(width) * rows * planes * bytes, 0);
-    maskPixels.assign(size_t(width) * rows * bytes, 0);
+    // Where the layer leaves part of the band, the rest is transparent.
+    if (area.width == width && area.height == rows)
+      topPixels.resize(size_t(width) * rows * planes * bytes);
+    else
+      topPixels.assign(size_t(width) * rows * planes * bytes, 0);
     const _QVRect imageBounds = QVImageGetBounds(layer.image);
     const _QVRect from = QVRectMake(imageBounds.x + (area.x - layer.bounds.x), imageBounds.y + (area.y - layer.bounds.y),
                                     area.width, area.height);
@@ -115,6 +165,22 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
       haveExtra = CompositeRead(layer.extraMask, extraFrom, extraPixels);
     }
     const int32_t extraDepth = layer.extraMask ? QVImageGetDepth(layer.extraMask) : 8;
+    const bool masked = haveLayerMask || haveExtra;
+    if (!masked && srcAlpha && srcPlanes == planes) {
+      // The common layer: its rows as they are, and no mask for the blend (all of it counts).
+      const size_t rowBytes = size_t(area.width) * planes * bytes;
+      for (int32_t y = 0; y < area.height; ++y) {
+        const int32_t bx = area.x - docBounds.x, by = area.y - band.y + y;
+        std::memcpy(topPixels.data() + (size_t(by) * width + bx) * planes * bytes,
+                    source.data() + size_t(y) * rowBytes, rowBytes);
+      }
+      err = QVImageWrite(top, bandRect, 0, -1, topPixels.data(), 0);
+      if (err == 0)
+        err = QVEffectsBlendImagesWithOpacitiesAndMasks(top, acc, acc, kQVEffectsBlendNormal, layer.opacity, 1.0f,
+                                                        nullptr, nullptr);
+      continue;
+    }
+    maskPixels.assign(size_t(width) * rows * bytes, 0);
     for (int32_t y = 0; y < area.height; ++y) {
       for (int32_t x = 0; x < area.width; ++x) {
         const size_t s = (size_t(y) * area.width + x);
@@ -137,7 +203,7 @@ int CompositeBand(const std::vector<CompositeLayer>& layers, const _QVRect& docB
                                                       nullptr);
   }
   if (err == 0) {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t>& pixels = scratch.pixels;
     if (!CompositeRead(acc, bandRect, pixels))
       err = 1002;
     else
@@ -202,6 +268,7 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
   std::atomic<int32_t> next{0};
   std::atomic<int> failure{0};
   auto worker = [&]() {
+    CompositeScratch scratch;
     for (int32_t band = next++; band < bands && failure.load() == 0; band = next++) {
       if (QVProgressGetCancel(progress)) {
         failure.store(1007);
@@ -209,7 +276,7 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
       }
       const int32_t y0 = band * kCompositeBandRows;
       const int32_t rows = std::min(kCompositeBandRows, bounds.height - y0);
-      const int code = CompositeBand(layers, bounds, y0, rows, depth, space, colours, result);
+      const int code = CompositeBand(layers, bounds, y0, rows, depth, space, colours, result, scratch);
       if (code != 0) failure.store(code);
     }
   };

@@ -3,6 +3,10 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <QFile>
+#include <QStringList>
+#include <atomic>
+
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 
@@ -35,6 +39,41 @@ QVQtNetwork* QVQtNetwork::sharedInstance() {
 int QVQtNetwork::startListening() { return QVStandInJournal::started("QVQtNetwork", "QVQtNetwork::startListening"); }
 
 void QVQtNetwork::stopListening() { QVStandInJournal::stopped("QVQtNetwork"); }
+
+namespace {
+
+std::atomic<int> gReachableForTesting{-1};
+
+// Whether a routing table of /proc holds a default route: IPv4 rows are "iface dest gateway
+// flags ...", IPv6 rows "dest prefix-length ... iface"; the first line of the IPv4 table is
+// its header.
+bool HasDefaultRoute(const char* table, bool ipv6) {
+  QFile file(QString::fromLatin1(table));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  for (qsizetype i = ipv6 ? 0 : 1; i < lines.size(); ++i) {
+    const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+    if (ipv6) {
+      if (fields.size() >= 10 && fields.at(0) == QByteArray(32, '0') && fields.at(1) == "00" && fields.at(9) != "lo")
+        return true;
+    } else if (fields.size() >= 4 && fields.at(1) == "00000000") {
+      bool ok = false;
+      const uint flags = fields.at(3).toUInt(&ok, 16);
+      if (ok && (flags & 0x1)) return true;  // the route is up
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool QVQtNetwork::isReachable() {
+  const int forced = gReachableForTesting.load();
+  if (forced >= 0) return forced != 0;
+  return HasDefaultRoute("/proc/net/route", false) || HasDefaultRoute("/proc/net/ipv6_route", true);
+}
+
+void QVQtNetwork::setReachableForTesting(int answer) { gReachableForTesting = answer; }
 
 int QVHttp::startup() { return QVStandInJournal::started("QVHttp", "QVHttp::startup"); }
 

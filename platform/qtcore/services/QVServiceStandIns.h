@@ -35,6 +35,11 @@ class QVQtNetwork {
   static QVQtNetwork* sharedInstance();
   int startListening();
   void stopListening();
+
+  // Whether the machine can reach a network: a default route (IPv4 or IPv6) in the kernel's
+  // routing tables. Nothing is sent. Tests force an answer (0 false, 1 true, -1 the real one).
+  static bool isReachable();
+  static void setReachableForTesting(int answer);
 };
 
 // The HTTP client.

@@ -53,6 +53,7 @@ TEST(EffectsBlend, NormalOverWithOpacities) {
       {8, {1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, 1, 1, {2 / 3.0f, 1 / 3.0f, 0, 0.75f}},
       {8, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, 1, {0, 0, 0, 0}},
       {16, {1, 0.5f, 0, 0.5f}, {0, 0.5f, 1, 1}, 1, 1, {0.5f, 0.5f, 0.5f, 1}},
+      {16, {0.2f, 0.4f, 0.6f, 1}, {1, 1, 1, 0.3f}, 1, 0.5f, {0.2f, 0.4f, 0.6f, 1}},  // opaque over partial
   };
   for (const Row& row : rows) {
     QVImageRef top = Make(row.depth, row.top), bottom = Make(row.depth, row.bottom);
