@@ -321,9 +321,17 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
     failures += record->result != 0;
   }
   std::sort(ms.begin(), ms.end());
-  auto percentile = [&](double p) {
-    return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(p * double(ms.size())))];
+  auto percentileOf = [](const std::vector<qint64>& sorted, double p) {
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
   };
+  auto percentile = [&](double p) { return percentileOf(ms, p); };
+  // One visible job on its own: from its queueing to its picture, over the visible cells only.
+  std::vector<qint64> visibleMs;
+  for (const auto& record : visible) {
+    visibleMs.push_back(record->ms);
+    failures += record->result != 0;
+  }
+  std::sort(visibleMs.begin(), visibleMs.end());
   const double cpu =
       double(after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
       double(after.ru_utime.tv_usec - before.ru_utime.tv_usec + after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6;
@@ -334,6 +342,8 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
                     {"p99_ms", percentile(0.99)},
                     {"queued_ms", queuedMs},
                     {"first_screen_ms", firstScreenMs},
+                    {"visible_p50_ms", visible.empty() ? -1 : percentileOf(visibleMs, 0.5)},
+                    {"visible_p99_ms", visible.empty() ? -1 : percentileOf(visibleMs, 0.99)},
                     {"cpu_s", cpu},
                     {"max_rss_mb", double(after.ru_maxrss) / 1024.0},
                     {"failed", failures}});
