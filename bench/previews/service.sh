@@ -6,8 +6,10 @@
 # vipsthumbnail of the extracted JPEGs through xargs -P with our worker count. Each on all cores
 # and pinned to two (taskset -c 0,1). Then JPEGS photographs of WIDTHxHEIGHT (copies of one
 # generated picture) against vipsthumbnail alone, the same ways. The files are deleted at the end.
+# The service's workers run at nice 10, so the peer runs a second time at nice 10 too: on
+# processors shared with other work that is the like-for-like row.
 # Usage: bench/previews/service.sh BUILD-FOLDER [COUNT] [WIDTHxHEIGHT] [RUNS] [JPEGS]   (a release tree;
-#        JPEGS 0 leaves the photographs out)
+#        JPEGS 0 leaves the photographs out; PAIR=2,3 pins the two-processor rows elsewhere than 0,1)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/lib.sh
@@ -35,14 +37,15 @@ echo "$count raw files of $(du -sh raw | cut -f1), previews $size, $workers work
 peer() { # $1: worker count
   echo "exiftool -q -b -PreviewImage -w! ref/%f.%e.jpg raw/* && ls ref/*.jpg | VIPS_CONCURRENCY=1 xargs -P $1 -n 16 vipsthumbnail -s 640x640 -o $work/thumbs/%s.png"
 }
-for pin in "" "taskset -c 0,1"; do
+for pin in "" "taskset -c ${PAIR:-0,1}"; do
   w=$workers
   [ -n "$pin" ] && w=2
   label=${pin:+, pinned to 2 cores}
   rm -rf cache
   hyperfine --warmup 1 --runs "$runs" --export-json "bench$w.json" \
     -n "qvpreview bench --size 640x640 ($w workers$label)" "$pin $qp bench raw --size 640x640 --threads $w" \
-    -n "exiftool + vipsthumbnail -P $w$label" "$pin bash -c '$(peer "$w")'"
+    -n "exiftool + vipsthumbnail -P $w$label" "$pin bash -c '$(peer "$w")'" \
+    -n "exiftool + vipsthumbnail -P $w$label, at nice 10" "$pin nice -n 10 bash -c '$(peer "$w")'"
   bench_cpu "bench$w.json"
   # One row of our own figures (latency percentiles, CPU per file, memory).
   $pin "$qp" bench raw --size 640x640 --threads "$w"
@@ -61,7 +64,7 @@ for pin in "" "taskset -c 0,1"; do
 done
 [ "$jpegs" -gt 0 ] || exit 0
 echo "$jpegs photographs of $size, $(du -sh jpeg | cut -f1)"
-for pin in "" "taskset -c 0,1"; do
+for pin in "" "taskset -c ${PAIR:-0,1}"; do
   w=$workers
   [ -n "$pin" ] && w=2
   label=${pin:+, pinned to 2 cores}

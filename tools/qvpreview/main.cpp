@@ -3,12 +3,14 @@
 // so disk keys are the photos' GUIDs) as qvcatalog does. Output: JSON, one object per line;
 // exit 0, or 1 when any file failed (the others are still done).
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -252,6 +254,29 @@ int Render(QVExploreService* catalogue, const QStringList& args) {
   return status;
 }
 
+struct MemorySplit {
+  double heapUsedMb = 0, heapFreeMb = 0, rssAnonMb = 0, rssFileMb = 0;
+};
+
+// The heap as malloc counts it (its own mappings of large blocks included) and the resident set
+// from /proc/self/status.
+MemorySplit MeasureMemory() {
+  MemorySplit split;
+  const struct mallinfo2 info = mallinfo2();
+  split.heapUsedMb = double(info.uordblks + info.hblkhd) / 1048576.0;
+  split.heapFreeMb = double(info.fordblks) / 1048576.0;
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.simplified().split(' ');
+      if (fields.size() < 2) continue;
+      if (fields[0] == "RssAnon:") split.rssAnonMb = fields[1].toDouble() / 1024.0;
+      if (fields[0] == "RssFile:") split.rssFileMb = fields[1].toDouble() / 1024.0;
+    }
+  }
+  return split;
+}
+
 int Bench(QVExploreService* catalogue, const QStringList& args) {
   Options o;
   if (!o.parse(args, {"--size", "--threads", "--first-screen", "--cache"}, {"--cold"}) || o.operands.size() != 1)
@@ -321,12 +346,24 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
     failures += record->result != 0;
   }
   std::sort(ms.begin(), ms.end());
-  auto percentile = [&](double p) {
-    return ms.empty() ? 0 : ms[std::min(ms.size() - 1, size_t(p * double(ms.size())))];
+  auto percentileOf = [](const std::vector<qint64>& sorted, double p) {
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
   };
+  auto percentile = [&](double p) { return percentileOf(ms, p); };
+  // One visible job on its own: from its queueing to its picture, over the visible cells only.
+  std::vector<qint64> visibleMs;
+  for (const auto& record : visible) {
+    visibleMs.push_back(record->ms);
+    failures += record->result != 0;
+  }
+  std::sort(visibleMs.begin(), visibleMs.end());
   const double cpu =
       double(after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
       double(after.ru_utime.tv_usec - before.ru_utime.tv_usec + after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6;
+  // Where the memory is at the end (the workers idle): the pictures the memory cache holds, the
+  // heap in use and kept free by malloc, and the resident set by kind (file: mapped libraries).
+  const MemorySplit split = MeasureMemory();
+  const double cacheMb = double(service->memoryCacheUse()) / 1048576.0;
   Print(QJsonObject{{"files", int(files.size())},
                     {"seconds", seconds},
                     {"files_per_s", seconds > 0 ? files.size() / seconds : 0.0},
@@ -334,8 +371,15 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
                     {"p99_ms", percentile(0.99)},
                     {"queued_ms", queuedMs},
                     {"first_screen_ms", firstScreenMs},
+                    {"visible_p50_ms", visible.empty() ? -1 : percentileOf(visibleMs, 0.5)},
+                    {"visible_p99_ms", visible.empty() ? -1 : percentileOf(visibleMs, 0.99)},
                     {"cpu_s", cpu},
                     {"max_rss_mb", double(after.ru_maxrss) / 1024.0},
+                    {"end_cache_mb", cacheMb},
+                    {"end_heap_used_mb", split.heapUsedMb},
+                    {"end_heap_free_mb", split.heapFreeMb},
+                    {"end_rss_anon_mb", split.rssAnonMb},
+                    {"end_rss_file_mb", split.rssFileMb},
                     {"failed", failures}});
   QVPreviewSvc::shutdown();
   collection = QVRef<QVImageCacheCollection>();

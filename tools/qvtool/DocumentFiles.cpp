@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "ImageCommands.h"
@@ -26,6 +29,45 @@ namespace qvtool {
 namespace {
 // The bytes of rows read from a document image and written out at a time.
 constexpr size_t kBandBytes = size_t{1} << 20;
+
+// The pixel memory of the memory images made from Netpbm files, by their first pixel, kept
+// until each image's free callback.
+std::mutex& KeptPixelsLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<void*, PixelMemory>& KeptPixels() {
+  static auto* kept = new std::map<void*, PixelMemory>();
+  return *kept;
+}
+void KeepPixels(PamImage& image) {
+  std::lock_guard<std::mutex> hold(KeptPixelsLock());
+  KeptPixels()[image.pixels] = std::move(image.memory);
+}
+void ReleasePixels(void* pixels) {
+  PixelMemory gone;
+  std::lock_guard<std::mutex> hold(KeptPixelsLock());
+  auto it = KeptPixels().find(pixels);
+  if (it == KeptPixels().end()) return;
+  gone = std::move(it->second);
+  KeptPixels().erase(it);
+}
+
+// Samples are stored over the whole range of their depth: a smaller maxval is scaled up in
+// place (the pixels are the caller's own pages, copied on write where mapped).
+void ScaleToFullRange(PamImage& image) {
+  const uint32_t full = image.bytesPerSample == 2 ? 65535 : 255;
+  if (image.maxval == full) return;
+  const size_t samples = image.pixelBytes() / size_t(image.bytesPerSample);
+  for (size_t i = 0; i < samples; ++i) {
+    uint32_t v = image.bytesPerSample == 2 ? reinterpret_cast<uint16_t*>(image.pixels)[i] : image.pixels[i];
+    v = (std::min(v, image.maxval) * full + image.maxval / 2) / image.maxval;
+    if (image.bytesPerSample == 2)
+      reinterpret_cast<uint16_t*>(image.pixels)[i] = uint16_t(v);
+    else
+      image.pixels[i] = uint8_t(v);
+  }
+}
 }  // namespace
 
 CFURLRef CreateFileURL(const std::string& path) {
@@ -58,55 +100,37 @@ bool IsNetpbmPath(const std::string& path) {
 }
 
 QVDocRef CreateDocumentFromNetpbm(const std::string& path, std::string& error) {
+  // The pixels stay where the reader put them: 8-bit files are mapped copy-on-write, 16-bit
+  // ones read once into fresh memory, and the document's layer is a memory image over them, so
+  // a writer takes its rows straight from the file's pages (no second whole-image copy).
   PamImage in;
-  QVDocRef doc = nullptr;
+  if (!ReadPam(path, PamAccess::kPrivate, in, error)) return nullptr;
+  ScaleToFullRange(in);
+  const bool colour = in.channels >= 3;
+  const int32_t alpha = (in.channels == 2 || in.channels == 4) ? 1 : 0;
+  const int32_t depth = in.bytesPerSample * 8;
+  const QVColorSpaceType space = colour ? kQVColorSpaceRGB : kQVColorSpaceGray;
+  const _QVRect bounds = {0, 0, in.width, in.height};
   QVImageRef image = nullptr;
-  int err = 0;
-  bool colour = false;
-  // The file is read band by band into the document's image, made when the header is known.
-  const bool read = ReadPamBands(
-      path, kBandBytes, in,
-      [&](uint8_t* rows, int32_t y, int32_t count, std::string&) {
-        if (!doc) {
-          colour = in.channels >= 3;
-          const int32_t alpha = (in.channels == 2 || in.channels == 4) ? 1 : 0;
-          const int32_t depth = in.bytesPerSample * 8;
-          const QVColorSpaceType space = colour ? kQVColorSpaceRGB : kQVColorSpaceGray;
-          const _QVRect bounds = {0, 0, in.width, in.height};
-          doc = QVDocCreateWithParams(bounds, space, depth, in.channels - alpha, 1, 72.0, 72.0);
-          err =
-              doc ? QVImageCreateWithParams2(bounds, depth, in.channels, space, alpha, kQVImageDataSourceUnset, &image)
-                  : int(kQVResultNotCreated);
-          if (!err) {
-            QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, alpha, 0, -1);
-            if (layer)
-              QVLayerSetImage(layer, image);
-            else
-              err = kQVResultNotCreated;
-          }
-          if (err) return false;
-        }
-        // Samples are stored over the whole range of their depth.
-        const uint32_t full = in.bytesPerSample == 2 ? 65535 : 255;
-        if (in.maxval != full) {
-          const size_t samples = in.rowBytes() * size_t(count) / size_t(in.bytesPerSample);
-          for (size_t i = 0; i < samples; ++i) {
-            uint32_t v = in.bytesPerSample == 2 ? reinterpret_cast<uint16_t*>(rows)[i] : rows[i];
-            v = (std::min(v, in.maxval) * full + in.maxval / 2) / in.maxval;
-            if (in.bytesPerSample == 2)
-              reinterpret_cast<uint16_t*>(rows)[i] = uint16_t(v);
-            else
-              rows[i] = uint8_t(v);
-          }
-        }
-        err = QVImageWrite(image, _QVRect{0, y, in.width, count}, 0, in.channels - 1, rows, int64_t(in.rowBytes()));
-        return err == 0;
-      },
-      error);
+  int err = QVImageCreateMemory(bounds, depth, in.channels, space, alpha, in.pixels, &image);
+  if (!err) {
+    KeepPixels(in);  // until the image lets them go
+    err = QVImageSetFreeCB(image, &ReleasePixels);
+    if (err) ReleasePixels(in.pixels);  // the image no longer reads them: it is released below
+  }
+  QVDocRef doc = nullptr;
+  if (!err) {
+    doc = QVDocCreateWithParams(bounds, space, depth, in.channels - alpha, 1, 72.0, 72.0);
+    QVLayerRef layer = doc ? QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, alpha, 0, -1) : nullptr;
+    if (layer)
+      QVLayerSetImage(layer, image);
+    else
+      err = kQVResultNotCreated;
+  }
   if (image) QVImageRelease(image);
-  if (!read || err) {
+  if (err) {
     if (doc) QVDocRelease(doc);
-    if (err) error = "cannot make a document of " + path + ": " + ResultText(err);
+    error = "cannot make a document of " + path + ": " + ResultText(err);
     return nullptr;
   }
   QVColorProfileRef profile = colour ? QVColorProfileCreateStandard(kQVColorProfileStandardSRGB) : nullptr;

@@ -186,13 +186,19 @@ bool PixelMemory::allocate(size_t bytes) {
   return true;
 }
 
-bool PixelMemory::map(int fd, size_t bytes) {
+bool PixelMemory::map(int fd, size_t bytes, bool writable) {
   release();
   void* at = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (at == MAP_FAILED) return false;
+  // Made writable only once populated: populating a writable private mapping would copy
+  // every page, where now only a page that is written is copied.
+  if (writable && ::mprotect(at, bytes, PROT_READ | PROT_WRITE) != 0) {
+    ::munmap(at, bytes);
+    return false;
+  }
   base_ = static_cast<uint8_t*>(at);
   length_ = bytes;
-  writable_ = false;
+  writable_ = writable;
   return true;
 }
 
@@ -334,8 +340,8 @@ bool ReadPam(const std::string& path, PamAccess access, PamImage& image, std::st
   uint64_t length = 0;
   if (!OpenPam(path, file.fd, image, offset, length, error)) return false;
   const size_t bytes = image.pixelBytes();
-  if (access == PamAccess::kReadOnly && image.bytesPerSample == 1) {
-    if (!image.memory.map(file.fd, static_cast<size_t>(length))) {
+  if (access != PamAccess::kWritable && image.bytesPerSample == 1) {
+    if (!image.memory.map(file.fd, static_cast<size_t>(length), access == PamAccess::kPrivate)) {
       error = Reason("cannot map", path);
       return false;
     }

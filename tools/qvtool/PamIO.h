@@ -22,8 +22,9 @@ class PixelMemory {
 
   // Uninitialised writable memory; false when the system refuses it.
   bool allocate(size_t bytes);
-  // The whole file mapped read-only; false with errno set when it cannot be.
-  bool map(int fd, size_t bytes);
+  // The whole file mapped read-only, or copy-on-write when writable (a write changes this
+  // process's page only); false with errno set when it cannot be.
+  bool map(int fd, size_t bytes, bool writable = false);
 
   uint8_t* data() const { return base_; }
   bool writable() const { return writable_; }
@@ -52,8 +53,9 @@ struct PamImage {
   bool allocatePixels();
 };
 
-// How the caller uses the pixels read: kReadOnly may map the file instead of reading it.
-enum class PamAccess { kReadOnly, kWritable };
+// How the caller uses the pixels read: kReadOnly may map the file instead of reading it;
+// kPrivate may map it copy-on-write (pixels the caller changes stay its own).
+enum class PamAccess { kReadOnly, kWritable, kPrivate };
 
 // Reads a file: the header is parsed from its first bytes, then the pixels are mapped (8-bit
 // samples, read-only access) or read with one call into fresh memory. Every header field and

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "QVImageColorTransform.h"
+#include "QVPreviewPicturePages.h"
 
 namespace {
 
@@ -130,11 +131,11 @@ void QVPreviewSvcEntry::addThumbnailHQ(const QImage& image, const QString& setti
   QMutexLocker hold(&fLock);
   for (Thumbnail& t : fThumbnailsHQ) {
     if (t.settingsUuid == settingsUuid && t.displayProfile == displayProfile) {
-      if (serial >= t.serial) t = Thumbnail{image, settingsUuid, serial, displayProfile};
+      if (serial >= t.serial) t = Thumbnail{QVPreviewPicturePages::own(image), settingsUuid, serial, displayProfile};
       return;
     }
   }
-  fThumbnailsHQ.push_back(Thumbnail{image, settingsUuid, serial, displayProfile});
+  fThumbnailsHQ.push_back(Thumbnail{QVPreviewPicturePages::own(image), settingsUuid, serial, displayProfile});
 }
 
 void QVPreviewSvcEntry::addClient(int32_t clientID) {
@@ -171,8 +172,9 @@ void QVPreviewSvcEntry::setState(int32_t state) {
 
 void QVPreviewSvcEntry::setPreview(const QImage& picture, const QString& settingsUuid, const QString& displayProfile,
                                    int32_t fsmState, int32_t requestSerial) {
+  const QImage owned = QVPreviewPicturePages::own(picture);  // copied outside the lock
   QMutexLocker hold(&fLock);
-  fPicture = picture;
+  fPicture = owned;
   fRequestSerial = requestSerial;
   fSettingsUuid = settingsUuid;
   fDisplayProfile = displayProfile;

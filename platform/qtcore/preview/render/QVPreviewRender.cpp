@@ -58,12 +58,16 @@ QVImageRef PreviewRenderChoose(QVDocRef doc, int wanted) {
 }
 
 // The picture of image fitted to size and turned by orientation.
-QVPreviewRenderResult PreviewRenderFinish(QVImageRef image, QSize size, const char* road,
+// The document read goes as soon as its picture is copied out: a worker holds the decoded image
+// or the picture made of it, not both, while it fits the picture.
+QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef image, QSize size, const char* road,
                                           uint32_t fullScale16 = 65535) {
   QVPreviewRenderResult result;
   result.road = QString::fromLatin1(road);
   QImage picture;
   result.error = QVPreviewPicture::fromImage(image, &picture, fullScale16);
+  QVDocRelease(read.doc);
+  read.doc = nullptr;
   // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
   // raw decode alike): the turn is theirs, applied once; here the picture is only fitted.
   if (!result.error) result.error = QVPreviewResize::resizeAndOrient(picture, size, 1, &result.picture);
@@ -147,9 +151,9 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     result.error = 1026;
     return result;
   }
-  result = PreviewRenderFinish(image, size, raw ? "embedded" : reduced ? "reduced-decode" : "composite");
-  if (raw && !result.error)
-    result.rawDecodeWouldBeBetter = PreviewRenderLongSide(image) < std::max(size.width(), size.height());
+  const int longSide = PreviewRenderLongSide(image);
+  result = PreviewRenderFinish(read, image, size, raw ? "embedded" : reduced ? "reduced-decode" : "composite");
+  if (raw && !result.error) result.rawDecodeWouldBeBetter = longSide < std::max(size.width(), size.height());
   return result;
 }
 
@@ -173,5 +177,5 @@ QVPreviewRenderResult QVPreviewRender::renderRawData(const QString& path, QSize 
     result.error = 1026;
     return result;
   }
-  return PreviewRenderFinish(image, size, "raw-decode", 32768);
+  return PreviewRenderFinish(read, image, size, "raw-decode", 32768);
 }

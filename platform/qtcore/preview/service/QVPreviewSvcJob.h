@@ -23,6 +23,9 @@ struct QVPreviewSvcRequest {
   int32_t priority = 0;
   QVRef<QVPreviewSvcParams> params;
   bool cancelled = false;
+  // The result of the request's first failing required compute step (0: none failed): the
+  // request hears it as its error, and nothing of the job after it.
+  int32_t stepResult = 0;
 };
 
 struct QVPreviewSvcJob {

@@ -38,9 +38,9 @@ QVPreviewSvcParams* QVPreviewSvcParams::copy() const {
   return out;
 }
 
-void QVPreviewSvcParams::addComputeStep(int32_t when, bool flag, ComputeStep step) {
+void QVPreviewSvcParams::addComputeStep(int32_t when, bool required, ComputeStep step) {
   if (!step) return;
-  fComputeSteps.push_back(ComputeStepEntry{when, flag, std::move(step)});
+  fComputeSteps.push_back(ComputeStepEntry{when, required, std::move(step)});
 }
 
 void QVPreviewSvcParams::setCacheCollection(QVImageCacheCollection* collection) {

@@ -82,15 +82,18 @@ class QVPreviewSvcParams : public CBaseCore {
 
   // A step run on the worker after the picture is made and before the completion: the job (its
   // parameters and picture), the job's document (null where the picture came without one:
-  // every road today) and its progress. Its result is logged unless 0 or 1007; the picture is
-  // announced all the same.
+  // every road today) and its progress. Its result is logged unless 0 or 1007. The flag says
+  // whether the request needs the step: a needed step's failure (any result but 0) is this
+  // request's error (previewError with that result, state 4, nothing of the job after it) and
+  // ends its further steps; the picture itself stays in the entry for the other requests. A
+  // step not needed fails alone: the picture is announced all the same.
   using ComputeStep = std::function<int(QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*)>;
   struct ComputeStepEntry {
     int32_t when = 0;  // steps run in rising order of when, then in the order added
-    bool flag = false;
+    bool required = false;
     ComputeStep step;
   };
-  void addComputeStep(int32_t when, bool flag, ComputeStep step);
+  void addComputeStep(int32_t when, bool required, ComputeStep step);
   const std::vector<ComputeStepEntry>& computeSteps() const { return fComputeSteps; }
 
   // A new request with the same fields (one reference; the job number cleared).

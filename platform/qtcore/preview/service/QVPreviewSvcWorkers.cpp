@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "QVImageCache.h"
 #include "QVImageCacheCollection.h"
@@ -145,13 +147,14 @@ int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& fi
 }
 
 void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture) {
-  std::vector<QVRef<QVPreviewSvcParams>> wanted;
+  std::vector<std::pair<int64_t, QVRef<QVPreviewSvcParams>>> wanted;
   {
     std::lock_guard<std::mutex> hold(fJobLock);
     for (const QVPreviewSvcRequest& request : job->requests)
-      if (!request.cancelled && !request.params->computeSteps().empty()) wanted.push_back(request.params);
+      if (!request.cancelled && !request.params->computeSteps().empty())
+        wanted.emplace_back(request.number, request.params);
   }
-  for (const QVRef<QVPreviewSvcParams>& params : wanted) {
+  for (const auto& [number, params] : wanted) {
     std::vector<QVPreviewSvcParams::ComputeStepEntry> steps = params->computeSteps();
     std::stable_sort(steps.begin(), steps.end(),
                      [](const auto& a, const auto& b) { return a.when < b.when; });
@@ -159,6 +162,12 @@ void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture) {
     for (const auto& step : steps) {
       const int rc = step.step(&runnable, nullptr, job->progress);
       if (rc != 0 && rc != 1007) QVLogUTF8("A compute step of a preview job failed with %d.\n", rc);
+      if (rc == 0 || !step.required) continue;
+      // The request needed the step: its failure is the request's result, its later steps do not run.
+      std::lock_guard<std::mutex> hold(fJobLock);
+      for (QVPreviewSvcRequest& request : job->requests)
+        if (request.number == number) request.stepResult = rc;
+      break;
     }
   }
 }
@@ -306,27 +315,38 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
       if (!wanted || fStopping) continue;
     }
     if (sShutdown.load()) break;
+    // A request whose needed compute step failed hears that failure, once (it comes with the
+    // first state), and no later state.
+    if (snapshot.stepResult != 0 && (result != 0 || fsmState > 1)) continue;
+    const int32_t heard = snapshot.stepResult != 0 ? snapshot.stepResult : result;
     QVPreviewSvcInfo info;
     info.path = job->path;
     info.size = picture.size();
-    info.result = result;
+    info.result = heard;
     info.key = job->key;
     info.clientName = snapshot.params->fClientName;
     info.params = snapshot.params.get();
     info.entry = entry;
     info.jobNumber = snapshot.number;
-    info.state = result ? QVPreviewSvcEntry::kStateError : QVPreviewSvcEntry::kStateDone;
+    info.state = heard ? QVPreviewSvcEntry::kStateError : QVPreviewSvcEntry::kStateDone;
     info.fsmState = fsmState;
     info.serial = entry->serial();
-    info.picture = picture;
+    if (!heard || result) info.picture = picture;
     fListeners.call(snapshot.clientID, [&](IPreviewSvcListener* listener) {
-      if (result)
+      if (heard)
         listener->previewError(info);
       else
         listener->previewReady(info);
     });
     if (snapshot.params->fCompletion && !sShutdown.load()) snapshot.params->fCompletion(info);
-    if (!first) first = std::make_unique<QVPreviewSvcInfo>(info);
+    if (!first) {
+      first = std::make_unique<QVPreviewSvcInfo>(info);
+      if (heard != result) {  // the added clients hear the job's own result, not this request's step
+        first->result = result;
+        first->state = result ? QVPreviewSvcEntry::kStateError : QVPreviewSvcEntry::kStateDone;
+        first->picture = picture;
+      }
+    }
   }
   // The clients added to the entry hear the result too, once, unless a request of theirs did.
   if (first && !sShutdown.load()) {

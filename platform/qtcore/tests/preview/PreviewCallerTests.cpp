@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "PreviewTestSupport.h"
 #include "QVPreviewSvcRunnable.h"
 
+using previewtest::Call;
 using previewtest::Recorder;
 using previewtest::ServiceTest;
 
@@ -147,6 +149,59 @@ TEST_F(PreviewCallerTest, ComputeStepsRunOnTheWorkerBeforeTheCompletion) {
     EXPECT_EQ(ran[i].picture, QSize(150, 100));
     EXPECT_FALSE(ran[i].completedBefore);
   }
+}
+
+// Three requests joined in one render, each with its own steps: a needed step that fails is
+// that request's error and stops its later steps; a step not needed fails alone; a request
+// without steps, and the entry, keep the picture.
+TEST_F(PreviewCallerTest, ANeededComputeStepThatFailsIsItsRequestsError) {
+  struct Case {
+    const char* name;
+    bool required;  // the first step's flag; it answers 1016, the second step answers 0
+    int32_t result, state;
+    bool picture, secondRan;
+  };
+  const std::vector<Case> cases = {
+      {"a needed step fails", true, 1016, QVPreviewSvcEntry::kStateError, false, false},
+      {"a step not needed fails", false, 0, QVPreviewSvcEntry::kStateDone, true, true},
+  };
+  const QString file = makeJpeg("needed.jpg", 300, 200);
+  Recorder plain;
+  std::vector<std::unique_ptr<Recorder>> recorders;
+  std::vector<QVRef<QVPreviewSvcParams>> requests;
+  std::atomic<int> secondRan[2] = {0, 0};
+  fService->pause();  // the three are queued before a worker takes the render up: they join
+  for (size_t i = 0; i < cases.size(); ++i) {
+    recorders.push_back(std::make_unique<Recorder>());
+    auto params = request(file, QSize(150, 100), *recorders.back());
+    params->addComputeStep(1, cases[i].required, [](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) { return 1016; });
+    params->addComputeStep(2, false, [&secondRan, i](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) {
+      ++secondRan[i];
+      return 0;
+    });
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    requests.push_back(params);
+  }
+  auto without = request(file, QSize(150, 100), plain);
+  ASSERT_EQ(fService->queueJob(without.get()), 0);
+  fService->resume();
+  ASSERT_TRUE(plain.waitFor(1));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    ASSERT_TRUE(recorders[i]->waitFor(1)) << c.name;
+    const std::vector<Call> calls = recorders[i]->calls();
+    ASSERT_EQ(calls.size(), 1u) << c.name;
+    EXPECT_EQ(calls[0].result, c.result) << c.name;
+    EXPECT_EQ(calls[0].state, c.state) << c.name;
+    EXPECT_EQ(!calls[0].picture.isNull(), c.picture) << c.name;
+    EXPECT_EQ(secondRan[i].load() == 1, c.secondRan) << c.name;
+  }
+  EXPECT_EQ(plain.calls()[0].result, 0);
+  EXPECT_EQ(plain.calls()[0].picture.size(), QSize(150, 100));
+  QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(without->fKey));
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->empty());
+  EXPECT_EQ(entry->state(), QVPreviewSvcEntry::kStateDone);
 }
 
 // Counts the announcements a listener hears, by job number.

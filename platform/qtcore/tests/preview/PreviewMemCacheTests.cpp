@@ -1,9 +1,12 @@
 // The memory cache under its budget: least recently used pictures go first, entries with a
-// raised cache priority last, locked entries never.
+// raised cache priority last, locked entries never; large pictures in pages of their own.
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
+#include <QFile>
 #include <QImage>
 
+#include "QVPreviewPicturePages.h"
 #include "QVPreviewSvcMemCache.h"
 
 namespace {
@@ -56,6 +59,63 @@ TEST(PreviewMemCache, EvictsToItsBudgetRaisedAndLockedLast) {
       if (entry->isLocked()) entry->unlock();
       entry->Release();
     }
+  }
+}
+
+// Whether an address lies in one of the process's mappings.
+bool Mapped(const void* address) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  const auto at = quintptr(address);
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const QList<QByteArray> range = line.split(' ').value(0).split('-');
+    if (range.size() != 2) continue;
+    if (at >= range[0].toULongLong(nullptr, 16) && at < range[1].toULongLong(nullptr, 16)) return true;
+  }
+  return false;
+}
+
+// A cached picture of 256 KiB or more lives in pages of its own, the same picture (pixels,
+// format, colour space, density), and those pages are unmapped when its last copy goes; smaller
+// or null pictures are kept as they are.
+TEST(PreviewMemCache, LargePicturesLiveInPagesOfTheirOwn) {
+  struct Case {
+    const char* name;
+    QSize size;
+    QImage::Format format;
+    bool ownPages;
+  };
+  const std::vector<Case> cases = {
+      {"a preview", QSize(640, 427), QImage::Format_RGB32, true},
+      {"with alpha, an odd width", QSize(333, 250), QImage::Format_ARGB32_Premultiplied, true},
+      {"a thumbnail", QSize(160, 120), QImage::Format_RGB32, false},
+      {"null", QSize(), QImage::Format_RGB32, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage picture = c.size.isEmpty() ? QImage() : QImage(c.size, c.format);
+    if (!picture.isNull()) {
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgba(x & 255, y & 255, (x ^ y) & 255, 255));
+      picture.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+      picture.setDotsPerMeterX(5000);
+    }
+    const uchar* original = picture.constBits();
+    QImage owned = QVPreviewPicturePages::own(picture);
+    EXPECT_EQ(owned, picture);
+    EXPECT_EQ(owned.format(), picture.format());
+    EXPECT_EQ(owned.colorSpace(), picture.colorSpace());
+    EXPECT_EQ(owned.dotsPerMeterX(), picture.dotsPerMeterX());
+    EXPECT_EQ(owned.constBits() != original, c.ownPages);
+    if (!c.ownPages) continue;
+    const uchar* pixels = owned.constBits();
+    EXPECT_TRUE(Mapped(pixels));
+    QImage copy = owned;  // a copy shares the pages
+    owned = QImage();
+    EXPECT_TRUE(Mapped(pixels));
+    EXPECT_EQ(copy, picture);
+    copy = QImage();
+    EXPECT_FALSE(Mapped(pixels));
   }
 }
 
