@@ -102,10 +102,12 @@ class QVPreviewSvc : public CBaseCore {
   void loadConfig(QVConfig* config);
   // Starts the workers: the largest thread count of the configuration (at least 1).
   void setFSMConfig(const QVPreviewSvcClientConfig& config);
-  // Generation held back and let go again.
+  // Generation held back and let go again. Pauses nest: generation goes on once every pause
+  // has had its resume (a resume without a pause changes nothing).
   void pause();
   void resume();
   bool isPaused() const;
+  int pauseCount() const;
   // Paths never rendered (their jobs fail with 1003).
   void setExclusionList(const QList<QVQtPath>& paths);
   QList<QVQtPath> exclusionList() const;
@@ -245,7 +247,7 @@ class QVPreviewSvc : public CBaseCore {
   QMultiHash<QVExploreKey, QVPreviewSvcJob*> fLiveByKey;
   int64_t fNextJobNumber = 1;
   uint64_t fNextSequence = 1;
-  bool fPaused = false;
+  int fPauseCount = 0;
   bool fFsmPaused = false;
   bool fStopping = false;
   QSet<int32_t> fPausedClients;
