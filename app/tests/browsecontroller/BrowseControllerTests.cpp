@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BRController.h"
+#include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
@@ -25,6 +26,8 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
+#include "PendingPresetCloudStubs.h"
+#include "QVNDService.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
@@ -187,13 +190,57 @@ TEST_F(BrowseNavigation, ShutdownWhileBatchesAndPreviewsArrive) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
-  Wait(300);
+  std::thread presets([&] {
+    // The preset service's bus: a settings change every 10 ms.
+    while (!stop.load()) {
+      QVNDService::sharedInstance()->postMessagesForTesting({QVNDServiceMsg{203, QStringLiteral("guid"), {}, {}}});
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  ASSERT_TRUE(browsetest::WaitFor([&] { return controller->presetBatchesForTesting() > 0; }, 10000))
+      << "the preset service's batches reach the controller";
   EXPECT_EQ(controller->shutdown(), 0);
+  const int heard = controller->presetBatchesForTesting();
   Wait(300);
+  EXPECT_EQ(controller->presetBatchesForTesting(), heard) << "no batch after shut-down";
   stop.store(true);
   writer.join();
+  presets.join();
   delete controller;
   delete view;
+}
+
+// The sync listener: made only when sync can be used (never while signed out); then it hears
+// the catalogue's batches until shut-down lets it go.
+TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
+  struct Row {
+    const char* what;
+    bool usable;
+  } rows[] = {{"signed out", false}, {"usable", true}};
+  for (const Row& row : rows) {
+    HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(row.usable);
+    auto* controller = new BRController(nullptr);
+    ASSERT_EQ(controller->cloudListener() != nullptr, row.usable) << row.what;
+    EXPECT_EQ(controller->cloudListenerRegistered(), row.usable) << row.what;
+    if (BRDevivIzuvaraListener* listener = controller->cloudListener()) {
+      listener->AddRef();
+      const QString file = fRoot + QStringLiteral("/sync.jpg");
+      ASSERT_TRUE(QFile::copy(jpeg(1), file));
+      QVExploreKey key;
+      ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key), 0);
+      EXPECT_TRUE(browsetest::WaitFor([&] { return listener->batchesHeard() > 0; }, 10000)) << row.what;
+      EXPECT_EQ(controller->shutdown(), 0);
+      EXPECT_EQ(controller->cloudListener(), nullptr);
+      const int heard = listener->batchesHeard();
+      ASSERT_TRUE(QFile::copy(jpeg(2), fRoot + QStringLiteral("/sync2.jpg")));
+      ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(fRoot + QStringLiteral("/sync2.jpg")), &key), 0);
+      Wait(400);
+      EXPECT_EQ(listener->batchesHeard(), heard) << "unregistered at shut-down";
+      listener->Release();
+    }
+    delete controller;
+  }
+  HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
 }
 
 TEST(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesGiveAnEmptyLocation) {

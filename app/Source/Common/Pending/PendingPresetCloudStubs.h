@@ -73,9 +73,14 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   // This computer's name on the service (in memory here).
   QString getClientName() const { return fClientName; }
   void setClientName(const QString& name) { fClientName = name; }
+  // Whether the sync service can be used here: enabled and signed in (never, while the engine is
+  // signed out), or what a test set.
+  bool canBeUsed() const;
+  void setUsableForTesting(bool usable) { fUsableForTesting = usable; }
 
  private:
   QString fClientName;
+  bool fUsableForTesting = false;
 };
 
 // Tools the catalogue and the sync service use to apply filters.

@@ -27,6 +27,7 @@
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
+#include "QVNDServiceMsg.h"
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
 
@@ -34,6 +35,9 @@ class BRBreadcrumbMgr;
 class BRBrowseOptionsBar;
 class BRComputeQueue;
 class BRControllerESListener;
+class BRControllerNDListener;
+class BRDevivIzuvaraListener;
+class QVNDService;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
@@ -506,4 +510,25 @@ class BRController : public QObject,
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;
   BRComputeQueue* mComputeQueue = nullptr;
+
+  // ---- preset-service and sync listeners (BRControllerListeners.cpp) ----
+ public:
+  // A batch of the preset service's changes, on its bus thread: counted (what each kind does
+  // belongs to the service messages' handling).
+  void message(const std::vector<QVNDServiceMsg>& messages);
+  int presetBatchesForTesting() const { return mPresetBatches.load(); }
+  // The sync listener: made only when sync can be used, registered only with a catalogue.
+  BRDevivIzuvaraListener* cloudListener() const { return mCloudListener; }
+  bool cloudListenerRegistered() const { return mCloudListenerRegistered; }
+
+ private:
+  void startServiceListeners();
+  void stopPresetListener();
+  void stopSyncListener();
+  void releasePresetService();
+  QVNDService* mNDService = nullptr;
+  BRControllerNDListener* mNDListener = nullptr;
+  BRDevivIzuvaraListener* mCloudListener = nullptr;
+  bool mCloudListenerRegistered = false;
+  std::atomic<int> mPresetBatches{0};
 };

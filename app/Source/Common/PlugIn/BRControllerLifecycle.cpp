@@ -65,7 +65,9 @@ int BRController::shutdown() {
   mRefreshViewTimer.stop();
   if (mActive) deactivate();
   QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
+  stopPresetListener();
   QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");
+  stopSyncListener();
   QVLogUTF8("BRController::shutdown() Stop ES Listener.\n");
   if (mESListener) {
     // Unregistered first: once removeListener returns no batch is being delivered to it.
@@ -75,6 +77,7 @@ int BRController::shutdown() {
     mESListener = nullptr;
   }
   QVLogUTF8("BRController::shutdown() Release ND Service.\n");
+  releasePresetService();
   QVLogUTF8("BRController::shutdown() Stop PS Listener.\n");
   if (mKickStartTimer) {
     mKickStartTimer->stop();
