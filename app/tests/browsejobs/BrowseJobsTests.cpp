@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "BRController.h"
+#include "BREnsureVisible.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
@@ -62,6 +63,16 @@ class BrowseJobs : public ServicesTest {
     }
     return keys;
   }
+  // The grid shows these keys as it shows a finished listing (scrolled to the top).
+  static void Show(BRGridController* grid, const QList<QVExploreKey>& keys) {
+    std::vector<int64_t> ids;
+    for (const QVExploreKey& key : keys) ids.push_back(key.identifier());
+    QVRef<QVExploreResultView> view(new QVExploreResultView());
+    view->assign(std::move(ids), {});
+    BRInitGridJob job;
+    job.setResultView(view.get());
+    grid->asyncSearchDone(&job);
+  }
 };
 
 // 100,000 keys sorted by name on the sort command's thread while the window scrolls the grid
@@ -76,16 +87,7 @@ TEST_F(BrowseJobs, ALargeSortLeavesTheWindowScrolling) {
   RecordProperty("catalogue_ms", int(phase.restart()));
   BrowseWithTasks browse;
   BRGridController* grid = browse.controller->gridController();
-  {
-    // The grid takes the result as it takes a finished listing's.
-    std::vector<int64_t> ids;
-    for (const QVExploreKey& key : keys) ids.push_back(key.identifier());
-    QVRef<QVExploreResultView> view(new QVExploreResultView());
-    view->assign(std::move(ids), {});
-    BRInitGridJob job;
-    job.setResultView(view.get());
-    grid->asyncSearchDone(&job);
-  }
+  Show(grid, keys);
   RecordProperty("listing_ms", int(phase.restart()));
   ASSERT_EQ(grid->count(), kPhotos);
 
@@ -133,6 +135,72 @@ TEST_F(BrowseJobs, ALargeSortLeavesTheWindowScrolling) {
                                                            << " ms of a " << sortMs << " ms sort";
   RecordProperty("sort_ms", int(sortMs));
   RecordProperty("longest_read_ms", int(longestRead));
+}
+
+// Keeping the view across a rebuild (the new contents come scrolled to the top): nothing to do
+// without visible items or a selection; of the anchors only the first still held goes back to
+// its old offset; when none is held the most-selected key is brought into view here too.
+TEST_F(BrowseJobs, EnsureVisibleRows) {
+  const QList<QVExploreKey> keys = GeneratedPhotos(400);
+  ASSERT_EQ(keys.size(), 400);
+  BrowseWithTasks browse;
+  BRGridController* grid = browse.controller->gridController();
+  QScrollBar* bar = browse.view.verticalScrollBar();
+  const auto visibleIndexes = [&] {
+    QList<int> indexes;
+    for (const QVExploreKey& key : grid->visibleKeys()) indexes << grid->indexOfKey(key);
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+  };
+
+  {  // an empty grid without a selection: nothing remembered, nothing scrolled
+    BREnsureVisible keep(grid);
+    EXPECT_TRUE(keep.anchors().isEmpty());
+    EXPECT_FALSE(keep.rememberedKey().isValid());
+  }
+  EXPECT_EQ(bar->value(), 0);
+
+  Show(grid, keys);
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum() / 2);
+  QCoreApplication::processEvents();
+  QList<int> before = visibleIndexes();
+  ASSERT_GE(before.size(), 2);
+  {  // the first visible item dropped: the next one (the first anchor still held) keeps its offset
+    const QVExploreKey dropped = grid->keyAt(before.first());
+    const QVExploreKey second = grid->keyAt(before[1]);
+    const int offset = int(grid->browserItemViewportPosition(second).y());
+    QList<QVExploreKey> next = keys;
+    next.removeAll(dropped);
+    // Items added at the top move the survivor further down the grid.
+    for (int i = 0; i < 17; ++i) next.move(next.size() - 1, 0);
+    {
+      BREnsureVisible keep(grid);
+      EXPECT_EQ(keep.anchors().size(), before.size());
+      EXPECT_EQ(keep.anchors().first().key, dropped) << "anchors in grid order";
+      Show(grid, next);
+      EXPECT_EQ(bar->value(), 0) << "the new contents came scrolled to the top";
+    }
+    EXPECT_EQ(int(grid->browserItemViewportPosition(second).y()), offset);
+  }
+
+  Show(grid, keys);
+  bar->setValue(bar->maximum() / 2);
+  QCoreApplication::processEvents();
+  before = visibleIndexes();
+  {  // no visible item survives: the most-selected key (far below) is shown in this grid
+    const QVExploreKey selected = keys.last();
+    ASSERT_GT(grid->selectKeys({selected}, selected), 0);
+    QList<QVExploreKey> next;
+    for (int i = 0; i < keys.size(); ++i)
+      if (!before.contains(i)) next << keys[i];
+    {
+      BREnsureVisible keep(grid);
+      EXPECT_EQ(keep.rememberedKey(), selected);
+      Show(grid, next);
+    }
+    EXPECT_TRUE(grid->visibleKeys().contains(selected));
+  }
 }
 
 }  // namespace
