@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -28,6 +30,10 @@
 #include "HMSettings.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVNDService.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcParams.h"
+#include "ZelkTestSupport.h"
+#include "KTZHostTestBase.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
@@ -406,6 +412,66 @@ TEST_F(BrowseNavigation, SortRows) {
     grid->Release();
   }
   controller.shutdown();
+}
+
+// Preview quality: accurate (2) sends fast requests through the accurate machine, fast (1) the
+// other way round, and another value is stored and told to the grid without changing a machine.
+TEST_F(BrowseNavigation, PreviewQualityRows) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+  struct Row {
+    int mode;
+    const char* fast;
+    const char* accurate;
+  } rows[] = {{2, "accurate", "accurate"}, {1, "fast", "fast"}, {3, "fast", "fast"}, {2, "accurate", "accurate"}};
+  for (const Row& row : rows) {
+    controller.setPreviewQuality(row.mode);
+    EXPECT_EQ(HMSettings::sharedInstance()->browsePreviewMode(), row.mode);
+    EXPECT_EQ(controller.gridController()->previewMode(), row.mode);
+    EXPECT_EQ(previews->effectiveMode(QStringLiteral("fast")), QString::fromUtf8(row.fast)) << row.mode;
+    EXPECT_EQ(previews->effectiveMode(QStringLiteral("accurate")), QString::fromUtf8(row.accurate)) << row.mode;
+  }
+}
+
+// A photo's preview request carries its file, key and GUID and its disk caches; a folder names no
+// photo (1016) and an unset key gives the catalogue's code.
+TEST_F(BrowseNavigation, PreviewParametersOfAPhoto) {
+  BRController controller(nullptr);
+  QVPreviewSvcParams* params = nullptr;
+  const QVExploreKey photo = keyOf(jpeg(1));
+  ASSERT_EQ(controller.createPreviewParams(photo, params), 0);
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params->fPath.path(), jpeg(1));
+  EXPECT_EQ(params->fKey, photo);
+  EXPECT_FALSE(params->fGuid.isEmpty());
+  EXPECT_NE(params->cacheCollection(), nullptr);
+  params->Release();
+  EXPECT_EQ(controller.createPreviewParams(fRootKey, params), 1016);
+  EXPECT_EQ(params, nullptr);
+  EXPECT_NE(controller.createPreviewParams(QVExploreKey(), params), 0);
+  EXPECT_EQ(params, nullptr);
+  controller.shutdown();
+}
+
+// Moving the window to another screen logs one "ScreenChanged" line naming the window's class,
+// the screen and its size, and empties the grid's picture cache for the new profile.
+TEST_F(BrowseNavigation, AScreenChangeIsLoggedOnce) {
+  class WindowHost : public KTZHostTestBase {
+   public:
+    QWidget* hostWindow() override { return &window; }
+    QWidget window;
+  } host;
+  Browse browse(&host);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  zelktest::LogCapture log;
+  browse.controller->onMainWindowScreenChanged(screen);
+  EXPECT_EQ(log.Count("displayProfile:"), 1) << log.All();
+  const std::string expected = "[QWidget] " + screen->name().toStdString() + ", displayProfile: ";
+  EXPECT_TRUE(log.Contains(expected)) << log.All();
+  EXPECT_TRUE(log.Contains(QStringLiteral("size: %1x%2").arg(screen->size().width()).arg(screen->size().height()).toStdString()))
+      << log.All();
 }
 
 }  // namespace

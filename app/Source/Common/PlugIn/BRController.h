@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 #include <QString>
 #include <QTimer>
 
@@ -38,6 +39,8 @@ class BRControllerESListener;
 class BRControllerNDListener;
 class BRDevivIzuvaraListener;
 class QVNDService;
+class QScreen;
+class QWindow;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
@@ -531,4 +534,22 @@ class BRController : public QObject,
   BRDevivIzuvaraListener* mCloudListener = nullptr;
   bool mCloudListenerRegistered = false;
   std::atomic<int> mPresetBatches{0};
+
+  // ---- preview quality, display profiles and preview parameters (BRControllerDisplay.cpp) ----
+ public:
+  // The photo's preview request with its disk caches (one reference for the caller): 0, 1063
+  // without the catalogue, 1016 for a key that names no photo, or the read's code.
+  int createPreviewParams(const QVExploreKey& key, QVPreviewSvcParams*& outParams);
+  // 1 fast, 2 accurate previews (stored as "BrowsePreviewMode"; other values change no machine).
+  void setPreviewQuality(int mode);
+  // The host window's screen profile given to the browsers, the filmstrip and the grid.
+  void updateDisplayProfiles();
+
+ public slots:
+  void onMainWindowScreenChanged(QScreen* screen);
+
+ private:
+  void connectScreenChanges();
+  void disconnectScreenChanges();
+  QPointer<QWindow> mScreenWindow;
 };

@@ -21,6 +21,7 @@ int BRController::startup(BRGridView* view) {
   if (mStarted || mShutdown) return 0;
   mGridView = view;
   mTaskMgr = mHost ? mHost->taskMgr() : nullptr;
+  connectScreenChanges();
   if (view) {
     view->startup();
     mGridController = new BRGridController(this, 0, view, mBrowseModel);
@@ -64,6 +65,7 @@ int BRController::shutdown() {
   mShutdown = true;
   mRefreshViewTimer.stop();
   if (mActive) deactivate();
+  disconnectScreenChanges();
   QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
   stopPresetListener();
   QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");

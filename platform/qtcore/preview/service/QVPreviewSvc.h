@@ -169,6 +169,8 @@ class QVPreviewSvc : public CBaseCore {
   const QVPreviewSvcStateMachine* getStateMachine(const QString& suffix, const QString& mode);
   // Jobs asking for machine `from` run through `to` from now on.
   void changeFSM(const QString& from, const QString& to);
+  // The machine a job asking for mode runs through.
+  QString effectiveMode(const QString& mode) const;
   // New jobs wait while the machines are paused.
   void pauseFSM();
   void resumeFSM();
@@ -211,7 +213,6 @@ class QVPreviewSvc : public CBaseCore {
                  int32_t state, bool final);
   void cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request);
   void waitForCallbacks(const JobPtr& job);
-  QString effectiveMode(const QString& mode) const;
   bool isExcluded(const QVQtPath& path) const;
   int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
   // The compute steps of the job's wanted requests, on this worker, before the announcement.
