@@ -123,10 +123,12 @@ TEST_F(BrowseNavigation, AFolderOpensIntoTheGridAndItsLocationIsStored) {
   EXPECT_EQ(controller.openKey(fRootKey), 0);
   EXPECT_EQ(controller.openKey(fRootKey, true), 0);
   EXPECT_EQ(int(controller.gridGeneration()), generations) << "without a task manager the listing is synchronous";
-  // A file opens its folder.
+  // A file opens its folder with the file selected and asks for the detail view.
+  EXPECT_FALSE(controller.isDetailView());
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/sub/s1.jpg")), 0);
   EXPECT_EQ(controller.location()->path(), fRoot + "/sub");
   EXPECT_EQ(controller.gridController()->count(), 2);
+  EXPECT_TRUE(controller.isDetailView());
   controller.jumpToParentDir();
   EXPECT_EQ(controller.location()->key(), fRootKey);
 }
@@ -412,6 +414,23 @@ TEST_F(BrowseNavigation, SortRows) {
     grid->Release();
   }
   controller.shutdown();
+}
+
+// A file opens its folder through the background listing, which then selects the file (made
+// most selected); one never catalogued before is catalogued for it.
+TEST_F(BrowseNavigation, AFileOpensItsFolderWithTheFileSelected) {
+  const QString fresh = fRoot + QStringLiteral("/fresh");
+  ASSERT_TRUE(QDir().mkpath(fresh));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(QFile::copy(jpeg(i), fresh + QStringLiteral("/f%1.jpg").arg(i)));
+  for (const QString& file : {fRoot + QStringLiteral("/sub/s1.jpg"), fresh + QStringLiteral("/f2.jpg")}) {
+    browsetest::BrowseWithTasks browse;
+    ASSERT_EQ(browse.controller->openPath(QVQtPath(file)), 0) << file.toStdString();
+    ASSERT_TRUE(browse.waitListed()) << file.toStdString();
+    BRGridController* grid = browse.controller->gridController();
+    EXPECT_EQ(grid->mostSelectedKey(), keyOf(file)) << file.toStdString();
+    EXPECT_EQ(grid->selectionKeys(), QList<QVExploreKey>{keyOf(file)}) << file.toStdString();
+    EXPECT_TRUE(browse.controller->isDetailView());
+  }
 }
 
 // Preview quality: accurate (2) sends fast requests through the accurate machine, fast (1) the

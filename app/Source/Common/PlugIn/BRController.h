@@ -83,6 +83,10 @@ class BRController : public QObject,
   // navigation holds the lock. Opening the folder already shown answers 0 unless forced.
   int openKey(const QVExploreKey& key, bool force = false, BRLocationSource source = kLocSourceUnknown);
   int openFolder(const QVExploreKey& key, bool force = false);
+  // With the keys selected after the listing and the one made most selected (and scrolled to).
+  int openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
+                 const QVExploreKey& mostSelected);
+  bool isDetailView() const { return mDetailViewActive; }
   // A folder opens (catalogued first when it is not); a file opens its folder and selects it.
   int openPath(const QVQtPath& path, BRLocationSource source = kLocSourceUnknown);
   // The path form callers outside the module use (the first-run greeting passes false for both);
