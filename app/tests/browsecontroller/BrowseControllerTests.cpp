@@ -27,6 +27,8 @@
 #include "BRSortCmd.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
+#include "HMConstants.h"
+#include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVNDService.h"
@@ -431,6 +433,37 @@ TEST_F(BrowseNavigation, AFileOpensItsFolderWithTheFileSelected) {
     EXPECT_EQ(grid->selectionKeys(), QList<QVExploreKey>{keyOf(file)}) << file.toStdString();
     EXPECT_TRUE(browse.controller->isDetailView());
   }
+}
+
+// A double click in the grid: a folder opens (source: the grid view); a photo shows in the detail
+// view with "DoubleClickZoom", else goes to the develop module with its location; a photo whose
+// location cannot be made does nothing.
+TEST_F(BrowseNavigation, ActivatingAGridItem) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  QStringList switches;
+  controller.setModuleSwitchHandler([&](HMPluginSwitchInfo& info) {
+    switches << info.pluginID + QStringLiteral(" ") + QString::number(info.photos.size());
+  });
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  QVExploreKey sub;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + QStringLiteral("/sub"), true), &sub), 0);
+  controller.onGridItemActivated(sub);
+  EXPECT_EQ(controller.location()->path(), fRoot + QStringLiteral("/sub"));
+  EXPECT_EQ(controller.locationSource(), kLocSourceGridView);
+  const bool zoom = HMSettings::sharedInstance()->doubleClickToZoom();
+  HMSettings::sharedInstance()->setDoubleClickToZoom(true);
+  controller.onGridItemActivated(keyOf(fRoot + QStringLiteral("/sub/s1.jpg")));
+  EXPECT_TRUE(controller.isDetailView());
+  EXPECT_TRUE(switches.isEmpty());
+  controller.setViewFlagsForTesting(false, false, false);
+  HMSettings::sharedInstance()->setDoubleClickToZoom(false);
+  controller.onGridItemActivated(keyOf(fRoot + QStringLiteral("/sub/s1.jpg")));
+  EXPECT_EQ(switches, QStringList{HMConstants::kQVKTZPluginIDDevelop + QStringLiteral(" 1")});
+  EXPECT_FALSE(controller.isDetailView());
+  controller.activateItem(QVExploreKey(QVExploreKey::kOriginCatalogue, 987654));
+  EXPECT_EQ(switches.size(), 1) << "no location: nothing";
+  HMSettings::sharedInstance()->setDoubleClickToZoom(zoom);
 }
 
 // Preview quality: accurate (2) sends fast requests through the accurate machine, fast (1) the

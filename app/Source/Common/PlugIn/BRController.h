@@ -40,6 +40,7 @@ class BRControllerNDListener;
 class BRDevivIzuvaraListener;
 class QVNDService;
 class QScreen;
+class HMPluginSwitchInfo;
 class QWindow;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
@@ -556,4 +557,16 @@ class BRController : public QObject,
   void connectScreenChanges();
   void disconnectScreenChanges();
   QPointer<QWindow> mScreenWindow;
+
+  // ---- a double click in the grid (BRControllerActivation.cpp) ----
+ public:
+  // A container opens; a photo shows in the detail view or goes to the develop module.
+  void onGridItemActivated(const QVExploreKey& key);
+  void activateItem(const QVExploreKey& key);
+  // What the switch to the develop module is handed to (the module manager by default).
+  void setModuleSwitchHandler(std::function<void(HMPluginSwitchInfo&)> handler) { mModuleSwitchHandler = std::move(handler); }
+
+ private:
+  void connectGridActivation();
+  std::function<void(HMPluginSwitchInfo&)> mModuleSwitchHandler;
 };

@@ -28,6 +28,7 @@ int BRController::startup(BRGridView* view) {
     mGridController->gridControllerSetup(false);
     connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
             &BRController::updateNumberOfItems);
+    connectGridActivation();
   }
   startupFilterAndSort();
   startupOptionsBar();

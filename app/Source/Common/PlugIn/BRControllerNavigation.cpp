@@ -216,7 +216,8 @@ int BRController::openDefaultPath() {
     const QString desktop = QDir(home.path()).filePath(QStringLiteral("Desktop"));
     if (QFileInfo(desktop).isDir()) path = QVQtPath(desktop, true);
   }
-  return openPath(path, kLocSourceDefault);
+  setLocationSource(kLocSourceUnknown);
+  return openPath(path);
 }
 
 void BRController::updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath,
