@@ -23,12 +23,14 @@
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
+#include "HMEmitter.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
+#include "QVExploreSearchNode.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -269,6 +271,36 @@ TEST_F(BrowseModule, TheBrowseConfigurationSection) {
     EXPECT_EQ(fModule->generalLogging(), row.logging);
   }
   BRPlugin::sTestInstance = nullptr;
+}
+
+// "GroupRawPlusJpg" changed: the shown search follows it and the grid redraws in 100 ms; after
+// shut-down the preference no longer reaches the module.
+TEST_F(BrowseModule, TheRawPlusJpegPreferenceReachesTheShownSearch) {
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  BRModelAdaptor* model = controller()->browseModel();
+  const auto grouped = [&] {
+    QVExploreSearchNode* node = model->searchNodeAddRef();
+    const bool value = node && node->groupRawPlusJpg();
+    if (node) node->Release();
+    return value;
+  };
+  const bool before = HMSettings::sharedInstance()->groupRawPlusJpg();
+  for (bool value : {true, false}) {
+    HMSettings::sharedInstance()->setGroupRawPlusJpg(value);
+    controller()->gridController()->refreshTimer()->stop();
+    HMEmitter::getSharedInstance()->emitGroupRawPlusJpgPreferenceChanged();
+    EXPECT_EQ(grouped(), value);
+    EXPECT_TRUE(controller()->gridController()->refreshTimer()->isActive());
+    EXPECT_EQ(controller()->gridController()->refreshTimer()->interval(), 100);
+  }
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  fModule->shutdown();
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(true);
+  HMEmitter::getSharedInstance()->emitGroupRawPlusJpgPreferenceChanged();
+  EXPECT_FALSE(grouped());
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(before);
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ BRPlugin* BRPlugin::sharedInstance() {
   return gBRPluginInstance;
 }
 
+BRPlugin* BRPlugin::existingInstance() { return sTestInstance ? sTestInstance : gBRPluginInstance; }
+
 void BRPlugin::registerBuiltInModule() {
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Browse, [] { return BRPlugin::sharedInstance(); });
   HMBuiltInModules::setBrowseGridViewAction([] { BRPlugin::sharedInstance()->onViewModeGridView(); });
@@ -86,10 +88,12 @@ int BRPlugin::startup(KTZHost* host, KTZSettings* settings) {
   BRGridView* view = host ? qobject_cast<BRGridView*>(host->getViewByIndex(kKTZViewGrid)) : nullptr;
   BRPluginLog(mController->startup(view), __FILE__, __LINE__);
   ensureState();
+  connectPreferences();
   return 0;
 }
 
 int BRPlugin::shutdown() {
+  disconnectPreferences();
   destroyShortcuts();
   if (mController) mController->shutdown();
   return 0;

@@ -112,11 +112,17 @@ class BRPlugin : public KTZPluginBase {
  public:
   // The section "browse" of the debug configuration: the logging flags and the debug menu.
   static void loadConfig(QVConfig* config);
+  // The module made so far (the test's when one is installed), never made here.
+  static BRPlugin* existingInstance();
   QTimer* performanceTimer() const { return mPerformanceTimer; }
   bool generalLogging() const { return mGeneralLogging; }
+  // "GroupRawPlusJpg" changed: the shown search groups pairs or not, and the grid is redrawn in 100 ms.
+  void onGroupRawPlusJpgChanged();
 
  private:
   void registerConfig();
+  void connectPreferences();
+  void disconnectPreferences();
   void startPerformanceTimer();
   void stopPerformanceTimer();
   void onUpdatePerformanceStats() {}

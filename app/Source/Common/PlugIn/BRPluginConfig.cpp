@@ -1,12 +1,15 @@
 // The browse module's debug configuration (section "browse": grid logging, the debug menu, general
-// logging) and the performance timer that "BrowseDebug" turns on at the next activation.
+// logging), the performance timer that "BrowseDebug" turns on at the next activation, and the
+// RAW+JPEG grouping preference followed by the grid.
 #include <QTimer>
 
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
+#include "HMEmitter.h"
 #include "HMSettings.h"
+#include "QVExploreSearchNode.h"
 #include "QVConfig.h"
 #include "QVQtSysInfo.h"
 
@@ -16,18 +19,23 @@ const QString kBrowseSection = QStringLiteral("browse");
 
 void BRPlugin::registerConfig() {
   QVConfig* config = QVConfig::sharedInstance();
-  config->registerCallback(kBrowseSection, &BRPlugin::loadConfig);
   // The debug menu shows when the configuration or the settings ask for it, or in a debug build;
-  // the configuration then says so too.
+  // the configuration then says so too (set before the callback is in place: it runs at once).
   HMSettings* settings = HMSettings::sharedInstance();
   const bool menu = config->valueBool(kBrowseSection, QStringLiteral("show_debug_menu"));
-  if (!menu && settings->showDebug() == 0 && !QVQtSysInfo::isDebugBuild()) return;
-  settings->setShowDebug(1);
-  config->setValue(kBrowseSection, QStringLiteral("show_debug_menu"), true);
+  if (menu || settings->showDebug() != 0 || QVQtSysInfo::isDebugBuild()) {
+    settings->setShowDebug(1);
+    config->setValue(kBrowseSection, QStringLiteral("show_debug_menu"), true);
+  }
+  // Once per process: the callback serves whichever module exists when the section changes.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  config->registerCallback(kBrowseSection, &BRPlugin::loadConfig);
 }
 
 void BRPlugin::loadConfig(QVConfig* config) {
-  BRPlugin* module = sharedInstance();
+  BRPlugin* module = existingInstance();
   BRController* controller = module ? module->controller() : nullptr;
   if (!config || !controller) return;
   if (controller->browseModel()) controller->browseModel()->loadConfig(config);
@@ -55,4 +63,23 @@ void BRPlugin::stopPerformanceTimer() {
   mPerformanceTimer->stop();
   mPerformanceTimer->deleteLater();
   mPerformanceTimer = nullptr;
+}
+
+void BRPlugin::connectPreferences() {
+  connect(HMEmitter::getSharedInstance(), &HMEmitter::groupRawPlusJpgPreferenceChangedSignal, this,
+          &BRPlugin::onGroupRawPlusJpgChanged, Qt::UniqueConnection);
+}
+
+void BRPlugin::disconnectPreferences() {
+  disconnect(HMEmitter::getSharedInstance(), &HMEmitter::groupRawPlusJpgPreferenceChangedSignal, this,
+             &BRPlugin::onGroupRawPlusJpgChanged);
+}
+
+void BRPlugin::onGroupRawPlusJpgChanged() {
+  BRModelAdaptor* model = mController ? mController->browseModel() : nullptr;
+  QVExploreSearchNode* node = model ? model->searchNodeAddRef() : nullptr;
+  if (!node) return;
+  node->setGroupRawPlusJpg(HMSettings::sharedInstance()->groupRawPlusJpg());
+  node->Release();
+  if (BRGridController* grid = mController->gridController()) grid->scheduleRefreshGrid(100);
 }
