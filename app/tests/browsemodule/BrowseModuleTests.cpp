@@ -31,6 +31,8 @@
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"
 #include "QVExploreSearchNode.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -301,6 +303,34 @@ TEST_F(BrowseModule, TheRawPlusJpegPreferenceReachesTheShownSearch) {
   HMEmitter::getSharedInstance()->emitGroupRawPlusJpgPreferenceChanged();
   EXPECT_FALSE(grouped());
   HMSettings::sharedInstance()->setGroupRawPlusJpg(before);
+}
+
+// The cloud-drive folders found in the home folder become folder items of the catalogue at
+// start-up, once each (a second start finds the item and stores it again); none found: 0.
+TEST_F(BrowseModule, CloudDriveFoldersBecomeCatalogueFolders) {
+  EXPECT_EQ(fModule->configureCloudSources(), 0) << "no cloud drive here";
+  const QString dropbox = qEnvironmentVariable("ZELK_HOME") + QStringLiteral("/Dropbox");
+  ASSERT_TRUE(QDir().mkpath(dropbox));
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  const auto folderItem = [&](QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    if (catalogue->keyFromPath(QVQtPath(dropbox, true), &key) != 0 || !key.isValid() ||
+        catalogue->readFolderCopy(key, &item) != 0 || !item)
+      return false;
+    const bool folder = item->path().path() == dropbox || item->path().path() == dropbox + QLatin1Char('/');
+    item->Release();
+    return folder;
+  };
+  QVExploreKey key;
+  EXPECT_FALSE(folderItem(key));
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  ASSERT_TRUE(folderItem(key));
+  EXPECT_TRUE(catalogue->isFolder(key));
+  EXPECT_EQ(fModule->configureCloudSources(), 0);
+  QVExploreKey again;
+  ASSERT_TRUE(folderItem(again));
+  EXPECT_EQ(again, key) << "the item found is stored again, not made twice";
+  QDir(dropbox).removeRecursively();
 }
 
 }  // namespace

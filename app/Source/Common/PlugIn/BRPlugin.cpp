@@ -89,6 +89,7 @@ int BRPlugin::startup(KTZHost* host, KTZSettings* settings) {
   BRPluginLog(mController->startup(view), __FILE__, __LINE__);
   ensureState();
   connectPreferences();
+  BRPluginLog(configureCloudSources(), __FILE__, __LINE__);
   return 0;
 }
 

@@ -116,6 +116,9 @@ class BRPlugin : public KTZPluginBase {
   static BRPlugin* existingInstance();
   QTimer* performanceTimer() const { return mPerformanceTimer; }
   bool generalLogging() const { return mGeneralLogging; }
+  // The cloud-drive folders found here become folder items of the catalogue: the last update's
+  // result, 0 when none is found.
+  int configureCloudSources();
   // "GroupRawPlusJpg" changed: the shown search groups pairs or not, and the grid is redrawn in 100 ms.
   void onGroupRawPlusJpgChanged();
 
