@@ -12,6 +12,7 @@
 #include "HMConstants.h"
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
+#include "KTZHost.h"
 #include "QVExploreSearchNode.h"
 #include "QVLog.h"
 #include "QVSelection.h"
