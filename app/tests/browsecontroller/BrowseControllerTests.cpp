@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "BRController.h"
+#include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
@@ -28,7 +30,13 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
+#include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
+#include "PendingPresetCloudStubs.h"
+#include "QVNDService.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcParams.h"
+#include "ZelkTestSupport.h"
 #include "KTZHostTestBase.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -224,10 +232,12 @@ TEST_F(BrowseNavigation, AFolderOpensIntoTheGridAndItsLocationIsStored) {
   EXPECT_EQ(controller.openKey(fRootKey), 0);
   EXPECT_EQ(controller.openKey(fRootKey, true), 0);
   EXPECT_EQ(int(controller.gridGeneration()), generations) << "without a task manager the listing is synchronous";
-  // A file opens its folder.
+  // A file opens its folder with the file selected and asks for the detail view.
+  EXPECT_FALSE(controller.isDetailView());
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/sub/s1.jpg")), 0);
   EXPECT_EQ(controller.location()->path(), fRoot + "/sub");
   EXPECT_EQ(controller.gridController()->count(), 2);
+  EXPECT_TRUE(controller.isDetailView());
   controller.jumpToParentDir();
   EXPECT_EQ(controller.location()->key(), fRootKey);
 }
@@ -297,13 +307,57 @@ TEST_F(BrowseNavigation, ShutdownWhileBatchesAndPreviewsArrive) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
-  Wait(300);
+  std::thread presets([&] {
+    // The preset service's bus: a settings change every 10 ms.
+    while (!stop.load()) {
+      QVNDService::sharedInstance()->postMessagesForTesting({QVNDServiceMsg{203, QStringLiteral("guid"), {}, {}}});
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  ASSERT_TRUE(browsetest::WaitFor([&] { return controller->presetBatchesForTesting() > 0; }, 10000))
+      << "the preset service's batches reach the controller";
   EXPECT_EQ(controller->shutdown(), 0);
+  const int heard = controller->presetBatchesForTesting();
   Wait(300);
+  EXPECT_EQ(controller->presetBatchesForTesting(), heard) << "no batch after shut-down";
   stop.store(true);
   writer.join();
+  presets.join();
   delete controller;
   delete view;
+}
+
+// The sync listener: made only when sync can be used (never while signed out); then it hears
+// the catalogue's batches until shut-down lets it go.
+TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
+  struct Row {
+    const char* what;
+    bool usable;
+  } rows[] = {{"signed out", false}, {"usable", true}};
+  for (const Row& row : rows) {
+    HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(row.usable);
+    auto* controller = new BRController(nullptr);
+    ASSERT_EQ(controller->cloudListener() != nullptr, row.usable) << row.what;
+    EXPECT_EQ(controller->cloudListenerRegistered(), row.usable) << row.what;
+    if (BRDevivIzuvaraListener* listener = controller->cloudListener()) {
+      listener->AddRef();
+      const QString file = fRoot + QStringLiteral("/sync.jpg");
+      ASSERT_TRUE(QFile::copy(jpeg(1), file));
+      QVExploreKey key;
+      ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(file), &key), 0);
+      EXPECT_TRUE(browsetest::WaitFor([&] { return listener->batchesHeard() > 0; }, 10000)) << row.what;
+      EXPECT_EQ(controller->shutdown(), 0);
+      EXPECT_EQ(controller->cloudListener(), nullptr);
+      const int heard = listener->batchesHeard();
+      ASSERT_TRUE(QFile::copy(jpeg(2), fRoot + QStringLiteral("/sync2.jpg")));
+      ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(fRoot + QStringLiteral("/sync2.jpg")), &key), 0);
+      Wait(400);
+      EXPECT_EQ(listener->batchesHeard(), heard) << "unregistered at shut-down";
+      listener->Release();
+    }
+    delete controller;
+  }
+  HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
 }
 
 TEST(BrowseLocation, StoredFormRoundTripsAndUnreadableBytesGiveAnEmptyLocation) {
@@ -469,6 +523,114 @@ TEST_F(BrowseNavigation, SortRows) {
     grid->Release();
   }
   controller.shutdown();
+}
+
+// A file opens its folder through the background listing, which then selects the file (made
+// most selected); one never catalogued before is catalogued for it.
+TEST_F(BrowseNavigation, AFileOpensItsFolderWithTheFileSelected) {
+  const QString fresh = fRoot + QStringLiteral("/fresh");
+  ASSERT_TRUE(QDir().mkpath(fresh));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(QFile::copy(jpeg(i), fresh + QStringLiteral("/f%1.jpg").arg(i)));
+  for (const QString& file : {fRoot + QStringLiteral("/sub/s1.jpg"), fresh + QStringLiteral("/f2.jpg")}) {
+    browsetest::BrowseWithTasks browse;
+    ASSERT_EQ(browse.controller->openPath(QVQtPath(file)), 0) << file.toStdString();
+    ASSERT_TRUE(browse.waitListed()) << file.toStdString();
+    BRGridController* grid = browse.controller->gridController();
+    EXPECT_EQ(grid->mostSelectedKey(), keyOf(file)) << file.toStdString();
+    EXPECT_EQ(grid->selectionKeys(), QList<QVExploreKey>{keyOf(file)}) << file.toStdString();
+    EXPECT_TRUE(browse.controller->isDetailView());
+  }
+}
+
+// A double click in the grid: a folder opens (source: the grid view); a photo shows in the detail
+// view with "DoubleClickZoom", else goes to the develop module with its location; a photo whose
+// location cannot be made does nothing.
+TEST_F(BrowseNavigation, ActivatingAGridItem) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  QStringList switches;
+  controller.setModuleSwitchHandler([&](HMPluginSwitchInfo& info) {
+    switches << info.pluginID + QStringLiteral(" ") + QString::number(info.photos.size());
+  });
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  QVExploreKey sub;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + QStringLiteral("/sub"), true), &sub), 0);
+  controller.onGridItemActivated(sub);
+  EXPECT_EQ(controller.location()->path(), fRoot + QStringLiteral("/sub"));
+  EXPECT_EQ(controller.locationSource(), kLocSourceGridView);
+  const bool zoom = HMSettings::sharedInstance()->doubleClickToZoom();
+  HMSettings::sharedInstance()->setDoubleClickToZoom(true);
+  controller.onGridItemActivated(keyOf(fRoot + QStringLiteral("/sub/s1.jpg")));
+  EXPECT_TRUE(controller.isDetailView());
+  EXPECT_TRUE(switches.isEmpty());
+  controller.setViewFlagsForTesting(false, false, false);
+  HMSettings::sharedInstance()->setDoubleClickToZoom(false);
+  controller.onGridItemActivated(keyOf(fRoot + QStringLiteral("/sub/s1.jpg")));
+  EXPECT_EQ(switches, QStringList{HMConstants::kQVKTZPluginIDDevelop + QStringLiteral(" 1")});
+  EXPECT_FALSE(controller.isDetailView());
+  controller.activateItem(QVExploreKey(QVExploreKey::kOriginCatalogue, 987654));
+  EXPECT_EQ(switches.size(), 1) << "no location: nothing";
+  HMSettings::sharedInstance()->setDoubleClickToZoom(zoom);
+}
+
+// Preview quality: accurate (2) sends fast requests through the accurate machine, fast (1) the
+// other way round, and another value is stored and told to the grid without changing a machine.
+TEST_F(BrowseNavigation, PreviewQualityRows) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
+  struct Row {
+    int mode;
+    const char* fast;
+    const char* accurate;
+  } rows[] = {{2, "accurate", "accurate"}, {1, "fast", "fast"}, {3, "fast", "fast"}, {2, "accurate", "accurate"}};
+  for (const Row& row : rows) {
+    controller.setPreviewQuality(row.mode);
+    EXPECT_EQ(HMSettings::sharedInstance()->browsePreviewMode(), row.mode);
+    EXPECT_EQ(controller.gridController()->previewMode(), row.mode);
+    EXPECT_EQ(previews->effectiveMode(QStringLiteral("fast")), QString::fromUtf8(row.fast)) << row.mode;
+    EXPECT_EQ(previews->effectiveMode(QStringLiteral("accurate")), QString::fromUtf8(row.accurate)) << row.mode;
+  }
+}
+
+// A photo's preview request carries its file, key and GUID and its disk caches; a folder names no
+// photo (1016) and an unset key gives the catalogue's code.
+TEST_F(BrowseNavigation, PreviewParametersOfAPhoto) {
+  BRController controller(nullptr);
+  QVPreviewSvcParams* params = nullptr;
+  const QVExploreKey photo = keyOf(jpeg(1));
+  ASSERT_EQ(controller.createPreviewParams(photo, params), 0);
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params->fPath.path(), jpeg(1));
+  EXPECT_EQ(params->fKey, photo);
+  EXPECT_FALSE(params->fGuid.isEmpty());
+  EXPECT_NE(params->cacheCollection(), nullptr);
+  params->Release();
+  EXPECT_EQ(controller.createPreviewParams(fRootKey, params), 1016);
+  EXPECT_EQ(params, nullptr);
+  EXPECT_NE(controller.createPreviewParams(QVExploreKey(), params), 0);
+  EXPECT_EQ(params, nullptr);
+  controller.shutdown();
+}
+
+// Moving the window to another screen logs one "ScreenChanged" line naming the window's class,
+// the screen and its size, and empties the grid's picture cache for the new profile.
+TEST_F(BrowseNavigation, AScreenChangeIsLoggedOnce) {
+  class WindowHost : public KTZHostTestBase {
+   public:
+    QWidget* hostWindow() override { return &window; }
+    QWidget window;
+  } host;
+  Browse browse(&host);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  zelktest::LogCapture log;
+  browse.controller->onMainWindowScreenChanged(screen);
+  EXPECT_EQ(log.Count("displayProfile:"), 1) << log.All();
+  const std::string expected = "[QWidget] " + screen->name().toStdString() + ", displayProfile: ";
+  EXPECT_TRUE(log.Contains(expected)) << log.All();
+  EXPECT_TRUE(log.Contains(QStringLiteral("size: %1x%2").arg(screen->size().width()).arg(screen->size().height()).toStdString()))
+      << log.All();
 }
 
 }  // namespace

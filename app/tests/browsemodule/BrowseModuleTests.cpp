@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTimer>
 #include <QUndoCommand>
 
 #include <memory>
@@ -16,15 +18,21 @@
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRGridView.h"
 #include "BRPlugin.h"
+#include "BRPluginState.h"
 #include "BRViewLocation.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
+#include "HMEmitter.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
 #include "QVBackgroundTaskMgr.h"
+#include "QVConfig.h"
+#include "QVExploreSearchNode.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 
 namespace {
@@ -63,6 +71,17 @@ class Counted : public QUndoCommand {
   int* fRedos;
 };
 
+// Stores a browse state whose location is the folder (as a deactivation leaves it).
+void StoreStateWithFolder(const QVExploreKey& key, const QString& path) {
+  auto* state = new BRPluginState();
+  auto* location = new BRViewLocation(BRViewLocation::kFolder, key, path);
+  state->setLocation(location);
+  location->Release();
+  state->locationSource = 5;
+  HMSettings::sharedInstance()->setBrowseState(state->toJson());
+  state->Release();
+}
+
 bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
   QElapsedTimer timer;
   timer.start();
@@ -82,6 +101,8 @@ class BrowseModule : public browsetest::ServicesTest {
                                          {"-size", "64x48", QStringLiteral("xc:%1").arg(colour),
                                           fPictures + QStringLiteral("/%1.jpg").arg(colour)}));
     HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fPictures, true));
+    // A first run: no browse state stored yet.
+    HMSettings::sharedInstance()->setBrowseState(QJsonObject());
     fHost = std::make_unique<WindowHost>();
     fModule = std::make_unique<BRPlugin>();
   }
@@ -139,12 +160,20 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->path(), fPictures);
   stored->Release();
-  // The next activation opens the stored location (here another folder than the default).
-  auto* other = new BRViewLocation(BRViewLocation::kFolder, fRootKey, fRoot);
-  HMSettings::sharedInstance()->setBrowseLastBrowsedPath(other);
-  other->Release();
+  // The deactivation stored the state with the folder shown.
+  QJsonObject saved;
+  HMSettings::sharedInstance()->getBrowseState(saved);
+  auto* state = new BRPluginState();
+  ASSERT_EQ(state->fromJson(saved), 0);
+  ASSERT_NE(state->location(), nullptr);
+  EXPECT_EQ(state->location()->path(), fPictures);
+  EXPECT_EQ(state->primaryWindowMode, BRPluginState::kModeGrid);
+  state->Release();
+  // The next activation opens the stored state's location (here another folder than the default).
+  StoreStateWithFolder(fRootKey, fRoot);
   ASSERT_EQ(fModule->activate(run), 0);
   EXPECT_EQ(controller()->location()->path(), fRoot);
+  EXPECT_EQ(controller()->locationSource(), 5);
   EXPECT_EQ(fModule->shortcutOrder(), (QList<int>{5, 1, 2, 4, 3})) << "made again, once";
   ASSERT_TRUE(WaitFor([&] { return gridCount() >= browsetest::Fixtures::kJpegs; })) << gridCount();
   fModule->onViewModeGridView();
@@ -192,13 +221,116 @@ TEST_F(BrowseModule, AnUnreadableOrVanishedStoredLocationOpensTheDefaultFolder) 
   ASSERT_EQ(fModule->activate(run), 0);
   EXPECT_EQ(controller()->location()->path(), fPictures);
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
-  auto* gone = new BRViewLocation(BRViewLocation::kFolder, fRootKey, fRoot + "/gone");
-  HMSettings::sharedInstance()->setBrowseLastBrowsedPath(gone);
-  gone->Release();
+  StoreStateWithFolder(fRootKey, fRoot + "/gone");
   ASSERT_EQ(fModule->activate(run), 0);
   EXPECT_EQ(controller()->location()->path(), fPictures);
   ASSERT_TRUE(WaitFor([&] { return gridCount() == 3; })) << gridCount();
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+}
+
+// "BrowseDebug" 0: no performance timer; switched on, the next activation makes it (once) and
+// starts it at 1000 ms; a deactivation stops it.
+TEST_F(BrowseModule, ThePerformanceTimerFollowsBrowseDebugAtTheNextActivation) {
+  HMSettings::sharedInstance()->setBrowseDebug(0);
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fModule->performanceTimer(), nullptr);
+  EXPECT_EQ(fModule->findChild<QTimer*>(QStringLiteral("mPerformanceStatsTimer")), nullptr);
+  HMSettings::sharedInstance()->setBrowseDebug(1);
+  EXPECT_EQ(fModule->performanceTimer(), nullptr) << "only at the next activation";
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  ASSERT_EQ(fModule->activate(run), 0);
+  QTimer* timer = fModule->findChild<QTimer*>(QStringLiteral("mPerformanceStatsTimer"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 1000);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  EXPECT_FALSE(timer->isActive());
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fModule->findChildren<QTimer*>(QStringLiteral("mPerformanceStatsTimer")).size(), 1);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  HMSettings::sharedInstance()->setBrowseDebug(0);
+}
+
+// The section "browse": "show_debug_menu" off resets "ShowDebug" to 0 at the next load (also in
+// a debug build), on sets it to 1; "general_logging" reaches the module.
+TEST_F(BrowseModule, TheBrowseConfigurationSection) {
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  BRPlugin::sTestInstance = fModule.get();
+  QVConfig* config = QVConfig::sharedInstance();
+  ASSERT_EQ(config->initialize(QStringLiteral("Zelk Lumora")), 0);
+  struct Row {
+    bool menu;
+    bool logging;
+    int showDebug;
+  } rows[] = {{false, true, 0}, {true, false, 1}, {false, false, 0}};
+  for (const Row& row : rows) {
+    ASSERT_TRUE(config->setValue(QStringLiteral("browse"), QStringLiteral("show_debug_menu"), row.menu));
+    ASSERT_TRUE(config->setValue(QStringLiteral("browse"), QStringLiteral("general_logging"), row.logging));
+    BRPlugin::loadConfig(config);
+    EXPECT_EQ(HMSettings::sharedInstance()->showDebug(), row.showDebug);
+    EXPECT_EQ(fModule->generalLogging(), row.logging);
+  }
+  BRPlugin::sTestInstance = nullptr;
+}
+
+// "GroupRawPlusJpg" changed: the shown search follows it and the grid redraws in 100 ms; after
+// shut-down the preference no longer reaches the module.
+TEST_F(BrowseModule, TheRawPlusJpegPreferenceReachesTheShownSearch) {
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  BRModelAdaptor* model = controller()->browseModel();
+  const auto grouped = [&] {
+    QVExploreSearchNode* node = model->searchNodeAddRef();
+    const bool value = node && node->groupRawPlusJpg();
+    if (node) node->Release();
+    return value;
+  };
+  const bool before = HMSettings::sharedInstance()->groupRawPlusJpg();
+  for (bool value : {true, false}) {
+    HMSettings::sharedInstance()->setGroupRawPlusJpg(value);
+    controller()->gridController()->refreshTimer()->stop();
+    HMEmitter::getSharedInstance()->emitGroupRawPlusJpgPreferenceChanged();
+    EXPECT_EQ(grouped(), value);
+    EXPECT_TRUE(controller()->gridController()->refreshTimer()->isActive());
+    EXPECT_EQ(controller()->gridController()->refreshTimer()->interval(), 100);
+  }
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  fModule->shutdown();
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(true);
+  HMEmitter::getSharedInstance()->emitGroupRawPlusJpgPreferenceChanged();
+  EXPECT_FALSE(grouped());
+  HMSettings::sharedInstance()->setGroupRawPlusJpg(before);
+}
+
+// The cloud-drive folders found in the home folder become folder items of the catalogue at
+// start-up, once each (a second start finds the item and stores it again); none found: 0.
+TEST_F(BrowseModule, CloudDriveFoldersBecomeCatalogueFolders) {
+  EXPECT_EQ(fModule->configureCloudSources(), 0) << "no cloud drive here";
+  const QString dropbox = qEnvironmentVariable("ZELK_HOME") + QStringLiteral("/Dropbox");
+  ASSERT_TRUE(QDir().mkpath(dropbox));
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  const auto folderItem = [&](QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    if (catalogue->keyFromPath(QVQtPath(dropbox, true), &key) != 0 || !key.isValid() ||
+        catalogue->readFolderCopy(key, &item) != 0 || !item)
+      return false;
+    const bool folder = item->path().path() == dropbox || item->path().path() == dropbox + QLatin1Char('/');
+    item->Release();
+    return folder;
+  };
+  QVExploreKey key;
+  EXPECT_FALSE(folderItem(key));
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  ASSERT_TRUE(folderItem(key));
+  EXPECT_TRUE(catalogue->isFolder(key));
+  EXPECT_EQ(fModule->configureCloudSources(), 0);
+  QVExploreKey again;
+  ASSERT_TRUE(folderItem(again));
+  EXPECT_EQ(again, key) << "the item found is stored again, not made twice";
+  QDir(dropbox).removeRecursively();
 }
 
 }  // namespace

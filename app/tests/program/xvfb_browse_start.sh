@@ -40,6 +40,9 @@ case "$bar" in
   *) fail "the options bar's breadcrumbs do not end in Pictures: $bar" ;;
 esac
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+# The launch's first open asks for the browse module already current: it is entered once, never left.
+[ "$(grep -c 'browse: activate end' "$T/trace")" -eq 1 ] || fail "the browse module was entered more than once"
+! grep -q 'browse: deactivate end' "$T/trace" || fail "the browse module was left during the launch"
 screenshot browse_start >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

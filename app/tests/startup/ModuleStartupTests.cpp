@@ -3,6 +3,7 @@
 // start, and the migration of the previous version's user data.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -180,6 +181,25 @@ TEST_F(ModuleStartup, FailuresShowTheReinstallBox) {
     if (c.plantFile) QFile::remove(folder);
     Renew();
   }
+}
+
+// The launch makes the browse module current, then the application's open-files event hands the
+// window its arguments with "--firstRun" and the default module (browse) is asked for again: it
+// stays current, entered once and never left, so its location is not stored and opened twice.
+TEST_F(ModuleStartup, TheBrowseModuleIsEnteredOnceAtLaunch) {
+  moduletest::PlaceholderModuleSet modules;
+  moduletest::ModuleJournal& journal = moduletest::ModuleJournal::shared();
+  ASSERT_EQ(window->appDidFinishLaunching(false), 0);
+  window->fileOpenSlot({QStringLiteral("--firstRun")});
+  QCoreApplication::processEvents();
+  HMPluginMgr* manager = HMPluginMgr::sharedInstance();
+  EXPECT_EQ(manager->curPluginID(), HMConstants::kQVKTZPluginIDBrowse);
+  int activations = 0;
+  for (const moduletest::JournalEntry& entry : journal.entriesOf(QStringLiteral("activate")))
+    if (entry.moduleID == HMConstants::kQVKTZPluginIDBrowse) ++activations;
+  EXPECT_EQ(activations, 1) << journal.operations().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(journal.count(QStringLiteral("deactivate")), 0) << journal.operations().join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << BoxesText();
 }
 
 // A module that is not the last one may fail to start: the launch goes on without its buttons.

@@ -59,10 +59,17 @@ void QVNDService::clearStoredSettingsForTesting() {
 
 int QVNDService::shutdown() {
   QVStandInJournal::stopped("QVNDService");
+  Bus* bus = nullptr;
   {
     QVNDService* service = sharedInstance();
     QMutexLocker hold(&service->fLock);
     service->fParams = QVRef<QVNDServiceParams>();
+    bus = service->fBus;
+    service->fBus = nullptr;
+  }
+  if (bus) {
+    bus->shutdown();
+    bus->Release();
   }
   return QVStandInResults::forced("QVNDService::shutdown");
 }
@@ -70,4 +77,34 @@ int QVNDService::shutdown() {
 uint32_t QVNDService::stackSettingsToBitfield(const QByteArray& settingsData) {
   (void)settingsData;
   return static_cast<uint32_t>(QVStandInResults::forced("QVNDService::stackSettingsToBitfield"));
+}
+
+QVNDService::Bus* QVNDService::busAddRef(bool make) {
+  QMutexLocker hold(&fLock);
+  if (!fBus && make) fBus = new Bus();
+  if (fBus) fBus->AddRef();
+  return fBus;
+}
+
+void QVNDService::addListener(Bus::IQVMessageBusListener* listener, int intervalMs) {
+  if (!listener) return;
+  Bus* bus = busAddRef(true);
+  bus->addListener(listener, intervalMs);
+  bus->Release();
+}
+
+void QVNDService::removeListener(Bus::IQVMessageBusListener* listener) {
+  if (!listener) return;
+  if (Bus* bus = busAddRef(false)) {
+    bus->removeListener(listener);
+    bus->Release();
+  }
+}
+
+int QVNDService::postMessagesForTesting(const std::vector<QVNDServiceMsg>& messages) {
+  Bus* bus = busAddRef(false);
+  if (!bus) return 0;
+  const int rc = bus->sendMessages(messages);
+  bus->Release();
+  return rc;
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include "CBaseCore.h"
+#include "QVMessageBus.h"
+#include "QVNDServiceMsg.h"
 #include "QVNDServiceParams.h"
 
 // A photo's stored settings under one module: the settings data (empty when none) and the
@@ -86,6 +88,16 @@ class QVNDService : public CBaseCore {
   // Stops the service (journalled): 0, or the result a test forced for "QVNDService::shutdown".
   static int shutdown();
 
+  // ---- change messages ----
+  using Bus = QVMessageBus<QVNDServiceMsg>;
+  // Adds a listener (held by a reference), told at most once per interval on the bus's thread.
+  void addListener(Bus::IQVMessageBusListener* listener, int intervalMs = 0);
+  // Removes it; once this returns the listener is no longer called (unless called from inside
+  // its own message).
+  void removeListener(Bus::IQVMessageBusListener* listener);
+  // Nothing in the service sends messages until its store exists; tests post them.
+  int postMessagesForTesting(const std::vector<QVNDServiceMsg>& messages);
+
  protected:
   ~QVNDService() override = default;
 
@@ -97,4 +109,8 @@ class QVNDService : public CBaseCore {
   QStringList fDeletedPresets;
   QList<bool> fIngestions;
   int fSidecarMetadataDeletions = 0;
+  // Made with the first listener; stopped and let go by shutdown (guarded by fLock).
+  Bus* fBus = nullptr;
+  // The bus (with a reference for the caller), made when make is set; null otherwise.
+  Bus* busAddRef(bool make);
 };

@@ -42,6 +42,15 @@ void BrowserItem::bind(int index, const QVExploreKey& key, const QRectF& rect) {
   update();
 }
 
+void BrowserItem::assignKey(int index, const QVExploreKey& key) {
+  const bool sameKey = key == fKey && fIndex >= 0;
+  fIndex = index;
+  if (sameKey) return;
+  fKey = key;
+  fMetadata = BItemMetadataParams();
+  for (QString& label : fLabels) label.clear();
+}
+
 void BrowserItem::unbind() {
   setVisible(false);
   fIndex = -1;

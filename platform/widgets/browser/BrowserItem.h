@@ -37,6 +37,9 @@ class BrowserItem : public QGraphicsObject {
   void bind(int index, const QVExploreKey& key, const QRectF& rect);
   // Unbinds and hides the cell.
   void unbind();
+  // The index and key alone (a new key also drops the old key's badges): the grid sets them
+  // under its item-map lock, since other threads look cells up by key.
+  void assignKey(int index, const QVExploreKey& key);
   int index() const { return fIndex; }
   const QVExploreKey& key() const { return fKey; }
   ZarvoBrowserController* controller() const { return fController; }

@@ -100,6 +100,8 @@ void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
         if (fBound.contains(i)) continue;
         const int before = fItemsCreated;
         BrowserItem* item = takeFreeItem(modelItemAt(i));
+        // The key is in place before the cell can be found by it; the rest is bound below.
+        item->assignKey(i, fKeys.at(i));
         fBound.insert(i, item);
         bindings.push_back({item, i, fItemsCreated != before});
       }

@@ -64,3 +64,9 @@ int HMDevivIzuvaraConfig::initialize(const QString& productKey) {
 }
 
 QString HMDevivIzuvaraConfig::productKeyForTesting() { return gPendingCloudConfigKey; }
+
+bool HMDevivIzuvaraConfig::canBeUsed() const {
+  if (fUsableForTesting) return true;
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  return engine && engine->isEnabled();
+}

@@ -80,10 +80,16 @@ class HMDevivIzuvaraConfig : public IQVDevivIzuvaraConfig {
   bool writeSidecars() const { return fWriteSidecars; }
   void setWriteSidecars(bool write) { fWriteSidecars = write; }
 
+  // Whether the sync service can be used here: enabled and signed in (never, while the engine is
+  // signed out), or what a test set.
+  bool canBeUsed() const;
+  void setUsableForTesting(bool usable) { fUsableForTesting = usable; }
+
  private:
   QString fClientName;
   QString fImageSize = QStringLiteral("Standard");
   bool fWriteSidecars = false;
+  bool fUsableForTesting = false;
 };
 
 // Tools the catalogue and the sync service use to apply filters.

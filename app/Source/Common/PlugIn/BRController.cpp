@@ -46,6 +46,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
   mBrowseModel->setPreviewClientId(previewClientID());
   mViewStrategies = BRViewStrategyFactory::makeStrategies(this);
   mExploreService = QVExploreService::sharedInstanceAddRef();
+  startServiceListeners();
   if (mExploreService) {
     mESListener = new BRControllerESListener(this);
     mExploreService->addListener(mESListener, kBRControllerCatalogueInterval);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 #include <QString>
 #include <QTimer>
 
@@ -27,6 +28,7 @@
 #include "IPreviewSvcListener.h"
 #include "QVExploreKey.h"
 #include "QVExploreServiceChange.h"
+#include "QVNDServiceMsg.h"
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
 
@@ -34,6 +36,12 @@ class BRBreadcrumbMgr;
 class BRBrowseOptionsBar;
 class BRComputeQueue;
 class BRControllerESListener;
+class BRControllerNDListener;
+class BRDevivIzuvaraListener;
+class QVNDService;
+class QScreen;
+class HMPluginSwitchInfo;
+class QWindow;
 class BRInitGridJobParams;
 class QVExploreBaseItem;
 class BRGridView;
@@ -78,6 +86,10 @@ class BRController : public QObject,
   // navigation holds the lock. Opening the folder already shown answers 0 unless forced.
   int openKey(const QVExploreKey& key, bool force = false, BRLocationSource source = kLocSourceUnknown);
   int openFolder(const QVExploreKey& key, bool force = false);
+  // With the keys selected after the listing and the one made most selected (and scrolled to).
+  int openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
+                 const QVExploreKey& mostSelected);
+  bool isDetailView() const { return mDetailViewActive; }
   // A folder opens (catalogued first when it is not); a file opens its folder and selects it.
   int openPath(const QVQtPath& path, BRLocationSource source = kLocSourceUnknown);
   // The path form callers outside the module use (the first-run greeting passes false for both);
@@ -400,16 +412,6 @@ class BRController : public QObject,
   // A left tab the user selected while the module is active (connected by name through the host).
   void leftBrowseTabSelected(const QString& name);
 
- public slots:
-  // ---- the screen that shows the main window (BRControllerScreen.cpp) ----
-  // The window moved to another screen: the display profiles follow and one line is logged.
-  void onMainWindowScreenChanged(QScreen* screen);
-
- public:
-  // The colour profile of the main window's screen for the host's preset and filter browsers,
-  // its filmstrip and the grid (whose pictures, drawn for the old profile, are dropped).
-  void updateDisplayProfiles();
-
  private:
   void initializeModel();
   void cancelGridJobs(bool wait);
@@ -531,9 +533,54 @@ class BRController : public QObject,
   void deactivateLeftTabs();
   bool mLeftTabsConnected = false;
 
-  // ---- the screen that shows the main window (BRControllerScreen.cpp) ----
-  // At start-up when the host window has a native window; undone at shut-down.
+  // ---- preset-service and sync listeners (BRControllerListeners.cpp) ----
+ public:
+  // A batch of the preset service's changes, on its bus thread: counted (what each kind does
+  // belongs to the service messages' handling).
+  void message(const std::vector<QVNDServiceMsg>& messages);
+  int presetBatchesForTesting() const { return mPresetBatches.load(); }
+  // The sync listener: made only when sync can be used, registered only with a catalogue.
+  BRDevivIzuvaraListener* cloudListener() const { return mCloudListener; }
+  bool cloudListenerRegistered() const { return mCloudListenerRegistered; }
+
+ private:
+  void startServiceListeners();
+  void stopPresetListener();
+  void stopSyncListener();
+  void releasePresetService();
+  QVNDService* mNDService = nullptr;
+  BRControllerNDListener* mNDListener = nullptr;
+  BRDevivIzuvaraListener* mCloudListener = nullptr;
+  bool mCloudListenerRegistered = false;
+  std::atomic<int> mPresetBatches{0};
+
+  // ---- preview quality, display profiles and preview parameters (BRControllerDisplay.cpp) ----
+ public:
+  // The photo's preview request with its disk caches (one reference for the caller): 0, 1063
+  // without the catalogue, 1016 for a key that names no photo, or the read's code.
+  int createPreviewParams(const QVExploreKey& key, QVPreviewSvcParams*& outParams);
+  // 1 fast, 2 accurate previews (stored as "BrowsePreviewMode"; other values change no machine).
+  void setPreviewQuality(int mode);
+  // The host window's screen profile given to the browsers, the filmstrip and the grid.
+  void updateDisplayProfiles();
+
+ public slots:
+  void onMainWindowScreenChanged(QScreen* screen);
+
+ private:
   void connectScreenChanges();
   void disconnectScreenChanges();
   QPointer<QWindow> mScreenWindow;
+
+  // ---- a double click in the grid (BRControllerActivation.cpp) ----
+ public:
+  // A container opens; a photo shows in the detail view or goes to the develop module.
+  void onGridItemActivated(const QVExploreKey& key);
+  void activateItem(const QVExploreKey& key);
+  // What the switch to the develop module is handed to (the module manager by default).
+  void setModuleSwitchHandler(std::function<void(HMPluginSwitchInfo&)> handler) { mModuleSwitchHandler = std::move(handler); }
+
+ private:
+  void connectGridActivation();
+  std::function<void(HMPluginSwitchInfo&)> mModuleSwitchHandler;
 };

@@ -28,6 +28,7 @@ int BRController::startup(BRGridView* view) {
     mGridController->gridControllerSetup(false);
     connect(mGridController, &ZarvoBrowserController::browseItemSelectionChanged, this,
             &BRController::updateNumberOfItems);
+    connectGridActivation();
   }
   startupFilterAndSort();
   startupOptionsBar();
@@ -69,7 +70,9 @@ int BRController::shutdown() {
   if (mActive) deactivate();
   disconnectScreenChanges();
   QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
+  stopPresetListener();
   QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");
+  stopSyncListener();
   QVLogUTF8("BRController::shutdown() Stop ES Listener.\n");
   if (mESListener) {
     // Unregistered first: once removeListener returns no batch is being delivered to it.
@@ -79,6 +82,7 @@ int BRController::shutdown() {
     mESListener = nullptr;
   }
   QVLogUTF8("BRController::shutdown() Release ND Service.\n");
+  releasePresetService();
   QVLogUTF8("BRController::shutdown() Stop PS Listener.\n");
   if (mKickStartTimer) {
     mKickStartTimer->stop();

@@ -2,6 +2,16 @@
 // grid may show asks for one coalesced refresh of the view.
 #include "BRController.h"
 #include "BRControllerESListener.h"
+#include "BRControllerNDListener.h"
+#include "BRDevivIzuvaraListener.h"
+#include "PendingPresetCloudStubs.h"
+#include "QVExploreService.h"
+#include "QVNDService.h"
+
+namespace {
+// The sync listener takes the catalogue's batches at most this often.
+constexpr int kBRControllerSyncInterval = 200;
+}  // namespace
 
 void BRControllerESListener::message(const QList<_QVExploreServiceChange>& changes) {
   if (BRController* controller = fController.load()) controller->message(changes);
@@ -32,4 +42,56 @@ void BRController::onRefreshViewTimer() {
   if (mShutdown) return;
   ++mRefreshViews;
   refreshView();
+}
+
+// ---- preset-service and sync listeners ----
+
+void BRControllerNDListener::message(const std::vector<QVNDServiceMsg>& messages) {
+  if (BRController* controller = fController.load()) controller->message(messages);
+}
+
+void BRController::message(const std::vector<QVNDServiceMsg>& messages) {
+  if (mShutdown || messages.empty()) return;
+  mPresetBatches.fetch_add(1);
+}
+
+void BRController::startServiceListeners() {
+  // The preset service and its listener.
+  mNDService = QVNDService::sharedInstanceAddRef();
+  if (mNDService) {
+    mNDListener = new BRControllerNDListener(this);
+    mNDService->addListener(mNDListener);
+  }
+  // The sync listener when sync can be used; it hears the catalogue only when there is one.
+  if (HMDevivIzuvaraConfig::sharedInstance()->canBeUsed()) {
+    mCloudListener = new BRDevivIzuvaraListener(this);
+    if (mExploreService) {
+      mExploreService->addListener(mCloudListener, kBRControllerSyncInterval);
+      mCloudListenerRegistered = true;
+    }
+  }
+}
+
+// Each listener is unregistered first (once that returns no batch is being delivered to it),
+// then its back-pointer cleared, then let go.
+void BRController::stopPresetListener() {
+  if (!mNDListener) return;
+  if (mNDService) mNDService->removeListener(mNDListener);
+  mNDListener->clearController();
+  mNDListener->Release();
+  mNDListener = nullptr;
+}
+
+void BRController::stopSyncListener() {
+  if (!mCloudListener) return;
+  if (mCloudListenerRegistered && mExploreService) mExploreService->removeListener(mCloudListener);
+  mCloudListenerRegistered = false;
+  mCloudListener->clearController();
+  mCloudListener->Release();
+  mCloudListener = nullptr;
+}
+
+void BRController::releasePresetService() {
+  if (mNDService) mNDService->Release();
+  mNDService = nullptr;
 }

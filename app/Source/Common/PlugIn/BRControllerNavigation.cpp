@@ -77,7 +77,10 @@ int BRController::openKey(const QVExploreKey& key, bool force, BRLocationSource 
   return openContainerKey(request, type);
 }
 
-int BRController::openFolder(const QVExploreKey& key, bool force) {
+int BRController::openFolder(const QVExploreKey& key, bool force) { return openFolder(key, force, {}, QVExploreKey()); }
+
+int BRController::openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
+                             const QVExploreKey& mostSelected) {
   if (!mExploreService || mShutdown) return 1063;
   if (!key.isValid()) {
     BRNavigationLog(1005, __FILE__, __LINE__);
@@ -98,8 +101,13 @@ int BRController::openFolder(const QVExploreKey& key, bool force) {
     ZarvoBrowserOpenParams_t request;
     request.containerKey = key;
     request.exploreFirst = mFolderViewNeedsRescan;
-    if (previous.isValid() && mExploreService->getParentKey(previous, &parent) == 0 && parent == key)
+    if (!keysToSelect.isEmpty()) {
+      request.keysToSelect = keysToSelect;
+      request.mostSelectedKey = mostSelected;
+      request.scrollToMostSelected = mostSelected.isValid();
+    } else if (previous.isValid() && mExploreService->getParentKey(previous, &parent) == 0 && parent == key) {
       request.keysToSelect = {previous};
+    }
     request.selectFirst = request.keysToSelect.isEmpty();
     const bool rescan = mFolderViewNeedsRescan;
     mFolderViewNeedsRescan = false;
@@ -190,7 +198,15 @@ int BRController::openPath(const QVQtPath& path, BRLocationSource source) {
     mFolderViewNeedsRescan = true;
   }
   if (source != kLocSourceUnknown) setLocationSource(source);
-  return openFolder(key, mFolderViewNeedsRescan);
+  // A file: its folder opens with the file selected, and the detail view is asked for.
+  const bool file = QFileInfo(path.path()).isFile();
+  QVExploreKey fileKey;
+  if (file && (mExploreService->keyFromPath(QVQtPath(path.path()), &fileKey) != 0 || !fileKey.isValid()))
+    BRNavigationLog(mExploreService->catalogFileSync(QVQtPath(path.path()), &fileKey), __FILE__, __LINE__);
+  const QList<QVExploreKey> select = fileKey.isValid() ? QList<QVExploreKey>{fileKey} : QList<QVExploreKey>();
+  rc = openFolder(key, mFolderViewNeedsRescan, select, fileKey);
+  if (rc == 0 && file && fileKey.isValid()) openDetailView();
+  return rc;
 }
 
 int BRController::openDefaultPath() {
@@ -200,7 +216,8 @@ int BRController::openDefaultPath() {
     const QString desktop = QDir(home.path()).filePath(QStringLiteral("Desktop"));
     if (QFileInfo(desktop).isDir()) path = QVQtPath(desktop, true);
   }
-  return openPath(path, kLocSourceDefault);
+  setLocationSource(kLocSourceUnknown);
+  return openPath(path);
 }
 
 void BRController::updateViewAfterFolderRename(const QString& viewPath, const QString& oldPath,

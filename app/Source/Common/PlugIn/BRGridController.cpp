@@ -2,6 +2,8 @@
 // shown result, the delayed grid update and the retry timer.
 #include "BRGridController.h"
 
+#include "BREnsureVisible.h"
+
 #include <shared_mutex>
 
 #include <QApplication>
@@ -390,6 +392,7 @@ void BRGridController::releaseReplacedViews() {
 }
 
 int BRGridController::performSearchAdvanced(SearchParams_t& params) {
+  BREnsureVisible keep(this);
   GridInitializer paused(this);
   QVExploreResultView* view = nullptr;
   int rc = searchAdvanced(params, view);
@@ -437,6 +440,7 @@ void BRGridController::performSearchAdvancedWithDelay(QVExploreSearchNode* searc
 }
 
 int BRGridController::performFilterAdvanced(QVExploreSearchNode* filter) {
+  BREnsureVisible keep(this);
   QVExploreResultView* filtered = nullptr;
   {
     std::shared_lock<std::shared_mutex> lock(mResultViewLock);

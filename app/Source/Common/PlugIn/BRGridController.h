@@ -6,6 +6,7 @@
 #include <shared_mutex>
 #include <QList>
 #include <QMutex>
+#include <QPointF>
 #include <QSet>
 #include <QTimer>
 
@@ -78,6 +79,16 @@ class BRGridController : public BRGridControllerBase {
   // Adds a catalogue item found after the listing to the shown result in sort order; with last
   // the grid shows it at once. 0 (also when the grid holds it already), 1005 without an item.
   int addResult(QVExploreBaseItem* item, bool last);
+
+  // ---- keeping the view across a rebuild (BRGridControllerEnsureVisible.cpp) ----
+  // The key's index in grid order (-1 when the grid does not hold it).
+  int getGridItemPosition(const QVExploreKey& key) const;
+  // The top left of the key's cell in viewport coordinates (null when not held).
+  QPointF browserItemViewportPosition(const QVExploreKey& key) const;
+  // Scrolls so that the key's cell begins offset pixels below the viewport's top.
+  void scrollItemToTopOffset(const QVExploreKey& key, int offset);
+  // Brings the key into view in the follower grids, and in this one when self is set.
+  void ensureVisibleAllInstances(const QVExploreKey& key, bool self);
 
   // ---- the result ----
   // Main thread: valid for the event being served (a replaced view is released after it).

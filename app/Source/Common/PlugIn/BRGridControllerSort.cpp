@@ -12,12 +12,51 @@
 #include "QVProcess.h"
 #include "ZarvoBrowserControllerScene.h"
 
+namespace {
+// Sorts of a copy tried before the result is sorted in place under the grid's lock.
+constexpr int kSortSwapAttempts = 3;
+}  // namespace
+
 void BRGridController::changeSort(const QVExploreSortParams& params, bool force) {
-  {
+  QVRef<QVExploreSortParams> copy(params.copy());
+  // The order is read into a copy of the result without the grid's lock, so the window paints
+  // and scrolls meanwhile; the copy takes the result's place in one pointer swap. A result
+  // changed or replaced during the sort is sorted again; after a few tries, in place.
+  bool sorted = false;
+  for (int attempt = 0; attempt < kSortSwapAttempts && !sorted; ++attempt) {
+    QVExploreResultView* current = nullptr;
+    {
+      std::shared_lock<std::shared_mutex> lock(mResultViewLock);
+      current = mResultView.load();
+      if (!current) return;
+      current->AddRef();
+    }
+    int rc = 0;
+    uint64_t revision = 0;
+    QVExploreResultView* ordered = current->sortedCopy(copy.get(), &rc, &revision);
+    if (!ordered) {
+      current->Release();
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      return;
+    }
+    QVExploreResultView* old = nullptr;
+    {
+      std::unique_lock<std::shared_mutex> lock(mResultViewLock);
+      if (mResultView.load() == current && current->revision() == revision) {
+        old = mResultView.exchange(ordered);
+        sorted = true;
+      }
+    }
+    current->Release();
+    if (sorted)
+      releaseLater(old);
+    else
+      ordered->Release();
+  }
+  if (!sorted) {
     std::unique_lock<std::shared_mutex> lock(mResultViewLock);
     QVExploreResultView* view = mResultView.load();
     if (!view) return;
-    QVRef<QVExploreSortParams> copy(params.copy());
     if (const int rc = view->sort(copy.get()); rc != 0) {
       if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
       return;

@@ -37,9 +37,12 @@ void BRPluginLog(int rc, const char* file, int line) {
 BRPlugin::BRPlugin() {
   // One step of undo: a browse change is undone at once or not at all.
   mUndoStack.setLimit(1);
+  registerConfig();
 }
 
 BRPlugin::~BRPlugin() {
+  releaseState();
+  stopPerformanceTimer();
   destroyShortcuts();
   delete mController;
   mController = nullptr;
@@ -52,6 +55,8 @@ BRPlugin* BRPlugin::sharedInstance() {
   if (!gBRPluginInstance) gBRPluginInstance = new BRPlugin();
   return gBRPluginInstance;
 }
+
+BRPlugin* BRPlugin::existingInstance() { return sTestInstance ? sTestInstance : gBRPluginInstance; }
 
 void BRPlugin::registerBuiltInModule() {
   HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Browse, [] { return BRPlugin::sharedInstance(); });
@@ -82,10 +87,14 @@ int BRPlugin::startup(KTZHost* host, KTZSettings* settings) {
   if (!mController) mController = new BRController(host);
   BRGridView* view = host ? qobject_cast<BRGridView*>(host->getViewByIndex(kKTZViewGrid)) : nullptr;
   BRPluginLog(mController->startup(view), __FILE__, __LINE__);
+  ensureState();
+  connectPreferences();
+  BRPluginLog(configureCloudSources(), __FILE__, __LINE__);
   return 0;
 }
 
 int BRPlugin::shutdown() {
+  disconnectPreferences();
   destroyShortcuts();
   if (mController) mController->shutdown();
   return 0;
@@ -94,6 +103,7 @@ int BRPlugin::shutdown() {
 int BRPlugin::activate(KTZRunInfo& runInfo) {
   KTZPluginBase::activate(runInfo);
   if (!mController) return 0;
+  readBrowseState();
   BRPluginLog(mController->activate(), __FILE__, __LINE__);
   createShortcuts();
   const int rc = applyBrowseState();
@@ -103,30 +113,20 @@ int BRPlugin::activate(KTZRunInfo& runInfo) {
   doStartupGreetingFinishedActions();
   HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
   HMSettings::sharedInstance()->setBrowseIsFirstLaunch(false);
+  startPerformanceTimer();
   return rc == 1007 ? 0 : rc;
 }
 
 int BRPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   if (mController && mController->location()) mController->persistBrowseLocation(mController->location(), true);
+  if (mPerformanceTimer) mPerformanceTimer->stop();
+  saveBrowseState();
   KTZPluginBase::deactivate(runInfo, mode);
   destroyShortcuts();
   mGridNeedsRefresh = false;
   if (mController) mController->deactivate();
   mUndoStack.clear();
   return 0;
-}
-
-int BRPlugin::applyBrowseState() {
-  if (!mController) return 0;
-  BRViewLocation* stored = HMSettings::sharedInstance()->browseLastBrowsedPath();
-  int rc = -1;
-  if (stored && stored->type() == BRViewLocation::kFolder && !stored->path().isEmpty() &&
-      QFileInfo(stored->path()).isDir())
-    rc = mController->openPath(QVQtPath(stored->path(), true));
-  if (stored) stored->Release();
-  // No location stored, its folder gone or not readable: the default photo folder.
-  if (rc != 0) rc = mController->openDefaultPath();
-  return rc;
 }
 
 void BRPlugin::handleCameraRequest(QVHttpMessageRef, QVHttpMessageRef response) {

@@ -13,6 +13,9 @@
 
 typedef struct __QVHttpMessage* QVHttpMessageRef;
 class BRController;
+class BRPluginState;
+class QTimer;
+class QVConfig;
 class QShortcut;
 class QUndoCommand;
 class QVPhotoLocation;
@@ -52,8 +55,6 @@ class BRPlugin : public KTZPluginBase {
   // Makes the folders catalogued folders (nothing without a browse controller). The confirmation,
   // preview and sync policies are not acted on yet.
   void addCatalogFolders(const QStringList& folders, bool confirm, int previewPolicy, int syncPolicy);
-  // Opens the stored location when it is still there, else the default photo folder.
-  int applyBrowseState();
   // A document saved elsewhere lies in a shown folder: the next activation refreshes the grid.
   void setGridNeedsRefresh() { mGridNeedsRefresh = true; }
 
@@ -94,4 +95,47 @@ class BRPlugin : public KTZPluginBase {
   bool mGridNeedsRefresh = false;
   QMap<int, QShortcut*> mShortcuts;
   QList<int> mShortcutOrder;
+
+  // ---- the browse state (BRPluginStateIO.cpp) ----
+ public:
+  BRPluginState* state() const { return mState; }
+  // "BrowseState" into the record (the older single settings while none is stored); back from
+  // another module the grid's selection replaces the stored one. 0.
+  int readBrowseState();
+  void readBrowseStateFromPrefs();
+  void updateBrowseStateFromApp();
+  // The controller's location, source, selection, filter and flags stored as "BrowseState".
+  int saveBrowseState();
+  // Opens the record's folder when it is still there (nothing in search mode), else the default
+  // photo folder; 1005 without a record.
+  int applyBrowseState();
+
+ private:
+  void ensureState();
+  void releaseState();
+  BRPluginState* mState = nullptr;
+
+  // ---- configuration and the performance timer (BRPluginConfig.cpp) ----
+ public:
+  // The section "browse" of the debug configuration: the logging flags and the debug menu.
+  static void loadConfig(QVConfig* config);
+  // The module made so far (the test's when one is installed), never made here.
+  static BRPlugin* existingInstance();
+  QTimer* performanceTimer() const { return mPerformanceTimer; }
+  bool generalLogging() const { return mGeneralLogging; }
+  // The cloud-drive folders found here become folder items of the catalogue: the last update's
+  // result, 0 when none is found.
+  int configureCloudSources();
+  // "GroupRawPlusJpg" changed: the shown search groups pairs or not, and the grid is redrawn in 100 ms.
+  void onGroupRawPlusJpgChanged();
+
+ private:
+  void registerConfig();
+  void connectPreferences();
+  void disconnectPreferences();
+  void startPerformanceTimer();
+  void stopPerformanceTimer();
+  void onUpdatePerformanceStats() {}
+  bool mGeneralLogging = false;
+  QTimer* mPerformanceTimer = nullptr;
 };

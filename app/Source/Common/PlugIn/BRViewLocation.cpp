@@ -17,14 +17,32 @@ void BRViewLocation::set(Type type, const QVExploreKey& key, const QString& path
   fPath = path;
 }
 
-QByteArray BRViewLocation::getData() const {
-  if (isEmpty()) return QByteArray();
-  QJsonObject object{{"tag", kBRViewLocationTag},
+QJsonObject BRViewLocation::toJson() const {
+  if (isEmpty()) return QJsonObject();
+  return QJsonObject{{"tag", kBRViewLocationTag},
                      {"version", kBRViewLocationVersion},
                      {"type", int(fType)},
                      {"key", fKey.toJsonObject()},
                      {"path", fPath}};
-  return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+int BRViewLocation::fromJson(const QJsonObject& object) {
+  clear();
+  if (object.value("tag").toString() != QLatin1String(kBRViewLocationTag) ||
+      object.value("version").toInt(-1) != kBRViewLocationVersion)
+    return 1005;
+  const int type = object.value("type").toInt(-1);
+  if (type < kFolder || type > kDevivIzuvaraClient || !object.value("key").isObject() || !object.value("path").isString())
+    return 1005;
+  const QVExploreKey key = QVExploreKey::fromJson(object.value("key").toObject());
+  if (!key.isValid()) return 1005;
+  set(Type(type), key, object.value("path").toString());
+  return 0;
+}
+
+QByteArray BRViewLocation::getData() const {
+  if (isEmpty()) return QByteArray();
+  return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
 }
 
 void BRViewLocation::setData(const QByteArray& data) {
@@ -33,14 +51,5 @@ void BRViewLocation::setData(const QByteArray& data) {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(data, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return;
-  const QJsonObject object = document.object();
-  if (object.value("tag").toString() != QLatin1String(kBRViewLocationTag) ||
-      object.value("version").toInt(-1) != kBRViewLocationVersion)
-    return;
-  const int type = object.value("type").toInt(-1);
-  if (type < kFolder || type > kDevivIzuvaraClient || !object.value("key").isObject() || !object.value("path").isString())
-    return;
-  const QVExploreKey key = QVExploreKey::fromJson(object.value("key").toObject());
-  if (!key.isValid()) return;
-  set(Type(type), key, object.value("path").toString());
+  fromJson(document.object());
 }

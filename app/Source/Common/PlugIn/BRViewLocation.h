@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <atomic>
@@ -47,6 +48,10 @@ class BRViewLocation {
   // read (older stores, damaged values) give an empty location.
   QByteArray getData() const;
   void setData(const QByteArray& data);
+  // The same form as a JSON object (empty for an empty location), as the browse state keeps it;
+  // fromJson: 0, or 1005 for an object this form cannot read (the location is then empty).
+  QJsonObject toJson() const;
+  int fromJson(const QJsonObject& object);
 
  private:
   ~BRViewLocation() = default;

@@ -187,6 +187,9 @@ void HMPluginMgr::switchToEdit(const QVCoreStackPath& path) {
 
 void HMPluginMgr::switchToDefaultPlugin() {
   HMPluginSwitchInfo info(HMSettings::sharedInstance()->hostPluginID());
+  // The default module already current is not left and entered again: the request hands it
+  // nothing (the launch makes the browse module current before the first open asks for it).
+  if (fCurPlugin && fCurPlugin->info().pluginID == info.pluginID) return;
   switchToPluginID(info);
 }
 

@@ -65,7 +65,34 @@ int QVExploreResultView::sort(const QVExploreSortParams* sort) {
   std::lock_guard<std::mutex> hold(fLock);
   fIds = std::move(ids);
   fIndexed = false;
+  ++fRevision;
   return 0;
+}
+
+QVExploreResultView* QVExploreResultView::sortedCopy(const QVExploreSortParams* sort, int* outRc,
+                                                     uint64_t* outRevision) const {
+  std::vector<int64_t> ids;
+  std::unordered_map<int64_t, int64_t> grouped;
+  uint64_t revision = 0;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    ids = fIds;
+    grouped = fGroupedJpg;
+    revision = fRevision;
+  }
+  if (outRevision) *outRevision = revision;
+  QVExploreService* service = QVExploreService::sharedInstance();
+  const int rc = service ? service->sortIds(sort, &ids) : 1063;
+  if (outRc) *outRc = rc;
+  if (rc != 0) return nullptr;
+  auto* copy = new QVExploreResultView();
+  copy->assign(std::move(ids), std::move(grouped));
+  return copy;
+}
+
+uint64_t QVExploreResultView::revision() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return fRevision;
 }
 
 void QVExploreResultView::add(const QVExploreKey& key) {
@@ -73,6 +100,7 @@ void QVExploreResultView::add(const QVExploreKey& key) {
   std::lock_guard<std::mutex> hold(fLock);
   fIds.push_back(key.identifier());
   if (fIndexed) fIndex.emplace(key.identifier(), int(fIds.size() - 1));
+  ++fRevision;
 }
 
 void QVExploreResultView::remove(const QVExploreKey& key) {
@@ -82,6 +110,7 @@ void QVExploreResultView::remove(const QVExploreKey& key) {
   fIds.erase(fIds.begin() + at);
   fGroupedJpg.erase(key.identifier());
   fIndexed = false;
+  ++fRevision;
 }
 
 void QVExploreResultView::rekey(const QVExploreKey& from, const QVExploreKey& to) {
@@ -90,6 +119,7 @@ void QVExploreResultView::rekey(const QVExploreKey& from, const QVExploreKey& to
   std::lock_guard<std::mutex> hold(fLock);
   fIds[size_t(at)] = to.identifier();
   fIndexed = false;
+  ++fRevision;
 }
 
 QVExploreKey QVExploreResultView::groupedJpgKeyForRawKey(const QVExploreKey& raw) const {
@@ -110,6 +140,7 @@ void QVExploreResultView::assign(std::vector<int64_t>&& ids, std::unordered_map<
   fIds = std::move(ids);
   fGroupedJpg = std::move(groupedJpg);
   fIndexed = false;
+  ++fRevision;
 }
 
 std::vector<int64_t> QVExploreResultView::ids() const {

@@ -29,6 +29,12 @@ class QVExploreResultView : public CBaseCore {
   int indexOf(const QVExploreKey& key) const;
   // Orders the keys again: 0, or the catalogue's code (the view unchanged).
   int sort(const QVExploreSortParams* sort);
+  // A new view (one reference) holding these keys in the order of sort, this view untouched: the
+  // keys are copied under the view's lock and ordered outside it. outRevision is the revision
+  // copied. Null with the catalogue's code in outRc when the order cannot be read.
+  QVExploreResultView* sortedCopy(const QVExploreSortParams* sort, int* outRc, uint64_t* outRevision) const;
+  // Counts every change of the keys (add, remove, rekey, assign, sort).
+  uint64_t revision() const;
   // Appends a key (nothing when held), takes one out, gives one a new key in place.
   void add(const QVExploreKey& key);
   void remove(const QVExploreKey& key);
@@ -54,6 +60,7 @@ class QVExploreResultView : public CBaseCore {
   std::unordered_map<int64_t, int64_t> fGroupedJpg;       // guarded by fLock
   mutable std::unordered_map<int64_t, int> fIndex;        // guarded by fLock; built on first use
   mutable bool fIndexed = false;                          // guarded by fLock
+  uint64_t fRevision = 0;                                 // guarded by fLock
 };
 
 using QVExploreResultSet = QVExploreResultView;

@@ -108,20 +108,27 @@ void QVPreviewSvc::setFSMConfig(const QVPreviewSvcClientConfig& config) {
 
 void QVPreviewSvc::pause() {
   std::lock_guard<std::mutex> hold(fJobLock);
-  fPaused = true;
+  ++fPauseCount;
 }
 
 void QVPreviewSvc::resume() {
   {
     std::lock_guard<std::mutex> hold(fJobLock);
-    fPaused = false;
+    if (fPauseCount == 0) return;
+    // An inner pair ends here: the outer pause still holds generation back.
+    if (--fPauseCount > 0) return;
   }
   fWork.notify_all();
 }
 
 bool QVPreviewSvc::isPaused() const {
   std::lock_guard<std::mutex> hold(fJobLock);
-  return fPaused;
+  return fPauseCount > 0;
+}
+
+int QVPreviewSvc::pauseCount() const {
+  std::lock_guard<std::mutex> hold(fJobLock);
+  return fPauseCount;
 }
 
 void QVPreviewSvc::setExclusionList(const QList<QVQtPath>& paths) {

@@ -102,10 +102,12 @@ class QVPreviewSvc : public CBaseCore {
   void loadConfig(QVConfig* config);
   // Starts the workers: the largest thread count of the configuration (at least 1).
   void setFSMConfig(const QVPreviewSvcClientConfig& config);
-  // Generation held back and let go again.
+  // Generation held back and let go again. Pauses nest: generation goes on once every pause
+  // has had its resume (a resume without a pause changes nothing).
   void pause();
   void resume();
   bool isPaused() const;
+  int pauseCount() const;
   // Paths never rendered (their jobs fail with 1003).
   void setExclusionList(const QList<QVQtPath>& paths);
   QList<QVQtPath> exclusionList() const;
@@ -167,6 +169,8 @@ class QVPreviewSvc : public CBaseCore {
   const QVPreviewSvcStateMachine* getStateMachine(const QString& suffix, const QString& mode);
   // Jobs asking for machine `from` run through `to` from now on.
   void changeFSM(const QString& from, const QString& to);
+  // The machine a job asking for mode runs through.
+  QString effectiveMode(const QString& mode) const;
   // New jobs wait while the machines are paused.
   void pauseFSM();
   void resumeFSM();
@@ -209,7 +213,6 @@ class QVPreviewSvc : public CBaseCore {
                  int32_t state, bool final);
   void cancelRequestLocked(const JobPtr& job, QVPreviewSvcRequest& request);
   void waitForCallbacks(const JobPtr& job);
-  QString effectiveMode(const QString& mode) const;
   bool isExcluded(const QVQtPath& path) const;
   int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
   // The compute steps of the job's wanted requests, on this worker, before the announcement.
@@ -245,7 +248,7 @@ class QVPreviewSvc : public CBaseCore {
   QMultiHash<QVExploreKey, QVPreviewSvcJob*> fLiveByKey;
   int64_t fNextJobNumber = 1;
   uint64_t fNextSequence = 1;
-  bool fPaused = false;
+  int fPauseCount = 0;
   bool fFsmPaused = false;
   bool fStopping = false;
   QSet<int32_t> fPausedClients;

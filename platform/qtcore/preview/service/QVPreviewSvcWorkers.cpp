@@ -107,7 +107,7 @@ void QVPreviewSvc::workerLoop(size_t index) {
           fWorkerEnded.notify_all();
           return;
         }
-        if (!fPaused && !fFsmPaused) {
+        if (fPauseCount == 0 && !fFsmPaused) {
           job = fQueue.takeBest([this](const QVPreviewSvcJob& j) { return eligible(j); });
           if (job) break;
         }

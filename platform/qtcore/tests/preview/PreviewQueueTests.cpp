@@ -232,4 +232,36 @@ TEST_F(PreviewQueueTest, BadRequestsAreRefused) {
   QVImageSetPixelLimit(limit);
 }
 
+// Pauses nest: a document load pausing generation while a grid listing on a worker pauses and
+// resumes it around its folder walk must not let generation go on at the listing's resume. Many
+// threads pair pause and resume at once under an outer pause; the job waits for the outer resume.
+TEST_F(PreviewQueueTest, NestedPausesHoldUntilTheOuterResume) {
+  Recorder recorder;
+  fService->resume();  // a resume without a pause changes nothing
+  EXPECT_EQ(fService->pauseCount(), 0);
+  fService->pause();  // the outer pause
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([this] {
+      for (int i = 0; i < 200; ++i) {
+        fService->pause();
+        fService->resume();
+      }
+    });
+  fService->pause();  // an inner pair on this thread too
+  auto held = request(path("a.jpg"), QSize(64, 64), recorder);
+  ASSERT_EQ(fService->queueJob(held.get()), 0);
+  fService->resume();
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(fService->isPaused());
+  EXPECT_EQ(fService->pauseCount(), 1);
+  // A negative check needs some time: the workers would take the job within milliseconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(recorder.calls().empty()) << "the job ran before the outer resume";
+  fService->resume();
+  EXPECT_FALSE(fService->isPaused());
+  ASSERT_TRUE(recorder.waitFor(1));
+  EXPECT_EQ(order(), std::vector<std::string>{"a"});
+}
+
 }  // namespace

@@ -1,0 +1,14 @@
+// One message of the preset and sidecar service's change bus: what changed (kind), for which
+// photo and preset, and who made the change; listeners receive them in batches.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct QVNDServiceMsg {
+  // 203 a photo's settings changed, 204 and 206 presets changed, 208 a photo's settings removed.
+  int kind = 0;
+  QString guid;
+  QByteArray presetID;
+  QString context;
+};
