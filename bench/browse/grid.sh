@@ -82,7 +82,7 @@ rm -rf "$work/peer" && mkdir -p "$work/peer" && cd "$work/raws" &&
 exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/first.txt" &&
 VIPS_CONCURRENCY=$workers vipsthumbnail -s 160x120 -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg
 EOF
-    taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peer.json" "bash $work/peer.sh" >/dev/null
+    taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peer.json" "bash $work/peer.sh" >/dev/null 2>&1
     echo "peer exiftool + vipsthumbnail over ${visible:-90} files (warm, load $(load)):"
     bench_cpu "$work/peer.json"
   fi

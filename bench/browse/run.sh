@@ -84,7 +84,6 @@ launch() {
   first_ms=$2
 }
 
-results=()
 for cores in $CORE_SETS; do
   workers=$(taskset -c "$cores" nproc)
   echo
@@ -96,22 +95,6 @@ for cores in $CORE_SETS; do
   launch "$cores" "(a) never seen, name sort, warm"
   a_ms=$first_ms
   cp "$work/cells" "$work/cells-a"
-  home "b-$cores" 3
-  add_start=$(date +%s%N)
-  "$qc" add "$ZELK_HOME/Pictures" >/dev/null
-  add_ms=$(( ($(date +%s%N) - add_start) / 1000000 ))
-  warm_pages "$ZELK_HOME/Pictures"
-  launch "$cores" "(b) catalogued, capture-date sort, warm"
-  b_ms=$first_ms
-  launch "$cores" "(d) second visit (fast-browse cache)"
-  d_ms=$first_ms
-  home "c-$cores" 3
-  "$qc" add "$ZELK_HOME/Pictures" >/dev/null
-  drop_pages "$ZELK_HOME/Pictures"
-  launch "$cores" "(c) catalogued, capture-date sort, cold"
-  c_ms=$first_ms
-  echo "(qvcatalog add of the $n files beforehand: $add_ms ms)"
-
   # The peers over (a)'s visible files, in its order, at its cell size.
   cut -d' ' -f6- "$work/cells-a" >"$work/files.txt"
   set -- $(head -1 "$work/cells-a")
@@ -128,11 +111,27 @@ EOF
   echo ">/dev/null" >>"$work/qvtool.sh"
   taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peers.json" \
     -n "exiftool + vipsthumbnail ($files files, $size)" "bash $work/peer.sh" \
-    -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" >/dev/null
-  echo "peers on $cores (warm, load $(load)):"
-  bench_cpu "$work/peers.json"
+    -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" >/dev/null 2>&1
+  { echo "peers on $cores (warm, load $(load)):"; bench_cpu "$work/peers.json"; } >"$work/peers.txt"
   q_ms=$(/usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["results"][1]["mean"]*1000))' \
     "$work/peers.json")
+  home "b-$cores" 3
+  add_start=$(date +%s%N)
+  "$qc" add "$ZELK_HOME/Pictures" >/dev/null
+  add_ms=$(( ($(date +%s%N) - add_start) / 1000000 ))
+  warm_pages "$ZELK_HOME/Pictures"
+  launch "$cores" "(b) catalogued, capture-date sort, warm"
+  b_ms=$first_ms
+  launch "$cores" "(d) second visit (fast-browse cache)"
+  d_ms=$first_ms
+  home "c-$cores" 3
+  "$qc" add "$ZELK_HOME/Pictures" >/dev/null
+  drop_pages "$ZELK_HOME/Pictures"
+  launch "$cores" "(c) catalogued, capture-date sort, cold"
+  c_ms=$first_ms
+  echo "(qvcatalog add of the $n files beforehand: $add_ms ms)"
+  cat "$work/peers.txt"
+
   echo "ratio to qvtool previews ($q_ms ms): (a) $(awk "BEGIN { printf \"%.1f\", $a_ms / $q_ms }")," \
     "(b) $(awk "BEGIN { printf \"%.1f\", $b_ms / $q_ms }"), (c) $(awk "BEGIN { printf \"%.1f\", $c_ms / $q_ms }")," \
     "(d) $(awk "BEGIN { printf \"%.1f\", $d_ms / $q_ms }")"

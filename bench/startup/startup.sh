@@ -10,6 +10,7 @@
 # Browse: every home holds a Pictures folder of BROWSE_PHOTOS JPEGs (default 60), which the
 # browse module opens at start; medians of
 #   B_act     trace "browse: activate end" (the module started and first activated)
+#   B_mod     the module's own share of the launch: "HMPluginMgr::startupPlugins>" to that line
 #   B_first   the trace's "browse: first screen complete" line: every visible cell drawn
 #   B_gap     that line's longest main-thread gap from the open
 # Hand-over: a second start with two files while the first runs, from its launch to its exit
@@ -81,7 +82,7 @@ run_vintrel() {  # CORES MODE
   cores=$1
   mode=$2
   : >"$work/splash" && : >"$work/ready" && : >"$work/stall" && : >"$work/quit" && : >"$work/dfl"
-  : >"$work/bact" && : >"$work/bfirst" && : >"$work/bgap"
+  : >"$work/bact" && : >"$work/bmod" && : >"$work/bfirst" && : >"$work/bgap"
   idle="-"
   home="$work/warm-home"
   if [ "$mode" = warm ]; then rm -rf "$home"; fi
@@ -98,6 +99,8 @@ run_vintrel() {  # CORES MODE
     wait_for "browse: first screen complete" "$work/trace" "$pid" || echo "no first browse screen" >&2
     if [ "$i" -gt 0 ]; then
       grep -F "browse: activate end" "$work/trace" | head -n 1 | awk '{ print $1 }' >>"$work/bact"
+      awk '/HMPluginMgr::startupPlugins>/ && !b { b = $1 } /browse: activate end/ && b && !done { print $1 - b; done = 1 }' \
+        "$work/trace" >>"$work/bmod"
       grep -F "browse: first screen complete" "$work/trace" | head -n 1 | awk '{ print $1 }' >>"$work/bfirst"
       grep -F "browse: first screen complete" "$work/trace" | head -n 1 |
         sed -n 's/.*longest main-thread gap \([0-9]*\) ms.*/\1/p' >>"$work/bgap"
@@ -115,10 +118,10 @@ run_vintrel() {  # CORES MODE
     i=$((i + 1))
   done
   set -- $idle
-  printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s %6s %7s %5s\n" "$cores" "$mode" "$(median <"$work/splash")" \
+  printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s %6s %5s %7s %5s\n" "$cores" "$mode" "$(median <"$work/splash")" \
     "$(median <"$work/ready")" "$(median <"$work/stall")" "$(median <"$work/dfl")" "$(median <"$work/quit")" \
     "$(( ${1:-0} / 1024 ))MB" "$(( ${2:-0} / 1024 ))MB" "${3:--}ms" "$(median <"$work/bact")" \
-    "$(median <"$work/bfirst")" "$(median <"$work/bgap")"
+    "$(median <"$work/bmod")" "$(median <"$work/bfirst")" "$(median <"$work/bgap")"
 }
 
 run_handover() {  # CORES
@@ -205,8 +208,8 @@ run_peer() {  # CORES ARGS...
 }
 
 echo "Vintrel: $RUNS launches per row, medians (ms since the process started; RSS/Pss/CPU once per row)"
-printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s %6s %7s %5s\n" cores mode T_splash T_ready G DFL quit RSS Pss CPU/10s \
-  B_act B_first B_gap
+printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s %6s %5s %7s %5s\n" cores mode T_splash T_ready G DFL quit RSS Pss CPU/10s \
+  B_act B_mod B_first B_gap
 for cores in $CORE_SETS; do
   run_vintrel "$cores" cold
   run_vintrel "$cores" warm
