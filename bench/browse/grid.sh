@@ -57,7 +57,7 @@ run() {
   wait "$pid" 2>/dev/null || true
   visible=$(count visible "$out")
   echo "| $cores | $label | $(count ms_to_first_screen "$out") | $(count ms_open_to_first_screen "$out") |" \
-    "$(count longest_gap_ms "$out") | $(count cpu_ms "$out") | $visible / $(count pictures "$out") |" \
+    "$(count longest_gap_ms "$out") | $(count cpu_ms "$out" | awk "{ printf \"%d\", \$1 }") | $visible / $(count pictures "$out") |" \
     "$(( (ticks1 - ticks0) * 1000 / hz )) | $l0 |"
 }
 
@@ -76,7 +76,7 @@ for cores in $CORE_SETS; do
 
   # Peers over the files of the first screen (the first names, as many as the grid showed).
   if command -v exiftool >/dev/null && command -v vipsthumbnail >/dev/null && command -v hyperfine >/dev/null; then
-    ls "$work/raws" | sort | head -"${visible:-90}" >"$work/first.txt"
+    ls "$work/raws" | sort | awk -v n="${visible:-90}" "NR <= n" >"$work/first.txt"
     cat >"$work/peer.sh" <<EOF
 rm -rf "$work/peer" && mkdir -p "$work/peer" && cd "$work/raws" &&
 exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/first.txt" &&
