@@ -219,7 +219,8 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     fstat(fd, &info);
     ExploreWalk walk;
     walk.filter = filter;
-    if (mode == QVExploreService::kCatalogThisFolderOnly) walk.maxDepth = 0;
+    if ((mode & ~kExploreRecordsLater) == QVExploreService::kCatalogThisFolderOnly) walk.maxDepth = 0;
+    const bool recordsLater = mode & kExploreRecordsLater;
     ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
     if (walk.cancelled) return 1007;
     counts.skipped += walk.skipped;
@@ -274,7 +275,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     const bool read = QVCatalogReadPool::run(
         walk.files.size(), threads,
         [&](size_t i) {
-          if (!needed[i] || walk.files[i].type != kExploreItemPhoto) return;
+          if (recordsLater || !needed[i] || walk.files[i].type != kExploreItemPhoto) return;
           const QVCatalogFileStore::Found& found = walk.files[i];
           records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
         },
@@ -300,7 +301,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
               const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
-                                                           records[i], false, &outcome);
+                                                           records[i], false, &outcome, recordsLater);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               ++changed;

@@ -1,10 +1,11 @@
-// Explore (a folder's own entries or its tree, through a filter, cancelled), the loader's
-// background cataloguing (catalog,
+// Explore (a folder's own entries or its tree, through a filter, cancelled, or listed before its
+// files' metadata is read on the loader), the loader's background cataloguing (catalog,
 // catalogFileAsync, held while the cataloguer pauses), and reads cancelled by their caller.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <mutex>
@@ -30,6 +31,12 @@ class Recorder : public QVExploreService::IListener {
   void message(const QList<_QVExploreServiceChange>& changes) override {
     std::lock_guard<std::mutex> hold(lock);
     received += changes;
+  }
+  int count(int kind, uint32_t hints) {
+    std::lock_guard<std::mutex> hold(lock);
+    int n = 0;
+    for (const _QVExploreServiceChange& change : received) n += change.kind == kind && change.hints == hints;
+    return n;
   }
   int count(int kind) {
     std::lock_guard<std::mutex> hold(lock);
@@ -153,6 +160,87 @@ TEST_F(CatalogBackground, TheLoaderCataloguesQueuedWorkOnlyWhileTheCataloguerMay
   service->flushMessagesAndShutdownBus();
   EXPECT_GE(recorder->count(_QVExploreServiceChange::kAdded), 2);
   EXPECT_GE(recorder->count(_QVExploreServiceChange::kChanged), 1);
+  recorder->Release();
+}
+
+// A folder never seen, listed before its files are read: the rows come from the directory
+// entries at once (no metadata yet), the loader reads the files next, the rating and capture
+// date written into a file arrive then, and the folder's contents are announced as changed.
+TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
+  const auto run = [](const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+  };
+  ASSERT_TRUE(run("/usr/bin/convert", {"-size", "16x8", "xc:gray", root + "/rated.jpg"}));
+  ASSERT_TRUE(run("exiftool", {"-q", "-overwrite_original", "-XMP:Rating=3", "-DateTimeOriginal=2021:07:04 10:11:12",
+                               root + "/rated.jpg"}));
+  ASSERT_TRUE(run("/usr/bin/convert", {"-size", "16x8", "xc:white", root + "/plain.jpg"}));
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  QVExploreService::ExploreParams later;
+  later.recordsLater = true;
+  QVExploreKey key;
+  // Without a loader the files are read during the explore, as without the option.
+  const QString first = dir.path() + "/first";
+  QDir().mkpath(first);
+  ASSERT_TRUE(QFile::copy(root + "/rated.jpg", first + "/rated.jpg"));
+  ASSERT_EQ(service->explore(QVQtPath(first, true), QVQtPathFilter(), later, nullptr, &key), 0);
+  {
+    QVExplorePhoto* photo = Read(first + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 3);
+    photo->Release();
+  }
+
+  ASSERT_EQ(service->runLoaderThread(), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  service->pauseCataloger();
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), later, nullptr, &key), 0);
+  QList<QVExploreKey> children;
+  ASSERT_EQ(service->getChildren(key, &children), 0);
+  EXPECT_EQ(children.size(), 2) << "listed from the directory entries";
+  {
+    QVExplorePhoto* photo = Read(root + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 0) << "not read yet";
+    EXPECT_FALSE(photo->captureDate().isValid());
+    photo->Release();
+  }
+  EXPECT_FALSE(service->waitCatalogerIdle(300)) << "the reading waits for the cataloguer";
+  service->resumeCataloger();
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  {
+    QVExplorePhoto* photo = Read(root + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 3) << "the file's rating, taken when its metadata is first read";
+    EXPECT_EQ(photo->captureDate().toString("yyyy-MM-ddTHH:mm:ss"), "2021-07-04T10:11:12");
+    QVExploreBaseItem* withRecord = nullptr;
+    ASSERT_EQ(service->readCopy(photo->key(), QVExploreService::kReadMetadata, &withRecord), 0);
+    ASSERT_NE(withRecord, nullptr);
+    {
+      QVExploreItemLocker lock(withRecord);
+      EXPECT_TRUE(static_cast<QVExploreMediaItem*>(withRecord)->hasMetadata()) << "its record is read";
+    }
+    withRecord->Release();
+    // A rating given in the catalogue stays through later readings of the unchanged file.
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(5);
+    }
+    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+    photo->Release();
+  }
+  ASSERT_EQ(service->catalog({key}, QVExploreService::kCatalogThisFolderOnly), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  {
+    QVExplorePhoto* photo = Read(root + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 5);
+    photo->Release();
+  }
+  service->flushMessagesAndShutdownBus();
+  EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintContentsChanged), 1);
   recorder->Release();
 }
 
