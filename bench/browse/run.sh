@@ -11,7 +11,8 @@
 # Peers over exactly the files of (a)'s first screen, in its order, at its cell size, with
 # hyperfine on the same processors: exiftool -b -PreviewImage -w followed by vipsthumbnail
 # (VIPS_CONCURRENCY = the processors), and qvtool previews --json --kinds 0x004 over the same
-# files in one process (the preview extraction alone; our time over it is the browse machinery's).
+# files in one process (the preview extraction alone; our time over it is the browse machinery's);
+# and exiftool -XMP:Rating=3 on one file, the whole-command peer of bench_browse's rating change.
 # usage: bench/browse/run.sh BUILD [N]     (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="2-9 2,3" (default) bench/browse/run.sh build/bench 10000
 set -euo pipefail
@@ -106,12 +107,15 @@ rm -rf "$work/peer" && mkdir -p "$work/peer" &&
 exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/files.txt" &&
 VIPS_CONCURRENCY=$workers vipsthumbnail -s $size -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg
 EOF
+  cp "$(head -1 "$work/files.txt")" "$work/one-raw"
   mapfile -t list <"$work/files.txt"
   printf '%q ' "$qv" previews "${list[@]}" --json --kinds 0x004 --size "$size" >"$work/qvtool.sh"
   echo ">/dev/null" >>"$work/qvtool.sh"
   taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peers.json" \
     -n "exiftool + vipsthumbnail ($files files, $size)" "bash $work/peer.sh" \
-    -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" >/dev/null 2>&1
+    -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" \
+    -n "exiftool -XMP:Rating=3 on one file (the rating change's peer)" \
+    "exiftool -q -overwrite_original -XMP:Rating=3 $work/one-raw" >/dev/null 2>&1
   { echo "peers on $cores (warm, load $(load)):"; bench_cpu "$work/peers.json"; } >"$work/peers.txt"
   q_ms=$(/usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["results"][1]["mean"]*1000))' \
     "$work/peers.json")
