@@ -87,8 +87,8 @@ EOF
     bench_cpu "$work/peer.json"
   fi
   if [ -x "$preview" ]; then
-    rm -rf "$ZELK_HOME" && mkdir -p "$ZELK_HOME"
-    echo "qvpreview bench --first-screen ${visible:-90} --size 160x120 --threads $workers (cold, load $(load)):"
+    # In the home the grid catalogued: the files' keys exist, as they do for the grid's runs.
+    echo "qvpreview bench --first-screen ${visible:-90} --size 160x120 --threads $workers (catalogued, cold, load $(load)):"
     taskset -c "$cores" "$preview" bench "$work/raws" --size 160x120 --threads "$workers" \
       --first-screen "${visible:-90}" --cold | tail -1
   fi
