@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogFunctions.h"
 #include "QVCatalogFileReader.h"
 #include "QVCatalogFileStore.h"
 #include "QVCatalogReadPool.h"
@@ -282,6 +283,28 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
         progress);
     if (!read) return 1007;
 
+    // Raw + JPEG partners by base name, when the walk saw every file of its folders: a file with
+    // none is stored without looking one up among the folder's rows (that look-up reads every
+    // row of the folder, for each file).
+    std::vector<char> partner(walk.files.size(), 1);
+    if (!filter || filter->extensions() == QVQtPathFilter().extensions()) {
+      const auto baseOf = [](const QVCatalogFileStore::Found& found) {
+        const qsizetype dot = found.name.lastIndexOf(QLatin1Char('.'));
+        return dot <= 0 ? QString() : found.folder + QLatin1Char('/') + found.name.left(dot).toLower();
+      };
+      QSet<QString> raws, jpegs;
+      for (const QVCatalogFileStore::Found& found : walk.files) {
+        const int kind = QVCatalogFunctions::fileType(found.name);
+        if (kind == 1) raws.insert(baseOf(found));
+        if (kind == 4) jpegs.insert(baseOf(found));
+      }
+      for (size_t i = 0; i < walk.files.size(); ++i) {
+        const int kind = QVCatalogFunctions::fileType(walk.files[i].name);
+        const QString base = baseOf(walk.files[i]);
+        partner[i] = !base.isEmpty() && ((kind == 1 && jpegs.contains(base)) || (kind == 4 && raws.contains(base)));
+      }
+    }
+
     // More changes than listeners take one by one: one "rebuild all" instead.
     const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
     QHash<int64_t, QSet<QString>> seen;  // folder id → names found
@@ -301,7 +324,9 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
               const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
-                                                           records[i], false, &outcome, recordsLater);
+                                                           records[i], false, &outcome, recordsLater,
+                                                           partner[i] ? QVCatalogFileStore::Pairing::kLookUp
+                                                                      : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               ++changed;

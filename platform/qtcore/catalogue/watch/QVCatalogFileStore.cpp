@@ -59,6 +59,14 @@ int CatalogPair(sqlite3* db, int64_t folderId, int64_t id, const QString& name) 
   return raws.run();
 }
 
+// A raw file without a JPEG partner in its folder: the partner it had is gone.
+int CatalogUnpair(sqlite3* db, int64_t id, const QString& name) {
+  if (QVCatalogFunctions::fileType(name) != 1) return SQLITE_OK;
+  QVCatalogStatement none(db, "UPDATE photo SET grouped_jpg_id = NULL WHERE item_id = ?1 AND grouped_jpg_id IS NOT NULL");
+  none.bind(1, id);
+  return none.run();
+}
+
 }  // namespace
 
 int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded) {
@@ -76,7 +84,7 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
 }
 
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome, bool recordLater) {
+          bool force, Outcome* outcome, bool recordLater, Pairing pairing) {
   *outcome = Outcome();
   QVCatalogStatement find(db,
                           "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
@@ -171,7 +179,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   media.bind(25, pending ? 1 : 0);
   rc = media.run();
   if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords);
-  if (rc == SQLITE_OK) rc = CatalogPair(db, folderId, id, found.name);
+  if (rc == SQLITE_OK)
+    rc = pairing == Pairing::kNoPartner ? CatalogUnpair(db, id, found.name) : CatalogPair(db, folderId, id, found.name);
   if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
   if (rc != SQLITE_OK) return rc;
   outcome->id = id;

@@ -14,6 +14,8 @@
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
 
@@ -242,6 +244,41 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
   service->flushMessagesAndShutdownBus();
   EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintContentsChanged), 1);
   recorder->Release();
+}
+
+// Explore pairs a raw file with the JPEG of its base name (whatever their case), found in the
+// folder it walked, and a raw stored again after its JPEG went loses the partner.
+TEST_F(CatalogBackground, ExplorePairsRawsWithTheJpegsOfTheirFolder) {
+  QProcess convert;
+  convert.start("/usr/bin/convert", {"-size", "8x8", "xc:gray", root + "/one.jpg"});
+  ASSERT_TRUE(convert.waitForFinished(30000));
+  ASSERT_EQ(convert.exitCode(), 0);
+  ASSERT_TRUE(QFile::copy(root + "/one.jpg", root + "/Two.JPG"));
+  for (const char* raw : {"one.NEF", "two.cr2", "lone.nef"}) WriteFile(root + "/" + raw, "not really a raw file");
+  QVExploreKey folder;
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), {}, nullptr, &folder), 0);
+  const auto key = [this](const QString& name) {
+    QVExploreKey k;
+    EXPECT_EQ(service->keyFromPath(QVQtPath(root + "/" + name), &k), 0) << name.toStdString();
+    return k;
+  };
+  auto* node = new QVExploreSearchNode();
+  node->setParent(folder);
+  node->setGroupRawPlusJpg(true);
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(key("one.NEF")), key("one.jpg"));
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(key("two.cr2")), key("Two.JPG"));
+  EXPECT_FALSE(view->photoHasGroupedJpg(key("lone.nef")));
+  view->Release();
+  ASSERT_TRUE(QFile::remove(root + "/one.jpg"));
+  WriteFile(root + "/one.NEF", "not really a raw file, changed");
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), {}, nullptr, &folder), 0);
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_FALSE(view->photoHasGroupedJpg(key("one.NEF")));
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(key("two.cr2")), key("Two.JPG"));
+  view->Release();
+  node->Release();
 }
 
 TEST_F(CatalogBackground, ReadsAnswer1007WhileTheirCallerCancels) {
