@@ -77,6 +77,12 @@ launch() {
   ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
   sleep 0.5  # the cell lines follow the first-screen line
   kill -TERM "$pid"
+  # A quit while a background task still runs asks whether to quit: no one answers it here.
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "(the quit of $label waited on a question after 10 s: ended with SIGKILL)" >>"$work/notes"
+    kill -KILL "$pid"
+  fi
   wait "$pid" 2>/dev/null || true
   sed -n 's/.*browse: cell \([0-9]*\) \(-\{0,1\}[0-9]*\) \(-\{0,1\}[0-9]*\) \([0-9]*\) \([0-9]*\) \(.*\)$/\1 \2 \3 \4 \5 \6/p' \
     "$trace" >"$work/cells"
@@ -135,6 +141,7 @@ EOF
   c_ms=$first_ms
   echo "(qvcatalog add of the $n files beforehand: $add_ms ms)"
   cat "$work/peers.txt"
+  if [ -f "$work/notes" ]; then cat "$work/notes"; rm -f "$work/notes"; fi
 
   echo "ratio to qvtool previews ($q_ms ms): (a) $(awk "BEGIN { printf \"%.1f\", $a_ms / $q_ms }")," \
     "(b) $(awk "BEGIN { printf \"%.1f\", $b_ms / $q_ms }"), (c) $(awk "BEGIN { printf \"%.1f\", $c_ms / $q_ms }")," \
