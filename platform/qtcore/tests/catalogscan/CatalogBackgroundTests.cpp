@@ -5,10 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
@@ -18,6 +19,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
+#include "SpawnProgram.h"
 
 namespace {
 
@@ -169,10 +171,10 @@ TEST_F(CatalogBackground, TheLoaderCataloguesQueuedWorkOnlyWhileTheCataloguerMay
 // entries at once (no metadata yet), the loader reads the files next, the rating and capture
 // date written into a file arrive then, and the folder's contents are announced as changed.
 TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
-  const auto run = [](const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    return process.waitForFinished(60000) && process.exitCode() == 0;
+  const auto run = [](const char* program, const QStringList& args) {
+    std::vector<std::string> words;
+    for (const QString& arg : args) words.push_back(arg.toStdString());
+    return zelktest::SpawnProgram(program, words);
   };
   ASSERT_TRUE(run("/usr/bin/convert", {"-size", "16x8", "xc:gray", root + "/rated.jpg"}));
   ASSERT_TRUE(run("exiftool", {"-q", "-overwrite_original", "-XMP:Rating=3", "-DateTimeOriginal=2021:07:04 10:11:12",
@@ -249,10 +251,7 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
 // Explore pairs a raw file with the JPEG of its base name (whatever their case), found in the
 // folder it walked, and a raw stored again after its JPEG went loses the partner.
 TEST_F(CatalogBackground, ExplorePairsRawsWithTheJpegsOfTheirFolder) {
-  QProcess convert;
-  convert.start("/usr/bin/convert", {"-size", "8x8", "xc:gray", root + "/one.jpg"});
-  ASSERT_TRUE(convert.waitForFinished(30000));
-  ASSERT_EQ(convert.exitCode(), 0);
+  ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/convert", {"-size", "8x8", "xc:gray", (root + "/one.jpg").toStdString()}));
   ASSERT_TRUE(QFile::copy(root + "/one.jpg", root + "/Two.JPG"));
   for (const char* raw : {"one.NEF", "two.cr2", "lone.nef"}) WriteFile(root + "/" + raw, "not really a raw file");
   QVExploreKey folder;
