@@ -1,15 +1,20 @@
 #!/bin/bash
 # The browse grid's first screen and idle cost: qvgrid show over a folder of N raw files (rawgen
 # --bench), not yet catalogued and catalogued, cold (the files' pages dropped with
-# posix_fadvise) and warm; the time to the first complete screen, the CPU over 10 s idle after
-# it, and the peers: exiftool's embedded previews plus vipsthumbnail over the visible files, and
-# qvpreview bench --first-screen over the same folder.
+# posix_fadvise, never a machine-wide drop) and warm, on each set of processors in CORE_SETS
+# (taskset; Xvfb and the tool share them); the time to the first complete screen (from the start
+# and from the open), the main thread's longest gap from the open, the process's CPU (user +
+# system) until then and over 10 s idle after it, and the peers on the same processors:
+# exiftool's embedded previews plus vipsthumbnail over the visible files (hyperfine), and
+# qvpreview bench --first-screen over the same folder (grid / service is the grid's own cost).
 # usage: bench/browse/grid.sh BUILD [N]     (a release tree with qvgrid, qvpreview and qvtool)
+#   CORE_SETS="2-9 2,3" (default) bench/browse/grid.sh build/bench 10000
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib.sh"
 bench_build "grid.sh BUILD [N]" "${1:-}"
 n=${2:-10000}
+CORE_SETS=${CORE_SETS:-"2-9 2,3"}
 grid="$build/tools/qvgrid/qvgrid"
 preview="$build/tools/qvpreview/qvpreview"
 [ -x "$grid" ] || { echo "qvgrid is not built in $build" >&2; exit 1; }
@@ -29,45 +34,62 @@ for dirpath, _, files in os.walk(sys.argv[1]):
         os.close(fd)
 PY
 }
+count() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p" "$2" | tail -1; }
+load() { cut -d' ' -f1 /proc/loadavg; }
 
-# run LABEL: one qvgrid run with --stay; its JSON line and its CPU over 10 s idle afterwards.
+# run CORES LABEL: one qvgrid run with --stay pinned to CORES; its figures and its CPU over 10 s
+# idle afterwards. The last one's visible count is kept in $visible for the peers.
 run() {
-  local label=$1 out="$work/$1.out" pid ticks0 ticks1 hz
-  "$root/scripts/with-xvfb.sh" "$grid" show --folder "$work/raws" --stay >"$out" 2>/dev/null &
+  local cores=$1 label=$2 out="$work/run.out" pid child ticks0 ticks1 hz l0
+  l0=$(load)
+  taskset -c "$cores" "$root/scripts/with-xvfb.sh" "$grid" show --folder "$work/raws" --stay >"$out" 2>/dev/null &
   pid=$!
-  for _ in $(seq 1 1200); do grep -q ms_to_first_screen "$out" 2>/dev/null && break; sleep 0.1; done
-  local child
+  for _ in $(seq 1 1800); do grep -q ms_to_first_screen "$out" 2>/dev/null && break; sleep 0.1; done
   child=$(pgrep -P "$pid" -f qvgrid | head -1 || true)
   hz=$(getconf CLK_TCK)
+  ticks0=0 ticks1=0
   if [ -n "$child" ]; then
     ticks0=$(awk '{print $14+$15}' "/proc/$child/stat")
     sleep 10
     ticks1=$(awk '{print $14+$15}' "/proc/$child/stat")
     kill -TERM "$child" 2>/dev/null || true
-  else
-    ticks0=0; ticks1=0
   fi
   wait "$pid" 2>/dev/null || true
-  echo "| $label | $(grep ms_to_first_screen "$out" | tail -1) | $(( (ticks1 - ticks0) * 1000 / hz )) ms |"
+  visible=$(count visible "$out")
+  echo "| $cores | $label | $(count ms_to_first_screen "$out") | $(count ms_open_to_first_screen "$out") |" \
+    "$(count longest_gap_ms "$out") | $(count cpu_ms "$out" | awk "{ printf \"%d\", \$1 }") | $visible / $(count pictures "$out") |" \
+    "$(( (ticks1 - ticks0) * 1000 / hz )) | $l0 |"
 }
 
-echo "| run | first screen | idle CPU over 10 s |"
-echo "|---|---|---:|"
-drop_pages "$work/raws"
-run "not catalogued, cold"
-run "catalogued, warm"
-drop_pages "$work/raws"
-run "catalogued, cold"
+for cores in $CORE_SETS; do
+  workers=$(taskset -c "$cores" nproc)
+  rm -rf "$ZELK_HOME" && mkdir -p "$ZELK_HOME"
+  echo
+  echo "processors $cores ($workers):"
+  echo "| cores | run | ms from start | ms from open | longest gap ms | CPU ms | visible / pictures | idle CPU ms / 10 s | load |"
+  echo "|---|---|---:|---:|---:|---:|---|---:|---:|"
+  drop_pages "$work/raws"
+  run "$cores" "not catalogued, cold"
+  run "$cores" "catalogued, warm"
+  drop_pages "$work/raws"
+  run "$cores" "catalogued, cold"
 
-# Peers over the files of the first screen (the first 90 names).
-if command -v exiftool >/dev/null && command -v vipsthumbnail >/dev/null; then
-  mapfile -t first < <(ls "$work/raws" | sort | head -90)
-  mkdir -p "$work/peer"
-  start=$(date +%s%N)
-  (cd "$work/raws" && exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" "${first[@]}")
-  vipsthumbnail -s 160 -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg 2>/dev/null || true
-  echo "peer exiftool + vipsthumbnail over 90 files: $(( ($(date +%s%N) - start) / 1000000 )) ms"
-fi
-if [ -x "$preview" ]; then
-  echo "qvpreview bench --first-screen 90: $("$preview" bench "$work/raws" --size 1024x1024 --first-screen 90 | tail -1)"
-fi
+  # Peers over the files of the first screen (the first names, as many as the grid showed).
+  if command -v exiftool >/dev/null && command -v vipsthumbnail >/dev/null && command -v hyperfine >/dev/null; then
+    ls "$work/raws" | sort | awk -v n="${visible:-90}" "NR <= n" >"$work/first.txt"
+    cat >"$work/peer.sh" <<EOF
+rm -rf "$work/peer" && mkdir -p "$work/peer" && cd "$work/raws" &&
+exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/first.txt" &&
+VIPS_CONCURRENCY=$workers vipsthumbnail -s 160x120 -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg
+EOF
+    taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peer.json" "bash $work/peer.sh" >/dev/null 2>&1
+    echo "peer exiftool + vipsthumbnail over ${visible:-90} files (warm, load $(load)):"
+    bench_cpu "$work/peer.json"
+  fi
+  if [ -x "$preview" ]; then
+    # In the home the grid catalogued: the files' keys exist, as they do for the grid's runs.
+    echo "qvpreview bench --first-screen ${visible:-90} --size 160x120 --threads $workers (catalogued, cold, load $(load)):"
+    taskset -c "$cores" "$preview" bench "$work/raws" --size 160x120 --threads "$workers" \
+      --first-screen "${visible:-90}" --cold | tail -1
+  fi
+done

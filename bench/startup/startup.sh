@@ -7,6 +7,12 @@
 #   DFL       the window's start-up steps: "did finish launching begin>" to its "end>"
 #   quit      SIGTERM to the exit of the process
 # and, once per set, RSS/Pss 5 s after T_ready and the CPU time of the 10 s after that.
+# Browse: every home holds a Pictures folder of BROWSE_PHOTOS JPEGs (default 60), which the
+# browse module opens at start; medians of
+#   B_act     trace "browse: activate end" (the module started and first activated)
+#   B_mod     the module's own share of the launch: "HMPluginMgr::startupPlugins>" to that line
+#   B_first   the trace's "browse: first screen complete" line: every visible cell drawn
+#   B_gap     that line's longest main-thread gap from the open
 # Hand-over: a second start with two files while the first runs, from its launch to its exit
 # (status 0 expected), and how many of the files reached the first one.
 # Context: darktable, when installed, from its launch to its main window on the same X server
@@ -23,6 +29,7 @@ build=${1:-$root/build/release}
 vintrel="$build/app/Vintrel"
 peer="$build/bench/startup/bare_window"
 RUNS=${RUNS:-10}
+BROWSE_PHOTOS=${BROWSE_PHOTOS:-60}
 CORE_SETS=${CORE_SETS:-"all 0,1"}
 [ -x "$vintrel" ] || { echo "no $vintrel" >&2; exit 2; }
 [ -x "$peer" ] || { echo "no $peer (configure with -DZELK_BUILD_BENCH=ON, target bare_window)" >&2; exit 2; }
@@ -31,6 +38,15 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+# The Pictures folder every home gets (the browse module opens it on a first start).
+mkdir -p "$work/photos"
+i=1
+while [ "$i" -le "$BROWSE_PHOTOS" ]; do
+  /usr/bin/convert -size 640x480 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" \
+    "$work/photos/p$i.jpg" || { echo "no /usr/bin/convert (imagemagick)" >&2; exit 2; }
+  i=$((i + 1))
+done
 
 now_ms() { date +%s%3N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -66,6 +82,7 @@ run_vintrel() {  # CORES MODE
   cores=$1
   mode=$2
   : >"$work/splash" && : >"$work/ready" && : >"$work/stall" && : >"$work/quit" && : >"$work/dfl"
+  : >"$work/bact" && : >"$work/bmod" && : >"$work/bfirst" && : >"$work/bgap"
   idle="-"
   home="$work/warm-home"
   if [ "$mode" = warm ]; then rm -rf "$home"; fi
@@ -74,11 +91,19 @@ run_vintrel() {  # CORES MODE
   while [ "$i" -le "$RUNS" ]; do
     if [ "$mode" = cold ]; then home="$work/cold-home-$i"; fi
     mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+    [ -d "$home/Pictures" ] || cp -R "$work/photos" "$home/Pictures"
     ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
       >/dev/null 2>"$work/trace" &
     pid=$!
     wait_for " stall " "$work/trace" "$pid" || { echo "launch failed:" >&2; cat "$work/trace" >&2; exit 1; }
+    wait_for "browse: first screen complete" "$work/trace" "$pid" || echo "no first browse screen" >&2
     if [ "$i" -gt 0 ]; then
+      grep -F "browse: activate end" "$work/trace" | head -n 1 | awk '{ print $1 }' >>"$work/bact"
+      awk '/HMPluginMgr::startupPlugins>/ && !b { b = $1 } /browse: activate end/ && b && !done { print $1 - b; done = 1 }' \
+        "$work/trace" >>"$work/bmod"
+      grep -F "browse: first screen complete" "$work/trace" | head -n 1 | awk '{ print $1 }' >>"$work/bfirst"
+      grep -F "browse: first screen complete" "$work/trace" | head -n 1 |
+        sed -n 's/.*longest main-thread gap \([0-9]*\) ms.*/\1/p' >>"$work/bgap"
       grep -F "show splash screen end>" "$work/trace" | awk '{ print $1 }' >>"$work/splash"
       grep -F "did finish launching end>" "$work/trace" | awk '{ print $1 }' >>"$work/ready"
       grep -F " stall " "$work/trace" | awk '{ print $3 }' >>"$work/stall"
@@ -93,9 +118,10 @@ run_vintrel() {  # CORES MODE
     i=$((i + 1))
   done
   set -- $idle
-  printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s\n" "$cores" "$mode" "$(median <"$work/splash")" \
+  printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s %6s %5s %7s %5s\n" "$cores" "$mode" "$(median <"$work/splash")" \
     "$(median <"$work/ready")" "$(median <"$work/stall")" "$(median <"$work/dfl")" "$(median <"$work/quit")" \
-    "$(( ${1:-0} / 1024 ))MB" "$(( ${2:-0} / 1024 ))MB" "${3:--}ms"
+    "$(( ${1:-0} / 1024 ))MB" "$(( ${2:-0} / 1024 ))MB" "${3:--}ms" "$(median <"$work/bact")" \
+    "$(median <"$work/bmod")" "$(median <"$work/bfirst")" "$(median <"$work/bgap")"
 }
 
 run_handover() {  # CORES
@@ -182,7 +208,8 @@ run_peer() {  # CORES ARGS...
 }
 
 echo "Vintrel: $RUNS launches per row, medians (ms since the process started; RSS/Pss/CPU once per row)"
-printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s\n" cores mode T_splash T_ready G DFL quit RSS Pss CPU/10s
+printf "%-8s %-5s %8s %8s %6s %5s %7s %9s %9s %8s %6s %5s %7s %5s\n" cores mode T_splash T_ready G DFL quit RSS Pss CPU/10s \
+  B_act B_mod B_first B_gap
 for cores in $CORE_SETS; do
   run_vintrel "$cores" cold
   run_vintrel "$cores" warm

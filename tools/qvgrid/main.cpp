@@ -3,7 +3,8 @@
 // main grid over the model adaptor, opens DIR (through the background job's road, or with
 // --sync under the modal progress) and, when every visible photo cell holds a current picture,
 // prints "first screen complete" and one JSON line {"keys","visible","pictures","unavailable",
-// "ms_to_first_screen"}, grabs the window to --shot and exits 0; with --stay it stays open,
+// "ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms","cpu_ms"} (since the start, since
+// the open, the longest stall of a 10 ms main-thread tick from the open, user + system CPU), grabs the window to --shot and exits 0; with --stay it stays open,
 // idle, until SIGTERM. Exit 1 on a failure or when the first screen does not come in 120 s.
 #include <CoreFoundation/CFURL.h>
 
@@ -17,11 +18,13 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "BRGridController.h"
@@ -59,6 +62,14 @@ void SetRawEngineFiles() {
   QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
   for (CFURLRef url : urls)
     if (url) CFRelease(url);
+}
+
+// The process's user + system CPU time so far, in milliseconds.
+double CpuMs() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 int Usage() {
@@ -138,6 +149,19 @@ int main(int argc, char** argv) {
     view.show();
     grid.activate();
 
+    // The main thread's longest stall from the open on: the largest time between two 10 ms ticks.
+    const qint64 openMs = clock.elapsed();
+    qint64 lastTick = openMs, longestGap = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      longestGap = std::max(longestGap, now - lastTick);
+      lastTick = now;
+    });
+    ticker.start();
+
     ZarvoBrowserOpenParams_t request;
     request.containerKey = folderKey;
     request.asynchronous = !sync;
@@ -169,13 +193,18 @@ int main(int argc, char** argv) {
       const bool complete = screen.complete();
       if (!complete && clock.elapsed() < 120000) return;
       poll.stop();
+      ticker.stop();
+      longestGap = std::max(longestGap, clock.elapsed() - lastTick);
       done = complete;
       if (complete) std::printf("first screen complete\n");
       QJsonObject line{{"keys", grid.count()},
                        {"visible", screen.visible},
                        {"pictures", screen.pictures},
                        {"unavailable", screen.unavailable},
-                       {"ms_to_first_screen", double(clock.elapsed())}};
+                       {"ms_to_first_screen", double(clock.elapsed())},
+                       {"ms_open_to_first_screen", double(clock.elapsed() - openMs)},
+                       {"longest_gap_ms", double(longestGap)},
+                       {"cpu_ms", CpuMs()}};
       std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
       std::fflush(stdout);
       if (!shot.isEmpty()) view.window()->grab().save(shot);

@@ -15,6 +15,7 @@
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
+#include "BrowserItem.h"
 #include "HMSettings.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
@@ -200,6 +201,41 @@ TEST_F(BrowseSort, TheGridTakesTheCataloguesOrder) {
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(controller.browseModel()->sortParams().sortType, int(QVExploreSortParams::kSortCapture));
   EXPECT_EQ(gridNames(controller), catalogueNames(QVExploreSortParams::kSortCapture, false));
+}
+
+// A rating given through the catalogue while the folder is shown (another writer, as the
+// catalogue tool) reaches the badge record of the photo's cell without a new listing.
+TEST_F(BrowseSort, ARatingChangedInTheCatalogueReachesItsCell) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QVExploreKey key = keyOf(jpeg(3));
+  grid->scrollToIndex(grid->indexOfKey(key));
+  ASSERT_TRUE(browsetest::WaitFor(
+      [&] {
+        BrowserItem* cell = grid->itemForKey(key);
+        return cell && cell->metadata().rating == 3;
+      },
+      10000))
+      << "the fixture's photo 3 is rated 3";
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(catalogue->readCopy(key, 0, &item), 0);
+  auto* media = dynamic_cast<QVExploreMediaItem*>(item);
+  ASSERT_NE(media, nullptr);
+  {
+    QVExploreItemLocker lock(media);
+    media->setRating(5);
+  }
+  ASSERT_EQ(catalogue->update(media, QVExploreService::kUpdateMarksOnly, QStringLiteral("test")), 0);
+  media->Release();
+  EXPECT_TRUE(browsetest::WaitFor(
+      [&] {
+        BrowserItem* cell = grid->itemForKey(key);
+        return cell && cell->metadata().rating == 5;
+      },
+      10000));
 }
 
 // A re-sort while the filter bar narrows the grid keeps exactly the filtered photos, in the new

@@ -305,6 +305,10 @@ class QVExploreService : public CBaseCore {
   // progress callback cancels.
   struct ExploreParams {
     bool catalogTree = false;  // the first flag: catalogue the whole tree below the folder
+    // New files are listed at once from their directory entries and their metadata is read on
+    // the loader next, when it runs and no filter is given (otherwise as without it); the
+    // folder's contents are announced as changed once it has.
+    bool recordsLater = false;
   };
   int explore(const QVQtPath& path, const QVQtPathFilter& filter, const ExploreParams& params,
               const std::function<bool()>& progress, QVExploreKey* outKey);

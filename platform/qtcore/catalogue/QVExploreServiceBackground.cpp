@@ -85,8 +85,20 @@ int QVExploreService::explore(const QVQtPath& path, const QVQtPathFilter& filter
     }
   }
   if (rc != 0) return rc;
-  rc = ExploreCatalogFolders(this, {*outKey}, params.catalogTree ? 0 : kCatalogThisFolderOnly,
-                             QThread::idealThreadCount(), progress, &filter, nullptr);
+  const int32_t mode = params.catalogTree ? 0 : kCatalogThisFolderOnly;
+  // Listed now, read on the loader: new files get their rows from their directory entries, and
+  // the loader reads their metadata next (then the folder's contents are announced as changed).
+  const bool later = params.recordsLater && filter.extensions() == QVQtPathFilter().extensions() &&
+                     ExploreLoaderRuns(TheExploreState());
+  rc = ExploreCatalogFolders(this, {*outKey}, later ? mode | kExploreRecordsLater : mode, QThread::idealThreadCount(),
+                             progress, &filter, nullptr);
+  if (rc == 0 && later) {
+    QVExploreLoaderJob job;
+    job.keys = {*outKey};
+    job.mode = mode;
+    job.announceContents = true;
+    rc = ExploreQueue(std::move(job));
+  }
   if (rc != 0) *outKey = rc == 1007 ? *outKey : QVExploreKey();
   return rc;
 }
@@ -154,6 +166,19 @@ void ExploreLoaderLoop() {
       if (job.roots) rc = service->getRootCatalogedFolders(&keys);
       if (rc == 0 && !keys.isEmpty())
         rc = ExploreCatalogFolders(service, keys, job.mode, QThread::idealThreadCount(), stopping, nullptr, nullptr);
+      if (rc == 0 && job.announceContents) {
+        QList<_QVExploreServiceChange> changes;
+        for (const QVExploreKey& key : keys) {
+          _QVExploreServiceChange change;
+          change.kind = _QVExploreServiceChange::kChanged;
+          change.itemType = kExploreItemFolder;
+          change.keys = {key};
+          change.hints = _QVExploreServiceChange::kHintContentsChanged;
+          change.source = QStringLiteral("cataloger");
+          changes.append(change);
+        }
+        ExploreAnnounce(std::move(changes));
+      }
     }
     if (rc != 0 && rc != 1007 && rc != 1016) QVLogUTF8("The catalogue's background cataloguing failed (%d)\n", rc);
   }

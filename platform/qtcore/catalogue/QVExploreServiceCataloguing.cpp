@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogFunctions.h"
 #include "QVCatalogFileReader.h"
 #include "QVCatalogFileStore.h"
 #include "QVCatalogReadPool.h"
@@ -219,7 +220,8 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     fstat(fd, &info);
     ExploreWalk walk;
     walk.filter = filter;
-    if (mode == QVExploreService::kCatalogThisFolderOnly) walk.maxDepth = 0;
+    if ((mode & ~kExploreRecordsLater) == QVExploreService::kCatalogThisFolderOnly) walk.maxDepth = 0;
+    const bool recordsLater = mode & kExploreRecordsLater;
     ExploreWalkFolder(root.path(), fd, info.st_dev, 0, progress, &walk);
     if (walk.cancelled) return 1007;
     counts.skipped += walk.skipped;
@@ -274,12 +276,34 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     const bool read = QVCatalogReadPool::run(
         walk.files.size(), threads,
         [&](size_t i) {
-          if (!needed[i] || walk.files[i].type != kExploreItemPhoto) return;
+          if (recordsLater || !needed[i] || walk.files[i].type != kExploreItemPhoto) return;
           const QVCatalogFileStore::Found& found = walk.files[i];
           records[i] = QVCatalogFileReader::read(found.folder + QLatin1Char('/') + found.name);
         },
         progress);
     if (!read) return 1007;
+
+    // Raw + JPEG partners by base name, when the walk saw every file of its folders: a file with
+    // none is stored without looking one up among the folder's rows (that look-up reads every
+    // row of the folder, for each file).
+    std::vector<char> partner(walk.files.size(), 1);
+    if (!filter || filter->extensions() == QVQtPathFilter().extensions()) {
+      const auto baseOf = [](const QVCatalogFileStore::Found& found) {
+        const qsizetype dot = found.name.lastIndexOf(QLatin1Char('.'));
+        return dot <= 0 ? QString() : found.folder + QLatin1Char('/') + found.name.left(dot).toLower();
+      };
+      QSet<QString> raws, jpegs;
+      for (const QVCatalogFileStore::Found& found : walk.files) {
+        const int kind = QVCatalogFunctions::fileType(found.name);
+        if (kind == 1) raws.insert(baseOf(found));
+        if (kind == 4) jpegs.insert(baseOf(found));
+      }
+      for (size_t i = 0; i < walk.files.size(); ++i) {
+        const int kind = QVCatalogFunctions::fileType(walk.files[i].name);
+        const QString base = baseOf(walk.files[i]);
+        partner[i] = !base.isEmpty() && ((kind == 1 && jpegs.contains(base)) || (kind == 4 && raws.contains(base)));
+      }
+    }
 
     // More changes than listeners take one by one: one "rebuild all" instead.
     const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
@@ -300,7 +324,9 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
               const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
-                                                           records[i], false, &outcome);
+                                                           records[i], false, &outcome, recordsLater,
+                                                           partner[i] ? QVCatalogFileStore::Pairing::kLookUp
+                                                                      : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               ++changed;

@@ -18,6 +18,7 @@ struct _QVExploreServiceChange {
     kHintFileChanged = 0x8,   // the file's size or time changed on disk
     kHintPath = 0x800,        // moved or renamed
     kHintBadFile = 0x200000,  // the bad-file flag
+    kHintContentsChanged = 0x40000,  // on a folder's change: what it holds changed (list it again)
     // On a container's change (an album): items were added to it or removed from it; they are
     // in hintKeys.
     kHintAddedToParent = 0x4,

@@ -34,7 +34,14 @@ struct QVExploreLoaderJob {
   int32_t mode = 0;
   QVQtPath file;
   bool force = false;
+  // Once the folders of keys are catalogued: their contents are announced as changed (a listing
+  // made before their metadata was read is then made again).
+  bool announceContents = false;
 };
+
+// ExploreCatalogFolders' mode bit: new files are written from their directory entries only,
+// marked for their metadata to be read by a later cataloguing of the same folders.
+constexpr int32_t kExploreRecordsLater = 0x10000;
 
 struct QVExploreServiceState {
   std::shared_mutex lock;

@@ -1,11 +1,16 @@
 // The catalogue's change batches as the browse controller hears them: a change to items the
-// grid may show asks for one coalesced refresh of the view.
+// grid may show asks for one coalesced refresh of the view; a photo's marks changed (rating,
+// label, flags) rebuild the badge record of its cell.
 #include "BRController.h"
 #include "BRControllerESListener.h"
 #include "BRControllerNDListener.h"
 #include "BRDevivIzuvaraListener.h"
+#include "BRGridController.h"
 #include "PendingPresetCloudStubs.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreKey.h"
 #include "QVExploreService.h"
+#include "QVExploreServiceChange.h"
 #include "QVNDService.h"
 
 namespace {
@@ -22,6 +27,23 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
   // Every strategy hears every change: each acts on the container it holds.
   for (const _QVExploreServiceChange& change : changes)
     for (const auto& entry : mViewStrategies) entry.second->exploreMessage(change);
+  // Marks changed: the cells' records are rebuilt on the main thread, where the grid lives.
+  QList<QVExploreKey> marked;
+  for (const _QVExploreServiceChange& change : changes) {
+    const bool media = change.itemType == kExploreItemPhoto || change.itemType == kExploreItemVideo ||
+                       change.itemType == kExploreItemVersion;
+    if (change.kind == _QVExploreServiceChange::kChanged && media &&
+        (change.hints & _QVExploreServiceChange::kHintUserMetadata))
+      marked += change.keys;
+  }
+  if (!marked.isEmpty())
+    QMetaObject::invokeMethod(
+        this,
+        [this, marked] {
+          if (mShutdown || !mGridController) return;
+          for (const QVExploreKey& key : marked) mGridController->scheduleBrowserItemMetaDataUpdate(key);
+        },
+        Qt::QueuedConnection);
   for (const _QVExploreServiceChange& change : changes) {
     const bool listing = change.kind == _QVExploreServiceChange::kAdded ||
                          change.kind == _QVExploreServiceChange::kRemoved ||

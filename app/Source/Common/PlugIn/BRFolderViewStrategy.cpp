@@ -18,7 +18,7 @@ void BRFolderStrategyLog(int rc, const char* file, int line) {
 }
 // The hints of a folder's change that this view acts on.
 constexpr uint32_t kBRFolderHintItemAdded = 0x20000;
-constexpr uint32_t kBRFolderHintContentsChanged = 0x40000;
+constexpr uint32_t kBRFolderHintContentsChanged = _QVExploreServiceChange::kHintContentsChanged;
 }  // namespace
 
 BRFolderViewStrategy::~BRFolderViewStrategy() = default;

@@ -240,6 +240,15 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   QVExploreService::ExploreParams params;
   // A limited exploration takes the folder's own entries, not the tree below it.
   params.catalogTree = exploreOption && !limited;
+  // Under an order the directory entries give (name, modification date, size, kind), a folder
+  // never seen is listed before its files' metadata is read; the catalogue reads it next and the
+  // folder is listed again then (its ratings, labels and dates arrive with it).
+  {
+    QVRef<QVExploreSortParams> sort(createSortParams(QVExploreKey()));
+    const int32_t type = sort->sortType();
+    params.recordsLater = type == QVExploreSortParams::kSortName || type == QVExploreSortParams::kSortModified ||
+                          type == QVExploreSortParams::kSortFileSize || type == QVExploreSortParams::kSortFileType;
+  }
   mExploreSvc->pauseWatchers();
   mExploreSvc->pauseCataloger();
   if (mPreviewSvc) mPreviewSvc->pause();

@@ -20,6 +20,7 @@ constexpr int kFlagScanned = 0x20;       // a folder whose entries were catalogu
 constexpr int kFlagTextIndexed = 0x40;   // its texts are in item_text (as its row gives them now)
 constexpr int kFlagDateAlbum = 0x80;     // a smart album that is a date album
 constexpr int kFlagFavorite = 0x100;     // a folder the user marked as a favourite
+constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its metadata is read later
 
 // The meta table and its three keys, as the first version made them; %1 the GUID.
 const char* createVersion1();

@@ -59,6 +59,14 @@ int CatalogPair(sqlite3* db, int64_t folderId, int64_t id, const QString& name) 
   return raws.run();
 }
 
+// A raw file without a JPEG partner in its folder: the partner it had is gone.
+int CatalogUnpair(sqlite3* db, int64_t id, const QString& name) {
+  if (QVCatalogFunctions::fileType(name) != 1) return SQLITE_OK;
+  QVCatalogStatement none(db, "UPDATE photo SET grouped_jpg_id = NULL WHERE item_id = ?1 AND grouped_jpg_id IS NOT NULL");
+  none.bind(1, id);
+  return none.run();
+}
+
 }  // namespace
 
 int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded) {
@@ -69,13 +77,14 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
   known.bind(1, folderId).bind(2, found.name);
   const int rc = known.step();
   if (rc == SQLITE_ROW)
-    *outNeeded = known.int64(0) != found.size || known.int64(1) != found.mtime || (known.integer(2) & kCatalogHidden) ||
+    *outNeeded = known.int64(0) != found.size || known.int64(1) != found.mtime ||
+                 (known.integer(2) & (kCatalogHidden | QVCatalogSchema::kFlagRecordPending)) ||
                  known.integer(3) == kExploreItemFile;
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome) {
+          bool force, Outcome* outcome, bool recordLater, Pairing pairing) {
   *outcome = Outcome();
   QVCatalogStatement find(db,
                           "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
@@ -84,33 +93,39 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   int rc = find.step();
   int64_t id = 0;
   bool differs = true;
+  bool pending = false;  // its metadata was never read: the file's rating and label are taken now
   outcome->isNew = true;
   if (rc == SQLITE_ROW) {
     id = find.int64(0);
     outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
-    differs = outcome->isNew || find.int64(3) != found.size || find.int64(4) != found.mtime;
+    pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
+    differs = outcome->isNew || pending || find.int64(3) != found.size || find.int64(4) != found.mtime;
   } else if (rc != SQLITE_DONE) {
     return rc;
   }
   find.reset();
   outcome->id = id;
   if (!differs && !force) return SQLITE_OK;
+  // A file held already keeps its rows until its metadata is read.
+  if (recordLater && id && !outcome->isNew) return SQLITE_OK;
+  const int later = recordLater ? QVCatalogSchema::kFlagRecordPending : 0;
   const int64_t now = QDateTime::currentSecsSinceEpoch();
   if (!id) {
     id = QVCatalogTables::nextId(db, store);
     QVCatalogStatement add(db,
                            "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?6)");
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?7, ?6, ?6)");
     add.bind(1, id).bind(2, found.type).bindBlob(3, QUuid::createUuid().toRfc4122()).bind(4, folderId);
-    add.bind(5, found.name).bind(6, now);
+    add.bind(5, found.name).bind(6, now).bind(7, later);
     rc = add.run();
   } else {
     rc = QVCatalogText::drop(db, id);
     if (rc == SQLITE_OK) {
       QVCatalogStatement set(db,
                              "UPDATE item SET type = CASE WHEN type = 4 THEN ?2 ELSE type END, "
-                             "flags = flags & ~?3, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
-      set.bind(1, id).bind(2, found.type).bind(3, kCatalogHidden).bind(4, now);
+                             "flags = (flags & ~?3) | ?5, rev = rev + 1, changed_at = ?4 WHERE id = ?1");
+      set.bind(1, id).bind(2, found.type).bind(3, kCatalogHidden | QVCatalogSchema::kFlagRecordPending).bind(4, now);
+      set.bind(5, later);
       rc = set.run();
     }
   }
@@ -120,8 +135,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place);
   if (rc != SQLITE_OK) return rc;
-  // The user's rating and label come from the file once, when the photo row is made; later reads keep the
-  // catalogue's.
+  // The user's rating and label come from the file once, when the photo row is made (or, for a row
+  // made from its directory entry, when its metadata is first read); later reads keep the catalogue's.
   QVCatalogStatement media(
       db,
       "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, megapixels, "
@@ -134,7 +149,9 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
       "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props, raw_tier = excluded.raw_tier, "
       "aperture = excluded.aperture, shutter = excluded.shutter, focal_length = excluded.focal_length, "
       "exposure_bias = excluded.exposure_bias, gps_lat = excluded.gps_lat, gps_lon = excluded.gps_lon, "
-      "gps_alt = excluded.gps_alt, place_id = excluded.place_id");
+      "gps_alt = excluded.gps_alt, place_id = excluded.place_id, "
+      "rating = CASE WHEN ?25 THEN excluded.rating ELSE photo.rating END, "
+      "label = CASE WHEN ?25 THEN excluded.label ELSE photo.label END");
   media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
   if (record.hasCapture)
     media.bind(5, record.capture);
@@ -159,9 +176,11 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindReal(media, 22, record.gpsAltitude);
   media.bind(23, record.label);
   CatalogBindId(media, 24, place);
+  media.bind(25, pending ? 1 : 0);
   rc = media.run();
   if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords);
-  if (rc == SQLITE_OK) rc = CatalogPair(db, folderId, id, found.name);
+  if (rc == SQLITE_OK)
+    rc = pairing == Pairing::kNoPartner ? CatalogUnpair(db, id, found.name) : CatalogPair(db, folderId, id, found.name);
   if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
   if (rc != SQLITE_OK) return rc;
   outcome->id = id;

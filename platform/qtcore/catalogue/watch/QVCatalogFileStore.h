@@ -30,12 +30,20 @@ struct Outcome {
   bool written = false;  // its rows were written (new, changed, or forced)
 };
 
-// Whether the file's rows need writing: it is not held as a catalogued photo or video, or its
-// size or modification time differ. SQLite's result.
+// Whether a file's raw + JPEG partner is looked up in the catalogue when its rows are written, or
+// known to be absent (its folder was walked whole and holds no file of the other kind with the
+// same base name: a raw then only loses a partner it had).
+enum class Pairing { kLookUp, kNoPartner };
+
+// Whether the file's rows need writing: it is not held as a catalogued photo or video, its
+// metadata is still to be read, or its size or modification time differ. SQLite's result.
 int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded);
 // Stores the file found in folderId when it is new or changed (always when force); record is its
-// metadata (read false: only what the directory entry gave). SQLite's result.
+// metadata (read false: only what the directory entry gave). With recordLater only a file the
+// catalogue does not hold yet is written, from its directory entry, marked for its metadata to be
+// read later (the next store of it, whose rating and label then come from the file). SQLite's
+// result.
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome);
+          bool force, Outcome* outcome, bool recordLater = false, Pairing pairing = Pairing::kLookUp);
 
 }  // namespace QVCatalogFileStore

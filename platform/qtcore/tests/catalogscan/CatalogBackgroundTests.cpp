@@ -1,5 +1,5 @@
-// Explore (a folder's own entries or its tree, through a filter, cancelled), the loader's
-// background cataloguing (catalog,
+// Explore (a folder's own entries or its tree, through a filter, cancelled, or listed before its
+// files' metadata is read on the loader), the loader's background cataloguing (catalog,
 // catalogFileAsync, held while the cataloguer pauses), and reads cancelled by their caller.
 #include <gtest/gtest.h>
 
@@ -8,13 +8,18 @@
 #include <QTemporaryDir>
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
+#include "SpawnProgram.h"
 
 namespace {
 
@@ -30,6 +35,12 @@ class Recorder : public QVExploreService::IListener {
   void message(const QList<_QVExploreServiceChange>& changes) override {
     std::lock_guard<std::mutex> hold(lock);
     received += changes;
+  }
+  int count(int kind, uint32_t hints) {
+    std::lock_guard<std::mutex> hold(lock);
+    int n = 0;
+    for (const _QVExploreServiceChange& change : received) n += change.kind == kind && change.hints == hints;
+    return n;
   }
   int count(int kind) {
     std::lock_guard<std::mutex> hold(lock);
@@ -154,6 +165,119 @@ TEST_F(CatalogBackground, TheLoaderCataloguesQueuedWorkOnlyWhileTheCataloguerMay
   EXPECT_GE(recorder->count(_QVExploreServiceChange::kAdded), 2);
   EXPECT_GE(recorder->count(_QVExploreServiceChange::kChanged), 1);
   recorder->Release();
+}
+
+// A folder never seen, listed before its files are read: the rows come from the directory
+// entries at once (no metadata yet), the loader reads the files next, the rating and capture
+// date written into a file arrive then, and the folder's contents are announced as changed.
+TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
+  const auto run = [](const char* program, const QStringList& args) {
+    std::vector<std::string> words;
+    for (const QString& arg : args) words.push_back(arg.toStdString());
+    return zelktest::SpawnProgram(program, words);
+  };
+  ASSERT_TRUE(run("/usr/bin/convert", {"-size", "16x8", "xc:gray", root + "/rated.jpg"}));
+  ASSERT_TRUE(run("exiftool", {"-q", "-overwrite_original", "-XMP:Rating=3", "-DateTimeOriginal=2021:07:04 10:11:12",
+                               root + "/rated.jpg"}));
+  ASSERT_TRUE(run("/usr/bin/convert", {"-size", "16x8", "xc:white", root + "/plain.jpg"}));
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  QVExploreService::ExploreParams later;
+  later.recordsLater = true;
+  QVExploreKey key;
+  // Without a loader the files are read during the explore, as without the option.
+  const QString first = dir.path() + "/first";
+  QDir().mkpath(first);
+  ASSERT_TRUE(QFile::copy(root + "/rated.jpg", first + "/rated.jpg"));
+  ASSERT_EQ(service->explore(QVQtPath(first, true), QVQtPathFilter(), later, nullptr, &key), 0);
+  {
+    QVExplorePhoto* photo = Read(first + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 3);
+    photo->Release();
+  }
+
+  ASSERT_EQ(service->runLoaderThread(), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  service->pauseCataloger();
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), later, nullptr, &key), 0);
+  QList<QVExploreKey> children;
+  ASSERT_EQ(service->getChildren(key, &children), 0);
+  EXPECT_EQ(children.size(), 2) << "listed from the directory entries";
+  {
+    QVExplorePhoto* photo = Read(root + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 0) << "not read yet";
+    EXPECT_FALSE(photo->captureDate().isValid());
+    photo->Release();
+  }
+  EXPECT_FALSE(service->waitCatalogerIdle(300)) << "the reading waits for the cataloguer";
+  service->resumeCataloger();
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  {
+    QVExplorePhoto* photo = Read(root + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 3) << "the file's rating, taken when its metadata is first read";
+    EXPECT_EQ(photo->captureDate().toString("yyyy-MM-ddTHH:mm:ss"), "2021-07-04T10:11:12");
+    QVExploreBaseItem* withRecord = nullptr;
+    ASSERT_EQ(service->readCopy(photo->key(), QVExploreService::kReadMetadata, &withRecord), 0);
+    ASSERT_NE(withRecord, nullptr);
+    {
+      QVExploreItemLocker lock(withRecord);
+      EXPECT_TRUE(static_cast<QVExploreMediaItem*>(withRecord)->hasMetadata()) << "its record is read";
+    }
+    withRecord->Release();
+    // A rating given in the catalogue stays through later readings of the unchanged file.
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(5);
+    }
+    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+    photo->Release();
+  }
+  ASSERT_EQ(service->catalog({key}, QVExploreService::kCatalogThisFolderOnly), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+  {
+    QVExplorePhoto* photo = Read(root + "/rated.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->rating(), 5);
+    photo->Release();
+  }
+  service->flushMessagesAndShutdownBus();
+  EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintContentsChanged), 1);
+  recorder->Release();
+}
+
+// Explore pairs a raw file with the JPEG of its base name (whatever their case), found in the
+// folder it walked, and a raw stored again after its JPEG went loses the partner.
+TEST_F(CatalogBackground, ExplorePairsRawsWithTheJpegsOfTheirFolder) {
+  ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/convert", {"-size", "8x8", "xc:gray", (root + "/one.jpg").toStdString()}));
+  ASSERT_TRUE(QFile::copy(root + "/one.jpg", root + "/Two.JPG"));
+  for (const char* raw : {"one.NEF", "two.cr2", "lone.nef"}) WriteFile(root + "/" + raw, "not really a raw file");
+  QVExploreKey folder;
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), {}, nullptr, &folder), 0);
+  const auto key = [this](const QString& name) {
+    QVExploreKey k;
+    EXPECT_EQ(service->keyFromPath(QVQtPath(root + "/" + name), &k), 0) << name.toStdString();
+    return k;
+  };
+  auto* node = new QVExploreSearchNode();
+  node->setParent(folder);
+  node->setGroupRawPlusJpg(true);
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(key("one.NEF")), key("one.jpg"));
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(key("two.cr2")), key("Two.JPG"));
+  EXPECT_FALSE(view->photoHasGroupedJpg(key("lone.nef")));
+  view->Release();
+  ASSERT_TRUE(QFile::remove(root + "/one.jpg"));
+  WriteFile(root + "/one.NEF", "not really a raw file, changed");
+  ASSERT_EQ(service->explore(QVQtPath(root, true), QVQtPathFilter(), {}, nullptr, &folder), 0);
+  ASSERT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+  EXPECT_FALSE(view->photoHasGroupedJpg(key("one.NEF")));
+  EXPECT_EQ(view->groupedJpgKeyForRawKey(key("two.cr2")), key("Two.JPG"));
+  view->Release();
+  node->Release();
 }
 
 TEST_F(CatalogBackground, ReadsAnswer1007WhileTheirCallerCancels) {

@@ -1,0 +1,468 @@
+// The browse grid's own loops, offscreen at 1920 x 1080 over the real catalogue, preview service,
+// model adaptor and main grid (the tool controller of qvgrid answering the grid's questions):
+// a rating change at 100,000 catalogued photos with its folder of 10,000 open (update returned,
+// the cell's badge record rebuilt and repainted, the change batch's arrival) beside a plain
+// SQLite program's UPDATE and commit; a sort of the 10,000 by rating on a worker thread; and the
+// first screen of a folder of raw files. Every case runs a 10 ms main-thread tick and reports
+// its longest gap.
+//   build/bench/bench/browse/bench_browse            (ZELK_BENCH_PHOTOS, ZELK_BENCH_RAWS: sizes)
+#include <benchmark/benchmark.h>
+
+#include <CoreFoundation/CFURL.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "BRGridController.h"
+#include "BRGridControllerLatencyMonitor.h"
+#include "BRInitGridJob.h"
+#include "BRModelAdaptor.h"
+#include "BrowserItem.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreService.h"
+#include "QVExploreSortParams.h"
+#include "QVImageFormat.h"
+#include "QVPreviewSvc.h"
+#include "QVQtPathFilter.h"
+#include "ToolController.h"
+#include "ZarvoGraphicsView.h"
+#include "peer_sqlite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+// The main thread's longest stall: the largest time between two ticks of a 10 ms timer.
+class GapTicker {
+ public:
+  GapTicker() {
+    fTimer.setTimerType(Qt::PreciseTimer);
+    fTimer.setInterval(10);
+    QObject::connect(&fTimer, &QTimer::timeout, [this] { tick(); });
+  }
+  void start() {
+    fLast = Clock::now();
+    fLongest = 0;
+    fTimer.start();
+  }
+  double stop() {
+    tick();
+    fTimer.stop();
+    return fLongest;
+  }
+
+ private:
+  void tick() {
+    fLongest = std::max(fLongest, MsSince(fLast));
+    fLast = Clock::now();
+  }
+  QTimer fTimer;
+  Clock::time_point fLast;
+  double fLongest = 0;
+};
+
+// Serves events until done() or ms have passed; whether done() came true.
+bool Spin(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+void SetRawEngineFiles() {
+  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
+  CFURLRef urls[3] = {};
+  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
+    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
+                                                      path.size(), false);
+  }
+  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
+  for (CFURLRef url : urls)
+    if (url) CFRelease(url);
+}
+
+int EnvInt(const char* name, int fallback) {
+  return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+// The time each photo's change batch reached the catalogue's listeners (bus thread).
+class BatchClock : public QVExploreService::IListener {
+ public:
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    std::lock_guard<std::mutex> lock(fLock);
+    for (const _QVExploreServiceChange& change : changes)
+      for (const QVExploreKey& key : change.keys) fSeen[key] = Clock::now();
+  }
+  bool seen(const QVExploreKey& key, Clock::time_point after, Clock::time_point* at) {
+    std::lock_guard<std::mutex> lock(fLock);
+    auto it = fSeen.find(key);
+    if (it == fSeen.end() || it->second < after) return false;
+    *at = it->second;
+    return true;
+  }
+
+ private:
+  std::mutex fLock;
+  std::map<QVExploreKey, Clock::time_point> fSeen;
+};
+
+// A grid over the model adaptor in a 1920 x 1080 view, opened on a folder through the
+// background job's road and filled.
+struct Grid {
+  BRModelAdaptor adaptor;
+  ToolController controller;
+  ZarvoGraphicsView view;
+  std::unique_ptr<BRGridController> grid;
+
+  explicit Grid(const QVExploreKey& folder) {
+    adaptor.activate();
+    controller.adaptor = &adaptor;
+    controller.folder = folder;
+    view.resize(1920, 1080);
+    grid = std::make_unique<BRGridController>(&controller, 0, &view, &adaptor);
+    controller.grid = grid.get();
+    grid->gridControllerSetup(false);
+    grid->setCellSize(QSize(160, 120));
+    view.show();
+    grid->activate();
+  }
+  ~Grid() {
+    grid->deactivate();
+    grid->shutdown();
+    adaptor.shutdown();
+  }
+  // Opens the folder and waits until the grid holds its listing: whether it did.
+  bool open(int ms) {
+    ZarvoBrowserOpenParams_t request;
+    request.containerKey = controller.folder;
+    request.asynchronous = true;
+    if (grid->openContainer(request) != 0) return false;
+    auto job = std::make_unique<BRInitGridJob>();
+    job->setOpenParams(request);
+    QVExploreSearchNode* node = controller.createSearchParams();
+    std::atomic<bool> searched{false};
+    std::thread searcher([this, node, &job, &searched] {
+      QVExploreResultView* result = nullptr;
+      adaptor.searchAdvanced(node, false, nullptr, result);
+      node->Release();
+      job->setResultView(result);
+      if (result) result->Release();
+      searched = true;
+    });
+    const bool done = Spin([&] { return searched.load(); }, ms);
+    searcher.join();
+    if (!done) return false;
+    grid->asyncSearchDone(job.get());
+    return Spin([&] { return grid->count() > 0; }, ms);
+  }
+};
+
+// ---- a rating change at 100,000 catalogued photos ----
+
+struct Catalogue {
+  QVExploreService* service = nullptr;
+  PeerCatalogue* peer = nullptr;
+  QVExploreKey folder;  // the folder of 10,000 photos
+  BatchClock* batches = nullptr;
+  std::unique_ptr<Grid> grid;
+  bool ready = false;
+};
+
+Catalogue& TheCatalogue() {
+  static Catalogue catalogue = [] {
+    Catalogue c;
+    // The generated catalogue holds all but the open folder's 10,000, which are real small JPEGs
+    // catalogued from their files (their cells then have metadata records, as a user's do).
+    const int photos = EnvInt("ZELK_BENCH_PHOTOS", 100000);
+    const int open = std::min(photos, 10000);
+    const QString datastore = qEnvironmentVariable("ZELK_HOME") + "/ExploreService";
+    const QString root = qEnvironmentVariable("ZELK_HOME") + "/photos";
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gen.start(ZELK_QVCATALOG, {"--datastore", datastore, "gen", "--photos", QString::number(photos - open), "--folders",
+                               "200", "--seed", "1", "--root", root});
+    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) return c;
+    std::fprintf(stderr, "qvcatalog gen: %s", gen.readAllStandardOutput().constData());
+    c.service = QVExploreService::sharedInstance();
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
+    bool upgrade = false;
+    if (c.service->initialize(nullptr, &params, false, upgrade) != 0) return c;
+    c.batches = new BatchClock();
+    c.service->addListener(c.batches, 100);
+    c.peer = peer_open(QFile::encodeName(c.service->databasePath()).constData());
+    const QString folder = qEnvironmentVariable("ZELK_HOME") + "/open";
+    QDir().mkpath(folder);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int i = 0; i < open; ++i) {
+      picture.fill(QColor::fromHsv(i % 360, 120, 200));
+      if (!picture.save(folder + QStringLiteral("/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "JPEG")) return c;
+    }
+    QVExploreService::ExploreParams explore;
+    explore.catalogTree = false;
+    const QElapsedTimer read = [] {
+      QElapsedTimer t;
+      t.start();
+      return t;
+    }();
+    if (c.service->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr, &c.folder) != 0)
+      return c;
+    std::fprintf(stderr, "the open folder catalogued in %lld ms\n", static_cast<long long>(read.elapsed()));
+    c.grid = std::make_unique<Grid>(c.folder);
+    if (!c.grid->open(120000)) return c;
+    c.grid->view.viewport()->repaint();
+    QCoreApplication::processEvents();
+    c.ready = c.peer != nullptr && !c.grid->grid->visibleKeys().isEmpty();
+    return c;
+  }();
+  return catalogue;
+}
+
+#define CATALOGUE_OR_SKIP(state)                                 \
+  Catalogue& c = TheCatalogue();                                 \
+  if (!c.ready) {                                                \
+    state.SkipWithError("the generated catalogue is not there"); \
+    return;                                                      \
+  }
+
+// One visible photo's rating changed through the catalogue on the main thread, its cell's badge
+// record rebuilt (as the grid does for a changed photo) and its cell repainted with the new
+// stars; the change batch's arrival at a 100 ms listener recorded beside.
+void BM_RatingChange(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  BRGridController& grid = *c.grid->grid;
+  const QList<QVExploreKey> visible = grid.visibleKeys();
+  std::vector<double> updates, repaints, arrivals;
+  GapTicker gaps;
+  gaps.start();
+  size_t i = 0;
+  for (auto _ : state) {
+    const QVExploreKey key = visible[int(i % size_t(visible.size()))];
+    BrowserItem* cell = grid.itemForKey(key);
+    const int rating = cell && cell->metadata().rating >= 0 ? (cell->metadata().rating + 1) % 6 : int(i % 6);
+    ++i;
+    const Clock::time_point start = Clock::now();
+    CBaseCore* item = nullptr;
+    c.service->readPhotoCopy(key, &item);
+    auto* photo = static_cast<QVExplorePhoto*>(item);
+    if (!photo) {
+      state.SkipWithError("readPhotoCopy");
+      break;
+    }
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(rating);
+    }
+    const int rc = c.service->update(photo, QVExploreService::kUpdateMarksOnly, "bench");
+    photo->Release();
+    updates.push_back(MsSince(start));
+    if (rc != 0) {
+      state.SkipWithError("update");
+      break;
+    }
+    grid.scheduleBrowserItemMetaDataUpdate(key);
+    const bool shown = Spin(
+        [&] {
+          BrowserItem* now = grid.itemForKey(key);
+          return now && now->metadata().rating == rating;
+        },
+        2000);
+    c.grid->view.viewport()->repaint(grid.cellRect(grid.indexOfKey(key)));
+    repaints.push_back(MsSince(start));
+    state.SetIterationTime(repaints.back() / 1000.0);
+    if (!shown) {
+      BItemMetadataParams params;
+      const int got = grid.getMetadataParams(key, params);
+      BrowserItem* now = grid.itemForKey(key);
+      std::fprintf(stderr, "cell %p rating %d, record rc %d rating %d, wanted %d\n", static_cast<void*>(now),
+                   now ? now->metadata().rating : -9, got, params.rating, rating);
+      state.SkipWithError("the cell never showed the new rating");
+      break;
+    }
+    Clock::time_point at;
+    if (Spin([&] { return c.batches->seen(key, start, &at); }, 1000))
+      arrivals.push_back(std::chrono::duration<double, std::milli>(at - start).count());
+  }
+  state.counters["update_p50_ms"] = Percentile(updates, 0.5);
+  state.counters["update_p99_ms"] = Percentile(updates, 0.99);
+  state.counters["repainted_p50_ms"] = Percentile(repaints, 0.5);
+  state.counters["repainted_p99_ms"] = Percentile(repaints, 0.99);
+  state.counters["batch_p50_ms"] = Percentile(arrivals, 0.5);
+  state.counters["batch_p99_ms"] = Percentile(arrivals, 0.99);
+  state.counters["longest_gap_ms"] = gaps.stop();
+}
+BENCHMARK(BM_RatingChange)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor: the same UPDATE and commit from a plain SQLite program on the same file.
+void BM_RatingChange_PeerSqlite(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const QList<QVExploreKey> visible = c.grid->grid->visibleKeys();
+  std::vector<double> times;
+  size_t i = 0;
+  for (auto _ : state) {
+    const QVExploreKey& key = visible[int(i % size_t(visible.size()))];
+    const Clock::time_point start = Clock::now();
+    if (peer_set_rating(c.peer, key.identifier(), int(i++ % 6)) != 0) state.SkipWithError("peer_set_rating");
+    times.push_back(MsSince(start));
+  }
+  state.counters["p50_ms"] = Percentile(times, 0.5);
+  state.counters["p99_ms"] = Percentile(times, 0.99);
+}
+BENCHMARK(BM_RatingChange_PeerSqlite)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// A sort of the 10,000 by rating (descending) and back by name, each on a worker thread as the
+// sort command runs it, while the main thread serves the grid: the longest gap of its tick.
+void BM_SortByRating(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  BRGridController& grid = *c.grid->grid;
+  double longest = 0;
+  bool rating = true;
+  for (auto _ : state) {
+    QVRef<QVExploreSortParams> params(new QVExploreSortParams());
+    params->setSet(true);
+    params->setSortType(rating ? 7 : 4);
+    params->setAscending(!rating);
+    params->setContainerKey(c.folder);
+    rating = !rating;
+    GapTicker gaps;
+    gaps.start();
+    std::atomic<bool> sorted{false};
+    std::thread sorter([&] {
+      grid.changeSort(*params.get(), false);
+      sorted = true;
+    });
+    Spin([&] { return sorted.load(); }, 60000);
+    sorter.join();
+    c.grid->view.viewport()->repaint();
+    longest = std::max(longest, gaps.stop());
+  }
+  state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK(BM_SortByRating)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// ---- the first screen of a folder of raw files ----
+
+struct RawFolder {
+  QVExploreKey folder;
+  bool ready = false;
+};
+
+RawFolder& TheRawFolder() {
+  static RawFolder raws = [] {
+    RawFolder r;
+    if (!TheCatalogue().service) return r;
+    const QString path = qEnvironmentVariable("ZELK_HOME") + "/raws";
+    if (QProcess::execute("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", path, "--bench",
+                                               QString::number(EnvInt("ZELK_BENCH_RAWS", 10000)), "2048x1365"}) != 0)
+      return r;
+    QVExploreService::ExploreParams explore;
+    explore.catalogTree = true;
+    r.ready = QVExploreService::sharedInstance()->explore(QVQtPath(path, true), QVQtPathFilter(), explore, nullptr,
+                                                          &r.folder) == 0;
+    return r;
+  }();
+  return raws;
+}
+
+// A new grid opened on the catalogued folder of raws, warm, until every visible cell holds its
+// current picture: once, since the preview service keeps what it made in memory.
+void BM_FirstScreen(benchmark::State& state) {
+  RawFolder& raws = TheRawFolder();
+  if (!raws.ready) {
+    state.SkipWithError("the raw folder is not there");
+    return;
+  }
+  double longest = 0;
+  int cells = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    GapTicker gaps;
+    gaps.start();
+    Grid grid(raws.folder);
+    bool complete = grid.open(120000);
+    complete = complete && Spin(
+                               [&] {
+                                 grid.view.viewport()->repaint();
+                                 const auto screen =
+                                     BRGridControllerLatencyMonitor::firstScreen(*grid.grid, grid.adaptor);
+                                 cells = screen.visible;
+                                 return screen.complete();
+                               },
+                               120000);
+    state.SetIterationTime(MsSince(start) / 1000.0);
+    longest = std::max(longest, gaps.stop());
+    if (!complete) {
+      state.SkipWithError("no complete first screen in 120 s");
+      break;
+    }
+  }
+  state.counters["cells"] = cells;
+  state.counters["workers"] = std::max(1, QThread::idealThreadCount());
+  state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK(BM_FirstScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  // The benchmark's own home, removed at the end.
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  qputenv("ZELK_HOME", QFile::encodeName(home.path()));
+  QApplication app(argc, argv);
+  SetRawEngineFiles();
+  if (QVPreviewSvc::initialize("Zelk Lumora", "sRGB") != 0) return 1;
+  QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
+  preview->fMaxPreviewSize = QSize(1024, 1024);
+  preview->fMemoryCacheSize = 512 * 1024;
+  QVPreviewSvcClientConfig config;
+  config.fThreads.insert(3, std::max(1, QThread::idealThreadCount()));
+  preview->setFSMConfig(config);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TheCatalogue().grid.reset();
+  if (TheCatalogue().peer) peer_close(TheCatalogue().peer);
+  QVPreviewSvc::shutdown();
+  QVExploreService::shutdown();
+  return 0;
+}

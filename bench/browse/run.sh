@@ -1,0 +1,151 @@
+#!/bin/bash
+# The first browse screen a user waits for: the release Vintrel under a private X server opening
+# its Pictures folder of N raw files (rawgen --bench N 2048x1365), pinned to each processor set of
+# CORE_SETS, read from its trace's "browse: first screen complete <ms from the open> ms, <n>
+# cells, longest main-thread gap <ms> ms" line. Cases:
+#   (a) a folder never seen (nothing catalogued), name sort, pages warm
+#   (b) catalogued beforehand (qvcatalog add), capture-date sort, pages warm, no disk cache yet
+#   (c) as (b) with the files' pages dropped (posix_fadvise per file, never a machine-wide drop)
+#   (d) a second visit of (b)'s home: the fast-browse disk cache serves the cells
+# Each row also gives the process's CPU (user + system) when the line came and the load average.
+# Peers over exactly the files of (a)'s first screen, in its order, at its cell size, with
+# hyperfine on the same processors: exiftool -b -PreviewImage -w followed by vipsthumbnail
+# (VIPS_CONCURRENCY = the processors), and qvtool previews --json --kinds 0x004 over the same
+# files in one process (the preview extraction alone; our time over it is the browse machinery's);
+# and exiftool -XMP:Rating=3 on one file, the whole-command peer of bench_browse's rating change.
+# usage: bench/browse/run.sh BUILD [N]     (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
+#   CORE_SETS="2-9 2,3" (default) bench/browse/run.sh build/bench 10000
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/with-xvfb.sh" bash "$0" "$@"; fi
+. "$here/../lib.sh"
+bench_build "run.sh BUILD [N]" "${1:-}"
+n=${2:-10000}
+CORE_SETS=${CORE_SETS:-"2-9 2,3"}
+vintrel="$build/app/Vintrel"
+qc="$build/tools/qvcatalog/qvcatalog"
+qs="$build/tools/qvsettings/qvsettings"
+for tool in "$vintrel" "$qc" "$qs"; do [ -x "$tool" ] || { echo "$tool is not built" >&2; exit 1; }; done
+bench_require "hyperfine libimage-exiftool-perl libvips-tools" hyperfine exiftool vipsthumbnail
+bench_work
+bench_machine
+unset QT_QPA_PLATFORM
+export DBUS_SESSION_BUS_ADDRESS=disabled: QT_XCB_GL_INTEGRATION=none
+/usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$work/Pictures" --bench "$n" 2048x1365 >/dev/null
+hz=$(getconf CLK_TCK)
+
+drop_pages() {
+  /usr/bin/python3 - "$1" <<'PY'
+import os, sys
+for dirpath, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        fd = os.open(os.path.join(dirpath, name), os.O_RDONLY)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        os.close(fd)
+PY
+}
+warm_pages() { cat "$1"/* >/dev/null; }
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+# home NAME SORT: a fresh home holding the Pictures folder (moved in) and the sort setting.
+home() {
+  local previous=${ZELK_HOME:-}
+  export ZELK_HOME="$work/$1" XDG_RUNTIME_DIR="$work/$1-runtime"
+  mkdir -p "$ZELK_HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+  if [ -d "$work/Pictures" ]; then mv "$work/Pictures" "$ZELK_HOME/Pictures"; fi
+  if [ -n "$previous" ] && [ -d "$previous/Pictures" ] && [ "$previous" != "$ZELK_HOME" ]; then
+    mv "$previous/Pictures" "$ZELK_HOME/Pictures"
+  fi
+  "$qs" set BrowseSortType "$2" --as int >/dev/null
+  "$qs" set BrowseSortAscending true --as bool >/dev/null
+}
+
+# launch CORES CASE: Vintrel pinned to CORES until its first browse screen; one table row, and
+# the screen's cells in $work/cells (index x y w h path).
+launch() {
+  local cores=$1 label=$2 trace="$work/trace" pid l0 line ticks deadline
+  l0=$(load)
+  ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" >/dev/null 2>"$trace" &
+  pid=$!
+  deadline=$(($(date +%s) + 300))
+  until line=$(grep -m1 'browse: first screen complete' "$trace" 2>/dev/null); do
+    kill -0 "$pid" 2>/dev/null || { echo "Vintrel ended:" >&2; tail -20 "$trace" >&2; exit 1; }
+    [ "$(date +%s)" -lt "$deadline" ] || { echo "no first screen in 300 s" >&2; kill -KILL "$pid"; exit 1; }
+    sleep 0.02
+  done
+  ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep 0.5  # the cell lines follow the first-screen line
+  kill -TERM "$pid"
+  # A quit while a background task still runs asks whether to quit: no one answers it here.
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "(the quit of $label waited on a question after 10 s: ended with SIGKILL)" >>"$work/notes"
+    kill -KILL "$pid"
+  fi
+  wait "$pid" 2>/dev/null || true
+  sed -n 's/.*browse: cell \([0-9]*\) \(-\{0,1\}[0-9]*\) \(-\{0,1\}[0-9]*\) \([0-9]*\) \([0-9]*\) \(.*\)$/\1 \2 \3 \4 \5 \6/p' \
+    "$trace" >"$work/cells"
+  set -- $(echo "$line" | sed -n 's/^\([0-9]*\) .*first screen complete \([0-9]*\) ms, \([0-9]*\) cells, longest main-thread gap \([0-9]*\) ms.*/\1 \2 \3 \4/p')
+  echo "| $cores | $label | $2 | $1 | $3 | $4 | $((ticks * 1000 / hz)) | $l0 |"
+  first_ms=$2
+}
+
+for cores in $CORE_SETS; do
+  workers=$(taskset -c "$cores" nproc)
+  echo
+  echo "processors $cores ($workers), N = $n:"
+  echo "| cores | case | open to first screen ms | since process start ms | cells | longest gap ms | process CPU ms | load |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|"
+  home "a-$cores" 4
+  warm_pages "$ZELK_HOME/Pictures"
+  launch "$cores" "(a) never seen, name sort, warm"
+  a_ms=$first_ms
+  cp "$work/cells" "$work/cells-a"
+  # The peers over (a)'s visible files, in its order, at its cell size.
+  cut -d' ' -f6- "$work/cells-a" >"$work/files.txt"
+  set -- $(head -1 "$work/cells-a")
+  size="${4}x${5}"
+  files=$(wc -l <"$work/files.txt")
+  warm_pages "$ZELK_HOME/Pictures"
+  cat >"$work/peer.sh" <<EOF
+rm -rf "$work/peer" && mkdir -p "$work/peer" &&
+exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/files.txt" &&
+VIPS_CONCURRENCY=$workers vipsthumbnail -s $size -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg
+EOF
+  cp "$(head -1 "$work/files.txt")" "$work/one-raw"
+  mapfile -t list <"$work/files.txt"
+  printf '%q ' "$qv" previews "${list[@]}" --json --kinds 0x004 --size "$size" >"$work/qvtool.sh"
+  echo ">/dev/null" >>"$work/qvtool.sh"
+  taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peers.json" \
+    -n "exiftool + vipsthumbnail ($files files, $size)" "bash $work/peer.sh" \
+    -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" \
+    -n "exiftool -XMP:Rating=3 on one file (the rating change's peer)" \
+    "exiftool -q -overwrite_original -XMP:Rating=3 $work/one-raw" >/dev/null 2>&1
+  { echo "peers on $cores (warm, load $(load)):"; bench_cpu "$work/peers.json"; } >"$work/peers.txt"
+  q_ms=$(/usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["results"][1]["mean"]*1000))' \
+    "$work/peers.json")
+  home "b-$cores" 3
+  add_start=$(date +%s%N)
+  "$qc" add "$ZELK_HOME/Pictures" >/dev/null
+  add_ms=$(( ($(date +%s%N) - add_start) / 1000000 ))
+  warm_pages "$ZELK_HOME/Pictures"
+  launch "$cores" "(b) catalogued, capture-date sort, warm"
+  b_ms=$first_ms
+  launch "$cores" "(d) second visit (fast-browse cache)"
+  d_ms=$first_ms
+  home "c-$cores" 3
+  "$qc" add "$ZELK_HOME/Pictures" >/dev/null
+  drop_pages "$ZELK_HOME/Pictures"
+  launch "$cores" "(c) catalogued, capture-date sort, cold"
+  c_ms=$first_ms
+  echo "(qvcatalog add of the $n files beforehand: $add_ms ms)"
+  cat "$work/peers.txt"
+  if [ -f "$work/notes" ]; then cat "$work/notes"; rm -f "$work/notes"; fi
+
+  echo "ratio to qvtool previews ($q_ms ms): (a) $(awk "BEGIN { printf \"%.1f\", $a_ms / $q_ms }")," \
+    "(b) $(awk "BEGIN { printf \"%.1f\", $b_ms / $q_ms }"), (c) $(awk "BEGIN { printf \"%.1f\", $c_ms / $q_ms }")," \
+    "(d) $(awk "BEGIN { printf \"%.1f\", $d_ms / $q_ms }")"
+  mv "$ZELK_HOME/Pictures" "$work/Pictures"
+  unset ZELK_HOME
+done
