@@ -26,6 +26,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
+#include "QVCatalogText.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 #include "QVLog.h"
@@ -291,6 +292,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
       rc = store->writer().run(
           [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
             photos = videos = changed = 0;
+            QVCatalogFileStore::Batch batch;  // what the job's files share
             for (size_t i = at; i < end; ++i) {
               const QVCatalogFileStore::Found& found = walk.files[i];
               if (found.type == kExploreItemPhoto)
@@ -300,7 +302,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
               const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
-                                                           records[i], false, &outcome);
+                                                           records[i], false, &outcome, &batch);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               ++changed;
@@ -312,7 +314,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.source = QStringLiteral("cataloger");
               if (!rebuildAll) changes.append(change);
             }
-            return SQLITE_OK;
+            return QVCatalogFileStore::finish(db, &batch);
           },
           false);
       if (rc != SQLITE_OK) return ExploreCode(rc);

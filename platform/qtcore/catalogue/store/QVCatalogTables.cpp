@@ -153,12 +153,14 @@ int findFolder(sqlite3* db, const QString& path, int64_t* outId) {
 int findFile(sqlite3* db, const QString& path, int64_t* outId) {
   QString folder, name;
   CatalogSplit(path, &folder, &name);
-  int64_t folderId = 0;
-  int rc = findFolder(db, folder, &folderId);
-  if (rc != SQLITE_OK) return rc;
-  QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type <> 1");
-  s.bind(1, folderId).bind(2, name);
-  rc = s.step();
+  // The volume, the folder and the file in one statement (each by its index), not three.
+  const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(folder);
+  QVCatalogStatement s(db,
+                       "SELECT i.id FROM volume v JOIN item f ON f.volume_id = v.id AND f.type = 1 AND "
+                       "f.rel_path = ?2 JOIN item i ON i.parent_id = f.id AND i.name = ?3 AND i.type <> 1 "
+                       "WHERE v.uuid = ?1");
+  s.bind(1, mount.uuid).bind(2, QVCatalogVolumes::relativePath(mount.root, folder)).bind(3, name);
+  const int rc = s.step();
   if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
   if (rc != SQLITE_ROW) return rc;
   *outId = s.int64(0);
@@ -438,14 +440,17 @@ int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
   return SQLITE_OK;
 }
 
-int setKeywords(sqlite3* db, int64_t id, const QStringList& paths) {
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known) {
   QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
   clear.bind(1, id);
   int rc = clear.run();
   for (qsizetype k = 0; rc == SQLITE_OK && k < std::min<qsizetype>(paths.size(), 10000); ++k) {
-    int64_t keyword = 0;
-    rc = ensureKeyword(db, paths[k], &keyword);
-    if (rc != SQLITE_OK) break;
+    int64_t keyword = known ? known->value(paths[k]) : 0;
+    if (!keyword) {
+      rc = ensureKeyword(db, paths[k], &keyword);
+      if (rc != SQLITE_OK) break;
+      if (known) known->insert(paths[k], keyword);
+    }
     QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
     add.bind(1, id).bind(2, keyword);
     rc = add.run();

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,8 @@ int removeMedia(sqlite3* db, int64_t id);
 // The id of the keyword at a condensed path, made with the levels above it when missing.
 int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId);
 // The photo's keywords become exactly these (condensed paths; at most the first 10,000 kept).
-int setKeywords(sqlite3* db, int64_t id, const QStringList& paths);
+// known: keyword ids by path that this transaction made or found (read and grown), or null.
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known = nullptr);
 // The dictionary id of a camera, lens, author or place; 0 for empty text.
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId);
 

@@ -35,7 +35,9 @@ void CatalogBindId(QVCatalogStatement& s, int index, int64_t value) {
 }
 
 // A raw file and a JPEG of the same folder and base name are a pair: the raw's row names the
-// JPEG (grouped_jpg_id). Called for either file once its rows are written.
+// JPEG (grouped_jpg_id). Called for either file once its rows are written. Both look-ups read the
+// folder's entries by their lower-case name (item_parent_lower_name): the names beginning with
+// the base and a dot, in any case, are one range of it.
 int CatalogPair(sqlite3* db, int64_t folderId, int64_t id, const QString& name) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot <= 0) return SQLITE_OK;
@@ -44,17 +46,17 @@ int CatalogPair(sqlite3* db, int64_t folderId, int64_t id, const QString& name) 
   if (type == 1) {
     QVCatalogStatement jpeg(db,
                             "UPDATE photo SET grouped_jpg_id = (SELECT j.id FROM item j WHERE j.parent_id = ?2 AND "
-                            "j.type = 2 AND (j.flags & 5) = 0 AND lower(j.name) IN (lower(?3 || '.jpg'), lower(?3 || "
-                            "'.jpeg')) ORDER BY j.id LIMIT 1) WHERE item_id = ?1");
+                            "lower(j.name) IN (lower(?3 || '.jpg'), lower(?3 || '.jpeg')) AND j.type = 2 AND "
+                            "(j.flags & 5) = 0 ORDER BY j.id LIMIT 1) WHERE item_id = ?1");
     jpeg.bind(1, id).bind(2, folderId).bind(3, base);
     return jpeg.run();
   }
   if (type != 4) return SQLITE_OK;
   QVCatalogStatement raws(db,
                           "UPDATE photo SET grouped_jpg_id = ?1 WHERE grouped_jpg_id IS NULL AND item_id IN (SELECT "
-                          "r.id FROM item r WHERE r.parent_id = ?2 AND r.type = 2 AND (r.flags & 5) = 0 AND "
-                          "qv_file_type(r.name) = 1 AND lower(substr(r.name, 1, length(?3) + 1)) = lower(?3 || '.') "
-                          "AND instr(substr(r.name, length(?3) + 2), '.') = 0)");
+                          "r.id FROM item r WHERE r.parent_id = ?2 AND lower(r.name) >= lower(?3) || '.' AND "
+                          "lower(r.name) < lower(?3) || '/' AND instr(substr(r.name, length(?3) + 2), '.') = 0 AND "
+                          "r.type = 2 AND (r.flags & 5) = 0 AND qv_file_type(r.name) = 1)");
   raws.bind(1, id).bind(2, folderId).bind(3, base);
   return raws.run();
 }
@@ -75,7 +77,7 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
 }
 
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome) {
+          bool force, Outcome* outcome, Batch* batch) {
   *outcome = Outcome();
   QVCatalogStatement find(db,
                           "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
@@ -160,13 +162,24 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   media.bind(23, record.label);
   CatalogBindId(media, 24, place);
   rc = media.run();
-  if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords);
+  if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr);
   if (rc == SQLITE_OK) rc = CatalogPair(db, folderId, id, found.name);
-  if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
+  if (rc == SQLITE_OK) {
+    if (batch)
+      batch->text.append(id);
+    else
+      rc = QVCatalogText::add(db, id);
+  }
   if (rc != SQLITE_OK) return rc;
   outcome->id = id;
   outcome->written = true;
   return SQLITE_OK;
+}
+
+int finish(sqlite3* db, Batch* batch) {
+  const int rc = QVCatalogText::addMany(db, batch->text);
+  batch->text.clear();
+  return rc;
 }
 
 }  // namespace QVCatalogFileStore

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -34,8 +36,15 @@ struct Outcome {
 // size or modification time differ. SQLite's result.
 int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded);
 // Stores the file found in folderId when it is new or changed (always when force); record is its
-// metadata (read false: only what the directory entry gave). SQLite's result.
+// metadata (read false: only what the directory entry gave). batch: when given, what several
+// files of one writer job share (see Batch), and finish must end the job. SQLite's result.
+struct Batch {
+  QList<int64_t> text;                // items whose text index entries finish adds together
+  QHash<QString, int64_t> keywords;   // keyword ids by path, made or found in this job
+};
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome);
+          bool force, Outcome* outcome, Batch* batch = nullptr);
+// Adds the batch's text index entries (QVCatalogText::addMany) and empties it. SQLite's result.
+int finish(sqlite3* db, Batch* batch);
 
 }  // namespace QVCatalogFileStore
