@@ -61,7 +61,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v3-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v5-s%1-n%2").arg(kSeed).arg(photos);
     const QString datastore = base + "/ExploreService";
     c.root = base + "/photos";
     if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {
@@ -203,6 +203,23 @@ void BM_KeyFromPath_Peer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyFromPath_Peer)->Unit(benchmark::kMicrosecond);
+
+// The peer given what the API is given, the path: the folder's volume and path and the name, one
+// statement (the service's).
+void BM_KeyFromPath_PeerPath(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  char uuid[256], folder[4096];
+  if (peer_folder_place(c.peer, c.folder.identifier(), uuid, sizeof uuid, folder, sizeof folder) != 0) {
+    state.SkipWithError("folder");
+    return;
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const QByteArray name = c.names[i++ % c.names.size()].toUtf8();
+    benchmark::DoNotOptimize(peer_file_id_at(c.peer, uuid, folder, name.constData()));
+  }
+}
+BENCHMARK(BM_KeyFromPath_PeerPath)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCopy_Api(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
