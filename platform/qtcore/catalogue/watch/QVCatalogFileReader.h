@@ -18,7 +18,9 @@ struct QVCatalogFileRecord {
   int64_t capture = 0;  // wall-clock seconds read as UTC
   QString camera;       // "make model"
   QString lens;
-  QString place;  // where it was taken, when known
+  // Where it was taken, when known: the record's "city" (props must hold the same text), which
+  // the photo's row names through dict (kind 4) for the city search.
+  QString place;
   int32_t iso = 0;
   int32_t width = 0;
   int32_t height = 0;
