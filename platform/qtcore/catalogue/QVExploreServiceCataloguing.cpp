@@ -314,7 +314,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.source = QStringLiteral("cataloger");
               if (!rebuildAll) changes.append(change);
             }
-            return QVCatalogFileStore::finish(db, &batch);
+            return QVCatalogFileStore::finish(db, store.get(), &batch);
           },
           false);
       if (rc != SQLITE_OK) return ExploreCode(rc);

@@ -90,7 +90,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
                 QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, &shared);
             if (result != SQLITE_OK) return result;
           }
-          return QVCatalogFileStore::finish(db, &shared);
+          return QVCatalogFileStore::finish(db, store.get(), &shared);
         },
         false));
   }

@@ -14,7 +14,7 @@ namespace {
 constexpr auto kCatalogWriterGroupTime = std::chrono::milliseconds(50);
 // While bulk loading: fewer, larger transactions (each index page a transaction touches is
 // written to the log once per transaction).
-constexpr auto kCatalogWriterBulkGroupTime = std::chrono::milliseconds(2000);
+constexpr auto kCatalogWriterBulkGroupTime = std::chrono::milliseconds(10000);
 
 // The connection's settings while bulk loading and after: page cache (KiB when negative), the
 // file mapped for reads (bytes) and the log's checkpoint threshold (pages).

@@ -43,7 +43,8 @@ class QVCatalogWriter {
   int runAlone(std::function<int(sqlite3*)> work);
 
   // Bulk loading, for a program that fills a catalogue while nobody waits for a rating: bulk
-  // transactions close after about 2 s instead of 50 ms, the connection keeps a page cache of
+  // transactions close after about 10 s instead of 50 ms (a transaction writes each index page it
+  // touches once, and random keys touch most of them), the connection keeps a page cache of
   // 256 MiB, and the write-ahead log is checkpointed past 1 GiB instead of 4 MiB. (The file is not
   // mapped: with a long log, every page a mapped connection takes is first looked for in the
   // log's index, which cost more than the reads it saved.) Every commit stays atomic and durable as before (write-ahead log, synchronous=NORMAL),

@@ -98,8 +98,16 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   outcome->id = id;
   if (!differs && !force) return SQLITE_OK;
   const int64_t now = QDateTime::currentSecsSinceEpoch();
+  const bool fresh = !id;  // a new row: nothing of it is stored yet
   if (!id) {
-    id = QVCatalogTables::nextId(db, store);
+    if (batch && batch->idsRead) {
+      // The job is the writer's alone: the ids after the one it read (meta written at its end).
+      id = ++store->maxItemId;
+      batch->idsToWrite = true;
+    } else {
+      id = QVCatalogTables::nextId(db, store);
+      if (batch) batch->idsRead = true;
+    }
     QVCatalogStatement add(db,
                            "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?6)");
@@ -118,11 +126,12 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   }
   if (rc != SQLITE_OK) return rc;
   int64_t camera = 0, lens = 0, place = 0;
-  rc = QVCatalogTables::dictId(db, 1, record.camera, &camera);
-  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens);
+  QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
+  rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
   // The place only beside the record that holds it as its city (the city search relies on it).
   const bool withProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
-  if (rc == SQLITE_OK && withProps) rc = QVCatalogTables::dictId(db, 4, record.place, &place);
+  if (rc == SQLITE_OK && withProps) rc = QVCatalogTables::dictId(db, 4, record.place, &place, names);
   if (rc != SQLITE_OK) return rc;
   // The user's rating and label come from the file once, when the photo row is made; later reads keep the
   // catalogue's.
@@ -164,7 +173,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   media.bind(23, record.label);
   CatalogBindId(media, 24, place);
   rc = media.run();
-  if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr);
+  if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr, fresh);
   if (rc == SQLITE_OK) rc = CatalogPair(db, folderId, id, found.name);
   if (rc == SQLITE_OK) {
     if (batch)
@@ -178,9 +187,12 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   return SQLITE_OK;
 }
 
-int finish(sqlite3* db, Batch* batch) {
-  const int rc = QVCatalogText::addMany(db, batch->text);
+int finish(sqlite3* db, QVCatalogStore* store, Batch* batch) {
+  int rc = QVCatalogText::addMany(db, batch->text);
   batch->text.clear();
+  if (rc == SQLITE_OK && batch->idsToWrite)
+    rc = QVCatalogTables::writeMeta(db, "max_item_id", QString::number(store->maxItemId));
+  batch->idsRead = batch->idsToWrite = false;
   return rc;
 }
 

@@ -39,12 +39,16 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
 // metadata (read false: only what the directory entry gave). batch: when given, what several
 // files of one writer job share (see Batch), and finish must end the job. SQLite's result.
 struct Batch {
-  QList<int64_t> text;                // items whose text index entries finish adds together
-  QHash<QString, int64_t> keywords;   // keyword ids by path, made or found in this job
+  QList<int64_t> text;               // items whose text index entries finish adds together
+  QHash<QString, int64_t> keywords;  // keyword ids by path, made or found in this job
+  QHash<QString, int64_t> names;     // dictionary ids by kind and text, made or found in this job
+  bool idsRead = false;              // the highest id was read in this job: the next ones follow it
+  bool idsToWrite = false;           // ids were handed out that meta does not hold yet
 };
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
           bool force, Outcome* outcome, Batch* batch = nullptr);
-// Adds the batch's text index entries (QVCatalogText::addMany) and empties it. SQLite's result.
-int finish(sqlite3* db, Batch* batch);
+// Adds the batch's text index entries (QVCatalogText::addMany), records the highest id handed
+// out, and empties it. SQLite's result.
+int finish(sqlite3* db, QVCatalogStore* store, Batch* batch);
 
 }  // namespace QVCatalogFileStore
