@@ -204,7 +204,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
           if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
           if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
         }
-        if (result == SQLITE_OK && (parts.album || parts.smart))
+        if (result == SQLITE_OK && (parts.album || parts.smart || !parts.folderChildren.isEmpty()))
           result = ExploreStoreAlbumParts(db, id, parts, source, &changes);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {
