@@ -9,6 +9,7 @@
 #include "QVCatalogFunctions.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
+#include "QVCatalogStore.h"
 #include "QVCatalogTables.h"
 #include "QVCatalogText.h"
 #include "QVExploreBaseItem.h"
