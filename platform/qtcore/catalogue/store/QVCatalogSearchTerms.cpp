@@ -580,17 +580,6 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
         positive = textSql(value, fText);
         if (const QString narrowed = textIndexSql(binds); !narrowed.isEmpty())
           positive = narrowed + QStringLiteral(" AND ") + positive;
-        if (fSource == Source::kProps && fJsonKey == QLatin1String("city")) {
-          // A photo whose row names its place (dict kind 4) has that text as its record's city,
-          // so only the places whose text passes can match (an indexed list of ids); one without
-          // a place id is tested on its record.
-          positive = QStringLiteral(
-                         "(i.id IN (SELECT pl.item_id FROM photo pl WHERE pl.place_id IN (SELECT d.id FROM dict d "
-                         "WHERE d.kind = 4 AND %1)) OR i.id IN (SELECT pl.item_id FROM photo pl WHERE pl.place_id IS "
-                         "NULL)) AND ")
-                         .arg(textSql(QStringLiteral("d.value"), fText)) +
-                     positive;
-        }
         break;
       case Test::kEmpty:
         if (isTextSource())

@@ -407,7 +407,6 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
                        "megapixels = excluded.megapixels, camera_id = excluded.camera_id, lens_id = excluded.lens_id, "
                        "iso = excluded.iso, raw_tier = excluded.raw_tier, duration_ms = excluded.duration_ms, "
                        "props = coalesce(excluded.props, props), corrupt_state = excluded.corrupt_state, "
-                       "place_id = CASE WHEN excluded.props IS NULL THEN place_id END, "
                        "processing_errors = excluded.processing_errors, processed_at = excluded.processed_at");
   s.bind(1, row.id).bind(2, row.fileSize).bind(3, row.mtime).bind(4, row.fileType);
   if (row.hasCapture)

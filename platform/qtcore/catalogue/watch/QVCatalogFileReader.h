@@ -18,9 +18,7 @@ struct QVCatalogFileRecord {
   int64_t capture = 0;  // wall-clock seconds read as UTC
   QString camera;       // "make model"
   QString lens;
-  // Where it was taken, when known: the record's "city" (props must hold the same text), which
-  // the photo's row names through dict (kind 4) for the city search.
-  QString place;
+  QString place;  // where it was taken, when known
   int32_t iso = 0;
   int32_t width = 0;
   int32_t height = 0;

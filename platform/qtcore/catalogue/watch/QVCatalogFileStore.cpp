@@ -130,9 +130,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
-  // The place only beside the record that holds it as its city (the city search relies on it).
-  const bool withProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
-  if (rc == SQLITE_OK && withProps) rc = QVCatalogTables::dictId(db, 4, record.place, &place, names);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place, names);
   if (rc != SQLITE_OK) return rc;
   // The user's rating and label come from the file once, when the photo row is made; later reads keep the
   // catalogue's.
@@ -159,7 +157,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindId(media, 10, camera);
   CatalogBindId(media, 11, lens);
   CatalogBindId(media, 12, record.iso);
-  if (withProps)
+  if (record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes)
     media.bind(13, QString::fromUtf8(record.props));
   else
     media.bindNull(13);

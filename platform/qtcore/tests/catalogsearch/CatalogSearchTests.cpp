@@ -400,53 +400,6 @@ TEST_F(CatalogSearch, AnItemNotYetInTheTextIndexIsTestedOnItsRow) {
   }
 }
 
-TEST_F(CatalogSearch, APhotoWhoseRowNamesItsPlaceIsFoundThroughTheDictionary) {
-  // a.jpg and c.nef name their cities' places (as generated and bulk-written photos do); the others
-  // do not. A place that is no photo's city would find nothing.
-  service->pause();
-  Shell(service->databasePath(),
-        QString("INSERT INTO dict (id, kind, value) VALUES (800001, 4, 'Zürich'), (800002, 4, 'ÅNGSTRÖM'), "
-                "(800003, 4, 'Berlin'); UPDATE photo SET place_id = 800001 WHERE item_id = %1; "
-                "UPDATE photo SET place_id = 800002 WHERE item_id = %2;")
-            .arg(keys["a.jpg"].identifier())
-            .arg(keys["c.nef"].identifier()));
-  service->resume();
-  const auto check = [this](const std::function<void(P&)>& fill, const QStringList& expected) {
-    QVExploreSearchNode* node = Leaf(fill);
-    QStringList sql = Search(node), memory = Filter(node);
-    sql.sort();
-    memory.sort();
-    EXPECT_EQ(sql, expected) << node->toString().toStdString();
-    EXPECT_EQ(memory, expected) << node->toString().toStdString();
-    node->Release();
-  };
-  check([](P& p) { p.setCity("ångst", kSearchOpContains); }, {"c.nef"});
-  check([](P& p) { p.setCity("ZÜRICH", kSearchOpIs); }, {"a.jpg"});
-  check([](P& p) { p.setCity("ber", kSearchOpStartsWith); }, {"b.jpg"});
-  check([](P& p) { p.setCity("r", kSearchOpDoesNotContain); }, {"d.png", "e.jpg"});
-  check([](P& p) { p.setCity("", kSearchOpIsEmpty); }, {"d.png", "e.jpg"});
-  check([](P& p) { p.setCity("Zürich", kSearchOpIsNot); }, {"b.jpg", "c.nef", "d.png", "e.jpg"});
-  // The search reads the places' list.
-  QVExploreSearchNode* node = Leaf([](P& p) { p.setCity("ångst", kSearchOpContains); });
-  QByteArray statement;
-  QVariantList binds;
-  ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
-  EXPECT_TRUE(statement.contains("FROM dict d WHERE d.kind = 4")) << statement.toStdString();
-  node->Release();
-
-  // A new record for a.jpg (another city) takes its place id away: found by its record.
-  QVExploreBaseItem* item = nullptr;
-  ASSERT_EQ(service->readCopy(keys["a.jpg"], QVExploreService::kReadMetadata, &item), 0);
-  auto* photo = static_cast<QVExplorePhoto*>(item);
-  QJsonObject record = Photos()[0].props;
-  record["city"] = "Paris";
-  photo->setMetadata(record);
-  ASSERT_EQ(service->update(photo, 0, "test"), 0);
-  photo->Release();
-  check([](P& p) { p.setCity("paris", kSearchOpIs); }, {"a.jpg"});
-  check([](P& p) { p.setCity("zürich", kSearchOpIs); }, {});
-}
-
 TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
   // "Places" and below: a.jpg and b.jpg. One day of 2019 holds a.jpg alone; 2019-2021 four photos.
   struct Row {

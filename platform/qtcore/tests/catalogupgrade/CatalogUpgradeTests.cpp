@@ -117,7 +117,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreService::shutdown();
   Shell(Database(),
         "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
-        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
+        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; "
         "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
         "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_EQ(Start(&needsUpgrade), 0);
@@ -137,7 +137,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
-TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsIndexesAndKeepsEveryRow) {
+TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
   // A catalogue of version 4 with a folder, photos of a RAW+JPEG pair and a text index: today's
   // made new and filled through the service, its version-5 indexes dropped.
   QDir().mkpath(dir.path() + "/photos");
@@ -159,7 +159,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsIndexesAndKeepsEveryRow) {
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
   Shell(Database(),
-        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
+        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; "
         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
   EXPECT_TRUE(before.endsWith("\n1\n")) << before.toStdString();  // the pair
@@ -172,8 +172,8 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsIndexesAndKeepsEveryRow) {
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
-                  "'item_parent_lower_name', 'photo_place'); PRAGMA integrity_check;"),
-            QByteArray("3\nok\n"));
+                  "'item_parent_lower_name'); PRAGMA integrity_check;"),
+            QByteArray("2\nok\n"));
   // The outside reader's searches use them: the sqlite3 shell knows none of the catalogue's own
   // functions, so the file stays readable and writable by it.
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
