@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <functional>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -23,13 +24,16 @@
 #include <vector>
 
 #include "QVExploreAlbum.h"
+#include "QVExploreFilter.h"
 #include "QVExploreItemLocker.h"
+#include "QVExploreMetadataModel.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreSearchParams.h"
 #include "QVExploreService.h"
+#include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
 #include "peer_sqlite.h"
 
@@ -61,7 +65,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v3-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v5-s%1-n%2").arg(kSeed).arg(photos);
     const QString datastore = base + "/ExploreService";
     c.root = base + "/photos";
     if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {
@@ -203,6 +207,23 @@ void BM_KeyFromPath_Peer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyFromPath_Peer)->Unit(benchmark::kMicrosecond);
+
+// The peer given what the API is given, the path: the folder's volume and path and the name, one
+// statement (the service's).
+void BM_KeyFromPath_PeerPath(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  char uuid[256], folder[4096];
+  if (peer_folder_place(c.peer, c.folder.identifier(), uuid, sizeof uuid, folder, sizeof folder) != 0) {
+    state.SkipWithError("folder");
+    return;
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const QByteArray name = c.names[i++ % c.names.size()].toUtf8();
+    benchmark::DoNotOptimize(peer_file_id_at(c.peer, uuid, folder, name.constData()));
+  }
+}
+BENCHMARK(BM_KeyFromPath_PeerPath)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCopy_Api(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
@@ -371,6 +392,181 @@ void BM_Search_Peer(benchmark::State& state) {
   state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_Search_Peer)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+// The naive SQL a developer would write for each search case, the planner choosing the order
+// (the same hits; LIKE is enough for these ASCII texts), run on the peer's connection.
+struct NaiveSearch {
+  const char* sql;
+  std::vector<const char*> texts;  // bound in order, then the integers
+  std::vector<int64_t> integers;
+};
+
+NaiveSearch NaiveCase(int which) {
+  static const char kSelect[] =
+      "SELECT DISTINCT i.id, i.type, p.grouped_jpg_id, i.name FROM item i JOIN photo p ON p.item_id = i.id ";
+  static std::vector<QByteArray> kept;  // the statements' texts
+  const int64_t from2018 = 1514764800, to2018 = 1546300799;  // 2018, both days whole, wall clock as UTC
+  QByteArray sql = kSelect;
+  NaiveSearch search;
+  switch (which) {
+    case 0:
+      sql += "JOIN photo_keyword pk ON pk.item_id = i.id JOIN keyword k ON k.id = pk.keyword_id WHERE i.type = 2 AND "
+             "(i.flags & 5) = 0 AND (k.path = ?1 OR k.path LIKE ?2)";
+      search.texts = {"Topic2|Subject7|Keyword0", "Topic2|Subject7|Keyword0|%"};
+      break;
+    case 1:
+      sql += "JOIN album_member am ON am.item_id = i.id JOIN item a ON a.id = am.album_id WHERE a.type = 3 AND "
+             "a.name = ?1 AND i.type = 2 AND (i.flags & 5) = 0";
+      search.texts = {"Album 007"};
+      break;
+    case 2:
+      sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND i.name LIKE ?1 ESCAPE '\\'";
+      search.texts = {"%\\_00777%"};
+      break;
+    case 3:
+      sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.city') LIKE ?1";
+      search.texts = {"%place 17%"};
+      break;
+    case 4:
+      sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND p.capture_date BETWEEN ?1 AND ?2";
+      search.integers = {from2018, to2018};
+      break;
+    default:
+      sql += "JOIN photo_keyword pk ON pk.item_id = i.id JOIN keyword k ON k.id = pk.keyword_id WHERE i.type = 2 AND "
+             "(i.flags & 5) = 0 AND (k.path = ?1 OR k.path LIKE ?2) AND p.capture_date BETWEEN ?3 AND ?4 AND "
+             "p.rating >= ?5";
+      search.texts = {"Topic1", "Topic1|%"};
+      search.integers = {from2018, to2018, 3};
+      break;
+  }
+  sql += " ORDER BY p.capture_date, i.name, i.id";
+  kept.push_back(sql);
+  search.sql = kept.back().constData();
+  return search;
+}
+
+void BM_Search_Naive(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const NaiveSearch search = NaiveCase(int(state.range(0)));
+  std::vector<PeerBind> binds;
+  for (const char* text : search.texts) binds.push_back(PeerBind{PEER_BIND_TEXT, 0, 0, text});
+  for (int64_t value : search.integers) binds.push_back(PeerBind{PEER_BIND_INTEGER, value, 0, nullptr});
+  int64_t hits = -1;
+  for (auto _ : state) hits = peer_search(c.peer, search.sql, binds.data(), int(binds.size()));
+  if (hits < 0) state.SkipWithError("peer_search");
+  state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_Search_Naive)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+// Keyword completion for a two-letter prefix over 10,000 keywords (made once in the kept
+// catalogue: "Completion|Kw00000" ... under one parent, so the prefix "kw" matches all of them).
+void BM_KeywordCompletion_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const int64_t have = peer_search(c.peer, "SELECT id, 0, NULL, path FROM keyword WHERE parent_id = "
+                                           "(SELECT id FROM keyword WHERE path = 'Completion')", nullptr, 0);
+  for (int k = int(std::max<int64_t>(have, 0)); k < 10000; ++k)
+    if (c.service->addKeyword(QStringLiteral("Completion|Kw%1").arg(k, 5, 10, QLatin1Char('0')), false) != 0) {
+      state.SkipWithError("addKeyword");
+      return;
+    }
+  QVExploreMetadataModel* model = c.service->metadataModel();
+  size_t found = 0;
+  for (auto _ : state) found = size_t(model->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords, "kw").size());
+  state.counters["shown"] = double(found);
+  state.counters["keywords"] = double(peer_search(c.peer, "SELECT id, 0, NULL, path FROM keyword", nullptr, 0));
+}
+BENCHMARK(BM_KeywordCompletion_Api)->Unit(benchmark::kMillisecond);
+
+// A rating change as the user sees it: update, then a listener holding the result view of the
+// smart album "rating >= 4" ("Smart 08" of the generated organisation) re-tests the changed item
+// with matchAdvanced and updates its view; timed until it has.
+class Retester : public QVExploreService::IListener {
+ public:
+  Retester(QVExploreService* service, QVExploreSearchNode* node, QVExploreResultView* view)
+      : fService(service), fNode(node), fView(view), fTools(service->createToolsForFilter()) {}
+  void message(const QList<_QVExploreServiceChange>& changes) override {
+    for (const _QVExploreServiceChange& change : changes)
+      for (const QVExploreKey& key : change.keys) {
+        QVExploreBaseItem* item = nullptr;
+        if (fService->readCopy(key, 0, &item) != 0 || !item) continue;
+        const bool in = QVExploreFilter::matchAdvanced(fNode, item, true, true, fTools);
+        item->Release();
+        if (in)
+          fView->add(key);
+        else
+          fView->remove(key);
+        std::lock_guard<std::mutex> hold(fLock);
+        fLast = key;
+        fLastIn = in;
+        ++fSeen;
+        fDone.notify_all();
+      }
+  }
+  // Waits until key has been re-tested (at most 5 s): its answer.
+  bool waitFor(const QVExploreKey& key, int seenBefore, bool* outIn) {
+    std::unique_lock<std::mutex> hold(fLock);
+    const bool ok = fDone.wait_for(hold, std::chrono::seconds(5), [&] { return fSeen > seenBefore && fLast == key; });
+    *outIn = fLastIn;
+    return ok;
+  }
+  int seen() {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fSeen;
+  }
+  ~Retester() override { fTools->Release(); }
+
+ private:
+  QVExploreService* fService;
+  QVExploreSearchNode* fNode;
+  QVExploreResultView* fView;
+  QVExploreFilterTools* fTools;
+  std::mutex fLock;
+  std::condition_variable fDone;
+  QVExploreKey fLast;
+  bool fLastIn = false;
+  int fSeen = 0;
+};
+
+void BM_RatingSeenBySmartAlbum_Api(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  QVExploreBaseItem* album = nullptr;
+  if (c.service->getSmartAlbumByNameCopy(QStringLiteral("Smart 08"), &album) != 0 || !album) {
+    state.SkipWithError("no smart album Smart 08");
+    return;
+  }
+  QVExploreSearchNode* node = static_cast<QVExploreSmartAlbum2*>(album)->searchNode();
+  QVExploreResultView* view = nullptr;
+  if (!node || c.service->listSmartAlbum(album->key(), nullptr, &view) != 0 || !view) {
+    album->Release();
+    state.SkipWithError("listSmartAlbum");
+    return;
+  }
+  auto* retester = new Retester(c.service, node, view);
+  c.service->addListener(retester, 0);
+  size_t i = 0;
+  for (auto _ : state) {
+    const QVExploreKey key = c.photos[(i * 37) % c.photos.size()];
+    const int rating = (i++ % 2) ? 1 : 4;
+    const int before = retester->seen();
+    CBaseCore* item = nullptr;
+    c.service->readPhotoCopy(key, &item);
+    auto* photo = static_cast<QVExplorePhoto*>(item);
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(rating);
+    }
+    if (c.service->update(photo, QVExploreService::kUpdateMarksOnly, "bench") != 0) state.SkipWithError("update");
+    photo->Release();
+    bool in = false;
+    if (!retester->waitFor(key, before, &in) || in != (rating >= 4)) state.SkipWithError("not re-tested");
+  }
+  c.service->removeListener(retester);
+  state.counters["view"] = view->count();
+  retester->Release();
+  view->Release();
+  album->Release();
+}
+BENCHMARK(BM_RatingSeenBySmartAlbum_Api)->Unit(benchmark::kMillisecond);
 
 // Generated records for a folder of their own.
 QList<QVExploreService::GeneratedPhoto> Generated(const QString& folder, int count) {

@@ -11,6 +11,7 @@ struct PeerCatalogue {
   sqlite3_stmt* children;
   sqlite3_stmt* row;
   sqlite3_stmt* file;
+  sqlite3_stmt* file_at;
   sqlite3_stmt* guid;
 };
 
@@ -42,8 +43,12 @@ PeerCatalogue* peer_open(const char* path) {
       "(SELECT value FROM dict WHERE id = p.lens_id), p.iso, p.raw_tier, p.duration_ms "
       "FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1");
   peer->file = peer_prepare(peer->db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type <> 1");
+  peer->file_at = peer_prepare(peer->db,
+                               "SELECT i.id FROM volume v JOIN item f ON f.volume_id = v.id AND f.type = 1 AND "
+                               "f.rel_path = ?2 JOIN item i ON i.parent_id = f.id AND i.name = ?3 AND i.type <> 1 "
+                               "WHERE v.uuid = ?1");
   peer->guid = peer_prepare(peer->db, "SELECT guid FROM item WHERE id = ?1");
-  if (!peer->rating || !peer->children || !peer->row || !peer->file || !peer->guid) {
+  if (!peer->rating || !peer->children || !peer->row || !peer->file || !peer->file_at || !peer->guid) {
     peer_close(peer);
     return NULL;
   }
@@ -56,6 +61,7 @@ void peer_close(PeerCatalogue* peer) {
   sqlite3_finalize(peer->children);
   sqlite3_finalize(peer->row);
   sqlite3_finalize(peer->file);
+  sqlite3_finalize(peer->file_at);
   sqlite3_finalize(peer->guid);
   sqlite3_close(peer->db);
   free(peer);
@@ -108,6 +114,38 @@ int64_t peer_file_id(PeerCatalogue* peer, int64_t folder, const char* name) {
   if (rc == SQLITE_ROW) id = sqlite3_column_int64(peer->file, 0);
   sqlite3_reset(peer->file);
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? id : -1;
+}
+
+int64_t peer_file_id_at(PeerCatalogue* peer, const char* volume_uuid, const char* folder_path, const char* name) {
+  sqlite3_bind_text(peer->file_at, 1, volume_uuid, -1, SQLITE_STATIC);
+  sqlite3_bind_text(peer->file_at, 2, folder_path, -1, SQLITE_STATIC);
+  sqlite3_bind_text(peer->file_at, 3, name, -1, SQLITE_STATIC);
+  int64_t id = 0;
+  const int rc = sqlite3_step(peer->file_at);
+  if (rc == SQLITE_ROW) id = sqlite3_column_int64(peer->file_at, 0);
+  sqlite3_reset(peer->file_at);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? id : -1;
+}
+
+int peer_folder_place(PeerCatalogue* peer, int64_t folder, char* uuid, int uuid_size, char* path, int path_size) {
+  sqlite3_stmt* s = NULL;
+  if (sqlite3_prepare_v2(peer->db,
+                         "SELECT v.uuid, f.rel_path FROM item f JOIN volume v ON v.id = f.volume_id WHERE f.id = ?1",
+                         -1, &s, NULL) != SQLITE_OK)
+    return -1;
+  sqlite3_bind_int64(s, 1, folder);
+  int result = -1;
+  if (sqlite3_step(s) == SQLITE_ROW && uuid_size > 0 && path_size > 0) {
+    const char* u = (const char*)sqlite3_column_text(s, 0);
+    const char* p = (const char*)sqlite3_column_text(s, 1);
+    strncpy(uuid, u ? u : "", (size_t)uuid_size - 1);
+    uuid[uuid_size - 1] = 0;
+    strncpy(path, p ? p : "", (size_t)path_size - 1);
+    path[path_size - 1] = 0;
+    result = 0;
+  }
+  sqlite3_finalize(s);
+  return result;
 }
 
 int peer_guid(PeerCatalogue* peer, int64_t id, unsigned char* out) {

@@ -25,6 +25,12 @@ int peer_first_screen(PeerCatalogue* peer, int64_t folder, int64_t* ids, int max
 int peer_read_row(PeerCatalogue* peer, int64_t id);
 /* The id of the file at folder id + name: the id, 0 when absent, -1 on error. */
 int64_t peer_file_id(PeerCatalogue* peer, int64_t folder, const char* name);
+/* The id of the file at a path as a program given only the path finds it: its folder's volume
+   UUID and path below the mount, and its name, in one statement (the service's): the id, 0 when
+   absent, -1 on error. */
+int64_t peer_file_id_at(PeerCatalogue* peer, const char* volume_uuid, const char* folder_path, const char* name);
+/* A folder's volume UUID and path below the mount (zero-terminated, cut to size): 0, or -1. */
+int peer_folder_place(PeerCatalogue* peer, int64_t folder, char* uuid, int uuid_size, char* path, int path_size);
 /* A photo's GUID (16 bytes into out): 0, or -1. */
 int peer_guid(PeerCatalogue* peer, int64_t id, unsigned char* out);
 

@@ -320,11 +320,21 @@ int Generate(QVExploreService* service, QStringList args) {
   QVExploreBaseItem* folder = nullptr;
   int rc = service->discoverFolder(QVQtPath(root, true), &folder);
   if (folder) folder->Release();
+  // The writer's bulk settings for this run only; each commit stays durable.
+  if (rc == 0) rc = service->setBulkLoad(true);
+  const qint64 startRecords = timer.elapsed();
   if (rc == 0) rc = service->addGenerated(list, nullptr);
+  const qint64 startOrganise = timer.elapsed();
   if (rc == 0) rc = GenOrganise(service, list, &random);
+  const int off = service->setBulkLoad(false);
+  if (rc == 0) rc = off;
   if (rc != 0) return Fail(rc);
-  Print(QJsonObject{
-      {"root", root}, {"photos", double(photos)}, {"folders", double(folders)}, {"ms", double(timer.elapsed())}});
+  Print(QJsonObject{{"root", root},
+                    {"photos", double(photos)},
+                    {"folders", double(folders)},
+                    {"ms", double(timer.elapsed())},
+                    {"records_ms", double(startOrganise - startRecords)},
+                    {"organise_ms", double(timer.elapsed() - startOrganise)}});
   return 0;
 }
 

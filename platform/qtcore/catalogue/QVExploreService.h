@@ -340,6 +340,11 @@ class QVExploreService : public CBaseCore {
     QStringList keywords;  // catalogue paths
   };
   int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress);
+  // Bulk loading for a program that fills the catalogue while nothing interactive waits (the
+  // command line's gen): larger transactions, a larger page cache and seldom checkpoints for the
+  // writer only (QVCatalogWriter::setBulkLoad); every commit stays atomic and durable, and an
+  // interrupted load leaves a readable catalogue of what it committed. 1063 without a catalogue.
+  int setBulkLoad(bool on);
   // The metadata record of the file at path as the cataloguer reads it (JSON, present fields).
   int extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord);
   // Brings a photo's stored record up to the current metadata format: format 1 is current.

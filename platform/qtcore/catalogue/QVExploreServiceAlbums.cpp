@@ -8,6 +8,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVExploreAlbum.h"
+#include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
@@ -45,16 +46,30 @@ ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item) {
     parts.albumType = smart->albumType();
     parts.subAlbums = smart->subAlbums();
   }
+  if (auto* folder = dynamic_cast<QVExploreFolder*>(item)) parts.folderChildren = folder->pendingChildren();
   return parts;
 }
 
 void ExploreAlbumPartsStored(QVExploreBaseItem* item) {
   QVExploreItemLocker lock(item);
   if (auto* album = dynamic_cast<QVExploreAlbum*>(item)) album->clearPending();
+  if (auto* folder = dynamic_cast<QVExploreFolder*>(item)) folder->clearPendingChildren();
 }
 
 int ExploreStoreAlbumParts(sqlite3* db, int64_t id, const ExploreAlbumParts& parts, const QString& source,
                            QList<_QVExploreServiceChange>* changes) {
+  // A folder's added children: each must already lie in it (a version by its original).
+  for (const QVExploreKey& key : parts.folderChildren) {
+    if (key.origin() != QVExploreService::kKeyOrigin) return SQLITE_MISMATCH;
+    QVCatalogStatement child(db,
+                             "SELECT 1 FROM item c WHERE c.id = ?2 AND (c.flags & 5) = 0 AND ((c.type IN (2, 7) AND "
+                             "c.parent_id = ?1) OR (c.type = 6 AND (SELECT o.parent_id FROM item o WHERE o.id = "
+                             "c.parent_id) = ?1))");
+    child.bind(1, id).bind(2, key.identifier());
+    const int rc = child.step();
+    if (rc == SQLITE_DONE) return SQLITE_MISMATCH;
+    if (rc != SQLITE_ROW) return rc;
+  }
   if (parts.album) {
     QList<QVExploreKey> added, removed;
     int64_t position = 0;

@@ -27,6 +27,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
+#include "QVCatalogText.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 #include "QVLog.h"
@@ -315,6 +316,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
       rc = store->writer().run(
           [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
             photos = videos = changed = 0;
+            QVCatalogFileStore::Batch batch;  // what the job's files share
             for (size_t i = at; i < end; ++i) {
               const QVCatalogFileStore::Found& found = walk.files[i];
               if (found.type == kExploreItemPhoto)
@@ -324,7 +326,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
               const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
-                                                           records[i], false, &outcome, recordsLater,
+                                                           records[i], false, &outcome, &batch, recordsLater,
                                                            partner[i] ? QVCatalogFileStore::Pairing::kLookUp
                                                                       : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
@@ -338,7 +340,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.source = QStringLiteral("cataloger");
               if (!rebuildAll) changes.append(change);
             }
-            return SQLITE_OK;
+            return QVCatalogFileStore::finish(db, store.get(), &batch);
           },
           false);
       if (rc != SQLITE_OK) return ExploreCode(rc);

@@ -11,6 +11,7 @@
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
+#include "QVCatalogText.h"
 #include "QVExploreService.h"
 #include "QVExploreServiceState.h"
 
@@ -44,6 +45,12 @@ QVCatalogFileRecord ExploreRecordOf(const QVExploreService::GeneratedPhoto& phot
 
 }  // namespace
 
+int QVExploreService::setBulkLoad(bool on) {
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  return ExploreCode(store->writer().setBulkLoad(on));
+}
+
 int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress) {
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
@@ -57,6 +64,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
     const QList<GeneratedPhoto> batch = photos.mid(at, kExploreGeneratedBatch);
     jobs.push_back(store->writer().post(
         [batch, folders, store](sqlite3* db, QVCatalogWriter::Changes&) {
+          QVCatalogFileStore::Batch shared;  // what the job's photos share
           for (const GeneratedPhoto& photo : batch) {
             QVCatalogFileStore::Found found;
             const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
@@ -79,10 +87,10 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
             }
             QVCatalogFileStore::Outcome outcome;
             const int result =
-                QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome);
+                QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, &shared);
             if (result != SQLITE_OK) return result;
           }
-          return SQLITE_OK;
+          return QVCatalogFileStore::finish(db, store.get(), &shared);
         },
         false));
   }

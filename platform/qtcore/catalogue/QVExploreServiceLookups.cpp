@@ -273,6 +273,7 @@ int QVExploreService::getChildren(const QVExploreKey& key, QList<QVExploreKey>* 
     }
     return QVCatalogTables::children(db, id, false, &ids);
   });
+  outKeys->reserve(ids.size());
   for (int64_t child : ids) outKeys->append(QVExploreKey(kKeyOrigin, child));
   return ExploreCode(rc);
 }

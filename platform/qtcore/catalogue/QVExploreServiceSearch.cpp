@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogSearchCounts.h"
 #include "QVCatalogSearchPlan.h"
 #include "QVCatalogStatement.h"
 #include "QVExploreFilter.h"
@@ -125,6 +126,8 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
   if (rc != 0) return rc;
   for (const QString& line : plan->ignored())
     QVLogUTF8("The catalogue's search ignores a criterion: %s\n", line.toUtf8().constData());
+  // Join order: which list drives the search, from the counts the catalogue keeps.
+  if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) QVCatalogSearchCounts::chooseDriving(store.get(), plan.get());
   QVCatalogBinds binds;
   const QString where = plan->where(&binds);
   bool nameSort = false;

@@ -112,6 +112,7 @@ struct ExploreAlbumParts {
   QString query;
   int32_t albumType = 1;
   QList<QVExploreKey> subAlbums;
+  QList<QVExploreKey> folderChildren;  // a folder's addChild keys
 };
 // Takes them from the item (under its locker); clear drops an album's pending changes once stored.
 ExploreAlbumParts ExploreAlbumPartsOf(QVExploreBaseItem* item);

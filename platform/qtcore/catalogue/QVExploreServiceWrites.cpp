@@ -182,10 +182,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         const int kept = QVCatalogSchema::kFlagRoot | QVCatalogSchema::kFlagScanned;
         if (old.type == kExploreItemFolder && (options & kUpdateMarksOnly)) row.flags |= old.flags & kept;
         if (options & kUpdateMarksOnly) {
-          // Only the user's marks: everything else stays as stored.
-          QVCatalogRow full;
-          result = QVCatalogTables::readRow(db, id, false, &full);
-          if (result != SQLITE_OK) return result;
+          // Only the user's marks: everything else stays as stored (the row read above, in this
+          // transaction).
+          QVCatalogRow full = old;
           full.rating = wanted.rating;
           full.label = wanted.label;
           full.userFlags = wanted.userFlags;
@@ -196,11 +195,16 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         row.flags &= ~QVCatalogSchema::kFlagNotCatalogued;
         row.revision = (options & kUpdateKeepDates) ? old.revision : old.revision + 1;
         row.changedAt = (options & kUpdateKeepDates) ? old.changedAt : QDateTime::currentSecsSinceEpoch();
-        result = QVCatalogText::drop(db, id);
-        if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
-        if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
-        if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
-        if (result == SQLITE_OK && (parts.album || parts.smart))
+        if ((options & kUpdateMarksOnly) && !made && !wasFile && old.hasMedia == row.hasMedia) {
+          // Marks change no text the index holds: the two rows' changed columns alone.
+          result = QVCatalogTables::writeMarks(db, row);
+        } else {
+          result = QVCatalogText::drop(db, id);
+          if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
+          if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
+          if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
+        }
+        if (result == SQLITE_OK && (parts.album || parts.smart || !parts.folderChildren.isEmpty()))
           result = ExploreStoreAlbumParts(db, id, parts, source, &changes);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {

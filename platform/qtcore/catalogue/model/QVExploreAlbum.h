@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 
 #include "QVExploreBaseItem.h"
 
@@ -13,22 +14,34 @@ class QVExploreAlbum : public QVExploreBaseItem {
 
   // The members as read (and as changed since).
   QList<QVExploreKey> childKeys() const { return fChildren; }
-  void setChildKeys(const QList<QVExploreKey>& keys) { fChildren = keys; }
+  void setChildKeys(const QList<QVExploreKey>& keys) {
+    fChildren = keys;
+    fChildSet = QSet<QVExploreKey>(keys.begin(), keys.end());
+  }
+  // Each in constant time (the sets answer membership), so filling an album of thousands of
+  // members stays linear.
   void addItem(const QVExploreKey& key) {
-    fRemoved.removeAll(key);
-    if (!fAdded.contains(key)) fAdded.append(key);
-    if (!fChildren.contains(key)) fChildren.append(key);
+    if (!fRemoved.isEmpty()) fRemoved.removeAll(key);
+    if (!fAddedSet.contains(key)) {
+      fAddedSet.insert(key);
+      fAdded.append(key);
+    }
+    if (!fChildSet.contains(key)) {
+      fChildSet.insert(key);
+      fChildren.append(key);
+    }
   }
   void removeItem(const QVExploreKey& key) {
-    fAdded.removeAll(key);
+    if (fAddedSet.remove(key)) fAdded.removeAll(key);
     if (!fRemoved.contains(key)) fRemoved.append(key);
-    fChildren.removeAll(key);
+    if (fChildSet.remove(key)) fChildren.removeAll(key);
   }
   // What update is to store; it clears them once stored.
   QList<QVExploreKey> pendingAdds() const { return fAdded; }
   QList<QVExploreKey> pendingRemoves() const { return fRemoved; }
   void clearPending() {
     fAdded.clear();
+    fAddedSet.clear();
     fRemoved.clear();
   }
 
@@ -37,6 +50,8 @@ class QVExploreAlbum : public QVExploreBaseItem {
 
  private:
   QList<QVExploreKey> fChildren;
+  QSet<QVExploreKey> fChildSet;  // fChildren's keys
   QList<QVExploreKey> fAdded;
+  QSet<QVExploreKey> fAddedSet;  // fAdded's keys
   QList<QVExploreKey> fRemoved;
 };

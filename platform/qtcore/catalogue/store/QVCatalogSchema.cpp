@@ -133,10 +133,21 @@ ALTER TABLE photo ADD COLUMN processing_errors INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE photo ADD COLUMN processed_at INTEGER;
 )sql";
 
+// Version 4 → 5: two indexes, no change to any row (a program of version 4 refuses the file as
+// newer; the sqlite3 shell reads and writes it as before, since both use built-in functions only):
+// the items the text index does not hold yet (what a text search tests on its rows), and a
+// folder's entries by their name in lower case (a raw file's JPEG and a JPEG's raw files are
+// found by it, where a scan of the folder per file made cataloguing a large folder quadratic).
+const char kCatalogStep4To5[] = R"sql(
+CREATE INDEX item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;
+CREATE INDEX item_parent_lower_name ON item(parent_id, lower(name));
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
-  static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}};
+  static const QList<Step> sSteps{
+      {1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}, {4, kCatalogStep4To5}};
   return sSteps;
 }
 

@@ -194,6 +194,23 @@ int QVCatalogSearchPlan::make(const QVExploreSearchNode* node, int64_t nowSecond
   return 0;
 }
 
+namespace {
+
+void PlanConjunctTerms(PlanNode* n, QList<QVCatalogSearchTerm*>* out) {
+  if (!n || n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return;
+  for (QVCatalogSearchTerm& t : n->terms) out->append(&t);
+  PlanConjunctTerms(n->left.get(), out);
+  PlanConjunctTerms(n->right.get(), out);
+}
+
+}  // namespace
+
+QList<QVCatalogSearchTerm*> QVCatalogSearchPlan::conjunctTerms() {
+  QList<QVCatalogSearchTerm*> out;
+  PlanConjunctTerms(fRoot.get(), &out);
+  return out;
+}
+
 QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
   QString sql = QStringLiteral("(i.flags & %1) = 0 AND i.type IN (%2)")
                     .arg(kFlagsHidden)

@@ -29,6 +29,9 @@ class QVCatalogSearchPlan {
 
   // The condition over "i" and "p" (the whole tree, the candidate types and the grouping).
   QString where(QVCatalogBinds* binds) const;
+  // The terms that narrow the whole search (in nodes every node above joins with "all"), for
+  // the join order's choice (QVCatalogSearchTerm::setNotDriving).
+  QList<QVCatalogSearchTerm*> conjunctTerms();
   // The tree over an item's values (the candidate types and grouping included).
   bool match(const QVCatalogItemValues& item) const;
 

@@ -491,6 +491,30 @@ QString QVCatalogSearchTerm::textIndexSql(QVCatalogBinds* binds) const {
       .arg(QVCatalogSchema::kFlagTextIndexed);
 }
 
+QList<std::pair<QString, QVCatalogBinds>> QVCatalogSearchTerm::keywordIdsSql() const {
+  QList<std::pair<QString, QVCatalogBinds>> out;
+  if (fSource != Source::kKeywords || fTest != Test::kText || fNegate || fTextOp != TextOp::kIs) return out;
+  for (const QString& keyword : fKeywords) {
+    QVCatalogBinds binds;
+    const QString whole = TermBind(&binds, keyword);
+    const QString below = TermBind(&binds, keyword + QLatin1Char('|'));
+    out.append({QStringLiteral("SELECT k.id FROM keyword k WHERE qv_fold(k.path) = %1 OR "
+                               "substr(qv_fold(k.path), 1, length(%2)) = %2")
+                    .arg(whole, below),
+                binds});
+  }
+  return out;
+}
+
+bool QVCatalogSearchTerm::captureRange(int64_t* outLow, int64_t* outHigh) const {
+  if (fSource != Source::kCapture || fTest != Test::kNumber || fNegate) return false;
+  // Open ends are ±1e300: kept in range before they become integers.
+  constexpr double kLimit = 9.0e18;
+  *outLow = fLow <= -kLimit ? -int64_t(kLimit) : int64_t(std::min(fLow, kLimit));
+  *outHigh = fHigh >= kLimit ? int64_t(kLimit) : int64_t(std::max(fHigh, -kLimit));
+  return true;
+}
+
 QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
   QString positive;
   auto textSql = [&](const QString& value, const QString& needle) -> QString {
@@ -524,9 +548,14 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
                      .arg(textSql(QStringLiteral("a.name"), fText));
     }
   } else if (fSource == Source::kKeywords) {
+    // Not driving (a smaller list drives the search): the same test as a probe of each candidate's
+    // keywords, instead of the whole list read first.
     const QString exists =
-        QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id FROM "
-                       "keyword k WHERE 1%1))");
+        fNotDriving && bare && !fNegate
+            ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id AND +pk.keyword_id IN "
+                             "(SELECT k.id FROM keyword k WHERE 1%1))")
+            : QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id "
+                             "FROM keyword k WHERE 1%1))");
     if (fTest == Test::kEmpty) {
       positive = QStringLiteral("i.id NOT IN (SELECT item_id FROM photo_keyword)");
     } else {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "QVExploreSearchParams.h"
 
@@ -64,6 +65,16 @@ class QVCatalogSearchTerm {
 
   int32_t field() const { return fField; }
 
+  // Join order. A photo list a term reads (a keyword's photos) or a capture-date range can
+  // drive the search; SQLite drives from the list whenever it may, even when the range is far
+  // smaller. For a keyword test: its keywords' ids, one statement with its own values per keyword
+  // that must match ("SELECT k.id FROM keyword k WHERE ..."); for a capture range: its ends in
+  // seconds. Both only for a plain positive test.
+  QList<std::pair<QString, QVCatalogBinds>> keywordIdsSql() const;
+  bool captureRange(int64_t* outLow, int64_t* outHigh) const;
+  // The term's list is not to drive the search (a smaller range does): its SQL marks it so.
+  void setNotDriving(bool notDriving) { fNotDriving = notDriving; }
+
  private:
   // For a text test of names, titles, descriptions or "Everything": the condition that narrows
   // the rows to those the trigram index (item_text) can hold it for, values appended to binds;
@@ -114,4 +125,5 @@ class QVCatalogSearchTerm {
   int32_t fBit = 0;
   QString fMonthDay;  // "MM-dd"
   QStringList fKeywords;  // folded; each must match (kKeywords)
+  bool fNotDriving = false;
 };

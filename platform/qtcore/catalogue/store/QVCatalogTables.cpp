@@ -153,12 +153,14 @@ int findFolder(sqlite3* db, const QString& path, int64_t* outId) {
 int findFile(sqlite3* db, const QString& path, int64_t* outId) {
   QString folder, name;
   CatalogSplit(path, &folder, &name);
-  int64_t folderId = 0;
-  int rc = findFolder(db, folder, &folderId);
-  if (rc != SQLITE_OK) return rc;
-  QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND name = ?2 AND type <> 1");
-  s.bind(1, folderId).bind(2, name);
-  rc = s.step();
+  // The volume, the folder and the file in one statement (each by its index), not three.
+  const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(folder);
+  QVCatalogStatement s(db,
+                       "SELECT i.id FROM volume v JOIN item f ON f.volume_id = v.id AND f.type = 1 AND "
+                       "f.rel_path = ?2 JOIN item i ON i.parent_id = f.id AND i.name = ?3 AND i.type <> 1 "
+                       "WHERE v.uuid = ?1");
+  s.bind(1, mount.uuid).bind(2, QVCatalogVolumes::relativePath(mount.root, folder)).bind(3, name);
+  const int rc = s.step();
   if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
   if (rc != SQLITE_ROW) return rc;
   *outId = s.int64(0);
@@ -177,10 +179,10 @@ int typeOf(sqlite3* db, int64_t id, int32_t* outType, int32_t* outFlags) {
 }
 
 int children(sqlite3* db, int64_t parentId, bool withHidden, QList<int64_t>* ids) {
-  QVCatalogStatement s(db, "SELECT id FROM item WHERE parent_id = ?1 AND (?2 OR (flags & ?3) = 0) ORDER BY name, id");
-  s.bind(1, parentId)
-      .bind(2, withHidden ? 1 : 0)
-      .bind(3, QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued);
+  static_assert((QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued) == 5);
+  QVCatalogStatement s(db, withHidden ? "SELECT id FROM item WHERE parent_id = ?1 ORDER BY name, id"
+                                      : "SELECT id FROM item WHERE parent_id = ?1 AND (flags & 5) = 0 ORDER BY name, id");
+  s.bind(1, parentId);
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) ids->append(s.int64(0));
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -343,22 +345,46 @@ int writeItem(sqlite3* db, const QVCatalogRow& row) {
   return sqlite3_changes(db) == 1 ? SQLITE_OK : SQLITE_NOTFOUND;
 }
 
-int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId) {
+int writeMarks(sqlite3* db, const QVCatalogRow& row) {
+  // The text index mark stays as stored (no indexed text changes).
+  QVCatalogStatement item(db, "UPDATE item SET flags = ?2 | (flags & ?5), rev = ?3, changed_at = ?4 WHERE id = ?1");
+  item.bind(1, row.id).bind(2, row.flags & ~QVCatalogSchema::kFlagTextIndexed).bind(3, row.revision);
+  item.bind(4, row.changedAt).bind(5, QVCatalogSchema::kFlagTextIndexed);
+  int rc = item.run();
+  if (rc != SQLITE_OK) return rc;
+  if (sqlite3_changes(db) != 1) return SQLITE_NOTFOUND;
+  if (!row.hasMedia) return SQLITE_OK;
+  QVCatalogStatement media(db, "UPDATE photo SET rating = ?2, label = ?3, user_flags = ?4 WHERE item_id = ?1");
+  media.bind(1, row.id).bind(2, row.rating).bind(3, row.label).bind(4, row.userFlags);
+  return media.run();
+}
+
+int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known) {
   *outId = 0;
   if (value.isEmpty()) return SQLITE_OK;
+  const QString knownKey = known ? QString::number(kind) + QChar(0) + value : QString();
+  if (known) {
+    if (const auto it = known->constFind(knownKey); it != known->constEnd()) {
+      *outId = it.value();
+      return SQLITE_OK;
+    }
+  }
   QVCatalogStatement find(db, "SELECT id FROM dict WHERE kind = ?1 AND value = ?2");
   find.bind(1, kind).bind(2, value);
   int rc = find.step();
   if (rc == SQLITE_ROW) {
     *outId = find.int64(0);
-    return SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    QVCatalogStatement add(db, "INSERT INTO dict (kind, value) VALUES (?1, ?2)");
+    add.bind(1, kind).bind(2, value);
+    rc = add.run();
+    *outId = sqlite3_last_insert_rowid(db);
+    if (rc != SQLITE_OK) return rc;
+  } else {
+    return rc;
   }
-  if (rc != SQLITE_DONE) return rc;
-  QVCatalogStatement add(db, "INSERT INTO dict (kind, value) VALUES (?1, ?2)");
-  add.bind(1, kind).bind(2, value);
-  rc = add.run();
-  *outId = sqlite3_last_insert_rowid(db);
-  return rc;
+  if (known) known->insert(knownKey, *outId);
+  return SQLITE_OK;
 }
 
 int writeMedia(sqlite3* db, const QVCatalogRow& row) {
@@ -438,14 +464,20 @@ int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {
   return SQLITE_OK;
 }
 
-int setKeywords(sqlite3* db, int64_t id, const QStringList& paths) {
-  QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
-  clear.bind(1, id);
-  int rc = clear.run();
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known, bool fresh) {
+  int rc = SQLITE_OK;
+  if (!fresh) {
+    QVCatalogStatement clear(db, "DELETE FROM photo_keyword WHERE item_id = ?1");
+    clear.bind(1, id);
+    rc = clear.run();
+  }
   for (qsizetype k = 0; rc == SQLITE_OK && k < std::min<qsizetype>(paths.size(), 10000); ++k) {
-    int64_t keyword = 0;
-    rc = ensureKeyword(db, paths[k], &keyword);
-    if (rc != SQLITE_OK) break;
+    int64_t keyword = known ? known->value(paths[k]) : 0;
+    if (!keyword) {
+      rc = ensureKeyword(db, paths[k], &keyword);
+      if (rc != SQLITE_OK) break;
+      if (known) known->insert(paths[k], keyword);
+    }
     QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
     add.bind(1, id).bind(2, keyword);
     rc = add.run();

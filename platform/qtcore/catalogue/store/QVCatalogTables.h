@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,14 +47,21 @@ int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t 
                bool* outMade = nullptr);
 // Writes the item fields of row (type, name, flags, sync and sort fields, revision, dates).
 int writeItem(sqlite3* db, const QVCatalogRow& row);
+// Writes only the user's marks of row.id: the item's flags, revision and change date, and (when
+// it has one) its photo row's rating, label and user flags. SQLITE_NOTFOUND when no item row.
+int writeMarks(sqlite3* db, const QVCatalogRow& row);
 // Writes the photo table's row of row.id (inserted or replaced).
 int writeMedia(sqlite3* db, const QVCatalogRow& row);
 int removeMedia(sqlite3* db, int64_t id);
 // The id of the keyword at a condensed path, made with the levels above it when missing.
 int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId);
 // The photo's keywords become exactly these (condensed paths; at most the first 10,000 kept).
-int setKeywords(sqlite3* db, int64_t id, const QStringList& paths);
+// known: keyword ids by path that this transaction made or found (read and grown), or null.
+// fresh: the photo's row was made in this transaction (it holds no keywords yet).
+int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString, int64_t>* known = nullptr,
+                bool fresh = false);
 // The dictionary id of a camera, lens, author or place; 0 for empty text.
-int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId);
+// known: ids by kind and text that this transaction made or found (read and grown), or null.
+int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known = nullptr);
 
 }  // namespace QVCatalogTables

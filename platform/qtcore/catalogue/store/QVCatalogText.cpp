@@ -20,7 +20,9 @@ const char kCatalogTextValues[] =
     "(SELECT group_concat(value, ' ') FROM json_each(p.props, '$.keywords') WHERE type = 'text') END, ''), "
     "i.flags FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1";
 
-int CatalogTextWrite(sqlite3* db, int64_t id, bool remove) {
+// The index write of one item without its mark: outDone false when there was nothing to do.
+int CatalogTextEntry(sqlite3* db, int64_t id, bool remove, bool* outDone) {
+  *outDone = false;
   QVCatalogStatement values(db, kCatalogTextValues);
   values.bind(1, id);
   int rc = values.step();
@@ -35,10 +37,21 @@ int CatalogTextWrite(sqlite3* db, int64_t id, bool remove) {
                                         "VALUES (?1, ?2, ?3, ?4, ?5)");
   write.bind(1, id).bind(2, values.text(0)).bind(3, values.text(1)).bind(4, values.text(2)).bind(5, values.text(3));
   rc = write.run();
-  if (rc != SQLITE_OK) return rc;
+  *outDone = rc == SQLITE_OK;
+  return rc;
+}
+
+int CatalogTextMark(sqlite3* db, int64_t id, bool remove) {
   QVCatalogStatement mark(db, "UPDATE item SET flags = (flags & ~?2) | ?3 WHERE id = ?1");
   mark.bind(1, id).bind(2, QVCatalogSchema::kFlagTextIndexed).bind(3, remove ? 0 : QVCatalogSchema::kFlagTextIndexed);
   return mark.run();
+}
+
+int CatalogTextWrite(sqlite3* db, int64_t id, bool remove) {
+  bool done = false;
+  const int rc = CatalogTextEntry(db, id, remove, &done);
+  if (rc != SQLITE_OK || !done) return rc;
+  return CatalogTextMark(db, id, remove);
 }
 
 }  // namespace
@@ -46,6 +59,22 @@ int CatalogTextWrite(sqlite3* db, int64_t id, bool remove) {
 int drop(sqlite3* db, int64_t id) { return CatalogTextWrite(db, id, true); }
 
 int add(sqlite3* db, int64_t id) { return CatalogTextWrite(db, id, false); }
+
+int addMany(sqlite3* db, const QList<int64_t>& ids) {
+  QList<int64_t> done;
+  done.reserve(ids.size());
+  for (int64_t id : ids) {
+    bool wrote = false;
+    const int rc = CatalogTextEntry(db, id, false, &wrote);
+    if (rc != SQLITE_OK) return rc;
+    if (wrote) done.append(id);
+  }
+  for (int64_t id : done) {
+    const int rc = CatalogTextMark(db, id, false);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
 
 int dropTree(sqlite3* db, int64_t id) {
   QList<int64_t> ids;

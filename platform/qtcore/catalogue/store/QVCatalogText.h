@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <QList>
+
 #include <cstdint>
 
 namespace QVCatalogText {
@@ -15,6 +17,11 @@ namespace QVCatalogText {
 int drop(sqlite3* db, int64_t id);
 // Puts the item's entry in (again). SQLite's result.
 int add(sqlite3* db, int64_t id);
+// Puts the entries of many items in: every index insert first, then the marks. The full-text
+// table writes out what it holds in memory whenever another statement opens a savepoint, so
+// entries added one by one between other writes make one small segment each; a batch added
+// together makes one. SQLite's result.
+int addMany(sqlite3* db, const QList<int64_t>& ids);
 // Drops the entries of the folder (or item) id and of everything below it.
 int dropTree(sqlite3* db, int64_t id);
 // Empties the index and indexes every item again (a salvaged catalogue).

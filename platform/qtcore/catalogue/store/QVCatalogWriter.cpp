@@ -12,6 +12,14 @@ namespace {
 
 // A transaction of bulk work is closed after about this long, so that waiting jobs get their turn.
 constexpr auto kCatalogWriterGroupTime = std::chrono::milliseconds(50);
+// While bulk loading: fewer, larger transactions (each index page a transaction touches is
+// written to the log once per transaction).
+constexpr auto kCatalogWriterBulkGroupTime = std::chrono::milliseconds(10000);
+
+// The connection's settings while bulk loading and after: page cache (KiB when negative), the
+// file mapped for reads (bytes) and the log's checkpoint threshold (pages).
+const char kCatalogBulkOn[] = "PRAGMA cache_size=-262144; PRAGMA wal_autocheckpoint=262144;";
+const char kCatalogBulkOff[] = "PRAGMA cache_size=-2000; PRAGMA wal_autocheckpoint=1000;";
 
 }  // namespace
 
@@ -71,6 +79,15 @@ int QVCatalogWriter::pause() {
   fIdle.wait(hold, [this] { return !fBusy; });
   // The writer thread waits while paused, so the connection is this thread's until resume.
   return sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+int QVCatalogWriter::setBulkLoad(bool on) {
+  return runAlone([this, on](sqlite3* db) {
+    fGroupTime = on ? kCatalogWriterBulkGroupTime : kCatalogWriterGroupTime;
+    int rc = QVCatalogConnection::exec(db, on ? kCatalogBulkOn : kCatalogBulkOff);
+    if (rc == SQLITE_OK && !on) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return rc;
+  });
 }
 
 void QVCatalogWriter::resume() {
@@ -166,7 +183,7 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
     }
     hadBulk = hadBulk || !currentInteractive;
     ran.emplace_back(std::move(current), jobRc);
-    if (Clock::now() - start >= kCatalogWriterGroupTime) break;
+    if (Clock::now() - start >= fGroupTime) break;
     std::lock_guard<std::mutex> hold(fLock);
     if (fPauses > 0) break;
     if (!fInteractive.empty()) {

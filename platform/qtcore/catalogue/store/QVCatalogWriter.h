@@ -9,6 +9,7 @@
 
 #include <QList>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -40,6 +41,16 @@ class QVCatalogWriter {
   std::future<int> post(Work work, bool interactive);
   // Work outside any transaction (checkpoints, the copy before an upgrade), waited for.
   int runAlone(std::function<int(sqlite3*)> work);
+
+  // Bulk loading, for a program that fills a catalogue while nobody waits for a rating: bulk
+  // transactions close after about 10 s instead of 50 ms (a transaction writes each index page it
+  // touches once, and random keys touch most of them), the connection keeps a page cache of
+  // 256 MiB, and the write-ahead log is checkpointed past 1 GiB instead of 4 MiB. (The file is not
+  // mapped: with a long log, every page a mapped connection takes is first looked for in the
+  // log's index, which cost more than the reads it saved.) Every commit stays atomic and durable as before (write-ahead log, synchronous=NORMAL),
+  // so an interrupted load leaves the transactions it committed; nothing of this is kept in the
+  // file. Off restores the connection's settings and checkpoints.
+  int setBulkLoad(bool on);
 
   // Holds the writer between jobs (the queued jobs wait) and leaves the database file whole on
   // its own (TRUNCATE checkpoint); resume lets the jobs go on.
@@ -74,4 +85,6 @@ class QVCatalogWriter {
   std::condition_variable fIdle;
   std::thread fThread;
   bool fTidy = true;  // optimize and checkpoint at the stop
+  // How long a transaction of bulk work runs before it commits (writer thread only).
+  std::chrono::milliseconds fGroupTime{50};
 };

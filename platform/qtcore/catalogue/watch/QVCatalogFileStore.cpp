@@ -9,6 +9,7 @@
 #include "QVCatalogFunctions.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
+#include "QVCatalogStore.h"
 #include "QVCatalogTables.h"
 #include "QVCatalogText.h"
 #include "QVExploreBaseItem.h"
@@ -35,7 +36,9 @@ void CatalogBindId(QVCatalogStatement& s, int index, int64_t value) {
 }
 
 // A raw file and a JPEG of the same folder and base name are a pair: the raw's row names the
-// JPEG (grouped_jpg_id). Called for either file once its rows are written.
+// JPEG (grouped_jpg_id). Called for either file once its rows are written. Both look-ups read the
+// folder's entries by their lower-case name (item_parent_lower_name): the names beginning with
+// the base and a dot, in any case, are one range of it.
 int CatalogPair(sqlite3* db, int64_t folderId, int64_t id, const QString& name) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot <= 0) return SQLITE_OK;
@@ -44,17 +47,17 @@ int CatalogPair(sqlite3* db, int64_t folderId, int64_t id, const QString& name) 
   if (type == 1) {
     QVCatalogStatement jpeg(db,
                             "UPDATE photo SET grouped_jpg_id = (SELECT j.id FROM item j WHERE j.parent_id = ?2 AND "
-                            "j.type = 2 AND (j.flags & 5) = 0 AND lower(j.name) IN (lower(?3 || '.jpg'), lower(?3 || "
-                            "'.jpeg')) ORDER BY j.id LIMIT 1) WHERE item_id = ?1");
+                            "lower(j.name) IN (lower(?3 || '.jpg'), lower(?3 || '.jpeg')) AND j.type = 2 AND "
+                            "(j.flags & 5) = 0 ORDER BY j.id LIMIT 1) WHERE item_id = ?1");
     jpeg.bind(1, id).bind(2, folderId).bind(3, base);
     return jpeg.run();
   }
   if (type != 4) return SQLITE_OK;
   QVCatalogStatement raws(db,
                           "UPDATE photo SET grouped_jpg_id = ?1 WHERE grouped_jpg_id IS NULL AND item_id IN (SELECT "
-                          "r.id FROM item r WHERE r.parent_id = ?2 AND r.type = 2 AND (r.flags & 5) = 0 AND "
-                          "qv_file_type(r.name) = 1 AND lower(substr(r.name, 1, length(?3) + 1)) = lower(?3 || '.') "
-                          "AND instr(substr(r.name, length(?3) + 2), '.') = 0)");
+                          "r.id FROM item r WHERE r.parent_id = ?2 AND lower(r.name) >= lower(?3) || '.' AND "
+                          "lower(r.name) < lower(?3) || '/' AND instr(substr(r.name, length(?3) + 2), '.') = 0 AND "
+                          "r.type = 2 AND (r.flags & 5) = 0 AND qv_file_type(r.name) = 1)");
   raws.bind(1, id).bind(2, folderId).bind(3, base);
   return raws.run();
 }
@@ -84,7 +87,7 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
 }
 
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome, bool recordLater, Pairing pairing) {
+          bool force, Outcome* outcome, Batch* batch, bool recordLater, Pairing pairing) {
   *outcome = Outcome();
   QVCatalogStatement find(db,
                           "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
@@ -110,8 +113,16 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   if (recordLater && id && !outcome->isNew) return SQLITE_OK;
   const int later = recordLater ? QVCatalogSchema::kFlagRecordPending : 0;
   const int64_t now = QDateTime::currentSecsSinceEpoch();
+  const bool fresh = !id;  // a new row: nothing of it is stored yet
   if (!id) {
-    id = QVCatalogTables::nextId(db, store);
+    if (batch && batch->idsRead) {
+      // The job is the writer's alone: the ids after the one it read (meta written at its end).
+      id = ++store->maxItemId;
+      batch->idsToWrite = true;
+    } else {
+      id = QVCatalogTables::nextId(db, store);
+      if (batch) batch->idsRead = true;
+    }
     QVCatalogStatement add(db,
                            "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?7, ?6, ?6)");
@@ -131,9 +142,10 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   }
   if (rc != SQLITE_OK) return rc;
   int64_t camera = 0, lens = 0, place = 0;
-  rc = QVCatalogTables::dictId(db, 1, record.camera, &camera);
-  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens);
-  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place);
+  QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
+  rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place, names);
   if (rc != SQLITE_OK) return rc;
   // The user's rating and label come from the file once, when the photo row is made (or, for a row
   // made from its directory entry, when its metadata is first read); later reads keep the catalogue's.
@@ -178,14 +190,29 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindId(media, 24, place);
   media.bind(25, pending ? 1 : 0);
   rc = media.run();
-  if (rc == SQLITE_OK && record.read) rc = QVCatalogTables::setKeywords(db, id, record.keywords);
+  if (rc == SQLITE_OK && record.read)
+    rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr, fresh);
   if (rc == SQLITE_OK)
     rc = pairing == Pairing::kNoPartner ? CatalogUnpair(db, id, found.name) : CatalogPair(db, folderId, id, found.name);
-  if (rc == SQLITE_OK) rc = QVCatalogText::add(db, id);
+  if (rc == SQLITE_OK) {
+    if (batch)
+      batch->text.append(id);
+    else
+      rc = QVCatalogText::add(db, id);
+  }
   if (rc != SQLITE_OK) return rc;
   outcome->id = id;
   outcome->written = true;
   return SQLITE_OK;
+}
+
+int finish(sqlite3* db, QVCatalogStore* store, Batch* batch) {
+  int rc = QVCatalogText::addMany(db, batch->text);
+  batch->text.clear();
+  if (rc == SQLITE_OK && batch->idsToWrite)
+    rc = QVCatalogTables::writeMeta(db, "max_item_id", QString::number(store->maxItemId));
+  batch->idsRead = batch->idsToWrite = false;
+  return rc;
 }
 
 }  // namespace QVCatalogFileStore

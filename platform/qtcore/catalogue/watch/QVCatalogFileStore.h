@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -39,11 +41,23 @@ enum class Pairing { kLookUp, kNoPartner };
 // metadata is still to be read, or its size or modification time differ. SQLite's result.
 int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeeded);
 // Stores the file found in folderId when it is new or changed (always when force); record is its
-// metadata (read false: only what the directory entry gave). With recordLater only a file the
-// catalogue does not hold yet is written, from its directory entry, marked for its metadata to be
-// read later (the next store of it, whose rating and label then come from the file). SQLite's
-// result.
+// metadata (read false: only what the directory entry gave). batch: when given, what several
+// files of one writer job share (see Batch), and finish must end the job. With recordLater only a
+// file the catalogue does not hold yet is written, from its directory entry, marked for its
+// metadata to be read later (the next store of it, whose rating and label then come from the
+// file). SQLite's result.
+struct Batch {
+  QList<int64_t> text;               // items whose text index entries finish adds together
+  QHash<QString, int64_t> keywords;  // keyword ids by path, made or found in this job
+  QHash<QString, int64_t> names;     // dictionary ids by kind and text, made or found in this job
+  bool idsRead = false;              // the highest id was read in this job: the next ones follow it
+  bool idsToWrite = false;           // ids were handed out that meta does not hold yet
+};
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
-          bool force, Outcome* outcome, bool recordLater = false, Pairing pairing = Pairing::kLookUp);
+          bool force, Outcome* outcome, Batch* batch = nullptr, bool recordLater = false,
+          Pairing pairing = Pairing::kLookUp);
+// Adds the batch's text index entries (QVCatalogText::addMany), records the highest id handed
+// out, and empties it. SQLite's result.
+int finish(sqlite3* db, QVCatalogStore* store, Batch* batch);
 
 }  // namespace QVCatalogFileStore

@@ -274,6 +274,33 @@ TEST_F(CatalogAlbums, VersionsFollowTheirOriginal) {
   QList<QVExploreKey> children;
   ASSERT_EQ(service->getChildren(keys[0], &children), 0);
   EXPECT_EQ(children, QList<QVExploreKey>{versionKey});
+  // The version joins its original's folder (the version command's container step): accepted,
+  // nothing else changes; an item of another folder is refused.
+  QVExploreBaseItem* folderItem = nullptr;
+  QDir().mkpath(dir.path() + "/p");
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/p", true), &folderItem), 0);
+  auto* folder = dynamic_cast<QVExploreFolder*>(folderItem);
+  ASSERT_NE(folder, nullptr);
+  const QVExploreKey folderKey = folder->key();
+  QVExploreKey parentKey;
+  ASSERT_EQ(service->getParentKey(keys[0], &parentKey), 0);
+  EXPECT_EQ(parentKey, folderKey);
+  QList<QVExploreKey> before;
+  ASSERT_EQ(service->getChildren(folderKey, &before), 0);
+  folder->addChild(versionKey);
+  folder->addChild(keys[1]);
+  ASSERT_EQ(service->update(folder, 0, "test"), 0);
+  EXPECT_TRUE(folder->pendingChildren().isEmpty());
+  QList<QVExploreKey> after;
+  ASSERT_EQ(service->getChildren(folderKey, &after), 0);
+  EXPECT_EQ(after, before);
+  QVExploreBaseItem* other = nullptr;
+  QDir().mkpath(dir.path() + "/elsewhere");
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/elsewhere", true), &other), 0);
+  folder->addChild(other->key());
+  EXPECT_EQ(service->update(folder, 0, "test"), 1005);
+  other->Release();
+  folder->Release();
   // An original of no photo is refused.
   auto* orphan = new QVExploreVersion();
   orphan->setOriginal("6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");

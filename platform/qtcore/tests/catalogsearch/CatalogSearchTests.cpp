@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -395,6 +396,40 @@ TEST_F(CatalogSearch, AnItemNotYetInTheTextIndexIsTestedOnItsRow) {
     memory.sort();
     EXPECT_EQ(sql, expected) << node->toString().toStdString();
     EXPECT_EQ(memory, expected) << node->toString().toStdString();
+    node->Release();
+  }
+}
+
+TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
+  // "Places" and below: a.jpg and b.jpg. One day of 2019 holds a.jpg alone; 2019-2021 four photos.
+  struct Row {
+    QDate from, to;
+    bool rangeDrives;
+    QStringList expected;
+  };
+  const Row rows[] = {
+      {QDate(2019, 6, 15), QDate(2019, 6, 15), true, {"a.jpg"}},
+      {QDate(2019, 1, 1), QDate(2021, 12, 31), false, {"a.jpg", "b.jpg"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.to.toString(Qt::ISODate).toStdString());
+    QVExploreSearchNode* node = Leaf([&](P& p) {
+      p.addHierarchicalKeyword("Places", kSearchOpIs);
+      p.setHierarchicalKeywordOperator(kSearchOpIs);
+      p.setCaptureDate(V(row.from, row.to), kSearchOpInRange);
+    });
+    QByteArray statement;
+    QVariantList binds;
+    ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
+    // The keyword's photos probed per candidate, or read first as the list that drives.
+    EXPECT_EQ(statement.contains("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id"), row.rangeDrives)
+        << statement.toStdString();
+    EXPECT_EQ(statement.contains("i.id IN (SELECT pk.item_id FROM photo_keyword"), !row.rangeDrives);
+    QStringList sql = Search(node), memory = Filter(node);
+    sql.sort();
+    memory.sort();
+    EXPECT_EQ(sql, row.expected);
+    EXPECT_EQ(memory, row.expected);
     node->Release();
   }
 }

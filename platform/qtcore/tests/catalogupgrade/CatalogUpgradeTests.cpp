@@ -62,8 +62,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 4);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 3}, {3, 3}}));
+  EXPECT_EQ(service->schemaVersion(), 5);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 4}, {4, 4}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -78,8 +78,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
       "ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("4\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v4", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray("5\n1\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -107,7 +107,8 @@ TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRows) {
-  // A catalogue of version 2: today's made new, its version-3 indexes and version-4 columns dropped.
+  // A catalogue of version 2: today's made new, its version-3 and version-5 indexes and version-4
+  // columns dropped.
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_FALSE(needsUpgrade);
@@ -116,13 +117,14 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreService::shutdown();
   Shell(Database(),
         "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
+        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; "
         "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
         "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_TRUE(needsUpgrade);
   EXPECT_EQ(service->schemaVersion(), 2);
   ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 4);
+  EXPECT_EQ(service->schemaVersion(), 5);
   QVExploreKey again;
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
   EXPECT_EQ(again, key);
@@ -131,12 +133,57 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
                   "ORDER BY key;"),
-            QByteArray("3\n4\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v4", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+            QByteArray("3\n5\n2\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+}
+
+TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
+  // A catalogue of version 4 with a folder, photos of a RAW+JPEG pair and a text index: today's
+  // made new and filled through the service, its version-5 indexes dropped.
+  QDir().mkpath(dir.path() + "/photos");
+  for (const char* name : {"IMG_1.jpg", "IMG_1.NEF", "b.jpg"}) {
+    QFile file(dir.path() + "/photos/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  bool needsUpgrade = true;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(dir.path() + "/photos", true), &folder), 0);
+  if (folder) folder->Release();
+  QVExploreKey folderKey;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/photos", true), &folderKey), 0);
+  ASSERT_EQ(service->catalogFolderSync({folderKey}, 0, 1, nullptr), 0);
+  QVExploreService::shutdown();
+  const QString rows =
+      "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
+      "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
+  Shell(Database(),
+        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; "
+        "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
+  const QByteArray before = Shell(Database(), rows);
+  EXPECT_TRUE(before.endsWith("\n1\n")) << before.toStdString();  // the pair
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  EXPECT_TRUE(needsUpgrade);
+  EXPECT_EQ(service->schemaVersion(), 4);
+  ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
+  EXPECT_EQ(service->schemaVersion(), 5);
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(), rows), before);
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
+                  "'item_parent_lower_name'); PRAGMA integrity_check;"),
+            QByteArray("2\nok\n"));
+  // The outside reader's searches use them: the sqlite3 shell knows none of the catalogue's own
+  // functions, so the file stays readable and writable by it.
+  EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
+                  .contains("item_not_text_indexed"));
+  Shell(Database(), "UPDATE item SET name = name WHERE type = 2;");
+  EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
 }
 
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '5' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '6' WHERE key = 'schema_version';");
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();

@@ -1,0 +1,60 @@
+#!/bin/sh
+# A bulk load (qvcatalog gen, the writer's bulk settings) killed in the middle leaves a catalogue
+# that opens, is whole, holds exactly the transactions it committed with every row consistent,
+# and takes writes again.
+#   interrupted_gen.sh QVCATALOG
+set -eu
+Q=$1
+command -v sqlite3 >/dev/null || { echo "sqlite3 shell missing (scripts/packages.txt)"; exit 1; }
+d=$(mktemp -d)
+trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$d"' EXIT
+export ZELK_HOME="$d/home"
+es="$d/ExploreService"
+db="$es/Core/catalog.sqlite"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$Q" --datastore "$es" gen --photos 400000 --folders 50 --seed 3 --root "$d/photos" >"$d/gen.out" 2>&1 &
+pid=$!
+# Wait for the first committed transaction, read by a second process while the load runs.
+committed=0
+for _ in $(seq 1 600); do
+  kill -0 "$pid" 2>/dev/null || fail "gen ended before it was interrupted: $(cat "$d/gen.out")"
+  if [ -f "$db" ]; then
+    committed=$(sqlite3 "$db" "PRAGMA busy_timeout=2000; SELECT count(*) FROM photo;" 2>/dev/null | tail -n 1 || echo 0)
+    [ "${committed:-0}" -gt 0 ] && break
+  fi
+  sleep 0.2
+done
+[ "${committed:-0}" -gt 0 ] || fail "no transaction committed in 120 s"
+# Let the next transaction start, then kill the writer in the middle of it.
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "gen ended before it was interrupted: $(cat "$d/gen.out")"
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+[ -s "$db-wal" ] || echo "note: the write-ahead log was empty at the kill"
+
+q() { sqlite3 "$db" "$1"; }
+[ "$(q 'PRAGMA integrity_check;')" = ok ] || fail "integrity_check: $(q 'PRAGMA integrity_check;')"
+photos=$(q "SELECT count(*) FROM photo;")
+[ "$photos" -ge "$committed" ] || fail "$photos photos after the kill, $committed seen committed before it"
+[ "$photos" -lt 420000 ] || fail "every photo stored: the load was not interrupted"
+[ "$(q "SELECT count(*) FROM photo WHERE item_id NOT IN (SELECT id FROM item);")" = 0 ] || fail "photo rows without item"
+[ "$(q "SELECT count(*) FROM item WHERE type = 2 AND id NOT IN (SELECT item_id FROM photo);")" = 0 ] ||
+  fail "photo items without their photo row"
+[ "$(q "SELECT count(*) FROM item WHERE (flags & 64) <> 0;")" = "$(q "SELECT count(*) FROM item_text_docsize;")" ] ||
+  fail "text index entries and marks differ"
+[ "$(q "SELECT count(*) FROM photo_keyword WHERE keyword_id NOT IN (SELECT id FROM keyword);")" = 0 ] ||
+  fail "keywords of photos that name no keyword"
+[ "$(q "SELECT (SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'max_item_id') >= (SELECT max(id) FROM item);")" = 1 ] ||
+  fail "the highest id handed out is below the highest id stored"
+[ "$(q "SELECT value FROM meta WHERE key = 'last_clean_close';")" = 0 ] || fail "the kill left a clean-close mark"
+
+# The service opens it (a check after the unclean close), finds it sane, and writes to it.
+"$Q" --datastore "$es" verify | grep -q '"sane":true' || fail "verify"
+info=$("$Q" --datastore "$es" info) || fail "info: $info"
+echo "$info" | grep -q "\"photos\":$photos[,}]" || fail "info counts differently: $info against $photos"
+"$Q" --datastore "$es" set --rating 4 "$d/photos/f00000/IMG_0000000.jpg" || fail "a rating after the kill"
+[ "$(q "SELECT rating FROM photo JOIN item ON item.id = photo.item_id WHERE name = 'IMG_0000000.jpg';")" = 4 ] ||
+  fail "the rating was not stored"
+[ "$(q "SELECT value FROM meta WHERE key = 'last_clean_close';")" = 1 ] || fail "no clean close after the rating"
+echo "ok: $photos photos committed before the kill, $committed seen during the load"
