@@ -132,7 +132,3 @@ void BLCtrlr::openStelvo(const QList<QVPhotoLocation*>& locations) {
   (void)locations;
 }
 
-void BLCtrlr::openHDR(const QList<QVPhotoLocation*>& locations) {
-  // The merge itself comes with the merges subsystem (its manager's run); nothing opens until then.
-  (void)locations;
-}
