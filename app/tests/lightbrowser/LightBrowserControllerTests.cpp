@@ -58,6 +58,8 @@ class LightBrowserCtrlr : public ModulesTest {
     ModulesTest::SetUp();
     Start();
     controller = BLCtrlr::sharedInstance();
+    // Noise reduction opens nothing until its filmstrip is set up (the filmstrip tests do).
+    controller->forgetEditFilmstripForTesting();
     HMSettings::sharedInstance()->setRecentFiles2({});
   }
   void TearDown() override {

@@ -126,6 +126,8 @@ class BLCtrlr : public QObject {
   BRModelAdaptor* standaloneBrowseModel() const;
   // Asks the filmstrip for a new preview of the photo (after a rotation).
   void invalidateFilmstripPreview(const QVExploreKey& key);
+  // Tests: the filmstrip's item list and leader let go, as before initializeEditFilmstrip.
+  void forgetEditFilmstripForTesting();
 
   // The display colour-profile name of stand-alone previews; empty until set.
   QString displayProfileName;
