@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "BLCtrlr.h"
 #include "HMConstants.h"
 #include "HMEmitter.h"
 #include "HMFilmstrip.h"
@@ -20,6 +21,7 @@
 #include "QVNDModelAdapter.h"
 #include "QVNDStylesModelAdapter.h"
 #include "QVQtCF.h"
+#include "QVStandaloneEditFilmstripController.h"
 #include "TWStylePreviewCtrlr.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemFile.h"
@@ -214,6 +216,19 @@ TEST(FilmstripSetUp, ControllerByEdition) {
     QSignalSpy hub(HMEmitter::getSharedInstance(), &HMEmitter::browseSelectionChanged);
     emit controller->browseItemSelectionChanged();
     EXPECT_EQ(hub.count(), 1);
+
+    // The light browser's stand-alone set-up gives the window's strip its leader and the
+    // edition's cell layout.
+    EXPECT_EQ(dynamic_cast<QVStandaloneEditFilmstripController*>(controller) != nullptr, c.standalone);
+    if (c.standalone) {
+      BLCtrlr* light = BLCtrlr::sharedInstance();
+      light->initializeEditFilmstrip();
+      EXPECT_EQ(controller->leader(), light->standaloneLeader());
+      ASSERT_NE(strip->getCellStyle(), nullptr);
+      EXPECT_EQ(strip->getCellStyle()->cellLayoutKind, c.edition == 20 ? 10 : 7);
+      strip->setLeader(nullptr);
+      light->forgetEditFilmstripForTesting();
+    }
   }
 }
 

@@ -162,16 +162,21 @@ TEST_F(LightBrowserHDR, HostDrivenMerge) {
   const QString b = Bracket("host-b.jpg");
   QStringList modules;
   QList<QVExploreKey> keys;
+  qint64 serialDuringMerge = 0;
   const auto completion = [&](const QString& module, const QVExploreKey& key) {
     modules.append(module);
     keys.append(key);
+    serialDuringMerge = controller->makeStandaloneBrowserPhotoSerial(a);
     return 1003;  // dropped
   };
+  EXPECT_EQ(controller->makeStandaloneBrowserPhotoSerial(a), 0) << "no merge runs";
   EXPECT_EQ(controller->runHDRConduit({QVQtPath(a), QVQtPath(b)}, completion), 0);
   EXPECT_EQ(modules, QStringList{HMConstants::kQVKTZPluginIDDevelop});
   EXPECT_EQ(keys, QList<QVExploreKey>{Key(Home("host-a_HDR.qvphoto"))});
   EXPECT_TRUE(Stored().isEmpty());
   EXPECT_FALSE(controller->hasHDRModelAdaptor());
+  EXPECT_NE(serialDuringMerge, 0) << "the merge's adaptor answers while it runs";
+  EXPECT_EQ(controller->makeStandaloneBrowserPhotoSerial(a), 0);
 
   EXPECT_EQ(controller->runHDRConduit({QVQtPath(a), QVQtPath(Home("missing.jpg"))}, completion), 1007);
   EXPECT_EQ(keys.size(), 1);
