@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -146,7 +147,11 @@ int main(int argc, char** argv) {
     watch.clock = &clock;
     const double cpuBefore = ProcessorSeconds();
     // The main thread's turns: a 5 ms timer; the longest gap between two ticks beyond its period.
-    double lastTickMs = 0, longestStallMs = 0;
+    // The same tick looks for the last thumbnail and ends the wait (the event loop sleeps between
+    // ticks, so the main thread takes no processor time of its own while it waits).
+    double lastTickMs = 0, longestStallMs = 0, drawnMs = -1;
+    QEventLoop wait;
+    BLView* view = nullptr;
     QTimer ticks;
     ticks.setInterval(5);
     ticks.setTimerType(Qt::PreciseTimer);
@@ -154,12 +159,14 @@ int main(int argc, char** argv) {
       const double now = clock.nsecsElapsed() / 1e6;
       longestStallMs = std::max(longestStallMs, now - lastTickMs - 5.0);
       lastTickMs = now;
+      if (drawnMs < 0 && ThumbnailsDrawn(*view)) drawnMs = now;
+      if ((drawnMs >= 0 && watch.paintedMs >= 0) || now > 60000) wait.quit();
     });
     clock.start();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new BLView(&window);
+    view = new BLView(&window);
     view->installEventFilter(&watch);
     layout->addWidget(view);
     window.resize(1280, 800);
@@ -167,12 +174,7 @@ int main(int argc, char** argv) {
     const double shownMs = clock.nsecsElapsed() / 1e6;
     lastTickMs = shownMs;
     ticks.start();
-    double drawnMs = -1;
-    while (clock.elapsed() < 60000) {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-      if (drawnMs < 0 && ThumbnailsDrawn(*view)) drawnMs = clock.nsecsElapsed() / 1e6;
-      if (drawnMs >= 0 && watch.paintedMs >= 0) break;
-    }
+    wait.exec();
     ticks.stop();
     const double cpu = ProcessorSeconds() - cpuBefore;
     if (drawnMs < 0) {
