@@ -22,6 +22,7 @@
 #include "QVNDStylesModelAdapter.h"
 #include "QVQtCF.h"
 #include "QVStandaloneEditFilmstripController.h"
+#include "QVStandaloneEditFilmstripLeader.h"
 #include "TWStylePreviewCtrlr.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemFile.h"
@@ -223,7 +224,7 @@ TEST(FilmstripSetUp, ControllerByEdition) {
     if (c.standalone) {
       BLCtrlr* light = BLCtrlr::sharedInstance();
       light->initializeEditFilmstrip();
-      EXPECT_EQ(controller->leader(), light->standaloneLeader());
+      EXPECT_EQ(controller->leader(), static_cast<IFilmstripLeader*>(light->standaloneLeader()));
       ASSERT_NE(strip->getCellStyle(), nullptr);
       EXPECT_EQ(strip->getCellStyle()->cellLayoutKind, c.edition == 20 ? 10 : 7);
       strip->setLeader(nullptr);
