@@ -222,8 +222,11 @@ TEST(FilmstripSetUp, ControllerByEdition) {
     // edition's cell layout.
     EXPECT_EQ(dynamic_cast<QVStandaloneEditFilmstripController*>(controller) != nullptr, c.standalone);
     if (c.standalone) {
+      // Making the editions' cache parameters may warn about the cache location; boxes are closed.
+      ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QString(); });
       BLCtrlr* light = BLCtrlr::sharedInstance();
       light->initializeEditFilmstrip();
+      ZarvoMessageBox::setResponder({});
       EXPECT_EQ(controller->leader(), static_cast<IFilmstripLeader*>(light->standaloneLeader()));
       ASSERT_NE(strip->getCellStyle(), nullptr);
       EXPECT_EQ(strip->getCellStyle()->cellLayoutKind, c.edition == 20 ? 10 : 7);
