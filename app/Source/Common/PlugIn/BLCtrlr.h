@@ -63,8 +63,8 @@ class BLCtrlr : public QObject {
 
   // ---- HDR merges (BLCtrlrHDR.cpp) ----
   // Merges the paths for a host: the completion gets the module id to open the result in and the
-  // merged photo's key (its answer is dropped); answers the merge's code (0 also after a failed
-  // preflight, 1007 after cancel and for too few or too many photos).
+  // merged photo's key (its answer is dropped); answers the merge's code (1007 after cancel and
+  // for too few or too many usable photos).
   using HDRConduitCompletion = std::function<int(const QString& moduleID, const QVExploreKey& key)>;
   int runHDRConduit(const QList<QVQtPath>& paths, HDRConduitCompletion completion);
   // The serial the HDR merge's adaptor gives the path while a merge runs; 0 otherwise.
@@ -117,8 +117,8 @@ class BLCtrlr : public QObject {
   // A cache collection over the controller's cache parameters (one reference for the caller);
   // null without parameters.
   QVImageCacheCollection* createStandaloneCacheCollection();
-  // Makes the filmstrip's item controller and leader and hands the leader and the edition's cell
-  // style to the main window's filmstrip; once.
+  // Makes the filmstrip's item controller and leader (once) and hands the leader and the edition's
+  // cell style to the main window's filmstrip.
   void initializeEditFilmstrip();
   QVStandaloneEditItemController* standaloneItemController() const { return fItemController; }
   QVStandaloneEditFilmstripLeader* standaloneLeader() const { return fLeader; }
