@@ -23,6 +23,7 @@
 #include "QVImageRecordTypes.h"
 #include "ZarvoGroupButtonsWidget.h"
 
+class IFilmstripLeader;
 class IQVPreferences;
 class IUserSnapshotCtrlr;
 class KTZAssetMgr;
@@ -87,6 +88,13 @@ class KTZFilmstrip : public CBaseCore {
   virtual void horizontallyCenterSelection() = 0;
   // The name of the colour profile of the screen the strip is on.
   virtual void setDisplayProfile(const QString& profile) = 0;
+  // The stand-alone editions' strip: its data source (borrowed), and a new selection with primary
+  // as the most selected photo and the others selected after it. Nothing by default.
+  virtual void setLeader(IFilmstripLeader* leader) { (void)leader; }
+  virtual void clearAndSetBrowserSelection(const QVExploreKey& primary, const QList<QVExploreKey>& others) {
+    (void)primary;
+    (void)others;
+  }
 };
 
 // The navigator pane's controller as modules see it, in the interface's order. A navigator

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "BLCtrlr.h"
 #include "HMConstants.h"
 #include "HMEmitter.h"
 #include "HMFilmstrip.h"
@@ -20,6 +21,8 @@
 #include "QVNDModelAdapter.h"
 #include "QVNDStylesModelAdapter.h"
 #include "QVQtCF.h"
+#include "QVStandaloneEditFilmstripController.h"
+#include "QVStandaloneEditFilmstripLeader.h"
 #include "TWStylePreviewCtrlr.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemFile.h"
@@ -214,6 +217,22 @@ TEST(FilmstripSetUp, ControllerByEdition) {
     QSignalSpy hub(HMEmitter::getSharedInstance(), &HMEmitter::browseSelectionChanged);
     emit controller->browseItemSelectionChanged();
     EXPECT_EQ(hub.count(), 1);
+
+    // The light browser's stand-alone set-up gives the window's strip its leader and the
+    // edition's cell layout.
+    EXPECT_EQ(dynamic_cast<QVStandaloneEditFilmstripController*>(controller) != nullptr, c.standalone);
+    if (c.standalone) {
+      // Making the editions' cache parameters may warn about the cache location; boxes are closed.
+      ZarvoMessageBox::setResponder([](const ZarvoMessageBoxRecord&) { return QString(); });
+      BLCtrlr* light = BLCtrlr::sharedInstance();
+      light->initializeEditFilmstrip();
+      ZarvoMessageBox::setResponder({});
+      EXPECT_EQ(controller->leader(), static_cast<IFilmstripLeader*>(light->standaloneLeader()));
+      ASSERT_NE(strip->getCellStyle(), nullptr);
+      EXPECT_EQ(strip->getCellStyle()->cellLayoutKind, c.edition == 20 ? 10 : 7);
+      strip->setLeader(nullptr);
+      light->forgetEditFilmstripForTesting();
+    }
   }
 }
 

@@ -58,6 +58,8 @@ class LightBrowserCtrlr : public ModulesTest {
     ModulesTest::SetUp();
     Start();
     controller = BLCtrlr::sharedInstance();
+    // Noise reduction opens nothing until its filmstrip is set up (the filmstrip tests do).
+    controller->forgetEditFilmstripForTesting();
     HMSettings::sharedInstance()->setRecentFiles2({});
   }
   void TearDown() override {
@@ -269,6 +271,12 @@ TEST_F(LightBrowserCtrlr, OpenSeveral) {
   if (controller->isResize()) {
     EXPECT_EQ(manager->curPluginID(), kResize) << "a switch request with both photos";
     EXPECT_FALSE(manager->editSingleImage());
+  } else if (controller->isHDR()) {
+    // The HDR merge's result opens and is the one recorded photo.
+    EXPECT_EQ(manager->curPluginID(), kEdit);
+    const QString merged = QString::fromStdString(widgettest::HomePath()) + "/many-1_HDR.qvphoto";
+    EXPECT_EQ(Stored(), QList<QVExploreKey>{Key(merged)});
+    return;
   } else {
     EXPECT_EQ(manager->curPluginID(), StartModule());
   }

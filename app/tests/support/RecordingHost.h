@@ -44,6 +44,7 @@ class RecordingHost : public KTZHostTestBase, public HMModuleHost {
   // ---- what the manager needs beyond it ----
   bool isClosing() const override { return closing; }
   bool isFilmstripExpanded() const override { return filmstripExpanded; }
+  KTZFilmstrip* filmstrip() override { return strip; }
   void setFilmstripExpanded(bool expanded) override;
   void onUpdateRightBottomUtilityToolWellButtons() override;
   QString pluginEnvironment() const override { return environment; }
@@ -63,6 +64,7 @@ class RecordingHost : public KTZHostTestBase, public HMModuleHost {
   // State and answers a test sets.
   bool closing = false;
   bool filmstripExpanded = false;
+  KTZFilmstrip* strip = nullptr;  // borrowed
   bool labelsVisible = true;
   bool allowSwitch = true;
   bool singlePlugin = false;

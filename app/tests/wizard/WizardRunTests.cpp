@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "BRHDRMgr.h"
+#include "QVStandInResults.h"
 #include "WizardTestSupport.h"
 
 namespace wizardtest {
@@ -224,20 +226,17 @@ TEST_F(RunTest, TheRawFileStaysAsItWasAndTheResultLandsBesideIt) {
   EXPECT_FALSE(OpenedSize(written).isEmpty());
 }
 
+// The host's two brackets are merged for real (the merge keeps the key frame's pixels) into
+// "a_HDR.qvphoto" beside them, edited and saved to the output; the run then removes the merged
+// photo and its sidecar and nothing else.
 TEST_F(RunTest, AnHDRRunSavesToItsOutputAndRemovesOnlyItsTemporaryFiles) {
-  const QString merged = Photo("merged.tif");
-  const QString sidecar = HomePath("merged.zelk");
+  const QString merged = HomePath("a_HDR.qvphoto");
+  const QString sidecar = HomePath("a_HDR.zelk");
   QFile file(sidecar);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("settings");
   file.close();
   const QString neighbour = Photo("neighbour.jpg");
-  QStringList handed;
-  BLCtrlr::setHDRConduitRunnerForTesting([&](const QList<QVQtPath>& paths, BLCtrlr::HDRConduitCompletion completion) {
-    for (const QVQtPath& path : paths) handed.append(path.path());
-    QTimer::singleShot(0, [merged, completion] { completion(Key(merged)); });
-    return 0;
-  });
   Descs files;
   Append(files, Photo("a.jpg"));
   Append(files, Photo("b.jpg"));
@@ -245,22 +244,49 @@ TEST_F(RunTest, AnHDRRunSavesToItsOutputAndRemovesOnlyItsTemporaryFiles) {
   answers = {kKTZExitModeApply};
   QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
   ASSERT_EQ(wizard->startEditHDR(files, kEdit, HMConstants::kQVKTZPluginIDDevelop, QVQtPath(output)), 0);
+  EXPECT_EQ(opened, QStringList{merged}) << "the merged photo is what the edit module got";
   EXPECT_EQ(WaitForCompletion(complete), 1);
-  EXPECT_EQ(handed, (QStringList{HomePath("a.jpg"), HomePath("b.jpg")}));
   EXPECT_EQ(Paths(wizard->completedFiles()), QStringList{output});
+  EXPECT_EQ(OpenedSize(output), QSize(32, 20));
   EXPECT_FALSE(QFileInfo::exists(merged));
   EXPECT_FALSE(QFileInfo::exists(sidecar));
   EXPECT_TRUE(QFileInfo::exists(neighbour));
   EXPECT_TRUE(QFileInfo::exists(HomePath("a.jpg")));
+  EXPECT_TRUE(QFileInfo::exists(HomePath("b.jpg")));
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_FALSE(BLCtrlr::sharedInstance()->hasHDRModelAdaptor());
 }
 
-TEST_F(RunTest, AnHDRRunThatCannotStartStops) {
-  Descs files;
-  Append(files, Photo("a.jpg"));
-  QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
-  EXPECT_EQ(wizard->startEditHDR(files, kEdit, QString(), QVQtPath(HomePath("out.tif"))), 1025);
-  EXPECT_EQ(complete.count(), 1);
-  EXPECT_FALSE(wizard->isRunning());
+// A run the merge refuses stops the wizard with the merge's code: one photo (too few, 1007 with
+// the box), a cancelled dialog (1007, no box) and a failed merge (its code, with the box).
+TEST_F(RunTest, AnHDRRunThatDoesNotMergeStops) {
+  const struct {
+    int photos;
+    const char* forced;
+    int forcedCode;
+    int result;
+    const char* box;
+  } rows[] = {
+      {1, "", 0, 1007, "Not Enough Photos to Create an HDR"},
+      {2, BRHDRMgr::kDialogRun, 1007, 1007, ""},
+      {2, BRHDRMgr::kMergeRun, 1112, 1112, "HDR Error"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.result);
+    QVStandInResults::clear();
+    if (*row.forced) QVStandInResults::force(row.forced, row.forcedCode);
+    boxes.clear();
+    Descs files;
+    for (int i = 0; i < row.photos; ++i) Append(files, Photo(QStringLiteral("s%1.jpg").arg(i)));
+    QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
+    EXPECT_EQ(wizard->startEditHDR(files, kEdit, QString(), QVQtPath(HomePath("out.tif"))), row.result);
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_FALSE(wizard->isRunning());
+    ASSERT_EQ(boxes.size(), *row.box ? 1 : 0);
+    if (*row.box) EXPECT_EQ(boxes.first().title, QString::fromLatin1(row.box));
+    EXPECT_FALSE(QFileInfo::exists(HomePath("s0_HDR.qvphoto")));
+    EXPECT_FALSE(QFileInfo::exists(HomePath("out.tif")));
+  }
 }
 
 TEST_F(RunTest, TheHDRModuleEndsARunAtOnce) {

@@ -14,6 +14,7 @@
 
 #include "../modules/ModulesTestSupport.h"
 #include "BLCtrlr.h"
+#include "QVStandInResults.h"
 #include "HMPluginMgr.h"
 #include "HMPluginWizard.h"
 #include "HMPluginWizardFileDesc.h"
@@ -58,7 +59,7 @@ class WizardTest : public moduletest::ModulesTest {
   }
   void TearDown() override {
     if (wizard->isRunning()) wizard->stop(false);
-    BLCtrlr::setHDRConduitRunnerForTesting({});
+    QVStandInResults::clear();
     HMStackDocBuilder::setFaceFinder({});
     ModulesTest::TearDown();
   }

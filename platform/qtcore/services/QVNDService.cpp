@@ -12,6 +12,7 @@
 #include "QVLog.h"
 
 const QString QVNDService::kRawPresetExtension = QStringLiteral(".qvpreset");
+const QString QVNDService::kSidecarExtension = QStringLiteral(".zelk");
 const QString QVNDService::kRawResizePresetExtension = QStringLiteral(".qvr");
 
 namespace {

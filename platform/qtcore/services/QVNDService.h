@@ -70,6 +70,8 @@ class QVNDService : public CBaseCore {
   // Extensions of raw presets and of raw resize presets, with their full stop.
   static const QString kRawPresetExtension;
   static const QString kRawResizePresetExtension;
+  // Extension of a photo's settings sidecar, with its full stop: "<folder>/<base name>.zelk".
+  static const QString kSidecarExtension;
 
   // A new reference on the photo's stored settings under the module, in *outSetting (null
   // first): 0 with null when the photo has none (nothing but a test stores any yet); 1005 for a

@@ -26,6 +26,9 @@ class ZarvoBrowserTheme {
   // Inner margin of a cell and the height of one label line, logical pixels.
   int cellMargin = 8;
   int labelHeight = 16;
+  // The cells' layout: 0 the browse grid's; 7 the stand-alone edit strip's; 10 the resize
+  // edition's strip.
+  int cellLayoutKind = 0;
   // Colour label names and their colours.
   QMap<QString, QColor> labelColors;
 

@@ -29,3 +29,16 @@ void HMFilmstrip::setDisplayProfile(const QString& profile) {
 }
 
 void HMFilmstrip::didChangeChangeExpandedState(bool expanded) { fTold.append(expanded); }
+
+void HMFilmstrip::setLeader(IFilmstripLeader* leader) {
+  if (fStrip) fStrip->setLeader(leader);
+}
+
+void HMFilmstrip::clearAndSetBrowserSelection(const QVExploreKey& primary, const QList<QVExploreKey>& others) {
+  ZarvoFilmstripController* controller = fStrip ? fStrip->controller() : nullptr;
+  if (!controller) return;
+  controller->clearSelection();
+  QList<QVExploreKey> keys{primary};
+  keys << others;
+  controller->selectKeys(keys, primary);
+}

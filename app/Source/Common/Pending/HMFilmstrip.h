@@ -29,6 +29,12 @@ class HMFilmstrip : public QObject, public KTZFilmstrip {
   void setDisplayProfile(const QString& profile) override;
   QString displayProfile() const { return fDisplayProfile; }
 
+  // ---- the stand-alone editions' strip ----
+  // Hands the leader to the strip's controller.
+  void setLeader(IFilmstripLeader* leader) override;
+  // Clears the selection, then selects primary (most selected) and the others.
+  void clearAndSetBrowserSelection(const QVExploreKey& primary, const QList<QVExploreKey>& others) override;
+
   // Told after the window expanded or collapsed the strip.
   void didChangeChangeExpandedState(bool expanded);
   // The states told so far, oldest first (tests).

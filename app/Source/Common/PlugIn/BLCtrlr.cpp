@@ -102,8 +102,3 @@ QSet<QString> BLCtrlr::allStandaloneDisplayProfiles() const {
   return {displayProfileName};
 }
 
-ZarvoFilmstrip::ControllerFactory BLCtrlr::createStandaloneFilmstripController() {
-  return [](ZarvoGraphicsView* view, ZarvoBrowserModel* model, QObject* parent) {
-    return new ZarvoFilmstripController(view, model, parent, true);
-  };
-}

@@ -14,10 +14,14 @@
 #include "QVQtPath.h"
 #include "ZarvoFilmstrip.h"
 
+class BRModelAdaptor;
 class KTZHost;
+class QVImageCacheCollection;
 class QVImageCacheParams;
 class QVPhotoLocation;
 class QVPreviewSvcEntry;
+class QVStandaloneEditFilmstripLeader;
+class QVStandaloneEditItemController;
 
 class BLCtrlr : public QObject {
   Q_OBJECT
@@ -57,12 +61,21 @@ class BLCtrlr : public QObject {
   void openStelvo(const QList<QVPhotoLocation*>& locations);
   void openCorvane(QVPhotoLocation* location);
 
-  // ---- the HDR merge a host-driven run asks for (BLCtrlrHDRConduit.cpp) ----
-  // Merges the paths to HDR for a host and calls the completion with the merged photo's key.
-  // The merge for hosts is not built yet: 1025 unless a test set a runner.
-  using HDRConduitCompletion = std::function<int(const QVExploreKey&)>;
-  static int runHDRConduit(const QList<QVQtPath>& paths, HDRConduitCompletion completion);
-  static void setHDRConduitRunnerForTesting(std::function<int(const QList<QVQtPath>&, HDRConduitCompletion)> runner);
+  // ---- HDR merges (BLCtrlrHDR.cpp) ----
+  // Merges the paths for a host: the completion gets the module id to open the result in and the
+  // merged photo's key (its answer is dropped); answers the merge's code (1007 after cancel and
+  // for too few or too many usable photos).
+  using HDRConduitCompletion = std::function<int(const QString& moduleID, const QVExploreKey& key)>;
+  int runHDRConduit(const QList<QVQtPath>& paths, HDRConduitCompletion completion);
+  // The serial the HDR merge's adaptor gives the path while a merge runs; 0 otherwise.
+  qint64 makeStandaloneBrowserPhotoSerial(const QString& path);
+  // Deletes the layered photo file a merge made for the Lightroom host, and its sidecar, when
+  // each is still the very file the merge left (a regular file, not a link, the same file).
+  void deleteTemporaryLightroomFile();
+  // The key of that file; empty when none.
+  const QVExploreKey& temporaryHostFileKey() const { return fTemporaryHostFileKey; }
+  // Tests: whether a merge's adaptor exists now.
+  bool hasHDRModelAdaptor() const { return fHDRModelAdaptor != nullptr; }
 
   // Recent photos: at most 9 keys, newest first, in the settings.
   void addRecentFile(const QVExploreKey& key);
@@ -100,6 +113,22 @@ class BLCtrlr : public QObject {
   // cell is refreshed now and its thumbnails again a little later. Nothing without a key.
   void updateFromPreviewSvc(QVPreviewSvcEntry* entry);
 
+  // ---- the stand-alone edit filmstrip and its caches (BLCtrlrFilmstrip.cpp) ----
+  // A cache collection over the controller's cache parameters (one reference for the caller);
+  // null without parameters.
+  QVImageCacheCollection* createStandaloneCacheCollection();
+  // Makes the filmstrip's item controller and leader (once) and hands the leader and the edition's
+  // cell style to the main window's filmstrip.
+  void initializeEditFilmstrip();
+  QVStandaloneEditItemController* standaloneItemController() const { return fItemController; }
+  QVStandaloneEditFilmstripLeader* standaloneLeader() const { return fLeader; }
+  // The item controller's model adaptor, null without item controller.
+  BRModelAdaptor* standaloneBrowseModel() const;
+  // Asks the filmstrip for a new preview of the photo (after a rotation).
+  void invalidateFilmstripPreview(const QVExploreKey& key);
+  // Tests: the filmstrip's item list and leader let go, as before initializeEditFilmstrip.
+  void forgetEditFilmstripForTesting();
+
   // The display colour-profile name of stand-alone previews; empty until set.
   QString displayProfileName;
 
@@ -118,4 +147,25 @@ class BLCtrlr : public QObject {
   KTZHost* fHost = nullptr;
   QString fEditionModuleID;
   QVImageCacheParams* fCacheParams = nullptr;
+
+  // ---- HDR merges ----
+  // Steps shared by both merges: the display profile, then a new adaptor set up and activated.
+  BRModelAdaptor* makeHDRModelAdaptor();
+  void tearDownHDRModelAdaptor();
+  // The merged photo's key: recorded; kept as the temporary host file for a Lightroom host.
+  void hdrMergeSucceeded(const QVExploreKey& key);
+  BRModelAdaptor* fHDRModelAdaptor = nullptr;
+  QVExploreKey fTemporaryHostFileKey;
+  // Which file the merge left there: device, inode, status-change time and size (a file made in
+  // its place may get the same inode back, never the same change time); all 0 when none.
+  struct FileIdentity {
+    quint64 device = 0, inode = 0, size = 0;
+    qint64 changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  FileIdentity fTemporaryHostFile;
+
+  // ---- the stand-alone edit filmstrip ----
+  QVStandaloneEditItemController* fItemController = nullptr;
+  QVStandaloneEditFilmstripLeader* fLeader = nullptr;
 };

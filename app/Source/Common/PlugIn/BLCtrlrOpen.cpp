@@ -10,6 +10,9 @@
 #include "HMMainWindow.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
+#include "KTZHost.h"
+#include "QVStandaloneEditFilmstripLeader.h"
+#include "QVStandaloneEditItemController.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -36,6 +39,14 @@ void EditSingle(QVPhotoLocation* location, const QString& personality, bool save
   HMPluginMgr::sharedInstance()->startEditSingleImage(location, personality, saveIntermediateFiles);
 }
 
+// Several photos go to the module through a switch request, the filmstrip expanded.
+void SwitchWithPhotos(const QString& moduleID, const QList<QVPhotoLocation*>& locations) {
+  HMPluginSwitchInfo request(moduleID);
+  for (QVPhotoLocation* location : locations) request.addDoc(location, false, false);
+  if (HMMainWindow::sInstance) HMMainWindow::sInstance->setFilmstripExpanded(true);
+  HMPluginMgr::sharedInstance()->switchToPluginID(request);
+}
+
 }  // namespace
 
 void BLCtrlr::open(const QList<QString>& paths) {
@@ -58,7 +69,16 @@ void BLCtrlr::open(const QList<QString>& paths) {
     item->Release();
   }
   service->Release();
-  // The stand-alone filmstrip's loading comes with the browse grid's stand-alone strips.
+  // The stand-alone filmstrip shows every photo, the first one the primary selection.
+  if (HMHostConfig::sharedInstance()->supportsStandaloneFilmstrip() && fItemController && fLeader &&
+      !locations.isEmpty()) {
+    const QList<QVExploreKey> keys = getPhotoKeys(locations);
+    fItemController->clearItems();
+    fItemController->load(keys);
+    fLeader->setDatasetView(fItemController->resultView());
+    if (KTZFilmstrip* strip = fHost ? fHost->filmstrip() : nullptr)
+      strip->clearAndSetBrowserSelection(keys.first(), keys.mid(1));
+  }
   if (!locations.isEmpty()) open(locations);
   for (QVPhotoLocation* location : locations) location->Release();
 }
@@ -120,19 +140,16 @@ void BLCtrlr::openResize(const QList<QVPhotoLocation*>& locations) {
     EditSingle(locations.first(), HMConstants::kQVKTZPluginIDResize, false);
     return;
   }
-  HMPluginSwitchInfo request(fEditionModuleID);
-  for (QVPhotoLocation* location : locations) request.addDoc(location, false, false);
-  if (HMMainWindow::sInstance) HMMainWindow::sInstance->setFilmstripExpanded(true);
-  HMPluginMgr::sharedInstance()->switchToPluginID(request);
+  SwitchWithPhotos(fEditionModuleID, locations);
 }
 
 void BLCtrlr::openStelvo(const QList<QVPhotoLocation*>& locations) {
-  // Noise reduction opens through its stand-alone filmstrip, which comes with the browse grid;
-  // until it is set up nothing opens.
-  (void)locations;
+  // Noise reduction opens only once its stand-alone filmstrip is set up.
+  if (locations.isEmpty() || !fItemController || !fLeader) return;
+  if (locations.size() == 1) {
+    EditSingle(locations.first(), HMConstants::kQVKTZPluginIDStelvo, false);
+    return;
+  }
+  SwitchWithPhotos(fEditionModuleID, locations);
 }
 
-void BLCtrlr::openHDR(const QList<QVPhotoLocation*>& locations) {
-  // The merge itself comes with the merges subsystem (its manager's run); nothing opens until then.
-  (void)locations;
-}

@@ -59,6 +59,7 @@ BLView::BLView(QWidget* parent) : QWidget(parent), fForm(std::make_unique<BLView
   if (fPage >= 0) fForm->stackedWidget->setCurrentWidget(fForm->pages[fPage]);
   setAcceptDrops(true);
   if (config->supportsRecentFilmstrip()) initializeRecentFilmstrip();
+  if (config->supportsStandaloneFilmstrip()) controller()->initializeEditFilmstrip();
 }
 
 BLCtrlr* BLView::controller() const { return BLCtrlr::sharedInstance(); }

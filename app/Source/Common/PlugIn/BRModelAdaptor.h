@@ -103,6 +103,18 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   bool isActive() const { return mActive; }
   QList<QVQtPath> hiddenRootPaths() const { return mHiddenRootPaths; }
 
+  // ---- the stand-alone editions' set-up (the light browser's adaptors) ----
+  // Browser mode: the adaptor serves a strip or merge of its own, not the browse grid.
+  void setIsBrowser(bool browser) { mIsBrowser = browser; }
+  bool isBrowser() const { return mIsBrowser; }
+  // The catalogue sort kind of the kit's order (the catalogue's sort kinds); marks it set.
+  void setSortType(int type);
+  // The catalogue's sort parameters as the kit's order.
+  void setSortParams(const QVExploreSortParams& params);
+  using ZarvoBrowserModel::setSortParams;
+  // When set, folders and albums whose preview is their first photo's ask for that photo.
+  bool useParentPreview = true;
+
   // ---- search and filter nodes ----
   QVExploreSearchNode* searchNodeAddRef();
   void setSearchNode(QVExploreSearchNode* node);
@@ -283,6 +295,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   std::atomic<int> mMetadataRequestCount{0};
   std::atomic<int> mPreviewClientId{-1};
   std::atomic<int> mCatalogClientId{-1};
+  bool mIsBrowser = false;
   bool mShowFirstSubPhoto = false;
   bool mShowFolderPreviews = true;
   bool mActive = false;

@@ -43,6 +43,23 @@ QVExploreSortParams* BRModelAdaptor::createSortParams(const QVExploreKey& contai
   return sort;
 }
 
+void BRModelAdaptor::setSortType(int type) {
+  ZarvoBrowserSortParams kit = sortParams();
+  kit.sortType = type;
+  kit.changed = true;
+  setSortParams(kit);
+}
+
+void BRModelAdaptor::setSortParams(const QVExploreSortParams& params) {
+  ZarvoBrowserSortParams kit = sortParams();
+  kit.sortType = params.sortType();
+  kit.ascending = params.ascending();
+  kit.foldersAfter = params.foldersAfter();
+  kit.changed = params.isSet();
+  if (params.containerKey().isValid()) kit.customOrderKey = params.containerKey();
+  setSortParams(kit);
+}
+
 int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress* progress,
                                    QVExploreResultView*& view) {
   view = nullptr;
@@ -118,7 +135,7 @@ void BRModelAdaptor::updateInternalState(QVExploreBaseItem* item, int previewTyp
     setContainer(key, true);
     if (mShowFirstSubPhoto && key.origin() != QVExploreKey::kOriginSync) previewType = 2;
   }
-  if (previewType == 2) photoForParentPreview(item);
+  if (previewType == 2 && useParentPreview) photoForParentPreview(item);
   QMutexLocker lock(&mItemTypesLock);
   mItemTypes.insert(key, static_cast<ExploreItemType>(type));
 }

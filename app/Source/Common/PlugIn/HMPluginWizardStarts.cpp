@@ -92,7 +92,8 @@ int HMPluginWizard::startEditHDR(HMPluginWizardFileDescs& files, const QString& 
   init(kOperationEditHDR, module, personality);
   if (!files.isEmpty()) fFileDescs.append(files.at(0));
   fHdrOutputPath = outputPath;
-  const int started = BLCtrlr::runHDRConduit(files.paths(), [this](const QVExploreKey& key) {
+  const int started =
+      BLCtrlr::sharedInstance()->runHDRConduit(files.paths(), [this](const QString&, const QVExploreKey& key) {
     QVPhotoLocation* location = nullptr;
     const int made = QVPhotoLocationFactory::initialize(key, &location);
     if (made != 0) return made;

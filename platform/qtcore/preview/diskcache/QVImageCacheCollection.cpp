@@ -58,6 +58,18 @@ QVImageCacheCollection* QVImageCacheCollection::createWatchedCacheCollection(con
   return collection;
 }
 
+QVImageCacheCollection* QVImageCacheCollection::createFastCacheCollection(const QVImageCacheParams* params,
+                                                                          int32_t collectionKind) {
+  if (!params || params->kindMask() == 0) return nullptr;
+  QVImageCache* cache = QVImageCacheMgr::sharedInstance()->getCacheCopy(*params);
+  if (!cache) return nullptr;
+  auto* collection = new QVImageCacheCollection(params->kindMask());
+  collection->fCollectionKind = collectionKind;
+  collection->addCache(cache);
+  cache->Release();
+  return collection;
+}
+
 QVImageCacheCollection::~QVImageCacheCollection() {
   for (QVImageCache* cache : std::as_const(fCaches)) cache->Release();
 }

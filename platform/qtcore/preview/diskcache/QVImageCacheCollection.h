@@ -41,6 +41,14 @@ class QVImageCacheCollection : public CBaseCore {
   // parameters, no kinds, or a cache that cannot be opened.
   static QVImageCacheCollection* createWatchedCacheCollection(const QVImageCacheParams* watched, int32_t types);
 
+  // What a collection is for; the fast stand-alone collection of the single-module editions is
+  // kind 7, every other collection kind 0.
+  static constexpr int32_t kCollectionKindFastStandalone = 7;
+  // The one cache of parameters under its kinds, as a collection of the given kind; null for no
+  // parameters, parameters that keep no kind, or a cache that cannot be opened.
+  static QVImageCacheCollection* createFastCacheCollection(const QVImageCacheParams* params, int32_t collectionKind);
+  int32_t collectionKind() const { return fCollectionKind; }
+
   // Adds a cache (one reference held).
   void addCache(QVImageCache* cache);
   int count() const;
@@ -61,4 +69,5 @@ class QVImageCacheCollection : public CBaseCore {
   mutable std::mutex fLock;
   QList<QVImageCache*> fCaches;  // one reference each; guarded by fLock
   int32_t fKindMask = 0;
+  int32_t fCollectionKind = 0;
 };

@@ -399,4 +399,33 @@ TEST_F(ImageCacheTest, CollectionsOfAPhotosCaches) {
   QVImageCacheMgr::sharedInstance()->closeAll();
 }
 
+// The fast stand-alone collection: the one cache under its parameters' kinds and the kind it was
+// made as; a picture written through it reads back; nothing for missing or kindless parameters.
+TEST_F(ImageCacheTest, TheFastStandaloneCollection) {
+  QVImageCacheParams fast(fDir.path() + "/EditionCache/FastBrowse", fDir.path() + "/EditionCache/FastBrowse.db");
+  ASSERT_TRUE(QDir().mkpath(fast.fFolder));
+  fast.setKindSize(8, QSize(160, 120));
+  fast.setKindSize(4, QSize(1024, 768));
+  QVRef<QVImageCacheCollection> collection(QVImageCacheCollection::createFastCacheCollection(
+      &fast, QVImageCacheCollection::kCollectionKindFastStandalone));
+  ASSERT_NE(collection.get(), nullptr);
+  EXPECT_EQ(collection->count(), 1);
+  EXPECT_EQ(collection->kindMask(), 8 | 4);
+  EXPECT_EQ(collection->collectionKind(), 7);
+  EXPECT_EQ(collection->cacheAt(0)->params().fFolder, fast.fFolder);
+  QImage picture(160, 120, QImage::Format_RGB32);
+  picture.fill(QColor(10, 200, 30));
+  collection->write("photo-key", 8, picture, "sRGB");
+  collection->cacheAt(0)->sync();
+  QImage read;
+  EXPECT_EQ(collection->readCopy("photo-key", 8, QSize(), "sRGB", nullptr, &read), 0);
+  EXPECT_EQ(read.size(), QSize(160, 120));
+  EXPECT_EQ(collection->readCopy("photo-key", 2, QSize(), "sRGB", nullptr, &read), 1016) << "a kind it does not keep";
+  EXPECT_EQ(QVImageCacheCollection::createFastCacheCollection(nullptr, 7), nullptr);
+  QVImageCacheParams none(fDir.path() + "/None", fDir.path() + "/None.db");
+  EXPECT_EQ(QVImageCacheCollection::createFastCacheCollection(&none, 7), nullptr);
+  collection = QVRef<QVImageCacheCollection>();
+  QVImageCacheMgr::sharedInstance()->closeAll();
+}
+
 }  // namespace

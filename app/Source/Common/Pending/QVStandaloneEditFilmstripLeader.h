@@ -1,0 +1,56 @@
+// Stand-in for the browse grid's data source of the stand-alone edit filmstrip (counted): the
+// item list's result view as its data set, each cell's picture through the browse model adaptor,
+// and a record of the refreshes asked of it. The browse grid makes it real.
+#pragma once
+
+#include <QStringList>
+
+#include "IFilmstripLeader.h"
+
+class BRModelAdaptor;
+
+class QVStandaloneEditFilmstripLeader : public IFilmstripLeader {
+ public:
+  QVStandaloneEditFilmstripLeader() = default;
+
+  // The adaptor pictures come through (borrowed; null: none).
+  void setModelAdaptor(BRModelAdaptor* adaptor) { fAdaptor = adaptor; }
+  BRModelAdaptor* modelAdaptor() const { return fAdaptor; }
+  IFilmstripFollower* follower() const { return fFollower; }
+  // Takes a reference on view, releases the old one and tells the follower the data set changed.
+  void setDatasetView(QVExploreResultView* view);
+  // The photo's settings badge and picture are shown again.
+  void updateEditFilmstripItem(const QVExploreKey& key);
+  // For a valid key: the photo's cached strip pictures become stale and the strip makes them again.
+  void invalidateFilmstripPreview(const QVExploreKey& key);
+  // What the leader was asked, oldest first (tests).
+  const QStringList& calls() const { return fCalls; }
+
+  // The leader's operations.
+  QVExploreResultView* datasetView() override { return fView; }
+  QImage image(const QVExploreKey& key, const QSize& size, ZarvoBrowserRenderContext* context, bool quick,
+               bool& available, int& serial) override;
+  QString label(const QVExploreKey& key, ZarvoBrowserLabelType type) override;
+  QVExploreKey parent(const QVExploreKey&) override { return {}; }
+  bool isContainer(const QVExploreKey&) override { return false; }
+  bool isVideo(const QVExploreKey&) override { return false; }
+  QVQtPath getObjectPathByID(const QVExploreKey& key) override;
+  QVExploreKey getObjectIDByPath(const QVQtPath& path) override;
+  int serial(const QVExploreKey& key) override;
+  void setFollower(IFilmstripFollower* follower) override { fFollower = follower; }
+  void selectionChanged(const QVExploreKey&) override {}
+  void doubleClick(const QVExploreKey&) override {}
+  ZarvoBrowserItemEditHandler* editHandler() override { return nullptr; }
+  QObject* metadataDelegate() override { return nullptr; }
+  void setCacheHints(const QList<QVExploreKey>&) override {}
+  bool showVideos() override { return false; }
+
+ protected:
+  ~QVStandaloneEditFilmstripLeader() override;
+
+ private:
+  BRModelAdaptor* fAdaptor = nullptr;
+  IFilmstripFollower* fFollower = nullptr;
+  QVExploreResultView* fView = nullptr;
+  QStringList fCalls;
+};
