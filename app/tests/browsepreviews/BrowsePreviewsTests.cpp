@@ -149,7 +149,12 @@ TEST_F(BrowsePreviews, OnlyTheGridsClientsReachTheGrid) {
   ASSERT_TRUE(browse.FirstScreen(&photos));
   ZarvoBrowserCache* cache = controller.gridController()->cache();
   // The grid's own requests settled first: only the rows below queue resizes.
-  ASSERT_TRUE(WaitFor([&] { return controller.browseModel()->previewThread()->pendingCountForTesting() == 0; }, 10000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return QVPreviewSvc::sharedInstance()->queuedJobCount() == 0 &&
+               controller.browseModel()->previewThread()->pendingCountForTesting() == 0;
+      },
+      10000));
   struct Row {
     const char* client;
     bool toGrid;
@@ -165,10 +170,13 @@ TEST_F(BrowsePreviews, OnlyTheGridsClientsReachTheGrid) {
     info.key = key;
     info.clientName = QString::fromLatin1(row.client);
     EXPECT_EQ(BRController::isGridPreviewClient(info.clientName), row.toGrid) << row.client;
+    // Counted around the call: a late picture of the first screen, handed over by the grid's
+    // preview thread under load, may queue a resize of its own meanwhile.
+    const int queuedBefore = cache->queued();
     controller.previewReady(info);
     // A report the grid takes queues nothing without the service's picture; one it must not
     // take never reaches it (the grid's own path is the first screen's).
-    if (!row.toGrid) EXPECT_EQ(cache->queued(), 0) << row.client;
+    if (!row.toGrid) EXPECT_EQ(cache->queued(), queuedBefore) << row.client;
     cache->clearQueue(false);
     cache->setQueueHeld(false);
   }
