@@ -1,12 +1,11 @@
-// The grid model on a screen of device pixel ratio 2: a 150 x 100 cell is asked for, cached and
-// requested at 300 x 200. Run in a child process whose offscreen platform has two screens (ratio
-// 2 first, so it is the primary screen the model reads, then ratio 1).
+// The grid model on a screen of device pixel ratio 2: a 150 x 100 cell is recorded, cached and
+// found at 300 x 200. Run in a child process whose offscreen platform has two screens (ratio 2
+// first, so it is the primary screen the model reads, then ratio 1).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 #include <memory>
@@ -58,6 +57,10 @@ TEST_F(DevicePixelRatio2, DISABLED_CellsAreAskedForAtTwiceTheirSize) {
 
   adaptor.shutdown();
   cache->Release();
+  // Tells the parent the test ran here and passed.
+  for (const QString& argument : QCoreApplication::arguments())
+    if (argument.startsWith(QLatin1String("--passed-mark=")) && !HasFailure())
+      browsetest::WriteText(argument.mid(int(qstrlen("--passed-mark="))), "passed");
 }
 
 TEST(DevicePixelRatio, TwoScreensWithRatio2First) {
@@ -69,17 +72,12 @@ TEST(DevicePixelRatio, TwoScreensWithRatio2First) {
     {"name": "Lodpi", "x": 2560, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96,
      "dpr": 1}]})");
   file.close();
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=DevicePixelRatio2.*"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QByteArray output = child.readAll();
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  // Spawned, not forked: the thread checker cannot follow a fork of a process with threads.
+  const QString mark = QString::fromStdString(widgettest::HomePath()) + "/passed";
+  ASSERT_TRUE(browsetest::RunProgram(QCoreApplication::applicationFilePath(),
+                                     {"-platform", "offscreen:configfile=" + config, "--gtest_also_run_disabled_tests",
+                                      "--gtest_filter=DevicePixelRatio2.*", "--passed-mark=" + mark}));
+  EXPECT_EQ(browsetest::ReadText(mark), QByteArray("passed")) << "the test ran in the child and passed";
 }
 
 }  // namespace
