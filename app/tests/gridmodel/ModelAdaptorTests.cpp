@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -415,6 +416,55 @@ TEST_F(ModelAdaptor, LayeredPsdGetsItsThumbnail) {
   std::map<QVExploreKey, unsigned long> failures;
   fAdaptor->getDrawFailures(failures);
   EXPECT_EQ(failures.count(key), 0u);
+}
+
+// A preview the service holds goes to the thumbnail cache at the job context's exact cell size
+// only when it is current: made for serial 7 with the photo at 7 it is resized; made for 6 with
+// the photo at 7 it is not (the photo is rendered again instead).
+TEST_F(ModelAdaptor, ServicePreviewOfTheCurrentSerialIsResizedAnOlderOneIsNot) {
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_NE(service, nullptr);
+  struct Row {
+    const char* name;
+    int madeFor, photoAt;
+    bool resized;
+  };
+  const Row rows[] = {{"7 against 7", 7, 7, true}, {"6 against 7", 6, 7, false}};
+  const QSize exact(150, 100);
+  fAdaptor->setCatalogClientId(9);
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const QVExploreKey key = keyOf(jpeg(9 + n++));
+    const QString guid = fAdaptor->getObjectGuidByID(key);
+    ZarvoBrowserRenderContext context;
+    context.cellSize = exact;
+    fAdaptor->setContextCacheEntry(&context, exact, QString(), false);
+    // Serials only grow: the photo is brought to the row's serials by new ones.
+    while (fAdaptor->serial(guid) < r.madeFor) fAdaptor->makeSerial(guid);
+    const int madeFor = fAdaptor->serial(guid);
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] {
+          QVRef<QVPreviewSvcEntry> entry(service->checkCacheCopy(key));
+          QImage image;
+          int32_t made = -1;
+          return entry && entry->getPreviewCopy(image, QString(), QString(), made) && made >= madeFor &&
+                 service->getJobCountForKey(key) == 0;
+        },
+        30000));
+    while (fAdaptor->serial(guid) - madeFor < r.photoAt - r.madeFor) fAdaptor->makeSerial(guid);
+    fCache->setQueueHeld(true);
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
+    EXPECT_EQ(fCache->waiting(key, exact, madeFor, &context), r.resized);
+    EXPECT_EQ(fCache->waiting(key, exact, 0, &context), r.resized) << "no resize of any serial";
+    QVRef<QVPreviewSvcEntry> entry(service->checkCacheCopy(key));
+    ASSERT_TRUE(entry);
+    const std::vector<int32_t> clients = entry->clients();
+    EXPECT_NE(std::find(clients.begin(), clients.end(), 9), clients.end()) << "the catalogue's client is added";
+    fCache->clearQueue(true);
+    fCache->setQueueHeld(false);
+  }
 }
 
 // The adaptor's requests follow the photo's state-machine memento: a finished run with a current

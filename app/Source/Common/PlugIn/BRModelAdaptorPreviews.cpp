@@ -120,6 +120,8 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   // A preview the service already holds, current for the photo: to the cache at the exact cell size.
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return 0;
+  // A catalogued photo's entry also serves the catalogue's own preview client.
+  if (mCatalogClientId.load() != -1 && isCatalog(item)) entry->addClient(mCatalogClientId.load());
   QImage image;
   int32_t entrySerial = -1;
   entry->getPreviewCopy(image, stored.uuid, profile, entrySerial);
