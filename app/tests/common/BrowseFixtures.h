@@ -114,7 +114,8 @@ inline bool RunProgram(const QString& program, const QStringList& args) {
 }
 
 // The folder: p01.jpg ... p12.jpg (640 x 480 or 480 x 640, ratings 0-5, labels), raw/ with 4 raw
-// files, sub/ with 2 photos, empty/.
+// files and one layered PSD (101 x 55, two layers, from the shared test files: kept out of the
+// top folder, whose photo counts the tests rely on), sub/ with 2 photos, empty/.
 class Fixtures : public ::testing::Environment {
  public:
   static constexpr int kJpegs = 12;
@@ -140,6 +141,7 @@ class Fixtures : public ::testing::Environment {
                              {"-size", "320x240", "xc:rgb(30,160,60)", root + QStringLiteral("/sub/s%1.jpg").arg(i)}));
     ASSERT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", root + "/raw", "--bench",
                                                 QString::number(kRaws), "600x400"}));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_TESTDATA_DIR "/psd/2layers.psd"), psd()));
   }
   void TearDown() override {
     delete folder();
@@ -147,6 +149,7 @@ class Fixtures : public ::testing::Environment {
   }
   static QString path() { return folder()->path() + QStringLiteral("/photos"); }
   static QString jpeg(int i) { return path() + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')); }
+  static QString psd() { return path() + QStringLiteral("/raw/layers.psd"); }
 
  private:
   static QTemporaryDir*& folder() {

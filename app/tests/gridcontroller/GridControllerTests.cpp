@@ -263,6 +263,22 @@ TEST_F(GridController, VisibleKeyCacheTakesTheFirstPreviewPhotoBeforeItsContaine
   EXPECT_EQ(cached.indexOf(first) + 1, cached.indexOf(sub));
 }
 
+// Back in the parent folder with nothing selected, the sub-folder the user came from is selected.
+TEST_F(GridController, SubFolderSelectedAfterReturningToItsParent) {
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  const QVExploreKey sub = fAdaptor->getObjectIDByPath(QVQtPath(fRoot + "/sub", true));
+  ASSERT_TRUE(sub.isValid());
+  EXPECT_TRUE(fGrid->selectionKeys().isEmpty());
+  fController.folder = sub;
+  ZarvoBrowserOpenParams_t into = Request(false);
+  into.containerKey = sub;
+  ASSERT_EQ(fGrid->openContainer(into), 0);
+  EXPECT_EQ(fGrid->count(), 2);
+  fController.folder = fRootKey;
+  ASSERT_EQ(fGrid->openContainer(Request(false)), 0);
+  EXPECT_EQ(fGrid->selectionKeys(), QList<QVExploreKey>{sub});
+}
+
 TEST_F(GridController, CountsOfKeyCollections) {
   int photos = 0, folders = 0, layered = 0, extras = 0;
   const QVExploreKey sub = fAdaptor->getObjectIDByPath(QVQtPath(fRoot + "/sub", true));

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -18,7 +19,11 @@
 #include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
+#include "HMConstants.h"
+#include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
+#include "QVNDService.h"
+#include "QVStandInResults.h"
 #include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"
 #include "QVStorageVolumes.h"
@@ -287,6 +292,179 @@ TEST_F(ModelAdaptor, RequestSizeAndStateMachine) {
   }
   settings->setBrowsePreviewModeVisible(true);
   settings->setBrowsePreviewMode(2);
+}
+
+// What a job asks the service for: the request size from the largest preview and the filmstrip's
+// cell, the state machine from the mode settings unless the photo carries current settings
+// (then always accurate, named by the settings' uuid and recorded in the settings lookup), and
+// the resize settings with every request.
+TEST_F(ModelAdaptor, RequestSizeAndMachinePerSettings) {
+  struct Asked {
+    QSize size;
+    QString machine, uuid;
+    QList<QStringList> settingIds;
+  };
+  std::mutex lock;
+  std::map<QVExploreKey, Asked> asked;
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& params) {
+    std::lock_guard<std::mutex> hold(lock);
+    Asked a{params.fSize, params.fStateMachine, params.fSettingsUuid, {}};
+    for (const auto& setting : params.photoSettings()) a.settingIds.append(setting.pluginIds);
+    asked[params.fKey] = a;
+    return 0;
+  });
+  struct Row {
+    const char* name;
+    QSize filmstrip;
+    bool visible;
+    int mode;
+    bool showsSettings;  // the render context asks for photo settings
+    const char* current;  // the photo's current settings ("" none)
+    const char* resize;   // its resize settings ("" none)
+    QSize size;
+    const char* machine;
+    bool named;  // the request carries the current settings' uuid
+    int records;
+  };
+  const Row rows[] = {
+      {"fast, filmstrip larger", {1600, 1200}, true, 1, true, "", "", {1600, 1200}, "fast", false, 0},
+      {"settings force accurate", {1600, 900}, true, 1, true, "stack A", "", {1024, 1024}, "accurate", true, 1},
+      {"not visible: accurate", {0, 0}, false, 1, true, "", "", {1024, 1024}, "accurate", false, 0},
+      {"mode 2: accurate", {0, 0}, true, 2, true, "", "", {1024, 1024}, "accurate", false, 0},
+      {"resize settings only", {0, 0}, true, 1, true, "", "resize 50%", {1024, 1024}, "fast", false, 1},
+      {"settings and resize", {0, 0}, true, 1, true, "stack B", "resize 25%", {1024, 1024}, "accurate", true, 2},
+      {"context without settings", {0, 0}, true, 1, false, "stack C", "", {1024, 1024}, "fast", false, 0},
+  };
+  HMSettings* settings = HMSettings::sharedInstance();
+  ASSERT_NE(settings, nullptr);
+  // Every settings record holds noise reduction: a registered photo answers that bit.
+  QVStandInResults::force("QVNDService::stackSettingsToBitfield", int(HMPhotoSettingsLookup::kNoiseReductionBit));
+  fAdaptor->setMaxPreviewSizeForTesting({1024, 1024});
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const QVExploreKey key = keyOf(jpeg(1 + n++));
+    const QString guid = fAdaptor->getObjectGuidByID(key);
+    ASSERT_FALSE(guid.isEmpty());
+    if (*r.current)
+      QVNDService::storeSettingForTesting(guid, HMConstants::currentNDESettingsKey(), r.current, {});
+    if (*r.resize) QVNDService::storeSettingForTesting(guid, HMConstants::kQVKTZPluginIDResize, r.resize, {});
+    settings->setBrowsePreviewModeVisible(r.visible);
+    settings->setBrowsePreviewMode(r.mode);
+    fAdaptor->setFilmstripPreviewSize(r.filmstrip);
+    ZarvoBrowserRenderContext context;
+    context.cellSize = QSize(150, 100);
+    context.wantsPhotoSettings = r.showsSettings;
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, context.cellSize, {}, &context, false, QString(), false), 0);
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] {
+          std::lock_guard<std::mutex> hold(lock);
+          return asked.count(key) > 0;
+        },
+        30000));
+    std::lock_guard<std::mutex> hold(lock);
+    const Asked& a = asked[key];
+    EXPECT_EQ(a.size, r.size);
+    EXPECT_EQ(a.machine, QString::fromLatin1(r.machine));
+    EXPECT_EQ(!a.uuid.isEmpty(), r.named);
+    ASSERT_EQ(a.settingIds.size(), r.records);
+    // The resize record names its module, so it is never taken for the photo's own settings.
+    if (*r.resize) EXPECT_EQ(a.settingIds.last(), QStringList{HMConstants::kQVKTZPluginIDResize});
+    if (r.named) {
+      EXPECT_TRUE(a.settingIds.first().isEmpty());
+      // The same settings are always named alike: the ladder finds the picture they made.
+      EXPECT_EQ(a.uuid, BRModelAdaptor::photoSettingsUuid(guid));
+      EXPECT_EQ(HMPhotoSettingsLookup::sharedInstance()->lookupPhotoSettings(key), HMPhotoSettingsLookup::kNoiseReductionBit);
+    }
+  }
+  // Different settings are named differently.
+  EXPECT_NE(asked[keyOf(jpeg(2))].uuid, asked[keyOf(jpeg(6))].uuid);
+  QVNDService::clearStoredSettingsForTesting();
+  QVStandInResults::force("QVNDService::stackSettingsToBitfield", 0);
+  HMPhotoSettingsLookup::sharedInstance()->clear();
+  settings->setBrowsePreviewModeVisible(true);
+  settings->setBrowsePreviewMode(2);
+  fAdaptor->setFilmstripPreviewSize({0, 0});
+}
+
+// A layered PSD is a photo cell like any other: the service renders its composite (its
+// proportions kept) and the cell reaches a current picture.
+TEST_F(ModelAdaptor, LayeredPsdGetsItsThumbnail) {
+  const QVExploreKey key = keyOf(fRoot + "/raw/layers.psd");
+  ASSERT_TRUE(key.isValid());
+  EXPECT_FALSE(fAdaptor->isContainer(key));
+  fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+  EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureNone) << "nothing made yet";
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_NE(service, nullptr);
+  QImage picture;
+  ASSERT_TRUE(browsetest::WaitFor(
+      [&] {
+        QVRef<QVPreviewSvcEntry> entry(service->checkCacheCopy(key));
+        int32_t made = -1;
+        return entry && entry->getPreviewCopy(picture, QString(), QString(), made);
+      },
+      60000));
+  EXPECT_NEAR(double(picture.width()) / picture.height(), 101.0 / 55.0, 0.05);
+  // The next paint sends the service's picture to the cache; the one after finds it there.
+  ASSERT_TRUE(browsetest::WaitFor(
+      [&] {
+        fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+        return fAdaptor->lastPictureKindForTesting() == BRModelAdaptor::kPictureCached;
+      },
+      60000));
+  std::map<QVExploreKey, unsigned long> failures;
+  fAdaptor->getDrawFailures(failures);
+  EXPECT_EQ(failures.count(key), 0u);
+}
+
+// A preview the service holds goes to the thumbnail cache at the job context's exact cell size
+// only when it is current: made for serial 7 with the photo at 7 it is resized; made for 6 with
+// the photo at 7 it is not (the photo is rendered again instead).
+TEST_F(ModelAdaptor, ServicePreviewOfTheCurrentSerialIsResizedAnOlderOneIsNot) {
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_NE(service, nullptr);
+  struct Row {
+    const char* name;
+    int madeFor, photoAt;
+    bool resized;
+  };
+  const Row rows[] = {{"7 against 7", 7, 7, true}, {"6 against 7", 6, 7, false}};
+  const QSize exact(150, 100);
+  fAdaptor->setCatalogClientId(9);
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const QVExploreKey key = keyOf(jpeg(9 + n++));
+    const QString guid = fAdaptor->getObjectGuidByID(key);
+    ZarvoBrowserRenderContext context;
+    context.cellSize = exact;
+    fAdaptor->setContextCacheEntry(&context, exact, QString(), false);
+    // Serials only grow: the photo is brought to the row's serials by new ones.
+    while (fAdaptor->serial(guid) < r.madeFor) fAdaptor->makeSerial(guid);
+    const int madeFor = fAdaptor->serial(guid);
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
+    ASSERT_TRUE(browsetest::WaitFor(
+        [&] {
+          QVRef<QVPreviewSvcEntry> entry(service->checkCacheCopy(key));
+          QImage image;
+          int32_t made = -1;
+          return entry && entry->getPreviewCopy(image, QString(), QString(), made) && made >= madeFor &&
+                 service->getJobCountForKey(key) == 0;
+        },
+        30000));
+    while (fAdaptor->serial(guid) - madeFor < r.photoAt - r.madeFor) fAdaptor->makeSerial(guid);
+    fCache->setQueueHeld(true);
+    ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
+    EXPECT_EQ(fCache->waiting(key, exact, madeFor, &context), r.resized);
+    EXPECT_EQ(fCache->waiting(key, exact, 0, &context), r.resized) << "no resize of any serial";
+    QVRef<QVPreviewSvcEntry> entry(service->checkCacheCopy(key));
+    ASSERT_TRUE(entry);
+    const std::vector<int32_t> clients = entry->clients();
+    EXPECT_NE(std::find(clients.begin(), clients.end(), 9), clients.end()) << "the catalogue's client is added";
+    fCache->clearQueue(true);
+    fCache->setQueueHeld(false);
+  }
 }
 
 // The adaptor's requests follow the photo's state-machine memento: a finished run with a current

@@ -340,9 +340,9 @@ TEST_F(GridPreviews, MixedFolderFillsTheGridWithNoDecodeOnTheMainThread) {
   ASSERT_TRUE(QDir().mkpath(mixed));
   for (int i = 1; i <= browsetest::Fixtures::kJpegs; ++i)
     ASSERT_TRUE(QFile::copy(jpeg(i), mixed + QStringLiteral("/m%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+  // The fixture's raw folder holds the 4 raws and the layered PSD.
   for (const QString& raw : QDir(fRoot + "/raw").entryList(QDir::Files))
     ASSERT_TRUE(QFile::copy(fRoot + "/raw/" + raw, mixed + "/" + raw));
-  ASSERT_TRUE(QFile::copy(ZELK_TESTDATA_DIR "/psd/2layers.psd", mixed + "/layers.psd"));
   std::atomic<int> decodes{0}, onMain{0};
   QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
     ++decodes;

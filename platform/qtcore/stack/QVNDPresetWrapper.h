@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUuid>
 
 #include "CBaseCore.h"
 
@@ -14,6 +15,13 @@ class QVNDPresetWrapper : public CBaseCore {
 
   const QByteArray& data() const { return fData; }
   const QString& guid() const { return fGuid; }
+  // The settings' identifier: a name-based uuid of the settings bytes, so the same settings
+  // always answer the same text and changed settings a new one (empty settings: empty).
+  QString uuid() const {
+    if (fData.isEmpty()) return QString();
+    static const QUuid kSettingsNamespace = QUuid::fromString(QStringLiteral("{5b0c8a2e-3f1d-4c6e-9a7b-2d4e6f8a0c1e}"));
+    return QUuid::createUuidV5(kSettingsNamespace, fData).toString(QUuid::WithoutBraces);
+  }
   // What the settings are for (1: an export preset); 0 unless set.
   void setUsage(int usage) { fUsage = usage; }
   int usage() const { return fUsage; }

@@ -2,6 +2,7 @@
 // tool tip, labels, badges, pictures) and turns missing pictures into preview-service requests.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -38,6 +40,7 @@ class QVExploreService;
 class QVPreviewSvc;
 class QVPreviewSvcEntry;
 class QVPreviewSvcRunnable;
+class QVPreviewSvcParams;
 class QVPreviewSvcStateMachine;
 class ZarvoBrowserCache;
 class ZarvoBrowserSerialModel;
@@ -190,6 +193,26 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QSize maxPreviewSize() const { return mMaxPreviewSize; }
   void setMaxPreviewSizeForTesting(const QSize& size) { mMaxPreviewSize = size; }
   void setFilmstripPreviewSize(const QSize& size);
+
+  // ---- photo settings of a request ----
+  // A photo's current settings and resize settings as its preview request carries them.
+  struct RequestSettings {
+    QByteArray photoData;  // empty: the photo has no current settings
+    QStringList photoWriters;
+    QByteArray resizeData;  // empty: no resize settings
+    QStringList resizeWriters;
+    QString uuid;  // the current settings' identifier, empty without
+  };
+  // Reads the photo's settings from the preset service (the current ones only when asked):
+  // 0, or the service's error, logged unless 1007.
+  static int readRequestSettings(const QString& guid, bool withPhotoSettings, RequestSettings& out);
+  // Puts them into a request: the current settings first, then the resize settings.
+  static void applyRequestSettings(const QString& guid, const RequestSettings& settings,
+                                   QVPreviewSvcParams* request);
+  // Records the photo's current settings in the process-wide lookup (none: nothing).
+  static void registerPhotoSettings(const QVExploreKey& key, const QString& guid, const RequestSettings& settings);
+  // The identifier of the photo's current settings, empty without (errors logged unless 1007).
+  static QString photoSettingsUuid(const QString& guid);
 
   // ---- folder and album previews ----
   QImage getFolderPreview(QVExploreBaseItem* folder, ZarvoBrowserRenderContext* context, const QSize& size, bool quick);

@@ -313,8 +313,9 @@ QImage BRModelAdaptor::getPhotoImage(const QVExploreKey& key, const QSize& size,
   QVPreviewSvcEntry* entry = mPreviewSvc ? mPreviewSvc->checkCacheCopy(key) : nullptr;
   if (entry) {
     int32_t imageSerial = -1;
-    if (entry->getPreviewCopy(image, QString(), context ? context->displayProfile : QString(), imageSerial) ||
-        entry->getPreviewCopy(image, QString(), QString(), imageSerial)) {
+    const QString settingsId = context && context->wantsPhotoSettings ? photoSettingsUuid(guid) : QString();
+    if (entry->getPreviewCopy(image, settingsId, context ? context->displayProfile : QString(), imageSerial) ||
+        entry->getPreviewCopy(image, settingsId, QString(), imageSerial)) {
       if (imageSerial < serialOut) image = QImage();
     }
     if (!alwaysQueue) {
@@ -436,7 +437,16 @@ int BRModelAdaptor::getPreviewSvcCacheEntry(QVExploreBaseItem* item, ZarvoBrowse
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return 0;
   const QString profile = context ? context->displayProfile : QString();
-  const QString settingsId;  // photo settings come with the edit engine
+  // The picture made with the photo's current settings, when the context shows them.
+  QString settingsId;
+  if (context && context->wantsPhotoSettings) {
+    QString guid;
+    {
+      QVExploreItemLocker lock(item);
+      guid = item->guid();
+    }
+    settingsId = photoSettingsUuid(guid);
+  }
   int32_t found = -1;
   // For the context's display profile, then without a display transform.
   if (entry->getPreviewCopy(image, settingsId, profile, found)) {

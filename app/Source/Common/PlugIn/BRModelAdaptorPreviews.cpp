@@ -74,6 +74,12 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
     guid = item->guid();
   }
   const int photoSerial = mSerialModel->serial(guid);
+  // The photo's stored settings: current ones (when the context shows them) always render
+  // accurately and name the picture they make; resize settings go with every request.
+  RequestSettings stored;
+  rc = readRequestSettings(guid, context && context->wantsPhotoSettings, stored);
+  if (rc != 0) return rc;
+  if (!stored.photoData.isEmpty()) mode = QStringLiteral("accurate");
 
   QVRef<QVPreviewSvcParams> request(new QVPreviewSvcParams(path));
   request->fSize = requestSize();
@@ -89,6 +95,8 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   request->fKinds = QVPreviewSvcParams::kKindMedium;
   request->fSerial = photoSerial;
   request->fBrowseRequest = true;
+  applyRequestSettings(guid, stored, request.get());
+  registerPhotoSettings(key, guid, stored);
   const QString suffix = path.suffix();
   if (key.origin() == QVExploreKey::kOriginSync) {
     if (mCloudStateMachine) request->fStateMachine = mCloudStateMachine->mode();
@@ -112,9 +120,11 @@ int BRModelAdaptor::queuePreviewImpl(const QVExploreKey& key, const QSize&, cons
   // A preview the service already holds, current for the photo: to the cache at the exact cell size.
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return 0;
+  // A catalogued photo's entry also serves the catalogue's own preview client.
+  if (mCatalogClientId.load() != -1 && isCatalog(item)) entry->addClient(mCatalogClientId.load());
   QImage image;
   int32_t entrySerial = -1;
-  entry->getPreviewCopy(image, QString(), profile, entrySerial);
+  entry->getPreviewCopy(image, stored.uuid, profile, entrySerial);
   // A run that is over but left no picture, or one older than the photo's serial, is run
   // again by the next request, unless this request's job has already been taken up.
   auto resetFinishedRun = [&] {
@@ -183,13 +193,15 @@ int BRModelAdaptor::queueJobForSubFolderPreview(QVExploreBaseItem* item, const Q
 
 void BRModelAdaptor::queuePreviewForResize(const QVExploreKey& key) {
   if (!mPreviewSvc || !mCache) return;
+  // The settings are read before the contexts' lock: the catalogue is not asked under it.
+  const QString settingsId = photoSettingsUuid(getObjectGuidByID(key));
   QMutexLocker lock(&mContextCacheLock);
   QVPreviewSvcEntry* entry = mPreviewSvc->checkCacheCopy(key);
   if (!entry) return;
   for (const ContextCacheEntry& context : mContextCacheEntries) {
     QImage image;
     int32_t imageSerial = -1;
-    if (entry->getPreviewCopy(image, QString(), context.displayProfile, imageSerial))
+    if (entry->getPreviewCopy(image, settingsId, context.displayProfile, imageSerial))
       mCache->queuePreviewForResize(key, image, context.size, imageSerial, QString(), context.context);
   }
   entry->Release();

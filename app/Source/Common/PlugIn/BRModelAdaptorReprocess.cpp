@@ -54,6 +54,13 @@ int BRModelAdaptor::processPreview(QVExploreBaseItem* item, const QSet<QString>&
   request->fKinds = QVPreviewSvcParams::kKindMedium;
   request->fPriority = 100;
   request->fStateMachine = QStringLiteral("accurate");
+  // A photo is rendered with its current and resize settings.
+  if (type == kExploreItemPhoto) {
+    RequestSettings stored;
+    // A settings read that fails (logged) leaves the request as it is: it is still made.
+    if (readRequestSettings(guid, true, stored) == 1007) return 1007;
+    applyRequestSettings(guid, stored, request.get());
+  }
   if (runnable)
     request->addComputeStep(0, false, [runnable](QVPreviewSvcRunnable* job, __QVDoc*, __QVProgress*) {
       runnable(job);
