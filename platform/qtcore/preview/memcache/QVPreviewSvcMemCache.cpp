@@ -25,7 +25,7 @@ void QVPreviewSvcMemCache::added(int64_t bytes) {
   {
     QMutexLocker hold(&fLock);
     fEstimate += std::max<int64_t>(0, bytes);
-    if (fBudget <= 0 || fEstimate <= fBudget) return;
+    if (fBudget <= 0 || fEstimate <= pictureBudgetLocked()) return;
   }
   trim();
 }
@@ -74,12 +74,13 @@ void QVPreviewSvcMemCache::trim() {
       if (bytes > 0 && !entry->isLocked()) order.emplace_back(entry->cachePriority(), entry->lastUse(), entry);
     }
     fEstimate = use;
-    if (use <= fBudget) return;
+    const int64_t budget = pictureBudgetLocked();
+    if (use <= budget) return;
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
       return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b) : std::get<1>(a) < std::get<1>(b);
     });
     // Down to 90 % of the budget, so that the next pictures do not each start a trim.
-    const int64_t goal = fBudget / 10 * 9;
+    const int64_t goal = budget / 10 * 9;
     for (const auto& item : order) {
       if (use <= goal) break;
       QVPreviewSvcEntry* entry = std::get<2>(item);
@@ -99,6 +100,32 @@ int64_t QVPreviewSvcMemCache::memoryUse() const {
   for (QVPreviewSvcEntry* entry : std::as_const(fEntries)) use += entry->memoryUse();
   return use;
 }
+
+void QVPreviewSvcMemCache::setWorkingMemory(size_t worker, int64_t bytes) {
+  {
+    QMutexLocker hold(&fLock);
+    if (worker >= fWorking.size()) fWorking.resize(worker + 1, 0);
+    bytes = std::max<int64_t>(0, bytes);
+    const bool rose = bytes > fWorking[worker];
+    fWorking[worker] = bytes;
+    if (!rose || fBudget <= 0 || fEstimate <= pictureBudgetLocked()) return;
+  }
+  trim();
+}
+
+int64_t QVPreviewSvcMemCache::workingMemory() const {
+  QMutexLocker hold(&fLock);
+  return workingMemoryLocked();
+}
+
+int64_t QVPreviewSvcMemCache::workingMemoryLocked() const {
+  int64_t working = 0;
+  for (int64_t bytes : fWorking) working += bytes;
+  // At most half the budget: a small budget still keeps pictures.
+  return std::min(working, fBudget / 2);
+}
+
+int64_t QVPreviewSvcMemCache::pictureBudgetLocked() const { return fBudget - workingMemoryLocked(); }
 
 int QVPreviewSvcMemCache::count() const {
   QMutexLocker hold(&fLock);

@@ -66,11 +66,15 @@ QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef ima
   result.road = QString::fromLatin1(road);
   QImage picture;
   result.error = QVPreviewPicture::fromImage(image, &picture, fullScale16);
+  const _QVRect bounds = QVImageGetBounds(image);
+  const int64_t decodedBytes = int64_t(std::max(0, bounds.width)) * std::max(0, bounds.height) *
+                               std::max(1, QVImageGetNumPlanes(image)) * std::max(1, QVImageGetPlaneBytes(image));
   QVDocRelease(read.doc);
   read.doc = nullptr;
   // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
   // raw decode alike): the turn is theirs, applied once; here the picture is only fitted.
   if (!result.error) result.error = QVPreviewResize::resizeAndOrient(picture, size, 1, &result.picture);
+  if (!result.error) result.workingBytes = decodedBytes + picture.sizeInBytes() + result.picture.sizeInBytes();
   return result;
 }
 

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+
 #include "QVProgress.h"
 
 struct QVPreviewRenderResult {
@@ -16,6 +18,9 @@ struct QVPreviewRenderResult {
   bool rawDecodeWouldBeBetter = false;
   // Which road the picture took ("embedded", "raw-decode", "reduced-decode", "composite").
   QString road;
+  // The render's working memory: the decoded image, its 8-bit copy and the fitted picture
+  // together (0 when no picture was made).
+  int64_t workingBytes = 0;
 };
 
 class QVPreviewRender {

@@ -202,7 +202,8 @@ class QVPreviewSvc : public CBaseCore {
   void startWorkers(int count);
   void workerLoop(size_t index);
   bool eligible(const QVPreviewSvcJob& job) const;
-  void runJob(const JobPtr& job);
+  // worker: the running worker's index.
+  void runJob(const JobPtr& job, size_t worker);
   // Announces the entry's state to every request still wanted.
   void announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t result, int32_t fsmState);
   // The entry's run through mode is over and holds a picture for the request's settings,

@@ -103,6 +103,7 @@ void QVPreviewSvc::workerLoop(size_t index) {
       std::unique_lock<std::mutex> hold(fJobLock);
       for (;;) {
         if (fStopping) {
+          fMemCache.setWorkingMemory(index, 0);
           fWorkerDone[index] = true;
           fWorkerEnded.notify_all();
           return;
@@ -118,7 +119,7 @@ void QVPreviewSvc::workerLoop(size_t index) {
       fRunning.push_back(job);
       fRunningForClient[job->ownerClient()] += 1;
     }
-    runJob(job);
+    runJob(job, index);
     {
       std::lock_guard<std::mutex> hold(fJobLock);
       job->running = false;
@@ -180,7 +181,7 @@ int32_t QVPreviewSvc::requestSerialOf(const JobPtr& job) {
   return serial;
 }
 
-void QVPreviewSvc::runJob(const JobPtr& job) {
+void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   PreviewSvcAssertWorker();
   QVRef<QVPreviewSvcParams> first;
   {
@@ -244,6 +245,8 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   }
   const QVPreviewSvcStateMachine* machine = getStateMachine(job->path.suffix(), job->mode);
   QVPreviewRenderResult result = QVPreviewRender::render(job->path.path(), job->size, job->progress);
+  // The memory this render held stays with the worker for its next one: the cache leaves room.
+  if (result.workingBytes > 0) fMemCache.setWorkingMemory(worker, result.workingBytes);
   if (cancelled()) return entry->settle();
   if (result.error) return fail(result.error);
   // The display transform, when the request carries a profile.
@@ -263,6 +266,7 @@ void QVPreviewSvc::runJob(const JobPtr& job) {
   if (!better) return;
   if (cancelled()) return recordFSM(job, entry.get(), machine, 1, true);
   QVPreviewRenderResult second = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
+  if (second.workingBytes > result.workingBytes) fMemCache.setWorkingMemory(worker, second.workingBytes);
   // When the decode fails the first state's picture stays, with no error, and the run is over.
   if (cancelled() || second.error || QVPreviewDisplayTransform::apply(job->displayProfile, &second.picture) != 0)
     return recordFSM(job, entry.get(), machine, 1, true);

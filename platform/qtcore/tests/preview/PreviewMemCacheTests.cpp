@@ -62,6 +62,54 @@ TEST(PreviewMemCache, EvictsToItsBudgetRaisedAndLockedLast) {
   }
 }
 
+// The workers' working memory counts against the budget, for at most half of it: a rise trims
+// at once, and a worker that ends gives its room back to the pictures.
+TEST(PreviewMemCache, WorkingMemoryOfTheRendersCountsAgainstTheBudget) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> working;  // per worker
+    int64_t counted;
+    int kept;  // of five 30000-byte pictures under a budget of eight
+  };
+  const std::vector<Case> cases = {
+      {"no renders", {}, 0, 5},
+      {"two workers", {60000, 40000}, 100000, 4},
+      {"at most half the budget", {200000, 50000}, 120000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVPreviewSvcMemCache cache;
+    cache.setBudget(8 * 30000);
+    for (int i = 0; i < 5; ++i) {
+      QVPreviewSvcEntry* entry = cache.findOrMakeCopy(QVExploreKey(1, i + 1), QVQtPath(QStringLiteral("/p/%1").arg(i)));
+      entry->setPreview(Picture(), QString(), QString(), 1);
+      cache.added(entry->memoryUse());
+      entry->Release();
+    }
+    for (size_t w = 0; w < c.working.size(); ++w) cache.setWorkingMemory(w, c.working[w]);
+    EXPECT_EQ(cache.workingMemory(), c.counted);
+    EXPECT_EQ(cache.count(), c.kept);
+    EXPECT_LE(cache.memoryUse() + cache.workingMemory(), cache.budget());
+    // The oldest went first.
+    if (c.kept < 5) {
+      QVPreviewSvcEntry* oldest = cache.findCopy(QVExploreKey(1, 1));
+      EXPECT_EQ(oldest, nullptr);
+      if (oldest) oldest->Release();
+    }
+    // The workers end: their room goes back to the pictures, which may fill the whole budget.
+    for (size_t w = 0; w < c.working.size(); ++w) cache.setWorkingMemory(w, 0);
+    EXPECT_EQ(cache.workingMemory(), 0);
+    for (int i = 5; i < 8; ++i) {
+      QVPreviewSvcEntry* entry = cache.findOrMakeCopy(QVExploreKey(1, i + 1), QVQtPath(QStringLiteral("/p/%1").arg(i)));
+      entry->setPreview(Picture(), QString(), QString(), 1);
+      cache.added(entry->memoryUse());
+      entry->Release();
+    }
+    EXPECT_EQ(cache.memoryUse(), int64_t(cache.count()) * 30000);
+    EXPECT_EQ(cache.count(), c.kept + 3);
+  }
+}
+
 // Whether an address lies in one of the process's mappings.
 bool Mapped(const void* address) {
   QFile maps(QStringLiteral("/proc/self/maps"));
