@@ -9,9 +9,10 @@
 #   the Xvfb program tests among them, so that every test also passes against the optimised code.
 # Every tree is a unity build with the project's own compiler warnings as errors. Each stage
 # prints how long it took.
-# The release build needs nothing the test stages make: it runs beside them at the idle
-# scheduling class, so it takes only the processor time they leave unused (a test waiting on a
-# child or a timer, the last long test running alone); the script waits for it after the
+# The release build needs nothing the check and tsan stages make: it starts once the trees are
+# configured and runs beside those stages at the idle scheduling class, so it takes only the
+# processor time they leave unused (a build step waiting for the one it needs, a test waiting on
+# a child or a timer, the last long test running alone); the script waits for it after the
 # sanitizer stages, then runs its tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -73,7 +74,6 @@ configure_trees() {
   rm -f build/configure-*.log
 }
 stage "configure (check, tsan and release trees)" configure_trees
-stage "check: build" cmake --build build/check -j "$jobs"
 
 release_log=build/release-build.log
 # Its own process group (job control), so that cleanup can stop all of it; but the same session:
@@ -86,7 +86,8 @@ set -m
 "${idle[@]}" cmake --build build/release -j "$jobs" >"$release_log" 2>&1 &
 release_pid=$!
 set +m
-echo "== release: build started beside the tests (${idle[*]}; log: $release_log)"
+echo "== release: build started beside the check build and the tests (${idle[*]}; log: $release_log)"
+stage "check: build" cmake --build build/check -j "$jobs"
 # The sanitizers' leak checker can misread a dynamic TLS block of a library loaded at run time
 # as an old glibc header and crash scanning it ("Tracer caught signal 11"), depending only on
 # where blocks land; not intercepting __tls_get_addr leaves those blocks unscanned instead.
@@ -115,5 +116,7 @@ release_wait() {
   tail -n 1 "$release_log"
 }
 stage "release: build (what was left of it after the tests)" release_wait
-stage "release: tests" ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600
+# Half again as many tests as processors: many of them wait (on a child, a timer, the X server) for
+# much of their time, and nothing else runs beside them now.
+stage "release: tests" ctest --test-dir build/release -j "$((jobs + (jobs + 1) / 2))" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/release

@@ -29,6 +29,7 @@ endif()
 # app/tests/lightbrowser as module_table is into its folder.
 if(TARGET app_lightbrowser_tests)
   add_executable(lightbrowser_shots ${CMAKE_CURRENT_LIST_DIR}/tool/LightBrowserShots.cpp)
+  target_compile_options(lightbrowser_shots PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   target_link_libraries(lightbrowser_shots PRIVATE VintrelModuleTestSupport VintrelTestHooks Qt6::Test)
   target_compile_definitions(lightbrowser_shots PRIVATE ZELK_LUMORA_DATA_DIR="${PROJECT_SOURCE_DIR}/platform/lumora/data")
   set_target_properties(lightbrowser_shots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/lightbrowser)

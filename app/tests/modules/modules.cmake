@@ -4,6 +4,7 @@ if(TARGET app_modules_tests)
   target_link_libraries(app_modules_tests PRIVATE VintrelModuleTestSupport)
   # The module table tool, built beside the test binary's folder: app/tests/modules/module_table.
   add_executable(module_table ${CMAKE_CURRENT_LIST_DIR}/tool/ModuleTableTool.cpp)
+  target_compile_options(module_table PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   target_link_libraries(module_table PRIVATE VintrelModuleTestSupport VintrelTestHooks)
   set_target_properties(module_table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/modules)
   add_dependencies(app_modules_tests module_table)

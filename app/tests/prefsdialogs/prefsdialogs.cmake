@@ -10,6 +10,7 @@ if(TARGET app_prefsdialogs_tests)
   endforeach()
   # The screenshot and scripting tool, beside the test binary's folder.
   add_executable(dialog_shots ${CMAKE_CURRENT_LIST_DIR}/tool/DialogShots.cpp)
+  target_compile_options(dialog_shots PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   target_link_libraries(dialog_shots PRIVATE VintrelApp VintrelTestHooks Qt6::Widgets)
   set_target_properties(dialog_shots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/prefsdialogs)
   add_dependencies(app_prefsdialogs_tests dialog_shots)

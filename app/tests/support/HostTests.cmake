@@ -11,6 +11,7 @@ foreach(_folder hostviews hostpanels previewcontrols toolwells bottombar share e
 endforeach()
 if(TARGET app_hostviews_tests)
   add_executable(host_views ${CMAKE_CURRENT_LIST_DIR}/../hostviews/tool/HostViewsTool.cpp)
+  target_compile_options(host_views PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   target_link_libraries(host_views PRIVATE VintrelModuleTestSupport)
   set_target_properties(host_views PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/hostviews)
   add_dependencies(app_hostviews_tests host_views)

@@ -13,6 +13,7 @@ if(TARGET app_wizard_tests)
   target_compile_definitions(app_wizard_tests PRIVATE ZELK_WIZARD_RAW_FIXTURE="${_wizard_nef}")
 
   add_executable(wizard_run ${CMAKE_CURRENT_LIST_DIR}/tool/WizardRunTool.cpp)
+  target_compile_options(wizard_run PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
   target_link_libraries(wizard_run PRIVATE VintrelModuleTestSupport VintrelTestHooks)
   set_target_properties(wizard_run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/wizard)
   add_dependencies(app_wizard_tests wizard_run)
