@@ -66,3 +66,29 @@ for path in sys.argv[1:]:
         print(f"| {r['command']} | {r['mean']:.3f} | {r['user']:.3f} | {r['system']:.3f} |")
 PY
 }
+
+# bench_magick_room IMAGES W H: lets ImageMagick hold IMAGES pictures of W x H for one script.
+# It keeps every picture at 16 bits per sample (8 bytes a pixel) in its pixel cache, which its
+# resource policy caps (Debian's: 256 MiB of memory and 1 GiB of disk). A policy of the work
+# folder's own (MAGICK_CONFIGURE_PATH, read before the system's) keeps the memory at 1 GiB and lets
+# the rest go to a disk cache in the work folder; the system's policy file is left alone. Stops
+# when the work folder lacks the room. Call after bench_work.
+bench_magick_room() {
+  local images=$1 w=$2 h=$3 need_mb free_mb
+  export MAGICK_TMPDIR="$work" MAGICK_CONFIGURE_PATH="$work/magick"
+  need_mb=$((images * w * h * 8 / 1048576))
+  mkdir -p "$work/magick"
+  cat >"$work/magick/policy.xml" <<XML
+<policymap>
+  <policy domain="resource" name="memory" value="1GiB"/>
+  <policy domain="resource" name="map" value="1GiB"/>
+  <policy domain="resource" name="disk" value="$((need_mb + 1024))MiB"/>
+  <policy domain="resource" name="area" value="$((images * w * h * 2))"/>
+</policymap>
+XML
+  free_mb=$(df -Pm "$work" | awk 'NR == 2 { print $4 }')
+  if [ "$need_mb" -gt "$((free_mb - 1024))" ]; then
+    echo "$images pictures of ${w} x ${h} need ${need_mb} MB of ImageMagick's disk cache; $work has ${free_mb} MB free" >&2
+    exit 1
+  fi
+}

@@ -19,25 +19,7 @@ convert=$(command -v convert-im6.q16 || command -v convert)
 bench_work
 w=${size%x*}
 h=${size#*x}
-# ImageMagick holds every layer at 16 bits per sample (8 bytes a pixel) in its pixel cache, which
-# its resource policy caps (Debian's: 256 MiB of memory and 1 GiB of disk). A policy of the work
-# folder's own keeps the memory at 1 GiB and lets the rest go to a disk cache in the work folder.
-export MAGICK_TMPDIR="$work" MAGICK_CONFIGURE_PATH="$work/magick"
-need_mb=$(((layers + 1) * w * h * 8 / 1048576))
-mkdir -p "$work/magick"
-cat >"$work/magick/policy.xml" <<EOF
-<policymap>
-  <policy domain="resource" name="memory" value="1GiB"/>
-  <policy domain="resource" name="map" value="1GiB"/>
-  <policy domain="resource" name="disk" value="$((need_mb + 1024))MiB"/>
-  <policy domain="resource" name="area" value="$(((layers + 1) * w * h * 2))"/>
-</policymap>
-EOF
-free_mb=$(df -Pm "$work" | awk 'NR == 2 { print $4 }')
-if [ "$need_mb" -gt "$((free_mb - 1024))" ]; then
-  echo "${layers} layers of ${w} x ${h} need ${need_mb} MB of ImageMagick's disk cache; $work has ${free_mb} MB free" >&2
-  exit 1
-fi
+bench_magick_room $((layers + 1)) "$w" "$h"
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
 # The first picture is in colour: ImageMagick writes the whole file in grey (two channels a layer)
 # when that one is grey, whatever -type the layers ask for.

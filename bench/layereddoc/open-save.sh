@@ -18,9 +18,11 @@ hmdoc="$build/tools/hmdoc/hmdoc"
 bench_require "imagemagick, hyperfine" convert hyperfine
 convert=$(command -v convert-im6.q16 || command -v convert)
 bench_work
-export MAGICK_TMPDIR="$work"
 w=${size%x*}
 h=${size#*x}
+# Beyond a small file ImageMagick's resource policy refuses to hold the layers (Debian's: 1 GiB of
+# disk cache); the work folder gets a policy of its own, for the file's making and the peer's run.
+bench_magick_room $((layers + 1)) "$w" "$h"
 colours=(red-blue blue-red green-yellow white-black cyan-magenta orange-purple navy-white yellow-green)
 args=(-size "${w}x${h}" gradient:red-blue -type TrueColorAlpha -depth 8)
 for ((i = 0; i < layers; i++)); do

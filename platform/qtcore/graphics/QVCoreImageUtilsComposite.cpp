@@ -232,7 +232,8 @@ int QVCoreImageUtils::createCompositePixels(QVDocRef doc, int32_t threads, QVPro
   std::vector<CompositeLayer> layers;
   bool otherModeLogged = false;
   const int32_t count = QVDocGetLayerCount(doc);
-  for (int32_t i = 0; i < count; ++i) {
+  // The document's index 0 is the top of its stack; the list here runs from the bottom up.
+  for (int32_t i = count - 1; i >= 0; --i) {
     QVLayerRef core = QVDocGetLayerAtIndex(doc, i);
     if (!core || !QVLayerGetVisible(core) || QVLayerGetOpacity(core) <= 0) continue;
     QVImageRef image = QVLayerGetImage(core);

@@ -17,10 +17,11 @@ namespace {
 constexpr int kW = 4, kH = 3;
 using Pixel = std::array<float, 4>;  // straight RGBA, 0 to 1
 
-// A layer over the document's bounds whose pixel (x, y) is colour(x, y).
+// A layer over the document's bounds whose pixel (x, y) is colour(x, y), put on top of the stack
+// (index 0), as a reader adds a file's layers from the bottom up.
 template <class Colour>
 void AddLayer(QVDocRef doc, Colour colour) {
-  QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("layer"), QVRectMake(0, 0, kW, kH), false, 1, 0, -1);
+  QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("layer"), QVRectMake(0, 0, kW, kH), false, 1, 0, 0);
   ASSERT_NE(layer, nullptr);
   if (!QVLayerGetImage(layer)) ASSERT_EQ(QVLayerCreateImage(layer), 0);
   std::vector<uint8_t> bytes;
