@@ -49,6 +49,7 @@
 #include "ToolController.h"
 #include "ZarvoGraphicsView.h"
 #include "peer_sqlite.h"
+#include "ZelkRawEngineFiles.h"
 
 namespace {
 
@@ -104,19 +105,7 @@ bool Spin(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-void SetRawEngineFiles() {
-  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      path.size(), false);
-  }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-  for (CFURLRef url : urls)
-    if (url) CFRelease(url);
-}
+void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR)); }
 
 int EnvInt(const char* name, int fallback) {
   return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;

@@ -40,6 +40,7 @@
 #include "QVQtPathFilter.h"
 #include "ToolController.h"
 #include "ZarvoGraphicsView.h"
+#include "ZelkRawEngineFiles.h"
 
 namespace {
 
@@ -50,19 +51,7 @@ void OnTerm(int) {
   [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
 }
 
-void SetRawEngineFiles() {
-  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      path.size(), false);
-  }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-  for (CFURLRef url : urls)
-    if (url) CFRelease(url);
-}
+void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR)); }
 
 // The process's user + system CPU time so far, in milliseconds.
 double CpuMs() {

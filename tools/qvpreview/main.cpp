@@ -34,6 +34,7 @@
 #include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
+#include "ZelkRawEngineFiles.h"
 
 namespace {
 
@@ -435,19 +436,7 @@ int Cache(const QStringList& args) {
 }
 
 // Hands the raw engine its description files (the source tree's, as qvtool does).
-void SetRawEngineFiles() {
-  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      path.size(), false);
-  }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-  for (CFURLRef url : urls)
-    if (url) CFRelease(url);
-}
+void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR)); }
 
 }  // namespace
 

@@ -42,6 +42,7 @@
 #include "ZarvoFilmstripController.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoVToolbar.h"
+#include "ZelkRawEngineFiles.h"
 
 namespace {
 
@@ -81,19 +82,7 @@ bool Parse(const QStringList& args, Arguments& parsed) {
 
 // The raw engine's camera descriptions, which the program's launch hands over (raw photos'
 // previews and decodes need them): the source tree's, as the other tools take them.
-void SetRawEngineFiles() {
-  const QString folder = QStringLiteral(ZELK_LUMORA_DATA_DIR);
-  CFURLRef urls[3] = {};
-  const char* names[3] = {"cameras.txt", "camerasizes.txt", "isoranges.txt"};
-  for (int i = 0; i < 3; ++i) {
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(names[i]));
-    urls[i] = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(path.constData()),
-                                                      path.size(), false);
-  }
-  QVImageFormatSetRawConfigFiles(urls[0], urls[1], urls[2]);
-  for (CFURLRef url : urls)
-    if (url) CFRelease(url);
-}
+void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR)); }
 
 // The catalogue of the home, as the program's launch opens it.
 bool OpenCatalogue() {
