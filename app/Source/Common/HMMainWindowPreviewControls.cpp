@@ -216,7 +216,7 @@ void HMMainWindow::enableFocusPeakingMask(bool enabled) {
 
 uint32_t HMMainWindow::maskMode(int32_t facet) const {
   HMDoc* doc = HMDocMgr::sharedInstance()->current();
-  return doc ? doc->maskMode(QVPreviewDisplayModeFacet(facet)) : 0;
+  return doc ? uint32_t(doc->maskMode(QVPreviewDisplayModeFacet(facet))) : 0u;
 }
 
 void HMMainWindow::setMaskMode(uint32_t mode, int32_t facet) {
