@@ -89,7 +89,8 @@ TEST_F(RawCommands, LensCorrectionEmptiesTheBrowserCache) {
 }
 
 TEST_F(RawCommands, PerCameraDefaultsSavedWhenChangedAppliedWhenOn) {
-  if (!HMHostConfig::sharedInstance()->supportsPerCameraDefaults()) GTEST_SKIP() << "the edition has no per-camera defaults";
+  // The test binaries run the full edition, which offers per-camera defaults.
+  ASSERT_TRUE(HMHostConfig::sharedInstance()->supportsPerCameraDefaults());
   struct Row {
     bool dirty, featureOn;
     int saves, runs;
