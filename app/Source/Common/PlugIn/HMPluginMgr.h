@@ -203,6 +203,8 @@ class HMPluginMgr : public QObject {
   struct QueuedRequest;
   enum class QueuedKind { Slot, PluginID, Exit };
 
+  // Whether the current module's exit mode lets its document close (HMPluginMgrDocuments.cpp).
+  bool exitModeClosesDoc(bool resizeOnOtherModes);
   void registerModuleButton(ZarvoModuleButton* button);
   void logFailure(int code, const char* where) const;
   // The three entries' work, run once the entry knows no other switch is under way.

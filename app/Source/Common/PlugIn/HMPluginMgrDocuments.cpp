@@ -37,6 +37,24 @@ int HMPluginMgr::openDoc2(QVPhotoLocation* location) {
   return opened;
 }
 
+// Whether the current module's exit mode lets its document close. A non-destructive exit closes;
+// with no mode yet, a module that applies its settings on leaving closes with them and any other
+// refuses and keeps the work (done), the mode being recorded; cancel and done close only in the
+// resize module, and only when resizeOnOtherModes.
+bool HMPluginMgr::exitModeClosesDoc(bool resizeOnOtherModes) {
+  switch (fCurPlugin->exitMode()) {
+    case kKTZExitModeNonDestructive:
+      return true;
+    case kKTZExitModeNone: {
+      const bool close = fCurPlugin->info().nonDestructive;
+      fCurPlugin->setExitMode(close ? kKTZExitModeNonDestructive : kKTZExitModeApply);
+      return close;
+    }
+    default:
+      return resizeOnOtherModes && fCurPlugin->isResize();
+  }
+}
+
 int HMPluginMgr::closeDoc() {
   HMPluginMgrAssertMainThread();
   if (!fCurPlugin || !fCurPlugin->instance()) {
@@ -44,21 +62,7 @@ int HMPluginMgr::closeDoc() {
     return 1003;
   }
   if (!HMDocMgr::sharedInstance()->current()) return 0;
-  bool close = false;
-  switch (fCurPlugin->exitMode()) {
-    case kKTZExitModeNonDestructive:
-      close = true;
-      break;
-    case kKTZExitModeNone:
-      // A module that applies its settings on leaving closes with them; any other refuses and
-      // keeps the work (done).
-      close = fCurPlugin->info().nonDestructive;
-      fCurPlugin->setExitMode(close ? kKTZExitModeNonDestructive : kKTZExitModeApply);
-      break;
-    default:
-      break;
-  }
-  if (!close) {
+  if (!exitModeClosesDoc(false)) {
     QV_LOG_EVENT(1025);
     return 1025;
   }
@@ -74,21 +78,7 @@ int HMPluginMgr::closeDoc2() {
     return 1003;
   }
   if (!HMDocMgr::sharedInstance()->current()) return 0;
-  bool close = false;
-  switch (fCurPlugin->exitMode()) {
-    case kKTZExitModeNonDestructive:
-      close = true;
-      break;
-    case kKTZExitModeNone:
-      close = fCurPlugin->info().nonDestructive;
-      fCurPlugin->setExitMode(close ? kKTZExitModeNonDestructive : kKTZExitModeApply);
-      break;
-    default:
-      // Cancel and done close only in the resize module.
-      close = fCurPlugin->isResize();
-      break;
-  }
-  if (!close) {
+  if (!exitModeClosesDoc(true)) {
     QV_LOG_EVENT(1025);
     return 1025;
   }
