@@ -29,6 +29,24 @@ def fields(output):
     return dict(line.split("=", 1) for line in output.splitlines() if "=" in line)
 
 
+def unused_pid():
+    """A process id that names no running process: delete removes a port file whose writer is gone,
+    and keeps one whose writer still runs, so a fixed id could name a live process."""
+    try:
+        with open("/proc/sys/kernel/pid_max") as f:
+            top = int(f.read())
+    except (OSError, ValueError):
+        top = 32768
+    for pid in range(top - 1, 1, -1):
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            return pid
+        except PermissionError:
+            pass
+    raise RuntimeError("no unused process id")
+
+
 def main():
     qvtool = sys.argv[1]
     failures = []
@@ -55,12 +73,13 @@ def main():
         check(stat.S_IMODE(os.stat(folder).st_mode) == 0o700, "folder mode")
 
         with open(path, "wb") as f:
-            plistlib.dump({"listen_port": 65536 + 8080, "pid": 812, "extra": "ignored"}, f,
+            gone = unused_pid()
+            plistlib.dump({"listen_port": 65536 + 8080, "pid": gone, "extra": "ignored"}, f,
                           fmt=plistlib.FMT_BINARY)
         r = run(qvtool, env, "read", PRODUCT)
         check(r.returncode == 0, "read: %s" % r.stderr)
         got = fields(r.stdout)
-        check(got.get("listen_port") == "8080" and got.get("pid") == "812", "read back: %r" % r.stdout)
+        check(got.get("listen_port") == "8080" and got.get("pid") == str(gone), "read back: %r" % r.stdout)
 
         r = run(qvtool, env, "delete", PRODUCT)
         check(r.returncode == 0 and not os.path.exists(path), "delete")
