@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+#include "QVExploreKey.h"
+#include "QVImage.h"
+
 class KTZBrowseServices {
  public:
   KTZBrowseServices() = default;
@@ -16,6 +19,16 @@ class KTZBrowseServices {
     if (fRefs.fetch_sub(1) == 1) delete this;
   }
   int refCount() const { return fRefs.load(); }
+
+  // The browse module's cached picture of the photo that fits width x height: 0 with an image
+  // (one reference for the caller) or with none, or a failure code. These keep no pictures.
+  virtual int getCachedImage(const QVExploreKey& key, int width, int height, QVImageRef& image) {
+    (void)key;
+    (void)width;
+    (void)height;
+    image = nullptr;
+    return 0;
+  }
 
  protected:
   virtual ~KTZBrowseServices() = default;

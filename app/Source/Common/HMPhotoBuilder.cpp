@@ -4,6 +4,8 @@
 #include "HMLayersLog.h"
 #include "HMLrMigration.h"
 #include "HMLrMigrationCacheMgr.h"
+#include "HMMainWindow.h"
+#include "KTZBrowseServices.h"
 #include "QVConfig.h"
 #include "QVExploreBaseItem.h"
 #include "QVExplorePhoto.h"
@@ -11,8 +13,12 @@
 #include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
 
-// A photo's current settings live under the empty key of the settings service.
-HMPhotoBuilder::HMPhotoBuilder() { setSettingsKey(QString()); }
+// A photo's current settings live under the empty key of the settings service; cached pictures
+// come from the browse module.
+HMPhotoBuilder::HMPhotoBuilder() {
+  setSettingsKey(QString());
+  setCachedImageLoader(&HMPhotoBuilder::loadCachedImage);
+}
 
 HMPhotoBuilder::~HMPhotoBuilder() { setStackController(nullptr); }
 
@@ -60,8 +66,8 @@ int HMPhotoBuilder::migrateLrSettings(const QString& guid, QVNDPresetWrapper*& s
     HM_LAYERS_FAIL(1076, kTrace);
     return 1076;
   }
-  const bool hasData = item->type() == kExploreItemVersion ? cache->LrDataExists(guid)
-                                                                              : cache->LrDataExists(item->path());
+  const bool hasData =
+      item->type() == kExploreItemVersion ? cache->LrDataExists(guid) : cache->LrDataExists(item->path());
   if (!hasData) return 0;
 
   HMLrMigration migration;
@@ -135,4 +141,20 @@ int HMPhotoBuilder::createCompositeMaskImageForLayer(QVLayerRef layer, QVImageRe
   }
   *outImage = image;
   return 0;
+}
+
+int HMPhotoBuilder::loadCachedImage(const QVExploreKey& key, int width, int height, QVImageRef& image) {
+  image = nullptr;
+  HMMainWindow* window = HMMainWindow::sInstance;
+  KTZBrowseServices* services = window ? window->getBrowseServices() : nullptr;
+  if (!services) return 0;
+  return services->getCachedImage(key, width, height, image);
+}
+
+int HMPhotoBuilder::loadRawRefImage(CFURLRef url, const QVExploreKey& key, QVImageFormatOptionsRef options,
+                                    QVMetaDataOrientation orientation, QVProgressRef progress) {
+  const int err =
+      QVQtPhotoBuilder::loadRawRefImage(url, key, options, orientation, progress, &HMPhotoBuilder::loadCachedImage);
+  if (err != 1007) HM_LAYERS_FAIL(err, "HMPhotoBuilder::loadRawRefImage() ");
+  return err;
 }

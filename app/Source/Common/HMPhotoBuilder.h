@@ -34,6 +34,14 @@ class HMPhotoBuilder : public QVQtPhotoBuilder {
   // (null with 0 when the layer has no enabled layer mask); one reference for the caller.
   int createCompositeMaskImageForLayer(QVLayerRef layer, QVImageRef* outImage);
 
+  // --- The raw reference image ---
+  // The base's raw reference image with the cached-image loader below; the base's code.
+  static int loadRawRefImage(CFURLRef url, const QVExploreKey& key, QVImageFormatOptionsRef options,
+                             QVMetaDataOrientation orientation, QVProgressRef progress);
+  // The cached-image loader: the main window's browse services' cached picture of the key that
+  // fits width x height (none, with 0, while the window or its browse services are missing).
+  static int loadCachedImage(const QVExploreKey& key, int width, int height, QVImageRef& image);
+
   bool migrateLrSettingsSwitch = true;
   bool settingsMigrated = false;
 

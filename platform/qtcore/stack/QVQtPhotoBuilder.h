@@ -3,7 +3,11 @@
 // stored and handed back unchanged.
 #pragma once
 
+#include <CoreFoundation/CFURL.h>
+
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
@@ -15,6 +19,7 @@ class QVNDPresetWrapper;
 class QVPhotoLocation;
 class QVPreviewSvcParams;
 typedef struct __QVProgress* QVProgressRef;
+typedef struct __QVImageFormatOptions* QVImageFormatOptionsRef;
 
 class QVQtPhotoBuilder {
  public:
@@ -64,6 +69,24 @@ class QVQtPhotoBuilder {
   int decoderUsed() const { return fDecoder; }
   bool editableCloudPreview() const { return false; }
 
+  // --- The raw reference image ---
+  // Asks a cache for a photo's picture that fits width x height: 0 with an image (one reference
+  // for the caller) or with none, or a failure code.
+  using CachedImageLoader = std::function<int(const QVExploreKey& key, int width, int height, QVImageRef& image)>;
+  void setCachedImageLoader(CachedImageLoader loader) { fCachedImageLoader = std::move(loader); }
+  const CachedImageLoader& cachedImageLoader() const { return fCachedImageLoader; }
+  // The box the reference image is fitted into.
+  static constexpr int kRawRefImageSize = 1024;
+  // Sets the camera's own rendering of a raw photo (the embedded preview that serves the box, turned
+  // by the orientation, fitted into it) as the options' reference image, which the raw reader
+  // matches its rendering to. With orientation 0 (as the file shows the photo) the loader is
+  // asked first for the key's cached picture. 0 with the options untouched for a file that is
+  // no camera raw; 1005 without a URL or options or for an invalid orientation; 1059 for a
+  // missing file; 1026 for a raw file without a preview; the preview read's code.
+  static int loadRawRefImage(CFURLRef url, const QVExploreKey& key, QVImageFormatOptionsRef options,
+                             QVMetaDataOrientation orientation, QVProgressRef progress,
+                             const CachedImageLoader& loader = {});
+
  private:
   QVProgressRef fProgress = nullptr;
   bool fSixteenBit = true;
@@ -78,4 +101,5 @@ class QVQtPhotoBuilder {
   QVDocRef fDoc = nullptr;
   QVNDPresetWrapper* fSettings = nullptr;
   int fDecoder = 0;
+  CachedImageLoader fCachedImageLoader;
 };
