@@ -1,6 +1,8 @@
 // The application's choices inside the photo builder's load.
 #include "HMPhotoBuilder.h"
 
+#include "BRController.h"
+#include "BRPlugin.h"
 #include "HMLayersLog.h"
 #include "HMLrMigration.h"
 #include "HMLrMigrationCacheMgr.h"
@@ -94,10 +96,11 @@ int HMPhotoBuilder::makeParamsInternal(const QVQtPath& path, QVPreviewSvcParams*
 }
 
 int HMPhotoBuilder::createCacheCollectionForPhoto(const QVExploreKey& key, QVImageCacheCollection*& collection) {
-  (void)key;
-  // The browse module's caches are not built yet: no collection.
-  collection = nullptr;
-  return 1003;
+  // The browse module that exists: builders run on workers too, where the module is never made.
+  BRPlugin* browse = BRPlugin::existingInstance();
+  BRController* controller = browse ? browse->browseController() : nullptr;
+  collection = controller ? controller->createCacheCollectionForPhoto(key, nullptr) : nullptr;
+  return collection ? 0 : 1003;
 }
 
 int HMPhotoBuilder::ndeSettingsAllowMatchRefUse(bool& allowed) {

@@ -17,7 +17,9 @@
 #include "BRGridView.h"
 #include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
+#include "BRPlugin.h"
 #include "BrowseFixtures.h"
+#include "HMPhotoBuilder.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
 #include "QVExploreItemLocker.h"
@@ -294,6 +296,26 @@ TEST_F(BrowsePreviews, TheCachesAJobMayUse) {
   ASSERT_NE(collection, nullptr);
   EXPECT_EQ(collection->count(), 1);
   EXPECT_EQ(collection->cacheAt(0), controller.watchedCache());
+  collection->Release();
+}
+
+// The photo builder's caches are the browse module's: none while the module has no controller.
+TEST_F(BrowsePreviews, ThePhotoBuildersCachesAreTheBrowseModules) {
+  const QVExploreKey key = keyOf(jpeg(5));
+  BRPlugin browse;
+  BRPlugin::sTestInstance = &browse;
+  HMPhotoBuilder builder;
+  QVImageCacheCollection* collection = nullptr;
+  EXPECT_EQ(builder.createCacheCollectionForPhoto(key, collection), 1003);
+  EXPECT_EQ(collection, nullptr);
+  BRController controller(nullptr);
+  browse.testController = &controller;
+  EXPECT_EQ(builder.createCacheCollectionForPhoto(key, collection), 0);
+  BRPlugin::sTestInstance = nullptr;
+  ASSERT_NE(collection, nullptr);
+  ASSERT_EQ(collection->count(), 2);
+  EXPECT_EQ(collection->cacheAt(0), controller.watchedCache());
+  EXPECT_EQ(collection->cacheAt(1), controller.browseCache());
   collection->Release();
 }
 
