@@ -22,29 +22,19 @@
 
 #include "BLView.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "QVExploreBaseItem.h"
-#include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVRecentItemControler.h"
 #include "QVRecentPreviewAdaptor.h"
+#include "ZelkHomeCatalogue.h"
 #include "ZelkRawEngineFiles.h"
 
 namespace {
 
 // The raw engine's camera descriptions, which the program's launch hands over.
 void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR)); }
-
-bool OpenCatalogue() {
-  const QVQtPath location = HMMainWindow::exploreDatastoreLocation();
-  QVExploreService::setDatastoreLocation(location);
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(location));
-  bool upgrade = false;
-  return QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0 && !upgrade;
-}
 
 bool ThumbnailsDrawn(const BLView& view) {
   QVRecentItemControler* items = view.recentItems();
@@ -111,7 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetRawEngineFiles();
-  if (!OpenCatalogue()) {
+  if (!zelktools::OpenHomeCatalogue()) {
     std::fprintf(stderr, "bench_lightbrowser: the catalogue cannot be opened\n");
     return 1;
   }

@@ -7,19 +7,16 @@
 
 #include "HMMainWindow.h"
 #include "HMSettings.h"
-#include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVQtPath.h"
+#include "ZelkHomeCatalogue.h"
 
 int PrintRecentPhotos() {
   const QVQtPath location = HMMainWindow::exploreDatastoreLocation();
   if (!QFileInfo(location.path()).isDir()) return 0;
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(location));
   QVExploreService* catalogue = QVExploreService::sharedInstance();
-  bool upgrade = false;
   // A catalogue the program has still to bring up to date is left as it is.
-  if (catalogue->initialize(nullptr, &params, false, upgrade) != 0 || upgrade) {
+  if (!zelktools::OpenHomeCatalogue()) {
     std::fprintf(stderr, "qvsettings: the catalogue at %s cannot be read\n", location.path().toUtf8().constData());
     QVExploreService::shutdown();
     return 1;

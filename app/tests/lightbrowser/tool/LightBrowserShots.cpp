@@ -26,12 +26,10 @@
 #include "BLCtrlr.h"
 #include "BLView.h"
 #include "HMHostConfig.h"
-#include "HMMainWindow.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "PlaceholderModules.h"
-#include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVRecentFilmstrip.h"
@@ -42,6 +40,7 @@
 #include "ZarvoFilmstripController.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoVToolbar.h"
+#include "ZelkHomeCatalogue.h"
 #include "ZelkRawEngineFiles.h"
 
 namespace {
@@ -83,16 +82,6 @@ bool Parse(const QStringList& args, Arguments& parsed) {
 // The raw engine's camera descriptions, which the program's launch hands over (raw photos'
 // previews and decodes need them): the source tree's, as the other tools take them.
 void SetRawEngineFiles() { zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR)); }
-
-// The catalogue of the home, as the program's launch opens it.
-bool OpenCatalogue() {
-  const QVQtPath location = HMMainWindow::exploreDatastoreLocation();
-  QVExploreService::setDatastoreLocation(location);
-  QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(location));
-  bool upgrade = false;
-  return QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade) == 0 && !upgrade;
-}
 
 // Whether every photo of the strip has its picture (or its neutral cell).
 bool ThumbnailsDrawn(BLView& view) {
@@ -138,7 +127,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetRawEngineFiles();
-  if (!OpenCatalogue()) {
+  if (!zelktools::OpenHomeCatalogue()) {
     std::fprintf(stderr, "lightbrowser_shots: the catalogue cannot be opened\n");
     return 1;
   }
