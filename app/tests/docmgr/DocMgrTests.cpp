@@ -553,4 +553,28 @@ TEST_F(LrMigration, OnlyCataloguedPhotosWithDataAreConverted) {
   if (settings) settings->Release();
 }
 
+// The settings step of a load is given the photo's catalogue identifier, and no identifier for a
+// key the catalogue does not hold.
+TEST_F(LrMigration, TheSettingsStepIsGivenTheCatalogueIdentifier) {
+  QVRef<QVExplorePhoto> photo(new QVExplorePhoto());
+  const QString guid = Add(photo.get(), QStringLiteral("c.jpg"));
+  ASSERT_FALSE(guid.isEmpty());
+  ASSERT_TRUE(docmgrtest::WriteJpeg(sDir->path() + "/c.jpg"));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(sDir->path() + "/c.jpg"), &key), 0);
+  struct GuidBuilder : HMPhotoBuilder {
+    int loadPhotoSettings(QString& id, QVNDPresetWrapper*& settings) override {
+      given << id;
+      return HMPhotoBuilder::loadPhotoSettings(id, settings);
+    }
+    QStringList given;
+  } builder;
+  QVRef<QVPhotoLocation> catalogued(new QVPhotoLocation(key, QVQtPath(sDir->path() + "/c.jpg"), false));
+  QVRef<QVPhotoLocation> unknown(
+      new QVPhotoLocation(QVExploreKey(QVExploreKey::kOriginCatalogue, 987654), QVQtPath(sDir->path() + "/c.jpg"), false));
+  ASSERT_EQ(builder.loadFromInfo(catalogued.get()), 0);
+  ASSERT_EQ(builder.loadFromInfo(unknown.get()), 0);
+  EXPECT_EQ(builder.given, (QStringList{guid, QString()}));
+}
+
 }  // namespace

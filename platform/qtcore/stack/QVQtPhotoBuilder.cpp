@@ -6,12 +6,29 @@
 
 #include "QVCoreImageUtils.h"
 #include "QVDoc.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
+
+namespace {
+// The catalogue identifier of the key's photo; empty for none, or while the catalogue is not
+// running.
+QString CatalogueGuid(const QVExploreKey& key) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!key.isValid() || !service || !QVExploreService::sRunning.load()) return QString();
+  QVExploreBaseItem* item = nullptr;
+  const int err = service->readCopy(key, 0, &item);
+  QV_LOG_EVENT(err);
+  const QString guid = (err == 0 && item) ? item->guid() : QString();
+  if (item) item->Release();
+  return guid;
+}
+}  // namespace
 
 QVQtPhotoBuilder::QVQtPhotoBuilder() = default;
 
@@ -64,8 +81,8 @@ int QVQtPhotoBuilder::loadFromInfo(QVPhotoLocation* location) {
   if (fDoc) QVDocRelease(fDoc);
   fDoc = doc;
   fDecoder = 0;
-  // The settings step of the subclass: the catalogue identifier is the key's text.
-  QString guid = location->exploreKey().isValid() ? location->exploreKey().show() : QString();
+  // The settings step of the subclass, with the photo's catalogue identifier.
+  QString guid = CatalogueGuid(location->exploreKey());
   QVNDPresetWrapper* settings = nullptr;
   err = loadPhotoSettings(guid, settings);
   if (fSettings) fSettings->Release();
