@@ -59,6 +59,20 @@ if(ZELK_SANITIZE MATCHES "address")
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _zelk_asan_default_options ${PROJECT_SOURCE_DIR})
 endif()
 
+# Our shared libraries bind the calls to their own functions when they are linked
+# (-Bsymbolic-functions): the dynamic loader then looks up none of them at start (the virtual
+# tables of exported classes and their functions' addresses were some 600 of the start's
+# 4,700 symbol look-ups) and such calls skip the procedure linkage table. Data (the exported
+# constants, virtual tables and type information) is still bound by the loader, so a program's
+# copy of it stays the one every library sees. Nothing of ours replaces a library's function
+# from outside it: `scripts/check-interposition.py` lists any program that would.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>
+                 $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>:-Wl,-Bsymbolic-functions>)
+# GCC may then also inline and call directly what a library calls of its own exported functions
+# (clang already assumes no interposition when it optimises).
+add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fno-semantic-interposition>
+                    $<$<COMPILE_LANG_AND_ID:C,GNU>:-fno-semantic-interposition>)
+
 # Refuses undefined symbols when the library is linked, where the toolchain allows it: a
 # sanitizer runtime of clang, and the coverage hooks of the fuzz build, are only resolved
 # when an executable is linked.
