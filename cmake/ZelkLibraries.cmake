@@ -19,6 +19,60 @@ else()
   set(ZELK_APP_LIBRARY_TYPE STATIC)
 endif()
 
+# In an AddressSanitizer tree every program carries cmake/AsanDefaultOptions.cpp (why: that file),
+# but one whose own sources define __asan_default_options (they then give the option themselves).
+function(_zelk_asan_default_options dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    get_target_property(_srcs ${_t} SOURCES)
+    get_target_property(_srcdir ${_t} SOURCE_DIR)
+    set(_own OFF)
+    foreach(_s ${_srcs})
+      if(NOT IS_ABSOLUTE ${_s})
+        set(_s ${_srcdir}/${_s})
+      endif()
+      if(_s MATCHES "\\.(c|cc|cpp)$" AND EXISTS ${_s})
+        file(STRINGS ${_s} _hit REGEX "__asan_default_options")
+        if(_hit)
+          set(_own ON)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT _own)
+      set(_options ${PROJECT_SOURCE_DIR}/cmake/AsanDefaultOptions.cpp)
+      target_sources(${_t} PRIVATE ${_options})
+      set_source_files_properties(${_options} TARGET_DIRECTORY ${_t}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d ${_subdirs})
+    _zelk_asan_default_options(${_d})
+  endforeach()
+endfunction()
+if(ZELK_SANITIZE MATCHES "address")
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _zelk_asan_default_options ${PROJECT_SOURCE_DIR})
+endif()
+
+# Our shared libraries bind the calls to their own functions when they are linked
+# (-Bsymbolic-functions): the dynamic loader then looks up none of them at start (the virtual
+# tables of exported classes and their functions' addresses were some 600 of the start's
+# 4,700 symbol look-ups) and such calls skip the procedure linkage table. Data (the exported
+# constants, virtual tables and type information) is still bound by the loader, so a program's
+# copy of it stays the one every library sees. Nothing of ours replaces a library's function
+# from outside it: `scripts/check-interposition.py` lists any program that would.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>
+                 $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>:-Wl,-Bsymbolic-functions>)
+# GCC may then also inline and call directly what a library calls of its own exported functions
+# (clang already assumes no interposition when it optimises).
+add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-fno-semantic-interposition>
+                    $<$<COMPILE_LANG_AND_ID:C,GNU>:-fno-semantic-interposition>)
+
 # Refuses undefined symbols when the library is linked, where the toolchain allows it: a
 # sanitizer runtime of clang, and the coverage hooks of the fuzz build, are only resolved
 # when an executable is linked.

@@ -5,7 +5,8 @@
 #include "QVImageLimits.h"
 
 // Huge requests must come back as a null pointer here, as they do from the system allocator.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// (The second option is every program's of this tree: cmake/AsanDefaultOptions.cpp says why.)
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:intercept_tls_get_addr=0"; }
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// The functions of LibRaw (its thread-safe build) the decoder reads through, which it does not
-// link: the caller binds them by these names when it first makes a source, so a process that never
-// reads a camera file this way never loads LibRaw, nor its OpenMP runtime.
+// The functions of the libraries the decoder reads through, which it does not link: the caller
+// binds them by these names (LibRaw's thread-safe build and libjpeg, 6.2 interface) when it first
+// makes a source, so a process that never reads a camera file this way never loads them, nor
+// LibRaw's OpenMP runtime.
 #define QVIMAGEIO_LIBRAW_FUNCTIONS(X) \
   X(libraw_init)                      \
   X(libraw_open_file)                 \
@@ -22,6 +23,15 @@
   X(libraw_dcraw_make_mem_thumb)      \
   X(libraw_dcraw_clear_mem)           \
   X(libraw_close)
+#define QVIMAGEIO_JPEG_FUNCTIONS(X) \
+  X(jpeg_std_error)                 \
+  X(jpeg_CreateDecompress)          \
+  X(jpeg_mem_src)                   \
+  X(jpeg_read_header)               \
+  X(jpeg_start_decompress)          \
+  X(jpeg_read_scanlines)            \
+  X(jpeg_finish_decompress)         \
+  X(jpeg_destroy_decompress)
 
 namespace imageio {
 
@@ -29,10 +39,14 @@ namespace imageio {
 struct LibRawFunctions {
 #define QVIMAGEIO_FIELD(name) void* name = nullptr;
   QVIMAGEIO_LIBRAW_FUNCTIONS(QVIMAGEIO_FIELD)
+};
+struct JpegFunctions {
+  QVIMAGEIO_JPEG_FUNCTIONS(QVIMAGEIO_FIELD)
 #undef QVIMAGEIO_FIELD
 };
 struct Libraries {
   LibRawFunctions raw;
+  JpegFunctions jpeg;
 };
 
 // What the decoder knows of one image. Optional values carry a has-flag; text is UTF-8 and

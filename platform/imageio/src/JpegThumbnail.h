@@ -9,5 +9,5 @@
 
 namespace imageio {
 // False for data that is not a decodable JPEG.
-bool DecodeJpegThumbnail(const unsigned char* data, size_t size, int32_t maxPixelSize, Bitmap* out);
+bool DecodeJpegThumbnail(const JpegFunctions& functions, const unsigned char* data, size_t size, int32_t maxPixelSize, Bitmap* out);
 }  // namespace imageio

@@ -124,15 +124,19 @@ bool EmbeddedThumbnail(const Libraries& libraries, const std::string& path, int3
   MemImage thumb(functions, IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_thumb)(data, &err));
   if (err != LIBRAW_SUCCESS || !thumb.get()) return false;
   if (thumb.get()->type == LIBRAW_IMAGE_JPEG)
-    return DecodeJpegThumbnail(thumb.get()->data, thumb.get()->data_size, maxPixelSize, out);
+    return DecodeJpegThumbnail(libraries.jpeg, thumb.get()->data, thumb.get()->data_size, maxPixelSize, out);
   return FromMemImage(thumb.get(), out);
 }
 
-// Every function of LibRaw was bound.
+// Every function of both libraries was bound.
 bool Complete(const Libraries& libraries) {
 #define IMAGEIO_SET(name) && libraries.raw.name
-  return true QVIMAGEIO_LIBRAW_FUNCTIONS(IMAGEIO_SET);
+  bool raw = true QVIMAGEIO_LIBRAW_FUNCTIONS(IMAGEIO_SET);
 #undef IMAGEIO_SET
+#define IMAGEIO_SET(name) && libraries.jpeg.name
+  bool jpeg = true QVIMAGEIO_JPEG_FUNCTIONS(IMAGEIO_SET);
+#undef IMAGEIO_SET
+  return raw && jpeg;
 }
 
 }  // namespace

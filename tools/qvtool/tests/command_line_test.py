@@ -24,7 +24,8 @@
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
   a Minolta MRW file gives its metadata and size but no preview block;
 - the tool's start, and JPEG, PNG and TIFF reads and writes, load none of the libraries bound on
-  first use by the readers that need them (LibRaw and its OpenMP runtime, libheif, OpenJPEG).
+  first use by the readers that need them (LibRaw and its OpenMP runtime, libheif, OpenJPEG), and
+  the bare start loads no codec library at all (libjpeg, libpng and libtiff neither).
 
 Usage: command_line_test.py QVTOOL
 """
@@ -561,6 +562,10 @@ def test_codecs_load_on_first_use(folder, failures):
         early = sorted(n for n in names if n.startswith(lazy))
         check(not early, f"{args[0]} of {os.path.basename(args[1]) if len(args) > 1 else 'nothing'} loads none of "
               f"the libraries bound on first use: {early}", failures)
+    # The bare start reads nothing, so it loads no codec library at all (the everyday ones too).
+    result, names = loaded_libraries(["--help"])
+    codecs = sorted(n for n in names if n.startswith(lazy + ("libjpeg.so", "libpng16.so", "libtiff.so")))
+    check(result.returncode == 0 and names and not codecs, f"--help loads no codec library: {codecs}", failures)
 
 
 def main():
