@@ -196,8 +196,8 @@ TEST(HandOffs, ConduitHidesTheWindow) {
   HMSettings::sharedInstance()->setLeaveOpenAfterConduitCompletes(true);
   HMUtils::conduitQuitOrHideApp();
   EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
-  QTest::qWait(400);
-  EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+  // The 250 ms timer may fire late on a busy machine.
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return bool(window.windowState() & Qt::WindowMinimized); }, 5000));
   EXPECT_TRUE(window.pluginMinimizedWindow());
 }
 
