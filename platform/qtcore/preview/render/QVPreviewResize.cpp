@@ -44,21 +44,26 @@ QImage QVPreviewResize::orient(const QImage& picture, int orientation) {
 
 int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out) {
   if (picture.isNull() || box.isEmpty() || !out) return 1005;
-  const QImage source =
-      picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+  // 8-bit RGB with an opaque fourth byte is resampled as it is (four channels) and only the
+  // fitted picture is made RGB: no whole-size conversion before the shrink.
+  const bool fourBytes = picture.format() == QImage::Format_RGBX8888;
+  const QImage source = picture.format() == QImage::Format_RGB888 || fourBytes
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_RGB888);
+  const int channels = fourBytes ? 4 : 3;
   const QSize target = fittedSize(source.size(), box, orientation);
   if (target.isEmpty()) return 1005;
   QImage fitted;
   if (target == source.size()) {
-    fitted = source;
+    fitted = fourBytes ? source.convertToFormat(QImage::Format_RGB888) : source;
   } else {
     const double factor = double(source.width()) / target.width();
     const QVAccelerateBlitMode mode = factor > 2.0 ? kQVAccelerateBlitModeCubic : kQVAccelerateBlitModeLanczos3;
     const _QVRect from{0, 0, source.width(), source.height()};
     const _QVRect to{0, 0, target.width(), target.height()};
     QVBlitterRef blitter = nullptr;
-    if (int err = QVBlitterCreate(from, to, 3, 8, mode, &blitter)) return err;
-    fitted = QImage(target, QImage::Format_RGB888);
+    if (int err = QVBlitterCreate(from, to, uint32_t(channels), 8, mode, &blitter)) return err;
+    fitted = QImage(target, fourBytes ? QImage::Format_RGBX8888 : QImage::Format_RGB888);
     if (fitted.isNull()) {
       QVBlitterRelease(blitter);
       return 1002;
@@ -66,12 +71,13 @@ int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orien
     _QVRect core{}, filter{};
     int err = QVBlitterGetSourceROI(blitter, to, &core, &filter);
     if (!err) {
-      const uint8_t* origin = source.constScanLine(filter.y) + size_t(filter.x) * 3;
+      const uint8_t* origin = source.constScanLine(filter.y) + size_t(filter.x) * size_t(channels);
       err = QVBlitterBlit(blitter, origin, uint32_t(source.bytesPerLine()), core, filter, fitted.scanLine(0),
                           uint32_t(fitted.bytesPerLine()), to);
     }
     QVBlitterRelease(blitter);
     if (err) return err;
+    if (fourBytes) fitted = fitted.convertToFormat(QImage::Format_RGB888);
   }
   *out = orient(fitted, orientation);
   return 0;
