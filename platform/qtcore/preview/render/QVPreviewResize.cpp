@@ -9,6 +9,28 @@
 
 #include "QVBlitter.h"
 
+namespace {
+
+// 8-bit RGB of a picture whose pixels are RGB with a fourth byte (RGBX8888): the fourth byte of
+// each pixel dropped row by row, in one pass.
+QImage PreviewResizeDropFourth(const QImage& picture) {
+  QImage rgb(picture.size(), QImage::Format_RGB888);
+  if (rgb.isNull()) return rgb;
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const uchar* from = picture.constScanLine(y);
+    uchar* to = rgb.scanLine(y);
+    for (int x = 0; x < width; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return rgb;
+}
+
+}  // namespace
+
 QSize QVPreviewResize::fittedSize(QSize source, QSize box, int orientation) {
   if (source.isEmpty() || box.isEmpty()) return QSize();
   const bool swap = orientation >= 5 && orientation <= 8;
@@ -55,7 +77,8 @@ int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orien
   if (target.isEmpty()) return 1005;
   QImage fitted;
   if (target == source.size()) {
-    fitted = fourBytes ? source.convertToFormat(QImage::Format_RGB888) : source;
+    fitted = fourBytes ? PreviewResizeDropFourth(source) : source;
+    if (fitted.isNull()) return 1002;
   } else {
     const double factor = double(source.width()) / target.width();
     const QVAccelerateBlitMode mode = factor > 2.0 ? kQVAccelerateBlitModeCubic : kQVAccelerateBlitModeLanczos3;
@@ -77,7 +100,8 @@ int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orien
     }
     QVBlitterRelease(blitter);
     if (err) return err;
-    if (fourBytes) fitted = fitted.convertToFormat(QImage::Format_RGB888);
+    if (fourBytes) fitted = PreviewResizeDropFourth(fitted);
+    if (fitted.isNull()) return 1002;
   }
   *out = orient(fitted, orientation);
   return 0;
