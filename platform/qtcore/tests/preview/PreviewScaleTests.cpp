@@ -117,4 +117,31 @@ TEST_F(PreviewScaleTest, TheReducedDecodeGivesImageMagicksPicture) {
   }
 }
 
+// A raw decode follows in "accurate" only when the embedded preview is smaller than the request:
+// a reduced decode of a larger preview that fills one side of a tall box (400 x 1200: the
+// 2048 x 1365 preview decoded at half size, long side 1024) is not short, while the 32 x 24
+// preview of the small DNG is.
+TEST_F(PreviewScaleTest, OnlyASmallerSourceAsksForTheRawDecode) {
+  struct Case {
+    QString file;
+    int states;
+    QSize first;
+  };
+  const std::vector<Case> cases = {{ScaleFixtures::raws() + QStringLiteral("/bench-000.cr2"), 1, QSize(400, 267)},
+                                   {rawFixtures() + QStringLiteral("/cfa.dng"), 2, QSize(24, 32)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    fService->emptyMemoryCache({});
+    Recorder recorder;
+    auto params = request(c.file, QSize(400, 1200), recorder, 10, 1, "accurate");
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(size_t(c.states)));
+    waitIdle({params->fKey});
+    const auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), size_t(c.states));
+    EXPECT_EQ(calls[0].size, c.first);
+    EXPECT_EQ(calls.back().fsmState, c.states);
+  }
+}
+
 }  // namespace
