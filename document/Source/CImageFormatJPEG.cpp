@@ -2,6 +2,7 @@
 #include "CImageFormatJPEG.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ constexpr int32_t kJpegSpaceCMYK = 3;
 constexpr uint32_t kBandRows = 16;           // rows decoded or encoded per library call
 constexpr uint64_t kMaxBuffer = 1ull << 31;  // the largest buffer taken from sizes in a file
 constexpr int32_t kProgressEvery = 64;
+constexpr int kDirectRowsRefused = -2;       // the image's rows cannot take the decoded rows as they are
 
 // What a CMYK file carries when no resource block was written: the name, "8BIM", 8 zeros.
 constexpr uint8_t kEmptyResourceSegment[26] = {'P', 'h', 'o', 't', 'o', 's', 'h', 'o', 'p', ' ', '3', '.', '0',
@@ -141,17 +143,23 @@ int CImageFormatJPEG::Open(CFURLRef url, CFStringRef mode) {
 int CImageFormatJPEG::Close() { return CloseOwnedStream(); }
 
 int CImageFormatJPEG::ScaleForRequest(uint32_t width, uint32_t height, int32_t requestWidth, int32_t requestHeight) {
-  if (requestWidth <= 0 || requestHeight <= 0) return 1;
-  auto halvings = [](uint32_t size, int32_t request) {
-    uint32_t ratio = size / static_cast<uint32_t>(request);
-    int k = 0;
-    while (ratio >= 2 && k < 3) {
-      ratio /= 2;
-      ++k;
-    }
-    return k;
+  if (requestWidth <= 0 || requestHeight <= 0 || width == 0 || height == 0) return 1;
+  // The picture made of the decode is the image fitted into the request with its aspect kept;
+  // the reader may still turn it a quarter, so the box counts both ways round.
+  auto fitted = [&](double boxWidth, double boxHeight, double* outWidth, double* outHeight) {
+    const double scale = std::min({1.0, boxWidth / width, boxHeight / height});
+    *outWidth = std::max(1.0, std::round(width * scale));
+    *outHeight = std::max(1.0, std::round(height * scale));
   };
-  return 1 << std::min(halvings(width, requestWidth), halvings(height, requestHeight));
+  double w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  fitted(requestWidth, requestHeight, &w1, &h1);
+  fitted(requestHeight, requestWidth, &w2, &h2);
+  const double needWidth = std::max(w1, w2), needHeight = std::max(h1, h2);
+  // The library's reduced size rounds up: ceil(side / scale).
+  for (int scale = 8; scale > 1; scale /= 2) {
+    if ((width + scale - 1) / scale >= needWidth && (height + scale - 1) / scale >= needHeight) return scale;
+  }
+  return 1;
 }
 
 int CImageFormatJPEG::CreateDoc(CImageDoc** outDoc) {
@@ -307,10 +315,23 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
 
 int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments, int components,
                                  bool adobeMarker, QVImageIOFlags flags) {
+  // RGB rows into an 8-bit in-memory image go straight into its own rows (3 or 4 bytes a
+  // pixel, the fourth the opaque alpha the flags ask for): no band, no per-pixel copy.
+  if (components == 3 && !(flags & kQVImageIOWrite8Bit) && QVImageGetDepth(image) == 8) {
+    const int32_t planes = QVImageGetNumPlanes(image);
+    const bool opaqueAlpha = planes == 4 && QVImageGetTransparency(image) != 0;
+    if ((planes == 3 && QVImageGetTransparency(image) == 0) || (opaqueAlpha && (flags & kQVImageIOSetAlphaOpaque))) {
+      auto* base = static_cast<uint8_t*>(QVImageLockBuffer(image));
+      if (base) {
+        int result = DecodeRowsInto(decoder, image, base, planes);
+        QVImageUnlockBuffer(image);
+        if (result != kDirectRowsRefused) return result;
+      }
+    }
+  }
   JpegGlueOutput output;
   int result = JpegGlueDecoderStart(decoder, &output);
   if (result != 0) return Logged(result);
-  (void)components;
   JpegRowConverter converter;
   if ((result = converter.Init(output.components, adobeMarker, segments.cmykProfile, output.width))) return result;
   size_t bandSize = 0, rgbSize = 0;
@@ -339,6 +360,39 @@ int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, con
     _QVRect rect{0, static_cast<int32_t>(done), static_cast<int32_t>(output.width), static_cast<int32_t>(got)};
     if ((result = QVImageWrite2(image, rect, 0, 2, pixels, static_cast<int64_t>(output.width) * 3, flags))) break;
     uint32_t before = done;
+    done += got;
+    if (before / kProgressEvery != done / kProgressEvery) result = ProgressStep(fProgress, static_cast<int32_t>(done));
+  }
+  if (fProgress) QVProgressDoProgressEndStage(fProgress);
+  JpegGlueDecoderFinish(decoder);  // a library error while finishing is of no consequence
+  return Logged(result);
+}
+
+int CImageFormatJPEG::DecodeRowsInto(JpegGlueDecoder* decoder, QVImageRef image, uint8_t* base, int32_t planes) {
+  const _QVRect bounds = QVImageGetBounds(image);
+  const int64_t imageRowBytes = QVImageGetRowBytes(image);
+  JpegGlueOutput output;
+  int result = JpegGlueDecoderSetFourByteRgb(decoder, planes == 4 ? 1 : 0, &output);
+  if (result != 0) return Logged(result);
+  if (output.components != planes || bounds.x != 0 || bounds.y != 0 || output.width != uint32_t(bounds.width) ||
+      output.height != uint32_t(bounds.height) || imageRowBytes < int64_t(output.width) * planes) {
+    if ((result = JpegGlueDecoderSetFourByteRgb(decoder, 0, &output))) return Logged(result);
+    return kDirectRowsRefused;
+  }
+  if ((result = JpegGlueDecoderStart(decoder, &output))) return Logged(result);
+  if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, static_cast<int32_t>(output.height));
+  unsigned char* rows[kBandRows];
+  uint32_t done = 0;
+  while (done < output.height && result == 0) {
+    const unsigned want = std::min<uint32_t>(kBandRows, output.height - done);
+    for (unsigned i = 0; i < want; ++i) rows[i] = base + size_t(done + i) * size_t(imageRowBytes);
+    unsigned got = 0;
+    if ((result = JpegGlueDecoderReadRows(decoder, rows, want, &got))) break;
+    if (got == 0) {
+      result = kReadFailed;  // the library stopped without rows: nothing more will come
+      break;
+    }
+    const uint32_t before = done;
     done += got;
     if (before / kProgressEvery != done / kProgressEvery) result = ProgressStep(fProgress, static_cast<int32_t>(done));
   }

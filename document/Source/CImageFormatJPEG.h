@@ -58,7 +58,8 @@ class CImageFormatJPEG : public CImageFormat {
                          bool allowCut);
 
   // The scale denominator (1, 2, 4 or 8) that decodes an image of that size for a requested
-  // preview size: halvings while both sides stay at least the request, at most three.
+  // preview size: the smallest decode that still covers the image fitted into the request
+  // (aspect kept, either way round), so the fit that follows only ever shrinks.
   static int ScaleForRequest(uint32_t width, uint32_t height, int32_t requestWidth, int32_t requestHeight);
 
  private:
@@ -95,6 +96,9 @@ class CImageFormatJPEG : public CImageFormat {
   int ReadSegments(JpegGlueDecoder* decoder, CImageDoc* doc, Segments* segments);
   int DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, const Segments& segments, int components, bool adobeMarker,
                  QVImageIOFlags flags);
+  // RGB rows decoded straight into the rows of an in-memory 8-bit image of 3 or 4 planes (the
+  // fourth opaque): 0, a code, or kDirectRowsRefused (nothing started) when its layout differs.
+  int DecodeRowsInto(JpegGlueDecoder* decoder, QVImageRef image, uint8_t* base, int32_t planes);
   int WriteDoc(CImageDoc* doc);
   int WriteSegments(JpegGlueEncoder* encoder, CImageDoc* doc, bool cmyk);
 

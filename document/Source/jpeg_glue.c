@@ -15,6 +15,9 @@
 #if JPEG_LIB_VERSION != 62
 #error "the bridge speaks the 6.2 interface of libjpeg"
 #endif
+#ifndef JCS_ALPHA_EXTENSIONS
+#error "the bridge needs the four-byte output spaces of libjpeg-turbo"
+#endif
 
 enum { kBufferSize = 32768, kSegmentLimit = 0xFFFF };
 
@@ -62,6 +65,7 @@ struct JpegGlueDecoder {
   struct jpeg_progress_mgr progress;
   Shared shared;
   int created, started;
+  int fourByteRgb; /* RGB rows come out as 4 bytes a pixel, the fourth 0xFF */
   int maxScans, scansCut;
   uint64_t headerBytes;
 };
@@ -290,13 +294,19 @@ static void ChooseOutputSpace(struct jpeg_decompress_struct* info) {
   }
 }
 
+/* The chosen space, widened to four bytes a pixel where that was asked and the rows are RGB. */
+static void ChooseDecoderSpace(JpegGlueDecoder* decoder) {
+  ChooseOutputSpace(&decoder->info);
+  if (decoder->fourByteRgb && decoder->info.out_color_space == JCS_RGB) decoder->info.out_color_space = JCS_EXT_RGBA;
+}
+
 int JpegGlueDecoderSetScale(JpegGlueDecoder* decoder, int scale, int fast, JpegGlueOutput* outOutput) {
   if (!decoder) return kJpegGlueBadArgument;
   if (outOutput) memset(outOutput, 0, sizeof *outOutput);
   if (decoder->shared.failed) return decoder->shared.code;
   if (scale != 1 && scale != 2 && scale != 4 && scale != 8) return kJpegGlueBadArgument;
   if (setjmp(decoder->shared.jump)) return decoder->shared.code;
-  ChooseOutputSpace(&decoder->info);
+  ChooseDecoderSpace(decoder);
   decoder->info.scale_num = 1;
   decoder->info.scale_denom = (unsigned)scale;
   if (fast) {
@@ -308,12 +318,25 @@ int JpegGlueDecoderSetScale(JpegGlueDecoder* decoder, int scale, int fast, JpegG
   return 0;
 }
 
+int JpegGlueDecoderSetFourByteRgb(JpegGlueDecoder* decoder, int on, JpegGlueOutput* outOutput) {
+  if (!decoder) return kJpegGlueBadArgument;
+  if (outOutput) memset(outOutput, 0, sizeof *outOutput);
+  if (decoder->shared.failed) return decoder->shared.code;
+  if (decoder->started) return kJpegGlueBadArgument;
+  if (setjmp(decoder->shared.jump)) return decoder->shared.code;
+  decoder->fourByteRgb = on ? 1 : 0;
+  ChooseDecoderSpace(decoder);
+  CALL(decoder->shared.library, jpeg_calc_output_dimensions)(&decoder->info);
+  FillOutput(&decoder->info, outOutput);
+  return 0;
+}
+
 int JpegGlueDecoderStart(JpegGlueDecoder* decoder, JpegGlueOutput* outOutput) {
   if (!decoder) return kJpegGlueBadArgument;
   if (outOutput) memset(outOutput, 0, sizeof *outOutput);
   if (decoder->shared.failed) return decoder->shared.code;
   if (setjmp(decoder->shared.jump)) return decoder->shared.code;
-  if (decoder->info.scale_denom == 1) ChooseOutputSpace(&decoder->info);
+  if (decoder->info.scale_denom == 1) ChooseDecoderSpace(decoder);
   CALL(decoder->shared.library, jpeg_start_decompress)(&decoder->info);
   decoder->started = 1;
   FillOutput(&decoder->info, outOutput);

@@ -108,6 +108,10 @@ int JpegGlueDecoderGetDamage(const JpegGlueDecoder* decoder, JpegGlueDamage* out
 /* Output at 1/scale (1, 2, 4 or 8) of the image; fast chooses the fast integer transform and
    smooth upsampling. Only computes the output size. */
 int JpegGlueDecoderSetScale(JpegGlueDecoder* decoder, int scale, int fast, JpegGlueOutput* outOutput);
+/* RGB rows as 4 bytes a pixel (red, green, blue, then 0xFF), written straight into a 4-byte
+   pixel layout; gray and CMYK rows are not changed. After SetScale and before Start; the output
+   then tells 4 components for RGB rows. */
+int JpegGlueDecoderSetFourByteRgb(JpegGlueDecoder* decoder, int on, JpegGlueOutput* outOutput);
 /* Starts decompression (after SetScale, or at full size). */
 int JpegGlueDecoderStart(JpegGlueDecoder* decoder, JpegGlueOutput* outOutput);
 /* Decodes up to count rows into rows[]; *outRead tells how many. */

@@ -2,6 +2,8 @@
 // the embedded profile and its pieces, gray and CMYK files.
 #include <lcms2.h>
 
+#include <algorithm>
+
 #include "DocTestLog.h"
 #include "IccSegments.h"
 #include "ImageFormatJPEGDataSrc.h"
@@ -80,14 +82,20 @@ TEST_F(JpegRead, SixteenBitLoadWidensTheSamples) {
   EXPECT_EQ(LayerRGB(doc.get()), Djpeg(jpg).samples);
 }
 
-TEST(JpegScale, HalvingsFollowTheSmallerRatio) {
+// The smallest decode that still covers the image fitted into the request, either way round:
+// 2048 x 1365 in 1024 x 1024 fits as 1024 x 683, which half the size covers; in a 160 x 120
+// cell as 160 x 107 (120 x 80 turned), which an eighth (256 x 171) covers.
+TEST(JpegScale, TheReducedDecodeCoversTheFittedPicture) {
   struct Case {
     uint32_t width, height;
     int32_t requestWidth, requestHeight;
     int scale;
-  } cases[] = {{6000, 4000, 512, 512, 4},  {6000, 4000, 100, 100, 8}, {6000, 4000, 4000, 4000, 1},
-               {6000, 4000, 0, 512, 1},    {300, 200, 1000, 1000, 1}, {4000, 6000, 512, 512, 4},
-               {6000, 4000, 2999, 1999, 2}};
+  } cases[] = {{6000, 4000, 512, 512, 8},    {6000, 4000, 100, 100, 8},   {6000, 4000, 4000, 4000, 1},
+               {6000, 4000, 0, 512, 1},      {300, 200, 1000, 1000, 1},   {4000, 6000, 512, 512, 8},
+               {6000, 4000, 2999, 1999, 2},  {6000, 4000, 3001, 2001, 1}, {2048, 1365, 1024, 1024, 2},
+               {2048, 1365, 832, 856, 2},    {2048, 1365, 640, 640, 2},   {2048, 1365, 512, 512, 4},
+               {2048, 1365, 160, 120, 8},    {2048, 1365, 1025, 1025, 1}, {2048, 1365, 120, 400, 8},
+               {1365, 2048, 160, 120, 8},    {2049, 1367, 1025, 1025, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(CImageFormatJPEG::ScaleForRequest(c.width, c.height, c.requestWidth, c.requestHeight), c.scale)
         << c.width << "x" << c.height << " for " << c.requestWidth << "x" << c.requestHeight;
@@ -99,7 +107,7 @@ TEST_F(JpegRead, RequestedSizeDecodesReducedAndKeepsTheBounds) {
   struct Case {
     int32_t request;
     int32_t width, height;
-  } cases[] = {{512, 1500, 1000}, {100, 750, 500}};
+  } cases[] = {{512, 750, 500}, {100, 750, 500}, {2000, 3000, 2000}, {1400, 1500, 1000}};
   for (const Case& c : cases) {
     QVRef<CImageFormatOptions> options(new CImageFormatOptions());
     options->fRequestedPreviewSize = {c.request, c.request};
@@ -120,6 +128,51 @@ TEST_F(JpegRead, RequestedSizeDecodesReducedAndKeepsTheBounds) {
   ASSERT_EQ(ReadDoc(small, &raw, options.get()), 0);
   QVRef<CImageDoc> doc(raw);
   EXPECT_EQ(LayerRGB(doc.get()), Djpeg(small, "-scale 1/4 -dct fast").samples);
+}
+
+// Rows decoded straight into the layer image: three planes, and four with an opaque alpha (the
+// preview extraction's layout), hold the library's own samples at every scale; gray rows still
+// take the converting road.
+TEST_F(JpegRead, RowsGoStraightIntoThreeAndFourPlaneImages) {
+  const std::string colour = MakeJpeg("straight", 803, 601, "-quality 90");
+  const std::string gray = MakeJpeg("graystraight", 803, 601, "-grayscale -quality 90");
+  struct Case {
+    std::string file;
+    int transparency;
+    int32_t request;  // 0: full size
+    std::string djpeg;
+  } cases[] = {{colour, 0, 0, ""},
+               {colour, 1, 0, ""},
+               {colour, 1, 400, "-scale 1/2 -dct fast"},
+               {colour, 1, 100, "-scale 1/8 -dct fast"},
+               {colour, 0, 200, "-scale 1/4 -dct fast"},
+               {gray, 1, 200, "-scale 1/4 -dct fast"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " transparency " + std::to_string(c.transparency) + " request " + std::to_string(c.request));
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions());
+    options->fAddTransparency = c.transparency;
+    if (c.request) options->fRequestedPreviewSize = {c.request, c.request};
+    CImageDoc* raw = nullptr;
+    ASSERT_EQ(ReadDoc(c.file, &raw, options.get()), 0);
+    QVRef<CImageDoc> doc(raw);
+    QVImageRef image = doc->GetLayerAtIndex(0)->GetImage();
+    ASSERT_EQ(QVImageGetNumPlanes(image), c.transparency ? 4 : 3);
+    const Pnm decoded = Djpeg(c.file, c.djpeg);
+    Bytes expected;
+    for (uint8_t v : decoded.samples) {
+      if (decoded.channels == 1)
+        expected.insert(expected.end(), {v, v, v});
+      else
+        expected.push_back(v);
+    }
+    EXPECT_EQ(LayerRGB(doc.get()), expected);
+    if (c.transparency) {
+      const _QVRect bounds = QVImageGetBounds(image);
+      Bytes alpha(size_t(bounds.width) * bounds.height);
+      ASSERT_EQ(QVImageRead2(image, bounds, 3, 3, alpha.data(), bounds.width, 0), 0);
+      EXPECT_EQ(std::count(alpha.begin(), alpha.end(), uint8_t(255)), std::ptrdiff_t(alpha.size()));
+    }
+  }
 }
 
 TEST_F(JpegRead, EmptyStreamAnswersMinusOne) {

@@ -2,6 +2,7 @@
 #include "QVPreviewPicture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,31 @@ bool QVPreviewPicture::withinPixelLimit(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0) return false;
   const int64_t limit = QVImageGetPixelLimit();
   return width <= limit / height;
+}
+
+bool QVPreviewPicture::view(QVImageRef image, QImage* out) {
+  if (!image || !out || !QVImageIsContiguous(image)) return false;
+  const _QVRect bounds = QVImageGetBounds(image);
+  if (bounds.width <= 0 || bounds.height <= 0 || !withinPixelLimit(bounds.width, bounds.height)) return false;
+  if (QVImageGetDepth(image) != 8 || QVImageGetPlaneBytes(image) != 1) return false;
+  if (QVImageGetColorSpaceType(image) != kQVColorSpaceRGB || QVImageGetLoPlane(image) != 0) return false;
+  const int32_t planes = QVImageGetNumPlanes(image);
+  const bool alpha = QVImageGetTransparency(image) != 0;
+  // Three planes without transparency, or four whose fourth is the alpha the JPEG road made
+  // opaque: the picture never carries transparency, so the fourth byte is ignored.
+  if (!((planes == 3 && !alpha) || (planes == 4 && alpha))) return false;
+  const int64_t rowBytes = QVImageGetRowBytes(image);
+  if (rowBytes < int64_t(bounds.width) * planes || rowBytes > INT32_MAX) return false;
+  const auto* pixels = static_cast<const uchar*>(QVImageLockBuffer(image));
+  if (!pixels) return false;
+  const QImage picture(pixels, bounds.width, bounds.height, qsizetype(rowBytes),
+                       planes == 3 ? QImage::Format_RGB888 : QImage::Format_RGBX8888);
+  if (picture.isNull()) {
+    QVImageUnlockBuffer(image);
+    return false;
+  }
+  *out = picture;
+  return true;
 }
 
 int QVPreviewPicture::fromImage(QVImageRef image, QImage* out, uint32_t fullScale16) {

@@ -13,6 +13,11 @@ class QVPreviewPicture {
   // 0 and the picture in *out; 1002 past the pixel limit, 1005 for no image, or the read's code.
   // fullScale16: the value of a full 16-bit sample (65535; the raw decoders' 32768).
   static int fromImage(QVImageRef image, QImage* out, uint32_t fullScale16 = 65535);
+  // A QImage over the image's own rows, without a copy, when they already are 8-bit RGB (3 bytes
+  // a pixel) or RGB with an opaque fourth byte in one contiguous buffer: true and *out, with the
+  // buffer locked until the caller's QVImageUnlockBuffer (the view is read only and dies
+  // with the image); false (nothing locked, *out untouched) otherwise.
+  static bool view(QVImageRef image, QImage* out);
   // Whether width x height stays within the process-wide pixel limit.
   static bool withinPixelLimit(int64_t width, int64_t height);
 };

@@ -58,17 +58,31 @@ QVImageRef PreviewRenderChoose(QVDocRef doc, int wanted) {
 }
 
 // The picture of image fitted to size and turned by orientation.
-// The document read goes as soon as its picture is copied out: a worker holds the decoded image
-// or the picture made of it, not both, while it fits the picture.
+// Rows that are 8-bit RGB already (the JPEG roads) are fitted straight from the decoded image;
+// other images are copied out first and the document read goes before the fit, so a worker
+// holds the decoded image or the picture made of it, not both, while it fits the picture.
 QVPreviewRenderResult PreviewRenderFinish(PreviewRenderDoc& read, QVImageRef image, QSize size, const char* road,
                                           uint32_t fullScale16 = 65535) {
   QVPreviewRenderResult result;
   result.road = QString::fromLatin1(road);
-  QImage picture;
-  result.error = QVPreviewPicture::fromImage(image, &picture, fullScale16);
   const _QVRect bounds = QVImageGetBounds(image);
   const int64_t decodedBytes = int64_t(std::max(0, bounds.width)) * std::max(0, bounds.height) *
                                std::max(1, QVImageGetNumPlanes(image)) * std::max(1, QVImageGetPlaneBytes(image));
+  QImage view;
+  if (QVPreviewPicture::view(image, &view)) {
+    result.error = QVPreviewResize::resizeAndOrient(view, size, 1, &result.picture);
+    // A picture that needed no fitting still looks at the decoded rows: it gets its own copy.
+    if (!result.error && result.picture.constBits() == view.constBits()) result.picture = result.picture.copy();
+    view = QImage();
+    QVImageUnlockBuffer(image);
+    QVDocRelease(read.doc);
+    read.doc = nullptr;
+    if (!result.error && result.picture.isNull()) result.error = 1002;
+    if (!result.error) result.workingBytes = decodedBytes + result.picture.sizeInBytes();
+    return result;
+  }
+  QImage picture;
+  result.error = QVPreviewPicture::fromImage(image, &picture, fullScale16);
   QVDocRelease(read.doc);
   read.doc = nullptr;
   // The readers hand every picture over upright already (raw previews, JPEG, TIFF and the
@@ -155,9 +169,13 @@ QVPreviewRenderResult QVPreviewRender::render(const QString& path, QSize size, Q
     result.error = 1026;
     return result;
   }
-  const int longSide = PreviewRenderLongSide(image);
   result = PreviewRenderFinish(read, image, size, raw ? "embedded" : reduced ? "reduced-decode" : "composite");
-  if (raw && !result.error) result.rawDecodeWouldBeBetter = longSide < std::max(size.width(), size.height());
+  // The embedded preview fell short when its fitted picture reaches neither side of the box:
+  // a picture fitted from a larger source always fills one side (the JPEG's reduced decode
+  // still covers that fit), so only a source smaller than the request leaves both short.
+  if (raw && !result.error)
+    result.rawDecodeWouldBeBetter =
+        result.picture.width() < size.width() && result.picture.height() < size.height();
   return result;
 }
 

@@ -9,6 +9,28 @@
 
 #include "QVBlitter.h"
 
+namespace {
+
+// 8-bit RGB of a picture whose pixels are RGB with a fourth byte (RGBX8888): the fourth byte of
+// each pixel dropped row by row, in one pass.
+QImage PreviewResizeDropFourth(const QImage& picture) {
+  QImage rgb(picture.size(), QImage::Format_RGB888);
+  if (rgb.isNull()) return rgb;
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const uchar* from = picture.constScanLine(y);
+    uchar* to = rgb.scanLine(y);
+    for (int x = 0; x < width; ++x, from += 4, to += 3) {
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
+    }
+  }
+  return rgb;
+}
+
+}  // namespace
+
 QSize QVPreviewResize::fittedSize(QSize source, QSize box, int orientation) {
   if (source.isEmpty() || box.isEmpty()) return QSize();
   const bool swap = orientation >= 5 && orientation <= 8;
@@ -44,21 +66,27 @@ QImage QVPreviewResize::orient(const QImage& picture, int orientation) {
 
 int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out) {
   if (picture.isNull() || box.isEmpty() || !out) return 1005;
-  const QImage source =
-      picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+  // 8-bit RGB with an opaque fourth byte is resampled as it is (four channels) and only the
+  // fitted picture is made RGB: no whole-size conversion before the shrink.
+  const bool fourBytes = picture.format() == QImage::Format_RGBX8888;
+  const QImage source = picture.format() == QImage::Format_RGB888 || fourBytes
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_RGB888);
+  const int channels = fourBytes ? 4 : 3;
   const QSize target = fittedSize(source.size(), box, orientation);
   if (target.isEmpty()) return 1005;
   QImage fitted;
   if (target == source.size()) {
-    fitted = source;
+    fitted = fourBytes ? PreviewResizeDropFourth(source) : source;
+    if (fitted.isNull()) return 1002;
   } else {
     const double factor = double(source.width()) / target.width();
     const QVAccelerateBlitMode mode = factor > 2.0 ? kQVAccelerateBlitModeCubic : kQVAccelerateBlitModeLanczos3;
     const _QVRect from{0, 0, source.width(), source.height()};
     const _QVRect to{0, 0, target.width(), target.height()};
     QVBlitterRef blitter = nullptr;
-    if (int err = QVBlitterCreate(from, to, 3, 8, mode, &blitter)) return err;
-    fitted = QImage(target, QImage::Format_RGB888);
+    if (int err = QVBlitterCreate(from, to, uint32_t(channels), 8, mode, &blitter)) return err;
+    fitted = QImage(target, fourBytes ? QImage::Format_RGBX8888 : QImage::Format_RGB888);
     if (fitted.isNull()) {
       QVBlitterRelease(blitter);
       return 1002;
@@ -66,12 +94,14 @@ int QVPreviewResize::resizeAndOrient(const QImage& picture, QSize box, int orien
     _QVRect core{}, filter{};
     int err = QVBlitterGetSourceROI(blitter, to, &core, &filter);
     if (!err) {
-      const uint8_t* origin = source.constScanLine(filter.y) + size_t(filter.x) * 3;
+      const uint8_t* origin = source.constScanLine(filter.y) + size_t(filter.x) * size_t(channels);
       err = QVBlitterBlit(blitter, origin, uint32_t(source.bytesPerLine()), core, filter, fitted.scanLine(0),
                           uint32_t(fitted.bytesPerLine()), to);
     }
     QVBlitterRelease(blitter);
     if (err) return err;
+    if (fourBytes) fitted = PreviewResizeDropFourth(fitted);
+    if (fitted.isNull()) return 1002;
   }
   *out = orient(fitted, orientation);
   return 0;

@@ -11,8 +11,9 @@ class QVPreviewResize {
   // The size the picture of `source` pixels takes in a box of `box` once turned by
   // orientation (1-8; 5-8 swap the sides): aspect kept, never larger than the source.
   static QSize fittedSize(QSize source, QSize box, int orientation);
-  // 0 and the fitted, upright picture in *out; 1005 for an empty picture or box, or the
-  // blitter's code.
+  // 0 and the fitted, upright picture in *out (8-bit RGB, never sharing the source's pixels
+  // unless the source is RGB already and needs no fitting); 1005 for an empty picture or box,
+  // or the blitter's code. An RGBX source is resampled in place of a converted copy.
   static int resizeAndOrient(const QImage& picture, QSize box, int orientation, QImage* out);
   // The picture turned by an EXIF orientation (1 or out of range: unchanged).
   static QImage orient(const QImage& picture, int orientation);
