@@ -25,10 +25,13 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     params->fJobNumber = fNextJobNumber++;
     QVPreviewSvcRequest request{params->fJobNumber, params->fClientID, params->fPriority,
                                 QVRef<QVPreviewSvcParams>::Retain(params), false};
-    // Join the same render when one is queued, or running and not announced yet.
+    // Join the same render when one is queued, or running and not announced yet (a request
+    // with steps before the render only when it is still queued: they come before the picture).
+    const bool stepsBefore = params->hasStepsBeforeRender();
     const QList<QVPreviewSvcJob*> live = fLiveByKey.values(params->fKey);
     for (QVPreviewSvcJob* job : live) {
-      if (job->cancelled || !job->sameRender(*params) || job->mode != mode || (job->running && job->announced))
+      if (job->cancelled || !job->sameRender(*params) || job->mode != mode || (job->running && job->announced) ||
+          (job->running && stepsBefore))
         continue;
       job->requests.push_back(request);
       if (job->running) params->markStarted();
