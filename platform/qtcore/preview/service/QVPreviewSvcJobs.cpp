@@ -19,6 +19,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
   if (params->fBrowseFollowsFSM && !(params->fFlags & QVPreviewSvcParams::kFlagSkipMemoryCache) &&
       finishedFor(entry.get(), *params, mode))
     return 0;  // the photo's run is over and its picture is current: nothing to render
+  bool wake = false;
   {
     std::lock_guard<std::mutex> hold(fJobLock);
     if (fStopping) return 1007;
@@ -55,8 +56,12 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     fQueue.push(job);
     fLiveByKey.insert(job->key, job.get());
     if (entry->state() != QVPreviewSvcEntry::kStateRunning) entry->setJobState(QVPreviewSvcEntry::kStateQueued);
+    // While the service or its state machines are paused no worker may take the job: waking one
+    // per job queued (a grid queues thousands while it holds the pause) only costs switches.
+    // The resume wakes them all.
+    wake = fPauseCount == 0 && !fFsmPaused;
   }
-  fWork.notify_one();
+  if (wake) fWork.notify_one();
   return 0;
 }
 
