@@ -62,7 +62,8 @@ int BRModelAdaptor::processPreview(QVExploreBaseItem* item, const QSet<QString>&
     applyRequestSettings(guid, stored, request.get());
   }
   if (runnable)
-    request->addComputeStep(0, false, [runnable](QVPreviewSvcRunnable* job, __QVDoc*, __QVProgress*) {
+    // The request's callback: once the job has its picture (timing 0 would run before the render).
+    request->addComputeStep(3, false, [runnable](QVPreviewSvcRunnable* job, __QVDoc*, __QVProgress*) {
       runnable(job);
       return 0;
     });

@@ -216,8 +216,9 @@ class QVPreviewSvc : public CBaseCore {
   void waitForCallbacks(const JobPtr& job);
   bool isExcluded(const QVQtPath& path) const;
   int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
-  // The compute steps of the job's wanted requests, on this worker, before the announcement.
-  void runComputeSteps(const JobPtr& job, const QImage& picture);
+  // The compute steps of the job's wanted requests, on this worker: those that come before the
+  // render (with no picture yet), or those after it, before the announcement.
+  void runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender);
   // The highest caller serial of the job's wanted requests.
   int32_t requestSerialOf(const JobPtr& job);
 

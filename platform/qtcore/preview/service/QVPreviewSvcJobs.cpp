@@ -19,16 +19,20 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
   if (params->fBrowseFollowsFSM && !(params->fFlags & QVPreviewSvcParams::kFlagSkipMemoryCache) &&
       finishedFor(entry.get(), *params, mode))
     return 0;  // the photo's run is over and its picture is current: nothing to render
+  bool wake = false;
   {
     std::lock_guard<std::mutex> hold(fJobLock);
     if (fStopping) return 1007;
     params->fJobNumber = fNextJobNumber++;
     QVPreviewSvcRequest request{params->fJobNumber, params->fClientID, params->fPriority,
                                 QVRef<QVPreviewSvcParams>::Retain(params), false};
-    // Join the same render when one is queued, or running and not announced yet.
+    // Join the same render when one is queued, or running and not announced yet (a request
+    // with steps before the render only when it is still queued: they come before the picture).
+    const bool stepsBefore = params->hasStepsBeforeRender();
     const QList<QVPreviewSvcJob*> live = fLiveByKey.values(params->fKey);
     for (QVPreviewSvcJob* job : live) {
-      if (job->cancelled || !job->sameRender(*params) || job->mode != mode || (job->running && job->announced))
+      if (job->cancelled || !job->sameRender(*params) || job->mode != mode || (job->running && job->announced) ||
+          (job->running && stepsBefore))
         continue;
       job->requests.push_back(request);
       if (job->running) params->markStarted();
@@ -52,8 +56,12 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params) {
     fQueue.push(job);
     fLiveByKey.insert(job->key, job.get());
     if (entry->state() != QVPreviewSvcEntry::kStateRunning) entry->setJobState(QVPreviewSvcEntry::kStateQueued);
+    // While the service or its state machines are paused no worker may take the job: waking one
+    // per job queued (a grid queues thousands while it holds the pause) only costs switches.
+    // The resume wakes them all.
+    wake = fPauseCount == 0 && !fFsmPaused;
   }
-  fWork.notify_one();
+  if (wake) fWork.notify_one();
   return 0;
 }
 

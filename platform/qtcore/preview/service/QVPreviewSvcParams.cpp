@@ -43,6 +43,12 @@ void QVPreviewSvcParams::addComputeStep(int32_t when, bool required, ComputeStep
   fComputeSteps.push_back(ComputeStepEntry{when, required, std::move(step)});
 }
 
+bool QVPreviewSvcParams::hasStepsBeforeRender() const {
+  for (const ComputeStepEntry& entry : fComputeSteps)
+    if (runsBeforeRender(entry.when)) return true;
+  return false;
+}
+
 void QVPreviewSvcParams::setCacheCollection(QVImageCacheCollection* collection) {
   if (collection) collection->AddRef();
   if (fCacheCollection) fCacheCollection->Release();

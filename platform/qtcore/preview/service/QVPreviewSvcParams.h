@@ -80,21 +80,28 @@ class QVPreviewSvcParams : public CBaseCore {
   // Called on a service thread once per state the job announces, never for a cancelled job.
   std::function<void(const QVPreviewSvcInfo&)> fCompletion;
 
-  // A step run on the worker after the picture is made and before the completion: the job (its
-  // parameters and picture), the job's document (null where the picture came without one:
-  // every road today) and its progress. Its result is logged unless 0 or 1007. The flag says
-  // whether the request needs the step: a needed step's failure (any result but 0) is this
-  // request's error (previewError with that result, state 4, nothing of the job after it) and
-  // ends its further steps; the picture itself stays in the entry for the other requests. A
-  // step not needed fails alone: the picture is announced all the same.
+  // A step run on the worker: the job (its parameters and, after the render, its picture), the
+  // job's document (null where the picture came without one: every road today) and its
+  // progress. When says where: timing 0 (and below) before the render, with no picture yet (a
+  // step that changes what the job renders, such as its photo settings), any later timing after
+  // the picture is made and before the completion; within each, in rising order of when, then in
+  // the order added. A request with a step before the render never joins a render already under
+  // way. Its result is logged unless 0 or 1007. The flag says whether the request needs the step:
+  // a needed step's failure (any result but 0) is this request's error (previewError with that
+  // result, state 4, nothing of the job after it) and ends its further steps, those after the
+  // render too; the picture itself is still made and stays in the entry for the other requests.
+  // A step not needed fails alone: the picture is announced all the same.
   using ComputeStep = std::function<int(QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*)>;
+  static constexpr int32_t kComputeBeforeRender = 0;
+  static bool runsBeforeRender(int32_t when) { return when <= kComputeBeforeRender; }
   struct ComputeStepEntry {
-    int32_t when = 0;  // steps run in rising order of when, then in the order added
+    int32_t when = 0;
     bool required = false;
     ComputeStep step;
   };
   void addComputeStep(int32_t when, bool required, ComputeStep step);
   const std::vector<ComputeStepEntry>& computeSteps() const { return fComputeSteps; }
+  bool hasStepsBeforeRender() const;
 
   // A new request with the same fields (one reference; the job number cleared).
   QVPreviewSvcParams* copy() const;

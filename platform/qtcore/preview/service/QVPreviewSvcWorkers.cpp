@@ -147,16 +147,19 @@ int QVPreviewSvc::prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& fi
   return 0;
 }
 
-void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture) {
+void QVPreviewSvc::runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender) {
   std::vector<std::pair<int64_t, QVRef<QVPreviewSvcParams>>> wanted;
   {
     std::lock_guard<std::mutex> hold(fJobLock);
+    // A request whose needed step already failed runs none of its later steps.
     for (const QVPreviewSvcRequest& request : job->requests)
-      if (!request.cancelled && !request.params->computeSteps().empty())
+      if (!request.cancelled && request.stepResult == 0 && !request.params->computeSteps().empty())
         wanted.emplace_back(request.number, request.params);
   }
   for (const auto& [number, params] : wanted) {
-    std::vector<QVPreviewSvcParams::ComputeStepEntry> steps = params->computeSteps();
+    std::vector<QVPreviewSvcParams::ComputeStepEntry> steps;
+    for (const auto& step : params->computeSteps())
+      if (QVPreviewSvcParams::runsBeforeRender(step.when) == beforeRender) steps.push_back(step);
     std::stable_sort(steps.begin(), steps.end(),
                      [](const auto& a, const auto& b) { return a.when < b.when; });
     QVPreviewSvcRunnable runnable(params.get(), picture);
@@ -212,6 +215,11 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   if (isExcluded(job->path)) return fail(kErrNotOpened);
   if (const int code = QVPreviewRender::checkFileKind(job->path.path())) return fail(code);
 
+  // The steps that come before the picture (they may change what the job renders), whichever
+  // road the picture then takes.
+  runComputeSteps(job, QImage(), true);
+  if (cancelled()) return entry->settle();
+
   // The disk caches first.
   bool writeBack = true;
   prepareCaches(job, first, writeBack);
@@ -222,7 +230,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
     if (collection->readCopy(diskKey, job->kinds, job->size, job->displayProfile, job->progress, &cached) == 0 &&
         !cached.isNull()) {
       if (cancelled()) return entry->settle();
-      runComputeSteps(job, cached);
+      runComputeSteps(job, cached, false);
       if (cancelled()) return entry->settle();
       entry->setPreview(cached, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
       recordFSM(job, entry.get(), getStateMachine(job->path.suffix(), job->mode), 1, true);
@@ -251,7 +259,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   if (result.error) return fail(result.error);
   // The display transform, when the request carries a profile.
   if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
-  runComputeSteps(job, result.picture);
+  runComputeSteps(job, result.picture, false);
   if (cancelled()) return entry->settle();
   entry->setPreview(result.picture, job->settingsUuid, job->displayProfile, 1, requestSerialOf(job));
   if (collection && !diskKey.isEmpty() && writeBack)
@@ -320,8 +328,8 @@ void QVPreviewSvc::announce(const JobPtr& job, QVPreviewSvcEntry* entry, int32_t
     }
     if (sShutdown.load()) break;
     // A request whose needed compute step failed hears that failure, once (it comes with the
-    // first state), and no later state.
-    if (snapshot.stepResult != 0 && (result != 0 || fsmState > 1)) continue;
+    // first state, whether the render then succeeded or not), and no later state.
+    if (snapshot.stepResult != 0 && fsmState > 1) continue;
     const int32_t heard = snapshot.stepResult != 0 ? snapshot.stepResult : result;
     QVPreviewSvcInfo info;
     info.path = job->path;

@@ -2,11 +2,15 @@
 // shutdown for whoever holds it, the caller's serial carried to the entry and the copies by
 // settings, profile and serial, high-quality thumbnails, and compute steps run on the worker
 // before the completion.
+#include <QFile>
 #include <QImage>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,16 +115,31 @@ TEST_F(PreviewCallerTest, HighQualityThumbnails) {
   EXPECT_FALSE(entry->hasThumbnailHQ());
 }
 
-TEST_F(PreviewCallerTest, ComputeStepsRunOnTheWorkerBeforeTheCompletion) {
-  struct Step {
-    int32_t when;
+// Steps of timing 0 run before the render with no picture yet, later timings after it with the
+// picture; each group in rising order of timing, then in the order added; all on the worker and
+// before the completion.
+TEST_F(PreviewCallerTest, ComputeStepsRunBeforeOrAfterTheRenderByTheirTiming) {
+  struct Ran {
+    std::string what;  // "render", or the step's name
     std::thread::id thread;
     QSize picture;
     bool completedBefore;
   };
+  struct Step {
+    const char* name;
+    int32_t when;
+  };
+  // Added in this order; expected to run as {b, d, render, c, a}.
+  const std::vector<Step> steps = {{"a", 3}, {"b", 0}, {"c", 1}, {"d", 0}};
+  const std::vector<std::string> order = {"b", "d", "render", "c", "a"};
   std::mutex lock;
-  std::vector<Step> ran;
+  std::vector<Ran> ran;
   std::atomic<bool> completed{false};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    std::lock_guard<std::mutex> hold(lock);
+    ran.push_back({"render", std::this_thread::get_id(), QSize(), completed.load()});
+    return 0;
+  });
   Recorder recorder;
   auto params = request(makeJpeg("steps.jpg", 300, 200), QSize(150, 100), recorder);
   auto recordingCompletion = recorder.completion();
@@ -128,55 +147,75 @@ TEST_F(PreviewCallerTest, ComputeStepsRunOnTheWorkerBeforeTheCompletion) {
     completed.store(true);
     recordingCompletion(info);
   };
-  for (int32_t when : {3, 0, 3}) {
-    params->addComputeStep(when, false, [&, when](QVPreviewSvcRunnable* runnable, __QVDoc*, __QVProgress*) {
-      std::lock_guard<std::mutex> hold(lock);
-      ran.push_back({when, std::this_thread::get_id(), runnable->picture().size(), completed.load()});
-      return when == 0 ? 1016 : 0;  // a failing step is logged; the preview is announced all the same
-    });
+  for (const Step& step : steps) {
+    const std::string name = step.name;
+    const bool failing = step.when == 0;  // a failing step is logged; the preview is announced all the same
+    params->addComputeStep(
+        step.when, false, [&, name, failing](QVPreviewSvcRunnable* runnable, __QVDoc*, __QVProgress*) {
+          std::lock_guard<std::mutex> hold(lock);
+          ran.push_back({name, std::this_thread::get_id(), runnable->picture().size(), completed.load()});
+          return failing ? 1016 : 0;
+        });
   }
   params->addComputeStep(9, false, nullptr);  // nothing to run: not added
-  EXPECT_EQ(params->computeSteps().size(), 3u);
+  EXPECT_EQ(params->computeSteps().size(), steps.size());
+  EXPECT_TRUE(params->hasStepsBeforeRender());
   ASSERT_EQ(fService->queueJob(params.get()), 0);
   ASSERT_TRUE(recorder.waitFor(1));
   EXPECT_EQ(recorder.calls()[0].result, 0);
   std::lock_guard<std::mutex> hold(lock);
-  ASSERT_EQ(ran.size(), 3u);
-  const int32_t order[] = {0, 3, 3};
+  ASSERT_EQ(ran.size(), order.size());
+  bool rendered = false;
   for (size_t i = 0; i < ran.size(); ++i) {
-    EXPECT_EQ(ran[i].when, order[i]);
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(ran[i].what, order[i]);
     EXPECT_NE(ran[i].thread, std::this_thread::get_id());
-    EXPECT_EQ(ran[i].picture, QSize(150, 100));
     EXPECT_FALSE(ran[i].completedBefore);
+    if (ran[i].what == "render")
+      rendered = true;
+    else
+      EXPECT_EQ(ran[i].picture, rendered ? QSize(150, 100) : QImage().size());  // none before the render
   }
 }
 
-// Three requests joined in one render, each with its own steps: a needed step that fails is
-// that request's error and stops its later steps; a step not needed fails alone; a request
-// without steps, and the entry, keep the picture.
+// Four requests joined in one render, each with its own steps, the first step of timing 0 or 3:
+// a needed step that fails is that request's error and stops its later steps (those after the
+// render too); a step not needed fails alone; a request without steps, and the entry, keep the
+// picture, made once.
 TEST_F(PreviewCallerTest, ANeededComputeStepThatFailsIsItsRequestsError) {
   struct Case {
     const char* name;
-    bool required;  // the first step's flag; it answers 1016, the second step answers 0
+    int32_t when;   // the first step's timing; it answers 1016, the second (timing 5) answers 0
+    bool required;  // the first step's flag
     int32_t result, state;
     bool picture, secondRan;
   };
   const std::vector<Case> cases = {
-      {"a needed step fails", true, 1016, QVPreviewSvcEntry::kStateError, false, false},
-      {"a step not needed fails", false, 0, QVPreviewSvcEntry::kStateDone, true, true},
+      {"a needed step before the render fails", 0, true, 1016, QVPreviewSvcEntry::kStateError, false, false},
+      {"a step before the render not needed fails", 0, false, 0, QVPreviewSvcEntry::kStateDone, true, true},
+      {"a needed step after the render fails", 3, true, 1016, QVPreviewSvcEntry::kStateError, false, false},
+      {"a step after the render not needed fails", 3, false, 0, QVPreviewSvcEntry::kStateDone, true, true},
   };
   const QString file = makeJpeg("needed.jpg", 300, 200);
+  std::atomic<int> renders{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++renders;
+    return 0;
+  });
   Recorder plain;
   std::vector<std::unique_ptr<Recorder>> recorders;
   std::vector<QVRef<QVPreviewSvcParams>> requests;
-  std::atomic<int> secondRan[2] = {0, 0};
-  fService->pause();  // the three are queued before a worker takes the render up: they join
+  std::vector<std::unique_ptr<std::atomic<int>>> secondRan;
+  fService->pause();  // every request is queued before a worker takes the render up: they join
   for (size_t i = 0; i < cases.size(); ++i) {
     recorders.push_back(std::make_unique<Recorder>());
+    secondRan.push_back(std::make_unique<std::atomic<int>>(0));
     auto params = request(file, QSize(150, 100), *recorders.back());
-    params->addComputeStep(1, cases[i].required, [](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) { return 1016; });
-    params->addComputeStep(2, false, [&secondRan, i](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) {
-      ++secondRan[i];
+    params->addComputeStep(cases[i].when, cases[i].required,
+                           [](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) { return 1016; });
+    std::atomic<int>* counter = secondRan.back().get();
+    params->addComputeStep(5, false, [counter](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) {
+      ++*counter;
       return 0;
     });
     ASSERT_EQ(fService->queueJob(params.get()), 0);
@@ -194,14 +233,80 @@ TEST_F(PreviewCallerTest, ANeededComputeStepThatFailsIsItsRequestsError) {
     EXPECT_EQ(calls[0].result, c.result) << c.name;
     EXPECT_EQ(calls[0].state, c.state) << c.name;
     EXPECT_EQ(!calls[0].picture.isNull(), c.picture) << c.name;
-    EXPECT_EQ(secondRan[i].load() == 1, c.secondRan) << c.name;
+    EXPECT_EQ(secondRan[i]->load() == 1, c.secondRan) << c.name;
   }
+  EXPECT_EQ(renders.load(), 1);
   EXPECT_EQ(plain.calls()[0].result, 0);
   EXPECT_EQ(plain.calls()[0].picture.size(), QSize(150, 100));
   QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(without->fKey));
   ASSERT_TRUE(entry);
   EXPECT_FALSE(entry->empty());
   EXPECT_EQ(entry->state(), QVPreviewSvcEntry::kStateDone);
+}
+
+// A needed step before the render that fails is what its request hears even when the render
+// then fails too; a request without steps hears the reader's error.
+TEST_F(PreviewCallerTest, AFailedStepBeforeAFailedRenderIsStillHeard) {
+  const QString file = path("empty.jpg");
+  QFile(file).open(QIODevice::WriteOnly);
+  Recorder stepped, plain;
+  fService->pause();
+  auto params = request(file, QSize(150, 100), stepped);
+  params->addComputeStep(0, true, [](QVPreviewSvcRunnable*, __QVDoc*, __QVProgress*) { return 1016; });
+  ASSERT_EQ(fService->queueJob(params.get()), 0);
+  auto without = request(file, QSize(150, 100), plain);
+  ASSERT_EQ(fService->queueJob(without.get()), 0);
+  fService->resume();
+  ASSERT_TRUE(stepped.waitFor(1));
+  ASSERT_TRUE(plain.waitFor(1));
+  EXPECT_EQ(stepped.calls()[0].result, 1016);
+  EXPECT_EQ(stepped.calls()[0].state, QVPreviewSvcEntry::kStateError);
+  EXPECT_NE(plain.calls()[0].result, 0);
+  EXPECT_NE(plain.calls()[0].result, 1016);
+  EXPECT_EQ(plain.calls()[0].state, QVPreviewSvcEntry::kStateError);
+}
+
+// A request with a step before the render does not join a render already under way (its step
+// would come after the picture); one without such a step does.
+TEST_F(PreviewCallerTest, AStepBeforeTheRenderNeverJoinsARunningRender) {
+  const QString file = makeJpeg("late.jpg", 300, 200);
+  std::mutex gateLock;
+  std::condition_variable gate;
+  bool open = false;
+  std::atomic<int> renders{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++renders;
+    std::unique_lock<std::mutex> hold(gateLock);
+    gate.wait(hold, [&] { return open; });
+    return 0;
+  });
+  Recorder first, joined, stepped;
+  auto running = request(file, QSize(150, 100), first);
+  ASSERT_EQ(fService->queueJob(running.get()), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  while (renders.load() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(renders.load(), 1);  // the first render is under way
+  auto plain = request(file, QSize(150, 100), joined);
+  ASSERT_EQ(fService->queueJob(plain.get()), 0);
+  std::atomic<bool> stepSawPicture{true};
+  auto withStep = request(file, QSize(150, 100), stepped);
+  withStep->addComputeStep(0, false, [&](QVPreviewSvcRunnable* runnable, __QVDoc*, __QVProgress*) {
+    stepSawPicture = !runnable->picture().isNull();
+    return 0;
+  });
+  ASSERT_EQ(fService->queueJob(withStep.get()), 0);
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    open = true;
+  }
+  gate.notify_all();
+  ASSERT_TRUE(first.waitFor(1));
+  ASSERT_TRUE(joined.waitFor(1));
+  ASSERT_TRUE(stepped.waitFor(1));
+  EXPECT_EQ(renders.load(), 2);  // the plain request joined; the one with a step had its own
+  EXPECT_FALSE(stepSawPicture.load());
+  EXPECT_EQ(stepped.calls()[0].result, 0);
 }
 
 // Counts the announcements a listener hears, by job number.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -262,6 +263,26 @@ TEST_F(PreviewQueueTest, NestedPausesHoldUntilTheOuterResume) {
   EXPECT_FALSE(fService->isPaused());
   ASSERT_TRUE(recorder.waitFor(1));
   EXPECT_EQ(order(), std::vector<std::string>{"a"});
+}
+
+// Jobs queued while the state machines are paused (a grid filling) wait, and every one of them
+// runs once they resume.
+TEST_F(PreviewQueueTest, PausedStateMachinesHoldNewJobsUntilTheyResume) {
+  Recorder recorder;
+  fService->pauseFSM();
+  std::vector<QVRef<QVPreviewSvcParams>> held;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    held.push_back(request(path(name), QSize(64, 64), recorder));
+    ASSERT_EQ(fService->queueJob(held.back().get()), 0);
+  }
+  // A negative check needs some time: the workers would take a job within milliseconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(recorder.calls().empty()) << "a job ran while the state machines were paused";
+  fService->resumeFSM();
+  ASSERT_TRUE(recorder.waitFor(3));
+  std::vector<std::string> ran = order();  // two workers: the order within is theirs
+  std::sort(ran.begin(), ran.end());
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 }  // namespace

@@ -286,12 +286,32 @@ TEST_F(ImageCacheTest, OneCachePerFolderAndDatabaseAndOneDiskKeyPerPhoto) {
   b->Release();
   QVImageCacheMgr::sharedInstance()->closeAll();
   // The disk key is the catalogue GUID: the same for every cache and every call.
+  ASSERT_TRUE(Noise(64, 48, 3).save(fDir.path() + "/photo.jpg"));
   QVExploreKey key;
   ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fDir.path() + "/photo.jpg"), &key), 0);
   const QString diskKey = QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key);
   EXPECT_FALSE(diskKey.isEmpty());
   EXPECT_EQ(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(key), diskKey);
   EXPECT_TRUE(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(QVExploreKey()).isEmpty());
+  // Both caches hold the photo's pictures under that key, and a move of the photo in the
+  // catalogue leaves its disk key, so both still find them.
+  QVImageCache* browse = open(0, "FastBrowse");
+  QVImageCache* watched = open(0, "Watched");
+  browse->write(diskKey, 4, Noise(320, 240, 1), QString());
+  watched->write(diskKey, 8, Noise(160, 120, 2), QString());
+  browse->sync();
+  watched->sync();
+  ASSERT_TRUE(QDir().mkpath(fDir.path() + "/elsewhere"));
+  const QVQtPath moved(fDir.path() + "/elsewhere/renamed.jpg");
+  ASSERT_TRUE(QFile::rename(fDir.path() + "/photo.jpg", moved.path()));
+  ASSERT_EQ(QVExploreService::sharedInstance()->updatePath(QVQtPath(fDir.path() + "/photo.jpg"), moved, "test"), 0);
+  QVExploreKey movedKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(moved, &movedKey), 0);
+  EXPECT_EQ(QVPreviewSvcParams::makeDiskCachePKFromExploreKey(movedKey), diskKey);
+  EXPECT_TRUE(browse->entryExists(diskKey, 4));
+  EXPECT_TRUE(watched->entryExists(diskKey, 8));
+  browse->Release();
+  watched->Release();
   EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(1), 8);
   EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(2), 12);
   EXPECT_EQ(QVImageCacheCollection::policyToPreviewTypes(3), 14);
