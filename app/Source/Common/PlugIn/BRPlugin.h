@@ -114,6 +114,10 @@ class BRPlugin : public KTZPluginBase {
   // The record's location by its kind, selecting the stored photos after the listing (a
   // most-selected photo whose file is gone is left out); -1 for a kind not opened here.
   int applyBrowseStateLocation();
+  // The record's selection given to the grid as it is now.
+  void applyBrowseStateSelection();
+  // The record's most-selected photo while its file is there (an empty key otherwise).
+  QVExploreKey browseStateMostSelected() const;
 
  private:
   void ensureState();

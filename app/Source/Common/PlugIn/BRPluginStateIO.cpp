@@ -105,6 +105,9 @@ int BRPlugin::applyBrowseState() {
   if (location) {
     rc = applyBrowseStateLocation();
     BRStateLog(rc, __FILE__, __LINE__);
+    // The location already shown is not listed again: its stored selection is put back at
+    // once (a new listing puts the same selection back when it ends).
+    if (rc == 0) applyBrowseStateSelection();
   }
   // No location, its folder gone, or a kind not opened here yet: the default photo folder.
   if (rc != 0) {
@@ -114,18 +117,32 @@ int BRPlugin::applyBrowseState() {
   return rc;
 }
 
+QVExploreKey BRPlugin::browseStateMostSelected() const {
+  QVExploreKey most = mState ? mState->mostSelected() : QVExploreKey();
+  if (!most.isValid()) return most;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVQtPath path;
+  const int rc = catalogue ? catalogue->pathFromKey(most, &path) : 1063;
+  BRStateLog(rc, __FILE__, __LINE__);
+  return rc == 0 && !path.isEmpty() && QFileInfo::exists(path.path()) ? most : QVExploreKey();
+}
+
+void BRPlugin::applyBrowseStateSelection() {
+  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  if (!grid || !mState) return;
+  const QVExploreKey most = browseStateMostSelected();
+  QList<QVExploreKey> keys = mState->selection(kQVSelectionStateSelected);
+  if (most.isValid() && !keys.contains(most)) keys.prepend(most);
+  if (keys.isEmpty()) return;
+  grid->selectKeys(keys, most.isValid() ? most : keys.first());
+  if (most.isValid()) grid->ensureVisibleAllInstances(most, true);
+}
+
 int BRPlugin::applyBrowseStateLocation() {
   BRViewLocation* location = mState ? mState->location() : nullptr;
   if (!mController || !location) return 1005;
   const QList<QVExploreKey> selected = mState->selection(kQVSelectionStateSelected);
-  QVExploreKey most = mState->mostSelected();
-  if (most.isValid()) {
-    QVExploreService* catalogue = QVExploreService::sharedInstance();
-    QVQtPath path;
-    const int rc = catalogue ? catalogue->pathFromKey(most, &path) : 1063;
-    BRStateLog(rc, __FILE__, __LINE__);
-    if (rc != 0 || path.isEmpty() || !QFileInfo::exists(path.path())) most = QVExploreKey();
-  }
+  const QVExploreKey most = browseStateMostSelected();
   mController->setLocationSource(BRLocationSource(mState->locationSource));
   switch (location->type()) {
     case BRViewLocation::kFolder:
