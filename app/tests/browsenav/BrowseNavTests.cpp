@@ -67,28 +67,6 @@ class BrowseNav : public ServicesTest {
     ServicesTest::TearDown();
   }
   static BRSearchDlg* dialog() { return BRSearchDlg::sharedInstance(); }
-  QVExploreKey makeAlbum(const QString& name, const QList<int>& photos) {
-    auto* album = new QVExploreAlbum();
-    album->setName(name);
-    for (int i : photos) album->addItem(keyOf(jpeg(i)));
-    EXPECT_EQ(Catalogue()->update(album, 0, QStringLiteral("test")), 0);
-    const QVExploreKey key = album->key();
-    album->Release();
-    return key;
-  }
-  QVExploreKey makeSmartAlbum(const QString& name) {
-    QVExploreSearchNode* node = RatedAtLeastFour();
-    node->setKind(QVExploreSearchNode::kKindDialogSmartAlbum);
-    auto* smart = new QVExploreSmartAlbum2();
-    smart->setName(name);
-    smart->setAlbumType(QVExploreSmartAlbum2::kSavedSearch);
-    smart->setSearchNode(node);
-    EXPECT_EQ(Catalogue()->update(smart, 0, QStringLiteral("test")), 0);
-    const QVExploreKey key = smart->key();
-    smart->Release();
-    node->Release();
-    return key;
-  }
   // Every catalogued folder of the fixture stops being one (the folders stay known).
   static void forgetCataloguedFolders() {
     QList<QVExploreKey> roots;
@@ -150,7 +128,7 @@ TEST_F(BrowseNav, AnAlbumOpensWithItsMostSelectedPhotoAndIsStored) {
 TEST_F(BrowseNav, ASmartAlbumLeavesTheCustomOrderAndSaysWhenNothingIsCatalogued) {
   FooterBrowse browse;
   BRController& controller = *browse.controller;
-  const QVExploreKey smart = makeSmartAlbum(QStringLiteral("Best"));
+  const QVExploreKey smart = makeSmartAlbum(QStringLiteral("Best"), QVExploreSmartAlbum2::kSavedSearch, 4);
   setSort(controller, QVExploreSortParams::kSortCustom);
   HMSettings::sharedInstance()->setBrowseSortType(8);
   ASSERT_TRUE(browse.host.fSortBox.customSortEnabled());

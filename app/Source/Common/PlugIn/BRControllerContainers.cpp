@@ -31,8 +31,28 @@ void BRContainersResetSearch(bool consultLock) {
   if (dialog && (!consultLock || !dialog->locked())) dialog->reset(false);
 }
 
-void BRContainersSetLockVisible(bool visible) {
-  if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->setLockVisible(visible);
+// A new empty filter node for the controller's model.
+void BRContainersClearFilter(BRController* controller) {
+  QVRef<QVExploreSearchNode> filter(new QVExploreSearchNode());
+  controller->setFilterNode(filter.get());
+}
+
+// An overview that is no search: the dialog's criteria cleared when asked (whatever its lock),
+// its lock hidden and the filter emptied.
+void BRContainersLeaveSearch(BRController* controller, bool reset) {
+  if (reset) BRContainersResetSearch(false);
+  if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance()) dialog->setLockVisible(false);
+  BRContainersClearFilter(controller);
+}
+
+// An overview's strategy when the map holds one of its own class; otherwise refused is missing
+// (no strategy) or wrongClass (one of another class), logged.
+template <class Strategy>
+Strategy* BROverviewStrategy(IBRViewStrategy* found, int missing, int wrongClass, int& refused) {
+  auto* strategy = dynamic_cast<Strategy*>(found);
+  refused = !found ? missing : !strategy ? wrongClass : 0;
+  BRContainersLog(refused, __FILE__, __LINE__);
+  return strategy;
 }
 }  // namespace
 
@@ -137,72 +157,55 @@ int BRController::openOverviewKey(const QVExploreKey& key) {
 }
 
 int BRController::openCatalogs(bool reset) {
-  IBRViewStrategy* strategy = getViewStrategy(kBRViewStrategyTopCatalogs);
-  const int refused = !strategy ? 1016 : !dynamic_cast<BRTopCatalogsViewStrategy*>(strategy) ? 1026 : 0;
-  if (refused) {
-    BRContainersLog(refused, __FILE__, __LINE__);
-    return refused;
-  }
+  int refused = 0;
+  auto* strategy = BROverviewStrategy<BRTopCatalogsViewStrategy>(getViewStrategy(kBRViewStrategyTopCatalogs), 1016,
+                                                                 1026, refused);
+  if (refused) return refused;
   if (reset) BRContainersResetSearch(true);
   return openOverviewKey(overviewViewKey(strategy));
 }
 
 int BRController::openAlbumsOverview(bool useSearch) {
-  IBRViewStrategy* strategy = getViewStrategy(kBRViewStrategyTopAlbums);
-  const int refused = !strategy ? 1016 : !dynamic_cast<BRTopAlbumsViewStrategy*>(strategy) ? 1026 : 0;
-  if (refused) {
-    BRContainersLog(refused, __FILE__, __LINE__);
-    return refused;
-  }
+  int refused = 0;
+  auto* strategy =
+      BROverviewStrategy<BRTopAlbumsViewStrategy>(getViewStrategy(kBRViewStrategyTopAlbums), 1016, 1026, refused);
+  if (refused) return refused;
   QVExploreSearchNode* scope = useSearch ? strategy->createSearchParams() : nullptr;
   if (scope) setSearchNode(scope);
-  QVRef<QVExploreSearchNode> filter(new QVExploreSearchNode());
-  setFilterNode(filter.get());
+  BRContainersClearFilter(this);
   const int rc = openOverviewKey(overviewViewKey(strategy));
   if (scope) scope->Release();
   return rc;
 }
 
 int BRController::openDevivIzuvaraOverview(bool reset) {
-  IBRViewStrategy* strategy = getViewStrategy(kBRViewStrategyTopDevivIzuvara);
-  const int refused = !strategy ? 1016 : !dynamic_cast<BRTopDevivIzuvaraViewStrategy*>(strategy) ? 1026 : 0;
-  if (refused) {
-    BRContainersLog(refused, __FILE__, __LINE__);
-    return refused;
-  }
-  if (reset) BRContainersResetSearch(false);
-  BRContainersSetLockVisible(false);
-  QVRef<QVExploreSearchNode> filter(new QVExploreSearchNode());
-  setFilterNode(filter.get());
+  int refused = 0;
+  auto* strategy = BROverviewStrategy<BRTopDevivIzuvaraViewStrategy>(getViewStrategy(kBRViewStrategyTopDevivIzuvara),
+                                                                     1016, 1026, refused);
+  if (refused) return refused;
+  BRContainersLeaveSearch(this, reset);
   return openOverviewKey(overviewViewKey(strategy));
 }
 
 int BRController::openDrivesOverview(bool reset) {
-  IBRViewStrategy* strategy = getViewStrategy(kBRViewStrategyTopDrives);
-  if (!dynamic_cast<BRTopDrivesViewStrategy*>(strategy)) {
-    BRContainersLog(-1, __FILE__, __LINE__);
-    return -1;
-  }
-  if (reset) BRContainersResetSearch(false);
-  BRContainersSetLockVisible(false);
-  QVRef<QVExploreSearchNode> filter(new QVExploreSearchNode());
-  setFilterNode(filter.get());
+  int refused = 0;
+  auto* strategy =
+      BROverviewStrategy<BRTopDrivesViewStrategy>(getViewStrategy(kBRViewStrategyTopDrives), -1, -1, refused);
+  if (refused) return refused;
+  BRContainersLeaveSearch(this, reset);
   return openOverviewKey(overviewViewKey(strategy));
 }
 
 int BRController::openCloudSourcesOverview(bool reset) {
-  IBRViewStrategy* strategy = getViewStrategy(kBRViewStrategyCloudSource);
-  if (!dynamic_cast<BRCloudSourceViewStrategy*>(strategy)) {
-    BRContainersLog(-1, __FILE__, __LINE__);
-    return -1;
-  }
-  QVRef<QVExploreSearchNode> filter(new QVExploreSearchNode());
-  setFilterNode(filter.get());
+  int refused = 0;
+  auto* strategy =
+      BROverviewStrategy<BRCloudSourceViewStrategy>(getViewStrategy(kBRViewStrategyCloudSource), -1, -1, refused);
+  if (refused) return refused;
+  BRContainersClearFilter(this);
   const QVExploreKey key = overviewViewKey(strategy);
   // Only an overview that has its container moves the location.
   if (key.isValid()) mLocation->set(BRViewLocation::kCloudSources, key, QString());
-  if (reset) BRContainersResetSearch(false);
-  BRContainersSetLockVisible(false);
+  BRContainersLeaveSearch(this, reset);
   return openOverviewKey(key);
 }
 
