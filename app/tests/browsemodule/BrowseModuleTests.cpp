@@ -93,9 +93,9 @@ void StoreStateWithFolder(const QVExploreKey& key, const QString& path) {
 // Stores a browse state of the folder with a most-selected photo (none: an empty key) and
 // further selected photos.
 void StoreStateWithSelection(const QVExploreKey& key, const QString& path, const QVExploreKey& most,
-                             const QList<QVExploreKey>& selected) {
+                             const QList<QVExploreKey>& selected, BRViewLocation::Type type = BRViewLocation::kFolder) {
   auto* state = new BRPluginState();
-  auto* location = new BRViewLocation(BRViewLocation::kFolder, key, path);
+  auto* location = new BRViewLocation(type, key, path);
   state->setLocation(location);
   location->Release();
   QList<QVSelectionKeyStatePair> selection;
@@ -410,6 +410,40 @@ TEST_F(BrowseModule, AStoredSelectionIsSelectedAgainAfterTheRestoredListing) {
   EXPECT_EQ(selected, expected);
   EXPECT_TRUE(grid->mostSelectedKey() == p03 || grid->mostSelectedKey() == p05);
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+}
+
+// A stored album opens with its most-selected photo; an album that cannot be opened, a kind no
+// open serves (the sync devices' overview) and an overview without its container end in the
+// default folder, not in an empty grid.
+TEST_F(BrowseModule, AStoredLocationOpensByItsKind) {
+  const QVExploreKey album = makeAlbum(QStringLiteral("Trip"), {2, 3, 7});
+  const QVExploreKey p03 = keyOf(jpeg(3));
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  StoreStateWithSelection(album, QStringLiteral("Trip"), p03, {}, BRViewLocation::kAlbum);
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(controller()->location()->type(), BRViewLocation::kAlbum);
+  EXPECT_EQ(controller()->location()->key(), album);
+  ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+  EXPECT_EQ(gridCount(), 3);
+  EXPECT_EQ(controller()->gridController()->mostSelectedKey(), p03);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  struct Row {
+    const char* what;
+    BRViewLocation::Type type;
+    QVExploreKey key;
+  } rows[] = {{"an album the catalogue does not hold", BRViewLocation::kAlbum,
+               QVExploreKey(QVExploreKey::kOriginCatalogue, 987654)},
+              {"the sync devices' overview", BRViewLocation::kDevivIzuvaraDevices, album},
+              {"the catalogued folders' overview", BRViewLocation::kCatalogs, album}};
+  for (const Row& row : rows) {
+    StoreStateWithSelection(row.key, QString(), QVExploreKey(), {}, row.type);
+    ASSERT_EQ(fModule->activate(run), 0) << row.what;
+    EXPECT_EQ(controller()->location()->path(), fPictures) << row.what;
+    EXPECT_EQ(controller()->location()->type(), BRViewLocation::kFolder) << row.what;
+    ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+    ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  }
 }
 
 }  // namespace
