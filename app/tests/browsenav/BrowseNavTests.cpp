@@ -264,4 +264,46 @@ TEST_F(BrowseNav, TheFirstOpenKeepsTheSearchCriteriaAndLaterOnesResetThem) {
   criteria->Release();
 }
 
+// A choice in a sources pane by catalogue GUID: a folder opens (the grid comes back over the
+// detail view), an album and a smart album open from their panes, an album pane without a
+// choice opens the default path, and a GUID of nothing (or of another kind) opens nothing.
+TEST_F(BrowseNav, TheSourcesPanesChoices) {
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fRoot, true));
+  QVExploreKey sub;
+  ASSERT_EQ(Catalogue()->keyFromPath(QVQtPath(fRoot + "/sub", true), &sub), 0);
+  const QVExploreKey album = makeAlbum(QStringLiteral("Trip"), {2, 3});
+  const QVExploreKey smart = makeSmartAlbum(QStringLiteral("Best"), QVExploreSmartAlbum2::kSavedSearch, 4);
+  auto guidOf = [](const QVExploreKey& key) {
+    QString guid;
+    EXPECT_EQ(Catalogue()->guidForKey(key, &guid), 0);
+    return guid;
+  };
+  controller.onSourceFolderSelectionChanged(guidOf(fRootKey));
+  EXPECT_EQ(controller.location()->key(), fRootKey);
+  controller.setViewFlagsForTesting(true, false, false);
+  controller.onSourceFolderSelectionChanged(guidOf(sub));
+  EXPECT_EQ(controller.location()->key(), sub);
+  EXPECT_FALSE(controller.isDetailView()) << "the grid comes back";
+  for (const QString& nothing : {QString(), QStringLiteral("no-such-guid")}) {
+    controller.onSourceFolderSelectionChanged(nothing);
+    EXPECT_EQ(controller.location()->key(), sub) << nothing.toStdString();
+  }
+  controller.setViewFlagsForTesting(false, true, false);
+  controller.onAlbumSelectionChanged(guidOf(album));
+  EXPECT_EQ(controller.location()->type(), BRViewLocation::kAlbum);
+  EXPECT_EQ(controller.location()->key(), album);
+  EXPECT_EQ(controller.locationSource(), kLocSourceAlbums);
+  EXPECT_FALSE(controller.isCompareView()) << "the grid comes back";
+  controller.onSmartAlbumSelectionChanged(guidOf(smart));
+  EXPECT_EQ(controller.location()->type(), BRViewLocation::kSmartAlbum);
+  EXPECT_EQ(controller.location()->key(), smart);
+  controller.onSmartAlbumSelectionChanged(guidOf(album));
+  EXPECT_EQ(controller.location()->key(), smart) << "an album is no smart album";
+  controller.onAlbumSelectionChanged(QString());
+  EXPECT_EQ(controller.location()->key(), fRootKey) << "the default path";
+  ASSERT_TRUE(browse.waitListed());
+}
+
 }  // namespace

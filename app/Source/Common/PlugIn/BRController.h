@@ -565,6 +565,25 @@ class BRController : public QObject,
   int openOverviewKey(const QVExploreKey& key);
   int mNavigationCount = 0;
 
+  // ---- the sources panes' selections (BRControllerPaneSelection.cpp) ----
+ public slots:
+  // A folder chosen in the folders, favourites, catalogue or sync pane (by its catalogue GUID):
+  // opened with the search reset and the folder left selected when going up; the grid comes
+  // back over the detail and compare views.
+  void onSourceFolderSelectionChanged(const QString& guid);
+  // An album chosen in the albums pane; an empty GUID or one of no item opens the default path.
+  void onAlbumSelectionChanged(const QString& guid);
+  // A smart album or date album chosen in its pane; nothing for a GUID of no smart album.
+  void onSmartAlbumSelectionChanged(const QString& guid);
+
+ public:
+  bool isCompareView() const { return mCompareViewActive; }
+
+ private:
+  // The grid over the detail and compare views after a pane's open (not while the second
+  // display shows them), then the selection handling.
+  void returnToGridAfterPaneOpen();
+
   // ---- preset-service and sync listeners (BRControllerListeners.cpp) ----
  public:
   // A batch of the preset service's changes, on its bus thread: counted (what each kind does
