@@ -36,6 +36,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVQtCF.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoBrowserTypes.h"
 
@@ -62,6 +63,13 @@ class WindowHost : public KTZHostTestBase {
     greetings.append(QStringLiteral("%1 %2 %3 %4").arg(int(kind)).arg(context.text).arg(context.flag).arg(force));
   }
   QStringList greetings;
+  void trackFeature(const __CFString* feature) override { features.append(QVQtCF::toQString(feature)); }
+  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
+    tabs.append(QStringLiteral("%1 %2").arg(name, visible ? "shown" : "hidden"));
+  }
+  void selectLeftTabWidget(const QString& name) override { tabs.append(name + " selected"); }
+  QStringList features;
+  QStringList tabs;
 
   QWidget window;
   BRGridView* view;
@@ -444,6 +452,31 @@ TEST_F(BrowseModule, AStoredLocationOpensByItsKind) {
     ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
     ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
   }
+}
+
+// Each activation reports the module's use and marks "WarnBrowseSearchMoved"; while active the
+// module follows the legacy-tab preference ("Catalog" hidden and "Browse" selected with it,
+// "Catalog" shown and selected without), and no longer once deactivated.
+TEST_F(BrowseModule, AnActivationReportsTheModuleAndFollowsTheBrowseTabPreferenceWhileActive) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setWarnBrowseSearchMoved(false);
+  settings->setShowLegacyBrowseTab(false);
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fHost->features.count(QStringLiteral("BrowseModule")), 1);
+  EXPECT_TRUE(settings->warnBrowseSearchMoved());
+  fHost->tabs.clear();
+  settings->setShowLegacyBrowseTab(true);
+  emit HMEmitter::getSharedInstance()->browseTabPreferenceChangedSignal();
+  settings->setShowLegacyBrowseTab(false);
+  emit HMEmitter::getSharedInstance()->browseTabPreferenceChangedSignal();
+  EXPECT_EQ(fHost->tabs, (QStringList{QStringLiteral("Catalog hidden"), QStringLiteral("Browse selected"),
+                                      QStringLiteral("Catalog shown"), QStringLiteral("Catalog selected")}));
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  fHost->tabs.clear();
+  emit HMEmitter::getSharedInstance()->browseTabPreferenceChangedSignal();
+  EXPECT_TRUE(fHost->tabs.isEmpty()) << fHost->tabs.join(", ").toStdString();
 }
 
 }  // namespace

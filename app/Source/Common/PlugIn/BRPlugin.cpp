@@ -106,6 +106,7 @@ int BRPlugin::activate(KTZRunInfo& runInfo) {
   if (!mController) return 0;
   readBrowseState();
   BRPluginLog(mController->activate(), __FILE__, __LINE__);
+  connectActivePreferences();
   createShortcuts();
   const int rc = applyBrowseState();
   BRPluginLog(rc, __FILE__, __LINE__);
@@ -119,6 +120,7 @@ int BRPlugin::activate(KTZRunInfo& runInfo) {
     doStartupGreetingFinishedActions();
   HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
   HMSettings::sharedInstance()->setBrowseIsFirstLaunch(false);
+  markActivation();
   startPerformanceTimer();
   return rc == 1007 ? 0 : rc;
 }
@@ -129,6 +131,7 @@ int BRPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   saveBrowseState();
   KTZPluginBase::deactivate(runInfo, mode);
   destroyShortcuts();
+  disconnectActivePreferences();
   mGridNeedsRefresh = false;
   if (mController) mController->deactivate();
   mUndoStack.clear();

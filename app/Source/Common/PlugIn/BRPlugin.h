@@ -124,6 +124,20 @@ class BRPlugin : public KTZPluginBase {
   void releaseState();
   BRPluginState* mState = nullptr;
 
+  // ---- preference signals and marks of an activation (BRPluginActivation.cpp) ----
+ public:
+  // "ShowLegacyBrowseTab" changed: "Catalog" shown without the legacy tab, and the tab of the
+  // choice selected.
+  void onBrowseTabPreferenceChangedSlot();
+
+ private:
+  // The signals followed while the module is active, cut at its deactivation.
+  void connectActivePreferences();
+  void disconnectActivePreferences();
+  // The module's usage report and "WarnBrowseSearchMoved" (with the locale file written).
+  void markActivation();
+  QList<QMetaObject::Connection> mActiveConnections;
+
   // ---- configuration and the performance timer (BRPluginConfig.cpp) ----
  public:
   // The section "browse" of the debug configuration: the logging flags and the debug menu.
