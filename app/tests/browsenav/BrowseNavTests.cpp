@@ -14,7 +14,7 @@
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMSettings.h"
-#include "QVExploreAlbum.h"
+#include "QVConfig.h"
 #include "QVExploreFolder.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -304,6 +304,31 @@ TEST_F(BrowseNav, TheSourcesPanesChoices) {
   controller.onAlbumSelectionChanged(QString());
   EXPECT_EQ(controller.location()->key(), fRootKey) << "the default path";
   ASSERT_TRUE(browse.waitListed());
+}
+
+// With the configuration's general logging the controller logs each change of the location
+// source by its name (nothing for the source it already has, an empty name for the tool well's
+// shortcut buttons); without it nothing.
+TEST_F(BrowseNav, TheLocationSourceLogLine) {
+  QVConfig* config = QVConfig::sharedInstance();
+  ASSERT_EQ(config->initialize(QStringLiteral("Zelk Lumora")), 0);
+  for (bool logging : {true, false}) {
+    ASSERT_TRUE(config->setValue(QStringLiteral("browse"), QStringLiteral("general_logging"), logging));
+    BrowseWithTasks browse;
+    BRController& controller = *browse.controller;
+    zelktest::LogCapture log;
+    controller.setLocationSource(kLocSourceLocalDrives);
+    controller.setLocationSource(kLocSourceLocalDrives);
+    controller.setLocationSource(kLocSourceShortcuts);
+    EXPECT_EQ(controller.locationSource(), kLocSourceShortcuts);
+    if (logging) {
+      EXPECT_EQ(log.Count("BRController::setLocationSource() source: kLocSourceLocalDrives.\n"), 1) << log.All();
+      EXPECT_EQ(log.Count("BRController::setLocationSource() source: .\n"), 1) << log.All();
+    } else {
+      EXPECT_EQ(log.Count("setLocationSource"), 0) << log.All();
+    }
+  }
+  ASSERT_TRUE(config->setValue(QStringLiteral("browse"), QStringLiteral("general_logging"), false));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
@@ -25,6 +27,17 @@ void BRNavigationLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
 
+// The enumerator's name of a location source, as the log shows it (empty for one without).
+const char* BRLocationSourceName(BRLocationSource source) {
+  static const char* const kNames[] = {"kLocSourceUnknown",     "kLocSourceNone",        "kLocSourceOther",
+                                       "kLocSourceGridView",    "kLocSourceBreadcrumbs", "kLocSourceFilmstrip",
+                                       "kLocSourceLocalDrives", "kLocSourceFavorites",   "kLocSourceCatalogs",
+                                       "kLocSourceSync",        "kLocSourceAlbums",      "kLocSourceSmartAlbums",
+                                       "kLocSourceDateAlbums",  "kLocSourceRecents"};
+  const int index = int(source) + 1;
+  return index >= 0 && index < int(std::size(kNames)) ? kNames[index] : "";
+}
+
 // The catalogue's folder path of a file path (the path itself for a folder).
 QString BRNavigationFolderOf(const QString& path) {
   const QFileInfo info(path);
@@ -33,8 +46,9 @@ QString BRNavigationFolderOf(const QString& path) {
 }  // namespace
 
 void BRController::setLocationSource(BRLocationSource source) {
+  if (source == mLocationSource) return;
+  if (mGeneralLogging) QVLogUTF8("BRController::setLocationSource() source: %s.\n", BRLocationSourceName(source));
   mLocationSource = source;
-  if (mGeneralLogging) QVLogUTF8("BRController::setLocationSource() %d\n", int(source));
 }
 
 QString BRController::currentViewPath() const {
