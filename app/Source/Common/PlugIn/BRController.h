@@ -536,9 +536,9 @@ class BRController : public QObject,
   // An album as the view, with the most-selected key (scrolled to) after the listing; 0 for the
   // album shown unless forced.
   int selectAlbum(const QVExploreKey& key, bool force, bool selectFirst, const QVExploreKey& mostSelected);
-  // A smart album (or date album) as the view, in its stored order (a custom order becomes the
-  // name order); "No Results" is shown first while no catalogued folder exists. 1005 for an
-  // unset key, 1016 for one the catalogue does not hold, 0 while another open runs.
+  // A smart album (or date album) as the view, a custom order becoming the name order; "No
+  // Results" is shown first while no catalogued folder exists. 1005 for an unset key, the read's
+  // code for one the catalogue does not hold, 0 for the one shown or while another open runs.
   int openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool unused, const QList<QVExploreKey>& keysToSelect,
                      const QVExploreKey& mostSelected);
   // The overviews: their strategy's view key opened; 1016 (-1 for the drives and cloud sources)
@@ -563,6 +563,7 @@ class BRController : public QObject,
   int openSmartAlbumImpl(const QVExploreKey& key, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
                          const QVExploreKey& mostSelected);
   int openOverviewKey(const QVExploreKey& key);
+  // Counted by the opens' common core (BRControllerNavigation.cpp).
   int mNavigationCount = 0;
 
   // ---- the sources panes' selections (BRControllerPaneSelection.cpp) ----
