@@ -331,4 +331,27 @@ TEST_F(BrowseNav, TheLocationSourceLogLine) {
   ASSERT_TRUE(config->setValue(QStringLiteral("browse"), QStringLiteral("general_logging"), false));
 }
 
+// A breadcrumb jump: over the detail view a jump to the folder shown only brings the grid back;
+// another folder opens as started by the breadcrumbs, and going up selects the folder left.
+TEST_F(BrowseNav, ABreadcrumbJump) {
+  BrowseWithTasks browse;
+  BRController& controller = *browse.controller;
+  QVExploreKey sub;
+  ASSERT_EQ(Catalogue()->keyFromPath(QVQtPath(fRoot + "/sub", true), &sub), 0);
+  ASSERT_EQ(controller.openFolder(sub), 0);
+  ASSERT_TRUE(browse.waitListed());
+  const quint64 generation = controller.gridGeneration();
+  controller.setViewFlagsForTesting(true, false, false);
+  controller.jumpToDirSlot(sub);
+  EXPECT_FALSE(controller.isDetailView());
+  EXPECT_EQ(controller.gridGeneration(), generation) << "nothing listed again";
+  controller.jumpToDirSlot(fRootKey);
+  EXPECT_EQ(controller.location()->key(), fRootKey);
+  EXPECT_EQ(controller.locationSource(), kLocSourceBreadcrumbs);
+  ASSERT_TRUE(browse.waitListed());
+  EXPECT_EQ(controller.gridController()->mostSelectedKey(), sub) << "the folder left";
+  controller.jumpToDirSlot(QVExploreKey());
+  EXPECT_EQ(controller.location()->key(), fRootKey);
+}
+
 }  // namespace
