@@ -81,6 +81,9 @@ class KTZRunInfo {
   bool resetPresetBrowserCache = false;
   QVCoreStackPath stackPath;
   int browseView = -1;  // the browse module's view index, kept between activations
+  // Why the module is activated: 1 the first activation of the launch (the start-up greeting
+  // is offered then), 0 any other (a switch between modules).
+  int activationReason = 0;
 
  private:
   KTZPreset* fPreset = nullptr;

@@ -35,5 +35,7 @@ constexpr const char* kQVAnalyticsLoadedImageUsingAdobeDNG = "LoadedImageUsingAd
 constexpr const char* kQVAnalyticsLoadedImageUsingDefault = "LoadedImageUsingDefault";
 constexpr const char* kQVAnalyticsZelkSyncEditProxy = "ZelkSyncEditProxy";
 
+// A smart album was chosen in the smart-albums pane.
+constexpr const char* kQVAnalyticsBrowseSelectSmartAlbum = "BrowseSelectSmartAlbum";
 // The light browser module became active.
 constexpr const char* kQVAnalyticsBrowseModule = "BrowseModule";

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <memory>
 
 #include "BRController.h"
@@ -26,6 +28,7 @@
 #include "HMEmitter.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "KTZHostTypes.h"
 #include "KTZPluginInfo.h"
 #include "KTZRunInfo.h"
 #include "QVBackgroundTaskMgr.h"
@@ -33,7 +36,9 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVQtCF.h"
 #include "SettingsTestSupport.h"
+#include "ZarvoBrowserTypes.h"
 
 namespace {
 
@@ -54,6 +59,17 @@ class WindowHost : public KTZHostTestBase {
   QWidget* getViewByIndex(KTZViewIndex index) override { return index == kKTZViewGrid ? view : nullptr; }
   QVBackgroundTaskMgr* taskMgr() const override { return tasks; }
   void setViewByIndex(KTZViewIndex index, bool) override { shownViews.append(int(index)); }
+  void doShowStartupGreeting(EKTZStartupGreeting kind, KTZStartupGreetingContext context, bool force) override {
+    greetings.append(QStringLiteral("%1 %2 %3 %4").arg(int(kind)).arg(context.text).arg(context.flag).arg(force));
+  }
+  QStringList greetings;
+  void trackFeature(const __CFString* feature) override { features.append(QVQtCF::toQString(feature)); }
+  void setLeftTabWidgetVisible(const QString& name, bool visible) override {
+    tabs.append(QStringLiteral("%1 %2").arg(name, visible ? "shown" : "hidden"));
+  }
+  void selectLeftTabWidget(const QString& name) override { tabs.append(name + " selected"); }
+  QStringList features;
+  QStringList tabs;
 
   QWidget window;
   BRGridView* view;
@@ -78,6 +94,22 @@ void StoreStateWithFolder(const QVExploreKey& key, const QString& path) {
   state->setLocation(location);
   location->Release();
   state->locationSource = 5;
+  HMSettings::sharedInstance()->setBrowseState(state->toJson());
+  state->Release();
+}
+
+// Stores a browse state of the folder with a most-selected photo (none: an empty key) and
+// further selected photos.
+void StoreStateWithSelection(const QVExploreKey& key, const QString& path, const QVExploreKey& most,
+                             const QList<QVExploreKey>& selected, BRViewLocation::Type type = BRViewLocation::kFolder) {
+  auto* state = new BRPluginState();
+  auto* location = new BRViewLocation(type, key, path);
+  state->setLocation(location);
+  location->Release();
+  QList<QVSelectionKeyStatePair> selection;
+  if (most.isValid()) selection.append({most, kQVSelectionStateMostSelected});
+  for (const QVExploreKey& photo : selected) selection.append({photo, kQVSelectionStateSelected});
+  state->setSelection(selection);
   HMSettings::sharedInstance()->setBrowseState(state->toJson());
   state->Release();
 }
@@ -331,6 +363,120 @@ TEST_F(BrowseModule, CloudDriveFoldersBecomeCatalogueFolders) {
   ASSERT_TRUE(folderItem(again));
   EXPECT_EQ(again, key) << "the item found is stored again, not made twice";
   QDir(dropbox).removeRecursively();
+}
+
+// The launch's activation (reason 1) offers the first-run greeting for the browse module and
+// leaves the greeting's end to it; any other activation runs the greeting-finished actions at
+// once. Asked for again, the greeting is shown whatever the first-run flags say.
+TEST_F(BrowseModule, TheStartupGreetingOnlyAtTheLaunchsActivation) {
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  const QString browse = HMConstants::kQVKTZPluginIDBrowse;
+  KTZRunInfo run;
+  run.activationReason = 1;
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fHost->greetings, QStringList{QStringLiteral("1 %1 1 0").arg(browse)});
+  EXPECT_FALSE(fModule->startupGreetingFinished());
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  run.activationReason = 0;
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fHost->greetings.size(), 1) << "a switch back into the module greets nobody";
+  EXPECT_TRUE(fModule->startupGreetingFinished());
+  fModule->onShowFirstRun();
+  EXPECT_EQ(fHost->greetings.value(1), QStringLiteral("5 %1 1 1").arg(browse));
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+}
+
+// A restored folder selects its stored photos once listed (a new start), and again when it is
+// already shown (a later activation); a most-selected photo whose file is gone is left out.
+TEST_F(BrowseModule, AStoredSelectionIsSelectedAgainAfterTheRestoredListing) {
+  const QVExploreKey p03 = keyOf(jpeg(3)), p05 = keyOf(jpeg(5)), p07 = keyOf(jpeg(7));
+  StoreStateWithSelection(fRootKey, fRoot, p07, {p03, p05});
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  BRGridController* grid = controller()->gridController();
+  ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+  ASSERT_GE(gridCount(), browsetest::Fixtures::kJpegs);
+  EXPECT_EQ(grid->mostSelectedKey(), p07);
+  QList<QVExploreKey> selected = grid->selectionKeys();
+  std::sort(selected.begin(), selected.end());
+  QList<QVExploreKey> expected{p03, p05, p07};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(selected, expected);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+
+  // The deactivation stored the grid's selection; the most-selected photo's file goes.
+  ASSERT_TRUE(QFile::remove(jpeg(7)));
+  grid->clearSelection();
+  ASSERT_EQ(fModule->activate(run), 0);
+  ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+  ASSERT_TRUE(grid->indexOfKey(p07) >= 0) << "still listed: the catalogue has not seen it go";
+  selected = grid->selectionKeys();
+  std::sort(selected.begin(), selected.end());
+  expected = {p03, p05};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(selected, expected);
+  EXPECT_TRUE(grid->mostSelectedKey() == p03 || grid->mostSelectedKey() == p05);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+}
+
+// A stored album opens with its most-selected photo; an album that cannot be opened, a kind no
+// open serves (the sync devices' overview) and an overview without its container end in the
+// default folder, not in an empty grid.
+TEST_F(BrowseModule, AStoredLocationOpensByItsKind) {
+  const QVExploreKey album = makeAlbum(QStringLiteral("Trip"), {2, 3, 7});
+  const QVExploreKey p03 = keyOf(jpeg(3));
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  StoreStateWithSelection(album, QStringLiteral("Trip"), p03, {}, BRViewLocation::kAlbum);
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(controller()->location()->type(), BRViewLocation::kAlbum);
+  EXPECT_EQ(controller()->location()->key(), album);
+  ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+  EXPECT_EQ(gridCount(), 3);
+  EXPECT_EQ(controller()->gridController()->mostSelectedKey(), p03);
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  struct Row {
+    const char* what;
+    BRViewLocation::Type type;
+    QVExploreKey key;
+  } rows[] = {{"an album the catalogue does not hold", BRViewLocation::kAlbum,
+               QVExploreKey(QVExploreKey::kOriginCatalogue, 987654)},
+              {"the sync devices' overview", BRViewLocation::kDevivIzuvaraDevices, album},
+              {"the catalogued folders' overview", BRViewLocation::kCatalogs, album}};
+  for (const Row& row : rows) {
+    StoreStateWithSelection(row.key, QString(), QVExploreKey(), {}, row.type);
+    ASSERT_EQ(fModule->activate(run), 0) << row.what;
+    EXPECT_EQ(controller()->location()->path(), fPictures) << row.what;
+    EXPECT_EQ(controller()->location()->type(), BRViewLocation::kFolder) << row.what;
+    ASSERT_TRUE(WaitFor([&] { return controller()->filledGeneration() == controller()->gridGeneration(); }));
+    ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  }
+}
+
+// Each activation reports the module's use and marks "WarnBrowseSearchMoved"; while active the
+// module follows the legacy-tab preference ("Catalog" hidden and "Browse" selected with it,
+// "Catalog" shown and selected without), and no longer once deactivated.
+TEST_F(BrowseModule, AnActivationReportsTheModuleAndFollowsTheBrowseTabPreferenceWhileActive) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setWarnBrowseSearchMoved(false);
+  settings->setShowLegacyBrowseTab(false);
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fHost->features.count(QStringLiteral("BrowseModule")), 1);
+  EXPECT_TRUE(settings->warnBrowseSearchMoved());
+  fHost->tabs.clear();
+  settings->setShowLegacyBrowseTab(true);
+  emit HMEmitter::getSharedInstance()->browseTabPreferenceChangedSignal();
+  settings->setShowLegacyBrowseTab(false);
+  emit HMEmitter::getSharedInstance()->browseTabPreferenceChangedSignal();
+  EXPECT_EQ(fHost->tabs, (QStringList{QStringLiteral("Catalog hidden"), QStringLiteral("Browse selected"),
+                                      QStringLiteral("Catalog shown"), QStringLiteral("Catalog selected")}));
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  fHost->tabs.clear();
+  emit HMEmitter::getSharedInstance()->browseTabPreferenceChangedSignal();
+  EXPECT_TRUE(fHost->tabs.isEmpty()) << fHost->tabs.join(", ").toStdString();
 }
 
 }  // namespace

@@ -42,31 +42,6 @@ class BrowseStrategies : public ServicesTest {
     EXPECT_EQ(Catalogue()->keyFromPath(QVQtPath(path, true), &key), 0);
     return key;
   }
-  QVExploreKey makeAlbum(const QString& name, const QList<int>& photos) {
-    auto* album = new QVExploreAlbum();
-    album->setName(name);
-    for (int i : photos) album->addItem(keyOf(jpeg(i)));
-    EXPECT_EQ(Catalogue()->update(album, 0, QStringLiteral("test")), 0);
-    const QVExploreKey key = album->key();
-    album->Release();
-    return key;
-  }
-  // A smart album of the photos rated at least minRating; kind 2 makes it a date album.
-  QVExploreKey makeSmartAlbum(const QString& name, int kind, int minRating) {
-    auto* node = new QVExploreSearchNode();
-    node->leftParams().setRating({minRating}, kSearchOpGreaterThanOrEqual);
-    node->setKind(kind == QVExploreSmartAlbum2::kDateAlbum ? QVExploreSearchNode::kKindDateAlbum
-                                                           : QVExploreSearchNode::kKindDialogSmartAlbum);
-    auto* smart = new QVExploreSmartAlbum2();
-    smart->setName(name);
-    smart->setAlbumType(kind);
-    smart->setSearchNode(node);
-    EXPECT_EQ(Catalogue()->update(smart, 0, QStringLiteral("test")), 0);
-    const QVExploreKey key = smart->key();
-    smart->Release();
-    node->Release();
-    return key;
-  }
   static void setSort(BRController& controller, int type) {
     auto* sort = new QVExploreSortParams();
     sort->setSortType(type);

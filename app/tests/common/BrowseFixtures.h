@@ -34,9 +34,12 @@
 
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
+#include "QVExploreAlbum.h"
 #include "QVExploreParams.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
+#include "QVExploreSmartAlbum2.h"
 #include "QVQtPathFilter.h"
 #include "SpawnProgram.h"
 #include "ZarvoSortComboBox.h"
@@ -200,6 +203,32 @@ class ServicesTest : public ::testing::Test {
     return key;
   }
   QString jpeg(int i) const { return fRoot + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')); }
+  // An album of the fixture's photos p<i>.jpg.
+  QVExploreKey makeAlbum(const QString& name, const QList<int>& photos) {
+    auto* album = new QVExploreAlbum();
+    album->setName(name);
+    for (int i : photos) album->addItem(keyOf(jpeg(i)));
+    EXPECT_EQ(QVExploreService::sharedInstance()->update(album, 0, QStringLiteral("test")), 0);
+    const QVExploreKey key = album->key();
+    album->Release();
+    return key;
+  }
+  // A smart album of the photos rated at least minRating; kind 2 makes it a date album.
+  QVExploreKey makeSmartAlbum(const QString& name, int kind, int minRating) {
+    auto* node = new QVExploreSearchNode();
+    node->leftParams().setRating({minRating}, kSearchOpGreaterThanOrEqual);
+    node->setKind(kind == QVExploreSmartAlbum2::kDateAlbum ? QVExploreSearchNode::kKindDateAlbum
+                                                           : QVExploreSearchNode::kKindDialogSmartAlbum);
+    auto* smart = new QVExploreSmartAlbum2();
+    smart->setName(name);
+    smart->setAlbumType(kind);
+    smart->setSearchNode(node);
+    EXPECT_EQ(QVExploreService::sharedInstance()->update(smart, 0, QStringLiteral("test")), 0);
+    const QVExploreKey key = smart->key();
+    smart->Release();
+    node->Release();
+    return key;
+  }
 
   QString fRoot;
   QVExploreKey fRootKey;

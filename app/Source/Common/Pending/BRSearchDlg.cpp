@@ -29,6 +29,7 @@ void BRSearchDlg::shutdownForTesting() {
 BRSearchDlg::~BRSearchDlg() { setCriteria(nullptr); }
 
 void BRSearchDlg::reset(bool notify) {
+  ++fResets;
   setCriteria(nullptr);
   if (notify) emit criteriaChanged();
 }

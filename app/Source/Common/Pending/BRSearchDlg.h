@@ -1,5 +1,5 @@
 // The search dialog as the browse controller calls it: a stand-in until the search dialog is
-// built; it holds criteria only when a test gives some, never filters and is never locked.
+// built; it holds criteria only when a test gives some, never filters and is locked only by a test.
 #pragma once
 
 #include <QObject>
@@ -31,8 +31,8 @@ class BRSearchDlg : public QObject {
   void toggleSearchWindow() {}
   // Clears the criteria; notify: criteriaChanged.
   void reset(bool notify);
-  bool locked() const { return false; }
-  void setLockVisible(bool) {}
+  bool locked() const { return fLocked; }
+  void setLockVisible(bool visible) { fLockVisible = visible; }
   // Puts the dialog's criteria into node: it has none.
   void getAdvancedCriteria(QVExploreSearchNode*) const {}
   // Whether the dialog holds criteria in their user, root or file part.
@@ -56,6 +56,10 @@ class BRSearchDlg : public QObject {
   int spinnerStops() const { return fStops.load(); }
   // The criteria a test gives the dialog (retained; null clears).
   void setCriteria(QVExploreSearchNode* node);
+  // Journal for tests: the resets so far, the lock a test sets, whether the lock is offered.
+  int resetCount() const { return fResets; }
+  void setLockedForTesting(bool locked) { fLocked = locked; }
+  bool lockVisible() const { return fLockVisible; }
 
  signals:
   void criteriaChanged();
@@ -70,4 +74,7 @@ class BRSearchDlg : public QObject {
   QVExploreSearchNode* fCriteria = nullptr;
   std::atomic<int> fSpins{0};
   std::atomic<int> fStops{0};
+  int fResets = 0;
+  bool fLocked = false;
+  bool fLockVisible = true;
 };

@@ -28,18 +28,11 @@ QVExploreKey BRAlbumViewStrategy::albumKey() const { return mAlbum.key(); }
 bool BRAlbumViewStrategy::canReveal() const { return mController && mController->isGridView(); }
 
 int BRAlbumViewStrategy::open(BRViewLocation* where) {
-  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
-  if (!service) return 1063;
-  if (!where || !where->key().isValid()) {
-    service->Release();
-    QVLogEvent(1005, __FILE__, __LINE__);
-    return 1005;
-  }
+  QVExploreBaseItem* album = nullptr;
+  int rc = readLocationContainer(where, &QVExploreService::readAlbumCopy, album);
+  if (rc == 1063 || rc == 1005) return rc;
   const QVExploreKey key = where->key();
   mAlbum.clear();
-  QVExploreBaseItem* album = nullptr;
-  int rc = service->readAlbumCopy(key, &album);
-  service->Release();
   if (rc == 0 && !album) rc = 1016;
   if (rc != 0) {
     if (album) album->Release();

@@ -4,28 +4,20 @@
 
 #include <QSet>
 
-#include <atomic>
-#include <mutex>
-
+#include "BRCollectionViewStrategy.h"
 #include "BRHeldContainer.h"
-#include "BRViewStrategy.h"
 
 class QVExploreBaseItem;
 
-class BRAlbumViewStrategy : public BRViewStrategy {
+class BRAlbumViewStrategy : public BRCollectionViewStrategy {
  public:
-  explicit BRAlbumViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  explicit BRAlbumViewStrategy(BRController* controller) : BRCollectionViewStrategy(controller, kAlbumItemType) {}
   ~BRAlbumViewStrategy() override;
 
   int searchOrder() const override { return 40; }
   BRViewStrategyType type() const override { return kBRViewStrategyAlbum; }
   bool canSetContainerPreview() const override { return true; }
-  bool canAddSubfolder() const override { return false; }
-  bool canAddFavorite() const override { return false; }
   bool canReveal() const override;
-  bool canSetUserMetaData() const override { return !selectionIncludesType(kAlbumItemType); }
-  bool isTypeOf(const QVExploreKey& key) override { return BRViewStrategy::isTypeOf(key, kAlbumItemType); }
-  void activateSearch(BRViewStrategyType) override { mResultsLoaded = false; }
   int open(BRViewLocation* location) override;
   void deactivate() override;
   QVExploreSearchNode* createSearchParams() override;
@@ -37,11 +29,9 @@ class BRAlbumViewStrategy : public BRViewStrategy {
   // The folders that hold the album's photos.
   void getParentKeys(const QVExploreKey& albumKey, QSet<QVExploreKey>& parents);
   int watchAllAlbumFolders(const QVExploreKey& albumKey);
-  bool resultsLoaded() const { return mResultsLoaded; }
   QVExploreKey albumKey() const;
 
  private:
   static constexpr int kAlbumItemType = 3;
   BRHeldContainer mAlbum;
-  std::atomic<bool> mResultsLoaded{true};
 };

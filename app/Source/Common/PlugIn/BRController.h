@@ -90,8 +90,10 @@ class BRController : public QObject,
   int openFolder(const QVExploreKey& key, bool force, const QList<QVExploreKey>& keysToSelect,
                  const QVExploreKey& mostSelected);
   bool isDetailView() const { return mDetailViewActive; }
-  // A folder opens (catalogued first when it is not); a file opens its folder and selects it.
-  int openPath(const QVQtPath& path, BRLocationSource source = kLocSourceUnknown);
+  // A folder opens (catalogued first when it is not), with keysToSelect and mostSelected
+  // selected after its listing; a file opens its folder and selects the file.
+  int openPath(const QVQtPath& path, BRLocationSource source = kLocSourceUnknown,
+               const QList<QVExploreKey>& keysToSelect = {}, const QVExploreKey& mostSelected = QVExploreKey());
   // The path form callers outside the module use (the first-run greeting passes false for both);
   // search and selection are not reset here yet: the folder opens as by the form above.
   int openPath(const QVQtPath& path, bool resetSearch, bool selectFirst);
@@ -300,9 +302,6 @@ class BRController : public QObject,
   // Leaves the old strategy and enters the new one (nothing when unchanged unless forced).
   void setCurrentViewStrategyType(BRViewStrategyType type, bool force);
   IBRViewStrategy* getViewStrategy(BRViewStrategyType type) const;
-  // A smart album (or date album) opened as the view; 1005 for an unset key.
-  int openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool unused, const QList<QVExploreKey>& keysToSelect,
-                     const QVExploreKey& mostSelected);
   // File-system watching of the folders shown (the catalogue's folder watcher).
   int watchPath(const QVQtPath& path);
   int unwatchPaths();
@@ -446,7 +445,6 @@ class BRController : public QObject,
   std::atomic<bool> mShutdown{false};
   bool mFolderViewNeedsRescan = false;
   bool mGeneralLogging = false;
-  bool mFirstOpenSinceStartup = true;
   int mRefreshViews = 0;
 
   // ---- view strategies ----
@@ -532,6 +530,60 @@ class BRController : public QObject,
   void activateLeftTabs();
   void deactivateLeftTabs();
   bool mLeftTabsConnected = false;
+
+  // ---- albums, smart albums and overviews (BRControllerContainers.cpp) ----
+ public:
+  // An album as the view, with the most-selected key (scrolled to) after the listing; 0 for the
+  // album shown unless forced.
+  int selectAlbum(const QVExploreKey& key, bool force, bool selectFirst, const QVExploreKey& mostSelected);
+  // A smart album (or date album) as the view, a custom order becoming the name order; "No
+  // Results" is shown first while no catalogued folder exists. 1005 for an unset key, the read's
+  // code for one the catalogue does not hold, 0 for the one shown or while another open runs.
+  int openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool unused, const QList<QVExploreKey>& keysToSelect,
+                     const QVExploreKey& mostSelected);
+  // The overviews: their strategy's view key opened; 1016 (-1 for the drives and cloud sources)
+  // without the strategy, 1026 (-1) for a strategy of another class.
+  int openCatalogs(bool reset);
+  int openAlbumsOverview(bool useSearch);
+  int openDevivIzuvaraOverview(bool reset);
+  int openDrivesOverview(bool reset);
+  int openCloudSourcesOverview(bool reset);
+  // The opens that reached the listing's core since start-up, whatever their result.
+  int navigationCount() const { return mNavigationCount; }
+  // Tests: puts strategy under type in place of the one there (null removes it); the controller
+  // owns it and deletes the one it replaces.
+  void replaceViewStrategyForTesting(BRViewStrategyType type, IBRViewStrategy* strategy);
+
+ private:
+  // The view key of an overview's strategy (an empty key while the overview lists nothing).
+  static QVExploreKey overviewViewKey(IBRViewStrategy* strategy);
+  // The smart-album open under the guard against an open already running, and its body.
+  int openSmartAlbumNow(const QVExploreKey& key, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
+                        const QVExploreKey& mostSelected);
+  int openSmartAlbumImpl(const QVExploreKey& key, bool selectFirst, const QList<QVExploreKey>& keysToSelect,
+                         const QVExploreKey& mostSelected);
+  int openOverviewKey(const QVExploreKey& key);
+  // Counted by the opens' common core (BRControllerNavigation.cpp).
+  int mNavigationCount = 0;
+
+  // ---- the sources panes' selections (BRControllerPaneSelection.cpp) ----
+ public slots:
+  // A folder chosen in the folders, favourites, catalogue or sync pane (by its catalogue GUID):
+  // opened with the search reset and the folder left selected when going up; the grid comes
+  // back over the detail and compare views.
+  void onSourceFolderSelectionChanged(const QString& guid);
+  // An album chosen in the albums pane; an empty GUID or one of no item opens the default path.
+  void onAlbumSelectionChanged(const QString& guid);
+  // A smart album or date album chosen in its pane; nothing for a GUID of no smart album.
+  void onSmartAlbumSelectionChanged(const QString& guid);
+
+ public:
+  bool isCompareView() const { return mCompareViewActive; }
+
+ private:
+  // The grid over the detail and compare views after a pane's open (not while the second
+  // display shows them), then the selection handling.
+  void returnToGridAfterPaneOpen();
 
   // ---- preset-service and sync listeners (BRControllerListeners.cpp) ----
  public:

@@ -167,7 +167,26 @@ void BRController::jumpToParentDir() {
 
 void BRController::jumpToDirSlot(const QVExploreKey& key) {
   Q_ASSERT(QThread::currentThread() == thread());
-  if (key.isValid()) BRGridViewLog(openKey(key, false, kLocSourceUnknown), __FILE__, __LINE__);
+  if (!mExploreService || mShutdown) return;
+  // Over the detail or compare view, a jump to what the grid shows only brings the grid back.
+  if (mDetailViewActive || mCompareViewActive) {
+    IBRViewStrategy* strategy = getCurrentViewStrategy();
+    const bool shown = key == mLocation->key() || (key.isValid() && strategy && mBrowseModel &&
+                                                   strategy->isPathVisible(mBrowseModel->getObjectPathByID(key)));
+    if (shown) {
+      openGridView();
+      return;
+    }
+  }
+  setLocationSource(kLocSourceBreadcrumbs);
+  const int rc = key.isValid() ? openKey(key, false, kLocSourceUnknown) : 1005;
+  BRGridViewLog(rc, __FILE__, __LINE__);
+  if (rc == 0 && !mostSelectedKey().isValid() && !(mHost && mHost->secondaryDisplayVisible())) {
+    openGridView();
+    notifySelectionChanged();
+  }
+  updateNavigationButtonStates();
+  updateNumberOfItems();
 }
 
 bool BRController::navigationEnds(int& previous, int& next) const {

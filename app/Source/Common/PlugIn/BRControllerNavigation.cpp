@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
+#include "BRSearchDlg.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -24,6 +27,17 @@ void BRNavigationLog(int rc, const char* file, int line) {
   if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
 
+// The enumerator's name of a location source, as the log shows it (empty for one without).
+const char* BRLocationSourceName(BRLocationSource source) {
+  static const char* const kNames[] = {"kLocSourceUnknown",     "kLocSourceNone",        "kLocSourceOther",
+                                       "kLocSourceGridView",    "kLocSourceBreadcrumbs", "kLocSourceFilmstrip",
+                                       "kLocSourceLocalDrives", "kLocSourceFavorites",   "kLocSourceCatalogs",
+                                       "kLocSourceSync",        "kLocSourceAlbums",      "kLocSourceSmartAlbums",
+                                       "kLocSourceDateAlbums",  "kLocSourceRecents"};
+  const int index = int(source) + 1;
+  return index >= 0 && index < int(std::size(kNames)) ? kNames[index] : "";
+}
+
 // The catalogue's folder path of a file path (the path itself for a folder).
 QString BRNavigationFolderOf(const QString& path) {
   const QFileInfo info(path);
@@ -32,8 +46,9 @@ QString BRNavigationFolderOf(const QString& path) {
 }  // namespace
 
 void BRController::setLocationSource(BRLocationSource source) {
+  if (source == mLocationSource) return;
+  if (mGeneralLogging) QVLogUTF8("BRController::setLocationSource() source: %s.\n", BRLocationSourceName(source));
   mLocationSource = source;
-  if (mGeneralLogging) QVLogUTF8("BRController::setLocationSource() %d\n", int(source));
 }
 
 QString BRController::currentViewPath() const {
@@ -68,7 +83,7 @@ int BRController::openKey(const QVExploreKey& key, bool force, BRLocationSource 
   if (type == kBRViewStrategyFolder) return openFolder(key, force);
   if (type == kBRViewStrategySmartAlbum) {
     if (!force && mCurrentViewStrategyType == type && mLocation->key() == key) return 0;
-    return openSmartAlbum(key, true, false, {}, QVExploreKey());
+    return openSmartAlbumNow(key, true, {}, QVExploreKey());
   }
   if (!force && mCurrentViewStrategyType == type && mLocation->key() == key) return 0;
   ZarvoBrowserOpenParams_t request;
@@ -121,6 +136,12 @@ int BRController::openFolder(const QVExploreKey& key, bool force, const QList<QV
 
 int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRViewStrategyType type) {
   const QVExploreKey key = given.containerKey;
+  // Every open that gets here counts, whatever its result: the first since start-up keeps the
+  // search dialog's criteria.
+  struct Counted {
+    int& count;
+    ~Counted() { ++count; }
+  } counted{mNavigationCount};
   startNavigationTrace();
   const BRViewStrategyType oldType = mCurrentViewStrategyType;
   const BRViewLocation::Type oldLocationType = mLocation->type();
@@ -151,6 +172,10 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   // A new location starts without the last one's search and filter; a folder or an album with
   // its own sort when it stores one (applied, not stored back; smart albums choose their sort).
   setFilterNode(nullptr);
+  // Later opens start without the dialog's criteria (unless the user locked them); before the
+  // new scope is made, so that the listing does not keep what the dialog no longer shows.
+  if (mNavigationCount > 0)
+    if (BRSearchDlg* dialog = BRSearchDlg::sharedInstance(); dialog && !dialog->locked()) dialog->reset(false);
   QVExploreSearchNode* node = createSearchParams();
   setSearchNode(node);
   if (node) node->Release();
@@ -163,11 +188,11 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   if (rc == 0) persistBrowseLocation(mLocation, true);
   updateNavigationButtonStates();
   updateResultsOverlay();
-  mFirstOpenSinceStartup = false;
   return rc;
 }
 
-int BRController::openPath(const QVQtPath& path, BRLocationSource source) {
+int BRController::openPath(const QVQtPath& path, BRLocationSource source, const QList<QVExploreKey>& keysToSelect,
+                           const QVExploreKey& mostSelected) {
   if (!mExploreService || mShutdown) return 1063;
   if (path.isEmpty()) {
     BRNavigationLog(1005, __FILE__, __LINE__);
@@ -203,8 +228,10 @@ int BRController::openPath(const QVQtPath& path, BRLocationSource source) {
   QVExploreKey fileKey;
   if (file && (mExploreService->keyFromPath(QVQtPath(path.path()), &fileKey) != 0 || !fileKey.isValid()))
     BRNavigationLog(mExploreService->catalogFileSync(QVQtPath(path.path()), &fileKey), __FILE__, __LINE__);
-  const QList<QVExploreKey> select = fileKey.isValid() ? QList<QVExploreKey>{fileKey} : QList<QVExploreKey>();
-  rc = openFolder(key, mFolderViewNeedsRescan, select, fileKey);
+  QList<QVExploreKey> select = fileKey.isValid() ? QList<QVExploreKey>{fileKey} : keysToSelect;
+  const QVExploreKey most = fileKey.isValid() ? fileKey : mostSelected;
+  if (select.isEmpty() && most.isValid()) select = {most};
+  rc = openFolder(key, mFolderViewNeedsRescan, select, most);
   if (rc == 0 && file && fileKey.isValid()) openDetailView();
   return rc;
 }

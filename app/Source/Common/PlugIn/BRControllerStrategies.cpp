@@ -1,5 +1,5 @@
 // The browse controller's view strategies: classifying a key, switching the current strategy,
-// the smart-album open, watching the folders shown, and the answers the strategies ask for.
+// watching the folders shown, and the answers the strategies ask for.
 #include <QMetaObject>
 
 #include <algorithm>
@@ -11,12 +11,6 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
-
-namespace {
-void BRStrategiesLog(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-}  // namespace
 
 BRViewStrategyType BRController::viewStrategyTypeFromKey(const QVExploreKey& key) const {
   QList<IBRViewStrategy*> strategies;
@@ -44,27 +38,6 @@ IBRViewStrategy* BRController::getViewStrategy(BRViewStrategyType type) const {
 }
 
 IBRViewStrategy* BRController::getCurrentViewStrategy() const { return getViewStrategy(mCurrentViewStrategyType); }
-
-int BRController::openSmartAlbum(const QVExploreKey& key, bool selectFirst, bool, const QList<QVExploreKey>& keysToSelect,
-                                 const QVExploreKey& mostSelected) {
-  if (!mExploreService || mShutdown) return 1063;
-  if (!key.isValid()) {
-    BRStrategiesLog(1005, __FILE__, __LINE__);
-    return 1005;
-  }
-  // An open of a smart album does not start inside another open.
-  if (mOpenInProgress) return 0;
-  mOpenInProgress = true;
-  ZarvoBrowserOpenParams_t request;
-  request.containerKey = key;
-  request.selectFirst = selectFirst;
-  request.keysToSelect = keysToSelect;
-  request.mostSelectedKey = mostSelected;
-  const int rc = openContainerKey(request, kBRViewStrategySmartAlbum);
-  BRStrategiesLog(rc, __FILE__, __LINE__);
-  mOpenInProgress = false;
-  return rc;
-}
 
 int BRController::watchPath(const QVQtPath& path) {
   if (!mExploreService) return 1063;

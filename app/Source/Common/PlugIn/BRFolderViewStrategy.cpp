@@ -26,18 +26,11 @@ BRFolderViewStrategy::~BRFolderViewStrategy() = default;
 QVExploreKey BRFolderViewStrategy::folderKey() const { return mFolder.key(); }
 
 int BRFolderViewStrategy::open(BRViewLocation* where) {
-  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
-  if (!service) return 1063;
-  if (!where || !where->key().isValid()) {
-    service->Release();
-    QVLogEvent(1005, __FILE__, __LINE__);
-    return 1005;
-  }
+  QVExploreBaseItem* folder = nullptr;
+  int rc = readLocationContainer(where, &QVExploreService::readFolderCopy, folder);
+  if (rc == 1063 || rc == 1005) return rc;
   const QVExploreKey key = where->key();
   mFolder.clear();
-  QVExploreBaseItem* folder = nullptr;
-  int rc = service->readFolderCopy(key, &folder);
-  service->Release();
   // The catalogue answers a key it does not hold as "not found": no folder came back.
   if (rc == 1016 || (rc == 0 && !folder)) rc = 1026;
   if (rc != 0) {

@@ -17,6 +17,7 @@
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "KTZPluginInfo.h"
+#include "KTZRunInfo.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVHttpMessage.h"
@@ -105,14 +106,21 @@ int BRPlugin::activate(KTZRunInfo& runInfo) {
   if (!mController) return 0;
   readBrowseState();
   BRPluginLog(mController->activate(), __FILE__, __LINE__);
+  connectActivePreferences();
   createShortcuts();
   const int rc = applyBrowseState();
   BRPluginLog(rc, __FILE__, __LINE__);
   if (mGridNeedsRefresh && mController->gridController()) mController->gridController()->scheduleRefreshGrid(100);
   mGridNeedsRefresh = false;
-  doStartupGreetingFinishedActions();
+  // The launch's activation offers the start-up greeting (which runs the finished actions when
+  // it is done); any other activation runs them at once.
+  if (runInfo.activationReason == 1)
+    showStartupGreeting(kKTZStartupGreetingFirstRun, {HMConstants::kQVKTZPluginIDBrowse, true, {}}, false);
+  else
+    doStartupGreetingFinishedActions();
   HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
   HMSettings::sharedInstance()->setBrowseIsFirstLaunch(false);
+  markActivation();
   startPerformanceTimer();
   return rc == 1007 ? 0 : rc;
 }
@@ -123,10 +131,15 @@ int BRPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   saveBrowseState();
   KTZPluginBase::deactivate(runInfo, mode);
   destroyShortcuts();
+  disconnectActivePreferences();
   mGridNeedsRefresh = false;
   if (mController) mController->deactivate();
   mUndoStack.clear();
   return 0;
+}
+
+void BRPlugin::onShowFirstRun() {
+  showStartupGreeting(kKTZStartupGreetingFirstRunAfterUpgrade, {HMConstants::kQVKTZPluginIDBrowse, true, {}}, true);
 }
 
 void BRPlugin::handleCameraRequest(QVHttpMessageRef, QVHttpMessageRef response) {

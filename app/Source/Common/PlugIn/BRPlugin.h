@@ -50,6 +50,8 @@ class BRPlugin : public KTZPluginBase {
   void clearUndoStack() { mUndoStack.clear(); }
   bool startupGreetingFinished() const { return mStartupGreetingFinished; }
   void doStartupGreetingFinishedActions() { mStartupGreetingFinished = true; }
+  // The first-run greeting asked for again (Help menu): shown whatever the first-run flags say.
+  void onShowFirstRun();
   // The shortcut ids in the order they were made (empty while inactive).
   QList<int> shortcutOrder() const { return mShortcutOrder; }
   // Makes the folders catalogued folders (nothing without a browse controller). The confirmation,
@@ -106,14 +108,35 @@ class BRPlugin : public KTZPluginBase {
   void updateBrowseStateFromApp();
   // The controller's location, source, selection, filter and flags stored as "BrowseState".
   int saveBrowseState();
-  // Opens the record's folder when it is still there (nothing in search mode), else the default
+  // Opens the record's location with its selection (nothing in search mode), else the default
   // photo folder; 1005 without a record.
   int applyBrowseState();
+  // The record's location by its kind, selecting the stored photos after the listing (a
+  // most-selected photo whose file is gone is left out); -1 for a kind not opened here.
+  int applyBrowseStateLocation();
+  // The record's selection given to the grid as it is now.
+  void applyBrowseStateSelection();
+  // The record's most-selected photo while its file is there (an empty key otherwise).
+  QVExploreKey browseStateMostSelected() const;
 
  private:
   void ensureState();
   void releaseState();
   BRPluginState* mState = nullptr;
+
+  // ---- preference signals and marks of an activation (BRPluginActivation.cpp) ----
+ public:
+  // "ShowLegacyBrowseTab" changed: "Catalog" shown without the legacy tab, and the tab of the
+  // choice selected.
+  void onBrowseTabPreferenceChangedSlot();
+
+ private:
+  // The signals followed while the module is active, cut at its deactivation.
+  void connectActivePreferences();
+  void disconnectActivePreferences();
+  // The module's usage report and "WarnBrowseSearchMoved" (with the locale file written).
+  void markActivation();
+  QList<QMetaObject::Connection> mActiveConnections;
 
   // ---- configuration and the performance timer (BRPluginConfig.cpp) ----
  public:

@@ -14,6 +14,7 @@
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVSelection.h"
 
@@ -101,13 +102,67 @@ int BRPlugin::applyBrowseState() {
   BRViewLocation* location = mState->location();
   if (location && mState->searchMode) return 0;
   int rc = -1;
-  if (location && location->type() == BRViewLocation::kFolder && !location->path().isEmpty() &&
-      QFileInfo(location->path()).isDir()) {
-    mController->setLocationSource(BRLocationSource(mState->locationSource));
-    rc = mController->openPath(QVQtPath(location->path(), true));
+  if (location) {
+    rc = applyBrowseStateLocation();
+    BRStateLog(rc, __FILE__, __LINE__);
+    // The location already shown is not listed again: its stored selection is put back at
+    // once (a new listing puts the same selection back when it ends).
+    if (rc == 0) applyBrowseStateSelection();
+  }
+  // No location, its folder gone, or a kind not opened here yet: the default photo folder.
+  if (rc != 0) {
+    rc = mController->openDefaultPath();
     BRStateLog(rc, __FILE__, __LINE__);
   }
-  // No location, its folder gone or a kind not opened here yet: the default photo folder.
-  if (rc != 0) rc = mController->openDefaultPath();
   return rc;
+}
+
+QVExploreKey BRPlugin::browseStateMostSelected() const {
+  QVExploreKey most = mState ? mState->mostSelected() : QVExploreKey();
+  if (!most.isValid()) return most;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVQtPath path;
+  const int rc = catalogue ? catalogue->pathFromKey(most, &path) : 1063;
+  BRStateLog(rc, __FILE__, __LINE__);
+  return rc == 0 && !path.isEmpty() && QFileInfo::exists(path.path()) ? most : QVExploreKey();
+}
+
+void BRPlugin::applyBrowseStateSelection() {
+  BRGridController* grid = mController ? mController->gridController() : nullptr;
+  if (!grid || !mState) return;
+  const QVExploreKey most = browseStateMostSelected();
+  QList<QVExploreKey> keys = mState->selection(kQVSelectionStateSelected);
+  if (most.isValid() && !keys.contains(most)) keys.prepend(most);
+  if (keys.isEmpty()) return;
+  grid->selectKeys(keys, most.isValid() ? most : keys.first());
+  if (most.isValid()) grid->ensureVisibleAllInstances(most, true);
+}
+
+int BRPlugin::applyBrowseStateLocation() {
+  BRViewLocation* location = mState ? mState->location() : nullptr;
+  if (!mController || !location) return 1005;
+  const QList<QVExploreKey> selected = mState->selection(kQVSelectionStateSelected);
+  const QVExploreKey most = browseStateMostSelected();
+  mController->setLocationSource(BRLocationSource(mState->locationSource));
+  switch (location->type()) {
+    case BRViewLocation::kFolder:
+      // By its path: a folder that is gone is not opened from the catalogue's memory of it.
+      if (location->path().isEmpty() || !QFileInfo(location->path()).isDir()) return -1;
+      return mController->openPath(QVQtPath(location->path(), true), kLocSourceUnknown, selected, most);
+    case BRViewLocation::kAlbum:
+      return mController->selectAlbum(location->key(), true, !most.isValid(), most);
+    case BRViewLocation::kSmartAlbum:
+      return mController->openSmartAlbum(location->key(), !most.isValid(), false, selected, most);
+    case BRViewLocation::kCatalogs:
+      return mController->openCatalogs(false);
+    case BRViewLocation::kAlbums:
+      return mController->openAlbumsOverview(false);
+    case BRViewLocation::kDrives:
+      return mController->openDrivesOverview(false);
+    case BRViewLocation::kCloudSources:
+      return mController->openCloudSourcesOverview(false);
+    default:
+      // The sync service's containers are not opened here yet.
+      return -1;
+  }
 }

@@ -7,26 +7,22 @@
 #include <atomic>
 #include <mutex>
 
-#include "BRViewStrategy.h"
+#include "BRCollectionViewStrategy.h"
 
 class QVExploreBaseItem;
 
-class BRSmartAlbumViewStrategy : public BRViewStrategy {
+class BRSmartAlbumViewStrategy : public BRCollectionViewStrategy {
  public:
-  explicit BRSmartAlbumViewStrategy(BRController* controller) : BRViewStrategy(controller) {}
+  explicit BRSmartAlbumViewStrategy(BRController* controller)
+      : BRCollectionViewStrategy(controller, kSmartAlbumItemType) {}
   ~BRSmartAlbumViewStrategy() override;
 
   int searchOrder() const override { return 30; }
   BRViewStrategyType type() const override { return kBRViewStrategySmartAlbum; }
   bool canPaste() const override { return false; }
-  bool canAddSubfolder() const override { return false; }
-  bool canAddFavorite() const override { return false; }
   bool canDelete() const override { return deleteOrRename(); }
   bool canRename() const override { return deleteOrRename(); }
-  bool canSetUserMetaData() const override { return !selectionIncludesType(kSmartAlbumItemType); }
   bool canSetColor() const override { return true; }
-  bool isTypeOf(const QVExploreKey& key) override { return BRViewStrategy::isTypeOf(key, kSmartAlbumItemType); }
-  void activateSearch(BRViewStrategyType) override { mResultsLoaded = false; }
   int open(BRViewLocation* location) override;
   void deactivate() override;
   QVExploreSearchNode* createSearchParams() override;
@@ -40,7 +36,6 @@ class BRSmartAlbumViewStrategy : public BRViewStrategy {
   int watchAllSmartAlbumFolders();
   // Whether album is a date album (kind 2).
   static bool isDateAlbum(const QVExploreBaseItem* album);
-  bool resultsLoaded() const { return mResultsLoaded; }
   bool sortTypeSaved() const { return mSortTypeSaved; }
 
  private:
@@ -49,7 +44,6 @@ class BRSmartAlbumViewStrategy : public BRViewStrategy {
   mutable std::mutex mAlbumLock;
   QVExploreBaseItem* mSmartAlbum = nullptr;
   QString mAlbumGuid;
-  std::atomic<bool> mResultsLoaded{true};
   int mSavedSortType = 0;
   bool mSortTypeSaved = false;
 };

@@ -245,3 +245,17 @@ bool BRViewStrategy::selectionAllVersions() const {
   }
   return true;
 }
+
+int BRViewStrategy::readLocationContainer(BRViewLocation* where, ContainerRead read, QVExploreBaseItem*& out) {
+  out = nullptr;
+  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
+  if (!service) return 1063;
+  if (!where || !where->key().isValid()) {
+    service->Release();
+    QVLogEvent(1005, __FILE__, __LINE__);
+    return 1005;
+  }
+  const int rc = (service->*read)(where->key(), &out);
+  service->Release();
+  return rc;
+}

@@ -10,6 +10,8 @@
 
 class BRController;
 class BRModelAdaptor;
+class QVExploreBaseItem;
+class QVExploreService;
 class QVExploreSearchNode;
 
 class BRViewStrategy : public IBRViewStrategy {
@@ -39,6 +41,11 @@ class BRViewStrategy : public IBRViewStrategy {
   void updateShowSubfoldersUIControls(const QVExploreKey& key);
   void hideShowShowfoldersUIControlsNoEmit();
   bool showSubFolders() const;
+  // The location's container read with read (the catalogue's folder or album read): its code
+  // and the item (one reference for the caller); 1063 without a catalogue and 1005 (logged)
+  // without a location key, both before anything is read.
+  using ContainerRead = int (QVExploreService::*)(const QVExploreKey&, QVExploreBaseItem**);
+  static int readLocationContainer(BRViewLocation* where, ContainerRead read, QVExploreBaseItem*& out);
   // Whether the catalogue holds key as an item of itemType.
   bool isTypeOf(const QVExploreKey& key, int itemType);
   using IBRViewStrategy::isTypeOf;
