@@ -7,6 +7,8 @@
 #include <future>
 #include <vector>
 
+#include "QVCatalogBulkIndexes.h"
+#include "QVCatalogConnection.h"
 #include "QVCatalogFileStore.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -48,23 +50,48 @@ QVCatalogFileRecord ExploreRecordOf(const QVExploreService::GeneratedPhoto& phot
 int QVExploreService::setBulkLoad(bool on) {
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  return ExploreCode(store->writer().setBulkLoad(on));
+  // The deferred indexes go (and come back, built in one pass each) in a transaction of their
+  // own; a load that never reaches its end leaves the mark, and the next open builds them.
+  const auto indexes = [on](sqlite3* db) {
+    int rc = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
+    if (rc != SQLITE_OK) return rc;
+    rc = on ? QVCatalogBulkIndexes::begin(db) : QVCatalogBulkIndexes::finish(db);
+    if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "COMMIT;");
+    if (rc != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
+    return rc;
+  };
+  int rc = SQLITE_OK;
+  if (on) {
+    rc = store->writer().setBulkLoad(true);
+    if (rc == SQLITE_OK) rc = store->writer().runAlone(indexes);
+  } else {
+    // Built while the bulk page cache is still there.
+    rc = store->writer().runAlone(indexes);
+    const int off = store->writer().setBulkLoad(false);
+    if (rc == SQLITE_OK) rc = off;
+  }
+  return ExploreCode(rc);
 }
 
-int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress) {
+int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress,
+                                   QList<QVExploreKey>* outKeys) {
+  if (outKeys) outKeys->clear();
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   for (const GeneratedPhoto& photo : photos)
     if (!photo.path.startsWith(QLatin1Char('/')) || photo.path.toUtf8().size() > kMaxPathBytes) return 1005;
   // The folders' ids, made on the writer's thread as their first photo comes (read there only).
   auto folders = std::make_shared<QHash<QString, int64_t>>();
+  // The stored ids in the list's order: each job fills its own range (read after every job ended).
+  auto ids = std::make_shared<std::vector<int64_t>>(outKeys ? size_t(photos.size()) : 0);
   std::vector<std::future<int>> jobs;
   for (qsizetype at = 0; at < photos.size(); at += kExploreGeneratedBatch) {
     if (progress && progress()) break;
     const QList<GeneratedPhoto> batch = photos.mid(at, kExploreGeneratedBatch);
     jobs.push_back(store->writer().post(
-        [batch, folders, store](sqlite3* db, QVCatalogWriter::Changes&) {
+        [batch, folders, store, ids, at](sqlite3* db, QVCatalogWriter::Changes&) {
           QVCatalogFileStore::Batch shared;  // what the job's photos share
+          qsizetype slot = at;
           for (const GeneratedPhoto& photo : batch) {
             QVCatalogFileStore::Found found;
             const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
@@ -89,7 +116,11 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
             const int result =
                 QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, &shared);
             if (result != SQLITE_OK) return result;
+            if (!ids->empty()) (*ids)[size_t(slot)] = outcome.id;
+            ++slot;
           }
+          // In a bulk load the text index takes every photo in one pass at the end.
+          if (QVCatalogBulkIndexes::pending(db)) shared.text.clear();
           return QVCatalogFileStore::finish(db, store.get(), &shared);
         },
         false));
@@ -100,5 +131,10 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
     if (rc == SQLITE_OK) rc = result;
   }
   if (rc != SQLITE_OK) return ExploreCode(rc);
-  return jobs.size() * size_t(kExploreGeneratedBatch) < size_t(photos.size()) ? 1007 : 0;
+  if (jobs.size() * size_t(kExploreGeneratedBatch) < size_t(photos.size())) return 1007;
+  if (outKeys) {
+    outKeys->reserve(photos.size());
+    for (int64_t id : *ids) outKeys->append(QVExploreKey(kKeyOrigin, id));
+  }
+  return 0;
 }
