@@ -176,17 +176,9 @@ QString GenKeyword(int rank) {
 
 // The organisation of a generated catalogue: versions of 1 % of the photos, 200 albums of 50 to
 // 5,000 members (at most every photo), 20 smart albums.
-int GenOrganise(QVExploreService* service, const QList<QVExploreService::GeneratedPhoto>& photos,
-                std::mt19937_64* random) {
+// keys: the generated photos' keys, in their list's order (as addGenerated gives them).
+int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, std::mt19937_64* random) {
   const auto pick = [random](int64_t count) { return int64_t((*random)() % uint64_t(count)); };
-  QList<QVExploreKey> keys;
-  keys.reserve(photos.size());
-  for (const QVExploreService::GeneratedPhoto& photo : photos) {
-    QVExploreKey key;
-    const int rc = service->keyFromPath(QVQtPath(photo.path), &key);
-    if (rc != 0) return rc;
-    keys.append(key);
-  }
   if (keys.isEmpty()) return 0;
   for (qsizetype k = 0; k < keys.size(); k += 100) {
     QString guid;
@@ -323,9 +315,10 @@ int Generate(QVExploreService* service, QStringList args) {
   // The writer's bulk settings for this run only; each commit stays durable.
   if (rc == 0) rc = service->setBulkLoad(true);
   const qint64 startRecords = timer.elapsed();
-  if (rc == 0) rc = service->addGenerated(list, nullptr);
+  QList<QVExploreKey> keys;
+  if (rc == 0) rc = service->addGenerated(list, nullptr, &keys);
   const qint64 startOrganise = timer.elapsed();
-  if (rc == 0) rc = GenOrganise(service, list, &random);
+  if (rc == 0) rc = GenOrganise(service, keys, &random);
   const int off = service->setBulkLoad(false);
   if (rc == 0) rc = off;
   if (rc != 0) return Fail(rc);
