@@ -65,13 +65,7 @@ int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb) {
 int openReader(const QString& name, bool memory, sqlite3** outDb) {
   int rc = CatalogOpen(name, memory, SQLITE_OPEN_READONLY, outDb);
   if (rc != SQLITE_OK) return rc;
-  // Readers map the file (up to 256 MiB): a search reads its pages straight from the system's
-  // cache instead of one read call and copy each through a 2 MB page cache of the connection's own
-  // (a third to two fifths of a large search's processor time). The writer keeps reading: with a
-  // long log, as in a bulk load, every page a mapped connection takes is first looked for in the
-  // log's index. The cost of mapping: an I/O error under a mapped page stops the process where a
-  // read call would have answered SQLITE_IOERR.
-  rc = exec(*outDb, "PRAGMA query_only=ON; PRAGMA mmap_size=268435456;");
+  rc = exec(*outDb, "PRAGMA query_only=ON;");
   if (rc != SQLITE_OK) {
     sqlite3_close(*outDb);
     *outDb = nullptr;
