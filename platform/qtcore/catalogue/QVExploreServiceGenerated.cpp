@@ -92,6 +92,9 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
         [batch, folders, store, ids, at](sqlite3* db, QVCatalogWriter::Changes&) {
           QVCatalogFileStore::Batch shared;  // what the job's photos share
           qsizetype slot = at;
+          // In a bulk load the text index takes every photo in one pass at the end, and the
+          // RAW+JPEG pairs are made then.
+          const bool bulk = QVCatalogBulkIndexes::pending(db);
           for (const GeneratedPhoto& photo : batch) {
             QVCatalogFileStore::Found found;
             const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
@@ -113,14 +116,14 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
               folders->insert(found.folder, folder);
             }
             QVCatalogFileStore::Outcome outcome;
-            const int result =
-                QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, &shared);
+            const int result = QVCatalogFileStore::store(
+                db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, &shared, false,
+                bulk ? QVCatalogFileStore::Pairing::kLater : QVCatalogFileStore::Pairing::kLookUp);
             if (result != SQLITE_OK) return result;
             if (!ids->empty()) (*ids)[size_t(slot)] = outcome.id;
             ++slot;
           }
-          // In a bulk load the text index takes every photo in one pass at the end.
-          if (QVCatalogBulkIndexes::pending(db)) shared.text.clear();
+          if (bulk) shared.text.clear();
           return QVCatalogFileStore::finish(db, store.get(), &shared);
         },
         false));

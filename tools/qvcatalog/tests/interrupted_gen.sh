@@ -69,6 +69,11 @@ built() {
   [ "$(sqlite3 "$1" "SELECT count(*) FROM item WHERE (flags & 64) = 0;")" = 0 ] || fail "$2: items not in the text index"
   [ "$(sqlite3 "$1" "SELECT count(*) FROM item;")" = "$(sqlite3 "$1" "SELECT count(*) FROM item_text_docsize;")" ] ||
     fail "$2: text index entries and items differ"
+  # Every generated raw file has its JPEG beside it: the pairs made at the end.
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM photo p JOIN item i ON i.id = p.item_id WHERE i.type = 2 AND i.name LIKE '%.NEF' AND
+    p.grouped_jpg_id IS NULL;")" = 0 ] || fail "$2: raw files left without their JPEG"
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM photo p JOIN item i ON i.id = p.item_id JOIN item j ON j.id = p.grouped_jpg_id
+    WHERE i.type = 2 AND j.name <> substr(i.name, 1, length(i.name) - 3) || 'jpg';")" = 0 ] || fail "$2: raw files paired with another JPEG"
 }
 built "$db" "after the kill"
 "$Q" --datastore "$d/whole" gen --photos 3000 --folders 5 --seed 4 --root "$d/whole-photos" >/dev/null || fail "a whole gen"

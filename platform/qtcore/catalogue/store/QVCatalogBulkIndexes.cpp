@@ -13,8 +13,8 @@ namespace {
 
 // The indexes of the current schema (QVCatalogSchema's steps: the same names and definitions)
 // that the load neither reads nor needs for its constraints: the load looks its rows up by folder
-// and name, by lower-case name (RAW+JPEG pairs), by folder path, GUID, keyword path and
-// dictionary value, which all stay.
+// and name, by folder path, GUID, keyword path and dictionary value, which all stay; it pairs
+// RAW+JPEG files at its end, so the lower-case names are not read meanwhile.
 struct CatalogDeferred {
   const char* drop;
   const char* create;
@@ -33,7 +33,21 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS album_member_item ON album_member(item_id);"},
     {"DROP INDEX IF EXISTS item_not_text_indexed;",
      "CREATE INDEX IF NOT EXISTS item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;"},
+    {"DROP INDEX IF EXISTS item_parent_lower_name;",
+     "CREATE INDEX IF NOT EXISTS item_parent_lower_name ON item(parent_id, lower(name));"},
 };
+
+// The RAW+JPEG pairs the load left to its end (QVCatalogFileStore::Pairing::kLater), in one pass:
+// every shown raw file without a partner takes the first JPEG of its folder named as it is up to
+// its last dot, then "jpg" or "jpeg" in any case, as QVCatalogFileStore pairs one file at a time
+// (rtrim with every other character of the name strips it back to its last dot). Read by the
+// folder's lower-case names (item_parent_lower_name, built before).
+const char kCatalogPairPending[] =
+    "UPDATE photo SET grouped_jpg_id = (SELECT j.id FROM item r JOIN item j ON j.parent_id = r.parent_id WHERE "
+    "r.id = photo.item_id AND lower(j.name) IN (lower(rtrim(r.name, replace(r.name, '.', '')) || 'jpg'), "
+    "lower(rtrim(r.name, replace(r.name, '.', '')) || 'jpeg')) AND j.type = 2 AND (j.flags & 5) = 0 ORDER BY j.id "
+    "LIMIT 1) WHERE grouped_jpg_id IS NULL AND item_id IN (SELECT id FROM item WHERE type = 2 AND (flags & 5) = 0 "
+    "AND qv_file_type(name) = 1)";
 
 }  // namespace
 
@@ -52,6 +66,7 @@ int finish(sqlite3* db) {
   int rc = QVCatalogText::addAllPending(db);
   for (const CatalogDeferred& index : kCatalogDeferred)
     if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, index.create);
+  if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, kCatalogPairPending);
   if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "DELETE FROM meta WHERE key = 'bulk_load';");
   return rc;
 }

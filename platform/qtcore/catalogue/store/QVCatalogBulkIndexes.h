@@ -13,7 +13,7 @@ int begin(sqlite3* db);
 // Whether a bulk load's indexes are still to be built (meta "bulk_load").
 bool pending(sqlite3* db);
 // Puts every item the text index does not hold yet into it (one statement), builds the deferred
-// indexes again (one pass each) and clears the mark; nothing when no bulk load is pending. Inside
+// indexes again (one pass each), pairs the RAW+JPEG files left unpaired and clears the mark; nothing when no bulk load is pending. Inside
 // the caller's transaction: the end of a bulk load, or the next open after one was interrupted.
 // SQLite's result.
 int finish(sqlite3* db);
