@@ -10,15 +10,16 @@ namespace QVCatalogBulkIndexes {
 // statement each, inside the caller's transaction. A catalogue without them stays whole and
 // answers every search alike, only slower. SQLite's result.
 int begin(sqlite3* db);
-// A file of an older version whose load was interrupted reaches its upgrade with the mark and
-// without these indexes (the open builds them only for the current version, after the upgrade):
-// a later schema step that changes one of them drops it with IF EXISTS and updates the list here.
 // Whether a bulk load's indexes are still to be built (meta "bulk_load").
 bool pending(sqlite3* db);
 // Puts every item the text index does not hold yet into it (one statement), builds the deferred
-// indexes again (one pass each), pairs the RAW+JPEG files left unpaired and clears the mark; nothing when no bulk load is pending. Inside
-// the caller's transaction: the end of a bulk load, or the next open after one was interrupted.
-// SQLite's result.
+// indexes again (one pass each), pairs the RAW+JPEG files left unpaired and clears the mark;
+// nothing when no bulk load is pending. Inside the caller's transaction: the end of a bulk load,
+// or the next open after one was interrupted. SQLite's result.
 int finish(sqlite3* db);
+
+// A file of an older version whose load was interrupted reaches its upgrade with the mark and
+// without these indexes (the open builds them only for the current version, after the upgrade):
+// a later schema step that changes one of them drops it with IF EXISTS and updates the list here.
 
 }  // namespace QVCatalogBulkIndexes
