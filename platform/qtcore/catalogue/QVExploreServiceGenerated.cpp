@@ -57,21 +57,22 @@ struct ExploreGeneratedIds {
 // Whether the ids kept still name their rows: a transaction rolled back after they were kept (a
 // failed commit) took the rows it made, and those hold the highest ids, since ids are handed out
 // upwards; so the row of the highest id of each kind is looked at.
+QHash<QString, int64_t>::const_iterator ExploreHighestId(const QHash<QString, int64_t>& hash) {
+  auto top = hash.constBegin();
+  for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+    if (it.value() > top.value()) top = it;
+  return top;
+}
+
 bool ExploreGeneratedIdsHold(sqlite3* db, const ExploreGeneratedIds& ids) {
-  const auto highest = [](const QHash<QString, int64_t>& hash) {
-    auto top = hash.constBegin();
-    for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
-      if (it.value() > top.value()) top = it;
-    return top;
-  };
   if (!ids.keywords.isEmpty()) {
-    const auto top = highest(ids.keywords);
+    const auto top = ExploreHighestId(ids.keywords);
     QVCatalogStatement s(db, "SELECT 1 FROM keyword WHERE id = ?1 AND path = ?2");
     s.bind(1, top.value()).bind(2, top.key());
     if (s.step() != SQLITE_ROW) return false;
   }
   if (!ids.names.isEmpty()) {
-    const auto top = highest(ids.names);
+    const auto top = ExploreHighestId(ids.names);
     const qsizetype nul = top.key().indexOf(QChar(0));  // "kind\0value", as QVCatalogTables::dictId keeps them
     if (nul <= 0) return false;
     QVCatalogStatement s(db, "SELECT 1 FROM dict WHERE id = ?1 AND kind = ?2 AND value = ?3");
@@ -171,15 +172,23 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
         [batch, folders, store, ids, at, kept](sqlite3* db, QVCatalogWriter::Changes&) {
           QVCatalogFileStore::Batch shared;  // what the job's photos share
           if (!ExploreGeneratedIdsHold(db, *kept)) *kept = ExploreGeneratedIds();
+          // The folders made by a transaction that rolled back are gone too (item ids are never
+          // handed out twice, so the newest folder tells).
+          if (!folders->isEmpty()) {
+            QVCatalogStatement folder(db, "SELECT 1 FROM item WHERE id = ?1 AND type = 1");
+            folder.bind(1, ExploreHighestId(*folders).value());
+            if (folder.step() != SQLITE_ROW) folders->clear();
+          }
           shared.keywords = kept->keywords;
           shared.names = kept->names;
           const int rc = ExploreGeneratedJob(db, store, batch, at, folders, ids, &shared);
-          // A job that failed rolls back what it made: none of its ids are kept.
+          // A job that failed rolls back what it made: none of its ids (nor its folders') are kept.
           if (rc == SQLITE_OK) {
             kept->keywords = std::move(shared.keywords);
             kept->names = std::move(shared.names);
           } else {
             *kept = ExploreGeneratedIds();
+            folders->clear();
           }
           return rc;
         },
