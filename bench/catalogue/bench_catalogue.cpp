@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -265,10 +266,20 @@ BENCHMARK(BM_GuidForKey_Peer)->Unit(benchmark::kMicrosecond);
 // ---- searches: searchAdvancedSync beside the peer running the statement the service compiles
 // (searchStatement) with the same values, sorted by capture date (no natural name sort after).
 
-// The peer's qv_fold: the catalogue's text fold (full Unicode case folding), as the service's own.
+// The peer's qv_fold: the catalogue's text fold (full Unicode case folding), as the service's own,
+// with its shortcut for ASCII text (A-Z to lower case, nothing else changes).
 void PeerFold(sqlite3_context* context, int, sqlite3_value** values) {
   if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
     sqlite3_result_null(context);
+    return;
+  }
+  const auto* bytes = sqlite3_value_text(values[0]);
+  const int size = sqlite3_value_bytes(values[0]);
+  if (std::all_of(bytes, bytes + size, [](unsigned char c) { return c < 0x80; })) {
+    std::string ascii(reinterpret_cast<const char*>(bytes), size_t(size));
+    for (char& ch : ascii)
+      if (ch >= 'A' && ch <= 'Z') ch = char(ch + ('a' - 'A'));
+    sqlite3_result_text(context, ascii.data(), size, SQLITE_TRANSIENT);
     return;
   }
   const QByteArray folded =

@@ -28,6 +28,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSession.h"
 #include "QVExploreSmartAlbum2.h"
 #include "QVExploreVersion.h"
 #include "QVExploreVideo.h"
@@ -176,24 +177,15 @@ QString GenKeyword(int rank) {
 
 // The organisation of a generated catalogue: versions of 1 % of the photos, 200 albums of 50 to
 // 5,000 members (at most every photo), 20 smart albums.
-int GenOrganise(QVExploreService* service, const QList<QVExploreService::GeneratedPhoto>& photos,
-                std::mt19937_64* random) {
+int GenOrganiseIn(QVExploreService* service, const QList<QVExploreKey>& keys, std::mt19937_64* random,
+                  QVExploreSession* session) {
   const auto pick = [random](int64_t count) { return int64_t((*random)() % uint64_t(count)); };
-  QList<QVExploreKey> keys;
-  keys.reserve(photos.size());
-  for (const QVExploreService::GeneratedPhoto& photo : photos) {
-    QVExploreKey key;
-    const int rc = service->keyFromPath(QVQtPath(photo.path), &key);
-    if (rc != 0) return rc;
-    keys.append(key);
-  }
-  if (keys.isEmpty()) return 0;
   for (qsizetype k = 0; k < keys.size(); k += 100) {
     QString guid;
     int rc = service->guidForKey(keys[k], &guid);
     auto* version = new QVExploreVersion();
     version->setOriginal(guid);
-    if (rc == 0) rc = service->update(version, QVExploreService::kUpdateBackground, QStringLiteral("gen"));
+    if (rc == 0) rc = service->update(version, QVExploreService::kUpdateBackground, session, QStringLiteral("gen"));
     version->Release();
     if (rc != 0) return rc;
   }
@@ -203,7 +195,7 @@ int GenOrganise(QVExploreService* service, const QList<QVExploreService::Generat
     const int64_t members = std::min<int64_t>(keys.size(), 50 + pick(4951));
     const int64_t start = pick(keys.size());
     for (int64_t m = 0; m < members; ++m) album->addItem(keys[(start + m * 7) % keys.size()]);
-    const int rc = service->update(album, QVExploreService::kUpdateBackground, QStringLiteral("gen"));
+    const int rc = service->update(album, QVExploreService::kUpdateBackground, session, QStringLiteral("gen"));
     album->Release();
     if (rc != 0) return rc;
   }
@@ -224,11 +216,23 @@ int GenOrganise(QVExploreService* service, const QList<QVExploreService::Generat
     smart->setName(QStringLiteral("Smart %1").arg(s, 2, 10, QLatin1Char('0')));
     smart->setSearchNode(node);
     node->Release();
-    const int rc = service->update(smart, 0, QStringLiteral("gen"));
+    const int rc = service->update(smart, 0, session, QStringLiteral("gen"));
     smart->Release();
     if (rc != 0) return rc;
   }
   return 0;
+}
+
+// keys: the generated photos' keys, in their list's order (as addGenerated gives them).
+int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, std::mt19937_64* random) {
+  if (keys.isEmpty()) return 0;
+  // One writer transaction for all of it (a write session), instead of one commit per item.
+  QVExploreSession* session = service->makeSession(true);
+  if (!session) return 1003;
+  const int rc = GenOrganiseIn(service, keys, random, session);
+  const int committed = rc == 0 ? session->commit() : 0;
+  session->Release();
+  return rc != 0 ? rc : committed;
 }
 
 // gen: a deterministic catalogue through the writer's bulk path. The folder tree holds one
@@ -323,9 +327,10 @@ int Generate(QVExploreService* service, QStringList args) {
   // The writer's bulk settings for this run only; each commit stays durable.
   if (rc == 0) rc = service->setBulkLoad(true);
   const qint64 startRecords = timer.elapsed();
-  if (rc == 0) rc = service->addGenerated(list, nullptr);
+  QList<QVExploreKey> keys;
+  if (rc == 0) rc = service->addGenerated(list, nullptr, &keys);
   const qint64 startOrganise = timer.elapsed();
-  if (rc == 0) rc = GenOrganise(service, list, &random);
+  if (rc == 0) rc = GenOrganise(service, keys, &random);
   const int off = service->setBulkLoad(false);
   if (rc == 0) rc = off;
   if (rc != 0) return Fail(rc);

@@ -339,7 +339,9 @@ class QVExploreService : public CBaseCore {
     QString place;  // also the record's city
     QStringList keywords;  // catalogue paths
   };
-  int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress);
+  // outKeys: when given, the stored photos' keys in the list's order (none when it fails).
+  int addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress,
+                   QList<QVExploreKey>* outKeys = nullptr);
   // Bulk loading for a program that fills the catalogue while nothing interactive waits (the
   // command line's gen): larger transactions, a larger page cache and seldom checkpoints for the
   // writer only (QVCatalogWriter::setBulkLoad); every commit stays atomic and durable, and an

@@ -5,8 +5,12 @@
 #include <QJsonObject>
 
 #include <future>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "QVCatalogBulkIndexes.h"
+#include "QVCatalogConnection.h"
 #include "QVCatalogFileStore.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -43,54 +47,150 @@ QVCatalogFileRecord ExploreRecordOf(const QVExploreService::GeneratedPhoto& phot
   return record;
 }
 
+// Keyword and dictionary ids made or found by the jobs before, handed to the next job (each job
+// of 500 photos would otherwise look every keyword and name up again).
+struct ExploreGeneratedIds {
+  QHash<QString, int64_t> keywords;  // as QVCatalogFileStore::Batch holds them
+  QHash<QString, int64_t> names;
+};
+
+// Whether the ids kept still name their rows: a transaction rolled back after they were kept (a
+// failed commit) took the rows it made, and those hold the highest ids, since ids are handed out
+// upwards; so the row of the highest id of each kind is looked at.
+QHash<QString, int64_t>::const_iterator ExploreHighestId(const QHash<QString, int64_t>& hash) {
+  auto top = hash.constBegin();
+  for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+    if (it.value() > top.value()) top = it;
+  return top;
+}
+
+bool ExploreGeneratedIdsHold(sqlite3* db, const ExploreGeneratedIds& ids) {
+  if (!ids.keywords.isEmpty()) {
+    const auto top = ExploreHighestId(ids.keywords);
+    QVCatalogStatement s(db, "SELECT 1 FROM keyword WHERE id = ?1 AND path = ?2");
+    s.bind(1, top.value()).bind(2, top.key());
+    if (s.step() != SQLITE_ROW) return false;
+  }
+  if (!ids.names.isEmpty()) {
+    const auto top = ExploreHighestId(ids.names);
+    const qsizetype nul = top.key().indexOf(QChar(0));  // "kind\0value", as QVCatalogTables::dictId keeps them
+    if (nul <= 0) return false;
+    QVCatalogStatement s(db, "SELECT 1 FROM dict WHERE id = ?1 AND kind = ?2 AND value = ?3");
+    s.bind(1, top.value()).bind(2, top.key().left(nul).toInt()).bind(3, top.key().mid(nul + 1));
+    if (s.step() != SQLITE_ROW) return false;
+  }
+  return true;
+}
+
+// One job of addGenerated: the photos of batch (from index at of the list) stored with what they
+// share in shared; their ids into ids when it is not empty. SQLite's result.
+int ExploreGeneratedJob(sqlite3* db, const std::shared_ptr<QVCatalogStore>& store,
+                        const QList<QVExploreService::GeneratedPhoto>& batch, qsizetype at,
+                        const std::shared_ptr<QHash<QString, int64_t>>& folders,
+                        const std::shared_ptr<std::vector<int64_t>>& ids, QVCatalogFileStore::Batch* shared) {
+  qsizetype slot = at;
+  // In a bulk load the text index takes every photo in one pass at the end, and the
+  // RAW+JPEG pairs are made then.
+  const bool bulk = QVCatalogBulkIndexes::pending(db);
+  for (const QVExploreService::GeneratedPhoto& photo : batch) {
+    QVCatalogFileStore::Found found;
+    const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
+    found.folder = slash <= 0 ? QStringLiteral("/") : photo.path.left(slash);
+    found.name = photo.path.mid(slash + 1);
+    found.type = kExploreItemPhoto;
+    found.size = photo.size;
+    found.mtime = photo.mtime;
+    int64_t folder = folders->value(found.folder);
+    if (!folder) {
+      int result = QVCatalogTables::ensureFolder(db, store.get(), found.folder, 0, &folder);
+      if (result != SQLITE_OK) return result;
+      QVCatalogStatement mark(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
+      mark.bind(1, folder)
+          .bind(2, QVCatalogSchema::kFlagScanned)
+          .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+      result = mark.run();
+      if (result != SQLITE_OK) return result;
+      folders->insert(found.folder, folder);
+    }
+    QVCatalogFileStore::Outcome outcome;
+    const int result = QVCatalogFileStore::store(
+        db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, shared, false,
+        bulk ? QVCatalogFileStore::Pairing::kLater : QVCatalogFileStore::Pairing::kLookUp);
+    if (result != SQLITE_OK) return result;
+    if (!ids->empty()) (*ids)[size_t(slot)] = outcome.id;
+    ++slot;
+  }
+  if (bulk) shared->text.clear();
+  return QVCatalogFileStore::finish(db, store.get(), shared);
+}
+
 }  // namespace
 
 int QVExploreService::setBulkLoad(bool on) {
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  return ExploreCode(store->writer().setBulkLoad(on));
+  // The deferred indexes go (and come back, built in one pass each) in a transaction of their
+  // own; a load that never reaches its end leaves the mark, and the next open builds them.
+  const auto indexes = [on](sqlite3* db) {
+    int rc = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
+    if (rc != SQLITE_OK) return rc;
+    rc = on ? QVCatalogBulkIndexes::begin(db) : QVCatalogBulkIndexes::finish(db);
+    if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "COMMIT;");
+    if (rc != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
+    return rc;
+  };
+  int rc = SQLITE_OK;
+  if (on) {
+    rc = store->writer().setBulkLoad(true);
+    if (rc == SQLITE_OK) rc = store->writer().runAlone(indexes);
+  } else {
+    // Built while the bulk page cache is still there.
+    rc = store->writer().runAlone(indexes);
+    const int off = store->writer().setBulkLoad(false);
+    if (rc == SQLITE_OK) rc = off;
+  }
+  return ExploreCode(rc);
 }
 
-int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress) {
+int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const std::function<bool()>& progress,
+                                   QList<QVExploreKey>* outKeys) {
+  if (outKeys) outKeys->clear();
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   for (const GeneratedPhoto& photo : photos)
     if (!photo.path.startsWith(QLatin1Char('/')) || photo.path.toUtf8().size() > kMaxPathBytes) return 1005;
   // The folders' ids, made on the writer's thread as their first photo comes (read there only).
   auto folders = std::make_shared<QHash<QString, int64_t>>();
+  // The stored ids in the list's order: each job fills its own range (read after every job ended).
+  auto ids = std::make_shared<std::vector<int64_t>>(outKeys ? size_t(photos.size()) : 0);
+  auto kept = std::make_shared<ExploreGeneratedIds>();  // read and changed on the writer's thread only
   std::vector<std::future<int>> jobs;
   for (qsizetype at = 0; at < photos.size(); at += kExploreGeneratedBatch) {
     if (progress && progress()) break;
     const QList<GeneratedPhoto> batch = photos.mid(at, kExploreGeneratedBatch);
     jobs.push_back(store->writer().post(
-        [batch, folders, store](sqlite3* db, QVCatalogWriter::Changes&) {
+        [batch, folders, store, ids, at, kept](sqlite3* db, QVCatalogWriter::Changes&) {
           QVCatalogFileStore::Batch shared;  // what the job's photos share
-          for (const GeneratedPhoto& photo : batch) {
-            QVCatalogFileStore::Found found;
-            const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
-            found.folder = slash <= 0 ? QStringLiteral("/") : photo.path.left(slash);
-            found.name = photo.path.mid(slash + 1);
-            found.type = kExploreItemPhoto;
-            found.size = photo.size;
-            found.mtime = photo.mtime;
-            int64_t folder = folders->value(found.folder);
-            if (!folder) {
-              int result = QVCatalogTables::ensureFolder(db, store.get(), found.folder, 0, &folder);
-              if (result != SQLITE_OK) return result;
-              QVCatalogStatement mark(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
-              mark.bind(1, folder)
-                  .bind(2, QVCatalogSchema::kFlagScanned)
-                  .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
-              result = mark.run();
-              if (result != SQLITE_OK) return result;
-              folders->insert(found.folder, folder);
-            }
-            QVCatalogFileStore::Outcome outcome;
-            const int result =
-                QVCatalogFileStore::store(db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, &shared);
-            if (result != SQLITE_OK) return result;
+          if (!ExploreGeneratedIdsHold(db, *kept)) *kept = ExploreGeneratedIds();
+          // The folders made by a transaction that rolled back are gone too (item ids are never
+          // handed out twice, so the newest folder tells).
+          if (!folders->isEmpty()) {
+            QVCatalogStatement folder(db, "SELECT 1 FROM item WHERE id = ?1 AND type = 1");
+            folder.bind(1, ExploreHighestId(*folders).value());
+            if (folder.step() != SQLITE_ROW) folders->clear();
           }
-          return QVCatalogFileStore::finish(db, store.get(), &shared);
+          shared.keywords = kept->keywords;
+          shared.names = kept->names;
+          const int rc = ExploreGeneratedJob(db, store, batch, at, folders, ids, &shared);
+          // A job that failed rolls back what it made: none of its ids (nor its folders') are kept.
+          if (rc == SQLITE_OK) {
+            kept->keywords = std::move(shared.keywords);
+            kept->names = std::move(shared.names);
+          } else {
+            *kept = ExploreGeneratedIds();
+            folders->clear();
+          }
+          return rc;
         },
         false));
   }
@@ -100,5 +200,10 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
     if (rc == SQLITE_OK) rc = result;
   }
   if (rc != SQLITE_OK) return ExploreCode(rc);
-  return jobs.size() * size_t(kExploreGeneratedBatch) < size_t(photos.size()) ? 1007 : 0;
+  if (jobs.size() * size_t(kExploreGeneratedBatch) < size_t(photos.size())) return 1007;
+  if (outKeys) {
+    outKeys->reserve(photos.size());
+    for (int64_t id : *ids) outKeys->append(QVExploreKey(kKeyOrigin, id));
+  }
+  return 0;
 }

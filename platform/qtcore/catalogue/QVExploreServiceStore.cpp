@@ -12,6 +12,7 @@
 
 #include <mutex>
 
+#include "QVCatalogBulkIndexes.h"
 #include "QVCatalogConnection.h"
 #include "QVCatalogSalvage.h"
 #include "QVCatalogSchema.h"
@@ -359,8 +360,11 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     }
   }
   if (rc == SQLITE_OK && meta.schema >= 2) {
-    rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {
+    const bool current = meta.schema == QVCatalogSchema::kVersion;
+    rc = store->writer().run([current](sqlite3* db, QVCatalogWriter::Changes&) {
       int result = QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
+      // A bulk load that never reached its end: its deferred indexes are built now.
+      if (result == SQLITE_OK && current) result = QVCatalogBulkIndexes::finish(db);
       if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
         result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
       return result;

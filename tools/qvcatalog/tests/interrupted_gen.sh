@@ -48,6 +48,7 @@ photos=$(q "SELECT count(*) FROM photo;")
 [ "$(q "SELECT (SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'max_item_id') >= (SELECT max(id) FROM item);")" = 1 ] ||
   fail "the highest id handed out is below the highest id stored"
 [ "$(q "SELECT value FROM meta WHERE key = 'last_clean_close';")" = 0 ] || fail "the kill left a clean-close mark"
+[ "$(q "SELECT value FROM meta WHERE key = 'bulk_load';")" = 1 ] || fail "no mark of the bulk load's deferred indexes"
 
 # The service opens it (a check after the unclean close), finds it sane, and writes to it.
 "$Q" --datastore "$es" verify | grep -q '"sane":true' || fail "verify"
@@ -57,4 +58,28 @@ echo "$info" | grep -q "\"photos\":$photos[,}]" || fail "info counts differently
 [ "$(q "SELECT rating FROM photo JOIN item ON item.id = photo.item_id WHERE name = 'IMG_0000000.jpg';")" = 4 ] ||
   fail "the rating was not stored"
 [ "$(q "SELECT value FROM meta WHERE key = 'last_clean_close';")" = 1 ] || fail "no clean close after the rating"
+
+# The open after the kill built what the load deferred: the indexes of a new catalogue, every item
+# in the text index, the mark gone. A load that ends leaves the same.
+"$Q" --datastore "$d/fresh" info >/dev/null || fail "a new catalogue"
+indexes() { sqlite3 "$1" "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name;"; }
+built() {
+  [ "$(indexes "$1")" = "$(indexes "$d/fresh/Core/catalog.sqlite")" ] || fail "$2: indexes differ from a new catalogue's"
+  [ -z "$(sqlite3 "$1" "SELECT value FROM meta WHERE key = 'bulk_load';")" ] || fail "$2: the bulk load's mark is left"
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM item WHERE (flags & 64) = 0;")" = 0 ] || fail "$2: items not in the text index"
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM item;")" = "$(sqlite3 "$1" "SELECT count(*) FROM item_text_docsize;")" ] ||
+    fail "$2: text index entries and items differ"
+  # Every generated raw file has its JPEG beside it: the pairs made at the end.
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM photo p JOIN item i ON i.id = p.item_id WHERE i.type = 2 AND i.name LIKE '%.NEF' AND
+    p.grouped_jpg_id IS NULL;")" = 0 ] || fail "$2: raw files left without their JPEG"
+  [ "$(sqlite3 "$1" "SELECT count(*) FROM photo p JOIN item i ON i.id = p.item_id JOIN item j ON j.id = p.grouped_jpg_id
+    WHERE i.type = 2 AND j.name <> substr(i.name, 1, length(i.name) - 3) || 'jpg';")" = 0 ] || fail "$2: raw files paired with another JPEG"
+}
+built "$db" "after the kill"
+"$Q" --datastore "$d/whole" gen --photos 3000 --folders 5 --seed 4 --root "$d/whole-photos" >/dev/null || fail "a whole gen"
+built "$d/whole/Core/catalog.sqlite" "after a whole gen"
+# Its searches read the indexes built at the end: a name through the text index, a date range.
+names=$(sqlite3 "$d/whole/Core/catalog.sqlite" "SELECT count(*) FROM item WHERE type = 2 AND name LIKE '%IMG_00012%';")
+"$Q" --datastore "$d/whole" search --where Name:Contains:img_00012 --types photo | head -n 1 |
+  grep -q "\"count\":$names[,}]" || fail "the name search counts differently from the rows ($names)"
 echo "ok: $photos photos committed before the kill, $committed seen during the load"

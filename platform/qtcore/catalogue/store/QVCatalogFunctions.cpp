@@ -21,11 +21,35 @@ void FunctionResult(sqlite3_context* context, const QString& text) {
   sqlite3_result_text(context, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
+// Text of ASCII letters, digits and signs only folds to its lower case (case folding maps A-Z
+// and nothing else below 0x80): folded in place of a copy, without the text's trip through
+// UTF-16. Most names, paths and keywords are such text, and a search folds one per row.
+bool FunctionFoldAscii(sqlite3_context* context, sqlite3_value* value) {
+  const auto* bytes = sqlite3_value_text(value);
+  const int size = sqlite3_value_bytes(value);
+  if (!bytes) return false;
+  for (int k = 0; k < size; ++k)
+    if (bytes[k] >= 0x80) return false;
+  auto* folded = static_cast<char*>(sqlite3_malloc(size + 1));
+  if (!folded) {
+    sqlite3_result_error_nomem(context);
+    return true;
+  }
+  for (int k = 0; k < size; ++k) {
+    const unsigned char c = bytes[k];
+    folded[k] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  folded[size] = 0;
+  sqlite3_result_text(context, folded, size, sqlite3_free);
+  return true;
+}
+
 void FunctionFold(sqlite3_context* context, int, sqlite3_value** values) {
   if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
     sqlite3_result_null(context);
     return;
   }
+  if (FunctionFoldAscii(context, values[0])) return;
   FunctionResult(context, fold(FunctionText(values[0])));
 }
 

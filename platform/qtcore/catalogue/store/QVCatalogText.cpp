@@ -12,13 +12,21 @@ namespace {
 
 // The indexed values of one item, as its rows give them now (a record that is no valid JSON
 // gives no title, description or keywords).
+#define QV_CATALOG_TEXT_COLUMNS                                                                        \
+  "i.name, "                                                                                           \
+  "coalesce(CASE WHEN json_valid(p.props) THEN json_extract(p.props, '$.title') END, ''), "            \
+  "coalesce(CASE WHEN json_valid(p.props) THEN json_extract(p.props, '$.description') END, ''), "      \
+  "coalesce(CASE WHEN json_valid(p.props) AND json_type(p.props, '$.keywords') = 'array' THEN "        \
+  "(SELECT group_concat(value, ' ') FROM json_each(p.props, '$.keywords') WHERE type = 'text') END, '')"
 const char kCatalogTextValues[] =
-    "SELECT i.name, "
-    "coalesce(CASE WHEN json_valid(p.props) THEN json_extract(p.props, '$.title') END, ''), "
-    "coalesce(CASE WHEN json_valid(p.props) THEN json_extract(p.props, '$.description') END, ''), "
-    "coalesce(CASE WHEN json_valid(p.props) AND json_type(p.props, '$.keywords') = 'array' THEN "
-    "(SELECT group_concat(value, ' ') FROM json_each(p.props, '$.keywords') WHERE type = 'text') END, ''), "
-    "i.flags FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1";
+    "SELECT " QV_CATALOG_TEXT_COLUMNS ", i.flags FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.id = ?1";
+// Every item the index does not hold yet, in one statement (id order), then their marks.
+const char kCatalogTextAllPending[] =
+    "INSERT INTO item_text (rowid, name, title, description, keywords) SELECT i.id, " QV_CATALOG_TEXT_COLUMNS
+    " FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE (i.flags & 64) = 0 ORDER BY i.id";
+const char kCatalogTextMarkAll[] = "UPDATE item SET flags = flags | 64 WHERE (flags & 64) = 0";
+static_assert(QVCatalogSchema::kFlagTextIndexed == 64, "the statements above name the mark by its value");
+#undef QV_CATALOG_TEXT_COLUMNS
 
 // The index write of one item without its mark: outDone false when there was nothing to do.
 int CatalogTextEntry(sqlite3* db, int64_t id, bool remove, bool* outDone) {
@@ -74,6 +82,17 @@ int addMany(sqlite3* db, const QList<int64_t>& ids) {
     if (rc != SQLITE_OK) return rc;
   }
   return SQLITE_OK;
+}
+
+int addAllPending(sqlite3* db) {
+  int rc;
+  {
+    QVCatalogStatement all(db, kCatalogTextAllPending);
+    rc = all.run();
+  }
+  if (rc != SQLITE_OK) return rc;
+  QVCatalogStatement mark(db, kCatalogTextMarkAll);
+  return mark.run();
 }
 
 int dropTree(sqlite3* db, int64_t id) {

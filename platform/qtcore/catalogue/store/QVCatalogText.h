@@ -22,6 +22,8 @@ int add(sqlite3* db, int64_t id);
 // entries added one by one between other writes make one small segment each; a batch added
 // together makes one. SQLite's result.
 int addMany(sqlite3* db, const QList<int64_t>& ids);
+// Puts every item the index does not hold yet in, in one pass (what a bulk load left out).
+int addAllPending(sqlite3* db);
 // Drops the entries of the folder (or item) id and of everything below it.
 int dropTree(sqlite3* db, int64_t id);
 // Empties the index and indexes every item again (a salvaged catalogue).

@@ -192,7 +192,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   rc = media.run();
   if (rc == SQLITE_OK && record.read)
     rc = QVCatalogTables::setKeywords(db, id, record.keywords, batch ? &batch->keywords : nullptr, fresh);
-  if (rc == SQLITE_OK)
+  if (rc == SQLITE_OK && pairing != Pairing::kLater)
     rc = pairing == Pairing::kNoPartner ? CatalogUnpair(db, id, found.name) : CatalogPair(db, folderId, id, found.name);
   if (rc == SQLITE_OK) {
     if (batch)

@@ -34,8 +34,9 @@ struct Outcome {
 
 // Whether a file's raw + JPEG partner is looked up in the catalogue when its rows are written, or
 // known to be absent (its folder was walked whole and holds no file of the other kind with the
-// same base name: a raw then only loses a partner it had).
-enum class Pairing { kLookUp, kNoPartner };
+// same base name: a raw then only loses a partner it had), or left to one pass over the catalogue
+// at the end of a bulk load (QVCatalogBulkIndexes::finish).
+enum class Pairing { kLookUp, kNoPartner, kLater };
 
 // Whether the file's rows need writing: it is not held as a catalogued photo or video, its
 // metadata is still to be read, or its size or modification time differ. SQLite's result.
