@@ -198,8 +198,9 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
 
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
                           const std::function<bool()>& progress, const QVQtPathFilter* filter,
-                          QVExploreService::CatalogCounts* outCounts) {
+                          QVExploreService::CatalogCounts* outCounts, const QString& source) {
   constexpr quint8 kKeyOrigin = QVExploreService::kKeyOrigin;
+  const QString changeSource = source.isEmpty() ? QStringLiteral("cataloger") : source;
   QVExploreService::CatalogCounts counts;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
@@ -337,7 +338,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.itemType = found.type;
               change.keys = {QVExploreKey(kKeyOrigin, outcome.id)};
               if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
-              change.source = QStringLiteral("cataloger");
+              change.source = changeSource;
               if (!rebuildAll) changes.append(change);
             }
             return QVCatalogFileStore::finish(db, store.get(), &batch);
@@ -351,10 +352,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     }
 
     if (rebuildAll) {
-      rc = store->writer().run([](sqlite3*, QVCatalogWriter::Changes& changes) {
+      rc = store->writer().run([&changeSource](sqlite3*, QVCatalogWriter::Changes& changes) {
         _QVExploreServiceChange change;
         change.kind = _QVExploreServiceChange::kRebuildAll;
-        change.source = QStringLiteral("cataloger");
+        change.source = changeSource;
         changes.append(change);
         return SQLITE_OK;
       });
@@ -386,7 +387,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.kind = _QVExploreServiceChange::kRemoved;
               change.itemType = type;
               change.keys = {QVExploreKey(kKeyOrigin, id)};
-              change.source = QStringLiteral("cataloger");
+              change.source = changeSource;
               changes.append(change);
               ++removed;
             }

@@ -290,6 +290,13 @@ class BRController : public QObject,
   int refreshViewCountForTesting() const { return mRefreshViews; }
   QTimer* refreshViewTimer() { return &mRefreshViewTimer; }
 
+  // ---- files listed from their directory entries, then read (BRControllerListedRecords.cpp) ----
+  // Any thread: the catalogue has read the metadata of the files of folder that the grid listed
+  // from their directory entries. The cells take it in place while the shown order and filter do
+  // not rest on it; otherwise the folder is listed again.
+  void takeListedRecordsRead(const QVExploreKey& folder);
+  int listedRecordsTakenInPlaceForTesting() const { return mListedRecordsInPlace; }
+
   // ---- view strategies (BRControllerStrategies.cpp) ----
   using StrategyMap = std::map<BRViewStrategyType, IBRViewStrategy*>;
   const StrategyMap& viewStrategies() const { return mViewStrategies; }
@@ -521,6 +528,10 @@ class BRController : public QObject,
   std::atomic<bool> mCacheWriteErrorBusy{false};
   // Set once the cache volume was found full: the fast-browse cache stays off for the run.
   bool mCacheVolumeFull = false;
+
+  // ---- files listed from their directory entries, then read ----
+  void onListedRecordsRead(const QVExploreKey& folder);
+  int mListedRecordsInPlace = 0;  // main thread
 
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;

@@ -167,6 +167,8 @@ int BRController::refreshViewAsync(BRInitGridJobParams* params, int& jobId) {
   auto* task = new QVBackgroundTaskMgrJobParams();
   task->name = QStringLiteral("Browse.View");
   task->type = tr("Updating Browse");
+  // The listing is the window's own work, not a task the user started: a quit does not ask.
+  task->askAtQuit = false;
   task->completion = [this](IQVBackgroundTaskMgrImplementation* done) {
     searchJobDone(static_cast<BRInitGridJob*>(done));
   };
