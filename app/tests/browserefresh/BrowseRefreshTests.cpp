@@ -19,6 +19,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRListingChanges.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRSearchDlg.h"
 #include "BrowseFixtures.h"
@@ -206,6 +207,59 @@ TEST_F(BrowseRefresh, AFolderNeverSeenIsListedOnceAndItsRecordsArriveInPlace) {
     if (BrowserItem* cell = grid->itemForKey(rated))
       EXPECT_TRUE(WaitFor([&] { return cell->metadata().rating == 5; }, 5000)) << c.what << ": its cell's record";
   }
+}
+
+// The navigation trace names what held the main thread: the named step with the largest own time
+// (an inner step's time is not its outer step's) and the event that ran longest, by its
+// receiver's class; nothing is timed before start or after stop.
+TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
+  const auto busy = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+    }
+  };
+  BRMainThreadSteps* steps = BRMainThreadSteps::instance();
+  {
+    const BRTraceStep ignored("before start");
+    busy(30);
+  }
+  steps->start();
+  EXPECT_TRUE(steps->take().step.isEmpty()) << "a step before start is not timed";
+  {
+    const BRTraceStep outer("openKey");
+    busy(10);
+    {
+      const BRTraceStep inner("openContainer");
+      busy(60);
+    }
+  }
+  BRMainThreadSteps::Cause cause = steps->take();
+  EXPECT_EQ(cause.step, QStringLiteral("openKey > openContainer"));
+  EXPECT_GE(cause.stepMs, 60);
+  EXPECT_LT(cause.stepMs, 60 + 1000);
+  {
+    const BRTraceStep outer("onAsyncSearchDone");
+    busy(70);
+    const BRTraceStep inner("grid asyncSearchDone");
+    busy(5);
+  }
+  EXPECT_EQ(steps->take().step, QStringLiteral("onAsyncSearchDone")) << "its own time, not its inner step's";
+  // A queued call that keeps the thread 60 ms, delivered to a timer object.
+  QTimer receiver;
+  QMetaObject::invokeMethod(&receiver, [&] { busy(60); }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  cause = steps->take();
+  EXPECT_TRUE(cause.event.startsWith(QStringLiteral("QTimer "))) << cause.event.toStdString();
+  EXPECT_GE(cause.eventMs, 60);
+  EXPECT_TRUE(cause.text().contains(QStringLiteral("event QTimer "))) << cause.text().toStdString();
+  steps->stop();
+  {
+    const BRTraceStep ignored("after stop");
+    busy(30);
+  }
+  EXPECT_TRUE(steps->take().step.isEmpty()) << "a step after stop is not timed";
 }
 
 // A refresh asked before anything is shown (a catalogue change at start-up) lists nothing, rather

@@ -501,6 +501,14 @@ class BRController : public QObject,
   QTimer* mGapTicker = nullptr;
   qint64 mLastTickMs = 0;
   qint64 mLongestGapMs = 0;
+  // ---- the longest gap's cause (BRControllerGridView.cpp, BRMainThreadSteps) ----
+  void takeGapTick();
+  QString mLongestGapCause;
+  // The trace clock's now (-1 without the trace); the outermost navigation entry's time.
+  qint64 navigationNowMs();
+  qint64 mNavigationEntryMs = -1;
+  // "browse: <what> <ms> ms after openKey" while a navigation's first screen is awaited.
+  void traceSinceOpenKey(const char* what);
   bool navigationEnds(int& previous, int& next) const;
   int mPushedViewMode = -1;
   bool mSavedFilmstripExpanded = true;

@@ -6,6 +6,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRListingChanges.h"
+#include "BRMainThreadSteps.h"
 #include "BRViewLocation.h"
 #include "QVExploreKey.h"
 
@@ -16,6 +17,7 @@ void BRController::takeListedRecordsRead(const QVExploreKey& folder) {
 
 void BRController::onListedRecordsRead(const QVExploreKey& folder) {
   Q_ASSERT(QThread::currentThread() == thread());
+  const BRTraceStep step("listed records read");
   if (mShutdown || !mGridController) return;
   // Another location is shown: its own listing holds what it needs.
   if (mCurrentViewStrategyType != kBRViewStrategyFolder || folder != mLocation->key()) return;

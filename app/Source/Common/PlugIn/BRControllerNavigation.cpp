@@ -6,6 +6,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
@@ -54,6 +55,8 @@ void BRController::persistBrowseLocation(BRViewLocation* location, bool save) {
 }
 
 int BRController::openKey(const QVExploreKey& key, bool force, BRLocationSource source) {
+  const BRNavigationEntry entry(mNavigationEntryMs, navigationNowMs());
+  const BRTraceStep step("openKey");
   if (!mExploreService || mShutdown) return 1063;
   if (!key.isValid()) {
     BRNavigationLog(1005, __FILE__, __LINE__);
@@ -122,6 +125,7 @@ int BRController::openFolder(const QVExploreKey& key, bool force, const QList<QV
 int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRViewStrategyType type) {
   const QVExploreKey key = given.containerKey;
   startNavigationTrace();
+  const BRTraceStep step("openContainerKey");
   const BRViewStrategyType oldType = mCurrentViewStrategyType;
   const BRViewLocation::Type oldLocationType = mLocation->type();
   const QVExploreKey oldKey = mLocation->key();
@@ -160,6 +164,7 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   ZarvoBrowserOpenParams_t request = given;
   request.asynchronous = true;
   rc = refreshView(request);
+  traceSinceOpenKey("listing started");
   if (rc == 0) persistBrowseLocation(mLocation, true);
   updateNavigationButtonStates();
   updateResultsOverlay();
@@ -168,6 +173,8 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
 }
 
 int BRController::openPath(const QVQtPath& path, BRLocationSource source) {
+  const BRNavigationEntry entry(mNavigationEntryMs, navigationNowMs());
+  const BRTraceStep step("openPath");
   if (!mExploreService || mShutdown) return 1063;
   if (path.isEmpty()) {
     BRNavigationLog(1005, __FILE__, __LINE__);
