@@ -254,6 +254,16 @@ TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
   EXPECT_TRUE(cause.event.startsWith(QStringLiteral("QTimer "))) << cause.event.toStdString();
   EXPECT_GE(cause.eventMs, 60);
   EXPECT_TRUE(cause.text().contains(QStringLiteral("event QTimer "))) << cause.text().toStdString();
+  // An event sent from inside a step is the step's time, not the event's.
+  {
+    const BRTraceStep outer("rebuildBreadcrumbs");
+    QEvent palette(QEvent::PaletteChange);
+    QCoreApplication::sendEvent(&receiver, &palette);
+    busy(60);
+  }
+  cause = steps->take();
+  EXPECT_EQ(cause.step, QStringLiteral("rebuildBreadcrumbs"));
+  EXPECT_LT(cause.eventMs, 30) << cause.text().toStdString();
   steps->stop();
   {
     const BRTraceStep ignored("after stop");

@@ -143,7 +143,11 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   QVQtPath path;
   mExploreService->pathFromKey(key, &path);
   mLocation->set(locationType, key, path.path());
-  int rc = strategy->open(mLocation);
+  int rc = 0;
+  {
+    const BRTraceStep open("strategy open");
+    rc = strategy->open(mLocation);
+  }
   if (rc != 0) {
     BRNavigationLog(rc, __FILE__, __LINE__);
     // The grid keeps what it shows, and so does the location.
@@ -158,13 +162,20 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   QVExploreSearchNode* node = createSearchParams();
   setSearchNode(node);
   if (node) node->Release();
-  if (type == kBRViewStrategyFolder || type == kBRViewStrategyAlbum) applyStoredSort(key);
-  updateShowSubfoldersUIControls(key);
-  rebuildBreadcrumbs();
+  {
+    const BRTraceStep sort("applyStoredSort");
+    if (type == kBRViewStrategyFolder || type == kBRViewStrategyAlbum) applyStoredSort(key);
+  }
+  {
+    const BRTraceStep controls("subfolder controls and breadcrumbs");
+    updateShowSubfoldersUIControls(key);
+    rebuildBreadcrumbs();
+  }
   ZarvoBrowserOpenParams_t request = given;
   request.asynchronous = true;
   rc = refreshView(request);
   traceSinceOpenKey("listing started");
+  const BRTraceStep after("persist location, buttons, overlay");
   if (rc == 0) persistBrowseLocation(mLocation, true);
   updateNavigationButtonStates();
   updateResultsOverlay();

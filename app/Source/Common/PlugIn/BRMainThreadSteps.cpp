@@ -36,19 +36,28 @@ void BRMainThreadSteps::stop() {
   mRunning = false;
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
   mFrames.clear();
-  mEventStartNs = -1;
+  mEventMarkNs = -1;
+  mEventNs = 0;
+}
+
+void BRMainThreadSteps::chargeEvent(qint64 now) {
+  if (mEventMarkNs < 0) return;
+  mEventNs += now - mEventMarkNs;
+  mEventMarkNs = now;
+}
+
+void BRMainThreadSteps::closeEvent() {
+  if (mEventNs > mWorstEventNs) {
+    mWorstEventNs = mEventNs;
+    mWorst.event = QStringLiteral("%1 %2").arg(QLatin1String(mEventClass ? mEventClass : "?")).arg(mEventType);
+  }
+  mEventNs = 0;
 }
 
 BRMainThreadSteps::Cause BRMainThreadSteps::take() {
-  // The event under way counts up to now.
-  if (mEventStartNs >= 0 && mClock.isValid()) {
-    const qint64 now = mClock.nsecsElapsed();
-    if (now - mEventStartNs > mWorstEventNs) {
-      mWorstEventNs = now - mEventStartNs;
-      mWorst.event = QStringLiteral("%1 %2").arg(QLatin1String(mEventClass ? mEventClass : "?")).arg(mEventType);
-    }
-    mEventStartNs = now;
-  }
+  // The event under way counts up to now (and goes on in the next window).
+  if (mClock.isValid()) chargeEvent(mClock.nsecsElapsed());
+  closeEvent();
   Cause cause = mWorst;
   cause.stepMs = mWorstStepNs / 1000000;
   cause.eventMs = mWorstEventNs / 1000000;
@@ -58,14 +67,26 @@ BRMainThreadSteps::Cause BRMainThreadSteps::take() {
   return cause;
 }
 
-void BRMainThreadSteps::begin(const char* name) { mFrames.push_back({name, mClock.nsecsElapsed(), 0}); }
+void BRMainThreadSteps::begin(const char* name) {
+  const qint64 now = mClock.nsecsElapsed();
+  // The event that called the step stops counting while the step runs.
+  if (mFrames.empty()) {
+    chargeEvent(now);
+    mEventMarkNs = -1;
+  }
+  mFrames.push_back({name, now, 0});
+}
 
 void BRMainThreadSteps::end() {
   if (mFrames.empty()) return;
   const Frame frame = mFrames.back();
   mFrames.pop_back();
-  const qint64 spent = mClock.nsecsElapsed() - frame.startNs;
-  if (!mFrames.empty()) mFrames.back().innerNs += spent;
+  const qint64 now = mClock.nsecsElapsed();
+  const qint64 spent = now - frame.startNs;
+  if (!mFrames.empty())
+    mFrames.back().innerNs += spent;
+  else
+    mEventMarkNs = now;
   const qint64 own = spent - frame.innerNs;
   if (own <= mWorstStepNs) return;
   mWorstStepNs = own;
@@ -76,14 +97,11 @@ void BRMainThreadSteps::end() {
 
 bool BRMainThreadSteps::eventFilter(QObject* watched, QEvent* event) {
   // An event's time runs from its delivery to the next one's (what it ran in between, nested
-  // deliveries apart).
-  if (mRunning && QThread::currentThread() == thread()) {
-    const qint64 now = mClock.nsecsElapsed();
-    if (mEventStartNs >= 0 && now - mEventStartNs > mWorstEventNs) {
-      mWorstEventNs = now - mEventStartNs;
-      mWorst.event = QStringLiteral("%1 %2").arg(QLatin1String(mEventClass ? mEventClass : "?")).arg(mEventType);
-    }
-    mEventStartNs = now;
+  // deliveries apart); one sent from inside a named step is part of that step.
+  if (mRunning && mFrames.empty() && QThread::currentThread() == thread()) {
+    chargeEvent(mClock.nsecsElapsed());
+    closeEvent();
+    mEventMarkNs = mClock.nsecsElapsed();
     mEventClass = watched ? watched->metaObject()->className() : nullptr;
     mEventType = int(event->type());
   }

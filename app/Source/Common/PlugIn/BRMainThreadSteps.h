@@ -16,7 +16,8 @@ class BRMainThreadSteps : public QObject {
  public:
   // What took the most of the main thread's time since the last take: the named step with the
   // largest own time (its inner steps' time taken off; "outer > inner" for an inner one) and
-  // the event that ran longest (its receiver's class and the event's type), each with its ms.
+  // the event that ran longest outside named steps (its receiver's class and the event's type;
+  // events sent from inside a named step are that step's), each with its ms.
   struct Cause {
     QString step;
     qint64 stepMs = 0;
@@ -53,10 +54,14 @@ class BRMainThreadSteps : public QObject {
   Cause mWorst;
   qint64 mWorstStepNs = 0;
   qint64 mWorstEventNs = 0;
-  // The event being delivered: when it began, its receiver's class and its type.
-  qint64 mEventStartNs = -1;
+  // The event being delivered: its receiver's class and its type, the time it has taken outside
+  // named steps so far, and where the piece being timed began (-1 while a named step runs).
+  void chargeEvent(qint64 now);
+  void closeEvent();
   const char* mEventClass = nullptr;
   int mEventType = 0;
+  qint64 mEventNs = 0;
+  qint64 mEventMarkNs = -1;
 };
 
 // Times one named step of the main thread while the watcher runs; nothing otherwise.
