@@ -247,7 +247,8 @@ TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
   EXPECT_EQ(steps->take().step, QStringLiteral("onAsyncSearchDone")) << "its own time, not its inner step's";
   // A queued call that keeps the thread 60 ms, delivered to a timer object.
   QTimer receiver;
-  QMetaObject::invokeMethod(&receiver, [&] { busy(60); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &receiver, [&] { busy(60); }, Qt::QueuedConnection);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   cause = steps->take();

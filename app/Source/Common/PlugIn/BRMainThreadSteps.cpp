@@ -12,7 +12,8 @@ bool BRStepsOnMainThread() {
 }  // namespace
 
 QString BRMainThreadSteps::Cause::text() const {
-  QString text = step.isEmpty() ? QStringLiteral("no named step") : QStringLiteral("step %1 %2 ms").arg(step).arg(stepMs);
+  QString text =
+      step.isEmpty() ? QStringLiteral("no named step") : QStringLiteral("step %1 %2 ms").arg(step).arg(stepMs);
   if (!event.isEmpty()) text += QStringLiteral(", event %1 %2 ms").arg(event).arg(eventMs);
   return text;
 }
