@@ -1,5 +1,6 @@
 #!/bin/sh
-# Under an X server: a quit (SIGTERM) while the browse grid lists a folder never seen, of more
+# Under an X server: a quit (SIGTERM) while the browse grid lists a folder never seen (20,000
+# files, so that the listing still runs when the signal comes, even in a release build), of more
 # files than the catalogue announces one by one, ends the program with 0 at once: the listing is
 # the window's own work, not a task the user started, so no "Quit Confirmation" is asked.
 . "$(dirname "$0")/lib.sh"
@@ -15,7 +16,7 @@ mkdir -p "$P0" || fail "cannot make Pictures"
 /usr/bin/convert -size 64x48 "xc:rgb(40,90,140)" "$T/one.jpg" || fail "no convert"
 /usr/bin/python3 - "$T/one.jpg" "$P0" <<'PY' || fail "cannot fill Pictures"
 import shutil, sys
-for i in range(5001):
+for i in range(20000):
     shutil.copyfile(sys.argv[1], "%s/p%05d.jpg" % (sys.argv[2], i))
 PY
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
