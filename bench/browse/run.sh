@@ -7,7 +7,8 @@
 #   (b) catalogued beforehand (qvcatalog add), capture-date sort, pages warm, no disk cache yet
 #   (c) as (b) with the files' pages dropped (posix_fadvise per file, never a machine-wide drop)
 #   (d) a second visit of (b)'s home: the fast-browse disk cache serves the cells
-# Each row also gives the process's CPU (user + system) when the line came and the load average.
+# Each row also gives the process's CPU (user + system) when the line came and the load average;
+# after each table, what held the main thread longest in each case (the trace's named step and event).
 # Peers over exactly the files of (a)'s first screen, in its order, at its cell size, with
 # hyperfine on the same processors: exiftool -b -PreviewImage -w followed by vipsthumbnail
 # (VIPS_CONCURRENCY = the processors), and qvtool previews --json --kinds 0x004 over the same
@@ -88,6 +89,8 @@ launch() {
     "$trace" >"$work/cells"
   set -- $(echo "$line" | sed -n 's/^\([0-9]*\) .*first screen complete \([0-9]*\) ms, \([0-9]*\) cells, longest main-thread gap \([0-9]*\) ms.*/\1 \2 \3 \4/p')
   echo "| $cores | $label | $2 | $1 | $3 | $4 | $((ticks * 1000 / hz)) | $l0 |"
+  # What held the main thread longest (the trace names the step and the event).
+  echo "$label: $(sed -n 's/.*browse: longest main-thread gap \(.*\)$/\1/p' "$trace" | head -n 1)" >>"$work/gaps"
   first_ms=$2
 }
 
@@ -140,6 +143,7 @@ EOF
   launch "$cores" "(c) catalogued, capture-date sort, cold"
   c_ms=$first_ms
   echo "(qvcatalog add of the $n files beforehand: $add_ms ms)"
+  echo "longest gaps by cause on $cores:"; cat "$work/gaps"; rm -f "$work/gaps"
   cat "$work/peers.txt"
   if [ -f "$work/notes" ]; then cat "$work/notes"; rm -f "$work/notes"; fi
 

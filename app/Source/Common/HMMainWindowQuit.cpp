@@ -105,7 +105,7 @@ void HMMainWindow::DoClose() {
 }
 
 bool HMMainWindow::taskMgrCanQuit() {
-  if (!mTaskMgr || mTaskMgr->runningJobs() < 1) return true;
+  if (!mTaskMgr || mTaskMgr->runningJobsAskingAtQuit() < 1) return true;
   ZarvoMessageBox box(QString(), tr("Quit Confirmation"), this, false);
   box.setInformativeText(tr("One or more import or background tasks are running. Are you sure you want to quit?"));
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

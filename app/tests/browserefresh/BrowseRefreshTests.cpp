@@ -18,9 +18,12 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "BRGridController.h"
+#include "BRListingChanges.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRSearchDlg.h"
 #include "BrowseFixtures.h"
+#include "BrowserItem.h"
 #include "IQVBackgroundTaskProgressWidget.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
@@ -161,6 +164,113 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
   // itself, by as much as the idle stretch shows, so its gap is bounded by the stuck time.)
   EXPECT_LT(longest, kStuckAfterCancelMs)
       << "the main thread's longest gap during the three refreshes (idle: " << idle << " ms)";
+}
+
+// A folder never seen, under the name order, is listed once: from its directory entries first,
+// and when the catalogue has read the files' metadata (their own ratings) the cells take it in
+// place; neither the listing's own additions nor the reading's announcements (one "rebuild all"
+// above 5,000 files) list it again. The listing is no task of the user's: a quit does not ask.
+TEST_F(BrowseRefresh, AFolderNeverSeenIsListedOnceAndItsRecordsArriveInPlace) {
+  struct Case {
+    const char* what;
+    int files;
+  } cases[] = {{"a folder of 40 files", 40}, {"more files than the catalogue announces one by one", 5001}};
+  ASSERT_EQ(QVExploreService::sharedInstance()->runLoaderThread(), 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    // The fixture's JPEGs (p05 rated 5 in its file) and copies of p01 up to the count.
+    const QString folder = browsetest::Home() + QStringLiteral("/never-seen-%1").arg(n++);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 1; i <= 12; ++i)
+      ASSERT_TRUE(QFile::copy(jpeg(i), folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+    for (int i = 12; i < c.files; ++i)
+      ASSERT_TRUE(QFile::copy(jpeg(1), folder + QStringLiteral("/q%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+    BrowseWithTasks browse;
+    BRController& controller = *browse.controller;
+    BRGridController* grid = controller.gridController();
+    ASSERT_TRUE(BRListingChanges::orderFromDirectoryEntries(controller.sortType())) << c.what;
+    ASSERT_EQ(controller.openPath(QVQtPath(folder, true)), 0) << c.what;
+    EXPECT_EQ(browse.host.taskMgr()->runningJobsAskingAtQuit(), 0) << c.what;
+    ASSERT_TRUE(browse.waitListed(60000)) << c.what;
+    EXPECT_EQ(grid->count(), c.files) << c.what;
+    ASSERT_TRUE(WaitFor([&] { return controller.listedRecordsTakenInPlaceForTesting() == 1; }, 120000)) << c.what;
+    // Every change of the listing and of the reading has been heard by now (the folder's
+    // announcement comes last) and what they queued has run: none asked for another listing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.gridGeneration(), 1u) << c.what;
+    EXPECT_FALSE(controller.refreshViewTimer()->isActive()) << c.what;
+    EXPECT_EQ(controller.refreshViewCountForTesting(), 0) << c.what;
+    const QVExploreKey rated = keyOf(folder + "/p05.jpg");
+    BItemMetadataParams params;
+    ASSERT_EQ(grid->getMetadataParams(rated, params), 0) << c.what;
+    EXPECT_EQ(params.rating, 5) << c.what << ": the file's own rating, read after the listing";
+    if (BrowserItem* cell = grid->itemForKey(rated))
+      EXPECT_TRUE(WaitFor([&] { return cell->metadata().rating == 5; }, 5000)) << c.what << ": its cell's record";
+  }
+}
+
+// The navigation trace names what held the main thread: the named step with the largest own time
+// (an inner step's time is not its outer step's) and the event that ran longest, by its
+// receiver's class; nothing is timed before start or after stop.
+TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
+  const auto busy = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+    }
+  };
+  BRMainThreadSteps* steps = BRMainThreadSteps::instance();
+  {
+    const BRTraceStep ignored("before start");
+    busy(30);
+  }
+  steps->start();
+  EXPECT_TRUE(steps->take().step.isEmpty()) << "a step before start is not timed";
+  {
+    const BRTraceStep outer("openKey");
+    busy(10);
+    {
+      const BRTraceStep inner("openContainer");
+      busy(60);
+    }
+  }
+  BRMainThreadSteps::Cause cause = steps->take();
+  EXPECT_EQ(cause.step, QStringLiteral("openKey > openContainer"));
+  EXPECT_GE(cause.stepMs, 60);
+  EXPECT_LT(cause.stepMs, 60 + 1000);
+  {
+    const BRTraceStep outer("onAsyncSearchDone");
+    busy(70);
+    const BRTraceStep inner("grid asyncSearchDone");
+    busy(5);
+  }
+  EXPECT_EQ(steps->take().step, QStringLiteral("onAsyncSearchDone")) << "its own time, not its inner step's";
+  // A queued call that keeps the thread 60 ms, delivered to a timer object.
+  QTimer receiver;
+  QMetaObject::invokeMethod(
+      &receiver, [&] { busy(60); }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  cause = steps->take();
+  EXPECT_TRUE(cause.event.startsWith(QStringLiteral("QTimer "))) << cause.event.toStdString();
+  EXPECT_GE(cause.eventMs, 60);
+  EXPECT_TRUE(cause.text().contains(QStringLiteral("event QTimer "))) << cause.text().toStdString();
+  // An event sent from inside a step is the step's time, not the event's.
+  {
+    const BRTraceStep outer("rebuildBreadcrumbs");
+    QEvent palette(QEvent::PaletteChange);
+    QCoreApplication::sendEvent(&receiver, &palette);
+    busy(60);
+  }
+  cause = steps->take();
+  EXPECT_EQ(cause.step, QStringLiteral("rebuildBreadcrumbs"));
+  EXPECT_LT(cause.eventMs, 30) << cause.text().toStdString();
+  steps->stop();
+  {
+    const BRTraceStep ignored("after stop");
+    busy(30);
+  }
+  EXPECT_TRUE(steps->take().step.isEmpty()) << "a step after stop is not timed";
 }
 
 // A refresh asked before anything is shown (a catalogue change at start-up) lists nothing, rather

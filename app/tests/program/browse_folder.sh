@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server: a folder of 60 photos, one rated 5 and one rated 2, opens in the browse
 # module sorted by rating, descending (the sort the settings store): the first screen is reported
-# complete once, its cells in grid order with the rated photos first, side by side; the screen is
+# complete once, its cells in grid order with the rated photos first, side by side, the longest
+# main-thread gap named and openContainer's return timed; the screen is
 # kept as <build>/screenshots/browse_folder.png. SIGTERM ends it with 0, and the fast-browse disk
 # cache holds at least the visible cells.
 . "$(dirname "$0")/lib.sh"
@@ -37,6 +38,11 @@ line=$(grep 'browse: first screen complete' "$T/trace")
 cells=$(echo "$line" | sed -n 's/.* ms, \([0-9]*\) cells, longest main-thread gap \([0-9]*\) ms$/\1/p')
 [ -n "$cells" ] && [ "$cells" -gt 0 ] || fail "first-screen line: $line"
 [ "$(grep -c 'browse: cell ' "$T/trace")" -ge "$cells" ] || fail "fewer cell lines than cells"
+# The longest gap is named (the step and the event that took most of it), and openContainer's
+# return is timed from openKey.
+gap=$(echo "$line" | sed -n 's/.*longest main-thread gap \([0-9]*\) ms$/\1/p')
+grep -q "browse: longest main-thread gap $gap ms: \(step\|no named step\).*" "$T/trace" || fail "the longest gap is not named"
+grep -q "browse: openContainer [0-9]* ms after openKey\$" "$T/trace" || fail "no openContainer line"
 grep -q "browse: cell 0 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]* $P0/p37.jpg\$" "$T/trace" || fail "cell 0 is not p37"
 grep -q "browse: cell 1 -\{0,1\}[0-9]* -\{0,1\}[0-9]* [0-9]* [0-9]* $P0/p5.jpg\$" "$T/trace" || fail "cell 1 is not p5"
 # Cell 0 lies left of cell 1 on the same row, both of one size.

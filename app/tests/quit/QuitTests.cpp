@@ -4,7 +4,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSemaphore>
+#include <QThread>
 
 #include "HMBatchMgr.h"
 #include "HMHostConfig.h"
@@ -117,6 +119,52 @@ TEST_F(Quit, ConfirmationWhileJobsRun) {
   EXPECT_TRUE(window.isClosing());
   EXPECT_EQ(fBoxes.size(), 2u);
   release.release();
+}
+
+// A job of the window's own that the user did not start (the browse grid's listing: askAtQuit
+// false) is cancelled at quit without the question; a job the user started beside it still asks.
+TEST_F(Quit, TheWindowsOwnJobsDoNotAsk) {
+  // Runs until its cancel flag is set (the task manager's shutdown sets it).
+  class ListingJob : public IQVBackgroundTaskMgrImplementation {
+   public:
+    void run() override {
+      fStarted.release();
+      while (!QVProgressGetCancel(progress())) QThread::msleep(1);
+    }
+    QSemaphore fStarted;
+  };
+  QSemaphore release;
+  HMMainWindow window;
+  ASSERT_EQ(window.appDidFinishLaunching(false), 0);
+  QVRef<ListingJob> listing(new ListingJob());
+  QVRef<QVBackgroundTaskMgrJobParams> own(new QVBackgroundTaskMgrJobParams());
+  own->name = QStringLiteral("Browse.View");
+  own->askAtQuit = false;
+  int id = 0;
+  ASSERT_EQ(window.taskMgr()->addJob(listing.get(), own.get(), &id), 0);
+  ASSERT_TRUE(listing->fStarted.tryAcquire(1, 10000));
+  EXPECT_EQ(window.taskMgr()->runningJobs(), 1);
+  EXPECT_EQ(window.taskMgr()->runningJobsAskingAtQuit(), 0);
+  EXPECT_TRUE(window.taskMgrCanQuit());
+  EXPECT_TRUE(fBoxes.empty());
+
+  QVRef<HeldJob> job(new HeldJob(&release));
+  QVRef<QVBackgroundTaskMgrJobParams> params(new QVBackgroundTaskMgrJobParams());
+  params->name = QStringLiteral("Import");
+  ASSERT_EQ(window.taskMgr()->addJob(job.get(), params.get(), &id), 0);
+  EXPECT_EQ(window.taskMgr()->runningJobsAskingAtQuit(), 1);
+  fAnswer = QStringLiteral("Cancel");
+  EXPECT_FALSE(window.taskMgrCanQuit());
+  EXPECT_EQ(fBoxes.size(), 1u);
+  release.release();
+  // The import ends; the listing runs on.
+  QElapsedTimer clock;
+  clock.start();
+  while (window.taskMgr()->runningJobs() > 1 && clock.elapsed() < 10000) QThread::msleep(1);
+  ASSERT_EQ(window.taskMgr()->runningJobs(), 1);
+  fBoxes.clear();
+  EXPECT_TRUE(Close(window));
+  EXPECT_TRUE(fBoxes.empty());
 }
 
 // The road that never closes the window (a quit request, QCoreApplication::quit) still raises

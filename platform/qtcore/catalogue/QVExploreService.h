@@ -309,6 +309,10 @@ class QVExploreService : public CBaseCore {
     // the loader next, when it runs and no filter is given (otherwise as without it); the
     // folder's contents are announced as changed once it has.
     bool recordsLater = false;
+    // The source text of the changes it announces (its own writes and, with recordsLater, the
+    // loader's reading that follows); empty: "cataloger". A caller that lists the folder right
+    // after knows its own changes by it.
+    QString changeSource;
   };
   int explore(const QVQtPath& path, const QVQtPathFilter& filter, const ExploreParams& params,
               const std::function<bool()>& progress, QVExploreKey* outKey);

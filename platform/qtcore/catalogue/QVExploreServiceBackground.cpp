@@ -91,12 +91,13 @@ int QVExploreService::explore(const QVQtPath& path, const QVQtPathFilter& filter
   const bool later = params.recordsLater && filter.extensions() == QVQtPathFilter().extensions() &&
                      ExploreLoaderRuns(TheExploreState());
   rc = ExploreCatalogFolders(this, {*outKey}, later ? mode | kExploreRecordsLater : mode, QThread::idealThreadCount(),
-                             progress, &filter, nullptr);
+                             progress, &filter, nullptr, params.changeSource);
   if (rc == 0 && later) {
     QVExploreLoaderJob job;
     job.keys = {*outKey};
     job.mode = mode;
     job.announceContents = true;
+    job.source = params.changeSource;
     rc = ExploreQueue(std::move(job));
   }
   if (rc != 0) *outKey = rc == 1007 ? *outKey : QVExploreKey();
@@ -165,7 +166,8 @@ void ExploreLoaderLoop() {
       QList<QVExploreKey> keys = job.keys;
       if (job.roots) rc = service->getRootCatalogedFolders(&keys);
       if (rc == 0 && !keys.isEmpty())
-        rc = ExploreCatalogFolders(service, keys, job.mode, QThread::idealThreadCount(), stopping, nullptr, nullptr);
+        rc = ExploreCatalogFolders(service, keys, job.mode, QThread::idealThreadCount(), stopping, nullptr, nullptr,
+                                   job.source);
       if (rc == 0 && job.announceContents) {
         QList<_QVExploreServiceChange> changes;
         for (const QVExploreKey& key : keys) {
@@ -174,7 +176,7 @@ void ExploreLoaderLoop() {
           change.itemType = kExploreItemFolder;
           change.keys = {key};
           change.hints = _QVExploreServiceChange::kHintContentsChanged;
-          change.source = QStringLiteral("cataloger");
+          change.source = job.source.isEmpty() ? QStringLiteral("cataloger") : job.source;
           changes.append(change);
         }
         ExploreAnnounce(std::move(changes));

@@ -41,6 +41,10 @@ constexpr int kExploreMaxEntries = 1000000;
 // Records written per writer job: small, so that an interactive job (a rating from a menu)
 // waits for little more than one of them.
 constexpr int kExploreBatch = 100;
+// Rows written from directory entries alone are small (no metadata, keywords or partner): five
+// times as many per job, which still holds the writer about 20 ms, where each job's commit was
+// most of the time of a folder never seen (100 commits of some 3.7 ms for 10,000 files).
+constexpr int kExploreBatchRecordsLater = 500;
 // A scan with more new or changed files announces one "rebuild all" instead of each change.
 constexpr int kExploreRebuildAllChanges = 5000;
 
@@ -60,7 +64,26 @@ struct ExploreWalk {
   const QVQtPathFilter* filter = nullptr;  // the files kept (all photos and videos without one)
   int skipped = 0;
   bool cancelled = false;
+  QHash<QString, int32_t> kinds;  // a file kind by extension, as looked up once in this walk
 };
+
+// The kind of a file by its name (photo, video, 0 for neither), which rests on its extension
+// alone: looked up once per extension and walk (the photo look-up goes through the image
+// formats' table, a large part of a walk's time per file).
+int32_t ExploreFileKind(ExploreWalk* walk, const QString& name) {
+  const auto kindOf = [&name]() -> int32_t {
+    if (QVExploreService::hasPhotoExtension(name)) return kExploreItemPhoto;
+    return ExploreIsVideoName(name) ? kExploreItemVideo : 0;
+  };
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot <= 0) return kindOf();
+  const QString extension = name.mid(dot + 1);
+  const auto known = walk->kinds.constFind(extension);
+  if (known != walk->kinds.constEnd()) return known.value();
+  const int32_t kind = kindOf();
+  walk->kinds.insert(extension, kind);
+  return kind;
+}
 
 // A name as the file system gives it: strict UTF-8 only.
 bool ExploreDecodeName(const char* bytes, QString* name) {
@@ -116,11 +139,7 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
       continue;
     }
     if (!S_ISREG(info.st_mode)) continue;
-    int32_t type = 0;
-    if (QVExploreService::hasPhotoExtension(name))
-      type = kExploreItemPhoto;
-    else if (ExploreIsVideoName(name))
-      type = kExploreItemVideo;
+    const int32_t type = ExploreFileKind(walk, name);
     if (!type) continue;
     if (walk->filter) {
       const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -198,8 +217,9 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
 
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
                           const std::function<bool()>& progress, const QVQtPathFilter* filter,
-                          QVExploreService::CatalogCounts* outCounts) {
+                          QVExploreService::CatalogCounts* outCounts, const QString& source) {
   constexpr quint8 kKeyOrigin = QVExploreService::kKeyOrigin;
+  const QString changeSource = source.isEmpty() ? QStringLiteral("cataloger") : source;
   QVExploreService::CatalogCounts counts;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
@@ -309,9 +329,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     // More changes than listeners take one by one: one "rebuild all" instead.
     const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
     QHash<int64_t, QSet<QString>> seen;  // folder id → names found
-    for (size_t at = 0; at < walk.files.size(); at += kExploreBatch) {
+    const size_t batchSize = recordsLater ? kExploreBatchRecordsLater : kExploreBatch;
+    for (size_t at = 0; at < walk.files.size(); at += batchSize) {
       if (progress && progress()) return 1007;
-      const size_t end = std::min(walk.files.size(), at + kExploreBatch);
+      const size_t end = std::min(walk.files.size(), at + batchSize);
       int photos = 0, videos = 0, changed = 0;
       rc = store->writer().run(
           [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
@@ -337,7 +358,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.itemType = found.type;
               change.keys = {QVExploreKey(kKeyOrigin, outcome.id)};
               if (!outcome.isNew) change.hints = _QVExploreServiceChange::kHintFileChanged;
-              change.source = QStringLiteral("cataloger");
+              change.source = changeSource;
               if (!rebuildAll) changes.append(change);
             }
             return QVCatalogFileStore::finish(db, store.get(), &batch);
@@ -351,10 +372,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     }
 
     if (rebuildAll) {
-      rc = store->writer().run([](sqlite3*, QVCatalogWriter::Changes& changes) {
+      rc = store->writer().run([&changeSource](sqlite3*, QVCatalogWriter::Changes& changes) {
         _QVExploreServiceChange change;
         change.kind = _QVExploreServiceChange::kRebuildAll;
-        change.source = QStringLiteral("cataloger");
+        change.source = changeSource;
         changes.append(change);
         return SQLITE_OK;
       });
@@ -386,7 +407,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
               change.kind = _QVExploreServiceChange::kRemoved;
               change.itemType = type;
               change.keys = {QVExploreKey(kKeyOrigin, id)};
-              change.source = QStringLiteral("cataloger");
+              change.source = changeSource;
               changes.append(change);
               ++removed;
             }

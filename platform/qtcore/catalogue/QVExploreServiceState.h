@@ -37,6 +37,7 @@ struct QVExploreLoaderJob {
   // Once the folders of keys are catalogued: their contents are announced as changed (a listing
   // made before their metadata was read is then made again).
   bool announceContents = false;
+  QString source;  // the source text of its changes; empty: "cataloger"
 };
 
 // ExploreCatalogFolders' mode bit: new files are written from their directory entries only,
@@ -96,10 +97,10 @@ void ExploreAnnounce(QList<_QVExploreServiceChange>&& changes);
 // The item of a row: a new object with one reference.
 QVExploreBaseItem* ExploreItemFromRow(const QVCatalogRow& row);
 // Catalogues the folders of keys (QVExploreService::catalogFolderSync), keeping only the files
-// filter supports when one is given.
+// filter supports when one is given; its changes carry source (empty: "cataloger").
 int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& keys, int32_t mode, int threads,
                           const std::function<bool()>& progress, const QVQtPathFilter* filter,
-                          QVExploreService::CatalogCounts* outCounts);
+                          QVExploreService::CatalogCounts* outCounts, const QString& source = QString());
 // Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
 // key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
 int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey);

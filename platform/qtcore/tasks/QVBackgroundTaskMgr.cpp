@@ -169,6 +169,14 @@ int QVBackgroundTaskMgr::runningJobs() const {
   return static_cast<int>(fJobs.size());
 }
 
+int QVBackgroundTaskMgr::runningJobsAskingAtQuit() const {
+  std::lock_guard<std::mutex> lock(fLock);
+  int count = 0;
+  for (const auto& entry : fJobs)
+    if (entry.second.params->askAtQuit) ++count;
+  return count;
+}
+
 void QVBackgroundTaskMgr::report(const std::function<void(IQVBackgroundTaskProgressWidget*)>& call) {
   std::shared_lock<std::shared_mutex> lock(fWidgetLock);
   if (fWidget) call(fWidget);

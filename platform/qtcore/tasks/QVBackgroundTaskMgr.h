@@ -45,6 +45,8 @@ class QVBackgroundTaskMgr : public CBaseCore {
   void setThreads(int count);
   // The number of jobs added whose completion has not run yet.
   int runningJobs() const;
+  // Of those, the jobs whose params ask at quit (askAtQuit).
+  int runningJobsAskingAtQuit() const;
   // Registers the receiver of the reports (null: none), holding a reference to it. The new
   // receiver hears setTaskMgr(this), the one it replaces setTaskMgr(nullptr).
   void setProggressWidget(IQVBackgroundTaskProgressWidget* widget);

@@ -292,6 +292,13 @@ class BRController : public QObject,
   int refreshViewCountForTesting() const { return mRefreshViews; }
   QTimer* refreshViewTimer() { return &mRefreshViewTimer; }
 
+  // ---- files listed from their directory entries, then read (BRControllerListedRecords.cpp) ----
+  // Any thread: the catalogue has read the metadata of the files of folder that the grid listed
+  // from their directory entries. The cells take it in place while the shown order and filter do
+  // not rest on it; otherwise the folder is listed again.
+  void takeListedRecordsRead(const QVExploreKey& folder);
+  int listedRecordsTakenInPlaceForTesting() const { return mListedRecordsInPlace; }
+
   // ---- view strategies (BRControllerStrategies.cpp) ----
   using StrategyMap = std::map<BRViewStrategyType, IBRViewStrategy*>;
   const StrategyMap& viewStrategies() const { return mViewStrategies; }
@@ -492,6 +499,14 @@ class BRController : public QObject,
   QTimer* mGapTicker = nullptr;
   qint64 mLastTickMs = 0;
   qint64 mLongestGapMs = 0;
+  // ---- the longest gap's cause (BRControllerGridView.cpp, BRMainThreadSteps) ----
+  void takeGapTick();
+  QString mLongestGapCause;
+  // The trace clock's now (-1 without the trace); the outermost navigation entry's time.
+  qint64 navigationNowMs();
+  qint64 mNavigationEntryMs = -1;
+  // "browse: <what> <ms> ms after openKey" while a navigation's first screen is awaited.
+  void traceSinceOpenKey(const char* what);
   bool navigationEnds(int& previous, int& next) const;
   int mPushedViewMode = -1;
   bool mSavedFilmstripExpanded = true;
@@ -519,6 +534,10 @@ class BRController : public QObject,
   std::atomic<bool> mCacheWriteErrorBusy{false};
   // Set once the cache volume was found full: the fast-browse cache stays off for the run.
   bool mCacheVolumeFull = false;
+
+  // ---- files listed from their directory entries, then read ----
+  void onListedRecordsRead(const QVExploreKey& folder);
+  int mListedRecordsInPlace = 0;  // main thread
 
   // ---- the preview service's partner ----
   QTimer* mKickStartTimer = nullptr;

@@ -13,6 +13,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRViewLocation.h"
 #include "HMUtils.h"
@@ -313,21 +314,45 @@ bool BRController::isTopLevelAlbum(const QVExploreKey&) const {
 void BRController::startNavigationTrace() {
   if (!HMUtils::startupTraceEnabled()) return;
   if (!mNavigationClock.isValid()) mNavigationClock.start();
-  mOpenKeyStartMs = mNavigationClock.elapsed();
+  // From where the navigation entered the controller (openPath's or openKey's own work counts).
+  mOpenKeyStartMs = mNavigationEntryMs >= 0 ? mNavigationEntryMs : mNavigationClock.elapsed();
   mLastTickMs = mOpenKeyStartMs;
   mLongestGapMs = 0;
+  mLongestGapCause.clear();
+  BRMainThreadSteps::instance()->start();
   if (!mGapTicker) {
-    // A 10 ms tick of the main thread: the longest time between two ticks is its longest stall.
+    // A 10 ms tick of the main thread: the longest time between two ticks is its longest stall,
+    // named by the step and the event that took the most of it.
     mGapTicker = new QTimer(this);
     mGapTicker->setTimerType(Qt::PreciseTimer);
     mGapTicker->setInterval(10);
-    connect(mGapTicker, &QTimer::timeout, this, [this] {
-      const qint64 now = mNavigationClock.elapsed();
-      mLongestGapMs = std::max(mLongestGapMs, now - mLastTickMs);
-      mLastTickMs = now;
-    });
+    connect(mGapTicker, &QTimer::timeout, this, [this] { takeGapTick(); });
   }
   mGapTicker->start();
+}
+
+qint64 BRController::navigationNowMs() {
+  if (!HMUtils::startupTraceEnabled()) return -1;
+  if (!mNavigationClock.isValid()) mNavigationClock.start();
+  return mNavigationClock.elapsed();
+}
+
+void BRController::traceSinceOpenKey(const char* what) {
+  if (!HMUtils::startupTraceEnabled() || mOpenKeyStartMs < 0 || !mNavigationClock.isValid()) return;
+  trace(QStringLiteral("browse: %1 %2 ms after openKey")
+            .arg(QLatin1String(what))
+            .arg(mNavigationClock.elapsed() - mOpenKeyStartMs));
+}
+
+void BRController::takeGapTick() {
+  if (!mNavigationClock.isValid()) return;
+  const qint64 now = mNavigationClock.elapsed();
+  const BRMainThreadSteps::Cause cause = BRMainThreadSteps::instance()->take();
+  if (now - mLastTickMs > mLongestGapMs) {
+    mLongestGapMs = now - mLastTickMs;
+    mLongestGapCause = cause.text();
+  }
+  mLastTickMs = now;
 }
 
 void BRController::traceFirstScreenComplete(quint64 generation) {
@@ -342,13 +367,15 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
     bool done = mShutdown || !mGridController || !mBrowseModel || generation != mGridGeneration.load() ||
                 mOpenKeyStartMs < 0 || clock->elapsed() > 120000;
     if (!done) {
+      const BRTraceStep step("first screen check");
       const BRGridControllerLatencyMonitor::FirstScreen screen =
           BRGridControllerLatencyMonitor::firstScreen(*mGridController, *mBrowseModel);
       done = screen.complete();
       if (done) {
         const qint64 now = mNavigationClock.isValid() ? mNavigationClock.elapsed() : 0;
-        mLongestGapMs = std::max(mLongestGapMs, now - mLastTickMs);
+        takeGapTick();
         trace(QStringLiteral("browse: thumbnails %1").arg(screen.pictures));
+        trace(QStringLiteral("browse: longest main-thread gap %1 ms: %2").arg(mLongestGapMs).arg(mLongestGapCause));
         trace(QStringLiteral("browse: first screen complete %1 ms, %2 cells, longest main-thread gap %3 ms")
                   .arg(now - mOpenKeyStartMs)
                   .arg(screen.visible)
@@ -368,6 +395,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
         }
         if (mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
         if (mGapTicker) mGapTicker->stop();
+        BRMainThreadSteps::instance()->stop();
         mOpenKeyStartMs = -1;
       }
     }

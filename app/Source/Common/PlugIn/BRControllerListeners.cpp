@@ -6,6 +6,7 @@
 #include "BRControllerNDListener.h"
 #include "BRDevivIzuvaraListener.h"
 #include "BRGridController.h"
+#include "BRListingChanges.h"
 #include "PendingPresetCloudStubs.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreKey.h"
@@ -44,16 +45,29 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
           for (const QVExploreKey& key : marked) mGridController->scheduleBrowserItemMetaDataUpdate(key);
         },
         Qt::QueuedConnection);
+  bool fromListing = false;
   for (const _QVExploreServiceChange& change : changes) {
     const bool listing = change.kind == _QVExploreServiceChange::kAdded ||
                          change.kind == _QVExploreServiceChange::kRemoved ||
                          change.kind == _QVExploreServiceChange::kRebuildAll;
-    if (listing) {
-      // Queued: the refresh timer lives on the main thread.
-      emit needsRefreshView();
-      return;
+    if (!listing) continue;
+    // The grid's own listing wrote these (its exploration, the reading of what it listed): the
+    // folder view it fills already holds them, or takes them in place (the folder strategy).
+    if (BRListingChanges::fromListing(change.source)) {
+      fromListing = true;
+      continue;
     }
+    // Queued: the refresh timer lives on the main thread.
+    emit needsRefreshView();
+    return;
   }
+  if (fromListing)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (mCurrentViewStrategyType != kBRViewStrategyFolder) onNeedsRefreshView();
+        },
+        Qt::QueuedConnection);
 }
 
 void BRController::onNeedsRefreshView() {

@@ -8,6 +8,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRSearchDlg.h"
 #include "BRViewLocation.h"
@@ -69,6 +70,8 @@ void BRController::persistBrowseLocation(BRViewLocation* location, bool save) {
 }
 
 int BRController::openKey(const QVExploreKey& key, bool force, BRLocationSource source) {
+  const BRNavigationEntry entry(mNavigationEntryMs, navigationNowMs());
+  const BRTraceStep step("openKey");
   if (!mExploreService || mShutdown) return 1063;
   if (!key.isValid()) {
     BRNavigationLog(1005, __FILE__, __LINE__);
@@ -143,6 +146,7 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
     ~Counted() { ++count; }
   } counted{mNavigationCount};
   startNavigationTrace();
+  const BRTraceStep step("openContainerKey");
   const BRViewStrategyType oldType = mCurrentViewStrategyType;
   const BRViewLocation::Type oldLocationType = mLocation->type();
   const QVExploreKey oldKey = mLocation->key();
@@ -160,7 +164,11 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   QVQtPath path;
   mExploreService->pathFromKey(key, &path);
   mLocation->set(locationType, key, path.path());
-  int rc = strategy->open(mLocation);
+  int rc = 0;
+  {
+    const BRTraceStep open("strategy open");
+    rc = strategy->open(mLocation);
+  }
   if (rc != 0) {
     BRNavigationLog(rc, __FILE__, __LINE__);
     // The grid keeps what it shows, and so does the location.
@@ -179,12 +187,20 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   QVExploreSearchNode* node = createSearchParams();
   setSearchNode(node);
   if (node) node->Release();
-  if (type == kBRViewStrategyFolder || type == kBRViewStrategyAlbum) applyStoredSort(key);
-  updateShowSubfoldersUIControls(key);
-  rebuildBreadcrumbs();
+  {
+    const BRTraceStep sort("applyStoredSort");
+    if (type == kBRViewStrategyFolder || type == kBRViewStrategyAlbum) applyStoredSort(key);
+  }
+  {
+    const BRTraceStep controls("subfolder controls and breadcrumbs");
+    updateShowSubfoldersUIControls(key);
+    rebuildBreadcrumbs();
+  }
   ZarvoBrowserOpenParams_t request = given;
   request.asynchronous = true;
   rc = refreshView(request);
+  traceSinceOpenKey("listing started");
+  const BRTraceStep after("persist location, buttons, overlay");
   if (rc == 0) persistBrowseLocation(mLocation, true);
   updateNavigationButtonStates();
   updateResultsOverlay();
@@ -193,6 +209,8 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
 
 int BRController::openPath(const QVQtPath& path, BRLocationSource source, const QList<QVExploreKey>& keysToSelect,
                            const QVExploreKey& mostSelected) {
+  const BRNavigationEntry entry(mNavigationEntryMs, navigationNowMs());
+  const BRTraceStep step("openPath");
   if (!mExploreService || mShutdown) return 1063;
   if (path.isEmpty()) {
     BRNavigationLog(1005, __FILE__, __LINE__);

@@ -13,6 +13,7 @@
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRSearchDlg.h"
 #include "BRViewLocation.h"
@@ -81,7 +82,12 @@ int BRController::refreshView(const ZarvoBrowserOpenParams_t& given) {
   if (mShutdown || !mGridController) return 1063;
   ZarvoBrowserOpenParams_t request = given;
   request.asynchronous = mTaskMgr != nullptr;
-  int rc = mGridController->openContainer(request);
+  int rc = 0;
+  {
+    const BRTraceStep step("openContainer");
+    rc = mGridController->openContainer(request);
+  }
+  traceSinceOpenKey("openContainer");
   if (rc != 0 || !request.asynchronous) {
     BRRefreshLog(rc, __FILE__, __LINE__);
     return rc;
@@ -154,9 +160,16 @@ int BRController::prepareRefreshView(BRInitGridJobParams* params) {
 int BRController::refreshViewAsync(BRInitGridJobParams* params, int& jobId) {
   jobId = 0;
   if (!params || !mTaskMgr || mShutdown) return 1005;
-  cancelSearch();
+  {
+    const BRTraceStep step("cancelSearch");
+    cancelSearch();
+  }
   BRSearchDlg::sharedInstance()->startSpinner();
-  int rc = prepareRefreshView(params);
+  int rc = 0;
+  {
+    const BRTraceStep step("prepareRefreshView");
+    rc = prepareRefreshView(params);
+  }
   if (rc != 0) {
     BRRefreshLog(rc, __FILE__, __LINE__);
     BRSearchDlg::sharedInstance()->stopSpinner();
@@ -167,6 +180,8 @@ int BRController::refreshViewAsync(BRInitGridJobParams* params, int& jobId) {
   auto* task = new QVBackgroundTaskMgrJobParams();
   task->name = QStringLiteral("Browse.View");
   task->type = tr("Updating Browse");
+  // The listing is the window's own work, not a task the user started: a quit does not ask.
+  task->askAtQuit = false;
   task->completion = [this](IQVBackgroundTaskMgrImplementation* done) {
     searchJobDone(static_cast<BRInitGridJob*>(done));
   };
@@ -279,7 +294,11 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
     job->Release();
     return;
   }
-  mGridController->asyncSearchDone(job);
+  const BRTraceStep step("onAsyncSearchDone");
+  {
+    const BRTraceStep fill("grid asyncSearchDone");
+    mGridController->asyncSearchDone(job);
+  }
   updateViewMessages();
   if (job->params() && job->params()->openParams) {
     const ZarvoBrowserOpenParams_t request = job->openParams();

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "BRController.h"
+#include "BRListingChanges.h"
 #include "BRViewLocation.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreSearchNode.h"
@@ -96,6 +97,11 @@ void BRFolderViewStrategy::exploreMessage(const _QVExploreServiceChange& change)
   } else if (change.hints == kBRFolderHintContentsChanged) {
     // The file-operation service updates the grid itself while the module is shown.
     if (change.source == QLatin1String("HMFileOp") && controller->isActive()) return;
+    // The catalogue has read the files the grid listed from their directory entries.
+    if (BRListingChanges::fromListing(change.source)) {
+      controller->takeListedRecordsRead(open);
+      return;
+    }
     controller->refreshViewFromAnyThread();
   }
 }

@@ -15,6 +15,7 @@
 #include "BRFilmstripLeader.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "BRPreflightWorker.h"
 #include "BrowserItem.h"
@@ -112,6 +113,7 @@ QSet<QString> BRGridController::allDisplayProfiles() const {
 // ---- finished and failed jobs ----
 
 void BRGridController::onNewImageReady(const QVPreviewSvcInfo& info) {
+  const BRTraceStep step("grid preview ready");
   const bool preflight = info.clientName == QLatin1String("Preflight");
   if (!mModelAdaptor) return;
   const std::vector<ZarvoBrowserRenderContext*> contexts = mModelAdaptor->exactPreviewSizeContexts();
@@ -277,6 +279,7 @@ void BRGridController::preflightPreviews() { preflightPreviewsNow(0, count()); }
 
 void BRGridController::preflightPreviewsNow(int before, int after) {
   GridPreviewsAssertMain(this);
+  const BRTraceStep step("grid preflightPreviews");
 #ifdef BR_GRID_PREVIEWS_HAVE_STRATEGY
   if (mController)
     if (IBRViewStrategy* strategy = mController->getCurrentViewStrategy(); strategy && !strategy->canPreflight())

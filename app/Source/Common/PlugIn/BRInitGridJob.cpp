@@ -3,6 +3,8 @@
 
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
+#include "HMUtils.h"
+#include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVLog.h"
 #include "QVQtPathFilter.h"
@@ -83,6 +85,8 @@ void BRInitGridJob::run() {
                                                        request->exploreMode, request->exploreMode == 2, 0,
                                                        progress(), key);
       if (rc != 0 && rc != kCancelled) QVLogEvent(rc, __FILE__, __LINE__);
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: listing explored %1").arg(rc));
     }
   }
   // A newer listing may have replaced this one while the folder was explored.
@@ -94,6 +98,9 @@ void BRInitGridJob::run() {
   const int rc = fParams->gridController->searchAdvanced(search, view);
   if (rc != 0 && rc != kCancelled) QVLogEvent(rc, __FILE__, __LINE__);
   fStatus = rc;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("browse: listing searched %1, %2 keys").arg(rc).arg(view ? view->count() : 0));
   if (rc == 0) setResultView(view);
   if (view) view->Release();
 }

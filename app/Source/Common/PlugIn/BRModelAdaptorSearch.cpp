@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include "BRListingChanges.h"
 #include "BRModelAdaptor.h"
 #include "HMAssetMgr.h"
 #include "QVExploreItemLocker.h"
@@ -258,14 +259,14 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   // A limited exploration takes the folder's own entries, not the tree below it.
   params.catalogTree = exploreOption && !limited;
   // Under an order the directory entries give (name, modification date, size, kind), a folder
-  // never seen is listed before its files' metadata is read; the catalogue reads it next and the
-  // folder is listed again then (its ratings, labels and dates arrive with it).
+  // never seen is listed before its files' metadata is read; the catalogue reads it next and then
+  // announces the folder's contents, which the cells take in place (their ratings, labels and
+  // dates arrive with it). The listing that follows this exploration covers its own changes.
   {
     QVRef<QVExploreSortParams> sort(createSortParams(QVExploreKey()));
-    const int32_t type = sort->sortType();
-    params.recordsLater = type == QVExploreSortParams::kSortName || type == QVExploreSortParams::kSortModified ||
-                          type == QVExploreSortParams::kSortFileSize || type == QVExploreSortParams::kSortFileType;
+    params.recordsLater = BRListingChanges::orderFromDirectoryEntries(sort->sortType());
   }
+  params.changeSource = BRListingChanges::kSource;
   mExploreSvc->pauseWatchers();
   mExploreSvc->pauseCataloger();
   if (mPreviewSvc) mPreviewSvc->pause();

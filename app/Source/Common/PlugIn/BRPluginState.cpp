@@ -87,12 +87,17 @@ QJsonObject BRPluginState::toJson() const {
 
 int BRPluginState::fromJson(const QJsonObject& object) {
   if (object.contains("location")) {
-    if (!fLocation) fLocation = new BRViewLocation();
-    const int rc = fLocation->fromJson(object.value("location").toObject());
+    // A record of its own: the one held may be the controller's location itself (the state saved
+    // from it), which reading a stored state must not move.
+    auto* location = new BRViewLocation();
+    const int rc = location->fromJson(object.value("location").toObject());
     if (rc != 0) {
+      location->Release();
       if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
       return rc;
     }
+    setLocation(location);
+    location->Release();
     locationSource = object.value("location_source").toInt(-1);
   }
   primaryWindowMode = object.value("primary_window_mode").toInt(0);

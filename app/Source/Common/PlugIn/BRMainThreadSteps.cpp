@@ -1,0 +1,122 @@
+// The main thread's steps and events, timed for the navigation trace's longest gap.
+#include "BRMainThreadSteps.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+namespace {
+bool BRStepsOnMainThread() {
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+}  // namespace
+
+QString BRMainThreadSteps::Cause::text() const {
+  QString text =
+      step.isEmpty() ? QStringLiteral("no named step") : QStringLiteral("step %1 %2 ms").arg(step).arg(stepMs);
+  if (!event.isEmpty()) text += QStringLiteral(", event %1 %2 ms").arg(event).arg(eventMs);
+  return text;
+}
+
+BRMainThreadSteps* BRMainThreadSteps::instance() {
+  Q_ASSERT(BRStepsOnMainThread());
+  static BRMainThreadSteps* steps = new BRMainThreadSteps();
+  return steps;
+}
+
+void BRMainThreadSteps::start() {
+  if (!mClock.isValid()) mClock.start();
+  take();
+  if (mRunning || !QCoreApplication::instance()) return;
+  mRunning = true;
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+void BRMainThreadSteps::stop() {
+  if (!mRunning) return;
+  mRunning = false;
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+  mFrames.clear();
+  mEventMarkNs = -1;
+  mEventNs = 0;
+}
+
+void BRMainThreadSteps::chargeEvent(qint64 now) {
+  if (mEventMarkNs < 0) return;
+  mEventNs += now - mEventMarkNs;
+  mEventMarkNs = now;
+}
+
+void BRMainThreadSteps::closeEvent() {
+  if (mEventNs > mWorstEventNs) {
+    mWorstEventNs = mEventNs;
+    mWorst.event = QStringLiteral("%1 %2").arg(QLatin1String(mEventClass ? mEventClass : "?")).arg(mEventType);
+  }
+  mEventNs = 0;
+}
+
+BRMainThreadSteps::Cause BRMainThreadSteps::take() {
+  // The event under way counts up to now (and goes on in the next window).
+  if (mClock.isValid()) chargeEvent(mClock.nsecsElapsed());
+  closeEvent();
+  Cause cause = mWorst;
+  cause.stepMs = mWorstStepNs / 1000000;
+  cause.eventMs = mWorstEventNs / 1000000;
+  mWorst = Cause();
+  mWorstStepNs = 0;
+  mWorstEventNs = 0;
+  return cause;
+}
+
+void BRMainThreadSteps::begin(const char* name) {
+  const qint64 now = mClock.nsecsElapsed();
+  // The event that called the step stops counting while the step runs.
+  if (mFrames.empty()) {
+    chargeEvent(now);
+    mEventMarkNs = -1;
+  }
+  mFrames.push_back({name, now, 0});
+}
+
+void BRMainThreadSteps::end() {
+  if (mFrames.empty()) return;
+  const Frame frame = mFrames.back();
+  mFrames.pop_back();
+  const qint64 now = mClock.nsecsElapsed();
+  const qint64 spent = now - frame.startNs;
+  if (!mFrames.empty())
+    mFrames.back().innerNs += spent;
+  else
+    mEventMarkNs = now;
+  const qint64 own = spent - frame.innerNs;
+  if (own <= mWorstStepNs) return;
+  mWorstStepNs = own;
+  QString path;
+  for (const Frame& outer : mFrames) path += QLatin1String(outer.name) + QStringLiteral(" > ");
+  mWorst.step = path + QLatin1String(frame.name);
+}
+
+bool BRMainThreadSteps::eventFilter(QObject* watched, QEvent* event) {
+  // An event's time runs from its delivery to the next one's (what it ran in between, nested
+  // deliveries apart); one sent from inside a named step is part of that step.
+  if (mRunning && mFrames.empty() && QThread::currentThread() == thread()) {
+    chargeEvent(mClock.nsecsElapsed());
+    closeEvent();
+    mEventMarkNs = mClock.nsecsElapsed();
+    mEventClass = watched ? watched->metaObject()->className() : nullptr;
+    mEventType = int(event->type());
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+BRTraceStep::BRTraceStep(const char* name) {
+  if (!BRStepsOnMainThread()) return;
+  BRMainThreadSteps* steps = BRMainThreadSteps::instance();
+  if (!steps->running()) return;
+  steps->begin(name);
+  mTimed = true;
+}
+
+BRTraceStep::~BRTraceStep() {
+  if (mTimed) BRMainThreadSteps::instance()->end();
+}
