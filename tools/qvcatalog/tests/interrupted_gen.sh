@@ -7,11 +7,27 @@ set -eu
 Q=$1
 command -v sqlite3 >/dev/null || { echo "sqlite3 shell missing (scripts/packages.txt)"; exit 1; }
 d=$(mktemp -d)
-trap 'kill -9 "$pid" 2>/dev/null || true; rm -rf "$d"' EXIT
+trap 'kill -9 "${pid:-}" 2>/dev/null || true; rm -rf "$d"' EXIT
 export ZELK_HOME="$d/home"
 es="$d/ExploreService"
 db="$es/Core/catalog.sqlite"
 fail() { echo "FAIL: $*"; exit 1; }
+
+# The photos committed in the catalogue as another process reads them: only the count is printed
+# (".timeout" answers nothing, where "PRAGMA busy_timeout=N" prints N as a row of its own), and a
+# query that fails, as on the file the writer has just made and not yet given its tables, counts as
+# nothing committed.
+committed_photos() {
+  n=$(sqlite3 -cmd ".timeout 2000" "$1" "SELECT count(*) FROM photo;" 2>/dev/null) || n=0
+  case "$n" in '' | *[!0-9]*) n=0 ;; esac
+  echo "$n"
+}
+# A catalogue file of one page and no tables, as the writer leaves it between its open and its
+# schema, reads as nothing committed.
+mkdir "$d/new"
+sqlite3 "$d/new/catalog.sqlite" "PRAGMA journal_mode=WAL;" >/dev/null
+[ "$(committed_photos "$d/new/catalog.sqlite")" = 0 ] ||
+  fail "a catalogue without tables read as $(committed_photos "$d/new/catalog.sqlite") photos committed"
 
 "$Q" --datastore "$es" gen --photos 400000 --folders 50 --seed 3 --root "$d/photos" >"$d/gen.out" 2>&1 &
 pid=$!
@@ -20,12 +36,12 @@ committed=0
 for _ in $(seq 1 600); do
   kill -0 "$pid" 2>/dev/null || fail "gen ended before it was interrupted: $(cat "$d/gen.out")"
   if [ -f "$db" ]; then
-    committed=$(sqlite3 "$db" "PRAGMA busy_timeout=2000; SELECT count(*) FROM photo;" 2>/dev/null | tail -n 1 || echo 0)
-    [ "${committed:-0}" -gt 0 ] && break
+    committed=$(committed_photos "$db")
+    [ "$committed" -gt 0 ] && break
   fi
   sleep 0.2
 done
-[ "${committed:-0}" -gt 0 ] || fail "no transaction committed in 120 s"
+[ "$committed" -gt 0 ] || fail "no transaction committed in 120 s"
 # Let the next transaction start, then kill the writer in the middle of it.
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "gen ended before it was interrupted: $(cat "$d/gen.out")"
