@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -114,7 +115,13 @@ int main(int argc, char** argv) {
   preview->fMaxPreviewSize = QSize(1024, 1024);
   preview->fMemoryCacheSize = 512 * 1024;
   QVPreviewSvcClientConfig config;
-  config.fThreads.insert(3, std::max(1, QVProcessGetNumProcessors()));
+  // A worker per processor this process may run on (under taskset fewer than the machine's), as
+  // qvpreview bench is given them.
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int processors =
+      sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : QVProcessGetNumProcessors();
+  config.fThreads.insert(3, std::max(1, std::min(processors, QVProcessGetNumProcessors())));
   preview->setFSMConfig(config);
   QVExploreService::ExploreParams explore;
   explore.catalogTree = true;
