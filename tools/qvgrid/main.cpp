@@ -3,8 +3,9 @@
 // main grid over the model adaptor, opens DIR (through the background job's road, or with
 // --sync under the modal progress) and, when every visible photo cell holds a current picture,
 // prints "first screen complete" and one JSON line {"keys","visible","pictures","unavailable",
-// "ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms","cpu_ms"} (since the start, since
-// the open, the longest stall of a 10 ms main-thread tick from the open, user + system CPU), grabs the window to --shot and exits 0; with --stay it stays open,
+// "ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms","cpu_ms","resizes"} (since the start,
+// since the open, the longest stall of a 10 ms main-thread tick from the open, user + system CPU, the
+// thumbnail cache's finished resizes), grabs the window to --shot and exits 0; with --stay it stays open,
 // idle, until SIGTERM. Exit 1 on a failure or when the first screen does not come in 120 s.
 #include <CoreFoundation/CFURL.h>
 
@@ -24,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@
 #include "QVProcess.h"
 #include "QVQtPathFilter.h"
 #include "ToolController.h"
+#include "ZarvoBrowserCache.h"
 #include "ZarvoGraphicsView.h"
 #include "ZelkRawEngineFiles.h"
 
@@ -112,7 +115,13 @@ int main(int argc, char** argv) {
   preview->fMaxPreviewSize = QSize(1024, 1024);
   preview->fMemoryCacheSize = 512 * 1024;
   QVPreviewSvcClientConfig config;
-  config.fThreads.insert(3, std::max(1, QVProcessGetNumProcessors()));
+  // A worker per processor this process may run on (under taskset fewer than the machine's), as
+  // qvpreview bench is given them.
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int processors =
+      sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : QVProcessGetNumProcessors();
+  config.fThreads.insert(3, std::max(1, std::min(processors, QVProcessGetNumProcessors())));
   preview->setFSMConfig(config);
   QVExploreService::ExploreParams explore;
   explore.catalogTree = true;
@@ -193,7 +202,8 @@ int main(int argc, char** argv) {
                        {"ms_to_first_screen", double(clock.elapsed())},
                        {"ms_open_to_first_screen", double(clock.elapsed() - openMs)},
                        {"longest_gap_ms", double(longestGap)},
-                       {"cpu_ms", CpuMs()}};
+                       {"cpu_ms", CpuMs()},
+                       {"resizes", double(grid.cache() ? grid.cache()->resizesDone() : -1)}};
       std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
       std::fflush(stdout);
       if (!shot.isEmpty()) view.window()->grab().save(shot);

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "BRModelAdapterPreviewThread.h"
 #include "ZarvoBrowserRenderContext.h"
 
@@ -115,6 +119,26 @@ TEST(PreviewThread, ArgumentsPassThroughUnchanged) {
   EXPECT_TRUE(job.flag);
   EXPECT_EQ(job.text, "child");
   EXPECT_TRUE(job.flag2);
+  thread.shutdown();
+}
+
+// The thread hands every cell's request to the preview service, so it runs at the niceness of
+// the thread that made it (the main thread's), not at the workers' lower one.
+TEST(PreviewThread, RunsAtTheNicenessOfItsMaker) {
+  std::mutex lock;
+  std::condition_variable ran;
+  int seen = -100;
+  BRModelAdapterPreviewThread thread([&](const Job&) {
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    std::lock_guard<std::mutex> hold(lock);
+    seen = nice;
+    ran.notify_all();
+  });
+  thread.queueJob(QVExploreKey(1, 5), QSize(1, 1), {}, nullptr, false, QString(), false);
+  std::unique_lock<std::mutex> hold(lock);
+  ASSERT_TRUE(ran.wait_for(hold, std::chrono::seconds(10), [&] { return seen != -100; }));
+  EXPECT_EQ(seen, getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+  hold.unlock();
   thread.shutdown();
 }
 

@@ -1,10 +1,6 @@
 // The model adaptor's preview job thread.
 #include "BRModelAdapterPreviewThread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include "BRModelAdaptor.h"
 
 size_t qHash(const _BRModelAdapterPreviewThreadJobEntry& entry, size_t seed) noexcept {
@@ -79,7 +75,9 @@ int BRModelAdapterPreviewThread::pendingCountForTesting() const {
 }
 
 void BRModelAdapterPreviewThread::run() {
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNice);
+  // Not niced: the thread only turns cell requests into the service's jobs, and every first
+  // picture waits for it; a niced thread on a busy machine handed them over hundreds of ms late.
+  // The render itself runs on the service's niced workers.
   while (!isShutdown()) {
     QSet<Job> batch;
     {

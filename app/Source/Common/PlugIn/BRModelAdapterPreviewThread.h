@@ -39,8 +39,6 @@ class BRModelAdapterPreviewThread : public QThread {
   using Job = _BRModelAdapterPreviewThreadJobEntry;
   // What runs each job on the thread (the adaptor's queuePreviewImpl).
   using Handler = std::function<void(const Job&)>;
-  // The thread's niceness, that of the preview service's workers.
-  static constexpr int kNice = 10;
 
   // Starts at once (inherited priority) and runs the adaptor's queuePreviewImpl for each job.
   explicit BRModelAdapterPreviewThread(BRModelAdaptor* adaptor);
