@@ -242,6 +242,30 @@ TEST_F(BrowseNavigation, AFolderOpensIntoTheGridAndItsLocationIsStored) {
   EXPECT_EQ(controller.location()->key(), fRootKey);
 }
 
+// A navigation hands its location to the settings store (not only to memory) and leaves the
+// stored selection alone; the form with the selection also stores the selected photo and the
+// window's mode.
+TEST_F(BrowseNavigation, TheStoredLocationGoesToTheStoreAndTheSelectionOnlyWhenAsked) {
+  Browse browse;
+  BRController& controller = *browse.controller;
+  HMSettings* settings = HMSettings::sharedInstance();
+  ASSERT_NE(settings->store(), nullptr);
+  settings->setBrowseLastMostSelectedKey(QVExploreKey());
+  settings->store()->remove("BrowseLastBrowsedPath");
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot + "/sub/s1.jpg")), 0);
+  EXPECT_FALSE(settings->store()->value("BrowseLastBrowsedPath").toByteArray().isEmpty());
+  EXPECT_FALSE(settings->browseLastMostSelectedKey().isValid()) << "a navigation stores no selection";
+  QVExploreKey photo;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fRoot + "/sub/s1.jpg"), &photo), 0);
+  ASSERT_TRUE(controller.isDetailView());
+  ASSERT_EQ(controller.gridController()->selectKeys({photo}, photo), 1);
+  controller.persistBrowseLocation(controller.location(), true);
+  EXPECT_EQ(settings->browseLastMostSelectedKey(), photo);
+  EXPECT_TRUE(settings->browseLastSelectedKeys().contains(photo));
+  const int mode = settings->browsePrimaryWindowMode();
+  EXPECT_TRUE(mode == 2 || mode == 3) << "the detail view, with the filmstrip closed or open: " << mode;
+}
+
 // An open re-entered while an outer one holds the lock (as from a message box of the outer
 // open) navigates nowhere and leaves the outer hold in place.
 TEST_F(BrowseNavigation, AnOpenInsideAnotherLeavesTheOuterHold) {

@@ -104,7 +104,10 @@ class BRController : public QObject,
   void setLocationSource(BRLocationSource source);
   BRLocationSource locationSource() const { return mLocationSource; }
   // Stores the location under "BrowseLastBrowsedPath" (and the store when save is set).
-  void persistBrowseLocation(BRViewLocation* location, bool save);
+  void persistBrowseLocation(BRViewLocation* location, bool withSelection);
+  // The window mode stored beside the location: 1 grid, 2 detail, 3 detail with the filmstrip open,
+  // 4 compare, 5 map.
+  int primaryWindowMode() const;
   BRNavigationLock& navigationLock() { return mNavigationLock; }
   // The grid jobs started so far; a finished job of an older generation is dropped.
   quint64 gridGeneration() const { return mGridGeneration.load(); }

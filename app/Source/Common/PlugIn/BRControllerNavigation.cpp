@@ -14,6 +14,7 @@
 #include "BRViewLocation.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "KTZHost.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVExploreBaseItem.h"
@@ -59,14 +60,31 @@ QString BRController::currentViewPath() const {
   return path.path();
 }
 
-void BRController::persistBrowseLocation(BRViewLocation* location, bool save) {
+void BRController::persistBrowseLocation(BRViewLocation* location, bool withSelection) {
   if (!location) return;
   auto* copy = new BRViewLocation(location->type(), location->key(), location->path());
   HMSettings* settings = HMSettings::sharedInstance();
   settings->setBrowseLastBrowsedPath(copy);
   copy->Release();
-  if (save) settings->saveToDisk();
+  if (withSelection) {
+    settings->setBrowseLastSelectedKeys(getSelectedKeys(true));
+    settings->setBrowseLastMostSelectedKey(mostSelectedKey());
+    settings->setBrowsePrimaryWindowMode(primaryWindowMode());
+  }
+  // Into the settings store only: the store writes its file itself shortly after, from the event
+  // loop, so a navigation does not wait for the disk.
+  settings->writeSettings();
   trace(QStringLiteral("browse: location %1 %2").arg(int(location->type())).arg(location->path()));
+}
+
+int BRController::primaryWindowMode() const {
+  if (mDetailViewActive) {
+    KTZFilmstrip* filmstrip = mHost ? mHost->filmstrip() : nullptr;
+    return filmstrip && filmstrip->isExpanded() ? 3 : 2;
+  }
+  if (mCompareViewActive) return 4;
+  if (mMapViewActive) return 5;
+  return 1;
 }
 
 int BRController::openKey(const QVExploreKey& key, bool force, BRLocationSource source) {
@@ -201,7 +219,7 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   rc = refreshView(request);
   traceSinceOpenKey("listing started");
   const BRTraceStep after("persist location, buttons, overlay");
-  if (rc == 0) persistBrowseLocation(mLocation, true);
+  if (rc == 0) persistBrowseLocation(mLocation, false);
   updateNavigationButtonStates();
   updateResultsOverlay();
   return rc;
