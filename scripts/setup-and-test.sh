@@ -36,16 +36,19 @@ child_cpu() {  # sets cpu
   cpu=$(children_cpu "$cpu_file")
 }
 
+# Each stage also prints how long the processors the script may use stood idle during it (on a
+# machine of its own: what the stage and the release build beside it left unused).
 stage() {  # description command...
-  local what=$1 from=$SECONDS cpu_from
+  local what=$1 from=$SECONDS cpu_from idle_from
   child_cpu
   cpu_from=$cpu
+  idle_from=$(idle_seconds)
   shift
   echo "== $what"
   "$@"
   child_cpu
   echo "== $what: $((SECONDS - from)) s, $(awk "BEGIN { printf \"%d\", $cpu - $cpu_from }") s of processor" \
-    "(total $((SECONDS - started)) s)"
+    "(total $((SECONDS - started)) s; processors idle $(awk "BEGIN { printf \"%d\", $(idle_seconds) - $idle_from }") s)"
 }
 
 stage "packages" "$top/scripts/install-packages.sh"
