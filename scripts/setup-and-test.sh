@@ -36,16 +36,19 @@ child_cpu() {  # sets cpu
   cpu=$(children_cpu "$cpu_file")
 }
 
+# Each stage also prints how long the processors the script may use stood idle during it (on a
+# machine of its own: what the stage and the release build beside it left unused).
 stage() {  # description command...
-  local what=$1 from=$SECONDS cpu_from
+  local what=$1 from=$SECONDS cpu_from idle_from
   child_cpu
   cpu_from=$cpu
+  idle_from=$(idle_seconds)
   shift
   echo "== $what"
   "$@"
   child_cpu
   echo "== $what: $((SECONDS - from)) s, $(awk "BEGIN { printf \"%d\", $cpu - $cpu_from }") s of processor" \
-    "(total $((SECONDS - started)) s)"
+    "(total $((SECONDS - started)) s; processors idle $(awk "BEGIN { printf \"%d\", $(idle_seconds) - $idle_from }") s)"
 }
 
 stage "packages" "$top/scripts/install-packages.sh"
@@ -100,8 +103,17 @@ stage "check: tests" ctest --test-dir build/check -j "$jobs" --output-on-failure
 stage "check: fuzz replay" env FUZZ_TREE=build/check FUZZ_RUNS="${FUZZ_RUNS:-10000}" \
   FUZZ_MAX_SECONDS="${FUZZ_MAX_SECONDS:-10}" "$top/scripts/run-fuzz.sh"
 
+# The tsan and release trees run the check tree's tests (or some of them) under the same names: they
+# take its test times, so that ctest starts the longest first there too and the stage does not end
+# with one long test running alone (a cold tree has only the COST of a few script tests).
+share_test_times() {  # tree
+  mkdir -p "$1/Testing/Temporary"
+  cp build/check/Testing/Temporary/CTestCostData.txt "$1/Testing/Temporary/" 2>/dev/null || true
+}
+
 stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+share_test_times build/tsan
 stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/tsan
 
@@ -116,6 +128,7 @@ release_wait() {
   tail -n 1 "$release_log"
 }
 stage "release: build (what was left of it after the tests)" release_wait
+share_test_times build/release
 # Half again as many tests as processors: many of them wait (on a child, a timer, the X server) for
 # much of their time, and nothing else runs beside them now.
 stage "release: tests" ctest --test-dir build/release -j "$((jobs + (jobs + 1) / 2))" --output-on-failure --timeout 600

@@ -14,12 +14,12 @@
 #include "QVProcess.h"
 
 namespace {
-constexpr int kNotLoaded = -1;
-constexpr CFIndex kMaxSymbolLength = 255;
+constexpr int kProcessLoadNotLoaded = -1;
+constexpr CFIndex kProcessLoadMaxSymbolLength = 255;
 
 // The file-system path of a URL as given, never resolved against the working folder: a
 // relative URL stays relative (a plain library name, or refused when it has a slash).
-std::string PathOf(CFURLRef url) {
+std::string ProcessLoadPathOf(CFURLRef url) {
   CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
   if (!path) return {};
   std::string result;
@@ -35,15 +35,15 @@ std::string PathOf(CFURLRef url) {
   return result;
 }
 
-bool BundleCodeTrusted(CFBundleRef bundle) {
+bool ProcessLoadCodeTrusted(CFBundleRef bundle) {
   CFURLRef executable = CFBundleCopyExecutableURL(bundle);
   if (!executable) return false;
-  std::string path = PathOf(executable);
+  std::string path = ProcessLoadPathOf(executable);
   CFRelease(executable);
   return BaseProcessMayLoadPath(path, nullptr) && path.find('/') != std::string::npos;
 }
 
-bool SymbolName(CFStringRef name, char (&buffer)[kMaxSymbolLength + 1]) {
+bool ProcessLoadSymbolName(CFStringRef name, char (&buffer)[kProcessLoadMaxSymbolLength + 1]) {
   return name && CFStringGetCString(name, buffer, sizeof buffer, kCFStringEncodingASCII);
 }
 }  // namespace
@@ -57,14 +57,14 @@ int QVProcessLoadFramework(CFURLRef bundleURL, CFBundleRef* outBundle) {
   }
   *outBundle = nullptr;
   return QVGuard([&] {
-    if (!BaseProcessFolderTrusted(PathOf(bundleURL))) {
-      QV_LOG_EVENT(kNotLoaded);
-      return kNotLoaded;
+    if (!BaseProcessFolderTrusted(ProcessLoadPathOf(bundleURL))) {
+      QV_LOG_EVENT(kProcessLoadNotLoaded);
+      return kProcessLoadNotLoaded;
     }
     CFBundleRef bundle = CFBundleCreate(kCFAllocatorDefault, bundleURL);
     if (!bundle) {
-      QV_LOG_EVENT(kNotLoaded);
-      return kNotLoaded;
+      QV_LOG_EVENT(kProcessLoadNotLoaded);
+      return kProcessLoadNotLoaded;
     }
     *outBundle = bundle;
     return 0;
@@ -79,12 +79,12 @@ int QVProcessGetFunctionPointForName(CFBundleRef bundle, CFStringRef name, void*
   *outFunction = nullptr;
   return QVGuard([&] {
     // The bundle's code is checked before its first load.
-    if (!CFBundleIsExecutableLoaded(bundle) && !BundleCodeTrusted(bundle)) {
-      QV_LOG_EVENT(kNotLoaded);
-      return kNotLoaded;
+    if (!CFBundleIsExecutableLoaded(bundle) && !ProcessLoadCodeTrusted(bundle)) {
+      QV_LOG_EVENT(kProcessLoadNotLoaded);
+      return kProcessLoadNotLoaded;
     }
     void* function = CFBundleGetFunctionPointerForName(bundle, name);
-    if (!function) return kNotLoaded;  // an absent symbol is an answer, not a failure
+    if (!function) return kProcessLoadNotLoaded;  // an absent symbol is an answer, not a failure
     *outFunction = function;
     return 0;
   });
@@ -98,14 +98,14 @@ int QVProcessLoadDylib(CFURLRef fileURL, void** outLibrary) {
   *outLibrary = nullptr;
   return QVGuard([&] {
     std::string resolved;
-    if (!BaseProcessMayLoadPath(PathOf(fileURL), &resolved)) {
-      QV_LOG_EVENT(kNotLoaded);
-      return kNotLoaded;
+    if (!BaseProcessMayLoadPath(ProcessLoadPathOf(fileURL), &resolved)) {
+      QV_LOG_EVENT(kProcessLoadNotLoaded);
+      return kProcessLoadNotLoaded;
     }
     void* library = dlopen(resolved.c_str(), RTLD_LOCAL | RTLD_LAZY);
     if (!library) {
-      QV_LOG_EVENT(kNotLoaded);
-      return kNotLoaded;
+      QV_LOG_EVENT(kProcessLoadNotLoaded);
+      return kProcessLoadNotLoaded;
     }
     *outLibrary = library;
     return 0;
@@ -118,10 +118,10 @@ int QVProcessGetDylibFunctionPointForName(void* library, CFStringRef name, void*
     return kQVResultBadParam;
   }
   *outFunction = nullptr;
-  char symbol[kMaxSymbolLength + 1];
-  if (!SymbolName(name, symbol)) return kNotLoaded;
+  char symbol[kProcessLoadMaxSymbolLength + 1];
+  if (!ProcessLoadSymbolName(name, symbol)) return kProcessLoadNotLoaded;
   void* function = dlsym(library, symbol);
-  if (!function) return kNotLoaded;
+  if (!function) return kProcessLoadNotLoaded;
   *outFunction = function;
   return 0;
 }
@@ -142,7 +142,7 @@ int QVProcessOpenFrameworkAgain(CFStringRef bundleID, void** outLibrary) {
     if (!bundle) return 0;
     CFURLRef executable = CFBundleCopyExecutableURL(bundle);
     if (!executable) return 0;
-    std::string path = PathOf(executable);
+    std::string path = ProcessLoadPathOf(executable);
     CFRelease(executable);
     std::string resolved;
     if (path.find('/') == std::string::npos || !BaseProcessMayLoadPath(path, &resolved)) {

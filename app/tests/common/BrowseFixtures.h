@@ -129,14 +129,18 @@ class Fixtures : public ::testing::Environment {
     const QString root = path();
     ASSERT_TRUE(QDir().mkpath(root));
     static const char* const kLabels[] = {"", "Red", "Yellow", "Green", "Blue", "Purple"};
+    // One exiftool process writes every photo's rating and label, a command per photo (-execute):
+    // starting exiftool costs about a quarter of a second, and every browse test binary makes this folder.
+    QStringList marks;
     for (int i = 1; i <= kJpegs; ++i) {
       const QString out = root + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
       const QString size = i % 4 == 0 ? QStringLiteral("480x640") : QStringLiteral("640x480");
       ASSERT_TRUE(RunProgram("/usr/bin/convert", {"-size", size, QStringLiteral("xc:rgb(%1,90,140)").arg(i * 19 % 255),
                                                   out}));
-      ASSERT_TRUE(RunProgram("exiftool", {"-q", "-overwrite_original", QStringLiteral("-XMP:Rating=%1").arg(i % 6),
-                                          QStringLiteral("-XMP:Label=%1").arg(kLabels[i % 6]), out}));
+      if (i > 1) marks << QStringLiteral("-execute");
+      marks << QStringLiteral("-XMP:Rating=%1").arg(i % 6) << QStringLiteral("-XMP:Label=%1").arg(kLabels[i % 6]) << out;
     }
+    ASSERT_TRUE(RunProgram("exiftool", marks << "-common_args" << "-q" << "-overwrite_original"));
     ASSERT_TRUE(QDir().mkpath(root + "/sub"));
     ASSERT_TRUE(QDir().mkpath(root + "/empty"));
     for (int i = 1; i <= 2; ++i)

@@ -101,16 +101,20 @@ class Fixtures : public ::testing::Environment {
   void SetUp() override {
     folder() = new QTemporaryDir;
     ASSERT_TRUE(folder()->isValid());
+    // One exiftool process writes every orientation, a command per JPEG (-execute): starting it
+    // costs about a quarter of a second.
+    QStringList orientations;
     for (const auto& j : kJpegs) {
       const QString out = jpeg(j[0], j[1], j[2]);
       ASSERT_TRUE(RunProgram("/usr/bin/convert",
                              {"-size", QStringLiteral("%1x%2").arg(j[0]).arg(j[1]), "xc:white", "-fill", "red", "-draw",
                               QStringLiteral("rectangle 0,0 %1,%2").arg(j[0] / 4).arg(j[1] / 4), out}));
       if (j[2]) {
-        ASSERT_TRUE(RunProgram("exiftool",
-                               {"-q", "-overwrite_original", "-n", QStringLiteral("-Orientation=%1").arg(j[2]), out}));
+        if (!orientations.isEmpty()) orientations << QStringLiteral("-execute");
+        orientations << QStringLiteral("-Orientation=%1").arg(j[2]) << out;
       }
     }
+    ASSERT_TRUE(RunProgram("exiftool", orientations << "-common_args" << "-q" << "-overwrite_original" << "-n"));
     ASSERT_TRUE(RunProgram("/usr/bin/python3", {ZELK_SOURCE_DIR "/tests/fixtures/rawgen.py", rawFolder()}));
     // One picture of each further kind, 120 x 80 white with a red top-left corner: a PNG, a
     // 16-bit TIFF, a HEIC and a video; and a layered PSD with its composite as ImageMagick reads it.
