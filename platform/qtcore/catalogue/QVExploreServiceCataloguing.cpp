@@ -194,13 +194,7 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
   const QString text = path.path();
   const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     bool made = false;
-    int result = QVCatalogTables::ensureFolder(db, store.get(), text, QVCatalogSchema::kFlagRoot, &id, &made);
-    if (result != SQLITE_OK) return result;
-    QVCatalogStatement s(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
-    s.bind(1, id)
-        .bind(2, QVCatalogSchema::kFlagRoot)
-        .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
-    result = s.run();
+    int result = QVCatalogTables::ensureCataloguedFolder(db, store.get(), text, QVCatalogSchema::kFlagRoot, &id, &made);
     if (result == SQLITE_OK && made) {
       _QVExploreServiceChange change;
       change.kind = _QVExploreServiceChange::kAdded;
@@ -255,13 +249,8 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
         [&](sqlite3* db, QVCatalogWriter::Changes&) {
           for (const QString& folder : walk.folders) {
             int64_t id = 0;
-            int result = QVCatalogTables::ensureFolder(db, store.get(), folder, 0, &id);
-            if (result != SQLITE_OK) return result;
-            QVCatalogStatement s(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
-            s.bind(1, id)
-                .bind(2, QVCatalogSchema::kFlagScanned)
-                .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
-            result = s.run();
+            const int result =
+                QVCatalogTables::ensureCataloguedFolder(db, store.get(), folder, QVCatalogSchema::kFlagScanned, &id);
             if (result != SQLITE_OK) return result;
             folderIds.insert(folder, id);
           }

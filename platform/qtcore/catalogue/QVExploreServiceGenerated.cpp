@@ -102,13 +102,8 @@ int ExploreGeneratedJob(sqlite3* db, const std::shared_ptr<QVCatalogStore>& stor
     found.mtime = photo.mtime;
     int64_t folder = folders->value(found.folder);
     if (!folder) {
-      int result = QVCatalogTables::ensureFolder(db, store.get(), found.folder, 0, &folder);
-      if (result != SQLITE_OK) return result;
-      QVCatalogStatement mark(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
-      mark.bind(1, folder)
-          .bind(2, QVCatalogSchema::kFlagScanned)
-          .bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
-      result = mark.run();
+      const int result =
+          QVCatalogTables::ensureCataloguedFolder(db, store.get(), found.folder, QVCatalogSchema::kFlagScanned, &folder);
       if (result != SQLITE_OK) return result;
       folders->insert(found.folder, folder);
     }

@@ -298,6 +298,15 @@ int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_
   return rc;
 }
 
+int ensureCataloguedFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,
+                           bool* outMade) {
+  int result = ensureFolder(db, store, path, flags, outId, outMade);
+  if (result != SQLITE_OK) return result;
+  QVCatalogStatement s(db, "UPDATE item SET flags = (flags | ?2) & ~?3 WHERE id = ?1");
+  s.bind(1, *outId).bind(2, flags).bind(3, QVCatalogSchema::kFlagNotCatalogued | QVCatalogSchema::kFlagRemoved);
+  return s.run();
+}
+
 int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t type, int32_t flags, int64_t* outId,
                bool* outMade) {
   if (outMade) *outMade = false;

@@ -42,6 +42,10 @@ int volumeOf(sqlite3* db, const QVCatalogVolumes::Mount& mount, int64_t* outId);
 // parent folder is known is linked to it. outMade tells whether it was new.
 int ensureFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,
                  bool* outMade = nullptr);
+// The folder row of path as ensureFolder makes it, then marked with flags and no longer marked
+// not catalogued or removed: a folder the catalogue now holds.
+int ensureCataloguedFolder(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t flags, int64_t* outId,
+                           bool* outMade = nullptr);
 // The file row of path, made as type with flags when missing (its folder made not catalogued).
 int ensureFile(sqlite3* db, QVCatalogStore* store, const QString& path, int32_t type, int32_t flags, int64_t* outId,
                bool* outMade = nullptr);
