@@ -6,17 +6,7 @@
 # kept as <build>/screenshots/browse_folder.png. SIGTERM ends it with 0, and the fast-browse disk
 # cache holds at least the visible cells.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-unset ZELK_TEST_HOSTCONFIG
-QS=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
-[ -x "$QS" ] || fail "no $QS (build qvsettings)"
-# The grid draws through the raster engine; without the GLX integration the launch's OpenGL
-# probe does not load the X server's GL driver, whose unloaded module LeakSanitizer reports.
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-P0="$ZELK_HOME/Pictures"
-mkdir -p "$P0" || fail "cannot make Pictures"
+browse_fresh
 i=1
 while [ "$i" -le 60 ]; do
   /usr/bin/convert -size 640x480 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" "$P0/p$i.jpg" ||

@@ -53,6 +53,22 @@ fresh() {
   P=
 }
 
+# A browse run under the X server: a fresh home with an empty Pictures folder ($P0) and the
+# settings tool ($QS). The grid draws through the raster engine; without the GLX integration the
+# launch's OpenGL probe does not load the X server's GL driver, whose unloaded module
+# LeakSanitizer reports.
+browse_fresh() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
+  unset ZELK_TEST_HOSTCONFIG
+  QS=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
+  [ -x "$QS" ] || fail "no $QS (build qvsettings)"
+  QT_XCB_GL_INTEGRATION=none
+  export QT_XCB_GL_INTEGRATION
+  fresh
+  P0="$ZELK_HOME/Pictures"
+  mkdir -p "$P0" || fail "cannot make Pictures"
+}
+
 off() {
   QT_QPA_PLATFORM=offscreen
   QT_QPA_OFFSCREEN_NO_GLX=1

@@ -4,15 +4,7 @@
 # files than the catalogue announces one by one, ends the program with 0 at once: the listing is
 # the window's own work, not a task the user started, so no "Quit Confirmation" is asked.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-unset ZELK_TEST_HOSTCONFIG
-QS=$(dirname "$VINTREL")/../tools/qvsettings/qvsettings
-[ -x "$QS" ] || fail "no $QS (build qvsettings)"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-P0="$ZELK_HOME/Pictures"
-mkdir -p "$P0" || fail "cannot make Pictures"
+browse_fresh
 /usr/bin/convert -size 64x48 "xc:rgb(40,90,140)" "$T/one.jpg" || fail "no convert"
 /usr/bin/python3 - "$T/one.jpg" "$P0" <<'PY' || fail "cannot fill Pictures"
 import shutil, sys
