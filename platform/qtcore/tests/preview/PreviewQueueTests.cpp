@@ -129,13 +129,15 @@ TEST_F(PreviewQueueTest, ACancelledJobNeverCallsBackQueuedOrRunning) {
   // Running: the hook holds the render while it is cancelled.
   std::mutex gate;
   std::condition_variable opened;
-  bool inside = false, open = false;
+  bool inside = false, open = false, left = false;
   QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams& p) {
     if (p.fPath.baseName() != "b") return 0;
     std::unique_lock<std::mutex> hold(gate);
     inside = true;
     opened.notify_all();
     opened.wait(hold, [&] { return open; });
+    left = true;
+    opened.notify_all();
     return 0;
   });
   auto running = request(path("b.jpg"), QSize(64, 64), recorder);
@@ -156,6 +158,12 @@ TEST_F(PreviewQueueTest, ACancelledJobNeverCallsBackQueuedOrRunning) {
   ASSERT_EQ(fService->queueJob(later.get()), 0);
   ASSERT_TRUE(recorder.waitFor(1));
   waitIdle({keyOf(path("a.jpg")), keyOf(path("b.jpg")), keyOf(path("c.jpg"))});
+  // The cancelled render no longer counts as a job, so its worker may still be leaving the hook,
+  // whose gate lives on this stack: wait for it to be out.
+  {
+    std::unique_lock<std::mutex> hold(gate);
+    ASSERT_TRUE(opened.wait_for(hold, std::chrono::seconds(180), [&] { return left; }));
+  }
   const auto calls = recorder.calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].job, later->fJobNumber);
