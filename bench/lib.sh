@@ -92,3 +92,19 @@ XML
     exit 1
   fi
 }
+
+# bench_drop_pages DIR: drops the page cache of every file below DIR (posix_fadvise, never a
+# machine-wide drop), so the next read comes from the disk.
+bench_drop_pages() {
+  /usr/bin/python3 - "$1" <<'PY'
+import os, sys
+for dirpath, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        fd = os.open(os.path.join(dirpath, name), os.O_RDONLY)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        os.close(fd)
+PY
+}
+
+# bench_load: the one-minute load average.
+bench_load() { cut -d' ' -f1 /proc/loadavg; }

@@ -24,24 +24,13 @@ bench_machine
 root=$(cd "$here/../.." && pwd)
 /usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$work/raws" --bench "$n" 2048x1365 >/dev/null
 
-drop_pages() {
-  /usr/bin/python3 - "$1" <<'PY'
-import os, sys
-for dirpath, _, files in os.walk(sys.argv[1]):
-    for name in files:
-        fd = os.open(os.path.join(dirpath, name), os.O_RDONLY)
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-        os.close(fd)
-PY
-}
 count() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p" "$2" | tail -1; }
-load() { cut -d' ' -f1 /proc/loadavg; }
 
 # run CORES LABEL: one qvgrid run with --stay pinned to CORES; its figures and its CPU over 10 s
 # idle afterwards. The last one's visible count is kept in $visible for the peers.
 run() {
   local cores=$1 label=$2 out="$work/run.out" pid child ticks0 ticks1 hz l0
-  l0=$(load)
+  l0=$(bench_load)
   taskset -c "$cores" "$root/scripts/with-xvfb.sh" "$grid" show --folder "$work/raws" --stay >"$out" 2>/dev/null &
   pid=$!
   for _ in $(seq 1 1800); do grep -q ms_to_first_screen "$out" 2>/dev/null && break; sleep 0.1; done
@@ -68,10 +57,10 @@ for cores in $CORE_SETS; do
   echo "processors $cores ($workers):"
   echo "| cores | run | ms from start | ms from open | longest gap ms | CPU ms | visible / pictures | idle CPU ms / 10 s | load |"
   echo "|---|---|---:|---:|---:|---:|---|---:|---:|"
-  drop_pages "$work/raws"
+  bench_drop_pages "$work/raws"
   run "$cores" "not catalogued, cold"
   run "$cores" "catalogued, warm"
-  drop_pages "$work/raws"
+  bench_drop_pages "$work/raws"
   run "$cores" "catalogued, cold"
 
   # Peers over the files of the first screen (the first names, as many as the grid showed).
@@ -83,12 +72,12 @@ exiftool -q -b -PreviewImage -w "$work/peer/%f.jpg" -@ "$work/first.txt" &&
 VIPS_CONCURRENCY=$workers vipsthumbnail -s 160x120 -o "$work/peer/%s-t.jpg" "$work"/peer/*.jpg
 EOF
     taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peer.json" "bash $work/peer.sh" >/dev/null 2>&1
-    echo "peer exiftool + vipsthumbnail over ${visible:-90} files (warm, load $(load)):"
+    echo "peer exiftool + vipsthumbnail over ${visible:-90} files (warm, load $(bench_load)):"
     bench_cpu "$work/peer.json"
   fi
   if [ -x "$preview" ]; then
     # In the home the grid catalogued: the files' keys exist, as they do for the grid's runs.
-    echo "qvpreview bench --first-screen ${visible:-90} --size 160x120 --threads $workers (catalogued, cold, load $(load)):"
+    echo "qvpreview bench --first-screen ${visible:-90} --size 160x120 --threads $workers (catalogued, cold, load $(bench_load)):"
     taskset -c "$cores" "$preview" bench "$work/raws" --size 160x120 --threads "$workers" \
       --first-screen "${visible:-90}" --cold | tail -1
   fi

@@ -36,18 +36,7 @@ export DBUS_SESSION_BUS_ADDRESS=disabled: QT_XCB_GL_INTEGRATION=none
 /usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$work/Pictures" --bench "$n" 2048x1365 >/dev/null
 hz=$(getconf CLK_TCK)
 
-drop_pages() {
-  /usr/bin/python3 - "$1" <<'PY'
-import os, sys
-for dirpath, _, files in os.walk(sys.argv[1]):
-    for name in files:
-        fd = os.open(os.path.join(dirpath, name), os.O_RDONLY)
-        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
-        os.close(fd)
-PY
-}
 warm_pages() { cat "$1"/* >/dev/null; }
-load() { cut -d' ' -f1 /proc/loadavg; }
 
 # home NAME SORT: a fresh home holding the Pictures folder (moved in) and the sort setting.
 home() {
@@ -66,7 +55,7 @@ home() {
 # the screen's cells in $work/cells (index x y w h path).
 launch() {
   local cores=$1 label=$2 trace="$work/trace" pid l0 line ticks deadline
-  l0=$(load)
+  l0=$(bench_load)
   ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" >/dev/null 2>"$trace" &
   pid=$!
   deadline=$(($(date +%s) + 300))
@@ -125,7 +114,7 @@ EOF
     -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" \
     -n "exiftool -XMP:Rating=3 on one file (the rating change's peer)" \
     "exiftool -q -overwrite_original -XMP:Rating=3 $work/one-raw" >/dev/null 2>&1
-  { echo "peers on $cores (warm, load $(load)):"; bench_cpu "$work/peers.json"; } >"$work/peers.txt"
+  { echo "peers on $cores (warm, load $(bench_load)):"; bench_cpu "$work/peers.json"; } >"$work/peers.txt"
   q_ms=$(/usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["results"][1]["mean"]*1000))' \
     "$work/peers.json")
   home "b-$cores" 3
@@ -139,7 +128,7 @@ EOF
   d_ms=$first_ms
   home "c-$cores" 3
   "$qc" add "$ZELK_HOME/Pictures" >/dev/null
-  drop_pages "$ZELK_HOME/Pictures"
+  bench_drop_pages "$ZELK_HOME/Pictures"
   launch "$cores" "(c) catalogued, capture-date sort, cold"
   c_ms=$first_ms
   echo "(qvcatalog add of the $n files beforehand: $add_ms ms)"
