@@ -6,7 +6,8 @@
 # and from the open), the main thread's longest gap from the open, the process's CPU (user +
 # system) until then and over 10 s idle after it, and the peers on the same processors:
 # exiftool's embedded previews plus vipsthumbnail over the visible files (hyperfine), and
-# qvpreview bench --first-screen over the same folder (grid / service is the grid's own cost).
+# qvpreview bench --first-screen over the same folder, at the cell size and at the grid's own
+# request size (grid / service at the same request is the grid's own cost).
 # usage: bench/browse/grid.sh BUILD [N]     (a release tree with qvgrid, qvpreview and qvtool)
 #   CORE_SETS="2-9 2,3" (default) bench/browse/grid.sh build/bench 10000
 set -euo pipefail
@@ -45,6 +46,8 @@ run() {
   fi
   wait "$pid" 2>/dev/null || true
   visible=$(count visible "$out")
+  request="$(count request_width "$out")x$(count request_height "$out")"
+  echo "$label: $(sed -n 's/.*"longest_gap_cause":"\([^"]*\)".*/\1/p' "$out" | tail -1)" >>"$work/gaps"
   echo "| $cores | $label | $(count ms_to_first_screen "$out") | $(count ms_open_to_first_screen "$out") |" \
     "$(count longest_gap_ms "$out") | $(count cpu_ms "$out" | awk "{ printf \"%d\", \$1 }") | $visible / $(count pictures "$out") |" \
     "$(( (ticks1 - ticks0) * 1000 / hz )) | $l0 |"
@@ -62,6 +65,7 @@ for cores in $CORE_SETS; do
   run "$cores" "catalogued, warm"
   bench_drop_pages "$work/raws"
   run "$cores" "catalogued, cold"
+  echo "longest gaps by cause on $cores:"; cat "$work/gaps"; rm -f "$work/gaps"
 
   # Peers over the files of the first screen (the first names, as many as the grid showed).
   if command -v exiftool >/dev/null && command -v vipsthumbnail >/dev/null && command -v hyperfine >/dev/null; then
@@ -76,9 +80,13 @@ EOF
     bench_cpu "$work/peer.json"
   fi
   if [ -x "$preview" ]; then
-    # In the home the grid catalogued: the files' keys exist, as they do for the grid's runs.
-    echo "qvpreview bench --first-screen ${visible:-90} --size 160x120 --threads $workers (catalogued, cold, load $(bench_load)):"
-    taskset -c "$cores" "$preview" bench "$work/raws" --size 160x120 --threads "$workers" \
-      --first-screen "${visible:-90}" --cold | tail -1
+    # In the home the grid catalogued: the files' keys exist, as they do for the grid's runs. At the
+    # cell size and at the size the grid asks its previews at (the same work as the grid's).
+    [ "$request" != "x" ] || request=632x632
+    for size in 160x120 "$request"; do
+      echo "qvpreview bench --first-screen ${visible:-90} --size $size --threads $workers (catalogued, cold, load $(bench_load)):"
+      taskset -c "$cores" "$preview" bench "$work/raws" --size "$size" --threads "$workers" \
+        --first-screen "${visible:-90}" --cold | tail -1
+    done
   fi
 done

@@ -12,7 +12,9 @@
 # Peers over exactly the files of (a)'s first screen, in its order, at its cell size, with
 # hyperfine on the same processors: exiftool -b -PreviewImage -w followed by vipsthumbnail
 # (VIPS_CONCURRENCY = the processors), and qvtool previews --json --kinds 0x004 over the same
-# files in one process (the preview extraction alone; our time over it is the browse machinery's);
+# files in one process at the cell size and at the size the grid asks its previews at (traced as
+# "browse: preview request WxH"; the same work for the same files: our time over it is the browse
+# machinery's);
 # and exiftool -XMP:Rating=3 on one file, the whole-command peer of bench_browse's rating change.
 # usage: bench/browse/run.sh BUILD [N]     (a release tree with Vintrel, qvcatalog, qvsettings, qvtool)
 #   CORE_SETS="2-9 2,3" (default) bench/browse/run.sh build/bench 10000
@@ -81,6 +83,8 @@ launch() {
   # What held the main thread longest (the trace names the step and the event).
   echo "$label: $(sed -n 's/.*browse: longest main-thread gap \(.*\)$/\1/p' "$trace" | head -n 1)" >>"$work/gaps"
   first_ms=$2
+  # The size the grid asked the previews at (older builds do not trace it).
+  request=$(sed -n 's/.*browse: preview request \([0-9]*x[0-9]*\)$/\1/p' "$trace" | head -n 1)
 }
 
 for cores in $CORE_SETS; do
@@ -109,13 +113,20 @@ EOF
   mapfile -t list <"$work/files.txt"
   printf '%q ' "$qv" previews "${list[@]}" --json --kinds 0x004 --size "$size" >"$work/qvtool.sh"
   echo ">/dev/null" >>"$work/qvtool.sh"
+  # The same extraction at the size the grid asks its previews at (the same work for the same files).
+  request=${request:-${REQUEST_SIZE:-632x632}}
+  printf '%q ' "$qv" previews "${list[@]}" --json --kinds 0x004 --size "$request" >"$work/qvtool-request.sh"
+  echo ">/dev/null" >>"$work/qvtool-request.sh"
   taskset -c "$cores" hyperfine -N --warmup 1 --runs 5 --export-json "$work/peers.json" \
     -n "exiftool + vipsthumbnail ($files files, $size)" "bash $work/peer.sh" \
     -n "qvtool previews --kinds 0x004 ($files files, $size)" "bash $work/qvtool.sh" \
+    -n "qvtool previews --kinds 0x004 ($files files, $request: the grid's request)" "bash $work/qvtool-request.sh" \
     -n "exiftool -XMP:Rating=3 on one file (the rating change's peer)" \
     "exiftool -q -overwrite_original -XMP:Rating=3 $work/one-raw" >/dev/null 2>&1
   { echo "peers on $cores (warm, load $(bench_load)):"; bench_cpu "$work/peers.json"; } >"$work/peers.txt"
   q_ms=$(/usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["results"][1]["mean"]*1000))' \
+    "$work/peers.json")
+  r_ms=$(/usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["results"][2]["mean"]*1000))' \
     "$work/peers.json")
   home "b-$cores" 3
   add_start=$(date +%s%N)
@@ -139,6 +150,9 @@ EOF
   echo "ratio to qvtool previews ($q_ms ms): (a) $(awk "BEGIN { printf \"%.1f\", $a_ms / $q_ms }")," \
     "(b) $(awk "BEGIN { printf \"%.1f\", $b_ms / $q_ms }"), (c) $(awk "BEGIN { printf \"%.1f\", $c_ms / $q_ms }")," \
     "(d) $(awk "BEGIN { printf \"%.1f\", $d_ms / $q_ms }")"
+  echo "ratio to qvtool previews at the grid's request $request ($r_ms ms): (a) $(awk "BEGIN { printf \"%.1f\", $a_ms / $r_ms }")," \
+    "(b) $(awk "BEGIN { printf \"%.1f\", $b_ms / $r_ms }"), (c) $(awk "BEGIN { printf \"%.1f\", $c_ms / $r_ms }")," \
+    "(d) $(awk "BEGIN { printf \"%.1f\", $d_ms / $r_ms }")"
   mv "$ZELK_HOME/Pictures" "$work/Pictures"
   unset ZELK_HOME
 done

@@ -3,10 +3,11 @@
 // main grid over the model adaptor, opens DIR (through the background job's road, or with
 // --sync under the modal progress) and, when every visible photo cell holds a current picture,
 // prints "first screen complete" and one JSON line {"keys","visible","pictures","unavailable",
-// "ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms","cpu_ms","resizes"} (since the start,
-// since the open, the longest stall of a 10 ms main-thread tick from the open, user + system CPU, the
-// thumbnail cache's finished resizes), grabs the window to --shot and exits 0; with --stay it stays open,
-// idle, until SIGTERM. Exit 1 on a failure or when the first screen does not come in 120 s.
+// "ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms","longest_gap_cause","cpu_ms","resizes",
+// "request_width","request_height"} (since the start, since the open, the longest stall of a 10 ms
+// main-thread tick from the open and what held it, user + system CPU, the thumbnail cache's finished
+// resizes, the size the previews were asked at), grabs the window to --shot and exits 0; with --stay
+// it stays open, idle, until SIGTERM. Exit 1 on a failure or when the first screen does not come in 120 s.
 #include <CoreFoundation/CFURL.h>
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
 #include "BRInitGridJob.h"
+#include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
 #include "QVExploreParams.h"
 #include "QVExploreResultView.h"
@@ -148,16 +150,24 @@ int main(int argc, char** argv) {
     grid.activate();
 
     // The main thread's longest stall from the open on: the largest time between two 10 ms ticks.
+    // What held it then: the named grid step and the events that took the most of that gap.
     const qint64 openMs = clock.elapsed();
     qint64 lastTick = openMs, longestGap = 0;
+    QString gapCause;
+    BRMainThreadSteps::instance()->start();
+    const auto tick = [&] {
+      const qint64 now = clock.elapsed();
+      const BRMainThreadSteps::Cause cause = BRMainThreadSteps::instance()->take();
+      if (now - lastTick > longestGap) {
+        longestGap = now - lastTick;
+        gapCause = cause.text();
+      }
+      lastTick = now;
+    };
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = clock.elapsed();
-      longestGap = std::max(longestGap, now - lastTick);
-      lastTick = now;
-    });
+    QObject::connect(&ticker, &QTimer::timeout, tick);
     ticker.start();
 
     ZarvoBrowserOpenParams_t request;
@@ -192,7 +202,8 @@ int main(int argc, char** argv) {
       if (!complete && clock.elapsed() < 120000) return;
       poll.stop();
       ticker.stop();
-      longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+      tick();
+      BRMainThreadSteps::instance()->stop();
       done = complete;
       if (complete) std::printf("first screen complete\n");
       QJsonObject line{{"keys", grid.count()},
@@ -202,8 +213,11 @@ int main(int argc, char** argv) {
                        {"ms_to_first_screen", double(clock.elapsed())},
                        {"ms_open_to_first_screen", double(clock.elapsed() - openMs)},
                        {"longest_gap_ms", double(longestGap)},
+                       {"longest_gap_cause", gapCause},
                        {"cpu_ms", CpuMs()},
-                       {"resizes", double(grid.cache() ? grid.cache()->resizesDone() : -1)}};
+                       {"resizes", double(grid.cache() ? grid.cache()->resizesDone() : -1)},
+                       {"request_width", adaptor.requestSize().width()},
+                       {"request_height", adaptor.requestSize().height()}};
       std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
       std::fflush(stdout);
       if (!shot.isEmpty()) view.window()->grab().save(shot);

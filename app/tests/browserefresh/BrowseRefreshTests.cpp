@@ -255,6 +255,16 @@ TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
   EXPECT_TRUE(cause.event.startsWith(QStringLiteral("QTimer "))) << cause.event.toStdString();
   EXPECT_GE(cause.eventMs, 60);
   EXPECT_TRUE(cause.text().contains(QStringLiteral("event QTimer "))) << cause.text().toStdString();
+  // A flood of short queued calls holds the thread as one long call does: named by their total.
+  for (int i = 0; i < 20; ++i) QMetaObject::invokeMethod(&receiver, [&] { busy(4); }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  cause = steps->take();
+  EXPECT_LT(cause.eventMs, 40) << cause.text().toStdString();
+  const QString metaCall = QStringLiteral("type %1").arg(int(QEvent::MetaCall));
+  EXPECT_EQ(cause.busiest, metaCall) << cause.text().toStdString();
+  EXPECT_EQ(cause.busiestCount, 20) << cause.text().toStdString();
+  EXPECT_GE(cause.busiestMs, 80) << cause.text().toStdString();
+  EXPECT_TRUE(cause.text().contains(QStringLiteral("most in all 20 events of ") + metaCall)) << cause.text().toStdString();
   // An event sent from inside a step is the step's time, not the event's.
   {
     const BRTraceStep outer("rebuildBreadcrumbs");

@@ -394,6 +394,9 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                     .arg(mBrowseModel->getObjectPathByID(key).path()));
         }
         if (mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+        // The size the cells' previews were asked at (the benchmarks give their peers the same).
+        const QSize request = mBrowseModel->requestSize();
+        trace(QStringLiteral("browse: preview request %1x%2").arg(request.width()).arg(request.height()));
         if (mGapTicker) mGapTicker->stop();
         BRMainThreadSteps::instance()->stop();
         mOpenKeyStartMs = -1;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <cmath>
 
@@ -118,6 +119,7 @@ void BRGridController::gridControllerSetup(bool shared) {
 }
 
 void BRGridController::gridControllerCleanup() {
+  if (mCatalogerHoldPoll && mCatalogerHoldPoll->thread() == QThread::currentThread()) mCatalogerHoldPoll->stop();
   if (mFilmstripLeader) {
     mFilmstripLeader->Release();
     mFilmstripLeader = nullptr;
@@ -278,6 +280,7 @@ int BRGridController::initGridWithResults(QVExploreResultView* view, const Zarvo
   }
   updateVisibleKeyCache();
   if (scene) scene->Release();
+  watchFirstScreenForCataloger();
   return 0;
 }
 

@@ -210,4 +210,8 @@ class BRGridController : public BRGridControllerBase {
   QVExploreKey fOpenedContainer;
   mutable std::mutex fPreflightKeysLock;
   std::vector<QVExploreKey> fLastPreflightKeys;
+  // The cataloguer held back for the first screen (BRGridControllerCatalogerHold.cpp): while the
+  // adaptor holds it, a 50 ms check releases it once every visible cell holds its picture.
+  void watchFirstScreenForCataloger();
+  QTimer* mCatalogerHoldPoll = nullptr;
 };

@@ -15,6 +15,8 @@ QString BRMainThreadSteps::Cause::text() const {
   QString text =
       step.isEmpty() ? QStringLiteral("no named step") : QStringLiteral("step %1 %2 ms").arg(step).arg(stepMs);
   if (!event.isEmpty()) text += QStringLiteral(", event %1 %2 ms").arg(event).arg(eventMs);
+  if (!busiest.isEmpty())
+    text += QStringLiteral(", most in all %1 events of %2 %3 ms").arg(busiestCount).arg(busiest).arg(busiestMs);
   return text;
 }
 
@@ -37,6 +39,7 @@ void BRMainThreadSteps::stop() {
   mRunning = false;
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
   mFrames.clear();
+  mKinds.clear();
   mEventMarkNs = -1;
   mEventNs = 0;
 }
@@ -48,6 +51,7 @@ void BRMainThreadSteps::chargeEvent(qint64 now) {
 }
 
 void BRMainThreadSteps::closeEvent() {
+  if (mEventNs > 0) mKinds[mEventType].ns += mEventNs;
   if (mEventNs > mWorstEventNs) {
     mWorstEventNs = mEventNs;
     mWorst.event = QStringLiteral("%1 %2").arg(QLatin1String(mEventClass ? mEventClass : "?")).arg(mEventType);
@@ -62,6 +66,15 @@ BRMainThreadSteps::Cause BRMainThreadSteps::take() {
   Cause cause = mWorst;
   cause.stepMs = mWorstStepNs / 1000000;
   cause.eventMs = mWorstEventNs / 1000000;
+  qint64 busiestNs = 0;
+  for (const auto& [id, kind] : mKinds) {
+    if (kind.ns <= busiestNs) continue;
+    busiestNs = kind.ns;
+    cause.busiest = QStringLiteral("type %1").arg(id);
+    cause.busiestCount = kind.count;
+  }
+  cause.busiestMs = busiestNs / 1000000;
+  mKinds.clear();
   mWorst = Cause();
   mWorstStepNs = 0;
   mWorstEventNs = 0;
@@ -105,6 +118,7 @@ bool BRMainThreadSteps::eventFilter(QObject* watched, QEvent* event) {
     mEventMarkNs = mClock.nsecsElapsed();
     mEventClass = watched ? watched->metaObject()->className() : nullptr;
     mEventType = int(event->type());
+    ++mKinds[mEventType].count;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class QEvent;
@@ -23,6 +24,12 @@ class BRMainThreadSteps : public QObject {
     qint64 stepMs = 0;
     QString event;
     qint64 eventMs = 0;
+    // The event type whose deliveries took the most time in all (every receiver's), with their
+    // count: a flood of short events, or one paint spread over many widgets, holds the thread as
+    // one long event does.
+    QString busiest;
+    qint64 busiestMs = 0;
+    int busiestCount = 0;
     QString text() const;
   };
 
@@ -62,6 +69,13 @@ class BRMainThreadSteps : public QObject {
   int mEventType = 0;
   qint64 mEventNs = 0;
   qint64 mEventMarkNs = -1;
+
+  // Each event type's deliveries since the last take: total time and count.
+  struct Kind {
+    qint64 ns = 0;
+    int count = 0;
+  };
+  std::map<int, Kind> mKinds;
 };
 
 // Times one named step of the main thread while the watcher runs; nothing otherwise.

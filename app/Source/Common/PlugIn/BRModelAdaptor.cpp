@@ -57,6 +57,7 @@ BRModelAdaptor::~BRModelAdaptor() {
   delete mSerialModel;
   ReplaceCounted(mSearchNode, static_cast<QVExploreSearchNode*>(nullptr));
   ReplaceCounted(mFilterNode, static_cast<QVExploreSearchNode*>(nullptr));
+  releaseCataloger();
   if (mExploreSvc) mExploreSvc->Release();
   if (mPreviewSvc) mPreviewSvc->Release();
 }
@@ -71,6 +72,7 @@ void BRModelAdaptor::shutdown() {
   clock.start();
   while (mTransformsInFlight.load() > 0 && clock.elapsed() < 3001) QThread::msleep(1);
   if (mPreviewThread) mPreviewThread->shutdown();
+  releaseCataloger();
 }
 
 void BRModelAdaptor::activate() { mActive = true; }

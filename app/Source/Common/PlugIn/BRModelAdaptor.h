@@ -102,6 +102,15 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   void setShowFolderPreviews(bool show);
   void setLatencyMonitor(BRGridControllerLatencyMonitor* monitor) { mLatencyMonitor = monitor; }
   BRGridControllerLatencyMonitor* latencyMonitor() const { return mLatencyMonitor; }
+
+  // ---- the cataloguer held back for the first screen (BRModelAdaptorCatalogerHold.cpp) ----
+  // After an exploration that leaves its files' metadata to the catalogue's loader, the
+  // cataloguer stays paused until the grid's first screen holds its pictures (releaseCataloger)
+  // or kCatalogerHoldMs have passed, so that the reading does not compete with the visible
+  // cells' previews; the records arrive afterwards as before. Any thread.
+  static constexpr int kCatalogerHoldMs = 2000;
+  bool catalogerHeld() const { return mCatalogerHeld.load(); }
+  void releaseCataloger();
   int logLevel() const { return mLogLevel; }
   bool isActive() const { return mActive; }
   QList<QVQtPath> hiddenRootPaths() const { return mHiddenRootPaths; }
@@ -343,6 +352,11 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QHash<QVExploreKey, QVExploreKey> mContainerPreviewKeys;  // under mAdditionalKeysLock
   QHash<QVExploreKey, QImage> mOverrides;
   std::function<void()> mJobsQueuedCallback;
+  // The cataloguer held back for the first screen: whether it is, and which hold the fallback
+  // timer belongs to.
+  void holdCataloger();
+  std::atomic<bool> mCatalogerHeld{false};
+  std::atomic<quint64> mCatalogerHolds{0};
   std::function<void()> mDrawFailedCallback;
   QMutex mCallbacksLock;
   QMutex mOverridesLock;

@@ -275,7 +275,9 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   const int rc = mExploreSvc->explore(path, filter, params, cancelled, &key);
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   if (mPreviewSvc) mPreviewSvc->resume();
-  mExploreSvc->resumeCataloger();
+  // The metadata the exploration left to the loader is read once the first screen is shown.
+  if (rc == 0 && params.recordsLater) holdCataloger();
+  else mExploreSvc->resumeCataloger();
   mExploreSvc->resumeWatchers();
   return rc;
 }

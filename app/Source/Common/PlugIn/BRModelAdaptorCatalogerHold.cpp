@@ -1,0 +1,25 @@
+// The model adaptor's hold of the cataloguer: paused after a listing's exploration until the
+// grid's first screen is shown or the hold's time is up.
+#include <QMetaObject>
+#include <QTimer>
+
+#include "BRModelAdaptor.h"
+#include "QVExploreService.h"
+
+void BRModelAdaptor::holdCataloger() {
+  // The cataloguer is paused already (the exploration paused it); it stays so.
+  mCatalogerHeld.store(true);
+  const quint64 hold = ++mCatalogerHolds;
+  QMetaObject::invokeMethod(
+      this,
+      [this, hold] {
+        QTimer::singleShot(kCatalogerHoldMs, this, [this, hold] {
+          if (mCatalogerHolds.load() == hold) releaseCataloger();
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+void BRModelAdaptor::releaseCataloger() {
+  if (mCatalogerHeld.exchange(false) && mExploreSvc) mExploreSvc->resumeCataloger();
+}
