@@ -12,12 +12,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "BRGridController.h"
+#include "BRGridControllerLatencyMonitor.h"
 #include "BRListingChanges.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
@@ -27,6 +29,7 @@
 #include "IQVBackgroundTaskProgressWidget.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVPreviewSvc.h"
 #include "QVProgress.h"
 #include "SettingsTestSupport.h"
 
@@ -281,6 +284,74 @@ TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
     busy(30);
   }
   EXPECT_TRUE(steps->take().step.isEmpty()) << "a step after stop is not timed";
+}
+
+// A folder never seen: the catalogue reads its files' metadata only after the grid's first screen
+// holds its pictures (the reading would compete with the visible cells' previews), or, when no
+// first screen comes, once the hold's time is up; the records arrive in the cells either way.
+TEST_F(BrowseRefresh, TheMetadataOfAFolderNeverSeenIsReadAfterTheFirstScreen) {
+  struct Case {
+    const char* what;
+    bool decodes;  // whether the previews are made (otherwise every decode waits)
+  } cases[] = {{"the first screen comes", true}, {"no first screen", false}};
+  ASSERT_EQ(QVExploreService::sharedInstance()->runLoaderThread(), 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString folder = browsetest::Home() + QStringLiteral("/held-%1").arg(n++);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 1; i <= 12; ++i)
+      ASSERT_TRUE(QFile::copy(jpeg(i), folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+    auto gate = std::make_shared<std::atomic<bool>>(c.decodes);
+    QVPreviewSvc::setDecoderHookForTesting([gate](const QVPreviewSvcParams&) {
+      while (!gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 0;
+    });
+    {
+      BrowseWithTasks browse;
+      BRController& controller = *browse.controller;
+      BRGridController* grid = controller.gridController();
+      BRModelAdaptor* model = controller.browseModel();
+      QElapsedTimer clock;
+      clock.start();
+      ASSERT_EQ(controller.openPath(QVQtPath(folder, true)), 0) << c.what;
+      ASSERT_TRUE(browse.waitListed(60000)) << c.what;
+      const QVExploreKey rated = keyOf(folder + "/p05.jpg");
+      BItemMetadataParams params;
+      if (!c.decodes) {
+        // (With the previews made, the first screen may already have let the reading go.)
+        EXPECT_TRUE(model->catalogerHeld()) << c.what;
+        // No record yet (1016) or one without the file's own rating.
+        const int rc = grid->getMetadataParams(rated, params);
+        EXPECT_TRUE(rc == 1016 || (rc == 0 && params.rating != 5))
+            << c.what << ": read while the first screen waits for its previews (" << rc << ")";
+      }
+      bool screenDone = false;
+      ASSERT_TRUE(WaitFor(
+          [&] {
+            browse.view.viewport()->repaint();
+            screenDone = BRGridControllerLatencyMonitor::firstScreen(*grid, *model).complete();
+            return !model->catalogerHeld();
+          },
+          BRModelAdaptor::kCatalogerHoldMs + 30000))
+          << c.what;
+      if (c.decodes) {
+        // Released by the first screen, unless a slow machine let the hold's time pass first.
+        EXPECT_TRUE(screenDone || clock.elapsed() >= BRModelAdaptor::kCatalogerHoldMs) << c.what;
+      } else {
+        EXPECT_FALSE(screenDone) << c.what;
+        EXPECT_GE(clock.elapsed(), BRModelAdaptor::kCatalogerHoldMs) << c.what << ": released before its time";
+      }
+      ASSERT_TRUE(WaitFor(
+          [&] {
+            BItemMetadataParams now;
+            return grid->getMetadataParams(rated, now) == 0 && now.rating == 5;
+          },
+          120000))
+          << c.what << ": the file's own rating, read after the hold";
+      gate->store(true);
+    }
+    QVPreviewSvc::setDecoderHookForTesting(nullptr);
+  }
 }
 
 // A refresh asked before anything is shown (a catalogue change at start-up) lists nothing, rather

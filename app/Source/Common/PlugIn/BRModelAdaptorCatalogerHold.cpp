@@ -13,7 +13,7 @@ void BRModelAdaptor::holdCataloger() {
   QMetaObject::invokeMethod(
       this,
       [this, hold] {
-        QTimer::singleShot(kCatalogerHoldMs, this, [this, hold] {
+        QTimer::singleShot(kCatalogerHoldMs, Qt::PreciseTimer, this, [this, hold] {
           if (mCatalogerHolds.load() == hold) releaseCataloger();
         });
       },
