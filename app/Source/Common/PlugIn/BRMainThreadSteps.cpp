@@ -5,6 +5,10 @@
 #include <QEvent>
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 bool BRStepsOnMainThread() {
   return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -17,6 +21,7 @@ QString BRMainThreadSteps::Cause::text() const {
   if (!event.isEmpty()) text += QStringLiteral(", event %1 %2 ms").arg(event).arg(eventMs);
   if (!busiest.isEmpty())
     text += QStringLiteral(", most in all %1 events of %2 %3 ms").arg(busiestCount).arg(busiest).arg(busiestMs);
+  if (!next.isEmpty()) text += QStringLiteral(", then ") + next.join(QStringLiteral(", "));
   return text;
 }
 
@@ -66,14 +71,19 @@ BRMainThreadSteps::Cause BRMainThreadSteps::take() {
   Cause cause = mWorst;
   cause.stepMs = mWorstStepNs / 1000000;
   cause.eventMs = mWorstEventNs / 1000000;
-  qint64 busiestNs = 0;
-  for (const auto& [id, kind] : mKinds) {
-    if (kind.ns <= busiestNs) continue;
-    busiestNs = kind.ns;
-    cause.busiest = QStringLiteral("type %1").arg(id);
-    cause.busiestCount = kind.count;
+  std::vector<std::pair<int, Kind>> kinds(mKinds.cbegin(), mKinds.cend());
+  std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second.ns > b.second.ns; });
+  for (size_t i = 0; i < kinds.size() && i < 3; ++i) {
+    const auto& [id, kind] = kinds[i];
+    if (kind.ns <= 0) break;
+    if (i == 0) {
+      cause.busiest = QStringLiteral("type %1").arg(id);
+      cause.busiestCount = kind.count;
+      cause.busiestMs = kind.ns / 1000000;
+    } else {
+      cause.next << QStringLiteral("%1 events of type %2 %3 ms").arg(kind.count).arg(id).arg(kind.ns / 1000000);
+    }
   }
-  cause.busiestMs = busiestNs / 1000000;
   mKinds.clear();
   mWorst = Cause();
   mWorstStepNs = 0;

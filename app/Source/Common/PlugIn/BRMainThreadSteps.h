@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -30,6 +31,8 @@ class BRMainThreadSteps : public QObject {
     QString busiest;
     qint64 busiestMs = 0;
     int busiestCount = 0;
+    // The next two types by their time, as "N events of type T M ms" each.
+    QStringList next;
     QString text() const;
   };
 
