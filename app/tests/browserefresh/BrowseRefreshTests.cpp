@@ -97,6 +97,16 @@ class BrowseRefresh : public ServicesTest {
     BRSearchDlg::sharedInstance()->setCriteria(nullptr);
     ServicesTest::TearDown();
   }
+  // A folder the catalogue has not seen: the fixture's JPEGs (p05 rated 5 in its file) and copies
+  // of p01 up to `files`; whether every copy was made.
+  bool fillNeverSeen(const QString& folder, int files) const {
+    if (!QDir().mkpath(folder)) return false;
+    for (int i = 1; i <= 12; ++i)
+      if (!QFile::copy(jpeg(i), folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')))) return false;
+    for (int i = 12; i < files; ++i)
+      if (!QFile::copy(jpeg(1), folder + QStringLiteral("/q%1.jpg").arg(i, 5, 10, QLatin1Char('0')))) return false;
+    return true;
+  }
   static QVExploreSearchNode* ratingAtLeast(int rating) {
     auto* node = new QVExploreSearchNode();
     node->leftParams().setRating({rating}, kSearchOpGreaterThanOrEqual);
@@ -181,13 +191,8 @@ TEST_F(BrowseRefresh, AFolderNeverSeenIsListedOnceAndItsRecordsArriveInPlace) {
   ASSERT_EQ(QVExploreService::sharedInstance()->runLoaderThread(), 0);
   int n = 0;
   for (const Case& c : cases) {
-    // The fixture's JPEGs (p05 rated 5 in its file) and copies of p01 up to the count.
     const QString folder = browsetest::Home() + QStringLiteral("/never-seen-%1").arg(n++);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int i = 1; i <= 12; ++i)
-      ASSERT_TRUE(QFile::copy(jpeg(i), folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
-    for (int i = 12; i < c.files; ++i)
-      ASSERT_TRUE(QFile::copy(jpeg(1), folder + QStringLiteral("/q%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(fillNeverSeen(folder, c.files)) << c.what;
     BrowseWithTasks browse;
     BRController& controller = *browse.controller;
     BRGridController* grid = controller.gridController();
@@ -298,9 +303,7 @@ TEST_F(BrowseRefresh, TheMetadataOfAFolderNeverSeenIsReadAfterTheFirstScreen) {
   int n = 0;
   for (const Case& c : cases) {
     const QString folder = browsetest::Home() + QStringLiteral("/held-%1").arg(n++);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int i = 1; i <= 12; ++i)
-      ASSERT_TRUE(QFile::copy(jpeg(i), folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(fillNeverSeen(folder, 12)) << c.what;
     auto gate = std::make_shared<std::atomic<bool>>(c.decodes);
     QVPreviewSvc::setDecoderHookForTesting([gate](const QVPreviewSvcParams&) {
       while (!gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
