@@ -134,8 +134,11 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
   const QString where = plan->where(&binds);
   bool nameSort = false;
   const QString order = SearchOrder(sort, &binds, &nameSort, plan->includesFolders());
-  *outSql = (QStringLiteral("SELECT i.id, i.type, p.grouped_jpg_id, i.name FROM item i LEFT JOIN photo p "
-                            "ON p.item_id = i.id WHERE ") +
+  // The grouped JPEG only when grouping: a photo's row is then read only where a test or the
+  // sort needs it (a capture-date range and sort are answered by the capture index alone).
+  *outSql = (QStringLiteral("SELECT i.id, i.type, %1, i.name FROM item i LEFT JOIN photo p ON p.item_id = i.id "
+                            "WHERE ")
+                 .arg(plan->groupRawPlusJpg() ? QStringLiteral("p.grouped_jpg_id") : QStringLiteral("NULL")) +
              where + QStringLiteral(" ORDER BY ") + order)
                 .toUtf8();
   *outBinds = binds;
