@@ -417,37 +417,67 @@ void BM_Search_Peer(benchmark::State& state) {
 BENCHMARK(BM_Search_Peer)->DenseRange(0, 6)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // A first page and the count, as a grid shows a large result: the compiler's statement for the
-// grid's own sort (capture date, folders first) with LIMIT 200, then its count(*) (the same
+// grid's own sort (capture date, folders first) with LIMIT 200 (term:1 puts back the folders-first
+// term a photos-only search leaves out, as it was before), and separately its count(*) (the same
 // conditions), on the peer's connection. The first page stops early only when the statement's
 // order follows an index.
-void BM_Search_PeerFirstPage(benchmark::State& state) {
-  CATALOGUE_OR_SKIP(state);
-  QVExploreSearchNode* node = SearchCase(c, int(state.range(0)));
+struct PeerStatements {
+  QByteArray page, count;
+  QVariantList values;
+  bool ok = false;
+};
+
+PeerStatements PeerFirstPageStatements(const Catalogue& c, int which, bool foldersTerm) {
+  PeerStatements out;
+  QVExploreSearchNode* node = SearchCase(c, which);
   auto* sort = new QVExploreSortParams();
   sort->setSortType(QVExploreSortParams::kSortCapture);
   QByteArray sql;
-  QVariantList values;
-  const int rc = c.service->searchStatement(node, sort, &sql, &values);
+  const int rc = c.service->searchStatement(node, sort, &sql, &out.values);
   node->Release();
   sort->Release();
   const qsizetype from = sql.indexOf(" FROM item i"), order = sql.lastIndexOf(" ORDER BY ");
-  if (rc != 0 || from < 0 || order < from) {
+  if (rc != 0 || from < 0 || order < from) return out;
+  out.page = sql + " LIMIT 200";
+  if (foldersTerm && !out.page.contains("(i.type <> 1)")) out.page.insert(order + 10, "(i.type <> 1), ");
+  out.count = "SELECT count(*), 0, 0, ''" + sql.mid(from, order - from);
+  out.ok = true;
+  return out;
+}
+
+void BM_Search_PeerFirstPage(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), state.range(1) != 0);
+  if (!s.ok) {
     state.SkipWithError("searchStatement");
     return;
   }
-  const QByteArray page = sql + " LIMIT 200";
-  const QByteArray count = "SELECT count(*), 0, 0, ''" + sql.mid(from, order - from);
   std::vector<QByteArray> texts;
-  const std::vector<PeerBind> binds = PeerBinds(values, &texts);
-  int64_t rows = -1, counted = -1;
-  for (auto _ : state) {
-    rows = peer_search(c.peer, page.constData(), binds.data(), int(binds.size()));
-    counted = peer_search(c.peer, count.constData(), binds.data(), int(binds.size()));
-  }
-  if (rows < 0 || counted < 0) state.SkipWithError("peer_search");
+  const std::vector<PeerBind> binds = PeerBinds(s.values, &texts);
+  int64_t rows = -1;
+  for (auto _ : state) rows = peer_search(c.peer, s.page.constData(), binds.data(), int(binds.size()));
+  if (rows < 0) state.SkipWithError("peer_search");
   state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_Search_PeerFirstPage)->Arg(4)->Arg(6)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_PeerFirstPage)
+    ->ArgsProduct({{4, 6}, {0, 1}})
+    ->ArgNames({"case", "term"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Search_PeerCount(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), false);
+  if (!s.ok) {
+    state.SkipWithError("searchStatement");
+    return;
+  }
+  std::vector<QByteArray> texts;
+  const std::vector<PeerBind> binds = PeerBinds(s.values, &texts);
+  int64_t rows = -1;
+  for (auto _ : state) rows = peer_search(c.peer, s.count.constData(), binds.data(), int(binds.size()));
+  if (rows < 0) state.SkipWithError("peer_search");
+}
+BENCHMARK(BM_Search_PeerCount)->Arg(4)->Arg(6)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // The naive SQL a developer would write for each search case, the planner choosing the order
 // (the same hits; LIKE is enough for these ASCII texts), run on the peer's connection.
