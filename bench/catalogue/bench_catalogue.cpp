@@ -322,6 +322,12 @@ QVExploreSearchNode* SearchCase(const Catalogue& c, int which) {
     case 4:  // a capture-date range (a year, about a tenth of the photos)
       criteria = SearchLeaf([&](QVExploreSearchParams& p) { p.setCaptureDate(year2018, kSearchOpInRange); });
       break;
+    case 6:  // ten capture years and a rating of at least 4 (about 130,000 photos at 1 M)
+      criteria = SearchLeaf([](QVExploreSearchParams& p) {
+        p.setCaptureDate(QVExploreSearchParams::_Value(QDate(2015, 1, 1), QDate(2024, 12, 31)), kSearchOpInRange);
+        p.setRating(QVExploreSearchParams::_Value(QStringLiteral("4")), kSearchOpGreaterThanOrEqual);
+      });
+      break;
     default:  // a combination: a topic's keywords, a capture year and rating of at least 3
       criteria = SearchLeaf([&](QVExploreSearchParams& p) {
         p.addHierarchicalKeyword(QStringLiteral("Topic1"), kSearchOpIs);
@@ -360,7 +366,27 @@ void BM_Search_Api(benchmark::State& state) {
   node->Release();
   sort->Release();
 }
-BENCHMARK(BM_Search_Api)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Api)->DenseRange(0, 6)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+// The peer's values for a statement's (texts holds the bound texts).
+std::vector<PeerBind> PeerBinds(const QVariantList& values, std::vector<QByteArray>* texts) {
+  std::vector<PeerBind> binds;
+  texts->reserve(size_t(values.size()));
+  for (const QVariant& v : values) {
+    PeerBind bind{PEER_BIND_NULL, 0, 0, nullptr};
+    switch (v.typeId()) {
+      case QMetaType::UnknownType: break;
+      case QMetaType::Double: bind.kind = PEER_BIND_REAL, bind.real = v.toDouble(); break;
+      case QMetaType::QString:
+        texts->push_back(v.toString().toUtf8());
+        bind.kind = PEER_BIND_TEXT, bind.text = texts->back().constData();
+        break;
+      default: bind.kind = PEER_BIND_INTEGER, bind.integer = v.toLongLong(); break;
+    }
+    binds.push_back(bind);
+  }
+  return binds;
+}
 
 void BM_Search_Peer(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
@@ -376,21 +402,7 @@ void BM_Search_Peer(benchmark::State& state) {
     return;
   }
   std::vector<QByteArray> texts;
-  std::vector<PeerBind> binds;
-  texts.reserve(size_t(values.size()));
-  for (const QVariant& v : values) {
-    PeerBind bind{PEER_BIND_NULL, 0, 0, nullptr};
-    switch (v.typeId()) {
-      case QMetaType::UnknownType: break;
-      case QMetaType::Double: bind.kind = PEER_BIND_REAL, bind.real = v.toDouble(); break;
-      case QMetaType::QString:
-        texts.push_back(v.toString().toUtf8());
-        bind.kind = PEER_BIND_TEXT, bind.text = texts.back().constData();
-        break;
-      default: bind.kind = PEER_BIND_INTEGER, bind.integer = v.toLongLong(); break;
-    }
-    binds.push_back(bind);
-  }
+  const std::vector<PeerBind> binds = PeerBinds(values, &texts);
   if (qEnvironmentVariableIsSet("ZELK_BENCH_SQL")) {  // the statement and its values, for EXPLAIN
     QStringList shown;
     for (const QVariant& v : values) shown.append(v.isValid() ? v.toString() : QStringLiteral("NULL"));
@@ -402,7 +414,70 @@ void BM_Search_Peer(benchmark::State& state) {
   if (hits < 0) state.SkipWithError("peer_search");
   state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Search_Peer)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Peer)->DenseRange(0, 6)->ArgName("case")->Unit(benchmark::kMillisecond);
+
+// A first page and the count, as a grid shows a large result: the compiler's statement for the
+// grid's own sort (capture date, folders first) with LIMIT 200 (term:1 puts back the folders-first
+// term a photos-only search leaves out, as it was before), and separately its count(*) (the same
+// conditions), on the peer's connection. The first page stops early only when the statement's
+// order follows an index.
+struct PeerStatements {
+  QByteArray page, count;
+  QVariantList values;
+  bool ok = false;
+};
+
+PeerStatements PeerFirstPageStatements(const Catalogue& c, int which, bool foldersTerm) {
+  PeerStatements out;
+  QVExploreSearchNode* node = SearchCase(c, which);
+  auto* sort = new QVExploreSortParams();
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  QByteArray sql;
+  const int rc = c.service->searchStatement(node, sort, &sql, &out.values);
+  node->Release();
+  sort->Release();
+  const qsizetype from = sql.indexOf(" FROM item i"), order = sql.lastIndexOf(" ORDER BY ");
+  if (rc != 0 || from < 0 || order < from) return out;
+  out.page = sql + " LIMIT 200";
+  if (foldersTerm && !out.page.contains("(i.type <> 1)")) out.page.insert(order + 10, "(i.type <> 1), ");
+  out.count = "SELECT count(*), 0, 0, ''" + sql.mid(from, order - from);
+  out.ok = true;
+  return out;
+}
+
+void BM_Search_PeerFirstPage(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), state.range(1) != 0);
+  if (!s.ok) {
+    state.SkipWithError("searchStatement");
+    return;
+  }
+  std::vector<QByteArray> texts;
+  const std::vector<PeerBind> binds = PeerBinds(s.values, &texts);
+  int64_t rows = -1;
+  for (auto _ : state) rows = peer_search(c.peer, s.page.constData(), binds.data(), int(binds.size()));
+  if (rows < 0) state.SkipWithError("peer_search");
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_Search_PeerFirstPage)
+    ->ArgsProduct({{4, 6}, {0, 1}})
+    ->ArgNames({"case", "term"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Search_PeerCount(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), false);
+  if (!s.ok) {
+    state.SkipWithError("searchStatement");
+    return;
+  }
+  std::vector<QByteArray> texts;
+  const std::vector<PeerBind> binds = PeerBinds(s.values, &texts);
+  int64_t rows = -1;
+  for (auto _ : state) rows = peer_search(c.peer, s.count.constData(), binds.data(), int(binds.size()));
+  if (rows < 0) state.SkipWithError("peer_search");
+}
+BENCHMARK(BM_Search_PeerCount)->Arg(4)->Arg(6)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // The naive SQL a developer would write for each search case, the planner choosing the order
 // (the same hits; LIKE is enough for these ASCII texts), run on the peer's connection.

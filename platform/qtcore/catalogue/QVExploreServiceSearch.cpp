@@ -39,13 +39,15 @@ void SearchBindAll(QVCatalogStatement& s, const QVCatalogBinds& binds) {
 }
 
 // The ORDER BY of a sort (null: by name); nameSort tells that the names are ordered afterwards
-// in natural order.
-QString SearchOrder(const QVExploreSortParams* sort, QVCatalogBinds* binds, bool* nameSort) {
+// in natural order. folders: whether folders can be among the rows; when they cannot, the
+// folders-first term (the same for every row) is left out, so that an index on the sort's
+// column can give the order and a first page need not read every hit.
+QString SearchOrder(const QVExploreSortParams* sort, QVCatalogBinds* binds, bool* nameSort, bool folders = true) {
   const int32_t type = sort ? sort->sortType() : QVExploreSortParams::kSortName;
   const bool ascending = sort ? sort->ascending() : true;
   const QString dir = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
   QString order;
-  if (!sort || sort->foldersFirst()) order = QStringLiteral("(i.type <> 1), ");
+  if (folders && (!sort || sort->foldersFirst())) order = QStringLiteral("(i.type <> 1), ");
   *nameSort = false;
   switch (type) {
     case QVExploreSortParams::kSortLabel: order += QStringLiteral("p.label") + dir; break;
@@ -131,9 +133,12 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
   QVCatalogBinds binds;
   const QString where = plan->where(&binds);
   bool nameSort = false;
-  const QString order = SearchOrder(sort, &binds, &nameSort);
-  *outSql = (QStringLiteral("SELECT i.id, i.type, p.grouped_jpg_id, i.name FROM item i LEFT JOIN photo p "
-                            "ON p.item_id = i.id WHERE ") +
+  const QString order = SearchOrder(sort, &binds, &nameSort, plan->includesFolders());
+  // The grouped JPEG only when grouping: a photo's row is then read only where a test or the
+  // sort needs it (a capture-date range and sort are answered by the capture index alone).
+  *outSql = (QStringLiteral("SELECT i.id, i.type, %1, i.name FROM item i LEFT JOIN photo p ON p.item_id = i.id "
+                            "WHERE ")
+                 .arg(plan->groupRawPlusJpg() ? QStringLiteral("p.grouped_jpg_id") : QStringLiteral("NULL")) +
              where + QStringLiteral(" ORDER BY ") + order)
                 .toUtf8();
   *outBinds = binds;

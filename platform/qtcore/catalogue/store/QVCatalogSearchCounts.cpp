@@ -106,6 +106,10 @@ void chooseDriving(QVCatalogStore* store, QVCatalogSearchPlan* plan) {
       sum += it->second;
     range = std::min(range, sum);
   }
+  QList<QVCatalogSearchTerm> indexTests;
+  for (const QVCatalogSearchTerm* t : terms)
+    if (t->photoIndexTest()) indexTests.append(*t);
+  bool narrowed = false;
   for (QVCatalogSearchTerm* t : keywordTerms) {
     const QList<std::pair<QString, QVCatalogBinds>> statements = t->keywordIdsSql();
     // Each keyword must match: the term holds at most the smallest keyword's photos.
@@ -125,8 +129,17 @@ void chooseDriving(QVCatalogStore* store, QVCatalogSearchPlan* plan) {
       }
       return SQLITE_OK;
     });
-    if (rc == SQLITE_OK && range < list) t->setNotDriving(true);
+    if (rc == SQLITE_OK && range < list) {
+      t->setNotDriving(true);
+      t->setNarrowedBy(indexTests);
+      narrowed = true;
+    }
   }
+  // The narrowed keyword lists hold only photos that pass these tests: the search's own copies
+  // of them would only re-test each hit (and could lure SQLite back to the range's index).
+  if (narrowed)
+    for (QVCatalogSearchTerm* t : terms)
+      if (t->photoIndexTest()) t->setImplied(true);
 }
 
 }  // namespace QVCatalogSearchCounts

@@ -506,6 +506,24 @@ QList<std::pair<QString, QVCatalogBinds>> QVCatalogSearchTerm::keywordIdsSql() c
   return out;
 }
 
+bool QVCatalogSearchTerm::photoIndexTest() const {
+  return (fSource == Source::kCapture || fSource == Source::kRating) && fTest == Test::kNumber && !fNegate;
+}
+
+void QVCatalogSearchTerm::setNarrowedBy(const QList<QVCatalogSearchTerm>& tests) {
+  auto copies = std::make_shared<QList<QVCatalogSearchTerm>>();
+  for (QVCatalogSearchTerm t : tests) {
+    if (!t.photoIndexTest()) continue;
+    t.fImplied = false;
+    t.fNarrowBy.reset();
+    copies->append(t);
+  }
+  if (copies->isEmpty())
+    fNarrowBy.reset();
+  else
+    fNarrowBy = std::move(copies);
+}
+
 bool QVCatalogSearchTerm::captureRange(int64_t* outLow, int64_t* outHigh) const {
   if (fSource != Source::kCapture || fTest != Test::kNumber || fNegate) return false;
   // Open ends are ±1e300: kept in range before they become integers.
@@ -516,6 +534,7 @@ bool QVCatalogSearchTerm::captureRange(int64_t* outLow, int64_t* outHigh) const 
 }
 
 QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
+  if (fImplied && bare && photoIndexTest()) return QStringLiteral("(1)");
   QString positive;
   auto textSql = [&](const QString& value, const QString& needle) -> QString {
     const QString folded = QStringLiteral("qv_fold(coalesce(%1, ''))").arg(value);
@@ -549,13 +568,18 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
     }
   } else if (fSource == Source::kKeywords) {
     // Not driving (a smaller list drives the search): the same test as a probe of each candidate's
-    // keywords, instead of the whole list read first.
+    // keywords, instead of the whole list read first. Narrowed: the candidates are the photos the
+    // photo-index tests select, read from that index alone; the photos among them that carry the
+    // keywords make one list of ids (kept in memory by SQLite, in id order) the search drives from.
+    const bool probe = fNotDriving && bare && !fNegate;
+    const bool narrowed = probe && fNarrowBy && fTest == Test::kText && fTextOp == TextOp::kIs;
     const QString exists =
-        fNotDriving && bare && !fNegate
-            ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id AND +pk.keyword_id IN "
-                             "(SELECT k.id FROM keyword k WHERE 1%1))")
-            : QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id "
-                             "FROM keyword k WHERE 1%1))");
+        narrowed ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = p.item_id AND "
+                                  "+pk.keyword_id IN (SELECT k.id FROM keyword k WHERE 1%1))")
+        : probe ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id AND +pk.keyword_id IN "
+                                 "(SELECT k.id FROM keyword k WHERE 1%1))")
+                : QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id "
+                                 "FROM keyword k WHERE 1%1))");
     if (fTest == Test::kEmpty) {
       positive = QStringLiteral("i.id NOT IN (SELECT item_id FROM photo_keyword)");
     } else {
@@ -571,7 +595,15 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
           each.append(exists.arg(QStringLiteral(" AND ") + textSql(QStringLiteral("k.path"), keyword)));
         }
       }
-      positive = QStringLiteral("(") + each.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+      if (narrowed) {
+        QStringList tests;
+        for (const QVCatalogSearchTerm& t : *fNarrowBy) tests.append(t.sql(binds, true));
+        // The inner "p" (the candidate photo) shadows the search's own.
+        positive = QStringLiteral("i.id IN (SELECT p.item_id FROM photo p WHERE %1 AND %2)")
+                       .arg(tests.join(QStringLiteral(" AND ")), each.join(QStringLiteral(" AND ")));
+      } else {
+        positive = QStringLiteral("(") + each.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+      }
     }
   } else {
     const QString value = valueSql();

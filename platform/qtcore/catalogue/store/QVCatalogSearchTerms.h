@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,17 @@ class QVCatalogSearchTerm {
   bool captureRange(int64_t* outLow, int64_t* outHigh) const;
   // The term's list is not to drive the search (a smaller range does): its SQL marks it so.
   void setNotDriving(bool notDriving) { fNotDriving = notDriving; }
+  // A plain positive capture-date or rating test: one the photo table's capture-rating index
+  // answers without reading the photo's row.
+  bool photoIndexTest() const;
+  // For a keyword test that does not drive: the photo-index tests of the whole search (copied
+  // in). Its photos are then found among the photos those tests select (read from the index
+  // alone, each probed for its keywords), as one list of ids the search drives from, so that
+  // only the hits' rows are read.
+  void setNarrowedBy(const QList<QVCatalogSearchTerm>& tests);
+  // The term is implied by another's narrowed list (setNarrowedBy): as a bare conjunct its SQL
+  // constrains nothing more, which leaves the list to drive the search.
+  void setImplied(bool implied) { fImplied = implied; }
 
  private:
   // For a text test of names, titles, descriptions or "Everything": the condition that narrows
@@ -126,4 +138,6 @@ class QVCatalogSearchTerm {
   QString fMonthDay;  // "MM-dd"
   QStringList fKeywords;  // folded; each must match (kKeywords)
   bool fNotDriving = false;
+  bool fImplied = false;
+  std::shared_ptr<const QList<QVCatalogSearchTerm>> fNarrowBy;
 };

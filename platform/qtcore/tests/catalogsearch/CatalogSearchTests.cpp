@@ -272,6 +272,69 @@ TEST_F(CatalogSearch, BothEnginesAnswerEveryCaseAlike) {
        [](auto&) { return Leaf([](P& p) { p.addHierarchicalKeyword("KÖLN", kSearchOpContains); }); }, {"a.jpg"}},
       {"no keywords", [](auto&) { return Leaf([](P& p) { p.setHierarchicalKeywordOperator(kSearchOpIsEmpty); }); },
        {"d.png", "e.jpg"}},
+      // A keyword with a one-day range: the range's photos are fewer, so the keyword's photos are
+      // found among them (the narrowed list the search drives from).
+      {"keyword with children, one day, rating >= 3 (range drives)",
+       [](auto&) {
+         return Leaf([](P& p) {
+           p.addHierarchicalKeyword("Places", kSearchOpIs);
+           p.setCaptureDate(V(QDate(2019, 6, 15), QDate(2019, 6, 15)), kSearchOpInRange);
+           p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         });
+       },
+       {"a.jpg"}},
+      {"keyword, one day, a rating its only photo lacks (range drives)",
+       [](auto&) {
+         return Leaf([](P& p) {
+           p.addHierarchicalKeyword("Places", kSearchOpIs);
+           p.setCaptureDate(V(QDate(2020, 1, 2), QDate(2020, 1, 2)), kSearchOpInRange);
+           p.setRating(V("4"), kSearchOpGreaterThanOrEqual);
+         });
+       },
+       {}},
+      {"two keywords that must both match, a year (range drives)",
+       [](auto&) {
+         return Leaf([](P& p) {
+           p.addHierarchicalKeyword("Places", kSearchOpIs);
+           p.addHierarchicalKeyword("Places|Europe", kSearchOpIs);
+           p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2019, 12, 31)), kSearchOpInRange);
+         });
+       },
+       {"a.jpg"}},
+      {"keyword and range in two leaves of all (range drives)",
+       [](auto&) {
+         return Join(1, Leaf([](P& p) { p.addHierarchicalKeyword("Places", kSearchOpIs); }),
+                     Leaf([](P& p) {
+                       p.setCaptureDate(V(QDate(2020, 1, 2), QDate(2020, 1, 2)), kSearchOpInRange);
+                       p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+                     }));
+       },
+       {"b.jpg"}},
+      {"keyword and range under any: neither narrows the other",
+       [](auto&) {
+         return Join(2, Leaf([](P& p) {
+                       p.addHierarchicalKeyword("Places", kSearchOpIs);
+                       p.setCaptureDate(V(QDate(2019, 6, 15), QDate(2019, 6, 15)), kSearchOpInRange);
+                     }),
+                     Leaf([](P& p) { p.setRating(V("0"), kSearchOpIs); }));
+       },
+       {"a.jpg", "c.nef"}},
+      {"keyword with no photos (an empty list), one day",
+       [](auto&) {
+         return Leaf([](P& p) {
+           p.addHierarchicalKeyword("Nowhere", kSearchOpIs);
+           p.setCaptureDate(V(QDate(2019, 6, 15), QDate(2019, 6, 15)), kSearchOpInRange);
+         });
+       },
+       {}},
+      {"keyword is not, with a one-day range",
+       [](auto&) {
+         return Leaf([](P& p) {
+           p.addHierarchicalKeyword("Places", kSearchOpIsNot);
+           p.setCaptureDate(V(QDate(2020, 1, 2), QDate(2020, 12, 31)), kSearchOpInRange);
+         });
+       },
+       {"c.nef"}},
       {"album name contains 50%", [](auto&) { return Leaf([](P& p) { p.setAlbum("50%", kSearchOpContains); }); },
        {"a.jpg", "e.jpg"}},
       {"album name contains 5_", [](auto&) { return Leaf([](P& p) { p.setAlbum("5_", kSearchOpContains); }); }, {}},
@@ -421,9 +484,13 @@ TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
     QByteArray statement;
     QVariantList binds;
     ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
-    // The keyword's photos probed per candidate, or read first as the list that drives.
-    EXPECT_EQ(statement.contains("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id"), row.rangeDrives)
+    // The keyword's photos found among the range's candidates (read from the capture index alone,
+    // each probed), or read first as the list that drives.
+    EXPECT_EQ(statement.contains("i.id IN (SELECT p.item_id FROM photo p WHERE ((p.capture_date) BETWEEN"),
+              row.rangeDrives)
         << statement.toStdString();
+    EXPECT_EQ(statement.contains("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = p.item_id"),
+              row.rangeDrives);
     EXPECT_EQ(statement.contains("i.id IN (SELECT pk.item_id FROM photo_keyword"), !row.rangeDrives);
     QStringList sql = Search(node), memory = Filter(node);
     sql.sort();
@@ -432,6 +499,29 @@ TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
     EXPECT_EQ(memory, row.expected);
     node->Release();
   }
+}
+
+TEST_F(CatalogSearch, APhotosOnlySearchLeavesOutTheFoldersFirstTerm) {
+  // Without folders among the rows the term is the same for every row; left out, the capture
+  // index can give the order. A folder's own listing keeps it.
+  auto* sort = new QVExploreSortParams();
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  QVExploreSearchNode* photos =
+      Leaf([](P& p) { p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2021, 12, 31)), kSearchOpInRange); });
+  QVExploreSearchNode* folder = Leaf([this](P& p) { p.setParent(rootKey); });
+  QByteArray statement;
+  QVariantList binds;
+  ASSERT_EQ(service->searchStatement(photos, sort, &statement, &binds), 0);
+  EXPECT_FALSE(statement.contains("(i.type <> 1)")) << statement.toStdString();
+  EXPECT_TRUE(statement.contains("ORDER BY p.capture_date ASC, i.name COLLATE NOCASE, i.id"));
+  ASSERT_EQ(service->searchStatement(folder, sort, &statement, &binds), 0);
+  EXPECT_TRUE(statement.contains("ORDER BY (i.type <> 1), p.capture_date ASC")) << statement.toStdString();
+  EXPECT_EQ(Search(photos, sort).join(","), "a.jpg,b.jpg,c.nef,e.jpg");
+  sort->setAscending(false);
+  EXPECT_EQ(Search(photos, sort).join(","), "e.jpg,c.nef,b.jpg,a.jpg");
+  photos->Release();
+  folder->Release();
+  sort->Release();
 }
 
 TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {

@@ -41,6 +41,7 @@ struct Catalogue {
                                    {},
                                    {{"description", "it's"}, {"make", "Canon"}},
                                    {{"title", QString::fromUtf8("Straße \uFB01nal \u212Aelvin")}}};
+    QList<QVExploreKey> keys;
     for (int k = 0; k < 6; ++k) {
       auto* photo = new QVExplorePhoto();
       photo->setPath(QVQtPath(dir.path() + QStringLiteral("/p/%1.%2").arg(k).arg(k % 3 ? "jpg" : "nef")));
@@ -51,8 +52,15 @@ struct Catalogue {
         photo->setCaptureDate(QDateTime(QDate(2018 + k, 1 + 2 * k, 1 + 5 * k), QTime(3 * k, 0), Qt::UTC));
       photo->setMetadata(props[k % props.size()]);
       if (service->update(photo, 0, "fuzz") != 0) std::abort();
+      keys.append(photo->key());
       photo->Release();
     }
+    // Keywords in levels (a keyword with children holds more photos than a year: the join order
+    // then finds the keyword's photos among the year's).
+    if (service->addKeyword({keys[0], keys[1], keys[4]}, QStringLiteral("Places|Europe|K\u00f6ln"), "fuzz") != 0 ||
+        service->addKeyword({keys[3]}, QStringLiteral("Places"), "fuzz") != 0 ||
+        service->addKeyword({keys[5]}, QStringLiteral("People"), "fuzz") != 0)
+      std::abort();
     QVExploreResultView* all = nullptr;
     if (service->searchAdvancedSync(nullptr, nullptr, &all) != 0) std::abort();
     for (int k = 0; k < all->count(); ++k) {
