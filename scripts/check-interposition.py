@@ -22,21 +22,51 @@ def elf_files(root):
                     yield path
 
 
-def strong_functions(path):
-    out = subprocess.run(["nm", "-D", "--defined-only", path], capture_output=True, text=True).stdout
-    return {line.split()[2] for line in out.splitlines() if len(line.split()) == 3 and line.split()[1] == "T"}
+def batches(paths, size=200):
+    for i in range(0, len(paths), size):
+        yield paths[i:i + size]
 
 
-def needed(path):
-    out = subprocess.run(["readelf", "-d", path], capture_output=True, text=True).stdout
-    return [line.split("[")[1].split("]")[0] for line in out.splitlines() if "(NEEDED)" in line]
+def headers(paths):
+    """Each file's ELF type line and the libraries it needs, read by one readelf per batch of files
+    (a start per file and library cost more than the reading)."""
+    kinds, needs, current = {}, {}, None
+    for batch in batches(paths):
+        out = subprocess.run(["readelf", "-h", "-d"] + batch, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            if line.startswith("File: "):
+                current = line[len("File: "):]
+                kinds[current], needs[current] = "", []
+            elif current is None:
+                continue
+            elif line.strip().startswith("Type:"):
+                kinds[current] = line
+            elif "(NEEDED)" in line:
+                needs[current].append(line.split("[")[1].split("]")[0])
+    return kinds, needs
 
 
-def linked(path, by_name):
+def strong_functions(paths):
+    """The functions each file defines and exports, from one nm per batch of files."""
+    found, current = {path: set() for path in paths}, None
+    for batch in batches(paths):
+        names = set(batch)
+        out = subprocess.run(["nm", "-D", "--defined-only"] + batch, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            if line.endswith(":") and line[:-1] in names:
+                current = line[:-1]
+                continue
+            words = line.split()
+            if current is not None and len(words) == 3 and words[1] == "T":
+                found[current].add(words[2])
+    return found
+
+
+def linked(path, by_name, needs):
     """The tree's libraries a file links, directly or through another of them."""
     found, todo = set(), [path]
     while todo:
-        for name in needed(todo.pop()):
+        for name in needs.get(todo.pop(), []):
             library = by_name.get(name)
             if library and library not in found:
                 found.add(library)
@@ -46,18 +76,22 @@ def linked(path, by_name):
 
 def main():
     root = sys.argv[1]
-    libraries, programs = {}, []
-    for path in elf_files(root):
-        kind = subprocess.run(["readelf", "-h", path], capture_output=True, text=True).stdout
+    files = list(elf_files(root))
+    kinds, needs = headers(files)
+    library_paths, programs = [], []
+    for path in files:
+        kind = kinds.get(path, "")
         if ".so" in os.path.basename(path) and "DYN" in kind:
-            libraries[path] = strong_functions(path)
+            library_paths.append(path)
         elif "EXEC" in kind or "DYN" in kind:
             programs.append(path)
+    functions = strong_functions(library_paths + programs)
+    libraries = {path: functions[path] for path in library_paths}
     by_name = {os.path.basename(path): path for path in libraries}
     found = 0
     for path in sorted(programs):
-        own = strong_functions(path)
-        loaded = sorted(linked(path, by_name))
+        own = functions[path]
+        loaded = sorted(linked(path, by_name, needs))
         # Two libraries of one process defining one function would each keep their own as well.
         for i, first in enumerate(loaded):
             for second in loaded[i + 1:]:

@@ -4,22 +4,34 @@
 #   windows ARGS...            every window `xdotool search ARGS` finds, one id a line
 #   wait_window SECONDS ARGS... the first window found, looking again until SECONDS pass;
 #                               status 1 when none came
+#   uptime_ms                  sets UPTIME_MS to the milliseconds of the monotonic clock
+
+# Read by the shell itself: the waits look at the clock every few milliseconds, and an awk per
+# look spent more processor time than the program they wait for.
+uptime_ms() {
+  read -r um_up um_idle </proc/uptime
+  um_frac=${um_up#*.}
+  um_frac=${um_frac#0}
+  UPTIME_MS=$((${um_up%.*} * 1000 + um_frac * 10))
+}
 
 windows() {
   xw_tries=0
-  xw_err=$(mktemp "${TMPDIR:-/tmp}/xwindows.XXXXXX") || return 2
   while :; do
-    xw_out=$(xdotool search "$@" 2>"$xw_err")
-    if ! grep -q "X Error" "$xw_err"; then
-      rm -f "$xw_err"
-      [ -z "$xw_out" ] || echo "$xw_out"
-      return 0
-    fi
+    # Its errors come with the ids (a temporary file for them cost two more processes a look);
+    # the ids are the lines of digits alone.
+    xw_all=$(xdotool search "$@" 2>&1)
+    case $xw_all in
+      *"X Error"*) ;;
+      *)
+        printf '%s\n' "$xw_all" | grep -E '^[0-9]+$'
+        return 0
+        ;;
+    esac
     xw_tries=$((xw_tries + 1))
     if [ "$xw_tries" -ge 50 ]; then
       echo "xdotool search $* kept failing:" >&2
-      cat "$xw_err" >&2
-      rm -f "$xw_err"
+      printf '%s\n' "$xw_all" >&2
       return 2
     fi
     sleep 0.02
@@ -27,15 +39,18 @@ windows() {
 }
 
 wait_window() {
-  xw_deadline=$(($(awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime) + $1 * 1000))
+  uptime_ms
+  xw_deadline=$((UPTIME_MS + $1 * 1000))
   shift
   while :; do
-    xw_first=$(windows "$@" | head -n 1)
+    xw_first=$(windows "$@")
+    xw_first=${xw_first%%[!0-9]*}
     if [ -n "$xw_first" ]; then
       echo "$xw_first"
       return 0
     fi
-    [ "$(awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime)" -lt "$xw_deadline" ] || return 1
+    uptime_ms
+    [ "$UPTIME_MS" -lt "$xw_deadline" ] || return 1
     sleep 0.05
   done
 }

@@ -78,17 +78,33 @@ off() {
 
 # now_ms: milliseconds of the monotonic clock.
 now_ms() {
-  awk '{ printf "%d\n", $1 * 1000 }' /proc/uptime
+  uptime_ms
+  echo "$UPTIME_MS"
 }
 
 # wait_trace TEXT [SECONDS] [FILE]: waits until FILE (default $T/trace) holds TEXT; fails when the
-# program ends first or SECONDS (default 60) pass.
+# program ends first or SECONDS (default 60) pass. The shell reads the file itself, on from where
+# the last look stopped (a grep every 20 ms cost more processor time than the program it waited on).
 wait_trace() {
   wt_file=${3:-$T/trace}
-  wt_deadline=$(($(now_ms) + ${2:-60} * 1000))
-  while ! grep -qF -- "$1" "$wt_file" 2>/dev/null; do
+  uptime_ms
+  wt_deadline=$((UPTIME_MS + ${2:-60} * 1000))
+  wt_open=
+  wt_part=
+  while :; do
+    if [ -z "$wt_open" ] && [ -f "$wt_file" ] && exec 8<"$wt_file"; then wt_open=1; fi
+    if [ -n "$wt_open" ]; then
+      while IFS= read -r wt_line <&8; do
+        case $wt_part$wt_line in *"$1"*) exec 8<&-; return 0 ;; esac
+        wt_part=
+      done
+      # A line still being written: kept, and read on at the next look.
+      wt_part=$wt_part$wt_line
+      case $wt_part in *"$1"*) exec 8<&-; return 0 ;; esac
+    fi
     if [ -n "${P:-}" ] && ! kill -0 "$P" 2>/dev/null; then fail "the program ended before \"$1\""; fi
-    if [ "$(now_ms)" -ge "$wt_deadline" ]; then fail "no \"$1\" in time"; fi
+    uptime_ms
+    if [ "$UPTIME_MS" -ge "$wt_deadline" ]; then fail "no \"$1\" in time"; fi
     sleep 0.02
   done
 }
@@ -98,7 +114,10 @@ trace_ms() {
   grep -F -- "$1" "$T/trace" | head -n 1 | awk '{ print $1 }'
 }
 
+# The trace of an earlier start is emptied before the program starts (its own redirection does that
+# only once it runs), so a wait that follows never reads a line of the earlier run.
 start() {
+  : >"$T/trace"
   ZELK_STARTUP_TRACE=1 "$VINTREL" "$@" >"$T/stdout" 2>"$T/trace" &
   P=$!
   wait_trace "HMApplication did finish launching end>"
@@ -106,6 +125,7 @@ start() {
 
 # start_only: runs the program like start without waiting for anything.
 start_only() {
+  : >"$T/trace"
   ZELK_STARTUP_TRACE=1 "$VINTREL" "$@" >"$T/stdout" 2>"$T/trace" &
   P=$!
 }

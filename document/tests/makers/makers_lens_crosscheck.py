@@ -4,10 +4,14 @@
 # block its LensType3): agreeing names prove the cipher and lens tables.
 # Usage: makers_lens_crosscheck.py QVTOOL RAWGEN
 import json
+import os
 import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from exiftool_session import ExifTool  # noqa: E402
 
 QVTOOL, RAWGEN = sys.argv[1], sys.argv[2]
 # File, exiftool tag naming the lens.
@@ -24,6 +28,7 @@ def normal(name):
 
 def main():
     failures = []
+    exiftool = ExifTool()  # one process for every file: its start costs more than a read
     with tempfile.TemporaryDirectory() as out:
         subprocess.run(["/usr/bin/python3", RAWGEN, out], check=True)
         for name, tag in FILES:
@@ -34,9 +39,10 @@ def main():
             except ValueError:
                 failures.append("%s: qvtool gave no JSON (%s)" % (name, run.stderr.strip()))
                 continue
-            theirs = subprocess.run(["exiftool", "-s3", "-" + tag, path], capture_output=True, text=True).stdout.strip()
+            theirs = exiftool(["-s3", "-" + tag], path).decode(errors="replace").strip()
             if not theirs or not ours or normal(ours) != normal(theirs):
                 failures.append("%s: lens %r, exiftool %s %r" % (name, ours, tag, theirs))
+    exiftool.close()
     for f in failures:
         print(f)
     print("%d files, %d failures" % (len(FILES), len(failures)))
