@@ -1,6 +1,6 @@
 // The grid controller's layout and scrolling: the scene rectangle from the row count, the pool
-// of cells bound to the lines on screen and one screen before and after, coalesced position
-// updates, and the visible range published for other threads.
+// of cells bound to the lines on screen at once and to one screen before and after in timed
+// parts, coalesced position updates, and the visible range published for other threads.
 #include <QGraphicsScene>
 #include <QScrollBar>
 #include <QTimer>
