@@ -3,6 +3,9 @@
 
 #include <QGraphicsScene>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <mutex>
 #include <shared_mutex>
@@ -161,7 +164,22 @@ void ZarvoBrowserController::updateView() {
 }
 
 void ZarvoBrowserController::computeRowsAndColumns() {
-  if (fView) fLayout.setViewportSize(fView->viewport()->size());
+  if (!fView) return;
+  QSize viewport = fView->viewport()->size();
+  fLayout.setViewportSize(viewport);
+  // A grid taller than its view is about to show its scroll bar, which narrows the viewport: the
+  // columns are counted for that width at once, so that the first screen is laid out, bound and
+  // painted once, not first for the width without the bar.
+  QScrollBar* bar = fView->verticalScrollBar();
+  if (fLayout.isOneRow() || fLayout.fixedColumns() > 0 || fView->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
+      bar->isVisibleTo(fView) || fView->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+    return;
+  if (static_cast<qint64>(numRows()) * fLayout.cellSize().height() <= viewport.height()) return;
+  int extent = bar->sizeHint().width();
+  if (fView->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, fView))
+    extent += fView->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, fView);
+  viewport.setWidth(std::max(1, viewport.width() - extent));
+  fLayout.setViewportSize(viewport);
 }
 
 int ZarvoBrowserController::numRows() const { return std::max(fLayout.rows(), fRequestedRows); }

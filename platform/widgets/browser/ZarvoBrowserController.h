@@ -235,7 +235,10 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void applyPositions();
   void layoutScene();
   QPoint scrollOffset() const;
-  void bindRange(const ZarvoBrowserLayout::Range& pool);
+  // Binds the pool's cells: every visible one now, at most kPoolFillStep of the others; true
+  // when cells of the pool are left for a later turn.
+  bool bindRange(const ZarvoBrowserLayout::Range& pool, const ZarvoBrowserLayout::Range& visible);
+  void schedulePoolFill();
   void unbindAll();
   BrowserItem* takeFreeItem(ZarvoBrowserModelItem* modelItem);
   void publishVisible(const ZarvoBrowserLayout::Range& range);
@@ -282,6 +285,11 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   int fItemsCreated = 0;
   bool fPositionsPending = false;
   bool fResizePending = false;
+  // The off-screen part of the pool, filled in steps after the visible cells.
+  static constexpr int kPoolFillStep = 32;
+  static constexpr int kPoolFillPauseMs = 10;
+  bool fPoolFillPending = false;
+  bool fPoolFilling = false;
 
   // The visible range and keys, published for other threads.
   mutable std::shared_mutex fVisibleLock;

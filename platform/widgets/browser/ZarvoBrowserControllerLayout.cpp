@@ -1,10 +1,11 @@
 // The grid controller's layout and scrolling: the scene rectangle from the row count, the pool
-// of cells bound to the lines on screen and one screen before and after, coalesced position
-// updates, and the visible range published for other threads.
+// of cells bound to the lines on screen at once and to one screen before and after in timed
+// parts, coalesced position updates, and the visible range published for other threads.
 #include <QGraphicsScene>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include <mutex>
@@ -57,8 +58,24 @@ void ZarvoBrowserController::updatePositions(bool resized) {
 void ZarvoBrowserController::applyPositions() {
   computeRowsAndColumns();
   const QPoint scroll = scrollOffset();
-  bindRange(fLayout.poolRange(scroll));
-  publishVisible(fLayout.visibleRange(scroll));
+  const ZarvoBrowserLayout::Range visible = fLayout.visibleRange(scroll);
+  if (bindRange(fLayout.poolRange(scroll), visible)) schedulePoolFill();
+  publishVisible(visible);
+}
+
+void ZarvoBrowserController::schedulePoolFill() {
+  if (fPoolFillPending) return;
+  fPoolFillPending = true;
+  // The cells off screen come a part at a time after the visible ones are painted, so that a
+  // first screen or a jump never holds the main thread for the whole pool. A timer with a pause,
+  // not a posted call: the visible cells' paint comes first, and the rest of the program gets
+  // its turns between the parts.
+  QTimer::singleShot(kPoolFillPauseMs, Qt::PreciseTimer, this, [this] {
+    fPoolFillPending = false;
+    fPoolFilling = true;
+    applyPositions();
+    fPoolFilling = false;
+  });
 }
 
 BrowserItem* ZarvoBrowserController::takeFreeItem(ZarvoBrowserModelItem*) {
@@ -73,13 +90,15 @@ BrowserItem* ZarvoBrowserController::takeFreeItem(ZarvoBrowserModelItem*) {
   return item;
 }
 
-void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
+bool ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool, const ZarvoBrowserLayout::Range& visible) {
   struct Binding {
     BrowserItem* item;
     int index;
     bool fresh;
   };
   std::vector<Binding> bindings;
+  bool deferred = false;
+  int offScreen = 0;
   {
     std::unique_lock<std::shared_mutex> locker(fItemMapLock);
     for (auto it = fBound.begin(); it != fBound.end();) {
@@ -95,9 +114,21 @@ void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
         ++it;
       }
     }
+    // Only the fill's own steps bind cells off screen, and none while visible cells are new.
+    int offScreenAllowed = fPoolFilling ? kPoolFillStep : 0;
+    for (int i = std::max(visible.first, pool.first); !visible.isEmpty() && i <= std::min(visible.last, pool.last); ++i) {
+      if (!fBound.contains(i)) {
+        offScreenAllowed = 0;
+        break;
+      }
+    }
     if (!pool.isEmpty()) {
       for (int i = pool.first; i <= pool.last; ++i) {
         if (fBound.contains(i)) continue;
+        if (!visible.contains(i) && offScreen++ >= offScreenAllowed) {
+          deferred = true;
+          continue;
+        }
         const int before = fItemsCreated;
         BrowserItem* item = takeFreeItem(modelItemAt(i));
         // The key is in place before the cell can be found by it; the rest is bound below.
@@ -111,9 +142,14 @@ void ZarvoBrowserController::bindRange(const ZarvoBrowserLayout::Range& pool) {
   for (const Binding& b : bindings) {
     ZarvoBrowserModelItem* modelItem = modelItemAt(b.index);
     b.item->bind(b.index, fKeys.at(b.index), fLayout.cellRect(b.index));
-    if (b.fresh) finishItemInit(b.item, modelItem);
+    if (b.fresh) {
+      // The label places first: a new cell's picture is sized once, for the places it shows.
+      b.item->setLabelOptions(fLabelOptions[0], fLabelOptions[1], fLabelOptions[2]);
+      finishItemInit(b.item, modelItem);
+    }
     configureBrowserItem(b.item, modelItem);
   }
+  return deferred;
 }
 
 void ZarvoBrowserController::unbindAll() {

@@ -173,3 +173,46 @@ TEST(BrowserKitLayout, InvalidKeyGivesAnEmptyCell) {
 }
 
 }  // namespace
+
+// A first screen binds only its visible cells; the rest of the pool follows in later turns of
+// the event loop. A grid taller than its view counts its columns for the width its scroll bar
+// leaves from the first layout on, so no cell is laid out twice.
+TEST(BrowserKitLayout, AFirstScreenBindsItsVisibleCellsFirstAndCountsTheScrollBar) {
+  Grid grid({800, 600}, {100, 100});
+  // A viewport of exactly 1000 before any scroll bar: 10 columns without the bar, 9 with it.
+  grid.view->resize(1000 + 2 * grid.view->frameWidth(), 600 + 2 * grid.view->frameWidth());
+  Grid::settle();
+  ASSERT_EQ(grid.view->viewport()->width(), 1000);
+  ASSERT_FALSE(grid.view->verticalScrollBar()->isVisible());
+  ZarvoBrowserControllerScene* scene = browserkittest::MakeScene(10000);
+  grid.controller->setScene(scene, true);
+  scene->Release();
+  grid.controller->scrollToIndex(0);
+
+  EXPECT_EQ(grid.controller->numColumns(), 9);
+  const ZarvoBrowserLayout::Range visible = grid.controller->visibleRange();
+  ASSERT_FALSE(visible.isEmpty());
+  EXPECT_EQ(grid.controller->boundItemCount(), visible.count());
+  for (int i = visible.first; i <= visible.last; ++i) {
+    BrowserItem* item = grid.controller->itemForIndex(i);
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_EQ(item->key(), KeyOf(i));
+    EXPECT_EQ(item->pos(), QPointF(grid.controller->layout().cellRect(i).topLeft())) << i;
+  }
+
+  // The whole pool comes without any further scroll or resize.
+  const int pool = grid.controller->layout().poolRange({0, 0}).count();
+  EXPECT_GT(pool, visible.count());
+  QTRY_COMPARE_WITH_TIMEOUT(grid.controller->boundItemCount(), pool, 5000);
+  EXPECT_TRUE(grid.view->verticalScrollBar()->isVisible());
+  EXPECT_LT(grid.view->viewport()->width(), 1000);
+  EXPECT_EQ(grid.controller->numColumns(), grid.view->viewport()->width() / 100);
+  EXPECT_EQ(grid.controller->numColumns(), 9);
+  EXPECT_EQ(grid.controller->itemsCreated(), pool);
+  for (int i = 0; i < pool; ++i) {
+    BrowserItem* item = grid.controller->itemForIndex(i);
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_EQ(item->key(), KeyOf(i));
+    EXPECT_EQ(item->pos(), QPointF((i % 9) * 100, (i / 9) * 100)) << i;
+  }
+}
