@@ -43,9 +43,14 @@ int QVCatalogWriter::run(Work work, bool interactive) {
   return post(std::move(work), interactive).get();
 }
 
-std::future<int> QVCatalogWriter::post(Work work, bool interactive) {
+std::future<int> QVCatalogWriter::post(Work work, bool interactive) { return queue(std::move(work), interactive, false); }
+
+std::future<int> QVCatalogWriter::postLoad(Work work) { return queue(std::move(work), false, true); }
+
+std::future<int> QVCatalogWriter::queue(Work work, bool interactive, bool load) {
   auto job = std::make_unique<Job>();
   job->work = std::move(work);
+  job->load = load;
   std::future<int> result = job->done.get_future();
   {
     std::lock_guard<std::mutex> hold(fLock);
@@ -167,22 +172,31 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
   std::vector<std::pair<std::unique_ptr<Job>, int>> ran;
   Changes changes;
   bool hadBulk = false;
+  // A transaction of load jobs holds nothing else (a failed load job takes the whole of it).
+  const bool load = first->load;
+  int loadFailure = SQLITE_OK;
   std::unique_ptr<Job> current = std::move(first);
   bool currentInteractive = interactive;
   while (current) {
-    QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    if (!load) QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
     Changes jobChanges;
     int jobRc = current->work(fDb, jobChanges);
     if (jobRc == SQLITE_OK) {
-      QVCatalogConnection::exec(fDb, "RELEASE job;");
+      if (!load) QVCatalogConnection::exec(fDb, "RELEASE job;");
       changes += std::move(jobChanges);
     } else {
-      QVCatalogConnection::exec(fDb, "ROLLBACK TO job;");
-      QVCatalogConnection::exec(fDb, "RELEASE job;");
+      if (!load) {
+        QVCatalogConnection::exec(fDb, "ROLLBACK TO job;");
+        QVCatalogConnection::exec(fDb, "RELEASE job;");
+      }
       if (jobRc == SQLITE_CORRUPT || jobRc == SQLITE_NOTADB) fCorrupt();
     }
     hadBulk = hadBulk || !currentInteractive;
     ran.emplace_back(std::move(current), jobRc);
+    if (load && jobRc != SQLITE_OK) {
+      loadFailure = jobRc;
+      break;
+    }
     if (Clock::now() - start >= fGroupTime) break;
     std::lock_guard<std::mutex> hold(fLock);
     if (fPauses > 0) break;
@@ -193,15 +207,16 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
       fInteractive.pop_front();
       currentInteractive = true;
     } else if (!fBulk.empty()) {
+      if (fBulk.front()->load != load) break;
       current = std::move(fBulk.front());
       fBulk.pop_front();
       currentInteractive = false;
     }
   }
-  rc = QVCatalogConnection::exec(fDb, "COMMIT;");
+  rc = loadFailure != SQLITE_OK ? loadFailure : QVCatalogConnection::exec(fDb, "COMMIT;");
   if (rc != SQLITE_OK) {
     QVCatalogConnection::exec(fDb, "ROLLBACK;");
-    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) fCorrupt();
+    if (loadFailure == SQLITE_OK && (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)) fCorrupt();
     changes.clear();
     for (auto& [job, jobRc] : ran)
       if (jobRc == SQLITE_OK) jobRc = rc;

@@ -39,6 +39,12 @@ class QVCatalogWriter {
   int run(Work work, bool interactive = true);
   // Queues work and returns at once.
   std::future<int> post(Work work, bool interactive);
+  // Queues a bulk job of a load and returns at once. It runs without a savepoint of its own: a
+  // savepoint keeps a copy of every page its job changes first (a job of a load touches most of
+  // the random GUID index's pages, so that was a page of copying and writing per row). When such
+  // a job fails, its whole transaction rolls back and every job that ran in it answers the error,
+  // so these jobs share transactions only with each other.
+  std::future<int> postLoad(Work work);
   // Work outside any transaction (checkpoints, the copy before an upgrade), waited for.
   int runAlone(std::function<int(sqlite3*)> work);
 
@@ -67,7 +73,9 @@ class QVCatalogWriter {
     Work work;
     std::function<int(sqlite3*)> alone;
     std::promise<int> done;
+    bool load = false;  // a job of a load: no savepoint of its own (postLoad)
   };
+  std::future<int> queue(Work work, bool interactive, bool load);
   void loop();
   std::unique_ptr<Job> takeJob(bool preferInteractive);
   void runGroup(std::unique_ptr<Job> first, bool interactive);
