@@ -16,15 +16,25 @@ constexpr auto kCatalogWriterGroupTime = std::chrono::milliseconds(50);
 // written to the log once per transaction).
 constexpr auto kCatalogWriterBulkGroupTime = std::chrono::milliseconds(10000);
 
-// The connection's settings while bulk loading and after: page cache (KiB when negative), the
-// file mapped for reads (bytes) and the log's checkpoint threshold (pages).
-const char kCatalogBulkOn[] = "PRAGMA cache_size=-262144; PRAGMA wal_autocheckpoint=262144;";
-const char kCatalogBulkOff[] = "PRAGMA cache_size=-2000; PRAGMA wal_autocheckpoint=1000;";
+// The connection's page cache while bulk loading and after (KiB when negative).
+const char kCatalogBulkOn[] = "PRAGMA cache_size=-262144;";
+const char kCatalogBulkOff[] = "PRAGMA cache_size=-2000;";
+// The write-ahead log's pages past which the writer checkpoints, while bulk loading and after.
+constexpr int kCatalogBulkCheckpointPages = 262144;
+constexpr int kCatalogCheckpointPages = 1000;
+
+// The log's size after each commit, kept for the writer's own checkpoints (this hook replaces
+// SQLite's automatic one, which checkpoints inside the commit that crosses the threshold).
+int CatalogWalHook(void* pages, sqlite3*, const char*, int frames) {
+  *static_cast<int*>(pages) = frames;
+  return SQLITE_OK;
+}
 
 }  // namespace
 
 QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt)
     : fDb(db), fAnnounce(std::move(announce)), fCorrupt(std::move(corrupt)) {
+  sqlite3_wal_hook(fDb, CatalogWalHook, &fWalPages);
   fThread = std::thread([this] { loop(); });
 }
 
@@ -89,6 +99,7 @@ int QVCatalogWriter::pause() {
 int QVCatalogWriter::setBulkLoad(bool on) {
   return runAlone([this, on](sqlite3* db) {
     fGroupTime = on ? kCatalogWriterBulkGroupTime : kCatalogWriterGroupTime;
+    fCheckpointPages = on ? kCatalogBulkCheckpointPages : kCatalogCheckpointPages;
     int rc = QVCatalogConnection::exec(db, on ? kCatalogBulkOn : kCatalogBulkOff);
     if (rc == SQLITE_OK && !on) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return rc;
@@ -151,6 +162,7 @@ void QVCatalogWriter::loop() {
       job->done.set_value(job->alone(fDb));
     } else {
       runGroup(std::move(job), interactive);
+      checkpointIfDue();
     }
     {
       std::lock_guard<std::mutex> hold(fLock);
@@ -158,6 +170,17 @@ void QVCatalogWriter::loop() {
     }
     fIdle.notify_all();
   }
+}
+
+void QVCatalogWriter::checkpointIfDue() {
+  if (fWalPages < fCheckpointPages) return;
+  {
+    // An interactive job waiting goes first; the checkpoint follows a later group.
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fInteractive.empty()) return;
+  }
+  fWalPages = 0;
+  sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
@@ -207,7 +230,8 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
       fInteractive.pop_front();
       currentInteractive = true;
     } else if (!fBulk.empty()) {
-      if (fBulk.front()->load != load) break;
+      // Nor does it wait for bulk work queued behind it, nor for that work's commit.
+      if (!hadBulk || fBulk.front()->load != load) break;
       current = std::move(fBulk.front());
       fBulk.pop_front();
       currentInteractive = false;

@@ -1,8 +1,10 @@
 // The catalogue's one writer: a thread that owns the read-write connection and runs the jobs
 // posted to it. Jobs queued together share one transaction (each inside a savepoint of its
 // own, so one job's failure rolls back only that job); a transaction is closed after about
-// 50 ms of bulk work, and interactive jobs go ahead of queued bulk jobs. Changes a job records
-// are handed on only after its transaction committed.
+// 50 ms of bulk work, and interactive jobs go ahead of queued bulk jobs (a transaction of
+// interactive jobs takes no bulk job). Changes a job records are handed on only after its
+// transaction committed. The write-ahead log is checkpointed between transactions, never inside
+// a commit that a caller waits for.
 #pragma once
 
 #include <sqlite3.h>
@@ -79,6 +81,9 @@ class QVCatalogWriter {
   void loop();
   std::unique_ptr<Job> takeJob(bool preferInteractive);
   void runGroup(std::unique_ptr<Job> first, bool interactive);
+  // A passive checkpoint when the log has grown past fCheckpointPages and no interactive job
+  // waits (so that no commit a caller waits for copies the log into the file).
+  void checkpointIfDue();
 
   sqlite3* fDb;
   Announce fAnnounce;
@@ -95,4 +100,8 @@ class QVCatalogWriter {
   bool fTidy = true;  // optimize and checkpoint at the stop
   // How long a transaction of bulk work runs before it commits (writer thread only).
   std::chrono::milliseconds fGroupTime{50};
+  // The write-ahead log's pages after the last commit (writer thread only), and the size past
+  // which the writer checkpoints it between groups.
+  int fWalPages = 0;
+  int fCheckpointPages = 1000;
 };

@@ -1,10 +1,12 @@
-// The writer's load jobs (QVCatalogWriter::postLoad): they share transactions only with each
+// The writer's transactions: load jobs (QVCatalogWriter::postLoad) share them only with each
 // other, and a failed one takes its whole transaction back, the load jobs of before in it too,
-// while the other jobs' transactions stay as they were.
+// while the other jobs' transactions stay as they were; interactive jobs take no bulk job into
+// their transaction; the write-ahead log is checkpointed between transactions.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <future>
@@ -111,6 +113,41 @@ TEST_F(CatalogWriterLoad, AFailedJobOfOtherWorkRollsBackOnlyItself) {
   EXPECT_EQ(results, (std::vector<int>{SQLITE_OK, SQLITE_CONSTRAINT, SQLITE_OK}));
   EXPECT_EQ(Stored(), (std::vector<int>{1, 3}));
   EXPECT_EQ(Committed(), (std::vector<qsizetype>{2}));
+}
+
+TEST_F(CatalogWriterLoad, InteractiveJobsWaitForNoBulkJobQueuedBehindThem) {
+  ASSERT_EQ(writer->pause(), SQLITE_OK);
+  std::vector<std::future<int>> jobs;
+  jobs.push_back(writer->post(Store(1), true));
+  jobs.push_back(writer->post(Store(2), true));
+  jobs.push_back(writer->post(Store(3), false));
+  jobs.push_back(writer->post(Store(4), false));
+  writer->resume();
+  for (std::future<int>& job : jobs) EXPECT_EQ(job.get(), SQLITE_OK);
+  EXPECT_EQ(Stored(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Committed(), (std::vector<qsizetype>{2, 2}));
+}
+
+TEST_F(CatalogWriterLoad, TheLogIsCheckpointedBetweenTransactions) {
+  // 40 transactions of about 100 pages each: without a checkpoint the log would hold all 4,000.
+  const QByteArray page(4000, 'x');
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_EQ(writer->run(
+                  [&page](sqlite3* db, QVCatalogWriter::Changes&) {
+                    for (int k = 0; k < 100; ++k) {
+                      QVCatalogStatement s(db, "INSERT INTO t (x) VALUES (?1)");
+                      s.bindBlob(1, page);
+                      const int rc = s.run();
+                      if (rc != SQLITE_OK) return rc;
+                    }
+                    return SQLITE_OK;
+                  },
+                  false),
+              SQLITE_OK);
+  }
+  const qint64 log = QFileInfo(dir.filePath("catalog.sqlite-wal")).size();
+  EXPECT_GT(log, 0);
+  EXPECT_LT(log, 2000 * 4096);
 }
 
 }  // namespace
