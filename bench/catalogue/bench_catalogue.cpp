@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -749,15 +750,26 @@ void BM_MainThreadGap_Api(benchmark::State& state) {
     const QVExploreKey key = root ? root->key() : QVExploreKey();
     if (root) root->Release();
     std::atomic<bool> done{false};
+    const int gapThreads = QThread::idealThreadCount();
     std::thread worker([&] {
-      c.service->catalogFolderSync({key}, 0, int(std::thread::hardware_concurrency()), nullptr);
+      // As many readers as the application's cataloguer runs: the processors this process may
+      // run on (std::thread::hardware_concurrency counts the machine's, and under taskset gave
+      // seven readers a processor, which kept the main and writer threads waiting for one).
+      c.service->catalogFolderSync({key}, 0, gapThreads, nullptr);
       done = true;
     });
     double longest = 0;
+    // The longest gap's steps: the wake after the beat's sleep came late by, the read, the update.
+    double lateWake = 0, read = 0, write = 0;
     int beats = 0;
+    const auto ms = [](Clock::time_point from, Clock::time_point to) {
+      return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     Clock::time_point last = Clock::now();
     while (!done) {
-      std::this_thread::sleep_until(last + std::chrono::milliseconds(10));
+      const Clock::time_point due = last + std::chrono::milliseconds(10);
+      std::this_thread::sleep_until(due);
+      const Clock::time_point woke = Clock::now();
       CBaseCore* item = nullptr;
       c.service->readPhotoCopy(c.photos[size_t(beats) % c.photos.size()], &item);
       auto* photo = static_cast<QVExplorePhoto*>(item);
@@ -765,16 +777,26 @@ void BM_MainThreadGap_Api(benchmark::State& state) {
         QVExploreItemLocker lock(photo);
         photo->setRating(beats % 6);
       }
+      const Clock::time_point wasRead = Clock::now();
       c.service->update(photo, QVExploreService::kUpdateMarksOnly, "bench");
       photo->Release();
       const Clock::time_point now = Clock::now();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+      if (ms(last, now) > longest) {
+        longest = ms(last, now);
+        lateWake = ms(due, woke);
+        read = ms(woke, wasRead);
+        write = ms(wasRead, now);
+      }
       last = now;
       ++beats;
     }
     worker.join();
     state.counters["longest_gap_ms"] = longest;
+    state.counters["gap_late_wake_ms"] = lateWake;
+    state.counters["gap_read_ms"] = read;
+    state.counters["gap_update_ms"] = write;
     state.counters["beats"] = beats;
+    state.counters["readers"] = gapThreads;
   }
   QDir(folder).removeRecursively();
 }

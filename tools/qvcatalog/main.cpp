@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <random>
 
@@ -279,41 +280,50 @@ int Generate(QVExploreService* service, QStringList args) {
   // The folder of each photo: the first 10,000 in folder 0, the others spread.
   const int64_t big = std::min<int64_t>(photos, 10000);
   const qint64 base = QDateTime(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-  QList<QVExploreService::GeneratedPhoto> list;
-  list.reserve(photos);
-  for (int64_t i = 0; i < photos; ++i) {
-    const int64_t folder = i < big || folders == 1 ? 0 : 1 + (i - big) % (folders - 1);
-    QVExploreService::GeneratedPhoto photo;
-    photo.path =
-        root + QStringLiteral("/f%1/IMG_%2.jpg").arg(folder, 5, 10, QLatin1Char('0')).arg(i, 7, 10, QLatin1Char('0'));
-    photo.size = 1000000 + pick(20000000);
-    photo.mtime = base + pick(10 * 365 * 86400LL);
-    photo.capture = photo.mtime - pick(86400);
-    photo.width = 6000;
-    photo.height = 4000;
-    const int64_t r = pick(100);
-    photo.rating = r < 70 ? 0 : int32_t(1 + (r - 70) / 6);
-    photo.label = pick(100) < 85 ? 0 : int32_t(1 + pick(5));
-    photo.iso = int32_t(100 << pick(6));
-    const int64_t camera = pick(50);
-    photo.camera = QStringLiteral("Maker%1 Model%2").arg(camera % 7).arg(camera, 2, 10, QLatin1Char('0'));
-    photo.lens = QStringLiteral("Lens %1mm").arg(10 + pick(80));
-    photo.place = QStringLiteral("Place %1").arg(pick(200));
-    for (int k = 0; k < 3; ++k) {
-      const QString keyword = GenKeyword(zipf(random));
-      if (!photo.keywords.contains(keyword)) photo.keywords.append(keyword);
+  // The photos from..to (list order), drawn in turn from the one sequence.
+  const auto make = [&](int64_t from, int64_t to) {
+    QList<QVExploreService::GeneratedPhoto> list;
+    list.reserve(to - from + (to - from) / 16);
+    for (int64_t i = from; i < to; ++i) {
+      const int64_t folder = i < big || folders == 1 ? 0 : 1 + (i - big) % (folders - 1);
+      QVExploreService::GeneratedPhoto photo;
+      photo.path = root +
+                   QStringLiteral("/f%1/IMG_%2.jpg").arg(folder, 5, 10, QLatin1Char('0')).arg(i, 7, 10, QLatin1Char('0'));
+      photo.size = 1000000 + pick(20000000);
+      photo.mtime = base + pick(10 * 365 * 86400LL);
+      photo.capture = photo.mtime - pick(86400);
+      photo.width = 6000;
+      photo.height = 4000;
+      const int64_t r = pick(100);
+      photo.rating = r < 70 ? 0 : int32_t(1 + (r - 70) / 6);
+      photo.label = pick(100) < 85 ? 0 : int32_t(1 + pick(5));
+      photo.iso = int32_t(100 << pick(6));
+      const int64_t camera = pick(50);
+      photo.camera = QStringLiteral("Maker%1 Model%2").arg(camera % 7).arg(camera, 2, 10, QLatin1Char('0'));
+      photo.lens = QStringLiteral("Lens %1mm").arg(10 + pick(80));
+      photo.place = QStringLiteral("Place %1").arg(pick(200));
+      for (int k = 0; k < 3; ++k) {
+        const QString keyword = GenKeyword(zipf(random));
+        if (!photo.keywords.contains(keyword)) photo.keywords.append(keyword);
+      }
+      if (pick(100) < 5) {
+        // A raw file and its JPEG: the raw is the photo listed, the JPEG its twin.
+        QVExploreService::GeneratedPhoto jpeg = photo;
+        photo.path.chop(4);
+        photo.path += QStringLiteral(".NEF");
+        list.append(jpeg);
+      }
+      list.append(photo);
     }
-    if (pick(100) < 5) {
-      // A raw file and its JPEG: the raw is the photo listed, the JPEG its twin.
-      QVExploreService::GeneratedPhoto jpeg = photo;
-      photo.path.chop(4);
-      photo.path += QStringLiteral(".NEF");
-      list.append(jpeg);
-    }
-    list.append(photo);
-  }
+    return list;
+  };
+  // With --files every photo is drawn first and its file written before the catalogue sees the
+  // folder; otherwise a part at a time, while the part before is being stored.
+  const int64_t part = files ? std::max<int64_t>(photos, 1) : 50000;
+  QList<QVExploreService::GeneratedPhoto> all;
   if (files) {
-    for (const QVExploreService::GeneratedPhoto& photo : list) {
+    all = make(0, photos);
+    for (const QVExploreService::GeneratedPhoto& photo : all) {
       QDir().mkpath(QFileInfo(photo.path).path());
       QFile file(photo.path);
       if (!file.open(QIODevice::WriteOnly) || file.write(kOnePixelJpeg, sizeof(kOnePixelJpeg) - 1) < 0)
@@ -327,8 +337,25 @@ int Generate(QVExploreService* service, QStringList args) {
   // The writer's bulk settings for this run only; each commit stays durable.
   if (rc == 0) rc = service->setBulkLoad(true);
   const qint64 startRecords = timer.elapsed();
-  QList<QVExploreKey> keys;
-  if (rc == 0) rc = service->addGenerated(list, nullptr, &keys);
+  // One part stored after the other, so the writer takes the photos in list order, as from one list.
+  QList<QVExploreKey> keys, partKeys;
+  std::future<int> storing;
+  const auto stored = [&]() {
+    if (!storing.valid()) return 0;
+    const int result = storing.get();
+    keys += partKeys;
+    return result;
+  };
+  for (int64_t from = 0; rc == 0 && from < photos; from += part) {
+    QList<QVExploreService::GeneratedPhoto> list = files ? std::move(all) : make(from, std::min<int64_t>(photos, from + part));
+    rc = stored();
+    if (rc != 0) break;
+    storing = std::async(std::launch::async, [service, part = std::move(list), &partKeys] {
+      return service->addGenerated(part, nullptr, &partKeys);
+    });
+  }
+  const int last = stored();
+  if (rc == 0) rc = last;
   const qint64 startOrganise = timer.elapsed();
   if (rc == 0) rc = GenOrganise(service, keys, &random);
   const int off = service->setBulkLoad(false);

@@ -163,7 +163,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
   for (qsizetype at = 0; at < photos.size(); at += kExploreGeneratedBatch) {
     if (progress && progress()) break;
     const QList<GeneratedPhoto> batch = photos.mid(at, kExploreGeneratedBatch);
-    jobs.push_back(store->writer().post(
+    jobs.push_back(store->writer().postLoad(
         [batch, folders, store, ids, at, kept](sqlite3* db, QVCatalogWriter::Changes&) {
           QVCatalogFileStore::Batch shared;  // what the job's photos share
           if (!ExploreGeneratedIdsHold(db, *kept)) *kept = ExploreGeneratedIds();
@@ -177,7 +177,8 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
           shared.keywords = kept->keywords;
           shared.names = kept->names;
           const int rc = ExploreGeneratedJob(db, store, batch, at, folders, ids, &shared);
-          // A job that failed rolls back what it made: none of its ids (nor its folders') are kept.
+          // A job that failed takes its whole transaction back (QVCatalogWriter::postLoad), the
+          // jobs' of before in it too: none of the ids (nor the folders') are kept.
           if (rc == SQLITE_OK) {
             kept->keywords = std::move(shared.keywords);
             kept->names = std::move(shared.names);
@@ -186,8 +187,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
             folders->clear();
           }
           return rc;
-        },
-        false));
+        }));
   }
   int rc = SQLITE_OK;
   for (std::future<int>& job : jobs) {

@@ -16,15 +16,25 @@ constexpr auto kCatalogWriterGroupTime = std::chrono::milliseconds(50);
 // written to the log once per transaction).
 constexpr auto kCatalogWriterBulkGroupTime = std::chrono::milliseconds(10000);
 
-// The connection's settings while bulk loading and after: page cache (KiB when negative), the
-// file mapped for reads (bytes) and the log's checkpoint threshold (pages).
-const char kCatalogBulkOn[] = "PRAGMA cache_size=-262144; PRAGMA wal_autocheckpoint=262144;";
-const char kCatalogBulkOff[] = "PRAGMA cache_size=-2000; PRAGMA wal_autocheckpoint=1000;";
+// The connection's page cache while bulk loading and after (KiB when negative).
+const char kCatalogBulkOn[] = "PRAGMA cache_size=-262144;";
+const char kCatalogBulkOff[] = "PRAGMA cache_size=-2000;";
+// The write-ahead log's pages past which the writer checkpoints, while bulk loading and after.
+constexpr int kCatalogBulkCheckpointPages = 262144;
+constexpr int kCatalogCheckpointPages = 1000;
+
+// The log's size after each commit, kept for the writer's own checkpoints (this hook replaces
+// SQLite's automatic one, which checkpoints inside the commit that crosses the threshold).
+int CatalogWalHook(void* pages, sqlite3*, const char*, int frames) {
+  *static_cast<int*>(pages) = frames;
+  return SQLITE_OK;
+}
 
 }  // namespace
 
 QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt)
     : fDb(db), fAnnounce(std::move(announce)), fCorrupt(std::move(corrupt)) {
+  sqlite3_wal_hook(fDb, CatalogWalHook, &fWalPages);
   fThread = std::thread([this] { loop(); });
 }
 
@@ -43,9 +53,14 @@ int QVCatalogWriter::run(Work work, bool interactive) {
   return post(std::move(work), interactive).get();
 }
 
-std::future<int> QVCatalogWriter::post(Work work, bool interactive) {
+std::future<int> QVCatalogWriter::post(Work work, bool interactive) { return queue(std::move(work), interactive, false); }
+
+std::future<int> QVCatalogWriter::postLoad(Work work) { return queue(std::move(work), false, true); }
+
+std::future<int> QVCatalogWriter::queue(Work work, bool interactive, bool load) {
   auto job = std::make_unique<Job>();
   job->work = std::move(work);
+  job->load = load;
   std::future<int> result = job->done.get_future();
   {
     std::lock_guard<std::mutex> hold(fLock);
@@ -84,6 +99,7 @@ int QVCatalogWriter::pause() {
 int QVCatalogWriter::setBulkLoad(bool on) {
   return runAlone([this, on](sqlite3* db) {
     fGroupTime = on ? kCatalogWriterBulkGroupTime : kCatalogWriterGroupTime;
+    fCheckpointPages = on ? kCatalogBulkCheckpointPages : kCatalogCheckpointPages;
     int rc = QVCatalogConnection::exec(db, on ? kCatalogBulkOn : kCatalogBulkOff);
     if (rc == SQLITE_OK && !on) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return rc;
@@ -146,6 +162,7 @@ void QVCatalogWriter::loop() {
       job->done.set_value(job->alone(fDb));
     } else {
       runGroup(std::move(job), interactive);
+      checkpointIfDue();
     }
     {
       std::lock_guard<std::mutex> hold(fLock);
@@ -153,6 +170,17 @@ void QVCatalogWriter::loop() {
     }
     fIdle.notify_all();
   }
+}
+
+void QVCatalogWriter::checkpointIfDue() {
+  if (fWalPages < fCheckpointPages) return;
+  {
+    // An interactive job waiting goes first; the checkpoint follows a later group.
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fInteractive.empty()) return;
+  }
+  fWalPages = 0;
+  sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
@@ -167,22 +195,31 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
   std::vector<std::pair<std::unique_ptr<Job>, int>> ran;
   Changes changes;
   bool hadBulk = false;
+  // A transaction of load jobs holds nothing else (a failed load job takes the whole of it).
+  const bool load = first->load;
+  int loadFailure = SQLITE_OK;
   std::unique_ptr<Job> current = std::move(first);
   bool currentInteractive = interactive;
   while (current) {
-    QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    if (!load) QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
     Changes jobChanges;
     int jobRc = current->work(fDb, jobChanges);
     if (jobRc == SQLITE_OK) {
-      QVCatalogConnection::exec(fDb, "RELEASE job;");
+      if (!load) QVCatalogConnection::exec(fDb, "RELEASE job;");
       changes += std::move(jobChanges);
     } else {
-      QVCatalogConnection::exec(fDb, "ROLLBACK TO job;");
-      QVCatalogConnection::exec(fDb, "RELEASE job;");
+      if (!load) {
+        QVCatalogConnection::exec(fDb, "ROLLBACK TO job;");
+        QVCatalogConnection::exec(fDb, "RELEASE job;");
+      }
       if (jobRc == SQLITE_CORRUPT || jobRc == SQLITE_NOTADB) fCorrupt();
     }
     hadBulk = hadBulk || !currentInteractive;
     ran.emplace_back(std::move(current), jobRc);
+    if (load && jobRc != SQLITE_OK) {
+      loadFailure = jobRc;
+      break;
+    }
     if (Clock::now() - start >= fGroupTime) break;
     std::lock_guard<std::mutex> hold(fLock);
     if (fPauses > 0) break;
@@ -193,15 +230,17 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
       fInteractive.pop_front();
       currentInteractive = true;
     } else if (!fBulk.empty()) {
+      // Nor does it wait for bulk work queued behind it, nor for that work's commit.
+      if (!hadBulk || fBulk.front()->load != load) break;
       current = std::move(fBulk.front());
       fBulk.pop_front();
       currentInteractive = false;
     }
   }
-  rc = QVCatalogConnection::exec(fDb, "COMMIT;");
+  rc = loadFailure != SQLITE_OK ? loadFailure : QVCatalogConnection::exec(fDb, "COMMIT;");
   if (rc != SQLITE_OK) {
     QVCatalogConnection::exec(fDb, "ROLLBACK;");
-    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) fCorrupt();
+    if (loadFailure == SQLITE_OK && (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)) fCorrupt();
     changes.clear();
     for (auto& [job, jobRc] : ran)
       if (jobRc == SQLITE_OK) jobRc = rc;

@@ -1,8 +1,10 @@
 // The catalogue's one writer: a thread that owns the read-write connection and runs the jobs
 // posted to it. Jobs queued together share one transaction (each inside a savepoint of its
 // own, so one job's failure rolls back only that job); a transaction is closed after about
-// 50 ms of bulk work, and interactive jobs go ahead of queued bulk jobs. Changes a job records
-// are handed on only after its transaction committed.
+// 50 ms of bulk work, and interactive jobs go ahead of queued bulk jobs (a transaction of
+// interactive jobs takes no bulk job). Changes a job records are handed on only after its
+// transaction committed. The write-ahead log is checkpointed between transactions, never inside
+// a commit that a caller waits for.
 #pragma once
 
 #include <sqlite3.h>
@@ -39,6 +41,12 @@ class QVCatalogWriter {
   int run(Work work, bool interactive = true);
   // Queues work and returns at once.
   std::future<int> post(Work work, bool interactive);
+  // Queues a bulk job of a load and returns at once. It runs without a savepoint of its own: a
+  // savepoint keeps a copy of every page its job changes first (a job of a load touches most of
+  // the random GUID index's pages, so that was a page of copying and writing per row). When such
+  // a job fails, its whole transaction rolls back and every job that ran in it answers the error,
+  // so these jobs share transactions only with each other.
+  std::future<int> postLoad(Work work);
   // Work outside any transaction (checkpoints, the copy before an upgrade), waited for.
   int runAlone(std::function<int(sqlite3*)> work);
 
@@ -67,10 +75,15 @@ class QVCatalogWriter {
     Work work;
     std::function<int(sqlite3*)> alone;
     std::promise<int> done;
+    bool load = false;  // a job of a load: no savepoint of its own (postLoad)
   };
+  std::future<int> queue(Work work, bool interactive, bool load);
   void loop();
   std::unique_ptr<Job> takeJob(bool preferInteractive);
   void runGroup(std::unique_ptr<Job> first, bool interactive);
+  // A passive checkpoint when the log has grown past fCheckpointPages and no interactive job
+  // waits (so that no commit a caller waits for copies the log into the file).
+  void checkpointIfDue();
 
   sqlite3* fDb;
   Announce fAnnounce;
@@ -87,4 +100,8 @@ class QVCatalogWriter {
   bool fTidy = true;  // optimize and checkpoint at the stop
   // How long a transaction of bulk work runs before it commits (writer thread only).
   std::chrono::milliseconds fGroupTime{50};
+  // The write-ahead log's pages after the last commit (writer thread only), and the size past
+  // which the writer checkpoints it between groups.
+  int fWalPages = 0;
+  int fCheckpointPages = 1000;
 };

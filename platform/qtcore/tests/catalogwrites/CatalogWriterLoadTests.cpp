@@ -1,0 +1,153 @@
+// The writer's transactions: load jobs (QVCatalogWriter::postLoad) share them only with each
+// other, and a failed one takes its whole transaction back, the load jobs of before in it too,
+// while the other jobs' transactions stay as they were; interactive jobs take no bulk job into
+// their transaction; the write-ahead log is checkpointed between transactions.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "QVCatalogConnection.h"
+#include "QVCatalogStatement.h"
+#include "QVCatalogWriter.h"
+
+namespace {
+
+class CatalogWriterLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(QVCatalogConnection::openWriter(dir.filePath("catalog.sqlite"), false, true, &db), SQLITE_OK);
+    writer = std::make_unique<QVCatalogWriter>(
+        db,
+        [this](QVCatalogWriter::Changes&& changes) {
+          std::lock_guard<std::mutex> hold(lock);
+          committed.push_back(changes.size());
+        },
+        [] {});
+    ASSERT_EQ(writer->runAlone([](sqlite3* db) { return QVCatalogConnection::exec(db, "CREATE TABLE t (x);"); }),
+              SQLITE_OK);
+  }
+  void TearDown() override { writer.reset(); }
+
+  // A job storing x (and announcing it); it fails after its write when fail is set.
+  static QVCatalogWriter::Work Store(int x, bool fail = false) {
+    return [x, fail](sqlite3* db, QVCatalogWriter::Changes& changes) {
+      QVCatalogStatement s(db, "INSERT INTO t (x) VALUES (?1)");
+      s.bind(1, x);
+      int rc = s.run();
+      if (rc != SQLITE_OK) return rc;
+      changes.append(_QVExploreServiceChange());
+      return fail ? SQLITE_CONSTRAINT : SQLITE_OK;
+    };
+  }
+  // The values stored, in order.
+  std::vector<int> Stored() {
+    std::vector<int> values;
+    writer->runAlone([&values](sqlite3* db) {
+      QVCatalogStatement s(db, "SELECT x FROM t ORDER BY rowid");
+      while (s.step() == SQLITE_ROW) values.push_back(s.integer(0));
+      return SQLITE_OK;
+    });
+    return values;
+  }
+  std::vector<qsizetype> Committed() {
+    std::lock_guard<std::mutex> hold(lock);
+    return committed;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<QVCatalogWriter> writer;
+  std::mutex lock;
+  std::vector<qsizetype> committed;  // the changes of each committed transaction
+};
+
+TEST_F(CatalogWriterLoad, LoadJobsShareTransactionsOnlyWithEachOther) {
+  // Held, so that all of them are queued when the writer takes the first.
+  ASSERT_EQ(writer->pause(), SQLITE_OK);
+  std::vector<std::future<int>> jobs;
+  jobs.push_back(writer->post(Store(1), false));
+  jobs.push_back(writer->postLoad(Store(2)));
+  jobs.push_back(writer->postLoad(Store(3)));
+  jobs.push_back(writer->post(Store(4), false));
+  writer->resume();
+  for (std::future<int>& job : jobs) EXPECT_EQ(job.get(), SQLITE_OK);
+  EXPECT_EQ(Stored(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Committed(), (std::vector<qsizetype>{1, 2, 1}));
+}
+
+TEST_F(CatalogWriterLoad, AFailedLoadJobTakesItsWholeTransactionBack) {
+  ASSERT_EQ(writer->pause(), SQLITE_OK);
+  std::vector<std::future<int>> jobs;
+  jobs.push_back(writer->post(Store(1), false));
+  jobs.push_back(writer->postLoad(Store(2)));
+  jobs.push_back(writer->postLoad(Store(3, true)));
+  jobs.push_back(writer->postLoad(Store(4)));
+  jobs.push_back(writer->post(Store(5), false));
+  writer->resume();
+  std::vector<int> results;
+  for (std::future<int>& job : jobs) results.push_back(job.get());
+  // The job before the failed one in its transaction answers the failure; the load job after it
+  // starts a transaction of its own.
+  EXPECT_EQ(results, (std::vector<int>{SQLITE_OK, SQLITE_CONSTRAINT, SQLITE_CONSTRAINT, SQLITE_OK, SQLITE_OK}));
+  EXPECT_EQ(Stored(), (std::vector<int>{1, 4, 5}));
+  // Nothing announced for the transaction rolled back.
+  EXPECT_EQ(Committed(), (std::vector<qsizetype>{1, 1, 1}));
+}
+
+TEST_F(CatalogWriterLoad, AFailedJobOfOtherWorkRollsBackOnlyItself) {
+  ASSERT_EQ(writer->pause(), SQLITE_OK);
+  std::vector<std::future<int>> jobs;
+  jobs.push_back(writer->post(Store(1), false));
+  jobs.push_back(writer->post(Store(2, true), false));
+  jobs.push_back(writer->post(Store(3), false));
+  writer->resume();
+  std::vector<int> results;
+  for (std::future<int>& job : jobs) results.push_back(job.get());
+  EXPECT_EQ(results, (std::vector<int>{SQLITE_OK, SQLITE_CONSTRAINT, SQLITE_OK}));
+  EXPECT_EQ(Stored(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(Committed(), (std::vector<qsizetype>{2}));
+}
+
+TEST_F(CatalogWriterLoad, InteractiveJobsWaitForNoBulkJobQueuedBehindThem) {
+  ASSERT_EQ(writer->pause(), SQLITE_OK);
+  std::vector<std::future<int>> jobs;
+  jobs.push_back(writer->post(Store(1), true));
+  jobs.push_back(writer->post(Store(2), true));
+  jobs.push_back(writer->post(Store(3), false));
+  jobs.push_back(writer->post(Store(4), false));
+  writer->resume();
+  for (std::future<int>& job : jobs) EXPECT_EQ(job.get(), SQLITE_OK);
+  EXPECT_EQ(Stored(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Committed(), (std::vector<qsizetype>{2, 2}));
+}
+
+TEST_F(CatalogWriterLoad, TheLogIsCheckpointedBetweenTransactions) {
+  // 40 transactions of about 100 pages each: without a checkpoint the log would hold all 4,000.
+  const QByteArray page(4000, 'x');
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_EQ(writer->run(
+                  [&page](sqlite3* db, QVCatalogWriter::Changes&) {
+                    for (int k = 0; k < 100; ++k) {
+                      QVCatalogStatement s(db, "INSERT INTO t (x) VALUES (?1)");
+                      s.bindBlob(1, page);
+                      const int rc = s.run();
+                      if (rc != SQLITE_OK) return rc;
+                    }
+                    return SQLITE_OK;
+                  },
+                  false),
+              SQLITE_OK);
+  }
+  const qint64 log = QFileInfo(dir.filePath("catalog.sqlite-wal")).size();
+  EXPECT_GT(log, 0);
+  EXPECT_LT(log, 2000 * 4096);
+}
+
+}  // namespace
