@@ -67,7 +67,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v5-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v6-s%1-n%2").arg(kSeed).arg(photos);
     const QString datastore = base + "/ExploreService";
     c.root = base + "/photos";
     if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {

@@ -11,6 +11,7 @@
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogStatement.h"
+#include "QVCatalogTables.h"
 #include "QVExploreService.h"
 
 namespace QVCatalogSalvage {
@@ -261,6 +262,8 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
         if (rc == SQLITE_OK && sqlite3_changes(target)) ++counts->photos;
       },
       &counts->skipped);
+  // Each photo's place from its record as it came through (the old row's place is not copied).
+  if (rc == SQLITE_OK) rc = QVCatalogTables::writeAllPlaces(target);
   QVCatalogStatement::forget(db);
   sqlite3_close(db);
   if (counts->photosBefore < counts->photos) counts->photosBefore = counts->photos;

@@ -143,11 +143,27 @@ CREATE INDEX item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;
 CREATE INDEX item_parent_lower_name ON item(parent_id, lower(name));
 )sql";
 
+// Version 5 → 6: a photo's place (photo.place_id, a dictionary entry of kind 4) is its record's
+// city, the same text a search reads from the record (a text value of "city", not empty); the
+// rows whose place differs (before, only generated catalogues wrote it) are set from their
+// records, and an index finds a place's photos. Built-in functions only, in plain statements
+// (no schema object calls a JSON function), so the sqlite3 shell still reads and writes the file.
+const char kCatalogStep5To6[] = R"sql(
+CREATE TEMP TABLE step_city AS SELECT item_id, CASE WHEN json_valid(props) AND json_type(props, '$.city') = 'text'
+  THEN json_extract(props, '$.city') END AS city FROM photo;
+INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 4, city FROM step_city WHERE city <> '';
+UPDATE photo SET place_id = c.place FROM (SELECT s.item_id, d.id AS place FROM step_city s LEFT JOIN dict d
+  ON d.kind = 4 AND d.value = s.city AND s.city <> '') AS c WHERE photo.item_id = c.item_id
+  AND photo.place_id IS NOT c.place;
+DROP TABLE step_city;
+CREATE INDEX photo_place ON photo(place_id) WHERE place_id IS NOT NULL;
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
   static const QList<Step> sSteps{
-      {1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}, {4, kCatalogStep4To5}};
+      {1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}, {4, kCatalogStep4To5}, {5, kCatalogStep5To6}};
   return sSteps;
 }
 

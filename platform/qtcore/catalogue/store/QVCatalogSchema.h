@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 5;
+constexpr int kVersion = 6;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key
@@ -21,6 +21,9 @@ constexpr int kFlagTextIndexed = 0x40;   // its texts are in item_text (as its r
 constexpr int kFlagDateAlbum = 0x80;     // a smart album that is a date album
 constexpr int kFlagFavorite = 0x100;     // a folder the user marked as a favourite
 constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its metadata is read later
+
+// The dictionary's kind of a photo's place (photo.place_id): the city its record names.
+constexpr int kDictPlace = 4;
 
 // The meta table and its three keys, as the first version made them; %1 the GUID.
 const char* createVersion1();

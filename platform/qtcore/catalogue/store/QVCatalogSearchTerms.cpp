@@ -605,6 +605,17 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
         positive = QStringLiteral("(") + each.join(QStringLiteral(" AND ")) + QStringLiteral(")");
       }
     }
+  } else if (isCityTest() && fTest == Test::kText && !textMatches(QString())) {
+    // The city: the dictionary's matching cities, then their photos through the place index. A
+    // photo without a city (none, empty or not text in its record) has no place and fails the test,
+    // as it does on the record when the empty text does not match.
+    positive = QStringLiteral(
+                   "i.id IN (SELECT pc.item_id FROM photo pc WHERE pc.place_id IN (SELECT d.id FROM dict d WHERE "
+                   "d.kind = %1 AND %2))")
+                   .arg(QVCatalogSchema::kDictPlace)
+                   .arg(textSql(QStringLiteral("d.value"), fText));
+  } else if (isCityTest() && fTest == Test::kEmpty) {
+    positive = QStringLiteral("p.place_id IS NULL");
   } else {
     const QString value = valueSql();
     switch (fTest) {

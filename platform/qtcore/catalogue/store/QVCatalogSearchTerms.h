@@ -122,6 +122,8 @@ class QVCatalogSearchTerm {
   bool textMatches(const QString& folded) const;
   bool isTextSource() const { return fSource <= Source::kNoText; }
   bool isSetSource() const { return fSource >= Source::kLabel && fSource <= Source::kNoKey; }
+  // The city: written also as the photo's place (photo.place_id), which its SQL tests.
+  bool isCityTest() const { return fSource == Source::kProps && fJsonKey == QLatin1String("city"); }
   bool isMulti() const { return fSource == Source::kAlbumNames || fSource == Source::kKeywords; }
 
   int32_t fField = 0;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include "QVCatalogConnection.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogStore.h"
@@ -447,7 +448,53 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
     s.bind(23, row.processedAt);
   else
     s.bindNull(23);
-  return s.run();
+  rc = s.run();
+  // A row written without a record keeps its stored one, and with it its place.
+  if (rc != SQLITE_OK || row.props.isEmpty()) return rc;
+  return writePlace(db, row.id, QString::fromUtf8(row.props));
+}
+
+int recordCity(sqlite3* db, const QString& props, QString* outCity) {
+  *outCity = QString();
+  if (props.isEmpty()) return SQLITE_OK;
+  QVCatalogStatement city(db,
+                          "SELECT CASE WHEN json_valid(?1) AND json_type(?1, '$.city') = 'text' THEN "
+                          "json_extract(?1, '$.city') END");
+  city.bind(1, props);
+  const int rc = city.step();
+  if (rc != SQLITE_ROW) return rc;
+  if (!city.isNull(0)) *outCity = city.text(0);
+  return SQLITE_OK;
+}
+
+int writePlace(sqlite3* db, int64_t id, const QString& props) {
+  QString city;
+  int64_t place = 0;
+  int rc = recordCity(db, props, &city);
+  if (rc == SQLITE_OK) rc = dictId(db, QVCatalogSchema::kDictPlace, city, &place);
+  if (rc != SQLITE_OK) return rc;
+  QVCatalogStatement set(db, "UPDATE photo SET place_id = ?2 WHERE item_id = ?1 AND place_id IS NOT ?2");
+  set.bind(1, id);
+  if (place)
+    set.bind(2, place);
+  else
+    set.bindNull(2);
+  return set.run();
+}
+
+int writeAllPlaces(sqlite3* db) {
+  int rc = QVCatalogConnection::exec(
+      db,
+      "CREATE TEMP TABLE IF NOT EXISTS place_city (item_id INTEGER PRIMARY KEY, city TEXT);"
+      "DELETE FROM temp.place_city;"
+      "INSERT INTO temp.place_city SELECT item_id, CASE WHEN json_valid(props) AND json_type(props, '$.city') = "
+      "'text' THEN json_extract(props, '$.city') END FROM photo;"
+      "INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 4, city FROM temp.place_city WHERE city <> '';"
+      "UPDATE photo SET place_id = c.place FROM (SELECT s.item_id, d.id AS place FROM temp.place_city s LEFT JOIN "
+      "dict d ON d.kind = 4 AND d.value = s.city AND s.city <> '') AS c WHERE photo.item_id = c.item_id AND "
+      "photo.place_id IS NOT c.place;");
+  const int drop = QVCatalogConnection::exec(db, "DROP TABLE IF EXISTS temp.place_city;");
+  return rc != SQLITE_OK ? rc : drop;
 }
 
 int ensureKeyword(sqlite3* db, const QString& path, int64_t* outId) {

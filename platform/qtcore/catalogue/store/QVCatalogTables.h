@@ -68,4 +68,14 @@ int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString
 // known: ids by kind and text that this transaction made or found (read and grown), or null.
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known = nullptr);
 
+
+// A photo's place (photo.place_id) is its record's city: the text value of "city" in the record's
+// JSON as SQLite reads it (what a search on the record reads), or none (null or empty text).
+// The city of a record's JSON text (null when it has none).
+int recordCity(sqlite3* db, const QString& props, QString* outCity);
+// Writes the place of id's photo row from the record props (the text the row now holds).
+int writePlace(sqlite3* db, int64_t id, const QString& props);
+// Sets every photo row's place from its stored record (the rows whose place differs).
+int writeAllPlaces(sqlite3* db);
+
 }  // namespace QVCatalogTables

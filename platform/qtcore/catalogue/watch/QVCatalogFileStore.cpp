@@ -143,9 +143,14 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   if (rc != SQLITE_OK) return rc;
   int64_t camera = 0, lens = 0, place = 0;
   QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
+  const bool keepsProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
+  const QString props = keepsProps ? QString::fromUtf8(record.props) : QString();
+  // The place is the record's city: named by the record's maker, or read from the record kept.
+  QString city = keepsProps ? record.place : QString();
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
-  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 4, record.place, &place, names);
+  if (rc == SQLITE_OK && city.isEmpty()) rc = QVCatalogTables::recordCity(db, props, &city);
+  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, QVCatalogSchema::kDictPlace, city, &place, names);
   if (rc != SQLITE_OK) return rc;
   // The user's rating and label come from the file once, when the photo row is made (or, for a row
   // made from its directory entry, when its metadata is first read); later reads keep the catalogue's.
@@ -174,8 +179,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindId(media, 10, camera);
   CatalogBindId(media, 11, lens);
   CatalogBindId(media, 12, record.iso);
-  if (record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes)
-    media.bind(13, QString::fromUtf8(record.props));
+  if (keepsProps)
+    media.bind(13, props);
   else
     media.bindNull(13);
   media.bind(14, record.rating).bind(15, record.rawTier);

@@ -430,6 +430,86 @@ TEST_F(CatalogSearch, BothEnginesAnswerEveryCaseAlike) {
   }
 }
 
+TEST_F(CatalogSearch, TheCityIsSearchedThroughEachPhotosPlace) {
+  // Records whose city is not a plain text (empty, blank, a number, a list), a city that folds
+  // like another, and one with LIKE's characters, beside the fixture's five photos.
+  const QList<std::pair<const char*, QJsonObject>> more{
+      {"f.jpg", {{"city", ""}}},
+      {"g.jpg", {{"city", 5}}},
+      {"h.jpg", {{"city", QJsonArray{"Berlin"}}}},
+      {"i.jpg", {{"city", "  "}}},
+      {"j.jpg", {{"city", "berlin"}, {"title", "Berlin"}}},
+      {"k.jpg", {{"city", "50%_Town"}}},
+  };
+  for (const auto& [name, props] : more) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/photos/" + name));
+    photo->setMetadata(props);
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    keys.insert(name, photo->key());
+    photo->Release();
+  }
+  // Moved from Berlin to Köln by a later record; e.jpg gets no city by its new record.
+  for (const auto& [name, props] : QList<std::pair<QString, QJsonObject>>{
+           {"b.jpg", {{"city", "Köln"}, {"title", "x_y"}}}, {"e.jpg", {{"title", "Über"}}}}) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(keys[name], 0, &item), 0);
+    static_cast<QVExplorePhoto*>(item)->setMetadata(props);
+    ASSERT_EQ(service->update(item, 0, "test"), 0);
+    item->Release();
+  }
+  struct CityCase {
+    const char* what;
+    const char* text;
+    int op;
+    QStringList expected;  // sorted
+  };
+  const QList<CityCase> cases{
+      {"is, any case", "BERLIN", kSearchOpIs, {"j.jpg"}},
+      {"is, moved away", "Köln", kSearchOpIs, {"b.jpg"}},
+      {"is not", "berlin", kSearchOpIsNot,
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg", "f.jpg", "g.jpg", "h.jpg", "i.jpg", "k.jpg"}},
+      {"is the empty text", "", kSearchOpIs, {"d.png", "e.jpg", "f.jpg", "g.jpg", "h.jpg"}},
+      {"is not the empty text", "", kSearchOpIsNot, {"a.jpg", "b.jpg", "c.nef", "i.jpg", "j.jpg", "k.jpg"}},
+      {"is empty", "", kSearchOpIsEmpty, {"d.png", "e.jpg", "f.jpg", "g.jpg", "h.jpg"}},
+      {"is not empty", "", kSearchOpIsNotEmpty, {"a.jpg", "b.jpg", "c.nef", "i.jpg", "j.jpg", "k.jpg"}},
+      {"contains", "r", kSearchOpContains, {"a.jpg", "c.nef", "j.jpg"}},
+      {"contains nothing", "", kSearchOpContains,
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg", "f.jpg", "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg"}},
+      {"does not contain", "l", kSearchOpDoesNotContain,
+       {"a.jpg", "c.nef", "d.png", "e.jpg", "f.jpg", "g.jpg", "h.jpg", "i.jpg", "k.jpg"}},
+      {"contains LIKE's characters", "%_t", kSearchOpContains, {"k.jpg"}},
+      {"contains %", "%", kSearchOpContains, {"k.jpg"}},
+      {"starts with, folded", "ångs", kSearchOpStartsWith, {"c.nef"}},
+      {"ends with", "LN", kSearchOpEndsWith, {"b.jpg"}},
+      {"a number is no city", "5", kSearchOpIs, {}},
+  };
+  for (const CityCase& c : cases) {
+    QVExploreSearchNode* node = Leaf([&](P& p) { p.setCity(c.text, c.op); });
+    QStringList memory = Filter(node);
+    memory.sort();
+    QStringList sql = Search(node);
+    sql.sort();
+    EXPECT_EQ(sql, c.expected) << c.what;
+    EXPECT_EQ(memory, c.expected) << c.what << " (in memory)";
+    // Inside another criterion's "none" node, and the order of another sort.
+    QVExploreSearchNode* none = Join(QVExploreSearchNode::kOpNone, node, nullptr);
+    QStringList others = keys.keys();
+    for (const QString& hit : c.expected) others.removeAll(hit);
+    QStringList rest = Search(none);
+    rest.sort();
+    others.sort();
+    EXPECT_EQ(rest, others) << c.what << " (none)";
+    none->Release();
+  }
+  // Each photo's place is its record's city, as the sqlite3 shell reads it there.
+  EXPECT_EQ(Shell(service->databasePath(),
+                  "SELECT count(*) FROM photo p WHERE place_id IS NOT (SELECT d.id FROM dict d WHERE d.kind = 4 AND "
+                  "d.value = CASE WHEN json_valid(p.props) AND json_type(p.props, '$.city') = 'text' THEN "
+                  "json_extract(p.props, '$.city') END); SELECT count(*) FROM photo WHERE place_id IS NOT NULL;"),
+            QByteArray("0\n6\n"));
+}
+
 TEST_F(CatalogSearch, UserTextNeverChangesTheCatalogue) {
   const QByteArray before = Shell(service->databasePath(), "SELECT count(*), total(rating) FROM photo;");
   QVExploreSearchNode* node = Leaf([](P& p) { p.setName("x'); DELETE FROM photo; --", kSearchOpIs); });

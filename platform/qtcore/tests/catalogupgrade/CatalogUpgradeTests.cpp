@@ -62,8 +62,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 5);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 4}, {4, 4}}));
+  EXPECT_EQ(service->schemaVersion(), 6);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 5}, {5, 5}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -78,8 +78,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
       "ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("5\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray("6\n1\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -107,7 +107,7 @@ TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRows) {
-  // A catalogue of version 2: today's made new, its version-3 and version-5 indexes and version-4
+  // A catalogue of version 2: today's made new, its version-3, -5 and -6 indexes and version-4
   // columns dropped.
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
@@ -117,14 +117,14 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreService::shutdown();
   Shell(Database(),
         "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
-        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; "
+        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
         "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
         "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_TRUE(needsUpgrade);
   EXPECT_EQ(service->schemaVersion(), 2);
   ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 5);
+  EXPECT_EQ(service->schemaVersion(), 6);
   QVExploreKey again;
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
   EXPECT_EQ(again, key);
@@ -133,13 +133,13 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
                   "ORDER BY key;"),
-            QByteArray("3\n5\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+            QByteArray("3\n6\n2\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
 TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
   // A catalogue of version 4 with a folder, photos of a RAW+JPEG pair and a text index: today's
-  // made new and filled through the service, its version-5 indexes dropped.
+  // made new and filled through the service, its version-5 and version-6 indexes dropped.
   QDir().mkpath(dir.path() + "/photos");
   for (const char* name : {"IMG_1.jpg", "IMG_1.NEF", "b.jpg"}) {
     QFile file(dir.path() + "/photos/" + name);
@@ -159,7 +159,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
   Shell(Database(),
-        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; "
+        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
   EXPECT_TRUE(before.endsWith("\n1\n")) << before.toStdString();  // the pair
@@ -167,7 +167,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   EXPECT_TRUE(needsUpgrade);
   EXPECT_EQ(service->schemaVersion(), 4);
   ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 5);
+  EXPECT_EQ(service->schemaVersion(), 6);
   QVExploreService::shutdown();
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
@@ -179,11 +179,56 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
                   .contains("item_not_text_indexed"));
   Shell(Database(), "UPDATE item SET name = name WHERE type = 2;");
-  EXPECT_EQ(Shell(Database() + ".pre-v5", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
+}
+
+TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) {
+  // A catalogue of version 5: today's made new, its version-6 index dropped, and photo rows as
+  // version 5's writers left them: a record's city only in its JSON, no place, except the one
+  // generated row whose place was written (and one whose place no longer says its city).
+  bool needsUpgrade = true;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
+  QVExploreService::shutdown();
+  Shell(Database(),
+        "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
+        "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
+        "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
+        "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g'), (108, 2, 'h'), (109, 2, 'i');"
+        "INSERT INTO photo (item_id, place_id, props) VALUES (101, NULL, '{\"city\":\"Lund\"}'), "
+        "(102, 70, '{\"city\":\"Oslo\"}'), (103, 70, '{\"city\":\"Bergen\"}'), (104, 71, '{\"title\":\"x\"}'), "
+        "(105, NULL, '{\"city\":\"\"}'), (106, NULL, '{\"city\":5}'), (107, NULL, 'not json'), "
+        "(108, NULL, NULL), (109, NULL, '{\"city\":\"Oslo\",\"state\":\"Oslo\"}');");
+  const QString others = "SELECT * FROM item ORDER BY id; SELECT item_id, props FROM photo ORDER BY item_id;";
+  const QByteArray before = Shell(Database(), others);
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  EXPECT_TRUE(needsUpgrade);
+  EXPECT_EQ(service->schemaVersion(), 5);
+  ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
+  EXPECT_EQ(service->schemaVersion(), 6);
+  QVExploreKey again;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
+  EXPECT_EQ(again, key);
+  QVExploreService::shutdown();
+  EXPECT_EQ(Shell(Database(), others), before);
+  // Lund is a new place (the camera's entry of that name is another kind).
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT p.item_id, coalesce(d.kind || ':' || d.value, '-') FROM photo p LEFT JOIN dict d ON d.id = "
+                  "p.place_id WHERE p.item_id > 100 ORDER BY p.item_id;"),
+            QByteArray("101|4:Lund\n102|4:Oslo\n103|4:Bergen\n104|-\n105|-\n106|-\n107|-\n108|-\n109|4:Oslo\n"));
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM sqlite_schema WHERE name = 'photo_place'; PRAGMA integrity_check;"),
+            QByteArray("1\nok\n"));
+  EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
+                  .contains("photo_place"));
+  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
+                                          "FROM photo WHERE place_id IS NOT NULL;"),
+            QByteArray("5\n3\n"));
 }
 
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '6' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '7' WHERE key = 'schema_version';");
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();

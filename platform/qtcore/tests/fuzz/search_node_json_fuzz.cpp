@@ -39,8 +39,9 @@ struct Catalogue {
     const QList<QJsonObject> props{{{"city", "Zürich"}, {"title", "50% off"}, {"aperture", 2.8}},
                                    {{"city", "ÅNGSTRÖM"}, {"artists", QJsonArray{"Ann"}}},
                                    {},
-                                   {{"description", "it's"}, {"make", "Canon"}},
-                                   {{"title", QString::fromUtf8("Straße \uFB01nal \u212Aelvin")}}};
+                                   {{"description", "it's"}, {"make", "Canon"}, {"city", ""}},
+                                   {{"title", QString::fromUtf8("Straße \uFB01nal \u212Aelvin")}},
+                                   {{"city", 5}, {"state", "zürich"}}};
     QList<QVExploreKey> keys;
     for (int k = 0; k < 6; ++k) {
       auto* photo = new QVExplorePhoto();
