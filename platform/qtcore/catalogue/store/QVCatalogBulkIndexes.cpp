@@ -13,8 +13,9 @@ namespace {
 
 // The indexes of the current schema (QVCatalogSchema's steps: the same names and definitions)
 // that the load neither reads nor needs for its constraints: the load looks its rows up by folder
-// and name, by folder path, GUID, keyword path and dictionary value, which all stay; it pairs
-// RAW+JPEG files at its end, so the lower-case names are not read meanwhile.
+// and name, by folder path, GUID, keyword path and dictionary value, which all stay (it writes the
+// places but never looks photos up by them); it pairs RAW+JPEG files at its end, so the
+// lower-case names are not read meanwhile.
 struct CatalogDeferred {
   const char* drop;
   const char* create;
@@ -35,6 +36,8 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;"},
     {"DROP INDEX IF EXISTS item_parent_lower_name;",
      "CREATE INDEX IF NOT EXISTS item_parent_lower_name ON item(parent_id, lower(name));"},
+    {"DROP INDEX IF EXISTS photo_place;",
+     "CREATE INDEX IF NOT EXISTS photo_place ON photo(place_id) WHERE place_id IS NOT NULL;"},
 };
 
 // The RAW+JPEG pairs the load left to its end (QVCatalogFileStore::Pairing::kLater), in one pass:
