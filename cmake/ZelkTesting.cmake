@@ -118,8 +118,10 @@ function(zelk_add_test_dir dir)
   target_compile_definitions(${_name} PRIVATE ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              ZELK_TESTDATA_DIR="${ZELK_TESTDATA_DIR}")
   # Every test also gets a ZELK_HOME inside the build tree, so that one which forgets to
-  # make its own temporary home still never touches the real one.
-  set(_home ${CMAKE_BINARY_DIR}/test-home)
+  # make its own temporary home still never touches the real one. One per binary: binaries run
+  # side by side, and a catalogue opened before its start would otherwise be one file that
+  # several processes make at once (or one an older build left behind).
+  set(_home ${CMAKE_BINARY_DIR}/test-home/${_name})
   file(MAKE_DIRECTORY ${_home})
   string(JOIN ";" _env "ZELK_HOME=${_home}" ${_env})
   # A binary is one CTest test running all its cases in one process: starting a sanitized
