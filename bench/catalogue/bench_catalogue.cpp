@@ -446,19 +446,25 @@ PeerStatements PeerFirstPageStatements(const Catalogue& c, int which, bool folde
   return out;
 }
 
-void BM_Search_PeerFirstPage(benchmark::State& state) {
-  CATALOGUE_OR_SKIP(state);
-  const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), state.range(1) != 0);
+// Runs one of those statements (page or count) with their bound values; the rows of its last run.
+int64_t RunPeerStatement(benchmark::State& state, const Catalogue& c, const PeerStatements& s, const QByteArray& sql) {
   if (!s.ok) {
     state.SkipWithError("searchStatement");
-    return;
+    return -1;
   }
   std::vector<QByteArray> texts;
   const std::vector<PeerBind> binds = PeerBinds(s.values, &texts);
   int64_t rows = -1;
-  for (auto _ : state) rows = peer_search(c.peer, s.page.constData(), binds.data(), int(binds.size()));
+  for (auto _ : state) rows = peer_search(c.peer, sql.constData(), binds.data(), int(binds.size()));
   if (rows < 0) state.SkipWithError("peer_search");
-  state.counters["rows"] = double(rows);
+  return rows;
+}
+
+void BM_Search_PeerFirstPage(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), state.range(1) != 0);
+  const int64_t rows = RunPeerStatement(state, c, s, s.page);
+  if (rows >= 0) state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_Search_PeerFirstPage)
     ->ArgsProduct({{4, 6}, {0, 1}})
@@ -468,15 +474,7 @@ BENCHMARK(BM_Search_PeerFirstPage)
 void BM_Search_PeerCount(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
   const PeerStatements s = PeerFirstPageStatements(c, int(state.range(0)), false);
-  if (!s.ok) {
-    state.SkipWithError("searchStatement");
-    return;
-  }
-  std::vector<QByteArray> texts;
-  const std::vector<PeerBind> binds = PeerBinds(s.values, &texts);
-  int64_t rows = -1;
-  for (auto _ : state) rows = peer_search(c.peer, s.count.constData(), binds.data(), int(binds.size()));
-  if (rows < 0) state.SkipWithError("peer_search");
+  RunPeerStatement(state, c, s, s.count);
 }
 BENCHMARK(BM_Search_PeerCount)->Arg(4)->Arg(6)->ArgName("case")->Unit(benchmark::kMillisecond);
 
