@@ -42,6 +42,22 @@ class CatalogUpgrade : public ::testing::Test {
   QString Core() const { return Location() + "/Core"; }
   QString Database() const { return Core() + "/catalog.sqlite"; }
   int Start(bool* needsUpgrade) { return service->initialize(nullptr, &params, false, *needsUpgrade); }
+  // Starts on a catalogue of version `from`, upgrades it to the current version and, given the
+  // key a.jpg had before, checks that it still names it; the service is shut down after.
+  void UpgradeFrom(int from, const QVExploreKey* key = nullptr) {
+    bool needsUpgrade = false;
+    ASSERT_EQ(Start(&needsUpgrade), 0);
+    EXPECT_TRUE(needsUpgrade);
+    EXPECT_EQ(service->schemaVersion(), from);
+    ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
+    EXPECT_EQ(service->schemaVersion(), 6);
+    if (key) {
+      QVExploreKey again;
+      ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
+      EXPECT_EQ(again, *key);
+    }
+    QVExploreService::shutdown();
+  }
 
   QTemporaryDir dir;
   QVExploreParams params;
@@ -120,15 +136,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
         "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
         "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
-  ASSERT_EQ(Start(&needsUpgrade), 0);
-  EXPECT_TRUE(needsUpgrade);
-  EXPECT_EQ(service->schemaVersion(), 2);
-  ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 6);
-  QVExploreKey again;
-  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
-  EXPECT_EQ(again, key);
-  QVExploreService::shutdown();
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(2, &key));
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
@@ -163,12 +171,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
   EXPECT_TRUE(before.endsWith("\n1\n")) << before.toStdString();  // the pair
-  ASSERT_EQ(Start(&needsUpgrade), 0);
-  EXPECT_TRUE(needsUpgrade);
-  EXPECT_EQ(service->schemaVersion(), 4);
-  ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 6);
-  QVExploreService::shutdown();
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(4));
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -202,15 +205,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
         "(108, NULL, NULL), (109, NULL, '{\"city\":\"Oslo\",\"state\":\"Oslo\"}');");
   const QString others = "SELECT * FROM item ORDER BY id; SELECT item_id, props FROM photo ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
-  ASSERT_EQ(Start(&needsUpgrade), 0);
-  EXPECT_TRUE(needsUpgrade);
-  EXPECT_EQ(service->schemaVersion(), 5);
-  ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-  EXPECT_EQ(service->schemaVersion(), 6);
-  QVExploreKey again;
-  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
-  EXPECT_EQ(again, key);
-  QVExploreService::shutdown();
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(5, &key));
   EXPECT_EQ(Shell(Database(), others), before);
   // Lund is a new place (the camera's entry of that name is another kind).
   EXPECT_EQ(Shell(Database(),
