@@ -211,7 +211,8 @@ class BRGridController : public BRGridControllerBase {
   mutable std::mutex fPreflightKeysLock;
   std::vector<QVExploreKey> fLastPreflightKeys;
   // The cataloguer held back for the first screen (BRGridControllerCatalogerHold.cpp): while the
-  // adaptor holds it, a 50 ms check releases it once every visible cell holds its picture.
-  void watchFirstScreenForCataloger();
+  // adaptor holds it, a 50 ms check releases it once every visible cell holds its picture. Any
+  // thread: from another it is queued to the grid's by name.
+  Q_INVOKABLE void watchFirstScreenForCataloger();
   QTimer* mCatalogerHoldPoll = nullptr;
 };

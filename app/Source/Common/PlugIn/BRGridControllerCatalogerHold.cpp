@@ -12,7 +12,7 @@ void BRGridController::watchFirstScreenForCataloger() {
   if (!mModelAdaptor || !mModelAdaptor->catalogerHeld()) return;
   if (thread() != QThread::currentThread()) {
     // A synchronous open fills the grid on its command's thread: the check runs on the grid's.
-    QMetaObject::invokeMethod(this, [this] { watchFirstScreenForCataloger(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "watchFirstScreenForCataloger", Qt::QueuedConnection);
     return;
   }
   if (!mCatalogerHoldPoll) {

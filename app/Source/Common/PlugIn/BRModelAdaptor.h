@@ -355,6 +355,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // The cataloguer held back for the first screen: whether it is, and which hold the fallback
   // timer belongs to.
   void holdCataloger();
+  // The hold's fallback timer, started on the adaptor's thread (queued there by name).
+  Q_INVOKABLE void startCatalogerHoldTimer(qulonglong hold);
   std::atomic<bool> mCatalogerHeld{false};
   std::atomic<quint64> mCatalogerHolds{0};
   std::function<void()> mDrawFailedCallback;

@@ -10,14 +10,14 @@ void BRModelAdaptor::holdCataloger() {
   // The cataloguer is paused already (the exploration paused it); it stays so.
   mCatalogerHeld.store(true);
   const quint64 hold = ++mCatalogerHolds;
-  QMetaObject::invokeMethod(
-      this,
-      [this, hold] {
-        QTimer::singleShot(kCatalogerHoldMs, Qt::PreciseTimer, this, [this, hold] {
-          if (mCatalogerHolds.load() == hold) releaseCataloger();
-        });
-      },
-      Qt::QueuedConnection);
+  // The exploration may run on a command's thread: the timer starts on the adaptor's.
+  QMetaObject::invokeMethod(this, "startCatalogerHoldTimer", Qt::QueuedConnection, Q_ARG(qulonglong, hold));
+}
+
+void BRModelAdaptor::startCatalogerHoldTimer(qulonglong hold) {
+  QTimer::singleShot(kCatalogerHoldMs, Qt::PreciseTimer, this, [this, hold] {
+    if (mCatalogerHolds.load() == hold) releaseCataloger();
+  });
 }
 
 void BRModelAdaptor::releaseCataloger() {
