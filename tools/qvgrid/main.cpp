@@ -152,18 +152,10 @@ int main(int argc, char** argv) {
     // The main thread's longest stall from the open on: the largest time between two 10 ms ticks.
     // What held it then: the named grid step and the events that took the most of that gap.
     const qint64 openMs = clock.elapsed();
-    qint64 lastTick = openMs, longestGap = 0;
-    QString gapCause;
+    BRMainThreadSteps::LongestGap gap;
+    gap.restart(openMs);
     BRMainThreadSteps::instance()->start();
-    const auto tick = [&] {
-      const qint64 now = clock.elapsed();
-      const BRMainThreadSteps::Cause cause = BRMainThreadSteps::instance()->take();
-      if (now - lastTick > longestGap) {
-        longestGap = now - lastTick;
-        gapCause = cause.text();
-      }
-      lastTick = now;
-    };
+    const auto tick = [&] { gap.tick(clock.elapsed()); };
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(10);
@@ -212,8 +204,8 @@ int main(int argc, char** argv) {
                        {"unavailable", screen.unavailable},
                        {"ms_to_first_screen", double(clock.elapsed())},
                        {"ms_open_to_first_screen", double(clock.elapsed() - openMs)},
-                       {"longest_gap_ms", double(longestGap)},
-                       {"longest_gap_cause", gapCause},
+                       {"longest_gap_ms", double(gap.ms)},
+                       {"longest_gap_cause", gap.cause},
                        {"cpu_ms", CpuMs()},
                        {"resizes", double(grid.cache() ? grid.cache()->resizesDone() : -1)},
                        {"request_width", adaptor.requestSize().width()},

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "BRLocationSource.h"
+#include "BRMainThreadSteps.h"
 #include "BRNavigationLock.h"
 #include "IBRViewStrategy.h"
 #include "IBRController.h"
@@ -500,11 +501,9 @@ class BRController : public QObject,
   void traceFirstScreenComplete(quint64 generation);
   QElapsedTimer mNavigationClock;
   QTimer* mGapTicker = nullptr;
-  qint64 mLastTickMs = 0;
-  qint64 mLongestGapMs = 0;
-  // ---- the longest gap's cause (BRControllerGridView.cpp, BRMainThreadSteps) ----
+  // ---- the longest gap and its cause (BRControllerGridView.cpp, BRMainThreadSteps) ----
   void takeGapTick();
-  QString mLongestGapCause;
+  BRMainThreadSteps::LongestGap mGap;
   // The trace clock's now (-1 without the trace); the outermost navigation entry's time.
   qint64 navigationNowMs();
   qint64 mNavigationEntryMs = -1;

@@ -316,9 +316,7 @@ void BRController::startNavigationTrace() {
   if (!mNavigationClock.isValid()) mNavigationClock.start();
   // From where the navigation entered the controller (openPath's or openKey's own work counts).
   mOpenKeyStartMs = mNavigationEntryMs >= 0 ? mNavigationEntryMs : mNavigationClock.elapsed();
-  mLastTickMs = mOpenKeyStartMs;
-  mLongestGapMs = 0;
-  mLongestGapCause.clear();
+  mGap.restart(mOpenKeyStartMs);
   BRMainThreadSteps::instance()->start();
   if (!mGapTicker) {
     // A 10 ms tick of the main thread: the longest time between two ticks is its longest stall,
@@ -346,13 +344,7 @@ void BRController::traceSinceOpenKey(const char* what) {
 
 void BRController::takeGapTick() {
   if (!mNavigationClock.isValid()) return;
-  const qint64 now = mNavigationClock.elapsed();
-  const BRMainThreadSteps::Cause cause = BRMainThreadSteps::instance()->take();
-  if (now - mLastTickMs > mLongestGapMs) {
-    mLongestGapMs = now - mLastTickMs;
-    mLongestGapCause = cause.text();
-  }
-  mLastTickMs = now;
+  mGap.tick(mNavigationClock.elapsed());
 }
 
 void BRController::traceFirstScreenComplete(quint64 generation) {
@@ -375,11 +367,11 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
         const qint64 now = mNavigationClock.isValid() ? mNavigationClock.elapsed() : 0;
         takeGapTick();
         trace(QStringLiteral("browse: thumbnails %1").arg(screen.pictures));
-        trace(QStringLiteral("browse: longest main-thread gap %1 ms: %2").arg(mLongestGapMs).arg(mLongestGapCause));
+        trace(QStringLiteral("browse: longest main-thread gap %1 ms: %2").arg(mGap.ms).arg(mGap.cause));
         trace(QStringLiteral("browse: first screen complete %1 ms, %2 cells, longest main-thread gap %3 ms")
                   .arg(now - mOpenKeyStartMs)
                   .arg(screen.visible)
-                  .arg(mLongestGapMs));
+                  .arg(mGap.ms));
         QWidget* viewport = mGridController->view() ? mGridController->view()->viewport() : nullptr;
         for (const QVExploreKey& key : mGridController->visibleKeys()) {
           const int index = mGridController->indexOfKey(key);

@@ -36,6 +36,27 @@ class BRMainThreadSteps : public QObject {
     QString text() const;
   };
 
+  // The longest stretch between two ticks of a main-thread heartbeat since restart, and what held
+  // the thread then (the cause taken at the tick that ended it).
+  struct LongestGap {
+    qint64 lastTickMs = 0;
+    qint64 ms = 0;
+    QString cause;
+    void restart(qint64 nowMs) {
+      lastTickMs = nowMs;
+      ms = 0;
+      cause.clear();
+    }
+    void tick(qint64 nowMs) {
+      const Cause held = instance()->take();
+      if (nowMs - lastTickMs > ms) {
+        ms = nowMs - lastTickMs;
+        cause = held.text();
+      }
+      lastTickMs = nowMs;
+    }
+  };
+
   // The one watcher of the main thread; made on the first call (main thread only).
   static BRMainThreadSteps* instance();
   // Times from now until stop (the event filter on the application).
