@@ -410,6 +410,9 @@ class BRController : public QObject,
   void onAddResultAsync(const QVExploreKey& key, bool last);
   void onNeedsRefreshView();
   void onRefreshViewTimer();
+  // Changes the grid's own listing wrote: a refresh only where the folder view does not hold
+  // them (queued to the main thread by name from the catalogue's bus).
+  Q_INVOKABLE void onListingChanges();
   void onFilterChanged();
   void onSearchDlgChanged();
   void onRebuildBreadcrumbs() { rebuildBreadcrumbs(); }

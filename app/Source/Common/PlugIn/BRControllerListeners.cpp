@@ -61,13 +61,11 @@ void BRController::message(const QList<_QVExploreServiceChange>& changes) {
     emit needsRefreshView();
     return;
   }
-  if (fromListing)
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (mCurrentViewStrategyType != kBRViewStrategyFolder) onNeedsRefreshView();
-        },
-        Qt::QueuedConnection);
+  if (fromListing) QMetaObject::invokeMethod(this, "onListingChanges", Qt::QueuedConnection);
+}
+
+void BRController::onListingChanges() {
+  if (mCurrentViewStrategyType != kBRViewStrategyFolder) onNeedsRefreshView();
 }
 
 void BRController::onNeedsRefreshView() {
