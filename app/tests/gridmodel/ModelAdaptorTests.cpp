@@ -453,11 +453,11 @@ TEST_F(ModelAdaptor, ServicePreviewOfTheCurrentSerialIsResizedAnOlderOneIsNot) {
                  service->getJobCountForKey(key) == 0;
         },
         30000));
+    // No render starts from here until the cache is looked at: a fresh render of the current
+    // serial (after the bump below, or queued by the request below) would rightly be resized.
+    service->pauseFSM();
     while (fAdaptor->serial(guid) - madeFor < r.photoAt - r.madeFor) fAdaptor->makeSerial(guid);
     fCache->setQueueHeld(true);
-    // No render starts while the cache is looked at: a fresh render of the current serial, which
-    // the request below may queue, would rightly be resized when it ends.
-    service->pauseFSM();
     ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
     EXPECT_EQ(fCache->waiting(key, exact, madeFor, &context), r.resized);
     EXPECT_EQ(fCache->waiting(key, exact, 0, &context), r.resized) << "no resize of any serial";
