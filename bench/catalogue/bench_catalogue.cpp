@@ -67,7 +67,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v6-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v7-s%1-n%2").arg(kSeed).arg(photos);
     const QString datastore = base + "/ExploreService";
     c.root = base + "/photos";
     if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {
@@ -323,6 +323,15 @@ QVExploreSearchNode* SearchCase(const Catalogue& c, int which) {
     case 4:  // a capture-date range (a year, about a tenth of the photos)
       criteria = SearchLeaf([&](QVExploreSearchParams& p) { p.setCaptureDate(year2018, kSearchOpInRange); });
       break;
+    case 7:  // the record's country is (records that name one: see bench/README.md)
+      criteria = SearchLeaf([](QVExploreSearchParams& p) { p.setCountry(QStringLiteral("Country 5"), kSearchOpIs); });
+      break;
+    case 8:  // the record's state is
+      criteria = SearchLeaf([](QVExploreSearchParams& p) { p.setState(QStringLiteral("State 17"), kSearchOpIs); });
+      break;
+    case 9:  // the record's camera model is
+      criteria = SearchLeaf([](QVExploreSearchParams& p) { p.setCameraModel(QStringLiteral("Model17"), kSearchOpIs); });
+      break;
     case 6:  // ten capture years and a rating of at least 4 (about 130,000 photos at 1 M)
       criteria = SearchLeaf([](QVExploreSearchParams& p) {
         p.setCaptureDate(QVExploreSearchParams::_Value(QDate(2015, 1, 1), QDate(2024, 12, 31)), kSearchOpInRange);
@@ -367,7 +376,7 @@ void BM_Search_Api(benchmark::State& state) {
   node->Release();
   sort->Release();
 }
-BENCHMARK(BM_Search_Api)->DenseRange(0, 6)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Api)->DenseRange(0, 9)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // The peer's values for a statement's (texts holds the bound texts).
 std::vector<PeerBind> PeerBinds(const QVariantList& values, std::vector<QByteArray>* texts) {
@@ -415,7 +424,7 @@ void BM_Search_Peer(benchmark::State& state) {
   if (hits < 0) state.SkipWithError("peer_search");
   state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Search_Peer)->DenseRange(0, 6)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Peer)->DenseRange(0, 9)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // A first page and the count, as a grid shows a large result: the compiler's statement for the
 // grid's own sort (capture date, folders first) with LIMIT 200 (term:1 puts back the folders-first
@@ -512,6 +521,14 @@ NaiveSearch NaiveCase(int which) {
       sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.city') LIKE ?1";
       search.texts = {"%place 17%"};
       break;
+    case 7:
+    case 8:
+    case 9:
+      sql += which == 7   ? "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.country') LIKE ?1"
+             : which == 8 ? "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.state') LIKE ?1"
+                          : "WHERE i.type = 2 AND (i.flags & 5) = 0 AND json_extract(p.props, '$.model') LIKE ?1";
+      search.texts = {which == 7 ? "Country 5" : which == 8 ? "State 17" : "Model17"};
+      break;
     case 4:
       sql += "WHERE i.type = 2 AND (i.flags & 5) = 0 AND p.capture_date BETWEEN ?1 AND ?2";
       search.integers = {from2018, to2018};
@@ -541,7 +558,7 @@ void BM_Search_Naive(benchmark::State& state) {
   if (hits < 0) state.SkipWithError("peer_search");
   state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Search_Naive)->DenseRange(0, 5)->ArgName("case")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Naive)->DenseRange(0, 5)->DenseRange(7, 9)->ArgName("case")->Unit(benchmark::kMillisecond);
 
 // Keyword completion for a two-letter prefix over 10,000 keywords (made once in the kept
 // catalogue: "Completion|Kw00000" ... under one parent, so the prefix "kw" matches all of them).

@@ -14,8 +14,8 @@ namespace {
 // The indexes of the current schema (QVCatalogSchema's steps: the same names and definitions)
 // that the load neither reads nor needs for its constraints: the load looks its rows up by folder
 // and name, by folder path, GUID, keyword path and dictionary value, which all stay (it writes the
-// places but never looks photos up by them); it pairs RAW+JPEG files at its end, so the
-// lower-case names are not read meanwhile.
+// places and the other record texts but never looks photos up by them); it pairs RAW+JPEG files
+// at its end, so the lower-case names are not read meanwhile.
 struct CatalogDeferred {
   const char* drop;
   const char* create;
@@ -38,6 +38,16 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS item_parent_lower_name ON item(parent_id, lower(name));"},
     {"DROP INDEX IF EXISTS photo_place;",
      "CREATE INDEX IF NOT EXISTS photo_place ON photo(place_id) WHERE place_id IS NOT NULL;"},
+    // The other record texts' columns, as the place's.
+    {"DROP INDEX IF EXISTS photo_country;",
+     "CREATE INDEX IF NOT EXISTS photo_country ON photo(country_id) WHERE country_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_state;",
+     "CREATE INDEX IF NOT EXISTS photo_state ON photo(state_id) WHERE state_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_sublocation;",
+     "CREATE INDEX IF NOT EXISTS photo_sublocation ON photo(sublocation_id) WHERE sublocation_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_make;", "CREATE INDEX IF NOT EXISTS photo_make ON photo(make_id) WHERE make_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_model;",
+     "CREATE INDEX IF NOT EXISTS photo_model ON photo(model_id) WHERE model_id IS NOT NULL;"},
 };
 
 // The RAW+JPEG pairs the load left to its end (QVCatalogFileStore::Pairing::kLater), in one pass:

@@ -262,8 +262,9 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
         if (rc == SQLITE_OK && sqlite3_changes(target)) ++counts->photos;
       },
       &counts->skipped);
-  // Each photo's place from its record as it came through (the old row's place is not copied).
-  if (rc == SQLITE_OK) rc = QVCatalogTables::writeAllPlaces(target);
+  // Each photo's record texts (its place, country, ...) from its record as it came through (the
+  // old row's are not copied).
+  if (rc == SQLITE_OK) rc = QVCatalogTables::writeAllRecordTexts(target);
   QVCatalogStatement::forget(db);
   sqlite3_close(db);
   if (counts->photosBefore < counts->photos) counts->photosBefore = counts->photos;

@@ -159,11 +159,51 @@ DROP TABLE step_city;
 CREATE INDEX photo_place ON photo(place_id) WHERE place_id IS NOT NULL;
 )sql";
 
+// Version 6 → 7: the record's country, state, sublocation, camera make and camera model, each as
+// the city is (a dictionary entry of kinds 5 to 9 in a column of its own, the text value of its
+// key in the record when not empty, and an index of its photos); camera_id keeps the record's
+// combined camera text. Only rows that name one of them are written. Built-in functions only,
+// in plain statements, as in the step before.
+const char kCatalogStep6To7[] = R"sql(
+ALTER TABLE photo ADD COLUMN country_id INTEGER;
+ALTER TABLE photo ADD COLUMN state_id INTEGER;
+ALTER TABLE photo ADD COLUMN sublocation_id INTEGER;
+ALTER TABLE photo ADD COLUMN make_id INTEGER;
+ALTER TABLE photo ADD COLUMN model_id INTEGER;
+CREATE TEMP TABLE step_text AS SELECT * FROM (SELECT item_id,
+  nullif(CASE WHEN json_valid(props) AND json_type(props, '$.country') = 'text' THEN json_extract(props, '$.country') END, '') AS country,
+  nullif(CASE WHEN json_valid(props) AND json_type(props, '$.state') = 'text' THEN json_extract(props, '$.state') END, '') AS state,
+  nullif(CASE WHEN json_valid(props) AND json_type(props, '$.sublocation') = 'text' THEN json_extract(props, '$.sublocation') END, '')
+    AS sublocation,
+  nullif(CASE WHEN json_valid(props) AND json_type(props, '$.make') = 'text' THEN json_extract(props, '$.make') END, '') AS make,
+  nullif(CASE WHEN json_valid(props) AND json_type(props, '$.model') = 'text' THEN json_extract(props, '$.model') END, '') AS model
+  FROM photo)
+  WHERE coalesce(country, state, sublocation, make, model) IS NOT NULL;
+INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 5, country FROM step_text WHERE country IS NOT NULL;
+INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 6, state FROM step_text WHERE state IS NOT NULL;
+INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 7, sublocation FROM step_text WHERE sublocation IS NOT NULL;
+INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 8, make FROM step_text WHERE make IS NOT NULL;
+INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 9, model FROM step_text WHERE model IS NOT NULL;
+UPDATE photo SET country_id = c.country, state_id = c.state, sublocation_id = c.sublocation, make_id = c.make,
+  model_id = c.model FROM (SELECT s.item_id, d5.id AS country, d6.id AS state, d7.id AS sublocation, d8.id AS make,
+  d9.id AS model FROM step_text s LEFT JOIN dict d5 ON d5.kind = 5 AND d5.value = s.country
+  LEFT JOIN dict d6 ON d6.kind = 6 AND d6.value = s.state LEFT JOIN dict d7 ON d7.kind = 7 AND d7.value = s.sublocation
+  LEFT JOIN dict d8 ON d8.kind = 8 AND d8.value = s.make LEFT JOIN dict d9 ON d9.kind = 9 AND d9.value = s.model) AS c
+  WHERE photo.item_id = c.item_id;
+DROP TABLE step_text;
+CREATE INDEX photo_country ON photo(country_id) WHERE country_id IS NOT NULL;
+CREATE INDEX photo_state ON photo(state_id) WHERE state_id IS NOT NULL;
+CREATE INDEX photo_sublocation ON photo(sublocation_id) WHERE sublocation_id IS NOT NULL;
+CREATE INDEX photo_make ON photo(make_id) WHERE make_id IS NOT NULL;
+CREATE INDEX photo_model ON photo(model_id) WHERE model_id IS NOT NULL;
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
   static const QList<Step> sSteps{
-      {1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}, {4, kCatalogStep4To5}, {5, kCatalogStep5To6}};
+      {1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}, {4, kCatalogStep4To5}, {5, kCatalogStep5To6},
+      {6, kCatalogStep6To7}};
   return sSteps;
 }
 

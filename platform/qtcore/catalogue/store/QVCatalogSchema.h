@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 6;
+constexpr int kVersion = 7;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key
@@ -24,6 +24,20 @@ constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its 
 
 // The dictionary's kind of a photo's place (photo.place_id): the city its record names.
 constexpr int kDictPlace = 4;
+
+// The record's texts a photo row also holds, each as a dictionary entry of its own kind in a
+// column of its own (what a text search on it reads through that column's index): the text value
+// of key in the record's JSON, as SQLite reads it, when not empty; else null.
+struct RecordText {
+  const char* key;     // in the record's JSON
+  const char* column;  // of the photo table
+  int kind;            // of the dictionary
+};
+inline constexpr RecordText kRecordTexts[] = {
+    {"city", "place_id", kDictPlace}, {"country", "country_id", 5}, {"state", "state_id", 6},
+    {"sublocation", "sublocation_id", 7}, {"make", "make_id", 8}, {"model", "model_id", 9},
+};
+inline constexpr int kRecordTextCount = int(sizeof(kRecordTexts) / sizeof(kRecordTexts[0]));
 
 // The meta table and its three keys, as the first version made them; %1 the GUID.
 const char* createVersion1();

@@ -390,6 +390,13 @@ std::optional<QVCatalogSearchTerm> QVCatalogSearchTerm::make(const QVExploreSear
 
 // ---- SQL ----
 
+const QVCatalogSchema::RecordText* QVCatalogSearchTerm::recordText() const {
+  if (fSource != Source::kProps) return nullptr;
+  for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts)
+    if (fJsonKey == QLatin1String(text.key)) return &text;
+  return nullptr;
+}
+
 QString QVCatalogSearchTerm::valueSql() const {
   switch (fSource) {
     case Source::kName: return QStringLiteral("i.name");
@@ -605,17 +612,20 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
         positive = QStringLiteral("(") + each.join(QStringLiteral(" AND ")) + QStringLiteral(")");
       }
     }
-  } else if (isCityTest() && fTest == Test::kText && !textMatches(QString())) {
-    // The city: the dictionary's matching cities, then their photos through the place index. A
-    // photo without a city (none, empty or not text in its record) has no place and fails the test,
-    // as it does on the record when the empty text does not match.
+  } else if (const QVCatalogSchema::RecordText* column = recordText();
+             column && fTest == Test::kText && !textMatches(QString())) {
+    // A record text with a column of its own (the city, country, state, sublocation, camera make
+    // or model): the dictionary's matching texts of its kind, then their photos through the
+    // column's index. A photo without the text (none, empty or not text in its record) has no
+    // entry and fails the test, as it does on the record when the empty text does not match.
     positive = QStringLiteral(
-                   "i.id IN (SELECT pc.item_id FROM photo pc WHERE pc.place_id IN (SELECT d.id FROM dict d WHERE "
-                   "d.kind = %1 AND %2))")
-                   .arg(QVCatalogSchema::kDictPlace)
+                   "i.id IN (SELECT pc.item_id FROM photo pc WHERE pc.%1 IN (SELECT d.id FROM dict d WHERE "
+                   "d.kind = %2 AND %3))")
+                   .arg(QLatin1String(column->column))
+                   .arg(column->kind)
                    .arg(textSql(QStringLiteral("d.value"), fText));
-  } else if (isCityTest() && fTest == Test::kEmpty) {
-    positive = QStringLiteral("p.place_id IS NULL");
+  } else if (const QVCatalogSchema::RecordText* empty = recordText(); empty && fTest == Test::kEmpty) {
+    positive = QStringLiteral("p.%1 IS NULL").arg(QLatin1String(empty->column));
   } else {
     const QString value = valueSql();
     switch (fTest) {

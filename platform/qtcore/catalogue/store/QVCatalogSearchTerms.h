@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "QVCatalogSchema.h"
 #include "QVExploreSearchParams.h"
 
 // What the in-memory filter knows of one item.
@@ -122,8 +123,9 @@ class QVCatalogSearchTerm {
   bool textMatches(const QString& folded) const;
   bool isTextSource() const { return fSource <= Source::kNoText; }
   bool isSetSource() const { return fSource >= Source::kLabel && fSource <= Source::kNoKey; }
-  // The city: written also as the photo's place (photo.place_id), which its SQL tests.
-  bool isCityTest() const { return fSource == Source::kProps && fJsonKey == QLatin1String("city"); }
+  // A record text the photo row also holds in a column of its own (the city as the photo's place,
+  // the country, ...: QVCatalogSchema::kRecordTexts), which its SQL tests; else null.
+  const QVCatalogSchema::RecordText* recordText() const;
   bool isMulti() const { return fSource == Source::kAlbumNames || fSource == Source::kKeywords; }
 
   int32_t fField = 0;

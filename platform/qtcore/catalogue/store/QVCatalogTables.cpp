@@ -449,51 +449,91 @@ int writeMedia(sqlite3* db, const QVCatalogRow& row) {
   else
     s.bindNull(23);
   rc = s.run();
-  // A row written without a record keeps its stored one, and with it its place.
+  // A row written without a record keeps its stored one, and with it its record texts.
   if (rc != SQLITE_OK || row.props.isEmpty()) return rc;
-  return writePlace(db, row.id, QString::fromUtf8(row.props));
+  return writeRecordTexts(db, row.id, QString::fromUtf8(row.props));
 }
 
-int recordCity(sqlite3* db, const QString& props, QString* outCity) {
-  *outCity = QString();
+namespace {
+
+// The record text of key (QVCatalogSchema::kRecordTexts) in the JSON of expression props.
+QString TablesRecordTextSql(const char* key, const QString& props) {
+  return QStringLiteral("CASE WHEN json_valid(%2) AND json_type(%2, '$.%1') = 'text' THEN json_extract(%2, '$.%1') END")
+      .arg(QLatin1String(key), props);
+}
+
+}  // namespace
+
+int recordTexts(sqlite3* db, const QString& props, QStringList* outTexts) {
+  outTexts->clear();
+  for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k) outTexts->append(QString());
   if (props.isEmpty()) return SQLITE_OK;
-  QVCatalogStatement city(db,
-                          "SELECT CASE WHEN json_valid(?1) AND json_type(?1, '$.city') = 'text' THEN "
-                          "json_extract(?1, '$.city') END");
-  city.bind(1, props);
-  const int rc = city.step();
+  static const QByteArray sSql = [] {
+    QStringList columns;
+    for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts)
+      columns.append(TablesRecordTextSql(text.key, QStringLiteral("?1")));
+    return (QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))).toUtf8();
+  }();
+  QVCatalogStatement read(db, sSql.constData());
+  read.bind(1, props);
+  const int rc = read.step();
   if (rc != SQLITE_ROW) return rc;
-  if (!city.isNull(0)) *outCity = city.text(0);
+  for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k)
+    if (!read.isNull(k)) (*outTexts)[k] = read.text(k);
   return SQLITE_OK;
 }
 
-int writePlace(sqlite3* db, int64_t id, const QString& props) {
-  QString city;
-  int64_t place = 0;
-  int rc = recordCity(db, props, &city);
-  if (rc == SQLITE_OK) rc = dictId(db, QVCatalogSchema::kDictPlace, city, &place);
+int writeRecordTexts(sqlite3* db, int64_t id, const QString& props) {
+  QStringList texts;
+  int rc = recordTexts(db, props, &texts);
+  int64_t ids[QVCatalogSchema::kRecordTextCount] = {};
+  for (int k = 0; k < QVCatalogSchema::kRecordTextCount && rc == SQLITE_OK; ++k)
+    rc = dictId(db, QVCatalogSchema::kRecordTexts[k].kind, texts[k], &ids[k]);
   if (rc != SQLITE_OK) return rc;
-  QVCatalogStatement set(db, "UPDATE photo SET place_id = ?2 WHERE item_id = ?1 AND place_id IS NOT ?2");
+  static const QByteArray sSql = [] {
+    QStringList sets, differs;
+    int bind = 2;
+    for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts) {
+      sets.append(QStringLiteral("%1 = ?%2").arg(QLatin1String(text.column)).arg(bind));
+      differs.append(QStringLiteral("%1 IS NOT ?%2").arg(QLatin1String(text.column)).arg(bind));
+      ++bind;
+    }
+    return QStringLiteral("UPDATE photo SET %1 WHERE item_id = ?1 AND (%2)")
+        .arg(sets.join(QStringLiteral(", ")), differs.join(QStringLiteral(" OR ")))
+        .toUtf8();
+  }();
+  QVCatalogStatement set(db, sSql.constData());
   set.bind(1, id);
-  if (place)
-    set.bind(2, place);
-  else
-    set.bindNull(2);
+  for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k) {
+    if (ids[k])
+      set.bind(2 + k, ids[k]);
+    else
+      set.bindNull(2 + k);
+  }
   return set.run();
 }
 
-int writeAllPlaces(sqlite3* db) {
-  int rc = QVCatalogConnection::exec(
-      db,
-      "CREATE TEMP TABLE IF NOT EXISTS place_city (item_id INTEGER PRIMARY KEY, city TEXT);"
-      "DELETE FROM temp.place_city;"
-      "INSERT INTO temp.place_city SELECT item_id, CASE WHEN json_valid(props) AND json_type(props, '$.city') = "
-      "'text' THEN json_extract(props, '$.city') END FROM photo;"
-      "INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT 4, city FROM temp.place_city WHERE city <> '';"
-      "UPDATE photo SET place_id = c.place FROM (SELECT s.item_id, d.id AS place FROM temp.place_city s LEFT JOIN "
-      "dict d ON d.kind = 4 AND d.value = s.city AND s.city <> '') AS c WHERE photo.item_id = c.item_id AND "
-      "photo.place_id IS NOT c.place;");
-  const int drop = QVCatalogConnection::exec(db, "DROP TABLE IF EXISTS temp.place_city;");
+int writeAllRecordTexts(sqlite3* db) {
+  // Each kind over a temporary table of the photos' texts of that kind: its dictionary entries,
+  // then the rows whose column differs.
+  int rc = SQLITE_OK;
+  for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts) {
+    const QString sql =
+        QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS record_text (item_id INTEGER PRIMARY KEY, text TEXT);"
+            "DELETE FROM temp.record_text;"
+            "INSERT INTO temp.record_text SELECT item_id, nullif(%1, '') FROM photo;"
+            "INSERT OR IGNORE INTO dict (kind, value) SELECT DISTINCT %2, text FROM temp.record_text WHERE text IS NOT "
+            "NULL;"
+            "UPDATE photo SET %3 = c.id FROM (SELECT s.item_id, d.id FROM temp.record_text s LEFT JOIN dict d ON "
+            "d.kind = %2 AND d.value = s.text) AS c WHERE photo.item_id = c.item_id AND photo.%3 IS NOT c.id;")
+            .arg(TablesRecordTextSql(text.key, QStringLiteral("props")))
+            .arg(text.kind)
+            .arg(QLatin1String(text.column));
+    rc = QVCatalogConnection::exec(db, sql.toUtf8().constData());
+    if (rc != SQLITE_OK) break;
+  }
+  const int drop = QVCatalogConnection::exec(db, "DROP TABLE IF EXISTS temp.record_text;");
   return rc != SQLITE_OK ? rc : drop;
 }
 

@@ -69,13 +69,15 @@ int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known = nullptr);
 
 
-// A photo's place (photo.place_id) is its record's city: the text value of "city" in the record's
-// JSON as SQLite reads it (what a search on the record reads), or none (null or empty text).
-// The city of a record's JSON text (null when it has none).
-int recordCity(sqlite3* db, const QString& props, QString* outCity);
-// Writes the place of id's photo row from the record props (the text the row now holds).
-int writePlace(sqlite3* db, int64_t id, const QString& props);
-// Sets every photo row's place from its stored record (the rows whose place differs).
-int writeAllPlaces(sqlite3* db);
+// A photo row's record texts (QVCatalogSchema::kRecordTexts: its place, which is the record's
+// city, country, state, sublocation, camera make and model): each the text value of its key in
+// the record's JSON as SQLite reads it (what a search on the record reads), or none (null or
+// empty text).
+// The texts of a record's JSON text, in kRecordTexts' order (empty for none).
+int recordTexts(sqlite3* db, const QString& props, QStringList* outTexts);
+// Writes the record texts of id's photo row from the record props (the text the row now holds).
+int writeRecordTexts(sqlite3* db, int64_t id, const QString& props);
+// Sets every photo row's record texts from its stored record (the rows where one differs).
+int writeAllRecordTexts(sqlite3* db);
 
 }  // namespace QVCatalogTables

@@ -18,7 +18,9 @@ struct QVCatalogFileRecord {
   int64_t capture = 0;  // wall-clock seconds read as UTC
   QString camera;       // "make model"
   QString lens;
-  QString place;  // where it was taken, when known: then also the city of props (else read from props)
+  // Where it was taken, when its maker knows: then also the city of props, which then names no
+  // other text the photo row holds (QVCatalogSchema::kRecordTexts); else all are read from props.
+  QString place;
   int32_t iso = 0;
   int32_t width = 0;
   int32_t height = 0;

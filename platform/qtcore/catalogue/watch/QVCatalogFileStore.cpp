@@ -141,16 +141,24 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     }
   }
   if (rc != SQLITE_OK) return rc;
-  int64_t camera = 0, lens = 0, place = 0;
+  int64_t camera = 0, lens = 0;
+  int64_t texts[QVCatalogSchema::kRecordTextCount] = {};
   QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
   const bool keepsProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
   const QString props = keepsProps ? QString::fromUtf8(record.props) : QString();
-  // The place is the record's city: named by the record's maker, or read from the record kept.
-  QString city = keepsProps ? record.place : QString();
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
-  if (rc == SQLITE_OK && city.isEmpty()) rc = QVCatalogTables::recordCity(db, props, &city);
-  if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, QVCatalogSchema::kDictPlace, city, &place, names);
+  // The record texts (the place, which is the city, the country, ...): named by the record's
+  // maker, or read from the record kept.
+  QStringList textValues;
+  if (keepsProps && !record.place.isEmpty()) {
+    for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts)
+      textValues.append(text.kind == QVCatalogSchema::kDictPlace ? record.place : QString());
+  } else if (rc == SQLITE_OK) {
+    rc = QVCatalogTables::recordTexts(db, props, &textValues);
+  }
+  for (int k = 0; k < QVCatalogSchema::kRecordTextCount && rc == SQLITE_OK; ++k)
+    rc = QVCatalogTables::dictId(db, QVCatalogSchema::kRecordTexts[k].kind, textValues[k], &texts[k], names);
   if (rc != SQLITE_OK) return rc;
   // The user's rating and label come from the file once, when the photo row is made (or, for a row
   // made from its directory entry, when its metadata is first read); later reads keep the catalogue's.
@@ -158,15 +166,18 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
       db,
       "INSERT INTO photo (item_id, file_size, mtime, file_type, capture_date, width, height, orientation, megapixels, "
       "camera_id, lens_id, iso, props, rating, raw_tier, aperture, shutter, focal_length, exposure_bias, gps_lat, "
-      "gps_lon, gps_alt, label, place_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-      "?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, "
+      "gps_lon, gps_alt, label, place_id, country_id, state_id, sublocation_id, make_id, model_id) VALUES (?1, ?2, ?3, "
+      "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?26, ?27, "
+      "?28, ?29, ?30) ON CONFLICT(item_id) DO UPDATE SET file_size = excluded.file_size, "
       "mtime = excluded.mtime, "
       "capture_date = excluded.capture_date, width = excluded.width, height = excluded.height, "
       "orientation = excluded.orientation, megapixels = excluded.megapixels, camera_id = excluded.camera_id, "
       "lens_id = excluded.lens_id, iso = excluded.iso, props = excluded.props, raw_tier = excluded.raw_tier, "
       "aperture = excluded.aperture, shutter = excluded.shutter, focal_length = excluded.focal_length, "
       "exposure_bias = excluded.exposure_bias, gps_lat = excluded.gps_lat, gps_lon = excluded.gps_lon, "
-      "gps_alt = excluded.gps_alt, place_id = excluded.place_id, "
+      "gps_alt = excluded.gps_alt, place_id = excluded.place_id, country_id = excluded.country_id, "
+      "state_id = excluded.state_id, sublocation_id = excluded.sublocation_id, make_id = excluded.make_id, "
+      "model_id = excluded.model_id, "
       "rating = CASE WHEN ?25 THEN excluded.rating ELSE photo.rating END, "
       "label = CASE WHEN ?25 THEN excluded.label ELSE photo.label END");
   media.bind(1, id).bind(2, found.size).bind(3, found.mtime).bind(4, found.type);
@@ -192,7 +203,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindReal(media, 21, record.gpsLongitude);
   CatalogBindReal(media, 22, record.gpsAltitude);
   media.bind(23, record.label);
-  CatalogBindId(media, 24, place);
+  // The record texts: ?24 and ?26-?30, in kRecordTexts' order.
+  for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k) CatalogBindId(media, k == 0 ? 24 : 25 + k, texts[k]);
   media.bind(25, pending ? 1 : 0);
   rc = media.run();
   if (rc == SQLITE_OK && record.read)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <tuple>
 
 #include "QVExploreFilter.h"
 #include "QVExploreFolder.h"
@@ -508,6 +509,117 @@ TEST_F(CatalogSearch, TheCityIsSearchedThroughEachPhotosPlace) {
                   "d.value = CASE WHEN json_valid(p.props) AND json_type(p.props, '$.city') = 'text' THEN "
                   "json_extract(p.props, '$.city') END); SELECT count(*) FROM photo WHERE place_id IS NOT NULL;"),
             QByteArray("0\n6\n"));
+}
+
+TEST_F(CatalogSearch, TheOtherRecordTextsAreSearchedThroughTheirColumns) {
+  // Records with a country, state, sublocation and camera make and model, some not plain texts
+  // (empty, blank, a number, a list), texts that fold alike, LIKE's characters; the fixture's a.jpg
+  // and b.jpg name their makes.
+  const QList<std::pair<const char*, QJsonObject>> more{
+      {"f.jpg", {{"country", ""}, {"state", 5}, {"sublocation", QJsonArray{"Mitte"}}, {"make", "  "},
+                 {"model", "EOS R5"}}},
+      {"g.jpg", {{"country", "Deutschland"}, {"state", "Bayern"}, {"sublocation", "Altstadt"}, {"make", "canon"},
+                 {"model", "Z 6_II"}}},
+      {"h.jpg", {{"country", "Österreich"}, {"state", "Tirol"}, {"model", "50%"}}},
+      {"i.jpg", {{"country", "deutschland"}, {"state", ""}, {"make", "Nikon"}, {"model", 7}}},
+  };
+  for (const auto& [name, props] : more) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/photos/" + name));
+    photo->setMetadata(props);
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    keys.insert(name, photo->key());
+    photo->Release();
+  }
+  // Later records: g.jpg moves to France and keeps only its make (in another case); a.jpg's new
+  // record names a country and no make.
+  for (const auto& [name, props] : QList<std::pair<QString, QJsonObject>>{
+           {"g.jpg", {{"country", "France"}, {"make", "Canon"}}},
+           {"a.jpg", {{"city", "Zürich"}, {"country", "Schweiz"}}}}) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(keys[name], 0, &item), 0);
+    static_cast<QVExplorePhoto*>(item)->setMetadata(props);
+    ASSERT_EQ(service->update(item, 0, "test"), 0);
+    item->Release();
+  }
+  const QStringList all{"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg", "f.jpg", "g.jpg", "h.jpg", "i.jpg"};
+  const auto allBut = [&](const QStringList& out) {
+    QStringList rest = all;
+    for (const QString& name : out) rest.removeAll(name);
+    return rest;
+  };
+  using Set = void (P::*)(const QString&, int32_t);
+  struct TextCase {
+    const char* what;
+    Set set;
+    const char* text;
+    int op;
+    QStringList expected;  // sorted
+  };
+  const QList<TextCase> cases{
+      {"country is, any case", &P::setCountry, "DEUTSCHLAND", kSearchOpIs, {"i.jpg"}},
+      {"country is, moved there", &P::setCountry, "france", kSearchOpIs, {"g.jpg"}},
+      {"country is, given by a later record", &P::setCountry, "Schweiz", kSearchOpIs, {"a.jpg"}},
+      {"country is not", &P::setCountry, "deutschland", kSearchOpIsNot, allBut({"i.jpg"})},
+      {"country is empty", &P::setCountry, "", kSearchOpIsEmpty, {"b.jpg", "c.nef", "d.png", "e.jpg", "f.jpg"}},
+      {"country is the empty text", &P::setCountry, "", kSearchOpIs, {"b.jpg", "c.nef", "d.png", "e.jpg", "f.jpg"}},
+      {"country starts with, folded", &P::setCountry, "öst", kSearchOpStartsWith, {"h.jpg"}},
+      {"country contains", &P::setCountry, "ei", kSearchOpContains, {"a.jpg", "h.jpg"}},
+      {"state is", &P::setState, "tirol", kSearchOpIs, {"h.jpg"}},
+      {"state is, removed by a later record", &P::setState, "Bayern", kSearchOpIs, {}},
+      {"state is not empty", &P::setState, "", kSearchOpIsNotEmpty, {"h.jpg"}},
+      {"state is empty (none, empty, a number)", &P::setState, "", kSearchOpIsEmpty, allBut({"h.jpg"})},
+      {"state is a number", &P::setState, "5", kSearchOpIs, {}},
+      {"state contains nothing", &P::setState, "", kSearchOpContains, all},
+      {"sublocation is in a list", &P::setSublocation, "Mitte", kSearchOpIs, {}},
+      {"sublocation is empty", &P::setSublocation, "", kSearchOpIsEmpty, all},
+      {"sublocation does not contain", &P::setSublocation, "stadt", kSearchOpDoesNotContain, all},
+      {"make is, any case", &P::setCameraMake, "CANON", kSearchOpIs, {"g.jpg"}},
+      {"make is, two photos", &P::setCameraMake, "nikon", kSearchOpIs, {"b.jpg", "i.jpg"}},
+      {"make is empty (a blank make is not)", &P::setCameraMake, "", kSearchOpIsEmpty,
+       {"a.jpg", "c.nef", "d.png", "e.jpg", "h.jpg"}},
+      {"make is not empty (a blank make)", &P::setCameraMake, "", kSearchOpIsNotEmpty,
+       {"b.jpg", "f.jpg", "g.jpg", "i.jpg"}},
+      {"make ends with", &P::setCameraMake, "ON", kSearchOpEndsWith, {"b.jpg", "g.jpg", "i.jpg"}},
+      {"model is, any case", &P::setCameraModel, "eos r5", kSearchOpIs, {"f.jpg"}},
+      {"model contains %", &P::setCameraModel, "%", kSearchOpContains, {"h.jpg"}},
+      {"model contains _, removed by a later record", &P::setCameraModel, "_", kSearchOpContains, {}},
+      {"model is a number", &P::setCameraModel, "7", kSearchOpIs, {}},
+      {"model does not contain", &P::setCameraModel, "r", kSearchOpDoesNotContain, allBut({"f.jpg"})},
+      {"model is not empty", &P::setCameraModel, "", kSearchOpIsNotEmpty, {"f.jpg", "h.jpg"}},
+  };
+  for (const TextCase& c : cases) {
+    QVExploreSearchNode* node = Leaf([&](P& p) { (p.*c.set)(c.text, c.op); });
+    QStringList memory = Filter(node);
+    memory.sort();
+    QStringList sql = Search(node);
+    sql.sort();
+    EXPECT_EQ(sql, c.expected) << c.what;
+    EXPECT_EQ(memory, c.expected) << c.what << " (in memory)";
+    QVExploreSearchNode* none = Join(QVExploreSearchNode::kOpNone, node, nullptr);
+    QStringList rest = Search(none);
+    rest.sort();
+    QStringList others = keys.keys();
+    for (const QString& hit : c.expected) others.removeAll(hit);
+    others.sort();
+    EXPECT_EQ(rest, others) << c.what << " (none)";
+    none->Release();
+  }
+  // Each photo's column holds its record's text, as the sqlite3 shell reads it there: an entry of
+  // its kind, none for no text or the empty text.
+  QString differ = "SELECT 0";
+  for (const auto& [key, column, kind] : {std::tuple{"country", "country_id", 5}, std::tuple{"state", "state_id", 6},
+                                          std::tuple{"sublocation", "sublocation_id", 7},
+                                          std::tuple{"make", "make_id", 8}, std::tuple{"model", "model_id", 9}})
+    differ += QString(" + (SELECT count(*) FROM photo p WHERE %2 IS NOT (SELECT d.id FROM dict d WHERE d.kind = %3 "
+                      "AND d.value = CASE WHEN json_valid(p.props) AND json_type(p.props, '$.%1') = 'text' THEN "
+                      "json_extract(p.props, '$.%1') END))")
+                  .arg(QLatin1String(key), QLatin1String(column))
+                  .arg(kind);
+  EXPECT_EQ(Shell(service->databasePath(),
+                  differ + "; SELECT count(country_id), count(state_id), count(sublocation_id), count(make_id), "
+                           "count(model_id) FROM photo;"),
+            QByteArray("0\n4|1|0|4|2\n"));
 }
 
 TEST_F(CatalogSearch, UserTextNeverChangesTheCatalogue) {

@@ -20,6 +20,14 @@ const char kVersion1[] =
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
 
+// What version 7 added (the record texts' columns and their indexes), taken away again: with a
+// lower version number set, a catalogue of today made as an older version was.
+const char kUndoVersion7[] =
+    "DROP INDEX photo_country; DROP INDEX photo_state; DROP INDEX photo_sublocation; DROP INDEX photo_make; "
+    "DROP INDEX photo_model; ALTER TABLE photo DROP COLUMN country_id; ALTER TABLE photo DROP COLUMN state_id; "
+    "ALTER TABLE photo DROP COLUMN sublocation_id; ALTER TABLE photo DROP COLUMN make_id; "
+    "ALTER TABLE photo DROP COLUMN model_id;";
+
 // Runs SQL through the sqlite3 shell: its output.
 QByteArray Shell(const QString& db, const QString& sql) {
   QProcess shell;
@@ -50,7 +58,7 @@ class CatalogUpgrade : public ::testing::Test {
     EXPECT_TRUE(needsUpgrade);
     EXPECT_EQ(service->schemaVersion(), from);
     ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-    EXPECT_EQ(service->schemaVersion(), 6);
+    EXPECT_EQ(service->schemaVersion(), 7);
     if (key) {
       QVExploreKey again;
       ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
@@ -78,8 +86,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 6);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 5}, {5, 5}}));
+  EXPECT_EQ(service->schemaVersion(), 7);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 6}, {6, 6}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -94,8 +102,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
       "ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("6\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray("7\n1\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -123,8 +131,8 @@ TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRows) {
-  // A catalogue of version 2: today's made new, its version-3, -5 and -6 indexes and version-4
-  // columns dropped.
+  // A catalogue of version 2: today's made new, its version-3, -5, -6 and -7 indexes and version-4
+  // and -7 columns dropped.
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
   EXPECT_FALSE(needsUpgrade);
@@ -132,6 +140,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
+        QString(kUndoVersion7) +
         "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
         "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -141,13 +150,14 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
                   "ORDER BY key;"),
-            QByteArray("3\n6\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+            QByteArray("3\n7\n2\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
 TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
   // A catalogue of version 4 with a folder, photos of a RAW+JPEG pair and a text index: today's
-  // made new and filled through the service, its version-5 and version-6 indexes dropped.
+  // made new and filled through the service, its version-5, -6 and -7 indexes and version-7
+  // columns dropped.
   QDir().mkpath(dir.path() + "/photos");
   for (const char* name : {"IMG_1.jpg", "IMG_1.NEF", "b.jpg"}) {
     QFile file(dir.path() + "/photos/" + name);
@@ -166,12 +176,18 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   const QString rows =
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(),
-        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
-        "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kUndoVersion7) +
+                        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
+                        "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
   EXPECT_TRUE(before.endsWith("\n1\n")) << before.toStdString();  // the pair
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(4));
+  // Rows of files whose records were not read name no record text; with version 7's columns taken
+  // away again, every row is as it was.
+  EXPECT_EQ(Shell(Database(), "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
+                              "make_id, model_id) IS NOT NULL;"),
+            QByteArray("0\n"));
+  Shell(Database(), kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -182,12 +198,12 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
                   .contains("item_not_text_indexed"));
   Shell(Database(), "UPDATE item SET name = name WHERE type = 2;");
-  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
 }
 
 TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) {
-  // A catalogue of version 5: today's made new, its version-6 index dropped, and photo rows as
-  // version 5's writers left them: a record's city only in its JSON, no place, except the one
+  // A catalogue of version 5: today's made new, its version-6 index and version 7's columns and
+  // indexes dropped, and photo rows as version 5's writers left them: a record's city only in its JSON, no place, except the one
   // generated row whose place was written (and one whose place no longer says its city).
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
@@ -195,7 +211,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
-        "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
+        QString(kUndoVersion7) + "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
         "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
         "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
         "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g'), (108, 2, 'h'), (109, 2, 'i');"
@@ -217,13 +233,63 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
             QByteArray("1\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
                   .contains("photo_place"));
-  EXPECT_EQ(Shell(Database() + ".pre-v6", "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
+  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                                           "FROM photo WHERE place_id IS NOT NULL;"),
             QByteArray("5\n3\n"));
 }
 
+TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRecord) {
+  // A catalogue of version 6: today's made new, version 7's columns and indexes dropped, and
+  // photo rows as version 6's writers left them: the country, state, sublocation and camera make
+  // and model only in the record's JSON (the camera's combined text in camera_id, the city in
+  // place_id).
+  bool needsUpgrade = true;
+  ASSERT_EQ(Start(&needsUpgrade), 0);
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
+  QVExploreService::shutdown();
+  Shell(Database(),
+        QString(kUndoVersion7) + "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
+        "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
+        "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
+        "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g');"
+        "INSERT INTO photo (item_id, place_id, camera_id, props) VALUES "
+        "(101, NULL, 71, '{\"country\":\"Norge\",\"state\":\"Oslo\",\"sublocation\":\"Grünerløkka\","
+        "\"make\":\"Canon\",\"model\":\"EOS R\"}'), "
+        "(102, NULL, NULL, '{\"country\":\"Norge\",\"make\":\"canon\"}'), "
+        "(103, NULL, NULL, '{\"country\":\"\",\"state\":5,\"sublocation\":[\"x\"],\"make\":null,\"model\":{}}'), "
+        "(104, NULL, NULL, 'not json'), (105, NULL, NULL, NULL), "
+        "(106, 70, NULL, '{\"city\":\"Oslo\",\"model\":\"Oslo\"}'), (107, NULL, NULL, '{\"title\":\"x\"}');");
+  const QString others =
+      "SELECT * FROM item ORDER BY id; SELECT item_id, place_id, camera_id, props FROM photo ORDER BY item_id;";
+  const QByteArray before = Shell(Database(), others);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(6, &key));
+  EXPECT_EQ(Shell(Database(), others), before);
+  // One entry per kind and text, shared by the photos that name it; a text of another kind keeps
+  // its own entry (the place Oslo, the state Oslo, the model Oslo).
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT p.item_id, coalesce(c.kind || ':' || c.value, '-'), coalesce(s.kind || ':' || s.value, '-'), "
+                  "coalesce(l.kind || ':' || l.value, '-'), coalesce(m.kind || ':' || m.value, '-'), "
+                  "coalesce(o.kind || ':' || o.value, '-') FROM photo p LEFT JOIN dict c ON c.id = p.country_id "
+                  "LEFT JOIN dict s ON s.id = p.state_id LEFT JOIN dict l ON l.id = p.sublocation_id LEFT JOIN dict m "
+                  "ON m.id = p.make_id LEFT JOIN dict o ON o.id = p.model_id WHERE p.item_id > 100 ORDER BY "
+                  "p.item_id; SELECT count(*) FROM dict WHERE value = 'Norge';"),
+            QByteArray("101|5:Norge|6:Oslo|7:Grünerløkka|8:Canon|9:EOS R\n102|5:Norge|-|-|8:canon|-\n103|-|-|-|-|-\n"
+                       "104|-|-|-|-|-\n105|-|-|-|-|-\n106|-|-|-|-|9:Oslo\n107|-|-|-|-|-\n1\n"));
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country', 'photo_state', "
+                  "'photo_sublocation', 'photo_make', 'photo_model'); PRAGMA integrity_check;"),
+            QByteArray("5\nok\n"));
+  EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
+                  .contains("photo_model"));
+  // The copy aside is the catalogue as version 6 left it.
+  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
+                                          "FROM pragma_table_info('photo') WHERE name = 'country_id';"),
+            QByteArray("6\n0\n"));
+}
+
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '7' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '8' WHERE key = 'schema_version';");
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();
