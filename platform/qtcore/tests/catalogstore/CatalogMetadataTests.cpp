@@ -1,6 +1,7 @@
 // What cataloguing reads from files: a JPEG's capture time, camera and size as exiftool wrote
-// them (the capture time's wall clock kept as it was read); a raw file of the test data and a
-// file that cannot be read are catalogued with what their directory entry gives.
+// them (the capture time's wall clock kept as it was read; its make and model found by a
+// search); a raw file of the test data and a file that cannot be read are catalogued with what
+// their directory entry gives.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,9 +10,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreResultView.h"
+#include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 
 namespace {
@@ -67,6 +72,26 @@ TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
     EXPECT_EQ(photo->height(), 8);
     EXPECT_TRUE(photo->hasMetadata());
     EXPECT_EQ(photo->metadata().value("model").toString(), "T1");
+  }
+  // The camera's make and model, as the cataloguer wrote them from the record, find the photo
+  // (through their own columns); a make that is the model finds nothing.
+  using Set = void (QVExploreSearchParams::*)(const QString&, int32_t);
+  for (const auto& [set, text, hits] : {std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraModel, "t1", 1},
+                                        std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraMake, "ZELK", 1},
+                                        std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraMake, "T1", 0}}) {
+    auto* node = new QVExploreSearchNode();
+    (node->leftParams().*set)(text, kSearchOpIs);
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, nullptr, &view), 0);
+    node->Release();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->count(), hits) << text;
+    if (hits && view->count()) {
+      QVExploreKey key;
+      ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/tagged.jpg"), &key), 0);
+      EXPECT_EQ(view->keyAt(0), key);
+    }
+    view->Release();
   }
   if (QFile::exists(root + "/raw.nef")) {
     QVRef<QVExploreBaseItem> item = read("raw.nef");
