@@ -45,7 +45,8 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS photo_state ON photo(state_id) WHERE state_id IS NOT NULL;"},
     {"DROP INDEX IF EXISTS photo_sublocation;",
      "CREATE INDEX IF NOT EXISTS photo_sublocation ON photo(sublocation_id) WHERE sublocation_id IS NOT NULL;"},
-    {"DROP INDEX IF EXISTS photo_make;", "CREATE INDEX IF NOT EXISTS photo_make ON photo(make_id) WHERE make_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_make;",
+     "CREATE INDEX IF NOT EXISTS photo_make ON photo(make_id) WHERE make_id IS NOT NULL;"},
     {"DROP INDEX IF EXISTS photo_model;",
      "CREATE INDEX IF NOT EXISTS photo_model ON photo(model_id) WHERE model_id IS NOT NULL;"},
 };

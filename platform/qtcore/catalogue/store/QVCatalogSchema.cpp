@@ -201,9 +201,8 @@ CREATE INDEX photo_model ON photo(model_id) WHERE model_id IS NOT NULL;
 }  // namespace
 
 const QList<Step>& steps() {
-  static const QList<Step> sSteps{
-      {1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4}, {4, kCatalogStep4To5}, {5, kCatalogStep5To6},
-      {6, kCatalogStep6To7}};
+  static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
+                                  {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7}};
   return sSteps;
 }
 

@@ -34,8 +34,8 @@ struct RecordText {
   int kind;            // of the dictionary
 };
 inline constexpr RecordText kRecordTexts[] = {
-    {"city", "place_id", kDictPlace}, {"country", "country_id", 5}, {"state", "state_id", 6},
-    {"sublocation", "sublocation_id", 7}, {"make", "make_id", 8}, {"model", "model_id", 9},
+    {"city", "place_id", kDictPlace},     {"country", "country_id", 5}, {"state", "state_id", 6},
+    {"sublocation", "sublocation_id", 7}, {"make", "make_id", 8},       {"model", "model_id", 9},
 };
 inline constexpr int kRecordTextCount = int(sizeof(kRecordTexts) / sizeof(kRecordTexts[0]));
 

@@ -68,7 +68,6 @@ int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString
 // known: ids by kind and text that this transaction made or found (read and grown), or null.
 int dictId(sqlite3* db, int32_t kind, const QString& value, int64_t* outId, QHash<QString, int64_t>* known = nullptr);
 
-
 // A photo row's record texts (QVCatalogSchema::kRecordTexts: its place, which is the record's
 // city, country, state, sublocation, camera make and model): each the text value of its key in
 // the record's JSON as SQLite reads it (what a search on the record reads), or none (null or

@@ -516,10 +516,14 @@ TEST_F(CatalogSearch, TheOtherRecordTextsAreSearchedThroughTheirColumns) {
   // (empty, blank, a number, a list), texts that fold alike, LIKE's characters; the fixture's a.jpg
   // and b.jpg name their makes.
   const QList<std::pair<const char*, QJsonObject>> more{
-      {"f.jpg", {{"country", ""}, {"state", 5}, {"sublocation", QJsonArray{"Mitte"}}, {"make", "  "},
-                 {"model", "EOS R5"}}},
-      {"g.jpg", {{"country", "Deutschland"}, {"state", "Bayern"}, {"sublocation", "Altstadt"}, {"make", "canon"},
-                 {"model", "Z 6_II"}}},
+      {"f.jpg",
+       {{"country", ""}, {"state", 5}, {"sublocation", QJsonArray{"Mitte"}}, {"make", "  "}, {"model", "EOS R5"}}},
+      {"g.jpg",
+       {{"country", "Deutschland"},
+        {"state", "Bayern"},
+        {"sublocation", "Altstadt"},
+        {"make", "canon"},
+        {"model", "Z 6_II"}}},
       {"h.jpg", {{"country", "Österreich"}, {"state", "Tirol"}, {"model", "50%"}}},
       {"i.jpg", {{"country", "deutschland"}, {"state", ""}, {"make", "Nikon"}, {"model", 7}}},
   };
@@ -533,9 +537,9 @@ TEST_F(CatalogSearch, TheOtherRecordTextsAreSearchedThroughTheirColumns) {
   }
   // Later records: g.jpg moves to France and keeps only its make (in another case); a.jpg's new
   // record names a country and no make.
-  for (const auto& [name, props] : QList<std::pair<QString, QJsonObject>>{
-           {"g.jpg", {{"country", "France"}, {"make", "Canon"}}},
-           {"a.jpg", {{"city", "Zürich"}, {"country", "Schweiz"}}}}) {
+  for (const auto& [name, props] :
+       QList<std::pair<QString, QJsonObject>>{{"g.jpg", {{"country", "France"}, {"make", "Canon"}}},
+                                              {"a.jpg", {{"city", "Zürich"}, {"country", "Schweiz"}}}}) {
     QVExploreBaseItem* item = nullptr;
     ASSERT_EQ(service->readCopy(keys[name], 0, &item), 0);
     static_cast<QVExplorePhoto*>(item)->setMetadata(props);
@@ -576,9 +580,15 @@ TEST_F(CatalogSearch, TheOtherRecordTextsAreSearchedThroughTheirColumns) {
       {"sublocation does not contain", &P::setSublocation, "stadt", kSearchOpDoesNotContain, all},
       {"make is, any case", &P::setCameraMake, "CANON", kSearchOpIs, {"g.jpg"}},
       {"make is, two photos", &P::setCameraMake, "nikon", kSearchOpIs, {"b.jpg", "i.jpg"}},
-      {"make is empty (a blank make is not)", &P::setCameraMake, "", kSearchOpIsEmpty,
+      {"make is empty (a blank make is not)",
+       &P::setCameraMake,
+       "",
+       kSearchOpIsEmpty,
        {"a.jpg", "c.nef", "d.png", "e.jpg", "h.jpg"}},
-      {"make is not empty (a blank make)", &P::setCameraMake, "", kSearchOpIsNotEmpty,
+      {"make is not empty (a blank make)",
+       &P::setCameraMake,
+       "",
+       kSearchOpIsNotEmpty,
        {"b.jpg", "f.jpg", "g.jpg", "i.jpg"}},
       {"make ends with", &P::setCameraMake, "ON", kSearchOpEndsWith, {"b.jpg", "g.jpg", "i.jpg"}},
       {"model is, any case", &P::setCameraModel, "eos r5", kSearchOpIs, {"f.jpg"}},
@@ -611,9 +621,10 @@ TEST_F(CatalogSearch, TheOtherRecordTextsAreSearchedThroughTheirColumns) {
   for (const auto& [key, column, kind] : {std::tuple{"country", "country_id", 5}, std::tuple{"state", "state_id", 6},
                                           std::tuple{"sublocation", "sublocation_id", 7},
                                           std::tuple{"make", "make_id", 8}, std::tuple{"model", "model_id", 9}})
-    differ += QString(" + (SELECT count(*) FROM photo p WHERE %2 IS NOT (SELECT d.id FROM dict d WHERE d.kind = %3 "
-                      "AND d.value = CASE WHEN json_valid(p.props) AND json_type(p.props, '$.%1') = 'text' THEN "
-                      "json_extract(p.props, '$.%1') END))")
+    differ += QString(
+                  " + (SELECT count(*) FROM photo p WHERE %2 IS NOT (SELECT d.id FROM dict d WHERE d.kind = %3 "
+                  "AND d.value = CASE WHEN json_valid(p.props) AND json_type(p.props, '$.%1') = 'text' THEN "
+                  "json_extract(p.props, '$.%1') END))")
                   .arg(QLatin1String(key), QLatin1String(column))
                   .arg(kind);
   EXPECT_EQ(Shell(service->databasePath(),

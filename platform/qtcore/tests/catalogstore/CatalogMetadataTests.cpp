@@ -76,9 +76,10 @@ TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
   // The camera's make and model, as the cataloguer wrote them from the record, find the photo
   // (through their own columns); a make that is the model finds nothing.
   using Set = void (QVExploreSearchParams::*)(const QString&, int32_t);
-  for (const auto& [set, text, hits] : {std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraModel, "t1", 1},
-                                        std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraMake, "ZELK", 1},
-                                        std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraMake, "T1", 0}}) {
+  for (const auto& [set, text, hits] :
+       {std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraModel, "t1", 1},
+        std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraMake, "ZELK", 1},
+        std::tuple<Set, const char*, int>{&QVExploreSearchParams::setCameraMake, "T1", 0}}) {
     auto* node = new QVExploreSearchNode();
     (node->leftParams().*set)(text, kSearchOpIs);
     QVExploreResultView* view = nullptr;

@@ -141,10 +141,10 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreService::shutdown();
   Shell(Database(),
         QString(kUndoVersion7) +
-        "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
-        "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
-        "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
-        "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
+            "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
+            "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
+            "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
+            "ALTER TABLE photo DROP COLUMN processed_at; UPDATE meta SET value = '2' WHERE key = 'schema_version';");
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(2, &key));
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
@@ -184,8 +184,9 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(4));
   // Rows of files whose records were not read name no record text; with version 7's columns taken
   // away again, every row is as it was.
-  EXPECT_EQ(Shell(Database(), "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
-                              "make_id, model_id) IS NOT NULL;"),
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
+                  "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
   Shell(Database(), kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
@@ -203,22 +204,23 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
 
 TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) {
   // A catalogue of version 5: today's made new, its version-6 index and version 7's columns and
-  // indexes dropped, and photo rows as version 5's writers left them: a record's city only in its JSON, no place, except the one
-  // generated row whose place was written (and one whose place no longer says its city).
+  // indexes dropped, and photo rows as version 5's writers left them: a record's city only in its JSON, no place,
+  // except the one generated row whose place was written (and one whose place no longer says its city).
   bool needsUpgrade = true;
   ASSERT_EQ(Start(&needsUpgrade), 0);
   QVExploreKey key;
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
-        QString(kUndoVersion7) + "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
-        "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
-        "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
-        "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g'), (108, 2, 'h'), (109, 2, 'i');"
-        "INSERT INTO photo (item_id, place_id, props) VALUES (101, NULL, '{\"city\":\"Lund\"}'), "
-        "(102, 70, '{\"city\":\"Oslo\"}'), (103, 70, '{\"city\":\"Bergen\"}'), (104, 71, '{\"title\":\"x\"}'), "
-        "(105, NULL, '{\"city\":\"\"}'), (106, NULL, '{\"city\":5}'), (107, NULL, 'not json'), "
-        "(108, NULL, NULL), (109, NULL, '{\"city\":\"Oslo\",\"state\":\"Oslo\"}');");
+        QString(kUndoVersion7) +
+            "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
+            "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
+            "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
+            "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g'), (108, 2, 'h'), (109, 2, 'i');"
+            "INSERT INTO photo (item_id, place_id, props) VALUES (101, NULL, '{\"city\":\"Lund\"}'), "
+            "(102, 70, '{\"city\":\"Oslo\"}'), (103, 70, '{\"city\":\"Bergen\"}'), (104, 71, '{\"title\":\"x\"}'), "
+            "(105, NULL, '{\"city\":\"\"}'), (106, NULL, '{\"city\":5}'), (107, NULL, 'not json'), "
+            "(108, NULL, NULL), (109, NULL, '{\"city\":\"Oslo\",\"state\":\"Oslo\"}');");
   const QString others = "SELECT * FROM item ORDER BY id; SELECT item_id, props FROM photo ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
   ASSERT_NO_FATAL_FAILURE(UpgradeFrom(5, &key));
@@ -233,8 +235,9 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
             QByteArray("1\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
                   .contains("photo_place"));
-  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
-                                          "FROM photo WHERE place_id IS NOT NULL;"),
+  EXPECT_EQ(Shell(Database() + ".pre-v7",
+                  "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
+                  "FROM photo WHERE place_id IS NOT NULL;"),
             QByteArray("5\n3\n"));
 }
 
@@ -249,17 +252,18 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
-        QString(kUndoVersion7) + "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
-        "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
-        "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
-        "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g');"
-        "INSERT INTO photo (item_id, place_id, camera_id, props) VALUES "
-        "(101, NULL, 71, '{\"country\":\"Norge\",\"state\":\"Oslo\",\"sublocation\":\"Grünerløkka\","
-        "\"make\":\"Canon\",\"model\":\"EOS R\"}'), "
-        "(102, NULL, NULL, '{\"country\":\"Norge\",\"make\":\"canon\"}'), "
-        "(103, NULL, NULL, '{\"country\":\"\",\"state\":5,\"sublocation\":[\"x\"],\"make\":null,\"model\":{}}'), "
-        "(104, NULL, NULL, 'not json'), (105, NULL, NULL, NULL), "
-        "(106, 70, NULL, '{\"city\":\"Oslo\",\"model\":\"Oslo\"}'), (107, NULL, NULL, '{\"title\":\"x\"}');");
+        QString(kUndoVersion7) +
+            "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
+            "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
+            "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
+            "(105, 2, 'e'), (106, 2, 'f'), (107, 2, 'g');"
+            "INSERT INTO photo (item_id, place_id, camera_id, props) VALUES "
+            "(101, NULL, 71, '{\"country\":\"Norge\",\"state\":\"Oslo\",\"sublocation\":\"Grünerløkka\","
+            "\"make\":\"Canon\",\"model\":\"EOS R\"}'), "
+            "(102, NULL, NULL, '{\"country\":\"Norge\",\"make\":\"canon\"}'), "
+            "(103, NULL, NULL, '{\"country\":\"\",\"state\":5,\"sublocation\":[\"x\"],\"make\":null,\"model\":{}}'), "
+            "(104, NULL, NULL, 'not json'), (105, NULL, NULL, NULL), "
+            "(106, 70, NULL, '{\"city\":\"Oslo\",\"model\":\"Oslo\"}'), (107, NULL, NULL, '{\"title\":\"x\"}');");
   const QString others =
       "SELECT * FROM item ORDER BY id; SELECT item_id, place_id, camera_id, props FROM photo ORDER BY item_id;";
   const QByteArray before = Shell(Database(), others);
@@ -283,8 +287,9 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
-  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
-                                          "FROM pragma_table_info('photo') WHERE name = 'country_id';"),
+  EXPECT_EQ(Shell(Database() + ".pre-v7",
+                  "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
+                  "FROM pragma_table_info('photo') WHERE name = 'country_id';"),
             QByteArray("6\n0\n"));
 }
 
