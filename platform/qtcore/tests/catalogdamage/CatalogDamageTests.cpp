@@ -1,7 +1,8 @@
 // A damaged catalogue loses nothing of the user's: damage met while running leaves a marker and
 // the next start recovers the rows that can still be read (under the same keys), scans the
 // roots again, and keeps the damaged file aside; a planted trigger never runs; a lost write-
-// ahead log loses only the last transactions; Cancel gives 1007 and moves nothing.
+// ahead log loses only the last transactions; Cancel gives 1007 and moves nothing; a recovered
+// photo's record texts come from its record.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -169,6 +170,34 @@ TEST_F(CatalogDamage, ALostLogLosesOnlyTheLastTransactions) {
   ASSERT_EQ(service->initialize(nullptr, &otherParams, false, flag), 0);
   EXPECT_FALSE(service->wasDatabaseRestored());
   EXPECT_EQ(Photos(), 30);
+}
+
+TEST_F(CatalogDamage, ARecoveredPhotoTakesItsRecordTextsFromItsRecord) {
+  // Rows as a damaged file may hold them: a record whose country and model its row does not
+  // name, a row naming a make and a place its record does not hold.
+  ASSERT_EQ(Start(), 0);
+  Catalogue();
+  QVExploreKey a, b;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p03.jpg"), &a), 0);
+  ASSERT_EQ(service->keyFromPath(QVQtPath(root + "/p04.jpg"), &b), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  Shell(Database(), QStringLiteral("INSERT INTO dict (id, kind, value) VALUES (990, 8, 'Old'), (991, 4, 'Gone');"
+                                   "UPDATE photo SET props = '{\"country\":\"Norge\",\"model\":\"T1\"}' WHERE "
+                                   "item_id = %1; UPDATE photo SET make_id = 990, place_id = 991 WHERE item_id = %2;")
+                        .arg(a.identifier())
+                        .arg(b.identifier()));
+  Write(Location() + "/Core/catalog.damaged", "");
+  params.fDamagedDatabaseCallback = [] { return true; };
+  ASSERT_EQ(Start(), 0);
+  EXPECT_TRUE(service->wasDatabaseRestored());
+  QVExploreService::shutdown();
+  const QString texts =
+      "SELECT coalesce((SELECT kind || ':' || value FROM dict WHERE id = p.%1), '-') FROM photo p JOIN item i ON "
+      "i.id = p.item_id WHERE i.name = '%2';";
+  EXPECT_EQ(Shell(Database(), texts.arg("country_id", "p03.jpg")), QByteArray("5:Norge"));
+  EXPECT_EQ(Shell(Database(), texts.arg("model_id", "p03.jpg")), QByteArray("9:T1"));
+  EXPECT_EQ(Shell(Database(), texts.arg("make_id", "p04.jpg")), QByteArray("-"));
+  EXPECT_EQ(Shell(Database(), texts.arg("place_id", "p04.jpg")), QByteArray("-"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ printf '{"operation":0,"params":{"criteria":[{"field":14,"op":14,"first":"4"}]}}
 printf '{"operation":0,"params":{"criteria":[{"field":23,"op":9,"first":"ångst"}]}}' >"$out/city"
 printf '{"operation":3,"left":{"operation":0,"params":{"criteria":[{"field":23,"op":3,"first":"ZÜRICH"},{"field":23,"op":7}]}}}' >"$out/city-none"
 printf '{"operation":2,"left":{"operation":0,"params":{"criteria":[{"field":23,"op":6}]}},"right":{"operation":0,"params":{"criteria":[{"field":23,"op":1,"first":""}]}}}' >"$out/city-empty"
+printf '{"operation":3,"left":{"operation":0,"params":{"criteria":[{"field":21,"op":3,"first":"ÖSTERREICH"},{"field":22,"op":7}]}}}' >"$out/country-none"
+printf '{"operation":2,"left":{"operation":0,"params":{"criteria":[{"field":2,"op":9,"first":"eos"}]}},"right":{"operation":0,"params":{"criteria":[{"field":61,"op":6},{"field":24,"op":1,"first":""}]}}}' >"$out/camera-any"
 printf '{"operation":0,"params":{"criteria":[{"field":3,"op":9,"first":"50%%"},{"field":5,"op":11,"first":"it'"'"'s_"}]}}' >"$out/text"
 printf '{"operation":2,"left":{"operation":0,"params":{"criteria":[{"field":4,"op":9,"first":"NAL Kel"}]}},"right":{"operation":0,"params":{"criteria":[{"field":5,"op":12,"first":".JPG"}]}}}' >"$out/text-index"
 printf '{"operation":0,"params":{"criteria":[{"field":39,"op":17,"first":{"date":"2019-01-01"},"second":{"date":"2020-12-31"}}]}}' >"$out/dates"

@@ -37,9 +37,11 @@ struct Catalogue {
     service->discoverFolder(QVQtPath(dir.path() + "/p", true), &root);
     if (root) root->Release();
     const QList<QJsonObject> props{{{"city", "Zürich"}, {"title", "50% off"}, {"aperture", 2.8}},
-                                   {{"city", "ÅNGSTRÖM"}, {"artists", QJsonArray{"Ann"}}},
+                                   {{"city", "ÅNGSTRÖM"}, {"artists", QJsonArray{"Ann"}}, {"sublocation", ""},
+                                    {"model", "EOS R"}, {"country", "Österreich"}},
                                    {},
-                                   {{"description", "it's"}, {"make", "Canon"}, {"city", ""}},
+                                   {{"description", "it's"}, {"make", "Canon"}, {"city", ""}, {"model", 7},
+                                    {"country", "österreich"}},
                                    {{"title", QString::fromUtf8("Straße \uFB01nal \u212Aelvin")}},
                                    {{"city", 5}, {"state", "zürich"}}};
     QList<QVExploreKey> keys;
