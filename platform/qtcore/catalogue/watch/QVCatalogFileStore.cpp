@@ -203,7 +203,9 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindReal(media, 21, record.gpsLongitude);
   CatalogBindReal(media, 22, record.gpsAltitude);
   media.bind(23, record.label);
-  // The record texts: ?24 and ?26-?30, in kRecordTexts' order.
+  // The record texts: ?24 and ?26-?30, in kRecordTexts' order (the statement's column list).
+  static_assert(QVCatalogSchema::kRecordTextCount == 6 &&
+                QVCatalogSchema::kRecordTexts[0].kind == QVCatalogSchema::kDictPlace);
   for (int k = 0; k < QVCatalogSchema::kRecordTextCount; ++k) CatalogBindId(media, k == 0 ? 24 : 25 + k, texts[k]);
   media.bind(25, pending ? 1 : 0);
   rc = media.run();
