@@ -2,9 +2,9 @@
 // model adaptor and main grid (the tool controller of qvgrid answering the grid's questions):
 // a rating change at 100,000 catalogued photos with its folder of 10,000 open (update returned,
 // the cell's badge record rebuilt and repainted, the change batch's arrival) beside a plain
-// SQLite program's UPDATE and commit; a sort of the 10,000 by rating on a worker thread; and the
-// first screen of a folder of raw files. Every case runs a 10 ms main-thread tick and reports
-// its longest gap.
+// SQLite program's UPDATE and commit; a sort of the 10,000 by rating on a worker thread; three
+// refreshes of that folder within 200 ms; and the first screen of a folder of raw files. Every
+// case runs a 10 ms main-thread tick and reports its longest gap.
 //   build/bench/bench/browse/bench_browse            (ZELK_BENCH_PHOTOS, ZELK_BENCH_RAWS: sizes)
 #include <benchmark/benchmark.h>
 
@@ -365,6 +365,60 @@ void BM_SortByRating(benchmark::State& state) {
   state.counters["longest_gap_ms"] = longest;
 }
 BENCHMARK(BM_SortByRating)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// ---- three refreshes within 200 ms ----
+
+// Three refreshes of the open folder of 10,000, 100 ms apart: each opens the grid's container
+// again and runs the folder's search on a worker thread, as the refresh's job does; the results of
+// the first two come back as an older generation's and are dropped, the third's fills the grid.
+// Timed from the first refresh to the filled grid; the longest gap of the main thread's tick.
+void BM_ThreeRefreshes(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  Grid& shown = *c.grid;
+  double longest = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    GapTicker gaps;
+    gaps.start();
+    constexpr int kRefreshes = 3;
+    std::vector<std::thread> searchers;
+    std::vector<std::unique_ptr<BRInitGridJob>> jobs;
+    std::atomic<int> searched{0};
+    bool opened = true;
+    for (int i = 0; i < kRefreshes; ++i) {
+      if (i > 0) Spin([&] { return MsSince(start) >= 100.0 * i; }, 1000);
+      ZarvoBrowserOpenParams_t request;
+      request.containerKey = c.folder;
+      request.asynchronous = true;
+      opened = opened && shown.grid->openContainer(request) == 0;
+      jobs.push_back(std::make_unique<BRInitGridJob>());
+      jobs.back()->setOpenParams(request);
+      BRInitGridJob* job = jobs.back().get();
+      QVExploreSearchNode* node = shown.controller.createSearchParams();
+      searchers.emplace_back([&shown, node, job, &searched] {
+        QVExploreResultView* result = nullptr;
+        shown.adaptor.searchAdvanced(node, false, nullptr, result);
+        node->Release();
+        job->setResultView(result);
+        if (result) result->Release();
+        ++searched;
+      });
+    }
+    const bool done = Spin([&] { return searched.load() == kRefreshes; }, 60000);
+    for (std::thread& searcher : searchers) searcher.join();
+    if (!opened || !done) {
+      state.SkipWithError("a refresh did not open or search");
+      break;
+    }
+    shown.grid->asyncSearchDone(jobs.back().get());
+    Spin([&] { return shown.grid->count() > 0; }, 60000);
+    shown.view.viewport()->repaint();
+    state.SetIterationTime(MsSince(start) / 1000.0);
+    longest = std::max(longest, gaps.stop());
+  }
+  state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK(BM_ThreeRefreshes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the first screen of a folder of raw files ----
 
