@@ -387,6 +387,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   quint64 paintRecordsGeneration();
   QHash<QVExploreKey, QVExploreBaseItem*> mPaintRecords;
   quint64 mPaintRecordsGeneration = 0;
+  bool mPaintRecordsKept = false;  // while the listener is registered
   QMutex mPaintRecordsLock;
   BRModelAdaptorRecordListener* mRecordListener = nullptr;
   std::atomic<int> mPaintRecordsDropped{0};

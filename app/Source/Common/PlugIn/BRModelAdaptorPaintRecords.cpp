@@ -20,6 +20,10 @@ void BRModelAdaptorRecordListener::message(const QList<_QVExploreServiceChange>&
 
 void BRModelAdaptor::startPaintRecords() {
   if (!mExploreSvc) return;
+  {
+    QMutexLocker lock(&mPaintRecordsLock);
+    mPaintRecordsKept = true;
+  }
   mRecordListener = new BRModelAdaptorRecordListener(this);
   // Every batch at once: a batch reaches this listener no later than any other (it is added
   // before the browse controller's), so a repaint the batch asks for never finds the old item.
@@ -27,6 +31,10 @@ void BRModelAdaptor::startPaintRecords() {
 }
 
 void BRModelAdaptor::stopPaintRecords() {
+  {
+    QMutexLocker lock(&mPaintRecordsLock);
+    mPaintRecordsKept = false;
+  }
   if (mRecordListener) {
     if (mExploreSvc) mExploreSvc->removeListener(mRecordListener);
     mRecordListener->clearAdaptor();
@@ -63,14 +71,14 @@ QVExploreBaseItem* BRModelAdaptor::paintItem(const QVExploreKey& key) {
 }
 
 void BRModelAdaptor::keepPaintRecord(QVExploreBaseItem* item, quint64 generation) {
-  if (!mRecordListener) return;  // nobody would drop it
   const QVExploreKey key = item->key();
   QVExploreBaseItem* replaced = nullptr;
   QHash<QVExploreKey, QVExploreBaseItem*> overflow;
   {
     QMutexLocker lock(&mPaintRecordsLock);
-    // A batch came while the item was read: it may be older than the batch, so it is not kept.
-    if (generation != mPaintRecordsGeneration) return;
+    // Without the listener nobody would drop it; a batch came while the item was read: it may be
+    // older than the batch. Neither is kept.
+    if (!mPaintRecordsKept || generation != mPaintRecordsGeneration) return;
     if (mPaintRecords.size() >= kPaintRecordsMax && !mPaintRecords.contains(key)) overflow.swap(mPaintRecords);
     item->AddRef();
     auto it = mPaintRecords.find(key);
