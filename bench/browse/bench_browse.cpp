@@ -376,6 +376,9 @@ void BM_ThreeRefreshes(benchmark::State& state) {
   CATALOGUE_OR_SKIP(state);
   Grid& shown = *c.grid;
   double longest = 0;
+  // The main thread's own steps, so that the longest gap has a name: the longest open of the
+  // container, the filling with the last result, and the repaint after it.
+  double openMs = 0, fillMs = 0, paintMs = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     GapTicker gaps;
@@ -390,7 +393,9 @@ void BM_ThreeRefreshes(benchmark::State& state) {
       ZarvoBrowserOpenParams_t request;
       request.containerKey = c.folder;
       request.asynchronous = true;
+      const Clock::time_point openStart = Clock::now();
       opened = opened && shown.grid->openContainer(request) == 0;
+      openMs = std::max(openMs, MsSince(openStart));
       jobs.push_back(std::make_unique<BRInitGridJob>());
       jobs.back()->setOpenParams(request);
       BRInitGridJob* job = jobs.back().get();
@@ -410,13 +415,20 @@ void BM_ThreeRefreshes(benchmark::State& state) {
       state.SkipWithError("a refresh did not open or search");
       break;
     }
+    const Clock::time_point fillStart = Clock::now();
     shown.grid->asyncSearchDone(jobs.back().get());
+    fillMs = std::max(fillMs, MsSince(fillStart));
     Spin([&] { return shown.grid->count() > 0; }, 60000);
+    const Clock::time_point paintStart = Clock::now();
     shown.view.viewport()->repaint();
+    paintMs = std::max(paintMs, MsSince(paintStart));
     state.SetIterationTime(MsSince(start) / 1000.0);
     longest = std::max(longest, gaps.stop());
   }
   state.counters["longest_gap_ms"] = longest;
+  state.counters["open_ms"] = openMs;
+  state.counters["fill_ms"] = fillMs;
+  state.counters["repaint_ms"] = paintMs;
 }
 BENCHMARK(BM_ThreeRefreshes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
