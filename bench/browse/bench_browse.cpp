@@ -48,6 +48,7 @@
 #include "QVQtPathFilter.h"
 #include "ToolController.h"
 #include "ZarvoGraphicsView.h"
+#include "peer_catalogue.h"
 #include "peer_sqlite.h"
 #include "ZelkRawEngineFiles.h"
 
@@ -201,22 +202,16 @@ Catalogue& TheCatalogue() {
     // catalogued from their files (their cells then have metadata records, as a user's do).
     const int photos = EnvInt("ZELK_BENCH_PHOTOS", 100000);
     const int open = std::min(photos, 10000);
-    const QString datastore = qEnvironmentVariable("ZELK_HOME") + "/ExploreService";
-    const QString root = qEnvironmentVariable("ZELK_HOME") + "/photos";
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gen.start(ZELK_QVCATALOG, {"--datastore", datastore, "gen", "--photos", QString::number(photos - open), "--folders",
-                               "200", "--seed", "1", "--root", root});
-    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) return c;
-    std::fprintf(stderr, "qvcatalog gen: %s", gen.readAllStandardOutput().constData());
-    c.service = QVExploreService::sharedInstance();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
-    bool upgrade = false;
-    if (c.service->initialize(nullptr, &params, false, upgrade) != 0) return c;
+    PeerCatalogueSetup setup;
+    setup.datastore = qEnvironmentVariable("ZELK_HOME") + "/ExploreService";
+    setup.root = qEnvironmentVariable("ZELK_HOME") + "/photos";
+    setup.photos = photos - open;
+    QString report;
+    const bool opened = OpenPeerCatalogue(setup, &c.service, &c.peer, &report);
+    if (!report.isEmpty()) std::fprintf(stderr, "qvcatalog gen: %s", report.toUtf8().constData());
+    if (!opened) return c;
     c.batches = new BatchClock();
     c.service->addListener(c.batches, 100);
-    c.peer = peer_open(QFile::encodeName(c.service->databasePath()).constData());
     const QString folder = qEnvironmentVariable("ZELK_HOME") + "/open";
     QDir().mkpath(folder);
     QImage picture(64, 48, QImage::Format_RGB32);
@@ -519,5 +514,6 @@ int main(int argc, char** argv) {
   if (TheCatalogue().peer) peer_close(TheCatalogue().peer);
   QVPreviewSvc::shutdown();
   QVExploreService::shutdown();
+  if (TheCatalogue().service) TheCatalogue().service->Release();
   return 0;
 }
