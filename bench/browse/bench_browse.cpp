@@ -2,9 +2,9 @@
 // model adaptor and main grid (the tool controller of qvgrid answering the grid's questions):
 // a rating change at 100,000 catalogued photos with its folder of 10,000 open (update returned,
 // the cell's badge record rebuilt and repainted, the change batch's arrival) beside a plain
-// SQLite program's UPDATE and commit; a sort of the 10,000 by rating on a worker thread; and the
-// first screen of a folder of raw files. Every case runs a 10 ms main-thread tick and reports
-// its longest gap.
+// SQLite program's UPDATE and commit; a sort of the 10,000 by rating on a worker thread; three
+// refreshes of that folder within 200 ms; and the first screen of a folder of raw files. Every
+// case runs a 10 ms main-thread tick and reports its longest gap.
 //   build/bench/bench/browse/bench_browse            (ZELK_BENCH_PHOTOS, ZELK_BENCH_RAWS: sizes)
 #include <benchmark/benchmark.h>
 
@@ -48,6 +48,7 @@
 #include "QVQtPathFilter.h"
 #include "ToolController.h"
 #include "ZarvoGraphicsView.h"
+#include "peer_catalogue.h"
 #include "peer_sqlite.h"
 #include "ZelkRawEngineFiles.h"
 
@@ -201,22 +202,16 @@ Catalogue& TheCatalogue() {
     // catalogued from their files (their cells then have metadata records, as a user's do).
     const int photos = EnvInt("ZELK_BENCH_PHOTOS", 100000);
     const int open = std::min(photos, 10000);
-    const QString datastore = qEnvironmentVariable("ZELK_HOME") + "/ExploreService";
-    const QString root = qEnvironmentVariable("ZELK_HOME") + "/photos";
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gen.start(ZELK_QVCATALOG, {"--datastore", datastore, "gen", "--photos", QString::number(photos - open), "--folders",
-                               "200", "--seed", "1", "--root", root});
-    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) return c;
-    std::fprintf(stderr, "qvcatalog gen: %s", gen.readAllStandardOutput().constData());
-    c.service = QVExploreService::sharedInstance();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
-    bool upgrade = false;
-    if (c.service->initialize(nullptr, &params, false, upgrade) != 0) return c;
+    PeerCatalogueSetup setup;
+    setup.datastore = qEnvironmentVariable("ZELK_HOME") + "/ExploreService";
+    setup.root = qEnvironmentVariable("ZELK_HOME") + "/photos";
+    setup.photos = photos - open;
+    QString report;
+    const bool opened = OpenPeerCatalogue(setup, &c.service, &c.peer, &report);
+    if (!report.isEmpty()) std::fprintf(stderr, "qvcatalog gen: %s", report.toUtf8().constData());
+    if (!opened) return c;
     c.batches = new BatchClock();
     c.service->addListener(c.batches, 100);
-    c.peer = peer_open(QFile::encodeName(c.service->databasePath()).constData());
     const QString folder = qEnvironmentVariable("ZELK_HOME") + "/open";
     QDir().mkpath(folder);
     QImage picture(64, 48, QImage::Format_RGB32);
@@ -366,6 +361,72 @@ void BM_SortByRating(benchmark::State& state) {
 }
 BENCHMARK(BM_SortByRating)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// ---- three refreshes within 200 ms ----
+
+// Three refreshes of the open folder of 10,000, 100 ms apart: each opens the grid's container
+// again and runs the folder's search on a worker thread, as the refresh's job does; the results of
+// the first two come back as an older generation's and are dropped, the third's fills the grid.
+// Timed from the first refresh to the filled grid; the longest gap of the main thread's tick.
+void BM_ThreeRefreshes(benchmark::State& state) {
+  CATALOGUE_OR_SKIP(state);
+  Grid& shown = *c.grid;
+  double longest = 0;
+  // The main thread's own steps, so that the longest gap has a name: the longest open of the
+  // container, the filling with the last result, and the repaint after it.
+  double openMs = 0, fillMs = 0, paintMs = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    GapTicker gaps;
+    gaps.start();
+    constexpr int kRefreshes = 3;
+    std::vector<std::thread> searchers;
+    std::vector<std::unique_ptr<BRInitGridJob>> jobs;
+    std::atomic<int> searched{0};
+    bool opened = true;
+    for (int i = 0; i < kRefreshes; ++i) {
+      if (i > 0) Spin([&] { return MsSince(start) >= 100.0 * i; }, 1000);
+      ZarvoBrowserOpenParams_t request;
+      request.containerKey = c.folder;
+      request.asynchronous = true;
+      const Clock::time_point openStart = Clock::now();
+      opened = opened && shown.grid->openContainer(request) == 0;
+      openMs = std::max(openMs, MsSince(openStart));
+      jobs.push_back(std::make_unique<BRInitGridJob>());
+      jobs.back()->setOpenParams(request);
+      BRInitGridJob* job = jobs.back().get();
+      QVExploreSearchNode* node = shown.controller.createSearchParams();
+      searchers.emplace_back([&shown, node, job, &searched] {
+        QVExploreResultView* result = nullptr;
+        shown.adaptor.searchAdvanced(node, false, nullptr, result);
+        node->Release();
+        job->setResultView(result);
+        if (result) result->Release();
+        ++searched;
+      });
+    }
+    const bool done = Spin([&] { return searched.load() == kRefreshes; }, 60000);
+    for (std::thread& searcher : searchers) searcher.join();
+    if (!opened || !done) {
+      state.SkipWithError("a refresh did not open or search");
+      break;
+    }
+    const Clock::time_point fillStart = Clock::now();
+    shown.grid->asyncSearchDone(jobs.back().get());
+    fillMs = std::max(fillMs, MsSince(fillStart));
+    Spin([&] { return shown.grid->count() > 0; }, 60000);
+    const Clock::time_point paintStart = Clock::now();
+    shown.view.viewport()->repaint();
+    paintMs = std::max(paintMs, MsSince(paintStart));
+    state.SetIterationTime(MsSince(start) / 1000.0);
+    longest = std::max(longest, gaps.stop());
+  }
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["open_ms"] = openMs;
+  state.counters["fill_ms"] = fillMs;
+  state.counters["repaint_ms"] = paintMs;
+}
+BENCHMARK(BM_ThreeRefreshes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // ---- the first screen of a folder of raw files ----
 
 struct RawFolder {
@@ -453,5 +514,6 @@ int main(int argc, char** argv) {
   if (TheCatalogue().peer) peer_close(TheCatalogue().peer);
   QVPreviewSvc::shutdown();
   QVExploreService::shutdown();
+  if (TheCatalogue().service) TheCatalogue().service->Release();
   return 0;
 }

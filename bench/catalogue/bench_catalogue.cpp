@@ -37,6 +37,7 @@
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
+#include "peer_catalogue.h"
 #include "peer_sqlite.h"
 
 namespace {
@@ -68,23 +69,15 @@ Catalogue& TheCatalogue() {
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
     const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v7-s%1-n%2").arg(kSeed).arg(photos);
-    const QString datastore = base + "/ExploreService";
     c.root = base + "/photos";
-    if (!QFile::exists(datastore + "/Core/catalog.sqlite")) {
-      QDir().mkpath(base);
-      QProcess gen;
-      gen.setProcessChannelMode(QProcess::ForwardedChannels);
-      gen.start(ZELK_QVCATALOG, {"--datastore", datastore, "gen", "--photos", QString::number(photos), "--folders",
-                                 "200", "--seed", QString::number(kSeed), "--root", c.root});
-      if (!gen.waitForFinished(-1) || gen.exitCode() != 0) return c;
-    }
-    c.service = QVExploreService::sharedInstanceAddRef();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(datastore, true)));
-    bool upgrade = false;
-    if (c.service->initialize(nullptr, &params, false, upgrade) != 0) return c;
+    PeerCatalogueSetup setup;
+    setup.datastore = base + "/ExploreService";
+    setup.root = c.root;
+    setup.photos = photos;
+    setup.seed = kSeed;
+    setup.reuse = true;
+    if (!OpenPeerCatalogue(setup, &c.service, &c.peer)) return c;
     c.service->addListener(new Counter(), 0);
-    c.peer = peer_open(QFile::encodeName(c.service->databasePath()).constData());
     if (c.service->keyFromPath(QVQtPath(c.root + "/f00000", true), &c.folder) != 0) return c;
     QList<QVExploreKey> children;
     if (c.service->getChildren(c.folder, &children) != 0 || children.size() < 200) return c;

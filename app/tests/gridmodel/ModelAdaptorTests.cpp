@@ -230,6 +230,61 @@ TEST_F(ModelAdaptor, MissingVideoShowsTheVideoPicture) {
   EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureVideoUnavailable);
 }
 
+// The paints keep each cell's item: after a change batch that names the photo, the next paint
+// reads it again (moved in the catalogue to a file that is not there → unavailable; removed →
+// no picture, no job); a file deleted on disk, with no batch yet, is unavailable at once.
+TEST_F(ModelAdaptor, KeptItemsFollowTheChangeBatches) {
+  enum class Change { MovedToNothing, Removed, DeletedOnDisk };
+  struct Case {
+    const char* name;
+    Change change;
+    bool batch;
+    bool picture;
+    BRModelAdaptor::PictureKind kind;
+  };
+  const Case cases[] = {
+      {"moved in the catalogue", Change::MovedToNothing, true, true, BRModelAdaptor::kPictureUnavailable},
+      {"removed from the catalogue", Change::Removed, true, false, BRModelAdaptor::kPictureCached},
+      {"deleted on disk", Change::DeletedOnDisk, false, true, BRModelAdaptor::kPictureUnavailable},
+  };
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = jpeg(2 + n++);
+    const QVExploreKey key = keyOf(file);
+    const QSize px = fContext.pixelSize();
+    QImage green(px, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(fCache->storePicture(key, green, px, fAdaptor->serial(fAdaptor->getObjectGuidByID(key)), QString(),
+                                     &fContext));
+    for (int paint = 0; paint < 2; ++paint) {
+      EXPECT_FALSE(fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false).isNull());
+      EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), BRModelAdaptor::kPictureCached);
+    }
+    const int dropped = fAdaptor->paintRecordsDroppedForTesting();
+    switch (c.change) {
+      case Change::MovedToNothing:
+        ASSERT_EQ(catalogue->updatePath(key, QVQtPath(fRoot + "/nowhere.jpg"), "test"), 0);
+        break;
+      case Change::Removed:
+        ASSERT_EQ(catalogue->remove(key, "test"), 0);
+        break;
+      case Change::DeletedOnDisk:
+        ASSERT_TRUE(QFile::remove(file));
+        break;
+    }
+    if (c.batch)
+      ASSERT_TRUE(browsetest::WaitFor([&] { return fAdaptor->paintRecordsDroppedForTesting() > dropped; }, 5000));
+    fAdaptor->previewThread()->clear();
+    const int64_t jobs = fAdaptor->previewThread()->jobsAcceptedForTesting();
+    const QImage answer = fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
+    EXPECT_EQ(!answer.isNull(), c.picture);
+    EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), c.kind);
+    if (!c.picture) EXPECT_EQ(fAdaptor->previewThread()->jobsAcceptedForTesting(), jobs);
+  }
+}
+
 TEST_F(ModelAdaptor, PlaceholdersFollowTheCellSize) {
   EXPECT_EQ(fAdaptor->getPhotoUnavailableImage(QSize(150, 100)).size(), QSize(150, 100));
   EXPECT_EQ(fAdaptor->getPhotoUnavailableImage(QSize(300, 200)).size(), QSize(300, 200));

@@ -2,6 +2,8 @@
 #include "ZarvoBrowserController.h"
 
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -19,6 +21,22 @@
 #include "ZarvoBrowserModelItem.h"
 #include "ZarvoGraphicsView.h"
 #include "ZarvoKeyMimeType.h"
+
+namespace {
+
+// The cells' label font loaded (its engine made, the usual glyphs drawn) before the grid shows:
+// otherwise the first label of the first paint pays for it, inside the first screen.
+void BrowserControllerLoadLabelFont(const QFont& font) {
+  QImage scratch(QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  QPainter painter(&scratch);
+  painter.setFont(font);
+  const QString sample = QStringLiteral("0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ._-");
+  painter.drawText(QRectF(0, 0, 8, 8), Qt::AlignCenter, painter.fontMetrics().elidedText(sample, Qt::ElideMiddle, 8));
+  painter.drawText(QPointF(0, 8), sample);
+}
+
+}  // namespace
 
 ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsView* view, ZarvoBrowserModel* model,
                                                QObject* parent, bool oneRow)
@@ -39,6 +57,7 @@ ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsV
   // Cells move whenever the grid scrolls; a few hundred need no spatial index.
   fGraphicsScene->setItemIndexMethod(QGraphicsScene::NoIndex);
   fGraphicsScene->setBackgroundBrush(fTheme.background);
+  BrowserControllerLoadLabelFont(fTheme.font);
   fRefreshTimer.setSingleShot(true);
   connect(&fRefreshTimer, &QTimer::timeout, this, [this] { updateGrid(false); });
   if (fView) {
@@ -205,6 +224,7 @@ void ZarvoBrowserController::setCellSize(const QSize& size) {
 void ZarvoBrowserController::setTheme(const ZarvoBrowserTheme& theme) {
   fTheme = theme;
   if (fGraphicsScene) fGraphicsScene->setBackgroundBrush(fTheme.background);
+  BrowserControllerLoadLabelFont(fTheme.font);
   updateView();
 }
 

@@ -44,6 +44,7 @@ BRModelAdaptor::BRModelAdaptor() : ZarvoBrowserModel(nullptr) {
   if (mPreviewSvc) mCloudStateMachine = mPreviewSvc->getStateMachine(QString(), QStringLiteral("DevivIzuvara"));
   mPreflightWorking.store(false);
   mAdditionalKeysChangeCount.store(0);
+  startPaintRecords();
 }
 
 BRModelAdaptor::~BRModelAdaptor() {
@@ -58,6 +59,7 @@ BRModelAdaptor::~BRModelAdaptor() {
   ReplaceCounted(mSearchNode, static_cast<QVExploreSearchNode*>(nullptr));
   ReplaceCounted(mFilterNode, static_cast<QVExploreSearchNode*>(nullptr));
   releaseCataloger();
+  stopPaintRecords();
   if (mExploreSvc) mExploreSvc->Release();
   if (mPreviewSvc) mPreviewSvc->Release();
 }
@@ -73,6 +75,7 @@ void BRModelAdaptor::shutdown() {
   while (mTransformsInFlight.load() > 0 && clock.elapsed() < 3001) QThread::msleep(1);
   if (mPreviewThread) mPreviewThread->shutdown();
   releaseCataloger();
+  stopPaintRecords();
 }
 
 void BRModelAdaptor::activate() { mActive = true; }

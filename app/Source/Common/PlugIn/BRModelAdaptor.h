@@ -30,6 +30,7 @@
 class BRGridControllerBase;
 class BRGridControllerLatencyMonitor;
 class BRModelAdapterPreviewThread;
+class BRModelAdaptorRecordListener;
 class QVConfig;
 class QVExploreMetadataProperties;
 class QFileInfo;
@@ -44,6 +45,7 @@ class QVPreviewSvcParams;
 class QVPreviewSvcStateMachine;
 class ZarvoBrowserCache;
 class ZarvoBrowserSerialModel;
+struct _QVExploreServiceChange;
 
 class BRModelAdaptor : public ZarvoBrowserModel {
   Q_OBJECT
@@ -264,6 +266,12 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   BRModelAdapterPreviewThread* previewThread() const { return mPreviewThread; }
   ZarvoBrowserSerialModel* serialModel() const { return mSerialModel; }
 
+  // ---- the items the cells' paints read, kept per key (BRModelAdaptorPaintRecords.cpp) ----
+  // On the bus thread: drops the kept items a change batch names (every one on a rebuild).
+  void dropPaintRecords(const QList<_QVExploreServiceChange>& changes);
+  // Tests: the kept items dropped by batches so far.
+  int paintRecordsDroppedForTesting() const { return mPaintRecordsDropped.load(); }
+
   // Tests: what the last non-quick ladder answered, colour transforms in flight.
   PictureKind lastPictureKindForTesting() const { return mLastPictureKind.load(); }
   void addTransformInFlightForTesting(int n) { mTransformsInFlight.fetch_add(n); }
@@ -363,4 +371,24 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QMutex mCallbacksLock;
   QMutex mOverridesLock;
   std::atomic<PictureKind> mLastPictureKind{kPictureNone};
+
+  // The items the cells' paints read, kept per key until a change batch names them: one
+  // reference each, under mPaintRecordsLock; the generation moves with every batch, so an item
+  // read while a batch came is not kept.
+  // How many of a search's first items are kept as they are read.
+  static constexpr int kPaintRecordsPrimed = 512;
+  void startPaintRecords();
+  void stopPaintRecords();
+  void clearPaintRecords();
+  // The key's item with one reference for the caller (null when none), kept for later paints.
+  QVExploreBaseItem* paintItem(const QVExploreKey& key);
+  // Keeps item (read when the generation was generation) for later paints.
+  void keepPaintRecord(QVExploreBaseItem* item, quint64 generation);
+  quint64 paintRecordsGeneration();
+  QHash<QVExploreKey, QVExploreBaseItem*> mPaintRecords;
+  quint64 mPaintRecordsGeneration = 0;
+  bool mPaintRecordsKept = false;  // while the listener is registered
+  QMutex mPaintRecordsLock;
+  BRModelAdaptorRecordListener* mRecordListener = nullptr;
+  std::atomic<int> mPaintRecordsDropped{0};
 };

@@ -88,6 +88,8 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
   const int count = view->count();
   for (int i = 0; i < count; ++i) {
     QVExploreBaseItem* item = nullptr;
+    // The first items are the first screen's: kept for its paints, which then read nothing.
+    const quint64 generation = i < kPaintRecordsPrimed ? paintRecordsGeneration() : 0;
     rc = view->itemAtCopy(i, QVExploreService::kReadNoDisk, &item);
     if (rc != 0) {
       if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
@@ -100,6 +102,7 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
       path = item->path().path();
     }
     if (SearchHidesPath(mHiddenRootPaths, path)) hidden << item->key();
+    if (i < kPaintRecordsPrimed) keepPaintRecord(item, generation);
     updateInternalState(item, previewType);
     item->Release();
   }
