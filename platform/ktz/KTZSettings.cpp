@@ -86,7 +86,15 @@ KTZSettings::KTZSettings(Format format, Scope scope, const QString& organization
   fFile.NoteRead(QSettings::status(), anyKey);
 }
 
-KTZSettings::~KTZSettings() { sync(); }
+KTZSettings::~KTZSettings() {
+  {
+    std::lock_guard<std::mutex> lock(fFlushLock);
+    fFlushStop = true;
+  }
+  fFlushWake.notify_all();
+  if (fFlusher.joinable()) fFlusher.join();
+  sync();
+}
 
 QVariant KTZSettings::value(const char* key, const QVariant& defaultValue) const {
   return value(QString::fromUtf8(key), defaultValue);
@@ -137,11 +145,28 @@ void KTZSettings::sync() {
 
 bool KTZSettings::event(QEvent* event) {
   if (event->type() != QEvent::UpdateRequest) return QSettings::event(event);
-  std::lock_guard<std::mutex> lock(fLock);
-  BeforeSync();
-  bool handled = QSettings::event(event);
-  SecureFile();
-  return handled;
+  // QSettings keeps its "changes pending" mark until the flush's sync clears it, so writes made
+  // before the flush runs are written by it, and a write after it asks again.
+  {
+    std::lock_guard<std::mutex> lock(fFlushLock);
+    if (fFlushStop) return true;
+    fFlushWanted = true;
+    if (!fFlusher.joinable()) fFlusher = std::thread([this] { FlushLoop(); });
+  }
+  fFlushWake.notify_one();
+  return true;
+}
+
+void KTZSettings::FlushLoop() {
+  std::unique_lock<std::mutex> wait(fFlushLock);
+  for (;;) {
+    fFlushWake.wait(wait, [this] { return fFlushWanted || fFlushStop; });
+    if (fFlushStop) return;  // the destructor's own sync writes what is left
+    fFlushWanted = false;
+    wait.unlock();
+    sync();
+    wait.lock();
+  }
 }
 
 void KTZSettings::BeforeSync() {

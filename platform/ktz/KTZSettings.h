@@ -8,15 +8,19 @@
 
 #include "KTZSettingsFile.h"
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 // The native format on this platform is an INI file "<config home>/<organisation>/<application>.conf".
 // The folder is made 0700 before the store is built and the file is set to 0600 after every
 // write to disk. Nothing is read from the system-wide fallbacks.
 //
 // value, setValue, remove, contains, allKeys, sync and the store's own deferred flush run
-// under one mutex, so the store may be used from any thread. Groups are not part of that
+// under one mutex, so the store may be used from any thread. The deferred flush QSettings asks
+// for after a write runs on a thread of the store's own, never on the thread the store lives on
+// (the window's): rewriting and syncing the file there blocked it for up to 100 ms. Groups are not part of that
 // promise: callers that share the store name grouped keys as "Group/Key" instead of opening
 // the group. The locked operations hide QSettings' own; use the store through this class.
 //
@@ -58,9 +62,18 @@ class KTZSettings : public QSettings {
   void SecureFile() const;
   // Before QSettings reads or writes the file (under the lock).
   void BeforeSync();
+  // The deferred flush's thread: waits for a request, writes, until the store ends.
+  void FlushLoop();
 
   mutable std::mutex fLock;
   KTZSettingsFile fFile;
   bool fWritten = false;  // setValue or remove since the last sync
   std::function<void(const QString&)> fObserver;
+
+  // The deferred flush (started with the first request).
+  std::mutex fFlushLock;
+  std::condition_variable fFlushWake;
+  bool fFlushWanted = false;
+  bool fFlushStop = false;
+  std::thread fFlusher;
 };

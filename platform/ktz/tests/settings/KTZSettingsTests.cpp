@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -128,6 +129,38 @@ TEST(KTZSettings, ReadsAndWritesFromSeveralThreads) {
   store->sync();
   EXPECT_EQ(store->allKeys().size(), 40);
   for (int t = 0; t < 4; ++t) EXPECT_EQ(store->value(QString("t%1/k9").arg(t)).toInt(), 199);
+}
+
+// The flush QSettings defers after a write runs on the store's own thread; a write made after
+// one flush asks for the next, and what the last flush has not written the store's end writes.
+TEST(KTZSettings, DeferredFlushesWriteEveryChangeAndTheEndWritesTheRest) {
+  zelktest::TempHome home("zelk-ktz");
+  int argc = 1;
+  char name[] = "ktz_settings_tests";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<QCoreApplication> app;  // QSettings posts its flush request only to a running application
+  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  std::unique_ptr<KTZSettings> store(Open());
+  const QString file = store->fileName();
+  auto flushedValue = [&](const char* key, int expected) {
+    QCoreApplication::sendPostedEvents(store.get(), QEvent::UpdateRequest);
+    for (int i = 0; i < 500 && Restarted(file, key) != QVariant(QString::number(expected)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Restarted(file, key);
+  };
+  store->setValue("first", 1);
+  EXPECT_EQ(flushedValue("first", 1), QVariant("1"));
+  EXPECT_EQ(zelktest::Mode(file.toStdString()), 0600u);
+  store->setValue("second", 2);
+  EXPECT_EQ(flushedValue("second", 2), QVariant("2"));
+  // Writes racing the flushes; the last value reaches the file by the store's end at the latest.
+  for (int i = 0; i < 50; ++i) {
+    store->setValue("counter", i);
+    QCoreApplication::sendPostedEvents(store.get(), QEvent::UpdateRequest);
+  }
+  store.reset();
+  EXPECT_EQ(Restarted(file, "counter"), QVariant("49"));
+  EXPECT_EQ(Restarted(file, "first"), QVariant("1"));
 }
 
 TEST(KTZSettings, WriteObserverSeesEveryKeyInOrder) {
