@@ -506,6 +506,12 @@ QList<std::pair<QString, QVCatalogBinds>> QVCatalogSearchTerm::keywordIdsSql() c
   return out;
 }
 
+QStringList QVCatalogSearchTerm::keywordLists() const {
+  const bool narrowed = fSource == Source::kKeywords && fNotDriving && fNarrowBy && !fNegate &&
+                        fTest == Test::kText && fTextOp == TextOp::kIs;
+  return narrowed ? fKeywords : QStringList();
+}
+
 bool QVCatalogSearchTerm::photoIndexTest() const {
   return (fSource == Source::kCapture || fSource == Source::kRating) && fTest == Test::kNumber && !fNegate;
 }
@@ -574,8 +580,7 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
     const bool probe = fNotDriving && bare && !fNegate;
     const bool narrowed = probe && fNarrowBy && fTest == Test::kText && fTextOp == TextOp::kIs;
     const QString exists =
-        narrowed ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = p.item_id AND "
-                                  "+pk.keyword_id IN (SELECT k.id FROM keyword k WHERE 1%1))")
+        narrowed ? QString()
         : probe ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id AND +pk.keyword_id IN "
                                  "(SELECT k.id FROM keyword k WHERE 1%1))")
                 : QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id "
@@ -585,7 +590,11 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
     } else {
       QStringList each;
       for (const QString& keyword : fKeywords) {
-        if (fTextOp == TextOp::kIs) {
+        if (narrowed) {
+          // Each candidate tested against the keyword's photo list kept in memory (keywordLists),
+          // not by a descent into photo_keyword.
+          each.append(QStringLiteral("qv_keyword_list(%1, p.item_id)").arg(TermBind(binds, keyword)));
+        } else if (fTextOp == TextOp::kIs) {
           const QString whole = TermBind(binds, keyword);
           const QString below = TermBind(binds, keyword + QLatin1Char('|'));
           each.append(exists.arg(
