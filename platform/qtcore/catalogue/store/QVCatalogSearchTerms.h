@@ -118,6 +118,10 @@ class QVCatalogSearchTerm {
     kNdeBits,
   };
 
+  // A narrowed keyword test's candidates by rating value (one rating test among the narrowing
+  // ones, and a capture range): whether it applies, and its SQL.
+  bool narrowedRatingSplits() const;
+  QString narrowedByRatingSql(QVCatalogBinds* binds, const QStringList& each) const;
   QString valueSql() const;
   std::optional<double> numberOf(const QVCatalogItemValues& item) const;
   std::optional<int64_t> keyOf(const QVCatalogItemValues& item) const;
