@@ -630,6 +630,49 @@ TEST_F(CatalogSearch, AKeptKeywordListFollowsEveryLinkChange) {
   node->Release();
 }
 
+TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
+  // "Places" on a.jpg's day, with one rating test: the candidates come by rating value (-1 to
+  // 5 in a fixed list) and two ranges outside it. a.jpg takes ratings inside and outside that
+  // list; both engines must agree with the expected answer.
+  struct Row {
+    int stored;
+    int op;
+    P::_Value value;
+    bool hit;
+  };
+  const Row rows[] = {
+      {3, kSearchOpGreaterThanOrEqual, V(3), true},   {2, kSearchOpGreaterThanOrEqual, V(3), false},
+      {9, kSearchOpGreaterThanOrEqual, V(3), true},   {9, kSearchOpLessThanOrEqual, V(5), false},
+      {-4, kSearchOpLessThanOrEqual, V(2), true},     {-4, kSearchOpGreaterThanOrEqual, V(-1), false},
+      {-1, kSearchOpIs, V(-1), true},                 {5, kSearchOpInRange, V(4, 5), true},
+      {6, kSearchOpInRange, V(4, 5), false},          {0, kSearchOpLessThan, V(1), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr);
+    photo->setRating(row.stored);
+    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+    photo->Release();
+    QVExploreSearchNode* node = Leaf([&](P& p) {
+      p.addHierarchicalKeyword("Places", kSearchOpIs);
+      p.setHierarchicalKeywordOperator(kSearchOpIs);
+      p.setCaptureDate(V(QDate(2019, 6, 15), QDate(2019, 6, 15)), kSearchOpInRange);
+      p.setRating(row.value, row.op);
+    });
+    QByteArray statement;
+    QVariantList binds;
+    ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
+    EXPECT_TRUE(statement.contains("INDEXED BY photo_rating_capture WHERE p.rating IN (")) << statement.toStdString();
+    const QStringList expected = row.hit ? QStringList{"a.jpg"} : QStringList{};
+    EXPECT_EQ(Search(node), expected);
+    EXPECT_EQ(Filter(node), expected);
+    node->Release();
+  }
+}
+
 TEST_F(CatalogSearch, APhotosOnlySearchLeavesOutTheFoldersFirstTerm) {
   // Without folders among the rows the term is the same for every row; left out, the capture
   // index can give the order. A folder's own listing keeps it.
