@@ -79,8 +79,7 @@ bool QVCatalogKeywordLists::changesLists(const char* database, const char* table
 }
 
 int QVCatalogKeywordLists::install(sqlite3* db) {
-  return sqlite3_create_function(db, "qv_keyword_list", 2, SQLITE_UTF8, nullptr, KeywordListFunction, nullptr,
-                                 nullptr);
+  return sqlite3_create_function(db, "qv_keyword_list", 2, SQLITE_UTF8, nullptr, KeywordListFunction, nullptr, nullptr);
 }
 
 QVCatalogKeywordLists::Scope::~Scope() {

@@ -537,12 +537,14 @@ QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QS
   QStringList values;
   for (int r = kLowest; r <= kHighest; ++r)
     values.append(TermBind(binds, r >= rating->fLow && r <= rating->fHigh ? QVariant(r) : QVariant()));
-  const QString listed = QStringLiteral("SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating IN (%1) AND %2")
-                             .arg(values.join(QStringLiteral(", ")), others());
+  const QString listed =
+      QStringLiteral("SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating IN (%1) AND %2")
+          .arg(values.join(QStringLiteral(", ")), others());
   // The test's own bounds on "+p.rating" (not for the index: its range is the part outside).
   auto outside = [&](const char* side, int end) {
-    return QStringLiteral("SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating %1 %2 AND "
-                          "+p.rating BETWEEN %3 AND %4 AND %5")
+    return QStringLiteral(
+               "SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating %1 %2 AND "
+               "+p.rating BETWEEN %3 AND %4 AND %5")
         .arg(QLatin1String(side), TermBind(binds, end), TermBind(binds, rating->fLow), TermBind(binds, rating->fHigh),
              others());
   };
@@ -552,8 +554,8 @@ QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QS
 }
 
 QStringList QVCatalogSearchTerm::keywordLists() const {
-  const bool narrowed = fSource == Source::kKeywords && fNotDriving && fNarrowBy && !fNegate &&
-                        fTest == Test::kText && fTextOp == TextOp::kIs;
+  const bool narrowed = fSource == Source::kKeywords && fNotDriving && fNarrowBy && !fNegate && fTest == Test::kText &&
+                        fTextOp == TextOp::kIs;
   return narrowed ? fKeywords : QStringList();
 }
 

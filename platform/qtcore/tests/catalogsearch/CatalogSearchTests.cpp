@@ -641,11 +641,16 @@ TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
     bool hit;
   };
   const Row rows[] = {
-      {3, kSearchOpGreaterThanOrEqual, V(3), true},   {2, kSearchOpGreaterThanOrEqual, V(3), false},
-      {9, kSearchOpGreaterThanOrEqual, V(3), true},   {9, kSearchOpLessThanOrEqual, V(5), false},
-      {-4, kSearchOpLessThanOrEqual, V(2), true},     {-4, kSearchOpGreaterThanOrEqual, V(-1), false},
-      {-1, kSearchOpIs, V(-1), true},                 {5, kSearchOpInRange, V(4, 5), true},
-      {6, kSearchOpInRange, V(4, 5), false},          {0, kSearchOpLessThan, V(1), true},
+      {3, kSearchOpGreaterThanOrEqual, V(3), true},
+      {2, kSearchOpGreaterThanOrEqual, V(3), false},
+      {9, kSearchOpGreaterThanOrEqual, V(3), true},
+      {9, kSearchOpLessThanOrEqual, V(5), false},
+      {-4, kSearchOpLessThanOrEqual, V(2), true},
+      {-4, kSearchOpGreaterThanOrEqual, V(-1), false},
+      {-1, kSearchOpIs, V(-1), true},
+      {5, kSearchOpInRange, V(4, 5), true},
+      {6, kSearchOpInRange, V(4, 5), false},
+      {0, kSearchOpLessThan, V(1), true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
