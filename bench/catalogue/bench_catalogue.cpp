@@ -397,13 +397,17 @@ void BM_Search_Peer(benchmark::State& state) {
   QVExploreSortParams* sort = SearchSort();
   QByteArray sql;
   QVariantList values;
-  const int rc = c.service->searchStatement(node, sort, &sql, &values);
+  QStringList lists;
+  const int rc = c.service->searchStatement(node, sort, &sql, &values, nullptr, nullptr, &lists);
   node->Release();
   sort->Release();
   if (rc != 0 || peer_define_function(c.peer, "qv_fold", 1, PeerFold) != SQLITE_OK) {
     state.SkipWithError("searchStatement");
     return;
   }
+  // The keyword lists the statement tests, read once before the timed runs (the service keeps its own).
+  for (const QString& keyword : lists)
+    if (peer_keyword_list(c.peer, keyword.toUtf8().constData()) != SQLITE_OK) state.SkipWithError("keyword list");
   std::vector<QByteArray> texts;
   const std::vector<PeerBind> binds = PeerBinds(values, &texts);
   if (qEnvironmentVariableIsSet("ZELK_BENCH_SQL")) {  // the statement and its values, for EXPLAIN

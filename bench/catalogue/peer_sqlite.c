@@ -13,6 +13,13 @@ struct PeerCatalogue {
   sqlite3_stmt* file;
   sqlite3_stmt* file_at;
   sqlite3_stmt* guid;
+  /* Keyword photo lists (peer_keyword_list): a bit per item id. */
+  struct PeerKeywordList {
+    char* keyword;
+    uint64_t* bits;
+    int64_t words;
+  } lists[16];
+  int list_count;
 };
 
 static sqlite3_stmt* peer_prepare(sqlite3* db, const char* sql) {
@@ -63,6 +70,10 @@ void peer_close(PeerCatalogue* peer) {
   sqlite3_finalize(peer->file);
   sqlite3_finalize(peer->file_at);
   sqlite3_finalize(peer->guid);
+  for (int k = 0; k < peer->list_count; ++k) {
+    free(peer->lists[k].keyword);
+    free(peer->lists[k].bits);
+  }
   sqlite3_close(peer->db);
   free(peer);
 }
@@ -188,4 +199,61 @@ int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds,
   }
   sqlite3_finalize(statement);
   return rc == SQLITE_DONE ? rows : -1;
+}
+
+/* qv_keyword_list(keyword, id) over the lists peer_keyword_list read. */
+static void peer_keyword_list_function(sqlite3_context* context, int arguments, sqlite3_value** values) {
+  (void)arguments;
+  const PeerCatalogue* peer = (const PeerCatalogue*)sqlite3_user_data(context);
+  const char* keyword = (const char*)sqlite3_value_text(values[0]);
+  const int64_t id = sqlite3_value_int64(values[1]);
+  for (int k = 0; keyword && k < peer->list_count; ++k) {
+    if (strcmp(peer->lists[k].keyword, keyword) != 0) continue;
+    const struct PeerKeywordList* list = &peer->lists[k];
+    sqlite3_result_int(context, id >= 0 && id / 64 < list->words && ((list->bits[id / 64] >> (id % 64)) & 1));
+    return;
+  }
+  sqlite3_result_error(context, "no list for this keyword", -1);
+}
+
+int peer_keyword_list(PeerCatalogue* peer, const char* keyword) {
+  for (int k = 0; k < peer->list_count; ++k)
+    if (strcmp(peer->lists[k].keyword, keyword) == 0) return SQLITE_OK;
+  if (peer->list_count >= 16) return SQLITE_FULL;
+  sqlite3_stmt* statement = NULL;
+  int rc = sqlite3_prepare_v2(peer->db,
+                              "SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id FROM "
+                              "keyword k WHERE qv_fold(k.path) = ?1 OR substr(qv_fold(k.path), 1, length(?2)) = ?2)",
+                              -1, &statement, NULL);
+  if (rc != SQLITE_OK) return rc;
+  const size_t length = strlen(keyword);
+  char* below = malloc(length + 2);
+  memcpy(below, keyword, length);
+  below[length] = '|';
+  below[length + 1] = 0;
+  sqlite3_bind_text(statement, 1, keyword, -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, below, -1, SQLITE_TRANSIENT);
+  free(below);
+  struct PeerKeywordList list = {NULL, NULL, 0};
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const int64_t id = sqlite3_column_int64(statement, 0);
+    if (id < 0) continue;
+    if (id / 64 >= list.words) {
+      const int64_t words = id / 64 + 1 > list.words * 2 ? id / 64 + 1 : list.words * 2;
+      list.bits = realloc(list.bits, (size_t)words * sizeof(uint64_t));
+      memset(list.bits + list.words, 0, (size_t)(words - list.words) * sizeof(uint64_t));
+      list.words = words;
+    }
+    list.bits[id / 64] |= (uint64_t)1 << (id % 64);
+  }
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) {
+    free(list.bits);
+    return rc;
+  }
+  list.keyword = malloc(strlen(keyword) + 1);
+  strcpy(list.keyword, keyword);
+  peer->lists[peer->list_count++] = list;
+  return sqlite3_create_function(peer->db, "qv_keyword_list", 2, SQLITE_UTF8, peer, peer_keyword_list_function, NULL,
+                                 NULL);
 }

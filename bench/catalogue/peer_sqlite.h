@@ -46,6 +46,10 @@ typedef struct PeerBind {
    SQLite's error. */
 int peer_define_function(PeerCatalogue* peer, const char* name, int arguments,
                          void (*function)(sqlite3_context*, int, sqlite3_value**));
+/* Reads the photos carrying a folded keyword or one below it into a list kept in memory, which the
+   statements' qv_keyword_list(keyword, id) tests (the service's kept lists; read once, as the
+   service keeps its own across searches): 0 or SQLite's error. After qv_fold is defined. */
+int peer_keyword_list(PeerCatalogue* peer, const char* keyword);
 /* Prepares sql, binds the values in order, steps every row reading the columns the service
    reads (id, type, grouped JPEG, name): the row count, or -1. */
 int64_t peer_search(PeerCatalogue* peer, const char* sql, const PeerBind* binds, int count);

@@ -180,9 +180,12 @@ class QVExploreService : public CBaseCore {
                          void* session = nullptr);
   // The statement searchAdvancedSync runs for node and sort (its text and its values in bind
   // order: integers, reals, texts, or invalid for NULL), for benchmarks and diagnostics. 0, or
-  // the codes of searchAdvancedSync.
+  // the codes of searchAdvancedSync. outKeywordLists: the folded keywords the statement tests
+  // through qv_keyword_list(keyword, id) (1 when the photo carries the keyword or one below it),
+  // whose lists must be prepared on the connection's thread before it runs.
   int searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
-                      QVariantList* outBinds, bool* outNameSort = nullptr, bool* outGroup = nullptr);
+                      QVariantList* outBinds, bool* outNameSort = nullptr, bool* outGroup = nullptr,
+                      QStringList* outKeywordLists = nullptr);
   // The first smart album of that name (0 and none when there is none).
   int getSmartAlbumByNameCopy(const QString& name, QVExploreBaseItem** outAlbum);
   // A smart album's photos: its search, or an empty view when its stored search does not load.

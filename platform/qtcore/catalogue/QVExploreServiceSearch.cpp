@@ -7,9 +7,11 @@
 #include <algorithm>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogKeywordLists.h"
 #include "QVCatalogSearchCounts.h"
 #include "QVCatalogSearchPlan.h"
 #include "QVCatalogStatement.h"
+#include "QVCatalogStore.h"
 #include "QVExploreFilter.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
@@ -121,7 +123,8 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
 }  // namespace
 
 int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
-                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup) {
+                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
+                                      QStringList* outKeywordLists) {
   if (!outSql || !outBinds) return 1005;
   std::unique_ptr<QVCatalogSearchPlan> plan;
   const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
@@ -144,6 +147,7 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
   *outBinds = binds;
   if (outNameSort) *outNameSort = nameSort;
   if (outGroup) *outGroup = plan->groupRawPlusJpg();
+  if (outKeywordLists) *outKeywordLists = plan->keywordLists();
   return 0;
 }
 
@@ -155,7 +159,8 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   QByteArray sql;
   QVCatalogBinds binds;
   bool nameSort = false, group = false;
-  int rc = searchStatement(node, sort, &sql, &binds, &nameSort, &group);
+  QStringList keywordLists;
+  int rc = searchStatement(node, sort, &sql, &binds, &nameSort, &group, &keywordLists);
   if (rc != 0) return rc;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
@@ -163,15 +168,27 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   std::unordered_map<int64_t, int64_t> grouped;
   QVCatalogConnection::ScopedCancel cancel(progress);
   rc = ExploreRead(store, session, [&](sqlite3* db) {
-    QVCatalogStatement s(db, sql.constData());
-    if (s.prepared() != SQLITE_OK) return s.prepared();
-    SearchBindAll(s, binds);
-    int step;
-    while ((step = s.step()) == SQLITE_ROW) {
-      rows.push_back(SearchRow{s.int64(0), s.integer(1), nameSort ? s.text(3) : QString()});
-      if (group && !s.isNull(2)) grouped.emplace(s.int64(0), s.int64(2));
+    // Keyword lists kept in memory: checked against the change count in the statement's own
+    // snapshot (one read transaction for both, unless a session already holds one).
+    QVCatalogKeywordLists::Scope lists;
+    const bool own = !keywordLists.isEmpty() && sqlite3_get_autocommit(db);
+    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+    int result = keywordLists.isEmpty() ? SQLITE_OK : store->keywordLists().prepare(db, keywordLists, &lists);
+    if (result == SQLITE_OK) {
+      QVCatalogStatement s(db, sql.constData());
+      result = s.prepared();
+      if (result == SQLITE_OK) {
+        SearchBindAll(s, binds);
+        int step;
+        while ((step = s.step()) == SQLITE_ROW) {
+          rows.push_back(SearchRow{s.int64(0), s.integer(1), nameSort ? s.text(3) : QString()});
+          if (group && !s.isNull(2)) grouped.emplace(s.int64(0), s.int64(2));
+        }
+        result = step == SQLITE_DONE ? SQLITE_OK : step;
+      }
     }
-    return step == SQLITE_DONE ? SQLITE_OK : step;
+    if (own) QVCatalogConnection::exec(db, "COMMIT;");
+    return result;
   });
   if (rc == SQLITE_INTERRUPT || (rc != SQLITE_OK && QVCatalogConnection::readCancelled())) return 1007;
   if (rc != SQLITE_OK) {

@@ -66,6 +66,11 @@ int openReader(const QString& name, bool memory, sqlite3** outDb) {
   int rc = CatalogOpen(name, memory, SQLITE_OPEN_READONLY, outDb);
   if (rc != SQLITE_OK) return rc;
   rc = exec(*outDb, "PRAGMA query_only=ON;");
+  // A search reads a hit's item and photo rows from pages all over the file: mapped, a page
+  // is a memory read, not a read call copying it into the connection's small page cache (a
+  // large search at 1 M photos reads half as fast through those calls). Up to SQLite's limit
+  // of this build (2 GiB; the rest of a larger file is read as before). No effect in memory.
+  if (rc == SQLITE_OK && !memory) rc = exec(*outDb, "PRAGMA mmap_size=2147418112;");
   if (rc != SQLITE_OK) {
     sqlite3_close(*outDb);
     *outDb = nullptr;

@@ -211,6 +211,14 @@ QList<QVCatalogSearchTerm*> QVCatalogSearchPlan::conjunctTerms() {
   return out;
 }
 
+QStringList QVCatalogSearchPlan::keywordLists() const {
+  QStringList out;
+  for (const QVCatalogSearchTerm* t : const_cast<QVCatalogSearchPlan*>(this)->conjunctTerms())
+    for (const QString& keyword : t->keywordLists())
+      if (!out.contains(keyword)) out.append(keyword);
+  return out;
+}
+
 QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
   QString sql = QStringLiteral("(i.flags & %1) = 0 AND i.type IN (%2)")
                     .arg(kFlagsHidden)

@@ -32,6 +32,8 @@ class QVCatalogSearchPlan {
   // The terms that narrow the whole search (in nodes every node above joins with "all"), for
   // the join order's choice (QVCatalogSearchTerm::setNotDriving).
   QList<QVCatalogSearchTerm*> conjunctTerms();
+  // The keywords whose photo lists the statement tests with (QVCatalogSearchTerm::keywordLists).
+  QStringList keywordLists() const;
   // The tree over an item's values (the candidate types and grouping included).
   bool match(const QVCatalogItemValues& item) const;
 

@@ -513,6 +513,59 @@ QList<std::pair<QString, QVCatalogBinds>> QVCatalogSearchTerm::keywordIdsSql() c
   return out;
 }
 
+// Narrowed by one rating test: the candidates by rating value. A rating range over the capture
+// index reads every photo of the dates and then tests its rating; the rating-capture index
+// answers each rating value with one seek of the dates instead (a year and "at least 3": 19,012
+// entries read, not 104,799). The ratings the catalogue stores (-1 rejected to 5) are bound
+// one per place of a fixed list (NULL where the test leaves one out); any other stored value the
+// test admits is found by the two ranges outside them.
+bool QVCatalogSearchTerm::narrowedRatingSplits() const {
+  if (!fNarrowBy) return false;
+  int ratings = 0, captures = 0;
+  for (const QVCatalogSearchTerm& t : *fNarrowBy) {
+    if (t.fSource == Source::kRating) ++ratings;
+    if (t.fSource == Source::kCapture) ++captures;
+  }
+  return ratings == 1 && captures >= 1;
+}
+
+QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QStringList& each) const {
+  constexpr int kLowest = -1, kHighest = 5;
+  const QVCatalogSearchTerm* rating = nullptr;
+  for (const QVCatalogSearchTerm& t : *fNarrowBy)
+    if (t.fSource == Source::kRating) rating = &t;
+  auto others = [&] {
+    QStringList tests;
+    for (const QVCatalogSearchTerm& t : *fNarrowBy)
+      if (&t != rating) tests.append(t.sql(binds, true));
+    tests.append(each);
+    return tests.join(QStringLiteral(" AND "));
+  };
+  QStringList values;
+  for (int r = kLowest; r <= kHighest; ++r)
+    values.append(TermBind(binds, r >= rating->fLow && r <= rating->fHigh ? QVariant(r) : QVariant()));
+  const QString listed =
+      QStringLiteral("SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating IN (%1) AND %2")
+          .arg(values.join(QStringLiteral(", ")), others());
+  // The test's own bounds on "+p.rating" (not for the index: its range is the part outside).
+  auto outside = [&](const char* side, int end) {
+    return QStringLiteral(
+               "SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating %1 %2 AND "
+               "+p.rating BETWEEN %3 AND %4 AND %5")
+        .arg(QLatin1String(side), TermBind(binds, end), TermBind(binds, rating->fLow), TermBind(binds, rating->fHigh),
+             others());
+  };
+  const QString below = outside("<", kLowest), above = outside(">", kHighest);
+  // The inner "p" (the candidate photo) shadows the search's own.
+  return QStringLiteral("i.id IN (%1 UNION ALL %2 UNION ALL %3)").arg(listed, below, above);
+}
+
+QStringList QVCatalogSearchTerm::keywordLists() const {
+  const bool narrowed = fSource == Source::kKeywords && fNotDriving && fNarrowBy && !fNegate && fTest == Test::kText &&
+                        fTextOp == TextOp::kIs;
+  return narrowed ? fKeywords : QStringList();
+}
+
 bool QVCatalogSearchTerm::photoIndexTest() const {
   return (fSource == Source::kCapture || fSource == Source::kRating) && fTest == Test::kNumber && !fNegate;
 }
@@ -581,8 +634,7 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
     const bool probe = fNotDriving && bare && !fNegate;
     const bool narrowed = probe && fNarrowBy && fTest == Test::kText && fTextOp == TextOp::kIs;
     const QString exists =
-        narrowed ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = p.item_id AND "
-                                  "+pk.keyword_id IN (SELECT k.id FROM keyword k WHERE 1%1))")
+        narrowed ? QString()
         : probe ? QStringLiteral("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = i.id AND +pk.keyword_id IN "
                                  "(SELECT k.id FROM keyword k WHERE 1%1))")
                 : QStringLiteral("i.id IN (SELECT pk.item_id FROM photo_keyword pk WHERE pk.keyword_id IN (SELECT k.id "
@@ -592,7 +644,11 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
     } else {
       QStringList each;
       for (const QString& keyword : fKeywords) {
-        if (fTextOp == TextOp::kIs) {
+        if (narrowed) {
+          // Each candidate tested against the keyword's photo list kept in memory (keywordLists),
+          // not by a descent into photo_keyword.
+          each.append(QStringLiteral("qv_keyword_list(%1, p.item_id)").arg(TermBind(binds, keyword)));
+        } else if (fTextOp == TextOp::kIs) {
           const QString whole = TermBind(binds, keyword);
           const QString below = TermBind(binds, keyword + QLatin1Char('|'));
           each.append(exists.arg(
@@ -602,7 +658,9 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
           each.append(exists.arg(QStringLiteral(" AND ") + textSql(QStringLiteral("k.path"), keyword)));
         }
       }
-      if (narrowed) {
+      if (narrowed && narrowedRatingSplits()) {
+        positive = narrowedByRatingSql(binds, each);
+      } else if (narrowed) {
         QStringList tests;
         for (const QVCatalogSearchTerm& t : *fNarrowBy) tests.append(t.sql(binds, true));
         // The inner "p" (the candidate photo) shadows the search's own.

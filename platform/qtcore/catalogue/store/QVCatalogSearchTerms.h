@@ -87,6 +87,9 @@ class QVCatalogSearchTerm {
   // The term is implied by another's narrowed list (setNarrowedBy): as a bare conjunct its SQL
   // constrains nothing more, which leaves the list to drive the search.
   void setImplied(bool implied) { fImplied = implied; }
+  // The folded keywords whose photo lists kept in memory the term's SQL tests its candidates
+  // with (qv_keyword_list, QVCatalogKeywordLists): a narrowed keyword test's; else empty.
+  QStringList keywordLists() const;
 
  private:
   // For a text test of names, titles, descriptions or "Everything": the condition that narrows
@@ -116,6 +119,10 @@ class QVCatalogSearchTerm {
     kNdeBits,
   };
 
+  // A narrowed keyword test's candidates by rating value (one rating test among the narrowing
+  // ones, and a capture range): whether it applies, and its SQL.
+  bool narrowedRatingSplits() const;
+  QString narrowedByRatingSql(QVCatalogBinds* binds, const QStringList& each) const;
   QString valueSql() const;
   std::optional<double> numberOf(const QVCatalogItemValues& item) const;
   std::optional<int64_t> keyOf(const QVCatalogItemValues& item) const;

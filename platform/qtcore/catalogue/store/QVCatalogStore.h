@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "QVCatalogKeywordLists.h"
 #include "QVCatalogWriter.h"
 
 class QVCatalogStore {
@@ -42,6 +43,9 @@ class QVCatalogStore {
   // A reading thread's connection to this store.
   struct Reader;
 
+  // The search's keyword photo lists of this catalogue, kept across searches.
+  QVCatalogKeywordLists& keywordLists() { return fKeywordLists; }
+
  private:
   QVCatalogStore() = default;
   std::shared_ptr<Reader> readerOfThisThread(int* outRc);
@@ -53,4 +57,5 @@ class QVCatalogStore {
   QVCatalogWriter::Corrupt fCorrupt;
   std::mutex fReadersLock;
   std::vector<std::shared_ptr<Reader>> fReaders;  // guarded by fReadersLock
+  QVCatalogKeywordLists fKeywordLists;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogKeywordLists.h"
 #include "QVCatalogStatement.h"
 
 namespace {
@@ -30,11 +31,18 @@ int CatalogWalHook(void* pages, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
+// Marks a change of what the search's keyword lists hold (cascaded deletes included).
+void CatalogKeywordLinksHook(void* changed, sqlite3*, int, const char* database, const char* table, sqlite3_int64,
+                             sqlite3_int64) {
+  if (QVCatalogKeywordLists::changesLists(database, table)) *static_cast<bool*>(changed) = true;
+}
+
 }  // namespace
 
 QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt)
     : fDb(db), fAnnounce(std::move(announce)), fCorrupt(std::move(corrupt)) {
   sqlite3_wal_hook(fDb, CatalogWalHook, &fWalPages);
+  sqlite3_preupdate_hook(fDb, CatalogKeywordLinksHook, &fKeywordLinksChanged);
   fThread = std::thread([this] { loop(); });
 }
 
@@ -72,6 +80,12 @@ std::future<int> QVCatalogWriter::queue(Work work, bool interactive, bool load) 
   }
   fWake.notify_all();
   return result;
+}
+
+void QVCatalogWriter::bumpKeywordLinks() {
+  if (!fKeywordLinksChanged) return;
+  fKeywordLinksChanged = false;
+  QVCatalogKeywordLists::bump(fDb);
 }
 
 int QVCatalogWriter::runAlone(std::function<int(sqlite3*)> work) {
@@ -159,7 +173,9 @@ void QVCatalogWriter::loop() {
       fBusy = true;
     }
     if (job->alone) {
-      job->done.set_value(job->alone(fDb));
+      const int rc = job->alone(fDb);
+      bumpKeywordLinks();  // work alone commits its own changes: the count follows them
+      job->done.set_value(rc);
     } else {
       runGroup(std::move(job), interactive);
       checkpointIfDue();
@@ -236,6 +252,12 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
       fBulk.pop_front();
       currentInteractive = false;
     }
+  }
+  if (loadFailure == SQLITE_OK && fKeywordLinksChanged) {
+    // In the same transaction as the links it counts (a reader's snapshot holds both or neither).
+    fKeywordLinksChanged = false;
+    rc = QVCatalogKeywordLists::bump(fDb);
+    if (rc != SQLITE_OK) loadFailure = rc;
   }
   rc = loadFailure != SQLITE_OK ? loadFailure : QVCatalogConnection::exec(fDb, "COMMIT;");
   if (rc != SQLITE_OK) {

@@ -104,4 +104,9 @@ class QVCatalogWriter {
   // which the writer checkpoints it between groups.
   int fWalPages = 0;
   int fCheckpointPages = 1000;
+  // Keyword-link changes: set by the connection's pre-update hook when a row of the keywords
+  // or of a photo's keywords changes; the transaction then bumps the search's change count
+  // before it commits (writer thread only).
+  bool fKeywordLinksChanged = false;
+  void bumpKeywordLinks();
 };

@@ -19,6 +19,7 @@
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSession.h"
 #include "QVExploreSortParams.h"
 
 namespace {
@@ -688,18 +689,114 @@ TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
     QVariantList binds;
     ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
     // The keyword's photos found among the range's candidates (read from the capture index alone,
-    // each probed), or read first as the list that drives.
+    // each tested against the keyword's list kept in memory), or read first as the list that drives.
     EXPECT_EQ(statement.contains("i.id IN (SELECT p.item_id FROM photo p WHERE ((p.capture_date) BETWEEN"),
               row.rangeDrives)
         << statement.toStdString();
-    EXPECT_EQ(statement.contains("EXISTS (SELECT 1 FROM photo_keyword pk WHERE pk.item_id = p.item_id"),
-              row.rangeDrives);
+    EXPECT_EQ(statement.contains("qv_keyword_list(?"), row.rangeDrives);
     EXPECT_EQ(statement.contains("i.id IN (SELECT pk.item_id FROM photo_keyword"), !row.rangeDrives);
     QStringList sql = Search(node), memory = Filter(node);
     sql.sort();
     memory.sort();
     EXPECT_EQ(sql, row.expected);
     EXPECT_EQ(memory, row.expected);
+    node->Release();
+  }
+}
+
+TEST_F(CatalogSearch, AKeptKeywordListFollowsEveryLinkChange) {
+  // "Places" and below, on b.jpg's day: the range drives and the keyword's list kept in memory
+  // tests the candidate. Each change of the links (through the writer) must reach the next
+  // search; a read session keeps its own snapshot's list.
+  QVExploreSearchNode* node = Leaf([](P& p) {
+    p.addHierarchicalKeyword("Places", kSearchOpIs);
+    p.setHierarchicalKeywordOperator(kSearchOpIs);
+    p.setCaptureDate(V(QDate(2020, 1, 2), QDate(2020, 1, 2)), kSearchOpInRange);
+  });
+  QByteArray statement;
+  QVariantList binds;
+  QStringList lists;
+  ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds, nullptr, nullptr, &lists), 0);
+  ASSERT_TRUE(statement.contains("qv_keyword_list(?")) << statement.toStdString();
+  EXPECT_EQ(lists, QStringList{"places"});
+  const QList<QVExploreKey> b{keys["b.jpg"]};
+  EXPECT_EQ(Search(node), QStringList{"b.jpg"});
+  QVExploreSession* session = service->makeSession();
+  ASSERT_NE(session, nullptr);
+  auto inSession = [&] {
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, nullptr, &view, {}, session), 0);
+    const QStringList names = Names(view);
+    view->Release();
+    return names;
+  };
+  EXPECT_EQ(inSession(), QStringList{"b.jpg"});
+  struct Step {
+    const char* what;
+    std::function<int()> change;
+    QStringList expected;
+  };
+  const Step steps[] = {
+      {"the link taken away", [&] { return service->removeKeyword(b, "Places|Europe", "test"); }, {}},
+      {"a new keyword below", [&] { return service->addKeyword(b, "Places|Asia", "test"); }, {"b.jpg"}},
+      {"the whole keyword removed", [&] { return service->removeKeyword("Places|Asia", "test"); }, {}},
+      {"the old one back", [&] { return service->addKeyword(b, "Places|Europe", "test"); }, {"b.jpg"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(step.change(), 0);
+    EXPECT_EQ(Search(node), step.expected);
+    EXPECT_EQ(Filter(node), step.expected);
+    EXPECT_EQ(inSession(), QStringList{"b.jpg"});  // the session's snapshot: before every change
+  }
+  session->Release();
+  node->Release();
+}
+
+TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
+  // "Places" on a.jpg's day, with one rating test: the candidates come by rating value (-1 to
+  // 5 in a fixed list) and two ranges outside it. a.jpg takes ratings inside and outside that
+  // list; both engines must agree with the expected answer.
+  struct Row {
+    int stored;
+    int op;
+    P::_Value value;
+    bool hit;
+  };
+  const Row rows[] = {
+      {3, kSearchOpGreaterThanOrEqual, V(3), true},
+      {2, kSearchOpGreaterThanOrEqual, V(3), false},
+      {9, kSearchOpGreaterThanOrEqual, V(3), true},
+      {9, kSearchOpLessThanOrEqual, V(5), false},
+      {-4, kSearchOpLessThanOrEqual, V(2), true},
+      {-4, kSearchOpGreaterThanOrEqual, V(-1), false},
+      {-1, kSearchOpIs, V(-1), true},
+      {5, kSearchOpInRange, V(4, 5), true},
+      {6, kSearchOpInRange, V(4, 5), false},
+      {0, kSearchOpLessThan, V(1), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr);
+    photo->setRating(row.stored);
+    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+    photo->Release();
+    QVExploreSearchNode* node = Leaf([&](P& p) {
+      p.addHierarchicalKeyword("Places", kSearchOpIs);
+      p.setHierarchicalKeywordOperator(kSearchOpIs);
+      p.setCaptureDate(V(QDate(2019, 6, 15), QDate(2019, 6, 15)), kSearchOpInRange);
+      p.setRating(row.value, row.op);
+    });
+    QByteArray statement;
+    QVariantList binds;
+    ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
+    EXPECT_TRUE(statement.contains("INDEXED BY photo_rating_capture WHERE p.rating IN (")) << statement.toStdString();
+    const QStringList expected = row.hit ? QStringList{"a.jpg"} : QStringList{};
+    EXPECT_EQ(Search(node), expected);
+    EXPECT_EQ(Filter(node), expected);
     node->Release();
   }
 }

@@ -3,6 +3,7 @@
 // let go without commit leaves nothing and announces nothing.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -159,6 +160,71 @@ TEST_F(CatalogSessions, AWriteSessionsCommitStoresAndAnnouncesItsWrites) {
   EXPECT_EQ(Count(4), 2);
   service->removeListener(recorder);
   recorder->Release();
+}
+
+TEST_F(CatalogSessions, KeptKeywordListsFollowTheWriterAcrossThreads) {
+  // Five photos carry "Trip"; a.jpg alone was taken on the searched day, so the day drives and
+  // the keyword's list kept in memory tests it. A reader thread searches while the writer takes
+  // a.jpg's link away and gives it back: a read session answers alike every time, every search
+  // answers a state the writer left, and the last search the writer's last state.
+  auto dated = [&](const QString& name, const QDate& day) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/p/" + name));
+    photo->setCaptureDate(QDateTime(day, QTime(12, 0), Qt::UTC));
+    EXPECT_EQ(service->update(photo, 0, "test"), 0);
+    const QVExploreKey added = photo->key();
+    photo->Release();
+    return added;
+  };
+  QList<QVExploreKey> trip{dated("d1.jpg", QDate(2021, 5, 1))};
+  for (int k = 2; k <= 5; ++k) trip.append(dated(QString("d%1.jpg").arg(k), QDate(2010 + k, 1, 1)));
+  ASSERT_EQ(service->addKeyword(trip, "Trip", "test"), 0);
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().addHierarchicalKeyword("Trip", kSearchOpIs);
+  node->leftParams().setHierarchicalKeywordOperator(kSearchOpIs);
+  node->leftParams().setCaptureDate(QVExploreSearchParams::_Value(QDate(2021, 5, 1), QDate(2021, 5, 1)),
+                                    kSearchOpInRange);
+  QByteArray sql;
+  QVariantList binds;
+  QStringList lists;
+  ASSERT_EQ(service->searchStatement(node, nullptr, &sql, &binds, nullptr, nullptr, &lists), 0);
+  ASSERT_EQ(lists, QStringList{"trip"}) << sql.toStdString();
+  auto hits = [&](void* session) {
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, nullptr, &view, {}, session), 0);
+    const int n = view ? view->count() : -1;
+    if (view) view->Release();
+    return n;
+  };
+  const QList<QVExploreKey> first{trip.first()};
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 0; k < 20; ++k) {
+      EXPECT_EQ(service->removeKeyword(first, "Trip", "test"), 0);
+      EXPECT_EQ(service->addKeyword(first, "Trip", "test"), 0);
+    }
+    EXPECT_EQ(service->removeKeyword(first, "Trip", "test"), 0);
+    done = true;
+  });
+  std::thread reader([&] {
+    int rounds = 0;
+    while (!done || rounds < 10) {
+      QVExploreSession* session = service->makeSession();
+      ASSERT_NE(session, nullptr);
+      const int seen = hits(session);
+      EXPECT_TRUE(seen == 0 || seen == 1);
+      EXPECT_EQ(hits(session), seen);
+      EXPECT_EQ(hits(session), seen);
+      session->Release();
+      const int now = hits(nullptr);
+      EXPECT_TRUE(now == 0 || now == 1);
+      ++rounds;
+    }
+  });
+  writer.join();
+  reader.join();
+  EXPECT_EQ(hits(nullptr), 0);
+  node->Release();
 }
 
 }  // namespace
