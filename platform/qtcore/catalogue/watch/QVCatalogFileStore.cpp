@@ -126,7 +126,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     QVCatalogStatement add(db,
                            "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?7, ?6, ?6)");
-    add.bind(1, id).bind(2, found.type).bindBlob(3, QUuid::createUuid().toRfc4122()).bind(4, folderId);
+    add.bind(1, id).bind(2, found.type).bind(4, folderId);
+    add.bindBlob(3, found.guid.isEmpty() ? QUuid::createUuid().toRfc4122() : found.guid);
     add.bind(5, found.name).bind(6, now).bind(7, later);
     rc = add.run();
   } else {
@@ -144,12 +145,16 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   int64_t camera = 0, lens = 0, place = 0;
   QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
   const bool keepsProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
-  const QString props = keepsProps ? QString::fromUtf8(record.props) : QString();
+  // The record as stored: its bytes as they are when they are UTF-8 already (as the readers' and
+  // the generator's JSON is), else through the checked conversion.
+  const bool utf8 = keepsProps && !record.props.isEmpty() && QByteArrayView(record.props).isValidUtf8();
+  const QString props = keepsProps && !utf8 ? QString::fromUtf8(record.props) : QString();
   // The place is the record's city: named by the record's maker, or read from the record kept.
   QString city = keepsProps ? record.place : QString();
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
-  if (rc == SQLITE_OK && city.isEmpty()) rc = QVCatalogTables::recordCity(db, props, &city);
+  if (rc == SQLITE_OK && city.isEmpty())
+    rc = QVCatalogTables::recordCity(db, utf8 ? QString::fromUtf8(record.props) : props, &city);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, QVCatalogSchema::kDictPlace, city, &place, names);
   if (rc != SQLITE_OK) return rc;
   // The user's rating and label come from the file once, when the photo row is made (or, for a row
@@ -179,7 +184,9 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindId(media, 10, camera);
   CatalogBindId(media, 11, lens);
   CatalogBindId(media, 12, record.iso);
-  if (keepsProps)
+  if (utf8)
+    media.bindUtf8(13, record.props);
+  else if (keepsProps)
     media.bind(13, props);
   else
     media.bindNull(13);

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -24,6 +25,7 @@ struct Found {
   int32_t type = 0;  // photo or video
   int64_t size = 0;
   int64_t mtime = 0;
+  QByteArray guid;  // a new row's GUID when made ahead (a load's rows); empty: made when stored
 };
 
 struct Outcome {
