@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -112,23 +113,58 @@ std::vector<ExploreGeneratedRow> ExploreGeneratedRows(const QList<QVExploreServi
   return rows;
 }
 
+// The folders the load made, which held nothing then: a photo stored in one needs no "is it known"
+// look-up unless a photo of its name went in before (kept as the name's hash: a hash met again only
+// means the look-up is made). Kept from one call to the next while only load jobs write (the
+// writer's count of other jobs, and PRAGMA data_version for other connections' commits); a failed
+// job drops it.
+struct ExploreFreshFolders {
+  uint64_t otherJobs = 0;
+  int64_t dataVersion = -1;
+  QHash<int64_t, QSet<size_t>> names;  // by folder id
+};
+
+ExploreFreshFolders& ExploreFreshFoldersNow(sqlite3* db, QVCatalogStore& store) {
+  if (!store.loadMemo) store.loadMemo = std::make_shared<ExploreFreshFolders>();
+  ExploreFreshFolders& fresh = *std::static_pointer_cast<ExploreFreshFolders>(store.loadMemo);
+  int64_t version = -2;  // unknown: nothing is kept
+  {
+    QVCatalogStatement s(db, "PRAGMA data_version");
+    if (s.step() == SQLITE_ROW) version = s.int64(0);
+  }
+  if (fresh.otherJobs != store.writer().otherJobsRun() || fresh.dataVersion != version || version < 0) {
+    fresh.names.clear();
+    fresh.otherJobs = store.writer().otherJobsRun();
+    fresh.dataVersion = version;
+  }
+  return fresh;
+}
+
 // One job of addGenerated: the rows of a batch (from index at of the list) stored with what they
 // share in shared; their ids into ids when it is not empty. SQLite's result.
 int ExploreGeneratedJob(sqlite3* db, const std::shared_ptr<QVCatalogStore>& store,
-                        const std::vector<ExploreGeneratedRow>& batch, qsizetype at,
+                        std::vector<ExploreGeneratedRow>& batch, qsizetype at,
                         const std::shared_ptr<QHash<QString, int64_t>>& folders,
                         const std::shared_ptr<std::vector<int64_t>>& ids, QVCatalogFileStore::Batch* shared) {
   qsizetype slot = at;
   // In a bulk load the text index takes every photo in one pass at the end, and the
   // RAW+JPEG pairs are made then.
   const bool bulk = QVCatalogBulkIndexes::pending(db);
-  for (const ExploreGeneratedRow& row : batch) {
+  ExploreFreshFolders& fresh = ExploreFreshFoldersNow(db, *store);
+  for (ExploreGeneratedRow& row : batch) {
     int64_t folder = folders->value(row.found.folder);
     if (!folder) {
+      bool made = false;
       const int result = QVCatalogTables::ensureCataloguedFolder(db, store.get(), row.found.folder,
-                                                                 QVCatalogSchema::kFlagScanned, &folder);
+                                                                 QVCatalogSchema::kFlagScanned, &folder, &made);
       if (result != SQLITE_OK) return result;
       folders->insert(row.found.folder, folder);
+      if (made) fresh.names.insert(folder, QSet<size_t>());
+    }
+    if (const auto names = fresh.names.find(folder); names != fresh.names.end()) {
+      const size_t name = qHash(row.found.name);
+      row.found.absent = !names->contains(name);
+      names->insert(name);
     }
     QVCatalogFileStore::Outcome outcome;
     const int result = QVCatalogFileStore::store(
@@ -185,7 +221,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
   std::vector<std::future<int>> jobs;
   for (qsizetype at = 0; at < photos.size(); at += kExploreGeneratedBatch) {
     if (progress && progress()) break;
-    auto batch = std::make_shared<const std::vector<ExploreGeneratedRow>>(
+    auto batch = std::make_shared<std::vector<ExploreGeneratedRow>>(
         ExploreGeneratedRows(photos, at, std::min<qsizetype>(kExploreGeneratedBatch, photos.size() - at)));
     jobs.push_back(store->writer().postLoad(
         [batch, folders, store, ids, at, kept](sqlite3* db, QVCatalogWriter::Changes&) {
@@ -209,6 +245,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
           } else {
             *kept = ExploreGeneratedIds();
             folders->clear();
+            if (store->loadMemo) std::static_pointer_cast<ExploreFreshFolders>(store->loadMemo)->names.clear();
           }
           return rc;
         }));

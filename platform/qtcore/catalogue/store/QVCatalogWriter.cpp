@@ -159,6 +159,7 @@ void QVCatalogWriter::loop() {
       fBusy = true;
     }
     if (job->alone) {
+      ++fOtherJobs;
       job->done.set_value(job->alone(fDb));
     } else {
       runGroup(std::move(job), interactive);
@@ -201,7 +202,10 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
   std::unique_ptr<Job> current = std::move(first);
   bool currentInteractive = interactive;
   while (current) {
-    if (!load) QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    if (!load) {
+      ++fOtherJobs;
+      QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    }
     Changes jobChanges;
     int jobRc = current->work(fDb, jobChanges);
     if (jobRc == SQLITE_OK) {

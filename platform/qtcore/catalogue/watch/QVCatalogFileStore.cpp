@@ -89,24 +89,26 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
           bool force, Outcome* outcome, Batch* batch, bool recordLater, Pairing pairing) {
   *outcome = Outcome();
-  QVCatalogStatement find(db,
-                          "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
-                          "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
-  find.bind(1, folderId).bind(2, found.name);
-  int rc = find.step();
   int64_t id = 0;
   bool differs = true;
   bool pending = false;  // its metadata was never read: the file's rating and label are taken now
   outcome->isNew = true;
-  if (rc == SQLITE_ROW) {
-    id = find.int64(0);
-    outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
-    pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
-    differs = outcome->isNew || pending || find.int64(3) != found.size || find.int64(4) != found.mtime;
-  } else if (rc != SQLITE_DONE) {
-    return rc;
+  int rc = SQLITE_OK;
+  if (!found.absent) {
+    QVCatalogStatement find(db,
+                            "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
+                            "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+    find.bind(1, folderId).bind(2, found.name);
+    rc = find.step();
+    if (rc == SQLITE_ROW) {
+      id = find.int64(0);
+      outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
+      pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
+      differs = outcome->isNew || pending || find.int64(3) != found.size || find.int64(4) != found.mtime;
+    } else if (rc != SQLITE_DONE) {
+      return rc;
+    }
   }
-  find.reset();
   outcome->id = id;
   if (!differs && !force) return SQLITE_OK;
   // A file held already keeps its rows until its metadata is read.

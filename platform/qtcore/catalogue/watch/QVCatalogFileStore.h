@@ -26,6 +26,7 @@ struct Found {
   int64_t size = 0;
   int64_t mtime = 0;
   QByteArray guid;  // a new row's GUID when made ahead (a load's rows); empty: made when stored
+  bool absent = false;  // known not to be in the catalogue (the caller knows its folder's rows): not looked up
 };
 
 struct Outcome {
