@@ -198,8 +198,11 @@ int QVExploreService::setBulkLoad(bool on) {
     rc = store->writer().setBulkLoad(true);
     if (rc == SQLITE_OK) rc = store->writer().runAlone(indexes);
   } else {
-    // Built while the bulk page cache is still there.
-    rc = store->writer().runAlone(indexes);
+    // Built while the bulk page cache is still there; what the load kept of its folders goes.
+    rc = store->writer().runAlone([&indexes, &store](sqlite3* db) {
+      store->loadMemo.reset();
+      return indexes(db);
+    });
     const int off = store->writer().setBulkLoad(false);
     if (rc == SQLITE_OK) rc = off;
   }
