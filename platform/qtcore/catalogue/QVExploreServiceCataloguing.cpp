@@ -150,7 +150,7 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
       ++walk->skipped;
       continue;
     }
-    walk->files.push_back({path, name, type, int64_t(info.st_size), int64_t(info.st_mtim.tv_sec)});
+    walk->files.push_back({path, name, type, int64_t(info.st_size), int64_t(info.st_mtim.tv_sec), {}, false});
   }
   if (depth < walk->maxDepth) {
     for (const Sub& sub : subfolders) {

@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <QUuid>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <utility>
@@ -82,34 +85,90 @@ bool ExploreGeneratedIdsHold(sqlite3* db, const ExploreGeneratedIds& ids) {
   return true;
 }
 
-// One job of addGenerated: the photos of batch (from index at of the list) stored with what they
-// share in shared; their ids into ids when it is not empty. SQLite's result.
-int ExploreGeneratedJob(sqlite3* db, const std::shared_ptr<QVCatalogStore>& store,
-                        const QList<QVExploreService::GeneratedPhoto>& batch, qsizetype at,
-                        const std::shared_ptr<QHash<QString, int64_t>>& folders,
-                        const std::shared_ptr<std::vector<int64_t>>& ids, QVCatalogFileStore::Batch* shared) {
-  qsizetype slot = at;
-  // In a bulk load the text index takes every photo in one pass at the end, and the
-  // RAW+JPEG pairs are made then.
-  const bool bulk = QVCatalogBulkIndexes::pending(db);
-  for (const QVExploreService::GeneratedPhoto& photo : batch) {
-    QVCatalogFileStore::Found found;
+// A generated photo's rows as the writer stores them, made on the caller's thread (its path cut,
+// its GUID and its metadata record's JSON), so that the writer thread only binds and steps.
+struct ExploreGeneratedRow {
+  QVCatalogFileStore::Found found;
+  QVCatalogFileRecord record;
+};
+
+std::vector<ExploreGeneratedRow> ExploreGeneratedRows(const QList<QVExploreService::GeneratedPhoto>& photos,
+                                                      qsizetype from, qsizetype count) {
+  std::vector<ExploreGeneratedRow> rows;
+  rows.reserve(size_t(count));
+  for (qsizetype at = from; at < from + count; ++at) {
+    const QVExploreService::GeneratedPhoto& photo = photos[at];
+    ExploreGeneratedRow row;
+    QVCatalogFileStore::Found& found = row.found;
     const qsizetype slash = photo.path.lastIndexOf(QLatin1Char('/'));
     found.folder = slash <= 0 ? QStringLiteral("/") : photo.path.left(slash);
     found.name = photo.path.mid(slash + 1);
     found.type = kExploreItemPhoto;
     found.size = photo.size;
     found.mtime = photo.mtime;
-    int64_t folder = folders->value(found.folder);
+    found.guid = QUuid::createUuid().toRfc4122();
+    row.record = ExploreRecordOf(photo);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The folders the load made, which held nothing then: a photo stored in one needs no "is it known"
+// look-up unless a photo of its name went in before (kept as the name's hash: a hash met again only
+// means the look-up is made). Kept from one call to the next while only load jobs write (the
+// writer's count of other jobs, and PRAGMA data_version for other connections' commits); a failed
+// job drops it.
+struct ExploreFreshFolders {
+  uint64_t otherJobs = 0;
+  int64_t dataVersion = -1;
+  QHash<int64_t, QSet<size_t>> names;  // by folder id
+};
+
+ExploreFreshFolders& ExploreFreshFoldersNow(sqlite3* db, QVCatalogStore& store) {
+  if (!store.loadMemo) store.loadMemo = std::make_shared<ExploreFreshFolders>();
+  ExploreFreshFolders& fresh = *std::static_pointer_cast<ExploreFreshFolders>(store.loadMemo);
+  int64_t version = -2;  // unknown: nothing is kept
+  {
+    QVCatalogStatement s(db, "PRAGMA data_version");
+    if (s.step() == SQLITE_ROW) version = s.int64(0);
+  }
+  if (fresh.otherJobs != store.writer().otherJobsRun() || fresh.dataVersion != version || version < 0) {
+    fresh.names.clear();
+    fresh.otherJobs = store.writer().otherJobsRun();
+    fresh.dataVersion = version;
+  }
+  return fresh;
+}
+
+// One job of addGenerated: the rows of a batch (from index at of the list) stored with what they
+// share in shared; their ids into ids when it is not empty. SQLite's result.
+int ExploreGeneratedJob(sqlite3* db, const std::shared_ptr<QVCatalogStore>& store,
+                        std::vector<ExploreGeneratedRow>& batch, qsizetype at,
+                        const std::shared_ptr<QHash<QString, int64_t>>& folders,
+                        const std::shared_ptr<std::vector<int64_t>>& ids, QVCatalogFileStore::Batch* shared) {
+  qsizetype slot = at;
+  // In a bulk load the text index takes every photo in one pass at the end, and the
+  // RAW+JPEG pairs are made then.
+  const bool bulk = QVCatalogBulkIndexes::pending(db);
+  ExploreFreshFolders& fresh = ExploreFreshFoldersNow(db, *store);
+  for (ExploreGeneratedRow& row : batch) {
+    int64_t folder = folders->value(row.found.folder);
     if (!folder) {
-      const int result =
-          QVCatalogTables::ensureCataloguedFolder(db, store.get(), found.folder, QVCatalogSchema::kFlagScanned, &folder);
+      bool made = false;
+      const int result = QVCatalogTables::ensureCataloguedFolder(db, store.get(), row.found.folder,
+                                                                 QVCatalogSchema::kFlagScanned, &folder, &made);
       if (result != SQLITE_OK) return result;
-      folders->insert(found.folder, folder);
+      folders->insert(row.found.folder, folder);
+      if (made) fresh.names.insert(folder, QSet<size_t>());
+    }
+    if (const auto names = fresh.names.find(folder); names != fresh.names.end()) {
+      const size_t name = qHash(row.found.name);
+      row.found.absent = !names->contains(name);
+      names->insert(name);
     }
     QVCatalogFileStore::Outcome outcome;
     const int result = QVCatalogFileStore::store(
-        db, store.get(), folder, found, ExploreRecordOf(photo), true, &outcome, shared, false,
+        db, store.get(), folder, row.found, row.record, true, &outcome, shared, false,
         bulk ? QVCatalogFileStore::Pairing::kLater : QVCatalogFileStore::Pairing::kLookUp);
     if (result != SQLITE_OK) return result;
     if (!ids->empty()) (*ids)[size_t(slot)] = outcome.id;
@@ -139,8 +198,11 @@ int QVExploreService::setBulkLoad(bool on) {
     rc = store->writer().setBulkLoad(true);
     if (rc == SQLITE_OK) rc = store->writer().runAlone(indexes);
   } else {
-    // Built while the bulk page cache is still there.
-    rc = store->writer().runAlone(indexes);
+    // Built while the bulk page cache is still there; what the load kept of its folders goes.
+    rc = store->writer().runAlone([&indexes, &store](sqlite3* db) {
+      store->loadMemo.reset();
+      return indexes(db);
+    });
     const int off = store->writer().setBulkLoad(false);
     if (rc == SQLITE_OK) rc = off;
   }
@@ -162,7 +224,8 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
   std::vector<std::future<int>> jobs;
   for (qsizetype at = 0; at < photos.size(); at += kExploreGeneratedBatch) {
     if (progress && progress()) break;
-    const QList<GeneratedPhoto> batch = photos.mid(at, kExploreGeneratedBatch);
+    auto batch = std::make_shared<std::vector<ExploreGeneratedRow>>(
+        ExploreGeneratedRows(photos, at, std::min<qsizetype>(kExploreGeneratedBatch, photos.size() - at)));
     jobs.push_back(store->writer().postLoad(
         [batch, folders, store, ids, at, kept](sqlite3* db, QVCatalogWriter::Changes&) {
           QVCatalogFileStore::Batch shared;  // what the job's photos share
@@ -176,7 +239,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
           }
           shared.keywords = kept->keywords;
           shared.names = kept->names;
-          const int rc = ExploreGeneratedJob(db, store, batch, at, folders, ids, &shared);
+          const int rc = ExploreGeneratedJob(db, store, *batch, at, folders, ids, &shared);
           // A job that failed takes its whole transaction back (QVCatalogWriter::postLoad), the
           // jobs' of before in it too: none of the ids (nor the folders') are kept.
           if (rc == SQLITE_OK) {
@@ -185,6 +248,7 @@ int QVExploreService::addGenerated(const QList<GeneratedPhoto>& photos, const st
           } else {
             *kept = ExploreGeneratedIds();
             folders->clear();
+            if (store->loadMemo) std::static_pointer_cast<ExploreFreshFolders>(store->loadMemo)->names.clear();
           }
           return rc;
         }));

@@ -1,16 +1,55 @@
 // Prepared statements of the catalogue's connections.
 #include "QVCatalogStatement.h"
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 
+// The kept statements' key is their SQL text; a statement is looked up twice per use (taken,
+// then given back), often for every row of a load, so the text is hashed from its length and
+// its two ends only (texts of one connection that share both ends just compare in full), and
+// looked up without a copy.
+struct CatalogSqlHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const {
+    constexpr size_t kWords = 6;  // eight bytes each, from either end
+    uint64_t hash = 0x9e3779b97f4a7c15ULL ^ text.size();
+    const auto mix = [&hash](const char* at) {
+      uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+      hash ^= hash >> 32;
+    };
+    if (text.size() < 2 * kWords * 8) {
+      size_t at = 0;
+      for (; at + 8 <= text.size(); at += 8) mix(text.data() + at);
+      for (; at < text.size(); ++at) hash = (hash ^ uint8_t(text[at])) * 0x100000001b3ULL;
+    } else {
+      for (size_t w = 0; w < kWords; ++w) {
+        mix(text.data() + 8 * w);
+        mix(text.data() + text.size() - 8 * (w + 1));
+      }
+    }
+    return size_t(hash);
+  }
+};
+
+struct CatalogSqlEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
+using CatalogKept = std::unordered_map<std::string, sqlite3_stmt*, CatalogSqlHash, CatalogSqlEqual>;
+
 // Compiled statements not in use, per connection and SQL text.
 struct CatalogStatementCache {
   std::mutex lock;
-  std::unordered_map<sqlite3*, std::unordered_map<std::string, sqlite3_stmt*>> kept;
+  std::unordered_map<sqlite3*, CatalogKept> kept;
 };
 
 CatalogStatementCache& TheCatalogStatements() {
@@ -20,13 +59,13 @@ CatalogStatementCache& TheCatalogStatements() {
 
 }  // namespace
 
-QVCatalogStatement::QVCatalogStatement(sqlite3* db, const char* sql) : fDb(db), fSql(sql) {
+QVCatalogStatement::QVCatalogStatement(sqlite3* db, const char* sql) : fDb(db) {
   {
     CatalogStatementCache& cache = TheCatalogStatements();
     std::lock_guard<std::mutex> hold(cache.lock);
     auto connection = cache.kept.find(db);
     if (connection != cache.kept.end()) {
-      auto found = connection->second.find(sql);
+      auto found = connection->second.find(std::string_view(sql));
       if (found != connection->second.end() && found->second) {
         fStatement = found->second;
         found->second = nullptr;  // taken
@@ -41,12 +80,16 @@ QVCatalogStatement::~QVCatalogStatement() {
   if (!fStatement) return;
   sqlite3_reset(fStatement);
   sqlite3_clear_bindings(fStatement);
+  // Kept under the text it was compiled from (the caller's may be gone by now).
+  const char* sql = sqlite3_sql(fStatement);
   CatalogStatementCache& cache = TheCatalogStatements();
-  {
+  if (sql) {
     std::lock_guard<std::mutex> hold(cache.lock);
-    sqlite3_stmt*& slot = cache.kept[fDb][fSql];
-    if (!slot) {
-      slot = fStatement;
+    CatalogKept& kept = cache.kept[fDb];
+    auto found = kept.find(std::string_view(sql));
+    if (found == kept.end()) found = kept.emplace(std::string(sql), nullptr).first;
+    if (!found->second) {
+      found->second = fStatement;
       return;
     }
   }
@@ -54,7 +97,7 @@ QVCatalogStatement::~QVCatalogStatement() {
 }
 
 void QVCatalogStatement::forget(sqlite3* db) {
-  std::unordered_map<std::string, sqlite3_stmt*> kept;
+  CatalogKept kept;
   {
     CatalogStatementCache& cache = TheCatalogStatements();
     std::lock_guard<std::mutex> hold(cache.lock);
@@ -85,6 +128,16 @@ QVCatalogStatement& QVCatalogStatement::bind(int index, const QString& value) {
   const QByteArray bytes = value.toUtf8();
   fBindResult = sqlite3_bind_text64(fStatement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+  return *this;
+}
+
+QVCatalogStatement& QVCatalogStatement::bindUtf8(int index, const QByteArray& utf8) {
+  if (!fStatement || fBindResult != SQLITE_OK) return *this;
+  if (utf8.isNull())
+    fBindResult = sqlite3_bind_null(fStatement, index);
+  else
+    fBindResult = sqlite3_bind_text64(fStatement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                      SQLITE_TRANSIENT, SQLITE_UTF8);
   return *this;
 }
 

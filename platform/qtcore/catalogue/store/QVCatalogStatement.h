@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <string>
 #include <type_traits>
 
 class QVCatalogStatement {
@@ -33,6 +32,8 @@ class QVCatalogStatement {
   QVCatalogStatement& bindInteger(int index, int64_t value);
   QVCatalogStatement& bind(int index, double value);
   QVCatalogStatement& bind(int index, const QString& value);
+  // Text already in UTF-8 (the caller checked it); a null array binds NULL.
+  QVCatalogStatement& bindUtf8(int index, const QByteArray& utf8);
   QVCatalogStatement& bindBlob(int index, const QByteArray& value);
   QVCatalogStatement& bindNull(int index);
 
@@ -52,7 +53,6 @@ class QVCatalogStatement {
 
  private:
   sqlite3* fDb = nullptr;
-  std::string fSql;
   sqlite3_stmt* fStatement = nullptr;
   int fPrepareResult = SQLITE_OK;
   int fBindResult = SQLITE_OK;

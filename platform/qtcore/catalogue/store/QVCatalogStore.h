@@ -39,6 +39,8 @@ class QVCatalogStore {
   // the writer thread only).
   QString guid;
   int64_t maxItemId = 0;
+  // What the generated-records load keeps from one call to the next (its own type; writer thread only).
+  std::shared_ptr<void> loadMemo;
 
   // A reading thread's connection to this store.
   struct Reader;

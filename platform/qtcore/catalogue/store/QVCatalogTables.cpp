@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <algorithm>
+#include <iterator>
+
 #include "QVCatalogConnection.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -567,6 +570,22 @@ int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString
     clear.bind(1, id);
     rc = clear.run();
   }
+  // The links go in a few at a time, one statement for each few (a photo has about three).
+  static const char* const kLinks[] = {
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)",
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2), (?1, ?3)",
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2), (?1, ?3), (?1, ?4)",
+      "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2), (?1, ?3), (?1, ?4), (?1, ?5)"};
+  constexpr int kMostLinks = int(std::size(kLinks));
+  int64_t keywords[kMostLinks];
+  int waiting = 0;
+  const auto link = [&]() {
+    QVCatalogStatement add(db, kLinks[waiting - 1]);
+    add.bind(1, id);
+    for (int k = 0; k < waiting; ++k) add.bind(2 + k, keywords[k]);
+    waiting = 0;
+    return add.run();
+  };
   for (qsizetype k = 0; rc == SQLITE_OK && k < std::min<qsizetype>(paths.size(), 10000); ++k) {
     int64_t keyword = known ? known->value(paths[k]) : 0;
     if (!keyword) {
@@ -574,10 +593,10 @@ int setKeywords(sqlite3* db, int64_t id, const QStringList& paths, QHash<QString
       if (rc != SQLITE_OK) break;
       if (known) known->insert(paths[k], keyword);
     }
-    QVCatalogStatement add(db, "INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id) VALUES (?1, ?2)");
-    add.bind(1, id).bind(2, keyword);
-    rc = add.run();
+    keywords[waiting++] = keyword;
+    if (waiting == kMostLinks) rc = link();
   }
+  if (rc == SQLITE_OK && waiting) rc = link();
   return rc;
 }
 

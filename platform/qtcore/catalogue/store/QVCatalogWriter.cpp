@@ -173,6 +173,7 @@ void QVCatalogWriter::loop() {
       fBusy = true;
     }
     if (job->alone) {
+      ++fOtherJobs;
       const int rc = job->alone(fDb);
       bumpKeywordLinks();  // work alone commits its own changes: the count follows them
       job->done.set_value(rc);
@@ -217,7 +218,10 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
   std::unique_ptr<Job> current = std::move(first);
   bool currentInteractive = interactive;
   while (current) {
-    if (!load) QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    if (!load) {
+      ++fOtherJobs;
+      QVCatalogConnection::exec(fDb, "SAVEPOINT job;");
+    }
     Changes jobChanges;
     int jobRc = current->work(fDb, jobChanges);
     if (jobRc == SQLITE_OK) {

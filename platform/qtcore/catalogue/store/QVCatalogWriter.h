@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -69,6 +70,9 @@ class QVCatalogWriter {
   // Stops the thread and leaves the file as it is (a catalogue this program does not write).
   void abandon();
   bool onWriterThread() const { return std::this_thread::get_id() == fThread.get_id(); }
+  // How many jobs other than a load's have run (writer thread only): a load job tells from it
+  // that nothing but load jobs wrote since it last looked.
+  uint64_t otherJobsRun() const { return fOtherJobs; }
 
  private:
   struct Job {
@@ -109,4 +113,5 @@ class QVCatalogWriter {
   // before it commits (writer thread only).
   bool fKeywordLinksChanged = false;
   void bumpKeywordLinks();
+  uint64_t fOtherJobs = 0;  // writer thread only (otherJobsRun)
 };

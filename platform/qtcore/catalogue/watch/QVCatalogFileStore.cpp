@@ -89,24 +89,26 @@ int needsWrite(sqlite3* db, int64_t folderId, const Found& found, bool* outNeede
 int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& found, const QVCatalogFileRecord& record,
           bool force, Outcome* outcome, Batch* batch, bool recordLater, Pairing pairing) {
   *outcome = Outcome();
-  QVCatalogStatement find(db,
-                          "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
-                          "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
-  find.bind(1, folderId).bind(2, found.name);
-  int rc = find.step();
   int64_t id = 0;
   bool differs = true;
   bool pending = false;  // its metadata was never read: the file's rating and label are taken now
   outcome->isNew = true;
-  if (rc == SQLITE_ROW) {
-    id = find.int64(0);
-    outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
-    pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
-    differs = outcome->isNew || pending || find.int64(3) != found.size || find.int64(4) != found.mtime;
-  } else if (rc != SQLITE_DONE) {
-    return rc;
+  int rc = SQLITE_OK;
+  if (!found.absent) {
+    QVCatalogStatement find(db,
+                            "SELECT i.id, i.type, i.flags, p.file_size, p.mtime FROM item i LEFT JOIN photo p "
+                            "ON p.item_id = i.id WHERE i.parent_id = ?1 AND i.name = ?2 AND i.type <> 1");
+    find.bind(1, folderId).bind(2, found.name);
+    rc = find.step();
+    if (rc == SQLITE_ROW) {
+      id = find.int64(0);
+      outcome->isNew = find.integer(1) == kExploreItemFile || (find.integer(2) & kCatalogHidden);
+      pending = find.integer(2) & QVCatalogSchema::kFlagRecordPending;
+      differs = outcome->isNew || pending || find.int64(3) != found.size || find.int64(4) != found.mtime;
+    } else if (rc != SQLITE_DONE) {
+      return rc;
+    }
   }
-  find.reset();
   outcome->id = id;
   if (!differs && !force) return SQLITE_OK;
   // A file held already keeps its rows until its metadata is read.
@@ -126,7 +128,8 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     QVCatalogStatement add(db,
                            "INSERT INTO item (id, type, guid, parent_id, name, flags, added_at, changed_at) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?7, ?6, ?6)");
-    add.bind(1, id).bind(2, found.type).bindBlob(3, QUuid::createUuid().toRfc4122()).bind(4, folderId);
+    add.bind(1, id).bind(2, found.type).bind(4, folderId);
+    add.bindBlob(3, found.guid.isEmpty() ? QUuid::createUuid().toRfc4122() : found.guid);
     add.bind(5, found.name).bind(6, now).bind(7, later);
     rc = add.run();
   } else {
@@ -145,7 +148,10 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   int64_t texts[QVCatalogSchema::kRecordTextCount] = {};
   QHash<QString, int64_t>* names = batch ? &batch->names : nullptr;
   const bool keepsProps = record.read && record.props.size() <= QVExploreService::kMaxMetadataBytes;
-  const QString props = keepsProps ? QString::fromUtf8(record.props) : QString();
+  // The record as stored: its bytes as they are when they are UTF-8 already (as the readers' and
+  // the generator's JSON is), else through the checked conversion.
+  const bool utf8 = keepsProps && !record.props.isEmpty() && QByteArrayView(record.props).isValidUtf8();
+  const QString props = keepsProps && !utf8 ? QString::fromUtf8(record.props) : QString();
   rc = QVCatalogTables::dictId(db, 1, record.camera, &camera, names);
   if (rc == SQLITE_OK) rc = QVCatalogTables::dictId(db, 2, record.lens, &lens, names);
   // The record texts (the place, which is the city, the country, ...): named by the record's
@@ -155,7 +161,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
     for (const QVCatalogSchema::RecordText& text : QVCatalogSchema::kRecordTexts)
       textValues.append(text.kind == QVCatalogSchema::kDictPlace ? record.place : QString());
   } else if (rc == SQLITE_OK) {
-    rc = QVCatalogTables::recordTexts(db, props, &textValues);
+    rc = QVCatalogTables::recordTexts(db, utf8 ? QString::fromUtf8(record.props) : props, &textValues);
   }
   for (int k = 0; k < QVCatalogSchema::kRecordTextCount && rc == SQLITE_OK; ++k)
     rc = QVCatalogTables::dictId(db, QVCatalogSchema::kRecordTexts[k].kind, textValues[k], &texts[k], names);
@@ -190,7 +196,9 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   CatalogBindId(media, 10, camera);
   CatalogBindId(media, 11, lens);
   CatalogBindId(media, 12, record.iso);
-  if (keepsProps)
+  if (utf8)
+    media.bindUtf8(13, record.props);
+  else if (keepsProps)
     media.bind(13, props);
   else
     media.bindNull(13);

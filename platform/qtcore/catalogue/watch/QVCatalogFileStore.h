@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -24,6 +25,8 @@ struct Found {
   int32_t type = 0;  // photo or video
   int64_t size = 0;
   int64_t mtime = 0;
+  QByteArray guid;  // a new row's GUID when made ahead (a load's rows); empty: made when stored
+  bool absent = false;  // known not to be in the catalogue (the caller knows its folder's rows): not looked up
 };
 
 struct Outcome {
