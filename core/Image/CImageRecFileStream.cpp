@@ -20,7 +20,7 @@ constexpr int32_t kStreamVersion = 0;
 constexpr int32_t kMaxUniformBytes = 64;
 constexpr int64_t kEntryHeaderBytes = 16;  // row, column, kind, length
 
-int Fail(int code) {
+int RecStreamFail(int code) {
   QV_LOG_EVENT(code);
   return code;
 }
@@ -43,26 +43,26 @@ uint64_t BytesLeft(QVStreamRef stream) {
 }  // namespace
 
 int CImageRecFile::Save(struct __QVStream* stream) {
-  if (!stream) return Fail(kQVResultBadParam);
+  if (!stream) return RecStreamFail(kQVResultBadParam);
   StMutexLocker lock(fMutex);
   QVRef<CImageRecFile> temp(new (std::nothrow) CImageRecFile(kStreamTileSize));
-  if (!temp) return Fail(kQVResultNoMemory);
+  if (!temp) return RecStreamFail(kQVResultNoMemory);
   if (int err =
           temp->Initialize(fBounds, fDepth, GetNumPlanes(), fColorSpace, fTransparency, kQVImageDataSourceTiled, false))
     return err;
-  if (int err = Blit(fBounds, temp.get(), fBounds, 0, kQVBlitModeBilinear, nullptr)) return Fail(err);
+  if (int err = Blit(fBounds, temp.get(), fBounds, 0, kQVBlitModeBilinear, nullptr)) return RecStreamFail(err);
   return temp->SaveImpl(stream);
 }
 
 int CImageRecFile::SaveImpl(struct __QVStream* stream) {
-  if (!stream) return Fail(kQVResultBadParam);
+  if (!stream) return RecStreamFail(kQVResultBadParam);
   StMutexLocker lock(fMutex);
   const int32_t header[7] = {kStreamVersion, fBounds.width, fBounds.height,         fDepth,
                              fColorSpace,    fTransparency, fHiPlane - fLoPlane + 1};
   for (int32_t value : header)
     if (int err = QVStreamWriteInt32(stream, value)) return err;
   uint8_t reference[kMaxUniformBytes * 4] = {};
-  if (fColBytes > int32_t(sizeof reference)) return Fail(kQVResultUnsupported);
+  if (fColBytes > int32_t(sizeof reference)) return RecStreamFail(kQVResultUnsupported);
   if (int err = Read({fBounds.x, fBounds.y, 1, 1}, fLoPlane, -1, reference, 0, 0)) return err;
 
   // Compressed tiles go through a reused memory buffer first, so that a tile that does not
@@ -70,9 +70,9 @@ int CImageRecFile::SaveImpl(struct __QVStream* stream) {
   CFMutableDataRef packedData = CFDataCreateMutable(kCFAllocatorDefault, 0);
   QVStreamRef packed = packedData ? QVStreamCreateForData(packedData) : nullptr;
   if (packedData) CFRelease(packedData);
-  if (!packed) return Fail(kQVResultNoMemory);
+  if (!packed) return RecStreamFail(kQVResultNoMemory);
   QVRef<CBaseStream> packedHeld(StreamOf(packed));
-  if (int err = QVStreamOpen(packed)) return Fail(err);
+  if (int err = QVStreamOpen(packed)) return RecStreamFail(err);
   ImageBuffer inside;
   for (int32_t r = 0; r < fTileRows; ++r) {
     for (int32_t c = 0; c < fTileColumns; ++c) {
@@ -89,7 +89,7 @@ int CImageRecFile::SaveImpl(struct __QVStream* stream) {
       } else {
         // Only the pixels inside the bounds count: copy them out packed.
         const size_t rowLength = size_t(part.width) * fColBytes;
-        if (!inside.Reserve(uint64_t(rowLength) * part.height)) return Fail(kQVResultNoMemory);
+        if (!inside.Reserve(uint64_t(rowLength) * part.height)) return RecStreamFail(kQVResultNoMemory);
         for (int32_t y = 0; y < part.height; ++y)
           std::memcpy(
               inside.data() + y * rowLength,
@@ -101,10 +101,10 @@ int CImageRecFile::SaveImpl(struct __QVStream* stream) {
       const uint8_t* payload = reference;
       uint64_t length = uint64_t(fColBytes);
       if (!uniform) {
-        if (int err = QVStreamSetPos(packed, 0)) return Fail(err);
-        if (int err = QVUtilsLZWCompress(pixels, size_t(storage), packed)) return Fail(err);
+        if (int err = QVStreamSetPos(packed, 0)) return RecStreamFail(err);
+        if (int err = QVUtilsLZWCompress(pixels, size_t(storage), packed)) return RecStreamFail(err);
         uint64_t compressed = 0;
-        if (int err = QVStreamGetPos(packed, &compressed)) return Fail(err);
+        if (int err = QVStreamGetPos(packed, &compressed)) return RecStreamFail(err);
         if (compressed <= uint64_t(storage)) {
           kind = kQVImageCompressionZlib;
           payload = CFDataGetBytePtr(QVStreamGetData(packed));
@@ -125,7 +125,7 @@ int CImageRecFile::SaveImpl(struct __QVStream* stream) {
 }
 
 int CImageRecFile::Initialize(struct __QVStream* stream) {
-  if (!stream) return Fail(kQVResultBadParam);
+  if (!stream) return RecStreamFail(kQVResultBadParam);
   int32_t header[7];
   for (int32_t& value : header)
     if (int err = QVStreamReadInt32(stream, &value)) return err;
@@ -133,18 +133,18 @@ int CImageRecFile::Initialize(struct __QVStream* stream) {
   const int32_t colorSpace = header[4], transparency = header[5], planes = header[6];
   if (version != kStreamVersion || width <= 0 || height <= 0 || (depth != 8 && depth != 16 && depth != 32) ||
       planes < 1 || planes > 5)
-    return Fail(kQVResultInconsistent);
+    return RecStreamFail(kQVResultInconsistent);
   // Every entry takes at least its header and one pixel: a stream too short for the grid
   // it announces is refused before anything is allocated for it.
   const int64_t columns = (int64_t{width} + kStreamTileSize - 1) / kStreamTileSize;
   const int64_t rows = (int64_t{height} + kStreamTileSize - 1) / kStreamTileSize;
   const int64_t entryMinimum = kEntryHeaderBytes + int64_t{planes} * (depth / 8);
-  if (uint64_t(rows * columns) > BytesLeft(stream) / uint64_t(entryMinimum)) return Fail(kQVResultInconsistent);
+  if (uint64_t(rows * columns) > BytesLeft(stream) / uint64_t(entryMinimum)) return RecStreamFail(kQVResultInconsistent);
 
   StMutexLocker lock(fMutex);
   const _QVRect bounds = {0, 0, width, height};
   QVRef<CImageRecFile> temp(new (std::nothrow) CImageRecFile(kStreamTileSize));
-  if (!temp) return Fail(kQVResultNoMemory);
+  if (!temp) return RecStreamFail(kQVResultNoMemory);
   if (int err = temp->Initialize(bounds, depth, planes, colorSpace, transparency, kQVImageDataSourceUnset, false))
     return err;
   if (int err = ReadStreamTiles(stream, temp.get())) return err;
@@ -170,26 +170,26 @@ int CImageRecFile::ReadStreamTiles(struct __QVStream* stream, CImageRecFile* tem
     const int64_t storage = use.get()->GetAllocatedSize();
     switch (kind) {
       case kQVImageCompressionZlib: {
-        if (length < 0 || length > storage) return Fail(kQVResultInconsistent);
+        if (length < 0 || length > storage) return RecStreamFail(kQVResultInconsistent);
         const int err = QVUtilsLZWDecompress(stream, uint64_t(length), pixels, size_t(storage));
-        if (err == -1) return Fail(kQVResultInconsistent);
+        if (err == -1) return RecStreamFail(kQVResultInconsistent);
         if (err) return err;
         break;
       }
       case kQVImageCompressionUniform: {
-        if (length > kMaxUniformBytes || length != colBytes) return Fail(kQVResultInconsistent);
+        if (length > kMaxUniformBytes || length != colBytes) return RecStreamFail(kQVResultInconsistent);
         uint8_t pixel[kMaxUniformBytes];
-        if (int err = ReadExactly(stream, pixel, uint64_t(length))) return Fail(err);
+        if (int err = ReadExactly(stream, pixel, uint64_t(length))) return RecStreamFail(err);
         QVUtilsMemFillPattern(pixel, size_t(length), pixels, size_t(storage));
         break;
       }
       case kQVImageCompressionRaw: {
-        if (length < 0 || length > storage) return Fail(kQVResultInconsistent);
-        if (int err = ReadExactly(stream, pixels, uint64_t(length))) return Fail(err);
+        if (length < 0 || length > storage) return RecStreamFail(kQVResultInconsistent);
+        if (int err = ReadExactly(stream, pixels, uint64_t(length))) return RecStreamFail(err);
         break;
       }
       default:
-        return Fail(kQVResultInconsistent);
+        return RecStreamFail(kQVResultInconsistent);
     }
     use.get()->SetDirty(true);
   }

@@ -126,19 +126,20 @@ int LoadDocument(const QString& path, QVRef<HMDoc>& doc, int* status) {
 
 namespace hmdoc {
 
-void PrintDocument(HMDoc* doc, int status) {
+void PrintDocument(HMDoc* doc, int status, const QString& file) {
   const _QVRect bounds = QVDocGetBounds(doc->nativeDoc());
   QJsonArray layers;
   for (int i = 0; i < doc->layerCount(); ++i) layers.append(Layer(doc->GetLayer(i)));
-  const QJsonObject out{{"id", doc->docID()},
-                        {"displayName", doc->displayName()},
-                        {"width", bounds.width},
-                        {"height", bounds.height},
-                        {"depth", static_cast<int>(doc->depth())},
-                        {"planes", static_cast<int>(QVDocGetImagePlanes(doc->nativeDoc()))},
-                        {"target", doc->indexOfLayerWithID(doc->targetLayer())},
-                        {"status", status},
-                        {"layers", layers}};
+  QJsonObject out{{"id", doc->docID()},
+                  {"displayName", doc->displayName()},
+                  {"width", bounds.width},
+                  {"height", bounds.height},
+                  {"depth", static_cast<int>(doc->depth())},
+                  {"planes", static_cast<int>(QVDocGetImagePlanes(doc->nativeDoc()))},
+                  {"target", doc->indexOfLayerWithID(doc->targetLayer())},
+                  {"status", status},
+                  {"layers", layers}};
+  if (!file.isEmpty()) out.insert(QStringLiteral("file"), file);
   const QByteArray text = QJsonDocument(out).toJson(QJsonDocument::Compact);
   std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
   std::fputc('\n', stdout);

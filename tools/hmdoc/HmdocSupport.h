@@ -44,7 +44,8 @@ bool ApplyCacheBudget(const Arguments& args);
 // document's status (2: its layers were kept; else it opens as its composite).
 int LoadDocument(const QString& path, QVRef<HMDoc>& doc, int* status = nullptr);
 
-// Prints the document as one line of JSON (what info --json prints).
-void PrintDocument(HMDoc* doc, int status);
+// Prints the document as one line of JSON (what info --json prints); a non-empty file adds it as
+// "file" (info's line for one of several files).
+void PrintDocument(HMDoc* doc, int status, const QString& file = QString());
 
 }  // namespace hmdoc

@@ -18,14 +18,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: hmdoc info FILE --json [--cache-mb M]\n"
+    "usage: hmdoc info FILE... --json [--cache-mb M]\n"
     "       hmdoc open FILE... [--ask] [--answer BUTTON] [--save-as FORMAT OUT [--flatten] [--quality Q]]\n"
     "                  [--stack-save OUT]\n"
     "       hmdoc new --size WxH --depth 8|16 --layer NAME:OPACITY:VISIBLE[:mask=ramp][:bugmask=disc] ... OUT\n"
     "       hmdoc args ARG...\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
-    "info loads FILE into a layered document and prints it as JSON; mip writes level N (0-19) of a\n"
-    "layer's image, or of its mask of KIND (0 brush, 1 bug, 2 hidden), as a PAM file; --cache-mb sets\n"
+    "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"
+    "when there are several; only the \"file\" and \"code\" of one that fails); mip writes level N\n"
+    "(0-19) of a layer's image, or of its mask of KIND (0 brush, 1 bug, 2 hidden), as a PAM file; --cache-mb sets\n"
     "the paging budget of the images; open opens the files through the document manager (the\n"
     "originals, no question unless --ask; --answer answers every box and prints \"asked: ...\"),\n"
     "prints each document as info does and saves one document as FORMAT (jpeg, tiff, png, psd,\n"

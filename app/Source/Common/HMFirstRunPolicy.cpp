@@ -30,10 +30,9 @@ bool HMFirstRunPolicy::shouldShowFirstRunGreeting(QVProductIDType product, QStri
 
 IQVFirstRunController* HMFirstRunPolicy::getFirstRunController(QVProductIDType product, const QString& startModule,
                                                                QVToolsForGreetings* tools) const {
-  using namespace HMConstants;
-  const bool browse = startModule == kQVKTZPluginIDBrowse;
-  const bool edit = startModule == kQVKTZPluginIDProcess;
-  const bool resize = startModule == kQVKTZPluginIDResize;
+  const bool browse = startModule == HMConstants::kQVKTZPluginIDBrowse;
+  const bool edit = startModule == HMConstants::kQVKTZPluginIDProcess;
+  const bool resize = startModule == HMConstants::kQVKTZPluginIDResize;
   switch (product) {
     case kProductFull:
       if (browse) return new HMFirstRunControllerBrowse(product, startModule, tools);
@@ -44,7 +43,8 @@ IQVFirstRunController* HMFirstRunPolicy::getFirstRunController(QVProductIDType p
       if (edit) return new HMFirstRunControllerEdit(product, startModule, tools);
       break;
     case kProductHDR:
-      if (startModule == kQVKTZPluginIDHDR) return new HMFirstRunControllerHDR(product, startModule, tools);
+      if (startModule == HMConstants::kQVKTZPluginIDHDR)
+        return new HMFirstRunControllerHDR(product, startModule, tools);
       if (edit) return new HMFirstRunControllerEdit(product, startModule, tools);
       if (resize) return new HMFirstRunControllerResize(product, startModule, tools);
       break;

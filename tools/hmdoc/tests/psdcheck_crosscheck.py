@@ -4,7 +4,8 @@ cross-check writes with ImageMagick, a three-layer file with offsets, and the pu
 files: where psd-tools reads layers and the file has no group records, the document holds as
 many layers with the same names, bounds, opacity, visibility and blend keys (the document lists
 the top layer first, the file the bottom one). Files with group records open as their composite;
-files read with status other than 2 hold their composite alone; files the framework refuses (32-bit, indexed, duotone) and Lab files fail with a message and no report."""
+files read with status other than 2 hold their composite alone; files the framework refuses (32-bit, indexed, duotone) and Lab files fail with a message and no report.
+The files are read by two `hmdoc info` runs of half the list each."""
 import concurrent.futures
 import json
 import logging
@@ -66,17 +67,36 @@ def make_fixtures(folder, problems):
     return made
 
 
-def run_hmdoc(hmdoc, path):
-    run = subprocess.run([hmdoc, "info", path, "--json"], capture_output=True, text=True)
-    return run.returncode, run.stdout, run.stderr
+def run_hmdoc(hmdoc, paths):
+    """One `hmdoc info` for the list: each file's (code, its JSON line, the failure lines naming it),
+    None for a file the run never answered; and whether the run's output holds a sanitizer report."""
+    run = subprocess.run([hmdoc, "info"] + paths + ["--json"], capture_output=True, text=True)
+    if len(paths) == 1:  # a single file's line names no file; its failure is the exit status
+        return {paths[0]: (run.returncode, run.stdout, run.stderr)}, sanitizer_reported(run.stderr)
+    answers = {}
+    for line in run.stdout.splitlines():
+        if not line.startswith("{"):  # a library's own note ("No Image Mode") on a file it refuses
+            continue
+        entry = json.loads(line)
+        answers[entry.pop("file")] = entry
+    results = {}
+    for path in paths:
+        entry = answers.get(path)
+        if entry is None:
+            results[path] = None
+            continue
+        failures = "".join(line + "\n" for line in run.stderr.splitlines()
+                           if line.startswith("hmdoc: ") and path + " " in line)
+        results[path] = (entry.get("code", 0), json.dumps(entry), failures)
+    return results, sanitizer_reported(run.stderr)
 
 
 def compare(path, result, theirs, problems, counts):
     name = os.path.basename(path)
-    code, stdout, stderr = result
-    if sanitizer_reported(stderr):
-        problems.append("%s: sanitizer report" % name)
+    if result is None:
+        problems.append("%s: no answer from hmdoc" % name)
         return
+    code, stdout, stderr = result
     if "error" in theirs:  # psd-tools cannot read it: reading it without a report is enough
         return
     # The framework refuses 32-bit, indexed and duotone files; a layer of Lab pixels cannot make
@@ -123,14 +143,25 @@ def main():
         if os.path.isdir(data):
             files += sorted(os.path.join(d, f) for d, _, fs in os.walk(data) for f in fs
                             if f.lower().endswith((".psd", ".psb")))
+        # Two hmdoc runs side by side, each reading every other file (a start costs as much as
+        # reading a small file), beside psd-tools' reading.
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-            runs = {path: pool.submit(run_hmdoc, hmdoc, path) for path in files}
+            halves = [(start, pool.submit(run_hmdoc, hmdoc, files[start::2])) for start in (0, 1) if files[start::2]]
+            theirs = {}
             for path in files:
                 try:
-                    theirs = describe(path, None)
+                    theirs[path] = describe(path, None)
                 except Exception as error:  # a file psd-tools cannot read
-                    theirs = {"error": str(error)}
-                compare(path, runs[path].result(), theirs, problems, counts)
+                    theirs[path] = {"error": str(error)}
+            results = {}
+            for start, half in halves:
+                answers, reported = half.result()
+                if reported:
+                    problems.append("sanitizer report while reading %s" %
+                                    ", ".join(os.path.basename(path) for path in files[start::2]))
+                results.update(answers)
+        for path in files:
+            compare(path, results[path], theirs[path], problems, counts)
     for problem in problems:
         print(problem)
     print("%d files, %d compared layer by layer, %d with groups; %d problems" %
