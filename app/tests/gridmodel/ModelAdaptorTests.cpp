@@ -498,6 +498,9 @@ TEST_F(ModelAdaptor, ServicePreviewOfTheCurrentSerialIsResizedAnOlderOneIsNot) {
     // Serials only grow: the photo is brought to the row's serials by new ones.
     while (fAdaptor->serial(guid) < r.madeFor) fAdaptor->makeSerial(guid);
     const int madeFor = fAdaptor->serial(guid);
+    // The first request's render may end before that request looks at the service's cache, and
+    // then queue a resize of its own: held, and dropped below, so only the second one's is seen.
+    fCache->setQueueHeld(true);
     ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
     ASSERT_TRUE(browsetest::WaitFor(
         [&] {
@@ -508,11 +511,11 @@ TEST_F(ModelAdaptor, ServicePreviewOfTheCurrentSerialIsResizedAnOlderOneIsNot) {
                  service->getJobCountForKey(key) == 0;
         },
         30000));
+    fCache->clearQueue(true);
     // No render starts from here until the cache is looked at: a fresh render of the current
     // serial (after the bump below, or queued by the request below) would rightly be resized.
     service->pauseFSM();
     while (fAdaptor->serial(guid) - madeFor < r.photoAt - r.madeFor) fAdaptor->makeSerial(guid);
-    fCache->setQueueHeld(true);
     ASSERT_EQ(fAdaptor->queuePreviewImpl(key, exact, {}, &context, false, QString(), false), 0);
     EXPECT_EQ(fCache->waiting(key, exact, madeFor, &context), r.resized);
     EXPECT_EQ(fCache->waiting(key, exact, 0, &context), r.resized) << "no resize of any serial";
