@@ -263,7 +263,7 @@ int HMDoc::setDefaultColorProfileIfNecessary(QVDocRef doc, const QString& workin
     // cannot be made.
     if (profile) QVColorProfileRelease(profile);
     HM_LAYERS_FAIL(err != 0 ? err : 1016, "HMDoc::setDefaultColorProfileIfNecessary() working space, sRGB used");
-    profile = QVColorProfileCreateStandard('srgb');
+    profile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   }
   if (profile) {
     QVDocSetColorProfile(doc, profile);

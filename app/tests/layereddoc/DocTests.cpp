@@ -202,7 +202,7 @@ TEST(DocTest, AWorkingSpaceThatCannotBeMadeGivesSRGB) {
   QVColorProfileRef profile = QVDocGetColorProfile(core);
   ASSERT_NE(nullptr, profile);
   EXPECT_TRUE(QVColorProfileIsValid(profile));
-  QVColorProfileRef srgb = QVColorProfileCreateStandard('srgb');
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   CFStringRef expected = QVColorProfileGetDisplayNameCopy(srgb), got = QVColorProfileGetDisplayNameCopy(profile);
   EXPECT_EQ(QVQtCF::toQString(expected), QVQtCF::toQString(got));
   CFRelease(expected);
