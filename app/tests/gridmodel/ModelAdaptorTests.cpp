@@ -285,6 +285,49 @@ TEST_F(ModelAdaptor, KeptItemsFollowTheChangeBatches) {
   }
 }
 
+// The cells' texts and metadata records come from the same kept item as their paints: after a
+// change batch that names the photo they show the change (a record rewritten → the new title; the
+// photo removed → no text, no record), never what was kept before it.
+TEST_F(ModelAdaptor, CellTextsAndRecordsFollowTheChangeBatches) {
+  enum class Change { RecordRewritten, Removed };
+  struct Case {
+    const char* name;
+    Change change;
+    QString title;
+    bool record;
+  };
+  const Case cases[] = {
+      {"record rewritten", Change::RecordRewritten, "Harbour", true},
+      {"removed from the catalogue", Change::Removed, "", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QVExploreKey key = keyOf(jpeg(6 + n++));
+    SetMetadata(key, {{"title", "Bay"}});
+    for (int read = 0; read < 2; ++read) {
+      EXPECT_EQ(fAdaptor->labelForItem(key, 22), "Bay");
+      QVExploreMetadataProperties* record = nullptr;
+      EXPECT_EQ(fAdaptor->getMetaData(key, record), 0);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->title(), "Bay");
+      record->Release();
+    }
+    const int dropped = fAdaptor->paintRecordsDroppedForTesting();
+    if (c.change == Change::RecordRewritten) SetMetadata(key, {{"title", "Harbour"}});
+    else ASSERT_EQ(QVExploreService::sharedInstance()->remove(key, "test"), 0);
+    ASSERT_TRUE(browsetest::WaitFor([&] { return fAdaptor->paintRecordsDroppedForTesting() > dropped; }, 5000));
+    EXPECT_EQ(fAdaptor->labelForItem(key, 22), c.title);
+    QVExploreMetadataProperties* record = nullptr;
+    fAdaptor->getMetaData(key, record);
+    EXPECT_EQ(record != nullptr, c.record);
+    if (record) {
+      EXPECT_EQ(record->title(), c.title);
+      record->Release();
+    }
+  }
+}
+
 TEST_F(ModelAdaptor, PlaceholdersFollowTheCellSize) {
   EXPECT_EQ(fAdaptor->getPhotoUnavailableImage(QSize(150, 100)).size(), QSize(150, 100));
   EXPECT_EQ(fAdaptor->getPhotoUnavailableImage(QSize(300, 200)).size(), QSize(300, 200));

@@ -271,6 +271,10 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   void dropPaintRecords(const QList<_QVExploreServiceChange>& changes);
   // Tests: the kept items dropped by batches so far.
   int paintRecordsDroppedForTesting() const { return mPaintRecordsDropped.load(); }
+  // The key's item with its metadata record, one reference for the caller (null when none): the
+  // kept one, else read and kept, for the cells' paints, texts and badges alike; a failed read's
+  // code in outError.
+  QVExploreBaseItem* cellItem(const QVExploreKey& key, int* outError = nullptr);
 
   // Tests: what the last non-quick ladder answered, colour transforms in flight.
   PictureKind lastPictureKindForTesting() const { return mLastPictureKind.load(); }
@@ -375,13 +379,11 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // The items the cells' paints read, kept per key until a change batch names them: one
   // reference each, under mPaintRecordsLock; the generation moves with every batch, so an item
   // read while a batch came is not kept.
-  // How many of a search's first items are kept as they are read.
+  // How many of a search's first items are kept as they are read (with their metadata records).
   static constexpr int kPaintRecordsPrimed = 512;
   void startPaintRecords();
   void stopPaintRecords();
   void clearPaintRecords();
-  // The key's item with one reference for the caller (null when none), kept for later paints.
-  QVExploreBaseItem* paintItem(const QVExploreKey& key);
   // Keeps item (read when the generation was generation) for later paints.
   void keepPaintRecord(QVExploreBaseItem* item, quint64 generation);
   quint64 paintRecordsGeneration();

@@ -176,16 +176,21 @@ bool BRModelAdaptor::isCatalog(QVExploreBaseItem* item) {
 int BRModelAdaptor::getMetaData(const QVExploreKey& key, QVExploreMetadataProperties*& out) {
   out = nullptr;
   int rc = 0;
-  QVExploreBaseItem* item = readItem(key, kItemsReadFlags | QVExploreService::kReadMetadata, &rc);
-  if (rc != 0) return rc;
-  if (!item) return 0;
-  const bool media = item->type() == kExploreItemPhoto || item->type() == kExploreItemVersion ||
-                     item->type() == kExploreItemVideo;
-  if (media) {
-    QVExploreItemLocker lock(item);
-    out = static_cast<QVExploreMediaItem*>(item)->metadataCopy();
+  // The cells' kept item first; one kept before its record was written is read again.
+  for (int attempt = 0; attempt < 2 && !out; ++attempt) {
+    QVExploreBaseItem* item =
+        attempt == 0 ? cellItem(key, &rc) : readItem(key, kItemsReadFlags | QVExploreService::kReadMetadata, &rc);
+    if (rc != 0) return rc;
+    if (!item) return 0;
+    const bool media = item->type() == kExploreItemPhoto || item->type() == kExploreItemVersion ||
+                       item->type() == kExploreItemVideo;
+    if (media) {
+      QVExploreItemLocker lock(item);
+      out = static_cast<QVExploreMediaItem*>(item)->metadataCopy();
+    }
+    item->Release();
+    if (!media) break;
   }
-  item->Release();
   if (out || key.origin() == QVExploreKey::kOriginSync) return 0;
   // No record yet: catalogue the file in the background.
   const int request = mMetadataRequestCount.fetch_add(1) + 1;
@@ -198,7 +203,7 @@ QString BRModelAdaptor::labelForItem(const QVExploreKey& key, ZarvoBrowserLabelT
   if (type == 7 || type == 8 || type < 1 || type > 24) return QStringLiteral("TBD");
   if (type == 2) return QString();
   int rc = 0;
-  QVExploreBaseItem* item = readItem(key, kItemsReadFlags | QVExploreService::kReadMetadata, &rc);
+  QVExploreBaseItem* item = cellItem(key, &rc);
   if (rc != 0) {
     HMUtils::QVLogQString(QStringLiteral("BRModelAdaptor::labelForItem() failed: %1.\n").arg(rc));
     return QString();

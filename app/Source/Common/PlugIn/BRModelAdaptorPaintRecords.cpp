@@ -1,6 +1,6 @@
-// The items the cells' paints read, kept per key: a paint reads the catalogue only for a key it
-// has not drawn since the last change batch that named it, so a changed or removed item still
-// shows its change at the paint after the batch.
+// The items the cells' paints, texts and badges read, kept per key with their metadata records: a
+// cell reads the catalogue only for a key not read since the last change batch that named it, so
+// a changed or removed item still shows its change at the paint after the batch.
 #include <QMutexLocker>
 
 #include "BRModelAdaptor.h"
@@ -54,7 +54,8 @@ void BRModelAdaptor::clearPaintRecords() {
   for (QVExploreBaseItem* item : std::as_const(records)) item->Release();
 }
 
-QVExploreBaseItem* BRModelAdaptor::paintItem(const QVExploreKey& key) {
+QVExploreBaseItem* BRModelAdaptor::cellItem(const QVExploreKey& key, int* outError) {
+  if (outError) *outError = 0;
   quint64 generation = 0;
   {
     QMutexLocker lock(&mPaintRecordsLock);
@@ -65,7 +66,7 @@ QVExploreBaseItem* BRModelAdaptor::paintItem(const QVExploreKey& key) {
     }
     generation = mPaintRecordsGeneration;
   }
-  QVExploreBaseItem* item = readItem(key, QVExploreService::kReadNoDisk);
+  QVExploreBaseItem* item = readItem(key, QVExploreService::kReadNoDisk | QVExploreService::kReadMetadata, outError);
   if (item) keepPaintRecord(item, generation);
   return item;
 }

@@ -124,7 +124,7 @@ QImage BRModelAdaptor::imageForItem(const QVExploreKey& key, ZarvoBrowserRenderC
     mScaledFolderImage = QImage();
     mLastImageSize = size;
   }
-  QVExploreBaseItem* item = paintItem(key);
+  QVExploreBaseItem* item = cellItem(key);
   if (!item) return QImage();
   QImage picture;
   const int32_t type = item->type();

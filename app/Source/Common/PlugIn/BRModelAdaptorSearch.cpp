@@ -90,7 +90,10 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
     QVExploreBaseItem* item = nullptr;
     // The first items are the first screen's: kept for its paints, which then read nothing.
     const quint64 generation = i < kPaintRecordsPrimed ? paintRecordsGeneration() : 0;
-    rc = view->itemAtCopy(i, QVExploreService::kReadNoDisk, &item);
+    // The first screen's also with their metadata records: its texts and badges read them.
+    const int32_t flags =
+        QVExploreService::kReadNoDisk | (i < kPaintRecordsPrimed ? QVExploreService::kReadMetadata : 0);
+    rc = view->itemAtCopy(i, flags, &item);
     if (rc != 0) {
       if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
       return rc;
