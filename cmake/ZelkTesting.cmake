@@ -27,25 +27,27 @@ target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/c
 # their optimisation; it halves the compile time of a test batch.
 set(ZELK_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for the test binaries' own sources")
 
-# zelk_shared_test_pch(<test binary> [QT] [WIDGETS] LIBS <libs...>), with ZELK_TEST_PCH: the
-# test binary reuses a precompiled header of GoogleTest and the standard library's common headers
-# (QT adds the shared Qt headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own.
-# One small object library per folder, kind and set of libraries builds it: clang reads a
-# precompiled header under extra macros, but not under one of another value (Qt Test's
-# QT_TESTCASE_BUILDDIR is the folder's) nor under another code model (-fPIE against the -fPIC Qt
-# asks for), so it is compiled like the test binaries it serves, as an executable's code (-fPIE)
-# linking the same libraries. <libs> are what they link, but their main.
+# zelk_shared_test_pch(<test binary> [QT] [WIDGETS]), with ZELK_TEST_PCH: the test binary reuses a
+# precompiled header of GoogleTest and the standard library's common headers (QT adds the shared Qt
+# headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own. One small object library
+# per kind builds it for the whole tree. clang reads a precompiled header under extra macros, but not
+# under one of another value nor under another code model, so the donor is made with the fewest:
+# Qt Gui's (and Widgets') macros, which every test binary of its kind has and which the Qt Test headers
+# look at, but not Qt Test's QT_TESTCASE_BUILDDIR, whose value is each folder's (the headers find
+# Qt Test through Qt's include root); and donor and test binaries are compiled as position-independent
+# code (-fPIC), which Qt asks of its users, whether or not the binary links Qt.
 function(zelk_shared_test_pch target)
-  cmake_parse_arguments(ARG "QT;WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WIDGETS" "" "" ${ARGN})
   set(_kind plain)
+  set(_libs GTest::gtest Threads::Threads)
   if(ARG_WIDGETS)
     set(_kind widgets)
+    list(APPEND _libs Qt6::Widgets)
   elseif(ARG_QT)
     set(_kind qt)
+    list(APPEND _libs Qt6::Gui)
   endif()
-  string(MD5 _key "${CMAKE_CURRENT_BINARY_DIR};${_kind};${ARG_LIBS}")
-  string(SUBSTRING ${_key} 0 10 _key)
-  set(_donor zelk_test_pch_${_kind}_${_key})
+  set(_donor zelk_test_pch_${_kind})
   if(NOT TARGET ${_donor})
     set(_headers <gtest/gtest.h> <algorithm> <atomic> <cstdint> <cstring> <filesystem> <functional> <map>
                  <memory> <mutex> <string> <thread> <vector>)
@@ -56,9 +58,10 @@ function(zelk_shared_test_pch target)
       zelk_qt_pch_headers(_qt)
       list(APPEND _headers ${_qt})
     endif()
-    zelk_pch_donor(${_donor} EXECUTABLE LIBS ${ARG_LIBS} HEADERS ${_headers})
-    target_compile_options(${_donor} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS})
+    zelk_pch_donor(${_donor} OBJECT LIBS ${_libs} HEADERS ${_headers})
+    target_compile_options(${_donor} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS} -fPIC)
   endif()
+  target_compile_options(${target} PRIVATE -fPIC)
   target_precompile_headers(${target} REUSE_FROM ${_donor})
 endfunction()
 
@@ -68,7 +71,7 @@ endfunction()
 # WIDGETS: a widget test binary. It takes its main from ZelkWidgetTestMain (one QApplication,
 # a private home per test), may use Qt Test and moc, and runs offscreen without D-Bus.
 # QT: its sources use Qt (the shared Qt headers are precompiled with ZELK_QT_PCH or, shared with
-# the folder's other test binaries, with ZELK_TEST_PCH; widget test binaries always are Qt ones).
+# the tree's other test binaries of its kind, with ZELK_TEST_PCH; widget test binaries always are Qt ones).
 function(zelk_add_test_dir dir)
   cmake_parse_arguments(ARG "WIDGETS;QT" "NAME" "LABELS;LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -89,7 +92,7 @@ function(zelk_add_test_dir dir)
   if(ARG_WIDGETS)
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)
     if(ZELK_TEST_PCH)
-      zelk_shared_test_pch(${_name} WIDGETS LIBS ${ARG_LIBS} Qt6::Test Qt6::Widgets GTest::gtest Threads::Threads)
+      zelk_shared_test_pch(${_name} WIDGETS)
     else()
       zelk_qt_pch(${_name} WIDGETS TEST)
     endif()
@@ -103,7 +106,7 @@ function(zelk_add_test_dir dir)
       if(ARG_QT)
         set(_qt QT)
       endif()
-      zelk_shared_test_pch(${_name} ${_qt} LIBS ${ARG_LIBS} GTest::gtest Threads::Threads)
+      zelk_shared_test_pch(${_name} ${_qt})
     elseif(ARG_QT)
       zelk_qt_pch(${_name} OWN)
     endif()
