@@ -8,6 +8,7 @@
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogKeywordLists.h"
+#include "QVCatalogListedItems.h"
 #include "QVCatalogSearchCounts.h"
 #include "QVCatalogSearchPlan.h"
 #include "QVCatalogStatement.h"
@@ -120,12 +121,100 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
   });
 }
 
-}  // namespace
+// The photo column a sort orders by first (empty when it orders by the item's row).
+QString SearchPhotoSortColumn(const QVExploreSortParams* sort) {
+  switch (sort ? sort->sortType() : QVExploreSortParams::kSortName) {
+    case QVExploreSortParams::kSortLabel: return QStringLiteral("p.label");
+    case QVExploreSortParams::kSortModified: return QStringLiteral("p.mtime");
+    case QVExploreSortParams::kSortCapture: return QStringLiteral("p.capture_date");
+    case QVExploreSortParams::kSortFileSize: return QStringLiteral("p.file_size");
+    case QVExploreSortParams::kSortRating: return QStringLiteral("p.rating");
+    case QVExploreSortParams::kSortLikeFlag: return QStringLiteral("(p.user_flags & 6)");
+    case QVExploreSortParams::kSortEditDate: return QStringLiteral("p.edit_date");
+    default: return QString();
+  }
+}
 
-int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
-                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
-                                      QStringList* outKeywordLists) {
-  if (!outSql || !outBinds) return 1005;
+// A search over the photo table alone (QVCatalogSearchPlan::photoRows): its statement reads each
+// hit's id and sort value, ordered here; only hits that tie on the value are read again for their
+// names (the sort's tie order).
+struct SearchPhotoRows {
+  QByteArray sql;   // empty: the search is not of that form
+  QByteArray ties;  // the tied hits' order, ?1 their ids as a JSON array
+  QVCatalogBinds binds;
+  bool ascending = true;
+};
+
+struct SearchPhotoRow {
+  int64_t id;
+  int64_t value;
+  bool null;
+};
+
+// Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
+// the tie statement: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
+// then runs its own statement).
+int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, std::vector<int64_t>* ids) {
+  std::vector<SearchPhotoRow> rows;
+  {
+    QVCatalogStatement s(db, plan.sql.constData());
+    int rc = s.prepared();
+    if (rc != SQLITE_OK) return rc;
+    SearchBindAll(s, plan.binds);
+    while ((rc = s.step()) == SQLITE_ROW) {
+      const int kind = s.columnType(1);
+      if (kind != SQLITE_INTEGER && kind != SQLITE_NULL) return SQLITE_MISMATCH;
+      rows.push_back(SearchPhotoRow{s.int64(0), s.int64(1), kind == SQLITE_NULL});
+    }
+    if (rc != SQLITE_DONE) return rc;
+  }
+  auto before = [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
+    if (a.null != b.null) return plan.ascending ? a.null : b.null;
+    if (a.value != b.value) return plan.ascending ? a.value < b.value : a.value > b.value;
+    return false;
+  };
+  std::sort(rows.begin(), rows.end(), [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
+    if (before(a, b)) return true;
+    if (before(b, a)) return false;
+    return a.id < b.id;
+  });
+  // The runs of equal values, in order: their ids read back in the whole sort's order.
+  std::vector<size_t> tied;
+  QByteArray list("[");
+  for (size_t at = 0; at < rows.size();) {
+    size_t end = at + 1;
+    while (end < rows.size() && !before(rows[at], rows[end])) ++end;
+    if (end - at > 1) {
+      for (size_t k = at; k < end; ++k) {
+        tied.push_back(k);
+        if (list.size() > 1) list.append(',');
+        list.append(QByteArray::number(qlonglong(rows[k].id)));
+      }
+    }
+    at = end;
+  }
+  list.append(']');
+  if (!tied.empty()) {
+    QVCatalogStatement s(db, plan.ties.constData());
+    int rc = s.prepared();
+    if (rc != SQLITE_OK) return rc;
+    s.bind(1, QString::fromLatin1(list));
+    size_t next = 0;
+    while ((rc = s.step()) == SQLITE_ROW && next < tied.size()) rows[tied[next++]].id = s.int64(0);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return rc;
+    if (next != tied.size()) return SQLITE_CORRUPT;
+  }
+  ids->clear();
+  ids->reserve(rows.size());
+  for (const SearchPhotoRow& row : rows) ids->push_back(row.id);
+  return SQLITE_OK;
+}
+
+// The search's statement (searchStatement), and in photo (when not null) its form over the photo
+// table alone when it has one.
+int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
+                  QVariantList* outBinds, bool* outNameSort, bool* outGroup, QStringList* outKeywordLists,
+                  SearchPhotoRows* photo) {
   std::unique_ptr<QVCatalogSearchPlan> plan;
   const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
   if (rc != 0) return rc;
@@ -148,7 +237,33 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
   if (outNameSort) *outNameSort = nameSort;
   if (outGroup) *outGroup = plan->groupRawPlusJpg();
   if (outKeywordLists) *outKeywordLists = plan->keywordLists();
+  if (photo) {
+    *photo = SearchPhotoRows();
+    const QString column = SearchPhotoSortColumn(sort);
+    QVCatalogBinds photoBinds;
+    const QString rows = column.isEmpty() ? QString() : plan->photoRows(&photoBinds);
+    if (!rows.isEmpty()) {
+      photo->sql = (QStringLiteral("SELECT p.item_id, %1 FROM photo p WHERE ").arg(column) + rows).toUtf8();
+      photo->binds = photoBinds;
+      photo->ascending = sort ? sort->ascending() : true;
+      QVCatalogBinds tieBinds;
+      bool tieNames = false;
+      photo->ties = (QStringLiteral("SELECT i.id FROM item i JOIN photo p ON p.item_id = i.id WHERE i.id IN (SELECT "
+                                    "value FROM json_each(?1)) ORDER BY ") +
+                     SearchOrder(sort, &tieBinds, &tieNames, false))
+                        .toUtf8();
+    }
+  }
   return 0;
+}
+
+}  // namespace
+
+int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
+                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
+                                      QStringList* outKeywordLists) {
+  if (!outSql || !outBinds) return 1005;
+  return SearchCompile(node, sort, outSql, outBinds, outNameSort, outGroup, outKeywordLists, nullptr);
 }
 
 int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
@@ -160,14 +275,37 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   QVCatalogBinds binds;
   bool nameSort = false, group = false;
   QStringList keywordLists;
-  int rc = searchStatement(node, sort, &sql, &binds, &nameSort, &group, &keywordLists);
+  SearchPhotoRows photo;
+  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo);
   if (rc != 0) return rc;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   std::vector<SearchRow> rows;
   std::unordered_map<int64_t, int64_t> grouped;
   QVCatalogConnection::ScopedCancel cancel(progress);
-  rc = ExploreRead(store, session, [&](sqlite3* db) {
+  // Over the photo table alone: the ids straight into the view's vector, the items' types and
+  // flags from the set kept in memory, checked against the change count in the statement's own
+  // snapshot (one read transaction for both, unless a session already holds one).
+  bool photoDone = false;
+  std::vector<int64_t> photoIds;
+  if (!photo.sql.isEmpty()) {
+    rc = ExploreRead(store, session, [&](sqlite3* db) {
+      QVCatalogListedItems::Scope listed;
+      const bool own = sqlite3_get_autocommit(db);
+      if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+      int result = store->listedItems().prepare(db, &listed);
+      if (result == SQLITE_OK) result = SearchPhotoRowsRun(db, photo, &photoIds);
+      if (own) QVCatalogConnection::exec(db, "COMMIT;");
+      return result;
+    });
+    photoDone = rc == SQLITE_OK;
+    if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;  // a value that is no integer: the whole statement orders
+  }
+  if (photoDone) {
+    (*outView)->assign(std::move(photoIds), {});
+    return 0;
+  }
+  if (rc == SQLITE_OK) rc = ExploreRead(store, session, [&](sqlite3* db) {
     // Keyword lists kept in memory: checked against the change count in the statement's own
     // snapshot (one read transaction for both, unless a session already holds one).
     QVCatalogKeywordLists::Scope lists;

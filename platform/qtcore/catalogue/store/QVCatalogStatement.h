@@ -47,6 +47,7 @@ class QVCatalogStatement {
   int integer(int column) const { return sqlite3_column_int(fStatement, column); }
   double real(int column) const { return sqlite3_column_double(fStatement, column); }
   bool isNull(int column) const { return sqlite3_column_type(fStatement, column) == SQLITE_NULL; }
+  int columnType(int column) const { return sqlite3_column_type(fStatement, column); }
   QString text(int column) const;
   QByteArray blob(int column) const;
   sqlite3_stmt* handle() const { return fStatement; }
