@@ -142,48 +142,61 @@ struct SearchPhotoRows {
   QByteArray sql;   // empty: the search is not of that form
   QByteArray ties;  // the tied hits' order, ?1 their ids as a JSON array
   QVCatalogBinds binds;
+  int64_t types = 0;  // the item types listed (1 << type)
   bool ascending = true;
 };
 
+// A hit and its sort value (NULL values are kept apart).
 struct SearchPhotoRow {
-  int64_t id;
   int64_t value;
-  bool null;
+  int64_t id;
+  bool operator<(const SearchPhotoRow& o) const { return value != o.value ? value < o.value : id < o.id; }
 };
 
 // Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
 // the tie statement: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
 // then runs its own statement).
-int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, std::vector<int64_t>* ids) {
+int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalogListedItems::Set& listed,
+                       std::vector<int64_t>* ids) {
   std::vector<SearchPhotoRow> rows;
+  std::vector<SearchPhotoRow> nulls;
   {
     QVCatalogStatement s(db, plan.sql.constData());
     int rc = s.prepared();
     if (rc != SQLITE_OK) return rc;
     SearchBindAll(s, plan.binds);
     while ((rc = s.step()) == SQLITE_ROW) {
+      const int64_t id = s.int64(0);
+      if (!listed.listed(id, plan.types)) continue;
       const int kind = s.columnType(1);
-      if (kind != SQLITE_INTEGER && kind != SQLITE_NULL) return SQLITE_MISMATCH;
-      rows.push_back(SearchPhotoRow{s.int64(0), s.int64(1), kind == SQLITE_NULL});
+      if (kind == SQLITE_NULL)
+        nulls.push_back(SearchPhotoRow{0, id});
+      else if (kind == SQLITE_INTEGER)
+        rows.push_back(SearchPhotoRow{s.int64(1), id});
+      else
+        return SQLITE_MISMATCH;
     }
     if (rc != SQLITE_DONE) return rc;
   }
-  auto before = [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
-    if (a.null != b.null) return plan.ascending ? a.null : b.null;
-    if (a.value != b.value) return plan.ascending ? a.value < b.value : a.value > b.value;
-    return false;
+  // Ascending by value; the order within a run of equal values comes from the tie statement.
+  std::sort(rows.begin(), rows.end());
+  if (!plan.ascending) std::reverse(rows.begin(), rows.end());
+  if (plan.ascending)
+    rows.insert(rows.begin(), nulls.begin(), nulls.end());
+  else
+    rows.insert(rows.end(), nulls.begin(), nulls.end());
+  const size_t nullsFrom = plan.ascending ? 0 : rows.size() - nulls.size();
+  const size_t nullsTo = nullsFrom + nulls.size();
+  auto tie = [&](size_t a, size_t b) {
+    const bool nullA = a >= nullsFrom && a < nullsTo, nullB = b >= nullsFrom && b < nullsTo;
+    return nullA == nullB && (nullA || rows[a].value == rows[b].value);
   };
-  std::sort(rows.begin(), rows.end(), [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
-    if (before(a, b)) return true;
-    if (before(b, a)) return false;
-    return a.id < b.id;
-  });
   // The runs of equal values, in order: their ids read back in the whole sort's order.
   std::vector<size_t> tied;
   QByteArray list("[");
   for (size_t at = 0; at < rows.size();) {
     size_t end = at + 1;
-    while (end < rows.size() && !before(rows[at], rows[end])) ++end;
+    while (end < rows.size() && tie(at, end)) ++end;
     if (end - at > 1) {
       for (size_t k = at; k < end; ++k) {
         tied.push_back(k);
@@ -241,7 +254,7 @@ int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* so
     *photo = SearchPhotoRows();
     const QString column = SearchPhotoSortColumn(sort);
     QVCatalogBinds photoBinds;
-    const QString rows = column.isEmpty() ? QString() : plan->photoRows(&photoBinds);
+    const QString rows = column.isEmpty() ? QString() : plan->photoRows(&photoBinds, &photo->types);
     if (!rows.isEmpty()) {
       photo->sql = (QStringLiteral("SELECT p.item_id, %1 FROM photo p WHERE ").arg(column) + rows).toUtf8();
       photo->binds = photoBinds;
@@ -290,11 +303,11 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   std::vector<int64_t> photoIds;
   if (!photo.sql.isEmpty()) {
     rc = ExploreRead(store, session, [&](sqlite3* db) {
-      QVCatalogListedItems::Scope listed;
+      std::shared_ptr<const QVCatalogListedItems::Set> listed;
       const bool own = sqlite3_get_autocommit(db);
       if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
       int result = store->listedItems().prepare(db, &listed);
-      if (result == SQLITE_OK) result = SearchPhotoRowsRun(db, photo, &photoIds);
+      if (result == SQLITE_OK) result = SearchPhotoRowsRun(db, photo, *listed, &photoIds);
       if (own) QVCatalogConnection::exec(db, "COMMIT;");
       return result;
     });

@@ -5,7 +5,6 @@
 #include <QHash>
 
 #include "QVCatalogKeywordLists.h"
-#include "QVCatalogListedItems.h"
 #include "QVCatalogVolumes.h"
 
 namespace QVCatalogFunctions {
@@ -76,7 +75,6 @@ int install(sqlite3* db) {
     rc = sqlite3_create_function(db, "qv_file_type", 1, flags, nullptr, FunctionFileType, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "qv_join", 3, flags, nullptr, FunctionJoin, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = QVCatalogKeywordLists::install(db);
-  if (rc == SQLITE_OK) rc = QVCatalogListedItems::install(db);
   return rc;
 }
 

@@ -1,5 +1,5 @@
-// Listed items: the change count in meta, the set kept per catalogue, and the SQL function a
-// search statement over the photo table tests its rows with.
+// Listed items: the change count in meta and the set kept per catalogue, which a search over the
+// photo table tests its rows with.
 #include "QVCatalogListedItems.h"
 
 #include <cstring>
@@ -8,21 +8,9 @@
 
 namespace {
 
-thread_local const QVCatalogListedItems::Set* tListedItems = nullptr;
-
 // The columns of item the set depends on (their place in the table).
 constexpr int kItemTypeColumn = 1;
 constexpr int kItemFlagsColumn = 8;
-
-// qv_listed(id, types).
-void ListedFunction(sqlite3_context* context, int, sqlite3_value** values) {
-  if (!tListedItems) {
-    sqlite3_result_error(context, "qv_listed: no set prepared on this thread", -1);
-    return;
-  }
-  sqlite3_result_int(context,
-                     tListedItems->listed(sqlite3_value_int64(values[0]), sqlite3_value_int64(values[1])) ? 1 : 0);
-}
 
 int ListedChanges(sqlite3* db, int64_t* out) {
   QVCatalogStatement s(db, "SELECT CAST(value AS INTEGER) FROM meta WHERE key = ?1");
@@ -39,9 +27,13 @@ int ListedRead(sqlite3* db, QVCatalogListedItems::Set* out) {
   int step;
   while ((step = s.step()) == SQLITE_ROW) {
     const int64_t id = s.int64(0);
+    const int type = s.integer(1);
     if (id < 0 || id > (int64_t(1) << 40)) continue;
-    if (uint64_t(id) >= out->types.size()) out->types.resize(std::max(size_t(id) + 1, out->types.size() * 2), 0);
-    out->types[size_t(id)] = uint8_t(s.integer(1));
+    if (size_t(type) >= out->byType.size()) out->byType.resize(size_t(type) + 1);
+    std::vector<uint64_t>& bits = out->byType[size_t(type)];
+    const size_t word = size_t(id / 64);
+    if (word >= bits.size()) bits.resize(std::max(word + 1, bits.size() * 2), 0);
+    bits[word] |= uint64_t(1) << (id % 64);
   }
   return step == SQLITE_DONE ? SQLITE_OK : step;
 }
@@ -72,15 +64,7 @@ bool QVCatalogListedItems::changesSet(sqlite3* db, int op, const char* database,
   return ListedColumnDiffers(db, kItemTypeColumn) || ListedColumnDiffers(db, kItemFlagsColumn);
 }
 
-int QVCatalogListedItems::install(sqlite3* db) {
-  return sqlite3_create_function(db, "qv_listed", 2, SQLITE_UTF8, nullptr, ListedFunction, nullptr, nullptr);
-}
-
-QVCatalogListedItems::Scope::~Scope() {
-  if (fActive) tListedItems = fPrevious;
-}
-
-int QVCatalogListedItems::prepare(sqlite3* db, Scope* scope) {
+int QVCatalogListedItems::prepare(sqlite3* db, std::shared_ptr<const Set>* out) {
   int64_t changes = 0;
   int rc = ListedChanges(db, &changes);
   if (rc != SQLITE_OK) return rc;
@@ -98,11 +82,6 @@ int QVCatalogListedItems::prepare(sqlite3* db, Scope* scope) {
     fKept = set;
     fChanges = changes;
   }
-  scope->fSet = std::move(set);
-  if (!scope->fActive) {
-    scope->fPrevious = tListedItems;
-    scope->fActive = true;
-  }
-  tListedItems = scope->fSet.get();
+  *out = std::move(set);
   return SQLITE_OK;
 }

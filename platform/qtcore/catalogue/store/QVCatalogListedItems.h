@@ -1,5 +1,5 @@
-// The search's set of listed items kept in memory: per item id its type when the item is neither
-// removed nor uncatalogued, valid while the catalogue's count of item type or flag changes holds.
+// The search's set of listed items kept in memory: the ids of the items of each type that are
+// neither removed nor uncatalogued, valid while the catalogue's count of item type or flag changes holds.
 #pragma once
 
 #include <sqlite3.h>
@@ -23,38 +23,24 @@ class QVCatalogListedItems {
   // (op is SQLITE_INSERT, SQLITE_DELETE or SQLITE_UPDATE; an update only when the item's type
   // or flags differ).
   static bool changesSet(sqlite3* db, int op, const char* database, const char* table);
-  // Installs qv_listed(id, types) on db: 1 when the item id is listed and its type's bit
-  // (1 << type) is set in types, by the set prepared for this thread (Scope); an error when
-  // none is.
-  static int install(sqlite3* db);
-
-  // One set: a type per item id (0: not listed).
+  // One set: per item type a bit per listed item id of that type.
   struct Set {
-    std::vector<uint8_t> types;
+    std::vector<std::vector<uint64_t>> byType;  // index: the type (1 to 63)
     bool listed(int64_t id, int64_t typeBits) const {
-      return id >= 0 && uint64_t(id) < types.size() && types[size_t(id)] != 0 &&
-             ((typeBits >> types[size_t(id)]) & 1);
+      if (id < 0) return false;
+      const size_t word = size_t(uint64_t(id) / 64);
+      for (size_t type = 1; type < byType.size(); ++type) {
+        if (!((typeBits >> type) & 1)) continue;
+        const std::vector<uint64_t>& bits = byType[type];
+        if (word < bits.size() && ((bits[word] >> (uint64_t(id) % 64)) & 1)) return true;
+      }
+      return false;
     }
   };
 
-  // The set prepared for the statements this thread runs while it lives.
-  class Scope {
-   public:
-    Scope() = default;
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-   private:
-    friend class QVCatalogListedItems;
-    std::shared_ptr<const Set> fSet;
-    const Set* fPrevious = nullptr;
-    bool fActive = false;
-  };
-
-  // Prepares the set for this thread's statements inside db's open read transaction (the kept
-  // one when its count is the snapshot's, otherwise read now and kept): SQLite's result.
-  int prepare(sqlite3* db, Scope* scope);
+  // The set of db's open read transaction (the kept one when its count is the snapshot's,
+  // otherwise read now and kept): SQLite's result.
+  int prepare(sqlite3* db, std::shared_ptr<const Set>* out);
 
  private:
   std::mutex fLock;

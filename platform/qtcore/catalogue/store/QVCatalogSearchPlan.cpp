@@ -252,16 +252,15 @@ bool PlanPhotoRows(const PlanNode* n, QVCatalogBinds* binds, QStringList* tests,
 
 }  // namespace
 
-QString QVCatalogSearchPlan::photoRows(QVCatalogBinds* binds) const {
+QString QVCatalogSearchPlan::photoRows(QVCatalogBinds* binds, int64_t* outTypes) const {
   if (fFolders || fGroup || !fRoot) return QString();
   QVCatalogBinds own = *binds;
   QStringList tests;
   int64_t types = (int64_t(1) << 2) | (int64_t(1) << 6) | (int64_t(1) << 7);  // the candidate types of where()
   if (!PlanPhotoRows(fRoot.get(), &own, &tests, &types) || tests.isEmpty()) return QString();
-  own.append(qlonglong(types));
-  const QString listed = QStringLiteral("qv_listed(p.item_id, ?%1)").arg(own.size());
   *binds = own;
-  return listed + QStringLiteral(" AND ") + tests.join(QStringLiteral(" AND "));
+  *outTypes = types;
+  return tests.join(QStringLiteral(" AND "));
 }
 
 bool QVCatalogSearchPlan::match(const QVCatalogItemValues& item) const {
