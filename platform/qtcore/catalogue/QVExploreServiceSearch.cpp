@@ -137,14 +137,26 @@ QString SearchPhotoSortColumn(const QVExploreSortParams* sort) {
 
 // A search over the photo table alone (QVCatalogSearchPlan::photoRows): its statement reads each
 // hit's id and sort value, ordered here; only hits that tie on the value are read again for their
-// names (the sort's tie order).
+// names (the sort's ties: by name as SearchOrder's NOCASE, then by id).
 struct SearchPhotoRows {
-  QByteArray sql;   // empty: the search is not of that form
-  QByteArray ties;  // the tied hits' order, ?1 their ids as a JSON array
+  QByteArray sql;  // empty: the search is not of that form
   QVCatalogBinds binds;
   int64_t types = 0;  // the item types listed (1 << type)
   bool ascending = true;
 };
+
+// SQLite's NOCASE order of two UTF-8 texts: bytes compared with ASCII letters in lower case,
+// then the shorter first.
+int SearchNoCaseCompare(const QByteArray& a, const QByteArray& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype k = 0; k < n; ++k) {
+    unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 // A hit and its sort value (NULL values are kept apart).
 struct SearchPhotoRow {
@@ -154,7 +166,7 @@ struct SearchPhotoRow {
 };
 
 // Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
-// the tie statement: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
+// name and id: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
 // then runs its own statement).
 int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalogListedItems::Set& listed,
                        std::vector<int64_t>* ids) {
@@ -178,8 +190,27 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
     }
     if (rc != SQLITE_DONE) return rc;
   }
-  // Ascending by value; the order within a run of equal values comes from the tie statement.
-  std::sort(rows.begin(), rows.end());
+  // Ascending by value; the order within a run of equal values comes from the tie names. The
+  // statement often gives a few ascending runs already (one per rating value when the rating
+  // index drives it): those are merged, anything else sorted.
+  std::vector<size_t> runs{0};
+  for (size_t k = 1; k < rows.size() && runs.size() <= 16; ++k)
+    if (rows[k] < rows[k - 1]) runs.push_back(k);
+  if (runs.size() > 16) {
+    std::sort(rows.begin(), rows.end());
+  } else {
+    runs.push_back(rows.size());
+    while (runs.size() > 2) {
+      std::vector<size_t> merged{0};
+      for (size_t r = 0; r + 2 < runs.size(); r += 2) {
+        std::inplace_merge(rows.begin() + ptrdiff_t(runs[r]), rows.begin() + ptrdiff_t(runs[r + 1]),
+                           rows.begin() + ptrdiff_t(runs[r + 2]));
+        merged.push_back(runs[r + 2]);
+      }
+      if (runs.size() % 2 == 0) merged.push_back(runs.back());
+      runs = std::move(merged);
+    }
+  }
   if (!plan.ascending) std::reverse(rows.begin(), rows.end());
   if (plan.ascending)
     rows.insert(rows.begin(), nulls.begin(), nulls.end());
@@ -191,15 +222,16 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
     const bool nullA = a >= nullsFrom && a < nullsTo, nullB = b >= nullsFrom && b < nullsTo;
     return nullA == nullB && (nullA || rows[a].value == rows[b].value);
   };
-  // The runs of equal values, in order: their ids read back in the whole sort's order.
-  std::vector<size_t> tied;
+  // The runs of equal values: their names read, each run ordered by name (as SQLite's NOCASE
+  // compares) then id.
+  std::vector<std::pair<size_t, size_t>> tied;
   QByteArray list("[");
   for (size_t at = 0; at < rows.size();) {
     size_t end = at + 1;
     while (end < rows.size() && tie(at, end)) ++end;
     if (end - at > 1) {
+      tied.emplace_back(at, end);
       for (size_t k = at; k < end; ++k) {
-        tied.push_back(k);
         if (list.size() > 1) list.append(',');
         list.append(QByteArray::number(qlonglong(rows[k].id)));
       }
@@ -208,14 +240,21 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
   }
   list.append(']');
   if (!tied.empty()) {
-    QVCatalogStatement s(db, plan.ties.constData());
+    std::unordered_map<int64_t, QByteArray> names;
+    QVCatalogStatement s(db, "SELECT id, name FROM item WHERE id IN (SELECT value FROM json_each(?1))");
     int rc = s.prepared();
     if (rc != SQLITE_OK) return rc;
     s.bind(1, QString::fromLatin1(list));
-    size_t next = 0;
-    while ((rc = s.step()) == SQLITE_ROW && next < tied.size()) rows[tied[next++]].id = s.int64(0);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return rc;
-    if (next != tied.size()) return SQLITE_CORRUPT;
+    while ((rc = s.step()) == SQLITE_ROW) {
+      names.emplace(s.int64(0), s.utf8(1));
+    }
+    if (rc != SQLITE_DONE) return rc;
+    for (const auto& [from, to] : tied)
+      std::sort(rows.begin() + ptrdiff_t(from), rows.begin() + ptrdiff_t(to),
+                [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
+                  const int c = SearchNoCaseCompare(names[a.id], names[b.id]);
+                  return c != 0 ? c < 0 : a.id < b.id;
+                });
   }
   ids->clear();
   ids->reserve(rows.size());
@@ -259,12 +298,6 @@ int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* so
       photo->sql = (QStringLiteral("SELECT p.item_id, %1 FROM photo p WHERE ").arg(column) + rows).toUtf8();
       photo->binds = photoBinds;
       photo->ascending = sort ? sort->ascending() : true;
-      QVCatalogBinds tieBinds;
-      bool tieNames = false;
-      photo->ties = (QStringLiteral("SELECT i.id FROM item i JOIN photo p ON p.item_id = i.id WHERE i.id IN (SELECT "
-                                    "value FROM json_each(?1)) ORDER BY ") +
-                     SearchOrder(sort, &tieBinds, &tieNames, false))
-                        .toUtf8();
     }
   }
   return 0;
