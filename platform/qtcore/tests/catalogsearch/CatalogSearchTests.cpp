@@ -758,9 +758,9 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
   // columns, the types) and whose sort is a photo column read the photo table alone and order
   // the hits there; "any" of the same single node takes the whole statement. Both must give the
   // same keys in the same order, with ties by name then id, NULL values where SQLite puts them,
-  // and the in-memory filter the same photos. Two more photos tie with b.jpg on capture date and
+  // and the in-memory filter the same photos. Three more photos tie with b.jpg on capture date and
   // rating, named so that neither id order nor case decides.
-  for (const char* name : {"Z0.jpg", "a0.jpg"}) {
+  for (const char* name : {"Z0.jpg", "a0.jpg", "\u00C9a.jpg"}) {
     auto* photo = new QVExplorePhoto();
     photo->setPath(QVQtPath(dir.path() + "/photos/" + name));
     photo->setRating(3);
@@ -768,7 +768,7 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
     photo->setCaptureDate(QDateTime(QDate(2020, 1, 2), QTime(20, 30), Qt::UTC));
     photo->setMetadata({{"city", "Berlin"}});
     ASSERT_EQ(service->update(photo, 0, "test"), 0);
-    keys.insert(name, photo->key());
+    keys.insert(QString::fromUtf8(name), photo->key());
     photo->Release();
   }
   struct Row {
@@ -818,11 +818,12 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
     whole->Release();
     node->Release();
   }
-  // The ties themselves: capture date up, then names without regard to case.
+  // The ties themselves: capture date up, then names with ASCII letters alike in either case
+  // (bytes otherwise: "É" after "z").
   auto* sort = new QVExploreSortParams();
   sort->setSortType(QVExploreSortParams::kSortCapture);
   QVExploreSearchNode* node = Leaf([](P& p) { p.setRating(V("0"), kSearchOpGreaterThanOrEqual); });
-  EXPECT_EQ(Search(node, sort).join(","), QString("d.png,a.jpg,a0.jpg,b.jpg,Z0.jpg,c.nef,e.jpg"));
+  EXPECT_EQ(Search(node, sort).join(","), QString::fromUtf8("d.png,a.jpg,a0.jpg,b.jpg,Z0.jpg,\u00C9a.jpg,c.nef,e.jpg"));
   node->Release();
   sort->Release();
 }
