@@ -121,15 +121,14 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
   });
 }
 
-// The photo column a sort orders by first (empty when it orders by the item's row).
+// The photo column a sort orders by first, when its values are mostly distinct (dates and
+// sizes), so that few hits tie; empty otherwise (by the item's row, or by a rating, label or flag,
+// whose every hit ties with many and needs its name).
 QString SearchPhotoSortColumn(const QVExploreSortParams* sort) {
   switch (sort ? sort->sortType() : QVExploreSortParams::kSortName) {
-    case QVExploreSortParams::kSortLabel: return QStringLiteral("p.label");
     case QVExploreSortParams::kSortModified: return QStringLiteral("p.mtime");
     case QVExploreSortParams::kSortCapture: return QStringLiteral("p.capture_date");
     case QVExploreSortParams::kSortFileSize: return QStringLiteral("p.file_size");
-    case QVExploreSortParams::kSortRating: return QStringLiteral("p.rating");
-    case QVExploreSortParams::kSortLikeFlag: return QStringLiteral("(p.user_flags & 6)");
     case QVExploreSortParams::kSortEditDate: return QStringLiteral("p.edit_date");
     default: return QString();
   }

@@ -755,7 +755,7 @@ TEST_F(CatalogSearch, AKeptKeywordListFollowsEveryLinkChange) {
 
 TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
   // Searches whose tests all lie on the photo row (capture and rating ranges, record-text
-  // columns, the types) and whose sort is a photo column read the photo table alone and order
+  // columns, the types) and whose sort is a date or size read the photo table alone and order
   // the hits there; "any" of the same single node takes the whole statement. Both must give the
   // same keys in the same order, with ties by name then id, NULL values where SQLite puts them,
   // and the in-memory filter the same photos. Three more photos tie with b.jpg on capture date and
@@ -792,10 +792,12 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
          p.setTypes(QSet<int32_t>{6});
        }},
   };
+  // Capture dates tie and one is NULL; the fixture's sizes and edit dates are all NULL, so every
+  // hit ties there.
   const std::pair<int, bool> sorts[] = {
-      {QVExploreSortParams::kSortCapture, true}, {QVExploreSortParams::kSortCapture, false},
-      {QVExploreSortParams::kSortRating, true},  {QVExploreSortParams::kSortRating, false},
-      {QVExploreSortParams::kSortLabel, true},   {QVExploreSortParams::kSortLikeFlag, false},
+      {QVExploreSortParams::kSortCapture, true},  {QVExploreSortParams::kSortCapture, false},
+      {QVExploreSortParams::kSortFileSize, true}, {QVExploreSortParams::kSortEditDate, false},
+      {QVExploreSortParams::kSortModified, true},
   };
   for (const Row& row : rows) {
     QVExploreSearchNode* node = Leaf(row.fill);
@@ -834,9 +836,8 @@ TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
   // its snapshot's answer throughout.
   QVExploreSearchNode* node = Leaf([](P& p) { p.setRating(V("2"), kSearchOpGreaterThanOrEqual); });
   auto* sort = new QVExploreSortParams();
-  sort->setSortType(QVExploreSortParams::kSortRating);
-  sort->setAscending(false);
-  const QStringList all{"a.jpg", "d.png", "b.jpg", "e.jpg"};
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  const QStringList all{"d.png", "a.jpg", "b.jpg", "e.jpg"};
   // The view's keys by name (a removed item is not read back as an item).
   auto found = [&](void* session) {
     QVExploreResultView* view = nullptr;
@@ -870,7 +871,7 @@ TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
          return service->update(d, 0, "test");
        },
        all},
-      {"b.jpg deleted", [&] { return service->remove(keys["b.jpg"], "test"); }, {"a.jpg", "d.png", "e.jpg"}},
+      {"b.jpg deleted", [&] { return service->remove(keys["b.jpg"], "test"); }, {"d.png", "a.jpg", "e.jpg"}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
