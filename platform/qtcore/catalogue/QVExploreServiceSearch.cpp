@@ -157,6 +157,10 @@ int SearchNoCaseCompare(const QByteArray& a, const QByteArray& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Tied hits a photo-table search orders by their names itself, at most (when they are more than a
+// quarter of the hits).
+constexpr size_t kSearchPhotoTiesAlone = 5000;
+
 // A hit and its sort value (NULL values are kept apart).
 struct SearchPhotoRow {
   int64_t value;
@@ -166,7 +170,7 @@ struct SearchPhotoRow {
 
 // Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
 // name and id: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
-// then runs its own statement).
+// then runs its own statement; also when most hits tie).
 int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalogListedItems::Set& listed,
                        std::vector<int64_t>* ids) {
   std::vector<SearchPhotoRow> rows;
@@ -224,18 +228,24 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
   // The runs of equal values: their names read, each run ordered by name (as SQLite's NOCASE
   // compares) then id.
   std::vector<std::pair<size_t, size_t>> tied;
-  QByteArray list("[");
+  size_t tiedHits = 0;
   for (size_t at = 0; at < rows.size();) {
     size_t end = at + 1;
     while (end < rows.size() && tie(at, end)) ++end;
     if (end - at > 1) {
       tied.emplace_back(at, end);
-      for (size_t k = at; k < end; ++k) {
-        if (list.size() > 1) list.append(',');
-        list.append(QByteArray::number(qlonglong(rows[k].id)));
-      }
+      tiedHits += end - at;
     }
     at = end;
+  }
+  // Most hits tie (no edit date, one size): SQLite's own sort of the whole statement is faster.
+  if (tiedHits > kSearchPhotoTiesAlone && tiedHits > rows.size() / 4) return SQLITE_MISMATCH;
+  QByteArray list("[");
+  for (const auto& [from, to] : tied) {
+    for (size_t k = from; k < to; ++k) {
+      if (list.size() > 1) list.append(',');
+      list.append(QByteArray::number(qlonglong(rows[k].id)));
+    }
   }
   list.append(']');
   if (!tied.empty()) {
@@ -344,7 +354,7 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
       return result;
     });
     photoDone = rc == SQLITE_OK;
-    if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;  // a value that is no integer: the whole statement orders
+    if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;  // a value that is no integer, or most hits tie: the whole statement
   }
   if (photoDone) {
     (*outView)->assign(std::move(photoIds), {});
