@@ -170,9 +170,10 @@ struct SearchPhotoRow {
 
 // Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
 // name and id: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
-// then runs its own statement; also when most hits tie).
+// then runs its own statement; also when most hits tie or the set is not complete).
 int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalogListedItems::Set& listed,
                        std::vector<int64_t>* ids) {
+  if (!listed.complete) return SQLITE_MISMATCH;
   std::vector<SearchPhotoRow> rows;
   std::vector<SearchPhotoRow> nulls;
   {
@@ -354,7 +355,8 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
       return result;
     });
     photoDone = rc == SQLITE_OK;
-    if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;  // a value that is no integer, or most hits tie: the whole statement
+    // A value that is no integer, most hits tying, or ids past the set's reach: the whole statement.
+    if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;
   }
   if (photoDone) {
     (*outView)->assign(std::move(photoIds), {});

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The ids the bitmaps reach (8 MB a type at most; a catalogue's ids count up from 1).
+constexpr int64_t kListedMaxId = int64_t(1) << 26;
+
 // The columns of item the set depends on (their place in the table).
 constexpr int kItemTypeColumn = 1;
 constexpr int kItemFlagsColumn = 8;
@@ -28,7 +31,10 @@ int ListedRead(sqlite3* db, QVCatalogListedItems::Set* out) {
   while ((step = s.step()) == SQLITE_ROW) {
     const int64_t id = s.int64(0);
     const int type = s.integer(1);
-    if (id < 0 || id > (int64_t(1) << 40)) continue;
+    if (id < 0 || id >= kListedMaxId) {
+      out->complete = false;
+      continue;
+    }
     if (size_t(type) >= out->byType.size()) out->byType.resize(size_t(type) + 1);
     std::vector<uint64_t>& bits = out->byType[size_t(type)];
     const size_t word = size_t(id / 64);

@@ -26,6 +26,7 @@ class QVCatalogListedItems {
   // One set: per item type a bit per listed item id of that type.
   struct Set {
     std::vector<std::vector<uint64_t>> byType;  // index: the type (1 to 63)
+    bool complete = true;  // false: an id too large for the bitmaps (the set is then not to be used)
     bool listed(int64_t id, int64_t typeBits) const {
       if (id < 0) return false;
       const size_t word = size_t(uint64_t(id) / 64);
