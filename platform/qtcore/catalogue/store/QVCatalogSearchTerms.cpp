@@ -855,6 +855,9 @@ QStringList QVCatalogSearchTerm::textsOf(const QVCatalogItemValues& item) const 
 }
 
 bool QVCatalogSearchTerm::textMatches(const QString& folded) const {
+  // Every text contains, starts and ends with the empty one, the missing (null) text too, as in
+  // the SQL test (QString's null text would not start or end with it).
+  if (fText.isEmpty() && fTextOp != TextOp::kIs) return true;
   switch (fTextOp) {
     case TextOp::kIs: return folded == fText;
     case TextOp::kContains: return folded.contains(fText);
