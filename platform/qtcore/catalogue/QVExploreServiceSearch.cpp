@@ -8,6 +8,7 @@
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogKeywordLists.h"
+#include "QVCatalogListedItems.h"
 #include "QVCatalogSearchCounts.h"
 #include "QVCatalogSearchPlan.h"
 #include "QVCatalogStatement.h"
@@ -120,12 +121,162 @@ void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort,
   });
 }
 
-}  // namespace
+// The photo column a sort orders by first, when its values are mostly distinct (dates and
+// sizes), so that few hits tie; empty otherwise (by the item's row, or by a rating, label or flag,
+// whose every hit ties with many and needs its name).
+QString SearchPhotoSortColumn(const QVExploreSortParams* sort) {
+  switch (sort ? sort->sortType() : QVExploreSortParams::kSortName) {
+    case QVExploreSortParams::kSortModified: return QStringLiteral("p.mtime");
+    case QVExploreSortParams::kSortCapture: return QStringLiteral("p.capture_date");
+    case QVExploreSortParams::kSortFileSize: return QStringLiteral("p.file_size");
+    case QVExploreSortParams::kSortEditDate: return QStringLiteral("p.edit_date");
+    default: return QString();
+  }
+}
 
-int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
-                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
-                                      QStringList* outKeywordLists) {
-  if (!outSql || !outBinds) return 1005;
+// A search over the photo table alone (QVCatalogSearchPlan::photoRows): its statement reads each
+// hit's id and sort value, ordered here; only hits that tie on the value are read again for their
+// names (the sort's ties: by name as SearchOrder's NOCASE, then by id).
+struct SearchPhotoRows {
+  QByteArray sql;  // empty: the search is not of that form
+  QVCatalogBinds binds;
+  int64_t types = 0;  // the item types listed (1 << type)
+  bool ascending = true;
+};
+
+// SQLite's NOCASE order of two UTF-8 texts: bytes compared with ASCII letters in lower case,
+// then the shorter first.
+int SearchNoCaseCompare(const QByteArray& a, const QByteArray& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype k = 0; k < n; ++k) {
+    unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Tied hits a photo-table search orders by their names itself, at most (when they are more than a
+// quarter of the hits).
+constexpr size_t kSearchPhotoTiesAlone = 5000;
+
+// A hit and its sort value (NULL values are kept apart).
+struct SearchPhotoRow {
+  int64_t value;
+  int64_t id;
+  bool operator<(const SearchPhotoRow& o) const { return value != o.value ? value < o.value : id < o.id; }
+};
+
+// Orders rows by value (NULL first when ascending, as SQLite orders), then the hits that tie by
+// name and id: SQLite's result, SQLITE_MISMATCH when a value is not an integer (the search
+// then runs its own statement; also when most hits tie or the set is not complete).
+int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalogListedItems::Set& listed,
+                       std::vector<int64_t>* ids) {
+  if (!listed.complete) return SQLITE_MISMATCH;
+  std::vector<SearchPhotoRow> rows;
+  std::vector<SearchPhotoRow> nulls;
+  {
+    QVCatalogStatement s(db, plan.sql.constData());
+    int rc = s.prepared();
+    if (rc != SQLITE_OK) return rc;
+    SearchBindAll(s, plan.binds);
+    while ((rc = s.step()) == SQLITE_ROW) {
+      const int64_t id = s.int64(0);
+      if (!listed.listed(id, plan.types)) continue;
+      const int kind = s.columnType(1);
+      if (kind == SQLITE_NULL)
+        nulls.push_back(SearchPhotoRow{0, id});
+      else if (kind == SQLITE_INTEGER)
+        rows.push_back(SearchPhotoRow{s.int64(1), id});
+      else
+        return SQLITE_MISMATCH;
+    }
+    if (rc != SQLITE_DONE) return rc;
+  }
+  // Ascending by value; the order within a run of equal values comes from the tie names. The
+  // statement often gives a few ascending runs already (one per rating value when the rating
+  // index drives it): those are merged, anything else sorted.
+  std::vector<size_t> runs{0};
+  for (size_t k = 1; k < rows.size() && runs.size() <= 16; ++k)
+    if (rows[k] < rows[k - 1]) runs.push_back(k);
+  if (runs.size() > 16) {
+    std::sort(rows.begin(), rows.end());
+  } else {
+    runs.push_back(rows.size());
+    while (runs.size() > 2) {
+      std::vector<size_t> merged{0};
+      for (size_t r = 0; r + 2 < runs.size(); r += 2) {
+        std::inplace_merge(rows.begin() + ptrdiff_t(runs[r]), rows.begin() + ptrdiff_t(runs[r + 1]),
+                           rows.begin() + ptrdiff_t(runs[r + 2]));
+        merged.push_back(runs[r + 2]);
+      }
+      if (runs.size() % 2 == 0) merged.push_back(runs.back());
+      runs = std::move(merged);
+    }
+  }
+  if (!plan.ascending) std::reverse(rows.begin(), rows.end());
+  if (plan.ascending)
+    rows.insert(rows.begin(), nulls.begin(), nulls.end());
+  else
+    rows.insert(rows.end(), nulls.begin(), nulls.end());
+  const size_t nullsFrom = plan.ascending ? 0 : rows.size() - nulls.size();
+  const size_t nullsTo = nullsFrom + nulls.size();
+  auto tie = [&](size_t a, size_t b) {
+    const bool nullA = a >= nullsFrom && a < nullsTo, nullB = b >= nullsFrom && b < nullsTo;
+    return nullA == nullB && (nullA || rows[a].value == rows[b].value);
+  };
+  // The runs of equal values: their names read, each run ordered by name (as SQLite's NOCASE
+  // compares) then id.
+  std::vector<std::pair<size_t, size_t>> tied;
+  size_t tiedHits = 0;
+  for (size_t at = 0; at < rows.size();) {
+    size_t end = at + 1;
+    while (end < rows.size() && tie(at, end)) ++end;
+    if (end - at > 1) {
+      tied.emplace_back(at, end);
+      tiedHits += end - at;
+    }
+    at = end;
+  }
+  // Most hits tie (no edit date, one size): SQLite's own sort of the whole statement is faster.
+  if (tiedHits > kSearchPhotoTiesAlone && tiedHits > rows.size() / 4) return SQLITE_MISMATCH;
+  QByteArray list("[");
+  for (const auto& [from, to] : tied) {
+    for (size_t k = from; k < to; ++k) {
+      if (list.size() > 1) list.append(',');
+      list.append(QByteArray::number(qlonglong(rows[k].id)));
+    }
+  }
+  list.append(']');
+  if (!tied.empty()) {
+    std::unordered_map<int64_t, QByteArray> names;
+    QVCatalogStatement s(db, "SELECT id, name FROM item WHERE id IN (SELECT value FROM json_each(?1))");
+    int rc = s.prepared();
+    if (rc != SQLITE_OK) return rc;
+    s.bind(1, QString::fromLatin1(list));
+    while ((rc = s.step()) == SQLITE_ROW) {
+      names.emplace(s.int64(0), s.utf8(1));
+    }
+    if (rc != SQLITE_DONE) return rc;
+    for (const auto& [from, to] : tied)
+      std::sort(rows.begin() + ptrdiff_t(from), rows.begin() + ptrdiff_t(to),
+                [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
+                  const int c = SearchNoCaseCompare(names[a.id], names[b.id]);
+                  return c != 0 ? c < 0 : a.id < b.id;
+                });
+  }
+  ids->clear();
+  ids->reserve(rows.size());
+  for (const SearchPhotoRow& row : rows) ids->push_back(row.id);
+  return SQLITE_OK;
+}
+
+// The search's statement (searchStatement), and in photo (when not null) its form over the photo
+// table alone when it has one.
+int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
+                  QVariantList* outBinds, bool* outNameSort, bool* outGroup, QStringList* outKeywordLists,
+                  SearchPhotoRows* photo) {
   std::unique_ptr<QVCatalogSearchPlan> plan;
   const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
   if (rc != 0) return rc;
@@ -148,7 +299,27 @@ int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVE
   if (outNameSort) *outNameSort = nameSort;
   if (outGroup) *outGroup = plan->groupRawPlusJpg();
   if (outKeywordLists) *outKeywordLists = plan->keywordLists();
+  if (photo) {
+    *photo = SearchPhotoRows();
+    const QString column = SearchPhotoSortColumn(sort);
+    QVCatalogBinds photoBinds;
+    const QString rows = column.isEmpty() ? QString() : plan->photoRows(&photoBinds, &photo->types);
+    if (!rows.isEmpty()) {
+      photo->sql = (QStringLiteral("SELECT p.item_id, %1 FROM photo p WHERE ").arg(column) + rows).toUtf8();
+      photo->binds = photoBinds;
+      photo->ascending = sort ? sort->ascending() : true;
+    }
+  }
   return 0;
+}
+
+}  // namespace
+
+int QVExploreService::searchStatement(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
+                                      QByteArray* outSql, QVariantList* outBinds, bool* outNameSort, bool* outGroup,
+                                      QStringList* outKeywordLists) {
+  if (!outSql || !outBinds) return 1005;
+  return SearchCompile(node, sort, outSql, outBinds, outNameSort, outGroup, outKeywordLists, nullptr);
 }
 
 int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
@@ -160,14 +331,38 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   QVCatalogBinds binds;
   bool nameSort = false, group = false;
   QStringList keywordLists;
-  int rc = searchStatement(node, sort, &sql, &binds, &nameSort, &group, &keywordLists);
+  SearchPhotoRows photo;
+  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo);
   if (rc != 0) return rc;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   std::vector<SearchRow> rows;
   std::unordered_map<int64_t, int64_t> grouped;
   QVCatalogConnection::ScopedCancel cancel(progress);
-  rc = ExploreRead(store, session, [&](sqlite3* db) {
+  // Over the photo table alone: the ids straight into the view's vector, the items' types and
+  // flags from the set kept in memory, checked against the change count in the statement's own
+  // snapshot (one read transaction for both, unless a session already holds one).
+  bool photoDone = false;
+  std::vector<int64_t> photoIds;
+  if (!photo.sql.isEmpty()) {
+    rc = ExploreRead(store, session, [&](sqlite3* db) {
+      std::shared_ptr<const QVCatalogListedItems::Set> listed;
+      const bool own = sqlite3_get_autocommit(db);
+      if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+      int result = store->listedItems().prepare(db, &listed);
+      if (result == SQLITE_OK) result = SearchPhotoRowsRun(db, photo, *listed, &photoIds);
+      if (own) QVCatalogConnection::exec(db, "COMMIT;");
+      return result;
+    });
+    photoDone = rc == SQLITE_OK;
+    // A value that is no integer, most hits tying, or ids past the set's reach: the whole statement.
+    if (rc == SQLITE_MISMATCH) rc = SQLITE_OK;
+  }
+  if (photoDone) {
+    (*outView)->assign(std::move(photoIds), {});
+    return 0;
+  }
+  if (rc == SQLITE_OK) rc = ExploreRead(store, session, [&](sqlite3* db) {
     // Keyword lists kept in memory: checked against the change count in the statement's own
     // snapshot (one read transaction for both, unless a session already holds one).
     QVCatalogKeywordLists::Scope lists;

@@ -230,6 +230,39 @@ QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
   return sql;
 }
 
+namespace {
+
+// Gathers a node's photo-row tests and type bits: false when a node or test is not of that form.
+bool PlanPhotoRows(const PlanNode* n, QVCatalogBinds* binds, QStringList* tests, int64_t* types) {
+  if (!n) return true;
+  if (n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return false;
+  if (!n->parents.isEmpty() || n->album || n->catalog || n->catalogKey || n->syncOp) return false;
+  for (const QVCatalogSearchTerm& t : n->terms) {
+    int64_t bits = 0;
+    if (t.typeBits(&bits)) {
+      *types &= bits;
+      continue;
+    }
+    const QString test = t.photoRowSql(binds);
+    if (test.isEmpty()) return false;
+    tests->append(test);
+  }
+  return PlanPhotoRows(n->left.get(), binds, tests, types) && PlanPhotoRows(n->right.get(), binds, tests, types);
+}
+
+}  // namespace
+
+QString QVCatalogSearchPlan::photoRows(QVCatalogBinds* binds, int64_t* outTypes) const {
+  if (fFolders || fGroup || !fRoot) return QString();
+  QVCatalogBinds own = *binds;
+  QStringList tests;
+  int64_t types = (int64_t(1) << 2) | (int64_t(1) << 6) | (int64_t(1) << 7);  // the candidate types of where()
+  if (!PlanPhotoRows(fRoot.get(), &own, &tests, &types) || tests.isEmpty()) return QString();
+  *binds = own;
+  *outTypes = types;
+  return tests.join(QStringLiteral(" AND "));
+}
+
 bool QVCatalogSearchPlan::match(const QVCatalogItemValues& item) const {
   if (item.hidden) return false;
   const bool typeOk = item.type == 2 || item.type == 6 || item.type == 7 || (fFolders && item.type == 1);

@@ -34,6 +34,13 @@ class QVCatalogSearchPlan {
   QList<QVCatalogSearchTerm*> conjunctTerms();
   // The keywords whose photo lists the statement tests with (QVCatalogSearchTerm::keywordLists).
   QStringList keywordLists() const;
+  // The same condition over the photo table alone ("p"), for a search whose every node joins
+  // with "all", restricts no source, and whose tests are photo-row tests or plain type tests
+  // (QVCatalogSearchTerm::photoRowSql, typeBits), at least one of the former: the tests, and in
+  // outTypes the item types it lists (a bit 1 << type each), which with the item's flags the
+  // caller tests without reading its row (QVCatalogListedItems). Empty when the search is not of
+  // that form.
+  QString photoRows(QVCatalogBinds* binds, int64_t* outTypes) const;
   // The tree over an item's values (the candidate types and grouping included).
   bool match(const QVCatalogItemValues& item) const;
 

@@ -593,29 +593,52 @@ bool QVCatalogSearchTerm::captureRange(int64_t* outLow, int64_t* outHigh) const 
   return true;
 }
 
+QString QVCatalogSearchTerm::textTestSql(QVCatalogBinds* binds, const QString& value, const QString& needle) const {
+  const QString folded = QStringLiteral("qv_fold(coalesce(%1, ''))").arg(value);
+  switch (fTextOp) {
+    case TextOp::kIs: return QStringLiteral("%1 = %2").arg(folded, TermBind(binds, needle));
+    case TextOp::kContains:
+      if (needle.isEmpty()) return QStringLiteral("1");
+      return QStringLiteral("instr(%1, %2) > 0").arg(folded, TermBind(binds, needle));
+    case TextOp::kStartsWith: {
+      if (needle.isEmpty()) return QStringLiteral("1");
+      const QString b = TermBind(binds, needle);
+      return QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(folded, b);
+    }
+    case TextOp::kEndsWith: {
+      if (needle.isEmpty()) return QStringLiteral("1");
+      const QString b = TermBind(binds, needle);
+      return QStringLiteral("substr(%1, -length(%2)) = %2").arg(folded, b);
+    }
+  }
+  return QStringLiteral("0");
+}
+
+QString QVCatalogSearchTerm::photoRowSql(QVCatalogBinds* binds) const {
+  if (fNegate) return QString();
+  if (photoIndexTest()) return sql(binds, true);
+  const QVCatalogSchema::RecordText* column = recordText();
+  if (!column || fTest != Test::kText || textMatches(QString())) return QString();
+  // As sql()'s record-text form, on the photo's own column.
+  return QStringLiteral("(p.%1 IN (SELECT d.id FROM dict d WHERE d.kind = %2 AND %3))")
+      .arg(QLatin1String(column->column))
+      .arg(column->kind)
+      .arg(textTestSql(binds, QStringLiteral("d.value"), fText));
+}
+
+bool QVCatalogSearchTerm::typeBits(int64_t* outBits) const {
+  if (fSource != Source::kType || fTest != Test::kSet || fNegate) return false;
+  int64_t bits = 0;
+  for (int64_t type : fSet)
+    if (type >= 0 && type < 63) bits |= int64_t(1) << type;
+  *outBits = bits;
+  return true;
+}
+
 QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
   if (fImplied && bare && photoIndexTest()) return QStringLiteral("(1)");
   QString positive;
-  auto textSql = [&](const QString& value, const QString& needle) -> QString {
-    const QString folded = QStringLiteral("qv_fold(coalesce(%1, ''))").arg(value);
-    switch (fTextOp) {
-      case TextOp::kIs: return QStringLiteral("%1 = %2").arg(folded, TermBind(binds, needle));
-      case TextOp::kContains:
-        if (needle.isEmpty()) return QStringLiteral("1");
-        return QStringLiteral("instr(%1, %2) > 0").arg(folded, TermBind(binds, needle));
-      case TextOp::kStartsWith: {
-        if (needle.isEmpty()) return QStringLiteral("1");
-        const QString b = TermBind(binds, needle);
-        return QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(folded, b);
-      }
-      case TextOp::kEndsWith: {
-        if (needle.isEmpty()) return QStringLiteral("1");
-        const QString b = TermBind(binds, needle);
-        return QStringLiteral("substr(%1, -length(%2)) = %2").arg(folded, b);
-      }
-    }
-    return QStringLiteral("0");
-  };
+  auto textSql = [&](const QString& value, const QString& needle) { return textTestSql(binds, value, needle); };
   // Albums and keywords: the items of the matching albums or keywords, read once as a list of
   // ids (never NULL), which the search can drive from.
   if (fSource == Source::kAlbumNames) {
@@ -832,6 +855,9 @@ QStringList QVCatalogSearchTerm::textsOf(const QVCatalogItemValues& item) const 
 }
 
 bool QVCatalogSearchTerm::textMatches(const QString& folded) const {
+  // Every text contains, starts and ends with the empty one, the missing (null) text too, as in
+  // the SQL test (QString's null text would not start or end with it).
+  if (fText.isEmpty() && fTextOp != TextOp::kIs) return true;
   switch (fTextOp) {
     case TextOp::kIs: return folded == fText;
     case TextOp::kContains: return folded.contains(fText);

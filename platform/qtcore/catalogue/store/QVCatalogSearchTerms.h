@@ -91,7 +91,16 @@ class QVCatalogSearchTerm {
   // with (qv_keyword_list, QVCatalogKeywordLists): a narrowed keyword test's; else empty.
   QStringList keywordLists() const;
 
+  // For a search over the photo table alone (QVCatalogSearchPlan::photoRows): the test as SQL
+  // over "p" only, values appended to binds, when a photo without a row fails it (a capture-date
+  // or rating range, a record text's column); empty otherwise. A plain type test is no SQL
+  // there: typeBits answers its bits (1 << type) instead.
+  QString photoRowSql(QVCatalogBinds* binds) const;
+  bool typeBits(int64_t* outBits) const;
+
  private:
+  // fTextOp over the SQL text value (folded), with needle bound.
+  QString textTestSql(QVCatalogBinds* binds, const QString& value, const QString& needle) const;
   // For a text test of names, titles, descriptions or "Everything": the condition that narrows
   // the rows to those the trigram index (item_text) can hold it for, values appended to binds;
   // empty when the term is too short for it (the rows are then read one by one).

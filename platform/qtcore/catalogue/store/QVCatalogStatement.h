@@ -47,6 +47,12 @@ class QVCatalogStatement {
   int integer(int column) const { return sqlite3_column_int(fStatement, column); }
   double real(int column) const { return sqlite3_column_double(fStatement, column); }
   bool isNull(int column) const { return sqlite3_column_type(fStatement, column) == SQLITE_NULL; }
+  int columnType(int column) const { return sqlite3_column_type(fStatement, column); }
+  // A text column's UTF-8 bytes, valid until the next step.
+  QByteArray utf8(int column) const {
+    const void* bytes = sqlite3_column_text(fStatement, column);
+    return QByteArray(static_cast<const char*>(bytes), bytes ? sqlite3_column_bytes(fStatement, column) : 0);
+  }
   QString text(int column) const;
   QByteArray blob(int column) const;
   sqlite3_stmt* handle() const { return fStatement; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QVCatalogKeywordLists.h"
+#include "QVCatalogListedItems.h"
 #include "QVCatalogWriter.h"
 
 class QVCatalogStore {
@@ -47,6 +48,8 @@ class QVCatalogStore {
 
   // The search's keyword photo lists of this catalogue, kept across searches.
   QVCatalogKeywordLists& keywordLists() { return fKeywordLists; }
+  // The search's set of listed items of this catalogue, kept across searches.
+  QVCatalogListedItems& listedItems() { return fListedItems; }
 
  private:
   QVCatalogStore() = default;
@@ -60,4 +63,5 @@ class QVCatalogStore {
   std::mutex fReadersLock;
   std::vector<std::shared_ptr<Reader>> fReaders;  // guarded by fReadersLock
   QVCatalogKeywordLists fKeywordLists;
+  QVCatalogListedItems fListedItems;
 };

@@ -7,6 +7,7 @@
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogKeywordLists.h"
+#include "QVCatalogListedItems.h"
 #include "QVCatalogStatement.h"
 
 namespace {
@@ -31,10 +32,13 @@ int CatalogWalHook(void* pages, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
-// Marks a change of what the search's keyword lists hold (cascaded deletes included).
-void CatalogKeywordLinksHook(void* changed, sqlite3*, int, const char* database, const char* table, sqlite3_int64,
-                             sqlite3_int64) {
-  if (QVCatalogKeywordLists::changesLists(database, table)) *static_cast<bool*>(changed) = true;
+// Marks a change of what the search's keyword lists or its listed items hold (cascaded deletes
+// included).
+void CatalogSearchSetsHook(void* writer, sqlite3* db, int op, const char* database, const char* table, sqlite3_int64,
+                           sqlite3_int64) {
+  auto* changed = static_cast<QVCatalogWriter::SearchSetChanges*>(writer);
+  if (QVCatalogKeywordLists::changesLists(database, table)) changed->keywordLinks = true;
+  if (!changed->listedItems && QVCatalogListedItems::changesSet(db, op, database, table)) changed->listedItems = true;
 }
 
 }  // namespace
@@ -42,7 +46,7 @@ void CatalogKeywordLinksHook(void* changed, sqlite3*, int, const char* database,
 QVCatalogWriter::QVCatalogWriter(sqlite3* db, Announce announce, Corrupt corrupt)
     : fDb(db), fAnnounce(std::move(announce)), fCorrupt(std::move(corrupt)) {
   sqlite3_wal_hook(fDb, CatalogWalHook, &fWalPages);
-  sqlite3_preupdate_hook(fDb, CatalogKeywordLinksHook, &fKeywordLinksChanged);
+  sqlite3_preupdate_hook(fDb, CatalogSearchSetsHook, &fSearchSetChanges);
   fThread = std::thread([this] { loop(); });
 }
 
@@ -83,9 +87,14 @@ std::future<int> QVCatalogWriter::queue(Work work, bool interactive, bool load) 
 }
 
 void QVCatalogWriter::bumpKeywordLinks() {
-  if (!fKeywordLinksChanged) return;
-  fKeywordLinksChanged = false;
-  QVCatalogKeywordLists::bump(fDb);
+  if (fSearchSetChanges.keywordLinks) {
+    fSearchSetChanges.keywordLinks = false;
+    QVCatalogKeywordLists::bump(fDb);
+  }
+  if (fSearchSetChanges.listedItems) {
+    fSearchSetChanges.listedItems = false;
+    QVCatalogListedItems::bump(fDb);
+  }
 }
 
 int QVCatalogWriter::runAlone(std::function<int(sqlite3*)> work) {
@@ -257,10 +266,16 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
       currentInteractive = false;
     }
   }
-  if (loadFailure == SQLITE_OK && fKeywordLinksChanged) {
+  if (loadFailure == SQLITE_OK && fSearchSetChanges.keywordLinks) {
     // In the same transaction as the links it counts (a reader's snapshot holds both or neither).
-    fKeywordLinksChanged = false;
+    fSearchSetChanges.keywordLinks = false;
     rc = QVCatalogKeywordLists::bump(fDb);
+    if (rc != SQLITE_OK) loadFailure = rc;
+  }
+  if (loadFailure == SQLITE_OK && fSearchSetChanges.listedItems) {
+    // The same for the items' types and flags.
+    fSearchSetChanges.listedItems = false;
+    rc = QVCatalogListedItems::bump(fDb);
     if (rc != SQLITE_OK) loadFailure = rc;
   }
   rc = loadFailure != SQLITE_OK ? loadFailure : QVCatalogConnection::exec(fDb, "COMMIT;");

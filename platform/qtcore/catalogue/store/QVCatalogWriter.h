@@ -25,6 +25,12 @@
 
 class QVCatalogWriter {
  public:
+  // What a transaction changed of the sets the search keeps in memory.
+  struct SearchSetChanges {
+    bool keywordLinks = false;
+    bool listedItems = false;
+  };
+
   using Changes = QList<_QVExploreServiceChange>;
   // A job: SQLITE_OK (its changes kept) or an SQLite error (its savepoint rolled back).
   using Work = std::function<int(sqlite3* db, Changes& changes)>;
@@ -108,10 +114,10 @@ class QVCatalogWriter {
   // which the writer checkpoints it between groups.
   int fWalPages = 0;
   int fCheckpointPages = 1000;
-  // Keyword-link changes: set by the connection's pre-update hook when a row of the keywords
-  // or of a photo's keywords changes; the transaction then bumps the search's change count
-  // before it commits (writer thread only).
-  bool fKeywordLinksChanged = false;
+  // Set by the connection's pre-update hook when a row of the keywords or of a photo's keywords
+  // changes, or an item is added, removed or changes type or flags; the transaction then bumps
+  // the search's change counts before it commits (writer thread only).
+  SearchSetChanges fSearchSetChanges;
   void bumpKeywordLinks();
   uint64_t fOtherJobs = 0;  // writer thread only (otherJobsRun)
 };

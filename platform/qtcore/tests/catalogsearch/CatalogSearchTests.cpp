@@ -202,6 +202,12 @@ TEST_F(CatalogSearch, BothEnginesAnswerEveryCaseAlike) {
        {"b.jpg"}},
       {"description contains quote",
        [](auto&) { return Leaf([](P& p) { p.setDescription("it's", kSearchOpStartsWith); }); }, {"b.jpg"}},
+      {"description starts with '' (every photo, described or not)",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("", kSearchOpStartsWith); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
+      {"description ends with '' (every photo, described or not)",
+       [](auto&) { return Leaf([](P& p) { p.setDescription("", kSearchOpEndsWith); }); },
+       {"a.jpg", "b.jpg", "c.nef", "d.png", "e.jpg"}},
       {"description contains STRAßE (a term beyond ASCII)",
        [](auto&) { return Leaf([](P& p) { p.setDescription("STRAßE", kSearchOpContains); }); }, {"c.nef"}},
       {"description contains strasse (ß folds to itself alone)",
@@ -750,6 +756,151 @@ TEST_F(CatalogSearch, AKeptKeywordListFollowsEveryLinkChange) {
     EXPECT_EQ(inSession(), QStringList{"b.jpg"});  // the session's snapshot: before every change
   }
   session->Release();
+  node->Release();
+}
+
+TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
+  // Searches whose tests all lie on the photo row (capture and rating ranges, record-text
+  // columns, the types) and whose sort is a date or size read the photo table alone and order
+  // the hits there; "any" of the same single node takes the whole statement. Both must give the
+  // same keys in the same order, with ties by name then id, NULL values where SQLite puts them,
+  // and the in-memory filter the same photos. Three more photos tie with b.jpg on capture date and
+  // rating, named so that neither id order nor case decides.
+  for (const char* name : {"Z0.jpg", "a0.jpg", "\u00C9a.jpg"}) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/photos/" + name));
+    photo->setRating(3);
+    photo->setLabel(3);
+    photo->setCaptureDate(QDateTime(QDate(2020, 1, 2), QTime(20, 30), Qt::UTC));
+    photo->setMetadata({{"city", "Berlin"}});
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    keys.insert(QString::fromUtf8(name), photo->key());
+    photo->Release();
+  }
+  struct Row {
+    const char* what;
+    std::function<void(P&)> fill;
+  };
+  const Row rows[] = {
+      {"rating at least 0", [](P& p) { p.setRating(V("0"), kSearchOpGreaterThanOrEqual); }},
+      {"rating 2 to 4", [](P& p) { p.setRating(V(2, 4), kSearchOpInRange); }},
+      {"two years", [](P& p) { p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2020, 12, 31)), kSearchOpInRange); }},
+      {"a year and rating at least 3, photos",
+       [](P& p) {
+         p.setCaptureDate(V(QDate(2020, 1, 1), QDate(2020, 12, 31)), kSearchOpInRange);
+         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+         p.setTypes(QSet<int32_t>{2});
+       }},
+      {"city is", [](P& p) { p.setCity("berlin", kSearchOpIs); }},
+      {"city contains", [](P& p) { p.setCity("R", kSearchOpContains); }},
+      {"versions only", [](P& p) {
+         p.setRating(V("0"), kSearchOpGreaterThanOrEqual);
+         p.setTypes(QSet<int32_t>{6});
+       }},
+  };
+  // Capture dates tie and one is NULL; the fixture's sizes and edit dates are all NULL, so every
+  // hit ties there.
+  const std::pair<int, bool> sorts[] = {
+      {QVExploreSortParams::kSortCapture, true},  {QVExploreSortParams::kSortCapture, false},
+      {QVExploreSortParams::kSortFileSize, true}, {QVExploreSortParams::kSortEditDate, false},
+      {QVExploreSortParams::kSortModified, true},
+  };
+  for (const Row& row : rows) {
+    QVExploreSearchNode* node = Leaf(row.fill);
+    QVExploreSearchNode* whole = Join(QVExploreSearchNode::kOpAny, Leaf(row.fill), nullptr);
+    QStringList memory = Filter(node);
+    memory.sort();
+    for (const auto& [type, ascending] : sorts) {
+      SCOPED_TRACE(std::string(row.what) + ", sort " + std::to_string(type) + (ascending ? " up" : " down"));
+      auto* sort = new QVExploreSortParams();
+      sort->setSortType(type);
+      sort->setAscending(ascending);
+      sort->setFoldersFirst(false);
+      const QStringList fast = Search(node, sort);
+      EXPECT_EQ(fast, Search(whole, sort));
+      QStringList found = fast;
+      found.sort();
+      EXPECT_EQ(found, memory);
+      sort->Release();
+    }
+    whole->Release();
+    node->Release();
+  }
+  // The ties themselves: capture date up, then names with ASCII letters alike in either case
+  // (bytes otherwise: "É" after "z").
+  auto* sort = new QVExploreSortParams();
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  QVExploreSearchNode* node = Leaf([](P& p) { p.setRating(V("0"), kSearchOpGreaterThanOrEqual); });
+  EXPECT_EQ(Search(node, sort).join(","), QString::fromUtf8("d.png,a.jpg,a0.jpg,b.jpg,Z0.jpg,\u00C9a.jpg,c.nef,e.jpg"));
+  node->Release();
+  sort->Release();
+}
+
+TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
+  // The items' types and flags come from a set kept in memory: a photo marked removed, then
+  // deleted, through the writer, leaves the next search; a read session opened before keeps
+  // its snapshot's answer throughout.
+  QVExploreSearchNode* node = Leaf([](P& p) { p.setRating(V("2"), kSearchOpGreaterThanOrEqual); });
+  auto* sort = new QVExploreSortParams();
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  const QStringList all{"d.png", "a.jpg", "b.jpg", "e.jpg"};
+  // The view's keys by name (a removed item is not read back as an item).
+  auto found = [&](void* session) {
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, sort, &view, {}, session), 0);
+    QStringList names;
+    for (int k = 0; view && k < view->count(); ++k) names.append(keys.key(view->keyAt(k), "?"));
+    if (view) view->Release();
+    return names;
+  };
+  ASSERT_EQ(found(nullptr), all);
+  QVExploreSession* session = service->makeSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(found(session), all);
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(keys["d.png"], &read), 0);
+  auto* d = static_cast<QVExplorePhoto*>(read);
+  struct Step {
+    const char* what;
+    std::function<int()> change;
+    QStringList expected;
+  };
+  const Step steps[] = {
+      {"d.png marked removed",
+       [&] {
+         d->setRemoved(true);
+         return service->update(d, 0, "test");
+       },
+       {"a.jpg", "b.jpg", "e.jpg"}},
+      {"d.png back", [&] {
+         d->setRemoved(false);
+         return service->update(d, 0, "test");
+       },
+       all},
+      {"b.jpg deleted", [&] { return service->remove(keys["b.jpg"], "test"); }, {"d.png", "a.jpg", "e.jpg"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(step.change(), 0);
+    EXPECT_EQ(found(nullptr), step.expected);
+    // The filter over every photo still stored (a removed one read as removed).
+    QStringList memory, expected = step.expected;
+    QVExploreFilterTools* tools = service->createToolsForFilter();
+    for (const QVExploreKey& key : keys) {
+      QVExploreBaseItem* item = nullptr;
+      if (service->readCopy(key, 0x80, &item) != 0 || !item) continue;
+      if (QVExploreFilter::matchAdvanced(node, item, true, true, tools)) memory.append(item->name());
+      item->Release();
+    }
+    tools->Release();
+    memory.sort();
+    expected.sort();
+    EXPECT_EQ(memory, expected);
+    EXPECT_EQ(found(session), all);  // the session's snapshot: before every change
+  }
+  d->Release();
+  session->Release();
+  sort->Release();
   node->Release();
 }
 

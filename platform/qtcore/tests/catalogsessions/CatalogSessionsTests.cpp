@@ -17,6 +17,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSession.h"
+#include "QVExploreSortParams.h"
 
 namespace {
 
@@ -224,6 +225,68 @@ TEST_F(CatalogSessions, KeptKeywordListsFollowTheWriterAcrossThreads) {
   writer.join();
   reader.join();
   EXPECT_EQ(hits(nullptr), 0);
+  node->Release();
+}
+
+TEST_F(CatalogSessions, TheKeptListedItemsFollowTheWriterAcrossThreads) {
+  // Three photos rated 4 and a capture-date sort: the search reads the photo table alone and
+  // takes the items' flags from the set kept in memory. A reader thread searches while the
+  // writer marks one photo removed and back: a read session answers alike every time, every
+  // search answers a state the writer left, and the last search the writer's last state.
+  QList<QVExplorePhoto*> photos;
+  for (int k = 1; k <= 3; ++k) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + QString("/p/r%1.jpg").arg(k)));
+    photo->setRating(4);
+    photo->setCaptureDate(QDateTime(QDate(2020, 1, k), QTime(12, 0), Qt::UTC));
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    photos.append(photo);
+  }
+  auto* node = new QVExploreSearchNode();
+  node->leftParams().setRating(QVExploreSearchParams::_Value(QStringLiteral("4")), kSearchOpGreaterThanOrEqual);
+  auto* sort = new QVExploreSortParams();
+  sort->setSortType(QVExploreSortParams::kSortCapture);
+  auto hits = [&](void* session) {
+    QVExploreResultView* view = nullptr;
+    EXPECT_EQ(service->searchAdvancedSync(node, sort, &view, {}, session), 0);
+    const int n = view ? view->count() : -1;
+    if (view) view->Release();
+    return n;
+  };
+  ASSERT_EQ(hits(nullptr), 3);
+  QVExplorePhoto* first = photos.first();
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 0; k < 20; ++k) {
+      first->setRemoved(true);
+      EXPECT_EQ(service->update(first, 0, "test"), 0);
+      first->setRemoved(false);
+      EXPECT_EQ(service->update(first, 0, "test"), 0);
+    }
+    first->setRemoved(true);
+    EXPECT_EQ(service->update(first, 0, "test"), 0);
+    done = true;
+  });
+  std::thread reader([&] {
+    int rounds = 0;
+    while (!done || rounds < 10) {
+      QVExploreSession* session = service->makeSession();
+      ASSERT_NE(session, nullptr);
+      const int seen = hits(session);
+      EXPECT_TRUE(seen == 2 || seen == 3);
+      EXPECT_EQ(hits(session), seen);
+      EXPECT_EQ(hits(session), seen);
+      session->Release();
+      const int now = hits(nullptr);
+      EXPECT_TRUE(now == 2 || now == 3);
+      ++rounds;
+    }
+  });
+  writer.join();
+  reader.join();
+  EXPECT_EQ(hits(nullptr), 2);
+  for (QVExplorePhoto* photo : photos) photo->Release();
+  sort->Release();
   node->Release();
 }
 

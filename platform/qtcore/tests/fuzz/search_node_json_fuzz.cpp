@@ -17,6 +17,7 @@
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "QVExploreSortParams.h"
 
 namespace {
 
@@ -95,6 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
     }
+  }
+  if (rc == 0) {
+    // Sorted by capture date (over the photo table alone where the node allows): the same keys, in
+    // the order the whole statement's sort gives them.
+    QVRef<QVExploreSortParams> capture(new QVExploreSortParams());
+    capture->setSortType(QVExploreSortParams::kSortCapture);
+    QVExploreResultView* sorted = nullptr;
+    if (catalogue->service->searchAdvancedSync(node.get(), capture.get(), &sorted) != 0) std::abort();
+    int copied = 0;
+    uint64_t revision = 0;
+    QVExploreResultView* expected = view->sortedCopy(capture.get(), &copied, &revision);
+    if (!expected || sorted->keys() != expected->keys()) {
+      fprintf(stderr, "SORTED MISMATCH count=%d sorted=%d\n", view->count(), sorted->count());
+      std::abort();
+    }
+    expected->Release();
+    sorted->Release();
   }
   if (view) view->Release();
   return 0;

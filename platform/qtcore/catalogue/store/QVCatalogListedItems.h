@@ -1,0 +1,50 @@
+// The search's set of listed items kept in memory: the ids of the items of each type that are
+// neither removed nor uncatalogued, valid while the catalogue's count of item type or flag changes holds.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QVCatalogListedItems {
+ public:
+  // The meta row counting the committed transactions that added or removed an item or changed
+  // an item's type or flags; absent reads as 0. The writer bumps it in the same transaction as
+  // the change, so a reader's snapshot holds the count of its own items.
+  static constexpr const char* kChangeCountKey = "listed_items_changes";
+  // The item flags that take an item out of every search (removed, not catalogued).
+  static constexpr int kHiddenFlags = 0x1 | 0x4;
+  // Adds one to the count in db's open write transaction: SQLite's result.
+  static int bump(sqlite3* db);
+  // For the pre-update hook: whether a row change of table (database "main") changes the set
+  // (op is SQLITE_INSERT, SQLITE_DELETE or SQLITE_UPDATE; an update only when the item's type
+  // or flags differ).
+  static bool changesSet(sqlite3* db, int op, const char* database, const char* table);
+  // One set: per item type a bit per listed item id of that type.
+  struct Set {
+    std::vector<std::vector<uint64_t>> byType;  // index: the type (1 to 63)
+    bool complete = true;  // false: an id too large for the bitmaps (the set is then not to be used)
+    bool listed(int64_t id, int64_t typeBits) const {
+      if (id < 0) return false;
+      const size_t word = size_t(uint64_t(id) / 64);
+      for (size_t type = 1; type < byType.size(); ++type) {
+        if (!((typeBits >> type) & 1)) continue;
+        const std::vector<uint64_t>& bits = byType[type];
+        if (word < bits.size() && ((bits[word] >> (uint64_t(id) % 64)) & 1)) return true;
+      }
+      return false;
+    }
+  };
+
+  // The set of db's open read transaction (the kept one when its count is the snapshot's,
+  // otherwise read now and kept): SQLite's result.
+  int prepare(sqlite3* db, std::shared_ptr<const Set>* out);
+
+ private:
+  std::mutex fLock;
+  int64_t fChanges = -1;             // guarded by fLock
+  std::shared_ptr<const Set> fKept;  // guarded by fLock
+};
