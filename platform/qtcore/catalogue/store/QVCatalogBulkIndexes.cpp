@@ -1,9 +1,11 @@
 // The bulk load's deferred indexes over the SQLite C interface.
 #include "QVCatalogBulkIndexes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVCatalogText.h"
 
@@ -77,8 +79,22 @@ int finish(sqlite3* db) {
   if (!pending(db)) return SQLITE_OK;
   // The text index first, while item_not_text_indexed is absent: its marks change every row.
   int rc = QVCatalogText::addAllPending(db);
+  // SQLite sorts an index's entries in memory up to the page cache's size, by merging linked lists
+  // whose every step misses the processor's caches: with the bulk load's 256 MiB cache a million
+  // photos' capture index took 2 s, against 0.9 s when sorted in runs of 4 MiB that are then
+  // merged from temporary files. The cache is small for the builds and as it was after them.
+  QByteArray cache;
+  if (rc == SQLITE_OK) {
+    QVCatalogStatement size(db, "PRAGMA cache_size");
+    if (size.step() == SQLITE_ROW) cache = QByteArray::number(qlonglong(size.int64(0)));
+  }
+  if (rc == SQLITE_OK && !cache.isEmpty()) rc = QVCatalogConnection::exec(db, "PRAGMA cache_size=-4096;");
   for (const CatalogDeferred& index : kCatalogDeferred)
     if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, index.create);
+  if (!cache.isEmpty()) {
+    const int restored = QVCatalogConnection::exec(db, ("PRAGMA cache_size=" + cache + ";").constData());
+    if (rc == SQLITE_OK) rc = restored;
+  }
   if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, kCatalogPairPending);
   if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "DELETE FROM meta WHERE key = 'bulk_load';");
   return rc;
