@@ -17,11 +17,12 @@ namespace {
 // that the load neither reads nor needs for its constraints: the load looks its rows up by folder
 // and name, by folder path, GUID, keyword path and dictionary value, which all stay (it writes the
 // places and the other record texts but never looks photos up by them); it pairs RAW+JPEG files
-// at its end, so the lower-case names are not read meanwhile. Those whose entries the load adds
-// cheaply (none, or each at the end of its value's run: a few values, ids rising) are kept while
-// it runs: building one at the end reads the whole photo table, 0.3 s at 1 M photos even for an
-// index that stays empty. The others are dropped when it begins and built in one pass each at its
-// end. Every one is made again at the end if missing, so a catalogue left by a load that dropped
+// at its end, so the lower-case names are not read meanwhile. Those the load leaves empty (the
+// JPEG partners, set at its end; the record texts it does not write) are kept while it runs:
+// building one at the end reads the whole photo table, 0.3 s at 1 M photos even for an empty
+// index. The others are dropped when it begins and built in one pass each at its end (an index
+// the load fills costs more kept: the places' took 4 to 5 s of the load's 1 M inserts, against
+// 1.5 s built at the end). Every one is made again at the end if missing, so a catalogue left by a load that dropped
 // more gets them all back.
 struct CatalogDeferred {
   const char* drop;  // nullptr: kept during the load
@@ -32,7 +33,7 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS photo_capture_rating ON photo(capture_date, rating);"},
     {"DROP INDEX IF EXISTS photo_rating_capture;",
      "CREATE INDEX IF NOT EXISTS photo_rating_capture ON photo(rating, capture_date);"},
-    {nullptr, "CREATE INDEX IF NOT EXISTS photo_label ON photo(label) WHERE label <> 0;"},
+    {"DROP INDEX IF EXISTS photo_label;", "CREATE INDEX IF NOT EXISTS photo_label ON photo(label) WHERE label <> 0;"},
     {nullptr, "CREATE INDEX IF NOT EXISTS photo_grouped_jpg ON photo(grouped_jpg_id) WHERE grouped_jpg_id IS NOT NULL;"},
     {"DROP INDEX IF EXISTS photo_keyword_keyword;",
      "CREATE INDEX IF NOT EXISTS photo_keyword_keyword ON photo_keyword(keyword_id, item_id);"},
@@ -42,7 +43,8 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;"},
     {"DROP INDEX IF EXISTS item_parent_lower_name;",
      "CREATE INDEX IF NOT EXISTS item_parent_lower_name ON item(parent_id, lower(name));"},
-    {nullptr, "CREATE INDEX IF NOT EXISTS photo_place ON photo(place_id) WHERE place_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_place;",
+     "CREATE INDEX IF NOT EXISTS photo_place ON photo(place_id) WHERE place_id IS NOT NULL;"},
     // The other record texts' columns, as the place's.
     {nullptr, "CREATE INDEX IF NOT EXISTS photo_country ON photo(country_id) WHERE country_id IS NOT NULL;"},
     {nullptr, "CREATE INDEX IF NOT EXISTS photo_state ON photo(state_id) WHERE state_id IS NOT NULL;"},
