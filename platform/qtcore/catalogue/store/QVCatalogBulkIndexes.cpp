@@ -21,9 +21,9 @@ namespace {
 // JPEG partners, set at its end; the record texts it does not write) are kept while it runs:
 // building one at the end reads the whole photo table, 0.3 s at 1 M photos even for an empty
 // index. The others are dropped when it begins and built in one pass each at its end (an index
-// the load fills costs more kept: the places' took 4 to 5 s of the load's 1 M inserts, against
-// 1.5 s built at the end). Every one is made again at the end if missing, so a catalogue left by a load that dropped
-// more gets them all back.
+// the load fills costs more kept: with the places' and labels' the records of 1 M photos took
+// about 5 s longer, against under 2 s to build both at the end). Every one is made again at the
+// end if missing, so a catalogue left by a load that dropped more gets them all back.
 struct CatalogDeferred {
   const char* drop;  // nullptr: kept during the load
   const char* create;
