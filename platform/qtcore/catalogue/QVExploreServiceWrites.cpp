@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "QVCatalogBulkIndexes.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -199,10 +200,13 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
           // Marks change no text the index holds: the two rows' changed columns alone.
           result = QVCatalogTables::writeMarks(db, row);
         } else {
-          result = QVCatalogText::drop(db, id);
+          // In a bulk load the text index takes every item it does not hold in one pass at the
+          // load's end, so the item's entry is only taken out here (a new row has none).
+          const bool textLater = QVCatalogBulkIndexes::pending(db);
+          if (!(textLater && made)) result = QVCatalogText::drop(db, id);
           if (result == SQLITE_OK) result = QVCatalogTables::writeItem(db, row);
           if (result == SQLITE_OK && row.hasMedia) result = QVCatalogTables::writeMedia(db, row);
-          if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
+          if (result == SQLITE_OK && !textLater) result = QVCatalogText::add(db, id);
         }
         if (result == SQLITE_OK && (parts.album || parts.smart || !parts.folderChildren.isEmpty()))
           result = ExploreStoreAlbumParts(db, id, parts, source, &changes);

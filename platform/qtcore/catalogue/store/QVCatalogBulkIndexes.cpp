@@ -1,9 +1,11 @@
 // The bulk load's deferred indexes over the SQLite C interface.
 #include "QVCatalogBulkIndexes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVCatalogText.h"
 
@@ -15,9 +17,15 @@ namespace {
 // that the load neither reads nor needs for its constraints: the load looks its rows up by folder
 // and name, by folder path, GUID, keyword path and dictionary value, which all stay (it writes the
 // places and the other record texts but never looks photos up by them); it pairs RAW+JPEG files
-// at its end, so the lower-case names are not read meanwhile.
+// at its end, so the lower-case names are not read meanwhile. Those the load leaves empty (the
+// JPEG partners, set at its end; the record texts it does not write) are kept while it runs:
+// building one at the end reads the whole photo table, 0.3 s at 1 M photos even for an empty
+// index. The others are dropped when it begins and built in one pass each at its end (an index
+// the load fills costs more kept: with the places' and labels' the records of 1 M photos took
+// about 5 s longer, against under 2 s to build both at the end). Every one is made again at the
+// end if missing, so a catalogue left by a load that dropped more gets them all back.
 struct CatalogDeferred {
-  const char* drop;
+  const char* drop;  // nullptr: kept during the load
   const char* create;
 };
 const CatalogDeferred kCatalogDeferred[] = {
@@ -26,8 +34,7 @@ const CatalogDeferred kCatalogDeferred[] = {
     {"DROP INDEX IF EXISTS photo_rating_capture;",
      "CREATE INDEX IF NOT EXISTS photo_rating_capture ON photo(rating, capture_date);"},
     {"DROP INDEX IF EXISTS photo_label;", "CREATE INDEX IF NOT EXISTS photo_label ON photo(label) WHERE label <> 0;"},
-    {"DROP INDEX IF EXISTS photo_grouped_jpg;",
-     "CREATE INDEX IF NOT EXISTS photo_grouped_jpg ON photo(grouped_jpg_id) WHERE grouped_jpg_id IS NOT NULL;"},
+    {nullptr, "CREATE INDEX IF NOT EXISTS photo_grouped_jpg ON photo(grouped_jpg_id) WHERE grouped_jpg_id IS NOT NULL;"},
     {"DROP INDEX IF EXISTS photo_keyword_keyword;",
      "CREATE INDEX IF NOT EXISTS photo_keyword_keyword ON photo_keyword(keyword_id, item_id);"},
     {"DROP INDEX IF EXISTS album_member_item;",
@@ -39,16 +46,12 @@ const CatalogDeferred kCatalogDeferred[] = {
     {"DROP INDEX IF EXISTS photo_place;",
      "CREATE INDEX IF NOT EXISTS photo_place ON photo(place_id) WHERE place_id IS NOT NULL;"},
     // The other record texts' columns, as the place's.
-    {"DROP INDEX IF EXISTS photo_country;",
-     "CREATE INDEX IF NOT EXISTS photo_country ON photo(country_id) WHERE country_id IS NOT NULL;"},
-    {"DROP INDEX IF EXISTS photo_state;",
-     "CREATE INDEX IF NOT EXISTS photo_state ON photo(state_id) WHERE state_id IS NOT NULL;"},
-    {"DROP INDEX IF EXISTS photo_sublocation;",
+    {nullptr, "CREATE INDEX IF NOT EXISTS photo_country ON photo(country_id) WHERE country_id IS NOT NULL;"},
+    {nullptr, "CREATE INDEX IF NOT EXISTS photo_state ON photo(state_id) WHERE state_id IS NOT NULL;"},
+    {nullptr,
      "CREATE INDEX IF NOT EXISTS photo_sublocation ON photo(sublocation_id) WHERE sublocation_id IS NOT NULL;"},
-    {"DROP INDEX IF EXISTS photo_make;",
-     "CREATE INDEX IF NOT EXISTS photo_make ON photo(make_id) WHERE make_id IS NOT NULL;"},
-    {"DROP INDEX IF EXISTS photo_model;",
-     "CREATE INDEX IF NOT EXISTS photo_model ON photo(model_id) WHERE model_id IS NOT NULL;"},
+    {nullptr, "CREATE INDEX IF NOT EXISTS photo_make ON photo(make_id) WHERE make_id IS NOT NULL;"},
+    {nullptr, "CREATE INDEX IF NOT EXISTS photo_model ON photo(model_id) WHERE model_id IS NOT NULL;"},
 };
 
 // The RAW+JPEG pairs the load left to its end (QVCatalogFileStore::Pairing::kLater), in one pass:
@@ -68,7 +71,7 @@ const char kCatalogPairPending[] =
 int begin(sqlite3* db) {
   int rc = QVCatalogTables::writeMeta(db, "bulk_load", QStringLiteral("1"));
   for (const CatalogDeferred& index : kCatalogDeferred)
-    if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, index.drop);
+    if (rc == SQLITE_OK && index.drop) rc = QVCatalogConnection::exec(db, index.drop);
   return rc;
 }
 
@@ -78,8 +81,22 @@ int finish(sqlite3* db) {
   if (!pending(db)) return SQLITE_OK;
   // The text index first, while item_not_text_indexed is absent: its marks change every row.
   int rc = QVCatalogText::addAllPending(db);
+  // SQLite sorts an index's entries in memory up to the page cache's size, by merging linked lists
+  // whose every step misses the processor's caches: with the bulk load's 256 MiB cache a million
+  // photos' capture index took 2 s, against 0.9 s when sorted in runs of 4 MiB that are then
+  // merged from temporary files. The cache is small for the builds and as it was after them.
+  QByteArray cache;
+  if (rc == SQLITE_OK) {
+    QVCatalogStatement size(db, "PRAGMA cache_size");
+    if (size.step() == SQLITE_ROW) cache = QByteArray::number(qlonglong(size.int64(0)));
+  }
+  if (rc == SQLITE_OK && !cache.isEmpty()) rc = QVCatalogConnection::exec(db, "PRAGMA cache_size=-4096;");
   for (const CatalogDeferred& index : kCatalogDeferred)
     if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, index.create);
+  if (!cache.isEmpty()) {
+    const int restored = QVCatalogConnection::exec(db, ("PRAGMA cache_size=" + cache + ";").constData());
+    if (rc == SQLITE_OK) rc = restored;
+  }
   if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, kCatalogPairPending);
   if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "DELETE FROM meta WHERE key = 'bulk_load';");
   return rc;
