@@ -32,8 +32,10 @@ while [ "$i" -lt 1000 ]; do
 done
 "$VINTREL" "$@" >"$T/many.out" 2>"$T/many.err" || fail "the hand-over of many paths failed: $(cat "$T/many.err")"
 wait_trace "fileOpenImpl $long/photo-999.jpg" 120
-[ "$(grep -c "fileOpenImpl $long/photo-" "$T/trace")" -eq 1000 ] || fail "not every path arrived"
-grep -o "fileOpenImpl $long/photo-[0-9]*.jpg" "$T/trace" | sed 's/.*photo-//; s/.jpg//' >"$T/order"
+# Only the open's own lines: a heartbeat stall line may also name one of them.
+grep "^[0-9]* HMMainWindow fileOpenImpl $long/photo-" "$T/trace" >"$T/opened"
+[ "$(wc -l <"$T/opened")" -eq 1000 ] || fail "not every path arrived"
+grep -o "fileOpenImpl $long/photo-[0-9]*.jpg" "$T/opened" | sed 's/.*photo-//; s/.jpg//' >"$T/order"
 seq 0 999 | cmp -s - "$T/order" || fail "the paths did not arrive in order"
 set --
 
