@@ -23,11 +23,11 @@ QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
 "$QS" set BrowseSortAscending false --as bool >/dev/null || fail "qvsettings BrowseSortAscending"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-[ "$(grep -c 'browse: first screen complete' "$T/trace")" -eq 1 ] || fail "the first screen reported more than once"
+[ "$(grep -c '^[0-9]* browse: first screen complete' "$T/trace")" -eq 1 ] || fail "the first screen reported more than once"
 line=$(grep 'browse: first screen complete' "$T/trace")
 cells=$(echo "$line" | sed -n 's/.* ms, \([0-9]*\) cells, longest main-thread gap \([0-9]*\) ms$/\1/p')
 [ -n "$cells" ] && [ "$cells" -gt 0 ] || fail "first-screen line: $line"
-[ "$(grep -c 'browse: cell ' "$T/trace")" -ge "$cells" ] || fail "fewer cell lines than cells"
+[ "$(grep -c '^[0-9]* browse: cell ' "$T/trace")" -ge "$cells" ] || fail "fewer cell lines than cells"
 # The longest gap is named (the step and the event that took most of it), and openContainer's
 # return is timed from openKey.
 gap=$(echo "$line" | sed -n 's/.*longest main-thread gap \([0-9]*\) ms$/\1/p')

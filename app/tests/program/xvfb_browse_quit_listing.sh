@@ -14,7 +14,7 @@ PY
 "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
 start
 wait_trace "browse: openContainer" 120
-filled_before=$(grep -c 'browse: grid filled' "$T/trace")
+filled_before=$(grep -c '^[0-9]* browse: grid filled' "$T/trace")
 stop_start=$(now_ms)
 kill -TERM "$P"
 # A question would hold the program until someone answered it.

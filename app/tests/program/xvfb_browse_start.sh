@@ -41,7 +41,7 @@ case "$bar" in
 esac
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 # The launch's first open asks for the browse module already current: it is entered once, never left.
-[ "$(grep -c 'browse: activate end' "$T/trace")" -eq 1 ] || fail "the browse module was entered more than once"
+[ "$(grep -c '^[0-9]* browse: activate end' "$T/trace")" -eq 1 ] || fail "the browse module was entered more than once"
 ! grep -q 'browse: deactivate end' "$T/trace" || fail "the browse module was left during the launch"
 screenshot browse_start >/dev/null
 stop TERM
