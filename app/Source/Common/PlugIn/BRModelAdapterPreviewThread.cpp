@@ -45,8 +45,10 @@ void BRModelAdapterPreviewThread::queueJob(const QVExploreKey& key, const QSize&
     if (fJobs.contains(job)) return;
     fJobs.insert(job);
     fJobsAccepted.fetch_add(1, std::memory_order_relaxed);
+    // Under the lock: a wake-up sent after it could reach a thread that has already taken this
+    // job and gone back to sleep, and wake it for nothing.
+    fWake.notify_one();
   }
-  fWake.notify_one();
 }
 
 void BRModelAdapterPreviewThread::clear() {
