@@ -8,21 +8,12 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
+#include "CatalogServiceTest.h"
+
 namespace {
 
-class CatalogGenerated : public ::testing::Test {
+class CatalogGenerated : public CatalogServiceTest {
  protected:
-  void SetUp() override {
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
-  }
-  void TearDown() override {
-    service->flushMessagesAndShutdownBus();
-    QVExploreService::shutdown();
-  }
   QVExploreService::GeneratedPhoto Generated(const QString& path, int32_t rating) {
     QVExploreService::GeneratedPhoto photo;
     photo.path = dir.path() + path;
@@ -53,8 +44,6 @@ class CatalogGenerated : public ::testing::Test {
     EXPECT_EQ(service->makeAnalytics(counts), 0);
     return counts.catalogedPhotos;
   }
-  QTemporaryDir dir;
-  QVExploreService* service = QVExploreService::sharedInstance();
 };
 
 TEST_F(CatalogGenerated, APathMetAgainInTheSameListNamesOnePhoto) {

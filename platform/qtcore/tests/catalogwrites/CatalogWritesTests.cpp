@@ -16,6 +16,8 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
+#include "CatalogServiceTest.h"
+
 namespace {
 
 class Recorder : public QVExploreService::IListener {
@@ -34,19 +36,8 @@ class Recorder : public QVExploreService::IListener {
   QList<_QVExploreServiceChange> received;
 };
 
-class CatalogWrites : public ::testing::Test {
+class CatalogWrites : public CatalogServiceTest {
  protected:
-  void SetUp() override {
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
-  }
-  void TearDown() override {
-    service->flushMessagesAndShutdownBus();
-    QVExploreService::shutdown();
-  }
   QVExploreKey AddPhoto(const QString& name) {
     auto* photo = new QVExplorePhoto();
     photo->setPath(QVQtPath(dir.path() + "/p/" + name));
@@ -64,8 +55,6 @@ class CatalogWrites : public ::testing::Test {
     }
     return all;
   }
-  QTemporaryDir dir;
-  QVExploreService* service = QVExploreService::sharedInstance();
 };
 
 TEST_F(CatalogWrites, ChangesAreStoredAndAnnouncedAfterTheirCommit) {
