@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "QVCatalogChangeCount.h"
 #include "QVCatalogStatement.h"
 
 namespace {
@@ -37,15 +38,6 @@ void KeywordListFunction(sqlite3_context* context, int, sqlite3_value** values) 
   sqlite3_result_int(context, (*held)->contains(sqlite3_value_int64(values[1])) ? 1 : 0);
 }
 
-int KeywordListChanges(sqlite3* db, int64_t* out) {
-  QVCatalogStatement s(db, "SELECT CAST(value AS INTEGER) FROM meta WHERE key = ?1");
-  s.bind(1, QString::fromLatin1(QVCatalogKeywordLists::kChangeCountKey));
-  const int step = s.step();
-  if (step != SQLITE_ROW && step != SQLITE_DONE) return step;
-  *out = step == SQLITE_ROW ? s.int64(0) : 0;
-  return SQLITE_OK;
-}
-
 // The photos carrying the folded keyword or one below it, read in db's open transaction.
 int KeywordListRead(sqlite3* db, const QString& keyword, QVCatalogKeywordLists::List* out) {
   QVCatalogStatement s(db,
@@ -56,22 +48,14 @@ int KeywordListRead(sqlite3* db, const QString& keyword, QVCatalogKeywordLists::
   while ((step = s.step()) == SQLITE_ROW) {
     const int64_t id = s.int64(0);
     if (id < 0) continue;
-    const size_t word = size_t(id / 64);
-    if (word >= out->bits.size()) out->bits.resize(std::max(word + 1, out->bits.size() * 2), 0);
-    out->bits[word] |= uint64_t(1) << (id % 64);
+    if (!out->add(id)) return SQLITE_TOOBIG;  // an id the map does not reach: no list
   }
   return step == SQLITE_DONE ? SQLITE_OK : step;
 }
 
 }  // namespace
 
-int QVCatalogKeywordLists::bump(sqlite3* db) {
-  QVCatalogStatement s(db,
-                       "INSERT INTO meta (key, value) VALUES (?1, '1') ON CONFLICT(key) DO UPDATE SET value = "
-                       "CAST(value AS INTEGER) + 1");
-  s.bind(1, QString::fromLatin1(kChangeCountKey));
-  return s.run();
-}
+int QVCatalogKeywordLists::bump(sqlite3* db) { return QVCatalogChangeCount::bump(db, kChangeCountKey); }
 
 bool QVCatalogKeywordLists::changesLists(const char* database, const char* table) {
   return database && table && std::strcmp(database, "main") == 0 &&
@@ -88,7 +72,7 @@ QVCatalogKeywordLists::Scope::~Scope() {
 
 int QVCatalogKeywordLists::prepare(sqlite3* db, const QStringList& keywords, Scope* scope) {
   int64_t changes = 0;
-  int rc = KeywordListChanges(db, &changes);
+  int rc = QVCatalogChangeCount::read(db, kChangeCountKey, &changes);
   if (rc != SQLITE_OK) return rc;
   for (const QString& keyword : keywords) {
     if (scope->fLists.count(keyword)) continue;

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "QVCatalogIdBits.h"
+
 class QVCatalogKeywordLists {
  public:
   // The meta row counting the committed transactions that changed a keyword or a photo's
@@ -28,12 +30,7 @@ class QVCatalogKeywordLists {
   static int install(sqlite3* db);
 
   // One item-id set: a bit per id.
-  struct List {
-    std::vector<uint64_t> bits;
-    bool contains(int64_t id) const {
-      return id >= 0 && uint64_t(id) / 64 < bits.size() && ((bits[size_t(id / 64)] >> (id % 64)) & 1);
-    }
-  };
+  using List = QVCatalogIdBits;
 
   // The lists prepared for the statements this thread runs while it lives.
   class Scope {

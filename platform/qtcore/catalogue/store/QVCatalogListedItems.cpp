@@ -4,25 +4,14 @@
 
 #include <cstring>
 
+#include "QVCatalogChangeCount.h"
 #include "QVCatalogStatement.h"
 
 namespace {
 
-// The ids the bitmaps reach (8 MB a type at most; a catalogue's ids count up from 1).
-constexpr int64_t kListedMaxId = int64_t(1) << 26;
-
 // The columns of item the set depends on (their place in the table).
 constexpr int kItemTypeColumn = 1;
 constexpr int kItemFlagsColumn = 8;
-
-int ListedChanges(sqlite3* db, int64_t* out) {
-  QVCatalogStatement s(db, "SELECT CAST(value AS INTEGER) FROM meta WHERE key = ?1");
-  s.bind(1, QString::fromLatin1(QVCatalogListedItems::kChangeCountKey));
-  const int step = s.step();
-  if (step != SQLITE_ROW && step != SQLITE_DONE) return step;
-  *out = step == SQLITE_ROW ? s.int64(0) : 0;
-  return SQLITE_OK;
-}
 
 int ListedRead(sqlite3* db, QVCatalogListedItems::Set* out) {
   QVCatalogStatement s(db, "SELECT id, type FROM item WHERE (flags & ?1) = 0 AND type BETWEEN 1 AND 63");
@@ -31,15 +20,12 @@ int ListedRead(sqlite3* db, QVCatalogListedItems::Set* out) {
   while ((step = s.step()) == SQLITE_ROW) {
     const int64_t id = s.int64(0);
     const int type = s.integer(1);
-    if (id < 0 || id >= kListedMaxId) {
+    if (id < 0 || id >= QVCatalogIdBits::kMaxId) {
       out->complete = false;
       continue;
     }
     if (size_t(type) >= out->byType.size()) out->byType.resize(size_t(type) + 1);
-    std::vector<uint64_t>& bits = out->byType[size_t(type)];
-    const size_t word = size_t(id / 64);
-    if (word >= bits.size()) bits.resize(std::max(word + 1, bits.size() * 2), 0);
-    bits[word] |= uint64_t(1) << (id % 64);
+    out->byType[size_t(type)].add(id);
   }
   return step == SQLITE_DONE ? SQLITE_OK : step;
 }
@@ -56,13 +42,7 @@ bool ListedColumnDiffers(sqlite3* db, int column) {
 
 }  // namespace
 
-int QVCatalogListedItems::bump(sqlite3* db) {
-  QVCatalogStatement s(db,
-                       "INSERT INTO meta (key, value) VALUES (?1, '1') ON CONFLICT(key) DO UPDATE SET value = "
-                       "CAST(value AS INTEGER) + 1");
-  s.bind(1, QString::fromLatin1(kChangeCountKey));
-  return s.run();
-}
+int QVCatalogListedItems::bump(sqlite3* db) { return QVCatalogChangeCount::bump(db, kChangeCountKey); }
 
 bool QVCatalogListedItems::changesSet(sqlite3* db, int op, const char* database, const char* table) {
   if (!database || !table || std::strcmp(database, "main") != 0 || std::strcmp(table, "item") != 0) return false;
@@ -72,7 +52,7 @@ bool QVCatalogListedItems::changesSet(sqlite3* db, int op, const char* database,
 
 int QVCatalogListedItems::prepare(sqlite3* db, std::shared_ptr<const Set>* out) {
   int64_t changes = 0;
-  int rc = ListedChanges(db, &changes);
+  int rc = QVCatalogChangeCount::read(db, kChangeCountKey, &changes);
   if (rc != SQLITE_OK) return rc;
   std::shared_ptr<const Set> set;
   {

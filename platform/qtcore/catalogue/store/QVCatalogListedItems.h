@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "QVCatalogIdBits.h"
+
 class QVCatalogListedItems {
  public:
   // The meta row counting the committed transactions that added or removed an item or changed
@@ -25,16 +27,11 @@ class QVCatalogListedItems {
   static bool changesSet(sqlite3* db, int op, const char* database, const char* table);
   // One set: per item type a bit per listed item id of that type.
   struct Set {
-    std::vector<std::vector<uint64_t>> byType;  // index: the type (1 to 63)
+    std::vector<QVCatalogIdBits> byType;  // index: the type (1 to 63)
     bool complete = true;  // false: an id too large for the bitmaps (the set is then not to be used)
     bool listed(int64_t id, int64_t typeBits) const {
-      if (id < 0) return false;
-      const size_t word = size_t(uint64_t(id) / 64);
-      for (size_t type = 1; type < byType.size(); ++type) {
-        if (!((typeBits >> type) & 1)) continue;
-        const std::vector<uint64_t>& bits = byType[type];
-        if (word < bits.size() && ((bits[word] >> (uint64_t(id) % 64)) & 1)) return true;
-      }
+      for (size_t type = 1; type < byType.size(); ++type)
+        if (((typeBits >> type) & 1) && byType[type].contains(id)) return true;
       return false;
     }
   };
