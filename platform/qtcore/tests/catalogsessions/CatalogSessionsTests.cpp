@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -163,6 +164,30 @@ TEST_F(CatalogSessions, AWriteSessionsCommitStoresAndAnnouncesItsWrites) {
   recorder->Release();
 }
 
+// Searches on a reader thread until the writer thread is done (and at least ten rounds): a read
+// session answers alike every time, and every search answers one of the two states the writer
+// moves between (count a or b). Joins both threads.
+void SearchWhileWriting(std::thread& writer, const std::atomic<bool>& done, const std::function<int(void*)>& hits,
+                        int a, int b, QVExploreService* service) {
+  std::thread reader([&] {
+    int rounds = 0;
+    while (!done || rounds < 10) {
+      QVExploreSession* session = service->makeSession();
+      ASSERT_NE(session, nullptr);
+      const int seen = hits(session);
+      EXPECT_TRUE(seen == a || seen == b);
+      EXPECT_EQ(hits(session), seen);
+      EXPECT_EQ(hits(session), seen);
+      session->Release();
+      const int now = hits(nullptr);
+      EXPECT_TRUE(now == a || now == b);
+      ++rounds;
+    }
+  });
+  writer.join();
+  reader.join();
+}
+
 TEST_F(CatalogSessions, KeptKeywordListsFollowTheWriterAcrossThreads) {
   // Five photos carry "Trip"; a.jpg alone was taken on the searched day, so the day drives and
   // the keyword's list kept in memory tests it. A reader thread searches while the writer takes
@@ -207,23 +232,7 @@ TEST_F(CatalogSessions, KeptKeywordListsFollowTheWriterAcrossThreads) {
     EXPECT_EQ(service->removeKeyword(first, "Trip", "test"), 0);
     done = true;
   });
-  std::thread reader([&] {
-    int rounds = 0;
-    while (!done || rounds < 10) {
-      QVExploreSession* session = service->makeSession();
-      ASSERT_NE(session, nullptr);
-      const int seen = hits(session);
-      EXPECT_TRUE(seen == 0 || seen == 1);
-      EXPECT_EQ(hits(session), seen);
-      EXPECT_EQ(hits(session), seen);
-      session->Release();
-      const int now = hits(nullptr);
-      EXPECT_TRUE(now == 0 || now == 1);
-      ++rounds;
-    }
-  });
-  writer.join();
-  reader.join();
+  SearchWhileWriting(writer, done, hits, 0, 1, service);
   EXPECT_EQ(hits(nullptr), 0);
   node->Release();
 }
@@ -267,23 +276,7 @@ TEST_F(CatalogSessions, TheKeptListedItemsFollowTheWriterAcrossThreads) {
     EXPECT_EQ(service->update(first, 0, "test"), 0);
     done = true;
   });
-  std::thread reader([&] {
-    int rounds = 0;
-    while (!done || rounds < 10) {
-      QVExploreSession* session = service->makeSession();
-      ASSERT_NE(session, nullptr);
-      const int seen = hits(session);
-      EXPECT_TRUE(seen == 2 || seen == 3);
-      EXPECT_EQ(hits(session), seen);
-      EXPECT_EQ(hits(session), seen);
-      session->Release();
-      const int now = hits(nullptr);
-      EXPECT_TRUE(now == 2 || now == 3);
-      ++rounds;
-    }
-  });
-  writer.join();
-  reader.join();
+  SearchWhileWriting(writer, done, hits, 2, 3, service);
   EXPECT_EQ(hits(nullptr), 2);
   for (QVExplorePhoto* photo : photos) photo->Release();
   sort->Release();
