@@ -68,7 +68,7 @@ Catalogue& TheCatalogue() {
     const qint64 photos = qEnvironmentVariableIsSet("ZELK_BENCH_PHOTOS")
                               ? qEnvironmentVariable("ZELK_BENCH_PHOTOS").toLongLong()
                               : 100000;
-    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v7-s%1-n%2").arg(kSeed).arg(photos);
+    const QString base = QDir::tempPath() + QStringLiteral("/zelk-bench-catalogue/v8-s%1-n%2").arg(kSeed).arg(photos);
     c.root = base + "/photos";
     PeerCatalogueSetup setup;
     setup.datastore = base + "/ExploreService";

@@ -189,7 +189,7 @@ TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindo
     QByteArray schema;
   };
   const Row rows[] = {
-      {"upgraded", "", 0, {}, "7"},
+      {"upgraded", "", 0, {}, "8"},
       {"a step fails", "CREATE TABLE dict (x);", 1069, {"Photo Database Conversion Error"}, "1"},
   };
   for (const Row& row : rows) {
@@ -215,7 +215,7 @@ TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindo
     EXPECT_EQ(QVExploreService::sharedInstance()->getDatabaseGuid(), "0b0e2a57-6f1d-4c7e-9d6e-3f5a2b1c0d9e");
     QVExploreService::shutdown();
     EXPECT_EQ(shell("SELECT value FROM meta WHERE key = 'schema_version';"), row.schema);
-    EXPECT_TRUE(QFile::exists(database + ".pre-v7"));
+    EXPECT_TRUE(QFile::exists(database + ".pre-v8"));
   }
 }
 

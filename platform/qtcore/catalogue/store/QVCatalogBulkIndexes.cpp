@@ -43,15 +43,21 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;"},
     {"DROP INDEX IF EXISTS item_parent_lower_name;",
      "CREATE INDEX IF NOT EXISTS item_parent_lower_name ON item(parent_id, lower(name));"},
-    {"DROP INDEX IF EXISTS photo_place;",
-     "CREATE INDEX IF NOT EXISTS photo_place ON photo(place_id) WHERE place_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_place_capture;",
+     "CREATE INDEX IF NOT EXISTS photo_place_capture ON photo(place_id, capture_date) WHERE place_id IS NOT NULL;"},
     // The other record texts' columns, as the place's.
-    {nullptr, "CREATE INDEX IF NOT EXISTS photo_country ON photo(country_id) WHERE country_id IS NOT NULL;"},
-    {nullptr, "CREATE INDEX IF NOT EXISTS photo_state ON photo(state_id) WHERE state_id IS NOT NULL;"},
     {nullptr,
-     "CREATE INDEX IF NOT EXISTS photo_sublocation ON photo(sublocation_id) WHERE sublocation_id IS NOT NULL;"},
-    {nullptr, "CREATE INDEX IF NOT EXISTS photo_make ON photo(make_id) WHERE make_id IS NOT NULL;"},
-    {nullptr, "CREATE INDEX IF NOT EXISTS photo_model ON photo(model_id) WHERE model_id IS NOT NULL;"},
+     "CREATE INDEX IF NOT EXISTS photo_country_capture ON photo(country_id, capture_date) WHERE country_id IS NOT "
+     "NULL;"},
+    {nullptr,
+     "CREATE INDEX IF NOT EXISTS photo_state_capture ON photo(state_id, capture_date) WHERE state_id IS NOT NULL;"},
+    {nullptr,
+     "CREATE INDEX IF NOT EXISTS photo_sublocation_capture ON photo(sublocation_id, capture_date) WHERE "
+     "sublocation_id IS NOT NULL;"},
+    {nullptr,
+     "CREATE INDEX IF NOT EXISTS photo_make_capture ON photo(make_id, capture_date) WHERE make_id IS NOT NULL;"},
+    {nullptr,
+     "CREATE INDEX IF NOT EXISTS photo_model_capture ON photo(model_id, capture_date) WHERE model_id IS NOT NULL;"},
 };
 
 // The RAW+JPEG pairs the load left to its end (QVCatalogFileStore::Pairing::kLater), in one pass:

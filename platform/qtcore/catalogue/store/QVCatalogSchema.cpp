@@ -198,11 +198,32 @@ CREATE INDEX photo_make ON photo(make_id) WHERE make_id IS NOT NULL;
 CREATE INDEX photo_model ON photo(model_id) WHERE model_id IS NOT NULL;
 )sql";
 
+// Version 7 → 8: each record text's index also holds the photo's capture date, so that a search
+// for a text sorted by capture date (the grid's default) reads its hits' dates from the index
+// alone, not from each hit's photo row; an index that holds the text alone finds nothing the new
+// one does not, so it goes (if there: a bulk load cut short drops the place's while it runs). No
+// row changes. Built-in functions only, as in the steps before.
+const char kCatalogStep7To8[] = R"sql(
+DROP INDEX IF EXISTS photo_place;
+DROP INDEX IF EXISTS photo_country;
+DROP INDEX IF EXISTS photo_state;
+DROP INDEX IF EXISTS photo_sublocation;
+DROP INDEX IF EXISTS photo_make;
+DROP INDEX IF EXISTS photo_model;
+CREATE INDEX photo_place_capture ON photo(place_id, capture_date) WHERE place_id IS NOT NULL;
+CREATE INDEX photo_country_capture ON photo(country_id, capture_date) WHERE country_id IS NOT NULL;
+CREATE INDEX photo_state_capture ON photo(state_id, capture_date) WHERE state_id IS NOT NULL;
+CREATE INDEX photo_sublocation_capture ON photo(sublocation_id, capture_date) WHERE sublocation_id IS NOT NULL;
+CREATE INDEX photo_make_capture ON photo(make_id, capture_date) WHERE make_id IS NOT NULL;
+CREATE INDEX photo_model_capture ON photo(model_id, capture_date) WHERE model_id IS NOT NULL;
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
   static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
-                                  {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7}};
+                                  {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
+                                  {7, kCatalogStep7To8}};
   return sSteps;
 }
 

@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 7;
+constexpr int kVersion = 8;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key
@@ -26,8 +26,9 @@ constexpr int kFlagRecordPending = 0x200;  // listed from its folder entry; its 
 constexpr int kDictPlace = 4;
 
 // The record's texts a photo row also holds, each as a dictionary entry of its own kind in a
-// column of its own (what a text search on it reads through that column's index): the text value
-// of key in the record's JSON, as SQLite reads it, when not empty; else null.
+// column of its own (what a text search on it reads through that column's index, which holds the
+// capture date beside it): the text value of key in the record's JSON, as SQLite reads it, when
+// not empty; else null.
 struct RecordText {
   const char* key;     // in the record's JSON
   const char* column;  // of the photo table

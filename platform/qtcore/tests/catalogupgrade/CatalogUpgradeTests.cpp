@@ -20,6 +20,18 @@ const char kVersion1[] =
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
 
+// What version 8 changed (each record text's index with the capture date beside the text), taken
+// back: the indexes of the text alone, as version 7 made them.
+const char kUndoVersion8[] =
+    "DROP INDEX photo_place_capture; DROP INDEX photo_country_capture; DROP INDEX photo_state_capture; "
+    "DROP INDEX photo_sublocation_capture; DROP INDEX photo_make_capture; DROP INDEX photo_model_capture; "
+    "CREATE INDEX photo_place ON photo(place_id) WHERE place_id IS NOT NULL; "
+    "CREATE INDEX photo_country ON photo(country_id) WHERE country_id IS NOT NULL; "
+    "CREATE INDEX photo_state ON photo(state_id) WHERE state_id IS NOT NULL; "
+    "CREATE INDEX photo_sublocation ON photo(sublocation_id) WHERE sublocation_id IS NOT NULL; "
+    "CREATE INDEX photo_make ON photo(make_id) WHERE make_id IS NOT NULL; "
+    "CREATE INDEX photo_model ON photo(model_id) WHERE model_id IS NOT NULL;";
+
 // What version 7 added (the record texts' columns and their indexes), taken away again: with a
 // lower version number set, a catalogue of today made as an older version was.
 const char kUndoVersion7[] =
@@ -58,7 +70,7 @@ class CatalogUpgrade : public ::testing::Test {
     EXPECT_TRUE(needsUpgrade);
     EXPECT_EQ(service->schemaVersion(), from);
     ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-    EXPECT_EQ(service->schemaVersion(), 7);
+    EXPECT_EQ(service->schemaVersion(), 8);
     if (key) {
       QVExploreKey again;
       ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
@@ -86,8 +98,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 7);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 6}, {6, 6}}));
+  EXPECT_EQ(service->schemaVersion(), 8);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 7}, {7, 7}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -102,8 +114,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
       "ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("7\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray("8\n1\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -140,7 +152,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
-        QString(kUndoVersion7) +
+        QString(kUndoVersion8) + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -150,8 +162,8 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
                   "ORDER BY key;"),
-            QByteArray("3\n7\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+            QByteArray("3\n8\n2\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
 TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
@@ -176,7 +188,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   const QString rows =
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion7) +
+  Shell(Database(), QString(kUndoVersion8) + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -188,7 +200,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), kUndoVersion7);
+  Shell(Database(), QString(kUndoVersion8) + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -199,7 +211,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
                   .contains("item_not_text_indexed"));
   Shell(Database(), "UPDATE item SET name = name WHERE type = 2;");
-  EXPECT_EQ(Shell(Database() + ".pre-v7", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
+  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
 }
 
 TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) {
@@ -212,7 +224,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
-        QString(kUndoVersion7) +
+        QString(kUndoVersion8) + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -231,11 +243,11 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
                   "p.place_id WHERE p.item_id > 100 ORDER BY p.item_id;"),
             QByteArray("101|4:Lund\n102|4:Oslo\n103|4:Bergen\n104|-\n105|-\n106|-\n107|-\n108|-\n109|4:Oslo\n"));
   EXPECT_EQ(Shell(Database(),
-                  "SELECT count(*) FROM sqlite_schema WHERE name = 'photo_place'; PRAGMA integrity_check;"),
+                  "SELECT count(*) FROM sqlite_schema WHERE name = 'photo_place_capture'; PRAGMA integrity_check;"),
             QByteArray("1\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
                   .contains("photo_place"));
-  EXPECT_EQ(Shell(Database() + ".pre-v7",
+  EXPECT_EQ(Shell(Database() + ".pre-v8",
                   "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                   "FROM photo WHERE place_id IS NOT NULL;"),
             QByteArray("5\n3\n"));
@@ -252,7 +264,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
   QVExploreService::shutdown();
   Shell(Database(),
-        QString(kUndoVersion7) +
+        QString(kUndoVersion8) + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -281,20 +293,77 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
             QByteArray("101|5:Norge|6:Oslo|7:Grünerløkka|8:Canon|9:EOS R\n102|5:Norge|-|-|8:canon|-\n103|-|-|-|-|-\n"
                        "104|-|-|-|-|-\n105|-|-|-|-|-\n106|-|-|-|-|9:Oslo\n107|-|-|-|-|-\n1\n"));
   EXPECT_EQ(Shell(Database(),
-                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country', 'photo_state', "
-                  "'photo_sublocation', 'photo_make', 'photo_model'); PRAGMA integrity_check;"),
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture', 'photo_state_capture', "
+                  "'photo_sublocation_capture', 'photo_make_capture', 'photo_model_capture'); PRAGMA "
+                  "integrity_check;"),
             QByteArray("5\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
-  EXPECT_EQ(Shell(Database() + ".pre-v7",
+  EXPECT_EQ(Shell(Database() + ".pre-v8",
                   "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                   "FROM pragma_table_info('photo') WHERE name = 'country_id';"),
             QByteArray("6\n0\n"));
 }
 
+TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromItsIndex) {
+  // Catalogues of version 7: today's made new, version 8's indexes taken back, photos with record
+  // texts and capture dates (one without a date, one without any text); once as version 7 left
+  // it, once as a bulk load cut short left it (its place index dropped while it ran).
+  for (const bool loadCutShort : {false, true}) {
+    SCOPED_TRACE(loadCutShort ? "a bulk load cut short" : "as version 7 left it");
+    QDir(Core()).removeRecursively();
+    QDir().mkpath(Core());
+    bool needsUpgrade = true;
+    ASSERT_EQ(Start(&needsUpgrade), 0);
+    QVExploreKey key;
+    ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
+    QVExploreService::shutdown();
+    Shell(Database(),
+          QString(kUndoVersion8) + (loadCutShort ? "DROP INDEX photo_place;" : "") +
+              "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
+              "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
+              "(73, 7, 'Sentrum'), (74, 8, 'Canon'), (75, 9, 'EOS R');"
+              "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd');"
+              "INSERT INTO photo (item_id, capture_date, place_id, country_id, state_id, sublocation_id, make_id, "
+              "model_id, props) VALUES (101, 1600000000, 70, 71, 72, 73, 74, 75, '{\"city\":\"Oslo\"}'), "
+              "(102, NULL, 70, 71, NULL, NULL, 74, NULL, NULL), (103, 1500000000, NULL, NULL, NULL, NULL, NULL, "
+              "NULL, NULL), (104, 1400000000, 70, NULL, NULL, NULL, NULL, 75, NULL);");
+    const QString rows = "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id;";
+    const QByteArray before = Shell(Database(), rows);
+    ASSERT_NO_FATAL_FAILURE(UpgradeFrom(7, &key));
+    EXPECT_EQ(Shell(Database(), rows), before);
+    // Each text's index with the capture date beside it, and no index of the text alone.
+    EXPECT_EQ(Shell(Database(),
+                    "SELECT group_concat(name || ':' || cols, ' ') FROM (SELECT m.name, (SELECT group_concat(c.name, "
+                    "',') FROM pragma_index_info(m.name) c) AS cols FROM sqlite_schema m WHERE m.type = 'index' AND "
+                    "m.tbl_name = 'photo' AND m.name NOT LIKE 'sqlite_%' AND (m.name LIKE '%place%' OR m.name LIKE "
+                    "'%country%' OR m.name LIKE '%state%' OR m.name LIKE '%sublocation%' OR m.name LIKE '%make%' OR "
+                    "m.name LIKE '%model%') ORDER BY m.name); PRAGMA integrity_check;"),
+              QByteArray("photo_country_capture:country_id,capture_date photo_make_capture:make_id,capture_date "
+                         "photo_model_capture:model_id,capture_date photo_place_capture:place_id,capture_date "
+                         "photo_state_capture:state_id,capture_date "
+                         "photo_sublocation_capture:sublocation_id,capture_date\nok\n"));
+    // A text's photos with their dates come from its index alone, the photo without a date with them.
+    const QByteArray plan = Shell(Database(),
+                                  "EXPLAIN QUERY PLAN SELECT item_id, capture_date FROM photo WHERE place_id IN "
+                                  "(70, 71) ORDER BY capture_date;");
+    EXPECT_TRUE(plan.contains("COVERING INDEX photo_place_capture")) << plan.toStdString();
+    EXPECT_EQ(Shell(Database(),
+                    "SELECT group_concat(item_id || ':' || coalesce(capture_date, '-'), ' ') FROM (SELECT item_id, "
+                    "capture_date FROM photo INDEXED BY photo_model_capture WHERE model_id = 75 ORDER BY "
+                    "capture_date);"),
+              QByteArray("104:1400000000 101:1600000000\n"));
+    // The copy aside is the catalogue as version 7 left it.
+    EXPECT_EQ(Shell(Database() + ".pre-v8",
+                    "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) FROM sqlite_schema WHERE "
+                    "name IN ('photo_place', 'photo_model', 'photo_place_capture');"),
+              loadCutShort ? QByteArray("7\n1\n") : QByteArray("7\n2\n"));
+  }
+}
+
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '8' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '9' WHERE key = 'schema_version';");
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();
