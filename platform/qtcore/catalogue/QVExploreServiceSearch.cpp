@@ -1,10 +1,12 @@
 // The catalogue service's searches: a search node compiled to one statement (every value bound)
 // and run on the calling thread's reader; the result views' orders; the filter's tools.
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <vector>
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogKeywordLists.h"
@@ -146,7 +148,7 @@ struct SearchPhotoRows {
 
 // SQLite's NOCASE order of two UTF-8 texts: bytes compared with ASCII letters in lower case,
 // then the shorter first.
-int SearchNoCaseCompare(const QByteArray& a, const QByteArray& b) {
+int SearchNoCaseCompare(QByteArrayView a, QByteArrayView b) {
   const qsizetype n = std::min(a.size(), b.size());
   for (qsizetype k = 0; k < n; ++k) {
     unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
@@ -241,30 +243,51 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
   }
   // Most hits tie (no edit date, one size): SQLite's own sort of the whole statement is faster.
   if (tiedHits > kSearchPhotoTiesAlone && tiedHits > rows.size() / 4) return SQLITE_MISMATCH;
-  QByteArray list("[");
-  for (const auto& [from, to] : tied) {
-    for (size_t k = from; k < to; ++k) {
-      if (list.size() > 1) list.append(',');
-      list.append(QByteArray::number(qlonglong(rows[k].id)));
-    }
-  }
-  list.append(']');
   if (!tied.empty()) {
-    std::unordered_map<int64_t, QByteArray> names;
-    QVCatalogStatement s(db, "SELECT id, name FROM item WHERE id IN (SELECT value FROM json_each(?1))");
-    int rc = s.prepared();
-    if (rc != SQLITE_OK) return rc;
-    s.bind(1, QString::fromLatin1(list));
-    while ((rc = s.step()) == SQLITE_ROW) {
-      names.emplace(s.int64(0), s.utf8(1));
-    }
-    if (rc != SQLITE_DONE) return rc;
+    // The tied hits in id order (their names are looked up by id), the names in one buffer.
+    struct TiedName {
+      int64_t id;
+      size_t at = 0, size = 0;  // in text
+    };
+    std::vector<TiedName> names;
+    names.reserve(tiedHits);
     for (const auto& [from, to] : tied)
-      std::sort(rows.begin() + ptrdiff_t(from), rows.begin() + ptrdiff_t(to),
-                [&](const SearchPhotoRow& a, const SearchPhotoRow& b) {
-                  const int c = SearchNoCaseCompare(names[a.id], names[b.id]);
-                  return c != 0 ? c < 0 : a.id < b.id;
-                });
+      for (size_t k = from; k < to; ++k) names.push_back(TiedName{rows[k].id});
+    std::vector<TiedName> byId = names;
+    std::sort(byId.begin(), byId.end(), [](const TiedName& a, const TiedName& b) { return a.id < b.id; });
+    QByteArray text;
+    {
+      // One look-up per hit, in id order (neighbouring rows share their pages).
+      QVCatalogStatement s(db, "SELECT name FROM item WHERE id = ?1");
+      int rc = s.prepared();
+      if (rc != SQLITE_OK) return rc;
+      for (TiedName& n : byId) {
+        s.bindInteger(1, n.id);
+        rc = s.step();
+        if (rc == SQLITE_ROW) {
+          const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), 0));
+          n.at = size_t(text.size());
+          n.size = name ? size_t(sqlite3_column_bytes(s.handle(), 0)) : 0;
+          text.append(name, qsizetype(n.size));
+        } else if (rc != SQLITE_DONE) {
+          return rc;
+        }
+        s.reset();
+      }
+    }
+    for (TiedName& n : names)
+      n = *std::lower_bound(byId.begin(), byId.end(), n.id, [](const TiedName& a, int64_t v) { return a.id < v; });
+    size_t first = 0;
+    for (const auto& [from, to] : tied) {
+      const auto begin = names.begin() + ptrdiff_t(first), end = begin + ptrdiff_t(to - from);
+      std::sort(begin, end, [&](const TiedName& a, const TiedName& b) {
+        const int c = SearchNoCaseCompare(QByteArrayView(text.constData() + a.at, qsizetype(a.size)),
+                                          QByteArrayView(text.constData() + b.at, qsizetype(b.size)));
+        return c != 0 ? c < 0 : a.id < b.id;
+      });
+      for (size_t k = from; k < to; ++k) rows[k].id = names[first + (k - from)].id;
+      first += to - from;
+    }
   }
   ids->clear();
   ids->reserve(rows.size());

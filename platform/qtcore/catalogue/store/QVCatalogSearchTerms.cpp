@@ -397,6 +397,25 @@ const QVCatalogSchema::RecordText* QVCatalogSearchTerm::recordText() const {
   return nullptr;
 }
 
+QString QVCatalogSearchTerm::boundSql(QVCatalogBinds* binds, double bound) const {
+  bool integers = false;
+  switch (fSource) {
+    case Source::kRating:
+    case Source::kWidth:
+    case Source::kHeight:
+    case Source::kIso:
+    case Source::kFileSize:
+    case Source::kLayerCount:
+    case Source::kCapture:
+    case Source::kEdit: integers = true; break;
+    default: break;
+  }
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (integers && bound >= -kExact && bound <= kExact && std::trunc(bound) == bound)
+    return TermBind(binds, qlonglong(bound));
+  return TermBind(binds, bound);
+}
+
 QString QVCatalogSearchTerm::valueSql() const {
   switch (fSource) {
     case Source::kName: return QStringLiteral("i.name");
@@ -552,7 +571,8 @@ QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QS
     return QStringLiteral(
                "SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating %1 %2 AND "
                "+p.rating BETWEEN %3 AND %4 AND %5")
-        .arg(QLatin1String(side), TermBind(binds, end), TermBind(binds, rating->fLow), TermBind(binds, rating->fHigh),
+        .arg(QLatin1String(side), TermBind(binds, end), rating->boundSql(binds, rating->fLow),
+             rating->boundSql(binds, rating->fHigh),
              others());
   };
   const QString below = outside("<", kLowest), above = outside(">", kHighest);
@@ -724,7 +744,7 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
           positive = QStringLiteral("(%1) IS NULL").arg(value);
         break;
       case Test::kNumber:
-        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, TermBind(binds, fLow), TermBind(binds, fHigh));
+        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, boundSql(binds, fLow), boundSql(binds, fHigh));
         break;
       case Test::kSet: {
         if (fSet.isEmpty()) {

@@ -133,6 +133,10 @@ class QVCatalogSearchTerm {
   bool narrowedRatingSplits() const;
   QString narrowedByRatingSql(QVCatalogBinds* binds, const QStringList& each) const;
   QString valueSql() const;
+  // A bound of fTest's range, as the value to bind: an integer when the value is a column of
+  // integers and the bound a whole number a double holds exactly (SQLite then compares integers,
+  // with the same answer), else the double.
+  QString boundSql(QVCatalogBinds* binds, double bound) const;
   std::optional<double> numberOf(const QVCatalogItemValues& item) const;
   std::optional<int64_t> keyOf(const QVCatalogItemValues& item) const;
   QStringList textsOf(const QVCatalogItemValues& item) const;

@@ -710,6 +710,46 @@ TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
   }
 }
 
+TEST_F(CatalogSearch, WholeBoundsOnIntegerColumnsAreBoundAsIntegers) {
+  // A range's bound on a column of integers binds as an integer when it is a whole number a
+  // double holds exactly (SQLite compares integers then, with the same answer); an open end, a
+  // bound between whole numbers and a bound on a computed value stay doubles.
+  struct Row {
+    const char* what;
+    std::function<void(P&)> fill;
+    QList<QMetaType::Type> types;
+    QStringList expected;
+  };
+  const Row rows[] = {
+      {"rating at least 4", [](P& p) { p.setRating(V("4"), kSearchOpGreaterThanOrEqual); },
+       {QMetaType::LongLong, QMetaType::Double}, {"a.jpg", "d.png"}},
+      {"rating above 3", [](P& p) { p.setRating(V("3"), kSearchOpGreaterThan); },
+       {QMetaType::Double, QMetaType::Double}, {"a.jpg", "d.png"}},
+      {"capture in 2019", [](P& p) { p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2019, 12, 31)), kSearchOpInRange); },
+       {QMetaType::LongLong, QMetaType::LongLong}, {"a.jpg"}},
+      {"width 100 to 3000 (both ends held)", [](P& p) { p.setWidth(V(100, 3000), kSearchOpInRange); },
+       {QMetaType::LongLong, QMetaType::LongLong}, {"b.jpg", "d.png", "e.jpg"}},
+      {"megapixels at least 1", [](P& p) { p.setMegapixels(V("1"), kSearchOpGreaterThanOrEqual); },
+       {QMetaType::Double, QMetaType::Double}, {"a.jpg", "b.jpg", "c.nef", "e.jpg"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QVExploreSearchNode* node = Leaf(row.fill);
+    QByteArray statement;
+    QVariantList binds;
+    ASSERT_EQ(service->searchStatement(node, nullptr, &statement, &binds), 0);
+    QList<QMetaType::Type> types;
+    for (const QVariant& v : binds) types.append(QMetaType::Type(v.typeId()));
+    EXPECT_EQ(types, row.types) << statement.toStdString();
+    QStringList sql = Search(node), memory = Filter(node);
+    sql.sort();
+    memory.sort();
+    EXPECT_EQ(sql, row.expected);
+    EXPECT_EQ(memory, row.expected);
+    node->Release();
+  }
+}
+
 TEST_F(CatalogSearch, AKeptKeywordListFollowsEveryLinkChange) {
   // "Places" and below, on b.jpg's day: the range drives and the keyword's list kept in memory
   // tests the candidate. Each change of the links (through the writer) must reach the next
@@ -765,13 +805,19 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
   // the hits there; "any" of the same single node takes the whole statement. Both must give the
   // same keys in the same order, with ties by name then id, NULL values where SQLite puts them,
   // and the in-memory filter the same photos. Three more photos tie with b.jpg on capture date and
-  // rating, named so that neither id order nor case decides.
-  for (const char* name : {"Z0.jpg", "a0.jpg", "\u00C9a.jpg"}) {
+  // rating, named so that neither id order nor case decides; two more tie with each other on an
+  // earlier date, after them in id order.
+  const std::pair<const char*, QDate> tying[] = {{"Z0.jpg", QDate(2020, 1, 2)},
+                                                 {"a0.jpg", QDate(2020, 1, 2)},
+                                                 {"\u00C9a.jpg", QDate(2020, 1, 2)},
+                                                 {"y1.jpg", QDate(2019, 3, 1)},
+                                                 {"B1.jpg", QDate(2019, 3, 1)}};
+  for (const auto& [name, day] : tying) {
     auto* photo = new QVExplorePhoto();
     photo->setPath(QVQtPath(dir.path() + "/photos/" + name));
     photo->setRating(3);
     photo->setLabel(3);
-    photo->setCaptureDate(QDateTime(QDate(2020, 1, 2), QTime(20, 30), Qt::UTC));
+    photo->setCaptureDate(QDateTime(day, QTime(20, 30), Qt::UTC));
     photo->setMetadata({{"city", "Berlin"}});
     ASSERT_EQ(service->update(photo, 0, "test"), 0);
     keys.insert(QString::fromUtf8(name), photo->key());
@@ -831,7 +877,7 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
   auto* sort = new QVExploreSortParams();
   sort->setSortType(QVExploreSortParams::kSortCapture);
   QVExploreSearchNode* node = Leaf([](P& p) { p.setRating(V("0"), kSearchOpGreaterThanOrEqual); });
-  EXPECT_EQ(Search(node, sort).join(","), QString::fromUtf8("d.png,a.jpg,a0.jpg,b.jpg,Z0.jpg,\u00C9a.jpg,c.nef,e.jpg"));
+  EXPECT_EQ(Search(node, sort).join(","), QString::fromUtf8("d.png,B1.jpg,y1.jpg,a.jpg,a0.jpg,b.jpg,Z0.jpg,\u00C9a.jpg,c.nef,e.jpg"));
   node->Release();
   sort->Release();
 }
