@@ -65,10 +65,10 @@ photos=$(q "SELECT count(*) FROM photo;")
   fail "the highest id handed out is below the highest id stored"
 [ "$(q "SELECT value FROM meta WHERE key = 'last_clean_close';")" = 0 ] || fail "the kill left a clean-close mark"
 [ "$(q "SELECT value FROM meta WHERE key = 'bulk_load';")" = 1 ] || fail "no mark of the bulk load's deferred indexes"
-# A load of a build that deferred more indexes than this one (photo_country_capture is kept during the
+# A load of a build that deferred more indexes than this one (photo_country_capture_rating is kept during the
 # load now) left the catalogue without them: the open builds those too.
-[ -n "$(q "SELECT name FROM sqlite_master WHERE name = 'photo_country_capture';")" ] || fail "the load dropped photo_country_capture"
-q "DROP INDEX photo_country_capture;"
+[ -n "$(q "SELECT name FROM sqlite_master WHERE name = 'photo_country_capture_rating';")" ] || fail "the load dropped photo_country_capture_rating"
+q "DROP INDEX photo_country_capture_rating;"
 
 # The service opens it (a check after the unclean close), finds it sane, and writes to it.
 "$Q" --datastore "$es" verify | grep -q '"sane":true' || fail "verify"

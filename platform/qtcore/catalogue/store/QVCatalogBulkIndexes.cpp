@@ -43,21 +43,25 @@ const CatalogDeferred kCatalogDeferred[] = {
      "CREATE INDEX IF NOT EXISTS item_not_text_indexed ON item(id) WHERE (flags & 64) = 0;"},
     {"DROP INDEX IF EXISTS item_parent_lower_name;",
      "CREATE INDEX IF NOT EXISTS item_parent_lower_name ON item(parent_id, lower(name));"},
-    {"DROP INDEX IF EXISTS photo_place_capture;",
-     "CREATE INDEX IF NOT EXISTS photo_place_capture ON photo(place_id, capture_date) WHERE place_id IS NOT NULL;"},
+    {"DROP INDEX IF EXISTS photo_place_capture_rating;",
+     "CREATE INDEX IF NOT EXISTS photo_place_capture_rating ON photo(place_id, capture_date, rating) WHERE place_id "
+     "IS NOT NULL;"},
     // The other record texts' columns, as the place's.
     {nullptr,
-     "CREATE INDEX IF NOT EXISTS photo_country_capture ON photo(country_id, capture_date) WHERE country_id IS NOT "
-     "NULL;"},
+     "CREATE INDEX IF NOT EXISTS photo_country_capture_rating ON photo(country_id, capture_date, rating) WHERE "
+     "country_id IS NOT NULL;"},
     {nullptr,
-     "CREATE INDEX IF NOT EXISTS photo_state_capture ON photo(state_id, capture_date) WHERE state_id IS NOT NULL;"},
+     "CREATE INDEX IF NOT EXISTS photo_state_capture_rating ON photo(state_id, capture_date, rating) WHERE state_id "
+     "IS NOT NULL;"},
     {nullptr,
-     "CREATE INDEX IF NOT EXISTS photo_sublocation_capture ON photo(sublocation_id, capture_date) WHERE "
-     "sublocation_id IS NOT NULL;"},
+     "CREATE INDEX IF NOT EXISTS photo_sublocation_capture_rating ON photo(sublocation_id, capture_date, rating) "
+     "WHERE sublocation_id IS NOT NULL;"},
     {nullptr,
-     "CREATE INDEX IF NOT EXISTS photo_make_capture ON photo(make_id, capture_date) WHERE make_id IS NOT NULL;"},
+     "CREATE INDEX IF NOT EXISTS photo_make_capture_rating ON photo(make_id, capture_date, rating) WHERE make_id IS "
+     "NOT NULL;"},
     {nullptr,
-     "CREATE INDEX IF NOT EXISTS photo_model_capture ON photo(model_id, capture_date) WHERE model_id IS NOT NULL;"},
+     "CREATE INDEX IF NOT EXISTS photo_model_capture_rating ON photo(model_id, capture_date, rating) WHERE model_id "
+     "IS NOT NULL;"},
 };
 
 // The RAW+JPEG pairs the load left to its end (QVCatalogFileStore::Pairing::kLater), in one pass:

@@ -198,11 +198,11 @@ CREATE INDEX photo_make ON photo(make_id) WHERE make_id IS NOT NULL;
 CREATE INDEX photo_model ON photo(model_id) WHERE model_id IS NOT NULL;
 )sql";
 
-// Version 7 → 8: each record text's index also holds the photo's capture date, so that a search
-// for a text sorted by capture date (the grid's default) reads its hits' dates from the index
-// alone, not from each hit's photo row; an index that holds the text alone finds nothing the new
-// one does not, so it goes (if there: a bulk load cut short drops the place's while it runs). No
-// row changes. Built-in functions only, as in the steps before.
+// Version 7 → 8: each record text's index also holds the photo's capture date and rating, so that
+// a search for a text sorted by capture date (the grid's default), with or without a date range or
+// a rating, reads its hits from the index alone, not from each hit's photo row; an index that holds
+// the text alone finds nothing the new one does not, so it goes (if there: a bulk load cut short
+// drops the place's while it runs). No row changes. Built-in functions only, as in the steps before.
 const char kCatalogStep7To8[] = R"sql(
 DROP INDEX IF EXISTS photo_place;
 DROP INDEX IF EXISTS photo_country;
@@ -210,12 +210,13 @@ DROP INDEX IF EXISTS photo_state;
 DROP INDEX IF EXISTS photo_sublocation;
 DROP INDEX IF EXISTS photo_make;
 DROP INDEX IF EXISTS photo_model;
-CREATE INDEX photo_place_capture ON photo(place_id, capture_date) WHERE place_id IS NOT NULL;
-CREATE INDEX photo_country_capture ON photo(country_id, capture_date) WHERE country_id IS NOT NULL;
-CREATE INDEX photo_state_capture ON photo(state_id, capture_date) WHERE state_id IS NOT NULL;
-CREATE INDEX photo_sublocation_capture ON photo(sublocation_id, capture_date) WHERE sublocation_id IS NOT NULL;
-CREATE INDEX photo_make_capture ON photo(make_id, capture_date) WHERE make_id IS NOT NULL;
-CREATE INDEX photo_model_capture ON photo(model_id, capture_date) WHERE model_id IS NOT NULL;
+CREATE INDEX photo_place_capture_rating ON photo(place_id, capture_date, rating) WHERE place_id IS NOT NULL;
+CREATE INDEX photo_country_capture_rating ON photo(country_id, capture_date, rating) WHERE country_id IS NOT NULL;
+CREATE INDEX photo_state_capture_rating ON photo(state_id, capture_date, rating) WHERE state_id IS NOT NULL;
+CREATE INDEX photo_sublocation_capture_rating ON photo(sublocation_id, capture_date, rating)
+  WHERE sublocation_id IS NOT NULL;
+CREATE INDEX photo_make_capture_rating ON photo(make_id, capture_date, rating) WHERE make_id IS NOT NULL;
+CREATE INDEX photo_model_capture_rating ON photo(model_id, capture_date, rating) WHERE model_id IS NOT NULL;
 )sql";
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr int kDictPlace = 4;
 
 // The record's texts a photo row also holds, each as a dictionary entry of its own kind in a
 // column of its own (what a text search on it reads through that column's index, which holds the
-// capture date beside it): the text value of key in the record's JSON, as SQLite reads it, when
+// capture date and rating beside it): the text value of key in the record's JSON, as SQLite reads it, when
 // not empty; else null.
 struct RecordText {
   const char* key;     // in the record's JSON

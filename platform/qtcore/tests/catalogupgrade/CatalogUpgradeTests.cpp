@@ -20,11 +20,12 @@ const char kVersion1[] =
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
 
-// What version 8 changed (each record text's index with the capture date beside the text), taken
+// What version 8 changed (each record text's index with the capture date and rating), taken
 // back: the indexes of the text alone, as version 7 made them.
 const char kUndoVersion8[] =
-    "DROP INDEX photo_place_capture; DROP INDEX photo_country_capture; DROP INDEX photo_state_capture; "
-    "DROP INDEX photo_sublocation_capture; DROP INDEX photo_make_capture; DROP INDEX photo_model_capture; "
+    "DROP INDEX photo_place_capture_rating; DROP INDEX photo_country_capture_rating; "
+    "DROP INDEX photo_state_capture_rating; DROP INDEX photo_sublocation_capture_rating; "
+    "DROP INDEX photo_make_capture_rating; DROP INDEX photo_model_capture_rating; "
     "CREATE INDEX photo_place ON photo(place_id) WHERE place_id IS NOT NULL; "
     "CREATE INDEX photo_country ON photo(country_id) WHERE country_id IS NOT NULL; "
     "CREATE INDEX photo_state ON photo(state_id) WHERE state_id IS NOT NULL; "
@@ -242,9 +243,10 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
                   "SELECT p.item_id, coalesce(d.kind || ':' || d.value, '-') FROM photo p LEFT JOIN dict d ON d.id = "
                   "p.place_id WHERE p.item_id > 100 ORDER BY p.item_id;"),
             QByteArray("101|4:Lund\n102|4:Oslo\n103|4:Bergen\n104|-\n105|-\n106|-\n107|-\n108|-\n109|4:Oslo\n"));
-  EXPECT_EQ(Shell(Database(),
-                  "SELECT count(*) FROM sqlite_schema WHERE name = 'photo_place_capture'; PRAGMA integrity_check;"),
-            QByteArray("1\nok\n"));
+  EXPECT_EQ(
+      Shell(Database(),
+            "SELECT count(*) FROM sqlite_schema WHERE name = 'photo_place_capture_rating'; PRAGMA integrity_check;"),
+      QByteArray("1\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
                   .contains("photo_place"));
   EXPECT_EQ(Shell(Database() + ".pre-v8",
@@ -292,11 +294,12 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
                   "p.item_id; SELECT count(*) FROM dict WHERE value = 'Norge';"),
             QByteArray("101|5:Norge|6:Oslo|7:Grünerløkka|8:Canon|9:EOS R\n102|5:Norge|-|-|8:canon|-\n103|-|-|-|-|-\n"
                        "104|-|-|-|-|-\n105|-|-|-|-|-\n106|-|-|-|-|9:Oslo\n107|-|-|-|-|-\n1\n"));
-  EXPECT_EQ(Shell(Database(),
-                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture', 'photo_state_capture', "
-                  "'photo_sublocation_capture', 'photo_make_capture', 'photo_model_capture'); PRAGMA "
-                  "integrity_check;"),
-            QByteArray("5\nok\n"));
+  EXPECT_EQ(
+      Shell(Database(),
+            "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
+            "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
+            "'photo_model_capture_rating'); PRAGMA integrity_check;"),
+      QByteArray("5\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
@@ -333,31 +336,34 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     const QByteArray before = Shell(Database(), rows);
     ASSERT_NO_FATAL_FAILURE(UpgradeFrom(7, &key));
     EXPECT_EQ(Shell(Database(), rows), before);
-    // Each text's index with the capture date beside it, and no index of the text alone.
+    // Each text's index with the capture date and rating beside it, and no index of the text alone.
     EXPECT_EQ(Shell(Database(),
                     "SELECT group_concat(name || ':' || cols, ' ') FROM (SELECT m.name, (SELECT group_concat(c.name, "
                     "',') FROM pragma_index_info(m.name) c) AS cols FROM sqlite_schema m WHERE m.type = 'index' AND "
                     "m.tbl_name = 'photo' AND m.name NOT LIKE 'sqlite_%' AND (m.name LIKE '%place%' OR m.name LIKE "
                     "'%country%' OR m.name LIKE '%state%' OR m.name LIKE '%sublocation%' OR m.name LIKE '%make%' OR "
                     "m.name LIKE '%model%') ORDER BY m.name); PRAGMA integrity_check;"),
-              QByteArray("photo_country_capture:country_id,capture_date photo_make_capture:make_id,capture_date "
-                         "photo_model_capture:model_id,capture_date photo_place_capture:place_id,capture_date "
-                         "photo_state_capture:state_id,capture_date "
-                         "photo_sublocation_capture:sublocation_id,capture_date\nok\n"));
-    // A text's photos with their dates come from its index alone, the photo without a date with them.
+              QByteArray("photo_country_capture_rating:country_id,capture_date,rating "
+                         "photo_make_capture_rating:make_id,capture_date,rating "
+                         "photo_model_capture_rating:model_id,capture_date,rating "
+                         "photo_place_capture_rating:place_id,capture_date,rating "
+                         "photo_state_capture_rating:state_id,capture_date,rating "
+                         "photo_sublocation_capture_rating:sublocation_id,capture_date,rating\nok\n"));
+    // A text's photos with their dates, tested by rating, come from its index alone, the photo
+    // without a date with them.
     const QByteArray plan = Shell(Database(),
                                   "EXPLAIN QUERY PLAN SELECT item_id, capture_date FROM photo WHERE place_id IN "
-                                  "(70, 71) ORDER BY capture_date;");
-    EXPECT_TRUE(plan.contains("COVERING INDEX photo_place_capture")) << plan.toStdString();
+                                  "(70, 71) AND rating >= 4 ORDER BY capture_date;");
+    EXPECT_TRUE(plan.contains("COVERING INDEX photo_place_capture_rating")) << plan.toStdString();
     EXPECT_EQ(Shell(Database(),
                     "SELECT group_concat(item_id || ':' || coalesce(capture_date, '-'), ' ') FROM (SELECT item_id, "
-                    "capture_date FROM photo INDEXED BY photo_model_capture WHERE model_id = 75 ORDER BY "
+                    "capture_date FROM photo INDEXED BY photo_model_capture_rating WHERE model_id = 75 ORDER BY "
                     "capture_date);"),
               QByteArray("104:1400000000 101:1600000000\n"));
     // The copy aside is the catalogue as version 7 left it.
     EXPECT_EQ(Shell(Database() + ".pre-v8",
                     "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) FROM sqlite_schema WHERE "
-                    "name IN ('photo_place', 'photo_model', 'photo_place_capture');"),
+                    "name IN ('photo_place', 'photo_model', 'photo_place_capture_rating');"),
               loadCutShort ? QByteArray("7\n1\n") : QByteArray("7\n2\n"));
   }
 }
