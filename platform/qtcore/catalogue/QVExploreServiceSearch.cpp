@@ -255,25 +255,30 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
       for (size_t k = from; k < to; ++k) names.push_back(TiedName{rows[k].id});
     std::vector<TiedName> byId = names;
     std::sort(byId.begin(), byId.end(), [](const TiedName& a, const TiedName& b) { return a.id < b.id; });
+    QByteArray list("[");
+    for (const TiedName& n : byId) {
+      if (list.size() > 1) list.append(',');
+      list.append(QByteArray::number(qlonglong(n.id)));
+    }
+    list.append(']');
     QByteArray text;
     {
-      // One look-up per hit, in id order (neighbouring rows share their pages).
-      QVCatalogStatement s(db, "SELECT name FROM item WHERE id = ?1");
+      // In id order through one cursor (neighbouring rows share their pages); a row's place in
+      // the list is its key.
+      QVCatalogStatement s(db, "SELECT e.key, i.name FROM json_each(?1) e CROSS JOIN item i ON i.id = e.value");
       int rc = s.prepared();
       if (rc != SQLITE_OK) return rc;
-      for (TiedName& n : byId) {
-        s.bindInteger(1, n.id);
-        rc = s.step();
-        if (rc == SQLITE_ROW) {
-          const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), 0));
-          n.at = size_t(text.size());
-          n.size = name ? size_t(sqlite3_column_bytes(s.handle(), 0)) : 0;
-          text.append(name, qsizetype(n.size));
-        } else if (rc != SQLITE_DONE) {
-          return rc;
-        }
-        s.reset();
+      s.bindUtf8(1, list);
+      while ((rc = s.step()) == SQLITE_ROW) {
+        const int64_t at = s.int64(0);
+        if (at < 0 || size_t(at) >= byId.size()) continue;
+        TiedName& n = byId[size_t(at)];
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), 1));
+        n.at = size_t(text.size());
+        n.size = name ? size_t(sqlite3_column_bytes(s.handle(), 1)) : 0;
+        text.append(name, qsizetype(n.size));
       }
+      if (rc != SQLITE_DONE) return rc;
     }
     for (TiedName& n : names)
       n = *std::lower_bound(byId.begin(), byId.end(), n.id, [](const TiedName& a, int64_t v) { return a.id < v; });
@@ -326,9 +331,9 @@ int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* so
     *photo = SearchPhotoRows();
     const QString column = SearchPhotoSortColumn(sort);
     QVCatalogBinds photoBinds;
-    const QString rows = column.isEmpty() ? QString() : plan->photoRows(&photoBinds, &photo->types);
+    const QString rows = column.isEmpty() ? QString() : plan->photoRows(column, &photoBinds, &photo->types);
     if (!rows.isEmpty()) {
-      photo->sql = (QStringLiteral("SELECT p.item_id, %1 FROM photo p WHERE ").arg(column) + rows).toUtf8();
+      photo->sql = rows.toUtf8();
       photo->binds = photoBinds;
       photo->ascending = sort ? sort->ascending() : true;
     }

@@ -233,7 +233,7 @@ QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
 namespace {
 
 // Gathers a node's photo-row tests and type bits: false when a node or test is not of that form.
-bool PlanPhotoRows(const PlanNode* n, QVCatalogBinds* binds, QStringList* tests, int64_t* types) {
+bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests, int64_t* types) {
   if (!n) return true;
   if (n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return false;
   if (!n->parents.isEmpty() || n->album || n->catalog || n->catalogKey || n->syncOp) return false;
@@ -243,24 +243,56 @@ bool PlanPhotoRows(const PlanNode* n, QVCatalogBinds* binds, QStringList* tests,
       *types &= bits;
       continue;
     }
-    const QString test = t.photoRowSql(binds);
-    if (test.isEmpty()) return false;
-    tests->append(test);
+    QVCatalogBinds probe;
+    if (t.photoRowSql(&probe).isEmpty()) return false;
+    tests->append(&t);
   }
-  return PlanPhotoRows(n->left.get(), binds, tests, types) && PlanPhotoRows(n->right.get(), binds, tests, types);
+  return PlanPhotoRows(n->left.get(), tests, types) && PlanPhotoRows(n->right.get(), tests, types);
 }
 
 }  // namespace
 
-QString QVCatalogSearchPlan::photoRows(QVCatalogBinds* binds, int64_t* outTypes) const {
+QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes) const {
   if (fFolders || fGroup || !fRoot) return QString();
-  QVCatalogBinds own = *binds;
-  QStringList tests;
+  QList<const QVCatalogSearchTerm*> tests;
   int64_t types = (int64_t(1) << 2) | (int64_t(1) << 6) | (int64_t(1) << 7);  // the candidate types of where()
-  if (!PlanPhotoRows(fRoot.get(), &own, &tests, &types) || tests.isEmpty()) return QString();
+  if (!PlanPhotoRows(fRoot.get(), &tests, &types) || tests.isEmpty()) return QString();
+  // One rating test with capture ranges alone: the rating-capture index walked per stored rating
+  // value with the dates as its bounds, instead of over the rating's range with each entry's date
+  // tested (a tenth of a million hits at 1 M photos: a sixth less time in SQLite).
+  const QVCatalogSearchTerm* rating = nullptr;
+  int ratings = 0, captures = 0;
+  for (const QVCatalogSearchTerm* t : tests) {
+    int64_t low = 0, high = 0;
+    if (t->ratingTest()) {
+      rating = t;
+      ++ratings;
+    } else if (t->captureRange(&low, &high)) {
+      ++captures;
+    }
+  }
+  QVCatalogBinds own = *binds;
+  const QString select = QStringLiteral("SELECT p.item_id, %1 FROM photo p ").arg(column);
+  QString sql;
+  if (ratings == 1 && captures == tests.size() - 1 && captures > 0) {
+    auto others = [&] {
+      QStringList parts;
+      for (const QVCatalogSearchTerm* t : tests)
+        if (t != rating) parts.append(t->photoRowSql(&own));
+      return parts.join(QStringLiteral(" AND "));
+    };
+    QStringList arms;
+    for (const QString& arm : rating->ratingValuesSql(&own, others))
+      arms.append(select + QStringLiteral("INDEXED BY photo_rating_capture WHERE ") + arm);
+    sql = arms.join(QStringLiteral(" UNION ALL "));
+  } else {
+    QStringList parts;
+    for (const QVCatalogSearchTerm* t : tests) parts.append(t->photoRowSql(&own));
+    sql = select + QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
+  }
   *binds = own;
   *outTypes = types;
-  return tests.join(QStringLiteral(" AND "));
+  return sql;
 }
 
 bool QVCatalogSearchPlan::match(const QVCatalogItemValues& item) const {

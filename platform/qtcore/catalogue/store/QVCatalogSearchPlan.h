@@ -36,11 +36,12 @@ class QVCatalogSearchPlan {
   QStringList keywordLists() const;
   // The same condition over the photo table alone ("p"), for a search whose every node joins
   // with "all", restricts no source, and whose tests are photo-row tests or plain type tests
-  // (QVCatalogSearchTerm::photoRowSql, typeBits), at least one of the former: the tests, and in
-  // outTypes the item types it lists (a bit 1 << type each), which with the item's flags the
+  // (QVCatalogSearchTerm::photoRowSql, typeBits), at least one of the former: a statement of the
+  // photos that pass the tests, each photo's id and column (one row each, in no given order), and
+  // in outTypes the item types it lists (a bit 1 << type each), which with the item's flags the
   // caller tests without reading its row (QVCatalogListedItems). Empty when the search is not of
   // that form.
-  QString photoRows(QVCatalogBinds* binds, int64_t* outTypes) const;
+  QString photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes) const;
   // The tree over an item's values (the candidate types and grouping included).
   bool match(const QVCatalogItemValues& item) const;
 

@@ -548,8 +548,28 @@ bool QVCatalogSearchTerm::narrowedRatingSplits() const {
   return ratings == 1 && captures >= 1;
 }
 
-QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QStringList& each) const {
+bool QVCatalogSearchTerm::ratingTest() const { return fSource == Source::kRating && photoIndexTest(); }
+
+QStringList QVCatalogSearchTerm::ratingValuesSql(QVCatalogBinds* binds, const std::function<QString()>& others) const {
   constexpr int kLowest = -1, kHighest = 5;
+  QStringList values;
+  for (int r = kLowest; r <= kHighest; ++r)
+    values.append(TermBind(binds, r >= fLow && r <= fHigh ? QVariant(r) : QVariant()));
+  QStringList arms{QStringLiteral("p.rating IN (%1) AND ").arg(values.join(QStringLiteral(", ")))};
+  arms[0] += others();
+  // The test's own bounds on "+p.rating" (not for the index: its range is the part outside).
+  for (const auto& [side, end] : {std::pair{"<", kLowest}, std::pair{">", kHighest}}) {
+    const QString limit = TermBind(binds, end);
+    const QString low = boundSql(binds, fLow);
+    const QString high = boundSql(binds, fHigh);
+    arms.append(QStringLiteral("p.rating %1 %2 AND +p.rating BETWEEN %3 AND %4 AND ")
+                    .arg(QLatin1String(side), limit, low, high) +
+                others());
+  }
+  return arms;
+}
+
+QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QStringList& each) const {
   const QVCatalogSearchTerm* rating = nullptr;
   for (const QVCatalogSearchTerm& t : *fNarrowBy)
     if (t.fSource == Source::kRating) rating = &t;
@@ -560,24 +580,11 @@ QString QVCatalogSearchTerm::narrowedByRatingSql(QVCatalogBinds* binds, const QS
     tests.append(each);
     return tests.join(QStringLiteral(" AND "));
   };
-  QStringList values;
-  for (int r = kLowest; r <= kHighest; ++r)
-    values.append(TermBind(binds, r >= rating->fLow && r <= rating->fHigh ? QVariant(r) : QVariant()));
-  const QString listed =
-      QStringLiteral("SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating IN (%1) AND %2")
-          .arg(values.join(QStringLiteral(", ")), others());
-  // The test's own bounds on "+p.rating" (not for the index: its range is the part outside).
-  auto outside = [&](const char* side, int end) {
-    return QStringLiteral(
-               "SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE p.rating %1 %2 AND "
-               "+p.rating BETWEEN %3 AND %4 AND %5")
-        .arg(QLatin1String(side), TermBind(binds, end), rating->boundSql(binds, rating->fLow),
-             rating->boundSql(binds, rating->fHigh),
-             others());
-  };
-  const QString below = outside("<", kLowest), above = outside(">", kHighest);
+  QStringList arms;
+  for (const QString& arm : rating->ratingValuesSql(binds, others))
+    arms.append(QStringLiteral("SELECT p.item_id FROM photo p INDEXED BY photo_rating_capture WHERE ") + arm);
   // The inner "p" (the candidate photo) shadows the search's own.
-  return QStringLiteral("i.id IN (%1 UNION ALL %2 UNION ALL %3)").arg(listed, below, above);
+  return QStringLiteral("i.id IN (%1)").arg(arms.join(QStringLiteral(" UNION ALL ")));
 }
 
 QStringList QVCatalogSearchTerm::keywordLists() const {

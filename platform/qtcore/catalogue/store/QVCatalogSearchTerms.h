@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -97,6 +98,14 @@ class QVCatalogSearchTerm {
   // there: typeBits answers its bits (1 << type) instead.
   QString photoRowSql(QVCatalogBinds* binds) const;
   bool typeBits(int64_t* outBits) const;
+  // A plain positive rating test (one of photoIndexTest's).
+  bool ratingTest() const;
+  // A rating test's photos by stored rating value, for a walk of photo_rating_capture that also
+  // bounds a capture range within each value: three conditions over "p", one per arm of a UNION
+  // ALL (the stored ratings -1 to 5 the test admits as one list, NULL where it leaves one out;
+  // then any other stored value it admits, by the ranges outside them), each followed by what
+  // others() gives (" AND " before it), values appended to binds in order.
+  QStringList ratingValuesSql(QVCatalogBinds* binds, const std::function<QString()>& others) const;
 
  private:
   // fTextOp over the SQL text value (folded), with needle bound.
