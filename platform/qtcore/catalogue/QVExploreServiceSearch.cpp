@@ -247,12 +247,13 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
     // The tied hits in id order (their names are looked up by id), the names in one buffer.
     struct TiedName {
       int64_t id;
+      size_t place;             // in names
       size_t at = 0, size = 0;  // in text
     };
     std::vector<TiedName> names;
     names.reserve(tiedHits);
     for (const auto& [from, to] : tied)
-      for (size_t k = from; k < to; ++k) names.push_back(TiedName{rows[k].id});
+      for (size_t k = from; k < to; ++k) names.push_back(TiedName{rows[k].id, names.size()});
     std::vector<TiedName> byId = names;
     std::sort(byId.begin(), byId.end(), [](const TiedName& a, const TiedName& b) { return a.id < b.id; });
     QByteArray list("[");
@@ -280,8 +281,7 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
       }
       if (rc != SQLITE_DONE) return rc;
     }
-    for (TiedName& n : names)
-      n = *std::lower_bound(byId.begin(), byId.end(), n.id, [](const TiedName& a, int64_t v) { return a.id < v; });
+    for (const TiedName& n : byId) names[n.place] = n;
     size_t first = 0;
     for (const auto& [from, to] : tied) {
       const auto begin = names.begin() + ptrdiff_t(first), end = begin + ptrdiff_t(to - from);
