@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+// The loop waits without a time-out: events and the stop's wake-up are all it waits for.
+constexpr int kWaitMs = -1;
 
 // Deletion shows as the watch's own deletion event, or as an attribute event (the link count
 // fell) after which the path no longer holds the watched file.

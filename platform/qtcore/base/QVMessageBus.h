@@ -1,6 +1,7 @@
 // A message bus: a thread of its own that collects the messages sent to it per listener and
 // hands each listener its messages in batches, in sending order, at most once per listener
-// interval. Listeners are called outside every bus lock, on copies holding references, so a
+// interval. The thread sleeps until a message comes or a held-back batch falls due, so an idle
+// bus does not wake. Listeners are called outside every bus lock, on copies holding references, so a
 // listener may add or remove listeners from its own message.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -104,6 +106,9 @@ class QVMessageBus : public QThread, public CBaseCore {
   // Delivers what is pending now, without regard to intervals, then returns.
   void flush() { dispatch(true); }
 
+  // How many times the bus thread has woken to dispatch (tests: an idle bus does not wake).
+  int64_t wakeupsForTesting() const { return fWakeups.load(std::memory_order_relaxed); }
+
   // Stops the thread (waits for it, without a time limit); a second call does nothing.
   void shutdown() {
     if (fStop.exchange(true)) return;
@@ -122,9 +127,14 @@ class QVMessageBus : public QThread, public CBaseCore {
   void run() override {
     fBusThreadId = std::this_thread::get_id();
     while (!fStop.load()) {
-      dispatch(false);
+      fWakeups.fetch_add(1, std::memory_order_relaxed);
+      const std::chrono::steady_clock::time_point due = dispatch(false);
+      // A message sent or a listener added after the dispatch sets fWoken under the lock, so it
+      // is never missed; without held-back messages there is nothing to wake for.
       std::unique_lock<std::mutex> hold(fWakeLock);
-      if (!fWoken) fWakeCondition.wait_for(hold, std::chrono::milliseconds(10));
+      const auto woken = [this] { return fWoken; };
+      if (due == kNothingDue) fWakeCondition.wait(hold, woken);
+      else fWakeCondition.wait_until(hold, due, woken);
       fWoken = false;
     }
     dispatch(true);
@@ -160,16 +170,25 @@ class QVMessageBus : public QThread, public CBaseCore {
     fWakeCondition.notify_all();
   }
 
-  void dispatch(bool ignoreIntervals) {
+  static constexpr std::chrono::steady_clock::time_point kNothingDue = std::chrono::steady_clock::time_point::max();
+
+  // Delivers each listener's pending messages whose interval has passed (all of them when
+  // ignoreIntervals); answers when the earliest batch held back by its interval falls due, or
+  // kNothingDue when none is held back.
+  std::chrono::steady_clock::time_point dispatch(bool ignoreIntervals) {
     const auto now = std::chrono::steady_clock::now();
+    auto due = kNothingDue;
     std::vector<std::pair<std::shared_ptr<Entry>, std::vector<T>>> collected;
     {
       std::lock_guard<std::mutex> hold(fListLock);
       for (auto& entry : fEntries) {
-        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - entry->last).count();
-        if (!ignoreIntervals && since < entry->interval) continue;
         std::lock_guard<std::mutex> entryHold(entry->lock);
         if (entry->pending.empty()) continue;
+        const auto next = entry->last + std::chrono::milliseconds(entry->interval);
+        if (!ignoreIntervals && now < next) {
+          due = std::min(due, next);
+          continue;
+        }
         entry->listener->AddRef();
         collected.emplace_back(entry, std::move(entry->pending));
         entry->pending.clear();
@@ -183,6 +202,7 @@ class QVMessageBus : public QThread, public CBaseCore {
       }
       entry->listener->Release();
     }
+    return due;
   }
 
   std::mutex fListLock;
@@ -192,4 +212,5 @@ class QVMessageBus : public QThread, public CBaseCore {
   std::mutex fWakeLock;
   std::condition_variable fWakeCondition;
   bool fWoken = false;  // guarded by fWakeLock
+  std::atomic<int64_t> fWakeups{0};
 };

@@ -393,6 +393,8 @@ class QVExploreService : public CBaseCore {
   // The loader thread, started after the start and stopped by shutdown.
   int runLoaderThread();
   bool loaderThreadRunning() const;
+  // Tests: how many times the loader has woken from waiting for work (an idle loader does not).
+  int64_t loaderWakeupsForTesting() const;
   // Tests: catalogues the file at path as a photo without reading it (its key as keyFromPath
   // gives it), in the open catalogue and every one opened later in the run; and the paths of
   // the photo records update wrote, in order.

@@ -136,6 +136,12 @@ bool QVExploreService::waitCatalogerIdle(int ms) {
                                    [&state] { return state.loaderJobs.empty() && !state.loaderBusy; });
 }
 
+int64_t QVExploreService::loaderWakeupsForTesting() const {
+  QVExploreServiceState& state = TheExploreState();
+  std::lock_guard<std::mutex> hold(state.loaderLock);
+  return state.loaderWakeups;
+}
+
 void ExploreLoaderLoop() {
   QVExploreServiceState& state = TheExploreState();
   QVExploreService* service = QVExploreService::sharedInstance();
@@ -150,9 +156,11 @@ void ExploreLoaderLoop() {
       std::unique_lock<std::mutex> hold(state.loaderLock);
       state.loaderBusy = false;
       state.loaderIdle.notify_all();
-      // The cataloguer's pause is not told to this queue: asked again every 100 ms.
-      while (!state.loaderStop && (state.loaderJobs.empty() || !ExploreCatalogerMayRun(state)))
-        state.loaderWake.wait_for(hold, std::chrono::milliseconds(100));
+      // A queued job, the cataloguer's resume and the stop each wake this queue: no polling.
+      while (!state.loaderStop && (state.loaderJobs.empty() || !ExploreCatalogerMayRun(state))) {
+        state.loaderWake.wait(hold);
+        ++state.loaderWakeups;
+      }
       if (state.loaderStop) return;
       job = std::move(state.loaderJobs.front());
       state.loaderJobs.pop_front();

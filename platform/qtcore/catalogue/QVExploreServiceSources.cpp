@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <atomic>
+#include <mutex>
 
 #include "QVCatalogVolumes.h"
 #include "QVExploreDSWatcher.h"
@@ -61,9 +62,13 @@ QVExploreDSWatcher* QVExploreService::dataSourceWatcher() {
 
 namespace {
 
-// Tells the watcher whether the cataloguer may run now.
+// Tells the watcher and the loader's queue whether the cataloguer may run now. The loader reads
+// the flags under its queue's lock before it waits, so taking that lock here before the wake-up
+// means the loader either sees the new flags or is already waiting for this wake-up.
 void ExploreApplyCatalogerState(QVExploreServiceState& state) {
   if (state.watcher) state.watcher->setCatalogerPaused(state.catalogerPaused || !state.catalogEnabled);
+  { std::lock_guard<std::mutex> queue(state.loaderLock); }
+  state.loaderWake.notify_all();
 }
 
 }  // namespace

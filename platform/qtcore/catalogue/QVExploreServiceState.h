@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -61,7 +62,8 @@ struct QVExploreServiceState {
   std::mutex listenersLock;
   QStringList testPhotos;                       // photos a test added, in every catalogue opened in the run
   std::unique_ptr<QVExploreDSWatcher> watcher;  // guarded by lock; made on first use
-  // Written under lock; read without it (the loader asks while it holds loaderLock).
+  // Written under lock, then loaderWake is told under loaderLock; read without lock (the loader
+  // asks while it holds loaderLock).
   std::atomic<bool> catalogerPaused{false};
   std::atomic<bool> catalogEnabled{true};
   // The loader's queue (guarded by loaderLock; taken after lock, never before it).
@@ -71,6 +73,7 @@ struct QVExploreServiceState {
   std::deque<QVExploreLoaderJob> loaderJobs;
   bool loaderBusy = false;
   bool loaderStop = false;
+  int64_t loaderWakeups = 0;  // the loader's returns from waiting on loaderWake (tests)
 };
 
 // The loader thread's work: the queued jobs, one after another, while the cataloguer may run.

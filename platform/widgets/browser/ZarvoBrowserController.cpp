@@ -3,6 +3,7 @@
 
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -36,6 +37,19 @@ void BrowserControllerLoadLabelFont(const QFont& font) {
   painter.drawText(QPointF(0, 8), sample);
 }
 
+// The raster engine hands a gradient, a blend or a line of 96 rows or more to the global thread
+// pool in pieces and waits for them, and the pool starts its threads at the first such paint.
+// When that is the grid's first paint (its scroll bar's groove), the preview workers decode by
+// then, and each new thread's stack waits on the address-space lock their page faults hold: 15
+// to 40 ms inside the first screen. One tall gradient here starts them before the grid shows
+// (they stay while used; the pool lets a thread go after 30 s idle). Nothing is drawn anywhere.
+void BrowserControllerStartPaintThreads() {
+  QImage scratch(QSize(16, 1024), QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  QPainter painter(&scratch);
+  painter.fillRect(scratch.rect(), QLinearGradient(0, 0, 16, 0));
+}
+
 }  // namespace
 
 ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsView* view, ZarvoBrowserModel* model,
@@ -58,6 +72,7 @@ ZarvoBrowserController::ZarvoBrowserController(int mode, int arg, ZarvoGraphicsV
   fGraphicsScene->setItemIndexMethod(QGraphicsScene::NoIndex);
   fGraphicsScene->setBackgroundBrush(fTheme.background);
   BrowserControllerLoadLabelFont(fTheme.font);
+  BrowserControllerStartPaintThreads();
   fRefreshTimer.setSingleShot(true);
   connect(&fRefreshTimer, &QTimer::timeout, this, [this] { updateGrid(false); });
   if (fView) {

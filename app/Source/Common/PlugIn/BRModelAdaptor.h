@@ -335,7 +335,7 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   QSet<QVExploreKey> mContainerKeys;
   QMutex mContainerKeysLock;
   QMutex mItemTypesLock;
-  QMap<QVExploreKey, ExploreItemType> mItemTypes;
+  QHash<QVExploreKey, ExploreItemType> mItemTypes;  // found per key for every item of a listing: a hash
   std::atomic<int> mMetadataRequestCount{0};
   std::atomic<int> mPreviewClientId{-1};
   std::atomic<int> mCatalogClientId{-1};

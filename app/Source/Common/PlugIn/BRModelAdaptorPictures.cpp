@@ -376,20 +376,27 @@ std::vector<ZarvoBrowserRenderContext*> BRModelAdaptor::exactPreviewSizeContexts
   return contexts;
 }
 
+// clock() is read before the lock is taken: it sums the processor time of every thread of the
+// process (taking the run-queue lock of each processor one of them runs on), and the resize
+// threads that also ask are niced, so one preempted inside it while holding the lock held up
+// the main thread's paint for milliseconds.
 bool BRModelAdaptor::hitDrawFailureThreshold(const QVExploreKey& key, double seconds) {
+  const auto now = static_cast<unsigned long>(clock());
   QMutexLocker lock(&mDrawFailuresLock);
   auto it = mDrawFailures.find(key);
   if (it == mDrawFailures.end()) return false;
-  return double(static_cast<unsigned long>(clock()) - it->second) / 1000000.0 > seconds;
+  // A failure recorded after the reading above is younger than any threshold.
+  return now > it->second && double(now - it->second) / 1000000.0 > seconds;
 }
 
 void BRModelAdaptor::setDrawFailure(const QVExploreKey& key, bool failed) {
+  const unsigned long now = failed ? static_cast<unsigned long>(clock()) : 0;
   QMutexLocker lock(&mDrawFailuresLock);
   if (!failed) {
     mDrawFailures.erase(key);
     return;
   }
-  mDrawFailures[key] = static_cast<unsigned long>(clock());
+  mDrawFailures[key] = now;
   lock.unlock();
   QMutexLocker hold(&mCallbacksLock);
   if (mDrawFailedCallback) mDrawFailedCallback();

@@ -3,8 +3,12 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QString>
+#include <QTime>
 
 #include <cmath>
 #include <limits>
@@ -46,12 +50,31 @@ bool MetadataFromJson(const QJsonValue& value, double* out) {
   return true;
 }
 
+// The digits of text from at, count of them; -1 when one is not a digit.
+int MetadataDigits(const QString& text, int at, int count) {
+  int value = 0;
+  for (int i = at; i < at + count; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+// A date of kMetadataDateFormat read as it stands, the wall clock taken as UTC. Read by hand:
+// parsing the format with QDateTime reads it as local time first, which costs a time-zone look-up
+// (a stat of the zone file) per date and moves a wall clock that falls in a daylight-saving gap.
 bool MetadataFromJson(const QJsonValue& value, QDateTime* out) {
   if (!value.isString()) return false;
-  QDateTime date = QDateTime::fromString(value.toString(), kMetadataDateFormat);
-  if (!date.isValid()) return false;
-  date.setTimeSpec(Qt::UTC);
-  *out = date;
+  const QString text = value.toString();
+  if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+      text[16] != u':')
+    return false;
+  const int year = MetadataDigits(text, 0, 4), month = MetadataDigits(text, 5, 2), day = MetadataDigits(text, 8, 2);
+  const int hour = MetadataDigits(text, 11, 2), minute = MetadataDigits(text, 14, 2),
+            second = MetadataDigits(text, 17, 2);
+  if (year < 0 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second)) return false;
+  *out = QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +37,16 @@ class Recorder : public QVExploreService::IListener {
   void message(const QList<_QVExploreServiceChange>& changes) override {
     std::lock_guard<std::mutex> hold(lock);
     received += changes;
+    arrived.notify_all();
+  }
+  // True when n changes of kind have come within ms.
+  bool waitFor(int kind, int n, int ms) {
+    std::unique_lock<std::mutex> hold(lock);
+    return arrived.wait_for(hold, std::chrono::milliseconds(ms), [&] {
+      int seen = 0;
+      for (const _QVExploreServiceChange& change : received) seen += change.kind == kind;
+      return seen >= n;
+    });
   }
   int count(int kind, uint32_t hints) {
     std::lock_guard<std::mutex> hold(lock);
@@ -49,6 +61,7 @@ class Recorder : public QVExploreService::IListener {
     return n;
   }
   std::mutex lock;
+  std::condition_variable arrived;
   QList<_QVExploreServiceChange> received;
 };
 
@@ -164,6 +177,40 @@ TEST_F(CatalogBackground, TheLoaderCataloguesQueuedWorkOnlyWhileTheCataloguerMay
   service->flushMessagesAndShutdownBus();
   EXPECT_GE(recorder->count(_QVExploreServiceChange::kAdded), 2);
   EXPECT_GE(recorder->count(_QVExploreServiceChange::kChanged), 1);
+  recorder->Release();
+}
+
+TEST_F(CatalogBackground, TheLoaderSleepsWithoutWorkOrWhilePausedAndWakesForBoth) {
+  WriteFile(root + "/a.jpg", "a");
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey key = folder->key();
+  folder->Release();
+  auto* recorder = new Recorder();
+  service->addListener(recorder, 0);
+  ASSERT_EQ(service->runLoaderThread(), 0);
+  ASSERT_TRUE(service->waitCatalogerIdle(20000));
+
+  // Nothing queued: no wake-up over 2 s of waiting for an announcement that does not come
+  // (nothing is removed here).
+  const int64_t idle = service->loaderWakeupsForTesting();
+  EXPECT_FALSE(recorder->waitFor(_QVExploreServiceChange::kRemoved, 1, 2000));
+  EXPECT_EQ(service->loaderWakeupsForTesting(), idle) << "the idle loader woke";
+
+  // Work queued while paused: held, and no wake-up while it waits for the resume.
+  service->pauseCataloger();
+  WriteFile(root + "/b.jpg", "b");
+  ASSERT_EQ(service->catalog({key}, 0), 0);
+  EXPECT_FALSE(service->waitCatalogerIdle(300)) << "held while paused";
+  const int64_t paused = service->loaderWakeupsForTesting();
+  EXPECT_FALSE(service->waitCatalogerIdle(2000)) << "held while paused";
+  EXPECT_EQ(service->loaderWakeupsForTesting(), paused) << "the paused loader woke";
+  service->resumeCataloger();
+  ASSERT_TRUE(service->waitCatalogerIdle(20000)) << "the resume did not reach the loader";
+  EXPECT_GT(service->loaderWakeupsForTesting(), paused);
+  QVExplorePhoto* b = Read(root + "/b.jpg");
+  ASSERT_NE(b, nullptr) << "b.jpg was not catalogued after the resume";
+  b->Release();
   recorder->Release();
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QtGlobal>
+
+#include <ctime>
 
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
@@ -52,6 +55,14 @@ TEST(CatalogRecord, ValuesOfTheWrongKindOrRangeAreNotPresentAndOtherFieldsAreKep
       {"orientation", 0, false},
       {"gpsLatitude", 91, false},
       {"captureDate", "yesterday", false},
+      {"captureDate", "2021-07-04T10:11:12", true},
+      {"captureDate", "2021-02-29T10:11:12", false},
+      {"captureDate", "2021-13-04T10:11:12", false},
+      {"captureDate", "2021-07-04T24:00:00", false},
+      {"captureDate", "2021-07-04 10:11:12", false},
+      {"captureDate", "2021-07-04T10:11:12Z", false},
+      {"captureDate", "+021-07-04T10:11:12", false},
+      {"captureDate", "0000-07-04T10:11:12", false},
       {"artists", QJsonArray{1}, false},
       {"title", QJsonArray{}, false},
   };
@@ -63,6 +74,34 @@ TEST(CatalogRecord, ValuesOfTheWrongKindOrRangeAreNotPresentAndOtherFieldsAreKep
     EXPECT_EQ(back.value("copyright").toString(), "© 2026") << c.key;
     EXPECT_FALSE(record.isEmpty());
   }
+}
+
+// A record's dates are wall clocks without a zone: each reads back as it was written, whatever
+// the machine's zone, also one that falls in that zone's daylight-saving gap or overlap.
+TEST(CatalogRecord, DatesReadBackAsTheWallClockTheyHoldInAnyZone) {
+  const QByteArray zone = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  tzset();
+  const struct {
+    const char* text;
+    QDateTime wall;
+  } cases[] = {
+      {"2026-03-29T02:30:00", QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC)},  // the spring gap
+      {"2026-10-25T02:30:00", QDateTime(QDate(2026, 10, 25), QTime(2, 30), Qt::UTC)},  // the autumn overlap
+      {"1969-12-31T23:59:59", QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+  };
+  for (const auto& c : cases) {
+    QVExploreMetadataProperties record;
+    record.fromJson(QJsonObject{{"captureDate", c.text}});
+    EXPECT_EQ(record.captureDate(), c.wall) << c.text;
+    EXPECT_EQ(record.toJson(true).value("captureDate").toString(), c.text);
+  }
+  if (hadZone)
+    qputenv("TZ", zone);
+  else
+    qunsetenv("TZ");
+  tzset();
 }
 
 }  // namespace
