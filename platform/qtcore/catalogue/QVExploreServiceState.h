@@ -46,6 +46,11 @@ struct QVExploreLoaderJob {
 constexpr int32_t kExploreRecordsLater = 0x10000;
 
 struct QVExploreServiceState {
+  // A process that ends without the service's shutdown leaves the loader waiting on loaderWake,
+  // with no time-out; a condition cannot be destroyed while a thread waits on it, so the loader
+  // is told to stop and given up to 2 s to end first.
+  ~QVExploreServiceState();
+
   std::shared_mutex lock;
   std::shared_ptr<QVCatalogStore> store;  // guarded by lock
   bool fileOpen = false;                  // started (a store opened before the start is not)

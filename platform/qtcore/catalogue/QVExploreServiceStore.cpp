@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,15 @@ int ExploreRunSteps(sqlite3* db, int from) {
 
 std::atomic<bool> QVExploreService::sRunning{false};
 std::atomic<bool> QVExploreService::sAboutToShutdown{false};
+
+QVExploreServiceState::~QVExploreServiceState() {
+  {
+    std::lock_guard<std::mutex> queue(loaderLock);
+    loaderStop = true;
+  }
+  loaderWake.notify_all();
+  if (loader) loader->wait(QDeadlineTimer(2000));
+}
 
 QVExploreServiceState& TheExploreState() {
   static QVExploreServiceState state;
