@@ -27,17 +27,24 @@ target_include_directories(ZelkCoreTestSupport INTERFACE ${PROJECT_SOURCE_DIR}/c
 # their optimisation; it halves the compile time of a test batch.
 set(ZELK_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for the test binaries' own sources")
 
-# zelk_shared_test_pch(<test binary> [QT] [WIDGETS]), with ZELK_TEST_PCH: the test binary reuses a
-# precompiled header of GoogleTest and the standard library's common headers (QT adds the shared Qt
-# headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own. One small object library
+# zelk_shared_test_pch(<test binary> [QT] [WIDGETS] [GROUP <name>]), with ZELK_TEST_PCH: the test binary
+# reuses a precompiled header of GoogleTest and the standard library's common headers (QT adds the shared
+# Qt headers, WIDGETS also Qt Widgets and Qt Test) instead of building its own. One small object library
 # per kind builds it for the whole tree. clang reads a precompiled header under extra macros, but not
 # under one of another value nor under another code model, so the donor is made with the fewest:
 # Qt Gui's (and Widgets') macros, which every test binary of its kind has and which the Qt Test headers
 # look at, but not Qt Test's QT_TESTCASE_BUILDDIR, whose value is each folder's (the headers find
 # Qt Test through Qt's include root); and donor and test binaries are compiled as position-independent
 # code (-fPIC), which Qt asks of its users, whether or not the binary links Qt.
+# GROUP: the binary takes the header of a group made by zelk_test_pch_group instead, whatever its kind.
 function(zelk_shared_test_pch target)
-  cmake_parse_arguments(ARG "QT;WIDGETS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WIDGETS" "GROUP" "" ${ARGN})
+  if(ARG_GROUP)
+    _zelk_test_pch_group_donor(${ARG_GROUP} _donor)
+    target_compile_options(${target} PRIVATE -fPIC)
+    target_precompile_headers(${target} REUSE_FROM ${_donor})
+    return()
+  endif()
   set(_kind plain)
   set(_libs GTest::gtest Threads::Threads)
   if(ARG_WIDGETS)
@@ -49,15 +56,7 @@ function(zelk_shared_test_pch target)
   endif()
   set(_donor zelk_test_pch_${_kind})
   if(NOT TARGET ${_donor})
-    set(_headers <gtest/gtest.h> <algorithm> <atomic> <cstdint> <cstring> <filesystem> <functional> <map>
-                 <memory> <mutex> <string> <thread> <vector>)
-    if(ARG_WIDGETS)
-      zelk_qt_pch_headers(_qt WIDGETS TEST)
-      list(APPEND _headers ${_qt})
-    elseif(ARG_QT)
-      zelk_qt_pch_headers(_qt)
-      list(APPEND _headers ${_qt})
-    endif()
+    _zelk_test_pch_headers(_headers ${_kind})
     zelk_pch_donor(${_donor} OBJECT LIBS ${_libs} HEADERS ${_headers})
     target_compile_options(${_donor} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS} -fPIC)
   endif()
@@ -65,15 +64,70 @@ function(zelk_shared_test_pch target)
   target_precompile_headers(${target} REUSE_FROM ${_donor})
 endfunction()
 
-# zelk_add_test_dir(<dir> [WIDGETS] [QT] LABELS <labels...> LIBS <libs...>)
+# The headers a kind's shared precompiled header holds (plain, qt or widgets).
+function(_zelk_test_pch_headers out kind)
+  set(_headers <gtest/gtest.h> <algorithm> <atomic> <cstdint> <cstring> <filesystem> <functional> <map>
+               <memory> <mutex> <string> <thread> <vector>)
+  if(kind STREQUAL "widgets")
+    zelk_qt_pch_headers(_qt WIDGETS TEST)
+    list(APPEND _headers ${_qt})
+  elseif(kind STREQUAL "qt")
+    zelk_qt_pch_headers(_qt)
+    list(APPEND _headers ${_qt})
+  endif()
+  set(${out} ${_headers} PARENT_SCOPE)
+endfunction()
+
+# zelk_test_pch_group(<name> LIBS <libs...> [INCLUDES <folders...>] HEADERS <names...>): the test
+# binaries given PCH_GROUP <name> (zelk_add_test_tree, zelk_add_test_dir) share one precompiled header
+# of the widgets kind's headers and the project's own headers <names> (found on the include path), those
+# most of them include: parsing them once saves a second or so of each binary's compile (DEVELOPING.md
+# has the figures). Every binary of the group links <libs>
+# (so has their macros) and Qt Widgets; the donor also has the macros zelk_add_test_dir gives every
+# test binary, which have one value in the whole tree. Without ZELK_TEST_PCH it does nothing.
+function(zelk_test_pch_group name)
+  cmake_parse_arguments(ARG "" "" "LIBS;INCLUDES;HEADERS" ${ARGN})
+  set_property(GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_LIBS ${ARG_LIBS})
+  set_property(GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_INCLUDES ${ARG_INCLUDES})
+  set_property(GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_HEADERS ${ARG_HEADERS})
+endfunction()
+
+# The donor of a group (made with its first binary, in that binary's folder).
+function(_zelk_test_pch_group_donor name out)
+  set(_donor zelk_test_pch_${name})
+  if(NOT TARGET ${_donor})
+    get_property(_defined GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_HEADERS SET)
+    if(NOT _defined)
+      message(FATAL_ERROR "no precompiled test header group ${name}: call zelk_test_pch_group first")
+    endif()
+    get_property(_libs GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_LIBS)
+    get_property(_includes GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_INCLUDES)
+    get_property(_names GLOBAL PROPERTY ZELK_TEST_PCH_GROUP_${name}_HEADERS)
+    set(_own)
+    foreach(_h ${_names})
+      list(APPEND _own "\"${_h}\"")  # found on the include path, as the binaries' sources include it
+    endforeach()
+    _zelk_test_pch_headers(_headers widgets)
+    zelk_pch_donor(${_donor} OBJECT LIBS GTest::gtest Threads::Threads Qt6::Widgets ${_libs}
+                   HEADERS ${_headers} ${_own})
+    target_include_directories(${_donor} PRIVATE ${PROJECT_SOURCE_DIR}/core/tests/common ${_includes})
+    target_compile_definitions(${_donor} PRIVATE ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                               ZELK_TESTDATA_DIR="${ZELK_TESTDATA_DIR}")
+    target_compile_options(${_donor} PRIVATE ${ZELK_TEST_COMPILE_OPTIONS} -fPIC)
+  endif()
+  set(${out} ${_donor} PARENT_SCOPE)
+endfunction()
+
+# zelk_add_test_dir(<dir> [WIDGETS] [QT] LABELS <labels...> LIBS <libs...> [PCH_GROUP <name>])
 # Builds every *.cpp directly in <dir> into one test binary named after the
 # component and folder, and registers its tests with CTest under <labels>.
 # WIDGETS: a widget test binary. It takes its main from ZelkWidgetTestMain (one QApplication,
 # a private home per test), may use Qt Test and moc, and runs offscreen without D-Bus.
 # QT: its sources use Qt (the shared Qt headers are precompiled with ZELK_QT_PCH or, shared with
 # the tree's other test binaries of its kind, with ZELK_TEST_PCH; widget test binaries always are Qt ones).
+# PCH_GROUP: with ZELK_TEST_PCH, the binary shares that group's precompiled header (zelk_test_pch_group).
 function(zelk_add_test_dir dir)
-  cmake_parse_arguments(ARG "WIDGETS;QT" "NAME" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;QT" "NAME;PCH_GROUP" "LABELS;LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT _srcs)
     return()
@@ -91,7 +145,9 @@ function(zelk_add_test_dir dir)
   set(_env "QT_QPA_PLATFORM=offscreen")
   if(ARG_WIDGETS)
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} ZelkWidgetTestMain Qt6::Test Qt6::Widgets Threads::Threads)
-    if(ZELK_TEST_PCH)
+    if(ZELK_TEST_PCH AND ARG_PCH_GROUP)
+      zelk_shared_test_pch(${_name} GROUP ${ARG_PCH_GROUP})
+    elseif(ZELK_TEST_PCH)
       zelk_shared_test_pch(${_name} WIDGETS)
     else()
       zelk_qt_pch(${_name} WIDGETS TEST)
@@ -101,7 +157,9 @@ function(zelk_add_test_dir dir)
     list(APPEND _env "QT_QPA_OFFSCREEN_NO_GLX=1" "DBUS_SESSION_BUS_ADDRESS=disabled:")
   else()
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-    if(ZELK_TEST_PCH)
+    if(ZELK_TEST_PCH AND ARG_PCH_GROUP)
+      zelk_shared_test_pch(${_name} GROUP ${ARG_PCH_GROUP})
+    elseif(ZELK_TEST_PCH)
       set(_qt)
       if(ARG_QT)
         set(_qt QT)
@@ -151,9 +209,9 @@ endfunction()
 # The folder "common" holds helpers shared by all of them: it is no binary of its own and
 # is on every binary's include path; "support" is no binary either. Folders named in EXCLUDE
 # are left to the caller. A folder holding a file named "WIDGETS" is a widget test folder
-# (see zelk_add_test_dir). QT: every binary of the tree is a Qt one.
+# (see zelk_add_test_dir). QT: every binary of the tree is a Qt one. PCH_GROUP: as for zelk_add_test_dir.
 function(zelk_add_test_tree root prefix)
-  cmake_parse_arguments(ARG "QT" "" "LABELS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "PCH_GROUP" "LABELS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB _dirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${root}/*)
   foreach(_d ${_dirs})
     if(IS_DIRECTORY ${_d})
@@ -175,6 +233,9 @@ function(zelk_add_test_tree root prefix)
       endif()
       if(ARG_QT)
         list(APPEND _kind QT)
+      endif()
+      if(ARG_PCH_GROUP)
+        list(APPEND _kind PCH_GROUP ${ARG_PCH_GROUP})
       endif()
       zelk_add_test_dir(${_d} ${_kind} NAME ${prefix}_${_leaf}_tests LABELS ${_labels} LIBS ${ARG_LIBS})
       if(TARGET ${prefix}_${_leaf}_tests AND IS_DIRECTORY ${root}/common)
