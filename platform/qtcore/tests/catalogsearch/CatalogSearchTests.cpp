@@ -59,6 +59,9 @@ QByteArray Shell(const QString& db, const QString& sql) {
   return shell.readAllStandardOutput();
 }
 
+// One node joining two others (either may be null) by a node operation.
+QVExploreSearchNode* Join(int op, QVExploreSearchNode* left, QVExploreSearchNode* right);
+
 class CatalogSearch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,6 +140,26 @@ class CatalogSearch : public ::testing::Test {
     }
     tools->Release();
     return names;
+  }
+  // The SQL search and the in-memory filter both find exactly `expected`, in any order.
+  void ExpectBothEngines(const QVExploreSearchNode* node, QStringList expected, const std::string& what) {
+    QStringList sql = Search(node), memory = Filter(node);
+    sql.sort();
+    memory.sort();
+    expected.sort();
+    EXPECT_EQ(sql, expected) << what;
+    EXPECT_EQ(memory, expected) << what << " (in memory)";
+  }
+  // A "none" node over `node` finds every photo but `hits`.
+  void ExpectNoneFindsTheRest(QVExploreSearchNode* node, const QStringList& hits, const std::string& what) {
+    QVExploreSearchNode* none = Join(QVExploreSearchNode::kOpNone, node, nullptr);
+    QStringList others = keys.keys();
+    for (const QString& hit : hits) others.removeAll(hit);
+    QStringList rest = Search(none);
+    rest.sort();
+    others.sort();
+    EXPECT_EQ(rest, others) << what << " (none)";
+    none->Release();
   }
   QTemporaryDir dir;
   QVExploreService* service = QVExploreService::sharedInstance();
@@ -494,21 +517,9 @@ TEST_F(CatalogSearch, TheCityIsSearchedThroughEachPhotosPlace) {
   };
   for (const CityCase& c : cases) {
     QVExploreSearchNode* node = Leaf([&](P& p) { p.setCity(c.text, c.op); });
-    QStringList memory = Filter(node);
-    memory.sort();
-    QStringList sql = Search(node);
-    sql.sort();
-    EXPECT_EQ(sql, c.expected) << c.what;
-    EXPECT_EQ(memory, c.expected) << c.what << " (in memory)";
+    ExpectBothEngines(node, c.expected, c.what);
     // Inside another criterion's "none" node, and the order of another sort.
-    QVExploreSearchNode* none = Join(QVExploreSearchNode::kOpNone, node, nullptr);
-    QStringList others = keys.keys();
-    for (const QString& hit : c.expected) others.removeAll(hit);
-    QStringList rest = Search(none);
-    rest.sort();
-    others.sort();
-    EXPECT_EQ(rest, others) << c.what << " (none)";
-    none->Release();
+    ExpectNoneFindsTheRest(node, c.expected, c.what);
   }
   // Each photo's place is its record's city, as the sqlite3 shell reads it there.
   EXPECT_EQ(Shell(service->databasePath(),
@@ -607,20 +618,8 @@ TEST_F(CatalogSearch, TheOtherRecordTextsAreSearchedThroughTheirColumns) {
   };
   for (const TextCase& c : cases) {
     QVExploreSearchNode* node = Leaf([&](P& p) { (p.*c.set)(c.text, c.op); });
-    QStringList memory = Filter(node);
-    memory.sort();
-    QStringList sql = Search(node);
-    sql.sort();
-    EXPECT_EQ(sql, c.expected) << c.what;
-    EXPECT_EQ(memory, c.expected) << c.what << " (in memory)";
-    QVExploreSearchNode* none = Join(QVExploreSearchNode::kOpNone, node, nullptr);
-    QStringList rest = Search(none);
-    rest.sort();
-    QStringList others = keys.keys();
-    for (const QString& hit : c.expected) others.removeAll(hit);
-    others.sort();
-    EXPECT_EQ(rest, others) << c.what << " (none)";
-    none->Release();
+    ExpectBothEngines(node, c.expected, c.what);
+    ExpectNoneFindsTheRest(node, c.expected, c.what);
   }
   // Each photo's column holds its record's text, as the sqlite3 shell reads it there: an entry of
   // its kind, none for no text or the empty text.
@@ -664,11 +663,7 @@ TEST_F(CatalogSearch, AnItemNotYetInTheTextIndexIsTestedOnItsRow) {
       {Leaf([](P& p) { p.setName(".jpg", kSearchOpEndsWith); }), {"a.jpg", "b.jpg", "e.jpg"}},
   };
   for (const auto& [node, expected] : cases) {
-    QStringList sql = Search(node), memory = Filter(node);
-    sql.sort();
-    memory.sort();
-    EXPECT_EQ(sql, expected) << node->toString().toStdString();
-    EXPECT_EQ(memory, expected) << node->toString().toStdString();
+    ExpectBothEngines(node, expected, node->toString().toStdString());
     node->Release();
   }
 }
@@ -701,11 +696,7 @@ TEST_F(CatalogSearch, TheSmallerOfAKeywordAndADateRangeDrivesTheSearch) {
         << statement.toStdString();
     EXPECT_EQ(statement.contains("qv_keyword_list(?"), row.rangeDrives);
     EXPECT_EQ(statement.contains("i.id IN (SELECT pk.item_id FROM photo_keyword"), !row.rangeDrives);
-    QStringList sql = Search(node), memory = Filter(node);
-    sql.sort();
-    memory.sort();
-    EXPECT_EQ(sql, row.expected);
-    EXPECT_EQ(memory, row.expected);
+    ExpectBothEngines(node, row.expected, row.to.toString(Qt::ISODate).toStdString());
     node->Release();
   }
 }
@@ -741,11 +732,7 @@ TEST_F(CatalogSearch, WholeBoundsOnIntegerColumnsAreBoundAsIntegers) {
     QList<QMetaType::Type> types;
     for (const QVariant& v : binds) types.append(QMetaType::Type(v.typeId()));
     EXPECT_EQ(types, row.types) << statement.toStdString();
-    QStringList sql = Search(node), memory = Filter(node);
-    sql.sort();
-    memory.sort();
-    EXPECT_EQ(sql, row.expected);
-    EXPECT_EQ(memory, row.expected);
+    ExpectBothEngines(node, row.expected, row.what);
     node->Release();
   }
 }

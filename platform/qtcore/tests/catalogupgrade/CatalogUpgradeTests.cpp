@@ -63,6 +63,15 @@ class CatalogUpgrade : public ::testing::Test {
   QString Core() const { return Location() + "/Core"; }
   QString Database() const { return Core() + "/catalog.sqlite"; }
   int Start(bool* needsUpgrade) { return service->initialize(nullptr, &params, false, *needsUpgrade); }
+  // Makes today's catalogue new, gives the key a.jpg gets and shuts the service down, so that a
+  // test can take later versions' changes back in the shell.
+  void MakeToday(QVExploreKey* key) {
+    bool needsUpgrade = true;
+    ASSERT_EQ(Start(&needsUpgrade), 0);
+    EXPECT_FALSE(needsUpgrade);
+    ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), key), 0);
+    QVExploreService::shutdown();
+  }
   // Starts on a catalogue of version `from`, upgrades it to the current version and, given the
   // key a.jpg had before, checks that it still names it; the service is shut down after.
   void UpgradeFrom(int from, const QVExploreKey* key = nullptr) {
@@ -146,12 +155,8 @@ TEST_F(CatalogUpgrade, AFailingStepLeavesTheCatalogueAsItWas) {
 TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRows) {
   // A catalogue of version 2: today's made new, its version-3, -5, -6 and -7 indexes and version-4
   // and -7 columns dropped.
-  bool needsUpgrade = true;
-  ASSERT_EQ(Start(&needsUpgrade), 0);
-  EXPECT_FALSE(needsUpgrade);
   QVExploreKey key;
-  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
-  QVExploreService::shutdown();
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
         QString(kUndoVersion8) + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
@@ -219,11 +224,8 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   // A catalogue of version 5: today's made new, its version-6 index and version 7's columns and
   // indexes dropped, and photo rows as version 5's writers left them: a record's city only in its JSON, no place,
   // except the one generated row whose place was written (and one whose place no longer says its city).
-  bool needsUpgrade = true;
-  ASSERT_EQ(Start(&needsUpgrade), 0);
   QVExploreKey key;
-  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
-  QVExploreService::shutdown();
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
         QString(kUndoVersion8) + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
@@ -260,11 +262,8 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   // photo rows as version 6's writers left them: the country, state, sublocation and camera make
   // and model only in the record's JSON (the camera's combined text in camera_id, the city in
   // place_id).
-  bool needsUpgrade = true;
-  ASSERT_EQ(Start(&needsUpgrade), 0);
   QVExploreKey key;
-  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
-  QVExploreService::shutdown();
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
         QString(kUndoVersion8) + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
@@ -317,11 +316,8 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     SCOPED_TRACE(loadCutShort ? "a bulk load cut short" : "as version 7 left it");
     QDir(Core()).removeRecursively();
     QDir().mkpath(Core());
-    bool needsUpgrade = true;
-    ASSERT_EQ(Start(&needsUpgrade), 0);
     QVExploreKey key;
-    ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &key), 0);
-    QVExploreService::shutdown();
+    ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
           QString(kUndoVersion8) + (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
