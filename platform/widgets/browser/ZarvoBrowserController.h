@@ -242,7 +242,8 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void unbindAll();
   BrowserItem* takeFreeItem(ZarvoBrowserModelItem* modelItem);
   void publishVisible(const ZarvoBrowserLayout::Range& range);
-  void flushItemUpdates();
+  // Queued by name from any thread (a queued functor's copy is a race ThreadSanitizer reports).
+  Q_INVOKABLE void flushItemUpdates();
   void buildKeyIndex() const;
   ZarvoBrowserModelItem* modelItemAt(int index) const;
 

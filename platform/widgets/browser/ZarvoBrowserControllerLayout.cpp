@@ -209,8 +209,7 @@ void ZarvoBrowserController::scheduleBrowserItemUpdate(const QVExploreKey& key) 
   fPendingUpdates.insert(key);
   if (fUpdateFlushQueued) return;
   fUpdateFlushQueued = true;
-  QMetaObject::invokeMethod(
-      this, [this] { flushItemUpdates(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, "flushItemUpdates", Qt::QueuedConnection);
 }
 
 void ZarvoBrowserController::scheduleBrowserItemMetaDataUpdate(const QVExploreKey& key) {
