@@ -101,8 +101,7 @@ void HMMainWindow::fileOpenSlot(const QStringList& files) {
   if (windowThread)
     mOpenFileTimer.start(kOpenFileTimerMs);
   else
-    QMetaObject::invokeMethod(
-        this, [this] { mOpenFileTimer.start(kOpenFileTimerMs); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&mOpenFileTimer, "start", Qt::QueuedConnection, Q_ARG(int, kOpenFileTimerMs));
 }
 
 void HMMainWindow::onFileOpenTimer() {

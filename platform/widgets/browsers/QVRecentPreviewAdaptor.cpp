@@ -48,7 +48,7 @@ void QVRecentPreviewAdaptor::work() {
     fResults.push_back({request.key, request.ticket, std::move(rendered.picture), rendered.error});
     if (!fDrainQueued) {
       fDrainQueued = true;
-      QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
     }
   }
 }

@@ -82,7 +82,8 @@ class QVRecentPreviewAdaptor : public QObject {
     int error = 0;
   };
   void work();
-  void drain();
+  // Queued by name from the worker (a queued functor's copy is a race ThreadSanitizer reports).
+  Q_INVOKABLE void drain();
   // Takes the key's requests the worker has not started out of its queue.
   void dropQueued(const QVExploreKey& key);
   void finished(const Result& result);
