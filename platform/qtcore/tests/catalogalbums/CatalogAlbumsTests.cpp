@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CatalogServiceTest.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreMLClassification.h"
@@ -58,14 +59,10 @@ QByteArray Shell(const QString& db, const QString& sql) {
   return shell.readAllStandardOutput();
 }
 
-class CatalogAlbums : public ::testing::Test {
+class CatalogAlbums : public CatalogServiceTest {
  protected:
   void SetUp() override {
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    ASSERT_NO_FATAL_FAILURE(CatalogServiceTest::SetUp());
     int rating = 1;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
       auto* photo = new QVExplorePhoto();
@@ -75,10 +72,6 @@ class CatalogAlbums : public ::testing::Test {
       keys.append(photo->key());
       photo->Release();
     }
-  }
-  void TearDown() override {
-    service->flushMessagesAndShutdownBus();
-    QVExploreService::shutdown();
   }
   QVExploreAlbum* ReadAlbum(const QVExploreKey& key) {
     QVExploreBaseItem* item = nullptr;
@@ -97,8 +90,6 @@ class CatalogAlbums : public ::testing::Test {
     if (view) view->Release();
     return n;
   }
-  QTemporaryDir dir;
-  QVExploreService* service = QVExploreService::sharedInstance();
   QList<QVExploreKey> keys;
 };
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CatalogServiceTest.h"
 #include "QVExploreHierarchicalKeywordsModel.h"
 #include "QVExploreMetadataModel.h"
 #include "QVExploreParams.h"
@@ -44,14 +45,10 @@ bool RunTool(const QString& program, const QStringList& args) {
   return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-class CatalogKeywords : public ::testing::Test {
+class CatalogKeywords : public CatalogServiceTest {
  protected:
   void SetUp() override {
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    ASSERT_NO_FATAL_FAILURE(CatalogServiceTest::SetUp());
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
       auto* photo = new QVExplorePhoto();
       photo->setPath(QVQtPath(dir.path() + "/p/" + name));
@@ -59,10 +56,6 @@ class CatalogKeywords : public ::testing::Test {
       keys.append(photo->key());
       photo->Release();
     }
-  }
-  void TearDown() override {
-    service->flushMessagesAndShutdownBus();
-    QVExploreService::shutdown();
   }
   int Count(const QString& keyword) {
     Model* model = service->metadataModel()->getHierarchicalKeywordsModelCopy();
@@ -81,8 +74,6 @@ class CatalogKeywords : public ::testing::Test {
     node->Release();
     return n;
   }
-  QTemporaryDir dir;
-  QVExploreService* service = QVExploreService::sharedInstance();
   QList<QVExploreKey> keys;
 };
 

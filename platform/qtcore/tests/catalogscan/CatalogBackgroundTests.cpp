@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogServiceTest.h"
 #include "QVExploreFolder.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreParams.h"
@@ -65,20 +66,12 @@ class Recorder : public QVExploreService::IListener {
   QList<_QVExploreServiceChange> received;
 };
 
-class CatalogBackground : public ::testing::Test {
+class CatalogBackground : public CatalogServiceTest {
  protected:
   void SetUp() override {
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    ASSERT_NO_FATAL_FAILURE(CatalogServiceTest::SetUp());
     root = dir.path() + "/photos";
     QDir().mkpath(root);
-  }
-  void TearDown() override {
-    service->flushMessagesAndShutdownBus();
-    QVExploreService::shutdown();
   }
   QVExplorePhoto* Read(const QString& path) {
     QVExploreKey key;
@@ -87,9 +80,7 @@ class CatalogBackground : public ::testing::Test {
     EXPECT_EQ(service->readPhotoCopy(key, &photo), 0);
     return static_cast<QVExplorePhoto*>(photo);
   }
-  QTemporaryDir dir;
   QString root;
-  QVExploreService* service = QVExploreService::sharedInstance();
 };
 
 TEST_F(CatalogBackground, ExploreTakesAFoldersEntriesOrItsTreeThroughTheFilter) {

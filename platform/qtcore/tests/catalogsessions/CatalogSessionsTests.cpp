@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CatalogServiceTest.h"
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreResultView.h"
@@ -36,19 +37,11 @@ class Recorder : public QVExploreService::IListener {
   int count = 0;
 };
 
-class CatalogSessions : public ::testing::Test {
+class CatalogSessions : public CatalogServiceTest {
  protected:
   void SetUp() override {
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation,
-               QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+    ASSERT_NO_FATAL_FAILURE(CatalogServiceTest::SetUp());
     key = Add("a.jpg", 1);
-  }
-  void TearDown() override {
-    service->flushMessagesAndShutdownBus();
-    QVExploreService::shutdown();
   }
   QVExploreKey Add(const QString& name, int rating, void* session = nullptr) {
     auto* photo = new QVExplorePhoto();
@@ -86,8 +79,6 @@ class CatalogSessions : public ::testing::Test {
     node->Release();
     return n;
   }
-  QTemporaryDir dir;
-  QVExploreService* service = QVExploreService::sharedInstance();
   QVExploreKey key;
 };
 
