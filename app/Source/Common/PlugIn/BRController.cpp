@@ -33,6 +33,7 @@ BRController::BRController(KTZHost* host, QObject* parent) : BRController(host, 
 BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent)
     : QObject(parent), IPreviewSvcListener(QStringLiteral("BRController")), mHost(host) {
   qRegisterMetaType<BRInitGridJob*>("BRInitGridJob*");
+  qRegisterMetaType<QVExploreKey>();
   mLocation = new BRViewLocation();
   mComputeQueue = new BRComputeQueue();
   // The preview service tells the controller of finished and failed previews.

@@ -541,7 +541,8 @@ class BRController : public QObject,
   bool mCacheVolumeFull = false;
 
   // ---- files listed from their directory entries, then read ----
-  void onListedRecordsRead(const QVExploreKey& folder);
+  // Queued by name from the catalogue's thread (a functor's copy there would race its call here).
+  Q_INVOKABLE void onListedRecordsRead(const QVExploreKey& folder);
   int mListedRecordsInPlace = 0;  // main thread
 
   // ---- the preview service's partner ----

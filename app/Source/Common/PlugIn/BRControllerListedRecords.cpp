@@ -11,8 +11,7 @@
 #include "QVExploreKey.h"
 
 void BRController::takeListedRecordsRead(const QVExploreKey& folder) {
-  QMetaObject::invokeMethod(
-      this, [this, folder] { onListedRecordsRead(folder); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, "onListedRecordsRead", Qt::QueuedConnection, Q_ARG(QVExploreKey, folder));
 }
 
 void BRController::onListedRecordsRead(const QVExploreKey& folder) {
