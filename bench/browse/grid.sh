@@ -4,7 +4,9 @@
 # posix_fadvise, never a machine-wide drop) and warm, on each set of processors in CORE_SETS
 # (taskset; Xvfb and the tool share them); the time to the first complete screen (from the start
 # and from the open), the main thread's longest gap from the open, the process's CPU (user +
-# system) until then and over 10 s idle after it, and the peers on the same processors:
+# system) until then, the time until the catalogue's loader has read the metadata the open left it
+# (a folder never catalogued is listed from its directory entries first), the CPU over 10 s idle
+# after that, and the peers on the same processors:
 # exiftool's embedded previews plus vipsthumbnail over the visible files (hyperfine), and
 # qvpreview bench --first-screen over the same folder, at the cell size and at the grid's own
 # request size (grid / service at the same request is the grid's own cost).
@@ -26,6 +28,8 @@ root=$(cd "$here/../.." && pwd)
 /usr/bin/python3 "$root/tests/fixtures/rawgen.py" "$work/raws" --bench "$n" 2048x1365 >/dev/null
 
 count() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p" "$2" | tail -1; }
+# The first-screen line's value (the catalogue-idle line after it repeats cpu_ms).
+first() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p" "$2" | head -1; }
 
 # run CORES LABEL: one qvgrid run with --stay pinned to CORES; its figures and its CPU over 10 s
 # idle afterwards. The last one's visible count is kept in $visible for the peers.
@@ -35,6 +39,9 @@ run() {
   taskset -c "$cores" "$root/scripts/with-xvfb.sh" "$grid" show --folder "$work/raws" --stay >"$out" 2>/dev/null &
   pid=$!
   for _ in $(seq 1 1800); do grep -q ms_to_first_screen "$out" 2>/dev/null && break; sleep 0.1; done
+  # A folder never catalogued is listed from its directory entries; the loader reads its files'
+  # metadata after the first screen: the idle time is measured once that is done.
+  for _ in $(seq 1 6000); do grep -q ms_to_catalogue_idle "$out" 2>/dev/null && break; sleep 0.1; done
   child=$(pgrep -P "$pid" -f qvgrid | head -1 || true)
   hz=$(getconf CLK_TCK)
   ticks0=0 ticks1=0
@@ -49,8 +56,8 @@ run() {
   request="$(count request_width "$out")x$(count request_height "$out")"
   echo "$label: $(sed -n 's/.*"longest_gap_cause":"\([^"]*\)".*/\1/p' "$out" | tail -1)" >>"$work/gaps"
   echo "| $cores | $label | $(count ms_to_first_screen "$out") | $(count ms_open_to_first_screen "$out") |" \
-    "$(count longest_gap_ms "$out") | $(count cpu_ms "$out" | awk "{ printf \"%d\", \$1 }") | $visible / $(count pictures "$out") |" \
-    "$(( (ticks1 - ticks0) * 1000 / hz )) | $l0 |"
+    "$(count longest_gap_ms "$out") | $(first cpu_ms "$out" | awk "{ printf \"%d\", \$1 }") | $visible / $(count pictures "$out") |" \
+    "$(count ms_to_catalogue_idle "$out") | $(( (ticks1 - ticks0) * 1000 / hz )) | $l0 |"
 }
 
 for cores in $CORE_SETS; do
@@ -58,8 +65,8 @@ for cores in $CORE_SETS; do
   rm -rf "$ZELK_HOME" && mkdir -p "$ZELK_HOME"
   echo
   echo "processors $cores ($workers):"
-  echo "| cores | run | ms from start | ms from open | longest gap ms | CPU ms | visible / pictures | idle CPU ms / 10 s | load |"
-  echo "|---|---|---:|---:|---:|---:|---|---:|---:|"
+  echo "| cores | run | ms from start | ms from open | longest gap ms | CPU ms | visible / pictures | catalogue idle, ms from start | idle CPU ms / 10 s | load |"
+  echo "|---|---|---:|---:|---:|---:|---|---:|---:|---:|"
   bench_drop_pages "$work/raws"
   run "$cores" "not catalogued, cold"
   run "$cores" "catalogued, warm"

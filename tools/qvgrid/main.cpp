@@ -1,13 +1,18 @@
 // qvgrid show --folder DIR [--sync] [--cell WxH] [--shot FILE] [--stay]: starts the catalogue
-// and the preview service under ZELK_HOME, catalogues DIR, opens a 1600 x 1000 window with the
-// main grid over the model adaptor, opens DIR (through the background job's road, or with
-// --sync under the modal progress) and, when every visible photo cell holds a current picture,
-// prints "first screen complete" and one JSON line {"keys","visible","pictures","unavailable",
-// "ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms","longest_gap_cause","cpu_ms","resizes",
-// "request_width","request_height"} (since the start, since the open, the longest stall of a 10 ms
-// main-thread tick from the open and what held it, user + system CPU, the thumbnail cache's finished
-// resizes, the size the previews were asked at), grabs the window to --shot and exits 0; with --stay
-// it stays open, idle, until SIGTERM. Exit 1 on a failure or when the first screen does not come in 120 s.
+// (with its loader) and the preview service under ZELK_HOME as the main window starts them, opens a
+// 1600 x 1000 window with the main grid over the model adaptor and opens DIR (through the background
+// job's road, or with --sync under the modal progress). A folder the catalogue has not catalogued
+// takes the program's road: made known, its files listed from their directory entries by the open
+// itself, their metadata read by the loader after the first screen. When every visible photo cell
+// holds a current picture it prints "first screen complete" and one JSON line {"keys","visible",
+// "pictures","unavailable","ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms",
+// "longest_gap_cause","cpu_ms","resizes","request_width","request_height","listed_from_entries"}
+// (since the start, since the open, the longest stall of a 10 ms main-thread tick from the open and
+// what held it, user + system CPU, the thumbnail cache's finished resizes, the size the previews were
+// asked at, whether the open listed the folder from its directory entries), grabs the window to
+// --shot and exits 0; with --stay it stays open until SIGTERM, and once the catalogue's loader has
+// nothing left to read prints {"ms_to_catalogue_idle","cpu_ms"} and is idle from then on. Exit 1 on
+// a failure or when the first screen does not come in 120 s.
 #include <CoreFoundation/CFURL.h>
 
 #include <QApplication>
@@ -35,6 +40,7 @@
 #include "BRInitGridJob.h"
 #include "BRMainThreadSteps.h"
 #include "BRModelAdaptor.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreParams.h"
 #include "QVExploreResultView.h"
 #include "QVExploreService.h"
@@ -125,12 +131,23 @@ int main(int argc, char** argv) {
       sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : QVProcessGetNumProcessors();
   config.fThreads.insert(3, std::max(1, std::min(processors, QVProcessGetNumProcessors())));
   preview->setFSMConfig(config);
-  QVExploreService::ExploreParams explore;
-  explore.catalogTree = true;
+  if (catalogue->runLoaderThread() != 0) return 1;
+  // The folder's key, as the browse controller's open takes it: a folder not catalogued yet is made
+  // known and explored by the open itself, before its listing.
+  const QVQtPath folderPath(folder, true);
+  bool catalogued = false;
+  catalogue->isFolderCataloged(folderPath, &catalogued);
   QVExploreKey folderKey;
-  if (int rc = catalogue->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr, &folderKey); rc != 0) {
-    std::fprintf(stderr, "qvgrid: cataloguing failed: %d\n", rc);
-    return 1;
+  const bool exploreFirst = catalogue->keyFromPath(folderPath, &folderKey) != 0 || !folderKey.isValid() || !catalogued;
+  if (exploreFirst) {
+    QVExploreBaseItem* item = nullptr;
+    const int rc = catalogue->discoverFolder(folderPath, &item);
+    if (rc != 0 || !item) {
+      std::fprintf(stderr, "qvgrid: the folder could not be made known: %d\n", rc != 0 ? rc : 1026);
+      return 1;
+    }
+    folderKey = item->key();
+    item->Release();
   }
 
   int exitCode = 1;
@@ -165,6 +182,7 @@ int main(int argc, char** argv) {
     ZarvoBrowserOpenParams_t request;
     request.containerKey = folderKey;
     request.asynchronous = !sync;
+    request.exploreFirst = exploreFirst;
     if (grid.openContainer(request) != 0) return 1;
     std::unique_ptr<BRInitGridJob> job;
     std::thread searcher;
@@ -173,7 +191,14 @@ int main(int argc, char** argv) {
       job = std::make_unique<BRInitGridJob>();
       job->setOpenParams(request);
       QVExploreSearchNode* node = controller.createSearchParams();
-      searcher = std::thread([&adaptor, node, &job, &grid] {
+      searcher = std::thread([&adaptor, node, &job, &grid, &folderPath, exploreFirst] {
+        // The grid job's exploration of a folder not catalogued yet, then its listing.
+        if (exploreFirst) {
+          QVExploreKey explored;
+          if (const int rc = adaptor.explorePath(folderPath, QVQtPathFilter(), 0, false, 0, false, 0, nullptr, explored);
+              rc != 0)
+            std::fprintf(stderr, "qvgrid: exploring the folder failed: %d\n", rc);
+        }
         QVExploreResultView* result = nullptr;
         adaptor.searchAdvanced(node, false, nullptr, result);
         node->Release();
@@ -184,15 +209,24 @@ int main(int argc, char** argv) {
     }
 
     bool done = false;
+    bool shown = false;
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (shown) {
+        // Staying: the metadata the open left to the loader is read after the first screen.
+        if (!catalogue->waitCatalogerIdle(0) && clock.elapsed() < 600000) return;
+        poll.stop();
+        QJsonObject idle{{"ms_to_catalogue_idle", double(clock.elapsed())}, {"cpu_ms", CpuMs()}};
+        std::printf("%s\n", QJsonDocument(idle).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+        return;
+      }
       if (grid.count() == 0 && clock.elapsed() < 120000) return;
       view.viewport()->update();
       const BRGridControllerLatencyMonitor::FirstScreen screen = BRGridControllerLatencyMonitor::firstScreen(grid, adaptor);
       const bool complete = screen.complete();
       if (!complete && clock.elapsed() < 120000) return;
-      poll.stop();
       ticker.stop();
       tick();
       BRMainThreadSteps::instance()->stop();
@@ -209,11 +243,17 @@ int main(int argc, char** argv) {
                        {"cpu_ms", CpuMs()},
                        {"resizes", double(grid.cache() ? grid.cache()->resizesDone() : -1)},
                        {"request_width", adaptor.requestSize().width()},
-                       {"request_height", adaptor.requestSize().height()}};
+                       {"request_height", adaptor.requestSize().height()},
+                       {"listed_from_entries", exploreFirst}};
       std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
       std::fflush(stdout);
       if (!shot.isEmpty()) view.window()->grab().save(shot);
-      if (!stay || !complete) app.quit();
+      if (!stay || !complete) {
+        poll.stop();
+        app.quit();
+      } else {
+        shown = true;
+      }
     });
     poll.start();
 
