@@ -13,6 +13,7 @@
 #include "BRViewLocation.h"
 #include "HMHostConfig.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMPrivateFileWriter.h"
 #include "HMUtils.h"
 #include "KTZSettings.h"
 #include "QVBookmarkManager.h"
@@ -45,10 +46,13 @@ std::atomic<HMSettings*> sInstance{nullptr};
 std::mutex sInstanceLock;
 
 // Syncs the shared store when the Qt application object ends, so that what was set in
-// memory or written to the store is on disk however the program returns.
+// memory or written to the store is on disk however the program returns; the files for other
+// processes still queued are written first.
 void SyncAtApplicationEnd() {
   HMSettings* settings = sInstance.load();
-  if (settings) settings->syncStore();
+  if (!settings) return;
+  settings->waitForFileWrites();
+  settings->syncStore();
 }
 
 QString HomePictures() {
