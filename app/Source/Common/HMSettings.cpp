@@ -109,7 +109,7 @@ HMSettings* HMSettings::sharedInstance() {
   return settings;
 }
 
-HMSettings::HMSettings() {
+HMSettings::HMSettings() : fFileWriter(std::make_unique<HMPrivateFileWriter>()) {
 #define HM_INIT_MEMBER(Type, name, Name, key, def, kind) m_##name.set(HMFromVariant<HMValue_##Type>(def));
   HM_SETTINGS_ALL_KEYS(HM_INIT_MEMBER)
 #undef HM_INIT_MEMBER

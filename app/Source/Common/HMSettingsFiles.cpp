@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-
 #include "HMHostConfig.h"
 #include "HMPrivateFileWriter.h"
 #include "KTZSettings.h"
@@ -84,7 +82,6 @@ int HMSettings::writeLocaleSettingsFile() {
     return 1073;
   }
   // Its fsync held the window for milliseconds at every navigation's settings write.
-  if (!fFileWriter) fFileWriter = std::make_unique<HMPrivateFileWriter>();
   fFileWriter->queue(folder, "locale.plist", PlistBytes(data.get()));
   return 0;
 }
