@@ -333,6 +333,8 @@ int HMSettings::saveToDisk() {
   if (PostedToMainThread([this] { saveToDisk(); })) return 0;
   writeSettings();
   syncStore();
+  // Everything on disk when this returns, the language file too.
+  waitForFileWrites();
   return saveLightroomPList();
 }
 
