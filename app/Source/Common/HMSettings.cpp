@@ -45,10 +45,15 @@ namespace {
 std::atomic<HMSettings*> sInstance{nullptr};
 std::mutex sInstanceLock;
 
+// Whether the application object's end will call SyncAtApplicationEnd: its end runs the post
+// routines once, so a process that makes another one after it (the tests do) arms it again.
+std::atomic<bool> sApplicationEndArmed{false};
+
 // Syncs the shared store when the Qt application object ends, so that what was set in
 // memory or written to the store is on disk however the program returns; the files for other
 // processes still queued are written first.
 void SyncAtApplicationEnd() {
+  sApplicationEndArmed.store(false);
   HMSettings* settings = sInstance.load();
   if (!settings) return;
   settings->waitForFileWrites();
@@ -104,7 +109,7 @@ HMSettings* HMSettings::sharedInstance() {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   settings = new HMSettings();
   sInstance.store(settings, std::memory_order_release);
-  qAddPostRoutine(SyncAtApplicationEnd);
+  ArmApplicationEnd();
   settings->load();
   return settings;
 }
@@ -137,6 +142,10 @@ void HMSettings::load() {
   writeSettingsIfNecessary();
   saveLightroomPList();
   writeLocaleSettingsFile();
+}
+
+void HMSettings::ArmApplicationEnd() {
+  if (!sApplicationEndArmed.exchange(true)) qAddPostRoutine(SyncAtApplicationEnd);
 }
 
 bool HMSettings::PostedToMainThread(std::function<void()> work) {

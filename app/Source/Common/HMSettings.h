@@ -455,6 +455,8 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void TakeBookmark(BookmarkSlot slot, QVBookmark* bookmark);  // adopts the caller's reference
   // Called off the main thread: posts work to it and answers true; on it: false.
   bool PostedToMainThread(std::function<void()> work);
+  // Has the running application object's end sync the store and wait for the file writes.
+  static void ArmApplicationEnd();
   void ReadCloudFolder(BookmarkSlot slot, const char* bookmarkKey, const char* oldKey, bool removeAlways);
   void ReadKeyTables();
   void WriteKeyTables();

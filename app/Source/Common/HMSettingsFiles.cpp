@@ -83,6 +83,7 @@ int HMSettings::writeLocaleSettingsFile() {
   }
   // Its fsync held the window for milliseconds at every navigation's settings write.
   fFileWriter->queue(folder, "locale.plist", PlistBytes(data.get()));
+  ArmApplicationEnd();
   return 0;
 }
 
