@@ -13,6 +13,7 @@
 #include "BRViewLocation.h"
 #include "HMHostConfig.h"
 #include "HMPerCameraDefaultSettings.h"
+#include "HMPrivateFileWriter.h"
 #include "HMUtils.h"
 #include "KTZSettings.h"
 #include "QVBookmarkManager.h"
@@ -44,11 +45,19 @@ namespace {
 std::atomic<HMSettings*> sInstance{nullptr};
 std::mutex sInstanceLock;
 
+// Whether the application object's end will call SyncAtApplicationEnd: its end runs the post
+// routines once, so a process that makes another one after it (the tests do) arms it again.
+std::atomic<bool> sApplicationEndArmed{false};
+
 // Syncs the shared store when the Qt application object ends, so that what was set in
-// memory or written to the store is on disk however the program returns.
+// memory or written to the store is on disk however the program returns; the files for other
+// processes still queued are written first.
 void SyncAtApplicationEnd() {
+  sApplicationEndArmed.store(false);
   HMSettings* settings = sInstance.load();
-  if (settings) settings->syncStore();
+  if (!settings) return;
+  settings->waitForFileWrites();
+  settings->syncStore();
 }
 
 QString HomePictures() {
@@ -100,12 +109,12 @@ HMSettings* HMSettings::sharedInstance() {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   settings = new HMSettings();
   sInstance.store(settings, std::memory_order_release);
-  qAddPostRoutine(SyncAtApplicationEnd);
+  ArmApplicationEnd();
   settings->load();
   return settings;
 }
 
-HMSettings::HMSettings() {
+HMSettings::HMSettings() : fFileWriter(std::make_unique<HMPrivateFileWriter>()) {
 #define HM_INIT_MEMBER(Type, name, Name, key, def, kind) m_##name.set(HMFromVariant<HMValue_##Type>(def));
   HM_SETTINGS_ALL_KEYS(HM_INIT_MEMBER)
 #undef HM_INIT_MEMBER
@@ -133,6 +142,10 @@ void HMSettings::load() {
   writeSettingsIfNecessary();
   saveLightroomPList();
   writeLocaleSettingsFile();
+}
+
+void HMSettings::ArmApplicationEnd() {
+  if (!sApplicationEndArmed.exchange(true)) qAddPostRoutine(SyncAtApplicationEnd);
 }
 
 bool HMSettings::PostedToMainThread(std::function<void()> work) {
@@ -329,6 +342,8 @@ int HMSettings::saveToDisk() {
   if (PostedToMainThread([this] { saveToDisk(); })) return 0;
   writeSettings();
   syncStore();
+  // Everything on disk when this returns, the language file too.
+  waitForFileWrites();
   return saveLightroomPList();
 }
 

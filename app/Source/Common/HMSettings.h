@@ -54,6 +54,7 @@
 #include "QVTextToolUiProperties.h"
 
 class BRViewLocation;
+class HMPrivateFileWriter;
 class HMAutoMarkRule;
 class QVQtTemporaryDir;
 class KTZSettings;
@@ -108,6 +109,8 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void releaseBookmarkPaths();
   int saveLightroomPList();
   void getLightroomPrefs(CFMutableDictionaryRef prefs) const;
+  // Queues the language file for the settings' file writer (its durable write runs off the
+  // caller's thread); 0, or the error when its contents could not be made.
   int writeLocaleSettingsFile();
   void writeShadowCopy();
   void initializeThemeColors();
@@ -118,6 +121,8 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   // Writes the store's pending changes to disk; when that fails (an unwritable folder or file)
   // the store's status and file are logged, once per settings object.
   void syncStore();
+  // Returns when the files queued for the settings' file writer are on disk (the quit waits).
+  void waitForFileWrites();
   // Logs, once per settings object, a store file found damaged when it was first read (it read
   // only in part); called after the first read cycle.
   void checkStoreRead();
@@ -450,12 +455,16 @@ class HMSettings : public QObject, public IQVShortcutSettings, public IQVDialogS
   void TakeBookmark(BookmarkSlot slot, QVBookmark* bookmark);  // adopts the caller's reference
   // Called off the main thread: posts work to it and answers true; on it: false.
   bool PostedToMainThread(std::function<void()> work);
+  // Has the running application object's end sync the store and wait for the file writes.
+  static void ArmApplicationEnd();
   void ReadCloudFolder(BookmarkSlot slot, const char* bookmarkKey, const char* oldKey, bool removeAlways);
   void ReadKeyTables();
   void WriteKeyTables();
   QList<int> ReadSizes(const QString& key, const QStringList& defaultSizes) const;
 
   KTZSettings* fStore = nullptr;
+  // ---- the files for other processes, written off the caller's thread ----
+  std::unique_ptr<HMPrivateFileWriter> fFileWriter;
   bool fStoreWriteFailureLogged = false;  // syncStore
   bool fStoreDamageLogged = false;        // checkStoreRead
   mutable std::once_flag fIntermediateFolderOnce;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "HMHostConfig.h"
+#include "HMPrivateFileWriter.h"
 #include "KTZSettings.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
@@ -18,21 +19,15 @@
 
 namespace {
 
+QByteArray PlistBytes(CFDataRef data) {
+  return QByteArray(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), int(CFDataGetLength(data)));
+}
+
 // Writes a property list whole, private to the user, in a folder made first (0700).
 int WritePrivatePlist(const QString& folder, const QString& name, CFPropertyListRef list) {
-  QVQtCF::Ref<CFURLRef> folderURL(QVFileMgrCreateFileSystemRepresentation(QFile::encodeName(folder).constData(), true));
-  if (!QFileInfo(folder).isDir()) {
-    int result = QVFileMgrCreateDirectory(folderURL.get());
-    if (result != 0) return result;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
   QVQtCF::Ref<CFDataRef> data(QVUtilsCreateXMLData(nullptr, list));
   if (!data) return 1073;
-  QString path = folder + "/" + name;
-  QVQtCF::Ref<CFURLRef> url(QVFileMgrCreateFileSystemRepresentation(QFile::encodeName(path).constData(), false));
-  int result = QVFileMgrWriteFileContents(data.get(), url.get());
-  if (result == 0) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  return result;
+  return HMPrivateFileWriter::WriteNow(folder, name, PlistBytes(data.get()));
 }
 
 void SetText(CFMutableDictionaryRef prefs, CFStringRef key, const QString& text) {
@@ -81,9 +76,19 @@ int HMSettings::writeLocaleSettingsFile() {
   QVQtCF::Ref<CFMutableDictionaryRef> dictionary(
       CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   updateLocaleSettings(dictionary.get());
-  int result = WritePrivatePlist(folder, "locale.plist", dictionary.get());
-  QV_LOG_EVENT(result);
-  return result;
+  QVQtCF::Ref<CFDataRef> data(QVUtilsCreateXMLData(nullptr, dictionary.get()));
+  if (!data) {
+    QV_LOG_EVENT(1073);
+    return 1073;
+  }
+  // Its fsync held the window for milliseconds at every navigation's settings write.
+  fFileWriter->queue(folder, "locale.plist", PlistBytes(data.get()));
+  ArmApplicationEnd();
+  return 0;
+}
+
+void HMSettings::waitForFileWrites() {
+  if (fFileWriter) fFileWriter->waitForPending();
 }
 
 void HMSettings::writeShadowCopy() {

@@ -25,6 +25,13 @@ CFDictionaryRef ReadPlist(const std::string& path) {
   return static_cast<CFDictionaryRef>(list);
 }
 
+// The language file: beside the product's folder (found once per process; each ctest entry is
+// a process of its own).
+std::string LocaleFile() {
+  const std::string folder = HMSettings::DefaultMemoryCachePath().toStdString();
+  return folder.substr(0, folder.rfind('/')) + "/locale.plist";
+}
+
 QString Entry(CFDictionaryRef dictionary, const char* key) {
   QVQtCF::Ref<CFStringRef> k(QVQtCF::createString(key));
   CFTypeRef value = CFDictionaryGetValue(dictionary, k.get());
@@ -197,14 +204,32 @@ TEST_F(SettingsTest, LocaleFileNamesTheLanguage) {
   HMSettings settings;
   settings.setLanguage(QLocale::German, false);
   ASSERT_EQ(settings.writeLocaleSettingsFile(), 0);
-  // The product folders are found once per process; each ctest entry is a process of its own.
-  std::string file = HMSettings::DefaultMemoryCachePath().toStdString();
-  file = file.substr(0, file.rfind('/')) + "/locale.plist";
+  // The file is written on the settings' writer thread.
+  settings.waitForFileWrites();
+  const std::string file = LocaleFile();
   QVQtCF::Ref<CFDictionaryRef> locale(ReadPlist(file));
   ASSERT_TRUE(locale);
   EXPECT_EQ(CFDictionaryGetCount(locale.get()), 1);
   EXPECT_EQ(Entry(locale.get(), "language"), "German");
   EXPECT_EQ(zelktest::Mode(file), 0600u);
+}
+
+// Two writes in a row leave the last language; the settings' end (the quit's) waits for the
+// write still queued, and the writer left no temporary file beside it.
+TEST_F(SettingsTest, TheLocaleFileOfTheLastWriteIsOnDiskAtTheEnd) {
+  {
+    HMSettings settings;
+    settings.setLanguage(QLocale::German, false);
+    ASSERT_EQ(settings.writeLocaleSettingsFile(), 0);
+    settings.setLanguage(QLocale::French, false);
+    ASSERT_EQ(settings.writeLocaleSettingsFile(), 0);
+  }
+  const std::string file = LocaleFile();
+  QVQtCF::Ref<CFDictionaryRef> locale(ReadPlist(file));
+  ASSERT_TRUE(locale);
+  EXPECT_EQ(Entry(locale.get(), "language"), "French");
+  for (const std::string& name : zelktest::Entries(file.substr(0, file.rfind('/'))))
+    EXPECT_EQ(name.find(".zelk-"), std::string::npos) << name;
 }
 
 }  // namespace

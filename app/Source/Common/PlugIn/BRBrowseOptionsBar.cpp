@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QMetaObject>
 #include <QToolButton>
 
 BRBrowseOptionsBar::BRBrowseOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(parent) {
@@ -23,9 +24,8 @@ BRBrowseOptionsBar::BRBrowseOptionsBar(QWidget* parent) : ZarvoToolOptionsBar(pa
   connect(fRight, &QToolButton::clicked, this, &BRBrowseOptionsBar::rightButtonClicked);
   row->addWidget(fLeft);
   row->addWidget(fRight);
-  fCrumbRow = new QHBoxLayout();
-  fCrumbRow->setSpacing(2);
-  row->addLayout(fCrumbRow, 1);
+  fCrumbBox = new QWidget(this);
+  row->addWidget(fCrumbBox, 1);
   fCount = new QLabel(this);
   fCount->setObjectName(QStringLiteral("numberOfItems"));
   row->addWidget(fCount);
@@ -56,22 +56,38 @@ void BRBrowseOptionsBar::back() {
 }
 
 void BRBrowseOptionsBar::rebuild() {
-  while (QLayoutItem* item = fCrumbRow->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
+  if (fRebuildQueued) return;
+  fRebuildQueued = true;
+  QMetaObject::invokeMethod(this, "rebuildRow", Qt::QueuedConnection);
+}
+
+void BRBrowseOptionsBar::rebuildRow() {
+  fRebuildQueued = false;
+  if (fRowBuilt && fBuiltCrumbs == fCrumbs && fBuiltAppended == fAppended) return;
+  auto* box = new QWidget();
+  auto* crumbRow = new QHBoxLayout(box);
+  crumbRow->setContentsMargins(0, 0, 0, 0);
+  crumbRow->setSpacing(2);
   for (int i = 0; i < fCrumbs.size(); ++i) {
-    if (i > 0) fCrumbRow->addWidget(new QLabel(QStringLiteral("\u203a"), this));
-    auto* crumb = new QToolButton(this);
+    if (i > 0) crumbRow->addWidget(new QLabel(QStringLiteral("\u203a"), box));
+    auto* crumb = new QToolButton(box);
     crumb->setAutoRaise(true);
     crumb->setText(fCrumbs.at(i).first);
     const QVExploreKey key = fCrumbs.at(i).second;
     crumb->setEnabled(key.isValid());
     connect(crumb, &QToolButton::clicked, this, [this, key] { emit breadcrumbClicked(key); });
-    fCrumbRow->addWidget(crumb);
+    crumbRow->addWidget(crumb);
   }
-  if (!fAppended.isEmpty()) fCrumbRow->addWidget(new QLabel(fAppended, this));
-  fCrumbRow->addStretch(1);
+  if (!fAppended.isEmpty()) crumbRow->addWidget(new QLabel(fAppended, box));
+  crumbRow->addStretch(1);
+  // The old row may hold the button whose click led here: it goes after the click's return.
+  fCrumbBox->hide();
+  delete layout()->replaceWidget(fCrumbBox, box);
+  fCrumbBox->deleteLater();
+  fCrumbBox = box;
+  fBuiltCrumbs = fCrumbs;
+  fBuiltAppended = fAppended;
+  fRowBuilt = true;
 }
 
 void BRBrowseOptionsBar::setLeftButtonEnabled(bool enabled) { fLeft->setEnabled(enabled); }

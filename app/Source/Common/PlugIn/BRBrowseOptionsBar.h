@@ -49,9 +49,18 @@ class BRBrowseOptionsBar : public ZarvoToolOptionsBar {
   void rightButtonClicked();
 
  private:
+  // The row's widgets follow its items once per burst of changes (a navigation clears the row
+  // and adds each level): built into a box of their own before it is shown, which is then shown
+  // whole in the old box's place. Each widget shown on its own into a visible window makes the
+  // toolkit ask the X server where the pointer is, a round trip on the main thread.
   void rebuild();
+  Q_INVOKABLE void rebuildRow();
+  bool fRebuildQueued = false;
+  bool fRowBuilt = false;
+  QList<QPair<QString, QVExploreKey>> fBuiltCrumbs;
+  QString fBuiltAppended;
+  QWidget* fCrumbBox = nullptr;
 
-  QHBoxLayout* fCrumbRow = nullptr;
   QToolButton* fLeft = nullptr;
   QToolButton* fRight = nullptr;
   QLabel* fCount = nullptr;
