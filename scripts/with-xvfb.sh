@@ -36,11 +36,12 @@ while ! grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; do
 done
 # Mesa's software GL driver is opened when a context is made and closed again with the display;
 # what its one-time set-up allocated is then referenced only from the unmapped library, so
-# LeakSanitizer reports it at exit. Under the sanitizers the driver is loaded from the start,
-# which keeps it mapped until the process ends.
+# LeakSanitizer reports it at exit. Under the sanitizers every program of ours opens the driver at
+# start and keeps it mapped until the process ends (cmake/AsanDefaultOptions.cpp); the shell tools
+# the tests start do not load it.
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   for driver in /usr/lib/*/dri/swrast_dri.so; do
-    [ -f "$driver" ] && LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$driver" && export LD_PRELOAD
+    [ -f "$driver" ] && ZELK_ASAN_KEEP_LIBRARY=$driver && export ZELK_ASAN_KEEP_LIBRARY
     break
   done
 fi

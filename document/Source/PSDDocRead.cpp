@@ -21,8 +21,11 @@ namespace {
 
 double Fixed16(int32_t value) { return double(value) / 65536.0; }
 
+// Indexed through the data pointer: a build without optimisation calls a function for every step
+// of a vector's iterator, which made this loop a quarter of reading a large CMYK file there.
 void ComplementBytes(std::vector<uint8_t>& bytes) {
-  for (uint8_t& b : bytes) b = uint8_t(~b);
+  uint8_t* data = bytes.data();
+  for (size_t i = 0, n = bytes.size(); i < n; ++i) data[i] = uint8_t(~data[i]);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 
 #include "HMConstants.h"
 #include "HMDocMgr.h"
@@ -257,8 +259,14 @@ bool HMApplication::HandleSplashEvent() {
     Breadcrumb("HMApplication show splash screen end>");
     fLaunchTimer.start();
   }
-  if (fLaunchTimer.elapsed() < gMinimumSplashMs.load()) {
-    postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
+  const qint64 remaining = gMinimumSplashMs.load() - fLaunchTimer.elapsed();
+  if (remaining > 0) {
+    // The next splash event is posted when the minimum is due, not at once: posted at once, each
+    // one posted the next and the loop spun a processor for the whole splash. The loop sleeps and
+    // handles other events meanwhile; the timer is precise, so it fires no earlier than asked.
+    QTimer::singleShot(std::chrono::milliseconds(remaining), Qt::PreciseTimer, this, [this] {
+      postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
+    });
     return true;
   }
   if (fSplashScreen) {

@@ -138,6 +138,37 @@ TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
   EXPECT_TRUE(splashGoneWhenOpened);
 }
 
+// The splash waits for its minimum without spinning: its next event is posted when the minimum is
+// due, not the moment the last one was handled (which kept a processor busy for the whole splash).
+TEST_F(Application, SplashWaitsWithoutSpinning) {
+  HMApplication::setMinimumSplashMsForTesting(400);
+  Argv args({"Vintrel"});
+  HMApplication app(args.argc, args.argv());
+  struct SplashEvents : QObject {
+    QElapsedTimer clock;
+    int handled = 0;
+    qint64 first = -1, last = -1;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QVAppSplashScreenLaunchingEvent::eventType()) {
+        ++handled;
+        if (first < 0) first = clock.elapsed();
+        last = clock.elapsed();
+      }
+      return false;
+    }
+  } splash;
+  splash.clock.start();
+  app.installEventFilter(&splash);
+  QObject::connect(&app, &ZarvoApplication::fileOpen,
+                   [&app] { QCoreApplication::postEvent(&app, new QVQuitEvent()); });
+  EXPECT_EQ(app.run(), 0);
+  app.removeEventFilter(&splash);
+  // The first event shows the splash, the one the timer posts ends it.
+  EXPECT_GE(splash.handled, 2);
+  EXPECT_LE(splash.handled, 3);
+  EXPECT_GE(splash.last - splash.first, 400);
+}
+
 // A termination signal during the splash ends the loop with 0 at once, before any window shows.
 TEST_F(Application, TerminationDuringSplashQuitsWithZero) {
   Argv args({"Vintrel"});
