@@ -6,10 +6,12 @@
 // itself, their metadata read by the loader after the first screen. When every visible photo cell
 // holds a current picture it prints "first screen complete" and one JSON line {"keys","visible",
 // "pictures","unavailable","ms_to_first_screen","ms_open_to_first_screen","longest_gap_ms",
-// "longest_gap_cause","cpu_ms","resizes","request_width","request_height","listed_from_entries"}
+// "longest_gap_cause","cpu_ms","resizes","request_width","request_height","listed_from_entries",
+// "ms_explored","ms_listed"}
 // (since the start, since the open, the longest stall of a 10 ms main-thread tick from the open and
 // what held it, user + system CPU, the thumbnail cache's finished resizes, the size the previews were
-// asked at, whether the open listed the folder from its directory entries), grabs the window to
+// asked at, whether the open listed the folder from its directory entries, and when the background
+// road's exploration and listing ended, ms since the start or -1), grabs the window to
 // --shot and exits 0; with --stay it stays open until SIGTERM, and once the catalogue's loader has
 // nothing left to read prints {"ms_to_catalogue_idle","cpu_ms"} and is idle from then on. Exit 1 on
 // a failure or when the first screen does not come in 120 s.
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -131,7 +134,10 @@ int main(int argc, char** argv) {
       sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : QVProcessGetNumProcessors();
   config.fThreads.insert(3, std::max(1, std::min(processors, QVProcessGetNumProcessors())));
   preview->setFSMConfig(config);
+  // The loader's first job scans the catalogued folders again for what changed meanwhile; the
+  // program's launch gives it its splash, so the open here waits for it as well.
   if (catalogue->runLoaderThread() != 0) return 1;
+  catalogue->waitCatalogerIdle(30000);
   // The folder's key, as the browse controller's open takes it: a folder not catalogued yet is made
   // known and explored by the open itself, before its listing.
   const QVQtPath folderPath(folder, true);
@@ -185,22 +191,26 @@ int main(int argc, char** argv) {
     request.exploreFirst = exploreFirst;
     if (grid.openContainer(request) != 0) return 1;
     std::unique_ptr<BRInitGridJob> job;
+    // When the background road's exploration and listing ended, in ms since the start (-1: none).
+    std::atomic<qint64> exploredMs{-1}, listedMs{-1};
     std::thread searcher;
     if (!sync) {
       // The background grid job's road: the search off the main thread, applied on it.
       job = std::make_unique<BRInitGridJob>();
       job->setOpenParams(request);
       QVExploreSearchNode* node = controller.createSearchParams();
-      searcher = std::thread([&adaptor, node, &job, &grid, &folderPath, exploreFirst] {
+      searcher = std::thread([&adaptor, node, &job, &grid, &folderPath, exploreFirst, &clock, &exploredMs, &listedMs] {
         // The grid job's exploration of a folder not catalogued yet, then its listing.
         if (exploreFirst) {
           QVExploreKey explored;
           if (const int rc = adaptor.explorePath(folderPath, QVQtPathFilter(), 0, false, 0, false, 0, nullptr, explored);
               rc != 0)
             std::fprintf(stderr, "qvgrid: exploring the folder failed: %d\n", rc);
+          exploredMs.store(clock.elapsed());
         }
         QVExploreResultView* result = nullptr;
         adaptor.searchAdvanced(node, false, nullptr, result);
+        listedMs.store(clock.elapsed());
         node->Release();
         job->setResultView(result);
         if (result) result->Release();
@@ -244,7 +254,9 @@ int main(int argc, char** argv) {
                        {"resizes", double(grid.cache() ? grid.cache()->resizesDone() : -1)},
                        {"request_width", adaptor.requestSize().width()},
                        {"request_height", adaptor.requestSize().height()},
-                       {"listed_from_entries", exploreFirst}};
+                       {"listed_from_entries", exploreFirst},
+                       {"ms_explored", double(exploredMs.load())},
+                       {"ms_listed", double(listedMs.load())}};
       std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
       std::fflush(stdout);
       if (!shot.isEmpty()) view.window()->grab().save(shot);
