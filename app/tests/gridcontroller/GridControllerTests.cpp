@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -185,6 +188,40 @@ TEST_F(GridController, VisibleCellsReachCurrentPicturesAndAMissingPhotoFails) {
   std::map<QVExploreKey, unsigned long> failures;
   fAdaptor->getDrawFailures(failures);
   EXPECT_EQ(failures.count(gone), 1u);
+}
+
+// More photos than the cache's floor of 30, all shown at once without a scroll bar (so neither the
+// view's size nor the column count changes when they arrive): each gets its picture once. A cache
+// sized before the cells were shown evicted a shown picture for every one it took, without end.
+TEST_F(GridController, MorePhotosThanTheCacheFloorAllShownGetTheirPicturesOnce) {
+  const QString folder = qEnvironmentVariable("ZELK_HOME") + QStringLiteral("/many");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  constexpr int kPhotos = 40;
+  for (int i = 0; i < kPhotos; ++i) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(QColor(i * 6, 90, 140));
+    ASSERT_TRUE(image.save(folder + QStringLiteral("/m%1.jpg").arg(i, 2, 10, QLatin1Char('0')), "JPEG"));
+  }
+  QVExploreService::ExploreParams explore;
+  QVExploreKey folderKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr,
+                                                        &folderKey),
+            0);
+  fController.folder = folderKey;
+  fView->resize(1600, 1000);  // ten columns of 150 x 100 cells, every photo on the first screen
+  QCoreApplication::processEvents();
+  ZarvoBrowserOpenParams_t request = Request(false);
+  request.containerKey = folderKey;
+  ASSERT_EQ(fGrid->openContainer(request), 0);
+  ASSERT_EQ(fGrid->count(), kPhotos);
+  ASSERT_TRUE(WaitFirstScreen());
+  EXPECT_EQ(fGrid->visibleKeys().size(), kPhotos);
+  EXPECT_GE(fGrid->cache()->capacity(), kPhotos);
+  // Settled: no picture is asked for again.
+  const int64_t resizes = fGrid->cache()->resizesDone();
+  QTest::qWait(500);
+  EXPECT_EQ(fGrid->cache()->resizesDone(), resizes);
+  EXPECT_LE(resizes, 2 * kPhotos);
 }
 
 TEST_F(GridController, PrioritiesOfJobs) {

@@ -221,6 +221,8 @@ class BRGridControllerBase : public ZarvoBrowserController {
 
  private:
   std::atomic<bool> fWakePosted{false};
+  // The visible cell count the thumbnail cache was last sized for (main thread).
+  int fCacheSizedForCells = -1;
   // Badge records not written yet: retried in a paced way (main thread).
   void retryMetadataLater(const QVExploreKey& key);
   QHash<QVExploreKey, int> fMetadataRetries;

@@ -23,10 +23,20 @@ int BRGridControllerBase::priorityForJob(const QSet<QVExploreKey>& visible, cons
 }
 
 void BRGridControllerBase::updatePositions(bool resized) {
-  if (resized) setCacheSize();
+  if (resized) {
+    fCacheSizedForCells = static_cast<int>(visibleIndexes().size());
+    setCacheSize();
+  }
   if (mCache) mCache->setPurgeable(cachedVisibleKeys(), true);
   updatePreviewCacheHints(false);
   ZarvoBrowserController::updatePositions(resized);
+  // The cache's size follows the visible cell count, also when it changes without a resize or a
+  // new column count (a new scene filling more of the view): a cache smaller than the cells shown
+  // evicted one shown picture for every one it took, and the grid asked for them again without end.
+  if (const int cells = static_cast<int>(visibleIndexes().size()); cells != fCacheSizedForCells) {
+    fCacheSizedForCells = cells;
+    setCacheSize();
+  }
   updateVisibleKeyCache();
   const QList<QVExploreKey> visible = cachedVisibleKeys();
   if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) {
