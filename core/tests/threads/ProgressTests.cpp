@@ -5,6 +5,7 @@
 #include <CoreFoundation/CFString.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -149,13 +150,20 @@ TEST_F(Progress, CancelFromAnotherThreadStopsAPollingWorker) {
   QVProgressSetCB(p, &CountingWatcher, nullptr);
   QVProgressAddCancelCB(p, &CountCancel, &shared);
   TestCounter working;
-  std::atomic<int> steps{0};
+  // The worker polls until it sees the cancel; the deadline only keeps a broken flag
+  // from hanging the run (a count bound would let a fast worker finish before the
+  // canceller is scheduled).
+  std::atomic<bool> sawCancel{false};
   std::thread worker([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     QVProgressDoProgressBeginStage(p, 1, CFSTR("Work"), 1000000);
-    for (int i = 0; i < 1000000 && !QVProgressGetCancel(p); ++i) {
-      QVProgressDoProgressUpdateStage(p, i);
+    for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+      if (QVProgressGetCancel(p)) {
+        sawCancel = true;
+        break;
+      }
+      QVProgressDoProgressUpdateStage(p, i % 1000000);
       if (i == 10) working.Add();
-      ++steps;
     }
     QVProgressDoProgressEndStage(p);
   });
@@ -166,7 +174,7 @@ TEST_F(Progress, CancelFromAnotherThreadStopsAPollingWorker) {
   });
   canceller.join();
   worker.join();
-  EXPECT_LT(steps.load(), 1000000);
+  EXPECT_TRUE(sawCancel.load());
   EXPECT_EQ(shared.callbacks.load(), 1);
   EXPECT_EQ(shared.callbackThread, shared.canceller);
 }
