@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BRGridController.h"
+#include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
 #include "BRPreflightWorker.h"
 #include "BrowseGridSupport.h"
@@ -393,7 +394,23 @@ TEST_F(GridPreviews, CorruptPhotoShowsTheUnavailablePictureWithoutEndlessRequest
   ASSERT_EQ(fAdaptor->getTypeByID(bad), kExploreItemPhoto);
   EXPECT_TRUE(WaitFirstScreen(60000, {bad}));
   EXPECT_TRUE(browsetest::WaitFor([&] { return fForwarder.errorsFor(bad) > 0; }, 10000));
-  const int failures = fForwarder.errorsFor(bad);
+  // The paints before the first failure came back may each have asked once: those requests are
+  // let finish (no job for the photo left, none waiting on the adaptor's thread, the count still
+  // for 200 ms) before the repaints below, which must ask nothing again.
+  int failures = -1;
+  EXPECT_TRUE(browsetest::WaitFor(
+      [&] {
+        const int before = fForwarder.errorsFor(bad);
+        if (QVPreviewSvc::sharedInstance()->getJobCountForKey(bad) != 0 ||
+            fAdaptor->previewThread()->pendingCountForTesting() != 0)
+          return false;
+        QTest::qWait(200);
+        if (fForwarder.errorsFor(bad) != before || QVPreviewSvc::sharedInstance()->getJobCountForKey(bad) != 0)
+          return false;
+        failures = before;
+        return true;
+      },
+      20000));
   for (int i = 0; i < 30; ++i) {
     fView->viewport()->repaint();
     QTest::qWait(20);
