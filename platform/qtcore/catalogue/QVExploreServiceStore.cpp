@@ -27,6 +27,7 @@
 #include "QVPrivateFolder.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
+#include "QVSqliteProcess.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 
@@ -442,6 +443,7 @@ int QVExploreService::upgrade(IQVPreferences*, IQVExploreToolsForUpgrade*, const
     // A copy of the catalogue as it was, first.
     const QString aside = path + QStringLiteral(".pre-v%1").arg(QVCatalogSchema::kVersion);
     sqlite3* copy = nullptr;
+    QVSqlitePrepareProcess();
     int result = sqlite3_open_v2(QFile::encodeName(aside).constData(), &copy,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (result == SQLITE_OK) {
@@ -516,6 +518,7 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
   sane = false;
   if (path.isEmpty()) return 1005;
   sqlite3* db = nullptr;
+  QVSqlitePrepareProcess();
   int rc = sqlite3_open_v2(QFile::encodeName(path.path()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc == SQLITE_OK) {

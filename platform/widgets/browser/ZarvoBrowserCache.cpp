@@ -62,9 +62,10 @@ ZarvoBrowserCache::~ZarvoBrowserCache() {
 }
 
 void ZarvoBrowserCache::setCapacity(int items) {
+  std::vector<QImage> released;
   std::lock_guard<std::mutex> locker(fLock);
   fCapacity = std::max(1, items);
-  evictLocked();
+  evictLocked(released);
 }
 
 int ZarvoBrowserCache::capacity() const {
@@ -168,11 +169,12 @@ bool ZarvoBrowserCache::exists(const QVExploreKey& key, const QSize& size, Zarvo
 void ZarvoBrowserCache::setPurgeable(const QList<QVExploreKey>& keys, bool purgeable) {
   if (keys.isEmpty()) return;
   const QSet<QVExploreKey> wanted(keys.begin(), keys.end());
+  std::vector<QImage> released;
   std::lock_guard<std::mutex> locker(fLock);
   for (auto it = fEntries.begin(); it != fEntries.end(); ++it) {
     if (wanted.contains(it.key().key)) it->purgeable = purgeable;
   }
-  if (purgeable) evictLocked();
+  if (purgeable) evictLocked(released);
 }
 
 void ZarvoBrowserCache::setStale(const QVExploreKey& key) {
@@ -254,7 +256,7 @@ int64_t ZarvoBrowserCache::resizesDone() const {
   return fDone;
 }
 
-void ZarvoBrowserCache::evictLocked() {
+void ZarvoBrowserCache::evictLocked(std::vector<QImage>& released) {
   while (fEntries.size() > fCapacity) {
     auto victim = fEntries.end();
     bool victimPurgeable = false;
@@ -267,6 +269,7 @@ void ZarvoBrowserCache::evictLocked() {
       }
     }
     fNewestSerial.remove(victim.key());
+    released.push_back(std::move(victim->image));
     fEntries.erase(victim);
   }
 }
@@ -294,18 +297,26 @@ void ZarvoBrowserCache::workerLoop() {
     }
     const QImage resized = ZarvoBrowserResizer::resize(request.image, request.box);
     bool stored = false;
+    // What leaves the cache here (the request's copy, a replaced or evicted picture) is freed
+    // after the lock: a niced thread that sleeps in the kernel while freeing must not hold the
+    // lock each cell's paint takes.
+    Request finished;
+    std::vector<QImage> released;
+    released.reserve(4);
     {
       std::lock_guard<std::mutex> locker(fLock);
-      fRunning.remove(ek);
+      finished = fRunning.take(ek);
       if (!fStop && generation == fGeneration && !resized.isNull()) {
         Entry& entry = fEntries[ek];
         const bool keepPurgeable = entry.serial >= 0 && entry.purgeable;
+        released.push_back(std::move(entry.image));
         entry = Entry{resized, request.box, request.serial, false, keepPurgeable, ++fUseClock};
         ++fDone;
-        evictLocked();
+        evictLocked(released);
         stored = fEntries.contains(ek);
       }
     }
+    released.clear();
     if (!stored) continue;
     if (!notifyStored(ek, request.serial)) return;  // the cache is gone: touch nothing of it
   }
@@ -340,6 +351,8 @@ bool ZarvoBrowserCache::storePicture(const QVExploreKey& key, const QImage& imag
                                      const QString& label, ZarvoBrowserRenderContext* context) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0 || box.isEmpty()) return false;
   const EntryKey ek{key, label, context};
+  std::vector<QImage> released;  // freed after the lock, as in the resize threads
+  released.reserve(4);
   {
     std::lock_guard<std::mutex> locker(fLock);
     if (fStop) return false;
@@ -347,13 +360,15 @@ bool ZarvoBrowserCache::storePicture(const QVExploreKey& key, const QImage& imag
     if (stored != fEntries.constEnd() && !stored->stale && stored->serial > serial) return false;
     Entry& entry = fEntries[ek];
     const bool keepPurgeable = entry.serial >= 0 && entry.purgeable;
+    released.push_back(std::move(entry.image));
     entry = Entry{image, box, serial, false, keepPurgeable, ++fUseClock};
     int& newest = fNewestSerial[ek];
     newest = std::max(newest, serial);
     ++fDone;
-    evictLocked();
+    evictLocked(released);
     if (!fEntries.contains(ek)) return false;
   }
+  released.clear();
   notifyStored(ek, serial);  // the caller holds a reference: the cache outlives its callback
   return true;
 }

@@ -124,7 +124,10 @@ class ZarvoBrowserCache : public CBaseCore {
   // within it (the caller then touches nothing of it).
   bool notifyStored(const EntryKey& ek, int serial);
   QImage lookup(const EntryKey& ek, const QSize& size, int tolerance, int& serial, bool& stale);
-  void evictLocked();
+  // Drops entries beyond the capacity; their pictures go to released, to be let go by the
+  // caller after fLock (freeing a picture may wait on the address space: never under the lock
+  // a paint takes).
+  void evictLocked(std::vector<QImage>& released);
   static bool sizeMatches(const QSize& a, const QSize& b, int tolerance);
 
   mutable std::mutex fLock;

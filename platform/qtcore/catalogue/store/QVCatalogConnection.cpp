@@ -5,6 +5,7 @@
 
 #include "QVCatalogFunctions.h"
 #include "QVExploreService.h"
+#include "QVSqliteProcess.h"
 
 namespace QVCatalogConnection {
 
@@ -19,6 +20,7 @@ int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
   *outDb = nullptr;
   sqlite3* db = nullptr;
   flags |= SQLITE_OPEN_NOMUTEX;
+  QVSqlitePrepareProcess();
   if (memory)
     flags |= SQLITE_OPEN_URI;
   else

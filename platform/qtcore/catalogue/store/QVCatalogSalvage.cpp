@@ -13,6 +13,7 @@
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVExploreService.h"
+#include "QVSqliteProcess.h"
 
 namespace QVCatalogSalvage {
 
@@ -93,6 +94,7 @@ bool SalvageOptional(const SalvageValue& v, int64_t low, int64_t high, int64_t* 
 int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* counts) {
   *counts = QVCatalogSalvageCounts();
   sqlite3* db = nullptr;
+  QVSqlitePrepareProcess();
   if (sqlite3_open_v2(QFile::encodeName(damaged).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
                       nullptr) != SQLITE_OK) {
     sqlite3_close(db);

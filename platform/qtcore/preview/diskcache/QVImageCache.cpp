@@ -25,6 +25,7 @@
 
 #include "QVImageLimits.h"
 #include "QVLog.h"
+#include "QVSqliteProcess.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int ImageCacheOpen(const QByteArray& path, sqlite3** out) {
   if (fd < 0) return SQLITE_CANTOPEN;
   ::close(fd);
   sqlite3* db = nullptr;
+  QVSqlitePrepareProcess();
   int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc == SQLITE_OK)

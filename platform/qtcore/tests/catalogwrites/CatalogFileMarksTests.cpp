@@ -35,6 +35,9 @@ QByteArray Hash(const QString& path) {
 #define CATALOG_MARKS_UNDER_TSAN 1
 #endif
 #endif
+#if defined(__SANITIZE_THREAD__)  // GCC's (12 has no __has_feature)
+#define CATALOG_MARKS_UNDER_TSAN 1
+#endif
 
 class CatalogFileMarks : public ::testing::Test {
  protected:
