@@ -150,6 +150,11 @@ class QVExploreService : public CBaseCore {
   int readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session = nullptr);
   int readCopy(const QList<QVExploreKey>& keys, int32_t flags, QList<QVExploreBaseItem*>* outItems,
                void* session = nullptr);
+  // The items of these ids of this catalogue in order, read in one read transaction on the calling
+  // thread's reader (one snapshot): each as readCopy gives it, null where it gives none, one
+  // reference each. 0, or the code of the first read that failed (1007: cancelled) with the items
+  // read before it in *outItems.
+  int readCopies(const std::vector<int64_t>& ids, int32_t flags, std::vector<QVExploreBaseItem*>* outItems);
   // The typed forms: 0 and no item when the key names another kind.
   int readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto);
   int readFolderCopy(const QVExploreKey& key, QVExploreBaseItem** outFolder);
