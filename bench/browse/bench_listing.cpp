@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
   bool upgrade = false;
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   if (catalogue->initialize(nullptr, &params, false, upgrade) != 0) return 1;
-  if (!builtin) catalogue->fStringCompare = NaturalStringCompare;
+  if (!builtin) {
+    catalogue->fStringCompare = NaturalStringCompare;
+    catalogue->fStringSortKey = NaturalStringSortKey;
+  }
   QVExploreKey folderKey;
   bool catalogued = false;
   const QVQtPath folderPath(QFileInfo(folder).absoluteFilePath(), true);

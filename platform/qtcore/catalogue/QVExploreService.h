@@ -16,10 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QVariant>
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <utility>
 #include <vector>
 
@@ -394,6 +396,10 @@ class QVExploreService : public CBaseCore {
   int verifyDatabase(const QVQtPath& path, bool& sane);
   // The catalogue's text order (set by the application); empty until then.
   std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
+  // Its case-insensitive order's key of a text, when it has keys (set with it by the application):
+  // keys compare as fStringCompare compares two texts that are not empty. A name sort makes one
+  // key per name instead of comparing the names at every step.
+  std::function<std::optional<QCollatorSortKey>(const QString&)> fStringSortKey;
   void loadConfig(QVConfig* config);
   // The loader thread, started after the start and stopped by shutdown.
   int runLoaderThread();

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "QVCatalogConnection.h"
@@ -99,8 +100,16 @@ int SearchNaturalCompare(const QString& a, const QString& b) {
       j = ej;
       continue;
     }
-    const QString ca = QString(a[i]).toCaseFolded(), cb = QString(b[j]).toCaseFolded();
-    if (const int c = ca.compare(cb); c != 0) return c;
+    const char16_t x = a[i].unicode(), y = b[j].unicode();
+    if (x < 0x80 && y < 0x80) {
+      // ASCII folds to ASCII on its own: A-Z to lower case.
+      const char16_t fx = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+      const char16_t fy = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+      if (fx != fy) return fx < fy ? -1 : 1;
+    } else {
+      const QString ca = QString(a[i]).toCaseFolded(), cb = QString(b[j]).toCaseFolded();
+      if (const int c = ca.compare(cb); c != 0) return c;
+    }
     ++i;
     ++j;
   }
@@ -110,11 +119,41 @@ int SearchNaturalCompare(const QString& a, const QString& b) {
 }
 
 // Natural name order (the service's text order when it has one), folders first when asked;
-// ties by id.
+// ties by id. Under the service's order each name's key is made once, and two names compare by
+// their keys (an empty name first, as that order puts it).
 void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort, std::vector<SearchRow>* rows) {
   const bool ascending = sort ? sort->ascending() : true;
   const bool folders = !sort || sort->foldersFirst();
   const auto& compare = service->fStringCompare;
+  std::vector<QCollatorSortKey> keys;
+  if (compare && service->fStringSortKey && rows->size() > 1) {
+    keys.reserve(rows->size());
+    for (const SearchRow& row : *rows) {
+      std::optional<QCollatorSortKey> key = service->fStringSortKey(row.name);
+      if (!key) break;
+      keys.push_back(std::move(*key));
+    }
+  }
+  if (!keys.empty() && keys.size() == rows->size()) {
+    std::vector<uint32_t> order(rows->size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = uint32_t(k);
+    const std::vector<SearchRow>& r = *rows;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      if (folders && (r[a].type == 1) != (r[b].type == 1)) return r[a].type == 1;
+      int c;
+      if (r[a].name.isEmpty() || r[b].name.isEmpty())
+        c = r[a].name.isEmpty() ? (r[b].name.isEmpty() ? 0 : -1) : 1;
+      else
+        c = keys[a].compare(keys[b]);
+      if (c != 0) return ascending ? c < 0 : c > 0;
+      return r[a].id < r[b].id;
+    });
+    std::vector<SearchRow> sorted;
+    sorted.reserve(rows->size());
+    for (const uint32_t k : order) sorted.push_back(std::move((*rows)[k]));
+    *rows = std::move(sorted);
+    return;
+  }
   std::stable_sort(rows->begin(), rows->end(), [&](const SearchRow& a, const SearchRow& b) {
     if (folders && (a.type == 1) != (b.type == 1)) return a.type == 1;
     const int c = compare ? compare(a.name, b.name, Qt::CaseInsensitive) : SearchNaturalCompare(a.name, b.name);
