@@ -157,6 +157,13 @@ class QVExploreService : public CBaseCore {
   // reference each. 0, or the code of the first read that failed (1007: cancelled) with the items
   // read before it in *outItems.
   int readCopies(const std::vector<int64_t>& ids, int32_t flags, std::vector<QVExploreBaseItem*>* outItems);
+  // What a listing needs of items it does not keep: for each id, the type and path of the item
+  // readCopy would give (type 0 where it gives none), read as readCopies reads them.
+  struct ListedItem {
+    int32_t type = 0;
+    QString path;
+  };
+  int readListedItems(const std::vector<int64_t>& ids, std::vector<ListedItem>* outItems);
   // The typed forms: 0 and no item when the key names another kind.
   int readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto);
   int readFolderCopy(const QVExploreKey& key, QVExploreBaseItem** outFolder);

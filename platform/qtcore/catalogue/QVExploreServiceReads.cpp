@@ -75,6 +75,53 @@ int QVExploreService::readCopies(const std::vector<int64_t>& ids, int32_t flags,
   return rc == SQLITE_OK ? 0 : ExploreCode(rc);
 }
 
+int QVExploreService::readListedItems(const std::vector<int64_t>& ids, std::vector<ListedItem>* outItems) {
+  if (!outItems) return 1005;
+  outItems->clear();
+  if (ids.empty()) return 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  outItems->reserve(ids.size());
+  const int rc = store->read([&](sqlite3* db) {
+    const bool own = sqlite3_get_autocommit(db);
+    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+    QHash<int64_t, QString> folderPaths;
+    int result = SQLITE_OK;
+    for (const int64_t id : ids) {
+      ListedItem listed;
+      if (QVCatalogConnection::readCancelled()) {
+        result = SQLITE_INTERRUPT;
+        break;
+      }
+      QVCatalogRow row;
+      result = id > 0 ? QVCatalogTables::readListedRow(db, id, &folderPaths, &row) : SQLITE_NOTFOUND;
+      if (result == SQLITE_NOTFOUND) {
+        result = SQLITE_OK;
+      } else if (result != SQLITE_OK) {
+        break;
+      } else if (isKeyAlbumType(row.type) || row.type == kExploreItemVersion) {
+        // Read whole, as readCopy reads them (their parts too).
+        QVExploreBaseItem* item = nullptr;
+        result = ExploreReadCopyOn(db, id, 0, &item);
+        if (result != SQLITE_OK) break;
+        if (item) {
+          listed.type = item->type();
+          listed.path = item->path().path();
+          item->Release();
+        }
+      } else if (!(row.flags & (QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued)) &&
+                 (row.type == kExploreItemFolder || row.type == kExploreItemPhoto || row.type == kExploreItemVideo)) {
+        listed.type = row.type;
+        listed.path = QVQtPath(row.path, row.type == kExploreItemFolder).path();
+      }
+      outItems->push_back(std::move(listed));
+    }
+    if (own) QVCatalogConnection::exec(db, "COMMIT;");
+    return result;
+  });
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}
+
 int QVExploreService::readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session) {
   if (!outItem) return 1005;
   *outItem = nullptr;

@@ -96,27 +96,54 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
   const std::vector<int64_t> ids = view->ids();
   std::vector<int64_t> batch;
   std::vector<QVExploreBaseItem*> items;
+  std::vector<QVExploreService::ListedItem> listed;
+  // An item read whole: hidden or not, kept for the first screen's paints, its type and container.
+  const auto take = [&](QVExploreBaseItem* item, bool primed, quint64 generation) {
+    QString path;
+    {
+      QVExploreItemLocker lock(item);
+      path = item->path().path();
+    }
+    if (SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
+    if (primed) keepPaintRecord(item, generation);
+    updateInternalState(item, previewType);
+  };
   for (size_t from = 0; from < ids.size();) {
     // The first items are the first screen's: kept for its paints, which then read nothing, and
     // read with their metadata records (its texts and badges read them). The generation is taken
     // before their batch is read: a change batch that comes meanwhile drops them all.
     const bool primed = from < size_t(kPaintRecordsPrimed);
     const size_t to = std::min(ids.size(), from + (primed ? size_t(kPaintRecordsPrimed) - from : kSearchReadBatch));
-    const quint64 generation = primed ? paintRecordsGeneration() : 0;
-    const int32_t flags = QVExploreService::kReadNoDisk | (primed ? QVExploreService::kReadMetadata : 0);
     batch.assign(ids.begin() + ptrdiff_t(from), ids.begin() + ptrdiff_t(to));
-    rc = mExploreSvc->readCopies(batch, flags, &items);
-    for (QVExploreBaseItem* item : items) {
-      if (!item) continue;
-      QString path;
-      {
-        QVExploreItemLocker lock(item);
-        path = item->path().path();
+    if (primed) {
+      const quint64 generation = paintRecordsGeneration();
+      rc = mExploreSvc->readCopies(batch, QVExploreService::kReadNoDisk | QVExploreService::kReadMetadata, &items);
+      for (QVExploreBaseItem* item : items) {
+        if (!item) continue;
+        take(item, true, generation);
+        item->Release();
       }
-      if (SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
-      if (primed) keepPaintRecord(item, generation);
-      updateInternalState(item, previewType);
-      item->Release();
+    } else {
+      // The others only for their paths and types; a container is read whole (its state keeps
+      // more of it).
+      rc = mExploreSvc->readListedItems(batch, &listed);
+      for (size_t k = 0; rc == 0 && k < listed.size(); ++k) {
+        const QVExploreService::ListedItem& entry = listed[k];
+        const QVExploreKey key(QVExploreService::kKeyOrigin, batch[k]);
+        if (entry.type == kExploreItemFolder || entry.type == kExploreItemAlbum ||
+            entry.type == kExploreItemSmartAlbum) {
+          QVExploreBaseItem* item = nullptr;
+          rc = mExploreSvc->readCopy(key, QVExploreService::kReadNoDisk, &item);
+          if (!item) continue;
+          take(item, false, 0);
+          item->Release();
+        } else if (entry.type != kExploreItemNone) {
+          if (SearchHidesPath(mHiddenRootPaths, mountParents, entry.path)) hidden << key;
+          // What updateInternalState keeps of an item that is no container.
+          QMutexLocker lock(&mItemTypesLock);
+          mItemTypes.insert(key, static_cast<ExploreItemType>(entry.type));
+        }
+      }
     }
     if (rc != 0) {
       if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
