@@ -340,10 +340,11 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
 }
 
 // The search's statement (searchStatement), and in photo (when not null) its form over the photo
-// table alone when it has one.
+// table alone when it has one. namesOrderedAfter: a name sort's rows are put in their order after
+// the statement whatever order they come in, so the statement leaves its ORDER BY out.
 int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
                   QVariantList* outBinds, bool* outNameSort, bool* outGroup, QStringList* outKeywordLists,
-                  SearchPhotoRows* photo) {
+                  SearchPhotoRows* photo, bool namesOrderedAfter = false) {
   std::unique_ptr<QVCatalogSearchPlan> plan;
   const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
   if (rc != 0) return rc;
@@ -360,7 +361,7 @@ int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* so
   *outSql = (QStringLiteral("SELECT i.id, i.type, %1, i.name FROM item i LEFT JOIN photo p ON p.item_id = i.id "
                             "WHERE ")
                  .arg(plan->groupRawPlusJpg() ? QStringLiteral("p.grouped_jpg_id") : QStringLiteral("NULL")) +
-             where + QStringLiteral(" ORDER BY ") + order)
+             where + (nameSort && namesOrderedAfter ? QString() : QStringLiteral(" ORDER BY ") + order))
                 .toUtf8();
   *outBinds = binds;
   if (outNameSort) *outNameSort = nameSort;
@@ -399,7 +400,10 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   bool nameSort = false, group = false;
   QStringList keywordLists;
   SearchPhotoRows photo;
-  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo);
+  // Under the service's text order with its keys the names' order made afterwards is total (ties
+  // by id) and does not depend on the order the rows come in: the statement gives them unordered.
+  const bool namesOrderedAfter = fStringCompare && fStringSortKey;
+  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo, namesOrderedAfter);
   if (rc != 0) return rc;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
