@@ -87,6 +87,7 @@ int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, c
                                                  QVDevivIzuvara::sharedInstance()->loadConfig(config);
                                                });
   explore->fStringCompare = NaturalStringCompare;
+  explore->fStringSortKey = NaturalStringSortKey;
   {
     // The service keeps its own reference; ours ends here.
     QVRef<HMToolsForFilterFactory> tools(new HMToolsForFilterFactory());

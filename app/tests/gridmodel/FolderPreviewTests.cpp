@@ -131,6 +131,49 @@ TEST_F(Containers, SearchHidesMountParentsAndPrimesCaches) {
   EXPECT_EQ(fAdaptor->searchAdvanced(none.get(), false, nullptr, view), 1005);
 }
 
+// Past the first screen's items the listing reads only types and paths: a photo there whose path
+// is a mount parent is still hidden, a folder there still recorded as a container, and the order
+// and the other items are the search's.
+TEST_F(Containers, AListingPastTheFirstScreensItemsHidesAndRecordsAsBefore) {
+  const QString folder = fRoot + "/many";
+  ASSERT_TRUE(QDir().mkpath(folder + "/q_sub"));
+  ASSERT_TRUE(QFile::copy(jpeg(1), folder + "/q_sub/in.jpg"));
+  constexpr int kReadWhole = 512;  // the first items a listing reads whole (kept for the first screen)
+  const int photos = kReadWhole + 8;
+  for (int i = 0; i < photos; ++i)
+    ASSERT_TRUE(QFile::copy(jpeg(1), folder + QStringLiteral("/p%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
+  const QVExploreKey key = Catalogue(folder);
+  ASSERT_TRUE(key.isValid());
+  const QString hiddenPath = folder + QStringLiteral("/p%1.jpg").arg(photos - 3, 4, 10, QLatin1Char('0'));
+  QVStorageVolumes::setMountParentFoldersForTesting({hiddenPath});
+  ZarvoBrowserSortParams kit = fAdaptor->sortParams();
+  kit.foldersAfter = true;  // the folder sorts among the names, after the photos
+  fAdaptor->setSortParams(kit);
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  node->setParent(key);
+  QVExploreResultView* searched = nullptr;
+  QVRef<QVExploreSortParams> sort(fAdaptor->createSortParams(key));
+  ASSERT_EQ(QVExploreService::sharedInstance()->searchAdvancedSync(node.get(), sort.get(), &searched), 0);
+  QList<QVExploreKey> expected = searched->keys();
+  searched->Release();
+  ASSERT_EQ(expected.size(), photos + 1);
+  const QVExploreKey hidden = keyOf(hiddenPath);
+  QVExploreKey sub;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(folder + "/q_sub", true), &sub), 0);
+  ASSERT_EQ(expected.indexOf(sub), photos);
+  ASSERT_GT(expected.indexOf(hidden), kReadWhole);
+  expected.removeOne(hidden);
+  QVExploreResultView* view = nullptr;
+  ASSERT_EQ(fAdaptor->searchAdvanced(node.get(), false, nullptr, view), 0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->keys(), expected);
+  EXPECT_TRUE(fAdaptor->isContainer(sub));
+  EXPECT_FALSE(fAdaptor->isContainer(expected.first()));
+  EXPECT_EQ(fAdaptor->getTypeByID(expected[photos - 2]), int(kExploreItemPhoto));
+  view->Release();
+  QVStorageVolumes::setMountParentFoldersForTesting({});
+}
+
 TEST_F(Containers, SceneOfAFolderHasItsSubFoldersAndPhotos) {
   ZarvoBrowserControllerScene* scene = nullptr;
   ASSERT_EQ(fAdaptor->createScene(fRootKey, scene), 0);

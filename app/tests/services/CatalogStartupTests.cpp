@@ -157,6 +157,7 @@ TEST_F(CatalogStartupTest, UpgradeOutcomes) {
     EXPECT_EQ(upgrade != nullptr, row.due) << row.upgrade;  // kept for the cloud start-up
     EXPECT_EQ(QVExploreService::sharedInstance()->loaderThreadRunning(), row.loader) << row.upgrade;
     EXPECT_TRUE(bool(QVExploreService::sharedInstance()->fStringCompare));
+    EXPECT_TRUE(bool(QVExploreService::sharedInstance()->fStringSortKey));  // its keys, for the name sorts
     // The filter tools' factory is the service's alone once the start has let its own go.
     auto* tools = QVExploreService::sharedInstance()->toolsForFilterFactory();
     ASSERT_NE(dynamic_cast<HMToolsForFilterFactory*>(tools), nullptr) << row.upgrade;

@@ -16,10 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QVariant>
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <utility>
 #include <vector>
 
@@ -150,6 +152,18 @@ class QVExploreService : public CBaseCore {
   int readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session = nullptr);
   int readCopy(const QList<QVExploreKey>& keys, int32_t flags, QList<QVExploreBaseItem*>* outItems,
                void* session = nullptr);
+  // The items of these ids of this catalogue in order, read in one read transaction on the calling
+  // thread's reader (one snapshot): each as readCopy gives it, null where it gives none, one
+  // reference each. 0, or the code of the first read that failed (1007: cancelled) with the items
+  // read before it in *outItems.
+  int readCopies(const std::vector<int64_t>& ids, int32_t flags, std::vector<QVExploreBaseItem*>* outItems);
+  // What a listing needs of items it does not keep: for each id, the type and path of the item
+  // readCopy would give (type 0 where it gives none), read as readCopies reads them.
+  struct ListedItem {
+    int32_t type = 0;
+    QString path;
+  };
+  int readListedItems(const std::vector<int64_t>& ids, std::vector<ListedItem>* outItems);
   // The typed forms: 0 and no item when the key names another kind.
   int readPhotoCopy(const QVExploreKey& key, CBaseCore** outPhoto);
   int readFolderCopy(const QVExploreKey& key, QVExploreBaseItem** outFolder);
@@ -389,6 +403,10 @@ class QVExploreService : public CBaseCore {
   int verifyDatabase(const QVQtPath& path, bool& sane);
   // The catalogue's text order (set by the application); empty until then.
   std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
+  // Its case-insensitive order's key of a text, when it has keys (set with it by the application):
+  // keys compare as fStringCompare compares two texts that are not empty. A name sort makes one
+  // key per name instead of comparing the names at every step.
+  std::function<std::optional<QCollatorSortKey>(const QString&)> fStringSortKey;
   void loadConfig(QVConfig* config);
   // The loader thread, started after the start and stopped by shutdown.
   int runLoaderThread();

@@ -12,29 +12,114 @@ QVExploreService::ScopedReadCancel::ScopedReadCancel(std::function<bool()> cance
 
 QVExploreService::ScopedReadCancel::~ScopedReadCancel() { QVCatalogConnection::exchangeCancel(std::move(fPrevious)); }
 
+namespace {
+
+// The item of id as readCopy gives it, read on db: SQLITE_OK with a null item when there is none
+// to give (absent, removed unless asked, not catalogued, a file known by its path only).
+int ExploreReadCopyOn(sqlite3* db, int64_t id, int32_t flags, QVExploreBaseItem** outItem) {
+  *outItem = nullptr;
+  QVCatalogRow row;
+  const int rc = QVCatalogTables::readRow(db, id, flags & QVExploreService::kReadMetadata, &row);
+  if (rc == SQLITE_NOTFOUND) return SQLITE_OK;
+  if (rc != SQLITE_OK) return rc;
+  if ((row.flags & QVCatalogSchema::kFlagRemoved) && !(flags & QVExploreService::kReadRemoved)) return SQLITE_OK;
+  if (row.flags & QVCatalogSchema::kFlagNotCatalogued) return SQLITE_OK;
+  QVExploreBaseItem* item = ExploreItemFromRow(row);
+  if (item && (QVExploreService::isKeyAlbumType(row.type) || row.type == kExploreItemVersion)) {
+    const int parts = ExploreReadAlbumParts(db, item);
+    if (parts != SQLITE_OK) {
+      item->Release();
+      return parts;
+    }
+  }
+  *outItem = item;
+  return SQLITE_OK;
+}
+
+}  // namespace
+
 int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void* session) {
   if (!outItem) return 1005;
   *outItem = nullptr;
   if (key.origin() != kKeyOrigin || key.identifier() <= 0) return 0;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  QVCatalogRow row;
-  const int rc = ExploreRead(
-      store, session, [&](sqlite3* db) { return QVCatalogTables::readRow(db, key.identifier(), flags & kReadMetadata, &row); });
-  if (rc == SQLITE_NOTFOUND) return 0;
-  if (rc != SQLITE_OK) return ExploreCode(rc);
-  if ((row.flags & QVCatalogSchema::kFlagRemoved) && !(flags & kReadRemoved)) return 0;
-  if (row.flags & QVCatalogSchema::kFlagNotCatalogued) return 0;
-  *outItem = ExploreItemFromRow(row);
-  if (*outItem && (isKeyAlbumType(row.type) || row.type == kExploreItemVersion)) {
-    const int parts = ExploreRead(store, session, [&](sqlite3* db) { return ExploreReadAlbumParts(db, *outItem); });
-    if (parts != SQLITE_OK) {
-      (*outItem)->Release();
-      *outItem = nullptr;
-      return ExploreCode(parts);
+  const int rc = ExploreRead(store, session,
+                             [&](sqlite3* db) { return ExploreReadCopyOn(db, key.identifier(), flags, outItem); });
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}
+
+int QVExploreService::readCopies(const std::vector<int64_t>& ids, int32_t flags,
+                                 std::vector<QVExploreBaseItem*>* outItems) {
+  if (!outItems) return 1005;
+  outItems->clear();
+  if (ids.empty()) return 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  outItems->reserve(ids.size());
+  const int rc = store->read([&](sqlite3* db) {
+    // One read transaction for the batch unless the connection is in one already.
+    const bool own = sqlite3_get_autocommit(db);
+    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+    int result = SQLITE_OK;
+    for (const int64_t id : ids) {
+      QVExploreBaseItem* item = nullptr;
+      if (QVCatalogConnection::readCancelled()) result = SQLITE_INTERRUPT;
+      else if (id > 0) result = ExploreReadCopyOn(db, id, flags, &item);
+      if (result != SQLITE_OK) break;
+      outItems->push_back(item);
     }
-  }
-  return 0;
+    if (own) QVCatalogConnection::exec(db, "COMMIT;");
+    return result;
+  });
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}
+
+int QVExploreService::readListedItems(const std::vector<int64_t>& ids, std::vector<ListedItem>* outItems) {
+  if (!outItems) return 1005;
+  outItems->clear();
+  if (ids.empty()) return 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  outItems->reserve(ids.size());
+  const int rc = store->read([&](sqlite3* db) {
+    const bool own = sqlite3_get_autocommit(db);
+    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+    QHash<int64_t, QString> folderPaths;
+    int result = SQLITE_OK;
+    for (const int64_t id : ids) {
+      ListedItem listed;
+      if (QVCatalogConnection::readCancelled()) {
+        result = SQLITE_INTERRUPT;
+        break;
+      }
+      QVCatalogRow row;
+      result = id > 0 ? QVCatalogTables::readListedRow(db, id, &folderPaths, &row) : SQLITE_NOTFOUND;
+      if (result == SQLITE_NOTFOUND) {
+        result = SQLITE_OK;
+      } else if (result != SQLITE_OK) {
+        break;
+      } else if (isKeyAlbumType(row.type) || row.type == kExploreItemVersion) {
+        // Read whole, as readCopy reads them (their parts too).
+        QVExploreBaseItem* item = nullptr;
+        result = ExploreReadCopyOn(db, id, 0, &item);
+        if (result != SQLITE_OK) break;
+        if (item) {
+          listed.type = item->type();
+          listed.path = item->path().path();
+          item->Release();
+        }
+      } else if (!(row.flags & (QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued)) &&
+                 (row.type == kExploreItemFolder || row.type == kExploreItemPhoto || row.type == kExploreItemVideo)) {
+        listed.type = row.type;
+        listed.path = QVQtPath(row.path, row.type == kExploreItemFolder).path();
+      }
+      outItems->push_back(std::move(listed));
+    }
+    if (own) QVCatalogConnection::exec(db, "COMMIT;");
+    return result;
+  });
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
 }
 
 int QVExploreService::readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session) {

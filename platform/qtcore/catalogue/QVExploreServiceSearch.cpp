@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "QVCatalogConnection.h"
@@ -99,8 +100,16 @@ int SearchNaturalCompare(const QString& a, const QString& b) {
       j = ej;
       continue;
     }
-    const QString ca = QString(a[i]).toCaseFolded(), cb = QString(b[j]).toCaseFolded();
-    if (const int c = ca.compare(cb); c != 0) return c;
+    const char16_t x = a[i].unicode(), y = b[j].unicode();
+    if (x < 0x80 && y < 0x80) {
+      // ASCII folds to ASCII on its own: A-Z to lower case.
+      const char16_t fx = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+      const char16_t fy = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+      if (fx != fy) return fx < fy ? -1 : 1;
+    } else {
+      const QString ca = QString(a[i]).toCaseFolded(), cb = QString(b[j]).toCaseFolded();
+      if (const int c = ca.compare(cb); c != 0) return c;
+    }
     ++i;
     ++j;
   }
@@ -110,11 +119,41 @@ int SearchNaturalCompare(const QString& a, const QString& b) {
 }
 
 // Natural name order (the service's text order when it has one), folders first when asked;
-// ties by id.
+// ties by id. Under the service's order each name's key is made once, and two names compare by
+// their keys (an empty name first, as that order puts it).
 void SearchSortNames(QVExploreService* service, const QVExploreSortParams* sort, std::vector<SearchRow>* rows) {
   const bool ascending = sort ? sort->ascending() : true;
   const bool folders = !sort || sort->foldersFirst();
   const auto& compare = service->fStringCompare;
+  std::vector<QCollatorSortKey> keys;
+  if (compare && service->fStringSortKey && rows->size() > 1) {
+    keys.reserve(rows->size());
+    for (const SearchRow& row : *rows) {
+      std::optional<QCollatorSortKey> key = service->fStringSortKey(row.name);
+      if (!key) break;
+      keys.push_back(std::move(*key));
+    }
+  }
+  if (!keys.empty() && keys.size() == rows->size()) {
+    std::vector<uint32_t> order(rows->size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = uint32_t(k);
+    const std::vector<SearchRow>& r = *rows;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      if (folders && (r[a].type == 1) != (r[b].type == 1)) return r[a].type == 1;
+      int c;
+      if (r[a].name.isEmpty() || r[b].name.isEmpty())
+        c = r[a].name.isEmpty() ? (r[b].name.isEmpty() ? 0 : -1) : 1;
+      else
+        c = keys[a].compare(keys[b]);
+      if (c != 0) return ascending ? c < 0 : c > 0;
+      return r[a].id < r[b].id;
+    });
+    std::vector<SearchRow> sorted;
+    sorted.reserve(rows->size());
+    for (const uint32_t k : order) sorted.push_back(std::move((*rows)[k]));
+    *rows = std::move(sorted);
+    return;
+  }
   std::stable_sort(rows->begin(), rows->end(), [&](const SearchRow& a, const SearchRow& b) {
     if (folders && (a.type == 1) != (b.type == 1)) return a.type == 1;
     const int c = compare ? compare(a.name, b.name, Qt::CaseInsensitive) : SearchNaturalCompare(a.name, b.name);
@@ -301,10 +340,11 @@ int SearchPhotoRowsRun(sqlite3* db, const SearchPhotoRows& plan, const QVCatalog
 }
 
 // The search's statement (searchStatement), and in photo (when not null) its form over the photo
-// table alone when it has one.
+// table alone when it has one. namesOrderedAfter: a name sort's rows are put in their order after
+// the statement whatever order they come in, so the statement leaves its ORDER BY out.
 int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* sort, QByteArray* outSql,
                   QVariantList* outBinds, bool* outNameSort, bool* outGroup, QStringList* outKeywordLists,
-                  SearchPhotoRows* photo) {
+                  SearchPhotoRows* photo, bool namesOrderedAfter = false) {
   std::unique_ptr<QVCatalogSearchPlan> plan;
   const int rc = QVCatalogSearchPlan::make(node, QDateTime::currentSecsSinceEpoch(), &plan);
   if (rc != 0) return rc;
@@ -321,7 +361,7 @@ int SearchCompile(const QVExploreSearchNode* node, const QVExploreSortParams* so
   *outSql = (QStringLiteral("SELECT i.id, i.type, %1, i.name FROM item i LEFT JOIN photo p ON p.item_id = i.id "
                             "WHERE ")
                  .arg(plan->groupRawPlusJpg() ? QStringLiteral("p.grouped_jpg_id") : QStringLiteral("NULL")) +
-             where + QStringLiteral(" ORDER BY ") + order)
+             where + (nameSort && namesOrderedAfter ? QString() : QStringLiteral(" ORDER BY ") + order))
                 .toUtf8();
   *outBinds = binds;
   if (outNameSort) *outNameSort = nameSort;
@@ -360,7 +400,10 @@ int QVExploreService::searchAdvancedSync(const QVExploreSearchNode* node, const 
   bool nameSort = false, group = false;
   QStringList keywordLists;
   SearchPhotoRows photo;
-  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo);
+  // Under the service's text order with its keys the names' order made afterwards is total (ties
+  // by id) and does not depend on the order the rows come in: the statement gives them unordered.
+  const bool namesOrderedAfter = fStringCompare && fStringSortKey;
+  int rc = SearchCompile(node, sort, &sql, &binds, &nameSort, &group, &keywordLists, &photo, namesOrderedAfter);
   if (rc != 0) return rc;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;

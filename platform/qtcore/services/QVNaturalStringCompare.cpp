@@ -26,6 +26,18 @@ int NaturalStringCompare(const QString& a, const QString& b, Qt::CaseSensitivity
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+std::optional<QCollatorSortKey> NaturalStringSortKey(const QString& text) {
+  QCollator& collator = NaturalCollator(Qt::CaseInsensitive);
+  // Without the language's collation the collator compares the texts themselves and its keys are
+  // empty: no keys then.
+  thread_local const bool keyed = [&] {
+    const QCollatorSortKey a = collator.sortKey(QStringLiteral("a9")), b = collator.sortKey(QStringLiteral("A10"));
+    return a.compare(b) < 0 && b.compare(a) > 0;
+  }();
+  if (!keyed) return std::nullopt;
+  return collator.sortKey(text);
+}
+
 bool NaturalStringCompareLessThan(const QString& a, const QString& b) {
   return NaturalStringCompare(a, b, Qt::CaseInsensitive) < 0;
 }

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <vector>
+
 #include "BRListingChanges.h"
 #include "BRModelAdaptor.h"
 #include "HMAssetMgr.h"
@@ -23,13 +26,17 @@
 
 namespace {
 
-// Whether search results hide the item of path itself (the folders volumes are mounted under).
-bool SearchHidesPath(const QList<QVQtPath>& hidden, const QString& path) {
+// Whether search results hide the item of path itself (mountParents: the folders volumes are
+// mounted under, looked up once per listing).
+bool SearchHidesPath(const QList<QVQtPath>& hidden, const QStringList& mountParents, const QString& path) {
   if (path.isEmpty() || path == QLatin1String("/")) return true;
   for (const QVQtPath& root : hidden)
     if (root.path() == path) return true;
-  return QVStorageVolumes::mountParentFolders().contains(path);
+  return mountParents.contains(path);
 }
+
+// The listing's items are read in batches, each in one read transaction.
+constexpr size_t kSearchReadBatch = 1024;
 
 }  // namespace
 
@@ -85,29 +92,64 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
   if (!view) return 0;
   resetInternalState();
   QList<QVExploreKey> hidden;
-  const int count = view->count();
-  for (int i = 0; i < count; ++i) {
-    QVExploreBaseItem* item = nullptr;
-    // The first items are the first screen's: kept for its paints, which then read nothing.
-    const quint64 generation = i < kPaintRecordsPrimed ? paintRecordsGeneration() : 0;
-    // The first screen's also with their metadata records: its texts and badges read them.
-    const int32_t flags =
-        QVExploreService::kReadNoDisk | (i < kPaintRecordsPrimed ? QVExploreService::kReadMetadata : 0);
-    rc = view->itemAtCopy(i, flags, &item);
-    if (rc != 0) {
-      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
-      return rc;
-    }
-    if (!item) continue;
+  const QStringList mountParents = QVStorageVolumes::mountParentFolders();
+  const std::vector<int64_t> ids = view->ids();
+  std::vector<int64_t> batch;
+  std::vector<QVExploreBaseItem*> items;
+  std::vector<QVExploreService::ListedItem> listed;
+  // An item read whole: hidden or not, kept for the first screen's paints, its type and container.
+  const auto take = [&](QVExploreBaseItem* item, bool primed, quint64 generation) {
     QString path;
     {
       QVExploreItemLocker lock(item);
       path = item->path().path();
     }
-    if (SearchHidesPath(mHiddenRootPaths, path)) hidden << item->key();
-    if (i < kPaintRecordsPrimed) keepPaintRecord(item, generation);
+    if (SearchHidesPath(mHiddenRootPaths, mountParents, path)) hidden << item->key();
+    if (primed) keepPaintRecord(item, generation);
     updateInternalState(item, previewType);
-    item->Release();
+  };
+  for (size_t from = 0; from < ids.size();) {
+    // The first items are the first screen's: kept for its paints, which then read nothing, and
+    // read with their metadata records (its texts and badges read them). The generation is taken
+    // before their batch is read: a change batch that comes meanwhile drops them all.
+    const bool primed = from < size_t(kPaintRecordsPrimed);
+    const size_t to = std::min(ids.size(), from + (primed ? size_t(kPaintRecordsPrimed) - from : kSearchReadBatch));
+    batch.assign(ids.begin() + ptrdiff_t(from), ids.begin() + ptrdiff_t(to));
+    if (primed) {
+      const quint64 generation = paintRecordsGeneration();
+      rc = mExploreSvc->readCopies(batch, QVExploreService::kReadNoDisk | QVExploreService::kReadMetadata, &items);
+      for (QVExploreBaseItem* item : items) {
+        if (!item) continue;
+        take(item, true, generation);
+        item->Release();
+      }
+    } else {
+      // The others only for their paths and types; a container is read whole (its state keeps
+      // more of it).
+      rc = mExploreSvc->readListedItems(batch, &listed);
+      for (size_t k = 0; rc == 0 && k < listed.size(); ++k) {
+        const QVExploreService::ListedItem& entry = listed[k];
+        const QVExploreKey key(QVExploreService::kKeyOrigin, batch[k]);
+        if (entry.type == kExploreItemFolder || entry.type == kExploreItemAlbum ||
+            entry.type == kExploreItemSmartAlbum) {
+          QVExploreBaseItem* item = nullptr;
+          rc = mExploreSvc->readCopy(key, QVExploreService::kReadNoDisk, &item);
+          if (!item) continue;
+          take(item, false, 0);
+          item->Release();
+        } else if (entry.type != kExploreItemNone) {
+          if (SearchHidesPath(mHiddenRootPaths, mountParents, entry.path)) hidden << key;
+          // What updateInternalState keeps of an item that is no container.
+          QMutexLocker lock(&mItemTypesLock);
+          mItemTypes.insert(key, static_cast<ExploreItemType>(entry.type));
+        }
+      }
+    }
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      return rc;
+    }
+    from = to;
   }
   for (const QVExploreKey& key : hidden) view->remove(key);
   return 0;

@@ -30,6 +30,46 @@ int CatalogFolderPath(sqlite3* db, int64_t folderId, QString* path) {
   return SQLITE_OK;
 }
 
+// The folder path of folderId through folderPaths when given (the paths found so far in the
+// caller's read transaction; SQLITE_NOTFOUND is not kept).
+int CatalogFolderPathKept(sqlite3* db, int64_t folderId, QHash<int64_t, QString>* folderPaths, QString* path) {
+  if (!folderPaths) return CatalogFolderPath(db, folderId, path);
+  auto it = folderPaths->constFind(folderId);
+  if (it != folderPaths->constEnd()) {
+    *path = it.value();
+    return SQLITE_OK;
+  }
+  const int rc = CatalogFolderPath(db, folderId, path);
+  if (rc == SQLITE_OK) folderPaths->insert(folderId, *path);
+  return rc;
+}
+
+// The path of row from its type, parent and name: a folder's own, a file's in its folder, a
+// version's its original's; none for an item without a parent (an album).
+int CatalogRowPath(sqlite3* db, QVCatalogRow* row, QHash<int64_t, QString>* folderPaths) {
+  int rc = SQLITE_OK;
+  if (row->type == 1) {
+    rc = CatalogFolderPathKept(db, row->id, folderPaths, &row->path);
+  } else if (row->parentId) {
+    // A version lies under its original: its path is the original's.
+    int64_t folderId = row->parentId;
+    QString name = row->name;
+    if (row->type == 6) {
+      QVCatalogStatement original(db, "SELECT parent_id, name FROM item WHERE id = ?1");
+      original.bind(1, row->parentId);
+      if (original.step() == SQLITE_ROW) {
+        folderId = original.int64(0);
+        name = original.text(1);
+      }
+    }
+    QString folder;
+    rc = CatalogFolderPathKept(db, folderId, folderPaths, &folder);
+    if (rc == SQLITE_OK)
+      row->path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
+  }
+  return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
+}
+
 int CatalogVolumeId(sqlite3* db, const QString& uuid, int64_t* outId) {
   QVCatalogStatement s(db, "SELECT id FROM volume WHERE uuid = ?1");
   s.bind(1, uuid);
@@ -107,27 +147,22 @@ int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row) {
     row->processingErrors = s.integer(35);
     row->processedAt = s.int64(36);
   }
-  rc = SQLITE_OK;  // an item without a parent (an album) has no path
-  if (row->type == 1) {
-    rc = CatalogFolderPath(db, id, &row->path);
-  } else if (row->parentId) {
-    // A version lies under its original: its path is the original's.
-    int64_t folderId = row->parentId;
-    QString name = row->name;
-    if (row->type == 6) {
-      QVCatalogStatement original(db, "SELECT parent_id, name FROM item WHERE id = ?1");
-      original.bind(1, row->parentId);
-      if (original.step() == SQLITE_ROW) {
-        folderId = original.int64(0);
-        name = original.text(1);
-      }
-    }
-    QString folder;
-    rc = CatalogFolderPath(db, folderId, &folder);
-    if (rc == SQLITE_OK)
-      row->path = folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
-  }
-  return rc == SQLITE_NOTFOUND ? SQLITE_OK : rc;
+  return CatalogRowPath(db, row, nullptr);
+}
+
+int readListedRow(sqlite3* db, int64_t id, QHash<int64_t, QString>* folderPaths, QVCatalogRow* row) {
+  QVCatalogStatement s(db, "SELECT type, parent_id, name, flags FROM item WHERE id = ?1");
+  s.bind(1, id);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
+  if (rc != SQLITE_ROW) return rc;
+  *row = QVCatalogRow();
+  row->id = id;
+  row->type = s.integer(0);
+  row->parentId = s.int64(1);
+  row->name = s.text(2);
+  row->flags = s.integer(3);
+  return CatalogRowPath(db, row, folderPaths);
 }
 
 int findByGuid(sqlite3* db, const QByteArray& guid, int64_t* outId) {

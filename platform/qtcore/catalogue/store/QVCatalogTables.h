@@ -21,6 +21,9 @@ namespace QVCatalogTables {
 
 // Reading (any connection).
 int readRow(sqlite3* db, int64_t id, bool withProps, QVCatalogRow* row);
+// Of the item of id only its type, flags, parent, name and path (as readRow gives them);
+// folderPaths keeps the folders' paths found, for the caller's one read transaction.
+int readListedRow(sqlite3* db, int64_t id, QHash<int64_t, QString>* folderPaths, QVCatalogRow* row);
 int findByGuid(sqlite3* db, const QByteArray& guid, int64_t* outId);
 // The id of the folder at path, or of the file at path (in its folder).
 int findFolder(sqlite3* db, const QString& path, int64_t* outId);

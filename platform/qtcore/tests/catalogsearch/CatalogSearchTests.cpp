@@ -3,6 +3,7 @@
 // limits of saved nodes; the sort types over ties; the custom order kept across a restart.
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include "QVExploreFilter.h"
@@ -1117,6 +1119,133 @@ TEST_F(CatalogSearch, NamesSortNaturallyAndFoldersComeFirst) {
   EXPECT_EQ(Search(node, sort).join(","), "e.jpg,img9.jpg,img10.jpg,IMG100.jpg");
   node->Release();
   sort->Release();
+}
+
+// The name order through keys (one per name) is the order of comparing the names two at a time:
+// numbers by value, case-only differences tied and then by id, folders first or among the names,
+// both directions, an empty name first; and a key function that gives none leaves the comparisons.
+TEST_F(CatalogSearch, NameKeysGiveTheOrderOfComparingTheNames) {
+  const QString folder = dir.path() + "/photos/names";
+  QDir().mkpath(folder + "/img5");
+  for (const char* name : {"img10.jpg", "img9.jpg", "IMG9.jpg", "Img9.jpg", "img009.jpg", "B.jpg", "b.jpg", "a 10.jpg",
+                           "a 2.jpg", "\u00e9t\u00e9.jpg", "ete.jpg", "z.jpg", "_x.jpg"}) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(folder + "/" + QString::fromUtf8(name)));
+    ASSERT_EQ(service->update(photo, 0, "test"), 0);
+    photo->Release();
+  }
+  QVExploreBaseItem* sub = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(folder + "/img5", true), &sub), 0);
+  sub->Release();
+  QVExploreBaseItem* names = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(folder, true), &names), 0);
+  const QVExploreKey namesKey = names->key();
+  names->Release();
+  const auto collator = [] {
+    thread_local QCollator c = [] {
+      QCollator made(QLocale(QLocale::English, QLocale::UnitedStates));
+      made.setNumericMode(true);
+      made.setCaseSensitivity(Qt::CaseInsensitive);
+      return made;
+    }();
+    return &c;
+  };
+  const auto compare = [collator](const QString& a, const QString& b, Qt::CaseSensitivity) {
+    const int c = collator()->compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  };
+  const auto key = [collator](const QString& text) -> std::optional<QCollatorSortKey> {
+    return collator()->sortKey(text);
+  };
+  const auto none = [](const QString&) -> std::optional<QCollatorSortKey> { return std::nullopt; };
+  QVExploreSearchNode* node = Leaf([namesKey](P& p) { p.setParent(namesKey); });
+  struct Order {
+    bool ascending;
+    bool foldersFirst;
+    QString expected;  // by comparing the names
+  };
+  const Order orders[] = {
+      {true, true, "img5,_x.jpg,a 2.jpg,a 10.jpg,B.jpg,b.jpg,ete.jpg,\u00e9t\u00e9.jpg,img9.jpg,IMG9.jpg,Img9.jpg,img009.jpg,"
+                   "img10.jpg,z.jpg"},
+      {false, true, "img5,z.jpg,img10.jpg,img9.jpg,IMG9.jpg,Img9.jpg,img009.jpg,\u00e9t\u00e9.jpg,ete.jpg,B.jpg,b.jpg,"
+                    "a 10.jpg,a 2.jpg,_x.jpg"},
+      {true, false, "_x.jpg,a 2.jpg,a 10.jpg,B.jpg,b.jpg,ete.jpg,\u00e9t\u00e9.jpg,img5,img9.jpg,IMG9.jpg,Img9.jpg,img009.jpg,"
+                    "img10.jpg,z.jpg"},
+  };
+  for (const Order& order : orders) {
+    auto* sort = new QVExploreSortParams();
+    sort->setAscending(order.ascending);
+    sort->setFoldersFirst(order.foldersFirst);
+    service->fStringCompare = compare;
+    service->fStringSortKey = nullptr;
+    const QString compared = Search(node, sort).join(",");
+    EXPECT_EQ(compared, order.expected) << order.ascending << order.foldersFirst;
+    service->fStringSortKey = key;
+    EXPECT_EQ(Search(node, sort).join(","), compared) << "keys " << order.ascending << order.foldersFirst;
+    service->fStringSortKey = none;
+    EXPECT_EQ(Search(node, sort).join(","), compared) << "no keys " << order.ascending << order.foldersFirst;
+    // A sort of the view's ids takes the same road.
+    QVExploreResultView* view = nullptr;
+    ASSERT_EQ(service->searchAdvancedSync(node, sort, &view), 0);
+    const std::vector<int64_t> listed = view->ids();
+    std::vector<int64_t> ids(listed.rbegin(), listed.rend());
+    service->fStringSortKey = key;
+    ASSERT_EQ(service->sortIds(sort, &ids), 0);
+    EXPECT_EQ(ids, listed) << order.ascending << order.foldersFirst;
+    view->Release();
+    sort->Release();
+  }
+  service->fStringCompare = nullptr;
+  service->fStringSortKey = nullptr;
+  node->Release();
+}
+
+// What a listing reads of the items it does not keep is what readCopy's items give, in one batch:
+// photos, a folder, an album, a version, and none for a removed row, rows known by their paths
+// only, a row of another kind and an id with no row.
+TEST_F(CatalogSearch, ListedItemsAreWhatReadCopyGives) {
+  const QString db = service->databasePath();
+  service->pause();
+  Shell(db, QString("INSERT INTO item (id, type, parent_id, name, flags) VALUES "
+                    "(900101, 6, %1, 'a.jpg', 0), (900102, 2, %2, 'gone.jpg', 1), (900103, 2, %2, 'asked.jpg', 4), "
+                    "(900104, 4, %2, 'file.txt', 0);")
+                .arg(keys["a.jpg"].identifier())
+                .arg(rootKey.identifier()));
+  service->resume();
+  QVExploreKey sub;
+  ASSERT_EQ(service->getParentKey(keys["e.jpg"], &sub), 0);
+  std::vector<int64_t> ids{rootKey.identifier(), sub.identifier(), 900000, 900101, 900102, 900103, 900104, 123456789};
+  for (const QVExploreKey& key : keys) ids.push_back(key.identifier());
+  std::vector<QVExploreService::ListedItem> listed;
+  ASSERT_EQ(service->readListedItems(ids, &listed), 0);
+  std::vector<QVExploreBaseItem*> copies;
+  ASSERT_EQ(service->readCopies(ids, 0, &copies), 0);
+  ASSERT_EQ(listed.size(), ids.size());
+  ASSERT_EQ(copies.size(), ids.size());
+  // The first eight ids' types: the catalogued folder, none for the folder known by its photo's
+  // path only, the album, the version, then none.
+  const int32_t types[] = {kExploreItemFolder, 0, kExploreItemAlbum, kExploreItemVersion, 0, 0, 0, 0};
+  for (size_t k = 0; k < std::size(types); ++k) EXPECT_EQ(listed[k].type, types[k]) << ids[k];
+  for (size_t k = 0; k < ids.size(); ++k) {
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(QVExploreKey(QVExploreService::kKeyOrigin, ids[k]), 0, &item), 0);
+    EXPECT_EQ(copies[k] != nullptr, item != nullptr) << ids[k];
+    if (item) {
+      EXPECT_EQ(listed[k].type, item->type()) << ids[k];
+      EXPECT_EQ(listed[k].path, item->path().path()) << ids[k];
+      ASSERT_NE(copies[k], nullptr);
+      EXPECT_EQ(copies[k]->key(), item->key());
+      EXPECT_EQ(copies[k]->path(), item->path()) << ids[k];
+      EXPECT_EQ(copies[k]->name(), item->name()) << ids[k];
+      item->Release();
+    } else {
+      EXPECT_EQ(listed[k].type, 0) << ids[k];
+    }
+    if (copies[k]) copies[k]->Release();
+  }
+  EXPECT_EQ(listed[3].type, int(kExploreItemVersion));
+  EXPECT_EQ(listed[3].path, dir.path() + "/photos/a.jpg");
+  EXPECT_EQ(service->readListedItems(ids, nullptr), 1005);
 }
 
 TEST_F(CatalogSearch, CustomOrderIsKeptAcrossARestart) {

@@ -2,6 +2,9 @@
 // stops with forced results, the map cache folder, the preview service's kept configuration,
 // private folders that refuse links, the natural text order and the updates blocker.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +216,27 @@ TEST(NaturalStringOrder, NumbersCompareByValueWithOrWithoutCase) {
   QStringList names{"Preset 10", "Preset 2", "preset 1", "Preset 1b", "Preset 1"};
   NaturalStringSort(names, Qt::CaseInsensitive);
   EXPECT_EQ(names, QStringList({"preset 1", "Preset 1", "Preset 1b", "Preset 2", "Preset 10"}));  // stable
+}
+
+// Keys made once per text compare as the texts compare, over names that differ in case, accents,
+// numbers (leading zeros, long runs), spaces and punctuation.
+TEST(NaturalStringOrder, KeysCompareAsTheTextsCompare) {
+  const QStringList texts{"img9.jpg",    "IMG9.jpg",  "img009.jpg", "img10.jpg",   "img10a.jpg",      "a 2",
+                          "a 10",        "a10",       "a-10",       "_x",          "x_",              "\u00e9t\u00e9",
+                          "ete",         "Ete",       "\u00c9t\u00e9",  "stra\u00dfe", "strasse",         "12345678901234567890",
+                          "12345678901234567891", "9", "Z", "z", "\u0131", "i", "\u4e2d\u6587", "\U0001f600.jpg", " lead"};
+  std::vector<QCollatorSortKey> keys;
+  for (const QString& text : texts) {
+    std::optional<QCollatorSortKey> key = NaturalStringSortKey(text);
+    ASSERT_TRUE(key.has_value()) << text.toStdString();
+    keys.push_back(*key);
+  }
+  for (qsizetype a = 0; a < texts.size(); ++a)
+    for (qsizetype b = 0; b < texts.size(); ++b) {
+      const int byKeys = keys[size_t(a)].compare(keys[size_t(b)]);
+      EXPECT_EQ(byKeys < 0 ? -1 : (byKeys > 0 ? 1 : 0), NaturalStringCompare(texts[a], texts[b], Qt::CaseInsensitive))
+          << texts[a].toStdString() << " " << texts[b].toStdString();
+    }
 }
 
 TEST(UpdatesBlocker, HoldsUpdatesOffForItsScopeOnly) {
