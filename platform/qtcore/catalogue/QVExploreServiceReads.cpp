@@ -1,4 +1,6 @@
 // The catalogue service's reads: new copies of items, each with one reference for the caller.
+#include <functional>
+
 #include "QVCatalogConnection.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
@@ -36,6 +38,18 @@ int ExploreReadCopyOn(sqlite3* db, int64_t id, int32_t flags, QVExploreBaseItem*
   return SQLITE_OK;
 }
 
+// body on the calling thread's reader, in one read transaction (one snapshot) unless the
+// connection is in one already.
+int ExploreReadInOneTransaction(QVCatalogStore& store, const std::function<int(sqlite3*)>& body) {
+  return store.read([&](sqlite3* db) {
+    const bool own = sqlite3_get_autocommit(db);
+    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+    const int result = body(db);
+    if (own) QVCatalogConnection::exec(db, "COMMIT;");
+    return result;
+  });
+}
+
 }  // namespace
 
 int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void* session) {
@@ -57,10 +71,7 @@ int QVExploreService::readCopies(const std::vector<int64_t>& ids, int32_t flags,
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   outItems->reserve(ids.size());
-  const int rc = store->read([&](sqlite3* db) {
-    // One read transaction for the batch unless the connection is in one already.
-    const bool own = sqlite3_get_autocommit(db);
-    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+  const int rc = ExploreReadInOneTransaction(*store, [&](sqlite3* db) {
     int result = SQLITE_OK;
     for (const int64_t id : ids) {
       QVExploreBaseItem* item = nullptr;
@@ -69,7 +80,6 @@ int QVExploreService::readCopies(const std::vector<int64_t>& ids, int32_t flags,
       if (result != SQLITE_OK) break;
       outItems->push_back(item);
     }
-    if (own) QVCatalogConnection::exec(db, "COMMIT;");
     return result;
   });
   return rc == SQLITE_OK ? 0 : ExploreCode(rc);
@@ -82,9 +92,7 @@ int QVExploreService::readListedItems(const std::vector<int64_t>& ids, std::vect
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   outItems->reserve(ids.size());
-  const int rc = store->read([&](sqlite3* db) {
-    const bool own = sqlite3_get_autocommit(db);
-    if (own && QVCatalogConnection::exec(db, "BEGIN;") != SQLITE_OK) return sqlite3_errcode(db);
+  const int rc = ExploreReadInOneTransaction(*store, [&](sqlite3* db) {
     QHash<int64_t, QString> folderPaths;
     int result = SQLITE_OK;
     for (const int64_t id : ids) {
@@ -116,7 +124,6 @@ int QVExploreService::readListedItems(const std::vector<int64_t>& ids, std::vect
       }
       outItems->push_back(std::move(listed));
     }
-    if (own) QVCatalogConnection::exec(db, "COMMIT;");
     return result;
   });
   return rc == SQLITE_OK ? 0 : ExploreCode(rc);
