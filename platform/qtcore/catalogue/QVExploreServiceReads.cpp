@@ -1,5 +1,7 @@
 // The catalogue service's reads: new copies of items, each with one reference for the caller.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "QVCatalogConnection.h"
 #include "QVCatalogRow.h"
@@ -50,6 +52,20 @@ int ExploreReadInOneTransaction(QVCatalogStore& store, const std::function<int(s
   });
 }
 
+// The frame of a batch read: out emptied and sized for ids, body run in one read transaction;
+// the service's code.
+template <typename Out>
+int ExploreReadBatch(const std::vector<int64_t>& ids, std::vector<Out>* out, const std::function<int(sqlite3*)>& body) {
+  if (!out) return 1005;
+  out->clear();
+  if (ids.empty()) return 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  out->reserve(ids.size());
+  const int rc = ExploreReadInOneTransaction(*store, body);
+  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
+}
+
 }  // namespace
 
 int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExploreBaseItem** outItem, void* session) {
@@ -65,13 +81,7 @@ int QVExploreService::readCopy(const QVExploreKey& key, int32_t flags, QVExplore
 
 int QVExploreService::readCopies(const std::vector<int64_t>& ids, int32_t flags,
                                  std::vector<QVExploreBaseItem*>* outItems) {
-  if (!outItems) return 1005;
-  outItems->clear();
-  if (ids.empty()) return 0;
-  std::shared_ptr<QVCatalogStore> store = ExploreStore();
-  if (!store) return 1063;
-  outItems->reserve(ids.size());
-  const int rc = ExploreReadInOneTransaction(*store, [&](sqlite3* db) {
+  return ExploreReadBatch(ids, outItems, [&](sqlite3* db) {
     int result = SQLITE_OK;
     for (const int64_t id : ids) {
       QVExploreBaseItem* item = nullptr;
@@ -82,17 +92,10 @@ int QVExploreService::readCopies(const std::vector<int64_t>& ids, int32_t flags,
     }
     return result;
   });
-  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
 }
 
 int QVExploreService::readListedItems(const std::vector<int64_t>& ids, std::vector<ListedItem>* outItems) {
-  if (!outItems) return 1005;
-  outItems->clear();
-  if (ids.empty()) return 0;
-  std::shared_ptr<QVCatalogStore> store = ExploreStore();
-  if (!store) return 1063;
-  outItems->reserve(ids.size());
-  const int rc = ExploreReadInOneTransaction(*store, [&](sqlite3* db) {
+  return ExploreReadBatch(ids, outItems, [&](sqlite3* db) {
     QHash<int64_t, QString> folderPaths;
     int result = SQLITE_OK;
     for (const int64_t id : ids) {
@@ -126,7 +129,6 @@ int QVExploreService::readListedItems(const std::vector<int64_t>& ids, std::vect
     }
     return result;
   });
-  return rc == SQLITE_OK ? 0 : ExploreCode(rc);
 }
 
 int QVExploreService::readCopy(const QString& guid, int32_t flags, QVExploreBaseItem** outItem, void* session) {
