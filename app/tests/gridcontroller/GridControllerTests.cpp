@@ -1,8 +1,9 @@
 // The main grid over the real catalogue, preview service and kit, with a recording browse
 // controller: opening synchronously and asynchronously, every visible cell reaching a current
-// picture, a deleted photo, priorities, stale resizes, the delayed grid update, the memory-based
-// preview count, the visible-key cache, item counts, filters over the unfiltered result, and
-// the idle rule (no timer or preview-thread wake-ups while nothing changes).
+// picture, a deleted photo, priorities, stale resizes and the trace's resize signal, the delayed
+// grid update, the memory-based preview count, the visible-key cache, item counts, filters over
+// the unfiltered result, and the idle rule (no timer or preview-thread wake-ups while nothing
+// changes).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -254,6 +255,38 @@ TEST_F(GridController, StaleResizesDroppedUnlessTheDrawKeepsFailing) {
   while (double(clock() - start) / CLOCKS_PER_SEC < 1.2) sink = sink + 1;
   fGrid->resizeReady(key, current - 1, QString(), fGrid->renderContext());
   EXPECT_EQ(fGrid->takeUpdates(), QList<QVExploreKey>{key});
+}
+
+// The navigation trace checks its first screen when a picture reaches one of the grid's own
+// cells: a current resize of its own context says so once, on the main thread; a stale one, or
+// one for another view's context, says nothing.
+TEST_F(GridController, OwnResizeDeliveredOnlyForTheGridsOwnCurrentPictures) {
+  const QVExploreKey key = keyOf(jpeg(3));
+  const QString guid = fAdaptor->getObjectGuidByID(key);
+  fAdaptor->makeSerial(guid);
+  const int current = fAdaptor->serial(key);
+  int otherContext = 0;
+  struct Row {
+    int serial;
+    void* context;
+    bool offMain;
+    int emitted;
+  };
+  const Row rows[] = {{current, fGrid->renderContext(), false, 1},
+                      {current - 1, fGrid->renderContext(), false, 0},
+                      {current, &otherContext, false, 0},
+                      {current, fGrid->renderContext(), true, 1}};
+  for (const Row& r : rows) {
+    QSignalSpy spy(fGrid.get(), &BRGridControllerBase::ownResizeDelivered);
+    fGrid->takeUpdates();
+    if (r.offMain)
+      std::thread([&] { fGrid->resizeReady(key, r.serial, QString(), r.context); }).join();
+    else
+      fGrid->resizeReady(key, r.serial, QString(), r.context);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), r.emitted) << "serial " << r.serial << (r.offMain ? " off the main thread" : "");
+    EXPECT_EQ(fGrid->takeUpdates().size(), r.emitted);
+  }
 }
 
 TEST_F(GridController, BetterPreviewOfAPhotoScrolledAwayIsDropped) {

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
@@ -351,13 +353,20 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
   // Once per navigation: the first listing of it whose screen completes reports (a newer listing
   // takes over from an older one); later refreshes of the same location report nothing.
   if (!HMUtils::startupTraceEnabled() || mOpenKeyStartMs < 0) return;
+  // Checked when a resized picture reaches one of the grid's cells (the screen completes then)
+  // and on a 20 ms poll (a screen completed by a missing file, or by pictures cached already).
+  struct Watch {
+    QElapsedTimer clock;
+    bool finished = false;
+  };
+  auto watch = std::make_shared<Watch>();
+  watch->clock.start();
   auto* poll = new QTimer(this);
   poll->setInterval(20);
-  auto* clock = new QElapsedTimer();
-  clock->start();
-  connect(poll, &QTimer::timeout, this, [this, poll, clock, generation] {
+  auto check = [this, poll, watch, generation] {
+    if (watch->finished) return;
     bool done = mShutdown || !mGridController || !mBrowseModel || generation != mGridGeneration.load() ||
-                mOpenKeyStartMs < 0 || clock->elapsed() > 120000;
+                mOpenKeyStartMs < 0 || watch->clock.elapsed() > 120000;
     if (!done) {
       const BRTraceStep step("first screen check");
       const BRGridControllerLatencyMonitor::FirstScreen screen =
@@ -395,10 +404,12 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
       }
     }
     if (done) {
+      watch->finished = true;
       poll->stop();
       poll->deleteLater();
-      delete clock;
     }
-  });
+  };
+  connect(poll, &QTimer::timeout, this, check);
+  if (mGridController) connect(mGridController, &BRGridControllerBase::ownResizeDelivered, poll, check);
   poll->start();
 }

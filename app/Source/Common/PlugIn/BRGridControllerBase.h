@@ -175,6 +175,11 @@ class BRGridControllerBase : public ZarvoBrowserController {
   bool mShowRotateControl = true;
   bool mItemFlag = true;
 
+ signals:
+  // A finished resize reached one of this grid's own cells (main thread, after the cell's update
+  // is scheduled): the navigation trace checks its first screen then, not on its next poll.
+  void ownResizeDelivered();
+
  public slots:
   void setScrollingControlsOption(HMScrollingControlsOption option);
   virtual void onBrowserItemOrderChange(const QList<QVExploreKey>& keys, const QVExploreKey& target, bool dropBefore);

@@ -215,6 +215,10 @@ void BRGridControllerBase::flushResizes() {
 }
 
 void BRGridControllerBase::deliverResize(const QVExploreKey& key, int serial, const QString& label, void* context) {
-  if (context == renderContext()) scheduleBrowserItemUpdate2(key, label);
-  else resizeReadyClient(key, serial, label, context);
+  if (context == renderContext()) {
+    scheduleBrowserItemUpdate2(key, label);
+    emit ownResizeDelivered();
+  } else {
+    resizeReadyClient(key, serial, label, context);
+  }
 }
