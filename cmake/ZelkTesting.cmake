@@ -118,11 +118,29 @@ function(_zelk_test_pch_group_donor name out)
   set(${out} ${_donor} PARENT_SCOPE)
 endfunction()
 
+# _zelk_needs_moc(<out> <dir> <sources...>): ON when one of <sources> or a header in <dir> declares
+# a meta-object (Q_OBJECT, Q_GADGET, Q_NAMESPACE) or includes what moc makes of a file. Read when
+# the tree is configured: a test folder whose files first take a Q_OBJECT needs cmake run again
+# (the link then names the class's missing staticMetaObject or vtable).
+function(_zelk_needs_moc out dir)
+  file(GLOB _headers ${dir}/*.h ${dir}/*.hpp)
+  foreach(_file ${ARGN} ${_headers})
+    file(STRINGS ${_file} _hit LIMIT_COUNT 1
+         REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include[ \t]*[\"<]([^\">]*/)?(moc_[^\">]*|[^\">]*\\.moc)[\">]")
+    if(_hit)
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
 # zelk_add_test_dir(<dir> [WIDGETS] [QT] LABELS <labels...> LIBS <libs...> [PCH_GROUP <name>])
 # Builds every *.cpp directly in <dir> into one test binary named after the
 # component and folder, and registers its tests with CTest under <labels>.
 # WIDGETS: a widget test binary. It takes its main from ZelkWidgetTestMain (one QApplication,
-# a private home per test), may use Qt Test and moc, and runs offscreen without D-Bus.
+# a private home per test), may use Qt Test and moc (run where a file of the folder needs it), and
+# runs offscreen without D-Bus.
 # QT: its sources use Qt (the shared Qt headers are precompiled with ZELK_QT_PCH or, shared with
 # the tree's other test binaries of its kind, with ZELK_TEST_PCH; widget test binaries always are Qt ones).
 # PCH_GROUP: with ZELK_TEST_PCH, the binary shares that group's precompiled header (zelk_test_pch_group).
@@ -152,7 +170,12 @@ function(zelk_add_test_dir dir)
     else()
       zelk_qt_pch(${_name} WIDGETS TEST)
     endif()
-    set_target_properties(${_name} PROPERTIES AUTOMOC ON)
+    # moc only where a source or a header beside it has something for it: most widget test folders
+    # have nothing, and an empty run still costs each binary a scan and a compile.
+    _zelk_needs_moc(_moc ${dir} ${_srcs})
+    if(_moc)
+      set_target_properties(${_name} PROPERTIES AUTOMOC ON)
+    endif()
     # The last one also keeps libdbus from being loaded, and so from a leak report at exit.
     list(APPEND _env "QT_QPA_OFFSCREEN_NO_GLX=1" "DBUS_SESSION_BUS_ADDRESS=disabled:")
   else()
