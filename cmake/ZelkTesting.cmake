@@ -212,6 +212,23 @@ function(zelk_add_test_dir dir)
   # process costs 0.1 to 0.3 s, as much as most cases take (DEVELOPING.md has the figures).
   # A folder holding a file named "PROCESS_PER_TEST" (the file says why) has cases that each
   # need a fresh process; they are listed from the binary after it is built and run one by one.
+  # One holding "FRESH_PROCESS_CASES" names the few cases (Suite.Case, a line each; lines starting
+  # with # say why) that need one: each runs alone, the folder's other cases together.
+  if(EXISTS ${dir}/FRESH_PROCESS_CASES)
+    file(STRINGS ${dir}/FRESH_PROCESS_CASES _fresh REGEX "^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$")
+    if(NOT _fresh)
+      message(FATAL_ERROR "${dir}/FRESH_PROCESS_CASES names no case")
+    endif()
+    list(JOIN _fresh ":" _filter)
+    add_test(NAME ${_name} COMMAND ${_name} --gtest_filter=-${_filter})
+    foreach(_case ${_fresh})
+      add_test(NAME ${_case} COMMAND ${_name} --gtest_filter=${_case})
+      # A case renamed or gone leaves the filter empty, which GoogleTest would pass.
+      set_tests_properties(${_case} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    endforeach()
+    set_tests_properties(${_name} ${_fresh} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}")
+    return()
+  endif()
   if(NOT EXISTS ${dir}/PROCESS_PER_TEST)
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}")
