@@ -385,18 +385,21 @@ BLIT_TARGET __attribute__((always_inline)) inline void AddTaps(V::F (&acc)[U][M]
   }
 }
 
-// One instance per pixel type. Only the loop over the taps is made once per
-// short window length (AddTaps), inside the loop over blocks of pixels, so the
-// first product and the clamping, transposing and storing exist once: built
-// with checks (the sanitizer trees), where nothing unrolls the fixed-length
-// loops, each copy of them was some 4,000 instructions.
-template <class T, int C>
-BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& args) {
+// The loop over blocks of output pixels. Within it only the loop over the taps
+// is made once per short window length (AddTaps, chosen per block), so the
+// first product and the clamping, transposing and storing exist once per
+// pixel type: built with checks (the sanitizer trees), where nothing unrolls
+// the fixed-length loops, each copy of them was some 4,000 instructions. Two
+// taps (enlarging, linear) have a loop of their own with the count fixed
+// throughout: there a block has so little work that choosing its tap loop
+// cost 6 % of the blit.
+template <class T, int C, int kTaps>
+BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
   constexpr int N = V::N, CP = LanesPerPixel<C>(), G = N / CP, M = HorizontalBlock<C>();
   constexpr int U = HorizontalGroups<C>();
   const V::F max = V::set1(sizeof(T) == 1 ? 255.0f : 65535.0f);
   const BlitHorizontalArgs<T> a = args;
-  const int32_t taps = a.taps;
+  const int32_t taps = kTaps > 0 ? kTaps : a.taps;
   const float* const columns = a.columns - a.x0 * N;
   for (int64_t k = 0; k < a.count; k += M) {
     const float* in[M];
@@ -413,31 +416,32 @@ BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& args) {
       for (int g = 0; g < U; ++g) acc[g][u] = V::mul(V::load(in[u] + g * a.groupStride), wt);
     }
     // Short windows get loops of a fixed length.
-    switch (taps) {
-      case 2:
-        AddTaps<M, U, 2>(acc, in, w, taps, a.groupStride);
-        break;
-      case 3:
-        AddTaps<M, U, 3>(acc, in, w, taps, a.groupStride);
-        break;
-      case 4:
-        AddTaps<M, U, 4>(acc, in, w, taps, a.groupStride);
-        break;
-      case 5:
-        AddTaps<M, U, 5>(acc, in, w, taps, a.groupStride);
-        break;
-      case 6:
-        AddTaps<M, U, 6>(acc, in, w, taps, a.groupStride);
-        break;
-      case 7:
-        AddTaps<M, U, 7>(acc, in, w, taps, a.groupStride);
-        break;
-      case 8:
-        AddTaps<M, U, 8>(acc, in, w, taps, a.groupStride);
-        break;
-      default:
-        AddTaps<M, U, 0>(acc, in, w, taps, a.groupStride);
-        break;
+    if constexpr (kTaps > 0) {
+      AddTaps<M, U, kTaps>(acc, in, w, taps, a.groupStride);
+    } else {
+      switch (taps) {
+        case 3:
+          AddTaps<M, U, 3>(acc, in, w, taps, a.groupStride);
+          break;
+        case 4:
+          AddTaps<M, U, 4>(acc, in, w, taps, a.groupStride);
+          break;
+        case 5:
+          AddTaps<M, U, 5>(acc, in, w, taps, a.groupStride);
+          break;
+        case 6:
+          AddTaps<M, U, 6>(acc, in, w, taps, a.groupStride);
+          break;
+        case 7:
+          AddTaps<M, U, 7>(acc, in, w, taps, a.groupStride);
+          break;
+        case 8:
+          AddTaps<M, U, 8>(acc, in, w, taps, a.groupStride);
+          break;
+        default:
+          AddTaps<M, U, 0>(acc, in, w, taps, a.groupStride);
+          break;
+      }
     }
 #pragma GCC unroll 2
     for (int g = 0; g < U; ++g) {
@@ -450,6 +454,12 @@ BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& args) {
       }
     }
   }
+}
+
+template <class T, int C>
+BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& a) {
+  if (a.taps == 2) return HorizontalLoop<T, C, 2>(a);
+  return HorizontalLoop<T, C, 0>(a);
 }
 
 // ---------------------------------------------------------------------------
