@@ -119,6 +119,58 @@ void SourceAxis(const BlitDirection& d, int64_t at, int64_t len, int32_t* cs, in
   *fl = static_cast<int32_t>(filterEnd - filterStart + 1);
 }
 
+// The pixels of a strip (count of them from output pixel x) in chunks whose
+// interleaved source columns stay in the first-level cache; neighbouring
+// chunks share the columns of their overlap. Returns the widest chunk's columns.
+int64_t PlanChunks(const BlitLayout& layout, const BlitHorizontalPlan& plan, float scale, int64_t x, int64_t count,
+                   std::vector<BlitChunk>& chunks) {
+  const int64_t N = layout.lanes, P = layout.pixelBlock;
+  const int32_t taps = plan.taps;
+  const int64_t chunkColumns =
+      std::max<int64_t>(kColumnBytes / (layout.groups * N * static_cast<int64_t>(sizeof(float))), 2 * taps);
+  const int64_t chunkPixels =
+      std::max<int64_t>(P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * scale) / P * P);
+  chunks.clear();
+  int64_t widestChunk = 0;
+  for (int64_t k0 = 0; k0 < count; k0 += chunkPixels) {
+    const int64_t k1 = std::min(count, k0 + chunkPixels);
+    int64_t c0 = INT64_MAX, c1 = INT64_MIN;
+    for (int64_t k = x + k0; k < x + k1; ++k) {
+      c0 = std::min(c0, plan.starts[k]);
+      c1 = std::max(c1, plan.starts[k] + taps);
+    }
+    chunks.push_back({k0, k1, c0, c1});
+    widestChunk = std::max(widestChunk, c1 - c0);
+  }
+  return widestChunk;
+}
+
+// Source rows the output rows y .. y + h - 1 read (first to last), and the most
+// the ring of intermediate rows must hold at once (span).
+struct BlitRows {
+  int64_t first, last, span;
+};
+BlitRows PlanRows(const BlitDirection& v, int64_t sourceHeight, int64_t y, int64_t h) {
+  // Windows move down with the output rows, so the ring only has to hold one
+  // window (and the group made ahead of it); should a window ever start above
+  // an earlier one, the ring holds every row of the band instead.
+  const int64_t L = sourceHeight;
+  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1, previous = INT64_MIN;
+  bool moving = true;
+  for (int64_t r = y; r < y + h; ++r) {
+    if (v.tapCount[r] == 0) continue;
+    const int64_t a = Clamp64(v.firstSource[r], 0, L - 1);
+    const int64_t b = Clamp64(v.firstSource[r] + v.tapCount[r] - 1, 0, L - 1);
+    moving = moving && a >= previous;
+    previous = a;
+    rowFirst = std::min(rowFirst, a);
+    rowLast = std::max(rowLast, b);
+    span = std::max(span, b - a + 1);
+  }
+  if (!moving) span = rowLast - rowFirst + 1;
+  return {rowFirst, rowLast, span};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -353,41 +405,9 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
   const int64_t count = (w + P - 1) / P * P;
   const int32_t taps = fHPlan.taps;
 
-  // The strip's pixels in chunks whose interleaved source columns stay in the
-  // first-level cache; neighbouring chunks share the columns of their overlap.
-  const int64_t chunkColumns =
-      std::max<int64_t>(kColumnBytes / (layout.groups * N * static_cast<int64_t>(sizeof(float))), 2 * taps);
-  const int64_t chunkPixels =
-      std::max<int64_t>(P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * fH.scale) / P * P);
-  scratch.chunks.clear();
-  int64_t widestChunk = 0;
-  for (int64_t k0 = 0; k0 < count; k0 += chunkPixels) {
-    const int64_t k1 = std::min(count, k0 + chunkPixels);
-    int64_t c0 = INT64_MAX, c1 = INT64_MIN;
-    for (int64_t k = x + k0; k < x + k1; ++k) {
-      c0 = std::min(c0, fHPlan.starts[k]);
-      c1 = std::max(c1, fHPlan.starts[k] + taps);
-    }
-    scratch.chunks.push_back({k0, k1, c0, c1});
-    widestChunk = std::max(widestChunk, c1 - c0);
-  }
-  // Source rows the band's output rows read, and the most one row reads.
-  // Windows move down with the output rows, so the ring only has to hold one
-  // window (and the group made ahead of it); should a window ever start above
-  // an earlier one, the ring holds every row of the band instead.
-  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1, previous = INT64_MIN;
-  bool moving = true;
-  for (int64_t r = y; r < y + h; ++r) {
-    if (fV.tapCount[r] == 0) continue;
-    const int64_t a = Clamp64(fV.firstSource[r], 0, L - 1);
-    const int64_t b = Clamp64(fV.firstSource[r] + fV.tapCount[r] - 1, 0, L - 1);
-    moving = moving && a >= previous;
-    previous = a;
-    rowFirst = std::min(rowFirst, a);
-    rowLast = std::max(rowLast, b);
-    span = std::max(span, b - a + 1);
-  }
-  if (!moving) span = rowLast - rowFirst + 1;
+  const int64_t widestChunk = PlanChunks(layout, fHPlan, fH.scale, x, count, scratch.chunks);
+  const BlitRows rows = PlanRows(fV, L, y, h);
+  const int64_t rowFirst = rows.first, rowLast = rows.last, span = rows.span;
 
   // Ring of intermediate rows (float, each a whole number from the clamp and
   // truncation), one extra row taking the results of rows past the band.
