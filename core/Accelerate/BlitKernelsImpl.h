@@ -389,7 +389,7 @@ BLIT_TARGET __attribute__((always_inline)) inline void AddTaps(V::F (&acc)[U][M]
 // is made once per short window length (AddTaps, chosen per block), so the
 // first product and the clamping, transposing and storing exist once per
 // pixel type: built with checks (the sanitizer trees), where nothing unrolls
-// the fixed-length loops, each copy of them was some 4,000 instructions. Two
+// the fixed-length loops, each copy of them was some 4,000 lines of assembly. Two
 // taps (enlarging, linear) have a loop of their own with the count fixed
 // throughout: there a block has so little work that choosing its tap loop
 // cost 6 % of the blit.
