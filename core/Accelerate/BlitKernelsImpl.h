@@ -392,7 +392,7 @@ BLIT_TARGET __attribute__((always_inline)) inline void AddTaps(V::F (&acc)[U][M]
 // the fixed-length loops, each copy of them was some 4,000 lines of assembly. Two
 // taps (enlarging, linear) have a loop of their own with the count fixed
 // throughout: there a block has so little work that choosing its tap loop
-// cost 6 % of the blit.
+// cost 6 % of the blit's instructions.
 template <class T, int C, int kTaps>
 BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
   constexpr int N = V::N, CP = LanesPerPixel<C>(), G = N / CP, M = HorizontalBlock<C>();
