@@ -366,6 +366,33 @@ constexpr int HorizontalGroups() {
   return V::N / LanesPerPixel<C>() >= 8 ? 1 : 2;
 }
 
+// The taps after the first of M output pixels (U groups of rows each), added
+// to their sums in tap order. With kTaps > 0 the loop has that fixed length,
+// which the compiler unrolls; 0 takes the count from `taps`.
+template <int M, int U, int kTaps>
+BLIT_TARGET __attribute__((always_inline)) inline void AddTaps(V::F (&acc)[U][M], const float* const (&in)[M],
+                                                               const float* const (&w)[M], int32_t taps,
+                                                               int64_t groupStride) {
+  constexpr int N = V::N;
+  const int32_t count = kTaps > 0 ? kTaps : taps;
+  for (int32_t t = 1; t < count; ++t) {
+#pragma GCC unroll 8
+    for (int u = 0; u < M; ++u) {
+      const V::F wt = V::set1(w[u][t]);
+#pragma GCC unroll 2
+      for (int g = 0; g < U; ++g) acc[g][u] = V::madd(acc[g][u], V::load(in[u] + g * groupStride + t * N), wt);
+    }
+  }
+}
+
+// The loop over blocks of output pixels. Within it only the loop over the taps
+// is made once per short window length (AddTaps, chosen per block), so the
+// first product and the clamping, transposing and storing exist once per
+// pixel type: built with checks (the sanitizer trees), where nothing unrolls
+// the fixed-length loops, each copy of them was some 4,000 lines of assembly. Two
+// taps (enlarging, linear) have a loop of their own with the count fixed
+// throughout: there a block has so little work that choosing its tap loop
+// cost 6 % of the blit's instructions.
 template <class T, int C, int kTaps>
 BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
   constexpr int N = V::N, CP = LanesPerPixel<C>(), G = N / CP, M = HorizontalBlock<C>();
@@ -388,12 +415,32 @@ BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
 #pragma GCC unroll 2
       for (int g = 0; g < U; ++g) acc[g][u] = V::mul(V::load(in[u] + g * a.groupStride), wt);
     }
-    for (int32_t t = 1; t < taps; ++t) {
-#pragma GCC unroll 8
-      for (int u = 0; u < M; ++u) {
-        const V::F wt = V::set1(w[u][t]);
-#pragma GCC unroll 2
-        for (int g = 0; g < U; ++g) acc[g][u] = V::madd(acc[g][u], V::load(in[u] + g * a.groupStride + t * N), wt);
+    // Short windows get loops of a fixed length.
+    if constexpr (kTaps > 0) {
+      AddTaps<M, U, kTaps>(acc, in, w, taps, a.groupStride);
+    } else {
+      switch (taps) {
+        case 3:
+          AddTaps<M, U, 3>(acc, in, w, taps, a.groupStride);
+          break;
+        case 4:
+          AddTaps<M, U, 4>(acc, in, w, taps, a.groupStride);
+          break;
+        case 5:
+          AddTaps<M, U, 5>(acc, in, w, taps, a.groupStride);
+          break;
+        case 6:
+          AddTaps<M, U, 6>(acc, in, w, taps, a.groupStride);
+          break;
+        case 7:
+          AddTaps<M, U, 7>(acc, in, w, taps, a.groupStride);
+          break;
+        case 8:
+          AddTaps<M, U, 8>(acc, in, w, taps, a.groupStride);
+          break;
+        default:
+          AddTaps<M, U, 0>(acc, in, w, taps, a.groupStride);
+          break;
       }
     }
 #pragma GCC unroll 2
@@ -411,25 +458,8 @@ BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
 
 template <class T, int C>
 BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& a) {
-  // Short windows get loops of a fixed length, which the compiler unrolls.
-  switch (a.taps) {
-    case 2:
-      return HorizontalLoop<T, C, 2>(a);
-    case 3:
-      return HorizontalLoop<T, C, 3>(a);
-    case 4:
-      return HorizontalLoop<T, C, 4>(a);
-    case 5:
-      return HorizontalLoop<T, C, 5>(a);
-    case 6:
-      return HorizontalLoop<T, C, 6>(a);
-    case 7:
-      return HorizontalLoop<T, C, 7>(a);
-    case 8:
-      return HorizontalLoop<T, C, 8>(a);
-    default:
-      return HorizontalLoop<T, C, 0>(a);
-  }
+  if (a.taps == 2) return HorizontalLoop<T, C, 2>(a);
+  return HorizontalLoop<T, C, 0>(a);
 }
 
 // ---------------------------------------------------------------------------

@@ -36,6 +36,141 @@ inline bool Contains(const _QVRect& outer, const _QVRect& inner) {
          int64_t{inner.y} + inner.height <= int64_t{outer.y} + outer.height;
 }
 
+// The pieces of set-up that depend on neither the sample type nor the channel
+// count but as a number: one copy serves every member.
+
+// The weights and source indices of direction d (step: samples per pixel).
+void FilterContributions(float (*kernel)(float), BlitDirection& d, int64_t step) {
+  const int64_t n = d.window, L = d.inLength;
+  for (int64_t i = 0; i < d.outLength; ++i) {
+    const float c = (static_cast<float>(i) + 0.5f) / d.scale - 0.5f;
+    const int64_t lo = static_cast<int64_t>(std::floor(c - d.support));
+    int64_t hi = static_cast<int64_t>(std::ceil(c + d.support));
+    hi = std::min(hi, lo + n);  // the window always holds every tap
+    int64_t* idx = d.indices.data() + i * n;
+    float sum = 0.0f;
+    for (int64_t m = lo; m < hi; ++m) {
+      const int64_t j = m - lo;
+      const float w = kernel((c - static_cast<float>(m)) / d.filterScale);
+      idx[j] = Clamp64(m, 0, L - 1) * step;
+      for (int64_t s = 0; s < step; ++s) d.weights[j * d.stride + i * step + s] = w;
+      sum += w;
+    }
+    const float factor = sum > 0.0f ? 1.0f / sum : 0.0f;
+    const int64_t lowest = Clamp64(lo, 0, L - 1) * step;
+    for (int64_t j = 0; j < n; ++j) {
+      for (int64_t s = 0; s < step; ++s) d.weights[j * d.stride + i * step + s] *= factor;
+      if (idx[j] < lowest) idx[j] = lowest;
+    }
+  }
+  // Zero-weight taps at either end of a window add nothing; the vector loops skip them.
+  d.firstTap.assign(d.outLength, 0);
+  d.tapCount.assign(d.outLength, 0);
+  d.firstSource.assign(d.outLength, 0);
+  for (int64_t i = 0; i < d.outLength; ++i) {
+    int64_t first = 0, last = n - 1;
+    while (first < n && d.weights[first * d.stride + i * step] == 0.0f) ++first;
+    while (last >= first && d.weights[last * d.stride + i * step] == 0.0f) --last;
+    d.firstTap[i] = static_cast<int32_t>(first < n ? first : 0);
+    d.tapCount[i] = static_cast<int32_t>(first < n ? last - first + 1 : 0);
+    const float c = (static_cast<float>(i) + 0.5f) / d.scale - 0.5f;
+    d.firstSource[i] = static_cast<int64_t>(std::floor(c - d.support)) + d.firstTap[i];
+  }
+}
+
+// The plans of the vector loops from the weight tables of both directions (channels:
+// samples per pixel).
+void BuildPlans(const BlitDirection& h, const BlitDirection& v, int64_t channels, BlitHorizontalPlan& hPlan,
+                BlitVerticalPlan& vPlan) {
+  // Horizontal: the same number of taps for every pixel, weights side by side.
+  const int64_t dw = h.outLength;
+  int32_t taps = 1;
+  for (int64_t i = 0; i < dw; ++i) taps = std::max(taps, h.tapCount[i]);
+  hPlan.taps = taps;
+  hPlan.starts.assign(dw + kPlanPad, 0);
+  hPlan.weights.assign((dw + kPlanPad) * taps, 0.0f);
+  for (int64_t i = 0; i < dw + kPlanPad; ++i) {
+    const int64_t p = std::min(i, dw - 1);
+    hPlan.starts[i] = h.firstSource[p];
+    if (i >= dw) continue;
+    for (int32_t t = 0; t < h.tapCount[i]; ++t)
+      hPlan.weights[i * taps + t] = h.weights[(h.firstTap[i] + t) * h.stride + i * channels];
+  }
+  // Vertical: the weights of each output row side by side.
+  const int64_t nv = v.window, dh = v.outLength;
+  vPlan.weights.assign(dh * nv, 0.0f);
+  for (int64_t i = 0; i < dh; ++i)
+    for (int64_t j = 0; j < nv; ++j) vPlan.weights[i * nv + j] = v.weights[j * v.stride + i * channels];
+}
+
+// The source rows or columns that output pixels at .. at + len - 1 of direction d read:
+// the core (the pixels their centres fall between) and the filter's whole reach.
+void SourceAxis(const BlitDirection& d, int64_t at, int64_t len, int32_t* cs, int32_t* cl, int32_t* fs, int32_t* fl) {
+  const float c0 = (static_cast<float>(at) + 0.5f) / d.scale - 0.5f;
+  const float c1 = (static_cast<float>(at + len) + 0.5f) / d.scale - 0.5f;
+  const int64_t L = d.inLength;
+  const int64_t coreStart = std::max<int64_t>(0, static_cast<int64_t>(std::floor(c0)));
+  const int64_t coreEnd = std::min<int64_t>(L - 1, static_cast<int64_t>(std::ceil(c1)));
+  const int64_t filterStart = std::max<int64_t>(0, static_cast<int64_t>(std::floor(c0 - d.support)));
+  const int64_t filterEnd = std::min<int64_t>(L - 1, static_cast<int64_t>(std::ceil(c1 + d.support)));
+  *cs = static_cast<int32_t>(coreStart);
+  *cl = static_cast<int32_t>(coreEnd - coreStart + 1);
+  *fs = static_cast<int32_t>(filterStart);
+  *fl = static_cast<int32_t>(filterEnd - filterStart + 1);
+}
+
+// The pixels of a strip (count of them from output pixel x) in chunks whose
+// interleaved source columns stay in the first-level cache; neighbouring
+// chunks share the columns of their overlap. Returns the widest chunk's columns.
+int64_t PlanChunks(const BlitLayout& layout, const BlitHorizontalPlan& plan, float scale, int64_t x, int64_t count,
+                   std::vector<BlitChunk>& chunks) {
+  const int64_t N = layout.lanes, P = layout.pixelBlock;
+  const int32_t taps = plan.taps;
+  const int64_t chunkColumns =
+      std::max<int64_t>(kColumnBytes / (layout.groups * N * static_cast<int64_t>(sizeof(float))), 2 * taps);
+  const int64_t chunkPixels =
+      std::max<int64_t>(P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * scale) / P * P);
+  chunks.clear();
+  int64_t widestChunk = 0;
+  for (int64_t k0 = 0; k0 < count; k0 += chunkPixels) {
+    const int64_t k1 = std::min(count, k0 + chunkPixels);
+    int64_t c0 = INT64_MAX, c1 = INT64_MIN;
+    for (int64_t k = x + k0; k < x + k1; ++k) {
+      c0 = std::min(c0, plan.starts[k]);
+      c1 = std::max(c1, plan.starts[k] + taps);
+    }
+    chunks.push_back({k0, k1, c0, c1});
+    widestChunk = std::max(widestChunk, c1 - c0);
+  }
+  return widestChunk;
+}
+
+// Source rows the output rows y .. y + h - 1 read (first to last), and the most
+// the ring of intermediate rows must hold at once (span).
+struct BlitRows {
+  int64_t first, last, span;
+};
+BlitRows PlanRows(const BlitDirection& v, int64_t sourceHeight, int64_t y, int64_t h) {
+  // Windows move down with the output rows, so the ring only has to hold one
+  // window (and the group made ahead of it); should a window ever start above
+  // an earlier one, the ring holds every row of the band instead.
+  const int64_t L = sourceHeight;
+  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1, previous = INT64_MIN;
+  bool moving = true;
+  for (int64_t r = y; r < y + h; ++r) {
+    if (v.tapCount[r] == 0) continue;
+    const int64_t a = Clamp64(v.firstSource[r], 0, L - 1);
+    const int64_t b = Clamp64(v.firstSource[r] + v.tapCount[r] - 1, 0, L - 1);
+    moving = moving && a >= previous;
+    previous = a;
+    rowFirst = std::min(rowFirst, a);
+    rowLast = std::max(rowLast, b);
+    span = std::max(span, b - a + 1);
+  }
+  if (!moving) span = rowLast - rowFirst + 1;
+  return {rowFirst, rowLast, span};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -110,8 +245,8 @@ int BaseBlitter<T, C, Filter>::begin(int64_t sw, int64_t sh, int64_t dw, int64_t
   fSourceHeight = sh;
   prepare(fH, dw, sw);
   prepare(fV, dh, sh);
-  filterContributions(kernel, fH, C);
-  filterContributions(kernel, fV, C);
+  FilterContributions(kernel, fH, C);
+  FilterContributions(kernel, fV, C);
   fKernels = GetBlitKernels<T, C>(QVAccelerateCanUseAVX2() ? BlitISA::kAVX2 : BlitISA::kSSE2);
   buildPlans();
   return 0;
@@ -134,65 +269,8 @@ void BaseBlitter<T, C, Filter>::end() {
 }
 
 template <class T, int C, class Filter>
-void BaseBlitter<T, C, Filter>::filterContributions(float (*kernel)(float), BlitDirection& d, int64_t step) {
-  const int64_t n = d.window, L = d.inLength;
-  for (int64_t i = 0; i < d.outLength; ++i) {
-    const float c = (static_cast<float>(i) + 0.5f) / d.scale - 0.5f;
-    const int64_t lo = static_cast<int64_t>(std::floor(c - d.support));
-    int64_t hi = static_cast<int64_t>(std::ceil(c + d.support));
-    hi = std::min(hi, lo + n);  // the window always holds every tap
-    int64_t* idx = d.indices.data() + i * n;
-    float sum = 0.0f;
-    for (int64_t m = lo; m < hi; ++m) {
-      const int64_t j = m - lo;
-      const float w = kernel((c - static_cast<float>(m)) / d.filterScale);
-      idx[j] = Clamp64(m, 0, L - 1) * step;
-      for (int64_t s = 0; s < step; ++s) d.weights[j * d.stride + i * step + s] = w;
-      sum += w;
-    }
-    const float factor = sum > 0.0f ? 1.0f / sum : 0.0f;
-    const int64_t lowest = Clamp64(lo, 0, L - 1) * step;
-    for (int64_t j = 0; j < n; ++j) {
-      for (int64_t s = 0; s < step; ++s) d.weights[j * d.stride + i * step + s] *= factor;
-      if (idx[j] < lowest) idx[j] = lowest;
-    }
-  }
-  // Zero-weight taps at either end of a window add nothing; the vector loops skip them.
-  d.firstTap.assign(d.outLength, 0);
-  d.tapCount.assign(d.outLength, 0);
-  d.firstSource.assign(d.outLength, 0);
-  for (int64_t i = 0; i < d.outLength; ++i) {
-    int64_t first = 0, last = n - 1;
-    while (first < n && d.weights[first * d.stride + i * step] == 0.0f) ++first;
-    while (last >= first && d.weights[last * d.stride + i * step] == 0.0f) --last;
-    d.firstTap[i] = static_cast<int32_t>(first < n ? first : 0);
-    d.tapCount[i] = static_cast<int32_t>(first < n ? last - first + 1 : 0);
-    const float c = (static_cast<float>(i) + 0.5f) / d.scale - 0.5f;
-    d.firstSource[i] = static_cast<int64_t>(std::floor(c - d.support)) + d.firstTap[i];
-  }
-}
-
-template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::buildPlans() {
-  // Horizontal: the same number of taps for every pixel, weights side by side.
-  const int64_t dw = fH.outLength;
-  int32_t taps = 1;
-  for (int64_t i = 0; i < dw; ++i) taps = std::max(taps, fH.tapCount[i]);
-  fHPlan.taps = taps;
-  fHPlan.starts.assign(dw + kPlanPad, 0);
-  fHPlan.weights.assign((dw + kPlanPad) * taps, 0.0f);
-  for (int64_t i = 0; i < dw + kPlanPad; ++i) {
-    const int64_t p = std::min(i, dw - 1);
-    fHPlan.starts[i] = fH.firstSource[p];
-    if (i >= dw) continue;
-    for (int32_t t = 0; t < fH.tapCount[i]; ++t)
-      fHPlan.weights[i * taps + t] = fH.weights[(fH.firstTap[i] + t) * fH.stride + i * C];
-  }
-  // Vertical: the weights of each output row side by side.
-  const int64_t nv = fV.window, dh = fV.outLength;
-  fVPlan.weights.assign(dh * nv, 0.0f);
-  for (int64_t i = 0; i < dh; ++i)
-    for (int64_t j = 0; j < nv; ++j) fVPlan.weights[i * nv + j] = fV.weights[j * fV.stride + i * C];
+  BuildPlans(fH, fV, C, fHPlan, fVPlan);
 }
 
 template <class T, int C, class Filter>
@@ -207,21 +285,8 @@ void BaseBlitter<T, C, Filter>::useISA(BlitISA isa) {
 template <class T, int C, class Filter>
 void BaseBlitter<T, C, Filter>::sourceROI(int64_t x, int64_t y, int64_t w, int64_t h, _QVRect* core,
                                           _QVRect* filter) const {
-  auto axis = [](const BlitDirection& d, int64_t at, int64_t len, int32_t* cs, int32_t* cl, int32_t* fs, int32_t* fl) {
-    const float c0 = (static_cast<float>(at) + 0.5f) / d.scale - 0.5f;
-    const float c1 = (static_cast<float>(at + len) + 0.5f) / d.scale - 0.5f;
-    const int64_t L = d.inLength;
-    const int64_t coreStart = std::max<int64_t>(0, static_cast<int64_t>(std::floor(c0)));
-    const int64_t coreEnd = std::min<int64_t>(L - 1, static_cast<int64_t>(std::ceil(c1)));
-    const int64_t filterStart = std::max<int64_t>(0, static_cast<int64_t>(std::floor(c0 - d.support)));
-    const int64_t filterEnd = std::min<int64_t>(L - 1, static_cast<int64_t>(std::ceil(c1 + d.support)));
-    *cs = static_cast<int32_t>(coreStart);
-    *cl = static_cast<int32_t>(coreEnd - coreStart + 1);
-    *fs = static_cast<int32_t>(filterStart);
-    *fl = static_cast<int32_t>(filterEnd - filterStart + 1);
-  };
-  axis(fH, x, w, &core->x, &core->width, &filter->x, &filter->width);
-  axis(fV, y, h, &core->y, &core->height, &filter->y, &filter->height);
+  SourceAxis(fH, x, w, &core->x, &core->width, &filter->x, &filter->width);
+  SourceAxis(fV, y, h, &core->y, &core->height, &filter->y, &filter->height);
 }
 
 template <class T, int C, class Filter>
@@ -340,41 +405,9 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
   const int64_t count = (w + P - 1) / P * P;
   const int32_t taps = fHPlan.taps;
 
-  // The strip's pixels in chunks whose interleaved source columns stay in the
-  // first-level cache; neighbouring chunks share the columns of their overlap.
-  const int64_t chunkColumns =
-      std::max<int64_t>(kColumnBytes / (layout.groups * N * static_cast<int64_t>(sizeof(float))), 2 * taps);
-  const int64_t chunkPixels =
-      std::max<int64_t>(P, static_cast<int64_t>(static_cast<double>(chunkColumns - taps) * fH.scale) / P * P);
-  scratch.chunks.clear();
-  int64_t widestChunk = 0;
-  for (int64_t k0 = 0; k0 < count; k0 += chunkPixels) {
-    const int64_t k1 = std::min(count, k0 + chunkPixels);
-    int64_t c0 = INT64_MAX, c1 = INT64_MIN;
-    for (int64_t k = x + k0; k < x + k1; ++k) {
-      c0 = std::min(c0, fHPlan.starts[k]);
-      c1 = std::max(c1, fHPlan.starts[k] + taps);
-    }
-    scratch.chunks.push_back({k0, k1, c0, c1});
-    widestChunk = std::max(widestChunk, c1 - c0);
-  }
-  // Source rows the band's output rows read, and the most one row reads.
-  // Windows move down with the output rows, so the ring only has to hold one
-  // window (and the group made ahead of it); should a window ever start above
-  // an earlier one, the ring holds every row of the band instead.
-  int64_t rowFirst = INT64_MAX, rowLast = INT64_MIN, span = 1, previous = INT64_MIN;
-  bool moving = true;
-  for (int64_t r = y; r < y + h; ++r) {
-    if (fV.tapCount[r] == 0) continue;
-    const int64_t a = Clamp64(fV.firstSource[r], 0, L - 1);
-    const int64_t b = Clamp64(fV.firstSource[r] + fV.tapCount[r] - 1, 0, L - 1);
-    moving = moving && a >= previous;
-    previous = a;
-    rowFirst = std::min(rowFirst, a);
-    rowLast = std::max(rowLast, b);
-    span = std::max(span, b - a + 1);
-  }
-  if (!moving) span = rowLast - rowFirst + 1;
+  const int64_t widestChunk = PlanChunks(layout, fHPlan, fH.scale, x, count, scratch.chunks);
+  const BlitRows rows = PlanRows(fV, L, y, h);
+  const int64_t rowFirst = rows.first, rowLast = rows.last, span = rows.span;
 
   // Ring of intermediate rows (float, each a whole number from the clamp and
   // truncation), one extra row taking the results of rows past the band.

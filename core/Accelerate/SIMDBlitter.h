@@ -100,7 +100,6 @@ class BaseBlitter : public CBlitter, private Filter {
 
   int begin(int64_t sw, int64_t sh, int64_t dw, int64_t dh, QVAccelerateBlitMode mode);
   void end();
-  static void filterContributions(float (*kernel)(float), BlitDirection& d, int64_t step);
   void sourceROI(int64_t x, int64_t y, int64_t w, int64_t h, _QVRect* core, _QVRect* filter) const;
   void buildPlans();
   int resizeFast(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h);
