@@ -346,10 +346,17 @@ int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, con
   if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, static_cast<int32_t>(output.height));
   uint32_t done = 0;
   while (done < output.height && result == 0) {
+    // The library hands out a row or two per call: fill the band, since each converted band
+    // costs a colour transform. Rows read before an error are kept, as one call at a time would.
     unsigned want = std::min<uint32_t>(kBandRows, output.height - done), got = 0;
-    if ((result = JpegGlueDecoderReadRows(decoder, rows, want, &got))) break;
+    int readResult = 0;
+    while (got < want) {
+      unsigned read = 0;
+      if ((readResult = JpegGlueDecoderReadRows(decoder, rows + got, want - got, &read)) || read == 0) break;
+      got += read;
+    }
     if (got == 0) {
-      result = kReadFailed;  // the library stopped without rows: nothing more will come
+      result = readResult ? readResult : kReadFailed;  // the library stopped without rows: nothing more will come
       break;
     }
     const uint8_t* pixels = band.data();
@@ -362,6 +369,7 @@ int CImageFormatJPEG::DecodeRows(JpegGlueDecoder* decoder, QVImageRef image, con
     uint32_t before = done;
     done += got;
     if (before / kProgressEvery != done / kProgressEvery) result = ProgressStep(fProgress, static_cast<int32_t>(done));
+    if (result == 0) result = readResult;
   }
   if (fProgress) QVProgressDoProgressEndStage(fProgress);
   JpegGlueDecoderFinish(decoder);  // a library error while finishing is of no consequence

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <atomic>
@@ -48,10 +49,18 @@ namespace {
 
 using browsetest::ServicesTest;
 
+// Serves events for ms milliseconds, asleep while none come: a timer wakes the wait at the end
+// (a loop of processEvents with a time limit returns at once when nothing is queued, and spins).
 void Wait(int ms) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QTimer wake;
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.setSingleShot(true);
+  for (qint64 left = ms; left > 0; left = ms - timer.elapsed()) {
+    wake.start(static_cast<int>(left));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
 }
 
 using Browse = browsetest::StartedBrowse;

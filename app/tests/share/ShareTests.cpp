@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 
 #include <functional>
 
@@ -124,10 +125,18 @@ class Share : public ::testing::Test {
     }
     BRPlugin::sTestInstance = &browse;
   }
+  // Serves events for ms milliseconds, asleep while none come: a timer wakes the wait at the end
+  // (processEvents with a time limit returns at once when nothing is queued, and a loop of it spins).
   static void Wait(int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    for (qint64 left = ms; left > 0; left = ms - timer.elapsed()) {
+      wake.start(static_cast<int>(left));
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   }
   QList<const __CFURL*> Files() const {
     QList<const __CFURL*> list;

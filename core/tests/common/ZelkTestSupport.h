@@ -96,15 +96,16 @@ inline std::vector<std::string> Entries(const std::string& folder) {
 template <class T>
 std::vector<T> Pattern(size_t count, uint32_t seed = 1) {
   std::vector<T> out(count);
+  T* samples = out.data();  // not operator[]: at -O0 a call per sample, most of a paging test's time
   uint32_t h = seed * 2654435761u + 1;
   for (size_t i = 0; i < count; ++i) {
     h ^= h << 13;
     h ^= h >> 17;
     h ^= h << 5;
     if constexpr (std::is_same_v<T, float>)
-      out[i] = float(h % 1001) / 1000.0f;
+      samples[i] = float(h % 1001) / 1000.0f;
     else
-      out[i] = T(h);
+      samples[i] = T(h);
   }
   return out;
 }

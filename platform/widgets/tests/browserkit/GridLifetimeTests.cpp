@@ -101,6 +101,9 @@ TEST(BrowserKitLifetime, VisibleRangeReadFromWorkersWhileScrolling) {
         if (!keys.isEmpty()) (void)grid.controller->isVisibleKey(keys.first());
         (void)range;
         reads.fetch_add(1);
+        // A worker reads now and then: readers without a pause keep the shared lock taken and
+        // starve the scrolling thread's writes (and burn a processor each).
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     });
   }
