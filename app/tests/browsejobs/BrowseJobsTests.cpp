@@ -26,9 +26,9 @@ namespace {
 
 // The large sort's photos: 100,000 sort by name in some 0.3-0.45 s in the release tree; under
 // a sanitizer everything takes 5 to 10 times as long (29 December 2026, 100,000 in the check
-// tree 4.0 s, in the tsan tree 6.3 s; 20,000 1.0 and 1.5 s; 10,000 0.6 s in the check tree), so
+// tree 4.0 s, in the tsan tree 6.3 s; 20,000 1.0 and 1.5 s; 10,000 0.5-0.7 and 0.6-0.8 s), so
 // those trees sort 10,000: a sort about as long as the release tree's, whose window's reads
-// (3 to 30 ms at the longest) stay far below half of it. BROWSEJOBS_PHOTOS overrides it.
+// (13 to 20 ms at the longest there) stay far below half of it. BROWSEJOBS_PHOTOS overrides it.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define BROWSEJOBS_SANITIZED 1
