@@ -71,7 +71,7 @@ int Usage() {
       "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
       "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
-      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files]\n"
+      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A]\n"
       "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
       stderr);
   return 2;
@@ -176,9 +176,9 @@ QString GenKeyword(int rank) {
   return QStringLiteral("Topic%1|Subject%2|Keyword%3").arg(rank % 5).arg(rank / 5 % 10).arg(rank / 50);
 }
 
-// The organisation of a generated catalogue: versions of 1 % of the photos, 200 albums of 50 to
-// 5,000 members (at most every photo), 20 smart albums.
-int GenOrganiseIn(QVExploreService* service, const QList<QVExploreKey>& keys, std::mt19937_64* random,
+// The organisation of a generated catalogue: versions of 1 % of the photos, albums (200 unless
+// asked) of 50 to 5,000 members (at most every photo), 20 smart albums.
+int GenOrganiseIn(QVExploreService* service, const QList<QVExploreKey>& keys, int albums, std::mt19937_64* random,
                   QVExploreSession* session) {
   const auto pick = [random](int64_t count) { return int64_t((*random)() % uint64_t(count)); };
   for (qsizetype k = 0; k < keys.size(); k += 100) {
@@ -190,7 +190,7 @@ int GenOrganiseIn(QVExploreService* service, const QList<QVExploreKey>& keys, st
     version->Release();
     if (rc != 0) return rc;
   }
-  for (int a = 0; a < 200; ++a) {
+  for (int a = 0; a < albums; ++a) {
     auto* album = new QVExploreAlbum();
     album->setName(QStringLiteral("Album %1").arg(a, 3, 10, QLatin1Char('0')));
     const int64_t members = std::min<int64_t>(keys.size(), 50 + pick(4951));
@@ -225,12 +225,12 @@ int GenOrganiseIn(QVExploreService* service, const QList<QVExploreKey>& keys, st
 }
 
 // keys: the generated photos' keys, in their list's order (as addGenerated gives them).
-int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, std::mt19937_64* random) {
+int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, int albums, std::mt19937_64* random) {
   if (keys.isEmpty()) return 0;
   // One writer transaction for all of it (a write session), instead of one commit per item.
   QVExploreSession* session = service->makeSession(true);
   if (!session) return 1003;
-  const int rc = GenOrganiseIn(service, keys, random, session);
+  const int rc = GenOrganiseIn(service, keys, albums, random, session);
   const int committed = rc == 0 ? session->commit() : 0;
   session->Release();
   return rc != 0 ? rc : committed;
@@ -241,9 +241,9 @@ int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, std:
 // dates over ten years; ratings and labels mostly 0; 50 cameras, 80 lenses, 200 places (also
 // the cities); 500 keywords in three levels, three per photo with a Zipf spread; 5 % of the
 // photos raw files with a JPEG of the same name; then 1 % versions, 200 albums of 50-5,000
-// members and 20 smart albums.
+// members (--albums A: A of them; a test's small catalogue takes a few) and 20 smart albums.
 int Generate(QVExploreService* service, QStringList args) {
-  qint64 photos = -1, folders = 1, seed = 1;
+  qint64 photos = -1, folders = 1, seed = 1, albums = 200;
   bool files = false;
   QString root;
   while (!args.isEmpty()) {
@@ -261,13 +261,16 @@ int Generate(QVExploreService* service, QStringList args) {
       folders = value.toLongLong(&ok);
     else if (option == "--seed")
       seed = value.toLongLong(&ok);
+    else if (option == "--albums")
+      albums = value.toLongLong(&ok);
     else if (option == "--root")
       root = Absolute(value);
     else
       return Usage();
     if (!ok) return Usage();
   }
-  if (photos < 0 || photos > 10000000 || folders < 1 || folders > 100000) return Usage();
+  if (photos < 0 || photos > 10000000 || folders < 1 || folders > 100000 || albums < 0 || albums > 100000)
+    return Usage();
   if (root.isEmpty()) root = QDir(QDir::tempPath()).filePath(QStringLiteral("qvcatalog-gen-%1").arg(seed));
   QElapsedTimer timer;
   timer.start();
@@ -357,7 +360,7 @@ int Generate(QVExploreService* service, QStringList args) {
   const int last = stored();
   if (rc == 0) rc = last;
   const qint64 startOrganise = timer.elapsed();
-  if (rc == 0) rc = GenOrganise(service, keys, &random);
+  if (rc == 0) rc = GenOrganise(service, keys, int(albums), &random);
   const int off = service->setBulkLoad(false);
   if (rc == 0) rc = off;
   if (rc != 0) return Fail(rc);

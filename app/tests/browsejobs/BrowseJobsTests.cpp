@@ -24,6 +24,25 @@
 
 namespace {
 
+// The large sort's photos: 100,000 sort by name in some 0.3-0.45 s in the release tree; under
+// a sanitizer everything takes 5 to 10 times as long (29 December 2026, 100,000 in the check
+// tree 4.0 s, in the tsan tree 6.3 s; 20,000 1.0 and 1.5 s; 10,000 0.5-0.7 and 0.6-0.8 s), so
+// those trees sort 10,000: a sort about as long as the release tree's, whose window's reads
+// (13 to 20 ms at the longest there) stay far below half of it. BROWSEJOBS_PHOTOS overrides it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BROWSEJOBS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BROWSEJOBS_SANITIZED 1
+#endif
+#ifdef BROWSEJOBS_SANITIZED
+constexpr int kLargeSortPhotos = 10000;
+#else
+constexpr int kLargeSortPhotos = 100000;
+#endif
+
 using browsetest::BrowseWithTasks;
 using browsetest::ServicesTest;
 
@@ -51,7 +70,10 @@ class BrowseJobs : public ServicesTest {
       photo.height = 480;
       photos.append(photo);
     }
+    // Loaded as the command line's gen loads (the same catalogue in the end, in half the time).
+    EXPECT_EQ(QVExploreService::sharedInstance()->setBulkLoad(true), 0);
     EXPECT_EQ(QVExploreService::sharedInstance()->addGenerated(photos, nullptr), 0);
+    EXPECT_EQ(QVExploreService::sharedInstance()->setBulkLoad(false), 0);
     QList<QVExploreKey> keys;
     for (int f = 0; f * 100 < n; ++f) {
       QList<QVExploreKey> children;
@@ -63,10 +85,22 @@ class BrowseJobs : public ServicesTest {
     }
     return keys;
   }
-  // The grid shows these keys as it shows a finished listing (scrolled to the top).
+  // The grid shows these keys as it shows a finished listing (scrolled to the top), with what a
+  // listing hands over: the model's types of its items, read in batches as the listing reads them.
   static void Show(BRGridController* grid, const QList<QVExploreKey>& keys) {
     std::vector<int64_t> ids;
     for (const QVExploreKey& key : keys) ids.push_back(key.identifier());
+    std::vector<QVExploreBaseItem*> items;
+    for (size_t from = 0; from < ids.size(); from += 1024) {
+      const std::vector<int64_t> batch(ids.begin() + ptrdiff_t(from),
+                                       ids.begin() + ptrdiff_t(std::min(ids.size(), from + 1024)));
+      ASSERT_EQ(QVExploreService::sharedInstance()->readCopies(batch, QVExploreService::kReadNoDisk, &items), 0);
+      for (QVExploreBaseItem* item : items) {
+        if (!item) continue;
+        grid->adaptor()->updateInternalState(item, 1);
+        item->Release();
+      }
+    }
     QVRef<QVExploreResultView> view(new QVExploreResultView());
     view->assign(std::move(ids), {});
     BRInitGridJob job;
@@ -75,11 +109,13 @@ class BrowseJobs : public ServicesTest {
   }
 };
 
-// 100,000 keys sorted by name on the sort command's thread while the window scrolls the grid
-// every 5 ms and reads its result under the grid's lock: the grid ends in the catalogue's order
-// and no read of the window waited for the sort (the longest is far below the sort's time).
+// 100,000 keys (10,000 under a sanitizer) sorted by name on the sort command's thread while the
+// window scrolls the grid every 5 ms and reads its result under the grid's lock: the grid ends
+// in the catalogue's order and no read of the window waited for the sort (the longest is far
+// below the sort's time).
 TEST_F(BrowseJobs, ALargeSortLeavesTheWindowScrolling) {
-  const int kPhotos = qEnvironmentVariableIntValue("BROWSEJOBS_PHOTOS") > 0 ? qEnvironmentVariableIntValue("BROWSEJOBS_PHOTOS") : 100000;
+  const int kPhotos = qEnvironmentVariableIntValue("BROWSEJOBS_PHOTOS") > 0 ? qEnvironmentVariableIntValue("BROWSEJOBS_PHOTOS")
+                                                                            : kLargeSortPhotos;
   QElapsedTimer phase;
   phase.start();
   const QList<QVExploreKey> keys = GeneratedPhotos(kPhotos);

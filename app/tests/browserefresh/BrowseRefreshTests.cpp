@@ -183,14 +183,24 @@ TEST_F(BrowseRefresh, ThreeRefreshesWhileAListingIsStuckOnlyTheLastFillsAndTheWi
 // and when the catalogue has read the files' metadata (their own ratings) the cells take it in
 // place; neither the listing's own additions nor the reading's announcements (one "rebuild all"
 // above 5,000 files) list it again. The listing is no task of the user's: a quit does not ask.
+// The second case lowers that rule's 5,000 to 600 for itself: its 601 files take the paths 5,001
+// would (the first screen's 512 records read whole and a batch of listed ones after them, two
+// jobs of rows from directory entries, one "rebuild all") at an eighth of the files.
 TEST_F(BrowseRefresh, AFolderNeverSeenIsListedOnceAndItsRecordsArriveInPlace) {
+  ASSERT_EQ(QVExploreService::rebuildAllChanges(), 5000) << "the product's rule";
   struct Case {
     const char* what;
     int files;
-  } cases[] = {{"a folder of 40 files", 40}, {"more files than the catalogue announces one by one", 5001}};
+    int rebuildAllAbove;  // 0: the product's
+  } cases[] = {{"a folder of 40 files", 40, 0},
+               {"more files than the catalogue announces one by one", 601, 600}};
+  struct Restore {
+    ~Restore() { QVExploreService::setRebuildAllChangesForTesting(0); }
+  } restore;
   ASSERT_EQ(QVExploreService::sharedInstance()->runLoaderThread(), 0);
   int n = 0;
   for (const Case& c : cases) {
+    QVExploreService::setRebuildAllChangesForTesting(c.rebuildAllAbove);
     const QString folder = browsetest::Home() + QStringLiteral("/never-seen-%1").arg(n++);
     ASSERT_TRUE(fillNeverSeen(folder, c.files)) << c.what;
     BrowseWithTasks browse;

@@ -413,6 +413,10 @@ class QVExploreService : public CBaseCore {
   bool loaderThreadRunning() const;
   // Tests: how many times the loader has woken from waiting for work (an idle loader does not).
   int64_t loaderWakeupsForTesting() const;
+  // A scan of more new or changed files than this announces one "rebuild all" instead of each
+  // change (5,000); tests lower it to reach the rule with a small folder (0 restores 5,000).
+  static int rebuildAllChanges();
+  static void setRebuildAllChangesForTesting(int changes);
   // Tests: catalogues the file at path as a photo without reading it (its key as keyFromPath
   // gives it), in the open catalogue and every one opened later in the run; and the paths of
   // the photo records update wrote, in order.

@@ -47,6 +47,8 @@ constexpr int kExploreBatch = 100;
 constexpr int kExploreBatchRecordsLater = 500;
 // A scan with more new or changed files announces one "rebuild all" instead of each change.
 constexpr int kExploreRebuildAllChanges = 5000;
+// The threshold in force: the product's, or a test's lower one.
+std::atomic<int> gExploreRebuildAllChanges{kExploreRebuildAllChanges};
 
 bool ExploreIsVideoName(const QString& name) {
   static const QStringList kVideo{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
@@ -172,6 +174,12 @@ void ExploreWalkFolder(const QString& path, int dirFd, dev_t device, int depth, 
 }
 
 }  // namespace
+
+int QVExploreService::rebuildAllChanges() { return gExploreRebuildAllChanges.load(); }
+
+void QVExploreService::setRebuildAllChangesForTesting(int changes) {
+  gExploreRebuildAllChanges.store(changes > 0 ? changes : kExploreRebuildAllChanges);
+}
 
 int QVExploreService::discoverPhoto(const QVQtPath& path, bool* outFound) {
   if (!outFound || path.isEmpty()) {
@@ -316,7 +324,7 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
     }
 
     // More changes than listeners take one by one: one "rebuild all" instead.
-    const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > kExploreRebuildAllChanges;
+    const bool rebuildAll = std::count(needed.begin(), needed.end(), 1) > QVExploreService::rebuildAllChanges();
     QHash<int64_t, QSet<QString>> seen;  // folder id → names found
     const size_t batchSize = recordsLater ? kExploreBatchRecordsLater : kExploreBatch;
     for (size_t at = 0; at < walk.files.size(); at += batchSize) {

@@ -96,7 +96,9 @@ built() {
     WHERE i.type = 2 AND j.name <> substr(i.name, 1, length(i.name) - 3) || 'jpg';")" = 0 ] || fail "$2: raw files paired with another JPEG"
 }
 built "$db" "after the kill"
-"$Q" --datastore "$d/whole" gen --photos 3000 --folders 5 --seed 4 --root "$d/whole-photos" >/dev/null || fail "a whole gen"
+# (a few albums: the 200 of a default gen are some 500,000 memberships, most of its time here)
+"$Q" --datastore "$d/whole" gen --photos 3000 --folders 5 --seed 4 --albums 3 --root "$d/whole-photos" >/dev/null ||
+  fail "a whole gen"
 built "$d/whole/Core/catalog.sqlite" "after a whole gen"
 # Its searches read the indexes built at the end: a name through the text index, a date range.
 names=$(sqlite3 "$d/whole/Core/catalog.sqlite" "SELECT count(*) FROM item WHERE type = 2 AND name LIKE '%IMG_00012%';")
