@@ -37,6 +37,7 @@
 #include "QVNDService.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
+#include "WidgetTestSupport.h"
 #include "ZelkTestSupport.h"
 #include "KTZHostTestBase.h"
 #include "QVExploreSearchNode.h"
@@ -49,19 +50,7 @@ namespace {
 
 using browsetest::ServicesTest;
 
-// Serves events for ms milliseconds, asleep while none come: a timer wakes the wait at the end
-// (a loop of processEvents with a time limit returns at once when nothing is queued, and spins).
-void Wait(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  QTimer wake;
-  wake.setTimerType(Qt::PreciseTimer);
-  wake.setSingleShot(true);
-  for (qint64 left = ms; left > 0; left = ms - timer.elapsed()) {
-    wake.start(static_cast<int>(left));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-}
+using widgettest::ServeEventsFor;
 
 using Browse = browsetest::StartedBrowse;
 
@@ -300,7 +289,7 @@ TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfter
   ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
   // The catalogue's batches of the fixture's cataloguing may still ask for a refresh: let them
   // settle and count from there.
-  Wait(1500);
+  ServeEventsFor(1500);
   controller.refreshViewTimer()->stop();
   const int before = controller.refreshViewCountForTesting();
   QElapsedTimer clock;
@@ -309,13 +298,13 @@ TEST_F(BrowseNavigation, ThreeRefreshRequestsWithin800msGiveOneRefresh800msAfter
   for (int i = 0; i < 3; ++i) {
     emit controller.needsRefreshView();
     last = clock.elapsed();
-    Wait(200);
+    ServeEventsFor(200);
   }
-  while (controller.refreshViewCountForTesting() == before && clock.elapsed() < 10000) Wait(10);
+  while (controller.refreshViewCountForTesting() == before && clock.elapsed() < 10000) ServeEventsFor(10);
   const qint64 fired = clock.elapsed();
   EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
   EXPECT_GE(fired - last, 750) << "the timer restarted at each request";
-  Wait(1000);
+  ServeEventsFor(1000);
   EXPECT_EQ(controller.refreshViewCountForTesting(), before + 1);
 }
 
@@ -351,7 +340,7 @@ TEST_F(BrowseNavigation, ShutdownWhileBatchesAndPreviewsArrive) {
       << "the preset service's batches reach the controller";
   EXPECT_EQ(controller->shutdown(), 0);
   const int heard = controller->presetBatchesForTesting();
-  Wait(300);
+  ServeEventsFor(300);
   EXPECT_EQ(controller->presetBatchesForTesting(), heard) << "no batch after shut-down";
   stop.store(true);
   writer.join();
@@ -384,7 +373,7 @@ TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
       const int heard = listener->batchesHeard();
       ASSERT_TRUE(QFile::copy(jpeg(2), fRoot + QStringLiteral("/sync2.jpg")));
       ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(fRoot + QStringLiteral("/sync2.jpg")), &key), 0);
-      Wait(400);
+      ServeEventsFor(400);
       EXPECT_EQ(listener->batchesHeard(), heard) << "unregistered at shut-down";
       listener->Release();
     }

@@ -125,19 +125,6 @@ class Share : public ::testing::Test {
     }
     BRPlugin::sTestInstance = &browse;
   }
-  // Serves events for ms milliseconds, asleep while none come: a timer wakes the wait at the end
-  // (processEvents with a time limit returns at once when nothing is queued, and a loop of it spins).
-  static void Wait(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.setSingleShot(true);
-    for (qint64 left = ms; left > 0; left = ms - timer.elapsed()) {
-      wake.start(static_cast<int>(left));
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-  }
   QList<const __CFURL*> Files() const {
     QList<const __CFURL*> list;
     for (CFURLRef url : files) list.append(url);
@@ -186,7 +173,7 @@ TEST_F(Share, JobSequence) {
   EXPECT_TRUE(window().shareButton()->isEnabled());
   EXPECT_EQ(ZarvoProgressMgr::sharedInstance()->delay(), 500);
   EXPECT_EQ(window().shareJob(), job);
-  Wait(2200);
+  widgettest::ServeEventsFor(2200);
   EXPECT_EQ(window().shareJob(), nullptr);
   EXPECT_EQ(HMShareJob::liveCount(), 0);
 }
@@ -208,7 +195,7 @@ TEST_F(Share, OldCleanupLeavesTheNewJobAlone) {
   HMShareJob* second = window().shareJob();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->rendering());
-  Wait(2200);
+  widgettest::ServeEventsFor(2200);
   EXPECT_EQ(window().shareJob(), second);
   EXPECT_EQ(HMShareJob::liveCount(), 1);
 }

@@ -9,4 +9,8 @@ namespace widgettest {
 // The home of the running test: a new temporary folder per test, removed after it.
 const std::string& HomePath();
 
+// Serves events for ms milliseconds, asleep while none come: a timer wakes the wait at the end
+// (a loop of processEvents with a time limit returns at once when nothing is queued, and spins).
+void ServeEventsFor(int ms);
+
 }  // namespace widgettest
