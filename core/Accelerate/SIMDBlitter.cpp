@@ -248,7 +248,7 @@ int BaseBlitter<T, C, Filter>::begin(int64_t sw, int64_t sh, int64_t dw, int64_t
   FilterContributions(kernel, fH, C);
   FilterContributions(kernel, fV, C);
   fKernels = GetBlitKernels<T, C>(QVAccelerateCanUseAVX2() ? BlitISA::kAVX2 : BlitISA::kSSE2);
-  buildPlans();
+  BuildPlans(fH, fV, C, fHPlan, fVPlan);
   return 0;
 }
 
@@ -266,11 +266,6 @@ void BaseBlitter<T, C, Filter>::end() {
   fVPlan.weights.clear();
   this->fScratch.columns.clear();
   this->fScratch.ring.clear();
-}
-
-template <class T, int C, class Filter>
-void BaseBlitter<T, C, Filter>::buildPlans() {
-  BuildPlans(fH, fV, C, fHPlan, fVPlan);
 }
 
 template <class T, int C, class Filter>

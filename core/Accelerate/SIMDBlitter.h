@@ -101,7 +101,6 @@ class BaseBlitter : public CBlitter, private Filter {
   int begin(int64_t sw, int64_t sh, int64_t dw, int64_t dh, QVAccelerateBlitMode mode);
   void end();
   void sourceROI(int64_t x, int64_t y, int64_t w, int64_t h, _QVRect* core, _QVRect* filter) const;
-  void buildPlans();
   int resizeFast(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h);
   void resize(const Target& target, int64_t x, int64_t y, int64_t w, int64_t h, BlitScratch<T>& scratch) const;
 

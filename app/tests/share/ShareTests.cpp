@@ -8,11 +8,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QTimer>
 
 #include <functional>
 
