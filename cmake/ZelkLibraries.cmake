@@ -214,9 +214,22 @@ function(_zelk_share_qt_pch)
   endforeach()
 endfunction()
 
+# The coverage the fuzzers steer by: edge counters, comparisons, indirect calls and stack depth, but
+# no table of every edge's address. libFuzzer reads that table only to print which lines were reached
+# (-print_pcs, -print_coverage, -focus_function, the "cov:" of its status lines); it adds a relocated
+# pointer per edge to each instrumented library (a quarter of a million in the application's), which
+# every test process of the tree pays for at start (relocation) and exit (the leak checker's scan).
+set(ZELK_FUZZ_COVERAGE_OPTIONS -fno-sanitize-coverage=pc-table)
+
 # zelk_fuzz_coverage(<targets...>): instruments the targets' code for the fuzzers' coverage.
 function(zelk_fuzz_coverage)
   foreach(_t ${ARGN})
-    target_compile_options(${_t} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${_t} PRIVATE -fsanitize=fuzzer-no-link ${ZELK_FUZZ_COVERAGE_OPTIONS})
   endforeach()
+endfunction()
+
+# zelk_fuzz_target(<target>): <target> is a libFuzzer program, instrumented as the libraries are.
+function(zelk_fuzz_target target)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer ${ZELK_FUZZ_COVERAGE_OPTIONS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -129,7 +129,11 @@ release_wait() {
 }
 stage "release: build (what was left of it after the tests)" release_wait
 share_test_times build/release
-# Half again as many tests as processors: many of them wait (on a child, a timer, the X server) for
-# much of their time, and nothing else runs beside them now.
-stage "release: tests" ctest --test-dir build/release -j "$((jobs + (jobs + 1) / 2))" --output-on-failure --timeout 600
+# Up to three times as many tests as processors (eight more at most): many of them wait (on a
+# child, a timer, the X server) for much of their time, and nothing else runs beside them now. Each
+# still gets a third of a processor or more; the same tests pass in the sanitizer trees, where they
+# run three to five times slower on a whole one.
+extra=$((2 * jobs))
+[ "$extra" -gt 8 ] && extra=8
+stage "release: tests" ctest --test-dir build/release -j "$((jobs + extra))" --output-on-failure --timeout 600
 "$top/scripts/ctest-skips.sh" build/release
