@@ -219,7 +219,9 @@ endfunction()
 # (-print_pcs, -print_coverage, -focus_function, the "cov:" of its status lines); it adds a relocated
 # pointer per edge to each instrumented library (a quarter of a million in the application's), which
 # every test process of the tree pays for at start (relocation) and exit (the leak checker's scan).
-set(ZELK_FUZZ_COVERAGE_OPTIONS -fno-sanitize-coverage=pc-table)
+# A tree of one's own that wants those printouts: -DZELK_FUZZ_COVERAGE_OPTIONS= (empty).
+set(ZELK_FUZZ_COVERAGE_OPTIONS -fno-sanitize-coverage=pc-table CACHE STRING
+    "Coverage options the fuzz targets and the libraries they instrument add to -fsanitize=fuzzer")
 
 # zelk_fuzz_coverage(<targets...>): instruments the targets' code for the fuzzers' coverage.
 function(zelk_fuzz_coverage)
