@@ -22,8 +22,6 @@ started=$SECONDS
 
 # Processor seconds of the finished child processes so far.
 . "$top/scripts/children-cpu.sh"
-# build_env: the builds' allocator settings (why: that file).
-. "$top/scripts/build-tunables.sh"
 cpu_file=$(mktemp)
 release_pid=
 cleanup() {
@@ -88,11 +86,11 @@ release_log=build/release-build.log
 idle=(chrt --idle 0)
 "${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
 set -m
-"${idle[@]}" "${build_env[@]}" cmake --build build/release -j "$jobs" >"$release_log" 2>&1 &
+"${idle[@]}" cmake --build build/release -j "$jobs" >"$release_log" 2>&1 &
 release_pid=$!
 set +m
 echo "== release: build started beside the check build and the tests (${idle[*]}; log: $release_log)"
-stage "check: build" "${build_env[@]}" cmake --build build/check -j "$jobs"
+stage "check: build" cmake --build build/check -j "$jobs"
 # The sanitizers' leak checker can misread a dynamic TLS block of a library loaded at run time
 # as an old glibc header and crash scanning it ("Tracer caught signal 11"), depending only on
 # where blocks land; not intercepting __tls_get_addr leaves those blocks unscanned instead.
@@ -113,7 +111,7 @@ share_test_times() {  # tree
   cp build/check/Testing/Temporary/CTestCostData.txt "$1/Testing/Temporary/" 2>/dev/null || true
 }
 
-stage "tsan: build" "${build_env[@]}" cmake --build build/tsan -j "$jobs" --target tsan_tests
+stage "tsan: build" cmake --build build/tsan -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 share_test_times build/tsan
 stage "tsan: tests" ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 600
