@@ -71,7 +71,7 @@ int Usage() {
       "  info | verify | add FOLDER... | list [FOLDER] | get PATH|KEY\n"
       "  set [--rating N] [--label N] [--flag N] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
-      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A]\n"
+      "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
       "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
       stderr);
   return 2;
@@ -242,8 +242,9 @@ int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, int 
 // the cities); 500 keywords in three levels, three per photo with a Zipf spread; 5 % of the
 // photos raw files with a JPEG of the same name; then 1 % versions, 200 albums of 50-5,000
 // members (--albums A: A of them; a test's small catalogue takes a few) and 20 smart albums.
+// The photos are stored in parts of 50,000 (--part P), a transaction each.
 int Generate(QVExploreService* service, QStringList args) {
-  qint64 photos = -1, folders = 1, seed = 1, albums = 200;
+  qint64 photos = -1, folders = 1, seed = 1, albums = 200, partSize = 50000;
   bool files = false;
   QString root;
   while (!args.isEmpty()) {
@@ -263,13 +264,16 @@ int Generate(QVExploreService* service, QStringList args) {
       seed = value.toLongLong(&ok);
     else if (option == "--albums")
       albums = value.toLongLong(&ok);
+    else if (option == "--part")
+      partSize = value.toLongLong(&ok);
     else if (option == "--root")
       root = Absolute(value);
     else
       return Usage();
     if (!ok) return Usage();
   }
-  if (photos < 0 || photos > 10000000 || folders < 1 || folders > 100000 || albums < 0 || albums > 100000)
+  if (photos < 0 || photos > 10000000 || folders < 1 || folders > 100000 || albums < 0 || albums > 100000 ||
+      partSize < 1 || partSize > 10000000)
     return Usage();
   if (root.isEmpty()) root = QDir(QDir::tempPath()).filePath(QStringLiteral("qvcatalog-gen-%1").arg(seed));
   QElapsedTimer timer;
@@ -322,7 +326,7 @@ int Generate(QVExploreService* service, QStringList args) {
   };
   // With --files every photo is drawn first and its file written before the catalogue sees the
   // folder; otherwise a part at a time, while the part before is being stored.
-  const int64_t part = files ? std::max<int64_t>(photos, 1) : 50000;
+  const int64_t part = files ? std::max<int64_t>(photos, 1) : partSize;
   QList<QVExploreService::GeneratedPhoto> all;
   if (files) {
     all = make(0, photos);
