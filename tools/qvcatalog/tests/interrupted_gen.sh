@@ -29,9 +29,9 @@ sqlite3 "$d/new/catalog.sqlite" "PRAGMA journal_mode=WAL;" >/dev/null
 [ "$(committed_photos "$d/new/catalog.sqlite")" = 0 ] ||
   fail "a catalogue without tables read as $(committed_photos "$d/new/catalog.sqlite") photos committed"
 
-# Parts of 5,000 photos, a transaction each: the first commit comes within a second or two even
-# under the sanitizers, and the open after the kill builds the deferred indexes over what a few
-# parts stored (the default part of 50,000 took some 11 s there before the first commit).
+# Parts of 5,000 photos: the writer's first commit comes within a second or two even under the
+# sanitizers, and the open after the kill builds the deferred indexes over what a few parts stored
+# (with the default parts of 50,000 the first commit took some 11 s there).
 "$Q" --datastore "$es" gen --photos 400000 --folders 50 --seed 3 --part 5000 --root "$d/photos" >"$d/gen.out" 2>&1 &
 pid=$!
 # Wait for the first committed transaction, read by a second process while the load runs.
