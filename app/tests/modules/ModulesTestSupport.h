@@ -25,6 +25,7 @@
 #include "HMPluginSwitchInfo.h"
 #include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
+#include "HMSettings.h"
 #include "LayeredDocFixtures.h"
 #include "ModuleJournal.h"
 #include "PlaceholderModules.h"
@@ -73,6 +74,9 @@ class ModulesTest : public ::testing::Test {
     qDeleteAll(loose);
     docmgrtest::DocMgrRecorder::CloseAll();
     ResetNeighbours();
+    // The settings' writer thread must be idle when a case ends: the binary's exit restores the
+    // environment its private home set, and a write still running would read it meanwhile.
+    HMSettings::sharedInstance()->waitForFileWrites();
   }
 
   static void ResetNeighbours() {
