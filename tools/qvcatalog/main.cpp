@@ -242,7 +242,7 @@ int GenOrganise(QVExploreService* service, const QList<QVExploreKey>& keys, int 
 // the cities); 500 keywords in three levels, three per photo with a Zipf spread; 5 % of the
 // photos raw files with a JPEG of the same name; then 1 % versions, 200 albums of 50-5,000
 // members (--albums A: A of them; a test's small catalogue takes a few) and 20 smart albums.
-// The photos go to the catalogue in parts of 50,000 (--part P), each drawn while the one before is stored.
+// The photos go to the catalogue 50,000 at a time (--part P).
 int Generate(QVExploreService* service, QStringList args) {
   qint64 photos = -1, folders = 1, seed = 1, albums = 200, partSize = 50000;
   bool files = false;
