@@ -750,9 +750,14 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
         else
           positive = QStringLiteral("(%1) IS NULL").arg(value);
         break;
-      case Test::kNumber:
-        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, boundSql(binds, fLow), boundSql(binds, fHigh));
+      case Test::kNumber: {
+        // Each bound takes the next parameter number: bound in order, one statement each (the
+        // arguments of one call are evaluated in an order the compiler chooses).
+        const QString low = boundSql(binds, fLow);
+        const QString high = boundSql(binds, fHigh);
+        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, low, high);
         break;
+      }
       case Test::kSet: {
         if (fSet.isEmpty()) {
           positive = QStringLiteral("0");
