@@ -106,8 +106,11 @@ QString HMMainSystemStorePath(const QString& productName) {
 
 void HMApplication::setFactoryContentLocation() {
   const QString product = HMHostConfig::sharedInstance()->productName();
-  // The user's store first, then the machine-wide one, whose value wins.
-  {
+  // The user's store first, then the machine-wide one, whose value wins. The user's is only read
+  // where its file exists: opening a store makes its folder, and a start makes nothing of its own
+  // in the user's configuration folder.
+  const QString userStore = KTZSettings::StoreFolder() + QStringLiteral("/Zelk/") + product + QStringLiteral(".ini");
+  if (QFileInfo::exists(userStore)) {
     KTZSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelk"), product);
     for (const QString& key : store.allKeys())
       if (key == QLatin1String("FactoryContent"))

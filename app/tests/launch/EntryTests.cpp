@@ -82,8 +82,12 @@ TEST_F(Entry, FailingEditionExitsWithItsCodeAfterFactoryContentAndConfig) {
 TEST_F(Entry, FactoryContentComesFromTheSettingsStore) {
   ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
   const QString product = HMHostConfig::sharedInstance()->productName();
+  // Without a store of the user's, nothing is read and no folder is made for one.
+  HMApplication::setFactoryContentLocation();
+  EXPECT_FALSE(QFileInfo::exists(KTZSettings::StoreFolder() + "/Zelk"));
   {
     KTZSettings store(QSettings::IniFormat, QSettings::UserScope, "Zelk", product);
+    ASSERT_EQ(store.fileName(), KTZSettings::StoreFolder() + "/Zelk/" + product + ".ini");
     store.setValue("FactoryContent", QStringLiteral("/opt/zelk/content"));
     store.setValue("factorycontent", QStringLiteral("/elsewhere"));  // the name is case-sensitive
   }
