@@ -14,6 +14,7 @@
 #include "ZarvoPanes.h"
 #include "ZarvoStackedWidget.h"
 #include "ZarvoTabbedWidget.h"
+#include "ZarvoViewModeWidget.h"
 
 namespace {
 
@@ -151,3 +152,25 @@ TEST(FormWidgets, ThemedStyleSheetAndIcon) {
 }
 
 }  // namespace
+
+TEST(FormWidgets, ViewModeButtonsCarryTheirPicturesAndAnnounceTheirMode) {
+  ZarvoViewModeWidget modes;
+  QSignalSpy clicked(&modes, &ZarvoViewModeWidget::viewModeButtonClicked);
+  for (int mode = 0; mode < ZarvoViewModeWidget::kModeCount; ++mode) {
+    QToolButton* button = modes.button(mode);
+    ASSERT_TRUE(button) << mode;
+    const QImage picture = button->icon().pixmap(16, 16).toImage();
+    EXPECT_FALSE(picture.isNull()) << "mode " << mode << " has no picture";
+    // Something drawn on transparency, not an empty square.
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 128;
+    EXPECT_GT(opaque, 10) << "mode " << mode;
+    EXPECT_LT(opaque, 16 * 16) << "mode " << mode;
+    button->click();
+    ASSERT_EQ(clicked.count(), mode + 1);
+    EXPECT_EQ(clicked.last().at(0).toInt(), mode);
+    EXPECT_EQ(modes.viewMode(), mode);
+  }
+  EXPECT_FALSE(QIcon(":/QVWidgets/ViewModes/DualMode.png").pixmap(16, 16).isNull());
+}
