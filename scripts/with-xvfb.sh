@@ -2,14 +2,30 @@
 # Runs a command under a private X server: Xvfb picks a free display itself (-displayfd), so
 # several of these may run at once. DISPLAY is exported, the session bus disabled, and the
 # server is stopped when the command ends. Exit status: the command's.
-#   scripts/with-xvfb.sh CMD [ARG...]
+#   scripts/with-xvfb.sh [--window-manager] CMD [ARG...]
+# --window-manager: openbox manages the windows, as on a desktop (placement, focus, frames); the
+# command starts once it has taken the screen.
 set -u
-[ $# -ge 1 ] || { echo "usage: $0 CMD [ARG...]" >&2; exit 2; }
+wm=
+if [ "${1:-}" = "--window-manager" ]; then
+  wm=openbox
+  shift
+fi
+[ $# -ge 1 ] || { echo "usage: $0 [--window-manager] CMD [ARG...]" >&2; exit 2; }
 command -v Xvfb >/dev/null 2>&1 || { echo "with-xvfb: Xvfb is not installed (package xvfb)" >&2; exit 2; }
+if [ -n "$wm" ] && ! command -v "$wm" >/dev/null 2>&1; then
+  echo "with-xvfb: $wm is not installed (package $wm)" >&2
+  exit 2
+fi
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX") || exit 2
 server=
+manager=
 stop_server() {
+  if [ -n "$manager" ] && kill -0 "$manager" 2>/dev/null; then
+    kill -TERM "$manager" 2>/dev/null
+    wait "$manager" 2>/dev/null
+  fi
   if [ -n "$server" ] && kill -0 "$server" 2>/dev/null; then
     kill -TERM "$server" 2>/dev/null
     wait "$server" 2>/dev/null
@@ -48,4 +64,22 @@ fi
 DISPLAY=":$(cat "$dir/display")"
 DBUS_SESSION_BUS_ADDRESS=disabled:
 export DISPLAY DBUS_SESSION_BUS_ADDRESS
+if [ -n "$wm" ]; then
+  # Its own configuration home: nothing of the user's is read or written.
+  mkdir -p "$dir/wm-config" "$dir/wm-cache"
+  XDG_CONFIG_HOME="$dir/wm-config" XDG_CACHE_HOME="$dir/wm-cache" "$wm" >"$dir/wm.log" 2>&1 &
+  manager=$!
+  # A window manager that has taken the screen names its check window on the root window.
+  tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$manager" 2>/dev/null; then
+      echo "with-xvfb: $wm did not start:" >&2
+      cat "$dir/wm.log" >&2
+      exit 2
+    fi
+    tries=$((tries + 1))
+    [ "$tries" -le 1000 ] || { echo "with-xvfb: $wm took no screen in 20 s" >&2; exit 2; }
+    sleep 0.02
+  done
+fi
 "$@"
