@@ -188,7 +188,9 @@ void HMMainWindow::validateToolWell() {
                           static_cast<QWidget*>(ui->mToolWellNDE), static_cast<QWidget*>(ui->mToolWellResize),
                           ui->mPreviewTopArea, ui->mPreviewBottomArea})
     widget->setEnabled(on);
-  // The side panels' toggle arrows come with the bumper controls.
+  // The side panels' toggle arrows show the panels' state (the right one points the other way).
+  if (mLeftToggleArrow) mLeftToggleArrow->setDoubleArrowState(isLeftSidePanelExpanded());
+  if (mRightToggleArrow) mRightToggleArrow->setDoubleArrowState(!isRightSidePanelExpanded());
 }
 
 void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {

@@ -68,6 +68,10 @@ class WindowHost : public KTZHostTestBase {
     tabs.append(QStringLiteral("%1 %2").arg(name, visible ? "shown" : "hidden"));
   }
   void selectLeftTabWidget(const QString& name) override { tabs.append(name + " selected"); }
+  // Browsing needs no document: the window's wells and bars follow this switch (its own test is
+  // over the real window).
+  void setToolWellAlwaysOn(bool on) override { toolWellsAlwaysOn.append(on); }
+  QList<bool> toolWellsAlwaysOn;
   QStringList features;
   QStringList tabs;
 
@@ -176,7 +180,9 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   ASSERT_NE(controller()->gridController(), nullptr) << "the grid draws into the host's view 0";
   EXPECT_TRUE(fHost->view->isStarted());
   KTZRunInfo run;
+  EXPECT_TRUE(fHost->toolWellsAlwaysOn.isEmpty()) << "nothing asked of the wells before the activation";
   ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_EQ(fHost->toolWellsAlwaysOn, QList<bool>{true}) << "the bumper and bars live without a document";
   EXPECT_EQ(controller()->location()->path(), fPictures);
   EXPECT_EQ(controller()->gridGeneration(), 1u) << "the listing ran as a background job";
   ASSERT_TRUE(WaitFor([&] { return gridCount() == 3; })) << gridCount();
@@ -186,6 +192,7 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   EXPECT_EQ(redos, 1) << "a push runs the command";
   EXPECT_EQ(fModule->undoStack()->count(), 1);
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  EXPECT_EQ(fHost->toolWellsAlwaysOn, (QList<bool>{true, false})) << "the wells follow the document again";
   EXPECT_TRUE(fModule->shortcutOrder().isEmpty());
   EXPECT_EQ(fModule->undoStack()->count(), 0);
   BRViewLocation* stored = HMSettings::sharedInstance()->browseLastBrowsedPath();

@@ -556,6 +556,11 @@ class BRController : public QObject,
   void deactivateLeftTabs();
   bool mLeftTabsConnected = false;
 
+  // ---- the host's tool wells at activation (BRControllerLifecycle.cpp) ----
+  // Browsing needs no document: the host's tool wells, bumper and bottom areas stay live while
+  // the module is active (deactivation turns that off again).
+  void setupToolWellShortcuts();
+
   // ---- albums, smart albums and overviews (BRControllerContainers.cpp) ----
  public:
   // An album as the view, with the most-selected key (scrolled to) after the listing; 0 for the

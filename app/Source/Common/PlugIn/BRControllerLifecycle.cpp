@@ -44,6 +44,7 @@ int BRController::activate() {
     mActive = true;
     if (mBrowseModel) mBrowseModel->activate();
     if (mGridController) mGridController->activate();
+    setupToolWellShortcuts();
     if (mBrowseFilter) mBrowseFilter->show();
     activateLeftTabs();
   }
@@ -57,10 +58,15 @@ int BRController::deactivate() {
     deactivateLeftTabs();
     if (mGridController) mGridController->deactivate();
     if (mBrowseModel) mBrowseModel->deactivate();
+    if (mHost) mHost->setToolWellAlwaysOn(false);
     mActive = false;
   }
   trace(QStringLiteral("browse: deactivate end"));
   return 0;
+}
+
+void BRController::setupToolWellShortcuts() {
+  if (mHost) mHost->setToolWellAlwaysOn(true);
 }
 
 int BRController::shutdown() {
