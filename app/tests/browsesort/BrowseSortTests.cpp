@@ -201,6 +201,21 @@ TEST_F(BrowseSort, TheGridTakesTheCataloguesOrder) {
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(controller.browseModel()->sortParams().sortType, int(QVExploreSortParams::kSortCapture));
   EXPECT_EQ(gridNames(controller), catalogueNames(QVExploreSortParams::kSortCapture, false));
+  // The box's two direction entries reverse the order shown; the box goes on showing the order,
+  // with the direction in force checked.
+  ZarvoSortComboBox& box = browse.host.fSortBox;
+  for (const bool ascending : {true, false, true}) {
+    const int entry = box.findData(ascending ? ZarvoSortComboBox::kSortAscending : ZarvoSortComboBox::kSortDescending);
+    ASSERT_GE(entry, 0);
+    emit box.activated(entry);
+    EXPECT_EQ(controller.browseModel()->sortParams().sortType, int(QVExploreSortParams::kSortCapture));
+    EXPECT_EQ(controller.browseModel()->sortParams().ascending, ascending);
+    EXPECT_EQ(gridNames(controller), catalogueNames(QVExploreSortParams::kSortCapture, ascending))
+        << (ascending ? "ascending" : "descending");
+    EXPECT_EQ(box.currentText(), QStringLiteral("Capture Date"));
+    EXPECT_EQ(box.sortType(), int(QVExploreSortParams::kSortCapture));
+    EXPECT_EQ(box.itemData(entry, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  }
 }
 
 // A rating given through the catalogue while the folder is shown (another writer, as the
