@@ -70,6 +70,7 @@ void StartupOpenBrowseModule() {
   if (!modules->pluginForID(HMConstants::kQVKTZPluginIDBrowse) || !modules->curPluginID().isEmpty()) return;
   StartupBreadcrumb(QStringLiteral("switchToPluginID browse"));
   HMPluginSwitchInfo info(HMConstants::kQVKTZPluginIDBrowse);
+  info.activationReason = 1;  // the launch's own activation
   modules->switchToPluginID(info);
 }
 

@@ -18,6 +18,7 @@
 #include "HMMainWindow.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "ModuleJournal.h"
 #include "PendingModuleStartupStubs.h"
@@ -200,6 +201,15 @@ TEST_F(ModuleStartup, TheBrowseModuleIsEnteredOnceAtLaunch) {
   EXPECT_EQ(activations, 1) << journal.operations().join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(journal.count(QStringLiteral("deactivate")), 0) << journal.operations().join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(boxes.isEmpty()) << BoxesText();
+  // The launch's activation is told so (the module offers its start-up greeting then); the
+  // activations after it are not.
+  EXPECT_EQ(manager->curPlugin()->runInfo().activationReason, 1);
+  for (const QString& id : {HMConstants::kQVKTZPluginIDProcess, HMConstants::kQVKTZPluginIDBrowse}) {
+    HMPluginSwitchInfo next(id);
+    ASSERT_TRUE(manager->switchToPluginID(next)) << id.toStdString();
+    ASSERT_EQ(manager->curPluginID(), id);
+    EXPECT_EQ(manager->curPlugin()->runInfo().activationReason, 0) << id.toStdString();
+  }
 }
 
 // A module that is not the last one may fail to start: the launch goes on without its buttons.

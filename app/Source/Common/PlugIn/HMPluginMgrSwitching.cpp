@@ -324,6 +324,7 @@ int HMPluginMgr::switchToPlugin(HMPluginSwitchInfo& info) {
       }
     }
     KTZRunInfo& run = target->runInfo();
+    run.activationReason = info.activationReason;
     if (doc && target->info().nonDestructive) {
       const int stored = getPresetForPhoto(doc->exploreGlobalID(), target->info().pluginID, run);
       if (stored != 0) return stored;  // logged by getPresetForPhoto

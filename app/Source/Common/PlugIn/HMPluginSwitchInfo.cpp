@@ -44,6 +44,7 @@ void HMPluginSwitchInfo::copy(const HMPluginSwitchInfo& other) {
   files = other.files;
   setDocContexts(other.docContexts);
   personalityOnly = other.personalityOnly;
+  activationReason = other.activationReason;
   setDocCtrlr(other.docCtrlr);
 }
 

@@ -52,6 +52,9 @@ class HMPluginSwitchInfo {
   KTZDocContextMap* docContexts = nullptr;
   bool personalityOnly = false;
   QVCoreStackDocCtrlr* docCtrlr = nullptr;
+  // Why the target is activated, handed to it in its run information: 1 the activation the launch
+  // makes (a module offers its start-up greeting then), 0 every other.
+  int activationReason = 0;
 
  private:
   void releaseAll();
