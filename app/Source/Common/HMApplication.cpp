@@ -195,6 +195,7 @@ int HMApplication::run() {
     Breadcrumb("HMApplication posting splash screen event>");
     postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
     code = exec();
+    if (fLaunchFailureStatus != 0) code = fLaunchFailureStatus;
   }
   HMLaunchServices::shutdownCrashReporting();
   return code;
@@ -292,7 +293,14 @@ bool HMApplication::HandleDidFinishLaunchingEvent() {
   const int code = fMainWindow->appDidFinishLaunching(launchedAsSinglePlugin());
   if (code != 0) {
     LogLaunchFailure(code, __LINE__);
+    // The window goes: the user learns why from standard error and a box, and the process ends
+    // with a status that says it failed (a code that is no exit status, 1).
+    if (code != kQVResultCancelled) {
+      HMLaunchFailure::report(QStringLiteral("appDidFinishLaunching"), code, true, 0, nullptr);
+      fLaunchFailureStatus = code > 0 && code < 256 ? code : 1;
+    }
     fMainWindow->close();
+    exit(fLaunchFailureStatus);
     Breadcrumb("HMApplication did finish launching end>");
     if (fHeartbeat) fHeartbeat->markLaunchEnd();
     return true;

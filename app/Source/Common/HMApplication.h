@@ -106,5 +106,7 @@ class HMApplication : public ZarvoApplication {
   QString fRawTestArgument;
   bool fMainWindowShown = false;
   bool fQuitRequested = false;
+  // The exit status of a launch that failed after the splash (0: none failed).
+  int fLaunchFailureStatus = 0;
   HMStartupHeartbeat* fHeartbeat = nullptr;
 };
