@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
+#include <utility>
 
 #include "BRBreadcrumbMgr.h"
 #include "BRBrowseOptionsBar.h"
@@ -39,6 +41,48 @@ constexpr int kBRSmartAlbumDateAlbum = 2;
 
 // "browse: options bar <shown> <x> <y> <w> <h> | <count> | <crumb> > <crumb> ...": whether the bar
 // is on screen, its rectangle in global coordinates, its count text and its breadcrumbs.
+// The bottom bar's and the left bumper's controls by their trace names, each as
+// "browse: control NAME X Y W H enabled|disabled" (its box on the screen; a control that is
+// hidden or cannot be used says disabled). Controls the edition lacks are left out.
+QStringList BRGridViewControlsTrace(QWidget* window) {
+  QStringList lines;
+  if (!window) return lines;
+  auto line = [&lines](const char* name, QWidget* widget) {
+    if (!widget) return;
+    QRect box(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const bool live = widget->isVisible() && widget->isEnabled();
+    lines << QStringLiteral("browse: control %1 %2 %3 %4 %5 %6")
+                 .arg(QLatin1String(name))
+                 .arg(box.x())
+                 .arg(box.y())
+                 .arg(box.width())
+                 .arg(box.height())
+                 .arg(live ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+  };
+  auto named = [window](const char* objectName) { return window->findChild<QWidget*>(QLatin1String(objectName)); };
+  line("sort", named("mSortComboBox"));
+  line("size-slider", named("mSmallBigSliderBrowseAndNDE"));
+  QWidget* filter = named("ZarvoBrowseFilter");
+  auto inFilter = [filter](const char* objectName) {
+    return filter ? filter->findChild<QWidget*>(QLatin1String(objectName)) : nullptr;
+  };
+  line("filter-text", inFilter("filterText"));
+  for (const auto& [name, label] : {std::pair{"label-R", "Red"}, std::pair{"label-Y", "Yellow"},
+                                    std::pair{"label-G", "Green"}, std::pair{"label-B", "Blue"},
+                                    std::pair{"label-P", "Purple"}})
+    line(name, inFilter(label));
+  line("like", inFilter("like"));
+  line("reject", inFilter("dislike"));
+  line("rating-op", inFilter("ratingOperator"));
+  line("rating", inFilter("rating"));
+  line("left-arrow", named("mLeftToggleArrow"));
+  line("right-arrow", named("mRightToggleArrow"));
+  line("gear", named("mPrefsButton"));
+  line("help", named("mLearningHubButton"));
+  line("sync", named("mSyncStatusButton"));
+  return lines;
+}
+
 QString BRGridViewOptionsBarTrace(const BRBrowseOptionsBar& bar) {
   const QRect frame(bar.mapToGlobal(QPoint(0, 0)), bar.size());
   QStringList crumbs;
@@ -395,6 +439,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                     .arg(mBrowseModel->getObjectPathByID(key).path()));
         }
         if (mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+        for (const QString& control : BRGridViewControlsTrace(mHost ? mHost->hostWindow() : nullptr)) trace(control);
         // The size the cells' previews were asked at (the benchmarks give their peers the same).
         const QSize request = mBrowseModel->requestSize();
         trace(QStringLiteral("browse: preview request %1x%2").arg(request.width()).arg(request.height()));
