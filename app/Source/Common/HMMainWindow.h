@@ -781,6 +781,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // The sync status (where the edition has the sync service), preferences and learning hub
   // buttons into the left bottom well, in that order; 0.
   int initializeBumperHelpAndPrefs();
+  // The sync status button is usable only with a control centre, the learning hub's only with an
+  // address to open (also run when the tool wells are validated).
+  void updateBumperButtonsAvailability();
   ZarvoDoubleArrowButton* leftToggleArrow() const { return mLeftToggleArrow.data(); }
   ZarvoDoubleArrowButton* rightToggleArrow() const { return mRightToggleArrow.data(); }
   ZarvoToolButton* syncStatusButton() const { return mSyncStatusButton.data(); }

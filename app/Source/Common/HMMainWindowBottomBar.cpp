@@ -191,6 +191,7 @@ void HMMainWindow::validateToolWell() {
   // The side panels' toggle arrows show the panels' state (the right one points the other way).
   if (mLeftToggleArrow) mLeftToggleArrow->setDoubleArrowState(isLeftSidePanelExpanded());
   if (mRightToggleArrow) mRightToggleArrow->setDoubleArrowState(!isRightSidePanelExpanded());
+  updateBumperButtonsAvailability();
 }
 
 void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {

@@ -72,7 +72,16 @@ int HMMainWindow::initializeBumperHelpAndPrefs() {
   connect(hub, &ZarvoToolButton::clicked, this, &HMMainWindow::onLearningHubTriggered);
   mLearningHubButton = hub;
   addUtilityTool(hub, kKTZUtilityToolWellLeftBottom);
+  updateBumperButtonsAvailability();
   return 0;
+}
+
+void HMMainWindow::updateBumperButtonsAvailability() {
+  // A button whose click would open nothing does not offer itself: the sync status without a
+  // control centre, the learning hub without an address (it has no site of its own; a test's
+  // setting names one).
+  if (mSyncStatusButton) mSyncStatusButton->setEnabled(mCloudControlCenter != nullptr);
+  if (mLearningHubButton) mLearningHubButton->setEnabled(mToolbox && !mToolbox->getLearningHubUrl().isEmpty());
 }
 
 void HMMainWindow::onLeftToggleArrowTriggered() { setLeftSidePanelExpanded(!isLeftSidePanelExpanded()); }

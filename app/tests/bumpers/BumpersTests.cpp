@@ -11,6 +11,7 @@
 #include "HMHostConfig.h"
 #include "KTZTypes.h"
 #include "HMMainWindow.h"
+#include "HMSettings.h"
 #include "HMPreferencesDialog.h"
 #include "HostWindowHarness.h"
 #include "PendingWindowStubs.h"
@@ -65,6 +66,7 @@ TEST(BumperEditions, ArrowsAndButtons) {
       EXPECT_EQ(window.syncStatusButton()->toolTip(), "Zelk Cloud Sync Status");
       EXPECT_FALSE(window.syncStatusButton()->icon().isNull());
       EXPECT_EQ(window.cloudControlCenter()->toolButton(), window.syncStatusButton());
+      EXPECT_TRUE(window.syncStatusButton()->isEnabled()) << "a control centre to open";
       window.syncStatusButton()->click();
       EXPECT_EQ(window.cloudControlCenter()->openCount(), 1);
     }
@@ -121,9 +123,17 @@ TEST_F(Bumpers, PreferencesAndLearningHubButtons) {
   window().prefsButton()->click();
   HMPreferencesDialog::setExecHookForTesting({});
   EXPECT_EQ(runs, 1);
+  // Without an address the hub has nothing to open: its button does not offer itself.
   const int shown = HMLearningHub::sharedInstance()->showCount;
+  EXPECT_FALSE(window().learningHubButton()->isEnabled());
+  window().learningHubButton()->click();
+  EXPECT_EQ(HMLearningHub::sharedInstance()->showCount, shown);
+  HMSettings::sharedInstance()->setDirectValue(QStringLiteral("TestLearningHubUrl"), QStringLiteral("http://127.0.0.1:9/hub"));
+  window().validateToolWell();
+  EXPECT_TRUE(window().learningHubButton()->isEnabled());
   window().learningHubButton()->click();
   EXPECT_EQ(HMLearningHub::sharedInstance()->showCount, shown + 1);
+  HMSettings::sharedInstance()->setDirectValue(QStringLiteral("TestLearningHubUrl"), QString());
 }
 
 }  // namespace
