@@ -10,6 +10,7 @@
 #include "PendingWindowStubs.h"
 #include "QVDevivIzuvara.h"
 #include "QVWidgets.h"
+#include "QVWidgetsStyle.h"
 #include "ZarvoDoubleArrowButton.h"
 #include "ZarvoToolButton.h"
 
@@ -18,7 +19,8 @@ namespace {
 // A plain (not checkable) button from an image of the widget kit.
 ZarvoToolButton* BumperButton(QWidget* parent, const QString& image, const QString& toolTip) {
   auto* button = new ZarvoToolButton(parent);
-  button->setIcon(QIcon(QPixmap::fromImage(QVWidgetsLoadImage(image))));
+  // Drawn in the disabled colour while it cannot be used.
+  button->setIcon(QVWidgetsLoadIcon(image, QColor(), QColor(), QVWidgetsDisabledColor()));
   button->setToolTip(toolTip);
   button->setCheckable(false);
   return button;
@@ -78,9 +80,9 @@ int HMMainWindow::initializeBumperHelpAndPrefs() {
 
 void HMMainWindow::updateBumperButtonsAvailability() {
   // A button whose click would open nothing does not offer itself: the sync status without a
-  // control centre, the learning hub without an address (it has no site of its own; a test's
+  // control centre that shows something, the learning hub without an address (it has no site of its own; a test's
   // setting names one).
-  if (mSyncStatusButton) mSyncStatusButton->setEnabled(mCloudControlCenter != nullptr);
+  if (mSyncStatusButton) mSyncStatusButton->setEnabled(mCloudControlCenter && mCloudControlCenter->canOpen());
   if (mLearningHubButton) mLearningHubButton->setEnabled(mToolbox && !mToolbox->getLearningHubUrl().isEmpty());
 }
 

@@ -15,9 +15,18 @@ QString StyleHexColor(const QColor& color) { return color.name(QColor::HexRgb); 
 
 }  // namespace
 
+QColor QVWidgetsDisabledColor() {
+  // Halfway from the text to the background: readable, and plainly not live beside the text.
+  const QColor text = QVTheme::color(QVTheme::TEXT_COLOR);
+  const QColor background = QVTheme::color(QVTheme::BACKGROUND_COLOR);
+  return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                (text.blue() + background.blue()) / 2);
+}
+
 QString QVWidgetsReplaceThemedProperties(const QString& text) {
   const QColor background = QVTheme::color(QVTheme::BACKGROUND_COLOR);
   QString result = text;
+  result.replace(QLatin1String("THEME_DISABLED_TEXT_COLOR"), StyleHexColor(QVWidgetsDisabledColor()));
   // Longer names first: THEME_HEADER_BACKGROUND_COLOR holds THEME_BACKGROUND_COLOR's tail.
   result.replace(QLatin1String("THEME_HEADER_BACKGROUND_COLOR"), StyleHexColor(background.darker(130)));
   result.replace(QLatin1String("THEME_BACKGROUND_COLOR"), StyleHexColor(background));

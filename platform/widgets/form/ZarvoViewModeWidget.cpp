@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QToolButton>
 
+#include "QVWidgets.h"
+#include "QVWidgetsStyle.h"
+
 ZarvoViewModeWidget::ZarvoViewModeWidget(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -22,7 +25,7 @@ ZarvoViewModeWidget::ZarvoViewModeWidget(QWidget* parent) : QWidget(parent) {
     auto* button = new QToolButton(this);
     button->setCheckable(true);
     button->setToolTip(tr(tips[mode]));
-    button->setIcon(QIcon(QString::fromLatin1(pictures[mode])));
+    button->setIcon(QVWidgetsLoadIcon(QString::fromLatin1(pictures[mode]), QColor(), QColor(), QVWidgetsDisabledColor()));
     button->setIconSize(QSize(16, 16));
     button->setAutoRaise(true);
     fGroup->addButton(button, mode);
