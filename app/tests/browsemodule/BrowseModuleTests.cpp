@@ -39,6 +39,7 @@
 #include "QVQtCF.h"
 #include "SettingsTestSupport.h"
 #include "ZarvoBrowserTypes.h"
+#include "ZarvoSmallBigSliderWidget.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ class WindowHost : public KTZHostTestBase {
   // over the real window).
   void setToolWellAlwaysOn(bool on) override { toolWellsAlwaysOn.append(on); }
   QList<bool> toolWellsAlwaysOn;
+  ZarvoSmallBigSliderWidget* smallBigSliderWidget() const override { return &sizeSlider; }
+  mutable ZarvoSmallBigSliderWidget sizeSlider;
   QStringList features;
   QStringList tabs;
 
@@ -187,12 +190,25 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   EXPECT_EQ(controller()->gridGeneration(), 1u) << "the listing ran as a background job";
   ASSERT_TRUE(WaitFor([&] { return gridCount() == 3; })) << gridCount();
   EXPECT_EQ(fModule->shortcutOrder(), (QList<int>{5, 1, 2, 4, 3}));
+  // The thumbnail-size slider: 2 to 20 columns, drawn inverted (right is bigger); a move sets the
+  // grid's columns and is remembered.
+  ZarvoSmallBigSliderWidget& slider = fHost->sizeSlider;
+  EXPECT_EQ(slider.minimum(), 2);
+  EXPECT_EQ(slider.maximum(), 20);
+  EXPECT_TRUE(slider.invertedAppearance());
+  for (const int columns : {3, 9, 20}) {
+    slider.setValue(columns);
+    EXPECT_EQ(controller()->gridController()->numColumns(), columns);
+    EXPECT_EQ(HMSettings::sharedInstance()->lastBrowseGridSetting(), columns);
+  }
   int redos = 0;
   fModule->pushUndoAction(new Counted(&redos));
   EXPECT_EQ(redos, 1) << "a push runs the command";
   EXPECT_EQ(fModule->undoStack()->count(), 1);
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
   EXPECT_EQ(fHost->toolWellsAlwaysOn, (QList<bool>{true, false})) << "the wells follow the document again";
+  slider.setValue(4);
+  EXPECT_EQ(controller()->gridController()->numColumns(), 20) << "the slider reaches the grid only while active";
   EXPECT_TRUE(fModule->shortcutOrder().isEmpty());
   EXPECT_EQ(fModule->undoStack()->count(), 0);
   BRViewLocation* stored = HMSettings::sharedInstance()->browseLastBrowsedPath();

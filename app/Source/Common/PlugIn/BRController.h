@@ -561,6 +561,21 @@ class BRController : public QObject,
   // the module is active (deactivation turns that off again).
   void setupToolWellShortcuts();
 
+  // ---- the thumbnail-size slider (BRControllerZoomSlider.cpp) ----
+ public:
+  // A slider value applied to the view shown: the grid takes it as its number of columns (2 to
+  // 20, stored as "LastBrowseGridSetting"); the slider is drawn inverted, so right is bigger.
+  void setZoomSliderValue(int value);
+  // Range, steps, value and tool tip of the thumbnail-size slider (signals blocked).
+  void updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip);
+ private:
+  void onZoomSliderValueChanged(int value);
+  // At activation: the slider shows the grid's columns and its moves reach the grid; at
+  // deactivation its moves stop reaching it.
+  void connectZoomSlider();
+  void disconnectZoomSlider();
+  QMetaObject::Connection mZoomSliderConnection;
+
   // ---- albums, smart albums and overviews (BRControllerContainers.cpp) ----
  public:
   // An album as the view, with the most-selected key (scrolled to) after the listing; 0 for the

@@ -44,6 +44,7 @@ int BRController::activate() {
     mActive = true;
     if (mBrowseModel) mBrowseModel->activate();
     if (mGridController) mGridController->activate();
+    connectZoomSlider();
     setupToolWellShortcuts();
     if (mBrowseFilter) mBrowseFilter->show();
     activateLeftTabs();
@@ -59,6 +60,7 @@ int BRController::deactivate() {
     if (mGridController) mGridController->deactivate();
     if (mBrowseModel) mBrowseModel->deactivate();
     if (mHost) mHost->setToolWellAlwaysOn(false);
+    disconnectZoomSlider();
     mActive = false;
   }
   trace(QStringLiteral("browse: deactivate end"));

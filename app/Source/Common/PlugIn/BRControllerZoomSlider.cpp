@@ -1,0 +1,61 @@
+// The browse controller's thumbnail-size slider: while the module is active the slider shows the
+// grid's number of columns and a move sets it (fewer columns, bigger cells).
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+#include "BRController.h"
+#include "BRGridController.h"
+#include "HMSettings.h"
+#include "KTZHost.h"
+#include "ZarvoSmallBigSliderWidget.h"
+
+namespace {
+constexpr int kGridSliderMinimum = 2;
+constexpr int kGridSliderMaximum = 20;
+}  // namespace
+
+void BRController::connectZoomSlider() {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+  if (!slider) return;
+  disconnectZoomSlider();
+  const int columns = mGridController ? mGridController->numColumns() : HMSettings::sharedInstance()->lastBrowseGridSetting();
+  updateGridViewZoomSliderWidget(std::clamp(columns, kGridSliderMinimum, kGridSliderMaximum), kGridSliderMinimum,
+                                 kGridSliderMaximum, tr("Change the size of the thumbnails"));
+  mZoomSliderConnection = connect(slider, &QSlider::valueChanged, this, &BRController::onZoomSliderValueChanged);
+}
+
+void BRController::disconnectZoomSlider() {
+  if (mZoomSliderConnection) disconnect(mZoomSliderConnection);
+  mZoomSliderConnection = {};
+}
+
+void BRController::onZoomSliderValueChanged(int value) { setZoomSliderValue(value); }
+
+void BRController::setZoomSliderValue(int value) {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+  if (!slider) return;
+  const int clamped = std::clamp(value, slider->minimum(), slider->maximum());
+  {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(clamped);
+  }
+  // The detail and compare views take the slider as their magnification once they exist; the
+  // map takes nothing from it.
+  if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
+  HMSettings::sharedInstance()->setLastBrowseGridSetting(clamped);
+  mGridController->setNumColumns(clamped);
+  trace(QStringLiteral("browse: grid columns %1").arg(clamped));
+}
+
+void BRController::updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip) {
+  ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
+  if (!slider) return;
+  const QSignalBlocker quiet(slider);
+  slider->setRange(minimum, maximum);
+  slider->setSingleStep(1);
+  slider->setPageStep(std::max(1, maximum - minimum - 2));
+  slider->setValue(value);
+  slider->setInvertedAppearance(true);
+  if (!toolTip.isEmpty()) slider->setToolTip(toolTip);
+}
