@@ -512,6 +512,8 @@ class BRController : public QObject,
   qint64 mNavigationEntryMs = -1;
   // "browse: <what> <ms> ms after openKey" while a navigation's first screen is awaited.
   void traceSinceOpenKey(const char* what);
+  // The options bar's line (shown, box, count text, breadcrumbs), with the start-up trace on.
+  void traceOptionsBar();
   bool navigationEnds(int& previous, int& next) const;
   int mPushedViewMode = -1;
   bool mSavedFilmstripExpanded = true;

@@ -388,6 +388,10 @@ void BRController::traceSinceOpenKey(const char* what) {
             .arg(mNavigationClock.elapsed() - mOpenKeyStartMs));
 }
 
+void BRController::traceOptionsBar() {
+  if (HMUtils::startupTraceEnabled() && mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+}
+
 void BRController::takeGapTick() {
   if (!mNavigationClock.isValid()) return;
   mGap.tick(mNavigationClock.elapsed());
@@ -438,7 +442,7 @@ void BRController::traceFirstScreenComplete(quint64 generation) {
                     .arg(cell.height())
                     .arg(mBrowseModel->getObjectPathByID(key).path()));
         }
-        if (mBrowseOptionsBar) trace(BRGridViewOptionsBarTrace(*mBrowseOptionsBar));
+        traceOptionsBar();
         for (const QString& control : BRGridViewControlsTrace(mHost ? mHost->hostWindow() : nullptr)) trace(control);
         // The size the cells' previews were asked at (the benchmarks give their peers the same).
         const QSize request = mBrowseModel->requestSize();

@@ -312,6 +312,7 @@ void BRController::onAsyncSearchDone(BRInitGridJob* job) {
   onGridViewItemsInitialzied(seen);
   mFilledGeneration = job->generation();
   trace(QStringLiteral("browse: grid filled %1").arg(seen));
+  traceOptionsBar();
   traceFirstScreenComplete(mGridGeneration.load());
   job->Release();
 }

@@ -15,6 +15,7 @@
 #include "BRSortCmd.h"
 #include "BRViewLocation.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFilter.h"
@@ -233,6 +234,11 @@ void BRController::onSortChanged(BRGridController* grid, bool resort) {
   saveSort(*params.get());
   BRSortCmd command(grid);
   BRSortLog(command.sort(*params.get(), resort), __FILE__, __LINE__);
+  if (HMUtils::startupTraceEnabled() && mBrowseModel && grid->count() > 0)
+    trace(QStringLiteral("browse: sorted %1 %2, first %3")
+              .arg(BRSortBrowseType(params->sortType()))
+              .arg(params->ascending() ? QStringLiteral("ascending") : QStringLiteral("descending"))
+              .arg(mBrowseModel->getObjectPathByID(grid->keyAt(0)).path()));
 }
 
 void BRController::updateSortComboBox() {

@@ -1,5 +1,6 @@
 // The browse controller's thumbnail-size slider: while the module is active the slider shows the
 // grid's number of columns and a move sets it (fewer columns, bigger cells).
+#include <QRect>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ void BRController::setZoomSliderValue(int value) {
   if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
   HMSettings::sharedInstance()->setLastBrowseGridSetting(clamped);
   mGridController->setNumColumns(clamped);
-  trace(QStringLiteral("browse: grid columns %1").arg(clamped));
+  const QRect cell = mGridController->cellRect(0);
+  trace(QStringLiteral("browse: grid columns %1, cell %2x%3").arg(clamped).arg(cell.width()).arg(cell.height()));
 }
 
 void BRController::updateGridViewZoomSliderWidget(int value, int minimum, int maximum, const QString& toolTip) {
