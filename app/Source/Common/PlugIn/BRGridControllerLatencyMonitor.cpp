@@ -18,12 +18,17 @@ BRGridControllerLatencyMonitor::FirstScreen BRGridControllerLatencyMonitor::firs
   FirstScreen screen;
   QSize box;
   const bool sized = adaptor.getExactPreviewSize(grid.renderContext(), false, box);
+  screen.listed = grid.count();
   for (const QVExploreKey& key : grid.visibleKeys()) {
     const int type = adaptor.getTypeByID(key);
-    if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) continue;
+    if (!QVExploreService::isPhotoAnalog(type) && !QVExploreService::isVideoAnalog(type)) {
+      ++screen.others;
+      continue;
+    }
     ++screen.visible;
     const QVQtPath path = adaptor.getObjectPathByID(key);
-    if (!path.isEmpty() && !QFileInfo::exists(path.path())) {
+    // A picture that could not be made is done too: its cell shows the unavailable picture.
+    if ((!path.isEmpty() && !QFileInfo::exists(path.path())) || adaptor.previewFailed(key)) {
       ++screen.unavailable;
       continue;
     }

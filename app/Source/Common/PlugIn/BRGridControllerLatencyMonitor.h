@@ -18,13 +18,21 @@ class BRModelAdaptor;
 class BRGridControllerLatencyMonitor {
  public:
   // The first screen of a grid: its visible photo and video cells, those holding a picture
-  // whose serial is the photo's, and those whose file is gone (they show the unavailable
-  // picture). Complete when every such cell is one or the other. Main thread.
+  // whose serial is the photo's, and those that show the unavailable picture (the file is gone,
+  // or its picture could not be made); the other visible cells (folders, albums: drawn from what
+  // the listing gave) and the number of cells listed. Complete when every photo and video cell
+  // is done either way; a screen of other cells only, and an empty listing, are complete too.
+  // Main thread.
   struct FirstScreen {
     int visible = 0;
     int pictures = 0;
     int unavailable = 0;
-    bool complete() const { return visible > 0 && pictures + unavailable == visible; }
+    int others = 0;
+    int listed = 0;
+    bool complete() const {
+      if (visible > 0) return pictures + unavailable == visible;
+      return others > 0 || listed == 0;
+    }
   };
   static FirstScreen firstScreen(BRGridControllerBase& grid, BRModelAdaptor& adaptor);
 
