@@ -2,6 +2,7 @@
 // single-edit preference, then carried out (installers, light browser, modules, documents).
 #include <QFileInfo>
 
+#include "BLCtrlr.h"
 #include "HMConstants.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
@@ -91,7 +92,7 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
     for (const _KTZRunInfoPhoto& photo : info.photos)
       if (photo.location && QFileInfo::exists(photo.location->path().path())) existing << photo.location->path().path();
     if (!existing.isEmpty())
-      PendingOpenHandOffs::lightBrowserOpen(existing);
+      BLCtrlr::sharedInstance()->open(existing);
     else
     {
       const QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(config->productName()));

@@ -3,6 +3,8 @@
 // module id that only loads documents, folders, packages), and what bad input gets.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,7 +145,8 @@ TEST_F(OpenFiles, FoldersAndNamedModule) {
 }
 
 // A stand-alone edition hands the photos that still exist to the light browser (the effects
-// edition keeps only the first); with none left one log line and nothing opens.
+// edition keeps only the first), which opens it in the edition's module and keeps it among the
+// recent photos; with none left one log line and nothing opens.
 TEST_F(OpenFiles, StandaloneEditionLightBrowser) {
   const int effects = EditionOf(kQVProductDovraEffects);
   ASSERT_NE(effects, 0);
@@ -151,17 +154,32 @@ TEST_F(OpenFiles, StandaloneEditionLightBrowser) {
   ASSERT_TRUE(harness.started());
   docmgrtest::DocMgrRecorder recorder;
   const QString a = Photo("a.jpg"), b = Photo("b.jpg"), c = Photo("c.jpg");
+  auto recentPaths = [] {
+    QList<QVExploreKey> keys;
+    HMSettings::sharedInstance()->recentFiles2(keys);
+    QStringList paths;
+    QVExploreService* catalogue = QVExploreService::sharedInstance();
+    for (const QVExploreKey& key : keys) {
+      QVQtPath path;
+      if (catalogue && catalogue->pathFromKey(key, &path) == 0) paths << path.path();
+    }
+    return paths;
+  };
   harness.window()->fileOpenImpl({a, b, c});
-  EXPECT_EQ(PendingOpenHandOffs::calls(), QStringList{QStringLiteral("light ") + a});
-  EXPECT_TRUE(recorder.loaded.isEmpty());
+  const QStringList after = recentPaths();
+  ASSERT_FALSE(after.isEmpty()) << "the light browser opened nothing";
+  EXPECT_EQ(QFileInfo(after.first()).canonicalFilePath(), QFileInfo(a).canonicalFilePath());
+  EXPECT_FALSE(after.contains(b) || after.contains(c)) << after.join(' ').toStdString();
+  EXPECT_TRUE(PendingOpenHandOffs::calls().isEmpty()) << PendingOpenHandOffs::calls().join(' ').toStdString();
 
-  PendingOpenHandOffs::clear();
   HMOpenInfo gone;
   gone.parseCommandLine({a});
   QFile::remove(a);
+  const QStringList kept = recentPaths();
+  const auto loaded = recorder.loaded.size();
   harness.window()->fileOpen(gone);
-  EXPECT_TRUE(PendingOpenHandOffs::calls().isEmpty());
-  EXPECT_TRUE(recorder.loaded.isEmpty());
+  EXPECT_EQ(recentPaths(), kept) << "nothing opened";
+  EXPECT_EQ(recorder.loaded.size(), loaded);
 }
 
 // Preset packages are installed and nothing else opens, even while a module that works on a
