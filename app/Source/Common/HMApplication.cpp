@@ -170,6 +170,9 @@ void HMApplication::ParseCommandLineArgs(const QStringList& arguments) {
 }
 
 int HMApplication::run() {
+  // Left by an earlier release directly in the data home: moved into the application's folder
+  // before anything opens them (one instance runs here: the lock is held).
+  HMUtils::moveLegacyAppData();
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

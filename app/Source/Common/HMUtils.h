@@ -71,6 +71,11 @@ QMenu* createExportWithPresetMenu(QMenu* parent, bool styled, const std::functio
 // The user application-data (shared data) folder of the layered-editor product as a new URL
 // the caller releases: 0, or -1 with outURL untouched when there is none.
 int userAppDataPath(CFURLRef& outURL);
+// Moves what an earlier release left directly in the XDG data home ("DovraBrowseCache",
+// "TempShareFolder", "CorruptFiles.log", "LastRunCorruptFiles.log") into the application-data
+// folder (QVQtPathUtils::getUserAppDataPath), each only where the new place holds nothing of that
+// name; a link is never followed. The number moved.
+int moveLegacyAppData();
 int systemDataPath(CFURLRef& outURL);
 // Whether path lies in the user (user true) or factory extras root, by whole components. The
 // roots are fetched once (a root still empty is fetched again) under a lock: any thread.

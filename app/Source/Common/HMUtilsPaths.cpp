@@ -1,7 +1,11 @@
 // Application utilities: data folders, the extras folders, writability and lists of files.
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
 
 #include "HMAssetMgr.h"
 #include "HMUtils.h"
@@ -13,6 +17,8 @@
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVQtPathUtils.h"
+#include "QVQtCF.h"
+#include "QVLog.h"
 
 namespace {
 
@@ -48,6 +54,28 @@ bool FolderWriteable(const QString& folder) {
 }
 
 }  // namespace
+
+int HMUtils::moveLegacyAppData() {
+  const QString from = QVQtPathUtils::getLegacyUserAppDataPath().path();
+  const QString to = QVQtPathUtils::getUserAppDataPath().path();
+  if (from.isEmpty() || to.isEmpty() || QDir(from) == QDir(to)) return 0;
+  int moved = 0;
+  for (const char* name : {"DovraBrowseCache", "TempShareFolder", "CorruptFiles.log", "LastRunCorruptFiles.log"}) {
+    const QString old = QDir(from).filePath(QLatin1String(name));
+    const QString now = QDir(to).filePath(QLatin1String(name));
+    const QFileInfo oldInfo(old);
+    if (!oldInfo.exists() || oldInfo.isSymLink() || QFileInfo::exists(now) || QFileInfo(now).isSymLink()) continue;
+    if (!QDir().mkpath(to)) return moved;
+    ::chmod(QFile::encodeName(to).constData(), 0700);
+    if (QFile::rename(old, now) || QDir().rename(old, now)) {
+      ++moved;
+    } else {
+      QVLogWithParams(1, CFSTR("HMUtils"), 0, CFSTR("moveLegacyAppData: could not move %@"),
+                      QVQtCF::Ref<CFStringRef>(QVQtCF::createString(old)).get());
+    }
+  }
+  return moved;
+}
 
 int HMUtils::userAppDataPath(CFURLRef& outURL) {
   return DataURL(QVQtPathUtils::getUserAppDataPathForProduct(LayersProduct()), outURL);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFile>
 
 #include "HMUtils.h"
 #include "KTZAssetNames.h"
@@ -14,6 +16,7 @@
 #include "QVProcess.h"
 #include "QVQtPathUtils.h"
 #include "UtilsTestSupport.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -31,6 +34,39 @@ TEST(UtilsPaths, DataFoldersOfTheLayeredEditor) {
   EXPECT_NE(userPath, sharedPath);
   CFRelease(user);
   CFRelease(shared);
+}
+
+// The application's own files lie in the family's folder of the data home, not loose in it; what
+// an earlier release left loose is moved there once, never over a file of the same name, never
+// through a link.
+TEST(UtilsPaths, TheApplicationsDataLiesInItsFolderAndOldFilesMoveThere) {
+  const QString legacy = QVQtPathUtils::getLegacyUserAppDataPath().path();
+  const QString data = QVQtPathUtils::getUserAppDataPath().path();
+  ASSERT_FALSE(legacy.isEmpty());
+  EXPECT_EQ(QDir(data).absolutePath(), QDir(legacy).filePath("Zelk"));
+  ASSERT_TRUE(QDir().mkpath(legacy + "/DovraBrowseCache/sub"));
+  Touch(legacy + "/DovraBrowseCache/sub/cache.db");
+  Touch(legacy + "/CorruptFiles.log");
+  Touch(legacy + "/LastRunCorruptFiles.log");
+  // A folder the new place already has stays where it is; a link is left alone.
+  ASSERT_TRUE(QDir().mkpath(legacy + "/TempShareFolder"));
+  ASSERT_TRUE(QDir().mkpath(data + "/TempShareFolder"));
+  QDir(data).remove("LastRunCorruptFiles.log");
+  const QString elsewhere = legacy + "/elsewhere.log";
+  Touch(elsewhere);
+  QFile::remove(legacy + "/LastRunCorruptFiles.log");
+  ASSERT_TRUE(QFile::link(elsewhere, legacy + "/LastRunCorruptFiles.log"));
+  EXPECT_EQ(HMUtils::moveLegacyAppData(), 2);
+  EXPECT_TRUE(QFileInfo::exists(data + "/DovraBrowseCache/sub/cache.db"));
+  EXPECT_FALSE(QFileInfo::exists(legacy + "/DovraBrowseCache"));
+  EXPECT_TRUE(QFileInfo::exists(data + "/CorruptFiles.log"));
+  EXPECT_FALSE(QFileInfo::exists(legacy + "/CorruptFiles.log"));
+  EXPECT_TRUE(QFileInfo::exists(legacy + "/TempShareFolder")) << "the new place had one";
+  EXPECT_TRUE(QFileInfo(legacy + "/LastRunCorruptFiles.log").isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(data + "/LastRunCorruptFiles.log"));
+  // Nothing left to move: a second start moves nothing.
+  EXPECT_EQ(HMUtils::moveLegacyAppData(), 0);
+  EXPECT_EQ(zelktest::Mode(data.toStdString()), 0700u);
 }
 
 TEST(UtilsPaths, ExtrasRootsCompareWholeComponents) {
