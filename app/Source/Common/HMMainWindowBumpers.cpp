@@ -6,6 +6,7 @@
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMToolbox.h"
 #include "KTZTypes.h"
 #include "PendingWindowStubs.h"
 #include "QVDevivIzuvara.h"
