@@ -132,10 +132,10 @@ QString HMDoc::displayName() const {
 
 QString HMDoc::displayNameWithInfo() const {
   const int32_t bits = hasDocOption16Bit() ? static_cast<int32_t>(fOriginalDepth) : depth();
-  return QStringLiteral("%1 @ %2% %3-bit")
-      .arg(displayName())
-      .arg(static_cast<double>(currentZoom()) * 100.0, 0, 'f', 1)
-      .arg(bits);
+  // The magnification only while a view shows the document (none shown: no zoom to tell).
+  const double zoom = static_cast<double>(currentZoom());
+  if (!(zoom > 0.0)) return QStringLiteral("%1 %2-bit").arg(displayName()).arg(bits);
+  return QStringLiteral("%1 @ %2% %3-bit").arg(displayName()).arg(zoom * 100.0, 0, 'f', 1).arg(bits);
 }
 
 QVQtPath HMDoc::docPath() const {

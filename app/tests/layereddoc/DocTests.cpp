@@ -138,7 +138,8 @@ TEST(DocTest, DisplayNamesOfTheFourCases) {
   }
   HMDoc bare;
   EXPECT_EQ("Untitled.psd", bare.displayName());
-  EXPECT_EQ(QStringLiteral("Untitled.psd @ 0.0% 0-bit"), bare.displayNameWithInfo());
+  // No view shows it: no magnification in its title.
+  EXPECT_EQ(QStringLiteral("Untitled.psd 0-bit"), bare.displayNameWithInfo());
   EXPECT_TRUE(bare.docPath().path().isEmpty());
   EXPECT_EQ(0, bare.docType());
 }
