@@ -2,6 +2,7 @@
 // each loaded document.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "HMConstants.h"
@@ -32,6 +33,17 @@ namespace {
 QString HMDocMgrTr(const char* text) { return QCoreApplication::translate("HMDocMgr", text); }
 
 QString HMDocMgrProduct() { return HMHostConfig::sharedInstance()->productName(); }
+
+// Why a photo could not be opened, in words: a file that is gone, unreadable or empty, or one
+// whose contents the readers refused.
+QString HMDocMgrFailureCause(const QString& path, int status) {
+  const QFileInfo file(path);
+  if (path.isEmpty() || !file.exists()) return HMDocMgrTr("The file no longer exists.");
+  if (!file.isReadable()) return HMDocMgrTr("The file cannot be read: permission is denied.");
+  if (file.isFile() && file.size() == 0) return HMDocMgrTr("The file is empty.");
+  if (status == -1) return HMDocMgrTr("The file is damaged or not in a form this program reads.");
+  return QString();
+}
 
 }  // namespace
 
@@ -136,11 +148,16 @@ bool HMDocMgr::validateDoc(QWidget* parent, HMDocMsg& message, bool quiet, const
                                                           : HMUtils::kEditableProxyNotAvailableOffline);
       return false;
     }
-    ZarvoMessageBox::warning(parent, HMDocMgrProduct(),
-                             HMDocMgrTr("An error (%1) occurred opening the requested photo: %2")
-                                 .arg(status)
-                                 .arg(message.path().path()),
-                             QMessageBox::Ok);
+    ZarvoMessageBox box(HMDocMgrProduct(),
+                        HMDocMgrTr("An error (%1) occurred opening the requested photo: %2")
+                            .arg(status)
+                            .arg(message.path().path()),
+                        parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Ok);
+    // The cause in words, under the code: what the file is, as far as it can be told from outside.
+    box.setInformativeText(HMDocMgrFailureCause(message.path().path(), status));
+    box.exec();
     return false;
   }
   QVDocRef doc = message.doc();

@@ -303,6 +303,31 @@ TEST_F(DocMgrTest, MissingCloudPreviewSaysWhetherTheNetworkIsReachable) {
   QVQtNetwork::setReachableForTesting(-1);
   cloud->Release();
   local->Release();
+  // Any other failure names its cause in words under the code.
+  const QString folder = qEnvironmentVariable("ZELK_HOME");
+  const QString empty = folder + "/empty.jpg", damaged = folder + "/damaged.jpg";
+  QFile(empty).open(QIODevice::WriteOnly);
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xff\xd8\xff not a picture", 20);
+  }
+  const struct {
+    QString path;
+    QString cause;
+  } causes[] = {{empty, QStringLiteral("The file is empty.")},
+                {damaged, QStringLiteral("The file is damaged or not in a form this program reads.")},
+                {folder + "/gone.jpg", QStringLiteral("The file no longer exists.")}};
+  for (const auto& c : causes) {
+    boxes.clear();
+    HMDocMsg message;
+    message.setStatus(-1);
+    message.setPath(QVQtPath(c.path));
+    EXPECT_FALSE(manager->validateDoc(nullptr, message, false, QString()));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("An error (-1) occurred opening the requested photo: ") + c.path);
+    EXPECT_EQ(boxes[0].informativeText, c.cause) << c.path.toStdString();
+  }
 }
 
 // With analytics on, each photo opened reports the decoder that read it (a JPEG: the default
