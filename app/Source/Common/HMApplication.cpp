@@ -36,6 +36,7 @@
 #include "QVQtLocale.h"
 #include "QVSplashScreen.h"
 #include "ZarvoFont.h"
+#include "QVWidgetsStyle.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoNavigatorLoupeControlsWidget.h"
 #include "ZarvoProgressMgr.h"
@@ -211,6 +212,8 @@ void HMApplication::InitializeUI() {
   HMLaunchServices::initializeCrashReporting();
   // The core's message boxes (any thread) are shown by the application from now on.
   ZarvoMessageBox::registerWithCore();
+  // One theme for every window: the dialogs and boxes take the main window's dark colours.
+  QVWidgetsApplyThemeToApplication();
 
   qRegisterMetaType<HMUpdateMsg>();
   qRegisterMetaType<HMDocModelMsg>();

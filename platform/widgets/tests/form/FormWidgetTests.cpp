@@ -2,6 +2,8 @@
 // take their current page's size, tool wells, panes, and the themed style helpers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -173,4 +175,23 @@ TEST(FormWidgets, ViewModeButtonsCarryTheirPicturesAndAnnounceTheirMode) {
     EXPECT_EQ(modes.viewMode(), mode);
   }
   EXPECT_FALSE(QIcon(":/QVWidgets/ViewModes/DualMode.png").pixmap(16, 16).isNull());
+}
+
+TEST(FormWidgets, EveryWindowTakesTheThemesDarkPalette) {
+  // Dialogs and message boxes take the application's palette: the theme's, dark, with readable
+  // text and a disabled group that differs from the live one.
+  const QPalette palette = QVWidgetsThemePalette();
+  EXPECT_EQ(palette.color(QPalette::Active, QPalette::Window), QVTheme::color(QVTheme::BACKGROUND_COLOR));
+  EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QVTheme::color(QVTheme::TEXT_COLOR));
+  EXPECT_LT(palette.color(QPalette::Active, QPalette::Window).lightness(), 100);
+  EXPECT_GT(palette.color(QPalette::Active, QPalette::WindowText).lightness() -
+                palette.color(QPalette::Active, QPalette::Window).lightness(),
+            100);
+  EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText), QVWidgetsDisabledColor());
+  EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), palette.color(QPalette::Active, QPalette::ButtonText));
+  const QPalette before = QApplication::palette();
+  QVWidgetsApplyThemeToApplication();
+  QDialog dialog;
+  EXPECT_EQ(dialog.palette().color(QPalette::Window), QVTheme::color(QVTheme::BACKGROUND_COLOR));
+  QApplication::setPalette(before);
 }
