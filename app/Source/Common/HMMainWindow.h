@@ -710,6 +710,10 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
                       KTZPreviewer previewer, bool profileConverted) override;
   // The error dialog "Could not open photo - <name>" with the code.
   void showDocOpenedErrorDialog(const QString& name, int code);
+  // A picture of the factory extras whose category has translated names takes its translated
+  // name: with action 0 the core document's path (the copy folder and "<name>.<suffix>") and its
+  // target layer's name, with action 2 only the layer's name, with action 1 nothing.
+  static void handleExtrasFilenameTranslation(QVDocRef doc, HMDocEditOptions& options, QVQtPath& path);
 
   // Carries an open record out: packages installed, the photos to the light browser, the
   // single-photo edit, a module switch or the document manager; presets imported last.

@@ -1,6 +1,7 @@
 // The main window as the modules' host: the operations in the host table's order. Those that
 // hand out the form's widgets or the window's state answer here; an operation whose work is not
 // built yet finds nothing to act on and answers none, false, 0 or, for a result code, 1025.
+// makeDoc and closeDoc make and release a module's own empty documents.
 #include <QWidget>
 
 #include "HMApplication.h"
@@ -10,6 +11,7 @@
 #include "HMFilmstrip.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "QVDoc.h"
 #include "HMSettings.h"
 #include "HMSettingsWrapper.h"
 #include "QVCoreViewController.h"
@@ -53,11 +55,28 @@ void HMMainWindow::doEditShortcuts() {
   dialog.exec();
 }
 KTZAssetMgr* HMMainWindow::sharedAssetMgr() { return HMAssetMgr::sharedInstance(); }
-int HMMainWindow::makeDoc(_QVRect, QVColorSpaceType, __QVColorProfile*, int, int, QVDensityUnits, double, double,
-                          KTZDoc*&) {
-  return 1025;
+int HMMainWindow::makeDoc(_QVRect bounds, QVColorSpaceType space, __QVColorProfile* profile, int depth, int planes,
+                          QVDensityUnits unit, double densityX, double densityY, KTZDoc*& out) {
+  // An empty document of the module's own: a layered document over a new core document, loaded
+  // with the main previewer; the module gets it with one reference, which closeDoc gives back.
+  out = nullptr;
+  QVRef<HMDoc> doc(new HMDoc());
+  QVDocRef core = QVDocCreateWithParams(bounds, int32_t(space), depth, planes, int32_t(unit), densityX, densityY);
+  if (!core) return kQVResultNoMemory;
+  if (profile) QVDocSetColorProfile(core, profile);
+  const int loaded = doc->loadNativeDoc(core, kHMDocLoadNew, 0, kKTZPreviewerMain, false);
+  QVDocRelease(core);
+  if (loaded == 0) {
+    doc->AddRef();
+    out = doc.get();
+  }
+  return loaded;
 }
-int HMMainWindow::closeDoc(KTZDoc*) { return 1025; }
+
+int HMMainWindow::closeDoc(KTZDoc* doc) {
+  if (auto* made = dynamic_cast<HMDoc*>(doc)) made->Release();
+  return 0;
+}
 IQVPreferences* HMMainWindow::getSharedPreferences() { return mSharedPreferences; }
 ZarvoVToolbar* HMMainWindow::toolwellWidgetNDE() { return ui->mToolWellNDE; }
 QWidget* HMMainWindow::filterWidget() { return ui->browseFilter; }

@@ -1,7 +1,10 @@
 // Taking in an opened document: the user's edit options applied (a copy with its own name,
 // density, profile and depth; the original; or layers added), over the plain open step.
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include "HMAssetMgr.h"
 #include "HMDoc.h"
 #include "HMDocEditOptions.h"
 #include "HMDocMgr.h"
@@ -13,7 +16,9 @@
 #include "QVColorProfile.h"
 #include "QVDoc.h"
 #include "QVExploreService.h"
+#include "KTZAssetNames.h"
 #include "QVImageFormatDesc.h"
+#include "QVLayer.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
@@ -89,6 +94,28 @@ int TakeInPrepareCopy(QVDocRef doc, QVPhotoLocation* location, HMDocEditOptions&
 
 }  // namespace
 
+void HMMainWindow::handleExtrasFilenameTranslation(QVDocRef doc, HMDocEditOptions& options, QVQtPath& path) {
+  if (!doc || path.isEmpty() || options.action == 1) return;
+  const QVQtPath extras = HMAssetMgr::sharedInstance()->extrasPath(false);
+  const QFileInfo file(path.path());
+  if (extras.isEmpty() || file.isDir() || !path.startsWith(extras)) return;
+  const QString category = HMUtils::getExtrasCategoryForPath(path, false);
+  KTZAssetNames* names = KTZAssetNames::instance();
+  if (category.isEmpty() || !names || !names->isTranslatableCategory(category)) return;
+  const QString translated = names->translateAssetString(category, file.completeBaseName());
+  if (translated.isEmpty()) return;
+  const QVQtCF::Ref<CFStringRef> layerName(QVQtCF::createString(translated));
+  if (options.action == 0) {
+    const QString copy = QDir(options.copyFolder.isEmpty() ? file.absolutePath() : options.copyFolder.path())
+                             .filePath(QStringLiteral("%1.%2").arg(translated, file.suffix()));
+    path = QVQtPath(copy);
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+    if (url) QVDocSetPath(doc, url.get());
+  }
+  if (options.action == 0 || options.action == 2)
+    if (QVLayerRef target = QVDocGetTargetLayer(doc)) QVLayerSetName(target, layerName.get());
+}
+
 int HMMainWindow::handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool show, HMDocEditOptions& options,
                                   KTZPreviewer previewer, bool profileConverted) {
   HMDocMgr* manager = HMDocMgr::sharedInstance();
@@ -105,6 +132,16 @@ int HMMainWindow::handleDocOpened(QVDocRef doc, QVPhotoLocation* location, bool 
     QVQtPath copyPath;
     QVQtPath sourcePath = docPath.isEmpty() && location ? location->path() : docPath;
     bool converted = profileConverted;
+    if (doc && (action == 0 || action == 2) && !sourcePath.isEmpty()) {
+      // An extras picture takes its translated name; for a copy only the layer's name remains
+      // of it (the copy's own path is made from the source below).
+      HMDocEditOptions asked(options);
+      asked.action = action;
+      QVQtPath translated = sourcePath;
+      QVQtCF::Ref<CFURLRef> kept(QVDocGetPath(doc) ? CFURLRef(CFRetain(QVDocGetPath(doc))) : nullptr);
+      handleExtrasFilenameTranslation(doc, asked, translated);
+      if (action == 0 && kept) QVDocSetPath(doc, kept.get());
+    }
     if (doc && action == 0) result = TakeInPrepareCopy(doc, location, options, copyPath, converted);
     const int before = manager->count();
     if (result == 0) {

@@ -3,10 +3,19 @@
 // and loads of documents that carry raw data.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QSignalSpy>
 
 #include "DocTestSupport.h"
+#include "HMAssetMgr.h"
+#include "HMDocEditOptions.h"
+#include "HMMainWindow.h"
+#include "KTZAssetNames.h"
+#include "QVLayer.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "HMDocModelMsg.h"
 #include "HMEmitter.h"
 #include "QVColorProfile.h"
@@ -258,6 +267,53 @@ TEST(DocTest, CopiesCropAndOneLayersDocument) {
   EXPECT_EQ(32, doc->GetCanvasSize().width);
   EXPECT_EQ(16, doc->GetCanvasSize().height);
   EXPECT_EQ(1026, empty.cropImage(QVRectMake(0, 0, 1, 1)));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the factory extras whose category has translated names is taken in under its
+// translated name: a copy gets the name and its layer too, an added layer only the layer's name,
+// the original nothing; pictures outside a translated category keep theirs.
+TEST(DocTest, ExtrasPicturesTakeTheirTranslatedNames) {
+  KTZAssetNames::instance()->registerCategory("Borders", {{"Frame", "Rahmen"}});
+  const QVQtPath extras = HMAssetMgr::sharedInstance()->extrasPath(false);
+  ASSERT_FALSE(extras.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(extras.path() + "/Borders") && QDir().mkpath(extras.path() + "/Textures"));
+  for (const char* name : {"/Borders/Frame.png", "/Textures/Frame.png"}) {
+    QFile file(extras.path() + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString copies = qEnvironmentVariable("ZELK_HOME") + "/copies";
+  struct Row {
+    const char* file;
+    int action;
+    const char* layer;  // the target layer's name after
+    QString path;       // the path after (empty: unchanged)
+  } rows[] = {{"/Borders/Frame.png", 0, "Rahmen", copies + "/Rahmen.png"},
+              {"/Borders/Frame.png", 2, "Rahmen", QString()},
+              {"/Borders/Frame.png", 1, "A", QString()},
+              {"/Textures/Frame.png", 0, "A", QString()}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.file) + " action " + std::to_string(row.action));
+    QVDocRef core = layereddoc::MakeCoreDoc(QStringList{"A"}, {0, 0, 8, 8});
+    QVDocSetTargetLayer(core, QVDocGetLayerAtIndex(core, 0));
+    HMDocEditOptions options;
+    options.action = row.action;
+    options.copyFolder = QVQtPath(copies, true);
+    QVQtPath path(extras.path() + row.file);
+    const QVQtPath before = path;
+    HMMainWindow::handleExtrasFilenameTranslation(core, options, path);
+    EXPECT_EQ(QVQtCF::toQString(QVLayerGetName(QVDocGetTargetLayer(core))), QString::fromLatin1(row.layer));
+    EXPECT_EQ(path.path(), row.path.isEmpty() ? before.path() : row.path);
+    if (!row.path.isEmpty()) {
+      ASSERT_NE(QVDocGetPath(core), nullptr);
+      EXPECT_EQ(QVQtPathUtils::pathFromURL(QVDocGetPath(core)), row.path);
+    }
+    QVDocRelease(core);
+  }
+  KTZAssetNames::instance()->clear();
 }
 
 }  // namespace

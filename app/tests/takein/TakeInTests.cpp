@@ -181,3 +181,36 @@ TEST_F(TakeIn, ErrorBoxOnce) {
 }
 
 }  // namespace
+
+namespace moduletest {
+namespace {
+
+// A module's own empty document: made with the asked bounds, colour space, depth, planes and
+// density, loaded (its layers and a preview binding), handed out with one reference that
+// closeDoc gives back; it is no document of the manager's.
+TEST(TakeInHostDocuments, MakeDocGivesAnEmptyDocumentAndCloseDocTakesItBack) {
+  HostWindowHarness harness;
+  ASSERT_TRUE(harness.started());
+  HMMainWindow& window = *harness.window();
+  const int before = HMDocMgr::sharedInstance()->count();
+  KTZDoc* made = nullptr;
+  ASSERT_EQ(window.makeDoc({0, 0, 64, 48}, QVColorSpaceType(2), nullptr, 8, 3, QVDensityUnits(1), 300.0, 300.0, made), 0);
+  auto* doc = dynamic_cast<HMDoc*>(made);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->nativeDoc(), nullptr);
+  const _QVRect bounds = QVDocGetBounds(doc->nativeDoc());
+  EXPECT_EQ(bounds.width, 64);
+  EXPECT_EQ(bounds.height, 48);
+  EXPECT_EQ(QVDocGetDepth(doc->nativeDoc()), 8);
+  EXPECT_EQ(QVDocGetColorSpaceType(doc->nativeDoc()), 2);
+  EXPECT_DOUBLE_EQ(QVDocGetDensityX(doc->nativeDoc()), 300.0);
+  EXPECT_EQ(HMDocMgr::sharedInstance()->count(), before) << "the module's own, not the manager's";
+  doc->AddRef();
+  EXPECT_EQ(doc->RefCount(), 2) << "one reference for the module";
+  EXPECT_EQ(window.closeDoc(made), 0);
+  EXPECT_EQ(doc->RefCount(), 1);
+  doc->Release();
+}
+
+}  // namespace
+}  // namespace moduletest
