@@ -7,6 +7,7 @@
 ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
   const struct {
     int mode;
     const char* text;
@@ -20,6 +21,9 @@ ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(
     button->setText(tr(tab.text));
     button->setCheckable(true);
     button->setAutoExclusive(true);
+    // A label is never cut: the button keeps at least the width its text needs.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
     layout->addWidget(button);
     fButtons.insert(tab.mode, button);
     const int mode = tab.mode;

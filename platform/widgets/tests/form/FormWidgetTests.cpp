@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "QVTheme.h"
 #include "QVWidgetsStyle.h"
 #include "ZarvoHToolbar.h"
+#include "ZarvoNavigatorLoupeHeader.h"
 #include "ZarvoPanes.h"
 #include "ZarvoStackedWidget.h"
 #include "ZarvoTabbedWidget.h"
@@ -194,4 +196,20 @@ TEST(FormWidgets, EveryWindowTakesTheThemesDarkPalette) {
   QDialog dialog;
   EXPECT_EQ(dialog.palette().color(QPalette::Window), QVTheme::color(QVTheme::BACKGROUND_COLOR));
   QApplication::setPalette(before);
+}
+
+TEST(FormWidgets, NavigatorHeaderLabelsAreNeverCut) {
+  // Squeezed below what its labels need, the header keeps every label whole (the pane grows or
+  // scrolls instead of cutting "Navigator" to "lavigato").
+  ZarvoNavigatorLoupeHeader header;
+  header.resize(60, 24);
+  header.show();
+  QCoreApplication::processEvents();
+  const QList<QToolButton*> buttons = header.findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 5);
+  for (QToolButton* button : buttons) {
+    EXPECT_GE(button->minimumWidth(), button->fontMetrics().horizontalAdvance(button->text()))
+        << button->text().toStdString();
+  }
+  EXPECT_GE(header.minimumSizeHint().width(), 5 * 20);
 }
