@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "CBaseSocket.h"
 #include "QVSocket.h"
 #include "QVStream.h"
-#include "ReadTestFile.h"
 #include "ZelkTestSupport.h"
 
 namespace {
@@ -194,8 +194,10 @@ bool WaitUntilInSyscall(pid_t tid, long number) {
   const std::string prefix = std::to_string(number) + " ";
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < until) {
-    const std::string line = zelktest::ReadFile(path);
-    if (line.rfind(prefix, 0) == 0) return true;
+    // Read as a stream: the file tells no size and cannot be sought to its end.
+    std::ifstream in(path);
+    std::string line;
+    if (std::getline(in, line) && line.rfind(prefix, 0) == 0) return true;
     std::this_thread::yield();
   }
   return false;
