@@ -310,7 +310,7 @@ TEST_F(DocMgrTest, MissingCloudPreviewSaysWhetherTheNetworkIsReachable) {
   {
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xff\xd8\xff not a picture", 20);
+    file.write(QByteArray("\xff\xd8\xff not a picture"));
   }
   const struct {
     QString path;

@@ -66,7 +66,8 @@ wait_more() {
 }
 last_line() { grep -F -- "$1" "$T/trace" | tail -n 1; }
 
-start
+# The greeting is modal and comes inside the launch: the launch ends once it is closed.
+start_only
 wait_trace "browse: activate end" 120
 greeting=$(wait_window 60 --onlyvisible --name '^Getting Started$') || fail "no Getting Started greeting on the first start"
 shot 01_greeting
@@ -78,6 +79,7 @@ while [ -n "$(windows --onlyvisible --name '^Getting Started$')" ]; do
   [ "$UPTIME_MS" -lt "$gone_by" ] || fail "the greeting did not close"
   sleep 0.05
 done
+wait_trace "HMApplication did finish launching end>" 60
 wait_trace "browse: first screen complete" 120
 wait_trace "browse: control sort " 30
 shot 02_first_screen
@@ -149,10 +151,12 @@ done
 shot 06_filter_text
 xdotool key ctrl+a BackSpace
 
-# The size slider: a drag to its right end (the slider is drawn inverted): fewer columns, bigger cells.
+# The size slider: pressed at its right end (the slider is drawn inverted, right is bigger), the
+# handle moves there: fewer columns, bigger cells.
 columns=$(count_lines "browse: grid columns ")
 control size-slider
-xdotool mousemove --sync "$CX" "$CY" mousedown 1 mousemove --sync $((CLEFT + CW - 2)) "$CY" mouseup 1
+[ "$CSTATE" = enabled ] || fail "the size slider is not live: $c_line"
+xdotool mousemove --sync $((CLEFT + CW - 3)) "$CY" mousedown 1 mousemove --sync $((CLEFT + CW - 1)) "$CY" mouseup 1
 wait_more "$columns" "browse: grid columns "
 bigger=$(last_line "browse: grid columns " | sed 's/.*cell \([0-9]*\)x.*/\1/')
 [ -n "$cell_w" ] && [ "$bigger" -gt "$cell_w" ] || fail "the cells did not grow: $cell_w then $bigger"

@@ -45,6 +45,7 @@ void BRController::setZoomSliderValue(int value) {
   // map takes nothing from it.
   if (mDetailViewActive || mCompareViewActive || mMapViewActive || !mGridController) return;
   HMSettings::sharedInstance()->setLastBrowseGridSetting(clamped);
+  mGridController->setColumnsFillWidth(true);
   mGridController->setNumColumns(clamped);
   const QRect cell = mGridController->cellRect(0);
   trace(QStringLiteral("browse: grid columns %1, cell %2x%3").arg(clamped).arg(cell.width()).arg(cell.height()));
