@@ -196,6 +196,8 @@ TEST_F(BrowseModule, FirstActivationOpensPicturesThroughTheGridJobAndDeactivatio
   EXPECT_EQ(slider.minimum(), 2);
   EXPECT_EQ(slider.maximum(), 20);
   EXPECT_TRUE(slider.invertedAppearance());
+  EXPECT_EQ(slider.value(), HMSettings::sharedInstance()->lastBrowseGridSetting());
+  EXPECT_EQ(controller()->gridController()->numColumns(), slider.value()) << "the grid shows what the slider says";
   for (const int columns : {3, 9, 20}) {
     slider.setValue(columns);
     EXPECT_EQ(controller()->gridController()->numColumns(), columns);

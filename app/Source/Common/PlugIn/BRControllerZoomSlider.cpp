@@ -1,5 +1,6 @@
-// The browse controller's thumbnail-size slider: while the module is active the slider shows the
-// grid's number of columns and a move sets it (fewer columns, bigger cells).
+// The browse controller's thumbnail-size slider: while the module is active the grid shows the
+// remembered number of columns across its width, the slider shows it and a move sets it (fewer
+// columns, bigger cells).
 #include <QRect>
 #include <QSignalBlocker>
 
@@ -20,9 +21,14 @@ void BRController::connectZoomSlider() {
   ZarvoSmallBigSliderWidget* slider = mHost ? mHost->smallBigSliderWidget() : nullptr;
   if (!slider) return;
   disconnectZoomSlider();
-  const int columns = mGridController ? mGridController->numColumns() : HMSettings::sharedInstance()->lastBrowseGridSetting();
-  updateGridViewZoomSliderWidget(std::clamp(columns, kGridSliderMinimum, kGridSliderMaximum), kGridSliderMinimum,
-                                 kGridSliderMaximum, tr("Change the size of the thumbnails"));
+  // The grid shows the remembered number of columns across its width, and the slider says so.
+  const int columns =
+      std::clamp(HMSettings::sharedInstance()->lastBrowseGridSetting(), kGridSliderMinimum, kGridSliderMaximum);
+  updateGridViewZoomSliderWidget(columns, kGridSliderMinimum, kGridSliderMaximum, tr("Change the size of the thumbnails"));
+  if (mGridController && !mDetailViewActive && !mCompareViewActive && !mMapViewActive) {
+    mGridController->setColumnsFillWidth(true);
+    mGridController->setNumColumns(columns);
+  }
   mZoomSliderConnection = connect(slider, &QSlider::valueChanged, this, &BRController::onZoomSliderValueChanged);
 }
 
