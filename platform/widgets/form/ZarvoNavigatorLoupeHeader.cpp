@@ -1,7 +1,9 @@
 // The widget set's header of the navigator pane.
 #include "ZarvoNavigatorLoupeHeader.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QToolButton>
 
 ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(parent) {
@@ -21,9 +23,6 @@ ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(
     button->setText(tr(tab.text));
     button->setCheckable(true);
     button->setAutoExclusive(true);
-    // A label is never cut: the button keeps at least the width its text needs.
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
     layout->addWidget(button);
     fButtons.insert(tab.mode, button);
     const int mode = tab.mode;
@@ -33,8 +32,44 @@ ZarvoNavigatorLoupeHeader::ZarvoNavigatorLoupeHeader(QWidget* parent) : QWidget(
 
 ZarvoNavigatorLoupeHeader::~ZarvoNavigatorLoupeHeader() = default;
 
+namespace {
+constexpr int kLabelPadding = 6;  // each side of a label, and between two buttons
+}  // namespace
+
+void ZarvoNavigatorLoupeHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitLabels();
+}
+
+qreal ZarvoNavigatorLoupeHeader::labelPointSize() const {
+  const QToolButton* any = fButtons.isEmpty() ? nullptr : fButtons.first();
+  return any ? any->font().pointSizeF() : font().pointSizeF();
+}
+
+void ZarvoNavigatorLoupeHeader::FitLabels() {
+  if (fButtons.isEmpty() || width() <= 0) return;
+  const qreal largest = font().pointSizeF() > 0 ? font().pointSizeF() : 9.0;
+  qreal size = largest;
+  for (; size > 6.0; size -= 0.5) {
+    QFont type = font();
+    type.setPointSizeF(size);
+    const QFontMetrics metrics(type);
+    int needed = 0;
+    for (QToolButton* button : fButtons)
+      if (!button->isHidden()) needed += metrics.horizontalAdvance(button->text()) + 3 * kLabelPadding;
+    if (needed <= width()) break;
+  }
+  for (QToolButton* button : fButtons) {
+    QFont type = button->font();
+    if (type.pointSizeF() == size) continue;
+    type.setPointSizeF(size);
+    button->setFont(type);
+  }
+}
+
 void ZarvoNavigatorLoupeHeader::HideButton(int mode, bool hide) {
   if (QToolButton* button = fButtons.value(mode)) button->setHidden(hide);
+  FitLabels();
 }
 
 void ZarvoNavigatorLoupeHeader::hideNavigatorPaneButton(bool hide) { HideButton(1, hide); }

@@ -199,17 +199,24 @@ TEST(FormWidgets, EveryWindowTakesTheThemesDarkPalette) {
 }
 
 TEST(FormWidgets, NavigatorHeaderLabelsAreNeverCut) {
-  // Squeezed below what its labels need, the header keeps every label whole (the pane grows or
-  // scrolls instead of cutting "Navigator" to "lavigato").
+  // At a width below what its labels need in the normal type, the header draws them smaller, each
+  // whole within its button ("Navigator" was cut to "lavigato").
   ZarvoNavigatorLoupeHeader header;
-  header.resize(60, 24);
+  header.resize(800, 24);
   header.show();
   QCoreApplication::processEvents();
+  const qreal normal = header.labelPointSize();
   const QList<QToolButton*> buttons = header.findChildren<QToolButton*>();
   ASSERT_EQ(buttons.size(), 5);
+  header.resize(230, 24);
+  QCoreApplication::processEvents();
+  EXPECT_LT(header.labelPointSize(), normal) << "the labels did not fit the narrow header";
   for (QToolButton* button : buttons) {
-    EXPECT_GE(button->minimumWidth(), button->fontMetrics().horizontalAdvance(button->text()))
-        << button->text().toStdString();
+    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+        << button->text().toStdString() << " in " << button->width() << " px";
+    EXPECT_LE(button->geometry().right(), header.width()) << button->text().toStdString();
   }
-  EXPECT_GE(header.minimumSizeHint().width(), 5 * 20);
+  header.resize(800, 24);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(header.labelPointSize(), normal) << "a wide header takes the normal type again";
 }
