@@ -199,24 +199,26 @@ TEST(FormWidgets, EveryWindowTakesTheThemesDarkPalette) {
 }
 
 TEST(FormWidgets, NavigatorHeaderLabelsAreNeverCut) {
-  // At a width below what its labels need in the normal type, the header draws them smaller, each
-  // whole within its button ("Navigator" was cut to "lavigato").
-  ZarvoNavigatorLoupeHeader header;
-  header.resize(800, 24);
-  header.show();
+  // Given less width than its labels need in the normal type (the pane beside the window's edge),
+  // the header draws them smaller, each whole within its button ("Navigator" was cut to "lavigato").
+  QWidget pane;
+  pane.resize(900, 40);
+  auto* header = new ZarvoNavigatorLoupeHeader(&pane);
+  header->setGeometry(0, 0, 800, 24);
+  pane.show();
   QCoreApplication::processEvents();
-  const qreal normal = header.labelPointSize();
-  const QList<QToolButton*> buttons = header.findChildren<QToolButton*>();
+  const qreal normal = header->labelPointSize();
+  const QList<QToolButton*> buttons = header->findChildren<QToolButton*>();
   ASSERT_EQ(buttons.size(), 5);
-  header.resize(230, 24);
+  header->setGeometry(0, 0, 230, 24);
   QCoreApplication::processEvents();
-  EXPECT_LT(header.labelPointSize(), normal) << "the labels did not fit the narrow header";
+  EXPECT_LT(header->labelPointSize(), normal) << "the labels did not fit the narrow header";
   for (QToolButton* button : buttons) {
     EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
         << button->text().toStdString() << " in " << button->width() << " px";
-    EXPECT_LE(button->geometry().right(), header.width()) << button->text().toStdString();
+    EXPECT_LE(button->geometry().right(), header->width()) << button->text().toStdString();
   }
-  header.resize(800, 24);
+  header->setGeometry(0, 0, 800, 24);
   QCoreApplication::processEvents();
-  EXPECT_EQ(header.labelPointSize(), normal) << "a wide header takes the normal type again";
+  EXPECT_EQ(header->labelPointSize(), normal) << "a wide header takes the normal type again";
 }
