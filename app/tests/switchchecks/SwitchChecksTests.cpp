@@ -9,12 +9,14 @@
 #include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
+#include "HMLayer.h"
 #include "HMMainWindow.h"
 #include "HMOpenInfo.h"
 #include "HMPlugin.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
 #include "HostWindowHarness.h"
+#include "KTZPluginInfo.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -94,6 +96,36 @@ TEST_F(SwitchCheck, DocumentAndTargetLayer) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes.at(0).text, QStringLiteral("The selected tool functions on single layers only.  Make sure you have "
                                              "only one layer selected and try again."));
+}
+
+// A module that works on the document's pixels and not on smart photos: a document with a smart
+// layer is simplified first when the user agrees ("Simplify"), and nothing switches on Cancel.
+TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
+  HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+  ASSERT_NE(resize.plugin, nullptr);
+  KTZPluginInfo& description = resize.plugin->info();
+  const KTZPluginInfo kept = description;
+  description.nonDestructive = false;
+  description.worksOnSmartPhotos = false;
+  HMDoc* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->GetTargetLayer(), nullptr);
+  ASSERT_EQ(doc->GetTargetLayer()->makeSmart(), 0);
+  ASSERT_TRUE(doc->hasSmartLayers());
+  for (const QString answer : {QStringLiteral("Cancel"), QStringLiteral("Simplify")}) {
+    boxes.clear();
+    ZarvoMessageBox::setResponder([this, answer](const ZarvoMessageBoxRecord& record) {
+      boxes.append(record);
+      return answer;
+    });
+    const bool switched = harness.window()->shouldSwitchToPlugin(resize);
+    ASSERT_EQ(boxes.size(), 1) << answer.toStdString();
+    EXPECT_EQ(boxes.at(0).text, QStringLiteral("Simplify Smart Photo?"));
+    EXPECT_TRUE(boxes.at(0).buttons.contains(QStringLiteral("Simplify"))) << boxes.at(0).buttons.join(' ').toStdString();
+    EXPECT_EQ(switched, answer == QStringLiteral("Simplify"));
+    EXPECT_EQ(doc->hasSmartLayers(), answer == QStringLiteral("Cancel")) << answer.toStdString();
+  }
+  description = kept;
 }
 
 // The masking-bug limit: its text, its informative text and one OK.
