@@ -60,6 +60,7 @@ int HMMainWindow::makeDoc(_QVRect bounds, QVColorSpaceType space, __QVColorProfi
   // An empty document of the module's own: a layered document over a new core document, loaded
   // with the main previewer; the module gets it with one reference, which closeDoc gives back.
   out = nullptr;
+  if (bounds.width <= 0 || bounds.height <= 0 || planes <= 0) return kQVResultBadParam;
   QVRef<HMDoc> doc(new HMDoc());
   QVDocRef core = QVDocCreateWithParams(bounds, int32_t(space), depth, planes, int32_t(unit), densityX, densityY);
   if (!core) return kQVResultNoMemory;

@@ -71,7 +71,7 @@ TEST(CrashHandlerDeathTest, TheFaultingThreadsPhotoIsListedForTheNextStart) {
   // the parent's home from the environment and skips the set-up.
   const char* parentHome = getenv("ZELK_CRASH_TEST_HOME");
   const std::string home = parentHome ? parentHome : widgettest::HomePath();
-  const std::string list = home + "/.local/share/LastRunCorruptFiles.log";
+  const std::string list = home + "/.local/share/Zelk/LastRunCorruptFiles.log";
   const std::string target = home + "/target";
   if (!parentHome) {
     ASSERT_EQ(HMBadFileTracker::sharedInstance()->appDataPath().toStdString() + "/LastRunCorruptFiles.log", list);

@@ -39,9 +39,11 @@ TEST(HostInterface, WindowHandsOutItsWidgetsAndAnswersAbsent) {
   EXPECT_EQ(host->likeDislikeWidget(), nullptr);
   EXPECT_EQ(host->colorButton(), nullptr);
   EXPECT_EQ(host->navigatorCtrlr(), nullptr);
+  // A module's own document needs an area; nothing is made for none (its own test makes one).
   KTZDoc* made = reinterpret_cast<KTZDoc*>(&window);
-  EXPECT_EQ(host->makeDoc({}, 0, nullptr, 8, 3, 0, 72, 72, made), 1025);
-  EXPECT_EQ(host->closeDoc(nullptr), 1025);
+  EXPECT_EQ(host->makeDoc({}, 0, nullptr, 8, 3, 0, 72, 72, made), kQVResultBadParam);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(host->closeDoc(nullptr), 0);
   // Grid and detail controls are left as they are.
   const bool footerVisible = ui->mMiddleFooterWidgetBrowse->isVisibleTo(&window);
   host->setGridViewControlsVisible(!footerVisible);

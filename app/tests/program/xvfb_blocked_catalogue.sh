@@ -4,6 +4,8 @@
 # same, and once it is closed the program exits with a failing status (it closed its window and
 # exited 0 before).
 . "$(dirname "$0")/lib.sh"
+# The first start itself: the greeting comes.
+FIRST_START=1
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
 unset ZELK_TEST_HOSTCONFIG
 QT_XCB_GL_INTEGRATION=none

@@ -8,6 +8,8 @@
 # "browse: control NAME X Y W H enabled|disabled" lines say; every step's screen is kept in
 # <build>/screenshots/first_start/.
 . "$(dirname "$0")/lib.sh"
+# The first start itself: the greeting comes.
+FIRST_START=1
 browse_fresh
 SHOTS=$SCREENSHOTS/first_start
 rm -rf "$SHOTS"

@@ -130,7 +130,7 @@ TEST_F(SettingsTest, DefaultsOfTheKeyTables) {
   EXPECT_FALSE(options.smart);
   EXPECT_EQ(options.colorProfile, "");
   EXPECT_EQ(settings.lastOpenedPath().path().toStdString(), fHome.Path() + "/Pictures");
-  EXPECT_EQ(settings.browseDiskCacheLocation().path().toStdString(), fHome.Path() + "/.local/share/DovraBrowseCache");
+  EXPECT_EQ(settings.browseDiskCacheLocation().path().toStdString(), fHome.Path() + "/.local/share/Zelk/DovraBrowseCache");
 }
 
 TEST_F(SettingsTest, StoredValuesAndTheFixesOfTheReadCycle) {
