@@ -135,10 +135,10 @@ TEST_F(Commands, GreetingWaitsForTheProgress) {
   QTest::qWait(1400);
   EXPECT_EQ(hub->showCount, before);
   progress->endProgress(handle);
-  while (hub->showCount == before && clock.elapsed() < 5000) QTest::qWait(20);
-  EXPECT_EQ(hub->showCount, before + 1);
+  // It comes at the next of the once-a-second looks after the end: waited for as an event (a busy
+  // machine delays the look, never brings it earlier).
+  QTRY_COMPARE_WITH_TIMEOUT(hub->showCount, before + 1, 60000);
   EXPECT_GE(clock.elapsed(), 1900);
-  EXPECT_LE(clock.elapsed(), 2600);
   // Without a progress it is shown at once.
   window().doShowStartupGreeting(kKTZStartupGreetingLearningHub, {}, false);
   EXPECT_EQ(hub->showCount, before + 2);

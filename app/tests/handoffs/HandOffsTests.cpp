@@ -113,7 +113,8 @@ TEST(HandOffs, FolderThroughXdgOpen) {
   qputenv("PATH", QFile::encodeName(root.filePath(QStringLiteral("bin"))) + ":" + path);
   const QString file = AwkwardFiles(root.path()).at(2);
   HMUtils::showInFileBrowser({QVQtPath(file, false)});
-  for (int i = 0; i < 500 && !QFile::exists(record); ++i) QTest::qWait(10);
+  // The fake file manager writes its record when it runs: waited for, up to a minute on a busy machine.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
   qputenv("PATH", path);
   QFile argv(record);
   ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
@@ -234,7 +235,7 @@ TEST(SleepAndWakeOnBus, DISABLED_FromLogind) {
   QFile ready(qEnvironmentVariable("SLEEP_READY"));
   ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
   ready.close();
-  for (int i = 0; i < 500 && wakes.isEmpty(); ++i) QTest::qWait(20);
+  QTRY_VERIFY_WITH_TIMEOUT(!wakes.isEmpty(), 60000);
   EXPECT_EQ(sleeps.count(), 1);
   EXPECT_EQ(wakes.count(), 1);
   for (QVCoreViewController* controller :

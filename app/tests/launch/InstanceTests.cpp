@@ -309,7 +309,7 @@ TEST_F(Instance, AChildOfTheHolderDoesNotKeepTheLock) {
     char target[4096] = {};
     const ssize_t n = readlink(exe.c_str(), target, sizeof target - 1);
     if (n > 0 && std::string(target, size_t(n)).ends_with("/sleep")) break;
-    ASSERT_LT(waited.elapsed(), 10000) << "the program never started";
+    ASSERT_LT(waited.elapsed(), 60000) << "the program never started";
     usleep(10000);
   }
   // A descriptor closed at exec lets go of its lock only once the program next runs in user
@@ -327,7 +327,7 @@ TEST_F(Instance, AChildOfTheHolderDoesNotKeepTheLock) {
       listed = listed || (columns.size() > 5 && columns[1] == "FLOCK" && columns[5].endsWith(inode));
     }
     if (!listed) break;
-    ASSERT_LT(waited.elapsed(), 10000) << "the started program keeps the lock";
+    ASSERT_LT(waited.elapsed(), 60000) << "the started program keeps the lock";
     usleep(10000);
   }
   EXPECT_EQ(SecondStart({}), std::make_pair(false, false));

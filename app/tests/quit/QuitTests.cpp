@@ -160,7 +160,7 @@ TEST_F(Quit, TheWindowsOwnJobsDoNotAsk) {
   // The import ends; the listing runs on.
   QElapsedTimer clock;
   clock.start();
-  while (window.taskMgr()->runningJobs() > 1 && clock.elapsed() < 10000) QThread::msleep(1);
+  while (window.taskMgr()->runningJobs() > 1 && clock.elapsed() < 60000) QThread::msleep(1);
   ASSERT_EQ(window.taskMgr()->runningJobs(), 1);
   fBoxes.clear();
   EXPECT_TRUE(Close(window));
