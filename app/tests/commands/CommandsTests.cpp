@@ -137,7 +137,8 @@ TEST_F(Commands, GreetingWaitsForTheProgress) {
   progress->endProgress(handle);
   // It comes at the next of the once-a-second looks after the end: waited for as an event (a busy
   // machine delays the look, never brings it earlier).
-  QTRY_COMPARE_WITH_TIMEOUT(hub->showCount, before + 1, 60000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hub->showCount == before + 1; }, 60000));
+  EXPECT_EQ(hub->showCount, before + 1);
   EXPECT_GE(clock.elapsed(), 1900);
   // Without a progress it is shown at once.
   window().doShowStartupGreeting(kKTZStartupGreetingLearningHub, {}, false);

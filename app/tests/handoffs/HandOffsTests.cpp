@@ -114,7 +114,7 @@ TEST(HandOffs, FolderThroughXdgOpen) {
   const QString file = AwkwardFiles(root.path()).at(2);
   HMUtils::showInFileBrowser({QVQtPath(file, false)});
   // The fake file manager writes its record when it runs: waited for, up to a minute on a busy machine.
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
+  ASSERT_TRUE(QTest::qWaitFor([&record] { return QFile::exists(record); }, 60000));
   qputenv("PATH", path);
   QFile argv(record);
   ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
@@ -235,7 +235,7 @@ TEST(SleepAndWakeOnBus, DISABLED_FromLogind) {
   QFile ready(qEnvironmentVariable("SLEEP_READY"));
   ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
   ready.close();
-  QTRY_VERIFY_WITH_TIMEOUT(!wakes.isEmpty(), 60000);
+  EXPECT_TRUE(QTest::qWaitFor([&wakes] { return !wakes.isEmpty(); }, 60000));
   EXPECT_EQ(sleeps.count(), 1);
   EXPECT_EQ(wakes.count(), 1);
   for (QVCoreViewController* controller :
