@@ -14,9 +14,16 @@ fail() { echo "FAIL: $*" >&2; [ -f "$ZELK_HOME/out" ] && cat "$ZELK_HOME/out" >&
 run_keys() {
   "$S" --edition 1 --run > "$ZELK_HOME/out" 2>"$ZELK_HOME/err" &
   pid=$!
-  window=$(xdotool search --sync --limit 1 --name '^Preferences$') || fail "no window"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  sleep 0.5
+  # Found once it is mapped and viewable (focus cannot go to a window before: BadMatch); focus is
+  # asked for until the dialog reports a focused control, for a minute at most on a busy machine.
+  window=$(xdotool search --sync --onlyvisible --limit 1 --name '^Preferences$') || fail "no window"
+  tries=0
+  until grep -q '^focus: ' "$ZELK_HOME/out" 2>/dev/null; do
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+    tries=$((tries + 1))
+    [ $tries -lt 600 ] || { kill "$pid"; fail "the dialog never took the focus"; }
+    sleep 0.1
+  done
   for key in "$@"; do
     xdotool key --clearmodifiers "$key"
     sleep 0.15
@@ -24,7 +31,7 @@ run_keys() {
   tries=0
   while kill -0 "$pid" 2>/dev/null; do
     tries=$((tries + 1))
-    [ $tries -lt 100 ] || { kill "$pid"; fail "the dialog did not close"; }
+    [ $tries -lt 600 ] || { kill "$pid"; fail "the dialog did not close"; }
     sleep 0.1
   done
   wait "$pid" || fail "exit $?"
