@@ -30,6 +30,7 @@
 #include "QVCoreViewController.h"
 #include "QVNaturalStringCompare.h"
 #include "QVQtServer.h"
+#include "QVWidgets.h"
 #include "QVWidgetsStyle.h"
 #include "HMFilmstrip.h"
 #include "TWStylePreviewCtrlr.h"
@@ -179,6 +180,10 @@ void HMMainWindow::SetUpStyle() {
   }
   ui->mVertSplitter->setStyleSheet(sheet);
   ui->mLeftTabbedWidgetBrowseAndNDE->setTabAlignment(1);
+  // The dual-mode button's picture (scripts/make-module-icons.py), drawn dim while it cannot be used.
+  ui->mDualModeToolButton->setIcon(
+      QVWidgetsLoadIcon(QStringLiteral(":/QVWidgets/ViewModes/DualMode.png"), QColor(), QColor(), QVWidgetsDisabledColor()));
+  ui->mDualModeToolButton->setIconSize(QSize(16, 16));
 }
 
 void HMMainWindow::SetUpLeftTabs() {

@@ -133,6 +133,8 @@ TEST_F(MainForm, TextsAndFilters) {
       {ui->mButtonClose->text(), "Cancel"},
       {ui->mButtonSave->text(), "Done"}};
   for (const Text& t : texts) EXPECT_EQ(t.actual, t.expected);
+  // Not a blank button: the dual-mode picture.
+  EXPECT_FALSE(ui->mDualModeToolButton->icon().pixmap(16, 16).isNull());
   EXPECT_EQ(window.saveAsFilters(), QStringList({"Photoshop (*.psd)", "Photoshop Large Document (*.psb)",
                                                  "Tiff (*.tif *.tiff)", "Jpeg (*.jpg *.jpeg)", "PNG (*.png)"}));
   QTimer& timer = window.openFileTimer();
