@@ -277,7 +277,8 @@ TEST(BrowseRefreshTrace, TheLongestGapsCauseIsNamed) {
   for (int i = 0; i < 20; ++i) QMetaObject::invokeMethod(&receiver, [&] { busy(4); }, Qt::QueuedConnection);
   QCoreApplication::processEvents();
   cause = steps->take();
-  EXPECT_LT(cause.eventMs, 40) << cause.text().toStdString();
+  // Each call is short beside their total (a busy machine may stretch any one of them).
+  EXPECT_LT(cause.eventMs, cause.busiestMs) << cause.text().toStdString();
   const QString metaCall = QStringLiteral("type %1").arg(int(QEvent::MetaCall));
   EXPECT_EQ(cause.busiest, metaCall) << cause.text().toStdString();
   EXPECT_EQ(cause.busiestCount, 20) << cause.text().toStdString();
