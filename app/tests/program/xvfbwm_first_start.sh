@@ -83,7 +83,7 @@ while [ -n "$(windows --onlyvisible --name '^Getting Started$')" ]; do
 done
 wait_trace "HMApplication did finish launching end>" 60
 wait_trace "browse: first screen complete" 120
-wait_trace "browse: control sort " 30
+wait_trace "browse: preview request" 30
 shot 02_first_screen
 for name in sort size-slider filter-text label-R label-Y label-G label-B label-P like reject rating-op rating \
   left-arrow right-arrow gear; do
@@ -176,7 +176,7 @@ stop TERM
 # The second start: no greeting.
 start
 wait_trace "browse: first screen complete" 120
-wait_trace "browse: control sort " 30
+wait_trace "browse: preview request" 30
 shot 09_second_start
 [ -z "$(windows --onlyvisible --name '^Getting Started$')" ] || fail "the greeting came again on the second start"
 stop TERM
