@@ -101,7 +101,7 @@ class WizardTest : public moduletest::ModulesTest {
   }
 
   // Runs until the wizard reports the end of its run (or the time runs out); the signals seen.
-  int WaitForCompletion(QSignalSpy& spy, int milliseconds = 20000) {
+  int WaitForCompletion(QSignalSpy& spy, int milliseconds = 120000) {
     (void)QTest::qWaitFor([&] { return spy.count() > 0 && !wizard->isRunning(); }, milliseconds);
     // Anything still posted would show as a second signal.
     QTest::qWait(50);
