@@ -2,7 +2,7 @@
 # under that edition's descriptor.
 if(TARGET app_lightbrowser_tests)
   target_link_libraries(app_lightbrowser_tests PRIVATE VintrelModuleTestSupport)
-  target_include_directories(app_lightbrowser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../modules)
+  target_include_directories(app_lightbrowser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../Modules/modules)
   foreach(_id 3 4 16 18 19 20)
     add_test(NAME lightbrowser_edition_${_id} COMMAND app_lightbrowser_tests)
     set_tests_properties(lightbrowser_edition_${_id} PROPERTIES LABELS "app;lightbrowser"
