@@ -71,7 +71,7 @@ TEST(HandOffs, FileManagerOnThePrivateBus) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString record = root.filePath(QStringLiteral("record"));
-  const QString script = QStringLiteral(ZELK_SOURCE_DIR "/app/tests/handoffs/fake_file_manager.py");
+  const QString script = QStringLiteral(ZELK_HANDOFFS_TEST_DIR "/fake_file_manager.py");
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
   environment.insert(QStringLiteral("HANDOFFS_ROOT"), root.path());
@@ -249,7 +249,7 @@ TEST(SleepAndWake, FromLogindOnAPrivateBus) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString ready = root.filePath(QStringLiteral("ready"));
-  const QString script = QStringLiteral(ZELK_SOURCE_DIR "/app/tests/handoffs/fake_logind.py");
+  const QString script = QStringLiteral(ZELK_HANDOFFS_TEST_DIR "/fake_logind.py");
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("SLEEP_READY"), ready);
   environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));

@@ -2,7 +2,7 @@
 # under that edition's descriptor.
 if(TARGET app_lightbrowser_tests)
   target_link_libraries(app_lightbrowser_tests PRIVATE VintrelModuleTestSupport)
-  target_include_directories(app_lightbrowser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../modules)
+  target_include_directories(app_lightbrowser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../Modules/modules)
   foreach(_id 3 4 16 18 19 20)
     add_test(NAME lightbrowser_edition_${_id} COMMAND app_lightbrowser_tests)
     set_tests_properties(lightbrowser_edition_${_id} PROPERTIES LABELS "app;lightbrowser"
@@ -38,7 +38,8 @@ if(TARGET app_lightbrowser_tests)
 endif()
 
 # The start page's review screenshots, made again under a private X server and checked (not in
-# the ThreadSanitizer tree); the committed ones are app/tests/lightbrowser/screenshots.
+# the ThreadSanitizer tree); the committed ones are
+# app/tests/LightBrowser/lightbrowser/screenshots.
 if(TARGET lightbrowser_shots AND NOT ZELK_SANITIZE STREQUAL "thread")
   add_test(NAME lightbrowser_screenshots
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh sh ${CMAKE_CURRENT_LIST_DIR}/tool/screenshots.sh

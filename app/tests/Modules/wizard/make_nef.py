@@ -6,7 +6,19 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "fixtures"))
+
+def fixtures_folder():
+    """The repository's tests/fixtures: the first folder above this script that holds it."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    while not os.path.isfile(os.path.join(here, "tests", "fixtures", "rawgen.py")):
+        up = os.path.dirname(here)
+        if up == here:
+            sys.exit("make_nef.py: no tests/fixtures/rawgen.py above " + os.path.dirname(os.path.abspath(__file__)))
+        here = up
+    return os.path.join(here, "tests", "fixtures")
+
+
+sys.path.insert(0, fixtures_folder())
 import rawgen  # noqa: E402
 
 

@@ -9,7 +9,7 @@ if(TARGET app_modules_tests)
   set_target_properties(module_table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/tests/modules)
   add_dependencies(app_modules_tests module_table)
 
-  # The loader's fixture bundles (app/tests/plugins/fixtures).
+  # The loader's fixture bundles (app/tests/Modules/plugins/fixtures).
   add_dependencies(app_modules_tests plugin_fixture_api320 plugin_fixture_api321 plugin_fixture_noid)
   target_compile_definitions(app_modules_tests PRIVATE
                              ZELK_MODULE_BUNDLE_DIR="${CMAKE_BINARY_DIR}/app/tests/plugins/fixtures/bundles")
