@@ -14,9 +14,11 @@ using stackcolour::kLumaR;
 
 inline float Luma(float r, float g, float b) { return kLumaR * r + kLumaG * g + kLumaB * b; }
 
-// How much a colour is a skin hue (red above green above blue, green a third or so of the
-// way from blue to red): 1 at the middle of the band, 0 outside it.
-inline float SkinWeight(float r, float g, float b) {
+// How much a colour (linear sRGB) is a skin hue (red above green above blue, green a third or
+// so of the way from blue to red): 1 at the middle of the band, 0 outside it.
+inline float SkinWeight(const float* m, float pr, float pg, float pb) {
+  const float r = m[0] * pr + m[1] * pg + m[2] * pb, g = m[3] * pr + m[4] * pg + m[5] * pb,
+              b = m[6] * pr + m[7] * pg + m[8] * pb;
   if (!(r > g && g >= b) || r <= 0.0f) return 0.0f;
   const float h = (g - b) / (r - b);
   const float t = (h - 0.35f) / 0.3f;
@@ -60,7 +62,7 @@ void DevelopRow(const QVStackDevelopPlan& p, const float* in, float* out, int32_
         const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
         const float chroma = hi > 0.0f ? std::clamp((hi - lo) / hi, 0.0f, 1.0f) : 0.0f;
         float v = p.vibrance * (1.0f - chroma);
-        if (p.protectSkin) v *= 1.0f - 0.7f * SkinWeight(r, g, b);
+        if (p.protectSkin) v *= 1.0f - 0.7f * SkinWeight(p.toSRGB.data(), r, g, b);
         k *= 1.0f + v;
       }
       r = y + k * (r - y);

@@ -12,6 +12,8 @@ using stackcolour::Mat3;
 using stackcolour::Vec3;
 
 constexpr double kPi = 3.14159265358979323846;
+// The temperature and tint a relative move starts from are held inside these bounds.
+constexpr double kMovedFromKelvinMin = 2600.0, kMovedFromKelvinMax = 12000.0, kMovedFromTint = 100.0;
 
 // The full-frame position of a point of the oriented original (continuous coordinates).
 // Returned as the affine map's rows: sensor = M * oriented + t.
@@ -143,13 +145,20 @@ std::array<double, 3> QVStackPlan::whiteOf(const QVStackRecipe& r, bool& needsPi
       break;
   }
   if (r.temperature != 0.0f || r.tint != 0.0f) {
+    // The move between two locus whites (their temperature and tint from the base white's, held
+    // inside the range where both directions have room) applied to the base white as a Bradford
+    // shift: a white on the locus lands on the locus, any other moves the same way.
     Mat3 xyzFromCamera{};
-    double kelvin = 0, tint = 0;
-    if (QVLumoraMatrix3Invert(source.cameraFromXYZ(), &xyzFromCamera) &&
-        stackcolour::KelvinOf(stackcolour::Apply(xyzFromCamera, white), kelvin, tint)) {
+    double kelvin = 5000, tint = 0;
+    if (QVLumoraMatrix3Invert(source.cameraFromXYZ(), &xyzFromCamera)) {
+      const Vec3 xyz = stackcolour::Apply(xyzFromCamera, white);
+      if (!stackcolour::KelvinOf(xyz, kelvin, tint)) kelvin = 5000, tint = 0;
+      kelvin = std::clamp(kelvin, kMovedFromKelvinMin, kMovedFromKelvinMax);
+      tint = std::clamp(tint, -kMovedFromTint, kMovedFromTint);
       double movedKelvin = kelvin, movedTint = tint;
       stackcolour::MoveWhite(kelvin, tint, r.temperature, r.tint, movedKelvin, movedTint);
-      white = NativeOfXYZ(source, stackcolour::WhiteXYZ(movedKelvin, movedTint));
+      const Mat3 shift = stackcolour::Bradford(stackcolour::WhiteXYZ(kelvin, tint), stackcolour::WhiteXYZ(movedKelvin, movedTint));
+      white = Normalised(stackcolour::Apply(source.cameraFromXYZ(), stackcolour::Apply(shift, xyz)));
     }
   }
   return Normalised(white);
@@ -196,6 +205,14 @@ int QVStackPlan::make(const QVStackRecipe& recipe, QVStackPlan& plan) {
   d.saturation = std::clamp(recipe.saturation, -1.0f, 1.0f);
   d.vibrance = std::clamp(recipe.vibrance, -1.0f, 1.0f);
   d.protectSkin = recipe.protectSkin;
+  if (d.protectSkin) {
+    Mat3 srgbFromXYZ{};
+    QVLumoraMatrix3Invert(stackcolour::kSRGBToXYZ, &srgbFromXYZ);
+    const Mat3 m = QVLumoraMatrix3Multiply(
+        srgbFromXYZ, QVLumoraMatrix3Multiply(stackcolour::Bradford(stackcolour::kD50, stackcolour::kD65),
+                                             stackcolour::kProPhotoToXYZ));
+    for (int i = 0; i < 9; ++i) d.toSRGB[size_t(i)] = float(m[size_t(i)]);
+  }
   // Detail filters at the output's scale (their sizes are for 100 %).
   QVStackDetailPlan& n = plan.detail;
   const double s = plan.geometry.scale;

@@ -27,6 +27,7 @@ struct QVStackDevelopPlan {
   bool channelCurves = false;
   float saturation = 0, vibrance = 0;
   bool protectSkin = false;
+  std::array<float, 9> toSRGB{};  // linear ProPhoto to linear sRGB, where skin hues are judged
 };
 
 struct QVStackDetailPlan {
