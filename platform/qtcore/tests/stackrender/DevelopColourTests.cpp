@@ -134,6 +134,19 @@ TEST(DevelopColour, AGreyPointMakesItsPatchNeutral) {
   }
 }
 
+TEST(DevelopColour, AutoMakesAColourCastNeutral) {
+  // A scene of one colour: its grey-world estimate is that colour.
+  const Fixture& cast = MakeDng({QStringLiteral("--size"), QStringLiteral("200x160"), QStringLiteral("--fill"),
+                                 QStringLiteral("flat:0.35,0.5,0.2")});
+  QVStackRecipe recipe = RecipeFor(Shared(cast));
+  const Stats shot = PatchStats(Render(recipe), cast.patches["flat"]);
+  EXPECT_GT(std::fabs(shot.mean[0] / shot.mean[1] - 1.0), 0.05);
+  recipe.whiteBalance = kQVStackWBAuto;
+  const Stats s = PatchStats(Render(recipe), cast.patches["flat"]);
+  EXPECT_NEAR(s.mean[0] / s.mean[1], 1.0, 0.01);
+  EXPECT_NEAR(s.mean[2] / s.mean[1], 1.0, 0.01);
+}
+
 TEST(DevelopColour, KelvinIsIgnoredWhereTheSourceHasNone) {
   // A non-raw source keeps the relative keys even with the kelvin flag set.
   std::vector<uint8_t> grey(64 * 48 * 3, 128);
