@@ -29,10 +29,6 @@ class QVCoreFilterMgr {
   int groupWeight(const QString& groupClassID) const;
   // White-balance preset 0-8; null outside.
   const QVCoreWhiteBalancePreset* whiteBalancePreset(int index) const;
-  // How far one unit of the relative temperature and tint moves the white: mired (towards
-  // higher Kelvin) and Kelvin-tint units.
-  float miredPerTemperature() const { return fMiredPerTemperature; }
-  float kelvinTintPerTint() const { return fKelvinTintPerTint; }
   QStringList filterIDs() const;
   QStringList bundleClassIDs() const;
 
@@ -53,6 +49,4 @@ class QVCoreFilterMgr {
   std::deque<std::unique_ptr<QVCoreStackBundleDesc>> fBundles;
   std::deque<std::unique_ptr<QVCoreStackGroupDesc>> fGroups;
   std::deque<std::unique_ptr<QVCoreWhiteBalancePreset>> fPresets;
-  float fMiredPerTemperature = 25.0f;
-  float fKelvinTintPerTint = 37.5f;
 };

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include "QVCoreTypes.h"
+
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleCurvesData.h"
 
@@ -37,11 +39,24 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   static QStringList detailKeys();
 
   // --- White balance ---
+  // Relative mode: the white is the preset's (as shot; the grey-world estimate; the preset's
+  // Kelvin and tint pair; the grey point), moved by the relative temperature and tint. Kelvin
+  // mode: the Kelvin keys, whatever the preset (choosing a preset writes its pair into them).
   int whiteBalance() const;
-  // Chooses a preset (0-8, clamped). A preset with a Kelvin and tint pair of its own writes them
-  // into the Kelvin keys and sets the relative keys to the same white seen from the as-shot white;
-  // "As Shot" writes the as-shot pair and zeroes the relative keys. True when anything changed.
+  // Chooses a preset (0-8, clamped): the relative keys back at 0 and the pick flag cleared; a
+  // preset with a pair of its own writes it into the Kelvin keys, "As Shot" the as-shot pair.
+  // "Custom" keeps the keys as they are: its white is the grey point when one was picked, else
+  // the preset it was switched from (so moving a slider after "Daylight" stays on Daylight's
+  // white). True when anything changed.
   bool setWhiteBalance(int preset);
+  // The preset whose white "Custom" without a grey point starts from (0-7).
+  int whiteBalanceBase() const;
+  // Whether the Kelvin keys still hold what "Auto" or a grey point found them at: then, in Kelvin
+  // mode, the white is that preset's own (the estimate, the grey point) until a Kelvin key moves.
+  bool kelvinKeysAtMark() const;
+  // A grey point (pixels of the oriented picture at 100 %) and its white as a Kelvin pair (null:
+  // no pair known): preset "Custom", the pick flag and point set, the relative keys at 0.
+  void setGreyPoint(_QVPointF point, const float* kelvinPair);
   bool customWB() const;
   void setCustomWB(bool custom);
   // Whether the photo allows Kelvin values (a raw photo with its camera's colour data).
@@ -50,7 +65,7 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   // Kelvin mode: in force only when the bundle supports it (a stored flag stays otherwise).
   bool useKelvin() const;
   bool storedUseKelvin() const;
-  // Switches the mode; the other mode's pair is carried over so the white stays as it is.
+  // Each mode keeps its own pair: switching shows the other pair (the Kelvin pair starts as shot).
   bool setUseKelvin(bool use);
   // Temperature and tint of one mode (true: Kelvin keys; false: the relative keys).
   float temperature(bool kelvin) const;
@@ -61,10 +76,6 @@ class QVCoreStackBundleColorTone : public QVCoreStackBundle, public QVCoreStackB
   void setAsShotWhite(float kelvin, float tint);
   float asShotKelvin() const { return fAsShotKelvin; }
   float asShotTint() const { return fAsShotTint; }
-  // The relative pair that gives the white of a Kelvin pair, and the Kelvin pair of a relative
-  // one, both seen from the as-shot white.
-  void relativeFromKelvin(float kelvin, float tintKelvin, float* temperature, float* tintRelative) const;
-  void kelvinFromRelative(float temperature, float tintRelative, float* kelvin, float* tintKelvin) const;
 
   // --- Tone and colour ---
   float exposure() const;

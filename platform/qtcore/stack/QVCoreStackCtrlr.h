@@ -27,6 +27,7 @@ class QVCoreStackLayer;
 class QVCoreStackListener;
 struct QVCoreRotateParams;
 struct QVStackCtrlrPixels;
+class QVStackRenderer;
 
 class QVCoreStackCtrlr : public QVCoreViewDataProvider {
  public:
@@ -121,6 +122,8 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   void sendMessage(QVCoreStackChangeMsg* message);
   void addListener(QVCoreStackListener* listener);
   void removeListener(QVCoreStackListener* listener);
+  // The layer's transform changed: what was rendered of it is dropped.
+  void invalidateOnLayerTransform() { invalidateCache(); }
   // Grows with every change a render would show; a render carries the value it was made at.
   uint64_t generation() const;
 
@@ -198,4 +201,5 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   float fAsShotKelvin = 5500.0f;
   float fAsShotTint = 0.0f;
   CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
+  QVStackRenderer* fRenderer = nullptr;  // this stack's own (its caches follow its view)
 };

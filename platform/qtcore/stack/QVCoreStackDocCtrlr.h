@@ -91,10 +91,16 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   int setTargetBundle(QVCoreStackBundle* bundle);
 
   // --- Canvas and orientation ---
-  _QVRect canvasRect100() const { return fCanvasRect100; }
-  void setCanvasRect100(_QVRect rect) { fCanvasRect100 = rect; }
-  // The canvas becomes the rectangle (announced): 0; 1005 for an empty one.
-  int resizeCanvas(_QVRect rect);
+  _QVRectF canvasRect100() const { return fCanvasRect100; }
+  void setCanvasRect100(_QVRectF rect) { fCanvasRect100 = rect; }
+  // The canvas becomes the rectangle at a density and its units (1 inches, 2 centimetres),
+  // announced when sendMessage is set: 0; 1005 for an empty rectangle or a density not positive.
+  int resizeCanvas(_QVRectF rect, double density, int densityUnits, bool sendMessage);
+  double docResolutionX() const { return fDensity; }
+  double docResolutionY() const { return fDensity; }
+  int docDensityUnits() const { return fDensityUnits; }
+  // A layer's transform changed: what was rendered of the layers is dropped.
+  void invalidateOnLayerTransform() { invalidateCache(); }
   QVMetaDataOrientation orientation() const;
   // Turns every layer to the orientation (the canvas follows): codes as the stack's rotate.
   int rotate(QVMetaDataOrientation orientation, bool reset, bool sendMessage);
@@ -157,7 +163,9 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   QVMetaDataRef fMetaData = nullptr;
   QVCoreStackLayerList fLayers;  // one reference each
   int fTargetLayer = -1;
-  _QVRect fCanvasRect100{0, 0, 0, 0};
+  _QVRectF fCanvasRect100{0, 0, 0, 0};
+  double fDensity = 300.0;
+  int fDensityUnits = 1;
   std::vector<QVCoreStackListener*> fListeners;
   bool fBroadcasting = true;
   std::atomic<uint64_t> fGeneration{1};

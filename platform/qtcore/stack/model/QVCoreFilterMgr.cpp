@@ -214,13 +214,6 @@ int QVCoreFilterMgr::loadJSON(const QByteArray& json, QString* error) {
     FinishBundle(*bundle);
     fBundles.push_back(std::move(bundle));
   }
-  const QJsonObject relative = root.value("relativeWhite").toObject();
-  fMiredPerTemperature = float(relative.value("miredPerTemperature").toDouble(fMiredPerTemperature));
-  fKelvinTintPerTint = float(relative.value("kelvinTintPerTint").toDouble(fKelvinTintPerTint));
-  if (!(fMiredPerTemperature > 0) || !(fKelvinTintPerTint > 0)) {
-    *error = QStringLiteral("the relative white's scales must be positive");
-    return 1005;
-  }
   for (const QJsonValue& value : root.value("whiteBalancePresets").toArray()) {
     const QJsonObject object = value.toObject();
     auto preset = std::make_unique<QVCoreWhiteBalancePreset>();

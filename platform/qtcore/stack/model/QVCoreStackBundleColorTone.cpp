@@ -21,7 +21,9 @@ const CFStringRef kColorToneTint = CFSTR("ColorEnhancerTint");
 const CFStringRef kColorToneTempKelvin = CFSTR("RAWDecodeTempKelvinKey");
 const CFStringRef kColorToneTintKelvin = CFSTR("RAWDecodeTintKelvinKey");
 const CFStringRef kColorTonePick = CFSTR("RAWDecodePickKey");
-constexpr float kColorToneRelativeLimit = 4.0f;
+const CFStringRef kColorTonePickPoint = CFSTR("RAWDecodePickPointKey");
+const CFStringRef kColorToneWhiteBalanceBase = CFSTR("WhiteBalanceBase");
+const CFStringRef kColorToneKelvinMark = CFSTR("WhiteBalanceKelvinMark");
 }  // namespace
 
 QVCoreStackBundleColorTone::QVCoreStackBundleColorTone(const QVCoreStackBundleDesc* desc)
@@ -47,31 +49,66 @@ QStringList QVCoreStackBundleColorTone::detailKeys() {
 
 int QVCoreStackBundleColorTone::whiteBalance() const { return stateItem() ? stateItem()->paramInt(kColorToneWhiteBalance) : 0; }
 
+int QVCoreStackBundleColorTone::whiteBalanceBase() const {
+  return stateItem() ? stateItem()->paramInt(kColorToneWhiteBalanceBase) : 0;
+}
+
 bool QVCoreStackBundleColorTone::setWhiteBalance(int preset) {
   QVCoreStackItem* state = stateItem();
   QVCoreStackItem* raw = rawFilter();
   if (!state || !raw) return false;
   preset = std::clamp(preset, int(kWhiteBalanceAsShot), int(kWhiteBalanceCustom));
+  const int before = whiteBalance();
+  if (preset == kWhiteBalanceCustom) {
+    // Custom starts from the white in force: the preset it leaves.
+    bool changed = false;
+    if (before != kWhiteBalanceCustom) changed |= state->setParamInt(kColorToneWhiteBalanceBase, before);
+    return state->setParamInt(kColorToneWhiteBalance, preset) || changed;
+  }
   bool changed = state->setParamInt(kColorToneWhiteBalance, preset);
-  if (preset == kWhiteBalanceCustom) return changed;
+  changed |= state->setParamInt(kColorToneWhiteBalanceBase, preset);
   changed |= raw->setParamBool(kColorTonePick, false);
+  changed |= raw->resetKey(kColorTonePickPoint);
+  changed |= raw->resetKey(kColorToneTemp);
+  changed |= raw->resetKey(kColorToneTint);
   if (preset == kWhiteBalanceAsShot) {
     changed |= raw->resetKey(kColorToneTempKelvin);
     changed |= raw->resetKey(kColorToneTintKelvin);
-    changed |= raw->resetKey(kColorToneTemp);
-    changed |= raw->resetKey(kColorToneTint);
-    return changed;
   }
   const QVCoreWhiteBalancePreset* fixed = QVCoreFilterMgr::sharedInstance()->whiteBalancePreset(preset);
   if (fixed && fixed->fixed) {
-    float temperature = 0, tintRelative = 0;
-    relativeFromKelvin(fixed->kelvin, fixed->tint, &temperature, &tintRelative);
     changed |= raw->setParamFloat(kColorToneTempKelvin, fixed->kelvin);
     changed |= raw->setParamFloat(kColorToneTintKelvin, fixed->tint);
-    changed |= raw->setParamFloat(kColorToneTemp, temperature);
-    changed |= raw->setParamFloat(kColorToneTint, tintRelative);
   }
+  changed |= state->setParamQVPointF(kColorToneKelvinMark, _QVPointF{raw->paramFloat(kColorToneTempKelvin),
+                                                                      raw->paramFloat(kColorToneTintKelvin)});
   return changed;
+}
+
+bool QVCoreStackBundleColorTone::kelvinKeysAtMark() const {
+  QVCoreStackItem* state = stateItem();
+  QVCoreStackItem* raw = rawFilter();
+  if (!state || !raw) return false;
+  const _QVPointF mark = state->paramQVPointF(kColorToneKelvinMark);
+  return mark.x == raw->paramFloat(kColorToneTempKelvin) && mark.y == raw->paramFloat(kColorToneTintKelvin);
+}
+
+void QVCoreStackBundleColorTone::setGreyPoint(_QVPointF point, const float* kelvinPair) {
+  QVCoreStackItem* state = stateItem();
+  QVCoreStackItem* raw = rawFilter();
+  if (!state || !raw) return;
+  state->setParamInt(kColorToneWhiteBalance, kWhiteBalanceCustom);
+  state->setParamBool(kColorToneCustomWB, true);
+  raw->setParamBool(kColorTonePick, true);
+  raw->setParamQVPointF(kColorTonePickPoint, point);
+  raw->resetKey(kColorToneTemp);
+  raw->resetKey(kColorToneTint);
+  if (kelvinPair) {
+    raw->setParamFloat(kColorToneTempKelvin, kelvinPair[0]);
+    raw->setParamFloat(kColorToneTintKelvin, kelvinPair[1]);
+  }
+  state->setParamQVPointF(kColorToneKelvinMark,
+                          _QVPointF{raw->paramFloat(kColorToneTempKelvin), raw->paramFloat(kColorToneTintKelvin)});
 }
 
 bool QVCoreStackBundleColorTone::customWB() const { return stateItem() && stateItem()->paramBool(kColorToneCustomWB); }
@@ -85,26 +122,7 @@ bool QVCoreStackBundleColorTone::storedUseKelvin() const {
 bool QVCoreStackBundleColorTone::useKelvin() const { return fSupportsKelvin && storedUseKelvin(); }
 
 bool QVCoreStackBundleColorTone::setUseKelvin(bool use) {
-  QVCoreStackItem* state = stateItem();
-  QVCoreStackItem* raw = rawFilter();
-  if (!state || !raw) return false;
-  const bool before = useKelvin();
-  bool changed = state->setParamBool(kColorToneUseKelvin, use);
-  if (before == useKelvin()) return changed;
-  // The white stays where it is: the mode switched to takes the pair of the one left.
-  if (useKelvin()) {
-    float kelvin = 0, tintKelvin = 0;
-    kelvinFromRelative(raw->paramFloat(kColorToneTemp), raw->paramFloat(kColorToneTint), &kelvin, &tintKelvin);
-    changed |= raw->setParamFloat(kColorToneTempKelvin, kelvin);
-    changed |= raw->setParamFloat(kColorToneTintKelvin, tintKelvin);
-  } else {
-    float temperature = 0, tintRelative = 0;
-    relativeFromKelvin(raw->paramFloat(kColorToneTempKelvin), raw->paramFloat(kColorToneTintKelvin), &temperature,
-                       &tintRelative);
-    changed |= raw->setParamFloat(kColorToneTemp, temperature);
-    changed |= raw->setParamFloat(kColorToneTint, tintRelative);
-  }
-  return changed;
+  return stateItem() && stateItem()->setParamBool(kColorToneUseKelvin, use);
 }
 
 float QVCoreStackBundleColorTone::temperature(bool kelvin) const {
@@ -132,26 +150,6 @@ void QVCoreStackBundleColorTone::setAsShotWhite(float kelvin, float tint) {
     raw->setParamDefaultFloat(kColorToneTempKelvin, fAsShotKelvin);
     raw->setParamDefaultFloat(kColorToneTintKelvin, fAsShotTint);
   }
-}
-
-void QVCoreStackBundleColorTone::relativeFromKelvin(float kelvin, float tintKelvin, float* temperature,
-                                                    float* tintRelative) const {
-  const QVCoreFilterMgr* registry = QVCoreFilterMgr::sharedInstance();
-  kelvin = std::clamp(kelvin, QVCoreFilterRAWDecodeStage2::kTempKelvinMin, QVCoreFilterRAWDecodeStage2::kTempKelvinMax);
-  const float shift = (1.0e6f / fAsShotKelvin - 1.0e6f / kelvin) / registry->miredPerTemperature();
-  *temperature = std::clamp(shift, -kColorToneRelativeLimit, kColorToneRelativeLimit);
-  *tintRelative = std::clamp((tintKelvin - fAsShotTint) / registry->kelvinTintPerTint(), -kColorToneRelativeLimit,
-                             kColorToneRelativeLimit);
-}
-
-void QVCoreStackBundleColorTone::kelvinFromRelative(float temperature, float tintRelative, float* kelvin,
-                                                    float* tintKelvin) const {
-  const QVCoreFilterMgr* registry = QVCoreFilterMgr::sharedInstance();
-  const float mired = 1.0e6f / fAsShotKelvin - temperature * registry->miredPerTemperature();
-  const float lowest = 1.0e6f / QVCoreFilterRAWDecodeStage2::kTempKelvinMax;
-  *kelvin = std::clamp(1.0e6f / std::max(mired, lowest), QVCoreFilterRAWDecodeStage2::kTempKelvinMin,
-                       QVCoreFilterRAWDecodeStage2::kTempKelvinMax);
-  *tintKelvin = std::clamp(fAsShotTint + tintRelative * registry->kelvinTintPerTint(), -150.0f, 150.0f);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "QVQtCF.h"
 #include "model/QVCoreFilterDesc.h"
 #include "model/QVStackThread.h"
+#include "render/QVStackRenderer.h"
 
 namespace {
 const CFStringRef kStackCropApplied = CFSTR("CropApplied");
@@ -65,6 +66,7 @@ QVCoreStackCtrlr::~QVCoreStackCtrlr() {
     group->Release();
   }
   if (fUnknown) CFRelease(fUnknown);
+  if (fRenderer) fRenderer->Release();
 }
 
 // ---- groups ----

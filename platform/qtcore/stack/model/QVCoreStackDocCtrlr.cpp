@@ -3,6 +3,7 @@
 #include "QVCoreStackDocCtrlr.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
@@ -54,6 +55,8 @@ int QVCoreStackDocCtrlr::copyStateInto(QVCoreStackDocCtrlr* copy) const {
   copy->fGlobalID = fGlobalID;
   copy->setMetaData(fMetaData);
   copy->fCanvasRect100 = fCanvasRect100;
+  copy->fDensity = fDensity;
+  copy->fDensityUnits = fDensityUnits;
   copy->fGeneration.store(generation());
   if (fUnknown) copy->fUnknown = CFDictionaryCreateMutableCopy(nullptr, 0, fUnknown);
   if (fUnknownLayers) copy->fUnknownLayers = CFArrayCreateMutableCopy(nullptr, 0, fUnknownLayers);
@@ -191,7 +194,7 @@ int QVCoreStackDocCtrlr::setTargetLayer(QVCoreStackLayer* layer) {
 int QVCoreStackDocCtrlr::initializeWithEmptyLayer() {
   QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
   if (int err = stack->configureModel()) return err;
-  stack->setBaseSizeAt100(_QVSizeF{float(fCanvasRect100.width), float(fCanvasRect100.height)});
+  stack->setBaseSizeAt100(_QVSizeF{fCanvasRect100.width, fCanvasRect100.height});
   stack->didConfigure();
   QVRef<QVCoreStackLayer> layer(new QVCoreStackLayer(stack.get()));
   return addLayer(layer.get(), -1);
@@ -213,13 +216,17 @@ int QVCoreStackDocCtrlr::setTargetBundle(QVCoreStackBundle* bundle) {
 
 // ---- canvas, orientation ----
 
-int QVCoreStackDocCtrlr::resizeCanvas(_QVRect rect) {
-  if (rect.width <= 0 || rect.height <= 0) {
+int QVCoreStackDocCtrlr::resizeCanvas(_QVRectF rect, double density, int densityUnits, bool sendMessage) {
+  if (!(rect.width >= 1.0f) || !(rect.height >= 1.0f) || !std::isfinite(rect.x) || !std::isfinite(rect.y) ||
+      !std::isfinite(rect.width) || !std::isfinite(rect.height) || !(density > 0.0) || !std::isfinite(density)) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
   fCanvasRect100 = rect;
+  fDensity = density;
+  fDensityUnits = densityUnits == 2 ? 2 : 1;
   fGeneration.fetch_add(1);
+  if (!sendMessage) return 0;
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeCanvas, nullptr, -1);
   sendDocMessage(message.get());
@@ -241,6 +248,7 @@ int QVCoreStackDocCtrlr::rotate(QVMetaDataOrientation orientation, bool reset, b
   for (QVCoreStackLayer* layer : fLayers)
     if (int err = layer->stackCtrlr()->rotate(orientation, reset, false, nullptr)) return err;
   if (direction == 2 || direction == 3) std::swap(fCanvasRect100.width, fCanvasRect100.height);
+  invalidateOnLayerTransform();
   fGeneration.fetch_add(1);
   if (sendMessage) {
     QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
