@@ -27,6 +27,9 @@ class PCStackArchive {
   // The stack form an archive carries for a stack: a stack archive's top, or a document's first
   // layer (borrowed from root); null when the archive holds none.
   static CFDictionaryRef stackForm(CFDictionaryRef root);
+  // read, then the stack form: 0 and the top (a new reference) with its stack form (borrowed from
+  // it); 1005 when the archive does not read or holds no stack.
+  static int readStack(CFDataRef archive, CFDictionaryRef& outRoot, CFDictionaryRef& outStackForm);
   // "stack" or "document"; empty when the archive names neither.
   static QString kind(CFDictionaryRef root);
 };

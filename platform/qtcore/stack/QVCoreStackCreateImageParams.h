@@ -10,6 +10,8 @@
 #include "QVCoreTypes.h"
 #include "QVProgress.h"
 
+struct QVCoreStackRenderStats;
+
 // The image type of a request for the whole stack.
 inline constexpr const char* kQVCoreStackImageTypeFullStack = "full_stack";
 
@@ -61,6 +63,8 @@ class QVCoreStackCreateImageParams {
   int32_t threads = 0;
   int32_t bandHeight = 0;
   QVProgressRef progress = nullptr;
+  // When set, the render writes what it did here (borrowed; the caller's).
+  QVCoreStackRenderStats* stats = nullptr;
 
  private:
   QString fName;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,16 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   int reset();
   // Whether the bundle lies in this stack.
   bool containsBundle(const QVCoreStackBundle* bundle) const;
+
+  // --- Renders on the thread pool ---
+  // A render of the request on the core's thread pool, the newest request of this stack winning:
+  // the delivery is called on a pool thread with 0 and the image (borrowed for the call) and the
+  // generation it was made at, or with the failure code; a request overtaken before it finished
+  // is dropped without a call. The recipe is made here, on the caller's thread.
+  using ImageDelivery = std::function<void(int result, QVCoreImage* image, uint64_t generation)>;
+  int requestImage(QVCoreStackCreateImageParams& params, ImageDelivery delivery);
+  // Cancels the running request, drops the pending one and waits until none runs.
+  void cancelImageRequests();
 
   // --- Changes and renders ---
   // The stack is to render again; false: a live preview only (no undo step).

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "QVCoreStackLayer.h"
@@ -36,6 +37,12 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   _QVRectF filteredImageRectAt100() override;
   bool imageLoaded() override;
   void invalidateCache() override;
+
+  // The composite rendered on the thread pool, the newest request winning (the stack
+  // controller's requestImage of the layer shown); 0 or the recipe's code.
+  int requestImage(QVCoreStackCreateImageParams& params,
+                   std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery);
+  void cancelImageRequests();
 
   // The controller's document: retains the new one (null clears), then releases the old.
   void setDoc(QVDocRef doc);

@@ -70,3 +70,14 @@ CFDictionaryRef PCStackArchive::stackForm(CFDictionaryRef root) {
   CFTypeRef first = CFArrayGetValueAtIndex(layers, 0);
   return (first && CFGetTypeID(first) == CFDictionaryGetTypeID()) ? static_cast<CFDictionaryRef>(first) : nullptr;
 }
+
+int PCStackArchive::readStack(CFDataRef archive, CFDictionaryRef& outRoot, CFDictionaryRef& outStackForm) {
+  outStackForm = nullptr;
+  if (int err = read(archive, outRoot)) return err;
+  outStackForm = stackForm(outRoot);
+  if (outStackForm) return 0;
+  QVLogUTF8("PCStackArchive: the archive holds no stack (1005)");
+  CFRelease(outRoot);
+  outRoot = nullptr;
+  return 1005;
+}

@@ -181,25 +181,15 @@ int QVCoreStackCtrlr::loadInfo(CFDictionaryRef info, bool merge) {
 }
 
 int QVCoreStackCtrlr::loadArchive(CFDataRef archive) {
-  CFDictionaryRef root = nullptr;
-  if (int err = PCStackArchive::read(archive, root)) return err;
+  CFDictionaryRef root = nullptr, form = nullptr;
+  if (int err = PCStackArchive::readStack(archive, root, form)) return err;
   QVQtCF::Ref<CFDictionaryRef> keep(root);
-  CFDictionaryRef form = PCStackArchive::stackForm(root);
-  if (!form) {
-    QVLogUTF8("QVCoreStackCtrlr: the archive holds no stack (1005)");
-    return 1005;
-  }
   return loadInfo(form, false);
 }
 
 int QVCoreStackCtrlr::applyArchive(CFDataRef archive) {
-  CFDictionaryRef root = nullptr;
-  if (int err = PCStackArchive::read(archive, root)) return err;
+  CFDictionaryRef root = nullptr, form = nullptr;
+  if (int err = PCStackArchive::readStack(archive, root, form)) return err;
   QVQtCF::Ref<CFDictionaryRef> keep(root);
-  CFDictionaryRef form = PCStackArchive::stackForm(root);
-  if (!form) {
-    QVLogUTF8("QVCoreStackCtrlr: the archive holds no stack (1005)");
-    return 1005;
-  }
   return loadInfo(form, true);
 }

@@ -120,14 +120,9 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  CFDictionaryRef root = nullptr;
-  if (int err = PCStackArchive::read(archive, root)) return err;
+  CFDictionaryRef root = nullptr, form = nullptr;
+  if (int err = PCStackArchive::readStack(archive, root, form)) return err;
   QVQtCF::Ref<CFDictionaryRef> keep(root);
-  CFDictionaryRef form = PCStackArchive::stackForm(root);
-  if (!form) {
-    QVLogUTF8("QVCoreStackDocCtrlr: the archive holds no stack (1005)");
-    return 1005;
-  }
   if (merge) return stack->loadInfo(form, true);
   // Sync: the groups the archive holds are brought to it, the other groups left as they are.
   QVCoreStackCtrlr* copy = nullptr;

@@ -38,27 +38,21 @@ void QVCoreStackCmd::setDefaultText() {
   setText(fBundle ? StackCmdTr("Change %1").arg(fBundle->displayName()) : StackCmdTr("Change"));
 }
 
-int QVCoreStackCmd::loadOrigInfoFromBundle(QVCoreStackBundle* bundle) {
+namespace {
+int LoadFromBundle(QVCoreStackBundle* bundle, CFDictionaryRef& slot) {
   if (!bundle) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
   CFDictionaryRef info = bundle->createInfo();
-  ReplaceInfo(fOrigInfo, info);
+  ReplaceInfo(slot, info);
   CFRelease(info);
   return 0;
 }
+}  // namespace
 
-int QVCoreStackCmd::loadInfoFromBundle(QVCoreStackBundle* bundle) {
-  if (!bundle) {
-    QV_LOG_EVENT(1005);
-    return 1005;
-  }
-  CFDictionaryRef info = bundle->createInfo();
-  ReplaceInfo(fInfo, info);
-  CFRelease(info);
-  return 0;
-}
+int QVCoreStackCmd::loadOrigInfoFromBundle(QVCoreStackBundle* bundle) { return LoadFromBundle(bundle, fOrigInfo); }
+int QVCoreStackCmd::loadInfoFromBundle(QVCoreStackBundle* bundle) { return LoadFromBundle(bundle, fInfo); }
 
 void QVCoreStackCmd::setOrigInfo(CFDictionaryRef info) { ReplaceInfo(fOrigInfo, info); }
 void QVCoreStackCmd::setInfo(CFDictionaryRef info) { ReplaceInfo(fInfo, info); }

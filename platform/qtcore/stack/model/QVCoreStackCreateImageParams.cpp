@@ -13,6 +13,7 @@ QVCoreStackCreateImageParams::QVCoreStackCreateImageParams(const QVCoreStackCrea
       threads(other.threads),
       bandHeight(other.bandHeight),
       progress(other.progress),
+      stats(other.stats),
       fName(other.fName),
       fRenderID(other.fRenderID),
       fImageType(other.fImageType),
@@ -33,6 +34,7 @@ QVCoreStackCreateImageParams& QVCoreStackCreateImageParams::operator=(const QVCo
   threads = other.threads;
   bandHeight = other.bandHeight;
   progress = other.progress;
+  stats = other.stats;
   fName = other.fName;
   fRenderID = other.fRenderID;
   fImageType = other.fImageType;

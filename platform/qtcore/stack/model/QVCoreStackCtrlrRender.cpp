@@ -6,6 +6,7 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackRenderStats.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackMips.h"
 #include "QVDoc.h"
@@ -16,6 +17,16 @@
 #include "model/QVStackRecipeMaker.h"
 #include "render/QVStackRenderer.h"
 
+namespace {
+QVStackRenderOptions RenderOptions(const QVCoreStackCreateImageParams& params) {
+  QVStackRenderOptions options;
+  options.threads = params.threads;
+  options.bandHeight = params.bandHeight;
+  options.progress = params.progress;
+  return options;
+}
+}  // namespace
+
 int QVCoreStackCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
   return createNamedImage(params.name(), params, outImage);
 }
@@ -25,12 +36,22 @@ int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateIma
   QVStackRecipe recipe;
   if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
   if (!fRenderer) fRenderer = new QVStackRenderer();
-  QVStackRenderOptions options;
-  options.threads = params.threads;
-  options.bandHeight = params.bandHeight;
-  options.progress = params.progress;
+  const QVStackRenderOptions options = RenderOptions(params);
   QVCoreImage* image = nullptr;
-  if (int err = fRenderer->render(recipe, options, image)) {
+  QVStackRenderReport report;
+  const int err = fRenderer->render(recipe, options, image, &report);
+  if (params.stats) {
+    QVCoreStackRenderStats& stats = *params.stats;
+    stats.halfDecode = report.halfDecode;
+    stats.geometryCached = report.geometryCached;
+    stats.decodeMs = report.decodeMs;
+    stats.mipsMs = report.mipsMs;
+    stats.geometryMs = report.geometryMs;
+    stats.developMs = report.developMs;
+    stats.outputMs = report.outputMs;
+    stats.totalMs = report.totalMs;
+  }
+  if (err) {
     if (image) image->Release();
     QV_LOG_EVENT(err);
     return err;
@@ -39,6 +60,28 @@ int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateIma
   image->setGeneration(recipe.generation);
   outImage = image;
   return 0;
+}
+
+int QVCoreStackCtrlr::requestImage(QVCoreStackCreateImageParams& params, ImageDelivery delivery) {
+  QVStackRecipe recipe;
+  if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
+  if (!fRenderer) fRenderer = new QVStackRenderer();
+  const QVStackRenderOptions options = RenderOptions(params);
+  const QString name = params.name().isEmpty() ? params.imageType() : params.name();
+  fRenderer->request(recipe, options,
+                     [delivery = std::move(delivery), name](int result, QVCoreImage* image, uint64_t generation,
+                                                             const QVStackRenderReport&) {
+                       if (image) {
+                         image->setName(name);
+                         image->setGeneration(generation);
+                       }
+                       if (delivery) delivery(result, image, generation);
+                     });
+  return 0;
+}
+
+void QVCoreStackCtrlr::cancelImageRequests() {
+  if (fRenderer) fRenderer->cancelRequests();
 }
 
 bool QVCoreStackCtrlr::imageLoaded() { return fPixels && fPixels->source; }

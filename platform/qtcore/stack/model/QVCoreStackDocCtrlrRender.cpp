@@ -36,6 +36,20 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   return stack->createImage(params, outImage);
 }
 
+int QVCoreStackDocCtrlr::requestImage(QVCoreStackCreateImageParams& params,
+                                      std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery) {
+  PCStackCtrlr* stack = nullptr;
+  if (int err = RenderedLayer(*this, stack)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  return stack->requestImage(params, std::move(delivery));
+}
+
+void QVCoreStackDocCtrlr::cancelImageRequests() {
+  for (int i = 0; i < numLayers(); ++i) localImageStackCtrlr(i)->cancelImageRequests();
+}
+
 _QVRectF QVCoreStackDocCtrlr::origImageRectAt100() {
   PCStackCtrlr* stack = localImageStackCtrlr(0);
   return stack ? stack->origImageRectAt100()
