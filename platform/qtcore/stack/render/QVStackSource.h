@@ -15,7 +15,7 @@
 #include "QVImage.h"
 #include "QVProgress.h"
 
-class QVCoreStackMips;
+#include "QVCoreStackMips.h"
 
 class QVStackSource : public CBaseCore {
  public:
@@ -53,9 +53,10 @@ class QVStackSource : public CBaseCore {
   // Stage 1 of a decode (borrowed; null until decoded): 16-bit linear camera RGB, white
   // balanced with the reference multipliers, 65535 the clip level, in paged tiles.
   QVImageRef stageOne(Decode which) const;
-  // The mips of the best decode there is (full before half), level 0 its stage 1; null before
-  // any decode. Borrowed: the source keeps them.
-  QVCoreStackMips* mips() const;
+  // The mips of the best decode there is (full before half), level 0 its stage 1, built on
+  // demand; a new reference (a later full decode replaces the source's own), null before any
+  // decode. scaleOut: level 0's width over the full frame's.
+  QVRef<QVCoreStackMips> mips(double* scaleOut = nullptr) const;
 
   // --- colour of the camera ---
   // The multipliers stage 1 carries (as-shot, the smallest 1; 1, 1, 1 for non-raw sources).
@@ -83,7 +84,7 @@ class QVStackSource : public CBaseCore {
 
  private:
   QVStackSource() = default;
-  int decodeLocked(Decode which, QVProgressRef progress);
+  int decodeRaw(Decode which, QVProgressRef progress, QVImageRef& image);
 
   QString fPath;
   bool fRaw = false;
@@ -94,7 +95,8 @@ class QVStackSource : public CBaseCore {
   std::array<double, 9> fXYZFromBalanced{1, 0, 0, 0, 1, 0, 0, 0, 1};
   std::array<double, 3> fBalanceWhite{0.9642, 1.0, 0.8249};
 
-  mutable std::mutex fDecodeLock;
+  std::mutex fDecodeRun;            // one decode at a time
+  mutable std::mutex fDecodeLock;   // the decoded state
   QVImageRef fStageOne[2] = {nullptr, nullptr};
   QVCoreStackMips* fMips = nullptr;
   std::atomic<int32_t> fDecodeCounts[2] = {0, 0};

@@ -8,10 +8,15 @@
 #include <QStringList>
 
 #include "QVCoreStackCropInfo.h"
+#include "QVProgress.h"
 
 class PCStackDocCtrlr;
 
 namespace qvstack {
+
+// Opens a photo as the edit module does, through the edit-stack builder (one reference in out):
+// 0 or the builder's code.
+int OpenDocument(const QString& path, PCStackDocCtrlr*& out);
 
 struct SettingsOptions {
   QString settingsPath;                  // --settings S.plist

@@ -1,5 +1,5 @@
 // qvstack's settings options.
-#include "QVStackToolSettings.h"
+#include "StackToolSettings.h"
 
 #include <QFile>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
@@ -50,6 +51,13 @@ CFTypeRef CreateValue(const QString& type, const QString& text) {
 }
 
 }  // namespace
+
+int OpenDocument(const QString& path, PCStackDocCtrlr*& out) {
+  out = nullptr;
+  QVCoreStackDocBuilder builder;
+  if (int err = builder.loadDoc(path)) return err;
+  return builder.createDocCtrlr(out);
+}
 
 bool SettingsOptions::take(const QStringList& args, int* index, QString* error) {
   const QString option = args.value(*index);

@@ -4,17 +4,18 @@
 
 #include "PCStackDocCtrlr.h"
 #include "QVQtCF.h"
-#include "QVStackTool.h"
-#include "QVStackToolSettings.h"
+#include "StackToolCommands.h"
+#include "StackToolIO.h"
+#include "StackToolSettings.h"
 
 namespace qvstack {
 
-int archiveCommand(const QStringList& args) {
+int ArchiveCommand(const QStringList& args) {
   SettingsOptions settings;
   QString input, output, error;
   for (int i = 0; i < args.size();) {
     if (settings.take(args, &i, &error)) {
-      if (!error.isEmpty()) return fail(1006, error);
+      if (!error.isEmpty()) return Fail(error, 1006);
       continue;
     }
     if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
@@ -23,22 +24,22 @@ int archiveCommand(const QStringList& args) {
     } else if (!args[i].startsWith(QLatin1String("--")) && input.isEmpty()) {
       input = args[i++];
     } else {
-      return fail(1006, QStringLiteral("unknown argument ") + args[i]);
+      return Fail(QStringLiteral("unknown argument ") + args[i], 1006);
     }
   }
-  if (input.isEmpty() || output.isEmpty()) return fail(1006, QStringLiteral("archive FILE ... --out S.plist"));
+  if (input.isEmpty() || output.isEmpty()) return Fail(QStringLiteral("archive FILE ... --out S.plist"), 1006);
   PCStackDocCtrlr* opened = nullptr;
-  if (int err = openDocument(input, opened)) return fail(err, QStringLiteral("cannot open ") + input);
+  if (int err = OpenDocument(input, opened)) return Fail(QStringLiteral("cannot open ") + input, err);
   QVRef<PCStackDocCtrlr> doc(opened);
-  if (int err = settings.apply(doc.get(), &error)) return fail(err, error);
+  if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
   CFDataRef archive = nullptr;
-  if (int err = doc->createArchive(archive)) return fail(err, QStringLiteral("the archive is not made"));
+  if (int err = doc->createArchive(archive)) return Fail(QStringLiteral("the archive is not made"), err);
   const QByteArray bytes = QVQtCF::toByteArray(archive);
   CFRelease(archive);
   QSaveFile file(output);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return fail(513, QStringLiteral("cannot write ") + output);
-  printJSON(QJsonObject{{"archive", output}, {"bytes", int(bytes.size())}});
+    return Fail(QStringLiteral("cannot write ") + output, 513);
+  Print(QJsonObject{{"archive", output}, {"bytes", int(bytes.size())}});
   return 0;
 }
 

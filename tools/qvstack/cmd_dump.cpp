@@ -9,7 +9,8 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVQtCF.h"
-#include "QVStackTool.h"
+#include "StackToolCommands.h"
+#include "StackToolIO.h"
 
 namespace qvstack {
 
@@ -45,14 +46,14 @@ QJsonValue JSONValue(CFTypeRef value) {
 
 }  // namespace
 
-int dumpCommand(const QStringList& args) {
-  if (args.size() != 1) return fail(1006, QStringLiteral("dump S.plist"));
+int DumpCommand(const QStringList& args) {
+  if (args.size() != 1) return Fail(QStringLiteral("dump S.plist"), 1006);
   QFile file(args[0]);
-  if (!file.open(QIODevice::ReadOnly)) return fail(1059, QStringLiteral("cannot read ") + args[0]);
+  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("cannot read ") + args[0], 1059);
   QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(file.read(PCStackArchive::kMaxArchiveBytes + 1)));
   QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
   stack->configureModel();
-  if (int err = stack->loadArchive(data.get())) return fail(err, QStringLiteral("the archive does not load"));
+  if (int err = stack->loadArchive(data.get())) return Fail(QStringLiteral("the archive does not load"), err);
   QJsonArray groups;
   for (int g = 0; g < stack->numGroups(); ++g) {
     QVCoreStackGroup* group = stack->groupAtIndex(g);
@@ -78,7 +79,7 @@ int dumpCommand(const QStringList& args) {
     }
     groups.append(QJsonObject{{"classID", group->classID()}, {"enabled", group->enabled()}, {"bundles", bundles}});
   }
-  printJSON(QJsonObject{{"orientation", int(stack->orientation())}, {"groups", groups}});
+  Print(QJsonObject{{"orientation", int(stack->orientation())}, {"groups", groups}});
   return 0;
 }
 

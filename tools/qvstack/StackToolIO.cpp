@@ -1,0 +1,57 @@
+// JSON lines, writing and reading pictures for qvstack.
+#include "StackToolIO.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <cstdio>
+
+#include "QVDoc.h"
+#include "QVImageFormat.h"
+
+namespace qvstack {
+
+namespace {
+CFURLRef URLOf(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
+                                                 bytes.size(), false);
+}
+}  // namespace
+
+void Print(const QJsonObject& object) {
+  std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int Fail(const QString& text, int code) {
+  Print(QJsonObject{{"error", text}, {"code", code}});
+  return code ? code : 1;
+}
+
+int WriteDoc(QVDocRef doc, const QString& path) {
+  CFURLRef url = URLOf(path);
+  if (!url) return kQVResultNotCreated;
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetJpegQuality(options, 95);
+  const int err = QVImageFormatSaveDoc(url, QVImageFormatGetTypeFromPath(url), options, doc, nullptr);
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+  return err;
+}
+
+int ReadPixels(const QString& path, QVImageRef& image) {
+  image = nullptr;
+  CFURLRef url = URLOf(path);
+  if (!url) return kQVResultNotCreated;
+  QVDocRef doc = nullptr;
+  int err = QVImageFormatCreateDocFromFile(url, nullptr, nullptr, &doc);
+  CFRelease(url);
+  if (err) return err;
+  QVImageRef pixels = QVDocGetCompositeOrFirstLayerImage(doc);
+  if (pixels) image = QVImageRetain(pixels);
+  QVDocRelease(doc);
+  return image ? 0 : kQVResultInvalidRequest;
+}
+
+}  // namespace qvstack
