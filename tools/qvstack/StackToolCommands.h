@@ -8,5 +8,7 @@ namespace qvstack {
 int RenderCommand(const QStringList& args);
 int CompareCommand(const QStringList& args);
 int BenchCommand(const QStringList& args);
+int ArchiveCommand(const QStringList& args);
+int DumpCommand(const QStringList& args);
 
 }  // namespace qvstack

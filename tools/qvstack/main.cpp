@@ -1,6 +1,7 @@
 // qvstack: the edit stack from the command line. JSON on standard output, one object per line;
 // exit 0, or the failing code (1 when there is none).
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "QVImage.h"
@@ -17,13 +18,19 @@ int Usage() {
       "         [--json] --out OUT.(tif|png|jpg)\n"
       "  compare A B --max-lsb N\n"
       "  bench FILE --view WxH --drag KEY:FROM:TO:STEPS [--zoom fit|1] [--threads N] --json\n"
-      "  bench FILE --export OUT [settings options] --json\n",
+      "  bench FILE --export OUT [settings options] --json\n"
+      "  archive FILE [--settings S.plist] [--set KEY=VALUE]... [--wb 0-8] [--kelvin] [--crop X,Y,W,H[,ANGLE]]\n"
+      "          --out S.plist\n"
+      "  dump S.plist\n",
       stderr);
   return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A home of its own unless ZELK_HOME names one: nothing the tool does reaches the user's.
+  QTemporaryDir home;
+  if (qEnvironmentVariableIsEmpty("ZELK_HOME") && home.isValid()) qputenv("ZELK_HOME", home.path().toUtf8());
   QCoreApplication app(argc, argv);
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   QStringList args = app.arguments().mid(1);
@@ -36,6 +43,10 @@ int main(int argc, char** argv) {
     rc = qvstack::CompareCommand(args);
   else if (command == QLatin1String("bench"))
     rc = qvstack::BenchCommand(args);
+  else if (command == QLatin1String("archive"))
+    rc = qvstack::ArchiveCommand(args);
+  else if (command == QLatin1String("dump"))
+    rc = qvstack::DumpCommand(args);
   else
     return Usage();
   QVImageShutdown();
