@@ -110,7 +110,7 @@ int QVCoreStackCtrlr::applyImageToBaseImage(QVImageRef /*image*/) {
 }
 
 int QVCoreStackCtrlr::baseImageForMag(float mag, QVCoreImage*& outImage) {
-  QVCoreStackMips* mips = imageLoaded() ? fPixels->source->mips() : nullptr;
+  QVRef<QVCoreStackMips> mips = imageLoaded() ? fPixels->source->mips() : QVRef<QVCoreStackMips>();
   if (!mips) {
     QV_LOG_EVENT(1026);
     return 1026;
