@@ -35,6 +35,34 @@ QVColorProfileRef CreateProfile(const QString& name) {
 }
 }  // namespace
 
+bool TakeValue(const QStringList& args, int* index, QString* out, QString* error) {
+  if (*index + 1 >= args.size()) {
+    *error = args.value(*index) + QStringLiteral(" needs a value");
+    return false;
+  }
+  *out = args.value(*index + 1);
+  *index += 2;
+  return true;
+}
+
+int ParseArguments(const QStringList& args, const std::vector<OptionTaker>& takers, QString* input, QString* error) {
+  for (int i = 0; i < args.size();) {
+    bool taken = false;
+    for (const OptionTaker& take : takers)
+      if ((taken = take(args, &i, error))) break;
+    if (taken) {
+      if (!error->isEmpty()) return 1005;
+      continue;
+    }
+    if (args[i].startsWith(QLatin1String("--")) || !input->isEmpty()) {
+      *error = QStringLiteral("unknown argument ") + args[i];
+      return 2;
+    }
+    *input = args[i++];
+  }
+  return 0;
+}
+
 bool ParseSize(const QString& text, int& width, int& height) {
   const QStringList parts = text.split(QLatin1Char('x'));
   if (parts.size() != 2) return false;
@@ -46,15 +74,7 @@ bool ParseSize(const QString& text, int& width, int& height) {
 
 bool OutputOptions::take(const QStringList& args, int* index, QString* error) {
   const QString option = args.value(*index);
-  auto value = [&](QString* out) {
-    if (*index + 1 >= args.size()) {
-      *error = option + QStringLiteral(" needs a value");
-      return false;
-    }
-    *out = args.value(*index + 1);
-    *index += 2;
-    return true;
-  };
+  auto value = [&](QString* out) { return TakeValue(args, index, out, error); };
   QString text;
   bool ok = true;
   if (option == QLatin1String("--json")) {

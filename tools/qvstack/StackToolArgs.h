@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "QVColorProfile.h"
 #include "QVCoreStackCreateImageParams.h"
@@ -28,6 +30,16 @@ struct OutputOptions {
   // The profile the written file carries (a new reference): linear ProPhoto for linear output.
   QVColorProfileRef createFileProfile() const;
 };
+
+// The value after the option at args[*index]: true and *index past both; false with *error set
+// when the option is the last argument.
+bool TakeValue(const QStringList& args, int* index, QString* out, QString* error);
+
+// Reads a command's arguments: each option through the first taker that knows it (a taker answers
+// as OutputOptions::take does), one operand into input. 0; 1005 for a malformed value, 2 for an
+// unknown option or a second operand; error says which.
+using OptionTaker = std::function<bool(const QStringList& args, int* index, QString* error)>;
+int ParseArguments(const QStringList& args, const std::vector<OptionTaker>& takers, QString* input, QString* error);
 
 // "WxH" with both sides 1..65535.
 bool ParseSize(const QString& text, int& width, int& height);

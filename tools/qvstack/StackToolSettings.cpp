@@ -1,6 +1,8 @@
 // qvstack's settings options.
 #include "StackToolSettings.h"
 
+#include "StackToolArgs.h"
+
 #include <QFile>
 #include <cmath>
 
@@ -98,15 +100,7 @@ int OpenDocument(const QString& path, PCStackDocCtrlr*& out) {
 
 bool SettingsOptions::take(const QStringList& args, int* index, QString* error) {
   const QString option = args.value(*index);
-  auto value = [&](QString* out) {
-    if (*index + 1 >= args.size()) {
-      *error = option + QStringLiteral(" needs a value");
-      return false;
-    }
-    *out = args.value(*index + 1);
-    *index += 2;
-    return true;
-  };
+  auto value = [&](QString* out) { return TakeValue(args, index, out, error); };
   QString text;
   if (option == QLatin1String("--settings")) {
     value(&settingsPath);

@@ -70,12 +70,8 @@ struct BenchOptions {
     if (option != QLatin1String("--view") && option != QLatin1String("--drag") && option != QLatin1String("--zoom") &&
         option != QLatin1String("--export"))
       return false;
-    if (*index + 1 >= args.size()) {
-      *error = option + QStringLiteral(" needs a value");
-      return true;
-    }
-    const QString value = args.value(*index + 1);
-    *index += 2;
+    QString value;
+    if (!TakeValue(args, index, &value, error)) return true;
     if (option == QLatin1String("--view") && !ParseSize(value, viewWidth, viewHeight)) *error = QStringLiteral("--view takes WxH");
     if (option == QLatin1String("--drag")) drag = value;
     if (option == QLatin1String("--zoom")) zoom = value;
@@ -181,14 +177,11 @@ int BenchCommand(const QStringList& args) {
   OutputOptions output;
   BenchOptions bench;
   QString input, error;
-  for (int i = 0; i < args.size();) {
-    if (settings.take(args, &i, &error) || output.take(args, &i, &error) || bench.take(args, &i, &error)) {
-      if (!error.isEmpty()) return Fail(error, 1005);
-      continue;
-    }
-    if (args[i].startsWith(QLatin1String("--")) || !input.isEmpty()) return Fail(QStringLiteral("unknown argument ") + args[i], 2);
-    input = args[i++];
-  }
+  const std::vector<OptionTaker> takers{
+      [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) { return output.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) { return bench.take(a, i, e); }};
+  if (int err = ParseArguments(args, takers, &input, &error)) return Fail(error, err);
   if (input.isEmpty()) return Fail(QStringLiteral("bench FILE ..."), 2);
   if (!bench.exportPath.isEmpty()) {
     output.out = bench.exportPath;

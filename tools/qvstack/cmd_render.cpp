@@ -23,14 +23,10 @@ int RenderCommand(const QStringList& args) {
   SettingsOptions settings;
   OutputOptions output;
   QString input, error;
-  for (int i = 0; i < args.size();) {
-    if (settings.take(args, &i, &error) || output.take(args, &i, &error)) {
-      if (!error.isEmpty()) return Fail(error, 1005);
-      continue;
-    }
-    if (args[i].startsWith(QLatin1String("--")) || !input.isEmpty()) return Fail(QStringLiteral("unknown argument ") + args[i], 2);
-    input = args[i++];
-  }
+  const std::vector<OptionTaker> takers{
+      [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) { return output.take(a, i, e); }};
+  if (int err = ParseArguments(args, takers, &input, &error)) return Fail(error, err);
   if (input.isEmpty() || output.out.isEmpty()) return Fail(QStringLiteral("render FILE ... --out OUT"), 2);
   QElapsedTimer clock;
   clock.start();
