@@ -95,7 +95,9 @@ TEST(Source, ANonRawImageRendersBackToItself) {
   QVColorProfileRelease(srgb);
   const Picture p = Render(recipe);
   double worst = 0;
-  for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::fabs(p.values[i] * 255 - pixels[i]));
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    worst = std::max(worst, std::fabs(p.values[i] * 255 - pixels[i]));
+  }
   EXPECT_LE(worst, 1.0);
 }
 
