@@ -15,6 +15,7 @@
 #include "QVQtPathUtils.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
+#include "render/QVStackColour.h"
 #include "render/QVStackRenderer.h"
 
 namespace {
@@ -110,7 +111,7 @@ int QVCoreStackCtrlr::applyImageToBaseImage(QVImageRef /*image*/) {
 }
 
 int QVCoreStackCtrlr::baseImageForMag(float mag, QVCoreImage*& outImage) {
-  QVCoreStackMips* mips = imageLoaded() ? fPixels->source->mips() : nullptr;
+  QVRef<QVCoreStackMips> mips = imageLoaded() ? fPixels->source->mips() : QVRef<QVCoreStackMips>();
   if (!mips) {
     QV_LOG_EVENT(1026);
     return 1026;
@@ -172,8 +173,18 @@ int PCStackCtrlr::setCustomWB(_QVPointF point) {
     QV_LOG_EVENT(err);
     return err;
   }
+  // The point's white as a Kelvin pair too, so the Kelvin sliders show it.
+  float pair[2] = {0, 0};
+  bool paired = false;
+  stackcolour::Mat3 xyzFromCamera{};
+  if (QVLumoraMatrix3Invert(pixels()->source->cameraFromXYZ(), &xyzFromCamera)) {
+    double kelvin = 0, tint = 0;
+    paired = stackcolour::KelvinOf(stackcolour::Apply(xyzFromCamera, white), kelvin, tint);
+    pair[0] = float(kelvin);
+    pair[1] = float(tint);
+  }
   CFDictionaryRef before = tone->createInfo();
-  tone->setGreyPoint(point, nullptr);
+  tone->setGreyPoint(point, paired ? pair : nullptr);
   announceBundleChange(tone, before);
   CFRelease(before);
   return 0;
