@@ -24,20 +24,27 @@ using namespace stackmodeltest;
 
 namespace {
 
-// A 96 x 64 raw of one flat colour under an as-shot neutral, turned by the orientation.
+// A 96 x 64 raw of one flat colour under an as-shot neutral, turned by the orientation (1 or 6).
+// Both are made at the first call, before any render starts a thread: a process forked from a
+// process with threads is not what the thread checker lets a test do.
 QString FlatRaw(int orientation) {
   static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/flat%1.dng").arg(orientation);
-  if (QFile::exists(path)) return path;
-  QProcess script;
-  script.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(STACK_DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), path, QStringLiteral("--size"),
-                QStringLiteral("96x64"), QStringLiteral("--fill"), QStringLiteral("flat:0.2,0.3,0.25"),
-                QStringLiteral("--neutral"), QStringLiteral("0.5,1,0.8"), QStringLiteral("--orientation"),
-                QString::number(orientation)});
-  script.waitForFinished(120000);
-  EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-  return path;
+  static const bool made = [] {
+    for (int turn : {1, 6}) {
+      QProcess script;
+      script.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(STACK_DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"),
+                    dir->path() + QStringLiteral("/flat%1.dng").arg(turn), QStringLiteral("--size"),
+                    QStringLiteral("96x64"), QStringLiteral("--fill"), QStringLiteral("flat:0.2,0.3,0.25"),
+                    QStringLiteral("--neutral"), QStringLiteral("0.5,1,0.8"), QStringLiteral("--orientation"),
+                    QString::number(turn)});
+      script.waitForFinished(120000);
+      EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    }
+    return true;
+  }();
+  (void)made;
+  return dir->path() + QStringLiteral("/flat%1.dng").arg(orientation);
 }
 
 QVRef<PCStackDocCtrlr> OpenRaw(int orientation) {
