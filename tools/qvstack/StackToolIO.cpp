@@ -7,6 +7,7 @@
 
 #include "QVDoc.h"
 #include "QVImageFormat.h"
+#include "QVLayer.h"
 
 namespace qvstack {
 
@@ -37,6 +38,21 @@ int WriteDoc(QVDocRef doc, const QString& path) {
   const int err = QVImageFormatSaveDoc(url, QVImageFormatGetTypeFromPath(url), options, doc, nullptr);
   QVImageFormatOptionsRelease(options);
   CFRelease(url);
+  return err;
+}
+
+int WriteImage(QVImageRef image, QVColorProfileRef profile, const QString& path) {
+  const _QVRect bounds{0, 0, QVImageGetWidth(image), QVImageGetHeight(image)};
+  QVDocRef doc = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(image), 3, 1, 72.0, 72.0);
+  QVLayerRef layer = doc ? QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, 0, 0, -1) : nullptr;
+  if (!layer) {
+    if (doc) QVDocRelease(doc);
+    return kQVResultNotCreated;
+  }
+  QVLayerSetImage(layer, image);
+  if (profile) QVDocSetColorProfile(doc, profile);
+  const int err = WriteDoc(doc, path);
+  QVDocRelease(doc);
   return err;
 }
 

@@ -1,6 +1,8 @@
 // qvstack's settings options.
 #include "StackToolSettings.h"
 
+#include "StackToolArgs.h"
+
 #include <QFile>
 #include <cmath>
 
@@ -52,6 +54,43 @@ CFTypeRef CreateValue(const QString& type, const QString& text) {
 
 }  // namespace
 
+int SetKey(PCStackCtrlr* stack, const QString& name, const QString& text, QString* error) {
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(name));
+  QVCoreStackItem* item = ItemWithKey(stack, key.get());
+  if (!item) {
+    *error = QStringLiteral("no stack item holds the key ") + name;
+    return 1016;
+  }
+  const QString type =
+      QVQtCF::toQString(CFDictionaryGetValue(item->paramInfoWithKey(key.get()), CFSTR("FilterParameterType")));
+  QVQtCF::Ref<CFTypeRef> value(CreateValue(type, text));
+  if (!value) {
+    *error = QStringLiteral("%1 takes a %2, not %3").arg(name, type, text);
+    return 1005;
+  }
+  if (int err = item->setParamValue(key.get(), value.get(), nullptr)) {
+    *error = QStringLiteral("%1=%2 is refused").arg(name, text);
+    return err;
+  }
+  return 0;
+}
+
+QJsonObject SettingsOptions::summary() const {
+  QJsonObject out;
+  for (const auto& set : sets) out.insert(set.first, set.second.toDouble());
+  if (!settingsPath.isEmpty()) out.insert(QStringLiteral("settings"), settingsPath);
+  if (whiteBalance >= 0) out.insert(QStringLiteral("wb"), whiteBalance);
+  if (kelvin) out.insert(QStringLiteral("kelvin"), true);
+  if (hasCrop)
+    out.insert(QStringLiteral("crop"), QStringLiteral("%1,%2,%3,%4,%5")
+                                           .arg(crop.rect.x)
+                                           .arg(crop.rect.y)
+                                           .arg(crop.rect.width)
+                                           .arg(crop.rect.height)
+                                           .arg(crop.angle));
+  return out;
+}
+
 int OpenDocument(const QString& path, PCStackDocCtrlr*& out) {
   out = nullptr;
   QVCoreStackDocBuilder builder;
@@ -61,15 +100,7 @@ int OpenDocument(const QString& path, PCStackDocCtrlr*& out) {
 
 bool SettingsOptions::take(const QStringList& args, int* index, QString* error) {
   const QString option = args.value(*index);
-  auto value = [&](QString* out) {
-    if (*index + 1 >= args.size()) {
-      *error = option + QStringLiteral(" needs a value");
-      return false;
-    }
-    *out = args.value(*index + 1);
-    *index += 2;
-    return true;
-  };
+  auto value = [&](QString* out) { return TakeValue(args, index, out, error); };
   QString text;
   if (option == QLatin1String("--settings")) {
     value(&settingsPath);
@@ -137,25 +168,8 @@ int SettingsOptions::apply(PCStackDocCtrlr* doc, QString* error) const {
   QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
   if (whiteBalance >= 0 && tone) tone->setWhiteBalance(whiteBalance);
   if (kelvin && tone) tone->setUseKelvin(true);
-  for (const auto& set : sets) {
-    QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(set.first));
-    QVCoreStackItem* item = ItemWithKey(stack, key.get());
-    if (!item) {
-      *error = QStringLiteral("no stack item holds the key ") + set.first;
-      return 1016;
-    }
-    const QString type = QVQtCF::toQString(CFDictionaryGetValue(item->paramInfoWithKey(key.get()),
-                                                               CFSTR("FilterParameterType")));
-    QVQtCF::Ref<CFTypeRef> value(CreateValue(type, set.second));
-    if (!value) {
-      *error = QStringLiteral("%1 takes a %2, not %3").arg(set.first, type, set.second);
-      return 1005;
-    }
-    if (int err = item->setParamValue(key.get(), value.get(), nullptr)) {
-      *error = QStringLiteral("%1=%2 is refused").arg(set.first, set.second);
-      return err;
-    }
-  }
+  for (const auto& set : sets)
+    if (int err = SetKey(stack, set.first, set.second, error)) return err;
   if (hasCrop)
     if (int err = stack->setCropInfo(crop)) {
       *error = QStringLiteral("the crop is empty inside the picture");

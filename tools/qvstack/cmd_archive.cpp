@@ -4,6 +4,7 @@
 
 #include "PCStackDocCtrlr.h"
 #include "QVQtCF.h"
+#include "StackToolArgs.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
 #include "StackToolSettings.h"
@@ -13,20 +14,14 @@ namespace qvstack {
 int ArchiveCommand(const QStringList& args) {
   SettingsOptions settings;
   QString input, output, error;
-  for (int i = 0; i < args.size();) {
-    if (settings.take(args, &i, &error)) {
-      if (!error.isEmpty()) return Fail(error, 1006);
-      continue;
-    }
-    if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
-      output = args[i + 1];
-      i += 2;
-    } else if (!args[i].startsWith(QLatin1String("--")) && input.isEmpty()) {
-      input = args[i++];
-    } else {
-      return Fail(QStringLiteral("unknown argument ") + args[i], 1006);
-    }
-  }
+  const std::vector<OptionTaker> takers{
+      [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) {
+        if (a.value(*i) != QLatin1String("--out")) return false;
+        TakeValue(a, i, &output, e);
+        return true;
+      }};
+  if (ParseArguments(args, takers, &input, &error)) return Fail(error, 1006);
   if (input.isEmpty() || output.isEmpty()) return Fail(QStringLiteral("archive FILE ... --out S.plist"), 1006);
   PCStackDocCtrlr* opened = nullptr;
   if (int err = OpenDocument(input, opened)) return Fail(QStringLiteral("cannot open ") + input, err);

@@ -1,23 +1,30 @@
-// qvstack bench: a slider dragged over an open photo (the time from each change to its view's
-// image), and an export timed cold and with the photo open.
+// qvstack bench: a slider dragged over an open photo through the model (each value set, the stack
+// told of a live change, the view's image requested), the time from each change to its image; and
+// an export timed cold and with the photo open.
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
 
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVCoreImage.h"
-#include "QVDoc.h"
-#include "QVStackRenderer.h"
+#include "QVCoreStackRenderStats.h"
+#include "QVQtCF.h"
+#include "StackToolArgs.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
-#include "StackToolRecipe.h"
+#include "StackToolSettings.h"
 
 namespace qvstack {
+
+QJsonObject StageTimes(const QVCoreStackRenderStats& stats);
 
 namespace {
 double CpuMs() {
@@ -29,146 +36,162 @@ double CpuMs() {
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1));
-  return values[index];
+  return values[std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1))];
 }
 
-// Waits for the image of one generation of a view.
+// Waits for the view's image of one generation.
 struct ViewWaiter {
   std::mutex lock;
   std::condition_variable arrived;
   uint64_t generation = 0;
   int result = 0;
-  QVStackRenderReport report;
 
-  QVStackRenderer::Delivery delivery() {
-    return [this](int code, QVCoreImage*, uint64_t g, const QVStackRenderReport& r) {
+  int wait(uint64_t want) {
+    std::unique_lock<std::mutex> guard(lock);
+    arrived.wait(guard, [&] { return generation >= want || result != 0; });
+    return result;
+  }
+  QVCoreStackCtrlr::ImageDelivery delivery() {
+    return [this](int code, QVCoreImage*, uint64_t g) {
       std::lock_guard<std::mutex> guard(lock);
-      generation = g;
+      generation = std::max(generation, g);
       result = code;
-      report = r;
       arrived.notify_all();
     };
   }
-  int wait(uint64_t want) {
-    std::unique_lock<std::mutex> guard(lock);
-    arrived.wait(guard, [&] { return generation >= want; });
-    return result;
+};
+
+struct BenchOptions {
+  int viewWidth = 0, viewHeight = 0;
+  QString drag, zoom = QStringLiteral("fit"), exportPath;
+
+  bool take(const QStringList& args, int* index, QString* error) {
+    const QString option = args.value(*index);
+    if (option != QLatin1String("--view") && option != QLatin1String("--drag") && option != QLatin1String("--zoom") &&
+        option != QLatin1String("--export"))
+      return false;
+    QString value;
+    if (!TakeValue(args, index, &value, error)) return true;
+    if (option == QLatin1String("--view") && !ParseSize(value, viewWidth, viewHeight)) *error = QStringLiteral("--view takes WxH");
+    if (option == QLatin1String("--drag")) drag = value;
+    if (option == QLatin1String("--zoom")) zoom = value;
+    if (option == QLatin1String("--export")) exportPath = value;
+    return true;
   }
 };
 
-int Drag(const Args& args, const QVRef<QVStackSource>& source) {
-  int vw = 0, vh = 0;
-  if (!ParseSize(args.value(QStringLiteral("--view")), vw, vh)) return Fail(QStringLiteral("--view takes WxH"), 2);
-  const QStringList drag = args.value(QStringLiteral("--drag")).split(QLatin1Char(':'));
-  if (drag.size() != 4) return Fail(QStringLiteral("--drag takes KEY:FROM:TO:STEPS"), 2);
+int Drag(PCStackDocCtrlr* doc, const BenchOptions& bench, const OutputOptions& output) {
+  const QStringList drag = bench.drag.split(QLatin1Char(':'));
+  if (drag.size() != 4 || bench.viewWidth <= 0) return Fail(QStringLiteral("--view WxH --drag KEY:FROM:TO:STEPS"), 2);
   const double from = drag[1].toDouble(), to = drag[2].toDouble();
   const int steps = drag[3].toInt();
   if (steps < 1) return Fail(QStringLiteral("--drag needs one step or more"), 2);
-  QVStackRecipe recipe;
-  recipe.source = source;
-  QString error;
-  for (const auto& [key, value] : args.sets)
-    if (!SetKey(recipe, key, value, error)) return Fail(error, 1005);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  // The screen's request: the display profile through its cube, the fit or 100 % view.
+  QVCoreStackCreateImageParams params(QStringLiteral("view"));
   QVColorProfileRef display = QVColorProfileCreateStandard(kQVColorProfileStandardDisplay);
-  recipe.profile = QVStackRecipe::holdProfile(display);
+  QVQtCF::Ref<CFStringRef> name(display ? QVColorProfileGetDisplayNameCopy(display) : nullptr);
   if (display) QVColorProfileRelease(display);
-  recipe.toDisplay = true;
-  recipe.depth = 8;
-  if (args.value(QStringLiteral("--zoom"), QStringLiteral("fit")) == QLatin1String("1")) {
-    const _QVSize full = source->fullSize();
-    const bool turned = source->orientation() >= 5;
-    const int32_t w = turned ? full.height : full.width, h = turned ? full.width : full.height;
-    recipe.viewRegion = {std::max(0, (w - vw) / 2), std::max(0, (h - vh) / 2), std::min(vw, w), std::min(vh, h)};
+  params.displayProfileName = QVQtCF::toQString(name.get());
+  params.applyDisplayProfile = true;
+  params.threads = output.threads;
+  if (bench.zoom == QLatin1String("1")) {
+    const _QVRectF whole = doc->origImageRectAt100();
+    const int w = int(whole.width), h = int(whole.height);
+    params.region = {std::max(0, (w - bench.viewWidth) / 2), std::max(0, (h - bench.viewHeight) / 2),
+                     std::min(bench.viewWidth, w), std::min(bench.viewHeight, h)};
   } else {
-    recipe.box = {vw, vh};
+    params.fitBox = {bench.viewWidth, bench.viewHeight};
   }
-  QVStackRenderOptions options;
-  options.threads = args.value(QStringLiteral("--threads"), QStringLiteral("0")).toInt();
-  QVRef<QVStackRenderer> renderer(new QVStackRenderer());
+  QVCoreStackRenderStats stats;
+  params.stats = &stats;
   ViewWaiter waiter;
-  QElapsedTimer clock;
-  clock.start();
-  recipe.generation = 1;
-  if (!SetKey(recipe, drag[0], QString::number(from), error)) return Fail(error, 1005);
-  renderer->request(recipe, options, waiter.delivery());
-  if (int err = waiter.wait(1)) return Fail(QStringLiteral("view render failed"), err);
-  const double cold = double(clock.nsecsElapsed()) / 1e6;
-  const QVStackRenderReport coldReport = waiter.report;
+  QString error;
+  auto step = [&](double value, double* ms) -> int {
+    if (int err = SetKey(stack, drag[0], QString::number(value, 'g', 9), &error)) return err;
+    QElapsedTimer clock;
+    clock.start();
+    stack->stackChanged(false);
+    const uint64_t want = stack->generation();
+    if (int err = doc->requestImage(params, waiter.delivery())) return err;
+    const int err = waiter.wait(want);
+    *ms = double(clock.nsecsElapsed()) / 1e6;
+    return err;
+  };
+  double cold = 0;
+  if (int err = step(from, &cold)) return Fail(error.isEmpty() ? QStringLiteral("view render failed") : error, err);
+  const QVCoreStackRenderStats coldStats = stats;
   std::vector<double> times;
-  QVStackRenderReport last;
   for (int i = 1; i <= steps; ++i) {
-    SetKey(recipe, drag[0], QString::number(from + (to - from) * i / steps), error);
-    recipe.generation = uint64_t(i) + 1;
-    clock.restart();
-    renderer->request(recipe, options, waiter.delivery());
-    if (int err = waiter.wait(recipe.generation)) return Fail(QStringLiteral("view render failed"), err);
-    times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    last = waiter.report;
+    double ms = 0;
+    if (int err = step(from + (to - from) * i / steps, &ms)) return Fail(QStringLiteral("view render failed"), err);
+    times.push_back(ms);
   }
   Print(QJsonObject{{"steps", steps},
                     {"p50_ms", Percentile(times, 0.5)},
                     {"p99_ms", Percentile(times, 0.99)},
                     {"max_ms", Percentile(times, 1.0)},
                     {"cold_ms", cold},
-                    {"cold_stages", QJsonObject{{"decode", coldReport.decodeMs},
-                                                {"geometry", coldReport.geometryMs},
-                                                {"develop", coldReport.developMs},
-                                                {"output", coldReport.outputMs}}},
-                    {"step_stages", QJsonObject{{"geometry_cached", last.geometryCached},
-                                                {"develop", last.developMs},
-                                                {"output", last.outputMs},
-                                                {"render", last.totalMs}}}});
+                    {"cold_stages", StageTimes(coldStats)},
+                    {"step_stages", StageTimes(stats)},
+                    {"geometry_cached", stats.geometryCached}});
   return 0;
 }
 
-int Export(const Args& args, const QString& path) {
+int Export(const QString& input, const SettingsOptions& settings, const OutputOptions& output) {
   QJsonObject result;
-  QVRef<QVStackSource> source;
+  QVRef<PCStackDocCtrlr> doc;
+  QString error;
   for (const char* phase : {"cold", "open"}) {
     QElapsedTimer clock;
     clock.start();
     const double cpu = CpuMs();
-    QString error;
-    if (!source)
-      if (int err = OpenSource(path, source, error)) return Fail(error, err);
-    QVStackRecipe recipe;
-    if (!FillRecipe(args, source, recipe, error)) return Fail(error, 1005);
-    QVStackRenderOptions options;
-    options.threads = args.value(QStringLiteral("--threads"), QStringLiteral("0")).toInt();
-    QVRef<QVStackRenderer> renderer(new QVStackRenderer());
-    QVStackRenderReport report;
-    QVDocRef doc = nullptr;
-    if (int err = renderer->renderDoc(recipe, options, doc, &report)) return Fail(QStringLiteral("render failed"), err);
-    const int err = WriteDoc(doc, args.value(QStringLiteral("--out")));
-    QVDocRelease(doc);
-    if (err) return Fail(QStringLiteral("cannot write"), err);
+    if (!doc) {
+      PCStackDocCtrlr* opened = nullptr;
+      if (int err = OpenDocument(input, opened)) return Fail(QStringLiteral("cannot open ") + input, err);
+      doc = QVRef<PCStackDocCtrlr>(opened);
+      if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
+    }
+    QVCoreStackCreateImageParams params;
+    if (int err = output.makeParams(params, &error)) return Fail(error, err);
+    QVCoreStackRenderStats stats;
+    params.stats = &stats;
+    QVCoreImage* made = nullptr;
+    if (int err = doc->createImage(params, made)) return Fail(QStringLiteral("render failed"), err);
+    QVRef<QVCoreImage> image(made);
+    QVColorProfileRef profile = output.createFileProfile();
+    const int err = WriteImage(image->image(), profile, output.out);
+    if (profile) QVColorProfileRelease(profile);
+    if (err) return Fail(QStringLiteral("cannot write ") + output.out, err);
     result.insert(QLatin1String(phase), QJsonObject{{"wall_ms", double(clock.nsecsElapsed()) / 1e6},
                                                     {"cpu_ms", CpuMs() - cpu},
-                                                    {"decode_ms", report.decodeMs},
-                                                    {"geometry_ms", report.geometryMs},
-                                                    {"develop_ms", report.developMs},
-                                                    {"output_ms", report.outputMs}});
+                                                    {"stages", StageTimes(stats)}});
   }
   Print(result);
   return 0;
 }
 }  // namespace
 
-int BenchCommand(const QStringList& list) {
-  Args args;
-  QSet<QString> values = SettingsValueOptions();
-  values += {QStringLiteral("--view"), QStringLiteral("--drag"), QStringLiteral("--zoom"), QStringLiteral("--export")};
-  if (!args.parse(list, values, SettingsFlagOptions())) return Fail(args.error, 2);
-  if (args.operands.size() != 1) return Fail(QStringLiteral("bench FILE ..."), 2);
-  if (args.has(QStringLiteral("--export"))) {
-    args.values.insert(QStringLiteral("--out"), args.value(QStringLiteral("--export")));
-    return Export(args, args.operands[0]);
+int BenchCommand(const QStringList& args) {
+  SettingsOptions settings;
+  OutputOptions output;
+  BenchOptions bench;
+  QString input, error;
+  const std::vector<OptionTaker> takers{
+      [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) { return output.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) { return bench.take(a, i, e); }};
+  if (int err = ParseArguments(args, takers, &input, &error)) return Fail(error, err);
+  if (input.isEmpty()) return Fail(QStringLiteral("bench FILE ..."), 2);
+  if (!bench.exportPath.isEmpty()) {
+    output.out = bench.exportPath;
+    return Export(input, settings, output);
   }
-  QVRef<QVStackSource> source;
-  QString error;
-  if (int err = OpenSource(args.operands[0], source, error)) return Fail(error, err);
-  return Drag(args, source);
+  PCStackDocCtrlr* opened = nullptr;
+  if (int err = OpenDocument(input, opened)) return Fail(QStringLiteral("cannot open ") + input, err);
+  QVRef<PCStackDocCtrlr> doc(opened);
+  if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
+  return Drag(doc.get(), bench, output);
 }
 
 }  // namespace qvstack

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "StackToolCommands.h"
-#include "StackToolArgs.h"
 #include "StackToolIO.h"
 
 namespace qvstack {
@@ -37,15 +36,23 @@ std::vector<double> Samples(QVImageRef image, int32_t& channels) {
 }  // namespace
 
 int CompareCommand(const QStringList& list) {
-  Args args;
-  if (!args.parse(list, {QStringLiteral("--max-lsb")}, {}) || args.operands.size() != 2)
-    return Fail(QStringLiteral("compare A B --max-lsb N"), 2);
-  const double limit = args.value(QStringLiteral("--max-lsb"), QStringLiteral("0")).toDouble();
+  QStringList files;
+  double limit = 0;
+  bool ok = true;
+  for (int i = 0; i < list.size(); ++i) {
+    if (list[i] == QLatin1String("--max-lsb") && i + 1 < list.size())
+      limit = list[++i].toDouble(&ok);
+    else if (list[i].startsWith(QLatin1String("--")))
+      ok = false;
+    else
+      files.append(list[i]);
+  }
+  if (!ok || files.size() != 2 || !(limit >= 0)) return Fail(QStringLiteral("compare A B --max-lsb N"), 2);
   QVImageRef a = nullptr, b = nullptr;
-  if (int err = ReadPixels(args.operands[0], a)) return Fail(QStringLiteral("cannot read ") + args.operands[0], err);
-  if (int err = ReadPixels(args.operands[1], b)) {
+  if (int err = ReadPixels(files[0], a)) return Fail(QStringLiteral("cannot read ") + files[0], err);
+  if (int err = ReadPixels(files[1], b)) {
     QVImageRelease(a);
-    return Fail(QStringLiteral("cannot read ") + args.operands[1], err);
+    return Fail(QStringLiteral("cannot read ") + files[1], err);
   }
   const _QVRect ba = QVImageGetBounds(a), bb = QVImageGetBounds(b);
   int32_t ca = 0, cb = 0;

@@ -1,53 +1,62 @@
-// qvstack render: a photo developed with the given settings into a file.
+// qvstack render: a photo developed with the given settings into a file, through the edit-stack
+// model: the document built as the edit module builds it, the settings set through the model's
+// setters, the image made by the document controller.
 #include <QElapsedTimer>
 #include <QJsonObject>
 
+#include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
-#include "QVDoc.h"
-#include "QVStackRenderer.h"
+#include "QVCoreStackRenderStats.h"
+#include "StackToolArgs.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
-#include "StackToolRecipe.h"
+#include "StackToolSettings.h"
 
 namespace qvstack {
 
-int RenderCommand(const QStringList& list) {
-  Args args;
-  if (!args.parse(list, SettingsValueOptions(), SettingsFlagOptions())) return Fail(args.error, 2);
-  if (args.operands.size() != 1 || !args.has(QStringLiteral("--out"))) return Fail(QStringLiteral("render FILE --out OUT"), 2);
+QJsonObject StageTimes(const QVCoreStackRenderStats& stats) {
+  return QJsonObject{{"decode", stats.decodeMs},     {"mips", stats.mipsMs},     {"geometry", stats.geometryMs},
+                     {"develop", stats.developMs},   {"output", stats.outputMs}, {"render", stats.totalMs}};
+}
+
+int RenderCommand(const QStringList& args) {
+  SettingsOptions settings;
+  OutputOptions output;
+  QString input, error;
+  const std::vector<OptionTaker> takers{
+      [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) { return output.take(a, i, e); }};
+  if (int err = ParseArguments(args, takers, &input, &error)) return Fail(error, err);
+  if (input.isEmpty() || output.out.isEmpty()) return Fail(QStringLiteral("render FILE ... --out OUT"), 2);
   QElapsedTimer clock;
   clock.start();
-  QVRef<QVStackSource> source;
-  QString error;
-  if (int err = OpenSource(args.operands[0], source, error)) return Fail(error, err);
-  QVStackRecipe recipe;
-  if (!FillRecipe(args, source, recipe, error)) return Fail(error, 1005);
-  QVStackRenderOptions options;
-  options.threads = args.value(QStringLiteral("--threads"), QStringLiteral("0")).toInt();
-  QVRef<QVStackRenderer> renderer(new QVStackRenderer());
-  QVStackRenderReport report;
-  QVDocRef doc = nullptr;
-  if (int err = renderer->renderDoc(recipe, options, doc, &report)) return Fail(QStringLiteral("render failed"), err);
+  PCStackDocCtrlr* opened = nullptr;
+  if (int err = OpenDocument(input, opened)) return Fail(QStringLiteral("cannot open ") + input, err);
+  QVRef<PCStackDocCtrlr> doc(opened);
+  if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
+  QVCoreStackCreateImageParams params;
+  if (int err = output.makeParams(params, &error)) return Fail(error, err);
+  QVCoreStackRenderStats stats;
+  params.stats = &stats;
+  QVCoreImage* made = nullptr;
+  if (int err = doc->createImage(params, made)) return Fail(QStringLiteral("render failed"), err);
+  QVRef<QVCoreImage> image(made);
   QElapsedTimer writing;
   writing.start();
-  const int err = WriteDoc(doc, args.value(QStringLiteral("--out")));
-  const qint64 writeMs = writing.elapsed();
-  const _QVRect bounds = QVDocGetBounds(doc);
-  QVDocRelease(doc);
-  if (err) return Fail(QStringLiteral("cannot write ") + args.value(QStringLiteral("--out")), err);
-  if (args.flags.contains(QStringLiteral("--json")))
-    Print(QJsonObject{{"width", bounds.width},
-                      {"height", bounds.height},
-                      {"recipe", RecipeSummary(recipe)},
-                      {"decode", report.halfDecode ? "half" : "full"},
-                      {"ms", QJsonObject{{"decode", report.decodeMs},
-                                         {"mips", report.mipsMs},
-                                         {"geometry", report.geometryMs},
-                                         {"develop", report.developMs},
-                                         {"output", report.outputMs},
-                                         {"render", report.totalMs},
-                                         {"write", double(writeMs)},
-                                         {"total", double(clock.elapsed())}}}});
+  QVColorProfileRef profile = output.createFileProfile();
+  const int err = WriteImage(image->image(), profile, output.out);
+  if (profile) QVColorProfileRelease(profile);
+  if (err) return Fail(QStringLiteral("cannot write ") + output.out, err);
+  if (output.json) {
+    QJsonObject ms = StageTimes(stats);
+    ms.insert("write", double(writing.elapsed()));
+    ms.insert("total", double(clock.elapsed()));
+    Print(QJsonObject{{"width", image->width()},
+                      {"height", image->height()},
+                      {"recipe", QJsonObject{{"generation", double(image->generation())}, {"settings", settings.summary()}}},
+                      {"decode", stats.halfDecode ? "half" : "full"},
+                      {"ms", ms}});
+  }
   return 0;
 }
 

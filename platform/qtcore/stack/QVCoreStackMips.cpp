@@ -63,6 +63,7 @@ int QVCoreStackMips::loadLevels(QVImageRef image, bool lazily) {
     ++count;
   fLevels.assign(size_t(count), nullptr);
   fLevels[0] = image;
+  fBaseBounds = bounds;
   fBase = new QVCoreImage(image);
   if (lazily) return 0;
   if (int err = buildTo(count - 1)) {
@@ -142,13 +143,14 @@ int QVCoreStackMips::imageForMag(const QString& /*renderID*/, float mag, QVCoreI
   return 0;
 }
 
-int QVCoreStackMips::createNewEntry(QVImageRef previous, int32_t /*level*/, QVImageRef& outLevel) {
+int QVCoreStackMips::createNewEntry(QVImageRef previous, int32_t level, QVImageRef& outLevel) {
   outLevel = nullptr;
   if (!previous) return kQVResultBadParam;
   _QVImageCreateParams params{};
   if (int err = QVImageGetCreateParams(previous, &params)) return err;
   const _QVRect src = QVImageGetBounds(previous);
-  params.bounds = {0, 0, levelSide(src.width, 1), levelSide(src.height, 1)};
+  params.bounds = {0, 0, std::min(levelSide(fBaseBounds.width, level), levelSide(src.width, 1)),
+                   std::min(levelSide(fBaseBounds.height, level), levelSide(src.height, 1))};
   if (params.dataSourceType == kQVImageDataSourceSolidFill) params.dataSourceType = kQVImageDataSourceMemory;
   QVImageRef made = nullptr;
   if (int err = QVImageCreateWithParams3(&params, &made)) return err;

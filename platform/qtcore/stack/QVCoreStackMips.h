@@ -52,10 +52,10 @@ class QVCoreStackMips : public CBaseCore {
   // ignored, since every level is built on the processor.
   bool useGPU = false;
 
-  // Makes level `level` from the level above it: each pixel the mean of the 2 x 2 pixels it
-  // covers (one pixel or two at an odd edge), in the samples' own encoding, so levels of linear
-  // light stay linear. The new image (one reference) has the previous one's depth, channels and
-  // storage kind. Subclasses filter otherwise.
+  // Makes level `level` (its size levelSide of level 0's) from the level above it: each pixel the
+  // mean of the 2 x 2 pixels it covers (one pixel or two at an odd edge), in the samples' own
+  // encoding, so levels of linear light stay linear. The new image (one reference) has the
+  // previous one's depth, channels and storage kind. Subclasses filter otherwise.
   virtual int createNewEntry(QVImageRef previous, int32_t level, QVImageRef& outLevel);
 
  private:
@@ -63,6 +63,7 @@ class QVCoreStackMips : public CBaseCore {
   int buildTo(int32_t level);  // under fLock
 
   mutable std::recursive_mutex fLock;
+  _QVRect fBaseBounds{0, 0, 0, 0};
   std::vector<QVImageRef> fLevels;  // level 0 first; null while not built
   QVCoreImage* fBase = nullptr;
 };

@@ -19,6 +19,19 @@
 #include "render/QVStackRenderer.h"
 
 namespace {
+// What a render did, into the request's stats when it asked for them.
+void CopyStats(const QVStackRenderReport& report, QVCoreStackRenderStats* stats) {
+  if (!stats) return;
+  stats->halfDecode = report.halfDecode;
+  stats->geometryCached = report.geometryCached;
+  stats->decodeMs = report.decodeMs;
+  stats->mipsMs = report.mipsMs;
+  stats->geometryMs = report.geometryMs;
+  stats->developMs = report.developMs;
+  stats->outputMs = report.outputMs;
+  stats->totalMs = report.totalMs;
+}
+
 QVStackRenderOptions RenderOptions(const QVCoreStackCreateImageParams& params) {
   QVStackRenderOptions options;
   options.threads = params.threads;
@@ -41,17 +54,7 @@ int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateIma
   QVCoreImage* image = nullptr;
   QVStackRenderReport report;
   const int err = fRenderer->render(recipe, options, image, &report);
-  if (params.stats) {
-    QVCoreStackRenderStats& stats = *params.stats;
-    stats.halfDecode = report.halfDecode;
-    stats.geometryCached = report.geometryCached;
-    stats.decodeMs = report.decodeMs;
-    stats.mipsMs = report.mipsMs;
-    stats.geometryMs = report.geometryMs;
-    stats.developMs = report.developMs;
-    stats.outputMs = report.outputMs;
-    stats.totalMs = report.totalMs;
-  }
+  CopyStats(report, params.stats);
   if (err) {
     if (image) image->Release();
     QV_LOG_EVENT(err);
@@ -69,9 +72,11 @@ int QVCoreStackCtrlr::requestImage(QVCoreStackCreateImageParams& params, ImageDe
   if (!fRenderer) fRenderer = new QVStackRenderer();
   const QVStackRenderOptions options = RenderOptions(params);
   const QString name = params.name().isEmpty() ? params.imageType() : params.name();
+  // The stats (the caller's, who waits for the delivery) are written before it is called.
   fRenderer->request(recipe, options,
-                     [delivery = std::move(delivery), name](int result, QVCoreImage* image, uint64_t generation,
-                                                             const QVStackRenderReport&) {
+                     [delivery = std::move(delivery), name, stats = params.stats](
+                         int result, QVCoreImage* image, uint64_t generation, const QVStackRenderReport& report) {
+                       CopyStats(report, stats);
                        if (image) {
                          image->setName(name);
                          image->setGeneration(generation);

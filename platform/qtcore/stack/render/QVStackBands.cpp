@@ -1,6 +1,8 @@
 // The band runner: workers pushed on the core's thread pool share an item counter.
 #include "QVStackBands.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
@@ -69,7 +71,13 @@ void Worker(void* context) {
 }
 }  // namespace
 
-int32_t Processors() { return int32_t(std::max(1u, std::thread::hardware_concurrency())); }
+int32_t Processors() {
+  // The processors this process may run on (a process pinned to two runs two bands at once).
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return int32_t(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 int Run(int64_t count, int32_t threads, QVProgressRef progress, const std::atomic<bool>* cancel,
         const std::function<int(int64_t item)>& work) {

@@ -10,7 +10,7 @@
 
 namespace stackbands {
 
-// The processors of the machine (at least 1).
+// The processors the process may run on (at least 1).
 int32_t Processors();
 
 // Runs work(item) for every item in [0, count) on up to `threads` threads (0: the processors),

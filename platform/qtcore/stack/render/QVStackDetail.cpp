@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "QVStackColour.h"
@@ -16,17 +17,17 @@ using stackcolour::kLumaG;
 using stackcolour::kLumaR;
 
 // A plane of rows [first, last) of the image; reads repeat the image's edge rows and columns.
+// Rows are written before they are read, so the storage is not cleared first.
 struct Plane {
   int32_t width = 0, height = 0, first = 0, last = 0;
-  std::vector<float> data;
+  std::unique_ptr<float[]> data;
 
-  Plane(int32_t w, int32_t h, int32_t f, int32_t l) : width(w), height(h), first(f), last(l) {
-    data.assign(size_t(w) * size_t(std::max(0, l - f)), 0.0f);
-  }
-  float* Row(int32_t y) { return data.data() + size_t(y - first) * size_t(width); }
+  Plane(int32_t w, int32_t h, int32_t f, int32_t l)
+      : width(w), height(h), first(f), last(l), data(new float[size_t(w) * size_t(std::max(1, l - f))]) {}
+  float* Row(int32_t y) { return data.get() + size_t(y - first) * size_t(width); }
   const float* Clamped(int32_t y) const {
     const int32_t c = std::clamp(std::clamp(y, 0, height - 1), first, last - 1);
-    return data.data() + size_t(c - first) * size_t(width);
+    return data.get() + size_t(c - first) * size_t(width);
   }
 };
 
@@ -47,23 +48,35 @@ void Gaussian(const Plane& in, Plane& out, float sigma, int32_t y0, int32_t y1) 
   // Horizontal for the rows the vertical pass reads, then vertical.
   const int32_t h0 = std::max(in.first, y0 - radius), h1 = std::min(in.last, y1 + radius);
   Plane horizontal(w, in.height, h0, h1);
+  const float* t = taps.data() + radius;
   for (int32_t y = h0; y < h1; ++y) {
     const float* src = in.Clamped(y);
     float* dst = horizontal.Row(y);
-    for (int32_t x = 0; x < w; ++x) {
+    // The edges repeat their pixels; the interior reads without bounds to keep.
+    auto edge = [&](int32_t x) {
       float sum = 0.0f;
-      for (int32_t k = -radius; k <= radius; ++k) sum += taps[size_t(k + radius)] * src[std::clamp(x + k, 0, w - 1)];
+      for (int32_t k = -radius; k <= radius; ++k) sum += t[k] * src[std::clamp(x + k, 0, w - 1)];
+      dst[x] = sum;
+    };
+    const int32_t inner0 = std::min(radius, w), inner1 = std::max(inner0, w - radius);
+    for (int32_t x = 0; x < inner0; ++x) edge(x);
+    for (int32_t x = inner0; x < inner1; ++x) {
+      float sum = 0.0f;
+      for (int32_t k = -radius; k <= radius; ++k) sum += t[k] * src[x + k];
       dst[x] = sum;
     }
+    for (int32_t x = inner1; x < w; ++x) edge(x);
   }
   std::vector<const float*> rows(taps.size());
   for (int32_t y = y0; y < y1; ++y) {
     for (int32_t k = -radius; k <= radius; ++k) rows[size_t(k + radius)] = horizontal.Clamped(y + k);
     float* dst = out.Row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      float sum = 0.0f;
-      for (size_t k = 0; k < taps.size(); ++k) sum += taps[k] * rows[k][x];
-      dst[x] = sum;
+    // Tap by tap over the row (the same order of sums for every pixel).
+    for (int32_t x = 0; x < w; ++x) dst[x] = taps[0] * rows[0][x];
+    for (size_t k = 1; k < taps.size(); ++k) {
+      const float weight = taps[k];
+      const float* row = rows[k];
+      for (int32_t x = 0; x < w; ++x) dst[x] += weight * row[x];
     }
   }
 }
@@ -87,11 +100,12 @@ void BoxMean(const Plane& in, Plane& out, int32_t r, int32_t y0, int32_t y1) {
   for (int32_t y = y0; y < y1; ++y) {
     for (int32_t k = -r; k <= r; ++k) rows[size_t(k + r)] = horizontal.Clamped(y + k);
     float* dst = out.Row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      float sum = 0.0f;
-      for (const float* row : rows) sum += row[x];
-      dst[x] = sum * scale;
+    std::copy_n(rows[0], w, dst);
+    for (size_t k = 1; k < rows.size(); ++k) {
+      const float* row = rows[k];
+      for (int32_t x = 0; x < w; ++x) dst[x] += row[x];
     }
+    for (int32_t x = 0; x < w; ++x) dst[x] *= scale;
   }
 }
 }  // namespace

@@ -10,6 +10,8 @@
 namespace {
 constexpr double kExact = 1e-7;
 constexpr float kToUnit = 1.0f / 65535.0f;
+// The core's warp spreads a rectangle of this many pixels or more over threads of its own.
+constexpr int32_t kWarpPiecePixels = 1 << 16;
 
 bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 }  // namespace
@@ -127,25 +129,33 @@ int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out
 
 int QVStackGeometrySampler::sampleWarp(int32_t y0, int32_t y1, float* out, int64_t rowFloats) const {
   const _QVRect& region = fGeometry.region;
-  const _QVRect band{region.x, y0, region.width, y1 - y0};
   // The warp writes a float image over the caller's rows; it takes the map level -> output.
   const double det = fA * fD - fB * fC;
   if (!(std::fabs(det) > 0)) return kQVResultBadParam;
   const double ia = fD / det, ib = -fB / det, ic = -fC / det, id = fA / det;
   const QVAffineTransform toOutput{float(ia), float(ib), float(ic), float(id), float(-(ia * fTX + ib * fTY)),
                                    float(-(ic * fTX + id * fTY))};
+  // Pieces small enough that the warp does not start threads of its own: the bands are already
+  // spread over the processors.
+  const int32_t pieceRows = std::max(1, (kWarpPiecePixels - 1) / std::max(1, region.width));
   std::vector<float> packed;
-  float* target = out;
-  if (rowFloats != int64_t(region.width) * 3) {
-    packed.resize(size_t(band.width) * size_t(band.height) * 3);
-    target = packed.data();
+  for (int32_t top = y0; top < y1; top += pieceRows) {
+    const _QVRect piece{region.x, top, region.width, std::min(pieceRows, y1 - top)};
+    float* rows = out + int64_t(top - y0) * rowFloats;
+    float* target = rows;
+    if (rowFloats != int64_t(region.width) * 3) {
+      packed.resize(size_t(piece.width) * size_t(piece.height) * 3);
+      target = packed.data();
+    }
+    QVImageRef image = nullptr;
+    int err = QVImageCreateMemory(piece, 32, 3, kQVColorSpaceRGB, 0, target, &image);
+    if (!err) err = QVImageTransformImageWithMethodReplicatingEdges(fLevel, image, piece, toOutput, 3);
+    if (image) QVImageRelease(image);
+    if (err) return err;
+    if (target != rows)
+      for (int32_t r = 0; r < piece.height; ++r)
+        std::copy_n(packed.data() + size_t(r) * size_t(piece.width) * 3, size_t(piece.width) * 3,
+                    rows + int64_t(r) * rowFloats);
   }
-  QVImageRef image = nullptr;
-  int err = QVImageCreateMemory(band, 32, 3, kQVColorSpaceRGB, 0, target, &image);
-  if (!err) err = QVImageTransformImageWithMethodReplicatingEdges(fLevel, image, band, toOutput, 3);
-  if (image) QVImageRelease(image);
-  if (!err && target != out)
-    for (int32_t r = 0; r < band.height; ++r)
-      std::copy_n(packed.data() + size_t(r) * size_t(band.width) * 3, size_t(band.width) * 3, out + int64_t(r) * rowFloats);
-  return err;
+  return 0;
 }

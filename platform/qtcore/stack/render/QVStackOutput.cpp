@@ -1,5 +1,5 @@
-// Output conversions of the develop: quantising, Little CMS float transforms per band, and the
-// display's colour cube with a gamma-2.2 encoding table in front of it.
+// Output conversions of the develop: quantising, the gamma-2.2 encoding of 'pp22', Little CMS's
+// float transform per band into other profiles, and the display's colour cube behind the encoding.
 #include "QVStackOutput.h"
 
 #include <algorithm>
@@ -8,28 +8,9 @@
 #include <vector>
 
 #include "QVLog.h"
+#include "QVStackEncode.h"
 
 namespace {
-// v^(1/2.2) for v in 0..1 at 4096 steps (linear between them).
-struct EncodeTable {
-  std::vector<float> values;
-  EncodeTable() : values(4097) {
-    for (size_t i = 0; i < values.size(); ++i) values[i] = float(std::pow(double(i) / 4096.0, 1.0 / 2.2));
-  }
-  inline float operator()(float v) const {
-    if (!(v > 0.0f)) return 0.0f;
-    if (v >= 1.0f) return 1.0f;
-    const float x = v * 4096.0f;
-    const int32_t i = int32_t(x);
-    return values[size_t(i)] + (values[size_t(i) + 1] - values[size_t(i)]) * (x - float(i));
-  }
-};
-
-const EncodeTable& Encode() {
-  static const EncodeTable table;
-  return table;
-}
-
 struct CubeCache {
   std::mutex lock;
   QVColorProfileRef display = nullptr;
@@ -84,7 +65,10 @@ int QVStackOutput::prepare(const QVStackRecipe& recipe, int32_t width, int32_t h
   } else if (!profile) {
     fKind = fDepth == 32 ? Kind::kFloat : Kind::kQuantise;
   } else {
-    fKind = Kind::kLittleCMS;
+    // 'pp22' (caches, stored previews) is ProPhoto's primaries with a pure gamma of 2.2: the
+    // encoding table alone (to a part in 10^5 of Little CMS's own curve of it). Any other profile
+    // goes through Little CMS's float transform from linear ProPhoto.
+    fKind = QVColorProfileGetStandard(profile) == kQVColorProfileStandardProPhoto22 ? Kind::kEncode : Kind::kLittleCMS;
     fLinear = QVColorProfileCreateLinearProPhoto();
     if (!fLinear) return kQVResultStandardProfileMissing;
     QVColorProfileRetain(profile);
@@ -111,8 +95,20 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(std::clamp(rows[i], 0.0f, 1.0f) * 255.0f + 0.5f);
       return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
     }
+    case Kind::kEncode: {
+      const std::vector<float>& table = stackencode::Table();
+      if (fDepth == 8) {
+        std::vector<uint8_t> out(samples);
+        for (size_t i = 0; i < samples; ++i) out[i] = uint8_t(stackencode::Encode(rows[i], table) * 255.0f + 0.5f);
+        return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 3, 0);
+      }
+      std::vector<uint16_t> out(samples);
+      for (size_t i = 0; i < samples; ++i) out[i] = uint16_t(stackencode::Encode(rows[i], table) * 65535.0f + 0.5f);
+      return QVImageWrite2(fImage, band, 0, -1, out.data(), int64_t(fWidth) * 6, 0);
+    }
     case Kind::kLittleCMS: {
-      // The band as a float image at the destination's rows, converted into them.
+      // The band as a float image at the destination's rows, converted into them (Little CMS's
+      // 16-bit transforms lose the deep shadows of a gamma-encoded source: floats keep them).
       for (size_t i = 0; i < samples; ++i) rows[i] = std::clamp(rows[i], 0.0f, 1.0f);
       QVImageRef source = nullptr;
       int err = QVImageCreateMemory(band, 32, 3, kQVColorSpaceRGB, 0, rows, &source);
@@ -124,7 +120,7 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
       const auto* cube = static_cast<const float*>(QVColorCubeGetDataPtr(fCube));
       const int32_t grid = QVColorCubeGetGridSize(fCube);
       if (!cube || grid < 2) return kQVResultFailed;
-      const EncodeTable& encode = Encode();
+      const std::vector<float>& table = stackencode::Table();
       const float last = float(grid - 1);
       std::vector<uint8_t> out(samples);
       for (size_t i = 0; i < samples; i += 3) {
@@ -132,7 +128,7 @@ int QVStackOutput::writeRows(int32_t y0, int32_t y1, float* rows) {
         int32_t base[3];
         float f[3];
         for (int k = 0; k < 3; ++k) {
-          c[k] = encode(rows[i + size_t(k)]) * last;
+          c[k] = stackencode::Encode(rows[i + size_t(k)], table) * last;
           base[k] = std::min(int32_t(c[k]), grid - 2);
           f[k] = c[k] - float(base[k]);
         }

@@ -1,6 +1,6 @@
 // The develop's output stage: linear ProPhoto rows into the destination image, as floats (linear,
-// unclipped), through Little CMS into any profile and depth, or through a colour cube to the
-// display in 8 bits (one cube per display profile and intent, kept for the process).
+// unclipped), encoded as 'pp22', through Little CMS into any other profile and depth, or through
+// a colour cube to the display in 8 bits (one cube per display profile and intent, kept).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class QVStackOutput {
   static QVColorCubeRef CubeFor(QVColorProfileRef display, QVColorProfileRenderIntent intent);
 
  private:
-  enum class Kind { kFloat, kQuantise, kLittleCMS, kCube };
+  enum class Kind { kFloat, kQuantise, kEncode, kLittleCMS, kCube };
   Kind fKind = Kind::kFloat;
   int32_t fDepth = 32;
   int32_t fWidth = 0;

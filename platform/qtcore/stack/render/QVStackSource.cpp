@@ -302,6 +302,20 @@ int QVStackSource::whiteAtPoint(_QVPointF point, int32_t orientation, std::array
 
 std::array<double, 3> QVStackSource::greyWorldWhite() const {
   QVRef<QVCoreStackMips> levels = mips();
+  {
+    std::lock_guard<std::mutex> guard(fDecodeLock);
+    if (levels && fGreyWorldOf == levels.get()) return fGreyWorld;
+  }
+  const std::array<double, 3> white = greyWorldOf(levels.get());
+  std::lock_guard<std::mutex> guard(fDecodeLock);
+  if (levels && fMips == levels.get()) {
+    fGreyWorldOf = levels.get();
+    fGreyWorld = white;
+  }
+  return white;
+}
+
+std::array<double, 3> QVStackSource::greyWorldOf(QVCoreStackMips* levels) const {
   QVImageRef top = nullptr;
   if (!levels || levels->levelImage(levels->levelCount() - 1, top) != 0) return asShotWhite();
   const _QVRect b = QVImageGetBounds(top);

@@ -85,6 +85,7 @@ class QVStackSource : public CBaseCore {
  private:
   QVStackSource() = default;
   int decodeRaw(Decode which, QVProgressRef progress, QVImageRef& image);
+  std::array<double, 3> greyWorldOf(QVCoreStackMips* levels) const;
 
   QString fPath;
   bool fRaw = false;
@@ -100,4 +101,7 @@ class QVStackSource : public CBaseCore {
   QVImageRef fStageOne[2] = {nullptr, nullptr};
   QVCoreStackMips* fMips = nullptr;
   std::atomic<int32_t> fDecodeCounts[2] = {0, 0};
+  // The grey-world white, kept for the mips it was taken from.
+  mutable const QVCoreStackMips* fGreyWorldOf = nullptr;
+  mutable std::array<double, 3> fGreyWorld{1, 1, 1};
 };

@@ -1,8 +1,6 @@
 // The develop's colour: an all-default render is the colorimetric scene (the ramp at its levels,
 // the same library's ProPhoto output on greys), exposure scales linear light, white balance as
 // shot, relative, in kelvin and from a grey point, and clipped highlights stay neutral.
-#include <QProcess>
-
 #include "QVColorProfile.h"
 #include "StackRenderTestSupport.h"
 #include "PeerTiffReader.h"
@@ -30,11 +28,8 @@ TEST(DevelopColour, DefaultsEqualTheLibrarysProPhotoOutputOnGreys) {
   recipe.depth = 16;
   const Picture ours = Render(recipe);
   const QString peer = FixtureFolder().path() + QStringLiteral("/peer.tif");
-  QProcess dcraw;
-  dcraw.start(QStringLiteral("/usr/bin/dcraw_emu"),
-              {"-w", "-6", "-W", "-o", "4", "-g", "2.2", "0", "-T", "-Z", peer, chart.path});
-  ASSERT_TRUE(dcraw.waitForFinished(60000));
-  ASSERT_EQ(dcraw.exitCode(), 0);
+  ASSERT_TRUE(zelktest::SpawnProgram("/usr/bin/dcraw_emu", {"-w", "-6", "-W", "-o", "4", "-g", "2.2", "0", "-T", "-Z",
+                                                             peer.toStdString(), chart.path.toStdString()}));
   Picture theirs;
   ASSERT_TRUE(ReadTiff16(peer, theirs.width, theirs.height, theirs.values));
   ASSERT_EQ(theirs.width, ours.width);
@@ -132,6 +127,19 @@ TEST(DevelopColour, AGreyPointMakesItsPatchNeutral) {
     EXPECT_NEAR(s.mean[0] / s.mean[1], 1.0, 0.01) << name;
     EXPECT_NEAR(s.mean[2] / s.mean[1], 1.0, 0.01) << name;
   }
+}
+
+TEST(DevelopColour, AutoMakesAColourCastNeutral) {
+  // A scene of one colour: its grey-world estimate is that colour.
+  const Fixture& cast = MakeDng({QStringLiteral("--size"), QStringLiteral("200x160"), QStringLiteral("--fill"),
+                                 QStringLiteral("flat:0.35,0.5,0.2")});
+  QVStackRecipe recipe = RecipeFor(Shared(cast));
+  const Stats shot = PatchStats(Render(recipe), cast.patches["flat"]);
+  EXPECT_GT(std::fabs(shot.mean[0] / shot.mean[1] - 1.0), 0.05);
+  recipe.whiteBalance = kQVStackWBAuto;
+  const Stats s = PatchStats(Render(recipe), cast.patches["flat"]);
+  EXPECT_NEAR(s.mean[0] / s.mean[1], 1.0, 0.01);
+  EXPECT_NEAR(s.mean[2] / s.mean[1], 1.0, 0.01);
 }
 
 TEST(DevelopColour, KelvinIsIgnoredWhereTheSourceHasNone) {

@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <array>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "QVCoreImage.h"
+#include "SpawnProgram.h"
 #include "QVStackRecipe.h"
 #include "QVStackRenderer.h"
 #include "QVStackSource.h"
@@ -41,7 +41,8 @@ inline QTemporaryDir& FixtureFolder() {
   return *dir;
 }
 
-// A DNG made by the fixture script with these arguments (once per binary and argument list).
+// A DNG made by the fixture script with these arguments (once per binary and argument list;
+// through posix_spawn, which ThreadSanitizer follows where QProcess's clone is not).
 inline const Fixture& MakeDng(const QStringList& arguments) {
   static QMap<QString, Fixture> made;
   const QString key = arguments.join(QLatin1Char(' '));
@@ -49,12 +50,11 @@ inline const Fixture& MakeDng(const QStringList& arguments) {
   Fixture fixture;
   const QString stem = FixtureFolder().path() + QStringLiteral("/f%1").arg(made.size());
   fixture.path = stem + QStringLiteral(".dng");
-  QStringList args{QStringLiteral(STACK_DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), fixture.path};
-  args << arguments << QStringLiteral("--layout") << stem + QStringLiteral(".json");
-  QProcess script;
-  script.start(QStringLiteral("/usr/bin/python3"), args);
-  script.waitForFinished(120000);
-  EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+  std::vector<std::string> args{STACK_DNG_FIXTURE_SCRIPT, "cfa", fixture.path.toStdString()};
+  for (const QString& a : arguments) args.push_back(a.toStdString());
+  args.push_back("--layout");
+  args.push_back((stem + QStringLiteral(".json")).toStdString());
+  EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", args)) << key.toStdString();
   QFile layout(stem + QStringLiteral(".json"));
   if (layout.open(QIODevice::ReadOnly)) {
     const QJsonObject root = QJsonDocument::fromJson(layout.readAll()).object();
