@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "QVBezierCurve.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
 #include "QVCoreImage.h"
 #include "QVCorePixelCreator.h"
 #include "QVCorePixelJob.h"
@@ -16,7 +17,6 @@
 #include "QVDoc.h"
 #include "QVImage.h"
 #include "StackModelTestSupport.h"
-#include "QVCoreFilterRAWDecodeStage2.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
 
@@ -32,12 +32,12 @@ QString FlatRaw(int orientation) {
   static const bool made = [] {
     for (int turn : {1, 6}) {
       QProcess script;
-      script.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(STACK_DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"),
-                    dir->path() + QStringLiteral("/flat%1.dng").arg(turn), QStringLiteral("--size"),
-                    QStringLiteral("96x64"), QStringLiteral("--fill"), QStringLiteral("flat:0.2,0.3,0.25"),
-                    QStringLiteral("--neutral"), QStringLiteral("0.5,1,0.8"), QStringLiteral("--orientation"),
-                    QString::number(turn)});
+      script.start(
+          QStringLiteral("/usr/bin/python3"),
+          {QStringLiteral(STACK_DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"),
+           dir->path() + QStringLiteral("/flat%1.dng").arg(turn), QStringLiteral("--size"), QStringLiteral("96x64"),
+           QStringLiteral("--fill"), QStringLiteral("flat:0.2,0.3,0.25"), QStringLiteral("--neutral"),
+           QStringLiteral("0.5,1,0.8"), QStringLiteral("--orientation"), QString::number(turn)});
       script.waitForFinished(120000);
       EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     }
@@ -83,7 +83,8 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
     std::function<void()> change;
     std::function<void(const QVStackRecipe&)> check;
   } cases[] = {
-      {"exposure and vibrance", [&] {
+      {"exposure and vibrance",
+       [&] {
          raw->setParamFloat(Key("ToneEnhancerExposure"), 1.0f);
          tone->setVibrance(0.5f);
        },
@@ -96,7 +97,8 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
          EXPECT_EQ(r.whiteBalance, kQVStackWBShade);
          EXPECT_FLOAT_EQ(r.presetTemperature, 7500.0f);
        }},
-      {"custom after a preset keeps the preset's white", [&] {
+      {"custom after a preset keeps the preset's white",
+       [&] {
          tone->setTemperature(false, 1.0f);
          tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceCustom);
        },
@@ -105,7 +107,8 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
          EXPECT_FLOAT_EQ(r.temperature, 1.0f);
          EXPECT_FALSE(r.pick);
        }},
-      {"Kelvin mode", [&] {
+      {"Kelvin mode",
+       [&] {
          tone->setUseKelvin(true);
          tone->setTemperature(true, 4000.0f);
        },
@@ -113,7 +116,8 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
          EXPECT_TRUE(r.useKelvin);
          EXPECT_FLOAT_EQ(r.kelvinTemperature, 4000.0f);
        }},
-      {"Auto in Kelvin mode renders its own estimate", [&] { tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceAuto); },
+      {"Auto in Kelvin mode renders its own estimate",
+       [&] { tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceAuto); },
        [](const QVStackRecipe& r) {
          EXPECT_FALSE(r.useKelvin);
          EXPECT_EQ(r.whiteBalance, kQVStackWBAuto);
@@ -123,7 +127,8 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
          EXPECT_TRUE(r.useKelvin);
          EXPECT_FLOAT_EQ(r.kelvinTint, 20.0f);
        }},
-      {"a grey point", [&] {
+      {"a grey point",
+       [&] {
          ASSERT_EQ(stack->configureForEditing(nullptr, 0.25f), 0);
          ASSERT_EQ(stack->setCustomWB(_QVPointF{40, 30}), 0);
        },
@@ -133,11 +138,21 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
          EXPECT_FLOAT_EQ(r.customGreyPoint.x, 40.0f);
          EXPECT_FALSE(r.useKelvin);  // the point's own white until a Kelvin key moves
        }},
-      {"a composite curve through (0.25, 0.35)", [&] {
+      {"a composite curve through (0.25, 0.35)",
+       [&] {
          auto* curve = new QVBezierCurve(0, 210, 11);
          curve->reset();
-         curve->setControlPoints({{0, 1}, {0.25f, 0.65f}, {1, 0}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
-                                  {-1, -1}, {-1, -1}, {-1, -1}});
+         curve->setControlPoints({{0, 1},
+                                  {0.25f, 0.65f},
+                                  {1, 0},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1},
+                                  {-1, -1}});
          curve->calculateCurve();
          ASSERT_EQ(tone->setCurve(0, curve), 0);
        },
@@ -146,7 +161,8 @@ TEST(StackRecipe, TheSettingsReachTheRecipeInModelUnits) {
          EXPECT_NEAR(r.curves[0][64].y, 0.35f, 0.01f);  // input 0.25
          EXPECT_NEAR(r.curves[1][64].y, 0.25f, 1e-4f);  // red is the identity
        }},
-      {"a crop", [&] {
+      {"a crop",
+       [&] {
          QVCoreStackCropInfo crop;
          crop.applied = true;
          crop.angle = 3;
