@@ -3,7 +3,6 @@
 // output), and the controllers' renders of a small raw made by the fixture script.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "QVCoreStackDocBuilder.h"
 #include "QVDoc.h"
 #include "QVImage.h"
+#include "SpawnProgram.h"
 #include "StackModelTestSupport.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
@@ -24,27 +24,16 @@ using namespace stackmodeltest;
 
 namespace {
 
-// A 96 x 64 raw of one flat colour under an as-shot neutral, turned by the orientation (1 or 6).
-// Both are made at the first call, before any render starts a thread: a process forked from a
-// process with threads is not what the thread checker lets a test do.
+// A 96 x 64 raw of one flat colour under an as-shot neutral, turned by the orientation; the
+// script runs through posix_spawn, which the thread checker follows.
 QString FlatRaw(int orientation) {
   static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  static const bool made = [] {
-    for (int turn : {1, 6}) {
-      QProcess script;
-      script.start(
-          QStringLiteral("/usr/bin/python3"),
-          {QStringLiteral(STACK_DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"),
-           dir->path() + QStringLiteral("/flat%1.dng").arg(turn), QStringLiteral("--size"), QStringLiteral("96x64"),
-           QStringLiteral("--fill"), QStringLiteral("flat:0.2,0.3,0.25"), QStringLiteral("--neutral"),
-           QStringLiteral("0.5,1,0.8"), QStringLiteral("--orientation"), QString::number(turn)});
-      script.waitForFinished(120000);
-      EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    }
-    return true;
-  }();
-  (void)made;
-  return dir->path() + QStringLiteral("/flat%1.dng").arg(orientation);
+  const QString path = dir->path() + QStringLiteral("/flat%1.dng").arg(orientation);
+  if (QFile::exists(path)) return path;
+  EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(), "--size",
+                                                          "96x64", "--fill", "flat:0.2,0.3,0.25", "--neutral",
+                                                          "0.5,1,0.8", "--orientation", std::to_string(orientation)}));
+  return path;
 }
 
 QVRef<PCStackDocCtrlr> OpenRaw(int orientation) {
