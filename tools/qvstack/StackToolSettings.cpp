@@ -109,8 +109,10 @@ bool SettingsOptions::take(const QStringList& args, int* index, QString* error) 
   if (option == QLatin1String("--set")) {
     if (!value(&text)) return true;
     const int equals = text.indexOf(QLatin1Char('='));
-    if (equals <= 0) *error = QStringLiteral("--set takes KEY=VALUE: ") + text;
-    else sets.append({text.left(equals), text.mid(equals + 1)});
+    if (equals <= 0)
+      *error = QStringLiteral("--set takes KEY=VALUE: ") + text;
+    else
+      sets.append({text.left(equals), text.mid(equals + 1)});
     return true;
   }
   if (option == QLatin1String("--wb")) {

@@ -27,11 +27,11 @@ int OpenDocument(const QString& path, PCStackDocCtrlr*& out);
 int SetKey(PCStackCtrlr* stack, const QString& key, const QString& text, QString* error);
 
 struct SettingsOptions {
-  QString settingsPath;                  // --settings S.plist
-  QList<QPair<QString, QString>> sets;   // --set KEY=VALUE, in order
-  int whiteBalance = -1;                 // --wb 0-8
-  bool kelvin = false;                   // --kelvin
-  bool hasCrop = false;                  // --crop X,Y,W,H[,ANGLE]
+  QString settingsPath;                 // --settings S.plist
+  QList<QPair<QString, QString>> sets;  // --set KEY=VALUE, in order
+  int whiteBalance = -1;                // --wb 0-8
+  bool kelvin = false;                  // --kelvin
+  bool hasCrop = false;                 // --crop X,Y,W,H[,ANGLE]
   QVCoreStackCropInfo crop;
 
   // Takes the option at args[*index] (and its value) when it is one of these: true and *index

@@ -21,9 +21,9 @@ const QString PCModel::kBundleCurves = QStringLiteral("curves");
 
 namespace {
 // The class ids by group value (index = PCModel::Group); archives keep these texts.
-const char* const kPCModelGroupClassIDs[] = {"",          "develop",  "effects",          "portrait", "adjustment",
-                                             "sky",       "denoise",  "retouch",          "overall_settings",
-                                             "transform", "healing_brush", "denoise_ai", "layer"};
+const char* const kPCModelGroupClassIDs[] = {
+    "",        "develop",          "effects",   "portrait",      "adjustment", "sky",  "denoise",
+    "retouch", "overall_settings", "transform", "healing_brush", "denoise_ai", "layer"};
 constexpr int kPCModelGroupCount = int(sizeof kPCModelGroupClassIDs / sizeof kPCModelGroupClassIDs[0]);
 }  // namespace
 

@@ -40,7 +40,8 @@ int QVCorePixelCreator::renderJobSync(QVCorePixelJob* job) {
     image = QVRef<QVCoreImage>(rendered);
   }
   QVImageRef pixels = nullptr;
-  if (err == 0) err = createRenderedImageSync(image.get(), job->renderMode(), job->threads(), nullptr, job->progress(), pixels);
+  if (err == 0)
+    err = createRenderedImageSync(image.get(), job->renderMode(), job->threads(), nullptr, job->progress(), pixels);
   job->setResult(err, err == 0 ? pixels : nullptr);
   if (pixels) QVImageRelease(pixels);
   QV_LOG_EVENT(err);

@@ -33,8 +33,8 @@ class QVCorePixelCreator {
   // cancelled (no pixels), the render's code; 1026 for a null job or one with nothing to render.
   int renderJobSync(QVCorePixelJob* job);
   // The pixels of a counted image (one reference for the caller in outImage), converted from
-  // ProPhoto 2.2 (the stack renders' own) to the profile when one is given. 0; 1026 without an image or pixels; 1007 when cancelled; the
-  // conversion's code.
+  // ProPhoto 2.2 (the stack renders' own) to the profile when one is given. 0; 1026 without an image or pixels; 1007
+  // when cancelled; the conversion's code.
   int createRenderedImageSync(QVCoreImage* image, int renderMode, int threads, QVColorProfileRef profile,
                               QVProgressRef progress, QVImageRef& outImage);
 

@@ -84,9 +84,9 @@ class QVCoreStackBundle : public QVCoreStackNode {
   const QVCoreStackBundleDesc* fDesc = nullptr;
   std::vector<QVCoreStackItem*> fItems;  // one reference each
   QVCoreStackItem* fState = nullptr;
-  CFMutableDictionaryRef fUnknown = nullptr;  // keys of a newer model
+  CFMutableDictionaryRef fUnknown = nullptr;       // keys of a newer model
   CFMutableDictionaryRef fUnknownItems = nullptr;  // items of filters this model does not know
-  CFDictionaryRef fOpaque = nullptr;  // the whole dictionary of a kind this model does not know
+  CFDictionaryRef fOpaque = nullptr;               // the whole dictionary of a kind this model does not know
 };
 
 // The group that holds a bundle, null for a bundle in no group.

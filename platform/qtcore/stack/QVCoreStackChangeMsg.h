@@ -25,11 +25,11 @@ enum QVCoreStackChangeType : int {
 
 struct QVCoreStackChange {
   int type = 0;
-  QString groupID;  // the group's class id
+  QString groupID;                      // the group's class id
   QVCoreStackBundle* bundle = nullptr;  // one reference, may be null
   QVCoreStackLayer* layer = nullptr;    // one reference, may be null
   int index = -1;
-  CFDictionaryRef oldInfo = nullptr;    // one reference, may be null
+  CFDictionaryRef oldInfo = nullptr;  // one reference, may be null
 };
 
 class QVCoreStackChangeMsg : public CBaseCore {

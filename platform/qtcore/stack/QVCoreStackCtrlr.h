@@ -198,7 +198,7 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   void dropTarget(QVCoreStackBundle* bundle);
   bool mayAnnounce() const;
 
-  std::vector<QVCoreStackGroup*> fGroups;  // one reference each, by weight
+  std::vector<QVCoreStackGroup*> fGroups;      // one reference each, by weight
   QVCoreStackBundle* fTargetBundle = nullptr;  // retained
   QVCoreStackBundle* fLiveBundle = nullptr;    // retained while a live update runs
   QVCoreStackDocCtrlr* fDocCtrlr = nullptr;
@@ -212,5 +212,5 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   float fAsShotKelvin = 5500.0f;
   float fAsShotTint = 0.0f;
   CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
-  QVStackRenderer* fRenderer = nullptr;  // this stack's own (its caches follow its view)
+  QVStackRenderer* fRenderer = nullptr;       // this stack's own (its caches follow its view)
 };

@@ -176,6 +176,6 @@ class QVCoreStackDocCtrlr : public QVCoreViewDataProvider {
   std::vector<QVCoreStackListener*> fListeners;
   bool fBroadcasting = true;
   std::atomic<uint64_t> fGeneration{1};
-  CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
+  CFMutableDictionaryRef fUnknown = nullptr;   // archive keys of a newer model
   CFMutableArrayRef fUnknownLayers = nullptr;  // archived stacks of layers this document has not
 };

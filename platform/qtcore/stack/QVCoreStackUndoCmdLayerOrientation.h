@@ -1,8 +1,8 @@
 // Turns a document to another orientation as one undo step (undo turns it back).
 #pragma once
 
-#include "QVDocumentTypes.h"
 #include "QVCoreStackUndoCmdLayer.h"
+#include "QVDocumentTypes.h"
 
 class QVCoreStackUndoCmdLayerOrientation : public QVCoreStackUndoCmdLayer {
  public:

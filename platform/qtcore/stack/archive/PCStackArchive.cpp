@@ -15,15 +15,15 @@ int PCStackArchive::read(CFDataRef archive, CFDictionaryRef& outRoot) {
     QVLogUTF8("PCStackArchive: a settings archive is refused: %s (1005)", why);
     return 1005;
   };
-  if (!archive || CFGetTypeID(archive) != CFDataGetTypeID() || CFDataGetLength(archive) == 0)
-    return refuse("no data");
+  if (!archive || CFGetTypeID(archive) != CFDataGetTypeID() || CFDataGetLength(archive) == 0) return refuse("no data");
   if (CFDataGetLength(archive) > kMaxArchiveBytes) return refuse("larger than the cap");
   // Only the XML form: the first character that is not blank opens a tag.
   const UInt8* bytes = CFDataGetBytePtr(archive);
   CFIndex first = 0;
   const CFIndex length = CFDataGetLength(archive);
   if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) first = 3;
-  while (first < length && (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\r' || bytes[first] == '\n'))
+  while (first < length &&
+         (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\r' || bytes[first] == '\n'))
     ++first;
   if (first >= length || bytes[first] != '<') return refuse("not an XML property list");
   CFPropertyListFormat format = 0;

@@ -4,14 +4,22 @@
 #include "QVCoreStackBundle.h"
 
 PCStackSnapShotItem::PCStackSnapShotItem(QVCoreStackBundle* bundle, int index)
-    : fBundle(bundle), fInfo(bundle->createInfo()), fClassID(bundle->classID()), fIndex(index),
-      fPermanent(bundle->permanent()), fEnabled(bundle->enabled()) {
+    : fBundle(bundle),
+      fInfo(bundle->createInfo()),
+      fClassID(bundle->classID()),
+      fIndex(index),
+      fPermanent(bundle->permanent()),
+      fEnabled(bundle->enabled()) {
   bundle->AddRef();
 }
 
 PCStackSnapShotItem::PCStackSnapShotItem(const PCStackSnapShotItem& other)
-    : fBundle(other.fBundle), fInfo(other.fInfo), fClassID(other.fClassID), fIndex(other.fIndex),
-      fPermanent(other.fPermanent), fEnabled(other.fEnabled) {
+    : fBundle(other.fBundle),
+      fInfo(other.fInfo),
+      fClassID(other.fClassID),
+      fIndex(other.fIndex),
+      fPermanent(other.fPermanent),
+      fEnabled(other.fEnabled) {
   fBundle->AddRef();
   CFRetain(fInfo);
 }

@@ -19,8 +19,8 @@ const CFStringRef kStackArchiveGroups = CFSTR("groups");
 const CFStringRef kStackArchiveOrientation = CFSTR("orientation");
 
 bool IsStackArchiveKey(CFTypeRef key) {
-  for (CFStringRef known : {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, kStackArchiveGroups,
-                            kStackArchiveOrientation})
+  for (CFStringRef known :
+       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, kStackArchiveGroups, kStackArchiveOrientation})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -162,8 +162,9 @@ int QVCoreStackCtrlr::loadInfo(CFDictionaryRef info, bool merge) {
     // Groups the archive does not hold: permanent ones back at their defaults, the rest removed.
     for (int g = int(fGroups.size()) - 1; g >= 0; --g) {
       QVCoreStackGroup* group = fGroups[size_t(g)];
-      const bool held = std::any_of(read.begin(), read.end(),
-                                    [group](const QVRef<QVCoreStackGroup>& r) { return r->classID() == group->classID(); });
+      const bool held = std::any_of(read.begin(), read.end(), [group](const QVRef<QVCoreStackGroup>& r) {
+        return r->classID() == group->classID();
+      });
       if (held) continue;
       QVRef<QVCoreStackGroup> empty(QVCoreStackGroup::createWithClassID(group->classID()));
       syncGroup(group, empty.get(), false, message.get());

@@ -14,8 +14,8 @@ const CFStringRef kDocArchiveTargetLayer = CFSTR("targetLayer");
 const CFStringRef kDocArchiveID = CFSTR("archiveID");
 
 bool IsDocArchiveKey(CFTypeRef key) {
-  for (CFStringRef known : {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey,
-                            kDocArchiveTargetLayer})
+  for (CFStringRef known :
+       {PCStackArchive::kVersionKey, PCStackArchive::kKindKey, PCStackArchive::kLayersKey, kDocArchiveTargetLayer})
     if (CFEqual(key, known)) return true;
   return false;
 }
@@ -152,9 +152,13 @@ int QVCoreStackDocCtrlr::mergeInto(int layerIndex, CFDataRef archive, bool merge
   return stack->loadInfo(joined, false);
 }
 
-int QVCoreStackDocCtrlr::mergeArchive(int layerIndex, CFDataRef archive) { return mergeInto(layerIndex, archive, true); }
+int QVCoreStackDocCtrlr::mergeArchive(int layerIndex, CFDataRef archive) {
+  return mergeInto(layerIndex, archive, true);
+}
 
-int QVCoreStackDocCtrlr::syncArchive(int layerIndex, CFDataRef archive) { return mergeInto(layerIndex, archive, false); }
+int QVCoreStackDocCtrlr::syncArchive(int layerIndex, CFDataRef archive) {
+  return mergeInto(layerIndex, archive, false);
+}
 
 int QVCoreStackDocCtrlr::createPresetArchive(int layerIndex, CFDataRef& outArchive) const {
   outArchive = nullptr;

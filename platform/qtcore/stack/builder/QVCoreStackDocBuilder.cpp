@@ -16,6 +16,7 @@
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "QVQtPathUtils.h"
+#include "render/QVStackSource.h"
 
 QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
 
@@ -44,18 +45,36 @@ int QVCoreStackDocBuilder::loadDoc(const QString& path) {
   }
   if (cancelled()) return 1007;
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  const bool raw = QVQtPath(path).isRawPhoto();
   QVDocRef doc = nullptr;
   int err = 0;
-  if (raw) {
-    // The raw photo's pixels are the renders' own decode: only its metadata is read here.
+  if (QVQtPath(path).isRawPhoto()) {
+    // The raw photo's pixels are the renders' own decode: the file must open for it (a truncated
+    // raw answers the decoder's code), and only its metadata is read here.
+    QVStackSource* source = nullptr;
+    err = QVStackSource::open(path, source);
+    if (err != 0) {
+      if (source) source->Release();
+      QV_LOG_EVENT(err);
+      return err;
+    }
+    const _QVSize size = source->fullSize();
+    source->Release();
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
     QVImageFormatOptionsSetMetaDataOnly(options, true);
     err = QVImageFormatGetPreviews2(url.get(), options, fProgress, &doc);
+    QVImageFormatOptionsRelease(options);
+    if (err != 0 && err != 1007) {
+      // A raw whose metadata does not read still opens: a document of its size without it.
+      QVLogUTF8("QVCoreStackDocBuilder: the raw photo's metadata does not read (%d); it opens without", err);
+      if (doc) QVDocRelease(doc);
+      doc = QVDocCreateWithParams(_QVRect{0, 0, size.width, size.height}, 2, 16, 3, 1, 300, 300);
+      err = 0;
+    }
   } else {
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
     err = QVImageFormatCreateDocFromFile(url.get(), fProgress, options, &doc);
+    QVImageFormatOptionsRelease(options);
   }
-  QVImageFormatOptionsRelease(options);
   if (err == 0 && !doc) err = 1003;
   if (cancelled()) err = 1007;
   if (err != 0) {

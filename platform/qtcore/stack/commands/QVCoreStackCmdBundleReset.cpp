@@ -13,6 +13,8 @@ void QVCoreStackCmdBundleReset::undo() { applyToBundle(origInfo()); }
 void QVCoreStackCmdBundleReset::redo() {
   if (!origInfo() && bundle()) loadOrigInfoFromBundle(bundle());
   if (takeSkipFirstRedo()) return;
-  if (stackCtrlr() && stackCtrlr()->containsBundle(bundle())) stackCtrlr()->resetBundle(bundle());
-  else if (bundle()) bundle()->reset();
+  if (stackCtrlr() && stackCtrlr()->containsBundle(bundle()))
+    stackCtrlr()->resetBundle(bundle());
+  else if (bundle())
+    bundle()->reset();
 }

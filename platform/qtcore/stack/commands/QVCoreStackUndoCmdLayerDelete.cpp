@@ -7,7 +7,9 @@
 #include "QVCoreStackLayer.h"
 
 namespace {
-QString QVCoreStackUndoCmdLayerDeleteTr(const char* text) { return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text); }
+QString QVCoreStackUndoCmdLayerDeleteTr(const char* text) {
+  return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text);
+}
 }  // namespace
 
 QVCoreStackUndoCmdLayerDelete::QVCoreStackUndoCmdLayerDelete(QVCoreStackDocCtrlr* docCtrlr, int index)

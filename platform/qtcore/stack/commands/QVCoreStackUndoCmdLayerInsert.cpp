@@ -7,7 +7,9 @@
 #include "QVCoreStackLayer.h"
 
 namespace {
-QString QVCoreStackUndoCmdLayerInsertTr(const char* text) { return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text); }
+QString QVCoreStackUndoCmdLayerInsertTr(const char* text) {
+  return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text);
+}
 }  // namespace
 
 QVCoreStackUndoCmdLayerInsert::QVCoreStackUndoCmdLayerInsert(QVCoreStackDocCtrlr* docCtrlr, QVCoreStackLayer* layer,

@@ -6,7 +6,9 @@
 #include "QVCoreStackDocCtrlr.h"
 
 namespace {
-QString QVCoreStackUndoCmdLayerMoveTr(const char* text) { return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text); }
+QString QVCoreStackUndoCmdLayerMoveTr(const char* text) {
+  return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text);
+}
 }  // namespace
 
 QVCoreStackUndoCmdLayerMove::QVCoreStackUndoCmdLayerMove(QVCoreStackDocCtrlr* docCtrlr, int from, int to)

@@ -6,7 +6,9 @@
 #include "QVCoreStackDocCtrlr.h"
 
 namespace {
-QString QVCoreStackUndoCmdLayerOrientationTr(const char* text) { return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text); }
+QString QVCoreStackUndoCmdLayerOrientationTr(const char* text) {
+  return QCoreApplication::translate("QVCoreStackUndoCmdLayer", text);
+}
 }  // namespace
 
 QVCoreStackUndoCmdLayerOrientation::QVCoreStackUndoCmdLayerOrientation(QVCoreStackDocCtrlr* docCtrlr,

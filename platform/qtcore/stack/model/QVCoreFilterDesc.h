@@ -17,10 +17,10 @@ struct QVCoreFilterParamDesc {
   QString name;
   CFStringRef cfName = nullptr;  // the same name as a CF string, for the CF forms
   QVCoreFilterParamType type = QVCoreFilterParamType::kFloat;
-  double defaultNumber = 0;  // float, int and bool (0 or 1)
-  QString defaultText;       // string
+  double defaultNumber = 0;         // float, int and bool (0 or 1)
+  QString defaultText;              // string
   _QVVec3F defaultVector{0, 0, 0};  // vec3 (x, y, z) and point (x, y)
-  bool ranged = false;  // numbers and each vector element are clamped to [minimum, maximum]
+  bool ranged = false;              // numbers and each vector element are clamped to [minimum, maximum]
   double minimum = 0;
   double maximum = 0;
   double step = 0;
@@ -43,8 +43,8 @@ struct QVCoreStackBundleDesc {
   QString id;
   QString groupClassID;
   QString name;
-  QStringList items;   // the filter ids of its stack items, in order
-  QString state;       // the description of the bundle's own state, or empty
+  QStringList items;    // the filter ids of its stack items, in order
+  QString state;        // the description of the bundle's own state, or empty
   bool curves = false;  // the kind keeps a curves data
   bool canDisable = true;
   bool permanent = false;

@@ -154,8 +154,10 @@ QVCoreFilterMgr* QVCoreFilterMgr::sharedInstance() {
     auto* registry = new QVCoreFilterMgr();
     QFile file(QString::fromLatin1(kFilterRegistryResource));
     QString error;
-    if (!file.open(QIODevice::ReadOnly)) error = QStringLiteral("the resource is missing");
-    else registry->loadJSON(file.readAll(), &error);
+    if (!file.open(QIODevice::ReadOnly))
+      error = QStringLiteral("the resource is missing");
+    else
+      registry->loadJSON(file.readAll(), &error);
     if (!error.isEmpty()) {
       QVLogUTF8("QVCoreFilterMgr: the filter registry does not read: %s", qPrintable(error));
       QV_LOG_EVENT(1005);

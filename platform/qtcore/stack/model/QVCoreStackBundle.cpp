@@ -83,7 +83,9 @@ QVCoreStackItem* QVCoreStackBundle::stackItemWithClassID(const QString& classID)
   return nullptr;
 }
 
-QVCoreStackBundleCurvesData* QVCoreStackBundle::curvesData() { return dynamic_cast<QVCoreStackBundleCurvesData*>(this); }
+QVCoreStackBundleCurvesData* QVCoreStackBundle::curvesData() {
+  return dynamic_cast<QVCoreStackBundleCurvesData*>(this);
+}
 const QVCoreStackBundleCurvesData* QVCoreStackBundle::curvesData() const {
   return dynamic_cast<const QVCoreStackBundleCurvesData*>(this);
 }
@@ -174,7 +176,8 @@ int QVCoreStackBundle::readInfo(CFDictionaryRef info, bool apply) {
     QVQtCF::Ref<CFStringRef> itemID(QVQtCF::createString(item->classID()));
     item->loadInfo(static_cast<CFDictionaryRef>(itemsDict ? CFDictionaryGetValue(itemsDict, itemID.get()) : nullptr));
   }
-  if (itemsDict) unknownItems = QVStackDictionary::createWithout(itemsDict, [this](CFTypeRef key) {
+  if (itemsDict)
+    unknownItems = QVStackDictionary::createWithout(itemsDict, [this](CFTypeRef key) {
       const QString id = QVQtCF::toQString(key);
       return stackItemWithClassID(id) != nullptr;
     });

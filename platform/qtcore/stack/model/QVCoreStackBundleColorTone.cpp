@@ -41,13 +41,15 @@ QVCoreFilterColorEnhancer* QVCoreStackBundleColorTone::colorFilter() const {
 }
 
 QStringList QVCoreStackBundleColorTone::detailKeys() {
-  return {QStringLiteral("RAWDecodeSharpnessKey"),         QStringLiteral("RAWDecodeMaskingKey"),
-          QStringLiteral("RAWDecodeDenoiseVersionKey"),    QStringLiteral("RAWDecodeDenoiseLuminanceKey"),
-          QStringLiteral("RAWDecodeDenoiseLumaRadiusKey"), QStringLiteral("RAWDecodeDenoiseChromaKey"),
+  return {QStringLiteral("RAWDecodeSharpnessKey"),           QStringLiteral("RAWDecodeMaskingKey"),
+          QStringLiteral("RAWDecodeDenoiseVersionKey"),      QStringLiteral("RAWDecodeDenoiseLuminanceKey"),
+          QStringLiteral("RAWDecodeDenoiseLumaRadiusKey"),   QStringLiteral("RAWDecodeDenoiseChromaKey"),
           QStringLiteral("RAWDecodeDenoiseChromaRadiusKey"), QStringLiteral("RAWDecodeRemoveHotPixelsKey")};
 }
 
-int QVCoreStackBundleColorTone::whiteBalance() const { return stateItem() ? stateItem()->paramInt(kColorToneWhiteBalance) : 0; }
+int QVCoreStackBundleColorTone::whiteBalance() const {
+  return stateItem() ? stateItem()->paramInt(kColorToneWhiteBalance) : 0;
+}
 
 int QVCoreStackBundleColorTone::whiteBalanceBase() const {
   return stateItem() ? stateItem()->paramInt(kColorToneWhiteBalanceBase) : 0;
@@ -80,8 +82,8 @@ bool QVCoreStackBundleColorTone::setWhiteBalance(int preset) {
     changed |= raw->setParamFloat(kColorToneTempKelvin, fixed->kelvin);
     changed |= raw->setParamFloat(kColorToneTintKelvin, fixed->tint);
   }
-  changed |= state->setParamQVPointF(kColorToneKelvinMark, _QVPointF{raw->paramFloat(kColorToneTempKelvin),
-                                                                      raw->paramFloat(kColorToneTintKelvin)});
+  changed |= state->setParamQVPointF(
+      kColorToneKelvinMark, _QVPointF{raw->paramFloat(kColorToneTempKelvin), raw->paramFloat(kColorToneTintKelvin)});
   return changed;
 }
 
@@ -144,7 +146,8 @@ bool QVCoreStackBundleColorTone::setTint(bool kelvin, float value) {
 
 void QVCoreStackBundleColorTone::setAsShotWhite(float kelvin, float tint) {
   if (!std::isfinite(kelvin) || !std::isfinite(tint)) return;
-  fAsShotKelvin = std::clamp(kelvin, QVCoreFilterRAWDecodeStage2::kTempKelvinMin, QVCoreFilterRAWDecodeStage2::kTempKelvinMax);
+  fAsShotKelvin =
+      std::clamp(kelvin, QVCoreFilterRAWDecodeStage2::kTempKelvinMin, QVCoreFilterRAWDecodeStage2::kTempKelvinMax);
   fAsShotTint = std::clamp(tint, -150.0f, 150.0f);
   if (QVCoreStackItem* raw = rawFilter()) {
     raw->setParamDefaultFloat(kColorToneTempKelvin, fAsShotKelvin);

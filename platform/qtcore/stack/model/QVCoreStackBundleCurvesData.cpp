@@ -50,9 +50,11 @@ QVBezierCurve* CreateCurve(CFTypeRef form, int type) {
   CFDictionaryRef dict = static_cast<CFDictionaryRef>(form);
   int id = type, samples = kCurvesDataSamples, slotCount = kCurvesDataSlots, selected = 0;
   if (!ReadInt(dict, CFSTR("id"), &id) || !ReadInt(dict, CFSTR("sampleCount"), &samples) ||
-      !ReadInt(dict, CFSTR("controlPointCount"), &slotCount) || !ReadInt(dict, CFSTR("selectedControlPoint"), &selected))
+      !ReadInt(dict, CFSTR("controlPointCount"), &slotCount) ||
+      !ReadInt(dict, CFSTR("selectedControlPoint"), &selected))
     return nullptr;
-  if (samples < 2 || samples > kCurvesDataMaxSamples || slotCount < 2 || slotCount > kCurvesDataMaxSlots) return nullptr;
+  if (samples < 2 || samples > kCurvesDataMaxSamples || slotCount < 2 || slotCount > kCurvesDataMaxSlots)
+    return nullptr;
   CFTypeRef points = CFDictionaryGetValue(dict, CFSTR("controlPoints"));
   if (!points || CFGetTypeID(points) != CFArrayGetTypeID() ||
       CFArrayGetCount(static_cast<CFArrayRef>(points)) != slotCount)

@@ -7,4 +7,6 @@ QVCoreStackBundleToneEnhancer::QVCoreStackBundleToneEnhancer(const QVCoreStackBu
     : QVCoreStackBundle(desc->id, desc) {}
 QVCoreStackBundleToneEnhancer::~QVCoreStackBundleToneEnhancer() = default;
 
-QVCoreStackBundle* QVCoreStackBundleToneEnhancer::createCopy() const { return new QVCoreStackBundleToneEnhancer(*this); }
+QVCoreStackBundle* QVCoreStackBundleToneEnhancer::createCopy() const {
+  return new QVCoreStackBundleToneEnhancer(*this);
+}

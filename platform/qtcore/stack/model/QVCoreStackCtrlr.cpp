@@ -337,14 +337,16 @@ int QVCoreStackCtrlr::setTargetBundle(QVCoreStackBundle* bundle) {
   }
   if (bundle == fTargetBundle) return 0;
   const bool announce = !fListeners.empty() || fDocCtrlr;
-  if (announce && fDocCtrlr) fDocCtrlr->announceTargetBundle(this, bundle, false);
+  if (announce && fDocCtrlr)
+    fDocCtrlr->announceTargetBundle(this, bundle, false);
   else if (announce && mayAnnounce())
     for (QVCoreStackListener* listener : std::vector<QVCoreStackListener*>(fListeners))
       listener->aboutToChangeTargetBundle(bundle);
   if (bundle) bundle->AddRef();
   if (fTargetBundle) fTargetBundle->Release();
   fTargetBundle = bundle;
-  if (announce && fDocCtrlr) fDocCtrlr->announceTargetBundle(this, bundle, true);
+  if (announce && fDocCtrlr)
+    fDocCtrlr->announceTargetBundle(this, bundle, true);
   else if (announce && mayAnnounce())
     for (QVCoreStackListener* listener : std::vector<QVCoreStackListener*>(fListeners))
       listener->didChangeTargetBundle(bundle);

@@ -6,15 +6,16 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackBundleColorTone.h"
 #include "QVCoreStackCreateImageParams.h"
-#include "QVCoreStackRenderStats.h"
 #include "QVCoreStackCtrlr.h"
 #include "QVCoreStackMips.h"
+#include "QVCoreStackRenderStats.h"
 #include "QVDoc.h"
 #include "QVLayer.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
+#include "render/QVStackColour.h"
 #include "render/QVStackRenderer.h"
 
 namespace {
@@ -177,8 +178,18 @@ int PCStackCtrlr::setCustomWB(_QVPointF point) {
     QV_LOG_EVENT(err);
     return err;
   }
+  // The point's white as a Kelvin pair too, so the Kelvin sliders show it.
+  float pair[2] = {0, 0};
+  bool paired = false;
+  stackcolour::Mat3 xyzFromCamera{};
+  if (QVLumoraMatrix3Invert(pixels()->source->cameraFromXYZ(), &xyzFromCamera)) {
+    double kelvin = 0, tint = 0;
+    paired = stackcolour::KelvinOf(stackcolour::Apply(xyzFromCamera, white), kelvin, tint);
+    pair[0] = float(kelvin);
+    pair[1] = float(tint);
+  }
   CFDictionaryRef before = tone->createInfo();
-  tone->setGreyPoint(point, nullptr);
+  tone->setGreyPoint(point, paired ? pair : nullptr);
   announceBundleChange(tone, before);
   CFRelease(before);
   return 0;

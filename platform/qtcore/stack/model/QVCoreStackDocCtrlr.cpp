@@ -124,8 +124,10 @@ int QVCoreStackDocCtrlr::addLayer(QVCoreStackLayer* layer, int index) {
   layer->AddRef();
   fLayers.insert(fLayers.begin() + index, layer);
   attach(layer);
-  if (fTargetLayer < 0) fTargetLayer = 0;
-  else if (index <= fTargetLayer) ++fTargetLayer;
+  if (fTargetLayer < 0)
+    fTargetLayer = 0;
+  else if (index <= fTargetLayer)
+    ++fTargetLayer;
   fGeneration.fetch_add(1);
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeInserted, layer, index);
@@ -144,8 +146,10 @@ int QVCoreStackDocCtrlr::removeLayer(int index) {
   detach(layer);
   layer->Release();
   const int before = fTargetLayer;
-  if (fTargetLayer >= int(fLayers.size())) fTargetLayer = int(fLayers.size()) - 1;
-  else if (index < fTargetLayer) --fTargetLayer;
+  if (fTargetLayer >= int(fLayers.size()))
+    fTargetLayer = int(fLayers.size()) - 1;
+  else if (index < fTargetLayer)
+    --fTargetLayer;
   fGeneration.fetch_add(1);
   QVRef<QVCoreStackChangeMsg> message(new QVCoreStackChangeMsg());
   message->addLayerChange(kQVCoreStackChangeRemoved, layer, index);
@@ -310,8 +314,10 @@ void QVCoreStackDocCtrlr::stackDidChange(QVCoreStackCtrlr* /*stack*/, bool final
 
 void QVCoreStackDocCtrlr::announceTargetBundle(QVCoreStackCtrlr* /*stack*/, QVCoreStackBundle* bundle, bool done) {
   if (!fBroadcasting || fListeners.empty() || !mayAnnounce()) return;
-  if (done) EachListener(fListeners, [bundle](QVCoreStackListener* l) { l->didChangeTargetBundle(bundle); });
-  else EachListener(fListeners, [bundle](QVCoreStackListener* l) { l->aboutToChangeTargetBundle(bundle); });
+  if (done)
+    EachListener(fListeners, [bundle](QVCoreStackListener* l) { l->didChangeTargetBundle(bundle); });
+  else
+    EachListener(fListeners, [bundle](QVCoreStackListener* l) { l->aboutToChangeTargetBundle(bundle); });
 }
 
 void QVCoreStackDocCtrlr::sendDocMessage(QVCoreStackChangeMsg* message) {

@@ -36,8 +36,9 @@ int QVCoreStackDocCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCor
   return stack->createImage(params, outImage);
 }
 
-int QVCoreStackDocCtrlr::requestImage(QVCoreStackCreateImageParams& params,
-                                      std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery) {
+int QVCoreStackDocCtrlr::requestImage(
+    QVCoreStackCreateImageParams& params,
+    std::function<void(int result, QVCoreImage* image, uint64_t generation)> delivery) {
   PCStackCtrlr* stack = nullptr;
   if (int err = RenderedLayer(*this, stack)) {
     QV_LOG_EVENT(err);
@@ -52,8 +53,7 @@ void QVCoreStackDocCtrlr::cancelImageRequests() {
 
 _QVRectF QVCoreStackDocCtrlr::origImageRectAt100() {
   PCStackCtrlr* stack = localImageStackCtrlr(0);
-  return stack ? stack->origImageRectAt100()
-               : _QVRectF{0, 0, fCanvasRect100.width, fCanvasRect100.height};
+  return stack ? stack->origImageRectAt100() : _QVRectF{0, 0, fCanvasRect100.width, fCanvasRect100.height};
 }
 
 _QVRectF QVCoreStackDocCtrlr::filteredImageRectAt100() {

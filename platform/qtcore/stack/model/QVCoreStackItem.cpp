@@ -254,16 +254,17 @@ int QVCoreStackItem::read(CFDictionaryRef info, std::vector<QVStackParamValue>& 
     if (index < 0) {
       if (unknown) {
         if (!*unknown)
-          *unknown = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                               &kCFTypeDictionaryValueCallBacks);
+          *unknown =
+              CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
         CFDictionarySetValue(*unknown, key, entries[size_t(i)]);
       }
       continue;
     }
     if (QVStackValues::readValue(fDesc->params[size_t(index)], entries[size_t(i)], &values[size_t(index)]) != 0) {
-      QVLogUTF8("QVCoreStackItem: %s of %s has a value of the wrong type or not finite; the settings are refused "
-                "(1005)",
-                qPrintable(fDesc->params[size_t(index)].name), qPrintable(fClassID));
+      QVLogUTF8(
+          "QVCoreStackItem: %s of %s has a value of the wrong type or not finite; the settings are refused "
+          "(1005)",
+          qPrintable(fDesc->params[size_t(index)].name), qPrintable(fClassID));
       if (unknown && *unknown) {
         CFRelease(*unknown);
         *unknown = nullptr;

@@ -165,9 +165,9 @@ bool readParamInfo(CFTypeRef info, QVCoreFilterParamDesc& param) {
   param.name = QVQtCF::toQString(CFDictionaryGetValue(dict, CFSTR("FilterParameterName")));
   const QString type = QVQtCF::toQString(CFDictionaryGetValue(dict, CFSTR("FilterParameterType")));
   bool known = false;
-  for (QVCoreFilterParamType t : {QVCoreFilterParamType::kFloat, QVCoreFilterParamType::kInt,
-                                  QVCoreFilterParamType::kBool, QVCoreFilterParamType::kString,
-                                  QVCoreFilterParamType::kVec3, QVCoreFilterParamType::kPoint})
+  for (QVCoreFilterParamType t :
+       {QVCoreFilterParamType::kFloat, QVCoreFilterParamType::kInt, QVCoreFilterParamType::kBool,
+        QVCoreFilterParamType::kString, QVCoreFilterParamType::kVec3, QVCoreFilterParamType::kPoint})
     if (type == typeName(t)) {
       param.type = t;
       known = true;

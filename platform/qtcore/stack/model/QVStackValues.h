@@ -11,9 +11,9 @@
 
 // One parameter's value; which member holds it follows the parameter's type.
 struct QVStackParamValue {
-  double number = 0;  // float (rounded to float), int, bool (0 or 1)
+  double number = 0;         // float (rounded to float), int, bool (0 or 1)
   _QVVec3F vector{0, 0, 0};  // vec3; point in x and y
-  QString text;       // string
+  QString text;              // string
   bool operator==(const QVStackParamValue& o) const {
     return number == o.number && vector.x == o.vector.x && vector.y == o.vector.y && vector.z == o.vector.z &&
            text == o.text;

@@ -18,8 +18,8 @@ namespace {
 // The archive's top dictionary, mutable throughout, for a test to put a newer model's keys in.
 CFMutableDictionaryRef MutableRoot(const QByteArray& bytes) {
   QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bytes));
-  return static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFPropertyListCreateWithData(
-      nullptr, data.get(), kCFPropertyListMutableContainersAndLeaves, nullptr, nullptr)));
+  return static_cast<CFMutableDictionaryRef>(const_cast<void*>(
+      CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListMutableContainersAndLeaves, nullptr, nullptr)));
 }
 
 QByteArray Written(CFDictionaryRef root) {
@@ -31,7 +31,8 @@ QByteArray Written(CFDictionaryRef root) {
 }
 
 CFMutableDictionaryRef GroupForm(CFMutableDictionaryRef root, const char* classID) {
-  CFMutableArrayRef groups = static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(root, CFSTR("groups"))));
+  CFMutableArrayRef groups =
+      static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(root, CFSTR("groups"))));
   for (CFIndex i = 0; groups && i < CFArrayGetCount(groups); ++i) {
     auto* group = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFArrayGetValueAtIndex(groups, i)));
     if (CFEqual(CFDictionaryGetValue(group, CFSTR("classID")), Key(classID))) return group;
@@ -127,7 +128,8 @@ TEST(StackArchive, OutsideFaultsAreRefusedAndTheStackStaysAsItWas) {
   // The archive with one key's value replaced (blanks between the tags as the writer made them).
   auto replace = [&good](const char* key, const char* value, const char* by) {
     QString text = QString::fromUtf8(good);
-    const QRegularExpression pattern(QStringLiteral("(<key>%1</key>\\s*)%2").arg(QLatin1String(key), QRegularExpression::escape(QLatin1String(value))));
+    const QRegularExpression pattern(QStringLiteral("(<key>%1</key>\\s*)%2")
+                                         .arg(QLatin1String(key), QRegularExpression::escape(QLatin1String(value))));
     EXPECT_TRUE(pattern.match(text).hasMatch()) << key;
     return text.replace(pattern, QStringLiteral("\\1") + QLatin1String(by)).toUtf8();
   };

@@ -47,8 +47,8 @@ class RecordingListener : public QVCoreStackListener {
 
  private:
   void add(int slot, QVCoreStackChangeMsg* m) {
-    calls.push_back({slot, QThread::currentThread() == QCoreApplication::instance()->thread(),
-                     m ? m->numChanges() : -1});
+    calls.push_back(
+        {slot, QThread::currentThread() == QCoreApplication::instance()->thread(), m ? m->numChanges() : -1});
   }
 };
 
@@ -88,7 +88,11 @@ TEST_F(StackListeners, EachOperationsSlotsArriveInSlotOrderOnTheMainThread) {
       {"a layer added", [&] { doc->addLayer(layer.get(), -1); }, {5}},
       {"the target layer", [&] { doc->setTargetLayer(layer.get()); }, {5, 6}},
       {"the document", [&] { doc->docChanged(true); }, {7}},
-      {"the canvas", [&] { doc->resizeCanvas(_QVRectF{0, 0, 800, 600}, 300, 1, true); }, {5, 7}},
+      {"the canvas",
+       [&] {
+         doc->resizeCanvas(_QVRectF{0, 0, 800, 600}, 300, 1, true);
+       },
+       {5, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

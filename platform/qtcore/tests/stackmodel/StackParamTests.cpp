@@ -93,15 +93,15 @@ TEST(StackParams, WritesClampAndAnswerWhetherTheStoredValueChanged) {
     float stored;
   } cases[] = {
       {"ToneEnhancerContrast", 0.2f, true, 0.2f},
-      {"ToneEnhancerContrast", 0.2f, false, 0.2f},   // the same value again
-      {"ToneEnhancerContrast", 3.0f, true, 1.0f},    // clamped to the maximum
-      {"ToneEnhancerContrast", 7.0f, false, 1.0f},   // clamped to what is stored already
+      {"ToneEnhancerContrast", 0.2f, false, 0.2f},  // the same value again
+      {"ToneEnhancerContrast", 3.0f, true, 1.0f},   // clamped to the maximum
+      {"ToneEnhancerContrast", 7.0f, false, 1.0f},  // clamped to what is stored already
       {"ToneEnhancerExposure", -9.0f, true, -5.0f},
       {"ColorEnhancerTemp", 2.0f, true, 2.0f},
-      {"ColorEnhancerTemp", 400.0f, true, 4.0f},     // a slider position is no model value
+      {"ColorEnhancerTemp", 400.0f, true, 4.0f},  // a slider position is no model value
       {"RAWDecodeTempKelvinKey", 100.0f, true, 2000.0f},
       {"RAWDecodeSharpnessKey", 1.5f, true, 1.0f},
-      {"ToneEnhancerShadows", nan, false, 0.0f},      // refused
+      {"ToneEnhancerShadows", nan, false, 0.0f},  // refused
       {"ToneEnhancerShadows", inf, false, 0.0f},
       {"NoSuchKey", 1.0f, false, 0.0f},
   };

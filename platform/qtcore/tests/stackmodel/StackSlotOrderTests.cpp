@@ -82,8 +82,13 @@ class RecordingStack : public PCStackCtrlr {
   std::vector<std::string>* calls = nullptr;
   explicit RecordingStack(std::vector<std::string>* out) : calls(out) {}
 
-  int createImage(QVCoreStackCreateImageParams& p, QVCoreImage*& i) override { return log("createImage", PCStackCtrlr::createImage(p, i)); }
-  _QVRectF origImageRectAt100() override { log("origImageRectAt100", 0); return PCStackCtrlr::origImageRectAt100(); }
+  int createImage(QVCoreStackCreateImageParams& p, QVCoreImage*& i) override {
+    return log("createImage", PCStackCtrlr::createImage(p, i));
+  }
+  _QVRectF origImageRectAt100() override {
+    log("origImageRectAt100", 0);
+    return PCStackCtrlr::origImageRectAt100();
+  }
   _QVRectF filteredImageRectAt100() override {
     log("filteredImageRectAt100", 0);
     return PCStackCtrlr::filteredImageRectAt100();
