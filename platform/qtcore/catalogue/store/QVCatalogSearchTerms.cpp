@@ -750,9 +750,13 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
         else
           positive = QStringLiteral("(%1) IS NULL").arg(value);
         break;
-      case Test::kNumber:
-        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, boundSql(binds, fLow), boundSql(binds, fHigh));
+      case Test::kNumber: {
+        // The low bound first (an argument list's order of evaluation is the compiler's).
+        const QString low = boundSql(binds, fLow);
+        const QString high = boundSql(binds, fHigh);
+        positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, low, high);
         break;
+      }
       case Test::kSet: {
         if (fSet.isEmpty()) {
           positive = QStringLiteral("0");
