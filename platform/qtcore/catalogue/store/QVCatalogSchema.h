@@ -8,7 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 8;
+constexpr int kVersion = 9;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key
