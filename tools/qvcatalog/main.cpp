@@ -117,6 +117,15 @@ QJsonObject Describe(QVExploreService* service, QVExploreBaseItem* item) {
   return object;
 }
 
+// What the start recovered from a damaged catalogue, null when it recovered nothing.
+QJsonValue RecoveryJson(const QVExploreService::RecoveryReport& recovery) {
+  if (!recovery.recovered) return QJsonValue();
+  return QJsonObject{{"photos", double(recovery.photos)},
+                     {"of", recovery.photosBefore >= 0 ? QJsonValue(double(recovery.photosBefore)) : QJsonValue()},
+                     {"with_marks", double(recovery.withMarks)},
+                     {"kept", recovery.keptAt}};
+}
+
 // Every photo and video below the folder keys, depth first.
 int Collect(QVExploreService* service, const QList<QVExploreKey>& folders, QList<QVExploreBaseItem*>* items) {
   QList<QVExploreKey> queue = folders;
@@ -398,6 +407,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
                       {"schema", service->schemaVersion()},
                       {"new", service->newDatabase()},
                       {"restored", service->wasDatabaseRestored()},
+                      {"recovered", RecoveryJson(service->recoveryReport())},
                       {"photos", counts.catalogedPhotos},
                       {"videos", videos},
                       {"folders", counts.catalogedFolders},
@@ -583,6 +593,15 @@ int main(int argc, char** argv) {
   if (rc != 0) {
     service->Release();
     return Fail(rc);
+  }
+  const QVExploreService::RecoveryReport recovery = service->recoveryReport();
+  if (recovery.recovered) {
+    const QByteArray of = recovery.photosBefore >= 0 ? " of " + QByteArray::number(qint64(recovery.photosBefore)) : "";
+    std::fprintf(stderr,
+                 "qvcatalog: the catalogue was damaged: %lld%s photos came back, %lld of them with their marks; the "
+                 "damaged catalogue is kept as %s\n",
+                 static_cast<long long>(recovery.photos), of.constData(), static_cast<long long>(recovery.withMarks),
+                 QFile::encodeName(recovery.keptAt).constData());
   }
   const QString command = args.takeFirst();
   if (needsUpgrade && command != "upgrade" && command != "info" && command != "verify") {

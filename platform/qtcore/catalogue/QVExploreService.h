@@ -393,6 +393,18 @@ class QVExploreService : public CBaseCore {
   // Whether this start made the catalogue new, found it restored from a backup; its identifier.
   bool newDatabase() const;
   bool wasDatabaseRestored() const;
+  // What this start recovered from a damaged catalogue: whether it did, how many photos came back
+  // of those the damaged file held (-1 when it could not tell), how many of them came back with
+  // their ratings, labels and metadata, the items in all, and where the damaged file is kept.
+  struct RecoveryReport {
+    bool recovered = false;
+    int64_t photos = 0;
+    int64_t photosBefore = -1;
+    int64_t withMarks = 0;
+    int64_t items = 0;
+    QString keptAt;
+  };
+  RecoveryReport recoveryReport() const;
   QString getDatabaseGuid() const;
   QString databasePath() const;
   int schemaVersion() const;
@@ -448,6 +460,8 @@ class QVExploreService : public CBaseCore {
 
   // Tests: the upgrade answer of the next start, and the stop steps taken so far.
   static void setNeedsUpgradeForTesting(bool needsUpgrade);
+  // Tests: how long a start waits while another process holds the catalogue alone (30 s).
+  static void setLockWaitForTesting(int milliseconds);
   QStringList shutdownStepsForTesting() const;
 
  protected:
