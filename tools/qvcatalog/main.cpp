@@ -429,7 +429,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     for (const QString& folder : args) {
       QVExploreBaseItem* item = nullptr;
       const int rc = service->discoverFolder(QVQtPath(Absolute(folder), true), &item);
-      if (rc != 0) return Fail(rc);
+      if (rc != 0 || !item) return Fail(rc != 0 ? rc : 1016);
       keys << item->key();
       item->Release();
     }

@@ -291,7 +291,8 @@ class QVExploreService : public CBaseCore {
   // Looks for a photo at the path: found is true for a regular file (links followed) with a
   // supported extension. 0, or 1005 for an empty path or a null out-parameter.
   int discoverPhoto(const QVQtPath& path, bool* outFound);
-  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync).
+  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync). With
+  // outFolder, 0 always hands the folder out (1016 when it is not found again after its write).
   int discoverFolder(const QVQtPath& path, QVExploreBaseItem** outFolder);
   // Catalogues folders (and, recursively, their subfolders; mode kCatalogThisFolderOnly: the
   // folder's own entries) before returning: the counts of what was found. progress: true stops
