@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include "Organise.h"
@@ -479,7 +480,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
     return 0;
   }
   if (command == "set") {
-    int rating = -1, label = -1, flag = -1;
+    std::optional<int> rating, label, flag;
     int32_t options = QVExploreService::kUpdateMarksOnly;
     while (!args.isEmpty() && args[0].startsWith("--")) {
       const QString what = args.takeFirst();
@@ -500,7 +501,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       else
         return Usage();
     }
-    if (args.isEmpty() || (rating < 0 && label < 0 && flag < 0)) return Usage();
+    if (args.isEmpty() || (!rating && !label && !flag)) return Usage();
     for (const QString& path : args) {
       QVExploreKey key;
       int rc = KeyOf(service, path, &key);
@@ -514,9 +515,9 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
       }
       {
         QVExploreItemLocker lock(media);
-        if (rating >= 0) media->setRating(rating);
-        if (label >= 0) media->setLabel(label);
-        if (flag >= 0) media->setUserFlags(flag);
+        if (rating) media->setRating(*rating);
+        if (label) media->setLabel(*label);
+        if (flag) media->setUserFlags(*flag);
       }
       rc = service->update(media, options, QStringLiteral("qvcatalog"));
       media->Release();

@@ -88,6 +88,14 @@ class QVExploreService : public CBaseCore {
   static constexpr int kMaxPathBytes = 4096;
   static constexpr int kMaxTextBytes = 64 * 1024;
   static constexpr int kMaxMetadataBytes = 1024 * 1024;
+  // The marks the catalogue holds: ratings from -1 (rejected) to 5, colour labels 0 (none) to 5
+  // (red, yellow, green, blue, purple). An item asking for another is refused with 1005.
+  static constexpr int32_t kMinRating = -1;
+  static constexpr int32_t kMaxRating = 5;
+  static constexpr int32_t kMaxLabel = 5;
+  static bool marksFit(int32_t rating, int32_t label) {
+    return rating >= kMinRating && rating <= kMaxRating && label >= 0 && label <= kMaxLabel;
+  }
 
   // The one service, made on first use; the first call installs the photo-location factory's
   // key resolver (keys of this service resolve to their paths). sharedInstance lends it,

@@ -312,7 +312,7 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
         // Integers in range, else NULL (or 0 for the user's marks); references only to rows that came through.
         const int64_t ranges[][2] = {
             {0, kMax}, {INT64_MIN, kMax}, {0, 100},      {INT64_MIN, kMax}, {INT64_MIN, kMax}, {-1, 5},
-            {0, 100},  {0, 0xffff},       {0, 0xffff},   {0, 1000000},      {0, 1000000},      {1, 8},
+            {0, 5},    {0, 0xffff},       {0, 0xffff},   {0, 1000000},      {0, 1000000},      {1, 8},
             {1, kMax}, {1, kMax},         {0, 10000000}, {0, 100},          {0, kMax}};
         for (int c = 0; c < 17; ++c) {
           int64_t value = 0;
