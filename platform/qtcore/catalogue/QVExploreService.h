@@ -88,6 +88,14 @@ class QVExploreService : public CBaseCore {
   static constexpr int kMaxPathBytes = 4096;
   static constexpr int kMaxTextBytes = 64 * 1024;
   static constexpr int kMaxMetadataBytes = 1024 * 1024;
+  // The marks the catalogue holds: ratings from -1 (rejected) to 5, colour labels 0 (none) to 5
+  // (red, yellow, green, blue, purple). An item asking for another is refused with 1005.
+  static constexpr int32_t kMinRating = -1;
+  static constexpr int32_t kMaxRating = 5;
+  static constexpr int32_t kMaxLabel = 5;
+  static bool marksFit(int32_t rating, int32_t label) {
+    return rating >= kMinRating && rating <= kMaxRating && label >= 0 && label <= kMaxLabel;
+  }
 
   // The one service, made on first use; the first call installs the photo-location factory's
   // key resolver (keys of this service resolve to their paths). sharedInstance lends it,
@@ -291,7 +299,8 @@ class QVExploreService : public CBaseCore {
   // Looks for a photo at the path: found is true for a regular file (links followed) with a
   // supported extension. 0, or 1005 for an empty path or a null out-parameter.
   int discoverPhoto(const QVQtPath& path, bool* outFound);
-  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync).
+  // Makes a folder known as a catalogued root (its entries come with catalogFolderSync). With
+  // outFolder, 0 always hands the folder out (1016 when it is not found again after its write).
   int discoverFolder(const QVQtPath& path, QVExploreBaseItem** outFolder);
   // Catalogues folders (and, recursively, their subfolders; mode kCatalogThisFolderOnly: the
   // folder's own entries) before returning: the counts of what was found. progress: true stops
@@ -393,6 +402,18 @@ class QVExploreService : public CBaseCore {
   // Whether this start made the catalogue new, found it restored from a backup; its identifier.
   bool newDatabase() const;
   bool wasDatabaseRestored() const;
+  // What this start recovered from a damaged catalogue: whether it did, how many photos came back
+  // of those the damaged file held (-1 when it could not tell), how many of them came back with
+  // their ratings, labels and metadata, the items in all, and where the damaged file is kept.
+  struct RecoveryReport {
+    bool recovered = false;
+    int64_t photos = 0;
+    int64_t photosBefore = -1;
+    int64_t withMarks = 0;
+    int64_t items = 0;
+    QString keptAt;
+  };
+  RecoveryReport recoveryReport() const;
   QString getDatabaseGuid() const;
   QString databasePath() const;
   int schemaVersion() const;
@@ -451,6 +472,8 @@ class QVExploreService : public CBaseCore {
 
   // Tests: the upgrade answer of the next start, and the stop steps taken so far.
   static void setNeedsUpgradeForTesting(bool needsUpgrade);
+  // Tests: how long a start waits while another process holds the catalogue alone (30 s).
+  static void setLockWaitForTesting(int milliseconds);
   QStringList shutdownStepsForTesting() const;
 
  protected:

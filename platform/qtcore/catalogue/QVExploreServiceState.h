@@ -14,6 +14,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "QVCatalogFileLock.h"
 #include "QVCatalogStore.h"
 #include "QVExploreDSWatcher.h"
 #include "QVExploreService.h"
@@ -60,6 +61,12 @@ struct QVExploreServiceState {
   int schema = 0;
   bool newDatabase = false;
   bool restored = false;
+  QVExploreService::RecoveryReport recovery;  // what this start recovered
+  // The catalogue file's lock among processes, held while a file of this process is open
+  // (guarded by lock), and the lock file's path.
+  std::unique_ptr<QVCatalogFileLock> fileLock;
+  QString fileLockPath;
+  int lockWaitMs = 30000;  // how long a start waits for another process's hold alone
   bool needsUpgradeForTesting = false;
   QThread* loader = nullptr;
   QStringList steps;                   // the stop steps taken, in order
@@ -88,6 +95,9 @@ QVExploreServiceState& TheExploreState();
 // The open store: before the start (and after the stop) the catalogue file at the location the
 // application gave is opened on first use; null when it cannot be.
 std::shared_ptr<QVCatalogStore> ExploreStore();
+// Lets the catalogue file's lock go once the store at path is closed, leaving the file's close
+// stamp when no other process has it open.
+void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path);
 // The marker a run that met damage leaves beside the catalogue file.
 QString ExploreDamageMarker(const QString& database);
 // Opens a store and, when it is new, makes the schema: the writer and announce set up.

@@ -28,7 +28,8 @@ bool ExploreTextFits(const QString& text, int maxBytes) {
   return !text.contains(QChar(0)) && text.toUtf8().size() <= maxBytes;
 }
 
-// The row an item asks to store (under its locker); false when a value is over its limit.
+// The row an item asks to store (under its locker); false when a value is over its limit or a
+// mark outside its range.
 bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
   QVExploreItemLocker lock(item);
   row->id = item->key().identifier();
@@ -62,6 +63,7 @@ bool ExploreRowOfItem(const QVExploreBaseItem* item, QVCatalogRow* row) {
     row->rating = media->rating();
     row->label = media->label();
     row->userFlags = media->userFlags();
+    if (!QVExploreService::marksFit(row->rating, row->label)) return false;
     row->width = media->width();
     row->height = media->height();
     row->orientation = media->orientation();

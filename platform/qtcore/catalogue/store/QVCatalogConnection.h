@@ -13,6 +13,8 @@ namespace QVCatalogConnection {
 // The largest string or blob a connection takes, and the deepest expression.
 constexpr int kMaxLength = 16 * 1024 * 1024;
 constexpr int kMaxExpressionDepth = 200;
+// How long the writer waits for another process's write transaction before it answers busy.
+constexpr int kWriterBusyMs = 30000;
 
 // Opens name (a file path, or a "file:" URI of an in-memory catalogue when memory is true):
 // SQLITE_OK and the connection, or the error (nothing left open). create makes a missing file.

@@ -193,3 +193,54 @@ TEST_F(CatalogWrites, ReadsGoOnDuringABulkBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mark outside its range is refused by the service (1005), whoever asks, and the stored marks
+// stay as they were; the ends of each range are taken.
+TEST_F(CatalogWrites, MarksOutsideTheirRangesAreRefused) {
+  const QVExploreKey key = AddPhoto("m.jpg");
+  struct Row {
+    int32_t rating, label, options, code;
+  };
+  const Row rows[] = {
+      {2147483647, 0, 0, 1005},
+      {6, 0, 0, 1005},
+      {-2, 0, QVExploreService::kUpdateMarksOnly, 1005},
+      {0, 99, QVExploreService::kUpdateMarksOnly, 1005},
+      {0, 6, 0, 1005},
+      {0, -1, 0, 1005},
+      {-1, 5, QVExploreService::kUpdateMarksOnly, 0},
+      {5, 0, 0, 0},
+  };
+  int32_t storedRating = 0, storedLabel = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "rating " << row.rating << " label " << row.label);
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    ASSERT_NE(photo, nullptr);
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setRating(row.rating);
+      photo->setLabel(row.label);
+    }
+    EXPECT_EQ(service->update(photo, row.options, "test"), row.code);
+    photo->Release();
+    if (row.code == 0) {
+      storedRating = row.rating;
+      storedLabel = row.label;
+    }
+    ASSERT_EQ(service->readPhotoCopy(key, &read), 0);
+    EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->rating(), storedRating);
+    EXPECT_EQ(dynamic_cast<QVExplorePhoto*>(read)->label(), storedLabel);
+    read->Release();
+  }
+  // The generated records' load takes the same ranges.
+  QVExploreService::GeneratedPhoto generated;
+  generated.path = dir.path() + "/g/a.jpg";
+  generated.rating = 7;
+  EXPECT_EQ(service->addGenerated({generated}, nullptr, nullptr), 1005);
+}
+
+}  // namespace
