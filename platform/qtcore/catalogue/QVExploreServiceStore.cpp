@@ -10,6 +10,7 @@
 
 #include <mutex>
 
+#include "QVCatalogBulkIndexes.h"
 #include "QVCatalogConnection.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
