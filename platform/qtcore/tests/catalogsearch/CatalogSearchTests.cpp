@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -23,6 +22,8 @@
 #include "QVExploreService.h"
 #include "QVExploreSession.h"
 #include "QVExploreSortParams.h"
+
+#include "CatalogShell.h"
 
 namespace {
 
@@ -51,14 +52,6 @@ const QList<Photo>& Photos() {
       {"sub/e.jpg", 2, 5, "2021-03-01T12:00:00", 2000, 1000, {{"title", "Über"}}},
   };
   return kPhotos;
-}
-
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
 }
 
 // One node joining two others (either may be null) by a node operation.
@@ -1050,7 +1043,8 @@ TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
 TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   // "Places" on a.jpg's day, with one rating test: the candidates come by rating value (-1 to
   // 5 in a fixed list) and two ranges outside it. a.jpg takes ratings inside and outside that
-  // list; both engines must agree with the expected answer.
+  // list (those outside written by another program: the service refuses them); both engines
+  // must agree with the expected answer.
   struct Row {
     int stored;
     int op;
@@ -1071,13 +1065,22 @@ TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
-    CBaseCore* read = nullptr;
-    ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
-    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
-    ASSERT_NE(photo, nullptr);
-    photo->setRating(row.stored);
-    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
-    photo->Release();
+    if (row.stored >= -1 && row.stored <= 5) {
+      CBaseCore* read = nullptr;
+      ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+      auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+      ASSERT_NE(photo, nullptr);
+      photo->setRating(row.stored);
+      const int stored = service->update(photo, QVExploreService::kUpdateMarksOnly, "test");
+      photo->Release();
+      ASSERT_EQ(stored, 0);
+    } else {
+      service->pause();
+      Shell(service->databasePath(), QString("UPDATE photo SET rating = %1 WHERE item_id = %2;")
+                                         .arg(row.stored)
+                                         .arg(keys["a.jpg"].identifier()));
+      service->resume();
+    }
     QVExploreSearchNode* node = Leaf([&](P& p) {
       p.addHierarchicalKeyword("Places", kSearchOpIs);
       p.setHierarchicalKeywordOperator(kSearchOpIs);
