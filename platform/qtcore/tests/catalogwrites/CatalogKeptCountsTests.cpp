@@ -3,23 +3,15 @@
 // planner's statistics, refreshed at a stop only when the catalogue grew since they were.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
 #include "CatalogServiceTest.h"
+#include "CatalogShell.h"
 
 namespace {
-
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
-}
 
 class CatalogKeptCounts : public CatalogServiceTest {
  protected:
