@@ -15,10 +15,17 @@ namespace {
 
 class CatalogKeptCounts : public CatalogServiceTest {
  protected:
+  void SetUp() override {
+#ifdef CATALOG_TESTS_UNDER_TSAN
+    GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (the sqlite3 shell "
+                    "that counts the rows); these cases run in the AddressSanitizer tree";
+#endif
+    CatalogServiceTest::SetUp();
+  }
   void Restart() {
     service->flushMessagesAndShutdownBus();
     QVExploreService::shutdown();
-    SetUp();
+    CatalogServiceTest::SetUp();
   }
   QList<QVExploreService::GeneratedPhoto> Photos(const QString& folder, int count) {
     QList<QVExploreService::GeneratedPhoto> list;
