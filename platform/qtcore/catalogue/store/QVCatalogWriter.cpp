@@ -124,7 +124,11 @@ int QVCatalogWriter::setBulkLoad(bool on) {
     fGroupTime = on ? kCatalogWriterBulkGroupTime : kCatalogWriterGroupTime;
     fCheckpointPages = on ? kCatalogBulkCheckpointPages : kCatalogCheckpointPages;
     int rc = QVCatalogConnection::exec(db, on ? kCatalogBulkOn : kCatalogBulkOff);
-    if (rc == SQLITE_OK && !on) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK && !on) {
+      // Another process's checkpoint running at the same time does the same work: not a failure.
+      const int checkpoint = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (checkpoint != SQLITE_BUSY && checkpoint != SQLITE_LOCKED) rc = checkpoint;
+    }
     return rc;
   });
 }
