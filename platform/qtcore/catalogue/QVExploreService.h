@@ -255,7 +255,9 @@ class QVExploreService : public CBaseCore {
   QVExploreSession* makeSession(bool write = false);
   // Removes the item (a folder with everything below it).
   int remove(const QVExploreKey& key, const QString& source, bool unused = true, void* session = nullptr);
-  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it.
+  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it;
+  // EEXIST when another catalogued item holds the new path (an item that only stands for the path,
+  // known by it alone or removed, gives its place up, as the file system's move replaced it).
   int updatePath(const QVQtPath& oldPath, const QVQtPath& newPath, const QString& source);
   int updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source);
 
@@ -420,8 +422,9 @@ class QVExploreService : public CBaseCore {
   // Holds the writer between jobs and leaves catalog.sqlite complete on its own; resume.
   int pause();
   void resume();
-  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only).
-  int verifyDatabase(const QVQtPath& path, bool& sane);
+  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only, and
+  // no two items of one path); outDuplicates: how many paths more than one item holds.
+  int verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates = nullptr);
   // The catalogue's text order (set by the application); empty until then.
   std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
   // Its case-insensitive order's key of a text, when it has keys (set with it by the application):

@@ -963,13 +963,20 @@ TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
-    CBaseCore* read = nullptr;
-    ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
-    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
-    ASSERT_NE(photo, nullptr);
-    photo->setRating(row.stored);
-    ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
-    photo->Release();
+    if (QVExploreService::marksFit(row.stored, 0)) {
+      CBaseCore* read = nullptr;
+      ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+      auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+      ASSERT_NE(photo, nullptr);
+      photo->setRating(row.stored);
+      ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
+      photo->Release();
+    } else {
+      // Outside the range the service stores: as another writer of the file may leave it.
+      Shell(service->databasePath(), QString("UPDATE photo SET rating = %1 WHERE item_id = %2;")
+                                         .arg(row.stored)
+                                         .arg(keys["a.jpg"].identifier()));
+    }
     QVExploreSearchNode* node = Leaf([&](P& p) {
       p.addHierarchicalKeyword("Places", kSearchOpIs);
       p.setHierarchicalKeywordOperator(kSearchOpIs);

@@ -20,6 +20,13 @@ const char kVersion1[] =
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
 
+// The version this program writes, and the copy an upgrade keeps aside.
+constexpr int kCurrentVersion = 9;
+const QString kPreUpgrade = QStringLiteral(".pre-v%1").arg(kCurrentVersion);
+
+// What version 9 added (one item per path), taken back.
+const char kUndoUniquePaths[] = "DROP INDEX item_file_path;";
+
 // What version 8 changed (each record text's index with the capture date and rating), taken
 // back: the indexes of the text alone, as version 7 made them.
 const char kUndoVersion8[] =
@@ -80,7 +87,7 @@ class CatalogUpgrade : public ::testing::Test {
     EXPECT_TRUE(needsUpgrade);
     EXPECT_EQ(service->schemaVersion(), from);
     ASSERT_EQ(service->upgrade(nullptr, nullptr, "test", nullptr, nullptr), 0);
-    EXPECT_EQ(service->schemaVersion(), 8);
+    EXPECT_EQ(service->schemaVersion(), kCurrentVersion);
     if (key) {
       QVExploreKey again;
       ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/a.jpg"), &again), 0);
@@ -108,8 +115,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
                                return false;
                              }),
             0);
-  EXPECT_EQ(service->schemaVersion(), 8);
-  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 7}, {7, 7}}));
+  EXPECT_EQ(service->schemaVersion(), kCurrentVersion);
+  EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, kCurrentVersion - 1}, {kCurrentVersion - 1, kCurrentVersion - 1}}));
   EXPECT_TRUE(changed.isEmpty());
   EXPECT_EQ(service->getDatabaseGuid(), "6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21");
   QVExploreKey key;
@@ -124,8 +131,8 @@ TEST_F(CatalogUpgrade, AFirstVersionCatalogueIsBroughtUpToDate) {
       "ORDER BY name);";
   const QByteArray upgraded = Shell(Database(), tables);
   EXPECT_EQ(Shell(Database(), "SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') ORDER BY key;"),
-            QByteArray("8\n1\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
+            QByteArray::number(kCurrentVersion) + "\n1\n");
+  EXPECT_EQ(Shell(Database() + kPreUpgrade, "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("1\n"));
   QTemporaryDir fresh;
   QVExploreParams freshParams;
   freshParams.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fresh.path() + "/E", true)));
@@ -158,7 +165,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion8) + kUndoVersion7 +
+        QString(kUndoUniquePaths) + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -168,8 +175,8 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_keyword_keyword', 'album_member_item', "
                   "'photo_grouped_jpg'); SELECT value FROM meta WHERE key IN ('schema_version', 'upgraded_from') "
                   "ORDER BY key;"),
-            QByteArray("3\n8\n2\n"));
-  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
+            "3\n" + QByteArray::number(kCurrentVersion) + "\n2\n");
+  EXPECT_EQ(Shell(Database() + kPreUpgrade, "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("2\n"));
 }
 
 TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow) {
@@ -194,7 +201,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   const QString rows =
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion8) + kUndoVersion7 +
+  Shell(Database(), QString(kUndoUniquePaths) + kUndoVersion8 + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -206,7 +213,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), QString(kUndoVersion8) + kUndoVersion7);
+  Shell(Database(), QString(kUndoUniquePaths) + kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -217,7 +224,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT id FROM item WHERE (flags & 64) = 0;")
                   .contains("item_not_text_indexed"));
   Shell(Database(), "UPDATE item SET name = name WHERE type = 2;");
-  EXPECT_EQ(Shell(Database() + ".pre-v8", "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
+  EXPECT_EQ(Shell(Database() + kPreUpgrade, "SELECT value FROM meta WHERE key = 'schema_version';"), QByteArray("4\n"));
 }
 
 TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) {
@@ -227,7 +234,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion8) + kUndoVersion7 +
+        QString(kUndoUniquePaths) + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -251,7 +258,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
       QByteArray("1\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE place_id IN (70, 71);")
                   .contains("photo_place"));
-  EXPECT_EQ(Shell(Database() + ".pre-v8",
+  EXPECT_EQ(Shell(Database() + kPreUpgrade,
                   "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                   "FROM photo WHERE place_id IS NOT NULL;"),
             QByteArray("5\n3\n"));
@@ -265,7 +272,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion8) + kUndoVersion7 +
+        QString(kUndoUniquePaths) + kUndoVersion8 + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -302,7 +309,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
-  EXPECT_EQ(Shell(Database() + ".pre-v8",
+  EXPECT_EQ(Shell(Database() + kPreUpgrade,
                   "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) "
                   "FROM pragma_table_info('photo') WHERE name = 'country_id';"),
             QByteArray("6\n0\n"));
@@ -319,7 +326,7 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion8) + (loadCutShort ? "DROP INDEX photo_place;" : "") +
+          QString(kUndoUniquePaths) + kUndoVersion8 + (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
               "(73, 7, 'Sentrum'), (74, 8, 'Canon'), (75, 9, 'EOS R');"
@@ -357,15 +364,62 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
                     "capture_date);"),
               QByteArray("104:1400000000 101:1600000000\n"));
     // The copy aside is the catalogue as version 7 left it.
-    EXPECT_EQ(Shell(Database() + ".pre-v8",
+    EXPECT_EQ(Shell(Database() + kPreUpgrade,
                     "SELECT value FROM meta WHERE key = 'schema_version'; SELECT count(*) FROM sqlite_schema WHERE "
                     "name IN ('photo_place', 'photo_model', 'photo_place_capture_rating');"),
               loadCutShort ? QByteArray("7\n1\n") : QByteArray("7\n2\n"));
   }
 }
 
+TEST_F(CatalogUpgrade, AnEighthVersionCatalogueKeepsOneItemPerPathWithTheNewestMarks) {
+  // A catalogue of version 8: today's made new, version 9's index taken back, and four items under
+  // one name in one folder, as a move onto another photo's path left them: two photos (the later
+  // changed one stays), a path known only by its name and a removed photo (changed later still,
+  // neither stays); the other's keyword, album place, version and raw file's link go to the one
+  // that stays; a rating and a label outside their ranges.
+  QVExploreKey key;
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
+  Shell(Database(),
+        QString(kUndoUniquePaths) +
+            "UPDATE meta SET value = '8' WHERE key = 'schema_version';"
+            "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
+            "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
+            "(201, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 0, 100), "
+            "(202, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 0, 300), "
+            "(203, 4, randomblob(16), (SELECT id FROM f), 'dup.jpg', 4, 900), "
+            "(204, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 1, 500), "
+            "(205, 2, randomblob(16), (SELECT id FROM f), 'dup.NEF', 0, 100), "
+            "(206, 2, randomblob(16), (SELECT id FROM f), 'odd.jpg', 0, 100), "
+            "(300, 3, randomblob(16), NULL, 'Album', 0, 100), (401, 6, randomblob(16), 201, 'dup.jpg', 0, 100);"
+            "INSERT INTO photo (item_id, rating, label, grouped_jpg_id) VALUES (201, 2, 1, NULL), (202, 5, 3, NULL), "
+            "(204, 1, 1, NULL), (205, 0, 0, 201), (206, 9, 99, NULL), (401, 4, 0, NULL);"
+            "INSERT INTO keyword (id, name, path) VALUES (1, 'K1', 'K1'), (2, 'K2', 'K2');"
+            "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (201, 1), (202, 2), (202, 1);"
+            "INSERT INTO album_member (album_id, item_id, position) VALUES (300, 201, 0);");
+  // The check of the file says so before the upgrade.
+  bool sane = true;
+  int64_t duplicates = 0;
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, &duplicates), 0);
+  EXPECT_FALSE(sane);
+  EXPECT_EQ(duplicates, 1);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(8, &key));
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, &duplicates), 0);
+  EXPECT_TRUE(sane);
+  EXPECT_EQ(duplicates, 0);
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT group_concat(i.id || ':' || i.type || ':' || coalesce(p.rating, '-') || ':' || "
+                  "coalesce(p.label, '-'), ' ') FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.name = "
+                  "'dup.jpg' AND i.type <> 6; SELECT group_concat(keyword_id, ' ') FROM (SELECT keyword_id FROM "
+                  "photo_keyword WHERE item_id = 202 ORDER BY keyword_id); SELECT group_concat(item_id, ' ') FROM "
+                  "album_member WHERE album_id = 300; SELECT parent_id FROM item WHERE id = 401; SELECT grouped_jpg_id "
+                  "FROM photo WHERE item_id = 205; SELECT rating || ':' || label FROM photo WHERE item_id = 206; "
+                  "SELECT count(*) FROM sqlite_schema WHERE name = 'item_file_path'; PRAGMA foreign_key_check; "
+                  "PRAGMA integrity_check;"),
+            QByteArray("202:2:5:3\n1 2\n202\n202\n202\n0:0\n1\nok\n"));
+}
+
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
-  Shell(Database(), QString(kVersion1) + "UPDATE meta SET value = '9' WHERE key = 'schema_version';");
+  Shell(Database(), QString(kVersion1) + QStringLiteral("UPDATE meta SET value = '%1' WHERE key = 'schema_version';").arg(kCurrentVersion + 1));
   QFile file(Database());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();
