@@ -389,20 +389,13 @@ int Generate(QVExploreService* service, QStringList args) {
 
 int Run(QVExploreService* service, const QString& command, QStringList args) {
   if (command == "info") {
+    // The counts the catalogue keeps, as the photos' (whatever the catalogue's size).
     QVExploreAnalytics counts;
     int rc = service->makeAnalytics(counts);
     if (rc != 0) return Fail(rc);
-    QList<QVExploreKey> roots, folders;
-    rc = service->getRootCatalogedFolders(&roots);
+    int64_t videos = 0;
+    rc = service->listedItemCount(kExploreItemVideo, &videos);
     if (rc != 0) return Fail(rc);
-    QList<QVExploreBaseItem*> items;
-    rc = Collect(service, roots, &items);
-    if (rc != 0) return Fail(rc);
-    int videos = 0;
-    for (QVExploreBaseItem* item : items) {
-      videos += item->type() == kExploreItemVideo;
-      item->Release();
-    }
     Print(QJsonObject{{"path", service->databasePath()},
                       {"guid", service->getDatabaseGuid()},
                       {"schema", service->schemaVersion()},
@@ -410,7 +403,7 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
                       {"restored", service->wasDatabaseRestored()},
                       {"recovered", RecoveryJson(service->recoveryReport())},
                       {"photos", counts.catalogedPhotos},
-                      {"videos", videos},
+                      {"videos", double(videos)},
                       {"folders", counts.catalogedFolders},
                       {"roots", counts.rootCatalogedFolders}});
     return 0;

@@ -190,7 +190,7 @@ TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindo
     QByteArray schema;
   };
   const Row rows[] = {
-      {"upgraded", "", 0, {}, "8"},
+      {"upgraded", "", 0, {}, "9"},
       {"a step fails", "CREATE TABLE dict (x);", 1069, {"Photo Database Conversion Error"}, "1"},
   };
   for (const Row& row : rows) {
@@ -216,7 +216,7 @@ TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindo
     EXPECT_EQ(QVExploreService::sharedInstance()->getDatabaseGuid(), "0b0e2a57-6f1d-4c7e-9d6e-3f5a2b1c0d9e");
     QVExploreService::shutdown();
     EXPECT_EQ(shell("SELECT value FROM meta WHERE key = 'schema_version';"), row.schema);
-    EXPECT_TRUE(QFile::exists(database + ".pre-v8"));
+    EXPECT_TRUE(QFile::exists(database + ".pre-v9"));
   }
 }
 

@@ -455,6 +455,9 @@ class QVExploreService : public CBaseCore {
   // The catalogue's counts for usage analytics; 0, or the result a test forced for
   // "QVExploreService::makeAnalytics".
   int makeAnalytics(QVExploreAnalytics& record);
+  // How many items of a type the catalogue lists (neither removed nor uncatalogued), from the
+  // counts it keeps per type: 0, or an error code.
+  int listedItemCount(int32_t type, int64_t* outCount);
   static int shutdown();
   // The sync connection, told at its start (lent; null forgets it).
   void setDevivIzuvara(QVDevivIzuvara* connection);

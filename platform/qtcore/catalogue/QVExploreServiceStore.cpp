@@ -10,6 +10,7 @@
 
 #include <mutex>
 
+#include "QVCatalogBulkIndexes.h"
 #include "QVCatalogConnection.h"
 #include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
@@ -47,6 +48,27 @@ int ExploreRunSteps(sqlite3* db, int from) {
     }
   }
   return SQLITE_OK;
+}
+
+// The listed items of a type: the catalogue's kept count, or a count of the rows in a catalogue
+// not yet upgraded to the counts (info before the upgrade) or while a bulk load defers them.
+// SQLite's result.
+int ExploreListedCount(sqlite3* db, int32_t type, int64_t* out) {
+  *out = 0;
+  if (!QVCatalogBulkIndexes::pending(db)) {
+    QVCatalogStatement kept(db, "SELECT coalesce(sum(listed), 0) FROM item_count WHERE type = ?1");
+    if (kept.prepared() == SQLITE_OK) {
+      kept.bind(1, type);
+      const int step = kept.step();
+      if (step == SQLITE_ROW) *out = kept.int64(0);
+      return step == SQLITE_ROW ? SQLITE_OK : step;
+    }
+  }
+  QVCatalogStatement rows(db, "SELECT count(*) FROM item WHERE type = ?1 AND (flags & 5) = 0");
+  rows.bind(1, type);
+  const int step = rows.step();
+  if (step == SQLITE_ROW) *out = rows.int64(0);
+  return step == SQLITE_ROW ? SQLITE_OK : step;
 }
 
 }  // namespace
@@ -342,15 +364,24 @@ int QVExploreService::makeAnalytics(QVExploreAnalytics& record) {
         db, "SELECT count(*) FROM item WHERE type = 1 AND (flags & 8) <> 0 AND (flags & 5) = 0", &roots);
     if (result == SQLITE_OK)
       result = QVCatalogTables::count(db, "SELECT count(*) FROM item WHERE type = 1 AND (flags & 5) = 0", &folders);
-    if (result == SQLITE_OK)
-      result =
-          QVCatalogTables::count(db, "SELECT count(*) FROM item WHERE type IN (2, 6) AND (flags & 5) = 0", &photos);
+    int64_t versions = 0;
+    if (result == SQLITE_OK) result = ExploreListedCount(db, kExploreItemPhoto, &photos);
+    if (result == SQLITE_OK) result = ExploreListedCount(db, kExploreItemVersion, &versions);
+    photos += versions;
     record.rootCatalogedFolders = int32_t(roots);
     record.catalogedFolders = int32_t(folders);
     record.catalogedPhotos = int32_t(photos);
     return result;
   });
   return ExploreCode(rc);
+}
+
+int QVExploreService::listedItemCount(int32_t type, int64_t* outCount) {
+  if (!outCount) return 1005;
+  *outCount = 0;
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  return ExploreCode(store->read([&](sqlite3* db) { return ExploreListedCount(db, type, outCount); }));
 }
 
 int QVExploreService::shutdown() {

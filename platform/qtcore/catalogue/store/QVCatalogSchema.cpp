@@ -219,7 +219,64 @@ CREATE INDEX photo_make_capture_rating ON photo(make_id, capture_date, rating) W
 CREATE INDEX photo_model_capture_rating ON photo(model_id, capture_date, rating) WHERE model_id IS NOT NULL;
 )sql";
 
-// Version 8 → 9: one item per path. Two files of one folder under one name (a move onto another
+// Version 8 → 9: what a search read of the whole catalogue before it could answer, kept in the
+// file so that the first search of a process reads only its hits.
+// - Each keyword link holds its photo's rating and capture date (NULL while the item has no photo
+//   row), and the links' index by keyword holds them beside it: a keyword's photos with a rating
+//   or in a date range are one range of it per rating value, not a probe of every candidate. The
+//   table is rebuilt with them (3 M links: a third of the time an UPDATE of each took).
+// - Items that are no photo, or that are removed or not catalogued (flags & 5), are few: their
+//   own index tells the search which of its hits are not listed photos.
+// - The listed items (neither removed nor not catalogued) are counted per type.
+// Triggers keep the copies and the counts in step with whatever writes the file (the sqlite3 shell
+// too); they call no function, so a connection that trusts no schema runs them. Built-in functions
+// only, in plain statements, as in the steps before.
+const char kCatalogStep8To9[] = R"sql(
+CREATE TABLE photo_keyword_step (
+  item_id INTEGER NOT NULL REFERENCES item(id) ON DELETE CASCADE,
+  keyword_id INTEGER NOT NULL REFERENCES keyword(id) ON DELETE CASCADE,
+  rating INTEGER,
+  capture_date INTEGER,
+  PRIMARY KEY(item_id, keyword_id)) WITHOUT ROWID;
+INSERT INTO photo_keyword_step (item_id, keyword_id, rating, capture_date)
+  SELECT pk.item_id, pk.keyword_id, p.rating, p.capture_date FROM photo_keyword pk LEFT JOIN photo p
+  ON p.item_id = pk.item_id ORDER BY pk.item_id, pk.keyword_id;
+DROP TABLE photo_keyword;
+ALTER TABLE photo_keyword_step RENAME TO photo_keyword;
+CREATE INDEX photo_keyword_rating_capture ON photo_keyword(keyword_id, rating, capture_date);
+CREATE TRIGGER photo_keyword_copied AFTER INSERT ON photo_keyword WHEN NEW.rating IS NULL BEGIN
+  UPDATE photo_keyword SET rating = p.rating, capture_date = p.capture_date FROM photo p
+    WHERE p.item_id = NEW.item_id AND photo_keyword.item_id = NEW.item_id AND photo_keyword.keyword_id = NEW.keyword_id;
+END;
+CREATE TRIGGER photo_keyword_photo_added AFTER INSERT ON photo BEGIN
+  UPDATE photo_keyword SET rating = NEW.rating, capture_date = NEW.capture_date WHERE item_id = NEW.item_id;
+END;
+CREATE TRIGGER photo_keyword_photo_changed AFTER UPDATE OF item_id, rating, capture_date ON photo
+  WHEN OLD.item_id IS NOT NEW.item_id OR OLD.rating IS NOT NEW.rating OR OLD.capture_date IS NOT NEW.capture_date BEGIN
+  UPDATE photo_keyword SET rating = NULL, capture_date = NULL WHERE item_id = OLD.item_id AND OLD.item_id IS NOT NEW.item_id;
+  UPDATE photo_keyword SET rating = NEW.rating, capture_date = NEW.capture_date WHERE item_id = NEW.item_id;
+END;
+CREATE TRIGGER photo_keyword_photo_removed AFTER DELETE ON photo BEGIN
+  UPDATE photo_keyword SET rating = NULL, capture_date = NULL WHERE item_id = OLD.item_id;
+END;
+CREATE INDEX item_not_listed_photo ON item(type, flags) WHERE type <> 2 OR (flags & 5) <> 0;
+CREATE TABLE item_count (type INTEGER PRIMARY KEY, listed INTEGER NOT NULL);
+INSERT INTO item_count (type, listed) SELECT type, count(*) FROM item WHERE (flags & 5) = 0 GROUP BY type;
+CREATE TRIGGER item_count_added AFTER INSERT ON item WHEN (NEW.flags & 5) = 0 BEGIN
+  INSERT INTO item_count (type, listed) VALUES (NEW.type, 1) ON CONFLICT (type) DO UPDATE SET listed = listed + 1;
+END;
+CREATE TRIGGER item_count_removed AFTER DELETE ON item WHEN (OLD.flags & 5) = 0 BEGIN
+  UPDATE item_count SET listed = listed - 1 WHERE type = OLD.type;
+END;
+CREATE TRIGGER item_count_changed AFTER UPDATE OF type, flags ON item
+  WHEN OLD.type IS NOT NEW.type OR ((OLD.flags & 5) = 0) IS NOT ((NEW.flags & 5) = 0) BEGIN
+  UPDATE item_count SET listed = listed - 1 WHERE type = OLD.type AND (OLD.flags & 5) = 0;
+  INSERT INTO item_count (type, listed) SELECT NEW.type, 1 WHERE (NEW.flags & 5) = 0
+    ON CONFLICT (type) DO UPDATE SET listed = listed + 1;
+END;
+)sql";
+
+// Version 9 → 10: one item per path. Two files of one folder under one name (a move onto another
 // photo's path made them) become one: of each such set the most recently changed item stays (a
 // catalogued one before a path known only by its name or a removed one), with its marks and
 // record, and takes the others' album places, keywords, custom orders, publishing records,
@@ -257,7 +314,7 @@ UPDATE photo SET label = 0 WHERE +label NOT BETWEEN 0 AND 5;
 const QList<Step>& steps() {
   static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
                                   {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
-                                  {7, kCatalogStep7To8}, {8, kCatalogStepUniquePaths}};
+                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, kCatalogStepUniquePaths}};
   return sSteps;
 }
 

@@ -8,10 +8,7 @@
 namespace QVCatalogSchema {
 
 // The version this program reads and writes.
-constexpr int kVersion = 9;
-
-// The item types that name a file of a folder: one item per path among them (item_file_path).
-constexpr int kFileTypes[] = {2, 4, 7};
+constexpr int kVersion = 10;
 
 // Flag bits of item.flags.
 constexpr int kFlagRemoved = 0x1;        // gone from the disk or removed; kept for its key

@@ -232,8 +232,10 @@ QString QVCatalogSearchPlan::where(QVCatalogBinds* binds) const {
 
 namespace {
 
-// Gathers a node's photo-row tests and type bits: false when a node or test is not of that form.
-bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests, int64_t* types) {
+// Gathers a node's photo-row tests, keyword-link tests and type bits: false when a node or test
+// is of none of those forms.
+bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests,
+                   QList<const QVCatalogSearchTerm*>* keywords, int64_t* types) {
   if (!n) return true;
   if (n->op == QVExploreSearchNode::kOpAny || n->op == QVExploreSearchNode::kOpNone) return false;
   if (!n->parents.isEmpty() || n->album || n->catalog || n->catalogKey || n->syncOp) return false;
@@ -243,23 +245,35 @@ bool PlanPhotoRows(const PlanNode* n, QList<const QVCatalogSearchTerm*>* tests, 
       *types &= bits;
       continue;
     }
+    if (t.keywordLinkTest()) {
+      keywords->append(&t);
+      continue;
+    }
     QVCatalogBinds probe;
     if (t.photoRowSql(&probe).isEmpty()) return false;
     tests->append(&t);
   }
-  return PlanPhotoRows(n->left.get(), tests, types) && PlanPhotoRows(n->right.get(), tests, types);
+  return PlanPhotoRows(n->left.get(), tests, keywords, types) &&
+         PlanPhotoRows(n->right.get(), tests, keywords, types);
 }
 
 }  // namespace
 
-QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes) const {
+QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* binds, int64_t* outTypes,
+                                       bool* outRepeats) const {
   if (fFolders || fGroup || !fRoot) return QString();
-  QList<const QVCatalogSearchTerm*> tests;
+  QList<const QVCatalogSearchTerm*> tests, keywords;
   int64_t types = (int64_t(1) << 2) | (int64_t(1) << 6) | (int64_t(1) << 7);  // the candidate types of where()
-  if (!PlanPhotoRows(fRoot.get(), &tests, &types) || tests.isEmpty()) return QString();
+  if (!PlanPhotoRows(fRoot.get(), &tests, &keywords, &types) || tests.isEmpty()) return QString();
+  // One keyword's links, each holding its photo's rating and capture date: the photo-index tests
+  // (rating and capture ranges) on the links themselves, sorted by the capture date they hold.
+  const QVCatalogSearchTerm* keyword = keywords.isEmpty() ? nullptr : keywords[0];
+  if (keywords.size() > 1) return QString();
+  if (keyword && column != QLatin1String("p.capture_date")) return QString();
   // One rating test with capture ranges alone: the rating-capture index walked per stored rating
   // value with the dates as its bounds, instead of over the rating's range with each entry's date
-  // tested (a tenth of a million hits at 1 M photos: a sixth less time in SQLite).
+  // tested (a tenth of a million hits at 1 M photos: a sixth less time in SQLite). The links'
+  // index by keyword, rating and capture date is walked so with or without a rating test.
   const QVCatalogSearchTerm* rating = nullptr;
   int ratings = 0, captures = 0;
   for (const QVCatalogSearchTerm* t : tests) {
@@ -269,29 +283,38 @@ QString QVCatalogSearchPlan::photoRows(const QString& column, QVCatalogBinds* bi
       ++ratings;
     } else if (t->captureRange(&low, &high)) {
       ++captures;
+    } else if (keyword) {
+      return QString();  // a test of a photo column the links do not hold
     }
   }
+  const QVCatalogSearchTerm anyRating = QVCatalogSearchTerm::anyRating();
+  if (keyword && ratings == 0) rating = &anyRating;
   QVCatalogBinds own = *binds;
-  const QString select = QStringLiteral("SELECT p.item_id, %1 FROM photo p ").arg(column);
+  const QString select = QStringLiteral("SELECT p.item_id AS hit, %1 AS value FROM %2 p ")
+                             .arg(column, keyword ? QStringLiteral("photo_keyword") : QStringLiteral("photo"));
+  const QString index = keyword ? QStringLiteral("photo_keyword_rating_capture") : QStringLiteral("photo_rating_capture");
   QString sql;
-  if (ratings == 1 && captures == tests.size() - 1 && captures > 0) {
+  if (rating && (keyword ? ratings <= 1 : ratings == 1 && captures == tests.size() - 1 && captures > 0)) {
     auto others = [&] {
       QStringList parts;
+      if (keyword) parts.append(keyword->keywordLinkSql(&own));
       for (const QVCatalogSearchTerm* t : tests)
         if (t != rating) parts.append(t->photoRowSql(&own));
       return parts.join(QStringLiteral(" AND "));
     };
     QStringList arms;
     for (const QString& arm : rating->ratingValuesSql(&own, others))
-      arms.append(select + QStringLiteral("INDEXED BY photo_rating_capture WHERE ") + arm);
+      arms.append(select + QStringLiteral("INDEXED BY %1 WHERE ").arg(index) + arm);
     sql = arms.join(QStringLiteral(" UNION ALL "));
   } else {
     QStringList parts;
+    if (keyword) parts.append(keyword->keywordLinkSql(&own));
     for (const QVCatalogSearchTerm* t : tests) parts.append(t->photoRowSql(&own));
     sql = select + QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
   }
   *binds = own;
   *outTypes = types;
+  if (outRepeats) *outRepeats = keyword != nullptr;  // a photo carrying two keywords below the one asked for
   return sql;
 }
 

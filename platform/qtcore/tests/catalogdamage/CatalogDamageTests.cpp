@@ -216,7 +216,7 @@ TEST_F(CatalogDamage, EveryTableOfTheUsersComesBack) {
                  "SELECT value FROM meta WHERE key = 'max_item_id';");
   };
   const QByteArray before = tables();
-  for (const char* index : {"item_parent_name", "photo_keyword_keyword", "album_member_item", "photo_rating_capture"}) {
+  for (const char* index : {"item_parent_name", "photo_keyword_rating_capture", "album_member_item", "photo_rating_capture"}) {
     const int page =
         Shell(Database(), QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1';").arg(index)).toInt();
     ASSERT_GT(page, 1) << index;

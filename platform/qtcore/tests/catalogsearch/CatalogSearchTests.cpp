@@ -93,7 +93,7 @@ class CatalogSearch : public ::testing::Test {
     Shell(db, QString("INSERT INTO keyword (id, parent_id, name, path) VALUES (1, NULL, 'Places', 'Places'), "
                       "(2, 1, 'Europe', 'Places|Europe'), (3, 2, 'Köln', 'Places|Europe|Köln'), "
                       "(4, NULL, 'People', 'People');"
-                      "INSERT INTO photo_keyword VALUES (%1, 3), (%2, 2), (%3, 4);"
+                      "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (%1, 3), (%2, 2), (%3, 4);"
                       "INSERT INTO item (id, type, name) VALUES (900000, 3, 'Trip 50%');"
                       "INSERT INTO album_member (album_id, item_id) VALUES (900000, %1), (900000, %4);")
                   .arg(keys["a.jpg"].identifier())
@@ -869,6 +869,114 @@ TEST_F(CatalogSearch, APhotoTableSearchAnswersAsTheWholeStatement) {
   EXPECT_EQ(Search(node, sort).join(","), QString::fromUtf8("d.png,B1.jpg,y1.jpg,a.jpg,a0.jpg,b.jpg,Z0.jpg,\u00C9a.jpg,c.nef,e.jpg"));
   node->Release();
   sort->Release();
+}
+
+TEST_F(CatalogSearch, AKeywordLinkSearchAnswersAsTheWholeStatement) {
+  // One keyword (with those below it) and rating or capture ranges, sorted by capture date, are
+  // read from the keyword's links alone, which hold their photo's rating and capture date; "any"
+  // of the same single node takes the whole statement. Both must give the same keys in the same
+  // order, and the in-memory filter the same photos, before and after each change of the photos,
+  // their links and their items. a.jpg carries two keywords below "Places"; d.png (no capture
+  // date) and e.jpg get one; a version of a.jpg, a removed photo and one known by its path only
+  // carry one too.
+  ASSERT_EQ(service->addKeyword({keys["a.jpg"]}, "Places|Europe", "test"), 0);
+  ASSERT_EQ(service->addKeyword({keys["d.png"], keys["e.jpg"]}, "Places", "test"), 0);
+  const QString db = service->databasePath();
+  service->pause();
+  Shell(db, QString("INSERT INTO item (id, type, parent_id, name, flags) VALUES (900101, 6, %1, 'a.jpg', 0), "
+                    "(900102, 2, %2, 'gone.jpg', 1), (900103, 2, %2, 'asked.jpg', 4);"
+                    "INSERT INTO photo (item_id, rating, capture_date) VALUES (900101, 4, 1561000000), "
+                    "(900102, 5, 1561000000), (900103, 5, 1561000000);"
+                    "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (900101, 2), (900102, 2), (900103, 1);")
+                .arg(keys["a.jpg"].identifier())
+                .arg(rootKey.identifier()));
+  service->resume();
+  struct Row {
+    const char* what;
+    std::function<void(P&)> fill;
+    std::function<void(P&)> second = nullptr;  // a second leaf's, joined by "all"
+  };
+  const Row rows[] = {
+      {"rating at least 3", [](P& p) { p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }},
+      {"two years", [](P& p) { p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2020, 12, 31)), kSearchOpInRange); }},
+      {"three years and rating at least 3",
+       [](P& p) {
+         p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2021, 12, 31)), kSearchOpInRange);
+         p.setRating(V("3"), kSearchOpGreaterThanOrEqual);
+       }},
+      {"two rating tests in two leaves", [](P& p) { p.setRating(V(2, 4), kSearchOpInRange); },
+       [](P& p) { p.setRating(V("3"), kSearchOpGreaterThanOrEqual); }},
+      {"ratings from -5, photos only", [](P& p) {
+         p.setRating(V("-5"), kSearchOpGreaterThanOrEqual);
+         p.setTypes(QSet<int32_t>{2});
+       }},
+  };
+  const char* const keywords[] = {"places", "Places|Europe", "People", "Nowhere"};
+  auto compare = [&](const std::string& when) {
+    for (const char* keyword : keywords) {
+      for (const Row& row : rows) {
+        const auto fill = [&](P& p) {
+          p.addHierarchicalKeyword(keyword, kSearchOpIs);
+          p.setHierarchicalKeywordOperator(kSearchOpIs);
+          row.fill(p);
+        };
+        const auto make = [&] {
+          return row.second ? Join(QVExploreSearchNode::kOpAll, Leaf(fill), Leaf(row.second)) : Leaf(fill);
+        };
+        QVExploreSearchNode* node = make();
+        QVExploreSearchNode* whole = Join(QVExploreSearchNode::kOpAny, make(), nullptr);
+        QStringList memory = Filter(node);
+        memory.sort();
+        for (const bool ascending : {true, false}) {
+          SCOPED_TRACE(when + ", " + keyword + ", " + row.what + (ascending ? ", up" : ", down"));
+          auto* sort = new QVExploreSortParams();
+          sort->setSortType(QVExploreSortParams::kSortCapture);
+          sort->setAscending(ascending);
+          sort->setFoldersFirst(false);
+          QVExploreResultView* fast = nullptr;
+          QVExploreResultView* slow = nullptr;
+          ASSERT_EQ(service->searchAdvancedSync(node, sort, &fast), 0);
+          ASSERT_EQ(service->searchAdvancedSync(whole, sort, &slow), 0);
+          QList<QVExploreKey> fastKeys, slowKeys;
+          for (int k = 0; k < fast->count(); ++k) fastKeys.append(fast->keyAt(k));
+          for (int k = 0; k < slow->count(); ++k) slowKeys.append(slow->keyAt(k));
+          EXPECT_EQ(fastKeys, slowKeys);
+          // The filter reads the fixture's photos (the rows added in the shell are the statement's to judge).
+          QStringList found;
+          for (const QVExploreKey& key : fastKeys)
+            if (keys.values().contains(key)) found.append(keys.key(key));
+          found.sort();
+          EXPECT_EQ(found, memory);
+          fast->Release();
+          slow->Release();
+          sort->Release();
+        }
+        whole->Release();
+        node->Release();
+      }
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(compare("as made"));
+  // The photos' marks and dates, their keywords and their items change through the writer.
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
+  auto* a = static_cast<QVExplorePhoto*>(read);
+  a->setRating(1);
+  ASSERT_EQ(service->update(a, QVExploreService::kUpdateMarksOnly, "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("a.jpg rated 1"));
+  a->setCaptureDate(QDateTime(QDate(2020, 7, 1), QTime(9, 0), Qt::UTC));
+  a->setRating(4);
+  ASSERT_EQ(service->update(a, 0, "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("a.jpg dated again"));
+  ASSERT_EQ(service->removeKeyword({keys["e.jpg"]}, "Places", "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("e.jpg's keyword removed"));
+  a->setRemoved(true);
+  ASSERT_EQ(service->update(a, 0, "test"), 0);
+  ASSERT_NO_FATAL_FAILURE(compare("a.jpg removed"));
+  a->Release();
+  ASSERT_EQ(service->remove(keys["b.jpg"], "test"), 0);
+  keys.remove("b.jpg");
+  ASSERT_NO_FATAL_FAILURE(compare("b.jpg deleted"));
 }
 
 TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
