@@ -76,7 +76,10 @@ class QVExploreService : public CBaseCore {
   static constexpr int32_t kUpdateNoMessage = 128;  // store without a change message
   // Also write the photo's rating, colour label and like flag into its file (a JPEG in place
   // through a temporary file renamed over it; a raw file never: its XMP sidecar). The catalogue
-  // keeps its change whatever the file's write answers; update answers the write's code.
+  // keeps its change whatever the file's write answers; update answers the write's code. The
+  // write to come is recorded in the transaction that stores the marks and cleared once done: a
+  // write cut short (the process killed) is finished by the next start or the next such update
+  // (in a write session, once the session has committed, by those).
   static constexpr int32_t kUpdateWriteFile = 1024;
   // Write them into the photo's XMP sidecar (any kind of file), merged with what it holds.
   static constexpr int32_t kUpdateRefreshSidecar = 16384;

@@ -441,6 +441,8 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
   sRunning = true;
   sAboutToShutdown = false;
+  // Marks a write cut short left unwritten go into their files now.
+  if (meta.schema == QVCatalogSchema::kVersion) ExploreFinishPendingWrites(store);
   if (report.recovered) {
     // The roots found are scanned again: photos whose rows were lost come back as new records.
     QList<QVExploreKey> roots;

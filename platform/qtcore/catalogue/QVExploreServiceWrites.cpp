@@ -186,6 +186,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
   if (!store) return 1063;
   int64_t id = key.isValid() ? key.identifier() : 0;
   const bool interactive = !(options & kUpdateBackground);
+  const int pending = !isKeyPhotoType(wanted.type) ? 0
+                      : ((options & kUpdateWriteFile) ? QVCatalogSchema::kPendingFile : 0) |
+                            ((options & kUpdateRefreshSidecar) ? QVCatalogSchema::kPendingSidecar : 0);
   const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
   QByteArray versionOf;
   if (const auto* version = dynamic_cast<const QVExploreVersion*>(base)) {
@@ -280,6 +283,9 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         }
         if (result == SQLITE_OK && (parts.album || parts.smart || !parts.folderChildren.isEmpty()))
           result = ExploreStoreAlbumParts(db, id, parts, source, &changes);
+        // The file's write to come, recorded with the marks it writes: a write cut short is
+        // finished later.
+        if (result == SQLITE_OK && pending) result = ExploreQueueWrite(db, id, pending);
         if (result != SQLITE_OK) return result;
         if (!(options & kUpdateNoMessage)) {
           _QVExploreServiceChange change;
@@ -313,16 +319,11 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
     std::unique_lock<std::shared_mutex> write(fLock);
     fUpdatedPaths << wanted.path;
   }
-  if ((options & (kUpdateWriteFile | kUpdateRefreshSidecar)) && isKeyPhotoType(wanted.type)) {
-    // The catalogue keeps its change; the file's write answers for itself.
-    QVCatalogRow stored;
-    const int read = store->read([&](sqlite3* db) { return QVCatalogTables::readRow(db, id, false, &stored); });
-    if (read != SQLITE_OK) return ExploreCode(read);
-    int written = 0;
-    if (options & kUpdateWriteFile)
-      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, false);
-    if (written == 0 && (options & kUpdateRefreshSidecar))
-      written = ExploreWriteMarks(stored.path, stored.rating, stored.label, stored.userFlags, true);
+  if (pending) {
+    // The catalogue keeps its change; the file's write answers for itself. Writes still pending
+    // from before (a write cut short) are finished with it.
+    const int written = ExploreFinishWrite(store, id);
+    ExploreFinishPendingWrites(store);
     return written;
   }
   return 0;

@@ -309,12 +309,23 @@ UPDATE photo SET rating = 0 WHERE +rating NOT BETWEEN -1 AND 5;
 UPDATE photo SET label = 0 WHERE +label NOT BETWEEN 0 AND 5;
 )sql";
 
+// Version 10 → 11: marks still to be written into a photo's file (1) or its sidecar (2), recorded
+// in the transaction that stores them and cleared once written, so that a write cut short (the
+// process killed) is finished by a later start. A table of its own, no row changes.
+const char kCatalogStepPendingWrites[] = R"sql(
+CREATE TABLE pending_write (
+  item_id INTEGER PRIMARY KEY REFERENCES item(id) ON DELETE CASCADE,
+  what INTEGER NOT NULL,
+  queued_at INTEGER NOT NULL);
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
   static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
                                   {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
-                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, kCatalogStepUniquePaths}};
+                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, kCatalogStepUniquePaths},
+                                  {10, kCatalogStepPendingWrites}};
   return sSteps;
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 // The version this program brings a catalogue to, and the copy aside an upgrade keeps.
-constexpr int kCurrent = 10;
+constexpr int kCurrent = 11;
 const QString kAside = QStringLiteral(".pre-v%1").arg(kCurrent);
 
 // The first version's creation script.
@@ -25,6 +25,9 @@ const char kVersion1[] =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
+
+// What version 11 added (the marks still to be written into files), taken back.
+const char kUndoVersion11[] = "DROP TABLE pending_write;";
 
 // What version 10 added (one item per path), taken back.
 const char kUndoVersion10[] = "DROP INDEX item_file_path;";
@@ -180,7 +183,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion10) + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -217,7 +220,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   const QString rows =
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion10) + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -229,7 +232,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), QString(kUndoVersion10) + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
+  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -250,7 +253,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion10) + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -288,7 +291,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion10) + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -316,12 +319,11 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
                   "p.item_id; SELECT count(*) FROM dict WHERE value = 'Norge';"),
             QByteArray("101|5:Norge|6:Oslo|7:Grünerløkka|8:Canon|9:EOS R\n102|5:Norge|-|-|8:canon|-\n103|-|-|-|-|-\n"
                        "104|-|-|-|-|-\n105|-|-|-|-|-\n106|-|-|-|-|9:Oslo\n107|-|-|-|-|-\n1\n"));
-  EXPECT_EQ(
-      Shell(Database(),
-            "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
-            "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
-            "'photo_model_capture_rating'); PRAGMA integrity_check;"),
-      QByteArray("5\nok\n"));
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
+                  "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
+                  "'photo_model_capture_rating'); PRAGMA integrity_check;"),
+            QByteArray("5\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
@@ -342,7 +344,8 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion10) + kUndoVersion9 + kUndoVersion8 + (loadCutShort ? "DROP INDEX photo_place;" : "") +
+          QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+              (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
               "(73, 7, 'Sentrum'), (74, 8, 'Canon'), (75, 9, 'EOS R');"
@@ -395,12 +398,18 @@ TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
   // both in step with what the sqlite3 shell then writes.
   const QString undo[] = {
       // index: the version it takes a catalogue back to
-      "", "",
+      "",
+      "",
       "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg;",
       "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
       "ALTER TABLE photo DROP COLUMN processed_at;",
       "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name;",
-      "DROP INDEX photo_place;", kUndoVersion7, kUndoVersion8, kUndoVersion9, kUndoVersion10};
+      "DROP INDEX photo_place;",
+      kUndoVersion7,
+      kUndoVersion8,
+      kUndoVersion9,
+      kUndoVersion10,
+      kUndoVersion11};
   static_assert(std::size(undo) == kCurrent, "one way back per step");
   const QString rows =
       "INSERT INTO item (id, type, name, flags) VALUES (101, 2, 'a', 0), (102, 2, 'b', 0), (103, 2, 'c', 1), "
@@ -478,7 +487,7 @@ TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMar
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion10) +
+        QString(kUndoVersion11) + kUndoVersion10 +
             "UPDATE meta SET value = '9' WHERE key = 'schema_version';"
             "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
             "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
