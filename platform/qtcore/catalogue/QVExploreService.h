@@ -198,8 +198,9 @@ class QVExploreService : public CBaseCore {
   // ---- searches (QVExploreServiceSearch.cpp); any thread ----
   // The items that satisfy node (null: every photo, version and video), in sort's order (null:
   // by name), in a new view with one reference in *outView. progress: true stops the search
-  // (1007, an empty view, nothing logged). 0; 1005 for a node deeper than 64 levels or with more
-  // than 1,000 criteria, or a null out-parameter; or the store's code.
+  // (1007, an empty view, nothing logged). 0; 1005 for a node beyond its bounds
+  // (QVExploreSearchNode::checkBounds: levels, nodes one below the other, criteria), or a null
+  // out-parameter; or the store's code.
   int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                          QVExploreResultView** outView, const std::function<bool()>& progress = {},
                          void* session = nullptr);

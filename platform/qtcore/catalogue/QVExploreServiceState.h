@@ -129,6 +129,7 @@ struct ExploreAlbumParts {
   QList<QVExploreKey> removes;
   bool smart = false;
   QString query;
+  bool searchFits = true;  // the smart album's search keeps to a search's bounds (it can be listed)
   int32_t albumType = 1;
   QList<QVExploreKey> subAlbums;
   QList<QVExploreKey> folderChildren;  // a folder's addChild keys

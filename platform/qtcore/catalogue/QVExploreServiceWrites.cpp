@@ -190,6 +190,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
                       : ((options & kUpdateWriteFile) ? QVCatalogSchema::kPendingFile : 0) |
                             ((options & kUpdateRefreshSidecar) ? QVCatalogSchema::kPendingSidecar : 0);
   const ExploreAlbumParts parts = ExploreAlbumPartsOf(base);
+  if (!parts.searchFits) return 1005;
   QByteArray versionOf;
   if (const auto* version = dynamic_cast<const QVExploreVersion*>(base)) {
     QVExploreItemLocker lock(base);
