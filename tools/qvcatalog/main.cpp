@@ -410,9 +410,10 @@ int Run(QVExploreService* service, const QString& command, QStringList args) {
   }
   if (command == "verify") {
     bool sane = false;
-    const int rc = service->verifyDatabase(QVQtPath(service->databasePath()), sane);
+    int64_t duplicates = 0;
+    const int rc = service->verifyDatabase(QVQtPath(service->databasePath()), sane, &duplicates);
     if (rc != 0) return Fail(rc);
-    Print(QJsonObject{{"sane", sane}});
+    Print(QJsonObject{{"sane", sane}, {"duplicate_paths", double(duplicates)}});
     return sane ? 0 : 1;
   }
   if (command == "add") {

@@ -76,7 +76,10 @@ class QVExploreService : public CBaseCore {
   static constexpr int32_t kUpdateNoMessage = 128;  // store without a change message
   // Also write the photo's rating, colour label and like flag into its file (a JPEG in place
   // through a temporary file renamed over it; a raw file never: its XMP sidecar). The catalogue
-  // keeps its change whatever the file's write answers; update answers the write's code.
+  // keeps its change whatever the file's write answers; update answers the write's code. The
+  // write to come is recorded in the transaction that stores the marks and cleared once done: a
+  // write cut short (the process killed) is finished by the next start or the next such update
+  // (in a write session, once the session has committed, by those).
   static constexpr int32_t kUpdateWriteFile = 1024;
   // Write them into the photo's XMP sidecar (any kind of file), merged with what it holds.
   static constexpr int32_t kUpdateRefreshSidecar = 16384;
@@ -195,8 +198,9 @@ class QVExploreService : public CBaseCore {
   // ---- searches (QVExploreServiceSearch.cpp); any thread ----
   // The items that satisfy node (null: every photo, version and video), in sort's order (null:
   // by name), in a new view with one reference in *outView. progress: true stops the search
-  // (1007, an empty view, nothing logged). 0; 1005 for a node deeper than 64 levels or with more
-  // than 1,000 criteria, or a null out-parameter; or the store's code.
+  // (1007, an empty view, nothing logged). 0; 1005 for a node beyond its bounds
+  // (QVExploreSearchNode::checkBounds: levels, nodes one below the other, criteria), or a null
+  // out-parameter; or the store's code.
   int searchAdvancedSync(const QVExploreSearchNode* node, const QVExploreSortParams* sort,
                          QVExploreResultView** outView, const std::function<bool()>& progress = {},
                          void* session = nullptr);
@@ -255,7 +259,9 @@ class QVExploreService : public CBaseCore {
   QVExploreSession* makeSession(bool write = false);
   // Removes the item (a folder with everything below it).
   int remove(const QVExploreKey& key, const QString& source, bool unused = true, void* session = nullptr);
-  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it.
+  // A file or folder moved or renamed: its rows follow. 1016 when the catalogue does not hold it;
+  // EEXIST when another catalogued item holds the new path (an item that only stands for the path,
+  // known by it alone or removed, gives its place up, as the file system's move replaced it).
   int updatePath(const QVQtPath& oldPath, const QVQtPath& newPath, const QString& source);
   int updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source);
 
@@ -420,8 +426,9 @@ class QVExploreService : public CBaseCore {
   // Holds the writer between jobs and leaves catalog.sqlite complete on its own; resume.
   int pause();
   void resume();
-  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only).
-  int verifyDatabase(const QVQtPath& path, bool& sane);
+  // Whether the catalogue file at path is sane (an integrity check on a copy opened read-only, and
+  // no two items of one path); outDuplicates: how many paths more than one item holds.
+  int verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates = nullptr);
   // The catalogue's text order (set by the application); empty until then.
   std::function<int(const QString&, const QString&, Qt::CaseSensitivity)> fStringCompare;
   // Its case-insensitive order's key of a text, when it has keys (set with it by the application):

@@ -398,11 +398,12 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   }
   if (rc == SQLITE_OK) QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
   if (rc == SQLITE_OK && meta.schema >= 2) {
-    const bool current = meta.schema == QVCatalogSchema::kVersion;
-    rc = store->writer().run([current](sqlite3* db, QVCatalogWriter::Changes&) {
+    // A bulk load that never reached its end: its deferred indexes are built now (when no other
+    // process has the file open: a load another one runs is not over).
+    const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
+    rc = store->writer().run([finishLoad](sqlite3* db, QVCatalogWriter::Changes&) {
       int result = QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
-      // A bulk load that never reached its end: its deferred indexes are built now.
-      if (result == SQLITE_OK && current) result = QVCatalogBulkIndexes::finish(db);
+      if (result == SQLITE_OK && finishLoad) result = QVCatalogBulkIndexes::finish(db);
       if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
         result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
       return result;
@@ -440,6 +441,8 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   QVExploreKey::setCatalogueGuid(QUuid::fromString(meta.guid));
   sRunning = true;
   sAboutToShutdown = false;
+  // Marks a write cut short left unwritten go into their files now.
+  if (meta.schema == QVCatalogSchema::kVersion) ExploreFinishPendingWrites(store);
   if (report.recovered) {
     // The roots found are scanned again: photos whose rows were lost come back as new records.
     QList<QVExploreKey> roots;

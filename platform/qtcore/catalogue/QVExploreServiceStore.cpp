@@ -267,8 +267,9 @@ void QVExploreService::resume() {
   if (std::shared_ptr<QVCatalogStore> store = ExploreStore()) store->writer().resume();
 }
 
-int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
+int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* outDuplicates) {
   sane = false;
+  if (outDuplicates) *outDuplicates = 0;
   if (path.isEmpty()) return 1005;
   sqlite3* db = nullptr;
   QVSqlitePrepareProcess();
@@ -281,6 +282,16 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
     rc = s.step();
     sane = rc == SQLITE_ROW && s.text(0) == QLatin1String("ok");
     rc = (rc == SQLITE_ROW || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) ? SQLITE_OK : rc;
+    if (sane) {
+      // Paths that more than one file item holds (a file of a version before one item per path).
+      QVCatalogStatement same(db,
+                              "SELECT count(*) FROM (SELECT 1 FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT "
+                              "NULL GROUP BY parent_id, name HAVING count(*) > 1)");
+      const int counted = same.step();
+      const int64_t duplicates = counted == SQLITE_ROW ? same.int64(0) : 0;
+      if (outDuplicates) *outDuplicates = duplicates;
+      sane = counted == SQLITE_ROW && duplicates == 0;
+    }
   } else if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
     rc = SQLITE_OK;
   }

@@ -448,6 +448,20 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
          rc = add.run();
        });
 
+  // Marks still to be written into their files.
+  walk("pending_write", {"SELECT item_id, what, queued_at FROM pending_write", "item_id", nullptr}, maxItemId,
+       [&](int64_t id, int64_t, const SalvageRow& row) {
+         int64_t what = 0, queued = 0;
+         if (row.size() != 2 || !items.contains(id) || !SalvageInt(row[0], 1, 3, &what) ||
+             !SalvageInt(row[1], INT64_MIN, kMax, &queued)) {
+           ++counts->skipped;
+           return;
+         }
+         QVCatalogStatement add(target, "INSERT OR IGNORE INTO pending_write (item_id, what, queued_at) VALUES (?1, ?2, ?3)");
+         add.bind(1, id).bind(2, what).bind(3, queued);
+         rc = add.run();
+       });
+
   // Ids are never handed out again: past the highest the damaged file named or held (with room
   // for ids it handed out that no readable row shows, when its own count could not be read).
   int64_t highest = std::max(maxItemId, reader.highestSeen());

@@ -4,7 +4,8 @@
 // each table is read by its key in ranges that split around what fails to read (a file cut
 // short is read up to its last whole page); every value is type- and length-checked, and
 // references to rows that did not come through are dropped. Items, photos, keywords and their
-// links, albums' members, custom orders, smart albums and publishing records come through.
+// links, albums' members, custom orders, smart albums, publishing records and pending writes of
+// marks into files come through.
 #pragma once
 
 #include <sqlite3.h>

@@ -276,12 +276,56 @@ CREATE TRIGGER item_count_changed AFTER UPDATE OF type, flags ON item
 END;
 )sql";
 
+// Version 9 → 10: one item per path. Two files of one folder under one name (a move onto another
+// photo's path made them) become one: of each such set the most recently changed item stays (a
+// catalogued one before a path known only by its name or a removed one), with its marks and
+// record, and takes the others' album places, keywords, custom orders, publishing records,
+// versions and raw-and-JPEG links; the others go (their text index entries stay behind, as ids are
+// never handed out again and every text search joins the items). Then a unique index keeps it so.
+// Marks outside their ranges (a rating outside -1 to 5, a label outside 0 to 5) become 0. The photo
+// rows are read without their indexes (a unary plus), so the planner leaves their statistics as
+// they are. Built-in functions only, in plain statements, as in the steps before.
+const char kCatalogStepUniquePaths[] = R"sql(
+CREATE TEMP TABLE step_same_path AS SELECT id AS gone, kept FROM (SELECT id, first_value(id) OVER same AS kept,
+  count(*) OVER same AS copies FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT NULL
+  WINDOW same AS (PARTITION BY parent_id, name ORDER BY (flags & 5) <> 0, type = 4, changed_at DESC, rev DESC, id DESC
+  ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)) WHERE copies > 1 AND id <> kept;
+INSERT OR IGNORE INTO album_member (album_id, item_id, position)
+  SELECT m.album_id, s.kept, m.position FROM album_member m JOIN step_same_path s ON m.item_id = s.gone;
+INSERT OR IGNORE INTO photo_keyword (item_id, keyword_id)
+  SELECT s.kept, k.keyword_id FROM photo_keyword k JOIN step_same_path s ON k.item_id = s.gone;
+INSERT OR IGNORE INTO custom_order (container_id, item_id, position)
+  SELECT c.container_id, s.kept, c.position FROM custom_order c JOIN step_same_path s ON c.item_id = s.gone;
+INSERT OR IGNORE INTO publish (item_id, service, remote_id, published_at)
+  SELECT s.kept, p.service, p.remote_id, p.published_at FROM publish p JOIN step_same_path s ON p.item_id = s.gone;
+UPDATE item SET parent_id = (SELECT kept FROM step_same_path WHERE gone = item.parent_id)
+  WHERE type = 6 AND parent_id IN (SELECT gone FROM step_same_path);
+UPDATE photo SET grouped_jpg_id = (SELECT kept FROM step_same_path WHERE gone = photo.grouped_jpg_id)
+  WHERE +grouped_jpg_id IN (SELECT gone FROM step_same_path);
+DELETE FROM item WHERE id IN (SELECT gone FROM step_same_path);
+DROP TABLE step_same_path;
+CREATE UNIQUE INDEX item_file_path ON item(parent_id, name) WHERE type IN (2, 4, 7);
+UPDATE photo SET rating = 0 WHERE +rating NOT BETWEEN -1 AND 5;
+UPDATE photo SET label = 0 WHERE +label NOT BETWEEN 0 AND 5;
+)sql";
+
+// Version 10 → 11: marks still to be written into a photo's file (1) or its sidecar (2), recorded
+// in the transaction that stores them and cleared once written, so that a write cut short (the
+// process killed) is finished by a later start. A table of its own, no row changes.
+const char kCatalogStepPendingWrites[] = R"sql(
+CREATE TABLE pending_write (
+  item_id INTEGER PRIMARY KEY REFERENCES item(id) ON DELETE CASCADE,
+  what INTEGER NOT NULL,
+  queued_at INTEGER NOT NULL);
+)sql";
+
 }  // namespace
 
 const QList<Step>& steps() {
   static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
                                   {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
-                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}};
+                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, kCatalogStepUniquePaths},
+                                  {10, kCatalogStepPendingWrites}};
   return sSteps;
 }
 

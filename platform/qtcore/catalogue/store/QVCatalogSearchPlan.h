@@ -16,8 +16,8 @@ class QVExploreSearchNode;
 
 class QVCatalogSearchPlan {
  public:
-  // Builds the plan of node (null: match everything): 0, or 1005 for a tree deeper than 64 or
-  // with more than 1,000 criteria. Criteria the catalogue does not know are left out, each
+  // Builds the plan of node (null: match everything): 0, or 1005 for a tree beyond the node's
+  // bounds (QVExploreSearchNode::checkBounds: levels, nodes one below the other, criteria). Criteria the catalogue does not know are left out, each
   // with a line in ignored().
   static int make(const QVExploreSearchNode* node, int64_t nowSeconds, std::unique_ptr<QVCatalogSearchPlan>* out);
   ~QVCatalogSearchPlan();

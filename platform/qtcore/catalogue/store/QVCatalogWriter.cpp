@@ -125,7 +125,7 @@ int QVCatalogWriter::setBulkLoad(bool on) {
     fCheckpointPages = on ? kCatalogBulkCheckpointPages : kCatalogCheckpointPages;
     int rc = QVCatalogConnection::exec(db, on ? kCatalogBulkOn : kCatalogBulkOff);
     if (rc == SQLITE_OK && !on) {
-      // Another process's checkpoint running (a stop's): this one is left to a later commit.
+      // Another process's checkpoint running at the same time does the same work: not a failure.
       const int checkpoint = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       if (checkpoint != SQLITE_BUSY && checkpoint != SQLITE_LOCKED) rc = checkpoint;
     }

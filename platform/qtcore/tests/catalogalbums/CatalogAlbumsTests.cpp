@@ -208,9 +208,11 @@ TEST_F(CatalogAlbums, AStoredSearchThatNoLongerLoadsIsKeptAndListsNothing) {
   const QVExploreKey key = smart->key();
   smart->Release();
   EXPECT_EQ(Listed(key), 5);
-  // A text from a newer program, and one 65 levels deep.
+  // A text from a newer program, and one a level deeper than a search takes ("all" holding
+  // "any" holding "all" ...).
   QString deep = "{\"operation\":0}";
-  for (int k = 1; k < 65; ++k) deep = "{\"operation\":1,\"left\":" + deep + "}";
+  for (int k = 0; k <= QVExploreSearchNode::kMaxDepth; ++k)
+    deep = QStringLiteral("{\"operation\":%1,\"left\":").arg(k % 2 ? 2 : 1) + deep + "}";
   for (const QString& stored : {QString("{\"operation\":1,\"future\":true}"), deep}) {
     QString quoted = stored;
     quoted.replace("'", "''");

@@ -21,6 +21,7 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSession.h"
+#include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
 
 #include "CatalogShell.h"
@@ -1065,21 +1066,19 @@ TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(QString("stored %1, operator %2").arg(row.stored).arg(row.op).toStdString());
-    if (row.stored >= -1 && row.stored <= 5) {
+    if (QVExploreService::marksFit(row.stored, 0)) {
       CBaseCore* read = nullptr;
       ASSERT_EQ(service->readPhotoCopy(keys["a.jpg"], &read), 0);
       auto* photo = dynamic_cast<QVExplorePhoto*>(read);
       ASSERT_NE(photo, nullptr);
       photo->setRating(row.stored);
-      const int stored = service->update(photo, QVExploreService::kUpdateMarksOnly, "test");
+      ASSERT_EQ(service->update(photo, QVExploreService::kUpdateMarksOnly, "test"), 0);
       photo->Release();
-      ASSERT_EQ(stored, 0);
     } else {
-      service->pause();
+      // Outside the range the service stores: as another writer of the file may leave it.
       Shell(service->databasePath(), QString("UPDATE photo SET rating = %1 WHERE item_id = %2;")
                                          .arg(row.stored)
                                          .arg(keys["a.jpg"].identifier()));
-      service->resume();
     }
     QVExploreSearchNode* node = Leaf([&](P& p) {
       p.addHierarchicalKeyword("Places", kSearchOpIs);
@@ -1122,15 +1121,25 @@ TEST_F(CatalogSearch, APhotosOnlySearchLeavesOutTheFoldersFirstTerm) {
 }
 
 TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {
-  // 64 levels load; 65 are refused, and the node keeps what it held.
+  // The most levels load (each "all" holding an "any" holding an "all" ...); one more is refused,
+  // and the node keeps what it held.
   QJsonObject deep{{"operation", 0}};
-  for (int k = 1; k < 64; ++k) deep = QJsonObject{{"operation", 1}, {"left", deep}};
+  for (int k = 0; k < QVExploreSearchNode::kMaxDepth; ++k)
+    deep = QJsonObject{{"operation", k % 2 ? 2 : 1}, {"left", deep}};
   auto* node = new QVExploreSearchNode();
   EXPECT_EQ(node->loadJson(deep), 0);
-  EXPECT_EQ(node->depth(), 64);
+  EXPECT_EQ(node->depth(), QVExploreSearchNode::kMaxDepth);
   const QString held = node->toString();
   EXPECT_EQ(node->loadJson(QJsonObject{{"operation", 1}, {"left", deep}}), 1005);
   EXPECT_EQ(node->toString(), held);
+  // A chain of alternatives is one list, one level, as long as its nodes stand within the bound
+  // of nodes one below the other.
+  QJsonObject chain{{"operation", 0}};
+  for (int k = 1; k < QVExploreSearchNode::kMaxNodeDepth; ++k) chain = QJsonObject{{"operation", 2}, {"left", chain}};
+  EXPECT_EQ(node->loadJson(chain), 0);
+  EXPECT_EQ(node->depth(), 1);
+  EXPECT_EQ(node->nodeDepth(), QVExploreSearchNode::kMaxNodeDepth);
+  EXPECT_EQ(node->loadJson(QJsonObject{{"operation", 2}, {"left", chain}}), 1005);
   // Wrong types, unknown members, too many criteria.
   const QList<QByteArray> bad{
       R"({"operation":"1"})",
@@ -1148,13 +1157,99 @@ TEST_F(CatalogSearch, SavedNodesAreCheckedAsOutsideInput) {
   node->Release();
   // A node too deep for the search answers 1005 and an empty view.
   QVExploreSearchNode* tall = new QVExploreSearchNode();
-  for (int k = 0; k < 65; ++k) tall = Join(1, tall, nullptr);
+  for (int k = 0; k <= QVExploreSearchNode::kMaxDepth; ++k) tall = Join(k % 2 ? 2 : 1, tall, nullptr);
   QVExploreResultView* view = nullptr;
   EXPECT_EQ(service->searchAdvancedSync(tall, nullptr, &view), 1005);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->count(), 0);
   view->Release();
   tall->Release();
+}
+
+// A flat list of alternatives is one level, however long (within the criteria's bound), and a
+// tree of the most levels is searched: both engines agree; a tree beyond the bounds, made in code,
+// is refused without a walk of its nodes by recursion; every smart album that is stored lists.
+TEST_F(CatalogSearch, ListsOfAlternativesAreOneLevelAndEveryStoredSmartAlbumLists) {
+  // Ratings: a 5, b 3, c 0, d 4, e 2. "Rating is r" for r cycling 1, 2, 3 finds b and e.
+  const auto alternatives = [](int count) {
+    QVExploreSearchNode* chain = nullptr;
+    for (int k = count - 1; k >= 0; --k) {
+      QVExploreSearchNode* leaf = Leaf([k](P& p) { p.setRating(V(QString::number(1 + k % 3)), kSearchOpIs); });
+      chain = chain ? Join(QVExploreSearchNode::kOpAny, leaf, chain) : leaf;
+    }
+    return Join(QVExploreSearchNode::kOpAll, chain, nullptr);
+  };
+  for (const int count : {25, 30, QVExploreSearchNode::kMaxCriteria}) {
+    SCOPED_TRACE(count);
+    QVExploreSearchNode* node = alternatives(count);
+    EXPECT_EQ(node->depth(), 2);
+    ExpectBothEngines(node, {"b.jpg", "e.jpg"}, std::to_string(count) + " alternatives");
+    // Stored as a smart album, listed back.
+    auto* smart = new QVExploreSmartAlbum2();
+    smart->setName(QStringLiteral("Any of %1").arg(count));
+    smart->setSearchNode(node);
+    ASSERT_EQ(service->update(smart, 0, "test"), 0);
+    QVExploreResultView* view = nullptr;
+    ASSERT_EQ(service->listSmartAlbum(smart->key(), nullptr, &view), 0);
+    ASSERT_NE(view, nullptr);
+    QStringList listed = Names(view);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"b.jpg", "e.jpg"}));
+    view->Release();
+    smart->Release();
+    node->Release();
+  }
+  // The most levels, "all" and "any" in turn, "none" under the top: each with a criterion every
+  // photo passes; then each with the criteria whose statements nest deepest (a keyword, a text, a
+  // date range, a folder with its subfolders, the catalogue), where both engines agree.
+  for (const bool heavy : {false, true}) {
+    SCOPED_TRACE(heavy ? "nesting criteria" : "one criterion a level");
+    QVExploreSearchNode* levels = Leaf([](P& p) { p.setRating(V("0"), kSearchOpGreaterThanOrEqual); });
+    for (int k = 0; k < QVExploreSearchNode::kMaxDepth - 2; ++k) {
+      levels = Join(k % 2 ? QVExploreSearchNode::kOpAll : QVExploreSearchNode::kOpAny, levels, nullptr);
+      P& p = levels->leftParams();
+      p.setRating(V("0"), kSearchOpGreaterThanOrEqual);
+      if (!heavy) continue;
+      p.addHierarchicalKeyword("Places", kSearchOpIs);
+      p.setHierarchicalKeywordOperator(kSearchOpIs);
+      p.setCity("Z", kSearchOpContains);
+      p.setCaptureDate(V(QDate(2019, 1, 1), QDate(2021, 12, 31)), kSearchOpInRange);
+      p.setParent(rootKey);
+      p.setRecursive(true);
+      p.setCatalog(true);
+    }
+    ASSERT_EQ(levels->depth(), QVExploreSearchNode::kMaxDepth - 2);
+    if (!heavy) ExpectBothEngines(levels, keys.keys(), "all levels but two");
+    QVExploreSearchNode* top =
+        Join(QVExploreSearchNode::kOpAll, Join(QVExploreSearchNode::kOpNone, levels, nullptr), nullptr);
+    ASSERT_EQ(top->depth(), QVExploreSearchNode::kMaxDepth);
+    QStringList sql = Search(top), memory = Filter(top);
+    sql.sort();
+    memory.sort();
+    EXPECT_EQ(sql, memory);
+    if (!heavy) EXPECT_EQ(sql, QStringList());
+    top->Release();
+  }
+  // 40,000 alternatives made in code: refused by the search and by the store, in one walk each;
+  // the chain goes without a destructor's call per node.
+  QVExploreSearchNode* huge = nullptr;
+  for (int k = 0; k < 40000; ++k) {
+    QVExploreSearchNode* leaf = Leaf([](P& p) { p.setRating(V("1"), kSearchOpIs); });
+    huge = huge ? Join(QVExploreSearchNode::kOpAny, leaf, huge) : leaf;
+  }
+  EXPECT_EQ(huge->checkBounds(), 1005);
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(service->searchAdvancedSync(huge, nullptr, &view), 1005);
+  if (view) view->Release();
+  auto* smart = new QVExploreSmartAlbum2();
+  smart->setName(QStringLiteral("Too many"));
+  smart->setSearchNode(huge);
+  EXPECT_EQ(service->update(smart, 0, "test"), 1005);
+  QVExploreBaseItem* stored = nullptr;
+  EXPECT_EQ(service->getSmartAlbumByNameCopy(QStringLiteral("Too many"), &stored), 0);
+  EXPECT_EQ(stored, nullptr);
+  smart->Release();
+  huge->Release();
 }
 
 TEST_F(CatalogSearch, ANodeKeepsTheContextItWasDefinedIn) {

@@ -17,7 +17,7 @@
 namespace {
 
 // The version this program brings a catalogue to, and the copy aside an upgrade keeps.
-constexpr int kCurrent = 9;
+constexpr int kCurrent = 11;
 const QString kAside = QStringLiteral(".pre-v%1").arg(kCurrent);
 
 // The first version's creation script.
@@ -26,6 +26,12 @@ const char kVersion1[] =
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
     "INSERT INTO meta VALUES ('schema_version', '1'), ('database_guid', '6f1c1f0e-3b9a-4d55-9a57-1c1e5b0a7d21'), "
     "('restored', '0');";
+
+// What version 11 added (the marks still to be written into files), taken back.
+const char kUndoVersion11[] = "DROP TABLE pending_write;";
+
+// What version 10 added (one item per path), taken back.
+const char kUndoVersion10[] = "DROP INDEX item_file_path;";
 
 // What version 9 added (the keyword links' copies of their photo's rating and capture date with
 // the links' index by keyword holding them, the index of the items that are no listed photo, the
@@ -169,7 +175,7 @@ TEST_F(CatalogUpgrade, ASecondVersionCatalogueGainsTheSearchIndexesAndKeepsItsRo
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion9) + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg; "
             "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
             "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
@@ -206,7 +212,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
   const QString rows =
       "SELECT * FROM item ORDER BY id; SELECT * FROM photo ORDER BY item_id; SELECT * FROM dict ORDER BY id; "
       "SELECT rowid FROM item_text ORDER BY rowid; SELECT count(*) FROM photo WHERE grouped_jpg_id IS NOT NULL;";
-  Shell(Database(), QString(kUndoVersion9) + kUndoVersion8 + kUndoVersion7 +
+  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
                         "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name; DROP INDEX photo_place; "
                         "UPDATE meta SET value = '4' WHERE key = 'schema_version';");
   const QByteArray before = Shell(Database(), rows);
@@ -218,7 +224,7 @@ TEST_F(CatalogUpgrade, AFourthVersionCatalogueGainsItsTwoIndexesAndKeepsEveryRow
                   "SELECT count(*) FROM photo WHERE coalesce(country_id, state_id, sublocation_id, "
                   "make_id, model_id) IS NOT NULL;"),
             QByteArray("0\n"));
-  Shell(Database(), QString(kUndoVersion9) + kUndoVersion8 + kUndoVersion7);
+  Shell(Database(), QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7);
   EXPECT_EQ(Shell(Database(), rows), before);
   EXPECT_EQ(Shell(Database(),
                   "SELECT count(*) FROM sqlite_schema WHERE name IN ('item_not_text_indexed', "
@@ -239,7 +245,7 @@ TEST_F(CatalogUpgrade, AFifthVersionCatalogueGainsEachPhotosPlaceFromItsRecord) 
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion9) + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "DROP INDEX photo_place; UPDATE meta SET value = '5' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 4, 'Bergen'), (72, 1, 'Lund');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -277,7 +283,7 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
   QVExploreKey key;
   ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
   Shell(Database(),
-        QString(kUndoVersion9) + kUndoVersion8 + kUndoVersion7 +
+        QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 + kUndoVersion7 +
             "UPDATE meta SET value = '6' WHERE key = 'schema_version';"
             "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 1, 'Canon EOS R');"
             "INSERT INTO item (id, type, name) VALUES (101, 2, 'a'), (102, 2, 'b'), (103, 2, 'c'), (104, 2, 'd'), "
@@ -305,12 +311,11 @@ TEST_F(CatalogUpgrade, ASixthVersionCatalogueGainsEachPhotosRecordTextsFromItsRe
                   "p.item_id; SELECT count(*) FROM dict WHERE value = 'Norge';"),
             QByteArray("101|5:Norge|6:Oslo|7:Grünerløkka|8:Canon|9:EOS R\n102|5:Norge|-|-|8:canon|-\n103|-|-|-|-|-\n"
                        "104|-|-|-|-|-\n105|-|-|-|-|-\n106|-|-|-|-|9:Oslo\n107|-|-|-|-|-\n1\n"));
-  EXPECT_EQ(
-      Shell(Database(),
-            "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
-            "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
-            "'photo_model_capture_rating'); PRAGMA integrity_check;"),
-      QByteArray("5\nok\n"));
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT count(*) FROM sqlite_schema WHERE name IN ('photo_country_capture_rating', "
+                  "'photo_state_capture_rating', 'photo_sublocation_capture_rating', 'photo_make_capture_rating', "
+                  "'photo_model_capture_rating'); PRAGMA integrity_check;"),
+            QByteArray("5\nok\n"));
   EXPECT_TRUE(Shell(Database(), "EXPLAIN QUERY PLAN SELECT item_id FROM photo WHERE model_id IN (1, 2);")
                   .contains("photo_model"));
   // The copy aside is the catalogue as version 6 left it.
@@ -331,7 +336,8 @@ TEST_F(CatalogUpgrade, ASeventhVersionCatalogueReadsEachTextsCaptureDatesFromIts
     QVExploreKey key;
     ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
     Shell(Database(),
-          QString(kUndoVersion9) + kUndoVersion8 + (loadCutShort ? "DROP INDEX photo_place;" : "") +
+          QString(kUndoVersion11) + kUndoVersion10 + kUndoVersion9 + kUndoVersion8 +
+              (loadCutShort ? "DROP INDEX photo_place;" : "") +
               "UPDATE meta SET value = '7' WHERE key = 'schema_version';"
               "INSERT INTO dict (id, kind, value) VALUES (70, 4, 'Oslo'), (71, 5, 'Norge'), (72, 6, 'Viken'), "
               "(73, 7, 'Sentrum'), (74, 8, 'Canon'), (75, 9, 'EOS R');"
@@ -384,12 +390,18 @@ TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
   // both in step with what the sqlite3 shell then writes.
   const QString undo[] = {
       // index: the version it takes a catalogue back to
-      "", "",
+      "",
+      "",
       "DROP INDEX photo_keyword_keyword; DROP INDEX album_member_item; DROP INDEX photo_grouped_jpg;",
       "ALTER TABLE photo DROP COLUMN corrupt_state; ALTER TABLE photo DROP COLUMN processing_errors; "
       "ALTER TABLE photo DROP COLUMN processed_at;",
       "DROP INDEX item_not_text_indexed; DROP INDEX item_parent_lower_name;",
-      "DROP INDEX photo_place;", kUndoVersion7, kUndoVersion8, kUndoVersion9};
+      "DROP INDEX photo_place;",
+      kUndoVersion7,
+      kUndoVersion8,
+      kUndoVersion9,
+      kUndoVersion10,
+      kUndoVersion11};
   static_assert(std::size(undo) == kCurrent, "one way back per step");
   const QString rows =
       "INSERT INTO item (id, type, name, flags) VALUES (101, 2, 'a', 0), (102, 2, 'b', 0), (103, 2, 'c', 1), "
@@ -456,6 +468,53 @@ TEST_F(CatalogUpgrade, EveryEarlierVersionKeepsTheSearchesRowsInStep) {
     EXPECT_EQ(Shell(Database(), "SELECT type || ':' || listed FROM item_count WHERE type IN (2, 6, 7) ORDER BY type;"),
               QByteArray("2:3\n6:0\n7:2\n"));
   }
+}
+
+TEST_F(CatalogUpgrade, ANinthVersionCatalogueKeepsOneItemPerPathWithTheNewestMarks) {
+  // A catalogue of version 9: today's made new, version 10's index taken back, and four items under
+  // one name in one folder, as a move onto another photo's path left them: two photos (the later
+  // changed one stays), a path known only by its name and a removed photo (changed later still,
+  // neither stays); the other's keyword, album place, version and raw file's link go to the one
+  // that stays; a rating and a label outside their ranges.
+  QVExploreKey key;
+  ASSERT_NO_FATAL_FAILURE(MakeToday(&key));
+  Shell(Database(),
+        QString(kUndoVersion11) + kUndoVersion10 +
+            "UPDATE meta SET value = '9' WHERE key = 'schema_version';"
+            "CREATE TEMP TABLE f AS SELECT parent_id AS id FROM item WHERE name = 'a.jpg';"
+            "INSERT INTO item (id, type, guid, parent_id, name, flags, changed_at) VALUES "
+            "(201, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 0, 100), "
+            "(202, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 0, 300), "
+            "(203, 4, randomblob(16), (SELECT id FROM f), 'dup.jpg', 4, 900), "
+            "(204, 2, randomblob(16), (SELECT id FROM f), 'dup.jpg', 1, 500), "
+            "(205, 2, randomblob(16), (SELECT id FROM f), 'dup.NEF', 0, 100), "
+            "(206, 2, randomblob(16), (SELECT id FROM f), 'odd.jpg', 0, 100), "
+            "(300, 3, randomblob(16), NULL, 'Album', 0, 100), (401, 6, randomblob(16), 201, 'dup.jpg', 0, 100);"
+            "INSERT INTO photo (item_id, rating, label, grouped_jpg_id) VALUES (201, 2, 1, NULL), (202, 5, 3, NULL), "
+            "(204, 1, 1, NULL), (205, 0, 0, 201), (206, 9, 99, NULL), (401, 4, 0, NULL);"
+            "INSERT INTO keyword (id, name, path) VALUES (1, 'K1', 'K1'), (2, 'K2', 'K2');"
+            "INSERT INTO photo_keyword (item_id, keyword_id) VALUES (201, 1), (202, 2), (202, 1);"
+            "INSERT INTO album_member (album_id, item_id, position) VALUES (300, 201, 0);");
+  // The check of the file says so before the upgrade.
+  bool sane = true;
+  int64_t duplicates = 0;
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, &duplicates), 0);
+  EXPECT_FALSE(sane);
+  EXPECT_EQ(duplicates, 1);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(9, &key));
+  ASSERT_EQ(service->verifyDatabase(QVQtPath(Database()), sane, &duplicates), 0);
+  EXPECT_TRUE(sane);
+  EXPECT_EQ(duplicates, 0);
+  EXPECT_EQ(Shell(Database(),
+                  "SELECT group_concat(i.id || ':' || i.type || ':' || coalesce(p.rating, '-') || ':' || "
+                  "coalesce(p.label, '-'), ' ') FROM item i LEFT JOIN photo p ON p.item_id = i.id WHERE i.name = "
+                  "'dup.jpg' AND i.type <> 6; SELECT group_concat(keyword_id, ' ') FROM (SELECT keyword_id FROM "
+                  "photo_keyword WHERE item_id = 202 ORDER BY keyword_id); SELECT group_concat(item_id, ' ') FROM "
+                  "album_member WHERE album_id = 300; SELECT parent_id FROM item WHERE id = 401; SELECT grouped_jpg_id "
+                  "FROM photo WHERE item_id = 205; SELECT rating || ':' || label FROM photo WHERE item_id = 206; "
+                  "SELECT count(*) FROM sqlite_schema WHERE name = 'item_file_path'; PRAGMA foreign_key_check; "
+                  "PRAGMA integrity_check;"),
+            QByteArray("202:2:5:3\n1 2\n202\n202\n202\n0:0\n1\nok\n"));
 }
 
 TEST_F(CatalogUpgrade, ANewerCatalogueIsRefusedAndLeftUntouched) {
