@@ -26,18 +26,7 @@ before=
 if [ -n "${BEFORE:-}" ]; then before=$(cd "$BEFORE" && pwd); fi
 bench_work
 export VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1
-/usr/bin/python3 - <<'PY'
-import numpy as np
-h, w = 4000, 6000
-y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-rng = np.random.default_rng(1)
-r = 128 + 100 * np.sin(x / 700) * np.cos(y / 500)
-g = 128 + 90 * np.sin((x + y) / 900)
-b = 128 + 80 * np.cos(x / 300 - y / 800)
-img = np.stack([r, g, b], axis=2) + 6 * np.sin(x / 3)[..., None] * np.cos(y / 5)[..., None]
-img += rng.normal(0, 4, img.shape)
-open("in.ppm", "wb").write(b"P6\n%d %d\n255\n" % (w, h) + np.clip(img, 0, 255).astype(np.uint8).tobytes())
-PY
+bench_photograph
 mkdir -p files ours vips
 cjpeg -quality 92 -outfile files/p0000.jpg in.ppm
 rm in.ppm
@@ -80,15 +69,24 @@ fi
 bench_machine
 echo "$count copies of one 6000 x 4000 JPEG ($(stat -c %s files/p0000.jpg) bytes each), ${side}-px box, core $core, cold (pages evicted per file), $rounds rounds"
 cold() { sync; vmtouch -q -e files; }
-printf '| round | command | load | wall | user + system |\n|---|---|---:|---:|---:|\n'
+# The block device under the files, for its read requests during each command (the machine's
+# other work counts too: a share of them, not a figure of ours alone).
+dev=$(lsblk -no pkname "$(df --output=source files | tail -1)" 2>/dev/null | head -1)
+[ -n "$dev" ] || dev=$(basename "$(df --output=source files | tail -1)")
+disk() { awk '{ print $1, $3 }' "/sys/block/$dev/stat" 2>/dev/null || echo "0 0"; }
+printf '| round | command | load | wall | user + system | %s reads during it: requests, MB, KB a request |\n|---|---|---:|---:|---:|---:|\n' "$dev"
 for round in $(seq 1 "$rounds"); do
   order=($(seq 0 $((${#cmds[@]} - 1))))
   [ $((round % 2)) -eq 0 ] && order=($(seq $((${#cmds[@]} - 1)) -1 0))
   for i in "${order[@]}"; do
     cold
     load=$(cut -d' ' -f1 /proc/loadavg)
+    read -r r0 s0 <<<"$(disk)"
     times=$(/usr/bin/time -f "%e %U %S" taskset -c "$core" bash -c "${cmds[$i]} >/dev/null" 2>&1 | tail -1)
+    read -r r1 s1 <<<"$(disk)"
     set -- $times
-    printf '| %d | %s | %s | %.1f s | %.1f s |\n' "$round" "${names[$i]}" "$load" "$1" "$(echo "$2 + $3" | bc)"
+    requests=$((r1 - r0)) mb=$(((s1 - s0) / 2048))
+    printf '| %d | %s | %s | %.1f s | %.1f s | %d, %d, %d |\n' "$round" "${names[$i]}" "$load" "$1" \
+      "$(echo "$2 + $3" | bc)" "$requests" "$mb" "$(((s1 - s0) / 2 / (requests > 0 ? requests : 1)))"
   done
 done

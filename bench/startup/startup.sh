@@ -48,19 +48,10 @@ while [ "$i" -le "$BROWSE_PHOTOS" ]; do
   i=$((i + 1))
 done
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+. "$here/common.sh"
 # The command prefix that pins a process to CORES ("all": none); taskset execs the program, so
 # $! is the program itself.
 pin_prefix() { if [ "$1" = all ]; then echo ""; else echo "taskset -c $1"; fi; }
-wait_for() {  # TEXT FILE PID: waits until FILE holds TEXT (60 s at most)
-  deadline=$(($(now_ms) + 60000))
-  while ! grep -qF -- "$1" "$2" 2>/dev/null; do
-    kill -0 "$3" 2>/dev/null || return 1
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.01
-  done
-}
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 idle_figures() {  # PID: "rss_kb pss_kb cpu_ms" 5 s after now, CPU over the 10 s after that
   sleep 5

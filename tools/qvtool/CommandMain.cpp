@@ -9,38 +9,8 @@
 #include <vector>
 
 #include "ImageCommands.h"
+#include "JsonText.h"
 #include "QVToolCommands.h"
-
-namespace {
-
-// A C string literal of text, escaped for a C++ source.
-std::string Literal(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '\n':
-        out += "\\n\"\n    \"";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 int QVToolRunCommand(int argc, char** argv) {
   if (argc < 1) return 2;
@@ -75,10 +45,12 @@ int QVToolRunCommand(int argc, char** argv) {
 
 int QVToolWriteHelpTexts(FILE* out) {
   std::string text = "// Written by qvtool_helptexts from the commands' option tables; not edited by hand.\n";
-  text += "static const char kQVToolOverview[] =\n    " + Literal(qvtool::OverviewText()) + ";\n";
+  // A JSON string is a C++ string literal too (its escapes are among C++'s).
+  text += "static const char kQVToolOverview[] =\n    " + qvtool::JsonQuoted(qvtool::OverviewText()) + ";\n";
   text += "static const QVToolHelp kQVToolHelp[] = {\n";
   for (const qvtool::Command& command : qvtool::Commands())
-    text += "  {" + Literal(command.name) + ",\n    " + Literal(qvtool::HelpText(command)) + "},\n";
+    text +=
+        "  {" + qvtool::JsonQuoted(command.name) + ",\n    " + qvtool::JsonQuoted(qvtool::HelpText(command)) + "},\n";
   text += "};\n";
   return std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 ? 0 : 1;
 }
