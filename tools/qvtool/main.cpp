@@ -40,7 +40,8 @@ RunEntry LoadCommands() {
     return nullptr;
   }
   std::memcpy(path + folder, kName, sizeof kName);
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the loader binds what a program links.
+  void* library = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
   if (!library) {
     std::fprintf(stderr, "qvtool: cannot load its commands: %s\n", dlerror());
     return nullptr;
