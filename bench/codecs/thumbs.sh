@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Thumbnails of a folder of JPEGs read from the disk, not the page cache: `qvpreview bench` with one
-# worker against `vipsthumbnail -s SIDE` in one process (VIPS_CONCURRENCY=1), both pinned to CORE,
+# worker against `vipsthumbnail -s SIDE` in one process (VIPS_CONCURRENCY=1; at nice 0 and at our
+# workers' nice 10), all pinned to CORE,
 # in ROUNDS interleaved rounds (the order turned about each round). Before each timed command every
 # file's pages are evicted (`vmtouch -e`, per file: the machine's other work keeps its cache). The
 # files are COUNT copies of one 24 MP photograph-like JPEG (the codec table's picture, cjpeg -q 92).
@@ -47,9 +48,12 @@ if a.shape != b.shape or max(a.shape[:2]) != side:
 print(f"outputs compared: both {a.shape[1]} x {a.shape[0]}; mean sample difference {np.abs(a - b).mean():.2f}, "
       f"largest {np.abs(a - b).max()} (different resamplers)")
 PY
-names=("ours (qvpreview bench, 1 worker)" "vipsthumbnail -s $side")
+# The service's workers run at nice 10: the peer runs at nice 0 and at nice 10, which is what
+# matters when other work shares the processor.
+names=("ours (qvpreview bench, 1 worker)" "vipsthumbnail -s $side" "vipsthumbnail -s $side, nice 10")
 cmds=("$qp bench files --size ${side}x$side --threads 1"
-  "vipsthumbnail -s $side -o $work/vips/%s.jpg files/*.jpg")
+  "vipsthumbnail -s $side -o $work/vips/%s.jpg files/*.jpg"
+  "nice -n 10 vipsthumbnail -s $side -o $work/vips/%s.jpg files/*.jpg")
 if [ -n "$before" ]; then
   libs="$before/document:$before/core:$before/platform/cf:$before/platform/dnssd"
   mkdir -p oldout
