@@ -1,5 +1,5 @@
 # The start-up benchmarks' shared shell functions (sourced by startup.sh, handover.sh, split.sh):
-# the clock, a median and the wait for a line in a trace.
+# the clock, a median, the wait for a line in a trace and a new home.
 # shellcheck shell=sh
 
 now_ms() { date +%s%3N; }
@@ -12,4 +12,10 @@ wait_for() {  # TEXT FILE PID: waits until FILE holds TEXT (60 s at most); 1 whe
     [ "$(now_ms)" -lt "$deadline" ] || return 1
     sleep 0.005
   done
+}
+# A new home with its runtime folder; the greeting of a first start is marked as seen, since it
+# waits for a click and the launch's end is what is timed.
+new_home() {  # QVSETTINGS HOME
+  mkdir -p "$2/runtime" && chmod 700 "$2/runtime"
+  ZELK_HOME="$2" "$1" set ShowFirstRun/ShowFirstRunBrowse false --as bool >/dev/null
 }

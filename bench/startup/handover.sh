@@ -43,7 +43,7 @@ while [ "$i" -le "$RUNS" ]; do
 done
 
 home="$work/home"
-mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+new_home "$qvsettings" "$home"
 export ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime"
 "$qvsettings" set ShowDocEditOptions false --as bool >/dev/null
 ZELK_STARTUP_TRACE=1 $pin "$vintrel" >/dev/null 2>"$work/trace" &

@@ -28,11 +28,13 @@ if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/with-xvfb.sh" sh "$0" "$@"; f
 build=${1:-$root/build/release}
 vintrel="$build/app/Vintrel"
 peer="$build/bench/startup/bare_window"
+settings="$build/tools/qvsettings/qvsettings"
 RUNS=${RUNS:-10}
 BROWSE_PHOTOS=${BROWSE_PHOTOS:-60}
 CORE_SETS=${CORE_SETS:-"all 0,1"}
 [ -x "$vintrel" ] || { echo "no $vintrel" >&2; exit 2; }
 [ -x "$peer" ] || { echo "no $peer (configure with -DZELK_BUILD_BENCH=ON, target bare_window)" >&2; exit 2; }
+[ -x "$settings" ] || { echo "no $settings (target qvsettings)" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -81,7 +83,7 @@ run_vintrel() {  # CORES MODE
   if [ "$mode" = warm ]; then i=0; else i=1; fi
   while [ "$i" -le "$RUNS" ]; do
     if [ "$mode" = cold ]; then home="$work/cold-home-$i"; fi
-    mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+    [ -d "$home/runtime" ] || new_home "$settings" "$home"
     [ -d "$home/Pictures" ] || cp -R "$work/photos" "$home/Pictures"
     ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
       >/dev/null 2>"$work/trace" &
@@ -118,7 +120,7 @@ run_vintrel() {  # CORES MODE
 run_handover() {  # CORES
   cores=$1
   home="$work/handover-home"
-  rm -rf "$home" && mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+  rm -rf "$home" && new_home "$settings" "$home"
   : >"$work/handover" && : >"$work/a.jpg" && : >"$work/b.jpg"
   ZELK_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" ZELK_STARTUP_TRACE=1 $(pin_prefix "$cores") "$vintrel" \
     >/dev/null 2>"$work/trace" &
