@@ -140,6 +140,14 @@ QV_EXPORT CFStringRef QVFileMgrGetVolumeDisplayNameCopy(CFStringRef path);
    volume the MD5 of what it is mounted from, each byte as "%x"; else NULL. */
 QV_EXPORT CFStringRef QVFileMgrGetVolumeUUIDCopy(CFURLRef url);
 
+/* ---- opening ---- */
+/* Opens path with open(2)'s flags and creation mode (O_CLOEXEC added) as a regular file only:
+   the open never blocks on a FIFO or a device, anything but a regular file is closed again
+   before a byte is read or written (EISDIR for a folder, EINVAL for the rest), O_TRUNC is
+   carried out only then, and the descriptor comes back blocking. 0 and *outFd (the caller
+   closes it), or the system error number with *outFd -1. */
+QV_EXPORT int QVFileMgrOpenRegularFile(const char* path, int flags, int mode, int* outFd);
+
 /* ---- whole files ---- */
 /* 0 or the system error number. */
 QV_EXPORT int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData);

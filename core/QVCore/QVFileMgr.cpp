@@ -2,9 +2,11 @@
 // that keeps exceptions from crossing the C interface.
 #include "QVFileMgr.h"
 
+#include "BaseFD.h"
 #include "BaseStaleCopies.h"
 #include "CBaseCoreFile.h"
 #include "QVGuard.h"
+#include "QVLog.h"
 
 extern "C" {
 
@@ -116,6 +118,19 @@ CFStringRef QVFileMgrGetVolumeDisplayNameCopy(CFStringRef path) {
 
 CFStringRef QVFileMgrGetVolumeUUIDCopy(CFURLRef url) {
   return QVGuardValue<CFStringRef>(nullptr, [&] { return CBaseCoreFile::GetVolumeUUIDCopy(url); });
+}
+
+int QVFileMgrOpenRegularFile(const char* path, int flags, int mode, int* outFd) {
+  if (!outFd) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outFd = -1;
+  if (!path) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return BaseOpenRegularFile(path, flags, static_cast<mode_t>(mode), outFd);
 }
 
 int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
