@@ -87,6 +87,9 @@ QV_EXPORT int64_t QVProcessGetActualPhysicalMem(void);
 QV_EXPORT int64_t QVProcessGetPhysicalMem(void);
 /* Free memory in bytes; -1 when the kernel does not tell. */
 QV_EXPORT int64_t QVProcessGetAvailableMem(void);
+/* The address space this process may still map under its limit (RLIMIT_AS, as ulimit -v sets it,
+   less what is mapped now); -1 when it has no limit. */
+QV_EXPORT int64_t QVProcessGetAddressSpaceLeft(void);
 /* Page-aligned zero-filled memory; NULL on failure. */
 QV_EXPORT void* QVProcessAllocateVirtualMemory(size_t size);
 QV_EXPORT void QVProcessFreeVirtualMemory(void* memory, size_t size);

@@ -102,3 +102,5 @@ int64_t BaseProcessMeminfoValue(const std::string& meminfo, const char* key) {
 }
 
 std::string BaseProcessReadMeminfo() { return ReadWholeFile("/proc/meminfo"); }
+
+std::string BaseProcessReadStatus() { return ReadWholeFile("/proc/self/status"); }

@@ -22,3 +22,6 @@ std::vector<std::string> BaseProcessCommandLine(pid_t pid);
 int64_t BaseProcessMeminfoValue(const std::string& meminfo, const char* key);
 // The text of /proc/meminfo; empty when it cannot be read.
 std::string BaseProcessReadMeminfo();
+// The text of /proc/self/status (its "VmSize:  123 kB" lines read as meminfo's); empty when it
+// cannot be read.
+std::string BaseProcessReadStatus();
