@@ -33,6 +33,9 @@ enum {
 /* Records the calling thread as the main thread on the first call; returns 0. */
 QV_EXPORT int QVProcessInit(void);
 QV_EXPORT int32_t QVProcessGetPID(void);
+/* True when no process at all has the id (what one of that id left has no owner any more);
+   false for ids 0 and below and for running processes of any user. */
+QV_EXPORT bool QVProcessHasEnded(int32_t pid);
 /* The kernel id of the calling thread (the same number as QVThreadGetCurrentThreadID). */
 QV_EXPORT uint32_t QVProcessGetCurrentThreadID(void);
 /* True on the process's initial thread. */

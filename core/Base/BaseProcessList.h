@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// True when no process at all (of any user) has the id: what a process of that id left
+// behind has no owner any more. False for ids 0 and below.
+bool BaseProcessEnded(pid_t pid);
 // A running application: a process of the current user with an executable (kernel
 // threads and ended processes have none).
 bool BaseProcessIsApplication(pid_t pid);

@@ -3,6 +3,7 @@
 #include "QVFileMgr.h"
 
 #include "BaseFD.h"
+#include "BasePendingWrites.h"
 #include "BaseStaleCopies.h"
 #include "CBaseCoreFile.h"
 #include "QVGuard.h"
@@ -158,6 +159,22 @@ void QVFileMgrRemoveStaleCopies(const char* folder, QVFileMgrCopyNameTest isCopy
         folder, [&](const char* name) { return isCopy(name, context); }, graceSeconds);
     return 0;
   });
+}
+
+uint64_t QVFileMgrNotePendingWrite(const char* path) {
+  if (!path) return 0;
+  return QVGuardValue<uint64_t>(0, [&] { return BasePendingWriteNote(path); });
+}
+
+void QVFileMgrForgetPendingWrite(uint64_t note) {
+  QVGuard([&] {
+    BasePendingWriteForget(note);
+    return 0;
+  });
+}
+
+int QVFileMgrRemoveAbandonedWrites(void) {
+  return QVGuardValue<int>(0, [] { return BasePendingWritesSweep(); });
 }
 
 int QVFileMgrCreateDirectory(CFURLRef url) {
