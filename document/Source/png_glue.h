@@ -24,6 +24,7 @@ extern "C" {
   X(png_set_read_fn)                \
   X(png_set_write_fn)               \
   X(png_set_user_limits)            \
+  X(png_set_compression_buffer_size) \
   X(png_read_info)                  \
   X(png_get_IHDR)                   \
   X(png_get_valid)                  \
@@ -52,8 +53,10 @@ typedef struct PngGlueLibrary {
 #undef PNG_GLUE_FIELD
 } PngGlueLibrary;
 
-/* Codes of the bridge: any libpng error (malformed data, "Read Error", "Write Error") is -1. */
-enum { kPngGlueFailed = -1, kPngGlueNoMemory = 1002, kPngGlueBadArgument = 1005 };
+/* Codes of the bridge: any libpng error (malformed data, "Read Error", "Write Error") is -1,
+   except that a row or the end read answers -2 when the data ended: the stream ran out, or the
+   image data stopped before the last row. */
+enum { kPngGlueFailed = -1, kPngGlueEnded = -2, kPngGlueNoMemory = 1002, kPngGlueBadArgument = 1005 };
 
 /* The stream under the library: read fills exactly count bytes or fails; write takes all of
    them or fails. Both answer 0 on success and must return (never throw or jump). */
@@ -87,7 +90,7 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
                         PngGlueReader** outReader, PngGlueHeader* outHeader);
 void PngGlueReaderDestroy(PngGlueReader* reader);
 /* One row of the current pass into row (rowBytes long); for interlaced files row holds the
-   row's pixels of the earlier passes, which the pass completes. */
+   row's pixels of the earlier passes, which the pass completes. -2 when the data ended. */
 int PngGlueReaderReadRow(PngGlueReader* reader, unsigned char* row);
 int PngGlueReaderFinish(PngGlueReader* reader);
 
