@@ -39,8 +39,9 @@ struct V {
   BLIT_TARGET static F madd(F acc, F a, F b) { return _mm256_add_ps(acc, _mm256_mul_ps(a, b)); }
   // Rounded to the nearest whole value (half up) and clamped to [0, max], kept as float.
   BLIT_TARGET static F clampRound(F v, F max) {
-    return _mm256_round_ps(_mm256_min_ps(_mm256_max_ps(_mm256_add_ps(v, _mm256_set1_ps(0.5f)), _mm256_setzero_ps()), max),
-                           _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    return _mm256_round_ps(
+        _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(v, _mm256_set1_ps(0.5f)), _mm256_setzero_ps()), max),
+        _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
   }
 
   // Samples of one 128-bit register, columns of N samples each, as floats.

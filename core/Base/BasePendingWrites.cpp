@@ -56,8 +56,8 @@ std::string ReadNote(int folder, const char* name) {
   if (fd < 0) return std::string();
   struct stat info;
   std::string text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
-      info.st_size > 0 && static_cast<size_t>(info.st_size) <= kMaxNoteBytes) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() && info.st_size > 0 &&
+      static_cast<size_t>(info.st_size) <= kMaxNoteBytes) {
     text.resize(static_cast<size_t>(info.st_size));
     const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);

@@ -96,8 +96,10 @@ int CImageFormatTempFile::Create(CFURLRef target) {
   }
   // (A file without any write permission is read-only to its owner's mind even where the
   // system would let this user write it, as it lets the superuser.)
-  const int denied = !exists ? 0 : access(fTarget.c_str(), W_OK) != 0 ? (errno == EROFS ? EROFS : EACCES)
-                                 : (st.st_mode & 0222) == 0 ? EACCES : 0;
+  const int denied = !exists                              ? 0
+                     : access(fTarget.c_str(), W_OK) != 0 ? (errno == EROFS ? EROFS : EACCES)
+                     : (st.st_mode & 0222) == 0           ? EACCES
+                                                          : 0;
   if (denied) {
     QVLogUTF8("Save refused: %s is read-only or this user may not write it.\n", fTarget.c_str());
     return Fail(denied);

@@ -23,7 +23,8 @@ class PendingWrites : public TempHome {
 
 TEST_F(PendingWrites, WhatAKilledSaveLeftGoesAtTheNextStartAndNothingElse) {
   // This process's first note sweeps (as a start does): done here, before the killed save.
-  QVFileMgrForgetPendingWrite(QVFileMgrNotePendingWrite((home + "/.first.jpg." + std::to_string(getpid()) + "-x").c_str()));
+  QVFileMgrForgetPendingWrite(
+      QVFileMgrNotePendingWrite((home + "/.first.jpg." + std::to_string(getpid()) + "-x").c_str()));
   const std::string user = Make("photo.jpg", "the user's photo");
   const std::string other = Make(".notes.txt", "a hidden file of the user's");
   int fromChild[2];

@@ -107,8 +107,8 @@ TEST(FileStream, OnlyARegularFileOpensAndNothingElseIsWaitedOnOrTouched) {
     CFStringRef mode;
     int result;
   } cases[] = {
-      {"pipe.jpg", CFSTR("r"), EINVAL},     {"pipe.jpg", CFSTR("r+"), EINVAL}, {"pipe.jpg", CFSTR("a"), EINVAL},
-      {"folder.jpg", CFSTR("r"), EISDIR},   {"zero.jpg", CFSTR("r"), EINVAL},  {"zero.jpg", CFSTR("w"), EINVAL},
+      {"pipe.jpg", CFSTR("r"), EINVAL},   {"pipe.jpg", CFSTR("r+"), EINVAL}, {"pipe.jpg", CFSTR("a"), EINVAL},
+      {"folder.jpg", CFSTR("r"), EISDIR}, {"zero.jpg", CFSTR("r"), EINVAL},  {"zero.jpg", CFSTR("w"), EINVAL},
       {"photo.jpg", CFSTR("r"), 0},
   };
   for (const Case& c : cases) {

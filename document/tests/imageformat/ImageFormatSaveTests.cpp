@@ -155,23 +155,23 @@ TEST_F(ImageFormatSave, CopiesLeftByAStoppedWriteGoWithTheNextWriteOfTheFile) {
     bool old;
     bool goes;
   } entries[] = {
-      {".photo.png." + dead + "-ab12CD34.png", 'f', false, true},    // a killed write's copy: at once
-      {".photo.png." + dead + "-Zz9900aa.png", 'f', true, true},     // another one
-      {".photo.png." + alive + "-ab12CD34.png", 'f', true, false},   // a running process's
-      {".photo.png." + dead + "-ab12CD3.png", 'f', false, false},    // not of the pattern: a short tag
-      {".photo.png." + dead + "-ab12CD34.jpg", 'f', false, false},   // nor another extension
-      {".other.png." + dead + "-ab12CD34.png", 'f', false, false},   // another file's copy
-      {".photo.png." + dead + "-ab12CD36.png", 'l', false, false},   // a link is never a copy
-      {".photo.png.ab12CD34.png", 'f', true, true},                  // an older name's, past the grace
-      {".photo.png.Zz9900aa.png", 'f', true, true},                  // another one
-      {".photo.png.ab12CD35.png", 'f', false, false},  // a write may still be making it
-      {".photo.png.ab12CD3.png", 'f', true, false},    // not of the pattern: a short tag
-      {".photo.png.ab12-D34.png", 'f', true, false},   // nor a tag of other characters
-      {".photo.png.ab12CD34.jpg", 'f', true, false},   // nor another extension
-      {"photo.png.ab12CD34.png", 'f', true, false},    // nor a name that is not hidden
-      {".other.png.ab12CD34.png", 'f', true, false},   // another file's copy
-      {".photo.png.ab12CD36.png", 'l', true, false},   // a link is never a copy
-      {".photo.png.ab12CD37.png", 'd', true, false},   // nor a folder
+      {".photo.png." + dead + "-ab12CD34.png", 'f', false, true},   // a killed write's copy: at once
+      {".photo.png." + dead + "-Zz9900aa.png", 'f', true, true},    // another one
+      {".photo.png." + alive + "-ab12CD34.png", 'f', true, false},  // a running process's
+      {".photo.png." + dead + "-ab12CD3.png", 'f', false, false},   // not of the pattern: a short tag
+      {".photo.png." + dead + "-ab12CD34.jpg", 'f', false, false},  // nor another extension
+      {".other.png." + dead + "-ab12CD34.png", 'f', false, false},  // another file's copy
+      {".photo.png." + dead + "-ab12CD36.png", 'l', false, false},  // a link is never a copy
+      {".photo.png.ab12CD34.png", 'f', true, true},                 // an older name's, past the grace
+      {".photo.png.Zz9900aa.png", 'f', true, true},                 // another one
+      {".photo.png.ab12CD35.png", 'f', false, false},               // a write may still be making it
+      {".photo.png.ab12CD3.png", 'f', true, false},                 // not of the pattern: a short tag
+      {".photo.png.ab12-D34.png", 'f', true, false},                // nor a tag of other characters
+      {".photo.png.ab12CD34.jpg", 'f', true, false},                // nor another extension
+      {"photo.png.ab12CD34.png", 'f', true, false},                 // nor a name that is not hidden
+      {".other.png.ab12CD34.png", 'f', true, false},                // another file's copy
+      {".photo.png.ab12CD36.png", 'l', true, false},                // a link is never a copy
+      {".photo.png.ab12CD37.png", 'd', true, false},                // nor a folder
   };
   const std::string target = fFolder.Path("photo.png");
   WriteFile(target, "old");

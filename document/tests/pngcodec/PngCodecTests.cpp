@@ -163,8 +163,8 @@ TEST_F(PngCodec, ACutFileReadsAsDamagedAndAWrongOneFails) {
     const std::string text(bytes.begin(), bytes.end());
     const size_t idat = text.find("IDAT");
     ASSERT_NE(idat, std::string::npos);
-    const size_t length = size_t(bytes[idat - 4]) << 24 | size_t(bytes[idat - 3]) << 16 |
-                          size_t(bytes[idat - 2]) << 8 | size_t(bytes[idat - 1]);
+    const size_t length = size_t(bytes[idat - 4]) << 24 | size_t(bytes[idat - 3]) << 16 | size_t(bytes[idat - 2]) << 8 |
+                          size_t(bytes[idat - 1]);
     const Bytes half(bytes.begin(), bytes.begin() + std::ptrdiff_t(idat + 4 + length / 2));
     ASSERT_EQ(codectest::ReadMemory<CImageFormatPNG>(half, &cut), 0);
     EXPECT_EQ(QVDocGetReadDamage(reinterpret_cast<QVDocRef>(cut.get())), kQVDocErrDamaged);
@@ -182,14 +182,14 @@ TEST_F(PngCodec, ACutFileReadsAsDamagedAndAWrongOneFails) {
 // An IDAT cut to 100 bytes, the rows of the image needing more: the file is long enough to pass
 // the size check, its rows stop early, and what they hold is kept with the damage mark.
 TEST_F(PngCodec, AnIdatCutShortOfItsRowsReadsAsDamaged) {
-  const std::string file =
-      Handmade("cut64.png",
-               "rows = b''.join(b'\\0' + bytes(((x % 6) * 40 + y * 13) & 255 for x in range(64 * 3)) for y in range(64))\n"
-               "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 64, 64, 8, 2, 0, 0, 0))\n"
-               "whole = zlib.compress(rows)\n"
-               "assert len(whole) > 100, len(whole)\n"
-               "out += chunk(b'IDAT', whole[:100])\n"
-               "out += chunk(b'IEND', b'')\n");
+  const std::string file = Handmade(
+      "cut64.png",
+      "rows = b''.join(b'\\0' + bytes(((x % 6) * 40 + y * 13) & 255 for x in range(64 * 3)) for y in range(64))\n"
+      "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 64, 64, 8, 2, 0, 0, 0))\n"
+      "whole = zlib.compress(rows)\n"
+      "assert len(whole) > 100, len(whole)\n"
+      "out += chunk(b'IDAT', whole[:100])\n"
+      "out += chunk(b'IEND', b'')\n");
   QVRef<CImageDoc> doc;
   ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), 0);
   EXPECT_EQ(QVDocGetReadDamage(reinterpret_cast<QVDocRef>(doc.get())), kQVDocErrDamaged);

@@ -136,8 +136,8 @@ bool Process(const LibRawFunctions& functions, const std::string& path, int32_t 
   data->params.user_flip = 0;     // as stored: the caller turns it
   data->params.output_color = 1;  // sRGB
   data->params.half_size = halfSize ? 1 : 0;
-  if (!raw.Decodable() || QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack)(data); }) !=
-                              LIBRAW_SUCCESS ||
+  if (!raw.Decodable() ||
+      QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack)(data); }) != LIBRAW_SUCCESS ||
       QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_dcraw_process)(data); }) != LIBRAW_SUCCESS)
     return false;
   int err = 0;
@@ -155,8 +155,8 @@ bool EmbeddedThumbnail(const Libraries& libraries, const std::string& path, int3
   const LibRawFunctions& functions = libraries.raw;
   RawFile raw(functions, path);
   libraw_data_t* data = raw.Data();
-  if (!data || QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack_thumb)(data); }) !=
-                   LIBRAW_SUCCESS)
+  if (!data ||
+      QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack_thumb)(data); }) != LIBRAW_SUCCESS)
     return false;
   int err = 0;
   libraw_processed_image_t* made = nullptr;

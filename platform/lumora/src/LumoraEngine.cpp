@@ -1,8 +1,8 @@
 // The engine's entry points: set-up, version, camera support and camera data, and decoding
 // camera files over LibRaw (listed cameras only: others answer "not handled", so callers fail
 // over). The linear and sensor-mosaic decoders and the camera records live in their own files.
-#include <libraw/libraw.h>
 #include <fcntl.h>
+#include <libraw/libraw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

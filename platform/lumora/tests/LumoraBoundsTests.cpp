@@ -84,8 +84,7 @@ class LumoraBounds : public ::testing::Test {
           "        at = struct.unpack_from(E + 'I', b, at + 2 + 12 * n)[0]\n"
           "walk(struct.unpack_from(E + 'I', b, 4)[0], set())\n"
           "open(sys.argv[2], 'wb').write(b)\n");
-    const std::string command =
-        "/usr/bin/python3 '" + script + "' '" + kFixtures + "/cfa_o1.dng' '" + path + "'";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + kFixtures + "/cfa_o1.dng' '" + path + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_LT(std::filesystem::file_size(path), uint64_t(6000) * 4000 / kQVLumoraLeastSitesPerByte);
     return path;
@@ -115,7 +114,8 @@ class LumoraBounds : public ::testing::Test {
 
 TEST_F(LumoraBounds, ASensorTheFileCannotHoldIsRefusedBeforeItIsUnpacked) {
   const std::string claims = ClaimingRaw();
-  EXPECT_EQ(Decodes(claims), (std::vector<int>{kQVResultIPPUnsupported, kQVResultIPPUnsupported, kQVResultIPPUnsupported}));
+  EXPECT_EQ(Decodes(claims),
+            (std::vector<int>{kQVResultIPPUnsupported, kQVResultIPPUnsupported, kQVResultIPPUnsupported}));
 }
 
 TEST_F(LumoraBounds, UnderAnAddressSpaceLimitSuchARawAnswersItsCode) {

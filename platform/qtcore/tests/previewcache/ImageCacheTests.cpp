@@ -175,8 +175,8 @@ TEST_F(ImageCacheTest, SizesNoWriteMakesAreNeverAddedUp) {
   cache->Release();
   const char* const kSizes[] = {"-9223372036854775808", "9223372036854775807", "0", "'many'"};
   for (int i = 0; i < 4; ++i) {
-    const std::string sql = "UPDATE entry SET bytes = " + std::string(kSizes[i]) + ", atime = " +
-                            std::to_string(i) + " WHERE pk = 'bad-" + std::to_string(i) + "'";
+    const std::string sql = "UPDATE entry SET bytes = " + std::string(kSizes[i]) + ", atime = " + std::to_string(i) +
+                            " WHERE pk = 'bad-" + std::to_string(i) + "'";
     ASSERT_EQ(std::system(("sqlite3 '" + db.toStdString() + "' \"" + sql + "\"").c_str()), 0) << sql;
   }
   cache = open();

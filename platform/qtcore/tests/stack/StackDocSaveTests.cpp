@@ -178,7 +178,8 @@ TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
     }
   }
   ::umask(mask);
-  const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList left =
+      QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
   EXPECT_EQ(left.size(), int(std::size(cases)) + 1) << left.join(' ').toStdString();
   controller->Release();
 }
