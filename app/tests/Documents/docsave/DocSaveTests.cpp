@@ -11,8 +11,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <functional>
-#include <iterator>
 #include <vector>
 
 #include "HMDoc.h"
@@ -27,6 +25,7 @@
 #include "QVLayer.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "SaveTargets.h"
 
 namespace {
 
@@ -174,55 +173,25 @@ TEST_F(DocSaveTest, SuccessTakesTheDestinationAFlattenedCopyChangesNothing) {
 // read-only file, a FIFO and a link to a device are refused before a byte is written (the
 // document keeps its path and changes), and nothing temporary is left beside them.
 TEST_F(DocSaveTest, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
-  const QByteArray kept("kept as it was");
-  auto file = [&](const QString& path, mode_t mode) {
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kept);
-    out.close();
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-  };
-  struct Case {
-    const char* name;
-    std::function<void(const QString&)> make;
-    int result;
-    mode_t mode;  // the mode after the save (file type included); a link stays a link
-  } cases[] = {
-      {"private.psd", [&](const QString& p) { file(p, 0600); }, 0, S_IFREG | 0600},
-      {"shared.jpg", [&](const QString& p) { file(p, 0640); }, 0, S_IFREG | 0640},
-      {"readonly.psd", [&](const QString& p) { file(p, 0444); }, EACCES, S_IFREG | 0444},
-      {"fifo.psd", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); }, EINVAL,
-       S_IFIFO | 0644},
-      {"null.psd", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); }, EINVAL, S_IFLNK},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const std::vector<zelktest::SaveTarget> targets = zelktest::SaveTargets("shared.jpg");
+  for (const zelktest::SaveTarget& target : targets) {
+    SCOPED_TRACE(target.name);
     doc->SetDirty(1);
-    const QString path = folder.filePath(QString::fromLatin1(c.name));
-    c.make(path);
-    QVQtPath target(path);
+    const QString path = folder.filePath(QString::fromStdString(target.name));
+    target.make(path.toStdString());
+    QVQtPath destination(path);
     HMSaveInfo info;
     info.composite = true;
-    EXPECT_EQ(doc->save(target, info, nullptr), c.result);
-    struct stat status {};
-    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
-    if (S_ISLNK(c.mode)) {
-      EXPECT_TRUE(S_ISLNK(status.st_mode));
-      EXPECT_EQ(QFile::symLinkTarget(path), QStringLiteral("/dev/null"));
-    } else {
-      EXPECT_EQ(status.st_mode & (S_IFMT | 07777), c.mode);
-    }
-    if (S_ISREG(c.mode)) {
-      EXPECT_EQ(FileBytes(path) == kept, c.result != 0);
-    }
-    if (c.result != 0) {
+    EXPECT_EQ(doc->save(destination, info, nullptr), target.result);
+    zelktest::ExpectSaveTargetAfter(target, path.toStdString());
+    if (target.result != 0) {
       EXPECT_TRUE(doc->dirty());
       EXPECT_NE(doc->docPath().path(), path);
     }
   }
   const QStringList left =
       QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden);
-  EXPECT_EQ(left.size(), int(std::size(cases))) << left.join(' ').toStdString();
+  EXPECT_EQ(left.size(), int(targets.size())) << left.join(' ').toStdString();
 }
 
 TEST_F(DocSaveTest, FailuresLeaveTheDestinationAndTheDocumentAlone) {
