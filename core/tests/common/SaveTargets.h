@@ -10,9 +10,10 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "ReadTestFile.h"
 
 namespace zelktest {
 
@@ -57,8 +58,7 @@ inline void ExpectSaveTargetAfter(const SaveTarget& target, const std::string& p
   }
   EXPECT_EQ(info.st_mode & (S_IFMT | 07777), target.mode);
   if (S_ISREG(target.mode) && target.result != 0) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kSaveTargetBytes);
+    EXPECT_EQ(ReadFile(path), kSaveTargetBytes);
   } else if (S_ISREG(target.mode)) {
     EXPECT_NE(info.st_size, off_t(kSaveTargetBytes.size()));
   }
