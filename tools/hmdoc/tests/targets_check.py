@@ -3,7 +3,8 @@
 save, and `--stack-save`, the document manager's): a 0600 file stays 0600 and a 0640 one 0640;
 a read-only file, a FIFO and a link to /dev/null are refused (the tool fails) with nothing
 written into them and nothing left beside them. A save killed while it writes leaves its hidden
-copy beside the target, and the next save there removes it at once.
+copy beside the target, and the next save there removes it at once. Saves started together
+over one file each answer 0 and leave one of their files whole, its mode kept, nothing beside it.
 
 usage: targets_check.py HMDOC"""
 import os
@@ -101,6 +102,37 @@ def check_killed_save(tool, home, work, failures):
         failures.append(f"the killed save's copy is still there: {left}")
 
 
+def check_saves_together(tool, home, work, failures):
+    colours = [(200, 30, 30), (30, 200, 30), (30, 30, 200), (200, 200, 30)]
+    photos = []
+    for i, colour in enumerate(colours):
+        photos.append(os.path.join(work, f"together{i}.jpg"))
+        Image.new("RGB", (1200, 800), colour).save(photos[-1], quality=95)
+    target = os.path.join(work, "together.psd")
+    with open(target, "wb") as f:
+        f.write(b"kept as it was")
+    os.chmod(target, 0o600)
+    children = [subprocess.Popen([tool, "open", photo, "--save-as", "psd", target], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, text=True, env={**os.environ, "ZELK_HOME": home})
+                for photo in photos]
+    for child in children:
+        _, err = child.communicate(timeout=240)
+        if child.returncode != 0:
+            failures.append(f"a save started with three others failed: exit {child.returncode} ({err.strip()!r})")
+    if stat.S_IMODE(os.lstat(target).st_mode) != 0o600:
+        failures.append(f"saves together: mode {oct(stat.S_IMODE(os.lstat(target).st_mode))}, not 0600")
+    try:
+        with Image.open(target) as psd:
+            centre = psd.convert("RGB").getpixel((600, 400))
+        if not any(all(abs(a - b) <= 4 for a, b in zip(centre, colour)) for colour in colours):
+            failures.append(f"saves together: the file's colour {centre} is none of the four saved")
+    except Exception as error:  # noqa: BLE001 - any failure to read is the finding
+        failures.append(f"saves together: the file left does not read as a PSD ({error})")
+    left = [n for n in os.listdir(work) if n.startswith(".together.psd.")]
+    if left:
+        failures.append(f"saves together left copies beside the file: {left}")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -110,6 +142,7 @@ def main():
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
         check_targets(tool, home, work, failures)
         check_killed_save(tool, home, work, failures)
+        check_saves_together(tool, home, work, failures)
     for line in failures:
         print("FAIL " + line)
     print(f"{len(failures)} failures")
