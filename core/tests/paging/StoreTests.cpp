@@ -213,8 +213,7 @@ TEST(TileStore, AKilledProcesssFolderGoesWhenTheNextStoreStarts) {
   EXPECT_FALSE(std::filesystem::exists(dead));
   EXPECT_FALSE(std::filesystem::exists(deadWithFolder + "/Image-3"));
   EXPECT_TRUE(std::filesystem::exists(deadWithFolder + "/inner/kept"));
-  for (const Kept& k : kept)
-    EXPECT_TRUE(std::filesystem::exists(k.path + "/Image-3")) << k.what;
+  for (const Kept& k : kept) EXPECT_TRUE(std::filesystem::exists(k.path + "/Image-3")) << k.what;
   EXPECT_TRUE(std::filesystem::is_symlink(kept[1].path));
   EXPECT_TRUE(std::filesystem::exists(ScratchFile(record.get())));
 }

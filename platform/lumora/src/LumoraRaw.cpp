@@ -14,8 +14,8 @@
 #include "LumoraCameras.h"
 #include "LumoraWork.h"
 #include "QVImageLimits.h"
-#include "QVLumoraMatrix3.h"
 #include "QVLumora.h"
+#include "QVLumoraMatrix3.h"
 #include "QVLumoraRawBounds.h"
 #include "QVRawImageInfo.h"
 #include "QVRegularFile.h"
@@ -89,8 +89,7 @@ int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
   fileBytes_ = size;
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }),
-                   false);
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }), false);
 }
 
 int LumoraRawSession::AfterOpen(int code, bool anyCamera) {

@@ -78,8 +78,8 @@ ExploreMeta ExploreReadMeta(QVCatalogStore& store) {
 // catalogue, and SQLite is never handed it (its open of a FIFO would wait for a writer for ever).
 bool ExploreIsSpecialFile(const QString& path) {
   struct stat info {};
-  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
-         !S_ISLNK(info.st_mode) && !S_ISDIR(info.st_mode);
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) &&
+         !S_ISDIR(info.st_mode);
 }
 
 // The service's code of an opening that failed: busy (another process holds the file), or
