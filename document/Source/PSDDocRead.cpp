@@ -61,7 +61,15 @@ int PSDDoc::ReadHeader(QVStreamRef stream) {
   // 32-bit files are RGB of floating-point samples (the one 32-bit image mode); their layers lie in
   // blocks of their own and are not kept: the file is read as its composite (status 1).
   const bool floating = depth == 32 && mode == 3;
-  if (depth != 8 && depth != 16 && !floating) return PSD_LAYOUT_ERROR;
+  // 1-bit files and 32-bit files of another mode are well formed but in a mode this reader does
+  // not take: 1020, which the application shows as an unsupported colour mode, not as damage.
+  // Any other depth is no depth a file has: damage.
+  if (depth != 1 && depth != 8 && depth != 16 && depth != 32) return PSD_LAYOUT_ERROR;
+  if (depth != 8 && depth != 16 && !floating) {
+    QVLogUTF8("PSD: %u-bit samples in mode %u are not read.\n", unsigned(depth), unsigned(mode));
+    QV_LOG_EVENT(kQVResultUnsupportedFormat);
+    return kQVResultUnsupportedFormat;
+  }
   if ((err = CImageFormat::CheckPixelCount(width, height))) return err;
   fVersion = version;
   fChannels = channels;

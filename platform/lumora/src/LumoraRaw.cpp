@@ -2,6 +2,8 @@
 // output settings, the visible sensor samples, and fitting rendered images to a size.
 #include "LumoraRaw.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,9 +14,11 @@
 #include "LumoraCameras.h"
 #include "LumoraWork.h"
 #include "QVImageLimits.h"
-#include "QVLumoraMatrix3.h"
 #include "QVLumora.h"
+#include "QVLumoraMatrix3.h"
+#include "QVLumoraRawBounds.h"
 #include "QVRawImageInfo.h"
+#include "QVRegularFile.h"
 
 namespace {
 constexpr int kLumoraIOError = 13;
@@ -51,7 +55,11 @@ int LumoraLibRawCode(int result) {
 LumoraRawSession::LumoraRawSession(QVProgressRef progress) : progress_(progress) {}
 
 LumoraRawSession::~LumoraRawSession() {
-  if (data_) libraw_close(data_);
+  if (!data_) return;
+  LumoraLibRawCall([&] {
+    libraw_close(data_);
+    return 0;
+  });
 }
 
 int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
@@ -59,33 +67,34 @@ int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
   return LumoraCheckCancel(self->progress_) ? 1 : 0;
 }
 
-int LumoraRawSession::OpenFile(const std::string& path) {
+int LumoraRawSession::OpenPath(const std::string& path, bool anyCamera) {
   if (path.empty()) return kQVResultBadParam;
+  // LibRaw opens the regular file checked here by its name: a FIFO or a device at the path
+  // never reaches it.
+  QVRegularFile file;
+  if (int err = file.Open(path)) return err;
+  struct stat info {};
+  if (::fstat(file.Fd(), &info) == 0) fileBytes_ = uint64_t(info.st_size);
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(libraw_open_file(data_, path.c_str()), false);
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_file(data_, file.Name()); }), anyCamera);
 }
 
-int LumoraRawSession::OpenFileForScene(const std::string& path) {
-  if (path.empty()) return kQVResultBadParam;
-  std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
-  if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(libraw_open_file(data_, path.c_str()), true);
-}
+int LumoraRawSession::OpenFile(const std::string& path) { return OpenPath(path, false); }
+
+int LumoraRawSession::OpenFileForScene(const std::string& path) { return OpenPath(path, true); }
 
 int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
   if (!bytes || size == 0) return kQVResultBadParam;
+  fileBytes_ = size;
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(libraw_open_buffer(data_, const_cast<void*>(bytes), size), false);
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }), false);
 }
 
-int LumoraRawSession::AfterOpen(int result, bool anyCamera) {
+int LumoraRawSession::AfterOpen(int code, bool anyCamera) {
   // A file LibRaw cannot open is one the engine does not handle: the caller fails over.
-  if (result != LIBRAW_SUCCESS) {
-    const int code = LumoraLibRawCode(result);
-    return code == kQVResultCancelled || code == kQVResultNotCreated ? code : kQVLumoraNotHandled;
-  }
+  if (code != 0) return code == kQVResultCancelled || code == kQVResultNotCreated ? code : kQVLumoraNotHandled;
   auto cameras = LumoraCurrentCameras();
   if (!anyCamera && (!cameras || !cameras->Supports(data_->idata.make, data_->idata.model))) return kQVLumoraNotHandled;
   libraw_set_progress_handler(data_, &LumoraRawSession::Progress, this);
@@ -99,9 +108,17 @@ int LumoraRawSession::AfterOpen(int result, bool anyCamera) {
   return 0;
 }
 
+int LumoraRawSession::CheckBounds(bool halfSize) const {
+  QVLumoraRawFields fields = QVLumoraRawFieldsOf(*data_, fileBytes_);
+  fields.halfSize = halfSize;
+  return QVLumoraCheckRawFields(fields);
+}
+
 int LumoraRawSession::Unpack() {
   if (unpacked_) return 0;
-  if (int err = LumoraLibRawCode(libraw_unpack(data_))) return err;
+  // The sensor the file claims must fit the file and this process before LibRaw allocates it.
+  if (int err = CheckBounds(data_->params.half_size != 0)) return err;
+  if (int err = LumoraLibRawCall([&] { return libraw_unpack(data_); })) return err;
   unpacked_ = true;
   return 0;
 }
@@ -109,7 +126,8 @@ int LumoraRawSession::Unpack() {
 int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* outImage) {
   data_->params.half_size = halfSize ? 1 : 0;
   if (int err = Unpack()) return err;
-  if (int err = LumoraLibRawCode(libraw_dcraw_process(data_))) return err;
+  if (int err = CheckBounds(halfSize)) return err;
+  if (int err = LumoraLibRawCall([&] { return libraw_dcraw_process(data_); })) return err;
   if (!addTransparency) {
     // Three colours and no alpha: LibRaw writes its output rows (curve and turn applied) straight
     // into the image's own buffer, with no intermediate copy of the whole image.
@@ -127,7 +145,7 @@ int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* ou
       if (!buffer || rowBytes < width * 6)
         err = kQVResultFailed;
       else
-        err = LumoraLibRawCode(raw->copy_mem_image(buffer, rowBytes, 0));
+        err = LumoraLibRawCall([&] { return raw->copy_mem_image(buffer, rowBytes, 0); });
       QVImageUnlockBuffer(image);
       if (err) {
         QVImageRelease(image);
@@ -138,7 +156,12 @@ int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* ou
     }
   }
   int result = 0;
-  std::unique_ptr<libraw_processed_image_t, MemImageFree> mem(libraw_dcraw_make_mem_image(data_, &result));
+  std::unique_ptr<libraw_processed_image_t, MemImageFree> mem;
+  const int made = LumoraLibRawCall([&] {
+    mem.reset(libraw_dcraw_make_mem_image(data_, &result));
+    return 0;
+  });
+  if (made) return made;
   if (!mem) return result ? LumoraLibRawCode(result) : kQVResultNotCreated;
   if (mem->type != LIBRAW_IMAGE_BITMAP || mem->bits != 16 || (mem->colors != 1 && mem->colors != 3) ||
       mem->width == 0 || mem->height == 0)
@@ -274,7 +297,8 @@ int LumoraRawSession::RenderScene(bool halfSize, QVImageRef* outImage, QVLumoraS
   if (!info->asShotValid)
     for (int c = 0; c < 4; ++c) out.user_mul[c] = c == 3 ? info->multipliers[1] : info->multipliers[c];
   if (int err = Unpack()) return err;
-  if (int err = LumoraLibRawCode(libraw_dcraw_process(data_))) return err;
+  if (int err = CheckBounds(halfSize)) return err;
+  if (int err = LumoraLibRawCall([&] { return libraw_dcraw_process(data_); })) return err;
   const int32_t width = s.iwidth, height = s.iheight;
   const ushort(*pixels)[4] = data_->image;
   if (!pixels || width <= 0 || height <= 0 || data_->idata.colors != 3) return kQVResultFailed;

@@ -271,6 +271,7 @@ int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane, int64_t* 
   sane = false;
   if (outDuplicates) *outDuplicates = 0;
   if (path.isEmpty()) return 1005;
+  if (!QVCatalogConnection::isFileOrMissing(path.path())) return 1016;  // never a FIFO's endless wait
   sqlite3* db = nullptr;
   QVSqlitePrepareProcess();
   int rc = sqlite3_open_v2(QFile::encodeName(path.path()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,

@@ -1,6 +1,12 @@
 // The edit-stack builder and saver: a controller holding its document and settings, layered and
-// flattened writes, the written path, a destination replaced only by a whole file, and refusals.
+// flattened writes, the written path, a destination replaced only by a whole file with its mode,
+// and refusals (read-only files and what is not a file among them).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <iterator>
 
 #include <QByteArray>
 #include <QDir>
@@ -16,6 +22,7 @@
 #include "QVImageFormatOptions.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "SaveTargets.h"
 
 namespace {
 
@@ -115,6 +122,37 @@ TEST_F(StackDocSave, WritesLayeredAndFlattenedFormatsAndReplacesTheDestination) 
   }
   // Nothing but the files written is left in the folder: the temporary files went with the swap.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 4);
+  controller->Release();
+}
+
+// What stands at the destination decides: a file keeps its permission bits through the save; a
+// read-only file, a FIFO, a link to a device and a folder are refused before a byte is written
+// and stay as they were; nothing temporary is left beside them.
+TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
+  QVDocRef doc = Photo("in.jpg", 12, 8);
+  ASSERT_NE(doc, nullptr);
+  QVCoreStackDocCtrlr* controller = nullptr;
+  ASSERT_EQ(
+      QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller), 0);
+  QVDocRelease(doc);
+  std::vector<zelktest::SaveTarget> targets = zelktest::SaveTargets("shared.tif");
+  targets.push_back(
+      {"folder.psd", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }, EISDIR, S_IFDIR | 0755});
+  targets.push_back({"new.psd", [](const std::string&) {}, 0, S_IFREG | 0644});  // 0666 less the umask
+  const mode_t mask = ::umask(022);
+  for (const zelktest::SaveTarget& target : targets) {
+    SCOPED_TRACE(target.name);
+    const QString path = Path(target.name.c_str());
+    target.make(path.toStdString());
+    QVCoreStackDocSave saver;
+    saver.setSaveCopy(true);
+    EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(path), controller, nullptr), target.result);
+    zelktest::ExpectSaveTargetAfter(target, path.toStdString());
+  }
+  ::umask(mask);
+  const QStringList left =
+      QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  EXPECT_EQ(left.size(), int(targets.size()) + 1) << left.join(' ').toStdString();
   controller->Release();
 }
 
