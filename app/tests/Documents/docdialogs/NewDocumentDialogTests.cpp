@@ -255,7 +255,7 @@ TEST_F(NewDocumentDialog, ACanvasNamedLikeThePhotosGoesToAFreeNameAndTouchesNone
   EXPECT_EQ(first.saved, folder.filePath("IMG_0001.qvphoto"));
   for (size_t i = 0; i < sums.size(); ++i) EXPECT_EQ(Sum(folder.filePath(photos[int(i)])), sums[i]) << i;
 
-  // The canvas reopens 16-bit at its size, without layers.
+  // The canvas reopens 16-bit at its size, with the one layer of its size it is stored with.
   QVQtCF::Ref<CFStringRef> path(QVQtCF::createString(first.saved));
   QVQtCF::Ref<CFURLRef> url(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
   QVDocRef doc = nullptr;
@@ -263,7 +263,7 @@ TEST_F(NewDocumentDialog, ACanvasNamedLikeThePhotosGoesToAFreeNameAndTouchesNone
   EXPECT_EQ(DocSize(doc).width, 3900);
   EXPECT_EQ(DocSize(doc).height, 5700);
   EXPECT_EQ(QVDocGetDepth(doc), 16);
-  EXPECT_EQ(QVDocGetLayerCount(doc), 0);
+  EXPECT_EQ(QVDocGetLayerCount(doc), 1);
   QVDocRelease(doc);
 
   // The same name again: a free name; the first canvas is left as it was.
