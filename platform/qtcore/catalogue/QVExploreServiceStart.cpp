@@ -290,7 +290,7 @@ std::shared_ptr<QVCatalogStore> ExploreStore() {
 
 void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path) {
   std::unique_lock<std::shared_mutex> write(state.lock);
-  if (!state.fileLock) return;
+  if (!state.fileLock || state.store) return;  // a store still open keeps it
   // The last process to close the catalogue leaves its stamp: the next start that finds the
   // file as that stamp says skips its check.
   if (!path.isEmpty() && !state.store && state.fileLock->tryAlone()) QVCatalogFileCheck::writeStamp(path);
@@ -344,6 +344,11 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     std::unique_lock<std::shared_mutex> write(state.lock);
     if (state.fileLock) state.fileLock->share();
   };
+  // A start that gives up lets the lock go (unless a file opened before the start holds it).
+  const auto giveUp = [&state](int code) {
+    ExploreCloseFileLock(state, QString());
+    return code;
+  };
   bool made = false;
   RecoveryReport report;
   if (alone) {
@@ -370,10 +375,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
       store.reset();
       // The application may give up the start; otherwise what can be read is recovered and the
       // damaged file kept aside, never deleted.
-      if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) {
-        shareLock();
-        return 1007;
-      }
+      if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) return giveUp(1007);
       rc = ExploreRecover(path, &report);
       if (rc == SQLITE_OK) rc = ExploreOpenStore(path, false, false, &store);
       if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
@@ -386,7 +388,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     QFile marker(ExploreDamageMarker(path));
     if (marker.open(QIODevice::WriteOnly)) marker.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (store) store->writer().abandon();
-    return 1006;
+    return giveUp(1006);
   }
   if (rc == SQLITE_OK && !meta.readable) rc = meta.rc == SQLITE_DONE || meta.rc == SQLITE_OK ? SQLITE_CORRUPT : meta.rc;
   shareLock();
@@ -394,7 +396,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     QVLogUTF8("The catalogue is of a newer version (%d) than this program reads (%d)\n", meta.schema,
               QVCatalogSchema::kVersion);
     store->writer().abandon();
-    return 1069;
+    return giveUp(1069);
   }
   if (rc == SQLITE_OK) QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
   if (rc == SQLITE_OK && meta.schema >= 2) {
@@ -412,7 +414,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   if (rc != SQLITE_OK) {
     if (store) store->writer().abandon();
     QVLogUTF8("The catalogue database could not be opened (%d)\n", rc);
-    return ExploreOpenFailure(rc);
+    return giveUp(ExploreOpenFailure(rc));
   }
   store->guid = meta.guid;
   std::shared_ptr<QVCatalogStore> before;  // the one opened before the start, if any
