@@ -214,12 +214,13 @@ TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindo
     QString extra;
     int result;
     QStringList boxes;
-    QByteArray schema;
+    QByteArray schema;  // empty: the program's own version, as the upgraded catalogue names it
   };
   const Row rows[] = {
-      {"upgraded", "", 0, {}, ""},  // the current version
+      {"upgraded", "", 0, {}, ""},
       {"a step fails", "CREATE TABLE dict (x);", 1069, {"Photo Database Conversion Error"}, "1"},
   };
+  int current = 0;  // the program's catalogue version, read from the upgraded catalogue
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     boxes.clear();
@@ -241,10 +242,12 @@ TEST_F(CatalogStartupTest, AFirstVersionCatalogueIsUpgradedUnderTheProgressWindo
     EXPECT_FALSE(ZarvoProgressMgr::sharedInstance()->progressRunning());
     EXPECT_EQ(boxes, row.boxes);
     EXPECT_EQ(QVExploreService::sharedInstance()->getDatabaseGuid(), "0b0e2a57-6f1d-4c7e-9d6e-3f5a2b1c0d9e");
-    const QByteArray current = QByteArray::number(QVExploreService::sharedInstance()->schemaVersion());
+    if (row.schema.isEmpty()) current = QVExploreService::sharedInstance()->schemaVersion();
     QVExploreService::shutdown();
-    EXPECT_EQ(shell("SELECT value FROM meta WHERE key = 'schema_version';"), row.schema.isEmpty() ? current : row.schema);
-    EXPECT_EQ(QDir(core).entryList({"catalog.sqlite.pre-v*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(shell("SELECT value FROM meta WHERE key = 'schema_version';"),
+              row.schema.isEmpty() ? QByteArray::number(current) : row.schema);
+    EXPECT_GT(current, 1);
+    EXPECT_TRUE(QFile::exists(database + QStringLiteral(".pre-v%1").arg(current)));
   }
 }
 

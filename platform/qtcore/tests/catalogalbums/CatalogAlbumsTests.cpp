@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "CatalogServiceTest.h"
+#include "CatalogShell.h"
 #include "QVExploreAlbum.h"
 #include "QVExploreFolder.h"
 #include "QVExploreMLClassification.h"
@@ -50,14 +51,6 @@ class Recorder : public QVExploreService::IListener {
   std::mutex lock;
   QList<_QVExploreServiceChange> received;
 };
-
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
-}
 
 class CatalogAlbums : public CatalogServiceTest {
  protected:

@@ -207,16 +207,19 @@ TEST_F(CatalogDamage, EveryTableOfTheUsersComesBack) {
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   const auto tables = [this] {
     return Shell(Database(),
-                 "SELECT group_concat(i.name || ':' || p.rating || ':' || p.label, ' ') FROM item i JOIN photo p ON "
-                 "p.item_id = i.id; SELECT group_concat(item_id || '-' || keyword_id, ' ') FROM photo_keyword; "
+                 "SELECT group_concat(t, ' ') FROM (SELECT i.name || ':' || p.rating || ':' || p.label AS t FROM "
+                 "item i JOIN photo p ON p.item_id = i.id ORDER BY i.id); SELECT group_concat(t, ' ') FROM (SELECT "
+                 "item_id || '-' || keyword_id AS t FROM photo_keyword ORDER BY item_id, keyword_id); "
                  "SELECT group_concat(id || ':' || path || ':' || ifnull(parent_id, '-'), ' ') FROM keyword; "
-                 "SELECT group_concat(album_id || ':' || item_id || ':' || position, ' ') FROM album_member; "
-                 "SELECT group_concat(container_id || ':' || item_id || ':' || position, ' ') FROM custom_order; "
+                 "SELECT group_concat(t, ' ') FROM (SELECT album_id || ':' || item_id || ':' || position AS t FROM "
+                 "album_member ORDER BY album_id, item_id); SELECT group_concat(t, ' ') FROM (SELECT container_id || "
+                 "':' || item_id || ':' || position AS t FROM custom_order ORDER BY container_id, item_id); "
                  "SELECT group_concat(item_id || ':' || query, ' ') FROM smart_album; "
                  "SELECT value FROM meta WHERE key = 'max_item_id';");
   };
   const QByteArray before = tables();
-  for (const char* index : {"item_parent_name", "photo_keyword_rating_capture", "album_member_item", "photo_rating_capture"}) {
+  for (const char* index :
+       {"item_parent_name", "photo_keyword_rating_capture", "album_member_item", "photo_rating_capture"}) {
     const int page =
         Shell(Database(), QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1';").arg(index)).toInt();
     ASSERT_GT(page, 1) << index;
@@ -244,7 +247,7 @@ TEST_F(CatalogDamage, EveryTableOfTheUsersComesBack) {
   }
   read->Release();
   ASSERT_EQ(QVExploreService::shutdown(), 0);
-  EXPECT_EQ(tables(), before);
+  EXPECT_EQ(tables().toStdString(), before.toStdString());
 }
 
 // A file cut short (its header counts pages it does not hold) is read up to its last whole page.

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -24,6 +23,8 @@
 #include "QVExploreSession.h"
 #include "QVExploreSmartAlbum2.h"
 #include "QVExploreSortParams.h"
+
+#include "CatalogShell.h"
 
 namespace {
 
@@ -52,14 +53,6 @@ const QList<Photo>& Photos() {
       {"sub/e.jpg", 2, 5, "2021-03-01T12:00:00", 2000, 1000, {{"title", "Über"}}},
   };
   return kPhotos;
-}
-
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
 }
 
 // One node joining two others (either may be null) by a node operation.
@@ -1051,7 +1044,8 @@ TEST_F(CatalogSearch, APhotoTableSearchSeesEveryRemovalTheWriterMade) {
 TEST_F(CatalogSearch, ANarrowedKeywordListFindsEveryStoredRatingItsTestAdmits) {
   // "Places" on a.jpg's day, with one rating test: the candidates come by rating value (-1 to
   // 5 in a fixed list) and two ranges outside it. a.jpg takes ratings inside and outside that
-  // list; both engines must agree with the expected answer.
+  // list (those outside written by another program: the service refuses them); both engines
+  // must agree with the expected answer.
   struct Row {
     int stored;
     int op;

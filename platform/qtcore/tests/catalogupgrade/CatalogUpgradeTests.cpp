@@ -5,13 +5,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <iterator>
 
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
+
+#include "CatalogShell.h"
 
 namespace {
 
@@ -64,15 +65,6 @@ const char kUndoVersion7[] =
     "DROP INDEX photo_model; ALTER TABLE photo DROP COLUMN country_id; ALTER TABLE photo DROP COLUMN state_id; "
     "ALTER TABLE photo DROP COLUMN sublocation_id; ALTER TABLE photo DROP COLUMN make_id; "
     "ALTER TABLE photo DROP COLUMN model_id;";
-
-// Runs SQL through the sqlite3 shell: its output.
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
-}
 
 class CatalogUpgrade : public ::testing::Test {
  protected:

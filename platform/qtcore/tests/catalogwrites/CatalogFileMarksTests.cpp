@@ -14,6 +14,8 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
+#include "CatalogShell.h"
+
 namespace {
 
 QByteArray Tool(const QString& program, const QStringList& args) {
@@ -30,19 +32,10 @@ QByteArray Hash(const QString& path) {
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define CATALOG_MARKS_UNDER_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)  // GCC's (12 has no __has_feature)
-#define CATALOG_MARKS_UNDER_TSAN 1
-#endif
-
 class CatalogFileMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef CATALOG_MARKS_UNDER_TSAN
+#ifdef CATALOG_TESTS_UNDER_TSAN
     GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (convert, exiftool); "
                     "these cases run in the AddressSanitizer tree";
 #endif

@@ -3,30 +3,29 @@
 // planner's statistics, refreshed at a stop only when the catalogue grew since they were.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
 #include "CatalogServiceTest.h"
+#include "CatalogShell.h"
 
 namespace {
 
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
-}
-
 class CatalogKeptCounts : public CatalogServiceTest {
  protected:
+  void SetUp() override {
+#ifdef CATALOG_TESTS_UNDER_TSAN
+    GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (the sqlite3 shell "
+                    "that counts the rows); these cases run in the AddressSanitizer tree";
+#endif
+    CatalogServiceTest::SetUp();
+  }
   void Restart() {
     service->flushMessagesAndShutdownBus();
     QVExploreService::shutdown();
-    SetUp();
+    CatalogServiceTest::SetUp();
   }
   QList<QVExploreService::GeneratedPhoto> Photos(const QString& folder, int count) {
     QList<QVExploreService::GeneratedPhoto> list;
