@@ -776,7 +776,8 @@ QString QVCatalogSearchTerm::sql(QVCatalogBinds* binds, bool bare) const {
           positive = QStringLiteral("(%1) IS NULL").arg(value);
         break;
       case Test::kNumber: {
-        // The low bound first (an argument list's order of evaluation is the compiler's).
+        // Each bound takes the next parameter number: bound in order, one statement each (the
+        // arguments of one call are evaluated in an order the compiler chooses).
         const QString low = boundSql(binds, fLow);
         const QString high = boundSql(binds, fHigh);
         positive = QStringLiteral("(%1) BETWEEN %2 AND %3").arg(value, low, high);
