@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "QVExploreAlbum.h"
@@ -21,14 +20,13 @@
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
 
+#include "CatalogSql.h"
+
 namespace {
 
-QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  return shell.readAllStandardOutput().trimmed();
-}
+// Another program's reading or writing of a catalogue file, in this process (the tests also run
+// under ThreadSanitizer, where clang 14's aborts a threaded process that starts another).
+QByteArray Shell(const QString& db, const QString& sql) { return CatalogSql(db, sql).trimmed(); }
 
 void Write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
