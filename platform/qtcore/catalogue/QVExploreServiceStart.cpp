@@ -108,6 +108,12 @@ int ExploreMakeFile(const QString& path, const QString& guid, bool replace,
     rc = ExploreOpenStore(fresh, false, true, &store);
     if (rc == SQLITE_OK) rc = ExploreMakeSchema(*store, guid);
     if (rc == SQLITE_OK && fill) rc = fill(*store);
+    // Whole on its own once its writer stops: closed cleanly, so a session that only reads it
+    // leaves it so.
+    if (rc == SQLITE_OK)
+      rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {
+        return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("1"));
+      });
     if (store) {
       if (rc == SQLITE_OK)
         store->writer().stop();  // checkpointed: the file is whole on its own once closed
@@ -159,6 +165,16 @@ bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const Explore
   if (answer == QLatin1String("ok")) return false;
   QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
   return true;
+}
+
+// The catalogue at path (opened as store) is marked as being written, and as not closed cleanly, by
+// the first change its writer commits: a session that only reads leaves the file, its clean-close
+// mark and the stamp of its last close as they were.
+void ExploreMarkFirstWrite(QVCatalogStore& store, const QString& path) {
+  store.writer().setFirstWriteMark([path](sqlite3* db) {
+    QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
+    return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
+  });
 }
 
 // A free name for the damaged file beside path.
@@ -249,10 +265,10 @@ int ExploreOpenBeforeStart(QVExploreServiceState& state, const QString& location
   }
   if (alone) lock.share();
   if (rc != SQLITE_OK) return rc;
-  QVCatalogFileCheck::removeStamp(path);
   std::shared_ptr<QVCatalogStore> store;
   rc = ExploreOpenStore(path, false, false, &store);
   if (rc != SQLITE_OK) return rc;
+  ExploreMarkFirstWrite(*store, path);
   const ExploreMeta meta = ExploreReadMeta(*store);
   if (!meta.readable || meta.schema != QVCatalogSchema::kVersion) {
     store->writer().abandon();
@@ -398,13 +414,17 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     store->writer().abandon();
     return giveUp(1069);
   }
-  if (rc == SQLITE_OK) QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
+  // A file not as its last clean close left it (checked above, as this start holds it alone) is
+  // closed cleanly by this session, even one that only reads, so that the next start need not
+  // check it again; while another process has it open, the mark is that process's.
+  const bool asClosed = !alone || (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path));
+  if (rc == SQLITE_OK) ExploreMarkFirstWrite(*store, path);
   if (rc == SQLITE_OK && meta.schema >= 2) {
     // A bulk load that never reached its end: its deferred indexes are built now (when no other
     // process has the file open: a load another one runs is not over).
     const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
-    rc = store->writer().run([finishLoad](sqlite3* db, QVCatalogWriter::Changes&) {
-      int result = QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
+    rc = store->writer().run([finishLoad, asClosed](sqlite3* db, QVCatalogWriter::Changes&) {
+      int result = asClosed ? SQLITE_OK : QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
       if (result == SQLITE_OK && finishLoad) result = QVCatalogBulkIndexes::finish(db);
       if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
         result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
