@@ -19,14 +19,17 @@
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
 #include "QVExploreSmartAlbum2.h"
-
-#include "CatalogSql.h"
+#include "SpawnProgram.h"
 
 namespace {
 
-// Another program's reading or writing of a catalogue file, in this process (the tests also run
-// under ThreadSanitizer, where clang 14's aborts a threaded process that starts another).
-QByteArray Shell(const QString& db, const QString& sql) { return CatalogSql(db, sql).trimmed(); }
+// The sqlite3 shell's answer to one statement, started through posix_spawn (the thread checker
+// refuses the fork QProcess makes in a process with threads).
+QByteArray Shell(const QString& db, const QString& sql) {
+  std::string output;
+  zelktest::SpawnProgram("sqlite3", {db.toStdString(), sql.toStdString()}, &output);
+  return QByteArray::fromStdString(output).trimmed();
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());

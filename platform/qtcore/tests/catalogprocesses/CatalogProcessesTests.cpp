@@ -22,7 +22,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
-#include "CatalogSql.h"
+#include "CatalogShell.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ class CatalogProcesses : public ::testing::Test {
   }
   // The catalogue's clean-close mark, read as another program would.
   QByteArray CleanClose() const {
-    return CatalogSql(Database(), "SELECT value FROM meta WHERE key = 'last_clean_close';").trimmed();
+    return Shell(Database(), "SELECT value FROM meta WHERE key = 'last_clean_close';").trimmed();
   }
   // The damaged files put aside (their logs beside them not counted).
   QStringList Aside() const {

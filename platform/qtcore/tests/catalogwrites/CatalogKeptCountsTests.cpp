@@ -8,7 +8,7 @@
 #include "QVExploreService.h"
 
 #include "CatalogServiceTest.h"
-#include "CatalogSql.h"
+#include "CatalogShell.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class CatalogKeptCounts : public CatalogServiceTest {
   void ExpectCountsOfTheRows(const std::string& when) {
     SCOPED_TRACE(when);
     const QString db = service->databasePath();
-    const QByteArray rows = CatalogSql(db,
+    const QByteArray rows = Shell(db,
                                   "SELECT count(*) FROM item WHERE type IN (2, 6) AND (flags & 5) = 0; SELECT count(*) "
                                   "FROM item WHERE type = 7 AND (flags & 5) = 0;");
     QVExploreAnalytics analytics;
@@ -68,7 +68,7 @@ TEST_F(CatalogKeptCounts, TheListedItemsCountsFollowEveryWrite) {
   ASSERT_NO_FATAL_FAILURE(ExpectCountsOfTheRows("a path's key"));
   // Another program's writes: a video, a photo made a version, one deleted with its rows.
   service->pause();
-  CatalogSql(service->databasePath(),
+  Shell(service->databasePath(),
         "PRAGMA foreign_keys=ON; INSERT INTO item (id, type, name) VALUES (900001, 7, 'v.mov');"
         "UPDATE item SET type = 6 WHERE name = 'G_7.jpg'; DELETE FROM item WHERE name = 'G_8.jpg';");
   service->resume();
@@ -84,11 +84,11 @@ TEST_F(CatalogKeptCounts, StatisticsAreRefreshedAtAStopOnlyWhenTheCatalogueGrew)
   const QString highest = "SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'max_item_id';";
   ASSERT_NO_FATAL_FAILURE(Restart());
   // Refreshed at the first stop (there were none), at the catalogue's size then.
-  const QByteArray size = CatalogSql(db, highest);
-  EXPECT_EQ(CatalogSql(db, meta), size);
-  ASSERT_EQ(CatalogSql(db, "SELECT count(*) > 0 FROM sqlite_stat1 WHERE tbl = 'item';"), QByteArray("1\n"));
+  const QByteArray size = Shell(db, highest);
+  EXPECT_EQ(Shell(db, meta), size);
+  ASSERT_EQ(Shell(db, "SELECT count(*) > 0 FROM sqlite_stat1 WHERE tbl = 'item';"), QByteArray("1\n"));
   service->pause();
-  CatalogSql(db, "UPDATE sqlite_stat1 SET stat = '424242 1' WHERE tbl = 'item';");
+  Shell(db, "UPDATE sqlite_stat1 SET stat = '424242 1' WHERE tbl = 'item';");
   service->resume();
   // A rating and a few photos (a tenth of the catalogue at most): the statistics stay as they are.
   QVExploreKey key;
@@ -100,16 +100,16 @@ TEST_F(CatalogKeptCounts, StatisticsAreRefreshedAtAStopOnlyWhenTheCatalogueGrew)
   read->Release();
   ASSERT_EQ(service->addGenerated(Photos("h", 5), nullptr), 0);
   ASSERT_NO_FATAL_FAILURE(Restart());
-  EXPECT_EQ(CatalogSql(db, meta), size);
-  EXPECT_EQ(CatalogSql(db, "SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'item' AND stat <> '424242 1';"),
+  EXPECT_EQ(Shell(db, meta), size);
+  EXPECT_EQ(Shell(db, "SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'item' AND stat <> '424242 1';"),
             QByteArray("0\n"));
   // Grown by more than a tenth: refreshed at the stop.
   ASSERT_EQ(service->addGenerated(Photos("k", 20), nullptr), 0);
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/k/G_3.jpg"), &key), 0);
   ASSERT_NO_FATAL_FAILURE(Restart());
-  EXPECT_EQ(CatalogSql(db, meta), CatalogSql(db, highest));
-  EXPECT_NE(CatalogSql(db, meta), size);
-  EXPECT_EQ(CatalogSql(db, "SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'item' AND stat = '424242 1';"),
+  EXPECT_EQ(Shell(db, meta), Shell(db, highest));
+  EXPECT_NE(Shell(db, meta), size);
+  EXPECT_EQ(Shell(db, "SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'item' AND stat = '424242 1';"),
             QByteArray("0\n"));
 }
 
