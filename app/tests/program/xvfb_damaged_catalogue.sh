@@ -7,14 +7,9 @@
 # and damaged_catalogue.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
-qvcatalog=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
-[ -x "$qvcatalog" ] || fail "no catalogue tool at $qvcatalog (QVCATALOG names it)"
-i=1
-while [ "$i" -le 12 ]; do
-  /usr/bin/convert -size 320x240 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" "$P0/p$i.jpg" ||
-    fail "no convert"
-  i=$((i + 1))
-done
+catalogue_tool
+qvcatalog=$QC
+coloured_photos "$P0" 12 320x240
 "$qvcatalog" add "$P0" >/dev/null || fail "qvcatalog add"
 for i in 2 5 9; do "$qvcatalog" set --rating 4 "$P0/p$i.jpg" || fail "qvcatalog set"; done
 db=$(find "$ZELK_HOME" -path '*/ExploreService/Core/catalog.sqlite' | head -n 1)
