@@ -100,6 +100,8 @@ void QVCatalogWriter::bumpKeywordLinks() {
 int QVCatalogWriter::markFirstWriteAlone(sqlite3* db) {
   bool marked = false;
   if (fWrote.load() || !hasFirstWriteMark()) return SQLITE_OK;
+  // Work run alone from inside a job's transaction: that transaction's commit marks the change.
+  if (!sqlite3_get_autocommit(db)) return SQLITE_OK;
   int rc = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
   if (rc == SQLITE_OK) rc = markFirstWrite(&marked);
   if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "COMMIT;");
