@@ -111,6 +111,10 @@ class QV_EXPORT CHTTPMessage : public CBaseCore {
   int ReadHead(struct __QVStream* stream, const CHTTPMessageLimits& limits);
   int ReadBody(const CHTTPMessageLimits& limits);
   bool ExceededLimit() const { return fExceededLimit; }
+  // Whether the peer asks for the connection to close after this message: "Connection: close",
+  // or a message of HTTP/1.0 without "Connection: keep-alive". An answer to such a request says
+  // "Connection: close" (SendResponse), and the server closes the connection after it.
+  bool WantsClose() const { return fWantsClose || (fHttp10 && !fKeepAlive); }
 
   int SendResponse(CHTTPMessage& response);
   int SendResponse(CBaseResponse& response);
@@ -144,6 +148,9 @@ class QV_EXPORT CHTTPMessage : public CBaseCore {
   bool fContentMutable = false;  // fContentDict was made here (not parsed from a body)
   CFStringRef fContentType = nullptr;
   bool fExceededLimit = false;
+  bool fWantsClose = false;  // "Connection: close"
+  bool fKeepAlive = false;   // "Connection: keep-alive"
+  bool fHttp10 = false;      // a start line of HTTP/1.0
 };
 
 inline CHTTPMessage* MessageOf(struct __QVHttpMessage* m) { return reinterpret_cast<CHTTPMessage*>(m); }

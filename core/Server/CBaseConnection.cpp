@@ -109,12 +109,15 @@ int CBaseConnection::Run() {
   CBaseCom scope;
   ConnectionDidStart();
   int result = 0;
+  // A request that asks for the close is the connection's last (its answer said so).
+  bool last = false;
   if (fInitialRequest) {
     result = HandleRequest(*fInitialRequest);
+    last = fInitialRequest->WantsClose();
     SetInitialRequest(nullptr);
   }
   const CHTTPMessageLimits limits = fServer ? fServer->GetMessageLimits() : CHTTPMessageLimits();
-  while (result == 0 && fStream) {
+  while (result == 0 && fStream && !last) {
     QVRef<CHTTPMessage> request(new CHTTPMessage(kHTTPMessageRequest));
     if (fServerStream) fServerStream->ArmRequestDeadline();
     int rc = request->Read(HandleOf(fStream), limits);
@@ -126,12 +129,14 @@ int CBaseConnection::Run() {
         QV_LOG_EVENT(kQVResultInvalidRequest);
         CHTTPMessage refusal(kHTTPMessageResponse);
         refusal.SetStatusCode(400);
+        refusal.SetHeader(CFSTR("Connection"), CFSTR("close"));
         refusal.SetContentInt(kBaseResponseResult, kQVResultInvalidRequest);
         (void)WriteResponse(refusal);
       }
       break;
     }
     result = HandleRequest(*request.get());
+    last = request->WantsClose();
   }
   Close();
   ConnectionDidEnd();

@@ -288,6 +288,7 @@ void CBaseServer::Refuse(CHTTPMessage& request, int32_t status, int result) {
   QV_LOG_EVENT(result);
   CHTTPMessage answer(kHTTPMessageResponse);
   answer.SetStatusCode(status);
+  answer.SetHeader(CFSTR("Connection"), CFSTR("close"));  // the connection ends with it
   answer.SetContentInt(kBaseResponseResult, result);
   (void)request.SendResponse(answer);
 }

@@ -91,6 +91,9 @@ void CHTTPMessage::Reset() {
   fChunked = false;
   fContentLength = 0;
   fExceededLimit = false;
+  fWantsClose = false;
+  fKeepAlive = false;
+  fHttp10 = false;
 }
 
 void CHTTPMessage::SetUri(CFStringRef uri) {
@@ -245,6 +248,8 @@ int CHTTPMessage::SendResponse(CHTTPMessage& response) {
     QV_LOG_EVENT(-1);
     return -1;
   }
+  // The connection closes after this answer: the answer says so.
+  if (WantsClose()) response.SetHeader(CFSTR("Connection"), CFSTR("close"));
   return response.Write(HandleOf(fStream));
 }
 

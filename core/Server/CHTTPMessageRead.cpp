@@ -79,13 +79,14 @@ int CHTTPMessage::ReadStartLine(CBaseStream* stream, const CHTTPMessageLimits& l
   }
   if (line.empty()) return -1;
 
-  std::string_view words[2];
+  std::string_view words[3];
   int count = 0;
   qvhttp::ForEachWord(line, ' ', [&](std::string_view w) {
     words[count++] = w;
-    return count < 2;
+    return count < 3;
   });
   if (count < 2) return kQVResultInvalidRequest;
+  fHttp10 = (fType == kHTTPMessageRequest ? (count > 2 ? words[2] : std::string_view()) : words[0]) == "HTTP/1.0";
 
   if (fType == kHTTPMessageResponse) {
     fStatusCode = StatusOf(words[1]);
@@ -170,8 +171,8 @@ int CHTTPMessage::ParseHeader(const char* text, size_t length, const CHTTPMessag
   });
   if (count == 0) return 0;
   const std::string_view name = words[0];
-  const bool known =
-      name == "Content-Length:" || name == "Host:" || name == "Transfer-encoding:" || name == "Content-Type:";
+  const bool known = name == "Content-Length:" || name == "Host:" || name == "Transfer-encoding:" ||
+                     name == "Content-Type:" || name == "Connection:";
   if (!known) return 0;
   if (count < 2) return kQVResultInvalidRequest;  // a header we act on without its value
   const std::string_view value = words[1];
@@ -194,6 +195,17 @@ int CHTTPMessage::ParseHeader(const char* text, size_t length, const CHTTPMessag
     if (host) CFRelease(host);
   } else if (name == "Transfer-encoding:") {
     if (value == "chunked") fChunked = true;
+  } else if (name == "Connection:") {
+    // Its first option, in any case: "close" or "keep-alive" (others are not acted on).
+    std::string option(value.substr(0, value.find(',')));
+    for (char& c : option) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (option == "close") fWantsClose = true;
+    if (option == "keep-alive") fKeepAlive = true;
+    CFStringRef text = qvhttp::CreateString(value);
+    if (text) {
+      SetHeader(CFSTR("Connection"), text);
+      CFRelease(text);
+    }
   } else {
     CFStringRef type = qvhttp::CreateString(value);
     SetContentType(type);

@@ -7,15 +7,9 @@
 # cache holds at least the visible cells.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
-i=1
-while [ "$i" -le 60 ]; do
-  /usr/bin/convert -size 640x480 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" "$P0/p$i.jpg" ||
-    fail "no convert"
-  i=$((i + 1))
-done
+coloured_photos "$P0" 60 640x480
 # The folder is catalogued and rated before the program starts, by the catalogue tool.
-QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
-[ -x "$QC" ] || fail "no $QC (build qvcatalog)"
+catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --rating 5 "$P0/p37.jpg" >/dev/null || fail "qvcatalog set p37"
 "$QC" set --rating 2 "$P0/p5.jpg" >/dev/null || fail "qvcatalog set p5"

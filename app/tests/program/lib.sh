@@ -82,6 +82,22 @@ browse_fresh() {
   mkdir -p "$P0" || fail "cannot make Pictures"
 }
 
+# coloured_photos DIR COUNT WxH: the JPEGs DIR/p1.jpg ... DIR/pCOUNT.jpg, each of one colour of its own.
+coloured_photos() {
+  i=1
+  while [ "$i" -le "$2" ]; do
+    /usr/bin/convert -size "$3" "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" "$1/p$i.jpg" ||
+      fail "no convert"
+    i=$((i + 1))
+  done
+}
+
+# catalogue_tool: sets QC to the catalogue tool built beside the program (or the one $QVCATALOG names).
+catalogue_tool() {
+  QC=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
+  [ -x "$QC" ] || fail "no catalogue tool at $QC (QVCATALOG names it)"
+}
+
 off() {
   QT_QPA_PLATFORM=offscreen
   QT_QPA_OFFSCREEN_NO_GLX=1

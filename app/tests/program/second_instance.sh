@@ -1,7 +1,8 @@
 #!/bin/sh
 # A second start while the first runs hands its files over through the first's local server
 # and exits 0 at once; the first receives them in order, also a thousand paths too long for one
-# request line. The first's server answers requests written together (pipelined) one by one. A
+# request line. The first's server answers requests written together (pipelined) one by one, up
+# to one that asks for the close, which its answer says and after which it closes. A
 # first that accepts but does not answer (stopped) keeps them: the second waits out its socket's
 # 10 s limit, exits 1 and says that they were not opened, and when the first resumes it indeed
 # opens none of them. After kill -KILL of the first, a start runs.
@@ -58,6 +59,25 @@ print(data.count(b'Pong'))
 PY
 )
 [ "$answers" = 5 ] || fail "pipelined requests got $answers answers"
+# A request that asks for the close (the third of five) is answered, says so, and is the
+# connection's last: the client reads to the end without waiting for more.
+closed=$(/usr/bin/python3 - "$(find "$ZELK_HOME" -name ServerData.plist | head -n 1)" <<'PY'
+import plistlib, socket, sys
+d = plistlib.load(open(sys.argv[1], 'rb'))
+s = socket.create_connection(('127.0.0.1', d['listen_port']))
+ask = b'GET /layers?cmd=ping&token=%s HTTP/1.1\r\n' % d['token'].encode()
+s.sendall(ask + b'\r\n' + ask + b'\r\n' + ask + b'Connection: close\r\n\r\n' + ask + b'\r\n' + ask + b'\r\n')
+s.settimeout(20)
+data = b''
+while True:
+    chunk = s.recv(65536)
+    if not chunk:
+        break
+    data += chunk
+print(data.count(b'Pong'), data.count(b'Connection: close'))
+PY
+)
+[ "$closed" = "3 1" ] || fail "a request asking for the close: answers and closes $closed"
 
 kill -STOP "$first"
 begin=$(now_ms)

@@ -59,14 +59,9 @@ BRController::shutdown() Stop FS watchers."
 [ "$lines" = "$expected" ] || fail "shut-down lines: $lines"
 # The second launch, on the same home with more photos catalogued (by the catalogue tool) before
 # it starts: nothing explores the folder, so every picture comes from the grid's own requests.
-i=1
-while [ "$i" -le 40 ]; do
-  /usr/bin/convert -size 160x120 "xc:rgb($((i * 37 % 256)),$((i * 91 % 256)),$((i * 53 % 256)))" \
-    "$ZELK_HOME/Pictures/p$i.jpg" || fail "no convert"
-  i=$((i + 1))
-done
-qvcatalog=${QVCATALOG:-$(dirname "$VINTREL")/../tools/qvcatalog/qvcatalog}
-[ -x "$qvcatalog" ] || fail "no catalogue tool at $qvcatalog (QVCATALOG names it)"
+coloured_photos "$ZELK_HOME/Pictures" 40 160x120
+catalogue_tool
+qvcatalog=$QC
 "$qvcatalog" add "$ZELK_HOME/Pictures" >/dev/null || fail "qvcatalog add"
 start
 wait_trace "browse: grid filled 43" 120

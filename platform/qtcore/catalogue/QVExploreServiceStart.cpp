@@ -117,6 +117,12 @@ int ExploreMakeFile(const QString& path, const QString& guid, bool replace,
     rc = ExploreOpenStore(fresh, false, true, &store);
     if (rc == SQLITE_OK) rc = ExploreMakeSchema(*store, guid);
     if (rc == SQLITE_OK && fill) rc = fill(*store);
+    // Whole on its own once its writer stops: closed cleanly, so a session that only reads it
+    // leaves it so.
+    if (rc == SQLITE_OK)
+      rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {
+        return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("1"));
+      });
     if (store) {
       if (rc == SQLITE_OK)
         store->writer().stop();  // checkpointed: the file is whole on its own once closed
@@ -168,6 +174,16 @@ bool ExploreFindDamage(const QString& path, QVCatalogStore& store, const Explore
   if (answer == QLatin1String("ok")) return false;
   QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
   return true;
+}
+
+// The catalogue at path (opened as store) is marked as being written, and as not closed cleanly, by
+// the first change its writer commits: a session that only reads leaves the file, its clean-close
+// mark and the stamp of its last close as they were.
+void ExploreMarkFirstWrite(QVCatalogStore& store, const QString& path) {
+  store.writer().setFirstWriteMark([path](sqlite3* db) {
+    QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
+    return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
+  });
 }
 
 // A free name for the damaged file beside path.
@@ -258,10 +274,10 @@ int ExploreOpenBeforeStart(QVExploreServiceState& state, const QString& location
   }
   if (alone) lock.share();
   if (rc != SQLITE_OK) return rc;
-  QVCatalogFileCheck::removeStamp(path);
   std::shared_ptr<QVCatalogStore> store;
   rc = ExploreOpenStore(path, false, false, &store);
   if (rc != SQLITE_OK) return rc;
+  ExploreMarkFirstWrite(*store, path);
   const ExploreMeta meta = ExploreReadMeta(*store);
   if (!meta.readable || meta.schema != QVCatalogSchema::kVersion) {
     store->writer().abandon();
@@ -299,7 +315,7 @@ std::shared_ptr<QVCatalogStore> ExploreStore() {
 
 void ExploreCloseFileLock(QVExploreServiceState& state, const QString& path) {
   std::unique_lock<std::shared_mutex> write(state.lock);
-  if (!state.fileLock) return;
+  if (!state.fileLock || state.store) return;  // a store still open keeps it
   // The last process to close the catalogue leaves its stamp: the next start that finds the
   // file as that stamp says skips its check.
   if (!path.isEmpty() && !state.store && state.fileLock->tryAlone()) QVCatalogFileCheck::writeStamp(path);
@@ -353,6 +369,11 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     std::unique_lock<std::shared_mutex> write(state.lock);
     if (state.fileLock) state.fileLock->share();
   };
+  // A start that gives up lets the lock go (unless a file opened before the start holds it).
+  const auto giveUp = [&state](int code) {
+    ExploreCloseFileLock(state, QString());
+    return code;
+  };
   bool made = false;
   RecoveryReport report;
   if (alone) {
@@ -381,10 +402,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
       store.reset();
       // The application may give up the start; otherwise what can be read is recovered and the
       // damaged file kept aside, never deleted.
-      if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) {
-        shareLock();
-        return 1007;
-      }
+      if (params->fDamagedDatabaseCallback && !params->fDamagedDatabaseCallback()) return giveUp(1007);
       rc = ExploreRecover(path, &report);
       if (rc == SQLITE_OK) rc = ExploreOpenStore(path, false, false, &store);
       if (rc == SQLITE_OK) meta = ExploreReadMeta(*store);
@@ -397,7 +415,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     QFile marker(ExploreDamageMarker(path));
     if (marker.open(QIODevice::WriteOnly)) marker.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (store) store->writer().abandon();
-    return 1006;
+    return giveUp(1006);
   }
   if (rc == SQLITE_OK && !meta.readable) rc = meta.rc == SQLITE_DONE || meta.rc == SQLITE_OK ? SQLITE_CORRUPT : meta.rc;
   shareLock();
@@ -405,15 +423,19 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     QVLogUTF8("The catalogue is of a newer version (%d) than this program reads (%d)\n", meta.schema,
               QVCatalogSchema::kVersion);
     store->writer().abandon();
-    return 1069;
+    return giveUp(1069);
   }
-  if (rc == SQLITE_OK) QVCatalogFileCheck::removeStamp(path);  // the file changes from here on
+  // A file not as its last clean close left it (checked above, as this start holds it alone) is
+  // closed cleanly by this session, even one that only reads, so that the next start need not
+  // check it again; while another process has it open, the mark is that process's.
+  const bool asClosed = !alone || (meta.cleanClose && QVCatalogFileCheck::matchesStamp(path));
+  if (rc == SQLITE_OK) ExploreMarkFirstWrite(*store, path);
   if (rc == SQLITE_OK && meta.schema >= 2) {
     // A bulk load that never reached its end: its deferred indexes are built now (when no other
     // process has the file open: a load another one runs is not over).
     const bool finishLoad = alone && meta.schema == QVCatalogSchema::kVersion;
-    rc = store->writer().run([finishLoad](sqlite3* db, QVCatalogWriter::Changes&) {
-      int result = QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
+    rc = store->writer().run([finishLoad, asClosed](sqlite3* db, QVCatalogWriter::Changes&) {
+      int result = asClosed ? SQLITE_OK : QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("0"));
       if (result == SQLITE_OK && finishLoad) result = QVCatalogBulkIndexes::finish(db);
       if (result == SQLITE_OK && QVCatalogTables::readMeta(db, "created_by").isEmpty())
         result = QVCatalogTables::writeMeta(db, "created_by", QStringLiteral("Vintrel"));
@@ -423,7 +445,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
   if (rc != SQLITE_OK) {
     if (store) store->writer().abandon();
     QVLogUTF8("The catalogue database could not be opened (%d)\n", rc);
-    return ExploreOpenFailure(rc);
+    return giveUp(ExploreOpenFailure(rc));
   }
   store->guid = meta.guid;
   std::shared_ptr<QVCatalogStore> before;  // the one opened before the start, if any

@@ -425,9 +425,11 @@ int QVExploreService::shutdown() {
   watcher.reset();
   int rc = SQLITE_OK;
   if (store) {
-    rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {
-      return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("1"));
-    });
+    // A session that changed nothing left the mark as it found it.
+    if (!store->writer().untouched())
+      rc = store->writer().run([](sqlite3* db, QVCatalogWriter::Changes&) {
+        return QVCatalogTables::writeMeta(db, "last_clean_close", QStringLiteral("1"));
+      });
     store->writer().stop();
     store.reset();
   }

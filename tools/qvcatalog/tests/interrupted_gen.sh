@@ -72,6 +72,20 @@ photos=$(q "SELECT count(*) FROM photo;")
 # load now) left the catalogue without them: the open builds those too.
 [ -n "$(q "SELECT name FROM sqlite_master WHERE name = 'photo_country_capture_rating';")" ] || fail "the load dropped photo_country_capture_rating"
 q "DROP INDEX photo_country_capture_rating;"
+# The unique index of the files' paths is left out during the load too. A row stored under a path the
+# load wrote already (as a writer could while the index was away), changed later and rated 5: the open
+# merges the two into the later one, with the keywords of both, and the path is unique again.
+[ -z "$(q "SELECT name FROM sqlite_master WHERE name = 'item_file_path';")" ] || fail "the load kept item_file_path"
+first=$(q "SELECT min(item_id) FROM photo_keyword WHERE item_id NOT IN (SELECT id FROM item WHERE name = 'IMG_0000000.jpg');")
+twin=$(q "SELECT CAST(value AS INTEGER) + 1 FROM meta WHERE key = 'max_item_id';")
+keywords=$(q "SELECT count(*) FROM photo_keyword WHERE item_id = $first;")
+q "CREATE TEMP TABLE twin AS SELECT * FROM item WHERE id = $first;
+UPDATE twin SET id = $twin, guid = randomblob(16), flags = flags & ~64, changed_at = changed_at + 100;
+INSERT INTO item SELECT * FROM twin;
+CREATE TEMP TABLE twin_photo AS SELECT * FROM photo WHERE item_id = $first;
+UPDATE twin_photo SET item_id = $twin, rating = 5;
+INSERT INTO photo SELECT * FROM twin_photo;
+UPDATE meta SET value = '$twin' WHERE key = 'max_item_id';"
 
 # The service opens it (a check after the unclean close), finds it sane, and writes to it.
 "$Q" --datastore "$es" verify | grep -q '"sane":true' || fail "verify"
@@ -81,6 +95,12 @@ echo "$info" | grep -q "\"photos\":$photos[,}]" || fail "info counts differently
 [ "$(q "SELECT rating FROM photo JOIN item ON item.id = photo.item_id WHERE name = 'IMG_0000000.jpg';")" = 4 ] ||
   fail "the rating was not stored"
 [ "$(q "SELECT value FROM meta WHERE key = 'last_clean_close';")" = 1 ] || fail "no clean close after the rating"
+same=$(q "SELECT group_concat(i.id) || ' ' || group_concat(p.rating) FROM item i JOIN photo p ON p.item_id = i.id
+  WHERE (i.parent_id, i.name) = (SELECT parent_id, name FROM item WHERE id = $twin);")
+[ "$same" = "$twin 5" ] || fail "the path held twice: items and ratings '$same', not the later one's '$twin 5'"
+[ "$(q "SELECT count(*) FROM photo_keyword WHERE item_id = $twin;")" = "$keywords" ] ||
+  fail "the merged item has not the keywords of the one it replaced"
+[ "$(q "SELECT count(*) FROM item WHERE id = $first;")" = 0 ] || fail "the earlier item of the path is left"
 
 # The open after the kill built what the load deferred: the indexes of a new catalogue, every item
 # in the text index, the mark gone. A load that ends leaves the same.

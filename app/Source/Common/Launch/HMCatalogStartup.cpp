@@ -2,6 +2,7 @@
 #include "HMCatalogStartup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QVariant>
 
 #include "HMApplication.h"
@@ -55,11 +56,37 @@ void HMCatalogStartup::fillParams(HMSettings* settings, const Inputs& inputs, QV
 
 bool HMCatalogStartup::askRecoverCatalog(QWidget* parent) {
   const QString title = QCoreApplication::translate("HMMainWindow", "Recover Photo Catalog?");
+  // No backup exists to recover from: what can still be read of the damaged file is, and the
+  // file itself is kept.
   const QString text = QCoreApplication::translate(
       "HMMainWindow",
-      "The catalog of photos is damaged.  Click 'Ok' to recover the catalog from a backup.  Click 'Cancel' to exit "
-      "the application.");
+      "The catalog of photos is damaged.  Click 'Ok' to bring the photos and what is known of them that can still "
+      "be read into a new catalog; the damaged catalog is kept as it is.  Click 'Cancel' to exit the application.");
   return ZarvoMessageBox::warning(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QString HMCatalogStartup::recoveredText(const QVExploreService::RecoveryReport& report) {
+  const QString came =
+      report.photosBefore >= 0
+          ? QCoreApplication::translate("HMMainWindow", "%1 of %2 photos came back").arg(report.photos).arg(report.photosBefore)
+          : QCoreApplication::translate("HMMainWindow", "%1 photos came back").arg(report.photos);
+  const QString marks =
+      report.withMarks >= report.photos
+          ? QCoreApplication::translate("HMMainWindow", "each with its ratings, labels and other information")
+          : QCoreApplication::translate("HMMainWindow",
+                                        "%1 of them with their ratings, labels and other information; the others are "
+                                        "catalogued again from their files")
+                .arg(report.withMarks);
+  return QCoreApplication::translate("HMMainWindow",
+                                     "The catalog of photos was damaged.  %1, %2.  The damaged catalog is kept, "
+                                     "unchanged, as:\n%3")
+      .arg(came, marks, QDir::toNativeSeparators(report.keptAt));
+}
+
+void HMCatalogStartup::tellRecovered(QWidget* parent, const QVExploreService::RecoveryReport& report) {
+  const QString text = recoveredText(report);
+  QVLogUTF8("%s\n", text.toUtf8().constData());
+  ZarvoMessageBox::information(parent, QCoreApplication::translate("HMMainWindow", "Photo Catalog Recovered"), text);
 }
 
 int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, const std::function<bool()>& askRecover,
@@ -80,6 +107,8 @@ int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, c
     QV_LOG_EVENT(rc);
     return rc;
   }
+  const QVExploreService::RecoveryReport recovery = explore->recoveryReport();
+  if (recovery.recovered && asksAboutDamagedCatalog(inputs.productID)) tellRecovered(parent, recovery);
   explore->loadConfig(QVConfig::sharedInstance());
   QVConfig::sharedInstance()->registerCallback(QString::fromUtf8(QVExploreService::kConfigExploreService),
                                                [](QVConfig* config) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "QVExploreService.h"
 #include "QVQtPath.h"
 
 class IQVExploreToolsForUpgrade;
@@ -41,9 +42,14 @@ bool asksAboutDamagedCatalog(int productID);
 void fillParams(HMSettings* settings, const Inputs& inputs, QVExploreParams& params);
 // The damaged-catalogue question over parent: true for Ok.
 bool askRecoverCatalog(QWidget* parent);
+// What a start's recovery of a damaged catalogue brought back and where the damaged file is
+// kept, as the box after it says and the log keeps (recoveredText), and the box over parent.
+QString recoveredText(const QVExploreService::RecoveryReport& report);
+void tellRecovered(QWidget* parent, const QVExploreService::RecoveryReport& report);
 
 // Starts the catalogue: parameters and callbacks (askRecover installed when the edition asks),
-// the service, its configuration, text order and, when due, the upgrade (a command kept in
+// the service (a recovery it made is told over parent when the edition asks), its configuration,
+// text order and, when due, the upgrade (a command kept in
 // outUpgrade for the cloud start-up; 1069 shows the conversion error over parent). 0 or the
 // failing code.
 int startCatalog(HMSettings* settings, const Inputs& inputs, const std::function<bool()>& askRecover, QWidget* parent,

@@ -105,13 +105,16 @@ TEST_F(CatalogStartupTest, DamagedCatalogQuestionByEdition) {
   for (const auto& row : asking) EXPECT_EQ(HMCatalogStartup::asksAboutDamagedCatalog(row[0]), row[1] == 1) << row[0];
   QStringList shown;
   ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& record) {
-    shown << record.title + "|" + record.buttons.join(",");
+    shown << record.title + "|" + record.buttons.join(",") + "|" + record.text;
     return shown.size() == 1 ? QStringLiteral("OK") : QStringLiteral("Cancel");
   });
   EXPECT_TRUE(HMCatalogStartup::askRecoverCatalog(nullptr));
   EXPECT_FALSE(HMCatalogStartup::askRecoverCatalog(nullptr));
   ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[0].startsWith("Recover Photo Catalog?|"));
+  // It promises no backup: none exists.
+  EXPECT_FALSE(shown[0].contains("backup")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains("the damaged catalog is kept as it is")) << shown[0].toStdString();
 
   // A damaged file at start: Cancel ends the launch with 1007; an edition that does not ask
   // recovers without asking.
@@ -127,9 +130,33 @@ TEST_F(CatalogStartupTest, DamagedCatalogQuestionByEdition) {
     return false;
   };
   EXPECT_EQ(HMCatalogStartup::startCatalog(settings, inputs, cancel, nullptr, upgrade), 1007);
+  // Ok: the start recovers and a box says what came back and where the damaged file is kept.
+  shown.clear();
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord& record) {
+    shown << record.title + "|" + record.text;
+    return QStringLiteral("OK");
+  });
+  EXPECT_EQ(HMCatalogStartup::startCatalog(settings, inputs, [] { return true; }, nullptr, upgrade), 0);
+  const QVExploreService::RecoveryReport report = QVExploreService::sharedInstance()->recoveryReport();
+  ASSERT_TRUE(report.recovered);
+  EXPECT_TRUE(QFileInfo::exists(report.keptAt));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("Photo Catalog Recovered|")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains("0 photos came back")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(report.keptAt))) << shown[0].toStdString();
+  const QString told = HMCatalogStartup::recoveredText({true, 5, 8, 3, 9, "/c/kept"});
+  EXPECT_TRUE(told.startsWith("The catalog of photos was damaged.  5 of 8 photos came back, 3 of them with"))
+      << told.toStdString();
+  EXPECT_TRUE(told.endsWith("\n/c/kept")) << told.toStdString();
+  QVExploreService::shutdown();
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("damaged");
+  damaged.close();
+  shown.clear();
   inputs.productID = 3;
   EXPECT_EQ(HMCatalogStartup::startCatalog(settings, inputs, cancel, nullptr, upgrade), 0);
   EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(shown.isEmpty());  // neither asked nor told
   EXPECT_TRUE(QVExploreService::sharedInstance()->newDatabase());
 }
 

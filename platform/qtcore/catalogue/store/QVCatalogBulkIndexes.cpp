@@ -8,13 +8,36 @@
 #include <algorithm>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogSchema.h"
 #include "QVCatalogStatement.h"
 #include "QVCatalogTables.h"
 #include "QVCatalogText.h"
+#include "QVLog.h"
 
 namespace QVCatalogBulkIndexes {
 
 namespace {
+
+// One item per path: the unique index of the files' paths, which nothing reads (the load and every
+// look-up go through item_parent_name on the same columns) but which files every row a load writes
+// (about 10 s of a million photos' load). A load leaves it out and builds it again first at its
+// end, before the text index takes the load's items; should the build find a path held twice (a
+// row some writer stored while the index was away), the upgrade step's merge of such items runs and
+// the build again, so that the load's end never fails on it and the path stays unique.
+const char kCatalogPathIndex[] =
+    "CREATE UNIQUE INDEX IF NOT EXISTS item_file_path ON item(parent_id, name) WHERE type IN (2, 4, 7);";
+
+int CatalogBuildPathIndex(sqlite3* db) {
+  int rc = QVCatalogConnection::exec(db, kCatalogPathIndex);
+  if (rc != SQLITE_CONSTRAINT) return rc;
+  const int before = sqlite3_total_changes(db);
+  rc = QVCatalogConnection::exec(db, QVCatalogSchema::mergeSamePaths());
+  if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, kCatalogPathIndex);
+  QVLogUTF8("The catalogue held paths twice at the end of a bulk load: merged into one item each (%d rows "
+            "changed, %d)\n",
+            sqlite3_total_changes(db) - before, rc);
+  return rc;
+}
 
 // The indexes of the current schema (QVCatalogSchema's steps: the same names and definitions)
 // that the load neither reads nor needs for its constraints: the load looks its rows up by folder
@@ -32,6 +55,7 @@ struct CatalogDeferred {
   const char* create;
 };
 const CatalogDeferred kCatalogDeferred[] = {
+    {"DROP INDEX IF EXISTS item_file_path;", kCatalogPathIndex},  // built first by CatalogBuildPathIndex
     {"DROP INDEX IF EXISTS photo_capture_rating;",
      "CREATE INDEX IF NOT EXISTS photo_capture_rating ON photo(capture_date, rating);"},
     {"DROP INDEX IF EXISTS photo_rating_capture;",
@@ -138,8 +162,9 @@ bool pending(sqlite3* db) { return QVCatalogTables::readMeta(db, "bulk_load") ==
 
 int finish(sqlite3* db) {
   if (!pending(db)) return SQLITE_OK;
-  // The text index first, while item_not_text_indexed is absent: its marks change every row.
-  int rc = QVCatalogText::addAllPending(db);
+  int rc = CatalogBuildPathIndex(db);
+  // The text index next, while item_not_text_indexed is absent: its marks change every row.
+  if (rc == SQLITE_OK) rc = QVCatalogText::addAllPending(db);
   // SQLite sorts an index's entries in memory up to the page cache's size, by merging linked lists
   // whose every step misses the processor's caches: with the bulk load's 256 MiB cache a million
   // photos' capture index took 2 s, against 0.9 s when sorted in runs of 4 MiB that are then

@@ -70,19 +70,23 @@ int64_t QVCatalogSalvageWalk::highestKey(int64_t hint) {
   SalvageStatement up(fDb, fAscending);
   if (!down.get() || !up.get() || hint == kSalvageKeyMax) return hint;
   int64_t highest = hint;
-  const auto first = [&](int64_t key) { highest = std::max(highest, key); };
-  // The table's last row through its rightmost pages: found once, the walk down stops.
-  {
-    sqlite3_stmt* s = down.get();
-    sqlite3_bind_int64(s, 1, hint + 1);
+  // The first row of statement s over the keys from low on (every second key): its step's result.
+  const auto firstFrom = [&](sqlite3_stmt* s, int64_t low) {
+    sqlite3_bind_int64(s, 1, low);
     sqlite3_bind_int64(s, 2, kSalvageKeyMax);
     if (fPaired) {
       sqlite3_bind_int64(s, 3, std::numeric_limits<int64_t>::min());
       sqlite3_bind_int64(s, 4, kSalvageKeyMax);
     }
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER) first(sqlite3_column_int64(s, 0));
+    if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER)
+      highest = std::max<int64_t>(highest, sqlite3_column_int64(s, 0));
     sqlite3_reset(s);
+    return rc;
+  };
+  // The table's last row through its rightmost pages: found once, the walk down stops.
+  {
+    const int rc = firstFrom(down.get(), hint + 1);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return highest;
   }
   // Unreadable on that side: the first key from ever larger steps past the hint, while any
@@ -90,17 +94,7 @@ int64_t QVCatalogSalvageWalk::highestKey(int64_t hint) {
   for (int shift = 0; shift < 63; ++shift) {
     const int64_t step = int64_t(1) << shift;
     if (hint > kSalvageKeyMax - step) break;
-    sqlite3_stmt* s = up.get();
-    sqlite3_bind_int64(s, 1, hint + step);
-    sqlite3_bind_int64(s, 2, kSalvageKeyMax);
-    if (fPaired) {
-      sqlite3_bind_int64(s, 3, std::numeric_limits<int64_t>::min());
-      sqlite3_bind_int64(s, 4, kSalvageKeyMax);
-    }
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER) first(sqlite3_column_int64(s, 0));
-    sqlite3_reset(s);
-    if (rc == SQLITE_DONE) break;  // nothing from here on
+    if (firstFrom(up.get(), hint + step) == SQLITE_DONE) break;  // nothing from here on
   }
   return highest;
 }

@@ -1,6 +1,8 @@
 // The catalogue's creation script and upgrade steps.
 #include "QVCatalogSchema.h"
 
+#include <QByteArray>
+
 namespace QVCatalogSchema {
 
 const char* createVersion1() {
@@ -284,8 +286,9 @@ END;
 // never handed out again and every text search joins the items). Then a unique index keeps it so.
 // Marks outside their ranges (a rating outside -1 to 5, a label outside 0 to 5) become 0. The photo
 // rows are read without their indexes (a unary plus), so the planner leaves their statistics as
-// they are. Built-in functions only, in plain statements, as in the steps before.
-const char kCatalogStepUniquePaths[] = R"sql(
+// they are. Built-in functions only, in plain statements, as in the steps before. The merge is also
+// what a bulk load's end runs when the index it builds again finds a path held twice.
+const char kCatalogMergeSamePaths[] = R"sql(
 CREATE TEMP TABLE step_same_path AS SELECT id AS gone, kept FROM (SELECT id, first_value(id) OVER same AS kept,
   count(*) OVER same AS copies FROM item WHERE type IN (2, 4, 7) AND parent_id IS NOT NULL
   WINDOW same AS (PARTITION BY parent_id, name ORDER BY (flags & 5) <> 0, type = 4, changed_at DESC, rev DESC, id DESC
@@ -304,6 +307,8 @@ UPDATE photo SET grouped_jpg_id = (SELECT kept FROM step_same_path WHERE gone = 
   WHERE +grouped_jpg_id IN (SELECT gone FROM step_same_path);
 DELETE FROM item WHERE id IN (SELECT gone FROM step_same_path);
 DROP TABLE step_same_path;
+)sql";
+const char kCatalogStepUniquePaths[] = R"sql(
 CREATE UNIQUE INDEX item_file_path ON item(parent_id, name) WHERE type IN (2, 4, 7);
 UPDATE photo SET rating = 0 WHERE +rating NOT BETWEEN -1 AND 5;
 UPDATE photo SET label = 0 WHERE +label NOT BETWEEN 0 AND 5;
@@ -321,10 +326,13 @@ CREATE TABLE pending_write (
 
 }  // namespace
 
+const char* mergeSamePaths() { return kCatalogMergeSamePaths; }
+
 const QList<Step>& steps() {
+  static const QByteArray sUniquePaths = QByteArray(kCatalogMergeSamePaths) + kCatalogStepUniquePaths;
   static const QList<Step> sSteps{{1, kCatalogStep1To2}, {2, kCatalogStep2To3}, {3, kCatalogStep3To4},
                                   {4, kCatalogStep4To5}, {5, kCatalogStep5To6}, {6, kCatalogStep6To7},
-                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, kCatalogStepUniquePaths},
+                                  {7, kCatalogStep7To8}, {8, kCatalogStep8To9}, {9, sUniquePaths.constData()},
                                   {10, kCatalogStepPendingWrites}};
   return sSteps;
 }

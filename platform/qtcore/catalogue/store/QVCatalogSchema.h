@@ -55,4 +55,10 @@ struct Step {
 };
 const QList<Step>& steps();
 
+// Of each set of files of one folder under one name, the most recently changed item kept with the
+// others' places in albums, keywords, orders, publishing records, versions and pairs, the others
+// removed: what the step to one item per path does before it makes its unique index. Plain SQL,
+// inside the caller's transaction.
+const char* mergeSamePaths();
+
 }  // namespace QVCatalogSchema

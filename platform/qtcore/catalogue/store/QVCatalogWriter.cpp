@@ -97,10 +97,29 @@ void QVCatalogWriter::bumpKeywordLinks() {
   }
 }
 
+int QVCatalogWriter::markFirstWriteAlone(sqlite3* db) {
+  bool marked = false;
+  if (fWrote.load() || !hasFirstWriteMark()) return SQLITE_OK;
+  // Work run alone from inside a job's transaction: that transaction's commit marks the change.
+  if (!sqlite3_get_autocommit(db)) return SQLITE_OK;
+  int rc = QVCatalogConnection::exec(db, "BEGIN IMMEDIATE;");
+  if (rc == SQLITE_OK) rc = markFirstWrite(&marked);
+  if (rc == SQLITE_OK) rc = QVCatalogConnection::exec(db, "COMMIT;");
+  if (rc != SQLITE_OK) QVCatalogConnection::exec(db, "ROLLBACK;");
+  if (rc == SQLITE_OK && marked) fWrote = true;
+  return rc;
+}
+
 int QVCatalogWriter::runAlone(std::function<int(sqlite3*)> work) {
-  if (onWriterThread()) return work(fDb);
+  if (onWriterThread()) {
+    const int marked = markFirstWriteAlone(fDb);
+    return marked == SQLITE_OK ? work(fDb) : marked;
+  }
   auto job = std::make_unique<Job>();
-  job->alone = std::move(work);
+  job->alone = [this, work = std::move(work)](sqlite3* db) {
+    const int marked = markFirstWriteAlone(db);
+    return marked == SQLITE_OK ? work(db) : marked;
+  };
   std::future<int> result = job->done.get_future();
   {
     std::lock_guard<std::mutex> hold(fLock);
@@ -150,7 +169,7 @@ void QVCatalogWriter::stop() {
   }
   fWake.notify_all();
   fThread.join();
-  if (!fTidy) return;
+  if (!fTidy || untouched()) return;
   refreshStatisticsIfStale();
   sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
@@ -175,6 +194,33 @@ void QVCatalogWriter::refreshStatisticsIfStale() {
   QVCatalogStatement mark(fDb, "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)");
   mark.bind(1, QString::fromLatin1(kAnalysedKey)).bind(2, QString::number(size));
   mark.run();
+}
+
+void QVCatalogWriter::setFirstWriteMark(std::function<int(sqlite3*)> mark) {
+  std::lock_guard<std::mutex> hold(fLock);
+  fFirstWriteMark = std::move(mark);
+}
+
+bool QVCatalogWriter::untouched() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return fFirstWriteMark && !fWrote.load();
+}
+
+bool QVCatalogWriter::hasFirstWriteMark() const {
+  std::lock_guard<std::mutex> hold(fLock);
+  return bool(fFirstWriteMark);
+}
+
+int QVCatalogWriter::markFirstWrite(bool* marked) {
+  *marked = false;
+  std::function<int(sqlite3*)> mark;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    mark = fFirstWriteMark;
+  }
+  if (fWrote.load() || !mark) return SQLITE_OK;
+  *marked = true;
+  return mark(fDb);
 }
 
 void QVCatalogWriter::abandon() {
@@ -244,6 +290,7 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
     return;
   }
   const Clock::time_point start = Clock::now();
+  const sqlite3_int64 changedBefore = sqlite3_total_changes64(fDb);
   std::vector<std::pair<std::unique_ptr<Job>, int>> ran;
   Changes changes;
   bool hadBulk = false;
@@ -304,7 +351,11 @@ void QVCatalogWriter::runGroup(std::unique_ptr<Job> first, bool interactive) {
     rc = QVCatalogListedItems::bump(fDb);
     if (rc != SQLITE_OK) loadFailure = rc;
   }
+  // The file's first change in this writer carries the mark that it is being written.
+  bool marked = false;
+  if (loadFailure == SQLITE_OK && sqlite3_total_changes64(fDb) != changedBefore) loadFailure = markFirstWrite(&marked);
   rc = loadFailure != SQLITE_OK ? loadFailure : QVCatalogConnection::exec(fDb, "COMMIT;");
+  if (rc == SQLITE_OK && marked) fWrote = true;
   if (rc != SQLITE_OK) {
     QVCatalogConnection::exec(fDb, "ROLLBACK;");
     if (loadFailure == SQLITE_OK && (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)) fCorrupt();

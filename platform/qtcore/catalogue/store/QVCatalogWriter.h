@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -79,6 +80,13 @@ class QVCatalogWriter {
   static constexpr const char* kAnalysedKey = "analysed_at_max_item_id";
   // Stops the thread and leaves the file as it is (a catalogue this program does not write).
   void abandon();
+  // What marks the file as being written (run on the writer thread, in the first transaction that
+  // changes a row, before its commit, or in a transaction of its own before the first work run
+  // alone): once set, a writer that has changed nothing leaves the file as it found it, and its
+  // stop neither refreshes statistics nor checkpoints. Set before the first job.
+  void setFirstWriteMark(std::function<int(sqlite3*)> mark);
+  // Whether the first write's mark is set and this writer has committed no change yet.
+  bool untouched() const;
   bool onWriterThread() const { return std::this_thread::get_id() == fThread.get_id(); }
   // How many jobs other than a load's have run (writer thread only): a load job tells from it
   // that nothing but load jobs wrote since it last looked.
@@ -105,7 +113,7 @@ class QVCatalogWriter {
   sqlite3* fDb;
   Announce fAnnounce;
   Corrupt fCorrupt;
-  std::mutex fLock;
+  mutable std::mutex fLock;
   std::condition_variable fWake;
   std::deque<std::unique_ptr<Job>> fInteractive;  // guarded by fLock
   std::deque<std::unique_ptr<Job>> fBulk;         // guarded by fLock
@@ -127,4 +135,13 @@ class QVCatalogWriter {
   SearchSetChanges fSearchSetChanges;
   void bumpKeywordLinks();
   uint64_t fOtherJobs = 0;  // writer thread only (otherJobsRun)
+  // The first write's mark (guarded by fLock) and whether a change was committed since it was set.
+  std::function<int(sqlite3*)> fFirstWriteMark;
+  std::atomic<bool> fWrote{false};
+  bool hasFirstWriteMark() const;
+  // The mark when it is due (writer thread), inside the caller's transaction: SQLite's result;
+  // marked is set when it ran.
+  int markFirstWrite(bool* marked);
+  // The mark when it is due, in a transaction of its own (before work run alone).
+  int markFirstWriteAlone(sqlite3* db);
 };

@@ -3,7 +3,8 @@
 // process as in another one): a start waits while another process holds the file alone (making
 // or recovering it) and answers busy once its wait runs out; damage seen while another process
 // has the file open never puts the file aside; a catalogue some killed start was making is
-// dropped; only the last process to close the file leaves its close stamp.
+// dropped; only the last process to close the file leaves its close stamp; a session that only
+// reads leaves the file as it found it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +19,10 @@
 #include <thread>
 
 #include "QVExploreParams.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+
+#include "CatalogShell.h"
 
 namespace {
 
@@ -66,6 +70,19 @@ class CatalogProcesses : public ::testing::Test {
   int Start() {
     bool flag = false;
     return service->initialize(nullptr, &params, false, flag);
+  }
+  // Stores the photo name of the folder p with rating: the service's result.
+  int Rate(const QString& name, int rating) {
+    auto* photo = new QVExplorePhoto();
+    photo->setPath(QVQtPath(dir.path() + "/p/" + name));
+    photo->setRating(rating);
+    const int rc = service->update(photo, 0, "test");
+    photo->Release();
+    return rc;
+  }
+  // The catalogue's clean-close mark, read as another program would.
+  QByteArray CleanClose() const {
+    return Shell(Database(), "SELECT value FROM meta WHERE key = 'last_clean_close';").trimmed();
   }
   // The damaged files put aside (their logs beside them not counted).
   QStringList Aside() const {
@@ -151,10 +168,44 @@ TEST_F(CatalogProcesses, OnlyTheLastProcessToCloseLeavesTheCloseStamp) {
     EXPECT_FALSE(QFile::exists(stamp));
   }
   ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Rate("a.jpg", 3), 0);
   EXPECT_FALSE(QFile::exists(stamp));  // the file changes while it is open
   ASSERT_EQ(QVExploreService::shutdown(), 0);
   EXPECT_TRUE(QFile::exists(stamp));
   EXPECT_EQ(QFile::permissions(stamp) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+// A session that only reads writes nothing: the file, its clean-close mark and the stamp of the
+// last close stay as they were, so a kill during it leaves the file as a clean close did. Its first
+// change marks the file as being written before it commits.
+TEST_F(CatalogProcesses, ASessionThatOnlyReadsLeavesTheFileAsItWas) {
+  const QString stamp = Database() + ".closed";
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Rate("a.jpg", 3), 0);
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  const QByteArray file = Bytes(Database()), closed = Bytes(stamp);
+  ASSERT_FALSE(closed.isEmpty());
+
+  ASSERT_EQ(Start(), 0);
+  QVExploreKey key;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/p/a.jpg"), &key), 0);
+  int64_t photos = -1;
+  EXPECT_EQ(service->listedItemCount(2, &photos), 0);
+  EXPECT_EQ(photos, 1);
+  EXPECT_TRUE(QFile::exists(stamp));
+  EXPECT_EQ(CleanClose(), "1");
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  EXPECT_EQ(Bytes(Database()), file);
+  EXPECT_EQ(Bytes(stamp), closed);
+  EXPECT_EQ(QFile(Database() + "-wal").size(), 0);
+
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Rate("a.jpg", 4), 0);
+  EXPECT_FALSE(QFile::exists(stamp));
+  EXPECT_EQ(CleanClose(), "0");
+  ASSERT_EQ(QVExploreService::shutdown(), 0);
+  EXPECT_EQ(CleanClose(), "1");
+  EXPECT_TRUE(QFile::exists(stamp));
 }
 
 }  // namespace

@@ -7,23 +7,27 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 
-#include "CatalogShell.h"
+#include "SpawnProgram.h"
 
 namespace {
 
+// A program's standard output (it must succeed), started through posix_spawn so that the cases run
+// under ThreadSanitizer too (it refuses the fork QProcess makes in a process with threads).
 QByteArray Tool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  EXPECT_TRUE(p.waitForFinished(30000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return p.readAllStandardOutput();
+  std::vector<std::string> words;
+  for (const QString& arg : args) words.push_back(arg.toStdString());
+  std::string output;
+  EXPECT_TRUE(zelktest::SpawnProgram(program.toStdString(), words, &output)) << program.toStdString();
+  return QByteArray::fromStdString(output);
 }
 
 QByteArray Hash(const QString& path) {
@@ -35,10 +39,6 @@ QByteArray Hash(const QString& path) {
 class CatalogFileMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef CATALOG_TESTS_UNDER_TSAN
-    GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (convert, exiftool); "
-                    "these cases run in the AddressSanitizer tree";
-#endif
     QVExploreParams params;
     params.set(QVExploreParams::kDatastoreLocation,
                QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));

@@ -1,8 +1,7 @@
 // What the catalogue keeps so that a command's cost does not grow with it: the listed items'
-// counts per type, in step with every write (the service's and the sqlite3 shell's), and the
+// counts per type, in step with every write (the service's and another program's), and the
 // planner's statistics, refreshed at a stop only when the catalogue grew since they were.
 #include <gtest/gtest.h>
-
 
 #include "QVExploreParams.h"
 #include "QVExplorePhoto.h"
@@ -15,13 +14,6 @@ namespace {
 
 class CatalogKeptCounts : public CatalogServiceTest {
  protected:
-  void SetUp() override {
-#ifdef CATALOG_TESTS_UNDER_TSAN
-    GTEST_SKIP() << "clang 14's ThreadSanitizer aborts a threaded process that starts another (the sqlite3 shell "
-                    "that counts the rows); these cases run in the AddressSanitizer tree";
-#endif
-    CatalogServiceTest::SetUp();
-  }
   void Restart() {
     service->flushMessagesAndShutdownBus();
     QVExploreService::shutdown();
@@ -74,13 +66,13 @@ TEST_F(CatalogKeptCounts, TheListedItemsCountsFollowEveryWrite) {
   // A key asked for a file the catalogue does not hold makes an item it does not list.
   ASSERT_EQ(service->keyFromPath(QVQtPath(dir.path() + "/elsewhere/x.jpg"), &key), 0);
   ASSERT_NO_FATAL_FAILURE(ExpectCountsOfTheRows("a path's key"));
-  // The shell's writes: a video, a photo made a version, one deleted with its rows.
+  // Another program's writes: a video, a photo made a version, one deleted with its rows.
   service->pause();
   Shell(service->databasePath(),
         "PRAGMA foreign_keys=ON; INSERT INTO item (id, type, name) VALUES (900001, 7, 'v.mov');"
         "UPDATE item SET type = 6 WHERE name = 'G_7.jpg'; DELETE FROM item WHERE name = 'G_8.jpg';");
   service->resume();
-  ASSERT_NO_FATAL_FAILURE(ExpectCountsOfTheRows("the shell's writes"));
+  ASSERT_NO_FATAL_FAILURE(ExpectCountsOfTheRows("another program's writes"));
   ASSERT_NO_FATAL_FAILURE(Restart());
   ASSERT_NO_FATAL_FAILURE(ExpectCountsOfTheRows("after a restart"));
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -249,16 +250,6 @@ TEST_F(CatalogWrites, MarksOutsideTheirRangesAreRefused) {
 
 namespace {
 
-// A grey picture of one pixel.
-const char kOnePixelJpeg[] =
-    "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43\x00"
-    "\x10\x0b\x0c\x0e\x0c\x0a\x10\x0e\x0d\x0e\x12\x11\x10\x13\x18\x28\x1a\x18\x16\x16\x18\x31\x23\x25\x1d"
-    "\x28\x3a\x33\x3d\x3c\x39\x33\x38\x37\x40\x48\x5c\x4e\x40\x44\x57\x45\x37\x38\x50\x6d\x51\x57\x5f\x62"
-    "\x67\x68\x67\x3e\x4d\x71\x79\x70\x64\x78\x5c\x65\x67\x63\xff\xc0\x00\x0b\x08\x00\x01\x00\x01\x01\x01"
-    "\x11\x00\xff\xc4\x00\x14\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\xff"
-    "\xc4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xda\x00\x08"
-    "\x01\x01\x00\x00\x3f\x00\x1f\xff\xd9";
-
 // The rating the file's XMP packet holds, -9 when none.
 int FileRating(const QString& path) {
   QFile file(path);
@@ -277,10 +268,9 @@ TEST_F(CatalogWrites, AWriteOfMarksLeftUndoneIsFinishedByTheNextOne) {
   const QString first = dir.path() + "/w/one.jpg", second = dir.path() + "/w/two.jpg";
   QList<QVExploreKey> keys;
   for (const QString& path : {first, second}) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kOnePixelJpeg, sizeof(kOnePixelJpeg) - 1);
-    file.close();
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    ASSERT_TRUE(grey.save(path, "JPEG"));
     QVExploreKey key;
     ASSERT_EQ(service->catalogFileSync(QVQtPath(path), &key), 0);
     keys << key;

@@ -1,27 +1,21 @@
 // The catalogue tests' outside reader and writer: SQL run on a catalogue file by the sqlite3
-// shell, as another program would, its output given back (the shell must succeed); and whether the
-// tests run under ThreadSanitizer, where clang 14's aborts a threaded process that starts another.
+// shell, as another program would, its output given back (the shell must succeed). The shell is
+// started through posix_spawn, which the thread checker allows in a process with threads (it
+// refuses the fork QProcess makes), so these tests run under ThreadSanitizer too.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define CATALOG_TESTS_UNDER_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)  // GCC's (12 has no __has_feature)
-#define CATALOG_TESTS_UNDER_TSAN 1
-#endif
+#include <string>
+
+#include "SpawnProgram.h"
 
 inline QByteArray Shell(const QString& db, const QString& sql) {
-  QProcess shell;
-  shell.start("sqlite3", {db, sql});
-  EXPECT_TRUE(shell.waitForFinished(20000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-  return shell.readAllStandardOutput();
+  std::string output;
+  EXPECT_TRUE(zelktest::SpawnProgram("sqlite3", {db.toStdString(), sql.toStdString()}, &output))
+      << "sqlite3 " << sql.toStdString();
+  return QByteArray::fromStdString(output);
 }
