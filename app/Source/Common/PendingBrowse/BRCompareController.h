@@ -3,9 +3,12 @@
 // to compare, so the compare view is never entered.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+
+#include "QVExploreKey.h"
 
 class BRController;
 class KTZFilmstrip;
@@ -26,6 +29,17 @@ class BRCompareController : public QObject {
   // Whether the selection gives the compare view a photo to start from: never yet.
   bool findStartingSelection() const { return false; }
   QString windowTitleSuffix() const { return {}; }
+  // A compared photo loaded again with its settings, its loaded document dropped from the view's
+  // cache, its settings marked changed (each recorded; the compare view shows nothing yet).
+  int reloadSettings(const QVExploreKey& key) {
+    fReloaded.append(key);
+    return 0;
+  }
+  void removeCacheEntry(const QVExploreKey& key) { fRemoved.append(key); }
+  void invalidatePhotoSettings(const QVExploreKey& key) { fInvalidated.append(key); }
+  const QList<QVExploreKey>& reloadedPhotos() const { return fReloaded; }
+  const QList<QVExploreKey>& removedEntries() const { return fRemoved; }
+  const QList<QVExploreKey>& invalidatedPhotos() const { return fInvalidated; }
   void deactivate() { ++fDeactivations; }
   int deactivations() const { return fDeactivations; }
 
@@ -38,4 +52,7 @@ class BRCompareController : public QObject {
   KTZFilmstrip* fFilmstrip = nullptr;
   QString fDisplayProfile;
   int fDeactivations = 0;
+  QList<QVExploreKey> fReloaded;
+  QList<QVExploreKey> fRemoved;
+  QList<QVExploreKey> fInvalidated;
 };

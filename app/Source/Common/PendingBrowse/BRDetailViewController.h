@@ -2,9 +2,12 @@
 // shut down by the browse controller (journalled); it shows no photo and never zooms.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+
+#include "QVExploreKey.h"
 
 class BRController;
 class KTZHost;
@@ -23,6 +26,11 @@ class BRDetailViewController : public QObject {
   // No image view exists yet.
   QVCoreViewController* viewController() const { return nullptr; }
   QString windowTitleSuffix() const { return {}; }
+  // The shown photo loaded again with its settings (none is shown yet: 0), and a photo's loaded
+  // document dropped from the view's cache (recorded).
+  int reloadSettings() { return 0; }
+  void removeCacheEntry(const QVExploreKey& key) { fRemoved.append(key); }
+  const QList<QVExploreKey>& removedEntries() const { return fRemoved; }
   void deactivate() { ++fDeactivations; }
   int deactivations() const { return fDeactivations; }
   // Journalled as stopped.
@@ -37,4 +45,5 @@ class BRDetailViewController : public QObject {
   QString fConfigName;
   QString fDisplayProfile;
   int fDeactivations = 0;
+  QList<QVExploreKey> fRemoved;
 };

@@ -2,14 +2,19 @@
 // made at start-up in their order and stopped at shut-down, the browse menus made once and added
 // and removed with the module (their failures returned), the panes' saved states carried between
 // the settings and the panes, a pane's choice recorded with its location source, and an open
-// clearing the folder sidecar answers of the browse services.
+// clearing the folder sidecar answers of the browse services, and a photo processed again leaving
+// the view that shows it.
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
 
 #include "BRAlbumsPane.h"
+#include "BRCompareController.h"
+#include "BRComputeQueue.h"
 #include "BRController.h"
 #include "BRDateAlbumsPane.h"
+#include "BRDetailViewController.h"
+#include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRKeywordsPane.h"
 #include "BRMapView.h"
@@ -21,6 +26,8 @@
 #include "HMBrowseServices.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
+#include "PendingStartupStubs.h"
+#include "QVExploreService.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 #include "SettingsTestSupport.h"
@@ -210,6 +217,61 @@ TEST_F(BrowseServicesOpen, AnOpenClearsTheSidecarAnswers) {
   QVImageRef image = reinterpret_cast<QVImageRef>(&host);
   EXPECT_EQ(host.services->getCachedImage(QVExploreKey(), 64, 64, image), 1005);
   EXPECT_EQ(image, nullptr);
+}
+
+// A photo processed again: the view that shows it drops what it loaded (the detail view its cache
+// entry, the compare view a compared photo's settings or another's entry, the grid the detail
+// cache's document), and its GUID joins the reprocess queue; Refresh Preview does that for the
+// selected photos in the grid's order, and a settings hint reaches a compared photo only.
+TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
+  browsetest::StartedBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QVExploreKey first = keyOf(jpeg(1)), second = keyOf(jpeg(2));
+  ASSERT_EQ(grid->selectKeys({second, first}, second), 2);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QString firstGuid, secondGuid;
+  ASSERT_EQ(catalogue->guidForKey(first, &firstGuid), 0);
+  ASSERT_EQ(catalogue->guidForKey(second, &secondGuid), 0);
+  const QVExploreKey unselected = keyOf(jpeg(3));
+  QString unselectedGuid;
+  ASSERT_EQ(catalogue->guidForKey(unselected, &unselectedGuid), 0);
+  BRDetailViewController* detail = controller.detailViewController();
+  BRCompareController* compare = controller.compareController();
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  struct Row {
+    const char* what;
+    bool detailShown, compareShown;
+    QString guid;
+    QList<QVExploreKey> detailRemoved, compareReloaded, compareRemoved, cacheCleared;
+  } rows[] = {{"the grid", false, false, firstGuid, {}, {}, {}, {first}},
+              {"the detail view", true, false, firstGuid, {first}, {}, {}, {}},
+              {"the compare view, a compared photo", false, true, secondGuid, {}, {second}, {}, {}},
+              {"the compare view, another photo", false, true, unselectedGuid, {}, {}, {unselected}, {}}};
+  for (const Row& row : rows) {
+    const auto detailBefore = detail->removedEntries().size(), reloadBefore = compare->reloadedPhotos().size(),
+               removeBefore = compare->removedEntries().size(), clearBefore = cache->clearedForTesting().size();
+    controller.setViewFlagsForTesting(row.detailShown, row.compareShown, false);
+    controller.addToReprocessList(row.guid);
+    EXPECT_EQ(detail->removedEntries().mid(detailBefore), row.detailRemoved) << row.what;
+    EXPECT_EQ(compare->reloadedPhotos().mid(reloadBefore), row.compareReloaded) << row.what;
+    EXPECT_EQ(compare->removedEntries().mid(removeBefore), row.compareRemoved) << row.what;
+    EXPECT_EQ(cache->clearedForTesting().mid(clearBefore), row.cacheCleared) << row.what;
+    EXPECT_EQ(controller.computeQueue()->pending().last(), row.guid) << row.what;
+  }
+  controller.setViewFlagsForTesting(false, false, false);
+  const int queued = controller.computeQueue()->pending().size();
+  controller.onRefreshPreview();
+  EXPECT_EQ(controller.computeQueue()->pending().mid(queued), (QStringList{firstGuid, secondGuid}))
+      << "the selection in the grid's order";
+  EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);
+  controller.setViewFlagsForTesting(false, true, false);
+  EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);
+  EXPECT_EQ(controller.compareViewHintSettingsChanged(secondGuid), 0);
+  EXPECT_EQ(compare->invalidatedPhotos(), QList<QVExploreKey>{second}) << "only a compared photo's settings";
+  EXPECT_NE(controller.compareViewHintSettingsChanged(QStringLiteral("no-such-guid")), 0);
+  controller.setViewFlagsForTesting(false, false, false);
 }
 
 }  // namespace

@@ -278,6 +278,13 @@ class BRController : public QObject,
   // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
   void addToReprocessList(const QString& guid);
   void addToSkipReprocessList(const QString& guid);
+  // The photo menu's Refresh Preview: every selected photo and video processed again.
+  void onRefreshPreview();
+  // A picture of a photo handed in (the filmstrip's) becomes its thumbnail in the grid.
+  void setPreviewForPhoto(const QVExploreKey& key, const QImage& image);
+  // A photo's settings changed elsewhere: a photo the compare view shows is marked changed.
+  // 1063 without the catalogue, the look-up's code for an unknown GUID, else 0.
+  int compareViewHintSettingsChanged(const QString& guid);
   // Clears the processing errors and the "errors while processing" state of the photos; only
   // the photos changed are written back.
   int resetProcessingErrors(const QStringList& guids);
