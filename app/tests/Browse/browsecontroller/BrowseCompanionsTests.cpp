@@ -22,6 +22,7 @@
 #include "BRPreviewWatcher.h"
 #include "BRSmartAlbumsPane.h"
 #include "BRSourcesPaneCtrlr.h"
+#include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "HMBrowseServices.h"
 #include "HMSettings.h"
@@ -272,6 +273,17 @@ TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
   EXPECT_EQ(compare->invalidatedPhotos(), QList<QVExploreKey>{second}) << "only a compared photo's settings";
   EXPECT_NE(controller.compareViewHintSettingsChanged(QStringLiteral("no-such-guid")), 0);
   controller.setViewFlagsForTesting(false, false, false);
+}
+
+// The deferred open of the default photo folder opens nothing at once and the folder as soon as
+// the main thread's loop turns.
+TEST_F(BrowseServicesOpen, TheDefaultFolderOpensOnceTheLoopTurns) {
+  HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fRoot, true));
+  browsetest::StartedBrowse browse;
+  BRController& controller = *browse.controller;
+  controller.openDefaultPathAsync();
+  EXPECT_FALSE(controller.location()->key().isValid()) << "nothing opens inside the caller";
+  EXPECT_TRUE(browsetest::WaitFor([&] { return controller.location()->key() == fRootKey; }, 30000));
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ class BRController : public QObject,
   void editSingleImage(const QVQtPath& photo);
   // The settings' default photo location, else Pictures, else the Desktop.
   int openDefaultPath();
+  // The same, once the main thread's loop turns again (a caller amid a catalogue change or a pane's
+  // own handling does not open inside it).
+  void openDefaultPathAsync() { emit selectDefaultPathSignal(); }
   void setLocationSource(BRLocationSource source);
   BRLocationSource locationSource() const { return mLocationSource; }
   // Stores the location under "BrowseLastBrowsedPath" (and the store when save is set).
