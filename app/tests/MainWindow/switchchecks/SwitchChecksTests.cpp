@@ -112,7 +112,7 @@ TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
   ASSERT_NE(doc->GetTargetLayer(), nullptr);
   ASSERT_EQ(doc->GetTargetLayer()->makeSmart(), 0);
   ASSERT_TRUE(doc->hasSmartLayers());
-  for (const QString answer : {QStringLiteral("Cancel"), QStringLiteral("Simplify")}) {
+  for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("Simplify")}) {
     boxes.clear();
     ZarvoMessageBox::setResponder([this, answer](const ZarvoMessageBoxRecord& record) {
       boxes.append(record);
@@ -124,6 +124,47 @@ TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(boxes.at(0).buttons.contains(QStringLiteral("Simplify"))) << boxes.at(0).buttons.join(' ').toStdString();
     EXPECT_EQ(switched, answer == QStringLiteral("Simplify"));
     EXPECT_EQ(doc->hasSmartLayers(), answer == QStringLiteral("Cancel")) << answer.toStdString();
+  }
+  description = kept;
+}
+
+// Run from the layers module, a module that works on the pixels needs the target layer visible in
+// the facet the display mode shows: hidden in the mode's facet refuses with the warning, hidden
+// only in another facet switches.
+TEST_F(SwitchCheck, AHiddenTargetLayerRefusesInTheFacetOfTheDisplayMode) {
+  HMDoc* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  HMLayer* layer = doc->GetTargetLayer();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDDovraLayers));
+  HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+  ASSERT_NE(resize.plugin, nullptr);
+  KTZPluginInfo& description = resize.plugin->info();
+  const KTZPluginInfo kept = description;
+  description.nonDestructive = false;
+  description.worksOnSmartPhotos = true;
+  const struct {
+    const char* what;
+    uint32_t mode;
+    int hiddenFacet;
+    bool switches;
+  } rows[] = {{"hidden in the mode's facet (16)", Code("dSBV"), 16, false},
+              {"hidden in another facet than the mode's", Code("dSBV"), 8, true},
+              {"hidden in the plain facet, plain mode", Code("dSin"), 1, false},
+              {"visible everywhere", Code("dSBV"), 0, true}};
+  for (const auto& row : rows) {
+    boxes.clear();
+    for (int facet : {1, 8, 16})
+      layer->SetIsVisible(facet != row.hiddenFacet, QVPreviewDisplayModeFacet(facet), false);
+    harness.window()->setDisplayMode(QVPreviewDisplayMode(row.mode), false);
+    ASSERT_EQ(harness.window()->displayModeCode(), row.mode) << row.what;
+    EXPECT_EQ(harness.window()->shouldSwitchToPlugin(resize), row.switches) << row.what;
+    if (row.switches) {
+      EXPECT_TRUE(boxes.isEmpty()) << row.what;
+    } else {
+      ASSERT_EQ(boxes.size(), 1) << row.what;
+      EXPECT_EQ(boxes.at(0).text, QStringLiteral("The plugin can not be run because the selected layer is not visible."));
+    }
   }
   description = kept;
 }
