@@ -46,6 +46,7 @@ class SwitchCheck : public ::testing::Test {
     });
   }
   void TearDown() override {
+    if (fChanged) *fChanged = fKept;
     ZarvoMessageBox::setResponder({});
     docmgrtest::DocMgrRecorder::CloseAll();
   }
@@ -63,8 +64,23 @@ class SwitchCheck : public ::testing::Test {
     return HMDocMgr::sharedInstance()->current();
   }
 
+  // The resize module made one that works on the document's pixels (not non-destructive) for the
+  // test; its description is put back afterwards.
+  HMPluginSwitchInfo PixelModule(bool worksOnSmartPhotos) {
+    HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+    EXPECT_NE(resize.plugin, nullptr);
+    if (!resize.plugin) return resize;
+    fChanged = &resize.plugin->info();
+    fKept = *fChanged;
+    fChanged->nonDestructive = false;
+    fChanged->worksOnSmartPhotos = worksOnSmartPhotos;
+    return resize;
+  }
+
   HostWindowHarness harness;
   QTemporaryDir folder;
+  KTZPluginInfo* fChanged = nullptr;
+  KTZPluginInfo fKept;
   QList<ZarvoMessageBoxRecord> boxes;
 };
 
@@ -101,12 +117,8 @@ TEST_F(SwitchCheck, DocumentAndTargetLayer) {
 // A module that works on the document's pixels and not on smart photos: a document with a smart
 // layer is simplified first when the user agrees ("Simplify"), and nothing switches on Cancel.
 TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
-  HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+  HMPluginSwitchInfo resize = PixelModule(false);
   ASSERT_NE(resize.plugin, nullptr);
-  KTZPluginInfo& description = resize.plugin->info();
-  const KTZPluginInfo kept = description;
-  description.nonDestructive = false;
-  description.worksOnSmartPhotos = false;
   HMDoc* doc = Open();
   ASSERT_NE(doc, nullptr);
   ASSERT_NE(doc->GetTargetLayer(), nullptr);
@@ -125,7 +137,6 @@ TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(switched, answer == QStringLiteral("Simplify"));
     EXPECT_EQ(doc->hasSmartLayers(), answer == QStringLiteral("Cancel")) << answer.toStdString();
   }
-  description = kept;
 }
 
 // Run from the layers module, a module that works on the pixels needs the target layer visible in
@@ -137,12 +148,8 @@ TEST_F(SwitchCheck, AHiddenTargetLayerRefusesInTheFacetOfTheDisplayMode) {
   HMLayer* layer = doc->GetTargetLayer();
   ASSERT_NE(layer, nullptr);
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDDovraLayers));
-  HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+  HMPluginSwitchInfo resize = PixelModule(true);
   ASSERT_NE(resize.plugin, nullptr);
-  KTZPluginInfo& description = resize.plugin->info();
-  const KTZPluginInfo kept = description;
-  description.nonDestructive = false;
-  description.worksOnSmartPhotos = true;
   const struct {
     const char* what;
     uint32_t mode;
@@ -166,7 +173,6 @@ TEST_F(SwitchCheck, AHiddenTargetLayerRefusesInTheFacetOfTheDisplayMode) {
       EXPECT_EQ(boxes.at(0).text, QStringLiteral("The plugin can not be run because the selected layer is not visible."));
     }
   }
-  description = kept;
 }
 
 // The masking-bug limit: its text, its informative text and one OK.
