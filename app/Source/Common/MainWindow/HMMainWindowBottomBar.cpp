@@ -192,6 +192,18 @@ void HMMainWindow::validateToolWell() {
   if (mLeftToggleArrow) mLeftToggleArrow->setDoubleArrowState(isLeftSidePanelExpanded());
   if (mRightToggleArrow) mRightToggleArrow->setDoubleArrowState(!isRightSidePanelExpanded());
   updateBumperButtonsAvailability();
+  updateEditingUnavailableNotice();
+}
+
+void HMMainWindow::updateEditingUnavailableNotice() {
+  // Of the modules, only the browsers are built, and neither shows an open document: a photo open
+  // while one of them (or none) is current is shown by no module, and the preview page says so.
+  HMDoc* doc = HMDocMgr::sharedInstance()->current();
+  HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
+  const bool unshown = doc && (!plugin || plugin->isBrowseOrBrowseLite());
+  if (!unshown && !mEditingUnavailableNotice) return;
+  if (!mEditingUnavailableNotice) mEditingUnavailableNotice = new HMEditingUnavailableNotice(ui->mPreviewNew);
+  mEditingUnavailableNotice->showFor(unshown ? doc->displayName() : QString());
 }
 
 void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {

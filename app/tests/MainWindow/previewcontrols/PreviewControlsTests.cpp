@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -11,9 +12,11 @@
 #include "HMDoc.h"
 #include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
+#include "HMEditingUnavailableNotice.h"
 #include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMMainWindow.h"
+#include "HMOpenInfo.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "ModuleJournal.h"
@@ -263,4 +266,39 @@ TEST_F(PreviewControls, BackgroundColours) {
 }
 
 }  // namespace
+// A photo open while no module that shows documents is current (here only the browsers are
+// built, or none is current): the preview page names it and says that editing is not available
+// yet; an editing module's page, or no photo, shows no notice.
+TEST(EditingNotice, APhotoNoModuleShowsIsNamedOnThePreviewPage) {
+  HostWindowHarness harness;
+  ASSERT_TRUE(harness.started());
+  QTemporaryDir folder;
+  const QString path = folder.filePath("Hafen am Abend.jpg");
+  ASSERT_TRUE(docmgrtest::WriteJpeg(path));
+  const struct {
+    const char* what;
+    QString module;
+    bool notice;
+  } rows[] = {{"the browser", HMConstants::kQVKTZPluginIDBrowse, true},
+              {"an editing module", HMConstants::kQVKTZPluginIDProcess, false}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(harness.activate(row.module)) << row.what;
+    HMOpenInfo request{QVQtPath(path)};
+    request.setActionNoUI(1);
+    ASSERT_EQ(HMDocMgr::sharedInstance()->loadDocs(request), 1) << row.what;
+    harness.window()->validateToolWell();
+    HMEditingUnavailableNotice* notice = harness.window()->editingUnavailableNotice();
+    EXPECT_EQ(notice && notice->isVisibleTo(harness.ui()->mPreviewNew), row.notice) << row.what;
+    if (row.notice) {
+      ASSERT_NE(notice, nullptr);
+      EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Editing is not available yet."))) << row.what;
+      EXPECT_TRUE(notice->text().contains(QStringLiteral("Hafen am Abend.jpg"))) << notice->text().toStdString();
+      EXPECT_EQ(notice->geometry(), harness.ui()->mPreviewNew->rect()) << "it covers the page's view";
+    }
+    docmgrtest::DocMgrRecorder::CloseAll();
+    harness.window()->validateToolWell();
+    EXPECT_FALSE(notice && notice->isVisibleTo(harness.ui()->mPreviewNew)) << row.what << ": no photo, no notice";
+  }
+}
+
 }  // namespace moduletest
