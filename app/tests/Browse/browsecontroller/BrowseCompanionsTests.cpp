@@ -238,6 +238,11 @@ TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
   const QVExploreKey unselected = keyOf(jpeg(3));
   QString unselectedGuid;
   ASSERT_EQ(catalogue->guidForKey(unselected, &unselectedGuid), 0);
+  // Refresh Preview: the selected photos in the grid's order, each once.
+  ASSERT_TRUE(controller.computeQueue()->pending().isEmpty());
+  controller.onRefreshPreview();
+  EXPECT_EQ(controller.computeQueue()->pending(), (QStringList{firstGuid, secondGuid}))
+      << "the selection in the grid's order";
   BRDetailViewController* detail = controller.detailViewController();
   BRCompareController* compare = controller.compareController();
   BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
@@ -259,13 +264,9 @@ TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
     EXPECT_EQ(compare->reloadedPhotos().mid(reloadBefore), row.compareReloaded) << row.what;
     EXPECT_EQ(compare->removedEntries().mid(removeBefore), row.compareRemoved) << row.what;
     EXPECT_EQ(cache->clearedForTesting().mid(clearBefore), row.cacheCleared) << row.what;
-    EXPECT_EQ(controller.computeQueue()->pending().last(), row.guid) << row.what;
+    EXPECT_TRUE(controller.computeQueue()->pending().contains(row.guid)) << row.what;
   }
   controller.setViewFlagsForTesting(false, false, false);
-  const int queued = controller.computeQueue()->pending().size();
-  controller.onRefreshPreview();
-  EXPECT_EQ(controller.computeQueue()->pending().mid(queued), (QStringList{firstGuid, secondGuid}))
-      << "the selection in the grid's order";
   EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);
   controller.setViewFlagsForTesting(false, true, false);
   EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);

@@ -139,30 +139,38 @@ TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
   }
 }
 
-// Run from the layers module, a module that works on the pixels needs the target layer visible in
-// the facet the display mode shows: hidden in the mode's facet refuses with the warning, hidden
-// only in another facet switches.
-TEST_F(SwitchCheck, AHiddenTargetLayerRefusesInTheFacetOfTheDisplayMode) {
+// Run from the layers module, a module that works on the pixels needs the target layer visible
+// (tested in the facet of the display mode; a layer here keeps one visibility for every facet, and
+// the facet of each mode is FacetByDisplayMode's): hidden refuses with the warning in the 'dSBV'
+// mode as in the plain one, visible switches.
+TEST_F(SwitchCheck, AHiddenTargetLayerRefusesTheModule) {
+  // The build has no layers module: the edit module's placeholder stands in for it, under its id.
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
   HMDoc* doc = Open();
   ASSERT_NE(doc, nullptr);
   HMLayer* layer = doc->GetTargetLayer();
   ASSERT_NE(layer, nullptr);
-  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDDovraLayers));
+  KTZPluginInfo& active = HMPluginMgr::sharedInstance()->curPlugin()->info();
+  struct Restore {
+    KTZPluginInfo& info;
+    const QString id;
+    ~Restore() { info.pluginID = id; }
+  } restore{active, active.pluginID};
+  active.pluginID = HMConstants::kQVKTZPluginIDDovraLayers;
   HMPluginSwitchInfo resize = PixelModule(true);
   ASSERT_NE(resize.plugin, nullptr);
   const struct {
     const char* what;
     uint32_t mode;
-    int hiddenFacet;
+    bool hidden;
     bool switches;
-  } rows[] = {{"hidden in the mode's facet (16)", Code("dSBV"), 16, false},
-              {"hidden in another facet than the mode's", Code("dSBV"), 8, true},
-              {"hidden in the plain facet, plain mode", Code("dSin"), 1, false},
-              {"visible everywhere", Code("dSBV"), 0, true}};
+  } rows[] = {{"hidden, 'dSBV' mode", Code("dSBV"), true, false},
+              {"hidden, plain mode", Code("dSin"), true, false},
+              {"visible, 'dSBV' mode", Code("dSBV"), false, true}};
   for (const auto& row : rows) {
     boxes.clear();
-    for (int facet : {1, 8, 16})
-      layer->SetIsVisible(facet != row.hiddenFacet, QVPreviewDisplayModeFacet(facet), false);
+    layer->SetIsVisible(!row.hidden, QVPreviewDisplayModeFacet(-1), false);
+    ASSERT_EQ(layer->IsVisible(QVPreviewDisplayModeFacet(16)), !row.hidden) << row.what;
     harness.window()->setDisplayMode(QVPreviewDisplayMode(row.mode), false);
     ASSERT_EQ(harness.window()->displayModeCode(), row.mode) << row.what;
     EXPECT_EQ(harness.window()->shouldSwitchToPlugin(resize), row.switches) << row.what;
