@@ -1,5 +1,5 @@
-// The preview page's notice for an open photo that no module shows: a centred, wrapped text
-// over the page's view, resized with it.
+// The middle area's notice for an open photo that no module shows: a centred, wrapped text over
+// the area's pages, resized with them.
 #include "HMEditingUnavailableNotice.h"
 
 #include <QEvent>

@@ -1,5 +1,5 @@
-// The preview page's notice while a photo is open and no module of this build can show or edit
-// it: the page says so instead of staying blank. It covers the page's view and follows its size.
+// The middle area's notice while a photo is open and no module of this build can show or edit it:
+// the area says so instead of staying blank. It covers the area's pages and follows their size.
 #pragma once
 
 #include <QLabel>

@@ -556,7 +556,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // Shows or hides the "Preview Off" overlay (when there is one) for the current display mode.
   void showPreviewOffOverlay(bool show);
   HMPreviewOffOverlay* previewOffOverlay() const { return mPreviewOffOverlay.data(); }
-  // The preview page's notice while an open photo is shown by no module (null until first needed).
+  // The middle area's notice while an open photo is shown by no module (null until first needed).
   HMEditingUnavailableNotice* editingUnavailableNotice() const { return mEditingUnavailableNotice.data(); }
   void updateEditingUnavailableNotice();
   // Hands the soft proof (or none) and the mask flags to the current document's view.
