@@ -1,6 +1,9 @@
 // The lock-free table of files being read. Each slot's state word holds a generation count
 // above two state bits, so a reader that copied a path can tell whether the slot changed while
-// it copied (and then skips it) without ever waiting.
+// it copied (and then skips it) without ever waiting. A slot's fields are stored with release
+// and loaded with acquire: a reader that sees one byte of a newer writer's path also sees that
+// writer's change of the state word when it reads it again (no fences, which the thread checker
+// cannot follow).
 #include "DocInProgressSlots.h"
 
 #include <unistd.h>
@@ -40,11 +43,10 @@ uint64_t NextSlotState(uint64_t previous, uint64_t state) {
 size_t InProgressSlotCopy(const InProgressSlot& slot, uint64_t thread, char* buffer) {
   const uint64_t before = slot.state.load(std::memory_order_acquire);
   if ((before & kSlotStateMask) != kSlotReady) return 0;
-  if (thread != 0 && slot.thread.load(std::memory_order_relaxed) != thread) return 0;
-  const uint32_t length = slot.length.load(std::memory_order_relaxed);
+  if (thread != 0 && slot.thread.load(std::memory_order_acquire) != thread) return 0;
+  const uint32_t length = slot.length.load(std::memory_order_acquire);
   if (length == 0 || length > kInProgressPathBytes) return 0;
-  for (uint32_t i = 0; i < length; ++i) buffer[i] = slot.path[i].load(std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_acquire);
+  for (uint32_t i = 0; i < length; ++i) buffer[i] = slot.path[i].load(std::memory_order_acquire);
   if (slot.state.load(std::memory_order_relaxed) != before) return 0;
   buffer[length] = '\r';
   buffer[length + 1] = '\n';
@@ -60,9 +62,9 @@ void DocInProgressSlotClaim(const std::string& path, uint64_t thread) {
     if ((state & kSlotStateMask) != kSlotFree) continue;
     if (!slot.state.compare_exchange_strong(state, NextSlotState(state, kSlotWriting), std::memory_order_acquire))
       continue;
-    slot.thread.store(thread, std::memory_order_relaxed);
-    slot.length.store(uint32_t(path.size()), std::memory_order_relaxed);
-    for (size_t i = 0; i < path.size(); ++i) slot.path[i].store(path[i], std::memory_order_relaxed);
+    slot.thread.store(thread, std::memory_order_release);
+    slot.length.store(uint32_t(path.size()), std::memory_order_release);
+    for (size_t i = 0; i < path.size(); ++i) slot.path[i].store(path[i], std::memory_order_release);
     slot.state.store(NextSlotState(state, kSlotReady), std::memory_order_release);
     return;
   }

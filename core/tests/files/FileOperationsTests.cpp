@@ -120,8 +120,9 @@ TEST_F(FileOps, TemporaryReplacementFoldersLeaveNothingBehind) {
   // On another volume: below this user's folder at the top of that volume, gone afterwards.
   struct stat homeSt, shmSt;
   ASSERT_EQ(stat(home.c_str(), &homeSt), 0);
-  if (stat("/dev/shm", &shmSt) != 0 || shmSt.st_dev == homeSt.st_dev || access("/dev/shm", W_OK) != 0)
+  if (stat("/dev/shm", &shmSt) != 0 || shmSt.st_dev == homeSt.st_dev || access("/dev/shm", W_OK) != 0) {
     GTEST_SKIP() << "no writable /dev/shm on a volume of its own to stand for another volume";
+  }
   char pattern[] = "/dev/shm/zelk-files-test-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string other = pattern;
@@ -317,10 +318,11 @@ class AcrossVolumes : public TempHome {
     TempHome::SetUp();
     char pattern[] = "/dev/shm/zelk-files-test-XXXXXX";
     struct stat a, b;
-    if (!mkdtemp(pattern)) GTEST_SKIP() << "no /dev/shm";
+    if (!mkdtemp(pattern)) { GTEST_SKIP() << "no /dev/shm"; }
     other = pattern;
-    if (stat(other.c_str(), &a) != 0 || stat(home.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+    if (stat(other.c_str(), &a) != 0 || stat(home.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
       GTEST_SKIP() << "/dev/shm is on the same volume";
+    }
   }
   void TearDown() override {
     if (!other.empty()) BaseRemoveItem(other);

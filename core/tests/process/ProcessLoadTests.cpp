@@ -130,7 +130,7 @@ TEST_F(ProcessLoad, FolderWritableByOthersNeedsRootAndStickyBit) {
 }
 
 TEST_F(ProcessLoad, FileOfAnotherUserIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs to hand the file to another user";
+  if (geteuid() != 0) { GTEST_SKIP() << "needs to hand the file to another user"; }
   ASSERT_EQ(chown(lib.c_str(), 65534, 65534), 0);
   EXPECT_FALSE(BaseProcessMayLoadPath(lib, nullptr));
   ASSERT_EQ(chown(lib.c_str(), 0, 0), 0);

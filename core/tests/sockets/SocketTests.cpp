@@ -310,7 +310,7 @@ TEST(Socket, ConnectsOnDescriptorsAboveTheSelectLimit) {
     limit.rlim_cur = 1200;
     setrlimit(RLIMIT_NOFILE, &limit);
   }
-  if (limit.rlim_cur < 1200) GTEST_SKIP() << "cannot open 1200 descriptors here";
+  if (limit.rlim_cur < 1200) { GTEST_SKIP() << "cannot open 1200 descriptors here"; }
   std::vector<int> fillers;
   for (int fd = 0; fd >= 0 && fd < 1100;) {
     fd = open("/dev/null", O_RDONLY | O_CLOEXEC);

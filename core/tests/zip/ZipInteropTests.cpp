@@ -69,7 +69,7 @@ TEST(ZipInterop, ArchivesWrittenHerePassUnzipAndPython) {
 // pipe, data descriptors; each archive extracts byte for byte, and after removing an
 // entry the rest still passes unzip -t and extracts unchanged with unzip.
 TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
-  if (!Executable(kZip) || !Executable(kUnzip)) GTEST_SKIP() << "zip or unzip is not installed";
+  if (!Executable(kZip) || !Executable(kUnzip)) { GTEST_SKIP() << "zip or unzip is not installed"; }
   for (bool streamed : {false, true}) {
     SCOPED_TRACE(streamed ? "written to a pipe" : "written to a file");
     ScratchDir dir;
@@ -120,7 +120,7 @@ TEST(ZipInterop, ArchivesMadeByZipExtractByteForByteAndSurviveDeletion) {
 // rewrite drops such blocks (their sizes and offsets no longer hold once entries move)
 // and the archive still tests clean with both tools.
 TEST(ZipInterop, DeletingKeepsEntriesWithZip64BlocksValidWithoutTheBlocks) {
-  if (!Executable(kUnzip)) GTEST_SKIP() << "unzip is not installed";
+  if (!Executable(kUnzip)) { GTEST_SKIP() << "unzip is not installed"; }
   ScratchDir dir;
   fs::path archive = dir / "zip64.zip";
   const std::string big = Binary(70000, 5);
@@ -167,7 +167,7 @@ TEST(ZipInterop, DeletingKeepsEntriesWithZip64BlocksValidWithoutTheBlocks) {
 
 TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
   std::string tool = QVTool();
-  if (tool.empty()) GTEST_SKIP() << "qvtool is not built in this tree";
+  if (tool.empty()) { GTEST_SKIP() << "qvtool is not built in this tree"; }
   ScratchDir dir;
   fs::path work = dir / "work";
   WriteFile(work / "pics/one.jpg", Binary(3000, 1));
@@ -202,7 +202,7 @@ TEST(ZipInterop, QVToolCreatesListsExtractsAndDeletes) {
 // symbolic link entry with an entry below it.
 TEST(ZipInterop, QVToolRefusesAZipSlipArchive) {
   std::string tool = QVTool();
-  if (tool.empty() || !Executable(kPython)) GTEST_SKIP() << "qvtool or python3 missing";
+  if (tool.empty() || !Executable(kPython)) { GTEST_SKIP() << "qvtool or python3 missing"; }
   ScratchDir dir;
   fs::path archive = dir / "slip.zip";
   ASSERT_EQ(RunProgram({kPython, "-c",

@@ -78,7 +78,7 @@ struct Opened {
 };
 
 TEST(ZipLimits, EntriesThatShareBytesAreRefusedAtOpen) {
-  if (!Executable(kPython)) GTEST_SKIP() << "python3 is not installed";
+  if (!Executable(kPython)) { GTEST_SKIP() << "python3 is not installed"; }
   ScratchDir dir;
   for (int shape : {0, 1}) {
     fs::path archive = dir / ("overlap" + std::to_string(shape) + ".zip");
@@ -126,7 +126,7 @@ TEST(ZipLimits, ExtractionStopsAtTheWriteLimitAndRemovesWhatItWrote) {
 }
 
 TEST(ZipLimits, DeclaredSizesBeyondTheLimitOrTheFreeDiskWriteNothing) {
-  if (!Executable(kPython)) GTEST_SKIP() << "python3 is not installed";
+  if (!Executable(kPython)) { GTEST_SKIP() << "python3 is not installed"; }
   ScratchDir dir;
   struct Case {
     uint64_t declared, limit;
@@ -151,9 +151,10 @@ TEST(ZipLimits, DeclaredSizesBeyondTheLimitOrTheFreeDiskWriteNothing) {
 
 TEST(ZipLimits, ExtractionStopsBeforeTheDiskFillsAndRemovesWhatItWrote) {
   const std::string tool = QVTool();
-  if (tool.empty()) GTEST_SKIP() << "qvtool is not built in this tree";
-  if (geteuid() != 0 || !Executable("/usr/bin/unshare"))
+  if (tool.empty()) { GTEST_SKIP() << "qvtool is not built in this tree"; }
+  if (geteuid() != 0 || !Executable("/usr/bin/unshare")) {
     GTEST_SKIP() << "a small disk needs a private mount namespace (root and unshare)";
+  }
   ScratchDir dir;
   fs::path archive = dir / "fill.zip";
   MakeArchive(archive, {{"small", std::string(8 << 20, '\0')}, {"large", std::string(32 << 20, '\0')}});
@@ -166,7 +167,7 @@ TEST(ZipLimits, ExtractionStopsBeforeTheDiskFillsAndRemovesWhatItWrote) {
   std::string out;
   int status = RunProgram(
       {"/usr/bin/unshare", "-m", "/bin/sh", "-c", script, "sh", (dir / "disk").string(), tool, archive.string()}, &out);
-  if (status == 77) GTEST_SKIP() << "no tmpfs could be mounted: " << out;
+  if (status == 77) { GTEST_SKIP() << "no tmpfs could be mounted: " << out; }
   EXPECT_EQ(out, "qvtool zip: failed 'large' (" + std::to_string(ENOSPC) + ")\nstatus 1\n");
 }
 
@@ -195,7 +196,7 @@ TEST(ZipLimits, CopiesOfKilledDeletesAreRemovedByTheNextOne) {
 }
 
 TEST(ZipLimits, ExactlyAFullSixteenBitCountOfEntriesReadsAndDeletes) {
-  if (!Executable(kPython)) GTEST_SKIP() << "python3 is not installed";
+  if (!Executable(kPython)) { GTEST_SKIP() << "python3 is not installed"; }
   ScratchDir dir;
   for (int count : {65535}) {
     fs::path archive = dir / ("n" + std::to_string(count) + ".zip");

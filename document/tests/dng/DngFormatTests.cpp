@@ -189,7 +189,7 @@ TEST(DngPrivateData, ForeignAndMalformedBlocks) {
     LumoraCameraDataSetDefaults(&read);
     _QVLumoraCameraData before = read;
     EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&read, data), c.code) << c.what;
-    if (c.code == 0) EXPECT_EQ(std::memcmp(&read, &before, sizeof read), 0) << c.what;
+    if (c.code == 0) { EXPECT_EQ(std::memcmp(&read, &before, sizeof read), 0) << c.what; }
     CFRelease(data);
   }
 }
@@ -326,7 +326,7 @@ _QVLumoraCameraData PrivateValuesOf(const FileRecord& file) {
   _QVLumoraCameraData record;
   LumoraCameraDataSetDefaults(&record);
   EXPECT_NE(file.record.privateData, nullptr);
-  if (file.record.privateData) EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&record, file.record.privateData), 0);
+  if (file.record.privateData) { EXPECT_EQ(CImageFormatDNG::LoadPrivateData(&record, file.record.privateData), 0); }
   return record;
 }
 

@@ -269,7 +269,7 @@ TEST(HeicReader, TurnsByTheRequestedOrientationExactlyOnce) {
     const Bytes file = Encode(spec);
     const Picture decoded = Reference(file, false);
     ASSERT_GT(decoded.width, 0) << c.what;
-    if (c.container == heif_orientation_rotate_90_cw) ASSERT_LT(decoded.width, decoded.height) << c.what;
+    if (c.container == heif_orientation_rotate_90_cw) { ASSERT_LT(decoded.width, decoded.height) << c.what; }
     QVRef<CImageFormatOptions> options = Options();
     options->fOrientation = c.requested;
     QVRef<CImageDoc> doc;
@@ -524,7 +524,7 @@ TEST(HeicReader, RefusesGridsWhoseCanvasIsFarLargerThanStored) {
         EXPECT_EQ(result, 1003) << name;
         EXPECT_FALSE(doc) << name;
       }
-      if (measured) EXPECT_LT(gLargestAllocation.load(), size_t{64} << 20) << name << " " << metaDataOnly;
+      if (measured) { EXPECT_LT(gLargestAllocation.load(), size_t{64} << 20) << name << " " << metaDataOnly; }
     }
   }
 }

@@ -118,7 +118,7 @@ TEST(HeicSizeCheck, ReadsThePictureSizeOfSequenceParameterSets) {
   };
   for (const Case& c : cases) {
     const SpsBytes nal = MakeSps(c.fields);
-    if (c.emulated) ASSERT_TRUE(HasEmulationPrevention(nal)) << c.what;
+    if (c.emulated) { ASSERT_TRUE(HasEmulationPrevention(nal)) << c.what; }
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(heicsize::ReadSpsSize(nal.data(), nal.size(), &width, &height)) << c.what;
     EXPECT_EQ(width, c.fields.width) << c.what;

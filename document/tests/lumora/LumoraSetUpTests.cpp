@@ -104,7 +104,7 @@ TEST(LumoraReaderSetUp, AMissingFunctionIsReportedOnceThen1058) {
 TEST(LumoraEngineLoad, ACopyOthersCanChangeIsRefusedAndTriedAgain) {
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  if (!FoldersTrusted(cwd)) GTEST_SKIP() << "the working folder can be changed by others: " << cwd;
+  if (!FoldersTrusted(cwd)) { GTEST_SKIP() << "the working folder can be changed by others: " << cwd; }
   DOC_EXPECT_IN_NEW_PROCESS([](Scenario& s) {
     char here[PATH_MAX];
     std::string folder = std::string(getcwd(here, sizeof here)) + "/lumora-load-XXXXXX";

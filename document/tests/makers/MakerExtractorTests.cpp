@@ -236,7 +236,7 @@ TEST(MakerExtractors, SonyArw) {
     EXPECT_EQ(MakerExtracted::Size(x.doc->GetThumbnail()), "160x120") << c.what;
     float focus = 0;
     EXPECT_EQ(x.Meta()->GetFocusDistance(&focus), c.focus > 0) << c.what;
-    if (c.focus > 0) EXPECT_NEAR(focus, c.focus, 1e-5) << c.what;
+    if (c.focus > 0) { EXPECT_NEAR(focus, c.focus, 1e-5) << c.what; }
     EXPECT_EQ(x.Text(&MetaData::GetLensModelCopy), "Sony E 16mm f/2.8") << c.what;
     EXPECT_EQ(x.ColorSpace(), c.colorSpace) << c.what;
   }

@@ -29,8 +29,8 @@ std::vector<uint8_t> SonyBlock(size_t size, std::vector<std::pair<size_t, uint8_
 
 struct SonyNoteSpec {
   uint32_t lensType = 0;
-  std::vector<uint8_t> lensSpec;  // 8 values
-  std::vector<uint8_t> block9402, block9404, block9405, block940C, block2010;
+  std::vector<uint8_t> lensSpec{};  // 8 values
+  std::vector<uint8_t> block9402{}, block9404{}, block9405{}, block940C{}, block2010{};
 };
 
 // IFD0 (Model, EXIF pointer) → EXIF → maker note with the blocks.

@@ -91,8 +91,9 @@ TEST(PreviewDng, PreviewColorSpaceGivesTheProfile) {
     ASSERT_EQ(x.result, 0);
     // The profile itself only where this machine can make the standard profile.
     if (QVColorProfileRef made = QVColorProfileCreateStandard(c.code)) {
-      if (QVColorProfileGetStandard(made) == c.code)
+      if (QVColorProfileGetStandard(made) == c.code) {
         EXPECT_EQ(QVColorProfileGetStandard(x.doc->GetColorProfile()), c.code) << c.value;
+      }
       QVColorProfileRelease(made);
     }
     int32_t space = 0;

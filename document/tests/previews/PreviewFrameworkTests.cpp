@@ -62,7 +62,7 @@ TEST(PreviewChoice, ExtensionMustEqualAKnownOneWithoutRegardToCase) {
     auto options = Options(kQVPreviewMetaData | kQVPreviewNoSidecar);
     const int result = extractPreviews(url.ref, options.get(), nullptr, nullptr, &doc);
     // Any other extension gives -1 and no document.
-    if (!c.chosen) EXPECT_EQ(result, -1) << c.name;
+    if (!c.chosen) { EXPECT_EQ(result, -1) << c.name; }
     EXPECT_EQ(doc != nullptr, c.chosen) << c.name;
     if (doc) doc->Release();
     EXPECT_EQ(log.Lines("Nikon extractor: found 1 IFD's"), c.chosen ? 1 : 0) << c.name;

@@ -30,7 +30,7 @@ uint64_t BytesRead() {
 }
 
 TEST(PreviewRead, IntermediateRequestLeavesTheRawStripsUnread) {
-  if (BytesRead() == 0) GTEST_SKIP() << "this kernel does not count a process's reads (/proc/self/io)";
+  if (BytesRead() == 0) { GTEST_SKIP() << "this kernel does not count a process's reads (/proc/self/io)"; }
   previewtest::SetEngineFiles();
   constexpr uint32_t kRawBytes = 24u << 20;
   TiffBuilder tiff;

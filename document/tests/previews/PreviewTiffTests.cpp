@@ -192,7 +192,7 @@ TEST(PreviewTiff, CompositeMetadataAndDimensions) {
     // A reduced-resolution directory stops before its dimensions and samples.
     int32_t samples = 0;
     EXPECT_EQ(QVMetaDataGetSamplesPerPixel(reinterpret_cast<QVMetaDataRef>(m), &samples), c.wantW != 0) << c.what;
-    if (c.wantW) EXPECT_EQ(samples, 3) << "one CFA sample reads as three";
+    if (c.wantW) { EXPECT_EQ(samples, 3) << "one CFA sample reads as three"; }
     QVMetaDataOrientation camera = 0;
     EXPECT_TRUE(m->GetCameraOrientation(&camera));
     EXPECT_EQ(camera, int32_t(c.orientation));

@@ -75,7 +75,7 @@ TEST(TiffDamage, StripsThatCannotHoldThePixelsAndPalettesWithoutAMapAreRefused) 
                                 : codectest::ReadFile<CImageFormatTiff>(path, &doc);
       EXPECT_EQ(result, c.result) << c.what << (stream ? " (stream)" : " (file)");
       EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
-      if (c.result != 0 && doc) EXPECT_EQ(doc->GetLayerAtIndex(0), nullptr) << c.what << ": no pixels allocated";
+      if (c.result != 0 && doc) { EXPECT_EQ(doc->GetLayerAtIndex(0), nullptr) << c.what << ": no pixels allocated"; }
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "HMDocOpenedHandler.h"
 #include "HMDocOpenedPlain.h"
 #include "HMModuleHost.h"
+#include "HMEditingUnavailableNotice.h"
 #include "HMPreviewOffOverlay.h"
 #include "HMSessionStats.h"
 #include "HMSettingsBrushKeys.h"
@@ -555,6 +556,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // Shows or hides the "Preview Off" overlay (when there is one) for the current display mode.
   void showPreviewOffOverlay(bool show);
   HMPreviewOffOverlay* previewOffOverlay() const { return mPreviewOffOverlay.data(); }
+  // The middle area's notice while an open photo is shown by no module (null until first needed).
+  HMEditingUnavailableNotice* editingUnavailableNotice() const { return mEditingUnavailableNotice.data(); }
+  void updateEditingUnavailableNotice();
   // Hands the soft proof (or none) and the mask flags to the current document's view.
   void softProofUpdate();
   // The active module's interface; null with none.
@@ -627,6 +631,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
 
   bool mToolWellAlwaysOn = false;
   QPointer<HMPreviewOffOverlay> mPreviewOffOverlay;
+  QPointer<HMEditingUnavailableNotice> mEditingUnavailableNotice;
   QMetaObject::Connection mDisplayModeActivatedConnection;
   QMetaObject::Connection mDisplayModeChangedConnection;
   QMetaObject::Connection mPreviewToggleConnection;

@@ -192,6 +192,20 @@ void HMMainWindow::validateToolWell() {
   if (mLeftToggleArrow) mLeftToggleArrow->setDoubleArrowState(isLeftSidePanelExpanded());
   if (mRightToggleArrow) mRightToggleArrow->setDoubleArrowState(!isRightSidePanelExpanded());
   updateBumperButtonsAvailability();
+  updateEditingUnavailableNotice();
+}
+
+void HMMainWindow::updateEditingUnavailableNotice() {
+  // Of the modules only the browsers are built. A photo open while none is current, or while the
+  // light browser is (the stand-alone editions hand it on to an editing module that does not
+  // exist yet), is shown by no module: the middle area says so instead of staying blank. The
+  // browse module's grid is a view of its own and keeps the area.
+  HMDoc* doc = HMDocMgr::sharedInstance()->current();
+  HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
+  const bool unshown = doc && (!plugin || plugin->isBrowseLite());
+  if (!unshown && !mEditingUnavailableNotice) return;
+  if (!mEditingUnavailableNotice) mEditingUnavailableNotice = new HMEditingUnavailableNotice(ui->mPreviewStackedWidget);
+  mEditingUnavailableNotice->showFor(unshown ? doc->displayName() : QString());
 }
 
 void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {
@@ -218,9 +232,9 @@ void HMMainWindow::onUpdateRightBottomUtilityToolWellButtons() {
     share = photos > 0 || videos > 0;
   } else if (plugin) {
     print = share = hasDoc && !plugin->isBrowseLite();
-  } else {
-    print = share = hasDoc;
   }
+  // With no module current nothing shows the document (this build has no module for a document
+  // of its own), so there is nothing to print or share yet.
   if (mShareButton) mShareButton->setButtonEnabled(share && !mShareJob);
   if (mPrintButton) mPrintButton->setEnabled(print);
   catalogue->Release();

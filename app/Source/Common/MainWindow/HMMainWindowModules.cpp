@@ -3,6 +3,7 @@
 // migration of the previous version's user data.
 #include <QStackedWidget>
 
+#include "HMBrowseServices.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMPlugin.h"
@@ -46,7 +47,10 @@ int HMMainWindow::initializePlugins() {
     rc = StartModules(manager, this, ui->mPluginsWell);
     if (rc == 0) {
       connect(manager, &HMPluginMgr::pluginSwitched, this, &HMMainWindow::pluginSwitchedSlot, Qt::UniqueConnection);
-      // The browse services are handed over once the browse module's shell provides them.
+      // The window holds the browse services' one reference from now on.
+      auto* services = new HMBrowseServices();
+      setBrowseServices(services);
+      services->release();
     }
   }
   if (rc != 0) {

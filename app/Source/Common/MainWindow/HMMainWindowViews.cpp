@@ -149,6 +149,7 @@ void HMMainWindow::setViewByIndex(KTZViewIndex index, bool filmstripAllowed) {
   // 4. The filmstrip's button, and the filmstrip itself when it is not allowed.
   modes->setViewModeVisible(ZarvoViewModeWidget::FilmstripMode, filmstripAllowed && !noiseReductionOnly);
   if (!filmstripAllowed) setFilmstripExpanded(false);
+  updateEditingUnavailableNotice();
 }
 
 QWidget* HMMainWindow::getViewByIndex(KTZViewIndex index) {

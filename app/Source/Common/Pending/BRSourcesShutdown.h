@@ -8,8 +8,13 @@
 
 class BRSourcesSharedModel {
  public:
+  // Journalled as started; the result a test forced for "BRSourcesSharedModel::initialize".
+  static int initialize() {
+    return QVStandInJournal::started("BRSourcesSharedModel", "BRSourcesSharedModel::initialize");
+  }
   // Null: no sources model exists yet.
   static BRSourcesSharedModel* singleton() { return nullptr; }
+  void hintShutdown() {}
   int shutdown() { return 0; }
 };
 

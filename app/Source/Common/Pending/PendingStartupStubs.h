@@ -70,6 +70,12 @@ class BRDetailViewCache {
   static BRDetailViewCache* sharedInstance();
   void setLimit(uint64_t bytes);
   uint64_t limit() const;
+  // Drops a photo's loaded document (none is loaded yet: the photos asked for are recorded).
+  void clearDocCtrlr(const QVExploreKey& key) { fCleared.append(key); }
+  const QList<QVExploreKey>& clearedForTesting() const { return fCleared; }
+
+ private:
+  QList<QVExploreKey> fCleared;
 };
 
 // The import and publishing managers.

@@ -162,7 +162,7 @@ TEST_F(BrowseGridView, ReturnToViewWithNothingSelected) {
     controller.returnToView();
     EXPECT_EQ(modes.count(), row.opens ? 1 : 0) << row.what;
     EXPECT_EQ(grid->selectionKeys().size(), row.opens ? 1 : 0) << row.what;
-    if (row.opens) EXPECT_EQ(grid->mostSelectedKey(), grid->keyAt(0));
+    if (row.opens) { EXPECT_EQ(grid->mostSelectedKey(), grid->keyAt(0)); }
     controller.openGridView();
   }
 }

@@ -178,7 +178,7 @@ TEST_F(BrowsePreviews, OnlyTheGridsClientsReachTheGrid) {
     controller.previewReady(info);
     // A report the grid takes queues nothing without the service's picture; one it must not
     // take never reaches it (the grid's own path is the first screen's).
-    if (!row.toGrid) EXPECT_EQ(cache->queued(), queuedBefore) << row.client;
+    if (!row.toGrid) { EXPECT_EQ(cache->queued(), queuedBefore) << row.client; }
     cache->clearQueue(false);
     cache->setQueueHeld(false);
   }

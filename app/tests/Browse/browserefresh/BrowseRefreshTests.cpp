@@ -222,8 +222,9 @@ TEST_F(BrowseRefresh, AFolderNeverSeenIsListedOnceAndItsRecordsArriveInPlace) {
     BItemMetadataParams params;
     ASSERT_EQ(grid->getMetadataParams(rated, params), 0) << c.what;
     EXPECT_EQ(params.rating, 5) << c.what << ": the file's own rating, read after the listing";
-    if (BrowserItem* cell = grid->itemForKey(rated))
+    if (BrowserItem* cell = grid->itemForKey(rated)) {
       EXPECT_TRUE(WaitFor([&] { return cell->metadata().rating == 5; }, 5000)) << c.what << ": its cell's record";
+    }
   }
 }
 

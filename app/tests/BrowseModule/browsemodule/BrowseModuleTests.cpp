@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BRFileOpServiceDelegate.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRGridControllerLatencyMonitor.h"
@@ -409,6 +410,29 @@ TEST_F(BrowseModule, TheStartupGreetingOnlyAtTheLaunchsActivation) {
   fModule->onShowFirstRun();
   EXPECT_EQ(fHost->greetings.value(1), QStringLiteral("5 %1 1 1").arg(browse));
   ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+}
+
+// The module's file-operation delegate: handed to the file-operation service at start-up (once),
+// active only while the module is, and taken back at shut-down.
+TEST_F(BrowseModule, TheFileOperationDelegateLivesFromStartupToShutdown) {
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  const int before = service->delegateCount();
+  ASSERT_EQ(fModule->startup(fHost.get(), nullptr), 0);
+  BRFileOpServiceDelegate* delegate = fModule->fileOpServiceDelegate();
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_EQ(service->delegateCount(), before + 1);
+  EXPECT_FALSE(delegate->isActive());
+  KTZRunInfo run;
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_TRUE(delegate->isActive());
+  ASSERT_EQ(fModule->deactivate(run, kKTZExitModeNone), 0);
+  EXPECT_FALSE(delegate->isActive());
+  ASSERT_EQ(fModule->activate(run), 0);
+  EXPECT_TRUE(delegate->isActive());
+  ASSERT_EQ(fModule->shutdown(), 0);
+  EXPECT_FALSE(delegate->isActive());
+  EXPECT_EQ(service->delegateCount(), before);
+  EXPECT_EQ(fModule->fileOpServiceDelegate(), delegate) << "it lives until the module is destroyed";
 }
 
 // A restored folder selects its stored photos once listed (a new start), and again when it is

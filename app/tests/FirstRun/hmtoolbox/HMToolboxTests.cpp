@@ -145,7 +145,7 @@ TEST_F(Toolbox, UpdateChecks) {
     EXPECT_EQ(checker.startups, 1);
     EXPECT_EQ(checker.runs, c.runs) << c.offsetSeconds;
     EXPECT_EQ(checker.interactiveRuns, 0);
-    if (c.runs) EXPECT_GT(settings()->nextUpdateCheckDateTime(), now.addSecs(23 * 3600));
+    if (c.runs) { EXPECT_GT(settings()->nextUpdateCheckDateTime(), now.addSecs(23 * 3600)); }
     CFStringRef version = nullptr, modified = nullptr, published = nullptr;
     settings()->readUpdateSettings(version, modified, published);
     EXPECT_EQ(QVQtCF::toQString(version), "1.2");

@@ -123,7 +123,7 @@ TEST_F(Containers, SearchHidesMountParentsAndPrimesCaches) {
   EXPECT_TRUE(view->contains(keyOf(jpeg(1))));
   for (const QVExploreKey& key : view->keys()) {
     const int type = fAdaptor->getTypeByID(key);
-    if (type == kExploreItemFolder) EXPECT_TRUE(fAdaptor->isContainer(key));
+    if (type == kExploreItemFolder) { EXPECT_TRUE(fAdaptor->isContainer(key)); }
   }
   view->Release();
   QVStorageVolumes::setMountParentFoldersForTesting({});

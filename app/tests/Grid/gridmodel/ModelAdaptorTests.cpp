@@ -198,7 +198,7 @@ TEST_F(ModelAdaptor, ThumbnailLadder) {
       ASSERT_TRUE(fCache->storePicture(key, picture, px, c.cache == CacheHas::Old ? photoSerial - 1 : photoSerial,
                                        QString(), &fContext));
     }
-    if (c.fileMissing) ASSERT_TRUE(QFile::remove(file));
+    if (c.fileMissing) { ASSERT_TRUE(QFile::remove(file)); }
     fAdaptor->previewThread()->clear();
     const int64_t before = fAdaptor->previewThread()->jobsAcceptedForTesting();
     const QImage answer = fAdaptor->imageForItem(key, &fContext, fContext.cellSize, c.quick);
@@ -215,7 +215,7 @@ TEST_F(ModelAdaptor, ThumbnailLadder) {
     }
     const bool queued = fAdaptor->previewThread()->jobsAcceptedForTesting() > before;
     EXPECT_EQ(queued, c.jobQueued);
-    if (c.kind == K::kPictureUnavailable) EXPECT_EQ(answer.size(), fContext.cellSize);
+    if (c.kind == K::kPictureUnavailable) { EXPECT_EQ(answer.size(), fContext.cellSize); }
   }
 }
 
@@ -274,14 +274,15 @@ TEST_F(ModelAdaptor, KeptItemsFollowTheChangeBatches) {
         ASSERT_TRUE(QFile::remove(file));
         break;
     }
-    if (c.batch)
+    if (c.batch) {
       ASSERT_TRUE(browsetest::WaitFor([&] { return fAdaptor->paintRecordsDroppedForTesting() > dropped; }, 5000));
+    }
     fAdaptor->previewThread()->clear();
     const int64_t jobs = fAdaptor->previewThread()->jobsAcceptedForTesting();
     const QImage answer = fAdaptor->imageForItem(key, &fContext, fContext.cellSize, false);
     EXPECT_EQ(!answer.isNull(), c.picture);
     EXPECT_EQ(fAdaptor->lastPictureKindForTesting(), c.kind);
-    if (!c.picture) EXPECT_EQ(fAdaptor->previewThread()->jobsAcceptedForTesting(), jobs);
+    if (!c.picture) { EXPECT_EQ(fAdaptor->previewThread()->jobsAcceptedForTesting(), jobs); }
   }
 }
 
@@ -467,7 +468,7 @@ TEST_F(ModelAdaptor, RequestSizeAndMachinePerSettings) {
     EXPECT_EQ(!a.uuid.isEmpty(), r.named);
     ASSERT_EQ(a.settingIds.size(), r.records);
     // The resize record names its module, so it is never taken for the photo's own settings.
-    if (*r.resize) EXPECT_EQ(a.settingIds.last(), QStringList{HMConstants::kQVKTZPluginIDResize});
+    if (*r.resize) { EXPECT_EQ(a.settingIds.last(), QStringList{HMConstants::kQVKTZPluginIDResize}); }
     if (r.named) {
       EXPECT_TRUE(a.settingIds.first().isEmpty());
       // The same settings are always named alike: the ladder finds the picture they made.

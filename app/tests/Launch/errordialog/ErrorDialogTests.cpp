@@ -44,7 +44,7 @@ TEST_F(ErrorDialogTest, TitleAndTextsByCode) {
     EXPECT_EQ(info.contains("<a href=\"https://example.org/requirements?a=1&amp;b=2\">"), c.linked)
         << info.toStdString();
     EXPECT_EQ(info.contains(QChar(0x200B)), c.linked);
-    if (!c.explained) EXPECT_TRUE(info.isEmpty());
+    if (!c.explained) { EXPECT_TRUE(info.isEmpty()); }
   }
 }
 

@@ -90,7 +90,7 @@ TEST_F(Application, CommandLineTable) {
       const bool expected = std::find(c.languages.begin(), c.languages.end(), i) != c.languages.end();
       EXPECT_EQ(app.languageFlag(i), expected) << label.toStdString() << " language " << i;
     }
-    if (!c.arguments.isEmpty()) EXPECT_EQ(app.arguments(), c.arguments) << label.toStdString();
+    if (!c.arguments.isEmpty()) { EXPECT_EQ(app.arguments(), c.arguments) << label.toStdString(); }
     EXPECT_FALSE(app.launchedAsSinglePlugin());
   }
 }
@@ -250,7 +250,7 @@ TEST_F(Application, SecondSignalWithinFiveSecondsEndsTheProcess) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
-    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signalNumber);
+    if (WIFSIGNALED(status)) { EXPECT_EQ(WTERMSIG(status), signalNumber); }
   }
 }
 

@@ -185,7 +185,7 @@ TEST_F(Reset, ModifierKeysThatOfferTheReset) {
                      [&app] { QCoreApplication::postEvent(&app, new QVQuitEvent()); });
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(boxes, c.offered ? 1 : 0) << int(c.keys) << "\n" << shown.join(QLatin1Char('\n')).toStdString();
-    if (c.offered) EXPECT_FALSE(windowVisibleAtBox);
+    if (c.offered) { EXPECT_FALSE(windowVisibleAtBox); }
     ZarvoMessageBox::setResponder(nullptr);
   }
 }

@@ -44,7 +44,7 @@ TEST(Log, TheCutKeepsTheNewestBytesAndLeavesSmallerFilesAlone) {
     const std::string after = LogTestRead(path);
     ASSERT_EQ(after.size(), c.expectedSize) << c.name;
     EXPECT_EQ(after, bytes.substr(c.size - c.expectedSize)) << c.name;
-    if (c.size > c.expectedSize) EXPECT_EQ(after.front(), 'A') << "begins with the byte that was at offset 1";
+    if (c.size > c.expectedSize) { EXPECT_EQ(after.front(), 'A') << "begins with the byte that was at offset 1"; }
     EXPECT_EQ(after.back(), 'Z') << c.name;
   }
 }

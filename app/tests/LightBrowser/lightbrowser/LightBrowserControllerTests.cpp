@@ -104,7 +104,7 @@ TEST_F(LightBrowserCtrlr, PreviewCacheFolder) {
   const QFileInfo folder(params->fFolder);
   EXPECT_EQ(folder.fileName(), "FastBrowse");
   EXPECT_TRUE(folder.isDir());
-  if (!name.isEmpty()) EXPECT_EQ(QFileInfo(folder.path()).fileName(), name);
+  if (!name.isEmpty()) { EXPECT_EQ(QFileInfo(folder.path()).fileName(), name); }
   EXPECT_EQ(params->fDatabasePath, folder.path() + "/FastBrowse.db");
   struct stat info {};
   ASSERT_EQ(stat(params->fFolder.toLocal8Bit().constData(), &info), 0);
@@ -253,7 +253,7 @@ TEST_F(LightBrowserCtrlr, OpenOneAndSeveral) {
     if (test != row.test) continue;
     opened = true;
     EXPECT_EQ(manager->curPluginID(), row.module);
-    if (!row.personality.isEmpty()) EXPECT_EQ(manager->curPersonalityID(), row.personality);
+    if (!row.personality.isEmpty()) { EXPECT_EQ(manager->curPersonalityID(), row.personality); }
     EXPECT_TRUE(manager->editSingleImage());
     EXPECT_EQ(Stored(), QList<QVExploreKey>{Key(one)});
   }

@@ -221,7 +221,7 @@ TEST_F(LightBrowserHDR, TemporaryLightroomFileCleanUpTakesOnlyTheMergesOwnFile) 
     struct stat info {};
     EXPECT_EQ(lstat(merged.toLocal8Bit().constData(), &info) == 0, !row.deleted);
     EXPECT_EQ(QFileInfo::exists(sidecar), !row.deleted);
-    if (QByteArray(row.replace) == "file") EXPECT_EQ(Read(merged), "a user's own file");
+    if (QByteArray(row.replace) == "file") { EXPECT_EQ(Read(merged), "a user's own file"); }
     if (QByteArray(row.replace) == "link") {
       EXPECT_TRUE(QFileInfo(merged).isSymLink());
       EXPECT_EQ(Read(user), "a user's own file");

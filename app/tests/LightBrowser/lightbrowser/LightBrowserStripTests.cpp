@@ -93,7 +93,7 @@ TEST_F(LightBrowserStrip, OnlyWhereTheEditionHasIt) {
   view.updateRecentThumbnails();
   view.updateRecentFileSlot(Key(HomeFile("nothing.jpg")));
   view.onDoubleClickRecentPhoto(Key(HomeFile("nothing.jpg")));
-  if (!hasStrip) EXPECT_TRUE(boxes.isEmpty());
+  if (!hasStrip) { EXPECT_TRUE(boxes.isEmpty()); }
 }
 
 // Hidden with the whole bottom area while the list is empty; the first opened photo shows it.

@@ -171,9 +171,16 @@ TEST_F(BottomBar, ViewModeButtons) {
   EXPECT_EQ(browse.viewModes, (QStringList{"grid", "detail", "filmstrip", "compare", "map"}));
 }
 
-// In browse, print needs a photo; folders alone disable it; outside browse a document enables it.
+// In browse, print needs a photo; folders alone disable it; outside browse a document enables it,
+// unless no module is current to show it.
 TEST_F(BottomBar, PrintByContent) {
   window().initializePrint();
+  ASSERT_EQ(HMPluginMgr::sharedInstance()->curPlugin(), nullptr);
+  HMDoc unshown;
+  docmgrtest::DocMgrRecorder::MakeCurrent(&unshown);
+  window().onUpdateRightBottomUtilityToolWellButtons();
+  EXPECT_FALSE(window().printButton()->isEnabled()) << "no module shows the document";
+  docmgrtest::DocMgrRecorder::CloseAll();
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
   const struct {
     QStringList selection;

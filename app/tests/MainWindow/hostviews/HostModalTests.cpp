@@ -63,7 +63,7 @@ TEST(HostModal, TableOfStates) {
     for (QWidget* footer : {ui->mRightFooterWidget, ui->mMiddleFooterWidget, ui->mMiddleFooterWidgetNDE})
       EXPECT_EQ(footer->isEnabled(), c.footers) << c.state << " " << footer->objectName().toStdString();
     EXPECT_EQ(ResizeButtonsOn(harness.manager()), c.others) << c.state;
-    if (!c.others) EXPECT_FALSE(window.printButton()->isEnabled()) << c.state;
+    if (!c.others) { EXPECT_FALSE(window.printButton()->isEnabled()) << c.state; }
   }
 }
 

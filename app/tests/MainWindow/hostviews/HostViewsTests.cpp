@@ -82,7 +82,7 @@ TEST(HostViews, ViewTableByEdition) {
       harness.reset();
       harness = std::make_unique<HostWindowHarness>(c.edition);
       ASSERT_TRUE(harness->started()) << c.edition;
-      if (c.edition == 1) ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDBrowse));
+      if (c.edition == 1) { ASSERT_TRUE(harness->activate(HMConstants::kQVKTZPluginIDBrowse)); }
       edition = c.edition;
     }
     EXPECT_EQ(ViewLine(*harness->window(), c.index, c.allowed), QString::fromUtf8(c.line))

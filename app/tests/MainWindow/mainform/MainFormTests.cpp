@@ -254,7 +254,7 @@ TEST_F(MainForm, SetupTitleMenuPrintAndIcon) {
   EXPECT_NE(window.menuBar(), nullptr);
   QWidget* print = window.findChild<QWidget*>("mPrintButton");
   EXPECT_EQ(print != nullptr, HMHostConfig::sharedInstance()->supportsPrinting());
-  if (print) EXPECT_EQ(print->parentWidget(), window.form()->mRightBottomUtilityToolWell);
+  if (print) { EXPECT_EQ(print->parentWidget(), window.form()->mRightBottomUtilityToolWell); }
   EXPECT_FALSE(window.form()->mAppIcon->pixmap().isNull());
   EXPECT_EQ(window.form()->mAppIcon->maximumSize(), QSize(24, 24));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -11,9 +12,11 @@
 #include "HMDoc.h"
 #include "DocMgrTestSupport.h"
 #include "HMDocMgr.h"
+#include "HMEditingUnavailableNotice.h"
 #include "HMEmitter.h"
 #include "HMEmitterTypes.h"
 #include "HMMainWindow.h"
+#include "HMOpenInfo.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "ModuleJournal.h"
@@ -263,4 +266,43 @@ TEST_F(PreviewControls, BackgroundColours) {
 }
 
 }  // namespace
+// A photo open while no module shows it (none is current, or the light browser of a stand-alone
+// edition, which hands it on to an editing module not built yet): the middle area names it and says
+// that editing is not available yet, over whichever page is shown; the browse module's grid and an
+// editing module keep the area, and without a photo there is no notice.
+TEST(EditingNotice, APhotoNoModuleShowsIsNamedInTheMiddleArea) {
+  HostWindowHarness harness;
+  ASSERT_TRUE(harness.started());
+  QTemporaryDir folder;
+  const QString path = folder.filePath("Hafen am Abend.jpg");
+  ASSERT_TRUE(docmgrtest::WriteJpeg(path));
+  const struct {
+    const char* what;
+    QString module;
+    bool notice;
+  } rows[] = {{"no module", QString(), true},
+              {"the browse module", HMConstants::kQVKTZPluginIDBrowse, false},
+              {"an editing module", HMConstants::kQVKTZPluginIDProcess, false}};
+  for (const auto& row : rows) {
+    if (!row.module.isEmpty()) {
+      ASSERT_TRUE(harness.activate(row.module)) << row.what;
+    }
+    HMOpenInfo request{QVQtPath(path)};
+    request.setActionNoUI(1);
+    ASSERT_EQ(HMDocMgr::sharedInstance()->loadDocs(request), 1) << row.what;
+    harness.window()->validateToolWell();
+    HMEditingUnavailableNotice* notice = harness.window()->editingUnavailableNotice();
+    EXPECT_EQ(notice && notice->isVisibleTo(harness.ui()->mPreviewStackedWidget), row.notice) << row.what;
+    if (row.notice) {
+      ASSERT_NE(notice, nullptr);
+      EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Editing is not available yet."))) << row.what;
+      EXPECT_TRUE(notice->text().contains(QStringLiteral("Hafen am Abend.jpg"))) << notice->text().toStdString();
+      EXPECT_EQ(notice->geometry(), harness.ui()->mPreviewStackedWidget->rect()) << "it covers the area";
+    }
+    docmgrtest::DocMgrRecorder::CloseAll();
+    harness.window()->validateToolWell();
+    EXPECT_FALSE(notice && notice->isVisibleTo(harness.ui()->mPreviewStackedWidget)) << row.what << ": no photo, no notice";
+  }
+}
+
 }  // namespace moduletest

@@ -190,8 +190,9 @@ TEST_F(Save, CancelledDialogWritesNothing) {
 // Saving a PSD as TIFF asks about the layers; Cancel brings the dialog back.
 TEST_F(Save, LayerLossQuestion) {
   const QString psd = folder.filePath("layers.psd");
-  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0)
+  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0) {
     FAIL() << "ImageMagick's convert (in the package list) did not write the PSD fixture";
+  }
   HMDoc* doc = OpenChanged(psd);
   ASSERT_NE(doc, nullptr);
   int rounds = 0;
@@ -391,8 +392,9 @@ TEST_F(Save, HostRoundTripSavesBesideTheOriginal) {
 // save up (there is no dialog to choose again): nothing written, cancelled, still changed.
 TEST_F(Save, HostRoundTripLayerLossCancelGivesUp) {
   const QString psd = folder.filePath("layers.psd");
-  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0)
+  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0) {
     FAIL() << "ImageMagick's convert (in the package list) did not write the PSD fixture";
+  }
   HMDoc* doc = OpenChanged(psd);
   ASSERT_NE(doc, nullptr);
   HMSettings::sharedInstance()->setLightroomFileType(2);

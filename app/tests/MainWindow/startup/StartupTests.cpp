@@ -118,8 +118,9 @@ TEST_F(Startup, JournalPerEdition) {
                   {"<------,19,03,00,------>", {"QVCoreStackBundlePortrait"}}};
   for (const Edition& e : editions) {
     UseEdition(e.descriptor);
-    if (e.skipped.contains("QVCoreStackBundlePortrait"))
+    if (e.skipped.contains("QVCoreStackBundlePortrait")) {
       ASSERT_FALSE(HMHostConfig::sharedInstance()->supportsPortrait());
+    }
     QVStandInJournal::clear();
     const int launches = HMSettings::sharedInstance()->applicationLaunchCount();
     HMMainWindow window;
@@ -193,7 +194,7 @@ TEST_F(Startup, FailingSteps) {
       EXPECT_EQ(log.Contains("Event (1025) on line "), step.kind == kLogged) << step.operation;
       EXPECT_FALSE(log.Contains("HMMainWindow::initialize() ")) << step.operation;
     }
-    if (step.startedName) EXPECT_TRUE(started.contains(step.startedName)) << step.operation;
+    if (step.startedName) { EXPECT_TRUE(started.contains(step.startedName)) << step.operation; }
   }
 }
 

@@ -46,6 +46,7 @@ class SwitchCheck : public ::testing::Test {
     });
   }
   void TearDown() override {
+    if (fChanged) *fChanged = fKept;
     ZarvoMessageBox::setResponder({});
     docmgrtest::DocMgrRecorder::CloseAll();
   }
@@ -63,8 +64,23 @@ class SwitchCheck : public ::testing::Test {
     return HMDocMgr::sharedInstance()->current();
   }
 
+  // The resize module made one that works on the document's pixels (not non-destructive) for the
+  // test; its description is put back afterwards.
+  HMPluginSwitchInfo PixelModule(bool worksOnSmartPhotos) {
+    HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+    EXPECT_NE(resize.plugin, nullptr);
+    if (!resize.plugin) return resize;
+    fChanged = &resize.plugin->info();
+    fKept = *fChanged;
+    fChanged->nonDestructive = false;
+    fChanged->worksOnSmartPhotos = worksOnSmartPhotos;
+    return resize;
+  }
+
   HostWindowHarness harness;
   QTemporaryDir folder;
+  KTZPluginInfo* fChanged = nullptr;
+  KTZPluginInfo fKept;
   QList<ZarvoMessageBoxRecord> boxes;
 };
 
@@ -101,12 +117,8 @@ TEST_F(SwitchCheck, DocumentAndTargetLayer) {
 // A module that works on the document's pixels and not on smart photos: a document with a smart
 // layer is simplified first when the user agrees ("Simplify"), and nothing switches on Cancel.
 TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
-  HMPluginSwitchInfo resize = To(HMConstants::kQVKTZPluginIDResize);
+  HMPluginSwitchInfo resize = PixelModule(false);
   ASSERT_NE(resize.plugin, nullptr);
-  KTZPluginInfo& description = resize.plugin->info();
-  const KTZPluginInfo kept = description;
-  description.nonDestructive = false;
-  description.worksOnSmartPhotos = false;
   HMDoc* doc = Open();
   ASSERT_NE(doc, nullptr);
   ASSERT_NE(doc->GetTargetLayer(), nullptr);
@@ -125,7 +137,50 @@ TEST_F(SwitchCheck, SmartLayersAreSimplifiedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(switched, answer == QStringLiteral("Simplify"));
     EXPECT_EQ(doc->hasSmartLayers(), answer == QStringLiteral("Cancel")) << answer.toStdString();
   }
-  description = kept;
+}
+
+// Run from the layers module, a module that works on the pixels needs the target layer visible
+// (tested in the facet of the display mode; a layer here keeps one visibility for every facet, and
+// the facet of each mode is FacetByDisplayMode's): hidden refuses with the warning in the 'dSBV'
+// mode as in the plain one, visible switches.
+TEST_F(SwitchCheck, AHiddenTargetLayerRefusesTheModule) {
+  // The build has no layers module: the edit module's placeholder stands in for it, under its id.
+  ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
+  HMDoc* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  HMLayer* layer = doc->GetTargetLayer();
+  ASSERT_NE(layer, nullptr);
+  KTZPluginInfo& active = HMPluginMgr::sharedInstance()->curPlugin()->info();
+  struct Restore {
+    KTZPluginInfo& info;
+    const QString id;
+    ~Restore() { info.pluginID = id; }
+  } restore{active, active.pluginID};
+  active.pluginID = HMConstants::kQVKTZPluginIDDovraLayers;
+  HMPluginSwitchInfo resize = PixelModule(true);
+  ASSERT_NE(resize.plugin, nullptr);
+  const struct {
+    const char* what;
+    uint32_t mode;
+    bool hidden;
+    bool switches;
+  } rows[] = {{"hidden, 'dSBV' mode", Code("dSBV"), true, false},
+              {"hidden, plain mode", Code("dSin"), true, false},
+              {"visible, 'dSBV' mode", Code("dSBV"), false, true}};
+  for (const auto& row : rows) {
+    boxes.clear();
+    layer->SetIsVisible(!row.hidden, QVPreviewDisplayModeFacet(-1), false);
+    ASSERT_EQ(layer->IsVisible(QVPreviewDisplayModeFacet(16)), !row.hidden) << row.what;
+    harness.window()->setDisplayMode(QVPreviewDisplayMode(row.mode), false);
+    ASSERT_EQ(harness.window()->displayModeCode(), row.mode) << row.what;
+    EXPECT_EQ(harness.window()->shouldSwitchToPlugin(resize), row.switches) << row.what;
+    if (row.switches) {
+      EXPECT_TRUE(boxes.isEmpty()) << row.what;
+    } else {
+      ASSERT_EQ(boxes.size(), 1) << row.what;
+      EXPECT_EQ(boxes.at(0).text, QStringLiteral("The plugin can not be run because the selected layer is not visible."));
+    }
+  }
 }
 
 // The masking-bug limit: its text, its informative text and one OK.

@@ -151,8 +151,9 @@ TEST_F(TakeIn, AddAsLayer) {
 // A PSD whose layers are kept opens as the original even when a copy was asked for.
 TEST_F(TakeIn, KeptLayersPSDEditsTheOriginal) {
   const QString psd = folder.filePath("layers.psd");
-  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0 || !QFile::exists(psd))
+  if (QProcess::execute("convert", {"-size", "16x12", "xc:rgb(128,60,30)", "-depth", "8", "-type", "TrueColor", psd}) != 0 || !QFile::exists(psd)) {
     FAIL() << "ImageMagick's convert (in the package list) did not write the PSD fixture";
+  }
   // The document manager's own options carry no keep-layers mark: the window is handed one.
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(psd)));
   QVDocRef doc = nullptr;

@@ -292,7 +292,7 @@ TEST_F(RunTest, AnHDRRunThatDoesNotMergeStops) {
     EXPECT_EQ(complete.count(), 1);
     EXPECT_FALSE(wizard->isRunning());
     ASSERT_EQ(boxes.size(), *row.box ? 1 : 0);
-    if (*row.box) EXPECT_EQ(boxes.first().title, QString::fromLatin1(row.box));
+    if (*row.box) { EXPECT_EQ(boxes.first().title, QString::fromLatin1(row.box)); }
     EXPECT_FALSE(QFileInfo::exists(HomePath("s0_HDR.qvphoto")));
     EXPECT_FALSE(QFileInfo::exists(HomePath("out.tif")));
   }

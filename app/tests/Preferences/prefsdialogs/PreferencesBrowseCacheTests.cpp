@@ -37,7 +37,7 @@ class BrowseCache : public ::testing::Test {
  protected:
   void SetUp() override {
     Configure();
-    if (!HMHostConfig::sharedInstance()->supportsBrowseCache()) GTEST_SKIP() << "the edition has no browse cache";
+    if (!HMHostConfig::sharedInstance()->supportsBrowseCache()) { GTEST_SKIP() << "the edition has no browse cache"; }
     HMChooser::setFunctions({nullptr, [](QWidget*, const QString&, const QString&) { return gBrowseChosen; }, nullptr});
     HMPreferencesDialog::setFreeBytesQueryForTesting([](const QString&, uint64_t& out) {
       out = 1ULL << 40;
@@ -102,7 +102,7 @@ TEST_F(BrowseCache, NameAppendedOnceAndExistingTargetRefused) {
 
 // A move across file systems copies: every file arrives whole and the link stays a link.
 TEST_F(BrowseCache, CopyKeepsEveryFile) {
-  if (!QFileInfo("/dev/shm").isDir()) GTEST_SKIP() << "no second file system (/dev/shm) here";
+  if (!QFileInfo("/dev/shm").isDir()) { GTEST_SKIP() << "no second file system (/dev/shm) here"; }
   QTemporaryDir elsewhere(QStringLiteral("/dev/shm/zelk-cache-XXXXXX"));
   ASSERT_TRUE(elsewhere.isValid());
   const QString target = elsewhere.filePath("DovraBrowseCache");

@@ -62,7 +62,7 @@ TEST_F(PreferencesAccept, CancelWritesNothing) {
 // Resolution texts refused by unit (the box names the minimum) write nothing at all, even the
 // choices made on the General page; accepted ones are stored.
 TEST_F(PreferencesAccept, ResolutionChecks) {
-  if (!HMHostConfig::sharedInstance()->pellora()) GTEST_SKIP() << "the document options are the full edition's";
+  if (!HMHostConfig::sharedInstance()->pellora()) { GTEST_SKIP() << "the document options are the full edition's"; }
   const struct {
     const char* text;
     int unit;  // 1 ppi, 2 ppc
@@ -151,7 +151,7 @@ TEST_F(PreferencesAccept, UnfilledPagesAreNotWritten) {
 }
 
 TEST_F(PreferencesAccept, KeywordAIChoices) {
-  if (!HMHostConfig::sharedInstance()->supportsBrowse()) GTEST_SKIP() << "the page is the browsing editions'";
+  if (!HMHostConfig::sharedInstance()->supportsBrowse()) { GTEST_SKIP() << "the page is the browsing editions'"; }
   HMPreferencesDialog dialog;
   Ui_HMPreferencesDialog& ui = *dialog.ui();
   // Faces off disables age and gender at once; scanning off disables both groups.

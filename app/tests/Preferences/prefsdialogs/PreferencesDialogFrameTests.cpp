@@ -69,7 +69,7 @@ TEST(EditionPages, TabsAndRowsOfTheEdition) {
     QFormLayout::ItemRole role;
     ui.generalWidgetLayout->getWidgetPosition(row.widget, &index, &role);
     EXPECT_EQ(index >= 0, row.offered) << row.widget->objectName().toStdString();
-    if (!row.offered) EXPECT_TRUE(row.widget->isHidden()) << row.widget->objectName().toStdString();
+    if (!row.offered) { EXPECT_TRUE(row.widget->isHidden()) << row.widget->objectName().toStdString(); }
   }
   for (int r = 0; r < ui.generalWidgetLayout->rowCount(); ++r) {
     QLayoutItem* field = ui.generalWidgetLayout->itemAt(r, QFormLayout::FieldRole);
@@ -94,7 +94,7 @@ TEST(EditionPages, TabsAndRowsOfTheEdition) {
   for (const auto& group : groups)
     EXPECT_EQ(InLayout(group.layout, group.group), group.offered) << group.group->objectName().toStdString();
   EXPECT_EQ(ui.whatToEditGroupBox->isHidden(), !config->pellora());
-  if (!config->pellora()) EXPECT_EQ(ui.fileFormatFilesComboBox->count(), 0);
+  if (!config->pellora()) { EXPECT_EQ(ui.fileFormatFilesComboBox->count(), 0); }
 }
 
 // With the graphics preferences switched on, the GPU page comes last and shows the engines.

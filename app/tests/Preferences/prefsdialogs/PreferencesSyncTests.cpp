@@ -22,7 +22,7 @@ class SyncPage : public ::testing::Test {
  protected:
   void SetUp() override {
     Configure();
-    if (!HMHostConfig::sharedInstance()->supportsPreferencesDevivIzuvaraTab()) GTEST_SKIP() << "no sync page here";
+    if (!HMHostConfig::sharedInstance()->supportsPreferencesDevivIzuvaraTab()) { GTEST_SKIP() << "no sync page here"; }
     QVDevivIzuvara::sharedInstance()->setEnabledForTesting(true);
     HMSettings::sharedInstance()->saveToDisk();
   }
@@ -63,8 +63,8 @@ TEST_F(SyncPage, ComputerNameChecks) {
     dialog.accept();
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
     EXPECT_EQ(boxes.shown, c.box.isEmpty() ? QStringList() : QStringList{"Preferences | " + c.box});
-    if (!c.box.isEmpty()) EXPECT_EQ(tabs->currentWidget(), dialog.ui()->devivIzuvaraTab);
-    if (!c.accepted) EXPECT_EQ(ChangedKeys(before, Dump()), QStringList());
+    if (!c.box.isEmpty()) { EXPECT_EQ(tabs->currentWidget(), dialog.ui()->devivIzuvaraTab); }
+    if (!c.accepted) { EXPECT_EQ(ChangedKeys(before, Dump()), QStringList()); }
   }
   EXPECT_EQ(QVDevivIzuvara::sharedInstance()->hookupForTesting().computerName, "Studio");
   EXPECT_EQ(HMDevivIzuvaraConfig::sharedInstance()->getClientName(), "Studio");

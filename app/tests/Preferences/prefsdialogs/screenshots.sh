@@ -4,8 +4,15 @@
 set -eu
 S=$1
 OUT=$2
-ZELK_HOME=$(mktemp -d)
+# The pages show folders of the home (the browse cache's, for one): a fixed home, so that the
+# pictures are the same on every machine and name no machine's temporary folder. Runs of other
+# trees on the same machine take turns on it (a link left in its place is removed, not followed).
+ZELK_HOME=/tmp/vintrel-review-home-$(id -u)
 export ZELK_HOME
+exec 9>>"$ZELK_HOME.lock"
+flock 9
+rm -rf "$ZELK_HOME"
+mkdir -m 700 "$ZELK_HOME"
 trap 'rm -rf "$ZELK_HOME"' EXIT
 for lang in en de; do
   for edition in 1 19; do

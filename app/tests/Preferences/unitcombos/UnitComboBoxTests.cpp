@@ -62,8 +62,9 @@ TEST(UnitComboBoxes, SettingSizeCodes) {
     box.setSizeUnit(c.set);
     EXPECT_EQ(box.currentIndex(), c.row);
     ASSERT_EQ(spy.count(), c.raised);
-    if (c.raised)
+    if (c.raised) {
       EXPECT_EQ(spy.at(0).at(0).value<char>(), c.set);
+    }
   }
 }
 
@@ -82,8 +83,9 @@ TEST(UnitComboBoxes, SettingDensityUnits) {
     box.setDensityUnit(c.set);
     EXPECT_EQ(box.currentIndex(), c.row);
     ASSERT_EQ(spy.count(), c.raised);
-    if (c.raised)
+    if (c.raised) {
       EXPECT_EQ(spy.at(0).at(0).value<char>(), char(c.set));
+    }
   }
 }
 

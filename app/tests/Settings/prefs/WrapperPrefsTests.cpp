@@ -54,7 +54,7 @@ TEST_F(WrapperTest, IntegerKeys) {
     EXPECT_EQ(fAdapter->setPref(QString::fromLatin1(c.key), value), c.set) << c.key;
     EXPECT_EQ(fWriteCycles, c.writeCycles) << c.key;
     // Written by the cycle that follows, or (the column mode) held until the next one.
-    if (c.storeKey) EXPECT_EQ(fSettings->store()->value(c.storeKey).toInt() == value, c.writeCycles == 1) << c.key;
+    if (c.storeKey) { EXPECT_EQ(fSettings->store()->value(c.storeKey).toInt() == value, c.writeCycles == 1) << c.key; }
     int read = 123;
     EXPECT_EQ(fAdapter->getIntPref(QString::fromLatin1(c.key), read), c.get) << c.key;
     EXPECT_EQ(read, c.get == 0 ? value : -1) << c.key;
@@ -75,8 +75,9 @@ TEST_F(WrapperTest, TextKeys) {
     const QString text = QStringLiteral("value of %1").arg(c.key);
     EXPECT_EQ(fAdapter->setPref(QString::fromLatin1(c.key), text), c.code) << c.key;
     EXPECT_EQ(fWriteCycles, c.writeCycles) << c.key;
-    if (c.code == 0 && c.writeCycles == 0)
+    if (c.code == 0 && c.writeCycles == 0) {
       EXPECT_NE(fSettings->store()->value(c.key).toString(), text) << c.key << ": held until the next cycle";
+    }
     QString read = "untouched";
     EXPECT_EQ(fAdapter->getStringPref(QString::fromLatin1(c.key), read), c.code) << c.key;
     EXPECT_EQ(read, c.code == 0 ? text : QString()) << c.key;

@@ -23,10 +23,10 @@ TEST(KeyState, HeldModifiersAreSeen) {
     bool shift, option;
   } cases[] = {{"shift ctrl", true, false}, {"alt", false, true}, {"", false, false}};
   for (const auto& c : cases) {
-    if (*c.keys) ASSERT_EQ(system((std::string("xdotool keydown ") + c.keys).c_str()), 0);
+    if (*c.keys) { ASSERT_EQ(system((std::string("xdotool keydown ") + c.keys).c_str()), 0); }
     EXPECT_EQ(HMUtils::isShiftKeyPressed(), c.shift) << c.keys;
     EXPECT_EQ(HMUtils::isOptionKeyPressed(), c.option) << c.keys;
-    if (*c.keys) ASSERT_EQ(system((std::string("xdotool keyup ") + c.keys).c_str()), 0);
+    if (*c.keys) { ASSERT_EQ(system((std::string("xdotool keyup ") + c.keys).c_str()), 0); }
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(SupportedTypesTest, FilterStrings) {
             "*.j2k *.jp2 *.jpc *.jpf *.jpt *.psd *.psb *.tif *.tiff *.png *.dng *.qvphoto *.heic *.hif *.jls ");
   EXPECT_FALSE(transparent.contains("*.jpg"));
   for (const QString& raw : QVQtPathFilter::rawExtensions())
-    if (raw != "dng") EXPECT_FALSE(transparent.contains("*." + raw + " ")) << raw.toStdString();
+    if (raw != "dng") { EXPECT_FALSE(transparent.contains("*." + raw + " ")) << raw.toStdString(); }
   EXPECT_FALSE(transparent.contains("Images ("));
 }
 

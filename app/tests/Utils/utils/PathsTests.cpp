@@ -184,7 +184,7 @@ TEST(UtilsPaths, WriteableRules) {
 }
 
 TEST(UtilsPaths, AnotherUsersFolderIsNotWriteable) {
-  if (geteuid() != 0) GTEST_SKIP() << "dropping to another user needs root";
+  if (geteuid() != 0) { GTEST_SKIP() << "dropping to another user needs root"; }
   QString mine = Home() + "/rootonly", open = Home() + "/open";
   ASSERT_EQ(QVQtPathUtils::createFolder(QVQtPath(mine, true)), 0);
   ASSERT_EQ(QVQtPathUtils::createFolder(QVQtPath(open, true)), 0);

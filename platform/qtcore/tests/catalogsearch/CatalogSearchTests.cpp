@@ -1227,7 +1227,7 @@ TEST_F(CatalogSearch, ListsOfAlternativesAreOneLevelAndEveryStoredSmartAlbumList
     sql.sort();
     memory.sort();
     EXPECT_EQ(sql, memory);
-    if (!heavy) EXPECT_EQ(sql, QStringList());
+    if (!heavy) { EXPECT_EQ(sql, QStringList()); }
     top->Release();
   }
   // 40,000 alternatives made in code: refused by the search and by the store, in one walk each;

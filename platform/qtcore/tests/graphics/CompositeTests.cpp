@@ -23,7 +23,7 @@ template <class Colour>
 void AddLayer(QVDocRef doc, Colour colour) {
   QVLayerRef layer = QVDocAddLayerParams(doc, CFSTR("layer"), QVRectMake(0, 0, kW, kH), false, 1, 0, 0);
   ASSERT_NE(layer, nullptr);
-  if (!QVLayerGetImage(layer)) ASSERT_EQ(QVLayerCreateImage(layer), 0);
+  if (!QVLayerGetImage(layer)) { ASSERT_EQ(QVLayerCreateImage(layer), 0); }
   std::vector<uint8_t> bytes;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)

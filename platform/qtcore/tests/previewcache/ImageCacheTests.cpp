@@ -434,7 +434,7 @@ TEST_F(ImageCacheTest, CollectionsOfAPhotosCaches) {
     ASSERT_NE(collection, nullptr);
     EXPECT_EQ(collection->count(), c.count);
     EXPECT_EQ(collection->kindMask(), c.mask);
-    if (c.watched && c.count >= 2) EXPECT_EQ(collection->cacheAt(0)->params().fFolder, watched.fFolder);
+    if (c.watched && c.count >= 2) { EXPECT_EQ(collection->cacheAt(0)->params().fFolder, watched.fFolder); }
     collection->Release();
   }
   // The watched-content cache alone, with the kinds of a preview policy.

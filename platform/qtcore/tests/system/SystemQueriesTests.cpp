@@ -62,7 +62,7 @@ TEST(SysInfoTexts, ThisMachineAnswersEveryQuery) {
   std::ifstream osRelease("/etc/os-release");
   std::string line;
   while (std::getline(osRelease, line))
-    if (line.rfind("PRETTY_NAME=\"Debian", 0) == 0) EXPECT_TRUE(QVQtSysInfo::osName().startsWith("Debian"));
+    if (line.rfind("PRETTY_NAME=\"Debian", 0) == 0) { EXPECT_TRUE(QVQtSysInfo::osName().startsWith("Debian")); }
   QString cpu = "untouched";
   int code = QVQtSysInfo::cpuDescription(cpu);
   if (code == 0)

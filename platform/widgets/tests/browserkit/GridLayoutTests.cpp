@@ -55,7 +55,7 @@ TEST(BrowserKitLayout, TableOfGeometries) {
     EXPECT_EQ(range.first, c.first);
     EXPECT_EQ(range.last, c.last);
     EXPECT_EQ(layout.cellRect(c.probe), c.probeRect);
-    if (!c.probeRect.isNull()) EXPECT_EQ(layout.indexAt(c.probeRect.center()), c.probe);
+    if (!c.probeRect.isNull()) { EXPECT_EQ(layout.indexAt(c.probeRect.center()), c.probe); }
     ZarvoBrowserRenderContext context;
     context.cellSize = c.cell;
     context.devicePixelRatio = c.dpr;
@@ -63,7 +63,7 @@ TEST(BrowserKitLayout, TableOfGeometries) {
     // The pool covers the visible lines and one screen before and after, never more.
     const ZarvoBrowserLayout::Range pool = layout.poolRange({0, c.scrollY});
     EXPECT_LE(pool.count(), layout.poolCapacity());
-    if (!range.isEmpty()) EXPECT_TRUE(pool.contains(range.first) && pool.contains(range.last));
+    if (!range.isEmpty()) { EXPECT_TRUE(pool.contains(range.first) && pool.contains(range.last)); }
   }
 }
 

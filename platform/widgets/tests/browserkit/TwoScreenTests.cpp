@@ -64,7 +64,7 @@ TEST(BrowserKitTwoScreens, TheRenderContextFollowsTheScreen) {
     EXPECT_EQ(context->devicePixelRatio, step.ratio);
     EXPECT_EQ(context->pixelSize(), QSize(160, 120) * step.ratio);
     EXPECT_EQ(changed.size(), step.announced);
-    if (!changed.isEmpty()) EXPECT_EQ(changed.last().at(0).toInt(), step.ratio);
+    if (!changed.isEmpty()) { EXPECT_EQ(changed.last().at(0).toInt(), step.ratio); }
     EXPECT_EQ(grid.controller->visibleKeys(), visible);
     // The cells are painted again at the new ratio, asking the model while painting.
     grid.model->reset();

@@ -43,7 +43,7 @@ TEST(ZarvoToolButton, ShortcutAnnouncesItselfOnlyWhileHandOffIsOn) {
     SendShortcut(&button, c.ambiguous);
     EXPECT_EQ(activated.count(), c.activated);
     EXPECT_EQ(ambiguous.count(), c.ambiguousSignals);
-    if (!activated.isEmpty()) EXPECT_EQ(activated.first().first().value<ZarvoToolButton*>(), &button);
+    if (!activated.isEmpty()) { EXPECT_EQ(activated.first().first().value<ZarvoToolButton*>(), &button); }
   }
 }
 

@@ -72,6 +72,7 @@ BRController::BRController(KTZHost* host, BRModelAdaptor* model, QObject* parent
 
 BRController::~BRController() {
   if (!mShutdown) shutdown();
+  destroyViews();
   if (mGridController) mGridController->Release();
   mGridController = nullptr;
   delete mBrowseModel;

@@ -33,7 +33,22 @@
 #include "QVQtPath.h"
 #include "ZarvoBrowseFilter.h"
 
+class BRAlbumsPane;
 class BRBreadcrumbMgr;
+class BRCompareController;
+class BRDateAlbumsPane;
+class BRDetailViewController;
+class BRKeywordsPane;
+class BRMapViewController;
+class BRMenuController;
+class BRMetaDataPane;
+class BRPreview;
+class BRPreviewGeneratorBridge;
+class BRPreviewWatcher;
+class BRRecentPane;
+class BRSmartAlbumsPane;
+class BRSourcesPaneCtrlr;
+class BRTetheredShootingPane;
 class BRBrowseOptionsBar;
 class BRComputeQueue;
 class BRControllerESListener;
@@ -102,6 +117,9 @@ class BRController : public QObject,
   void editSingleImage(const QVQtPath& photo);
   // The settings' default photo location, else Pictures, else the Desktop.
   int openDefaultPath();
+  // The same, once the main thread's loop turns again (a caller amid a catalogue change or a pane's
+  // own handling does not open inside it).
+  void openDefaultPathAsync() { emit selectDefaultPathSignal(); }
   void setLocationSource(BRLocationSource source);
   BRLocationSource locationSource() const { return mLocationSource; }
   // Stores the location under "BrowseLastBrowsedPath" (and the store when save is set).
@@ -263,6 +281,13 @@ class BRController : public QObject,
   // A photo processed again: the views' cached settings dropped, its GUID to the reprocess queue.
   void addToReprocessList(const QString& guid);
   void addToSkipReprocessList(const QString& guid);
+  // The photo menu's Refresh Preview: every selected photo and video processed again.
+  void onRefreshPreview();
+  // A picture of a photo handed in (the filmstrip's) becomes its thumbnail in the grid.
+  void setPreviewForPhoto(const QVExploreKey& key, const QImage& image);
+  // A photo's settings changed elsewhere: a photo the compare view shows is marked changed.
+  // 1063 without the catalogue, the look-up's code for an unknown GUID, else 0.
+  int compareViewHintSettingsChanged(const QString& guid);
   // Clears the processing errors and the "errors while processing" state of the photos; only
   // the photos changed are written back.
   int resetProcessingErrors(const QStringList& guids);
@@ -390,6 +415,13 @@ class BRController : public QObject,
   void needsRefreshView();
   void rebuildBreadcrumbsSignal();
   void viewModeChanged(int mode);
+  // Drives or devices changed (forwarded from the application object).
+  void deviceConfigChanged();
+  // The catalogue's metadata or keywords changed (service messages; queued to the keywords pane).
+  void metadataChanged();
+  void newKeyword(const QString& keyword);
+  // A catalogued folder was added (the recent pane notes it).
+  void folderBrowsed(const QVExploreKey& key);
 
  public slots:
   // ---- browse disk caches ----
@@ -682,4 +714,83 @@ class BRController : public QObject,
  private:
   void connectGridActivation();
   std::function<void(HMPluginSwitchInfo&)> mModuleSwitchHandler;
+
+  // ---- the panes (BRControllerPanes.cpp) ----
+ public:
+  BRSourcesPaneCtrlr* foldersPane() const { return mFoldersPane; }
+  BRSourcesPaneCtrlr* favoritesPane() const { return mFavoritesPane; }
+  BRSourcesPaneCtrlr* catalogPane() const { return mCatalogPane; }
+  BRSourcesPaneCtrlr* cloudSyncPane() const { return mCloudSyncPane; }
+  BRAlbumsPane* albumsPane() const { return mAlbumsPane; }
+  BRSmartAlbumsPane* smartAlbumsPane() const { return mSmartAlbumsPane; }
+  BRDateAlbumsPane* dateAlbumsPane() const { return mDateAlbumsPane; }
+  BRRecentPane* recentPane() const { return mRecentPane; }
+  BRTetheredShootingPane* tetheredShootingPane() const { return mTetheredShootingPane; }
+  BRMetaDataPane* metaDataPane() const { return mMetaDataPane; }
+  BRKeywordsPane* keywordsPane() const { return mKeywordsPane; }
+
+ public slots:
+  // The keywords pane asks for the photos of keywords: the search window shows them.
+  void onSearchForKeywords(const QStringList& keywords);
+  void onUpdateKeywordSearch(const QString& oldKeyword, const QString& newKeyword);
+
+ private:
+  // Start-up: the shared sources model, the sources panes, the album panes, the tethered-shooting
+  // pane (not in the stand-alone resize edition), the recent, metadata and keywords panes, each
+  // wired to the controller.
+  void startupPanes();
+  // Activation: expanded and saved states given to the panes, the album panes activated.
+  void activatePanes();
+  // Deactivation: the saved states stored, then the panes deactivated.
+  void savePaneStates();
+  void deactivatePanes();
+  // Shut-down: the sources panes shut down and deleted, the smart and date album panes shut
+  // down; the rest deleted with the controller.
+  void shutdownPanes();
+  void destroyPanes();
+  QList<BRSourcesPaneCtrlr*> sourcesPanes() const;
+  BRSourcesPaneCtrlr* mFoldersPane = nullptr;
+  BRSourcesPaneCtrlr* mFavoritesPane = nullptr;
+  BRSourcesPaneCtrlr* mCatalogPane = nullptr;
+  BRSourcesPaneCtrlr* mCloudSyncPane = nullptr;
+  BRAlbumsPane* mAlbumsPane = nullptr;
+  BRSmartAlbumsPane* mSmartAlbumsPane = nullptr;
+  BRDateAlbumsPane* mDateAlbumsPane = nullptr;
+  BRRecentPane* mRecentPane = nullptr;
+  BRTetheredShootingPane* mTetheredShootingPane = nullptr;
+  BRMetaDataPane* mMetaDataPane = nullptr;
+  BRKeywordsPane* mKeywordsPane = nullptr;
+
+  // ---- the views and services beside the grid (BRControllerViews.cpp) ----
+ public:
+  BRPreview* browsePreview() const { return mBrowsePreview; }
+  BRMenuController* menuController() const { return mMenuController; }
+  BRDetailViewController* detailViewController() const { return mDetailViewController; }
+  BRCompareController* compareController() const { return mCompareController; }
+  BRMapViewController* mapViewController() const { return mMapViewController; }
+  BRPreviewWatcher* previewWatcher() const { return mPreviewWatcher; }
+  BRPreviewGeneratorBridge* previewBridge() const { return mPreviewBridge; }
+
+ private:
+  QString hostDisplayProfile() const;
+  // Start-up: the browse preview, the detail, compare and map view controllers, the watcher.
+  void startupViews();
+  // Start-up: the catalogue's preview generator with the watched-content cache.
+  void registerWatchedFolderListener();
+  void connectSearchDialogToPreview();
+  // The menu controller made at the first call; its menus added (removed); a failure other
+  // than 1007 logged; the code.
+  int addBrowseMenus();
+  int removeBrowseMenus();
+  void shutdownViewControllers();
+  void shutdownPreviewBridge();
+  void shutdownPreviewWatcher();
+  void destroyViews();
+  BRPreview* mBrowsePreview = nullptr;
+  BRMenuController* mMenuController = nullptr;
+  BRDetailViewController* mDetailViewController = nullptr;
+  BRCompareController* mCompareController = nullptr;
+  BRMapViewController* mMapViewController = nullptr;
+  BRPreviewWatcher* mPreviewWatcher = nullptr;
+  BRPreviewGeneratorBridge* mPreviewBridge = nullptr;
 };

@@ -9,6 +9,9 @@
 #include "BRGridView.h"
 #include "BRInitGridJob.h"
 #include "BRModelAdaptor.h"
+#include "BRSourcesShutdown.h"
+#include "BRKeywordsPane.h"
+#include "BRPreviewWatcher.h"
 #include "HMSettings.h"
 #include "KTZHost.h"
 #include "QVBackgroundTaskMgr.h"
@@ -19,6 +22,7 @@
 
 int BRController::startup(BRGridView* view) {
   if (mStarted || mShutdown) return 0;
+  if (const int rc = BRSourcesSharedModel::initialize(); rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   mGridView = view;
   mTaskMgr = mHost ? mHost->taskMgr() : nullptr;
   connectScreenChanges();
@@ -30,8 +34,12 @@ int BRController::startup(BRGridView* view) {
             &BRController::updateNumberOfItems);
     connectGridActivation();
   }
-  startupFilterAndSort();
+  startupViews();
+  startupPanes();
   startupOptionsBar();
+  registerWatchedFolderListener();
+  startupFilterAndSort();
+  connectSearchDialogToPreview();
   connect(this, &BRController::selectDefaultPathSignal, this, &BRController::openDefaultPath, Qt::QueuedConnection);
   mStarted = true;
   trace(QStringLiteral("browse: startup end"));
@@ -43,11 +51,15 @@ int BRController::activate() {
   if (!mActive) {
     mActive = true;
     if (mBrowseModel) mBrowseModel->activate();
-    if (mGridController) mGridController->activate();
     connectZoomSlider();
     setupToolWellShortcuts();
-    if (mBrowseFilter) mBrowseFilter->show();
+    activatePanes();
+    if (mGridController) mGridController->activate();
+    if (mPreviewWatcher) mPreviewWatcher->resume();
+    if (mKeywordsPane) mKeywordsPane->activatePane();
+    if (const int rc = addBrowseMenus()) return rc;
     activateLeftTabs();
+    if (mBrowseFilter) mBrowseFilter->show();
   }
   trace(QStringLiteral("browse: activate end"));
   return 0;
@@ -56,12 +68,16 @@ int BRController::activate() {
 int BRController::deactivate() {
   if (mActive) {
     if (mBrowseFilter) mBrowseFilter->hide();
-    deactivateLeftTabs();
-    if (mGridController) mGridController->deactivate();
+    if (const int rc = removeBrowseMenus()) return rc;
+    mActive = false;
     if (mBrowseModel) mBrowseModel->deactivate();
     if (mHost) mHost->setToolWellAlwaysOn(false);
+    deactivateLeftTabs();
     disconnectZoomSlider();
-    mActive = false;
+    savePaneStates();
+    if (mGridController) mGridController->deactivate();
+    if (mPreviewWatcher) mPreviewWatcher->pause();
+    deactivatePanes();
   }
   trace(QStringLiteral("browse: deactivate end"));
   return 0;
@@ -76,7 +92,9 @@ int BRController::shutdown() {
   mShutdown = true;
   mRefreshViewTimer.stop();
   if (mActive) deactivate();
+  shutdownPanes();
   disconnectScreenChanges();
+  shutdownViewControllers();
   QVLogUTF8("BRController::shutdown() Stop ND Listener.\n");
   stopPresetListener();
   QVLogUTF8("BRController::shutdown() Stop Zelk Sync Listener.\n");
@@ -108,6 +126,7 @@ int BRController::shutdown() {
   }
   QVLogUTF8("BRController::shutdown() Stop Compute Queue.\n");
   QVLogUTF8("BRController::shutdown() Stop Preview Bridge.\n");
+  shutdownPreviewBridge();
   QVLogUTF8("BRController::shutdown() Shutdown Grid Controller.\n");
   cancelGridJobs(true);
   // The finished jobs' records already handed to this thread are released now (the hand-over
@@ -129,10 +148,12 @@ int BRController::shutdown() {
   if (mBrowseModel) mBrowseModel->shutdown();
   QVLogUTF8("BRController::shutdown() Stop FS watchers.\n");
   unwatchPaths();
+  shutdownPreviewWatcher();
   mScheduledRefreshTimer.stop();
   if (mGridView) mGridView->shutdown();
   shutdownOptionsBar();
   shutdownFilterAndSort();
+  destroyPanes();
   if (mExploreService) {
     mExploreService->Release();
     mExploreService = nullptr;

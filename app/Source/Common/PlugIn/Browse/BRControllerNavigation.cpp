@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "HMBrowseServices.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRInitGridJob.h"
@@ -165,6 +166,9 @@ int BRController::openContainerKey(const ZarvoBrowserOpenParams_t& given, BRView
   } counted{mNavigationCount};
   startNavigationTrace();
   const BRTraceStep step("openContainerKey");
+  // Each open starts with the folder sidecar answers other modules read cleared.
+  if (auto* services = mHost ? dynamic_cast<HMBrowseServices*>(mHost->getBrowseServices()) : nullptr)
+    services->setFolderSidecarSettings(false, false);
   const BRViewStrategyType oldType = mCurrentViewStrategyType;
   const BRViewLocation::Type oldLocationType = mLocation->type();
   const QVExploreKey oldKey = mLocation->key();

@@ -2,14 +2,18 @@
 // photo-settings lookup kept in step, the grid's clients forwarded), the disk caches a job may
 // use, catalogue preview priorities, cached images for others, invalidation and quality.
 #include <QFile>
+#include <QSet>
 
+#include "BRCompareController.h"
 #include "BRComputeQueue.h"
 #include "BRController.h"
+#include "BRDetailViewController.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "HMBadFileTracker.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
+#include "PendingStartupStubs.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"
@@ -280,9 +284,49 @@ void BRController::addToReprocessList(const QString& guid) {
   QVExploreKey key;
   const int rc = mExploreService->keyForGuid(guid, &key);
   QV_LOG_EVENT(rc);
-  // The detail, compare and second-display views keep no settings of their own in this build.
-  (void)key;
+  // The view that shows the photo drops what it loaded. The detail view has no current photo yet,
+  // so its cache entry goes; a photo the compare view shows is loaded again.
+  if (mDetailViewActive) {
+    if (mDetailViewController) mDetailViewController->removeCacheEntry(key);
+  } else if (mCompareViewActive) {
+    if (mCompareController && mGridController && mGridController->selectionKeys().contains(key))
+      QV_LOG_EVENT(mCompareController->reloadSettings(key));
+    else if (mCompareController)
+      mCompareController->removeCacheEntry(key);
+  } else {
+    BRDetailViewCache::sharedInstance()->clearDocCtrlr(key);
+  }
   if (mComputeQueue) mComputeQueue->add(guid);
+}
+
+void BRController::onRefreshPreview() {
+  if (!mExploreService || !mGridController) return;
+  // The selection in the grid's order.
+  const QList<QVExploreKey> selected = mGridController->selectionKeys();
+  const QSet<QVExploreKey> selection(selected.begin(), selected.end());
+  for (const QVExploreKey& key : mGridController->sortedKeys()) {
+    if (!selection.contains(key)) continue;
+    if (!mExploreService->isPhotoAnalog(key) && !mExploreService->isVideoAnalog(key)) continue;
+    QString guid;
+    mExploreService->guidForKey(key, &guid);
+    if (!guid.isEmpty()) addToReprocessList(guid);
+  }
+}
+
+void BRController::setPreviewForPhoto(const QVExploreKey& key, const QImage& image) {
+  if (mBrowseModel) mBrowseModel->setPhotoThumbnail(key, image);
+}
+
+int BRController::compareViewHintSettingsChanged(const QString& guid) {
+  if (!mExploreService) return 1063;
+  QVExploreKey key;
+  if (const int rc = mExploreService->keyForGuid(guid, &key); rc != 0) {
+    if (rc != 1007) QV_LOG_EVENT(rc);
+    return rc;
+  }
+  if (key.isValid() && mCompareController && mGridController && mGridController->selectionKeys().contains(key))
+    mCompareController->invalidatePhotoSettings(key);
+  return 0;
 }
 
 void BRController::addToSkipReprocessList(const QString& guid) {

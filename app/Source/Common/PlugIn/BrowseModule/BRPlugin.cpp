@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QShortcut>
 
+#include "BRCompareController.h"
 #include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRFileOpServiceDelegate.h"
 #include "BRGridController.h"
 #include "BRGridView.h"
 #include "BRViewLocation.h"
@@ -45,6 +48,9 @@ BRPlugin::~BRPlugin() {
   releaseState();
   stopPerformanceTimer();
   destroyShortcuts();
+  removeFileOpDelegate();
+  delete mFileOpDelegate;
+  mFileOpDelegate = nullptr;
   delete mController;
   mController = nullptr;
   if (gBRPluginInstance == this) gBRPluginInstance = nullptr;
@@ -89,6 +95,11 @@ int BRPlugin::startup(KTZHost* host, KTZSettings* settings) {
   BRGridView* view = host ? qobject_cast<BRGridView*>(host->getViewByIndex(kKTZViewGrid)) : nullptr;
   BRPluginLog(mController->startup(view), __FILE__, __LINE__);
   ensureState();
+  if (!mFileOpDelegate) {
+    mFileOpDelegate = new BRFileOpServiceDelegate(this, mController);
+    HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegate);
+    mFileOpDelegateAdded = true;
+  }
   connectPreferences();
   BRPluginLog(configureCloudSources(), __FILE__, __LINE__);
   return 0;
@@ -97,6 +108,7 @@ int BRPlugin::startup(KTZHost* host, KTZSettings* settings) {
 int BRPlugin::shutdown() {
   disconnectPreferences();
   destroyShortcuts();
+  removeFileOpDelegate();
   if (mController) mController->shutdown();
   return 0;
 }
@@ -120,6 +132,7 @@ int BRPlugin::activate(KTZRunInfo& runInfo) {
     doStartupGreetingFinishedActions();
   HMPluginMgr::sharedInstance()->setPluginsEnabled(true, -1);
   HMSettings::sharedInstance()->setBrowseIsFirstLaunch(false);
+  if (mFileOpDelegate) mFileOpDelegate->activate();
   markActivation();
   startPerformanceTimer();
   return rc == 1007 ? 0 : rc;
@@ -129,13 +142,23 @@ int BRPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   if (mController && mController->location()) mController->persistBrowseLocation(mController->location(), true);
   if (mPerformanceTimer) mPerformanceTimer->stop();
   saveBrowseState();
+  if (mController && mController->detailViewController()) mController->detailViewController()->deactivate();
+  if (mController && mController->compareController()) mController->compareController()->deactivate();
   KTZPluginBase::deactivate(runInfo, mode);
   destroyShortcuts();
   disconnectActivePreferences();
   mGridNeedsRefresh = false;
   if (mController) mController->deactivate();
+  if (mFileOpDelegate) mFileOpDelegate->deactivate();
   mUndoStack.clear();
   return 0;
+}
+
+void BRPlugin::removeFileOpDelegate() {
+  if (!mFileOpDelegate || !mFileOpDelegateAdded) return;
+  mFileOpDelegate->deactivate();
+  HMFileOpService::sharedInstance()->removeDelegate(mFileOpDelegate);
+  mFileOpDelegateAdded = false;
 }
 
 void BRPlugin::onShowFirstRun() {

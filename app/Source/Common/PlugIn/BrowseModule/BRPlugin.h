@@ -13,6 +13,7 @@
 
 typedef struct __QVHttpMessage* QVHttpMessageRef;
 class BRController;
+class BRFileOpServiceDelegate;
 class BRPluginState;
 class QTimer;
 class QVConfig;
@@ -49,6 +50,9 @@ class BRPlugin : public KTZPluginBase {
   void pushUndoAction(QUndoCommand* command) { mUndoStack.pushCommand(command); }
   void clearUndoStack() { mUndoStack.clear(); }
   bool startupGreetingFinished() const { return mStartupGreetingFinished; }
+  // The module's delegate of the file-operation service: made at start-up, active while the
+  // module is, taken back from the service at shut-down.
+  BRFileOpServiceDelegate* fileOpServiceDelegate() const { return mFileOpDelegate; }
   void doStartupGreetingFinishedActions() { mStartupGreetingFinished = true; }
   // The first-run greeting asked for again (Help menu): shown whatever the first-run flags say.
   void onShowFirstRun();
@@ -90,6 +94,9 @@ class BRPlugin : public KTZPluginBase {
  private:
   void createShortcuts();
   void destroyShortcuts();
+  void removeFileOpDelegate();
+  BRFileOpServiceDelegate* mFileOpDelegate = nullptr;
+  bool mFileOpDelegateAdded = false;
 
   KTZUndoStack mUndoStack;
   BRController* mController = nullptr;

@@ -3,7 +3,10 @@
 // RAW+JPEG grouping preference followed by the grid.
 #include <QTimer>
 
+#include "BRCompareController.h"
 #include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRPreviewGeneratorBridge.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
@@ -39,6 +42,9 @@ void BRPlugin::loadConfig(QVConfig* config) {
   BRController* controller = module ? module->controller() : nullptr;
   if (!config || !controller) return;
   if (controller->browseModel()) controller->browseModel()->loadConfig(config);
+  if (controller->detailViewController()) controller->detailViewController()->loadConfig(config, QStringLiteral("primary"));
+  if (controller->compareController()) controller->compareController()->loadConfig(config);
+  if (controller->previewBridge()) controller->previewBridge()->loadConfig(config);
   BRGridController* grid = controller->gridController();
   if (grid) grid->loadConfig(config);
   const bool gridLogging = config->valueBool(kBrowseSection, QStringLiteral("grid_controller_logging"));

@@ -1,0 +1,2 @@
+// The stand-in's meta-object (its signals and slots).
+#include "BRKeywordsPane.h"

@@ -1,0 +1,124 @@
+// The browse controller's views and services beside the grid over their life cycle: the browse
+// preview, the detail, compare and map view controllers, the watcher of browsed folders and the
+// catalogue's preview generator made at start-up; the browse menus made at the first activation,
+// added at every activation and removed at every deactivation; all of them stopped at shut-down.
+#include "BRCompareController.h"
+#include "BRController.h"
+#include "BRDetailViewController.h"
+#include "BRMapView.h"
+#include "BRMapViewController.h"
+#include "BRMenuController.h"
+#include "BRModelAdaptor.h"
+#include "BRPlugin.h"
+#include "BRPreview.h"
+#include "BRPreviewGeneratorBridge.h"
+#include "BRPreviewWatcher.h"
+#include "BRSearchDlg.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "QVConfig.h"
+#include "QVCoreTypes.h"
+#include "QVLog.h"
+
+namespace {
+// Folder changes reach the watcher's callback this long after the last of a burst.
+constexpr int kBRPreviewWatcherDelay = 2000;
+}  // namespace
+
+QString BRController::hostDisplayProfile() const {
+  QString profile;
+  if (QWidget* window = mHost ? mHost->hostWindow() : nullptr) HMUtils::GetWidgetColorProfileName(window, profile);
+  return profile;
+}
+
+void BRController::startupViews() {
+  mBrowsePreview = new BRPreview(this, mGridController);
+  const QString profile = hostDisplayProfile();
+  mDetailViewController = new BRDetailViewController(this, mHost);
+  mDetailViewController->loadConfig(QVConfig::sharedInstance(), QStringLiteral("primary"));
+  mDetailViewController->setDisplayProfile(profile);
+  connect(mDetailViewController, &BRDetailViewController::titleChanged, this, &BRController::rebuildBreadcrumbs);
+  mCompareController = new BRCompareController(this);
+  mCompareController->setFilmstrip(mHost ? mHost->filmstrip() : nullptr);
+  mCompareController->loadConfig(QVConfig::sharedInstance());
+  mCompareController->setDisplayProfile(profile);
+  connect(mCompareController, &BRCompareController::titleChanged, this, &BRController::rebuildBreadcrumbs);
+  if (auto* mapView = mHost ? dynamic_cast<BRMapView*>(mHost->getViewByIndex(kKTZViewMap)) : nullptr) {
+    mMapViewController = new BRMapViewController(mapView, this);
+    mMapViewController->loadConfig(QVConfig::sharedInstance());
+    mapView->startup(mMapViewController);
+  }
+  mPreviewWatcher = new BRPreviewWatcher(this, kBRPreviewWatcherDelay, [] {});
+}
+
+void BRController::registerWatchedFolderListener() {
+  mPreviewBridge = new BRPreviewGeneratorBridge();
+  mPreviewBridge->setDiskCacheParams(watchedCacheParams().get());
+  _QVSize standard{}, large{};
+  HMUtils::calculateMaxPreviewSize(standard, large);
+  mPreviewBridge->setMaxPreviewSize(QSize(int(standard.width), int(standard.height)));
+  // The stand-in generator is not handed to the catalogue (it would ask it for previews it
+  // cannot make), and it has no preview-service client of its own: the model keeps the
+  // controller's, under which the grid's previews are heard.
+  mPreviewBridge->loadConfig(QVConfig::sharedInstance());
+}
+
+void BRController::connectSearchDialogToPreview() {
+  if (mBrowsePreview)
+    connect(mBrowsePreview, &BRPreview::keyOpen, BRSearchDlg::sharedInstance(), &BRSearchDlg::onLocationChanged);
+}
+
+int BRController::addBrowseMenus() {
+  if (!mMenuController) {
+    mMenuController = new BRMenuController(this);
+    mMenuController->initializeMenus();
+    if (BRPlugin* plugin = BRPlugin::existingInstance())
+      connect(plugin->undoStack(), &KTZUndoStack::undoCommandPushed, this, [this] {
+        if (mMenuController) mMenuController->onUndoOrRedo();
+      });
+  }
+  const int rc = mMenuController->addMenus();
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  return rc;
+}
+
+int BRController::removeBrowseMenus() {
+  const int rc = mMenuController ? mMenuController->removeMenus() : 0;
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  return rc;
+}
+
+void BRController::shutdownViewControllers() {
+  if (mDetailViewController) mDetailViewController->shutdown();
+  if (mMapViewController) mMapViewController->shutdown();
+}
+
+void BRController::shutdownPreviewBridge() {
+  if (!mPreviewBridge) return;
+  mPreviewBridge->setShuttingDown();
+  mPreviewBridge->Release();
+  mPreviewBridge = nullptr;
+}
+
+void BRController::shutdownPreviewWatcher() {
+  if (!mPreviewWatcher) return;
+  mPreviewWatcher->unwatchPaths();
+  mPreviewWatcher->Release();
+  mPreviewWatcher = nullptr;
+}
+
+void BRController::destroyViews() {
+  if (mMenuController) {
+    mMenuController->destroyMenus();
+    mMenuController->Release();
+    mMenuController = nullptr;
+  }
+  delete mDetailViewController;
+  mDetailViewController = nullptr;
+  delete mCompareController;
+  mCompareController = nullptr;
+  delete mMapViewController;
+  mMapViewController = nullptr;
+  delete mBrowsePreview;
+  mBrowsePreview = nullptr;
+}

@@ -1,0 +1,290 @@
+// The panes, views, menus and services beside the grid over the browse controller's life cycle:
+// made at start-up in their order and stopped at shut-down, the browse menus made once and added
+// and removed with the module (their failures returned), the panes' saved states carried between
+// the settings and the panes, a pane's choice recorded with its location source, and an open
+// clearing the folder sidecar answers of the browse services, and a photo processed again leaving
+// the view that shows it.
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "BRAlbumsPane.h"
+#include "BRCompareController.h"
+#include "BRComputeQueue.h"
+#include "BRController.h"
+#include "BRDateAlbumsPane.h"
+#include "BRDetailViewController.h"
+#include "BRGridController.h"
+#include "BRGridView.h"
+#include "BRKeywordsPane.h"
+#include "BRMapView.h"
+#include "BRMenuController.h"
+#include "BRPreviewWatcher.h"
+#include "BRSmartAlbumsPane.h"
+#include "BRSourcesPaneCtrlr.h"
+#include "BRViewLocation.h"
+#include "BrowseFixtures.h"
+#include "HMBrowseServices.h"
+#include "HMSettings.h"
+#include "KTZHostTestBase.h"
+#include "PendingStartupStubs.h"
+#include "QVExploreService.h"
+#include "QVStandInJournal.h"
+#include "QVStandInResults.h"
+#include "SettingsTestSupport.h"
+
+namespace {
+
+// The companions the controller makes, in the order of its start-up.
+const QStringList kStartOrder = {"BRSourcesSharedModel", "BRPreview",          "BRDetailViewController",
+                                 "BRCompareController",  "BRMapViewController", "BRPreviewWatcher",
+                                 "BRFoldersPaneCtrlr",   "BRFavoritesPaneCtrlr", "BRCatalogPaneCtrlr",
+                                 "BRCloudSyncPaneCtrlr", "BRAlbumsPane",         "BRSmartAlbumsPane",
+                                 "BRDateAlbumsPane",     "BRTetheredShootingPane", "BRRecentPane",
+                                 "BRMetaDataPane",       "BRKeywordsPane",       "BRPreviewGeneratorBridge"};
+
+// The entries of a journal that name one of the given companions, in order.
+QStringList Only(const QStringList& journal, const QStringList& names) {
+  QStringList kept;
+  for (const QString& entry : journal)
+    if (names.contains(entry)) kept << entry;
+  return kept;
+}
+
+// A host whose view 3 is a map page and whose browse services are the real ones.
+class CompanionsHost : public KTZHostTestBase {
+ public:
+  CompanionsHost() : services(new HMBrowseServices()) {}
+  ~CompanionsHost() override { services->release(); }
+  QWidget* getViewByIndex(KTZViewIndex index) override { return index == kKTZViewMap ? &map : nullptr; }
+  KTZBrowseServices* getBrowseServices() override { return services; }
+  BRMapView map;
+  HMBrowseServices* services;
+};
+
+// Start-up makes every pane, view and service in the order of its steps, the map page gets its
+// controller; shut-down stops the sources panes, the smart and date album panes, the detail and map
+// controllers, the preview generator and the watcher, in that order; destruction ends the menus.
+TEST(BrowseCompanions, StartupMakesThemInOrderAndShutdownStopsThem) {
+  apptest::ConfigureEdition();
+  QVStandInJournal::clear();
+  CompanionsHost host;
+  BRGridView view;
+  auto* controller = new BRController(&host);
+  ASSERT_EQ(controller->startup(&view), 0);
+  EXPECT_EQ(Only(QVStandInJournal::starts(), kStartOrder), kStartOrder);
+  EXPECT_EQ(host.map.controller(), controller->mapViewController());
+  ASSERT_NE(controller->previewWatcher(), nullptr);
+  EXPECT_EQ(controller->previewWatcher()->delay(), 2000);
+  EXPECT_TRUE(controller->previewWatcher()->isPaused()) << "folders are watched only while the module is active";
+  EXPECT_EQ(controller->menuController(), nullptr) << "the menus wait for the first activation";
+  ASSERT_EQ(controller->activate(), 0);
+  EXPECT_FALSE(controller->previewWatcher()->isPaused());
+  ASSERT_EQ(controller->shutdown(), 0);
+  const QStringList stopOrder = {"BRFoldersPaneCtrlr",     "BRFavoritesPaneCtrlr",  "BRCatalogPaneCtrlr",
+                                 "BRCloudSyncPaneCtrlr",   "BRSmartAlbumsPane",     "BRDateAlbumsPane",
+                                 "BRDetailViewController", "BRMapViewController",   "BRPreviewGeneratorBridge",
+                                 "BRPreviewWatcher"};
+  EXPECT_EQ(Only(QVStandInJournal::stops(), stopOrder + QStringList{"BRMenuController"}), stopOrder);
+  EXPECT_EQ(controller->foldersPane(), nullptr) << "the sources panes are deleted at shut-down";
+  delete controller;
+  EXPECT_EQ(Only(QVStandInJournal::stops(), {"BRMenuController"}), QStringList{"BRMenuController"});
+}
+
+// The browse menus: made once at the first activation, added at every activation and removed at
+// every deactivation. A failing step is returned ("cancelled" too, unlogged) and ends the call
+// there: a failed removal leaves the module active, a failed addition leaves it active without
+// the steps after the menus.
+TEST(BrowseCompanions, TheMenusFollowTheModuleAndTheirFailuresAreReturned) {
+  apptest::ConfigureEdition();
+  struct Row {
+    const char* what;
+    int addCode;
+    int removeCode;
+    bool activeAfterDeactivate;
+  } rows[] = {{"both succeed", 0, 0, false},
+              {"adding fails", 1025, 0, false},
+              {"adding is cancelled", 1007, 0, false},
+              {"removing fails", 0, 1025, true}};
+  for (const Row& row : rows) {
+    QVStandInJournal::clear();
+    browsetest::StartedBrowse browse;
+    BRController& controller = *browse.controller;
+    BRMenuController* menus = controller.menuController();
+    ASSERT_NE(menus, nullptr) << row.what;
+    EXPECT_TRUE(menus->menusAdded()) << row.what;
+    ASSERT_EQ(controller.deactivate(), 0) << row.what;
+    EXPECT_FALSE(menus->menusAdded()) << row.what;
+    QVStandInResults::force("BRMenuController::addMenus", row.addCode);
+    QVStandInResults::force("BRMenuController::removeMenus", row.removeCode);
+    EXPECT_EQ(controller.activate(), row.addCode) << row.what;
+    EXPECT_TRUE(controller.isActive()) << row.what;
+    EXPECT_EQ(menus->menusAdded(), row.addCode == 0) << row.what;
+    EXPECT_EQ(controller.menuController(), menus) << row.what << ": one menu controller for the run";
+    EXPECT_EQ(controller.deactivate(), row.removeCode) << row.what;
+    EXPECT_EQ(controller.isActive(), row.activeAfterDeactivate) << row.what;
+    QVStandInResults::clear();
+    EXPECT_EQ(Only(QVStandInJournal::starts(), {"BRMenuController"}), QStringList{"BRMenuController"}) << row.what;
+  }
+}
+
+// Activation gives each pane its expanded state and saved state from the settings and activates the
+// album panes; deactivation stores the states the panes hold and deactivates them.
+TEST(BrowseCompanions, PaneStatesGoFromTheSettingsToThePanesAndBack) {
+  apptest::ConfigureEdition();
+  HMSettings* settings = HMSettings::sharedInstance();
+  settings->setFoldersPaneState(QJsonObject{{"open", "Pictures"}});
+  settings->setDateAlbumPaneState(QJsonObject{{"year", 2024}});
+  settings->setBrowseAlbumsPaneExpanded(true);
+  settings->setBrowseFoldersPaneExpanded(false);
+  browsetest::StartedBrowse browse;
+  BRController& controller = *browse.controller;
+  QJsonObject given;
+  controller.foldersPane()->saveState(given);
+  EXPECT_EQ(given, (QJsonObject{{"open", "Pictures"}}));
+  controller.dateAlbumsPane()->saveState(given);
+  EXPECT_EQ(given, (QJsonObject{{"year", 2024}}));
+  EXPECT_TRUE(controller.albumsPane()->isExpanded());
+  EXPECT_FALSE(controller.foldersPane()->isExpanded());
+  EXPECT_TRUE(controller.foldersPane()->isVisible());
+  for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
+           controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
+    EXPECT_TRUE(pane->isPaneActive()) << pane->paneName().toStdString();
+  controller.foldersPane()->restoreState(QJsonObject{{"open", "Desktop"}}, true);
+  ASSERT_EQ(controller.deactivate(), 0);
+  QJsonObject stored;
+  settings->getFoldersPaneState(stored);
+  EXPECT_EQ(stored, (QJsonObject{{"open", "Desktop"}}));
+  for (BRPaneStandIn* pane : std::initializer_list<BRPaneStandIn*>{
+           controller.albumsPane(), controller.smartAlbumsPane(), controller.dateAlbumsPane(), controller.keywordsPane()})
+    EXPECT_FALSE(pane->isPaneActive()) << pane->paneName().toStdString();
+  settings->setFoldersPaneState(QJsonObject());
+  settings->setDateAlbumPaneState(QJsonObject());
+  settings->setBrowseAlbumsPaneExpanded(false);
+  settings->setBrowseFoldersPaneExpanded(true);
+}
+
+// A choice in a pane records which control started the navigation before it opens.
+TEST(BrowseCompanions, APanesChoiceRecordsItsLocationSource) {
+  apptest::ConfigureEdition();
+  browsetest::StartedBrowse browse;
+  BRController& controller = *browse.controller;
+  const QString guid = QStringLiteral("no-such-guid");
+  struct Row {
+    const char* what;
+    std::function<void()> choose;
+    BRLocationSource source;
+  } rows[] = {
+      {"local drives", [&] { emit controller.foldersPane()->locationChanged(guid); }, kLocSourceLocalDrives},
+      {"favourites", [&] { emit controller.favoritesPane()->locationChanged(guid); }, kLocSourceFavorites},
+      {"catalogue", [&] { emit controller.catalogPane()->locationChanged(guid); }, kLocSourceCatalogs},
+      {"sync", [&] { emit controller.cloudSyncPane()->locationChanged(guid); }, kLocSourceSync},
+      {"smart albums", [&] { emit controller.smartAlbumsPane()->smartAlbumSelectionChanged(guid); },
+       kLocSourceSmartAlbums},
+      {"date albums", [&] { emit controller.dateAlbumsPane()->smartAlbumSelectionChanged(guid); },
+       kLocSourceDateAlbums}};
+  for (const Row& row : rows) {
+    controller.setLocationSource(kLocSourceUnknown);
+    row.choose();
+    EXPECT_EQ(controller.locationSource(), row.source) << row.what;
+  }
+  // Changed drives reach the local drives, favourites and catalogue panes, not the sync pane.
+  emit controller.deviceConfigChanged();
+  EXPECT_EQ(controller.foldersPane()->sourcesChanges(), 1);
+  EXPECT_EQ(controller.favoritesPane()->sourcesChanges(), 1);
+  EXPECT_EQ(controller.catalogPane()->sourcesChanges(), 1);
+  EXPECT_EQ(controller.cloudSyncPane()->sourcesChanges(), 0);
+}
+
+class BrowseServicesOpen : public browsetest::ServicesTest {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    ServicesTest::SetUp();
+  }
+};
+
+// Every open clears the folder sidecar answers the browse services give other modules, and the
+// services tell whether a folder is the one shown.
+TEST_F(BrowseServicesOpen, AnOpenClearsTheSidecarAnswers) {
+  CompanionsHost host;
+  browsetest::StartedBrowse browse(&host);
+  host.services->setFolderSidecarSettings(true, true);
+  ASSERT_EQ(browse.controller->openPath(QVQtPath(fRoot, true)), 0);
+  bool useLocal = true, update = true;
+  host.services->getFolderSidecarSettings(useLocal, update);
+  EXPECT_FALSE(useLocal);
+  EXPECT_FALSE(update);
+  QVImageRef image = reinterpret_cast<QVImageRef>(&host);
+  EXPECT_EQ(host.services->getCachedImage(QVExploreKey(), 64, 64, image), 1005);
+  EXPECT_EQ(image, nullptr);
+}
+
+// A photo processed again: the view that shows it drops what it loaded (the detail view its cache
+// entry, the compare view a compared photo's settings or another's entry, the grid the detail
+// cache's document), and its GUID joins the reprocess queue; Refresh Preview does that for the
+// selected photos in the grid's order, and a settings hint reaches a compared photo only.
+TEST_F(BrowseServicesOpen, APhotoProcessedAgainLeavesTheViewThatShowsIt) {
+  browsetest::StartedBrowse browse;
+  BRController& controller = *browse.controller;
+  ASSERT_EQ(controller.openPath(QVQtPath(fRoot, true)), 0);
+  BRGridController* grid = controller.gridController();
+  const QVExploreKey first = keyOf(jpeg(1)), second = keyOf(jpeg(2));
+  ASSERT_EQ(grid->selectKeys({second, first}, second), 2);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QString firstGuid, secondGuid;
+  ASSERT_EQ(catalogue->guidForKey(first, &firstGuid), 0);
+  ASSERT_EQ(catalogue->guidForKey(second, &secondGuid), 0);
+  const QVExploreKey unselected = keyOf(jpeg(3));
+  QString unselectedGuid;
+  ASSERT_EQ(catalogue->guidForKey(unselected, &unselectedGuid), 0);
+  // Refresh Preview: the selected photos in the grid's order, each once.
+  ASSERT_TRUE(controller.computeQueue()->pending().isEmpty());
+  controller.onRefreshPreview();
+  EXPECT_EQ(controller.computeQueue()->pending(), (QStringList{firstGuid, secondGuid}))
+      << "the selection in the grid's order";
+  BRDetailViewController* detail = controller.detailViewController();
+  BRCompareController* compare = controller.compareController();
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  struct Row {
+    const char* what;
+    bool detailShown, compareShown;
+    QString guid;
+    QList<QVExploreKey> detailRemoved, compareReloaded, compareRemoved, cacheCleared;
+  } rows[] = {{"the grid", false, false, firstGuid, {}, {}, {}, {first}},
+              {"the detail view", true, false, firstGuid, {first}, {}, {}, {}},
+              {"the compare view, a compared photo", false, true, secondGuid, {}, {second}, {}, {}},
+              {"the compare view, another photo", false, true, unselectedGuid, {}, {}, {unselected}, {}}};
+  for (const Row& row : rows) {
+    const auto detailBefore = detail->removedEntries().size(), reloadBefore = compare->reloadedPhotos().size(),
+               removeBefore = compare->removedEntries().size(), clearBefore = cache->clearedForTesting().size();
+    controller.setViewFlagsForTesting(row.detailShown, row.compareShown, false);
+    controller.addToReprocessList(row.guid);
+    EXPECT_EQ(detail->removedEntries().mid(detailBefore), row.detailRemoved) << row.what;
+    EXPECT_EQ(compare->reloadedPhotos().mid(reloadBefore), row.compareReloaded) << row.what;
+    EXPECT_EQ(compare->removedEntries().mid(removeBefore), row.compareRemoved) << row.what;
+    EXPECT_EQ(cache->clearedForTesting().mid(clearBefore), row.cacheCleared) << row.what;
+    EXPECT_TRUE(controller.computeQueue()->pending().contains(row.guid)) << row.what;
+  }
+  controller.setViewFlagsForTesting(false, false, false);
+  EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);
+  controller.setViewFlagsForTesting(false, true, false);
+  EXPECT_EQ(controller.compareViewHintSettingsChanged(unselectedGuid), 0);
+  EXPECT_EQ(controller.compareViewHintSettingsChanged(secondGuid), 0);
+  EXPECT_EQ(compare->invalidatedPhotos(), QList<QVExploreKey>{second}) << "only a compared photo's settings";
+  EXPECT_NE(controller.compareViewHintSettingsChanged(QStringLiteral("no-such-guid")), 0);
+  controller.setViewFlagsForTesting(false, false, false);
+}
+
+// The deferred open of the default photo folder opens nothing at once and the folder as soon as
+// the main thread's loop turns.
+TEST_F(BrowseServicesOpen, TheDefaultFolderOpensOnceTheLoopTurns) {
+  HMSettings::sharedInstance()->setDefaultPhotoLocation(QVQtPath(fRoot, true));
+  browsetest::StartedBrowse browse;
+  BRController& controller = *browse.controller;
+  controller.openDefaultPathAsync();
+  EXPECT_FALSE(controller.location()->key().isValid()) << "nothing opens inside the caller";
+  EXPECT_TRUE(browsetest::WaitFor([&] { return controller.location()->key() == fRootKey; }, 30000));
+}
+
+}  // namespace
