@@ -26,17 +26,22 @@ BRGridControllerLatencyMonitor::FirstScreen BRGridControllerLatencyMonitor::firs
       continue;
     }
     ++screen.visible;
-    const QVQtPath path = adaptor.getObjectPathByID(key);
+    // A cell holding its current picture is done without asking the catalogue for its path: the
+    // check runs at every picture delivered and on polls, and the cells that are done are most.
+    int seen = -1;
+    bool stale = false;
+    if (sized && grid.cache() && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() && !stale &&
+        seen >= adaptor.serial(key)) {
+      ++screen.pictures;
+      continue;
+    }
     // A picture that could not be made is done too: its cell shows the unavailable picture.
-    if ((!path.isEmpty() && !QFileInfo::exists(path.path())) || adaptor.previewFailed(key)) {
+    if (adaptor.previewFailed(key)) {
       ++screen.unavailable;
       continue;
     }
-    int seen = -1;
-    bool stale = false;
-    if (sized && grid.cache() && !grid.cache()->get(key, box, grid.renderContext(), seen, stale).isNull() &&
-        !stale && seen >= adaptor.serial(key))
-      ++screen.pictures;
+    const QVQtPath path = adaptor.getObjectPathByID(key);
+    if (!path.isEmpty() && !QFileInfo::exists(path.path())) ++screen.unavailable;
   }
   return screen;
 }
@@ -48,9 +53,7 @@ BRGridControllerLatencyMonitor::QualityEnum BRGridControllerLatencyMonitor::qual
   return kQualityAny;
 }
 
-int64_t BRGridControllerLatencyMonitor::now() const {
-  return fClock ? fClock() : QDateTime::currentMSecsSinceEpoch();
-}
+int64_t BRGridControllerLatencyMonitor::now() const { return fClock ? fClock() : QDateTime::currentMSecsSinceEpoch(); }
 
 void BRGridControllerLatencyMonitor::startTimer(const QVExploreKey& key) {
   QMutexLocker lock(&mLock);
@@ -72,17 +75,26 @@ void BRGridControllerLatencyMonitor::logTime(const QVExploreKey& key, QualityEnu
       if (e.firstPaint == 0) e.firstPaint = t;
       break;
     case kEventPreviewReady:
-      if (quality == kQualityThumb) e.thumbPS = t;
-      else if (quality == kQualityMagic) e.magicPS = t;
-      else if (quality == kQualityProxy) e.proxyPS = t;
+      if (quality == kQualityThumb)
+        e.thumbPS = t;
+      else if (quality == kQualityMagic)
+        e.magicPS = t;
+      else if (quality == kQualityProxy)
+        e.proxyPS = t;
       break;
     case kEventResizeReady:
-      if (quality == kQualityThumb) e.thumbResize = t;
-      else if (quality == kQualityMagic) e.magicResize = t;
-      else if (quality == kQualityProxy) e.proxyResize = t;
-      else if (e.proxyPS != 0 && e.proxyResize == 0) e.proxyResize = t;
-      else if (e.magicPS != 0 && e.magicResize == 0) e.magicResize = t;
-      else if (e.thumbPS != 0 && e.thumbResize == 0) e.thumbResize = t;
+      if (quality == kQualityThumb)
+        e.thumbResize = t;
+      else if (quality == kQualityMagic)
+        e.magicResize = t;
+      else if (quality == kQualityProxy)
+        e.proxyResize = t;
+      else if (e.proxyPS != 0 && e.proxyResize == 0)
+        e.proxyResize = t;
+      else if (e.magicPS != 0 && e.magicResize == 0)
+        e.magicResize = t;
+      else if (e.thumbPS != 0 && e.thumbResize == 0)
+        e.thumbResize = t;
       break;
   }
 }
@@ -118,8 +130,9 @@ int BRGridControllerLatencyMonitor::writeLog(const QVQtPath& path) {
   const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)) return 1003;
   file.setPermissions(ownerOnly);
-  QByteArray out("Start Time,Path,Total (ms),First Paint,Thumb PS,Thumb Resize,Magic PS,Magic Resize,Proxy PS,"
-                 "Proxy Resize\r\n");
+  QByteArray out(
+      "Start Time,Path,Total (ms),First Paint,Thumb PS,Thumb Resize,Magic PS,Magic Resize,Proxy PS,"
+      "Proxy Resize\r\n");
   std::stable_sort(mFinished.begin(), mFinished.end(),
                    [](const _Entry& a, const _Entry& b) { return a.startTime < b.startTime; });
   QVExploreService* service = QVExploreService::sharedInstance();
@@ -127,8 +140,8 @@ int BRGridControllerLatencyMonitor::writeLog(const QVQtPath& path) {
     QVQtPath photoPath;
     if (service) service->pathFromKey(e.key, &photoPath);
     QString line = QString::number(e.startTime) + QLatin1Char(',') + csvField(photoPath.path()) + QLatin1Char(',');
-    for (int64_t v : {e.totalTime, e.firstPaint, e.thumbPS, e.thumbResize, e.magicPS, e.magicResize, e.proxyPS,
-                      e.proxyResize})
+    for (int64_t v :
+         {e.totalTime, e.firstPaint, e.thumbPS, e.thumbResize, e.magicPS, e.magicResize, e.proxyPS, e.proxyResize})
       line += QString::number(v) + QLatin1Char(',');
     out += line.toUtf8();
     out += "\r\n";
