@@ -78,6 +78,8 @@ home() {
 launch() {
   local cores=$1 label=$2 trace="$work/trace" pid l0 line ticks deadline
   l0=$(bench_load)
+  # The last launch's trace must not answer for this one before the new process writes it.
+  rm -f "$trace"
   ZELK_STARTUP_TRACE=1 taskset -c "$cores" "$vintrel" >/dev/null 2>"$trace" &
   pid=$!
   deadline=$(($(date +%s) + 300))
