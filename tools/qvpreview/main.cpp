@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "QVExploreParams.h"
@@ -332,13 +333,19 @@ int Bench(QVExploreService* catalogue, const QStringList& args) {
     visible = QueueFiles(catalogue, files.mid(0, firstScreen), size, "fast", collection.get(), 20, &visibleWaiter);
   service->resume();
   const qint64 visibleQueuedMs = clock.elapsed();
-  auto records = QueueFiles(catalogue, files, size, "fast", collection.get(), 10, &waiter);
-  const qint64 queuedMs = clock.elapsed();
+  // The others are queued beside the wait for the visible ones.
+  std::vector<std::unique_ptr<JobRecord>> records;
+  qint64 queuedMs = -1;
+  std::thread queueing([&] {
+    records = QueueFiles(catalogue, files, size, "fast", collection.get(), 10, &waiter);
+    queuedMs = clock.elapsed();
+  });
   qint64 firstScreenMs = -1;
   if (!visible.empty()) {
     WaitAll(&visibleWaiter, visible);
     firstScreenMs = clock.elapsed();
   }
+  queueing.join();
   WaitAll(&waiter, records);
   const double seconds = clock.elapsed() / 1000.0;
   struct rusage after {};
