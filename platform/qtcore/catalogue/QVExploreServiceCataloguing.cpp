@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "QVCatalogConnection.h"
+#include "QVCatalogFunctions.h"
 #include "QVCatalogFileReader.h"
 #include "QVCatalogFileStore.h"
-#include "QVCatalogFunctions.h"
 #include "QVCatalogReadPool.h"
 #include "QVCatalogRow.h"
 #include "QVCatalogSchema.h"
@@ -382,10 +382,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
                 ++videos;
               if (!needed[i]) continue;
               QVCatalogFileStore::Outcome outcome;
-              const int result = QVCatalogFileStore::store(
-                  db, store.get(), folderIds.value(found.folder), found, records[i], false, &outcome, &batch,
-                  recordsLater,
-                  partner[i] ? QVCatalogFileStore::Pairing::kLookUp : QVCatalogFileStore::Pairing::kNoPartner);
+              const int result = QVCatalogFileStore::store(db, store.get(), folderIds.value(found.folder), found,
+                                                           records[i], false, &outcome, &batch, recordsLater,
+                                                           partner[i] ? QVCatalogFileStore::Pairing::kLookUp
+                                                                      : QVCatalogFileStore::Pairing::kNoPartner);
               if (result != SQLITE_OK) return result;
               if (!outcome.written) continue;
               if (i < firstCount) firstKeys.append(QVExploreKey(kKeyOrigin, outcome.id));

@@ -331,10 +331,8 @@ int BRModelAdaptor::explorePath(const QVQtPath& path, const QVQtPathFilter& filt
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   if (mPreviewSvc && !resumed->exchange(true)) mPreviewSvc->resume();
   // The metadata the exploration left to the loader is read once the first screen is shown.
-  if (rc == 0 && params.recordsLater)
-    holdCataloger();
-  else
-    mExploreSvc->resumeCataloger();
+  if (rc == 0 && params.recordsLater) holdCataloger();
+  else mExploreSvc->resumeCataloger();
   mExploreSvc->resumeWatchers();
   return rc;
 }
