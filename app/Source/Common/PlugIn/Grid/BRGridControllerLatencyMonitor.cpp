@@ -53,7 +53,9 @@ BRGridControllerLatencyMonitor::QualityEnum BRGridControllerLatencyMonitor::qual
   return kQualityAny;
 }
 
-int64_t BRGridControllerLatencyMonitor::now() const { return fClock ? fClock() : QDateTime::currentMSecsSinceEpoch(); }
+int64_t BRGridControllerLatencyMonitor::now() const {
+  return fClock ? fClock() : QDateTime::currentMSecsSinceEpoch();
+}
 
 void BRGridControllerLatencyMonitor::startTimer(const QVExploreKey& key) {
   QMutexLocker lock(&mLock);
@@ -75,26 +77,17 @@ void BRGridControllerLatencyMonitor::logTime(const QVExploreKey& key, QualityEnu
       if (e.firstPaint == 0) e.firstPaint = t;
       break;
     case kEventPreviewReady:
-      if (quality == kQualityThumb)
-        e.thumbPS = t;
-      else if (quality == kQualityMagic)
-        e.magicPS = t;
-      else if (quality == kQualityProxy)
-        e.proxyPS = t;
+      if (quality == kQualityThumb) e.thumbPS = t;
+      else if (quality == kQualityMagic) e.magicPS = t;
+      else if (quality == kQualityProxy) e.proxyPS = t;
       break;
     case kEventResizeReady:
-      if (quality == kQualityThumb)
-        e.thumbResize = t;
-      else if (quality == kQualityMagic)
-        e.magicResize = t;
-      else if (quality == kQualityProxy)
-        e.proxyResize = t;
-      else if (e.proxyPS != 0 && e.proxyResize == 0)
-        e.proxyResize = t;
-      else if (e.magicPS != 0 && e.magicResize == 0)
-        e.magicResize = t;
-      else if (e.thumbPS != 0 && e.thumbResize == 0)
-        e.thumbResize = t;
+      if (quality == kQualityThumb) e.thumbResize = t;
+      else if (quality == kQualityMagic) e.magicResize = t;
+      else if (quality == kQualityProxy) e.proxyResize = t;
+      else if (e.proxyPS != 0 && e.proxyResize == 0) e.proxyResize = t;
+      else if (e.magicPS != 0 && e.magicResize == 0) e.magicResize = t;
+      else if (e.thumbPS != 0 && e.thumbResize == 0) e.thumbResize = t;
       break;
   }
 }
@@ -130,9 +123,8 @@ int BRGridControllerLatencyMonitor::writeLog(const QVQtPath& path) {
   const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly)) return 1003;
   file.setPermissions(ownerOnly);
-  QByteArray out(
-      "Start Time,Path,Total (ms),First Paint,Thumb PS,Thumb Resize,Magic PS,Magic Resize,Proxy PS,"
-      "Proxy Resize\r\n");
+  QByteArray out("Start Time,Path,Total (ms),First Paint,Thumb PS,Thumb Resize,Magic PS,Magic Resize,Proxy PS,"
+                 "Proxy Resize\r\n");
   std::stable_sort(mFinished.begin(), mFinished.end(),
                    [](const _Entry& a, const _Entry& b) { return a.startTime < b.startTime; });
   QVExploreService* service = QVExploreService::sharedInstance();
@@ -140,8 +132,8 @@ int BRGridControllerLatencyMonitor::writeLog(const QVQtPath& path) {
     QVQtPath photoPath;
     if (service) service->pathFromKey(e.key, &photoPath);
     QString line = QString::number(e.startTime) + QLatin1Char(',') + csvField(photoPath.path()) + QLatin1Char(',');
-    for (int64_t v :
-         {e.totalTime, e.firstPaint, e.thumbPS, e.thumbResize, e.magicPS, e.magicResize, e.proxyPS, e.proxyResize})
+    for (int64_t v : {e.totalTime, e.firstPaint, e.thumbPS, e.thumbResize, e.magicPS, e.magicResize, e.proxyPS,
+                      e.proxyResize})
       line += QString::number(v) + QLatin1Char(',');
     out += line.toUtf8();
     out += "\r\n";
