@@ -11,9 +11,11 @@
 #include "QVExploreKey.h"
 #include "QVProgress.h"
 
+class PCDocViewInfos;
 class PCStackDocCtrlr;
 class QVCoreStackDocCtrlr;
 class QVCoreStackLayer;
+class QVExploreMetadataProperties;
 
 class QVCoreStackDocBuilder {
  public:
@@ -41,6 +43,34 @@ class QVCoreStackDocBuilder {
   CFDataRef photoSettings() const { return fSettings; }
   void setKey(const QVExploreKey& key) { fKey = key; }
   const QVExploreKey& key() const { return fKey; }
+  // The photo's file (set by loadDoc and setDoc; a caller that loads by itself sets it).
+  void setPath(const QString& path) { fPath = path; }
+  const QString& path() const { return fPath; }
+
+  // What a load and a build are asked for, kept for the loaders that honour them: the merged
+  // composite of Photoshop files, the layers beside it, 16-bit pixels, the lens correction of
+  // raw photos, the sandbox, the threads, the stand-alone noise-reduction edition.
+  bool useMergedComposite = false;
+  bool loadAllLayers = false;
+  bool load16Bit = true;
+  bool applyLensCorrection = false;
+  bool useSandbox = false;
+  bool stelvoStandalone = false;
+  int threadCount = 1;
+  // The views the document is built for (retained; null clears).
+  void setViewInfos(PCDocViewInfos* infos);
+  PCDocViewInfos* viewInfos() const { return fViewInfos; }
+  // The photo's catalogue metadata record (retained; null clears).
+  void setMetaData(QVExploreMetadataProperties* metaData);
+  QVExploreMetadataProperties* metaData() const { return fMetaData; }
+  // Set by a load that moved a host catalogue's develop settings into a given controller.
+  void setMigrated(bool migrated) { fMigrated = migrated; }
+  bool migrated() const { return fMigrated; }
+  // Asks the receiver of the built controller to reset all its settings.
+  void setResetAll(bool reset) { fResetAll = reset; }
+  bool resetAll() const { return fResetAll; }
+  // Writes one line naming the load: the file, the reader and the result.
+  static void logLoadInfo(int formatImplementation, const QString& fileName, int result);
 
   // Loads a photo's file as the document: a raw photo's metadata (its pixels are decoded when a
   // render needs them), any other file through its reader. 0; 1059 for a missing file; 1007 when
@@ -65,4 +95,8 @@ class QVCoreStackDocBuilder {
   CFDataRef fSettings = nullptr;
   QVExploreKey fKey;
   QString fPath;
+  PCDocViewInfos* fViewInfos = nullptr;
+  QVExploreMetadataProperties* fMetaData = nullptr;
+  bool fMigrated = false;
+  bool fResetAll = false;
 };

@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include "PCDocViewInfos.h"
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLayer.h"
@@ -23,6 +25,25 @@ QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
 QVCoreStackDocBuilder::~QVCoreStackDocBuilder() {
   if (fDoc) QVDocRelease(fDoc);
   if (fSettings) CFRelease(fSettings);
+  setViewInfos(nullptr);
+  setMetaData(nullptr);
+}
+
+void QVCoreStackDocBuilder::setViewInfos(PCDocViewInfos* infos) {
+  if (infos) infos->AddRef();
+  if (fViewInfos) fViewInfos->Release();
+  fViewInfos = infos;
+}
+
+void QVCoreStackDocBuilder::setMetaData(QVExploreMetadataProperties* metaData) {
+  if (metaData) metaData->AddRef();
+  if (fMetaData) fMetaData->Release();
+  fMetaData = metaData;
+}
+
+void QVCoreStackDocBuilder::logLoadInfo(int formatImplementation, const QString& fileName, int result) {
+  QVLogUTF8("QVCoreStackDocBuilder: loaded %s (reader %d): %d", fileName.toUtf8().constData(), formatImplementation,
+            result);
 }
 
 void QVCoreStackDocBuilder::setDoc(QVDocRef doc) {
