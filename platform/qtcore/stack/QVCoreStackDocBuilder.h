@@ -73,8 +73,9 @@ class QVCoreStackDocBuilder {
   static void logLoadInfo(int formatImplementation, const QString& fileName, int result);
 
   // Loads a photo's file as the document: a raw photo's metadata (its pixels are decoded when a
-  // render needs them), any other file through its reader. 0; 1059 for a missing file; 1007 when
-  // cancelled; the reader's code.
+  // render needs them), any other file through its reader (with its merged composite when
+  // useMergedComposite is set). 0; 1059 for a missing file; 1007 when cancelled; the reader's
+  // code.
   int loadDoc(const QString& path);
   // A new controller built from the document and settings (one reference for the caller).
   // 0; 1026 without a document; 1007 when cancelled (no controller); the layer's code.

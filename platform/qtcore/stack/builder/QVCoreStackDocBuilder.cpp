@@ -93,6 +93,7 @@ int QVCoreStackDocBuilder::loadDoc(const QString& path) {
     }
   } else {
     QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    if (useMergedComposite) QVImageFormatOptionsSetAlwaysLoadComposite(options, 1);
     err = QVImageFormatCreateDocFromFile(url.get(), fProgress, options, &doc);
     QVImageFormatOptionsRelease(options);
   }
