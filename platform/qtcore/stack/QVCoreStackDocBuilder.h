@@ -81,7 +81,8 @@ class QVCoreStackDocBuilder {
   // 0; 1026 without a document; 1007 when cancelled (no controller); the layer's code.
   int createDocCtrlr(PCStackDocCtrlr*& outCtrlr);
   // Fills a controller: the document, key, path and metadata, a layer over the document when it
-  // has none, the settings loaded (settings that do not load are logged and the photo opens with
+  // has none (layers without pixels, a placeholder's, get the document's), the canvas unless it
+  // has one, the settings loaded (settings that do not load are logged and the photo opens with
   // its defaults, the bytes kept). Codes as createDocCtrlr.
   int fillInDocCtrlr(PCStackDocCtrlr* ctrlr);
   // A new layer over the document's layer at the index (one reference): a stack with the model's

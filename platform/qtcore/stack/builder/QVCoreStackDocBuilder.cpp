@@ -143,9 +143,20 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
     if (int err = createLayer(0, layer)) return err;
     ctrlr->addLayer(layer, -1);
     layer->Release();
+  } else {
+    // A placeholder's layers get their pixels: layer i over the document's layer i (the whole
+    // document for one without layers, a raw photo's); their settings stay.
+    const int docLayers = QVDocGetLayerCount(fDoc);
+    for (int i = 0; i < ctrlr->numLayers() && i < (docLayers > 0 ? docLayers : 1); ++i) {
+      PCStackCtrlr* stack = ctrlr->localImageStackCtrlr(i);
+      if (!stack || stack->imageLoaded()) continue;
+      if (int err = stack->configureImage(fDoc, i)) return err;
+      stack->didConfigure();
+    }
   }
-  const _QVRectF whole = ctrlr->localImageStackCtrlr(0)->origImageRectAt100();
-  ctrlr->setCanvasRect100(whole);
+  // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.
+  const _QVRectF canvas = ctrlr->canvasRect100();
+  if (canvas.width <= 0 || canvas.height <= 0) ctrlr->setCanvasRect100(ctrlr->localImageStackCtrlr(0)->origImageRectAt100());
   if (cancelled()) return 1007;
   if (fSettings) {
     ctrlr->setSettings(QVQtCF::toByteArray(fSettings));

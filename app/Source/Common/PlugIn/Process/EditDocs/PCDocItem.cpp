@@ -1,0 +1,151 @@
+// A photo's edit document item: what it holds and the catalogue load of the photo.
+#include "PCDocItem.h"
+
+#include "HMDoc.h"
+#include "PCBackupMgr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVLog.h"
+#include "QVPhotoLocation.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+
+std::atomic<int32_t> PCDocItem::sTokenCounter{0};
+
+namespace {
+
+void DocItemLog(int code, int line) {
+  if (code != 0 && code != 1007) QVLogEvent(code, "PCDocItem.cpp", line);
+}
+
+template <class T>
+void DocItemHold(T*& slot, T* value) {
+  if (value) value->AddRef();
+  if (slot) slot->Release();
+  slot = value;
+}
+
+}  // namespace
+
+PCDocItem::PCDocItem() {
+  auto* manager = new PCBackupMgr();
+  setBackupMgr(manager);
+  manager->Release();
+}
+
+PCDocItem::~PCDocItem() {
+  setPhoto(nullptr);
+  setMetaProperties(nullptr);
+  setCacheImage(nullptr);
+  setDoc(nullptr);
+  setDocCtrlr(nullptr);
+  setHMDoc(nullptr);
+  setLocation(nullptr);
+  setFakeHMDoc(nullptr);
+  setFakeDocCtrlr(nullptr);
+  setSettings(nullptr);
+  setBackupMgr(nullptr);
+}
+
+void PCDocItem::setPhoto(QVExplorePhoto* photo) { DocItemHold(fPhoto, photo); }
+void PCDocItem::setMetaProperties(QVExploreMetadataProperties* properties) { DocItemHold(fMetaProperties, properties); }
+void PCDocItem::setDocCtrlr(PCStackDocCtrlr* controller) { DocItemHold(fDocCtrlr, controller); }
+void PCDocItem::setHMDoc(HMDoc* doc) { DocItemHold(fHMDoc, doc); }
+void PCDocItem::setLocation(QVPhotoLocation* location) { DocItemHold(fLocation, location); }
+void PCDocItem::setFakeHMDoc(HMDoc* doc) { DocItemHold(fFakeHMDoc, doc); }
+void PCDocItem::setFakeDocCtrlr(PCStackDocCtrlr* controller) { DocItemHold(fFakeDocCtrlr, controller); }
+void PCDocItem::setBackupMgr(PCBackupMgr* manager) { DocItemHold(fBackupMgr, manager); }
+
+void PCDocItem::setCacheImage(QVImageRef image) {
+  if (image) QVImageRetain(image);
+  if (fCacheImage) QVImageRelease(fCacheImage);
+  fCacheImage = image;
+}
+
+void PCDocItem::setDoc(QVDocRef doc) {
+  if (doc) QVDocRetain(doc);
+  if (fDoc) QVDocRelease(fDoc);
+  fDoc = doc;
+}
+
+void PCDocItem::setSettings(CFDataRef settings) {
+  if (settings) CFRetain(settings);
+  if (fSettings) CFRelease(fSettings);
+  fSettings = settings;
+}
+
+bool PCDocItem::hasBackup() const { return fBackupMgr && fBackupMgr->hasBackup(); }
+QVQtPath PCDocItem::backupFilePath() const { return fBackupMgr ? fBackupMgr->backupFilePath() : QVQtPath(); }
+CFDataRef PCDocItem::backupSettings() const { return fBackupMgr ? fBackupMgr->backupSettings() : nullptr; }
+int PCDocItem::removeBackup() { return fBackupMgr ? fBackupMgr->removeBackup() : 0; }
+
+int PCDocItem::load(QVExploreService* service, QVPhotoLocation* photoLocation) {
+  if (!service || !photoLocation) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  setLocation(photoLocation);
+  key = photoLocation->exploreKey();
+  QVExploreBaseItem* read = nullptr;
+  int err = service->readCopy(key, QVExploreService::kReadMetadata, &read);
+  QVRef<QVExploreBaseItem> item(read);
+  QVQtPath keyPath;
+  int32_t type = 0;
+  if (err == 0) err = service->pathFromKey(key, &keyPath, &type);
+  if (err == 0) err = service->makePhotoPath(key, 0, &path);
+  if (err != 0) {
+    DocItemLog(err, __LINE__);
+    return err;
+  }
+  itemType = type;
+  auto* explorePhoto = dynamic_cast<QVExplorePhoto*>(item.get());
+  if (!explorePhoto) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  setPhoto(explorePhoto);
+  QVRef<QVExploreMetadataProperties> record;
+  {
+    QVExploreItemLocker lock(explorePhoto);
+    guid = explorePhoto->guid();
+    record = QVRef<QVExploreMetadataProperties>(explorePhoto->metadataCopy());
+    width = explorePhoto->width();
+    height = explorePhoto->height();
+  }
+  if (!record) {
+    QV_LOG_EVENT(1006);
+    return 1006;
+  }
+  setMetaProperties(record.get());
+  if (record->hasWidth() && record->width() > 0) width = record->width();
+  if (record->hasHeight() && record->height() > 0) height = record->height();
+  orientation = record->orientation() != 0 ? record->orientation() : 1;
+  cameraMake = record->make();
+  cameraModel = record->model();
+
+  // A file gone since it was catalogued is the load's to report (its code reaches the module).
+  if (path.isRawPhoto() && !path.isZelk() && path.exists()) {
+    if (path.suffix().compare(QLatin1String("dng"), Qt::CaseInsensitive) == 0) {
+      QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+      bool raw = false;
+      err = QVImageFormatIsDNGRaw(url.get(), &raw);
+      fullRawSupport = err == 0 && raw;
+    } else {
+      QVQtCF::Ref<CFStringRef> make(QVQtCF::createString(cameraMake));
+      QVQtCF::Ref<CFStringRef> model(QVQtCF::createString(cameraModel));
+      bool tier1 = false;
+      fullRawSupport = QVImageFormatIsTier1(make.get(), model.get(), &tier1) == 0 && tier1;
+    }
+  }
+  // The photo's crash backup, when a crash left one (its answer does not stop the load).
+  if (fBackupMgr) fBackupMgr->loadBackup(path, guid);
+  if (err != 0) {
+    DocItemLog(err, __LINE__);
+    return err;
+  }
+  return 0;
+}
