@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "PreviewTestSupport.h"
+#include "PreviewServiceTestSupport.h"
 
 namespace previewtest {
 namespace {

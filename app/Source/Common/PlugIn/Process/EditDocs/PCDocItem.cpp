@@ -4,15 +4,20 @@
 #include "HMDoc.h"
 #include "PCBackupMgr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVDoc.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoImageUnavailable.h"
 
 std::atomic<int32_t> PCDocItem::sTokenCounter{0};
 
@@ -30,6 +35,22 @@ void DocItemHold(T*& slot, T* value) {
 }
 
 }  // namespace
+
+QVImageRef PCDocItem::createImageFromPicture(const QImage& picture) {
+  if (picture.isNull()) return nullptr;
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  QVImageRef image = nullptr;
+  const _QVRect bounds{0, 0, rgb.width(), rgb.height()};
+  int err = QVImageCreateWithParams2(bounds, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image);
+  for (int y = 0; err == 0 && y < rgb.height(); ++y)
+    err = QVImageWrite(image, _QVRect{0, y, rgb.width(), 1}, 0, 2, rgb.constScanLine(y), rgb.width() * 3);
+  if (err != 0) {
+    DocItemLog(err, __LINE__);
+    if (image) QVImageRelease(image);
+    return nullptr;
+  }
+  return image;
+}
 
 PCDocItem::PCDocItem() {
   auto* manager = new PCBackupMgr();
@@ -148,4 +169,68 @@ int PCDocItem::load(QVExploreService* service, QVPhotoLocation* photoLocation) {
     return err;
   }
   return 0;
+}
+
+int PCDocItem::loadCacheImage(QVPreviewSvc* previews, const QColor& background) {
+  // The preview service's picture of the photo, when it holds one.
+  if (QVPreviewSvcEntry* entry = previews ? previews->checkCacheCopy(key) : nullptr) {
+    QVImageRef cached = createImageFromPicture(entry->previewCopy());
+    entry->Release();
+    if (cached) {
+      setCacheImage(cached);
+      QVImageRelease(cached);
+      return 0;
+    }
+  }
+  // Else the file's own preview: at 800 x 800 for raws the camera fully supports and JPEGs.
+  const bool jpeg = path.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+                    path.suffix().compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0;
+  const _QVSize requested = fullRawSupport || jpeg ? _QVSize{800, 800} : _QVSize{1024, 1024};
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetPreviewTypes(options, kQVPreviewAny | kQVPreviewRequestedSize);
+  QVImageFormatOptionsSetRequestedPreviewSize(options, requested);
+  QVDocRef read = nullptr;
+  const int err = url ? QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &read) : 1059;
+  QVImageFormatOptionsRelease(options);
+  if (err != 0) {
+    DocItemLog(err, __LINE__);
+    QVImageRef unavailable = createUnavailableImage();
+    setCacheImage(unavailable);
+    if (unavailable) QVImageRelease(unavailable);
+  } else {
+    setCacheImage(QVDocGetBestPreview(read));
+  }
+  if (read) QVDocRelease(read);
+  if (!fCacheImage) {
+    // A solid picture of the photo's shape inside the requested box.
+    QSize size(width > 0 ? width : requested.width, height > 0 ? height : requested.height);
+    size.scale(QSize(requested.width, requested.height), Qt::KeepAspectRatio);
+    QVImageRef solid = createBackgroundColorImage(background, _QVSize{qMax(1, size.width()), qMax(1, size.height())});
+    setCacheImage(solid);
+    if (solid) QVImageRelease(solid);
+  }
+  if (!fCacheImage) {
+    QV_LOG_EVENT(1016);
+    return 1016;
+  }
+  return 0;
+}
+
+QVImageRef PCDocItem::createUnavailableImage() {
+  return createImageFromPicture(ZarvoImageUnavailable::image(QSize(800, 600)));
+}
+
+QVImageRef PCDocItem::createBackgroundColorImage(const QColor& color, const _QVSize& size) {
+  QVImageRef image = nullptr;
+  int err = QVImageCreateWithParams2(_QVRect{0, 0, size.width, size.height}, 16, 3, kQVColorSpaceRGB, 0,
+                                     kQVImageDataSourceUnset, &image);
+  const float values[3] = {float(color.redF()), float(color.greenF()), float(color.blueF())};
+  if (err == 0) err = QVImageFillColor(image, values, 0, 2);
+  if (err != 0) {
+    DocItemLog(err, __LINE__);
+    if (image) QVImageRelease(image);
+    return nullptr;
+  }
+  return image;
 }

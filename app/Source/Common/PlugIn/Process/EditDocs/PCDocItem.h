@@ -7,7 +7,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QRectF>
+#include <QImage>
 #include <QString>
 
 #include <atomic>
@@ -19,10 +19,8 @@
 #include "QVQtPath.h"
 
 class HMDoc;
-class KTZRunInfo;
 class PCBackupMgr;
 class PCStackDocCtrlr;
-class QVCoreViewDataProvider;
 class QVExploreMetadataProperties;
 class QVExplorePhoto;
 class QVExploreService;
@@ -95,28 +93,14 @@ class PCDocItem : public CBaseCore {
   // support, and a look for its crash backup. 1026 for a null service or location; 1005 when the
   // key is no photo; 1006 without a metadata record; the catalogue's codes.
   int load(QVExploreService* service, QVPhotoLocation* location);
-  // The picture shown at once: the preview service's cached one, else the file's preview read at
-  // 800 x 800 (raw photos the camera fully supports and JPEGs) or the reader's size, else the
-  // unavailable picture when the read fails, else a solid picture of the background colour.
+  // The picture shown at once: the preview service's cached one, else the file's preview read
+  // at 800 x 800 (raw photos the camera fully supports and JPEGs) or the reader's own size, else
+  // the unavailable picture when the read fails, else a solid picture of the background colour.
   // 0; 1016 when no picture at all could be made.
   int loadCacheImage(QVPreviewSvc* previews, const QColor& background);
-  // The placeholder document of the cached picture at the photo's full size, opened as an
-  // application document through the main window, with its placeholder controller (the item's
-  // settings loaded, or one placeholder layer per file layer). 1026 without a main window or a
-  // cached picture; the window's, reader's or controller's codes.
-  int makeFakeDoc(KTZRunInfo& runInfo);
-  // One placeholder layer per layer of a layered file (names, blend modes, opacities, origins),
-  // else one layer named after the file. 0 or the reader's or controller's code.
-  int fakeDocAddPlaceHolderLayers(PCStackDocCtrlr* controller, const QVQtPath& filePath);
-  // The viewer's data provider over the cached picture (none without one, answering 0). The
-  // viewer's provider is not built yet: the rectangle is worked out (originalRect) and 1025
-  // answered with no provider.
-  int createImageDataProvider(QVCoreViewDataProvider*& outProvider);
-  // The full-size rectangle the viewer shows the cached picture as: the catalogue size, or with
-  // settings the size they report for it unless the picture is larger.
-  int originalRect(QRectF& outRect) const;
 
-  // New images (one reference) or null.
+  // New images (one reference) or null; the picture's as 8-bit RGB.
+  static QVImageRef createImageFromPicture(const QImage& picture);
   static QVImageRef createUnavailableImage();
   static QVImageRef createBackgroundColorImage(const QColor& color, const _QVSize& size);
 
