@@ -296,8 +296,14 @@ void PCDocMgr::loadCmdJobComplete(PCDocLoadJob* job) {
   // Emitted with the lock let go: a direct receiver may call back into the manager.
   emit docReady(message);
   // This job still counts until its completion returns.
-  if (fTaskMgr && fTaskMgr->runningJobs() <= 1)
-    if (HMEmitter* hub = HMEmitter::getSharedInstance()) hub->emitDocumentReadyForEditing();
+  if (fTaskMgr && fTaskMgr->runningJobs() <= 1) {
+    // The hub emits on its own thread only.
+    HMEmitter* hub = HMEmitter::getSharedInstance();
+    if (HMEmitter::onHubThread())
+      hub->emitDocumentReadyForEditing();
+    else
+      QMetaObject::invokeMethod(hub, [hub] { hub->emitDocumentReadyForEditing(); }, Qt::QueuedConnection);
+  }
 }
 
 void PCDocMgr::purge() {

@@ -12,6 +12,7 @@
 #include "QVExploreItemLocker.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
@@ -110,7 +111,14 @@ int PCPreviewImageLoader::loadDoc(const QVQtPath& path, QVExplorePhoto* photo, c
     if (photo) {
       QVExploreItemLocker lock(photo);
       params->fGuid = photo->guid();
+      params->fKey = photo->key();
     }
+    // The service files its pictures by catalogue key: a file the catalogue does not hold gets
+    // the key of its path.
+    if (!params->fKey.isValid() && QVExploreService::sRunning.load())
+      err = QVExploreService::sharedInstance()->keyFromPath(path, &params->fKey);
+  }
+  if (err == 0) {
     std::unique_lock<std::mutex> lock(fMutex);
     err = previews->queueJob(params.get());
     if (err == 0) {

@@ -161,4 +161,9 @@ class QVCoreStackDocSave : public QObject {
   QVImageRef fCompositePixels = nullptr;  // one reference
   QVColorProfileRef fSaveColorProfile = nullptr;  // one reference
   int fWriteFormat = 10;                          // the format of the write under way
+  // Read from the settings store on the main thread before a save's work starts.
+  bool fWriteSidecars = false;
+  // The uuid of the record the last settings save stored (the settings store learns it on the
+  // main thread once the save is done).
+  QString fStoredSettingUuid;
 };

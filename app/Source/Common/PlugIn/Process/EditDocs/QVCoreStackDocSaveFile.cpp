@@ -115,6 +115,8 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
   err = createSavePath(QVQtPath(QFileInfo(path.path()).absoluteFilePath()), controller->key(), destination);
   if (err != 0) return err;
   fFileSavePath = destination;
+  // The settings store is the main thread's: what the save needs of it is read here.
+  fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
   if (progress) {
     fProgress = progress;
     err = saveImpl(progress, destination, archive);
@@ -354,7 +356,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
       media->setMetadata(properties->toJson(true));
       media->setSize(bounds.width, bounds.height);
     }
-    const int32_t flags = HMSettings::sharedInstance()->writeNonDestructiveSidecars() ? 1024 : 0;
+    const int32_t flags = fWriteSidecars ? 1024 : 0;
     err = catalogue->update(item.get(), flags, kChangeContext);
     if (err != 0) {
       StackDocSaveFileLog(err, __LINE__);

@@ -53,14 +53,18 @@ int QVCoreStackDocSave::saveNDE(KTZHost* host, QVCoreStackDocCtrlr* controller, 
   fHost = host;
   if (const int err = takeCopy(controller)) return err;
   QVRef<QVCoreStackDocCtrlr> copy = QVRef<QVCoreStackDocCtrlr>::Retain(fDocCtrlr);
-  if (!withProgress) return saveNDEImpl(host, copy.get());
-  return runUnderProgress(QCoreApplication::translate("QVCoreStackDocSave", "Saving Settings"), false, true,
-                          [&](QVProgressRef running) {
-                            fProgress = running;
-                            const int code = saveNDEImpl(host, copy.get());
-                            fProgress = nullptr;
-                            return code;
-                          });
+  fStoredSettingUuid.clear();
+  const int err = !withProgress ? saveNDEImpl(host, copy.get())
+                                : runUnderProgress(QCoreApplication::translate("QVCoreStackDocSave", "Saving Settings"),
+                                                   false, true, [&](QVProgressRef running) {
+                                                     fProgress = running;
+                                                     const int code = saveNDEImpl(host, copy.get());
+                                                     fProgress = nullptr;
+                                                     return code;
+                                                   });
+  // The settings store is the main thread's.
+  if (!fStoredSettingUuid.isEmpty()) HMSettings::sharedInstance()->setLastPhotoSetting(fStoredSettingUuid.toStdString());
+  return err;
 }
 
 int QVCoreStackDocSave::saveNDEImpl(KTZHost* host, QVCoreStackDocCtrlr* controller) {
@@ -136,7 +140,7 @@ int QVCoreStackDocSave::updateSettingsAndCache(const QVExploreKey& key, CFDataRe
     StackDocSaveSettingsLog(err, __LINE__);
     return err;
   }
-  HMSettings::sharedInstance()->setLastPhotoSetting(uuid.toStdString());
+  fStoredSettingUuid = uuid;
   // The edit's picture for the browse module, then the preview service renders the photo again.
   if (KTZBrowseServices* services = fHost ? fHost->getBrowseServices() : nullptr) {
     QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
