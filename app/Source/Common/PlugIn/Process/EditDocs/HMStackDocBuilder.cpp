@@ -16,6 +16,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
@@ -28,9 +29,6 @@ QStringList sHMStackDocBuilderCalls;
 bool sHMStackDocBuilderJournal = false;
 std::function<QList<QByteArray>()> sHMStackDocBuilderFaces;
 
-void HMStackDocBuilderLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "HMStackDocBuilder.cpp", line);
-}
 }  // namespace
 
 HMStackDocBuilder::HMStackDocBuilder() = default;
@@ -62,11 +60,11 @@ int HMStackDocBuilder::loadDocLrMigration(const QVExploreKey& key, PCStackDocCtr
   QVPhotoLocation* location = nullptr;
   int err = QVPhotoLocationFactory::initialize(key, &location);
   if (err != 0) {
-    HMStackDocBuilderLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   err = loadDocLrMigration(location, controller, migrate);
-  HMStackDocBuilderLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   location->Release();
   return err;
 }
@@ -90,7 +88,7 @@ int HMStackDocBuilder::loadDocLrMigration(QVPhotoLocation* location, PCStackDocC
     QVExploreBaseItem* item = nullptr;
     const int read = catalogue->readCopy(location->exploreKey(), QVExploreService::kReadMetadata, &item);
     QVRef<QVExploreBaseItem> held(item);
-    HMStackDocBuilderLog(read, __LINE__);
+    PC_LOG_FAILURE(read);
     if (read == 0 && item) {
       guid = item->guid();
       if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
@@ -119,7 +117,7 @@ int HMStackDocBuilder::loadDocLrMigration(QVPhotoLocation* location, PCStackDocC
     settings = QVRef<QVNDPresetWrapper>(found);
     migrated = controller && photoBuilder.settingsMigrated;
     if (migrated) setMigrated(true);
-    HMStackDocBuilderLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
   }
   const bool cancelled = cancelProgress() && QVProgressGetCancel(cancelProgress());
   if (cancelled) err = 1007;

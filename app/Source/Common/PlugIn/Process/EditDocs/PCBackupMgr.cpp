@@ -12,16 +12,13 @@
 #include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVPrivateFolder.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 
 namespace {
-
-void BackupLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "PCBackupMgr.cpp", line);
-}
 
 int BackupDelete(const QVQtPath& path) {
   if (path.isEmpty()) return 0;
@@ -59,7 +56,7 @@ int PCBackupMgr::createBackupFolder(QVQtPath& outFolder) {
   }
   folder.append(QStringLiteral("ProcessBackup"), true);
   if (const int err = QVPrivateFolder::make(folder.path())) {
-    BackupLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   outFolder = folder;
@@ -112,7 +109,7 @@ int PCBackupMgr::createBackup(KTZHost* host, QVCoreStackDocCtrlr* controller, bo
   CFDataRef archive = nullptr;
   int err = controller->createArchive(archive);
   if (err != 0) {
-    BackupLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QVQtCF::Ref<CFDataRef> held(archive);
@@ -120,7 +117,7 @@ int PCBackupMgr::createBackup(KTZHost* host, QVCoreStackDocCtrlr* controller, bo
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(settings));
   err = QVFileMgrWriteFileContents(archive, url.get());
   if (err != 0) {
-    BackupLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QFile::setPermissions(settings.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -130,7 +127,7 @@ int PCBackupMgr::createBackup(KTZHost* host, QVCoreStackDocCtrlr* controller, bo
   fBackupFilePath = document;
   QVCoreStackDocSave saver;
   err = saver.saveBackup(host, controller, document);
-  BackupLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   if (err == 0) QFile::setPermissions(document.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   return err;
 }
@@ -148,7 +145,7 @@ int PCBackupMgr::loadBackup(const QVQtPath& photoPath, const QString& globalID) 
   CFDataRef contents = nullptr;
   const int err = QVFileMgrGetFileContentsCopy(url.get(), &contents);
   if (err != 0) {
-    BackupLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QVQtCF::Ref<CFDataRef> held(contents);
@@ -168,8 +165,8 @@ int PCBackupMgr::loadBackup(const QVQtPath& photoPath, const QString& globalID) 
 }
 
 int PCBackupMgr::removeBackup() {
-  BackupLog(BackupDelete(fSettingsPath), __LINE__);
-  BackupLog(BackupDelete(fBackupFilePath), __LINE__);
+  PC_LOG_FAILURE(BackupDelete(fSettingsPath));
+  PC_LOG_FAILURE(BackupDelete(fBackupFilePath));
   setBackupSettings(nullptr);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVPreviewSvc.h"
@@ -21,21 +22,6 @@
 
 std::atomic<int32_t> PCDocItem::sTokenCounter{0};
 
-namespace {
-
-void DocItemLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "PCDocItem.cpp", line);
-}
-
-template <class T>
-void DocItemHold(T*& slot, T* value) {
-  if (value) value->AddRef();
-  if (slot) slot->Release();
-  slot = value;
-}
-
-}  // namespace
-
 QVImageRef PCDocItem::createImageFromPicture(const QImage& picture) {
   if (picture.isNull()) return nullptr;
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -45,7 +31,7 @@ QVImageRef PCDocItem::createImageFromPicture(const QImage& picture) {
   for (int y = 0; err == 0 && y < rgb.height(); ++y)
     err = QVImageWrite(image, _QVRect{0, y, rgb.width(), 1}, 0, 2, rgb.constScanLine(y), rgb.width() * 3);
   if (err != 0) {
-    DocItemLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     if (image) QVImageRelease(image);
     return nullptr;
   }
@@ -72,14 +58,14 @@ PCDocItem::~PCDocItem() {
   setBackupMgr(nullptr);
 }
 
-void PCDocItem::setPhoto(QVExplorePhoto* photo) { DocItemHold(fPhoto, photo); }
-void PCDocItem::setMetaProperties(QVExploreMetadataProperties* properties) { DocItemHold(fMetaProperties, properties); }
-void PCDocItem::setDocCtrlr(PCStackDocCtrlr* controller) { DocItemHold(fDocCtrlr, controller); }
-void PCDocItem::setHMDoc(HMDoc* doc) { DocItemHold(fHMDoc, doc); }
-void PCDocItem::setLocation(QVPhotoLocation* location) { DocItemHold(fLocation, location); }
-void PCDocItem::setFakeHMDoc(HMDoc* doc) { DocItemHold(fFakeHMDoc, doc); }
-void PCDocItem::setFakeDocCtrlr(PCStackDocCtrlr* controller) { DocItemHold(fFakeDocCtrlr, controller); }
-void PCDocItem::setBackupMgr(PCBackupMgr* manager) { DocItemHold(fBackupMgr, manager); }
+void PCDocItem::setPhoto(QVExplorePhoto* photo) { PCHoldInSlot(fPhoto, photo); }
+void PCDocItem::setMetaProperties(QVExploreMetadataProperties* properties) { PCHoldInSlot(fMetaProperties, properties); }
+void PCDocItem::setDocCtrlr(PCStackDocCtrlr* controller) { PCHoldInSlot(fDocCtrlr, controller); }
+void PCDocItem::setHMDoc(HMDoc* doc) { PCHoldInSlot(fHMDoc, doc); }
+void PCDocItem::setLocation(QVPhotoLocation* location) { PCHoldInSlot(fLocation, location); }
+void PCDocItem::setFakeHMDoc(HMDoc* doc) { PCHoldInSlot(fFakeHMDoc, doc); }
+void PCDocItem::setFakeDocCtrlr(PCStackDocCtrlr* controller) { PCHoldInSlot(fFakeDocCtrlr, controller); }
+void PCDocItem::setBackupMgr(PCBackupMgr* manager) { PCHoldInSlot(fBackupMgr, manager); }
 
 void PCDocItem::setCacheImage(QVImageRef image) {
   if (image) QVImageRetain(image);
@@ -119,7 +105,7 @@ int PCDocItem::load(QVExploreService* service, QVPhotoLocation* photoLocation) {
   if (err == 0) err = service->pathFromKey(key, &keyPath, &type);
   if (err == 0) err = service->makePhotoPath(key, 0, &path);
   if (err != 0) {
-    DocItemLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   itemType = type;
@@ -165,7 +151,7 @@ int PCDocItem::load(QVExploreService* service, QVPhotoLocation* photoLocation) {
   // The photo's crash backup, when a crash left one (its answer does not stop the load).
   if (fBackupMgr) fBackupMgr->loadBackup(path, guid);
   if (err != 0) {
-    DocItemLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   return 0;
@@ -194,7 +180,7 @@ int PCDocItem::loadCacheImage(QVPreviewSvc* previews, const QColor& background) 
   const int err = url ? QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &read) : 1059;
   QVImageFormatOptionsRelease(options);
   if (err != 0) {
-    DocItemLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     QVImageRef unavailable = createUnavailableImage();
     setCacheImage(unavailable);
     if (unavailable) QVImageRelease(unavailable);
@@ -228,7 +214,7 @@ QVImageRef PCDocItem::createBackgroundColorImage(const QColor& color, const _QVS
   const float values[3] = {float(color.redF()), float(color.greenF()), float(color.blueF())};
   if (err == 0) err = QVImageFillColor(image, values, 0, 2);
   if (err != 0) {
-    DocItemLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     if (image) QVImageRelease(image);
     return nullptr;
   }

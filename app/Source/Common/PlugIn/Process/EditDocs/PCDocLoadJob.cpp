@@ -16,26 +16,12 @@
 #include "QVGeometry.h"
 #include "QVImageFormatDesc.h"
 #include "QVLayer.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
-
-namespace {
-
-void DocLoadJobLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "PCDocLoadJob.cpp", line);
-}
-
-template <class T>
-void DocLoadJobHold(T*& slot, T* value) {
-  if (value) value->AddRef();
-  if (slot) slot->Release();
-  slot = value;
-}
-
-}  // namespace
 
 PCDocLoadJob::PCDocLoadJob() : jobCreated(QDateTime::currentDateTime()) {}
 
@@ -59,9 +45,9 @@ void PCDocLoadJob::setDoc(QVDocRef doc) {
   fDoc = doc;
 }
 
-void PCDocLoadJob::setDocCtrlr(PCStackDocCtrlr* controller) { DocLoadJobHold(fDocCtrlr, controller); }
-void PCDocLoadJob::setFakeDocCtrlr(PCStackDocCtrlr* controller) { DocLoadJobHold(fFakeDocCtrlr, controller); }
-void PCDocLoadJob::setViewInfos(PCDocViewInfos* infos) { DocLoadJobHold(fViewInfos, infos); }
+void PCDocLoadJob::setDocCtrlr(PCStackDocCtrlr* controller) { PCHoldInSlot(fDocCtrlr, controller); }
+void PCDocLoadJob::setFakeDocCtrlr(PCStackDocCtrlr* controller) { PCHoldInSlot(fFakeDocCtrlr, controller); }
+void PCDocLoadJob::setViewInfos(PCDocViewInfos* infos) { PCHoldInSlot(fViewInfos, infos); }
 
 bool PCDocLoadJob::isPhotoshop(QVDocRef doc) {
   const int format = doc ? int(QVDocGetImageFormat(doc)) : 0;
@@ -96,7 +82,7 @@ void PCDocLoadJob::run() {
     } else {
       err = builder.loadDocLrMigration(key, fFakeDocCtrlr, true);
       if (err != 0) {
-        DocLoadJobLog(err, __LINE__);
+        PC_LOG_FAILURE(err);
         break;
       }
       lrMigrated = builder.migrated();
@@ -112,7 +98,7 @@ void PCDocLoadJob::run() {
     } else if (fFakeDocCtrlr) {
       err = builder.fillInDocCtrlr(fFakeDocCtrlr);
       if (err != 0) {
-        DocLoadJobLog(err, __LINE__);
+        PC_LOG_FAILURE(err);
         break;
       }
       setDocCtrlr(fFakeDocCtrlr);
@@ -135,7 +121,7 @@ void PCDocLoadJob::run() {
     } else if (!fDocCtrlr) {
       err = builder.createDocCtrlr(made);
       if (err != 0) {
-        DocLoadJobLog(err, __LINE__);
+        PC_LOG_FAILURE(err);
         break;
       }
       setDocCtrlr(made);

@@ -16,6 +16,7 @@
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVCoreViewController.h"
 #include "QVExploreService.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -28,10 +29,6 @@
 const QString PCDocMgr::kPCDocJobType = QStringLiteral("PCDocMgr");
 
 namespace {
-
-void DocMgrLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "PCDocMgr.cpp", line);
-}
 
 // The catalogue while it runs (one reference for the caller), else null.
 QVExploreService* DocMgrCatalogue() {
@@ -125,7 +122,7 @@ int PCDocMgr::addItemCopy(QVPhotoLocation* location, PCDocItem*& outItem) {
   QVRef<PCDocItem> item(new PCDocItem());
   int err = item->load(catalogue.get(), location);
   if (err != 0) {
-    DocMgrLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   if (item->hasBackup()) {
@@ -139,7 +136,7 @@ int PCDocMgr::addItemCopy(QVPhotoLocation* location, PCDocItem*& outItem) {
   err = item->loadCacheImage(fPreviewSvc, fHost ? fHost->previewBackgroundColor() : QColor(Qt::gray));
   if (err == 0) err = loadPreset(item.get());
   if (err != 0) {
-    DocMgrLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   item->AddRef();
@@ -159,7 +156,7 @@ int PCDocMgr::loadPreset(PCDocItem* item) {
   QString guid;
   int err = catalogue->guidForKey(item->key, &guid);
   if (err != 0) {
-    DocMgrLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   if (!fNDService) return 0;
@@ -169,7 +166,7 @@ int PCDocMgr::loadPreset(PCDocItem* item) {
   err = fNDService->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), true, record);
   QVRef<QVNDPresetWrapper> held(record);
   if (err != 0) {
-    DocMgrLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   if (record) {
@@ -216,7 +213,7 @@ int PCDocMgr::scheduleLoad(PCDocItem* item, bool cancelOthers) {
   }
   QVRef<PCDocViewInfos> infos(createViewInfos());
   const int err = scheduleLoad100(item, infos.get(), cancelOthers);
-  DocMgrLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   return err;
 }
 
@@ -260,7 +257,7 @@ int PCDocMgr::scheduleLoad100(PCDocItem* item, PCDocViewInfos* viewInfos, bool c
   const int err = fTaskMgr->addJob(job.get(), params.get(), &jobID);
   if (err != 0) {
     item->loadState = 0;
-    DocMgrLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   item->jobID = jobID;
@@ -329,7 +326,7 @@ bool PCDocMgr::docExists(const QVExploreKey& key) {
   if (!catalogue) return false;
   QString guid;
   const int err = catalogue->guidForKey(key, &guid);
-  DocMgrLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   return err == 0 && !guid.isEmpty();
 }
 

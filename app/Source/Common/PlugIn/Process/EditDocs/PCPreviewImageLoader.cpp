@@ -13,6 +13,7 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
@@ -20,10 +21,6 @@
 #include "QVQtPath.h"
 
 namespace {
-
-void PreviewLoaderLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "PCPreviewImageLoader.cpp", line);
-}
 
 // A one-image document of the picture (one reference), or null.
 QVDocRef PreviewLoaderDocFromPicture(const QImage& picture) {
@@ -131,7 +128,7 @@ int PCPreviewImageLoader::loadDoc(const QVQtPath& path, QVExplorePhoto* photo, c
       }
     }
   }
-  PreviewLoaderLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   previews->removeListener(this);
   return err;
 }

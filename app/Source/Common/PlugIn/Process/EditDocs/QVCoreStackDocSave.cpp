@@ -157,18 +157,8 @@ int QVCoreStackDocSave::createCachedPixels(QVImageRef& outImage) {
   params.setRenderID(QStringLiteral("createCachePixels"));
   params.fitBox = wanted;
   params.progress = fProgress;
-  QVCoreImage* image = nullptr;
-  if (const int err = fDocCtrlr->createImage(params, image)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
-  QVRef<QVCoreImage> held(image);
-  QVRef<QVCorePixelJob> job(new QVCorePixelJob());
-  job->setImage(image);
-  job->setRenderMode(QVCorePixelJob::kRenderModePixels);
-  job->setProgress(fProgress);
-  const int err = PCPixelCreator::sharedInstance()->renderJobSync(job.get());
-  if (err != 0) return err;
+  QVRef<QVCorePixelJob> job;
+  if (const int err = renderPixels(params, QVCorePixelJob::kRenderModePixels, job)) return err;
   setCachePixels(job->pixels());
   outImage = fCachePixels;
   return outImage ? 0 : 1003;
@@ -189,21 +179,26 @@ int QVCoreStackDocSave::createCompositePixels(const QString& imageType, QVImageR
   params.setImageType(imageType);
   params.threads = QVProcessGetNumProcessors();
   params.progress = fProgress;
+  QVRef<QVCorePixelJob> job;
+  if (const int err = renderPixels(params, QVCorePixelJob::kRenderModeComposite, job)) return err;
+  setCompositePixels(job->pixels());
+  outImage = fCompositePixels;
+  return outImage ? 0 : 1003;
+}
+
+int QVCoreStackDocSave::renderPixels(QVCoreStackCreateImageParams& params, int mode,
+                                     QVRef<QVCorePixelJob>& outJob) {
   QVCoreImage* image = nullptr;
   if (const int err = fDocCtrlr->createImage(params, image)) {
     if (err != 1007) QV_LOG_EVENT(err);
     return err;
   }
   QVRef<QVCoreImage> held(image);
-  QVRef<QVCorePixelJob> job(new QVCorePixelJob());
-  job->setImage(image);
-  job->setRenderMode(QVCorePixelJob::kRenderModeComposite);
-  job->setProgress(fProgress);
-  const int err = PCPixelCreator::sharedInstance()->renderJobSync(job.get());
-  if (err != 0) return err;
-  setCompositePixels(job->pixels());
-  outImage = fCompositePixels;
-  return outImage ? 0 : 1003;
+  outJob = QVRef<QVCorePixelJob>(new QVCorePixelJob());
+  outJob->setImage(image);
+  outJob->setRenderMode(mode);
+  outJob->setProgress(fProgress);
+  return PCPixelCreator::sharedInstance()->renderJobSync(outJob.get());
 }
 
 QString QVCoreStackDocSave::askSavePath(QWidget* parent, const QString& start) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "CBaseCore.h"
 #include "QVColorProfile.h"
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
@@ -19,7 +20,9 @@
 #include "QVQtPath.h"
 
 class KTZHost;
+class QVCorePixelJob;
 class QVCoreStackDocCtrlr;
+class QVCoreStackCreateImageParams;
 class QVPhotoLocation;
 class QWidget;
 
@@ -125,6 +128,8 @@ class QVCoreStackDocSave : public QObject {
 
  private:
   int saveImpl(QVProgressRef progress, const QVQtPath& path, CFDataRef settingsArchive);
+  // saveImpl on a worker under the "Saving" window (main thread).
+  int saveImplUnderProgress(const QVQtPath& path, CFDataRef settingsArchive);
   int createSavePath(const QVQtPath& source, const QVExploreKey& key, QVQtPath& outPath);
   bool isQVPhotoVersion(const QVQtPath& path, const QVExploreKey& key) const;
   int createSaveDoc(CFDataRef settingsArchive, QVProgressRef progress, QVDocRef& outDoc);
@@ -134,6 +139,9 @@ class QVCoreStackDocSave : public QObject {
   QVColorProfileRef createExportColorProfile();
   int createCachedPixels(QVImageRef& outImage);
   int createCompositePixels(const QString& imageType, QVImageRef& outImage);
+  // The document rendered with params (its statistics filled), then its pixels through the pixel creator in mode: the
+  // finished job in outJob; 0 or the render's code.
+  int renderPixels(QVCoreStackCreateImageParams& params, int mode, QVRef<QVCorePixelJob>& outJob);
   int saveNDEImpl(KTZHost* host, QVCoreStackDocCtrlr* controller);
   int updateSettingsAndCache(const QVExploreKey& key, CFDataRef settingsArchive, QVImageRef image, const _QVRect& rect);
   int updateBrowse(const QVQtPath& path, QVDocRef doc, QVImageRef image, CFDataRef settingsArchive,

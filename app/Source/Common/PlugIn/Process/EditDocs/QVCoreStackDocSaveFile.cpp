@@ -23,6 +23,7 @@
 #include "QVImageFormatDesc.h"
 #include "QVImageFormatOptions.h"
 #include "QVLayer.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVMetaData.h"
 #include "QVNDPresetWrapper.h"
@@ -33,10 +34,6 @@
 #include "QVQtPathUtils.h"
 
 namespace {
-
-void StackDocSaveFileLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "QVCoreStackDocSaveFile.cpp", line);
-}
 
 // A name in folder that neither exists nor has a twin differing only in case (a camera's
 // "IMG_1.JPG" beside the "IMG_1.jpg" a save would write): "<stem>.<ext>", "<stem> 1.<ext>" ...
@@ -107,7 +104,7 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
   CFDataRef archive = nullptr;
   int err = fDocCtrlr->createArchive(archive);
   if (err != 0) {
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QVQtCF::Ref<CFDataRef> heldArchive(archive);
@@ -115,21 +112,14 @@ int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStac
   err = createSavePath(QVQtPath(QFileInfo(path.path()).absoluteFilePath()), controller->key(), destination);
   if (err != 0) return err;
   fFileSavePath = destination;
-  // The settings store is the main thread's: what the save needs of it is read here.
-  fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
   if (progress) {
+    fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
     fProgress = progress;
     err = saveImpl(progress, destination, archive);
     fProgress = nullptr;
     return err;
   }
-  return runUnderProgress(QCoreApplication::translate("QVCoreStackDocSave", "Saving"), true, false,
-                          [&](QVProgressRef running) {
-                            fProgress = running;
-                            const int code = saveImpl(running, destination, archive);
-                            fProgress = nullptr;
-                            return code;
-                          });
+  return saveImplUnderProgress(destination, archive);
 }
 
 int QVCoreStackDocSave::saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef /*progress*/) {
@@ -145,11 +135,17 @@ int QVCoreStackDocSave::saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* contro
   if (const int err = takeCopy(controller)) return err;
   CFDataRef archive = nullptr;
   if (const int err = fDocCtrlr->createArchive(archive)) {
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QVQtCF::Ref<CFDataRef> heldArchive(archive);
   const QVQtPath destination(QFileInfo(chosen).absoluteFilePath());
+  return saveImplUnderProgress(destination, archive);
+}
+
+int QVCoreStackDocSave::saveImplUnderProgress(const QVQtPath& destination, CFDataRef archive) {
+  // The settings store is the main thread's: what the save needs of it is read here.
+  fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
   return runUnderProgress(QCoreApplication::translate("QVCoreStackDocSave", "Saving"), true, false,
                           [&](QVProgressRef running) {
                             fProgress = running;
@@ -232,20 +228,20 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
     QVQtCF::Ref<CFStringRef> extension(QVQtCF::createString(path.suffix()));
     err = QVFileMgrCreateUniqueFileNameTemp(url.get(), CFSTR("temp"), extension.get(), &temp);
     if (err == 0 && !temp) err = 513;
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
   }
   if (err == 0) {
     options = QVImageFormatOptionsCreate();
     QVImageFormatOptionsSetJpegQuality(options, saveQuality);
     QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
     err = QVImageFormatSaveDoc(temp, QVImageFormatType(format), options, fSaveDoc, progress);
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
   }
   if (err == 0) {
     CFURLRef finalURL = nullptr;
     err = QVFileMgrReplaceFileWithFile(temp, url.get(), &finalURL);
     if (finalURL) CFRelease(finalURL);
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     swapped = err == 0;
   }
   if (err == 0 && fHost) {
@@ -314,7 +310,7 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
   }
   if (err != 0) {
     if (doc) QVDocRelease(doc);
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   StackDocSaveUpright(doc);
@@ -335,7 +331,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
   QVRef<QVExploreBaseItem> item(found);
   if (err == 0 && !item) err = 1002;
   if (err != 0) {
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QString guid;
@@ -359,7 +355,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
     const int32_t flags = fWriteSidecars ? 1024 : 0;
     err = catalogue->update(item.get(), flags, kChangeContext);
     if (err != 0) {
-      StackDocSaveFileLog(err, __LINE__);
+      PC_LOG_FAILURE(err);
       return err;
     }
   }
@@ -376,7 +372,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
     err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), record.get(),
                                                            true, HMUtils::canWriteSidecar(guid), kChangeContext);
     if (err != 0) {
-      StackDocSaveFileLog(err, __LINE__);
+      PC_LOG_FAILURE(err);
       return err;
     }
   }
@@ -385,7 +381,7 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
     QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
     if (services) err = services->saveCachedImage(guid, image, pp22, doc ? QVDocGetBounds(doc) : QVImageGetBounds(image));
     if (pp22) QVColorProfileRelease(pp22);
-    StackDocSaveFileLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
   }
   return err;
 }
@@ -406,6 +402,6 @@ int QVCoreStackDocSave::updateExploreService(const QVExploreKey& key, QVCoreStac
     photo->setLayerCount(controller ? controller->numLayers() : 0);
   }
   err = catalogue->update(photo, 0, kChangeContext);
-  StackDocSaveFileLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   return err;
 }

@@ -15,6 +15,7 @@
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVGeometry.h"
+#include "PCEditDocsLog.h"
 #include "QVLog.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
@@ -22,10 +23,6 @@
 #include "QVQtCF.h"
 
 namespace {
-
-void StackDocSaveSettingsLog(int code, int line) {
-  if (code != 0 && code != 1007) QVLogEvent(code, "QVCoreStackDocSaveSettings.cpp", line);
-}
 
 // The catalogue's record of the photo follows the edit's size (its size after the crop).
 int StackDocSaveEditSize(const QVExploreKey& key, const _QVRect& rect) {
@@ -84,7 +81,7 @@ int QVCoreStackDocSave::saveNDEImpl(KTZHost* host, QVCoreStackDocCtrlr* controll
   int err = catalogue->guidForKey(key, &guid);
   if (err == 0 && guid.isEmpty()) err = 1016;
   if (err != 0) {
-    StackDocSaveSettingsLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   // A stored record that does not read is never written over by a save that could not read it:
@@ -107,7 +104,7 @@ int QVCoreStackDocSave::saveNDEImpl(KTZHost* host, QVCoreStackDocCtrlr* controll
   CFDataRef archive = nullptr;
   err = controller->createArchive(archive);
   if (err != 0) {
-    StackDocSaveSettingsLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   QVQtCF::Ref<CFDataRef> heldArchive(archive);
@@ -126,7 +123,7 @@ int QVCoreStackDocSave::updateSettingsAndCache(const QVExploreKey& key, CFDataRe
   if (err == 0 && guid.isEmpty()) err = 1016;
   if (err == 0) err = StackDocSaveEditSize(key, rect);
   if (err != 0) {
-    StackDocSaveSettingsLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   record->setGuid(guid);
@@ -137,7 +134,7 @@ int QVCoreStackDocSave::updateSettingsAndCache(const QVExploreKey& key, CFDataRe
   err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), record.get(),
                                                          true, HMUtils::canWriteSidecar(guid), kChangeContext);
   if (err != 0) {
-    StackDocSaveSettingsLog(err, __LINE__);
+    PC_LOG_FAILURE(err);
     return err;
   }
   fStoredSettingUuid = uuid;
@@ -148,7 +145,7 @@ int QVCoreStackDocSave::updateSettingsAndCache(const QVExploreKey& key, CFDataRe
     if (pp22) QVColorProfileRelease(pp22);
   }
   if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->invalidatePreview(key);
-  StackDocSaveSettingsLog(err, __LINE__);
+  PC_LOG_FAILURE(err);
   return err;
 }
 
