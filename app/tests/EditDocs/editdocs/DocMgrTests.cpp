@@ -11,6 +11,7 @@
 #include "PCBackupMgr.h"
 #include "PCDocItem.h"
 #include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocSave.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
@@ -101,6 +102,31 @@ TEST_F(DocMgrTest, AStoredSettingsRecordBecomesTheItemsSettings) {
   ASSERT_EQ(Add(key, item), 0);
   ASSERT_NE(item->settings(), nullptr);
   EXPECT_EQ(QVQtCF::toByteArray(item->settings()), data);
+}
+
+TEST_F(DocMgrTest, ARecordThatDoesNotReadOpensWithDefaultsAndIsNeverSavedOver) {
+  const QVExploreKey key = Photo("bad.jpg");
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
+  const QByteArray garbage("not a settings archive");
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(garbage, guid));
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  const QString settingsKey = HMConstants::currentNDESettingsKey();
+  ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, settingsKey, record.get(), true, false, "test"), 0);
+  QVRef<PCDocItem> item;
+  ASSERT_EQ(Add(key, item), 0);
+  Messages messages(manager);
+  ASSERT_EQ(manager.scheduleLoad(item.get(), true), 0);
+  ASSERT_TRUE(messages.waitFor(1));
+  EXPECT_EQ(messages.got[0].status, 0);
+  ASSERT_NE(item->docCtrlr(), nullptr);
+  QVCoreStackDocSave saver;
+  EXPECT_EQ(saver.saveNDE(&host, item->docCtrlr(), false), 1005);
+  QVNDPresetWrapper* stored = nullptr;
+  ASSERT_EQ(QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, settingsKey, false, stored), 0);
+  QVRef<QVNDPresetWrapper> held(stored);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->data(), garbage);
 }
 
 TEST_F(DocMgrTest, TheBackupQuestionKeepsOrDeletesTheBackup) {
