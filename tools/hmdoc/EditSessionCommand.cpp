@@ -3,6 +3,7 @@
 // saved through the document saver (as the photo's settings record or as a layered file), the
 // stored record printed back, and the document as opened rendered to a file.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -100,6 +101,7 @@ int EditSession(const QStringList& words) {
   qvstack::SettingsOptions settings;
   QString saveRoad, renderOut;
   bool printSettings = false;
+  QString repeatText;
   QString input, problem;
   const std::vector<qvstack::OptionTaker> takers = {
       [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
@@ -107,6 +109,7 @@ int EditSession(const QStringList& words) {
         const QString option = a.value(*i);
         if (option == QLatin1String("--save")) return qvstack::TakeValue(a, i, &saveRoad, e);
         if (option == QLatin1String("--render")) return qvstack::TakeValue(a, i, &renderOut, e);
+        if (option == QLatin1String("--repeat-save")) return qvstack::TakeValue(a, i, &repeatText, e);
         if (option != QLatin1String("--print-settings")) return false;
         printSettings = true;
         ++*i;
@@ -116,6 +119,9 @@ int EditSession(const QStringList& words) {
   if (input.isEmpty()) return Fail(QStringLiteral("edit-session FILE"), 1006);
   if (!saveRoad.isEmpty() && saveRoad != QLatin1String("settings") && saveRoad != QLatin1String("file"))
     return Fail(QStringLiteral("--save takes settings or file"), 1005);
+  bool repeatRead = true;
+  const int repeats = repeatText.isEmpty() ? 1 : repeatText.toInt(&repeatRead);
+  if (!repeatRead || repeats < 1 || repeats > 1000) return Fail(QStringLiteral("--repeat-save takes 1 to 1000"), 1005);
   const QVQtPath path(QFileInfo(input).absoluteFilePath());
   if (!path.exists()) return Fail(QStringLiteral("no file ") + input, 1059);
 
@@ -165,18 +171,25 @@ int EditSession(const QStringList& words) {
       if ((err = qvstack::RenderToFile(controller, output, result, &problem))) status = Fail(problem, err);
     }
     if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
-    if (status == 0 && !saveRoad.isEmpty()) {
+    // Each save timed on the calling thread (--repeat-save N: N saves, for the benchmarks).
+    QJsonArray saveMs;
+    for (int round = 0; status == 0 && !saveRoad.isEmpty() && round < repeats; ++round) {
       QVCoreStackDocSave saver;
+      QElapsedTimer timer;
+      timer.start();
       if (saveRoad == QLatin1String("settings")) {
         err = saver.saveNDE(&host, controller, false);
       } else {
         saver.setFileFormat(10);
         err = saver.saveFile(&host, path, controller, nullptr);
       }
+      saveMs.append(double(timer.nsecsElapsed()) / 1e6);
       if (err != 0) status = Fail(QStringLiteral("the save failed"), err);
-      else if (saveRoad == QLatin1String("file"))
+      else if (saveRoad == QLatin1String("file") && round == 0)
         std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", saver.writtenPath().path()}}).toJson(QJsonDocument::Compact).constData());
     }
+    if (status == 0 && repeats > 1)
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"saveMs", saveMs}}).toJson(QJsonDocument::Compact).constData());
     if (status == 0 && printSettings) status = PrintStoredSettings(item->guid);
     manager.shutdown();
   }

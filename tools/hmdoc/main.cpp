@@ -24,7 +24,7 @@ const char kUsage[] =
     "       hmdoc new --size WxH --depth 8|16 --layer NAME:OPACITY:VISIBLE[:mask=ramp][:bugmask=disc] ... OUT\n"
     "       hmdoc args ARG...\n"
     "       hmdoc edit-session FILE [--set KEY=VALUE]... [--crop X,Y,W,H[,A]] [--save settings|file]\n"
-    "                  [--print-settings] [--render OUT]\n"
+    "                  [--print-settings] [--render OUT] [--repeat-save N]\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"
     "when there are several; only the \"file\" and \"code\" of one that fails); mip writes level N\n"
