@@ -6,6 +6,7 @@
 #include "HMConstants.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImageUtils.h"
+#include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVDocRawData.h"
