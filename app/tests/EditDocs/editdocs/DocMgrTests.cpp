@@ -241,7 +241,7 @@ TEST_F(DocMgrTest, CompletionsRaceTheMainThreadsReads) {
   QElapsedTimer timer;
   timer.start();
   int reads = 0;
-  while (messages.got.size() < items.size() && timer.elapsed() < 60000) {
+  while (messages.size() < items.size() && timer.elapsed() < 60000) {
     for (const QVRef<PCDocItem>& item : items) {
       QVRef<PCDocItem> found(manager.itemWithKeyCopy(item->key));
       EXPECT_TRUE(found);
@@ -250,6 +250,7 @@ TEST_F(DocMgrTest, CompletionsRaceTheMainThreadsReads) {
     }
     QCoreApplication::processEvents();
   }
+  messages.settle(0);
   ASSERT_EQ(messages.got.size(), items.size());
   EXPECT_GT(reads, 0);
   for (const QVRef<PCDocItem>& item : items) EXPECT_NE(item->docCtrlr(), nullptr);

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QObject>
 
+#include <mutex>
+
 #include "HMHostConfig.h"
 #include "KTZHostTestBase.h"
 #include "PCDocMgr.h"
@@ -34,18 +36,24 @@ class TaskHost : public KTZHostTestBase {
   QVRef<QVBackgroundTaskMgr> tasks;
 };
 
-// Every docReady, in order, as the main thread receives them.
+// Every docReady, in order, taken where it is emitted (a direct connection, on the task
+// manager's worker): the manager has let go of its lock by then, so the receiver may call it.
 class Messages {
  public:
-  explicit Messages(PCDocMgr& manager) {
-    QObject::connect(&manager, &PCDocMgr::docReady, &fContext, [this](const PCDocMsg& message) { got.append(message); },
-                     Qt::QueuedConnection);
+  explicit Messages(PCDocMgr& manager) : fManager(manager) {
+    QObject::connect(&manager, &PCDocMgr::docReady, &fContext, [this](const PCDocMsg& message) {
+      // Back into the manager from the emitting thread: it must not hold its lock here.
+      fManager.docIsLoading(message.key);
+      std::lock_guard<std::mutex> hold(fLock);
+      fGot.append(message);
+    }, Qt::DirectConnection);
   }
   // Runs the main loop until count messages came (generously bounded).
   bool waitFor(int count, int ms = 60000) {
     QElapsedTimer timer;
     timer.start();
-    while (got.size() < count && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (size() < count && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    got = copy();
     return got.size() >= count;
   }
   // Runs the main loop for ms.
@@ -53,11 +61,24 @@ class Messages {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    got = copy();
   }
+  int size() const {
+    std::lock_guard<std::mutex> hold(fLock);
+    return int(fGot.size());
+  }
+  // The messages as of the last wait (main thread).
   QList<PCDocMsg> got;
 
  private:
-  QObject fContext;  // the connection ends with this object
+  QList<PCDocMsg> copy() const {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fGot;
+  }
+  PCDocMgr& fManager;
+  mutable std::mutex fLock;
+  QList<PCDocMsg> fGot;  // guarded by fLock
+  QObject fContext;      // the connection ends with this object
 };
 
 class ServicesTest : public ::testing::Test {
