@@ -41,6 +41,17 @@ class DocMgrTest : public ServicesTest {
     out = QVRef<PCDocItem>(made);
     return err;
   }
+  // The photo's current settings record stored with data; the photo's identifier.
+  QString StoreRecord(const QVExploreKey& key, const QByteArray& data) {
+    QString guid;
+    EXPECT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, guid));
+    record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+    EXPECT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(),
+                                                                 record.get(), true, false, "test"),
+              0);
+    return guid;
+  }
   TaskHost host;
   PCDocMgr manager;
 };
@@ -90,14 +101,8 @@ TEST_F(DocMgrTest, ALoadGivesOneMessageAndTheItemItsController) {
 
 TEST_F(DocMgrTest, AStoredSettingsRecordBecomesTheItemsSettings) {
   const QVExploreKey key = Photo("c.jpg");
-  QString guid;
-  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
   const QByteArray data("<plist>stored</plist>");
-  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, guid));
-  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
-  ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), record.get(),
-                                                               true, false, "test"),
-            0);
+  StoreRecord(key, data);
   QVRef<PCDocItem> item;
   ASSERT_EQ(Add(key, item), 0);
   ASSERT_NE(item->settings(), nullptr);
@@ -106,13 +111,9 @@ TEST_F(DocMgrTest, AStoredSettingsRecordBecomesTheItemsSettings) {
 
 TEST_F(DocMgrTest, ARecordThatDoesNotReadOpensWithDefaultsAndIsNeverSavedOver) {
   const QVExploreKey key = Photo("bad.jpg");
-  QString guid;
-  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
   const QByteArray garbage("not a settings archive");
-  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(garbage, guid));
-  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  const QString guid = StoreRecord(key, garbage);
   const QString settingsKey = HMConstants::currentNDESettingsKey();
-  ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, settingsKey, record.get(), true, false, "test"), 0);
   QVRef<PCDocItem> item;
   ASSERT_EQ(Add(key, item), 0);
   Messages messages(manager);
