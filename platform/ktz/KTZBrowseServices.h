@@ -2,8 +2,12 @@
 // object the browse module hands to the host and the host keeps while it is current.
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 
+#include "QVColorProfile.h"
+#include "QVCoreTypes.h"
 #include "QVExploreKey.h"
 #include "QVImage.h"
 
@@ -28,6 +32,15 @@ class KTZBrowseServices {
     (void)height;
     image = nullptr;
     return 0;
+  }
+  // The size the browse module's cache keeps photos' pictures at.
+  virtual _QVSize requiredCachedSized() { return _QVSize{1024, 1024}; }
+  // Hands the browse module a photo's new picture (an edit's render: the image, its colour
+  // profile and the photo's rectangle it shows). 0; 1005 without an image or with an empty id.
+  virtual int saveCachedImage(const QString& guid, QVImageRef image, QVColorProfileRef profile, const _QVRect& rect) {
+    (void)profile;
+    (void)rect;
+    return !image || guid.isEmpty() ? 1005 : 0;
   }
 
  protected:

@@ -15,5 +15,7 @@ int Open(const QStringList& words);
 int New(const QStringList& words);
 // args ARG...
 int Args(const QStringList& words);
+// edit-session FILE [--set KEY=VALUE]... [--crop X,Y,W,H[,A]] [--save settings|file] [--print-settings] [--render OUT]
+int EditSession(const QStringList& words);
 
 }  // namespace hmdoc

@@ -23,6 +23,8 @@ const char kUsage[] =
     "                  [--stack-save OUT]\n"
     "       hmdoc new --size WxH --depth 8|16 --layer NAME:OPACITY:VISIBLE[:mask=ramp][:bugmask=disc] ... OUT\n"
     "       hmdoc args ARG...\n"
+    "       hmdoc edit-session FILE [--set KEY=VALUE]... [--crop X,Y,W,H[,A]] [--save settings|file]\n"
+    "                  [--print-settings] [--render OUT] [--repeat-save N]\n"
     "       hmdoc mip FILE (--layer INDEX | --all-layers) --level N [--mask KIND] --out OUT.pam [--cache-mb M]\n"
     "info loads each FILE into a layered document and prints it as a line of JSON (with its \"file\"\n"
     "when there are several; only the \"file\" and \"code\" of one that fails); mip writes level N\n"
@@ -31,7 +33,10 @@ const char kUsage[] =
     "originals, no question unless --ask; --answer answers every box and prints \"asked: ...\"),\n"
     "prints each document as info does and saves one document as FORMAT (jpeg, tiff, png, psd,\n"
     "psb, qvphoto); new builds a document in code and saves it; args prints the open request the\n"
-    "start-up arguments make.\n";
+    "start-up arguments make; edit-session opens FILE as the edit module does (catalogued when it is\n"
+    "not), renders it as opened to OUT (--render: a 16-bit ProPhoto TIFF unless the extension says\n"
+    "otherwise), applies the settings, saves them as the photo's settings record or as a layered file\n"
+    "beside it, and prints the stored record's values as JSON (--print-settings).\n";
 
 }  // namespace
 
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
     status = hmdoc::New(words);
   else if (command == QStringLiteral("args"))
     status = hmdoc::Args(words);
+  else if (command == QStringLiteral("edit-session"))
+    status = hmdoc::EditSession(words);
   else
     status = hmdoc::Fail(QStringLiteral("unknown command '%1'").arg(command), 1005);
   if (std::fflush(stdout) != 0 && status == 0) status = hmdoc::Fail(QStringLiteral("cannot write the output"), 1009);

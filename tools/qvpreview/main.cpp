@@ -1,7 +1,8 @@
 // qvpreview: renders previews through the preview service, measures it, and reads its disk
 // caches. It starts the catalogue on the application's catalogue (keys come from keyFromPath,
-// so disk keys are the photos' GUIDs) as qvcatalog does. Output: JSON, one object per line;
-// exit 0, or 1 when any file failed (the others are still done).
+// so disk keys are the photos' GUIDs) as qvcatalog does, and the settings service on the
+// application's settings database, so "accurate" renders show a photo's edit. Output: JSON, one
+// object per line; exit 0, or 1 when any file failed (the others are still done).
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "HMHostConfig.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVImageCache.h"
@@ -35,6 +37,7 @@
 #include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
+#include "ZelkHomeSettings.h"
 #include "ZelkRawEngineFiles.h"
 
 namespace {
@@ -459,11 +462,13 @@ int main(int argc, char** argv) {
   const QString command = args.takeFirst();
   if (command == "cache") return Cache(args);
   if (command != "render" && command != "bench") return Usage();
-  QVQtPath folder = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
-  if (folder.isEmpty()) return 1;
+  // The edition names the user data folder and the settings key, as in the program.
+  if (HMHostConfig::sharedInstance()->initialize() != 0) {
+    Print(QJsonObject{{"error", 1003}, {"what", "the edition does not set up"}});
+    return 1;
+  }
   QVExploreParams params;
-  params.set(QVExploreParams::kDatastoreLocation,
-             QVariant::fromValue(QVQtPath(folder.path() + QStringLiteral("/ExploreService"), true)));
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(HMMainWindow::exploreDatastoreLocation()));
   QVExploreService* catalogue = QVExploreService::sharedInstanceAddRef();
   bool needsUpgrade = false;
   int rc = catalogue->initialize(nullptr, &params, false, needsUpgrade);
@@ -472,7 +477,14 @@ int main(int argc, char** argv) {
     Print(QJsonObject{{"error", rc}});
     return 1;
   }
+  rc = zelktools::OpenHomeSettingsService();
+  if (rc != 0) {
+    catalogue->Release();
+    Print(QJsonObject{{"error", rc}});
+    return 1;
+  }
   rc = command == "render" ? Render(catalogue, args) : Bench(catalogue, args);
+  QVNDService::shutdown();
   catalogue->shutdownDataSources();
   catalogue->shutdownCataloger();
   catalogue->flushMessagesAndShutdownBus();

@@ -2,12 +2,15 @@
 #include "StackToolIO.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
+#include <vector>
 
 #include "QVDoc.h"
 #include "QVImageFormat.h"
 #include "QVLayer.h"
+#include "QVQtCF.h"
 
 namespace qvstack {
 
@@ -68,6 +71,34 @@ int ReadPixels(const QString& path, QVImageRef& image) {
   if (pixels) image = QVImageRetain(pixels);
   QVDocRelease(doc);
   return image ? 0 : kQVResultInvalidRequest;
+}
+
+QJsonValue JSONValue(CFTypeRef value) {
+  if (!value) return QJsonValue();
+  const CFTypeID type = CFGetTypeID(value);
+  if (type == CFBooleanGetTypeID()) return bool(CFBooleanGetValue(static_cast<CFBooleanRef>(value)));
+  if (type == CFNumberGetTypeID()) {
+    double number = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number);
+    return number;
+  }
+  if (type == CFStringGetTypeID()) return QVQtCF::toQString(value);
+  if (type == CFArrayGetTypeID()) {
+    QJsonArray array;
+    for (CFIndex i = 0; i < CFArrayGetCount(static_cast<CFArrayRef>(value)); ++i)
+      array.append(JSONValue(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(value), i)));
+    return array;
+  }
+  if (type == CFDictionaryGetTypeID()) {
+    QJsonObject object;
+    CFDictionaryRef dict = static_cast<CFDictionaryRef>(value);
+    const CFIndex count = CFDictionaryGetCount(dict);
+    std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+    CFDictionaryGetKeysAndValues(dict, keys.data(), values.data());
+    for (CFIndex i = 0; i < count; ++i) object.insert(QVQtCF::toQString(keys[size_t(i)]), JSONValue(values[size_t(i)]));
+    return object;
+  }
+  return QStringLiteral("<data>");
 }
 
 }  // namespace qvstack

@@ -2,7 +2,10 @@
 // format framework, and pictures read back for comparison.
 #pragma once
 
+#include <CoreFoundation/CFBase.h>
+
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include "QVColorProfile.h"
@@ -12,6 +15,8 @@
 namespace qvstack {
 
 void Print(const QJsonObject& object);
+// A property-list value as JSON (data as "<data>").
+QJsonValue JSONValue(CFTypeRef value);
 // Prints {"error": text, "code": code} and answers code (1 when code is 0).
 int Fail(const QString& text, int code);
 // Writes the document to path in the format its extension names. 0 or the writer's code.

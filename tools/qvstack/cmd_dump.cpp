@@ -14,38 +14,6 @@
 
 namespace qvstack {
 
-namespace {
-
-QJsonValue JSONValue(CFTypeRef value) {
-  if (!value) return QJsonValue();
-  const CFTypeID type = CFGetTypeID(value);
-  if (type == CFBooleanGetTypeID()) return bool(CFBooleanGetValue(static_cast<CFBooleanRef>(value)));
-  if (type == CFNumberGetTypeID()) {
-    double number = 0;
-    CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number);
-    return number;
-  }
-  if (type == CFStringGetTypeID()) return QVQtCF::toQString(value);
-  if (type == CFArrayGetTypeID()) {
-    QJsonArray array;
-    for (CFIndex i = 0; i < CFArrayGetCount(static_cast<CFArrayRef>(value)); ++i)
-      array.append(JSONValue(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(value), i)));
-    return array;
-  }
-  if (type == CFDictionaryGetTypeID()) {
-    QJsonObject object;
-    CFDictionaryRef dict = static_cast<CFDictionaryRef>(value);
-    const CFIndex count = CFDictionaryGetCount(dict);
-    std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
-    CFDictionaryGetKeysAndValues(dict, keys.data(), values.data());
-    for (CFIndex i = 0; i < count; ++i) object.insert(QVQtCF::toQString(keys[size_t(i)]), JSONValue(values[size_t(i)]));
-    return object;
-  }
-  return QStringLiteral("<data>");
-}
-
-}  // namespace
-
 int DumpCommand(const QStringList& args) {
   if (args.size() != 1) return Fail(QStringLiteral("dump S.plist"), 1006);
   QFile file(args[0]);

@@ -1,15 +1,17 @@
-// The preset and sidecar service's answers for now.
+// The preset and sidecar service: the photos' settings records, the shutdown and the change bus.
 #include "QVNDService.h"
 
-#include <QHash>
 #include <QMutexLocker>
-#include <QPair>
+
+#include <atomic>
 
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
 
 #include "QVCoreTypes.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDSettingsStore.h"
 
 const QString QVNDService::kRawPresetExtension = QStringLiteral(".qvpreset");
 const QString QVNDService::kSidecarExtension = QStringLiteral(".zelk");
@@ -17,18 +19,142 @@ const QString QVNDService::kRawResizePresetExtension = QStringLiteral(".qvr");
 
 namespace {
 
-// The settings tests stored, by photo identifier and module (nothing else stores any yet).
-struct StoredSettings {
-  QMutex lock;
-  QHash<QPair<QString, QString>, QPair<QByteArray, QStringList>> records;
-};
+// Sidecars are not written yet: said once per process.
+std::atomic<bool> sNDServiceSidecarLogged{false};
 
-StoredSettings& Stored() {
-  static StoredSettings stored;
-  return stored;
+QVNDSettingsStore::Row NDServiceRow(const QVNDPresetWrapper& record) {
+  QVNDSettingsStore::Row row;
+  row.data = record.data();
+  row.usage = record.usage();
+  row.uuid = record.uuid();
+  row.name = record.name();
+  row.pluginIDs = record.pluginIDs();
+  return row;
+}
+
+QVNDPresetWrapper* NDServiceRecord(const QVNDSettingsStore::Row& row, const QString& guid) {
+  auto* record = new QVNDPresetWrapper(row.data, guid);
+  record->setUsage(row.usage);
+  record->setUuid(row.uuid);
+  record->setName(row.name);
+  record->setPluginIDs(row.pluginIDs);
+  record->setModificationDate(row.modified);
+  return record;
 }
 
 }  // namespace
+
+std::shared_ptr<QVNDSettingsStore> QVNDService::store() {
+  QMutexLocker hold(&fLock);
+  if (!fStore) {
+    auto made = std::make_shared<QVNDSettingsStore>();
+    if (made->open(QString()) == 0) fStore = made;
+  }
+  return fStore;
+}
+
+int QVNDService::openStore(const QString& folder) {
+  auto made = std::make_shared<QVNDSettingsStore>();
+  if (const int err = made->open(folder)) return err;
+  std::shared_ptr<QVNDSettingsStore> previous;
+  {
+    QMutexLocker hold(&fLock);
+    previous = std::move(fStore);
+    fStore = std::move(made);
+  }
+  return 0;  // the previous store closes with its last user
+}
+
+QString QVNDService::settingsDatabasePath() {
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  return held ? held->path() : QString();
+}
+
+void QVNDService::postMessage(int kind, const QString& guid, const QString& key, const QString& context) {
+  Bus* bus = busAddRef(false);
+  if (!bus) return;
+  bus->sendMessages({QVNDServiceMsg{kind, guid, key.toUtf8(), context}});
+  bus->Release();
+}
+
+int QVNDService::getSettingForPhotoCopy(const QString& guid, const QString& key, bool /*readSidecar*/,
+                                        QVNDPresetWrapper*& outRecord) {
+  outRecord = nullptr;
+  if (guid.isEmpty() || key.isEmpty()) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  QVNDSettingsStore::Row row;
+  bool found = false;
+  if (const int err = held->read(guid, key, &row, &found)) return err;
+  if (found) outRecord = NDServiceRecord(row, guid);
+  return 0;
+}
+
+int QVNDService::setSettingForPhoto(const QString& guid, const QString& key, QVNDPresetWrapper* record, bool notify,
+                                    bool canWriteSidecar, const QString& context) {
+  if (guid.isEmpty() || key.isEmpty() || !record || record->data().isEmpty()) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  if (const int err = held->write(guid, key, NDServiceRow(*record))) return err;
+  {
+    QVRef<QVNDServiceParams> params;
+    {
+      QMutexLocker hold(&fLock);
+      params = fParams;
+    }
+    if (canWriteSidecar && params && params->fWriteSidecars && !sNDServiceSidecarLogged.exchange(true))
+      QVLogWithParams(1, CFSTR("QVNDService"), kQVResultUnsupported,
+                      CFSTR("setSettingForPhoto: settings sidecars are not written yet; the settings database keeps "
+                            "the photos' settings"));
+  }
+  if (notify) postMessage(203, guid, key, context);
+  return 0;
+}
+
+int QVNDService::removeSettingForPhoto(const QString& guid, const QString& key, const QString& context) {
+  if (guid.isEmpty() || key.isEmpty()) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  bool removed = false;
+  if (const int err = held->remove(guid, key, &removed)) return err;
+  if (removed) postMessage(208, guid, key, context);
+  return 0;
+}
+
+bool QVNDService::hasPhotoSettings(const QString& guid, const QString& key) {
+  QVNDPresetWrapper* record = nullptr;
+  if (getSettingForPhotoCopy(guid, key, false, record) != 0 || !record) return false;
+  record->Release();
+  return true;
+}
+
+int QVNDService::getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset) {
+  outPreset = nullptr;
+  if (presetID.isEmpty()) return 0;
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  if (!held) return 1003;
+  QVNDSettingsStore::Row row;
+  QString guid;
+  bool found = false;
+  if (const int err = held->findByUuid(presetID, QVNDPresetWrapper::kUsageFilterPreset, &row, &guid, &found))
+    return err;
+  if (found) outPreset = NDServiceRecord(row, guid);
+  return 0;
+}
+
+int QVNDService::getNewerTypeExistsForPhoto(const QString& /*guid*/, bool& outExists) {
+  outExists = false;
+  return 0;
+}
 
 int QVNDService::getSettingForPhotoCopy(const QString& globalID, const QString& moduleID,
                                         QVNDSettingRecord** outSetting) {
@@ -38,24 +164,26 @@ int QVNDService::getSettingForPhotoCopy(const QString& globalID, const QString& 
   }
   *outSetting = nullptr;
   if (const int forced = QVStandInResults::forced("QVNDService::getSettingForPhotoCopy")) return forced;
-  StoredSettings& stored = Stored();
-  QMutexLocker locker(&stored.lock);
-  const auto found = stored.records.constFind(qMakePair(globalID, moduleID));
-  if (found != stored.records.cend()) *outSetting = new QVNDSettingRecord(found->first, found->second);
-  return 0;
+  if (globalID.isEmpty() || moduleID.isEmpty()) return 0;
+  QVNDPresetWrapper* record = nullptr;
+  const int err = sharedInstance()->getSettingForPhotoCopy(globalID, moduleID, false, record);
+  if (record) {
+    *outSetting = new QVNDSettingRecord(record->data(), record->pluginIDs());
+    record->Release();
+  }
+  return err;
 }
 
 void QVNDService::storeSettingForTesting(const QString& globalID, const QString& moduleID, const QByteArray& data,
                                          const QStringList& writers) {
-  StoredSettings& stored = Stored();
-  QMutexLocker locker(&stored.lock);
-  stored.records.insert(qMakePair(globalID, moduleID), qMakePair(data, writers));
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, globalID));
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  record->setPluginIDs(writers);
+  sharedInstance()->setSettingForPhoto(globalID, moduleID, record.get(), false, false, QString());
 }
 
 void QVNDService::clearStoredSettingsForTesting() {
-  StoredSettings& stored = Stored();
-  QMutexLocker locker(&stored.lock);
-  stored.records.clear();
+  if (const std::shared_ptr<QVNDSettingsStore> held = sharedInstance()->store()) held->clear();
 }
 
 int QVNDService::shutdown() {
@@ -65,6 +193,7 @@ int QVNDService::shutdown() {
     QVNDService* service = sharedInstance();
     QMutexLocker hold(&service->fLock);
     service->fParams = QVRef<QVNDServiceParams>();
+    service->fStore.reset();  // closes with its last user; a later use opens one in memory
     bus = service->fBus;
     service->fBus = nullptr;
   }

@@ -1,7 +1,7 @@
 // The preset and sidecar service as the application calls it: its start with the parameters the
-// launch fills, the preset chores of the launch, a photo's stored settings for a module, and
-// the extensions of the service's own preset files. Until the service's store arrives no photo
-// has stored settings and there are no presets: it keeps what it is given and answers 0.
+// launch fills, the preset chores of the launch, the photos' settings records (kept in the
+// settings database of the service's datastore, in memory before a start names one), and the
+// extensions of the service's own preset files. Sidecars are not written yet.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 #include "CBaseCore.h"
 #include "QVMessageBus.h"
@@ -33,6 +35,8 @@ class QVNDSettingRecord : public CBaseCore {
 };
 
 class QVConfig;
+class QVNDPresetWrapper;
+class QVNDSettingsStore;
 
 class QVNDService : public CBaseCore {
  public:
@@ -43,8 +47,9 @@ class QVNDService : public CBaseCore {
   // The debug configuration group of the service.
   static constexpr const char* kConfigNdService = "nd_service";
 
-  // The start (journalled): keeps a reference on params; 0, 1005 without parameters, or the
-  // result a test forced for "QVNDService::initialize" (then nothing is kept).
+  // The start (journalled): keeps a reference on params and opens the settings database in the
+  // parameters' datastore folder (in memory when it names none); 0, 1005 without parameters, the
+  // store's code, or the result a test forced for "QVNDService::initialize" (then nothing is kept).
   int initialize(QVNDServiceParams* params);
   // The parameters of the last successful start, or null (lent).
   QVNDServiceParams* params() const;
@@ -73,11 +78,37 @@ class QVNDService : public CBaseCore {
   // Extension of a photo's settings sidecar, with its full stop: "<folder>/<base name>.zelk".
   static const QString kSidecarExtension;
 
+  // ---- settings records (any thread) ----
+  // A copy of the photo's record under the settings key (one reference for the caller), or
+  // null: 0 with or without one; 1005 for an empty identifier or key; the store's code. With
+  // readSidecar a photo without a record would also be looked for in its sidecar (sidecars are
+  // not read yet: the store alone answers).
+  int getSettingForPhotoCopy(const QString& guid, const QString& key, bool readSidecar, QVNDPresetWrapper*& outRecord);
+  // Stores the record as the photo's settings under the key (its data, usage, uuid, name and
+  // plug-in ids), on the store's thread; returns once a read on any thread sees it. With notify
+  // a change message (203, the photo, the key, the context) goes to the listeners. With
+  // canWriteSidecar (and the parameters' sidecar switch) the sidecar would be written too:
+  // sidecars are not written yet (logged once, 1025, not the call's result). 0; 1005 for an empty
+  // identifier or key or a record without data; the store's code.
+  int setSettingForPhoto(const QString& guid, const QString& key, QVNDPresetWrapper* record, bool notify,
+                         bool canWriteSidecar, const QString& context);
+  // Removes it (message 208 when there was one). 0; 1005 for an empty identifier or key.
+  int removeSettingForPhoto(const QString& guid, const QString& key, const QString& context);
+  // Whether the photo has a record under the key.
+  bool hasPhotoSettings(const QString& guid, const QString& key);
+  // A copy of the single-filter preset or style of that uuid, or null: 0 with or without one.
+  int getPresetCopy(const QString& presetID, QVNDPresetWrapper*& outPreset);
+  // Whether the photo's sidecar holds settings of a newer kind than this version reads: no
+  // sidecar is read yet, so false. 0.
+  int getNewerTypeExistsForPhoto(const QString& guid, bool& outExists);
+  // Where the records live (empty while they are kept in memory).
+  QString settingsDatabasePath();
+
   // A new reference on the photo's stored settings under the module, in *outSetting (null
-  // first): 0 with null when the photo has none (nothing but a test stores any yet); 1005 for a
-  // null out-parameter, or the result a test forced for "QVNDService::getSettingForPhotoCopy".
+  // first): 0 with null when the photo has none; 1005 for a null out-parameter, or the result a
+  // test forced for "QVNDService::getSettingForPhotoCopy".
   static int getSettingForPhotoCopy(const QString& globalID, const QString& moduleID, QVNDSettingRecord** outSetting);
-  // Tests: settings the look-up above finds (any thread), and none again.
+  // Tests: a record the look-ups above find (any thread), and none again.
   static void storeSettingForTesting(const QString& globalID, const QString& moduleID, const QByteArray& data,
                                      const QStringList& writers);
   static void clearStoredSettingsForTesting();
@@ -115,4 +146,12 @@ class QVNDService : public CBaseCore {
   Bus* fBus = nullptr;
   // The bus (with a reference for the caller), made when make is set; null otherwise.
   Bus* busAddRef(bool make);
+  // The settings store: the datastore's, or one in memory until a start names a datastore (made
+  // on first use; null when it cannot be opened). Replaced by initialize, dropped by shutdown;
+  // a caller's copy keeps the one it took alive.
+  std::shared_ptr<QVNDSettingsStore> store();
+  // Opens the store in folder (empty: in memory) in place of the current one.
+  int openStore(const QString& folder);
+  void postMessage(int kind, const QString& guid, const QString& key, const QString& context);
+  std::shared_ptr<QVNDSettingsStore> fStore;  // guarded by fLock
 };

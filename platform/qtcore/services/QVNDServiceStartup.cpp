@@ -1,5 +1,6 @@
 // The settings-and-presets service's start and the preset chores of the launch: it keeps its
-// parameters and records what it was asked, for there is no store yet.
+// parameters, opens the settings database, and records the preset chores it was asked (there
+// are no preset files yet).
 #include <QMutexLocker>
 
 #include "QVCoreTypes.h"
@@ -27,6 +28,8 @@ int QVNDService::initialize(QVNDServiceParams* params) {
   if (const int forced =
           QVStandInJournal::started(QStringLiteral("QVNDService"), QStringLiteral("QVNDService::initialize")))
     return forced;
+  // The photos' settings records live in the datastore's settings database.
+  if (const int err = openStore(params->fDatastoreLocation.path())) return err;
   QMutexLocker hold(&fLock);
   fParams = QVRef<QVNDServiceParams>::Retain(params);
   return 0;

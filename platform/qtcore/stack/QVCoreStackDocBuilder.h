@@ -11,9 +11,11 @@
 #include "QVExploreKey.h"
 #include "QVProgress.h"
 
+class PCDocViewInfos;
 class PCStackDocCtrlr;
 class QVCoreStackDocCtrlr;
 class QVCoreStackLayer;
+class QVExploreMetadataProperties;
 
 class QVCoreStackDocBuilder {
  public:
@@ -41,16 +43,46 @@ class QVCoreStackDocBuilder {
   CFDataRef photoSettings() const { return fSettings; }
   void setKey(const QVExploreKey& key) { fKey = key; }
   const QVExploreKey& key() const { return fKey; }
+  // The photo's file (set by loadDoc and setDoc; a caller that loads by itself sets it).
+  void setPath(const QString& path) { fPath = path; }
+  const QString& path() const { return fPath; }
+
+  // What a load and a build are asked for, kept for the loaders that honour them: the merged
+  // composite of Photoshop files, the layers beside it, 16-bit pixels, the lens correction of
+  // raw photos, the sandbox, the threads, the stand-alone noise-reduction edition.
+  bool useMergedComposite = false;
+  bool loadAllLayers = false;
+  bool load16Bit = true;
+  bool applyLensCorrection = false;
+  bool useSandbox = false;
+  bool stelvoStandalone = false;
+  int threadCount = 1;
+  // The views the document is built for (retained; null clears).
+  void setViewInfos(PCDocViewInfos* infos);
+  PCDocViewInfos* viewInfos() const { return fViewInfos; }
+  // The photo's catalogue metadata record (retained; null clears).
+  void setMetaData(QVExploreMetadataProperties* metaData);
+  QVExploreMetadataProperties* metaData() const { return fMetaData; }
+  // Set by a load that moved a host catalogue's develop settings into a given controller.
+  void setMigrated(bool migrated) { fMigrated = migrated; }
+  bool migrated() const { return fMigrated; }
+  // Asks the receiver of the built controller to reset all its settings.
+  void setResetAll(bool reset) { fResetAll = reset; }
+  bool resetAll() const { return fResetAll; }
+  // Writes one line naming the load: the file, the reader and the result.
+  static void logLoadInfo(int formatImplementation, const QString& fileName, int result);
 
   // Loads a photo's file as the document: a raw photo's metadata (its pixels are decoded when a
-  // render needs them), any other file through its reader. 0; 1059 for a missing file; 1007 when
-  // cancelled; the reader's code.
+  // render needs them), any other file through its reader (with its merged composite when
+  // useMergedComposite is set). 0; 1059 for a missing file; 1007 when cancelled; the reader's
+  // code.
   int loadDoc(const QString& path);
   // A new controller built from the document and settings (one reference for the caller).
   // 0; 1026 without a document; 1007 when cancelled (no controller); the layer's code.
   int createDocCtrlr(PCStackDocCtrlr*& outCtrlr);
   // Fills a controller: the document, key, path and metadata, a layer over the document when it
-  // has none, the settings loaded (settings that do not load are logged and the photo opens with
+  // has none (layers without pixels, a placeholder's, get the document's), the canvas unless it
+  // has one, the settings loaded (settings that do not load are logged and the photo opens with
   // its defaults, the bytes kept). Codes as createDocCtrlr.
   int fillInDocCtrlr(PCStackDocCtrlr* ctrlr);
   // A new layer over the document's layer at the index (one reference): a stack with the model's
@@ -65,4 +97,8 @@ class QVCoreStackDocBuilder {
   CFDataRef fSettings = nullptr;
   QVExploreKey fKey;
   QString fPath;
+  PCDocViewInfos* fViewInfos = nullptr;
+  QVExploreMetadataProperties* fMetaData = nullptr;
+  bool fMigrated = false;
+  bool fResetAll = false;
 };

@@ -30,6 +30,10 @@ class QVCoreStackLayer : public CBaseCore {
   void setOpacity(float opacity);
   int blendMode() const { return fBlendMode; }
   void setBlendMode(int mode) { fBlendMode = mode; }
+  // Whether the layer stands for the file's own composite (a one-layer document whose layer is
+  // the picture as the file shows it); set by the document load.
+  bool standsForComposite() const { return fStandsForComposite; }
+  void setStandsForComposite(bool stands) { fStandsForComposite = stands; }
   // The document the layer lies in (null while it stands alone).
   QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
 
@@ -44,6 +48,7 @@ class QVCoreStackLayer : public CBaseCore {
   bool fVisible = true;
   float fOpacity = 1.0f;
   int fBlendMode = 0;
+  bool fStandsForComposite = true;
 };
 
 using QVCoreStackLayerList = std::vector<QVCoreStackLayer*>;

@@ -162,6 +162,48 @@ bool QVBackgroundTaskMgr::cancelAndBlock(int jobId, int timeoutMs) {
   return fJobEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended);
 }
 
+int32_t QVBackgroundTaskMgr::makeClientID() {
+  std::lock_guard<std::mutex> lock(fLock);
+  return fNextClientId++;
+}
+
+void QVBackgroundTaskMgr::setClientConfig(int32_t clientID, const QVBackgroundTaskMgrClientConfig& config) {
+  std::lock_guard<std::mutex> lock(fLock);
+  fClientConfigs[clientID] = config;
+}
+
+QVBackgroundTaskMgrClientConfig QVBackgroundTaskMgr::clientConfig(int32_t clientID) const {
+  std::lock_guard<std::mutex> lock(fLock);
+  auto it = fClientConfigs.find(clientID);
+  return it == fClientConfigs.end() ? QVBackgroundTaskMgrClientConfig() : it->second;
+}
+
+int QVBackgroundTaskMgr::cancelClientJobs(int32_t clientID, int exceptJobId, int* outCancelled) {
+  std::vector<QVRef<IQVBackgroundTaskMgrImplementation>> found;
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    for (auto& [id, entry] : fJobs) {
+      if (entry.params->clientID != clientID || id == exceptJobId || entry.cancelled) continue;
+      entry.cancelled = true;
+      found.push_back(entry.job);
+    }
+  }
+  for (const auto& job : found) {
+    QVProgressSetCancel(job->progress(), true);
+    job->cancel();
+  }
+  if (outCancelled) *outCancelled = static_cast<int>(found.size());
+  return kQVResultOK;
+}
+
+int QVBackgroundTaskMgr::runningClientJobs(int32_t clientID) const {
+  std::lock_guard<std::mutex> lock(fLock);
+  int count = 0;
+  for (const auto& entry : fJobs)
+    if (entry.second.params->clientID == clientID) ++count;
+  return count;
+}
+
 void QVBackgroundTaskMgr::setThreads(int count) { fPool.setMaxThreadCount(count < 1 ? 1 : count); }
 
 int QVBackgroundTaskMgr::runningJobs() const {

@@ -1,6 +1,7 @@
 // Stands in for the catalogue framework's background task manager: named jobs run on the
-// manager's own thread pool, are reported to one progress widget and can be cancelled by name.
-// It does not do client configurations, priorities, per-job thread shares or timed reports.
+// manager's own thread pool, are reported to one progress widget and can be cancelled by name,
+// by id or all those of one client. Client configurations are kept for their clients; it does
+// not do priorities, per-job thread shares or timed reports.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,11 @@
 class IQVBackgroundTaskMgrImplementation;
 class IQVBackgroundTaskProgressWidget;
 class QVBackgroundTaskMgrJobParams;
+
+// A client's configuration, as the client sets it.
+struct QVBackgroundTaskMgrClientConfig {
+  int32_t first = 0;
+};
 
 class QVBackgroundTaskMgr : public CBaseCore {
  public:
@@ -41,6 +47,16 @@ class QVBackgroundTaskMgr : public CBaseCore {
   // (or was not there), false when the bound passed first (the job's end is still reported
   // later). Not from inside the job itself.
   bool cancelAndBlock(int jobId, int timeoutMs = -1);
+  // A new client identifier (from 1, never given twice by this manager).
+  int32_t makeClientID();
+  // Keeps a client's configuration; an unknown client answers a default one.
+  void setClientConfig(int32_t clientID, const QVBackgroundTaskMgrClientConfig& config);
+  QVBackgroundTaskMgrClientConfig clientConfig(int32_t clientID) const;
+  // Cancels every queued or running job the client added (its params' clientID), but the one of
+  // exceptJobId, the same way as by id. 0; the number cancelled in *outCancelled.
+  int cancelClientJobs(int32_t clientID, int exceptJobId = 0, int* outCancelled = nullptr);
+  // The client's jobs whose completion has not run yet.
+  int runningClientJobs(int32_t clientID) const;
   // How many jobs run at once (at least 1; the default is one per processor).
   void setThreads(int count);
   // The number of jobs added whose completion has not run yet.
@@ -73,6 +89,8 @@ class QVBackgroundTaskMgr : public CBaseCore {
   std::condition_variable fJobEnded;
   std::map<int, Job> fJobs;  // guarded by fLock
   int fNextJobId = 1;        // guarded by fLock
+  int32_t fNextClientId = 1;  // guarded by fLock
+  std::map<int32_t, QVBackgroundTaskMgrClientConfig> fClientConfigs;  // guarded by fLock
   bool fShutDown = false;    // guarded by fLock
   // Held shared while a worker reports, exclusively while the receiver is replaced, so the
   // last reference to a replaced receiver is never dropped on a worker.

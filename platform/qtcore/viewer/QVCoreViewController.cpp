@@ -1,10 +1,19 @@
 // The view controllers: the values they keep and the region-of-interest traffic.
 #include "QVCoreViewController.h"
 
+#include <QScreen>
+
 #include "QVCoreStackSoftProof.h"
 #include "QVCoreView.h"
 
 QVCoreViewController::QVCoreViewController(QObject* parent) : QObject(parent) {}
+
+QSize QVCoreViewController::calcMaxViewSize() const {
+  QVCoreView* view = fView.data();
+  if (!view) return QSize();
+  if (QScreen* screen = view->screen()) return screen->size() * screen->devicePixelRatio();
+  return view->size();
+}
 
 QVCoreViewController::~QVCoreViewController() { setSoftProof(nullptr); }
 
@@ -39,7 +48,7 @@ void QVCoreViewController::panToRI(QPointF center) {
   }
 }
 
-QVCoreViewControllerNav::QVCoreViewControllerNav(QObject* parent) : QVCoreViewController(parent) {}
+QVCoreViewControllerNav::QVCoreViewControllerNav(QObject* parent) : QVCoreViewController(parent) { setViewFlag(true); }
 
 QVCoreViewControllerNav::~QVCoreViewControllerNav() = default;
 

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <QMap>
@@ -41,6 +42,13 @@ class QVCoreViewController : public QObject {
   bool fastPreviewEnabled() const { return fFastPreview; }
   void setGesturesEnabled(bool on) { fGestures = on; }
   bool gesturesEnabled() const { return fGestures; }
+
+  // The largest size the view takes: the size of the screen it is on (the view's own size when
+  // it has no screen); the empty size without a view.
+  QSize calcMaxViewSize() const;
+  // The controller's own flag, kept beside its name (the navigator's is set).
+  bool viewFlag() const { return fViewFlag; }
+  void setViewFlag(bool flag) { fViewFlag = flag; }
 
   // The magnification; 0 fits the image to the view, whose fit magnification the renderer
   // reports (calcFitMag answers it).
@@ -107,6 +115,7 @@ class QVCoreViewController : public QObject {
 
  private:
   QPointer<QVCoreView> fView;
+  bool fViewFlag = false;
   uint32_t fMaskOverlayMode = 0;
   QColor fBackgroundColor;
   bool fDynamicQuality = false;

@@ -3,6 +3,7 @@
 
 #include "BRController.h"
 #include "BRPlugin.h"
+#include "HMConstants.h"
 #include "HMLayersLog.h"
 #include "HMLrMigration.h"
 #include "HMLrMigrationCacheMgr.h"
@@ -14,25 +15,30 @@
 #include "QVExploreService.h"
 #include "QVLayer.h"
 #include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "PCStackDocCtrlr.h"
 
-// A photo's current settings live under the empty key of the settings service; cached pictures
-// come from the browse module.
+// A photo's current settings live under the edition's current settings key of the settings
+// service; cached pictures come from the browse module.
 HMPhotoBuilder::HMPhotoBuilder() {
-  setSettingsKey(QString());
+  setSettingsKey(HMConstants::currentNDESettingsKey());
   setCachedImageLoader(&HMPhotoBuilder::loadCachedImage);
 }
 
 HMPhotoBuilder::~HMPhotoBuilder() { setStackController(nullptr); }
 
 void HMPhotoBuilder::setStackController(PCStackDocCtrlr* stack) {
-  // The edit stack of the edit module is not built yet: no stack is ever held.
-  (void)stack;
-  fStack = nullptr;
+  if (stack) stack->AddRef();
+  if (fStack) fStack->Release();
+  fStack = stack;
 }
 
 int HMPhotoBuilder::loadPhotoSettings(QString& guid, QVNDPresetWrapper*& settings) {
   settings = nullptr;
   int err = QVQtPhotoBuilder::loadPhotoSettings(guid, settings);
+  // The photo's record in the settings service, when the base found none.
+  if (err == 0 && !settings && !guid.isEmpty() && !settingsKey().isEmpty())
+    err = QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, settingsKey(), true, settings);
   if (err != 0) {
     if (err != 1007) HM_LAYERS_FAIL(err, "HMPhotoBuilder::loadPhotoSettings() ");
     return err;
@@ -76,8 +82,11 @@ int HMPhotoBuilder::migrateLrSettings(const QString& guid, QVNDPresetWrapper*& s
   const QVConfig* config = QVConfig::sharedInstance();
   const bool match = config && config->valueBool(HMLrMigration::kConfigGroup, HMLrMigration::kConfigLrMatch, false);
   migration.setStackController(fStack);
-  // No edit stack is held yet (see setStackController), so there is no broadcasting to pause.
+  // The stack the settings go into tells nobody of the conversion's steps.
+  const bool broadcasting = fStack ? fStack->msgBroadcastingEnabled() : false;
+  if (fStack) fStack->setMsgBroadcastingEnabled(false);
   err = migration.migrateLrPhoto(item->path(), threadCount(), match, progress(), guid);
+  if (fStack) fStack->setMsgBroadcastingEnabled(broadcasting);
   if (err != 0) {
     if (err != 1007) HM_LAYERS_FAIL(err, kTrace);
     return err;

@@ -27,6 +27,7 @@
 #include "QVFileMgr.h"
 #include "QVImage.h"
 #include "QVLog.h"
+#include "QVPreviewSettingsRender.h"
 #include "QVPreviewSvc.h"
 #include "QVPrivateFolder.h"
 #include "QVProcess.h"
@@ -117,6 +118,8 @@ int HMPreviewCaches::startPreviewService(HMSettings* settings, const QString& pr
   previews->setMetadataTools(new HMPreviewSvcMetadataTools());
   previews->setBadFilesProvider(HMBadFileTracker::sharedInstance());
   previews->loadConfig(QVConfig::sharedInstance());
+  // Edited photos show their edit in the "accurate" state.
+  QVPreviewSettingsRender::install();
   QVConfig::sharedInstance()->registerCallback(QString::fromUtf8(QVPreviewSvc::kConfigPreviewSvc),
                                                [](QVConfig* config) {
                                                  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance())

@@ -172,6 +172,9 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   int initializeExploreService(HMSettings* settings, const QString& productKey, int productID);
   // The catalogue's datastore folder of this edition.
   static QVQtPath exploreDatastoreLocation();
+  // The settings-and-presets service's datastore (its settings database and presets) of the
+  // edition's user data folder.
+  static QVQtPath ndDatastoreLocation();
   int createToolsForUpgrade(HMExploreToolsForUpgrade*& tools);
   int createNDParams(HMSettings* settings, QVNDServiceParams*& params);
   int initializeNDService(HMSettings* settings);

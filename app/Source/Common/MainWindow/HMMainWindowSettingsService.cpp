@@ -77,11 +77,16 @@ void SettingsServiceConvertLegacyPresets(const QString& folder, int progressHand
 
 }  // namespace
 
+QVQtPath HMMainWindow::ndDatastoreLocation() {
+  QVQtPath datastore = QVQtPathUtils::getUserAppDataPathForProduct(HMHostConfig::sharedInstance()->mProduct);
+  datastore.append(QString::fromUtf8(HMApplication::kNDServiceDatastoreName), true);
+  return datastore;
+}
+
 int HMMainWindow::createNDParams(HMSettings* settings, QVNDServiceParams*& params) {
   HMHostConfig* config = HMHostConfig::sharedInstance();
   params = new QVNDServiceParams();
-  QVQtPath datastore = QVQtPathUtils::getUserAppDataPathForProduct(config->mProduct);
-  datastore.append(QString::fromUtf8(HMApplication::kNDServiceDatastoreName), true);
+  const QVQtPath datastore = ndDatastoreLocation();
   QVQtPath userPresets = datastore;
   userPresets.append(QStringLiteral("Presets"), true);
   SettingsServiceMakeFolder(userPresets, CFSTR("Could not make the user presets directory."));

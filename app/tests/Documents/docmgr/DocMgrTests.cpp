@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "DocMgrTestSupport.h"
+#include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocFileOp.h"
 #include "HMDocMgr.h"
@@ -439,7 +440,8 @@ TEST_F(DocMgrTest, ThePhotoBuilderLoadsAPhotoWithoutSettings) {
   EXPECT_EQ(QVDocGetBounds(builder.doc()).width, 16);
   EXPECT_EQ(builder.calls, QStringList{QStringLiteral("loadPhotoSettings")});
   EXPECT_EQ(builder.photoSettings(), nullptr);
-  EXPECT_TRUE(builder.settingsKey().isEmpty());
+  // A photo's current settings are read under the edition's settings key.
+  EXPECT_EQ(builder.settingsKey(), HMConstants::currentNDESettingsKey());
   EXPECT_EQ(builder.decoderUsed(), 0);
   bool allowed = false;
   EXPECT_EQ(builder.ndeSettingsAllowMatchRefUse(allowed), 0);

@@ -20,6 +20,7 @@
 #include "BRModelAdaptor.h"
 #include "BrowseFixtures.h"
 #include "HMConstants.h"
+#include "HMHostConfig.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
 #include "QVNDService.h"
@@ -398,6 +399,9 @@ TEST_F(ModelAdaptor, RequestSizeAndStateMachine) {
 // (then always accurate, named by the settings' uuid and recorded in the settings lookup), and
 // the resize settings with every request.
 TEST_F(ModelAdaptor, RequestSizeAndMachinePerSettings) {
+  // The edition names the key a photo's current settings are stored under.
+  ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+  ASSERT_FALSE(HMConstants::currentNDESettingsKey().isEmpty());
   struct Asked {
     QSize size;
     QString machine, uuid;

@@ -201,6 +201,15 @@ void QVExploreMetadataProperties::fromQVMetadata(QVMetaDataRef meta) {
   }
   QVMetaDataUserFlags flags{};
   if (QVMetaDataGetFlag(meta, &flags)) setUserFlag(int32_t(flags));
+  // The density as the file records it: its unit (when it names one) and both axes.
+  int32_t unit = 0;
+  QVRational x{}, y{};
+  if (QVMetaDataGetResolutionUnits(meta, &unit) && unit >= 1 && unit <= 2) setResolutionUnit(unit);
+  if (QVMetaDataGetResolution(meta, &x, &y) && x.denominator > 0 && y.denominator > 0 && x.numerator > 0 &&
+      y.numerator > 0) {
+    setXResolution(double(x.numerator) / double(x.denominator));
+    setYResolution(double(y.numerator) / double(y.denominator));
+  }
   if (QVDateRef date = QVMetaDataGetDateTimeCopy(meta)) {
     QVDateComponents c{};
     if (QVDateGetComponents(date, &c) == 0 && c.year > 0) {

@@ -14,30 +14,33 @@
 #include "QVDocumentTypes.h"
 
 // Each field: type, getter name, setter suffix, JSON key.
-#define QV_EXPLORE_METADATA_FIELDS(X)                       \
-  X(QString, make, Make, "make")                            \
-  X(QString, model, Model, "model")                         \
-  X(QString, lens, Lens, "lens")                            \
-  X(QDateTime, captureDate, CaptureDate, "captureDate")     \
-  X(int32_t, captureOffset, CaptureOffset, "captureOffset") \
-  X(QDateTime, editDate, EditDate, "editDate")              \
-  X(int32_t, iso, Iso, "iso")                               \
-  X(double, aperture, Aperture, "aperture")                 \
-  X(double, shutter, Shutter, "shutter")                    \
-  X(double, focalLength, FocalLength, "focalLength")        \
-  X(double, exposureBias, ExposureBias, "exposureBias")     \
-  X(double, gpsLatitude, GPSLatitude, "gpsLatitude")        \
-  X(double, gpsLongitude, GPSLongitude, "gpsLongitude")     \
-  X(double, gpsAltitude, GPSAltitude, "gpsAltitude")        \
-  X(int32_t, width, Width, "width")                         \
-  X(int32_t, height, Height, "height")                      \
-  X(int32_t, orientation, Orientation, "orientation")       \
-  X(QStringList, artists, Artists, "artists")               \
-  X(QString, title, Title, "title")                         \
-  X(QString, description, Description, "description")       \
-  X(int32_t, rating, Rating, "rating")                      \
-  X(QString, label, Label, "label")                         \
-  X(int32_t, userFlag, UserFlag, "userFlag")
+#define QV_EXPLORE_METADATA_FIELDS(X)                          \
+  X(QString, make, Make, "make")                               \
+  X(QString, model, Model, "model")                            \
+  X(QString, lens, Lens, "lens")                               \
+  X(QDateTime, captureDate, CaptureDate, "captureDate")        \
+  X(int32_t, captureOffset, CaptureOffset, "captureOffset")    \
+  X(QDateTime, editDate, EditDate, "editDate")                 \
+  X(int32_t, iso, Iso, "iso")                                  \
+  X(double, aperture, Aperture, "aperture")                    \
+  X(double, shutter, Shutter, "shutter")                       \
+  X(double, focalLength, FocalLength, "focalLength")           \
+  X(double, exposureBias, ExposureBias, "exposureBias")        \
+  X(double, gpsLatitude, GPSLatitude, "gpsLatitude")           \
+  X(double, gpsLongitude, GPSLongitude, "gpsLongitude")        \
+  X(double, gpsAltitude, GPSAltitude, "gpsAltitude")           \
+  X(int32_t, width, Width, "width")                            \
+  X(int32_t, height, Height, "height")                         \
+  X(int32_t, orientation, Orientation, "orientation")          \
+  X(QStringList, artists, Artists, "artists")                  \
+  X(QString, title, Title, "title")                            \
+  X(QString, description, Description, "description")          \
+  X(int32_t, rating, Rating, "rating")                         \
+  X(QString, label, Label, "label")                            \
+  X(int32_t, userFlag, UserFlag, "userFlag")                   \
+  X(int32_t, resolutionUnit, ResolutionUnit, "resolutionUnit") \
+  X(double, xResolution, XResolution, "xResolution")           \
+  X(double, yResolution, YResolution, "yResolution")
 
 class QVExploreMetadataProperties : public CBaseCore {
  public:

@@ -29,6 +29,7 @@
 #include "CBaseCore.h"
 #include "IPreviewSvcDiskCacheProvider.h"
 #include "IPreviewSvcListener.h"
+#include "IQVPreviewSvcSettingsRenderer.h"
 #include "QVExploreKey.h"
 #include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcInfo.h"
@@ -133,6 +134,9 @@ class QVPreviewSvc : public CBaseCore {
   // 0, or 1016 for an unknown job number.
   int cancelJob(int64_t jobNumber);
   int cancelJobByClientID(int32_t clientID);
+  // Cancels the requests of every job of the key (with queuedOnly, of the jobs not yet running)
+  // and, with wait, returns once no callback of those jobs runs on another thread. 0.
+  int cancelJobByKey(const QVExploreKey& key, bool queuedOnly, bool wait);
   // Calls f once for each queued request of the client (under the queue lock), then sorts once.
   void setPriorityByCallback(int32_t clientID, const std::function<void(QVPreviewSvcParams*, int32_t&)>& f);
   void setPriorityByClientID(int32_t clientID, int32_t priority);
@@ -185,6 +189,12 @@ class QVPreviewSvc : public CBaseCore {
   bool configLoaded() const;
   uint64_t queueSortCountForTesting() const;
 
+  // The renderer of edited photos for the "accurate" state (process-wide; null: none). A job in
+  // that state whose photo has settings is rendered through it, past the disk caches (their
+  // pictures are of the photo as shot), as the machine's last state.
+  static void setSettingsRenderer(std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer);
+  static std::shared_ptr<IQVPreviewSvcSettingsRenderer> settingsRenderer();
+
   // Tests: called on the worker right before each decode (after the exclusion list, the file
   // kind and the disk caches) with the job's first request; a result other than 0 fails the
   // job with that code. It may block.
@@ -216,6 +226,11 @@ class QVPreviewSvc : public CBaseCore {
   void waitForCallbacks(const JobPtr& job);
   bool isExcluded(const QVQtPath& path) const;
   int prepareCaches(const JobPtr& job, QVRef<QVPreviewSvcParams>& first, bool& writeBack);
+  // The edited photo's road of runJob: its render through the settings renderer, announced as
+  // the machine's last state.
+  void runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry, IQVPreviewSvcSettingsRenderer* renderer,
+                         const QByteArray& settings, const std::function<void(int)>& fail,
+                         const std::function<bool()>& cancelled);
   // The compute steps of the job's wanted requests, on this worker: those that come before the
   // render (with no picture yet), or those after it, before the announcement.
   void runComputeSteps(const JobPtr& job, const QImage& picture, bool beforeRender);

@@ -151,6 +151,26 @@ int QVPreviewSvc::cancelJobByClientID(int32_t clientID) {
   return 0;
 }
 
+int QVPreviewSvc::cancelJobByKey(const QVExploreKey& key, bool queuedOnly, bool wait) {
+  std::vector<JobPtr> touched;
+  {
+    std::lock_guard<std::mutex> hold(fJobLock);
+    std::vector<JobPtr> all;
+    if (!queuedOnly) all = fRunning;
+    const std::vector<JobPtr>& queued = fQueue.jobs();
+    all.insert(all.end(), queued.begin(), queued.end());
+    for (const JobPtr& job : all) {
+      if (job->key != key) continue;
+      for (QVPreviewSvcRequest& request : job->requests)
+        if (!request.cancelled) cancelRequestLocked(job, request);
+      touched.push_back(job);
+    }
+  }
+  if (wait)
+    for (const JobPtr& job : touched) waitForCallbacks(job);
+  return 0;
+}
+
 void QVPreviewSvc::setPriorityByCallback(int32_t clientID,
                                          const std::function<void(QVPreviewSvcParams*, int32_t&)>& f) {
   if (!f) return;

@@ -34,6 +34,16 @@ std::function<int(const QVPreviewSvcParams&)>& PreviewSvcHook() {
   return hook;
 }
 
+std::mutex& PreviewSvcSettingsRendererLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<IQVPreviewSvcSettingsRenderer>& PreviewSvcSettingsRenderer() {
+  static std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer;
+  return renderer;
+}
+
 // The service's decoders, resizes and cache reads never run on the main thread.
 void PreviewSvcAssertWorker() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -46,6 +56,16 @@ void PreviewSvcAssertWorker() {
 void QVPreviewSvc::setDecoderHookForTesting(std::function<int(const QVPreviewSvcParams&)> hook) {
   std::lock_guard<std::mutex> hold(PreviewSvcHookLock());
   PreviewSvcHook() = std::move(hook);
+}
+
+void QVPreviewSvc::setSettingsRenderer(std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer) {
+  std::lock_guard<std::mutex> hold(PreviewSvcSettingsRendererLock());
+  PreviewSvcSettingsRenderer() = std::move(renderer);
+}
+
+std::shared_ptr<IQVPreviewSvcSettingsRenderer> QVPreviewSvc::settingsRenderer() {
+  std::lock_guard<std::mutex> hold(PreviewSvcSettingsRendererLock());
+  return PreviewSvcSettingsRenderer();
 }
 
 void QVPreviewSvc::startWorkers(int count) {
@@ -220,6 +240,15 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   runComputeSteps(job, QImage(), true);
   if (cancelled()) return entry->settle();
 
+  // "accurate": a photo with edit settings is rendered through them (the disk caches hold it
+  // as it was shot).
+  if (job->mode == QLatin1String("accurate")) {
+    if (const std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer = settingsRenderer()) {
+      const QByteArray settings = renderer->settingsFor(*first.get());
+      if (!settings.isEmpty()) return runSettingsRender(job, entry.get(), renderer.get(), settings, fail, cancelled);
+    }
+  }
+
   // The disk caches first.
   bool writeBack = true;
   prepareCaches(job, first, writeBack);
@@ -282,6 +311,26 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry.get(), machine, 2, true);
   announce(job, entry.get(), 0, 2);
+}
+
+void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry,
+                                     IQVPreviewSvcSettingsRenderer* renderer, const QByteArray& settings,
+                                     const std::function<void(int)>& fail, const std::function<bool()>& cancelled) {
+  const QVPreviewSvcStateMachine* machine = getStateMachine(job->path.suffix(), job->mode);
+  const int32_t last = machine ? int32_t(machine->states().size()) : 1;
+  QImage picture;
+  const int code = renderer->render(job->path, settings, job->size, job->progress, picture);
+  if (cancelled()) return entry->settle();
+  if (code == 0 && picture.isNull()) return fail(1003);
+  if (code != 0) return fail(code);
+  if (const int transform = QVPreviewDisplayTransform::apply(job->displayProfile, &picture)) return fail(transform);
+  runComputeSteps(job, picture, false);
+  if (cancelled()) return entry->settle();
+  entry->setPreview(picture, job->settingsUuid, job->displayProfile, last, requestSerialOf(job));
+  fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
+  fMemCache.added(entry->memoryUse());
+  recordFSM(job, entry, machine, last, true);
+  announce(job, entry, 0, last);
 }
 
 void QVPreviewSvc::recordFSM(const JobPtr& job, QVPreviewSvcEntry* entry, const QVPreviewSvcStateMachine* machine,

@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include "PCDocViewInfos.h"
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "QVCoreStackLayer.h"
 #include "QVDoc.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLayer.h"
@@ -23,6 +25,25 @@ QVCoreStackDocBuilder::QVCoreStackDocBuilder() = default;
 QVCoreStackDocBuilder::~QVCoreStackDocBuilder() {
   if (fDoc) QVDocRelease(fDoc);
   if (fSettings) CFRelease(fSettings);
+  setViewInfos(nullptr);
+  setMetaData(nullptr);
+}
+
+void QVCoreStackDocBuilder::setViewInfos(PCDocViewInfos* infos) {
+  if (infos) infos->AddRef();
+  if (fViewInfos) fViewInfos->Release();
+  fViewInfos = infos;
+}
+
+void QVCoreStackDocBuilder::setMetaData(QVExploreMetadataProperties* metaData) {
+  if (metaData) metaData->AddRef();
+  if (fMetaData) fMetaData->Release();
+  fMetaData = metaData;
+}
+
+void QVCoreStackDocBuilder::logLoadInfo(int formatImplementation, const QString& fileName, int result) {
+  QVLogUTF8("QVCoreStackDocBuilder: loaded %s (reader %d): %d", fileName.toUtf8().constData(), formatImplementation,
+            result);
 }
 
 void QVCoreStackDocBuilder::setDoc(QVDocRef doc) {
@@ -72,6 +93,7 @@ int QVCoreStackDocBuilder::loadDoc(const QString& path) {
     }
   } else {
     QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    if (useMergedComposite) QVImageFormatOptionsSetAlwaysLoadComposite(options, 1);
     err = QVImageFormatCreateDocFromFile(url.get(), fProgress, options, &doc);
     QVImageFormatOptionsRelease(options);
   }
@@ -121,9 +143,20 @@ int QVCoreStackDocBuilder::fillInDocCtrlr(PCStackDocCtrlr* ctrlr) {
     if (int err = createLayer(0, layer)) return err;
     ctrlr->addLayer(layer, -1);
     layer->Release();
+  } else {
+    // A placeholder's layers get their pixels: layer i over the document's layer i (the whole
+    // document for one without layers, a raw photo's); their settings stay.
+    const int docLayers = QVDocGetLayerCount(fDoc);
+    for (int i = 0; i < ctrlr->numLayers() && i < (docLayers > 0 ? docLayers : 1); ++i) {
+      PCStackCtrlr* stack = ctrlr->localImageStackCtrlr(i);
+      if (!stack || stack->imageLoaded()) continue;
+      if (int err = stack->configureImage(fDoc, i)) return err;
+      stack->didConfigure();
+    }
   }
-  const _QVRectF whole = ctrlr->localImageStackCtrlr(0)->origImageRectAt100();
-  ctrlr->setCanvasRect100(whole);
+  // A canvas the controller was given (a placeholder's, of the catalogue's size) stays.
+  const _QVRectF canvas = ctrlr->canvasRect100();
+  if (canvas.width <= 0 || canvas.height <= 0) ctrlr->setCanvasRect100(ctrlr->localImageStackCtrlr(0)->origImageRectAt100());
   if (cancelled()) return 1007;
   if (fSettings) {
     ctrlr->setSettings(QVQtCF::toByteArray(fSettings));

@@ -183,6 +183,43 @@ TEST(BackgroundTaskMgr, CancelsRunningAndQueuedJobsByName) {
   EXPECT_EQ(mgr->cancelJob("export"), 1016) << "an ended job is gone";
 }
 
+TEST(BackgroundTaskMgr, AClientCancelsItsOwnJobsButTheOneItKeeps) {
+  QVRef<QVBackgroundTaskMgr> mgr(new QVBackgroundTaskMgr);
+  mgr->setThreads(1);
+  const int32_t editor = mgr->makeClientID(), browser = mgr->makeClientID();
+  EXPECT_GT(editor, 0);
+  EXPECT_NE(editor, browser);
+  mgr->setClientConfig(editor, QVBackgroundTaskMgrClientConfig{1});
+  EXPECT_EQ(mgr->clientConfig(editor).first, 1);
+  EXPECT_EQ(mgr->clientConfig(browser).first, 0);
+
+  Completions done;
+  QVRef<StepJob> first(new StepJob(1, true)), second(new StepJob(1, false)), kept(new StepJob(1, false)),
+      other(new StepJob(1, false));
+  int keptId = 0;
+  const std::vector<std::pair<StepJob*, int32_t>> jobs = {
+      {first.get(), editor}, {second.get(), editor}, {kept.get(), editor}, {other.get(), browser}};
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    auto params = Params("job" + QString::number(i), done);
+    params->clientID = jobs[i].second;
+    int id = 0;
+    ASSERT_EQ(mgr->addJob(jobs[i].first, params.get(), &id), 0);
+    if (jobs[i].first == kept.get()) keptId = id;
+  }
+  ASSERT_TRUE(WaitFor([&] { return first->fStarted.load(); }));
+  EXPECT_EQ(mgr->runningClientJobs(editor), 3);
+  int cancelled = -1;
+  EXPECT_EQ(mgr->cancelClientJobs(editor, keptId, &cancelled), 0);
+  EXPECT_EQ(cancelled, 2);
+  ASSERT_TRUE(done.WaitTotal(4));
+  EXPECT_EQ(first->fCancelCalls, 1);
+  EXPECT_FALSE(second->fStarted) << "cancelled while queued";
+  EXPECT_TRUE(kept->fRan);
+  EXPECT_TRUE(other->fRan) << "another client's job";
+  EXPECT_FALSE(QVProgressGetCancel(other->progress()));
+  ASSERT_TRUE(WaitFor([&] { return mgr->runningClientJobs(editor) == 0; }));
+}
+
 // A job that runs until told through a gate of its own, whatever its cancel flag says.
 class StubbornJob : public IQVBackgroundTaskMgrImplementation {
  public:

@@ -11,6 +11,7 @@
 #include "HMSimpleBatchMgr.h"
 #include "HMSimpleBatchResult.h"
 #include "HMStackDocBuilder.h"
+#include "PCStackDocCtrlr.h"
 #include "KTZHost.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVPhotoLocation.h"
@@ -74,7 +75,7 @@ int HMPluginWizard::portraitAIAutoCreateFirstSettings(const QVQtPath& path, CFDa
   outData = nullptr;
   HMStackDocBuilder builder;
   QVPhotoLocation* location = nullptr;
-  QVCoreStackDocCtrlr* controller = nullptr;
+  PCStackDocCtrlr* controller = nullptr;
   int err = QVPhotoLocationFactory::initialize(path, &location);
   if (err == 0) err = builder.loadDocLrMigration(location, nullptr, true);
   if (err == 0) err = builder.createDocCtrlr(controller);

@@ -177,8 +177,8 @@ TEST_F(StackDocSave, RefusalsLeaveTheDestinationAsItWas) {
   EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(Path("notes.xyz")), controller, nullptr), 1025);
   EXPECT_EQ(Bytes(Path("notes.xyz")), QByteArray("keep"));
   EXPECT_EQ(Bytes(Path("in.jpg")), original);
-  // No controller, or no path.
-  EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(Path("out.psd")), nullptr, nullptr), 1005);
+  // No controller (1026), or no path (1005).
+  EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(Path("out.psd")), nullptr, nullptr), 1026);
   EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(), controller, nullptr), 1005);
   EXPECT_TRUE(saver.writtenPath().isEmpty());
   EXPECT_FALSE(QFile::exists(Path("out.psd")));

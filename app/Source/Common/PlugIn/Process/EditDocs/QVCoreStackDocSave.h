@@ -1,0 +1,177 @@
+// The saver of an edit-stack document: the settings road (the stack's archive becomes the photo's
+// settings record, with a cached render), the file road (a layered photo document or another
+// format written under a temporary name and swapped in, then catalogued), the save-dialog road,
+// crash backups and in-memory proxy documents. Every save works on a copy of the caller's stack.
+#pragma once
+
+#include <CoreFoundation/CFData.h>
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "CBaseCore.h"
+#include "QVColorProfile.h"
+#include "QVDocumentTypes.h"
+#include "QVExploreKey.h"
+#include "QVImage.h"
+#include "QVProgress.h"
+#include "QVQtPath.h"
+
+class KTZHost;
+class QVCorePixelJob;
+class QVCoreStackDocCtrlr;
+class QVCoreStackCreateImageParams;
+class QVPhotoLocation;
+class QWidget;
+
+class QVCoreStackDocSave : public QObject {
+ public:
+  // The change context of every catalogue and settings change a save makes.
+  static const QString kChangeContext;
+
+  QVCoreStackDocSave();
+  ~QVCoreStackDocSave() override;
+  QVCoreStackDocSave(const QVCoreStackDocSave&) = delete;
+  QVCoreStackDocSave& operator=(const QVCoreStackDocSave&) = delete;
+
+  // ---- what a caller sets before a save ----
+  // Write a smart photo (a PSD whose composite is the rendered result, embedding the source and
+  // its settings).
+  bool smartPhoto = false;
+  // Writing DNG: keep the document's original XMP and merge the new metadata into it.
+  bool keepOriginalXMP = false;
+  // JPEG quality of a file save and of proxy documents.
+  int saveQuality = 90;
+  int proxyQuality = 90;
+  int proxyCompressType = 202;
+  // The format to write: 10 the layered photo document, 9 DNG, 4 PSD, 2 JPEG, 3 TIFF, 7 PSB,
+  // 8 PNG, 11 HEIC (0: the destination's extension says).
+  int saveFormat = 10;
+  // Density of the written file (both axes) and its unit (1 inches, 2 centimetres); 0: the
+  // document's own.
+  double resolution = 300.0;
+  int densityUnit = 1;
+  // Bits per channel of the written file (8 or 16; 0: the render's own).
+  int bitDepth = 16;
+  // The graphics engine asked of renders (every render runs on the processor).
+  int graphicsEngine = 0;
+  // A copy: the caller's own document stays where it was (the saver never moves it).
+  bool saveCopy = false;
+
+  void setSaveColorProfile(QVColorProfileRef profile);
+  QVColorProfileRef saveColorProfile() const { return fSaveColorProfile; }
+  void setBitDepth(int depth) { bitDepth = depth; }
+  void setResolution(double value) { resolution = value; }
+  void setResolutionUnit(int unit) { densityUnit = unit; }
+  int resolutionUnit() const { return densityUnit; }
+  void setFileFormat(int format) { saveFormat = format; }
+  int fileFormat() const { return saveFormat; }
+  void setSmart(bool smart) { smartPhoto = smart; }
+  bool smart() const { return smartPhoto; }
+  void setSaveCopy(bool copy) { saveCopy = copy; }
+  void setSaveQuality(int quality) { saveQuality = quality; }
+  void setProxyQuality(int quality) { proxyQuality = quality; }
+  void setProxyCompressType(int type) { proxyCompressType = type; }
+
+  // ---- the saves (entered on the main thread) ----
+  // Writes the controller as a file beside the photo's path in saveFormat: the layered photo
+  // document rewrites a layered source that is no catalogue version in place and names every
+  // other one uniquely; other formats write the source's own path, or for a raw source its base
+  // name with the format's extension (an unrelated file of that name is never replaced: a
+  // unique name instead). With a progress object the work runs on the calling thread, else under
+  // the "Saving" window on a worker. 0; 1026 without a controller; 513 without a temporary
+  // place; the render's, writer's or catalogue's code (a destination this save made is removed
+  // again, one that was there stays as it was before the swap).
+  int saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
+  // Asks for a destination in the "Save QVPhoto" dialog and writes there: 1007 when cancelled.
+  int saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
+  // The settings road: the stack's archive becomes the photo's current settings record (under
+  // the edition's current settings key, usage 1), its 'pp22' render at the browse cache's size
+  // goes to the browse services and the preview service's picture of the photo is dropped. With
+  // withProgress the work runs on a worker under "Saving Settings". 0; 1026 without host or
+  // controller; 1005 when the photo's stored record does not read (it is kept as it was); the
+  // services' codes.
+  int saveNDE(KTZHost* host, QVCoreStackDocCtrlr* controller, bool withProgress);
+  // A layered photo document of the stack written to path (the crash backup) under the
+  // "Saving Backup" window: through a temporary name beside it, then swapped in.
+  int saveBackup(KTZHost* host, QVCoreStackDocCtrlr* controller, const QVQtPath& path);
+  // A proxy document of the photo at scale (0 < scale <= 1), upright, encoded as a layered photo
+  // document in memory (one reference for the caller in outData). 1026 without a location;
+  // 1005 for a scale outside (0, 1].
+  int createProxyData2(QVPhotoLocation* location, float scale, int threads, bool builderFlag, QVProgressRef progress,
+                       CFDataRef& outData);
+
+  // ---- what a save leaves ----
+  QVCoreStackDocCtrlr* docCtrlr() const { return fDocCtrlr; }
+  void setDocCtrlr(QVCoreStackDocCtrlr* controller);
+  // The document built for the last file save (borrowed).
+  QVDocRef saveDoc() const { return fSaveDoc; }
+  void setSaveDoc(QVDocRef doc);
+  // The catalogue key of the file written (invalid when it was not catalogued).
+  QVExploreKey saveKey() const { return fSaveKey; }
+  // The path of the last successful file save, and where saveFile meant to write (set before
+  // the write, also when it then fails).
+  QVQtPath savePath() const { return fSavePath; }
+  void setSavePath(const QVQtPath& path) { fSavePath = path; }
+  const QVQtPath& fileSavePath() const { return fFileSavePath; }
+  const QVQtPath& writtenPath() const { return fSavePath; }
+  void setCachePixels(QVImageRef pixels);
+  void setCompositePixels(QVImageRef pixels);
+  QVImageRef cachePixels() const { return fCachePixels; }
+  // Whether the controller is the resize module's (not the edit module's).
+  bool isDocCtrlrResize() const;
+
+  // Tests: answers the save dialog in place of the person (an empty answer cancels).
+  static void setSaveDialogForTesting(std::function<QString()> dialog);
+
+ private:
+  int saveImpl(QVProgressRef progress, const QVQtPath& path, CFDataRef settingsArchive);
+  // saveImpl on a worker under the "Saving" window (main thread).
+  int saveImplUnderProgress(const QVQtPath& path, CFDataRef settingsArchive);
+  int createSavePath(const QVQtPath& source, const QVExploreKey& key, QVQtPath& outPath);
+  bool isQVPhotoVersion(const QVQtPath& path, const QVExploreKey& key) const;
+  int createSaveDoc(CFDataRef settingsArchive, QVProgressRef progress, QVDocRef& outDoc);
+  int createSaveDocQVPhoto(QVDocRef& outDoc);
+  int createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDocRef& outDoc);
+  int createSaveDocExporter(QVProgressRef progress, QVDocRef& outDoc);
+  QVColorProfileRef createExportColorProfile();
+  int createCachedPixels(QVImageRef& outImage);
+  int createCompositePixels(const QString& imageType, QVImageRef& outImage);
+  // The document rendered with params (its statistics filled), then its pixels through the pixel creator in mode: the
+  // finished job in outJob; 0 or the render's code.
+  int renderPixels(QVCoreStackCreateImageParams& params, int mode, QVRef<QVCorePixelJob>& outJob);
+  int saveNDEImpl(KTZHost* host, QVCoreStackDocCtrlr* controller);
+  int updateSettingsAndCache(const QVExploreKey& key, CFDataRef settingsArchive, QVImageRef image, const _QVRect& rect);
+  int updateBrowse(const QVQtPath& path, QVDocRef doc, QVImageRef image, CFDataRef settingsArchive,
+                   QVExploreKey& inOutKey);
+  int updateExploreService(const QVExploreKey& key, QVCoreStackDocCtrlr* controller);
+  int saveBackupImpl(QVProgressRef progress, QVCoreStackDocCtrlr* controller, const QVQtPath& path);
+  // Holds a copy of the caller's controller in docCtrlr (orientations written upright).
+  int takeCopy(QVCoreStackDocCtrlr* controller);
+  // Runs work on a worker of the global pool under a progress window titled title over the
+  // host's window, the main thread in the window's loop until the worker ends it; the worker's
+  // result.
+  int runUnderProgress(const QString& title, bool cancelVisible, bool indeterminate,
+                       const std::function<int(QVProgressRef)>& work);
+  // The save dialog's answer (the test's when one is set): an empty path when cancelled.
+  static QString askSavePath(QWidget* parent, const QString& start);
+
+  QVCoreStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
+  KTZHost* fHost = nullptr;                  // borrowed
+  QVExploreKey fSaveKey;
+  QVQtPath fSavePath;
+  QVQtPath fFileSavePath;
+  QVDocRef fSaveDoc = nullptr;  // one reference
+  QVProgressRef fProgress = nullptr;  // borrowed, for the running save
+  QVImageRef fCachePixels = nullptr;      // one reference
+  QVImageRef fCompositePixels = nullptr;  // one reference
+  QVColorProfileRef fSaveColorProfile = nullptr;  // one reference
+  int fWriteFormat = 10;                          // the format of the write under way
+  // Read from the settings store on the main thread before a save's work starts.
+  bool fWriteSidecars = false;
+  // The uuid of the record the last settings save stored (the settings store learns it on the
+  // main thread once the save is done).
+  QString fStoredSettingUuid;
+};

@@ -1,0 +1,407 @@
+// The document saver's file road: the destination beside the photo, the document built for the
+// format, the write under a temporary name and the swap into place, and the catalogue entry of
+// the written file.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "HMConstants.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "KTZBrowseServices.h"
+#include "KTZHost.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImageUtils.h"
+#include "QVCoreStackDocSave.h"
+#include "QVDoc.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVFileMgr.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatDesc.h"
+#include "QVImageFormatOptions.h"
+#include "QVLayer.h"
+#include "PCEditDocsLog.h"
+#include "QVLog.h"
+#include "QVMetaData.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVPreviewSvc.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+// A name in folder that neither exists nor has a twin differing only in case (a camera's
+// "IMG_1.JPG" beside the "IMG_1.jpg" a save would write): "<stem>.<ext>", "<stem> 1.<ext>" ...
+QString StackDocSaveUniqueName(const QString& folder, const QString& name) {
+  QVQtCF::Ref<CFURLRef> folderURL(QVQtPathUtils::createURL(QVQtPath(folder, true)));
+  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(name));
+  QVQtCF::Ref<CFMutableArrayRef> avoid(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+  const QStringList present = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+  for (int tries = 0; tries < 10000; ++tries) {
+    QVQtCF::Ref<CFURLRef> url(QVFileMgrCreateUniquePathName(folderURL.get(), text.get(), true, nullptr, avoid.get()));
+    if (!url) return QString();
+    const QString candidate = QVQtPathUtils::pathFromURL(url.get());
+    const QString file = QFileInfo(candidate).fileName();
+    bool twin = false;
+    for (const QString& entry : present) twin = twin || entry.compare(file, Qt::CaseInsensitive) == 0;
+    if (!twin) return candidate;
+    CFArrayAppendValue(avoid.get(), url.get());
+  }
+  return QString();
+}
+
+// Whether a file of that name, in any case, is in the folder.
+bool StackDocSaveNameTaken(const QString& folder, const QString& name) {
+  for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The format to write: the one asked for, else the one the path's extension names.
+int StackDocSaveFormat(int asked, const QVQtPath& path) {
+  if (asked != 0) return asked;
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+  return int(QVImageFormatGetTypeFromPath(url.get()));
+}
+
+bool StackDocSaveKnownFormat(int format) {
+  return format == 2 || format == 3 || format == 4 || format == 7 || format == 8 || format == 9 || format == 10 ||
+         format == 11;
+}
+
+// The written document's metadata says upright: its pixels were rendered so.
+void StackDocSaveUpright(QVDocRef doc) {
+  QVMetaDataRef metaData = QVDocGetMetaData(doc);
+  if (!metaData) return;
+  QVMetaDataRef copy = nullptr;
+  if (QVMetaDataCreateCopy(metaData, &copy) != 0 || !copy) return;
+  QVMetaDataSetOrientation(copy, QVMetaDataOrientation(1));
+  const _QVRect bounds = QVDocGetBounds(doc);
+  QVMetaDataSetDimensions(copy, _QVSize{bounds.width, bounds.height});
+  QVDocSetMetaData(doc, copy);
+  QVMetaDataRelease(copy);
+}
+
+}  // namespace
+
+int QVCoreStackDocSave::saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller,
+                                 QVProgressRef progress) {
+  if (!controller) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (path.isEmpty()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  fHost = host;
+  if (const int err = takeCopy(controller)) return err;
+  CFDataRef archive = nullptr;
+  int err = fDocCtrlr->createArchive(archive);
+  if (err != 0) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QVQtCF::Ref<CFDataRef> heldArchive(archive);
+  QVQtPath destination;
+  err = createSavePath(QVQtPath(QFileInfo(path.path()).absoluteFilePath()), controller->key(), destination);
+  if (err != 0) return err;
+  fFileSavePath = destination;
+  if (progress) {
+    fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
+    fProgress = progress;
+    err = saveImpl(progress, destination, archive);
+    fProgress = nullptr;
+    return err;
+  }
+  return saveImplUnderProgress(destination, archive);
+}
+
+int QVCoreStackDocSave::saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef /*progress*/) {
+  if (!controller) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  fHost = host;
+  const QString start = QStringLiteral("%1/%2").arg(
+      HMSettings::sharedInstance()->browseDefaultPhotoLocation().path(), QFileInfo(controller->path()).completeBaseName());
+  const QString chosen = askSavePath(host ? host->hostWindow() : nullptr, start);
+  if (chosen.isEmpty()) return 1007;
+  if (const int err = takeCopy(controller)) return err;
+  CFDataRef archive = nullptr;
+  if (const int err = fDocCtrlr->createArchive(archive)) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QVQtCF::Ref<CFDataRef> heldArchive(archive);
+  const QVQtPath destination(QFileInfo(chosen).absoluteFilePath());
+  return saveImplUnderProgress(destination, archive);
+}
+
+int QVCoreStackDocSave::saveImplUnderProgress(const QVQtPath& destination, CFDataRef archive) {
+  // The settings store is the main thread's: what the save needs of it is read here.
+  fWriteSidecars = HMSettings::sharedInstance()->writeNonDestructiveSidecars();
+  return runUnderProgress(QCoreApplication::translate("QVCoreStackDocSave", "Saving"), true, false,
+                          [&](QVProgressRef running) {
+                            fProgress = running;
+                            const int code = saveImpl(running, destination, archive);
+                            fProgress = nullptr;
+                            return code;
+                          });
+}
+
+bool QVCoreStackDocSave::isQVPhotoVersion(const QVQtPath& path, const QVExploreKey& key) const {
+  if (!path.isQVPhoto() || !key.isValid()) return false;
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  return catalogue && catalogue->isVersion(key);
+}
+
+int QVCoreStackDocSave::createSavePath(const QVQtPath& source, const QVExploreKey& key, QVQtPath& outPath) {
+  outPath = QVQtPath();
+  const int format = StackDocSaveFormat(saveFormat, source);
+  const QString folder = QFileInfo(source.path()).absolutePath();
+  QString destination = source.path();
+  if (format == 10) {
+    if (source.isQVPhoto()) {
+      if (isQVPhotoVersion(source, key)) destination = StackDocSaveUniqueName(folder, source.filename());
+    } else {
+      const QString name = QStringLiteral("%1.%2").arg(source.baseName(), QStringLiteral("qvphoto"));
+      destination = StackDocSaveNameTaken(folder, name) ? StackDocSaveUniqueName(folder, name)
+                                                         : folder + QLatin1Char('/') + name;
+    }
+  } else if (source.isRawPhoto() && source.suffix().compare(QLatin1String("dng"), Qt::CaseInsensitive) != 0) {
+    // A raw photo is never written over: its base name with the format's first extension; a
+    // file of that name already there (the camera's own JPEG) is never replaced either.
+    CFArrayRef extensions = QVImageFormatDescGetExtensionsByType(QVImageFormatType(format));
+    const QString extension = extensions && CFArrayGetCount(extensions) > 0
+                                  ? QVQtCF::toQString(CFArrayGetValueAtIndex(extensions, 0))
+                                  : QString();
+    if (extension.isEmpty()) {
+      QV_LOG_EVENT(1025);
+      return 1025;
+    }
+    const QString name = QStringLiteral("%1.%2").arg(source.baseName(), extension);
+    destination =
+        StackDocSaveNameTaken(folder, name) ? StackDocSaveUniqueName(folder, name) : folder + QLatin1Char('/') + name;
+  }
+  if (destination.isEmpty()) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  outPath = QVQtPath(destination);
+  return 0;
+}
+
+int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, CFDataRef settingsArchive) {
+  const int format = StackDocSaveFormat(saveFormat, path);
+  if (!StackDocSaveKnownFormat(format)) {
+    QV_LOG_EVENT(1025);
+    return 1025;
+  }
+  // The previews and the folder watchers wait while the file changes under them.
+  QVRef<QVPreviewSvc> previews(QVPreviewSvc::sharedInstanceAddRef());
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (previews) previews->pause();
+  if (catalogue) catalogue->pauseWatchers();
+  fWriteFormat = format;
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
+  CFURLRef temp = nullptr;
+  QVImageFormatOptionsRef options = nullptr;
+  const bool existed = QFileInfo::exists(path.path());
+  bool swapped = false;
+  int err = 0;
+  {
+    QVDocRef doc = nullptr;
+    err = createSaveDoc(settingsArchive, progress, doc);
+    if (err == 0) {
+      QVDocSetPath(doc, url.get());
+      setSaveDoc(doc);
+      QVDocRelease(doc);
+    }
+  }
+  if (err == 0) {
+    QVQtCF::Ref<CFStringRef> extension(QVQtCF::createString(path.suffix()));
+    err = QVFileMgrCreateUniqueFileNameTemp(url.get(), CFSTR("temp"), extension.get(), &temp);
+    if (err == 0 && !temp) err = 513;
+    PC_LOG_FAILURE(err);
+  }
+  if (err == 0) {
+    options = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetJpegQuality(options, saveQuality);
+    QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
+    err = QVImageFormatSaveDoc(temp, QVImageFormatType(format), options, fSaveDoc, progress);
+    PC_LOG_FAILURE(err);
+  }
+  if (err == 0) {
+    CFURLRef finalURL = nullptr;
+    err = QVFileMgrReplaceFileWithFile(temp, url.get(), &finalURL);
+    if (finalURL) CFRelease(finalURL);
+    PC_LOG_FAILURE(err);
+    swapped = err == 0;
+  }
+  if (err == 0 && fHost) {
+    if (smartPhoto) {
+      QVDocRef child = QVDocGetChildDoc(fSaveDoc);
+      err = updateBrowse(path, child, child ? QVDocGetCompositeImage(child) : nullptr, nullptr, fSaveKey);
+    } else if (format == 10) {
+      QVImageRef cached = nullptr;
+      err = createCachedPixels(cached);
+      // The written layers carry the edit already: the file's entry takes no settings record, so
+      // the next open does not apply the edit a second time.
+      if (err == 0) err = updateBrowse(path, fSaveDoc, cached, nullptr, fSaveKey);
+    }
+    if (err == 0 && fSaveKey.isValid()) err = updateExploreService(fSaveKey, fDocCtrlr);
+  }
+  if (err == 0) fSavePath = path;
+  // On every road: nothing temporary stays, and a file this save made goes when it failed.
+  if (temp) {
+    if (QVFileMgrPathExists(temp)) QVFileMgrDeleteFile(temp);
+    CFRelease(temp);
+  }
+  if (err != 0 && swapped && !existed) QVFileMgrDeleteFile(url.get());
+  if (options) QVImageFormatOptionsRelease(options);
+  if (catalogue) catalogue->resumeWatchers();
+  if (previews) previews->resume();
+  return err;
+}
+
+int QVCoreStackDocSave::createSaveDoc(CFDataRef settingsArchive, QVProgressRef progress, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  if (smartPhoto) return createSaveDocSmartPhoto(settingsArchive, outDoc);
+  if (fWriteFormat == 10) return createSaveDocQVPhoto(outDoc);
+  return createSaveDocExporter(progress, outDoc);
+}
+
+int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
+  outDoc = nullptr;
+  auto* controller = dynamic_cast<PCStackDocCtrlr*>(fDocCtrlr);
+  QVDocRef doc = nullptr;
+  int err = 0;
+  if (controller && controller->imageLoaded()) {
+    err = controller->createNativeDoc(doc);
+    if (err == 0 && !doc) err = 1002;
+    if (err == 0) {
+      // A one-layer document's layer is the stack at full size: it is the composite too, one
+      // render for both.
+      QVLayerRef first = QVDocGetLayerCount(doc) == 1 ? QVDocGetLayerAtIndex(doc, 0) : nullptr;
+      QVImageRef composite = first ? QVLayerGetImage(first) : nullptr;
+      if (composite)
+        setCompositePixels(composite);
+      else
+        err = createCompositePixels(QStringLiteral("original_image"), composite);
+      if (err == 0) QVDocSetCompositeImage(doc, composite);
+    }
+  } else {
+    // A controller without pixels of its own: its document's layers as they are.
+    QVDocRef source = fDocCtrlr ? fDocCtrlr->doc() : nullptr;
+    err = source ? QVDocCreateShallowCopy(source, &doc) : 1026;
+    QVImageRef composite = nullptr;
+    if (err == 0) err = QVCoreImageUtils::createCompositePixels(doc, QVProcessGetNumProcessors(), fProgress, &composite);
+    if (err == 0 && composite) {
+      QVDocSetCompositeImage(doc, composite);
+      setCompositePixels(composite);
+      QVImageRelease(composite);
+    }
+  }
+  if (err != 0) {
+    if (doc) QVDocRelease(doc);
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  StackDocSaveUpright(doc);
+  outDoc = doc;
+  return 0;
+}
+
+int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImageRef image, CFDataRef settingsArchive,
+                                     QVExploreKey& inOutKey) {
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (!catalogue) {
+    QV_LOG_EVENT(1063);
+    return 1063;
+  }
+  QVExploreBaseItem* found = nullptr;
+  bool added = false;
+  int err = catalogue->discoverPhoto(path, &found, &added);
+  QVRef<QVExploreBaseItem> item(found);
+  if (err == 0 && !item) err = 1002;
+  if (err != 0) {
+    PC_LOG_FAILURE(err);
+    return err;
+  }
+  QString guid;
+  {
+    QVExploreItemLocker lock(item.get());
+    inOutKey = item->key();
+    guid = item->guid();
+  }
+  if (doc) {
+    auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
+    if (media && QVDocGetMetaData(doc)) {
+      QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
+      properties->fromQVMetadata(QVDocGetMetaData(doc));
+      const _QVRect bounds = QVDocGetBounds(doc);
+      properties->setWidth(bounds.width);
+      properties->setHeight(bounds.height);
+      QVExploreItemLocker lock(media);
+      media->setMetadata(properties->toJson(true));
+      media->setSize(bounds.width, bounds.height);
+    }
+    const int32_t flags = fWriteSidecars ? 1024 : 0;
+    err = catalogue->update(item.get(), flags, kChangeContext);
+    if (err != 0) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  if (settingsArchive) {
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QVQtCF::toByteArray(settingsArchive), guid));
+    record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+    record->setPluginIDs({HMConstants::currentNDESettingsKey()});
+    QVNDPresetWrapper* current = nullptr;
+    QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, current);
+    if (current) {
+      record->setUuid(current->uuid());
+      current->Release();
+    }
+    err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), record.get(),
+                                                           true, HMUtils::canWriteSidecar(guid), kChangeContext);
+    if (err != 0) {
+      PC_LOG_FAILURE(err);
+      return err;
+    }
+  }
+  if (image) {
+    KTZBrowseServices* services = fHost ? fHost->getBrowseServices() : nullptr;
+    QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+    if (services) err = services->saveCachedImage(guid, image, pp22, doc ? QVDocGetBounds(doc) : QVImageGetBounds(image));
+    if (pp22) QVColorProfileRelease(pp22);
+    PC_LOG_FAILURE(err);
+  }
+  return err;
+}
+
+int QVCoreStackDocSave::updateExploreService(const QVExploreKey& key, QVCoreStackDocCtrlr* controller) {
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  if (!catalogue) {
+    QV_LOG_EVENT(1063);
+    return 1063;
+  }
+  CBaseCore* read = nullptr;
+  int err = catalogue->readPhotoCopy(key, &read);
+  QVRef<CBaseCore> held(read);
+  auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+  if (err != 0 || !photo) return err == 1016 ? 0 : err;
+  {
+    QVExploreItemLocker lock(photo);
+    photo->setLayerCount(controller ? controller->numLayers() : 0);
+  }
+  err = catalogue->update(photo, 0, kChangeContext);
+  PC_LOG_FAILURE(err);
+  return err;
+}

@@ -1,0 +1,163 @@
+// The document saver's documents for formats other than the layered photo document: the smart
+// photo (the rendered result over the embedded source and its settings) and the exported
+// document in the file's colour profile, depth and density.
+#include <QDateTime>
+
+#include "HMConstants.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImageUtils.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocSave.h"
+#include "QVDoc.h"
+#include "QVDocRawData.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVMetaData.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+
+namespace {
+
+// The standard profile of a colour space code ('1998', 'prop', 'srgb'), a new reference; null
+// for any other code.
+QVColorProfileRef StackDocSaveStandardProfile(int32_t code) {
+  if (code == kQVColorProfileStandardAdobeRGB1998 || code == kQVColorProfileStandardProPhoto ||
+      code == kQVColorProfileStandardSRGB)
+    return QVColorProfileCreateStandard(QVColorProfileStandardProfile(code));
+  return nullptr;
+}
+
+bool StackDocSaveSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
+  if (!a || !b) return a == b;
+  CFDataRef first = QVColorProfileCreateICCData(a);
+  CFDataRef second = QVColorProfileCreateICCData(b);
+  const bool same = first && second && CFEqual(first, second);
+  if (first) CFRelease(first);
+  if (second) CFRelease(second);
+  return same;
+}
+
+}  // namespace
+
+QVColorProfileRef QVCoreStackDocSave::createExportColorProfile() {
+  QVColorProfileRef profile = nullptr;
+  QVMetaDataRef metaData = fDocCtrlr ? fDocCtrlr->metaData() : nullptr;
+  if (fSaveColorProfile) {
+    // ProPhoto 2.2 asked for: the photo's own colour space decides.
+    if (QVColorProfileGetStandard(fSaveColorProfile) == kQVColorProfileStandardProPhoto22) {
+      int32_t space = 0;
+      if (metaData && QVMetaDataGetColorSpace(metaData, &space)) profile = StackDocSaveStandardProfile(space);
+    } else {
+      QVColorProfileRetain(fSaveColorProfile);
+      profile = fSaveColorProfile;
+    }
+  }
+  if (!profile && fDocCtrlr && QVExploreService::sRunning.load()) {
+    // The catalogue's record of the photo names its colour space.
+    CBaseCore* read = nullptr;
+    if (QVExploreService::sharedInstance()->readPhotoCopy(fDocCtrlr->key(), &read) == 0 && read) {
+      auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+      if (photo) {
+        QVRef<QVExploreMetadataProperties> record(photo->metadataCopy());
+        const QJsonObject json = record ? record->toJson(true) : QJsonObject();
+        const QString space = json.value(QStringLiteral("colorSpace")).toString();
+        if (space.size() == 4) {
+          const QByteArray code = space.toLatin1();
+          profile = StackDocSaveStandardProfile(int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+                                                        uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3]))));
+        }
+      }
+      read->Release();
+    }
+  }
+  // The host file options' profile, the last fallback, is not kept in the settings yet: none
+  // then, and the render's own ProPhoto 2.2 is written.
+  return profile;
+}
+
+int QVCoreStackDocSave::createSaveDocSmartPhoto(CFDataRef settingsArchive, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVDocRef source = fDocCtrlr ? fDocCtrlr->doc() : nullptr;
+  if (!source || !settingsArchive) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  // The settings record the smart photo carries: the archive, the settings key as its version,
+  // now as its date.
+  QVDocPhotoSettingsRef settings = QVDocPhotoSettingsCreate();
+  QVDocPhotoSettingsSetData(settings, settingsArchive);
+  QVQtCF::Ref<CFStringRef> version(QVQtCF::createString(HMConstants::currentNDESettingsKey()));
+  QVDocPhotoSettingsSetVersion(settings, version.get());
+  QVDateRef now = nullptr;
+  if (QVDateCreateWithUnixTime(QDateTime::currentSecsSinceEpoch(), &now) == 0 && now) {
+    QVDocPhotoSettingSetModificationDate(settings, now);
+    QVDateRelease(now);
+  }
+  QVColorProfileRef profile = createExportColorProfile();
+  QVDocRef native = nullptr;
+  int err = QVDocCreateShallowCopy(source, &native);
+  if (err == 0) {
+    QVDocSetDensityX(native, resolution);
+    QVDocSetDensityY(native, resolution);
+    QVDocSetDensityUnit(native, densityUnit);
+  }
+  QVImageRef rendered = nullptr, composite = nullptr;
+  if (err == 0) err = createCompositePixels(QString::fromLatin1(kQVCoreStackImageTypeFullStack), rendered);
+  // The render is shared with the rest of the save: the conversion works on a copy.
+  if (err == 0) err = QVImageCreateCopy(rendered, &composite);
+  if (err == 0 && profile && QVColorProfileGetStandard(profile) != kQVColorProfileStandardProPhoto22) {
+    QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+    err = pp22 ? QVColorProfileConvertProfile2(pp22, profile, composite, composite, QVImageGetBounds(composite),
+                                               QVProcessGetNumProcessors(), kQVColorProfileRenderIntentRelative)
+               : 1062;
+    if (pp22) QVColorProfileRelease(pp22);
+  }
+  if (err == 0) err = QVDocCreateSmartPhotoDoc(native, settings, composite, profile, &outDoc);
+  if (composite) QVImageRelease(composite);
+  if (native) QVDocRelease(native);
+  if (profile) QVColorProfileRelease(profile);
+  QVDocPhotoSettingsRelease(settings);
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
+int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  QVDocRef rendered = nullptr;
+  if (const int err = createSaveDocQVPhoto(rendered)) return err;
+  QVColorProfileRef profile = createExportColorProfile();
+  int err = 0;
+  QVDocRef doc = rendered;
+  if (profile && !StackDocSaveSameProfile(QVDocGetColorProfile(rendered), profile)) {
+    err = QVDocConvertColorProfile(rendered, profile, progress);
+    // The composite is the converted layer's pixels again.
+    if (err == 0 && QVDocGetLayerCount(rendered) == 1)
+      QVDocSetCompositeImage(rendered, QVLayerGetImage(QVDocGetLayerAtIndex(rendered, 0)));
+  }
+  if (profile) QVColorProfileRelease(profile);
+  const bool layered = fWriteFormat == 4 || fWriteFormat == 7;
+  if (err == 0 && !layered) {
+    QVDocRef flat = nullptr;
+    err = QVDocCreateNormalizedDoc(rendered, true, &flat);
+    if (err == 0 && !flat) err = 1026;
+    if (err == 0) {
+      QVDocRelease(rendered);
+      doc = flat;
+    }
+  }
+  if (err == 0 && resolution > 0) {
+    QVDocSetDensityX(doc, resolution);
+    QVDocSetDensityY(doc, resolution);
+    QVDocSetDensityUnit(doc, densityUnit == 2 ? 2 : 1);
+  }
+  if (err != 0) {
+    QVDocRelease(doc);
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  outDoc = doc;
+  return 0;
+}

@@ -1,0 +1,219 @@
+// The settings records' SQLite table: opening, the reads, and the writes on the store's thread.
+#include "QVNDSettingsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include <future>
+
+#include "QVLog.h"
+#include "QVPrivateFolder.h"
+#include "QVSqliteProcess.h"
+
+namespace {
+
+const char* const kNDSettingsSchema =
+    "CREATE TABLE IF NOT EXISTS photo_settings(photo_guid TEXT NOT NULL, key TEXT NOT NULL, data BLOB NOT NULL, "
+    "usage INTEGER NOT NULL DEFAULT 1, uuid TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT '', "
+    "plugin_ids TEXT NOT NULL DEFAULT '', modified INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(photo_guid, key));"
+    "CREATE INDEX IF NOT EXISTS photo_settings_uuid ON photo_settings(uuid);";
+
+// A statement prepared on the connection, finalised with its scope.
+struct NDSettingsStatement {
+  sqlite3_stmt* stmt = nullptr;
+  int prepared = SQLITE_ERROR;
+  NDSettingsStatement(sqlite3* db, const char* sql) {
+    if (db) prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  }
+  ~NDSettingsStatement() { sqlite3_finalize(stmt); }
+  void bind(int i, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+  }
+  void bind(int i, const QByteArray& bytes) {
+    sqlite3_bind_blob(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+  }
+  void bind(int i, int64_t value) { sqlite3_bind_int64(stmt, i, value); }
+  int step() { return stmt ? sqlite3_step(stmt) : prepared; }
+  QString text(int i) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt, i)) : QString();
+  }
+  QByteArray blob(int i) {
+    const void* b = sqlite3_column_blob(stmt, i);
+    const int n = sqlite3_column_bytes(stmt, i);
+    return b && n > 0 ? QByteArray(static_cast<const char*>(b), n) : QByteArray();
+  }
+  // Reads the columns data, usage, uuid, name, plugin_ids, modified from column first on.
+  void row(int first, QVNDSettingsStore::Row* out) {
+    out->data = blob(first);
+    out->usage = sqlite3_column_int(stmt, first + 1);
+    out->uuid = text(first + 2);
+    out->name = text(first + 3);
+    const QString ids = text(first + 4);
+    out->pluginIDs = ids.isEmpty() ? QStringList() : ids.split(QLatin1Char('\n'));
+    out->modified = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(stmt, first + 5), Qt::UTC);
+  }
+};
+
+// Logs SQLite's own code and message; the store answers 1003 for every database failure.
+int NDSettingsFail(sqlite3* db, int rc) {
+  const int code = db && sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
+  QVLogUTF8("QVNDSettingsStore: SQLite error %d (%s)", code, db ? sqlite3_errmsg(db) : "no database");
+  return 1003;
+}
+
+}  // namespace
+
+QVNDSettingsStore::~QVNDSettingsStore() {
+  if (fWriter.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      fStopping = true;
+    }
+    fWake.notify_all();
+    fWriter.join();
+  }
+  if (fDb) sqlite3_close_v2(fDb);
+}
+
+bool QVNDSettingsStore::isOpen() const { return fDb != nullptr; }
+
+int QVNDSettingsStore::open(const QString& folder) {
+  if (fDb) return 0;
+  QByteArray target = QByteArrayLiteral(":memory:");
+  if (!folder.isEmpty()) {
+    if (const int err = QVPrivateFolder::make(folder)) {
+      QVLogUTF8("QVNDSettingsStore: cannot make the folder of the settings database (%d)", err);
+      return err;
+    }
+    fPath = folder + QLatin1Char('/') + QLatin1String(kDatabaseName);
+    target = QFile::encodeName(fPath);
+    // Made 0600 before SQLite opens it (its journal files take the same mode); never a link.
+    const int fd = ::open(target.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      QVLogUTF8("QVNDSettingsStore: cannot open the settings database (errno %d)", errno);
+      return errno;
+    }
+    ::close(fd);
+  }
+  QVSqlitePrepareProcess();
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(target.constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 5000);
+  if (rc == SQLITE_OK && !folder.isEmpty())
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kNDSettingsSchema, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const int code = NDSettingsFail(db, rc);
+    sqlite3_close_v2(db);
+    fPath.clear();
+    return code;
+  }
+  fDb = db;
+  fWriter = std::thread([this] { writerLoop(); });
+  return 0;
+}
+
+void QVNDSettingsStore::writerLoop() {
+  std::unique_lock<std::mutex> hold(fLock);
+  for (;;) {
+    fWake.wait(hold, [&] { return fStopping || !fTasks.empty(); });
+    if (fTasks.empty()) return;  // stopping with nothing left
+    std::function<void()> task = std::move(fTasks.front());
+    fTasks.pop_front();
+    hold.unlock();
+    task();
+    hold.lock();
+  }
+}
+
+int QVNDSettingsStore::onWriter(const std::function<int()>& task) {
+  if (!fDb) return 1003;
+  if (std::this_thread::get_id() == fWriter.get_id()) return task();
+  std::packaged_task<int()> packaged(task);
+  std::future<int> result = packaged.get_future();
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fStopping) return 1003;
+    fTasks.emplace_back([&packaged] { packaged(); });
+  }
+  fWake.notify_one();
+  return result.get();
+}
+
+int QVNDSettingsStore::read(const QString& guid, const QString& key, Row* out, bool* found) const {
+  *found = false;
+  NDSettingsStatement select(fDb,
+                             "SELECT data, usage, uuid, name, plugin_ids, modified FROM photo_settings "
+                             "WHERE photo_guid = ?1 AND key = ?2");
+  select.bind(1, guid);
+  select.bind(2, key);
+  const int rc = select.step();
+  if (rc == SQLITE_DONE) return 0;
+  if (rc != SQLITE_ROW) return NDSettingsFail(fDb, rc);
+  select.row(0, out);
+  *found = true;
+  return 0;
+}
+
+int QVNDSettingsStore::findByUuid(const QString& uuid, int usage, Row* out, QString* guid, bool* found) const {
+  *found = false;
+  NDSettingsStatement select(fDb,
+                             "SELECT photo_guid, data, usage, uuid, name, plugin_ids, modified FROM photo_settings "
+                             "WHERE uuid = ?1 AND usage = ?2 ORDER BY rowid LIMIT 1");
+  select.bind(1, uuid);
+  select.bind(2, int64_t(usage));
+  const int rc = select.step();
+  if (rc == SQLITE_DONE) return 0;
+  if (rc != SQLITE_ROW) return NDSettingsFail(fDb, rc);
+  if (guid) *guid = select.text(0);
+  select.row(1, out);
+  *found = true;
+  return 0;
+}
+
+int QVNDSettingsStore::write(const QString& guid, const QString& key, const Row& row) {
+  return onWriter([&] {
+    NDSettingsStatement insert(fDb,
+                               "INSERT OR REPLACE INTO photo_settings(photo_guid, key, data, usage, uuid, name, "
+                               "plugin_ids, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    insert.bind(1, guid);
+    insert.bind(2, key);
+    insert.bind(3, row.data);
+    insert.bind(4, int64_t(row.usage));
+    insert.bind(5, row.uuid);
+    insert.bind(6, row.name);
+    insert.bind(7, row.pluginIDs.join(QLatin1Char('\n')));
+    const QDateTime when = row.modified.isValid() ? row.modified : QDateTime::currentDateTimeUtc();
+    insert.bind(8, int64_t(when.toMSecsSinceEpoch()));
+    const int rc = insert.step();
+    return rc == SQLITE_DONE ? 0 : NDSettingsFail(fDb, rc);
+  });
+}
+
+int QVNDSettingsStore::remove(const QString& guid, const QString& key, bool* removed) {
+  *removed = false;
+  return onWriter([&] {
+    NDSettingsStatement erase(fDb, "DELETE FROM photo_settings WHERE photo_guid = ?1 AND key = ?2");
+    erase.bind(1, guid);
+    erase.bind(2, key);
+    const int rc = erase.step();
+    if (rc != SQLITE_DONE) return NDSettingsFail(fDb, rc);
+    *removed = sqlite3_changes(fDb) > 0;
+    return 0;
+  });
+}
+
+int QVNDSettingsStore::clear() {
+  return onWriter([&] {
+    const int rc = sqlite3_exec(fDb, "DELETE FROM photo_settings;", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? 0 : NDSettingsFail(fDb, rc);
+  });
+}

@@ -1,0 +1,71 @@
+// The settings-and-presets service's store of settings records: one SQLite table in the settings
+// database (a photo's record under each settings key), read on the caller's thread and written on
+// the store's own thread, each write waited for so a later read on any thread sees it.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+class QVNDSettingsStore {
+ public:
+  // The file name of the settings database in the service's datastore folder.
+  static constexpr const char* kDatabaseName = "Settings.db";
+
+  struct Row {
+    QByteArray data;
+    int usage = 0;
+    QString uuid;
+    QString name;
+    QStringList pluginIDs;
+    QDateTime modified;  // UTC, milliseconds
+  };
+
+  QVNDSettingsStore() = default;
+  // Stops the writer and closes the database.
+  ~QVNDSettingsStore();
+  QVNDSettingsStore(const QVNDSettingsStore&) = delete;
+  QVNDSettingsStore& operator=(const QVNDSettingsStore&) = delete;
+
+  // Opens (and makes, 0600 in a 0700 folder) the database in folder, or one in memory for an
+  // empty folder, and starts the writer. 0, the system error, or 1003 when SQLite fails (nothing
+  // open). Every database failure below answers 1003 too, after a log line with SQLite's own.
+  int open(const QString& folder);
+  bool isOpen() const;
+  // The path of the database file (empty in memory).
+  const QString& path() const { return fPath; }
+
+  // The record of a photo under a key: 0 with found set or cleared.
+  int read(const QString& guid, const QString& key, Row* out, bool* found) const;
+  // The first record of a usage with that uuid (and its photo's identifier).
+  int findByUuid(const QString& uuid, int usage, Row* out, QString* guid, bool* found) const;
+  // Stores a photo's record under a key (replacing the one there; modified set now when null).
+  // Runs on the writer and returns once it is written.
+  int write(const QString& guid, const QString& key, const Row& row);
+  // Removes it; removed tells whether there was one.
+  int remove(const QString& guid, const QString& key, bool* removed);
+  // Removes every record.
+  int clear();
+
+ private:
+  // Runs task on the writer thread and answers its result.
+  int onWriter(const std::function<int()>& task);
+  void writerLoop();
+
+  QString fPath;
+  sqlite3* fDb = nullptr;  // one connection, serialised by SQLite (full mutex)
+  std::thread fWriter;
+  std::mutex fLock;
+  std::condition_variable fWake;
+  std::deque<std::function<void()>> fTasks;  // guarded by fLock
+  bool fStopping = false;                    // guarded by fLock
+};

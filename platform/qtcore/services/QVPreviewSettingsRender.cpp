@@ -1,0 +1,100 @@
+// The edited photos' previews: the settings looked up, the photo developed with them and the
+// render's sRGB pixels copied into a picture.
+#include "QVPreviewSettingsRender.h"
+
+#include <memory>
+
+#include "PCStackDocCtrlr.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVExploreService.h"
+#include "QVImage.h"
+#include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcParams.h"
+#include "QVProcess.h"
+#include "QVProductNames.h"
+#include "QVQtCF.h"
+
+namespace {
+
+// Settings a request carries under a resize module's key belong to the resize stack.
+bool PreviewSettingsAreResize(const QStringList& pluginIds) {
+  const QString resize = QVQtCF::toQString(kQVKTZPluginIDResize);
+  for (const QString& id : pluginIds)
+    if (id.startsWith(resize)) return true;
+  return false;
+}
+
+// The 8-bit RGB pixels of a render as a picture; null when they do not read.
+QImage PreviewSettingsPicture(QVImageRef pixels) {
+  const _QVRect bounds = QVImageGetBounds(pixels);
+  if (bounds.width <= 0 || bounds.height <= 0 || QVImageGetDepth(pixels) != 8 || QVImageGetNumPlanes(pixels) < 3)
+    return QImage();
+  QImage picture(bounds.width, bounds.height, QImage::Format_RGB888);
+  if (picture.isNull()) return QImage();
+  const int32_t lo = QVImageGetLoPlane(pixels);
+  if (QVImageRead(pixels, bounds, lo, lo + 2, picture.bits(), picture.bytesPerLine()) != 0) return QImage();
+  return picture;
+}
+
+}  // namespace
+
+void QVPreviewSettingsRender::install() { QVPreviewSvc::setSettingsRenderer(std::make_shared<QVPreviewSettingsRender>()); }
+
+QByteArray QVPreviewSettingsRender::settingsFor(const QVPreviewSvcParams& params) {
+  const QString key = QVPreviewSvc::sCurrentSettingsKey;
+  if (!params.photoSettings().isEmpty()) {
+    for (const QVPreviewSvcParams::PhotoSetting& setting : params.photoSettings())
+      if (!setting.data.isEmpty() && !PreviewSettingsAreResize(setting.pluginIds)) return setting.data;
+    return QByteArray();
+  }
+  // A request that carries none (a tool's, a loader's): the photo's record.
+  if (key.isEmpty()) return QByteArray();
+  QString guid = params.fGuid;
+  if (guid.isEmpty() && params.fKey.isValid() && QVExploreService::sRunning.load()) {
+    if (QVExploreService* catalogue = QVExploreService::sharedInstance()) catalogue->guidForKey(params.fKey, &guid);
+  }
+  if (guid.isEmpty()) return QByteArray();
+  QVNDPresetWrapper* record = nullptr;
+  if (QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, key, true, record) != 0 || !record)
+    return QByteArray();
+  const QByteArray data = record->data();
+  record->Release();
+  return data;
+}
+
+int QVPreviewSettingsRender::render(const QVQtPath& path, const QByteArray& settings, const QSize& size,
+                                    QVProgressRef progress, QImage& outPicture) {
+  outPicture = QImage();
+  if (size.width() <= 0 || size.height() <= 0) return 1005;
+  QVCoreStackDocBuilder builder;
+  builder.setCancelProgress(progress);
+  if (const int err = builder.loadDoc(path.path())) return err;
+  QVQtCF::Ref<CFDataRef> archive(QVQtCF::createData(settings));
+  builder.setPhotoSettings(archive.get());
+  PCStackDocCtrlr* made = nullptr;
+  if (const int err = builder.createDocCtrlr(made)) return err;
+  QVRef<PCStackDocCtrlr> doc(made);
+  QVCoreStackCreateImageParams request(QStringLiteral("QVPreviewSettingsRender"));
+  request.fitBox = _QVSize{size.width(), size.height()};
+  request.outputDepth = 8;
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  if (!srgb) return 1062;
+  request.setOutputProfile(srgb);
+  QVColorProfileRelease(srgb);
+  request.threads = QVProcessGetNumProcessors();
+  request.progress = progress;
+  QVCoreImage* image = nullptr;
+  if (const int err = doc->createImage(request, image)) return err;
+  QVRef<QVCoreImage> held(image);
+  outPicture = image && image->image() ? PreviewSettingsPicture(image->image()) : QImage();
+  if (outPicture.isNull()) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  return 0;
+}

@@ -1,0 +1,207 @@
+// The settings records of the settings-and-presets service: stored and read back as equal copies,
+// removed, kept apart by key, written from a worker and seen by the next read, announced on the
+// change bus, and read by a second process from the settings database file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVNDServiceParams.h"
+
+namespace {
+
+constexpr const char* kNDRecordsKey = "com.tesquali.develop";
+
+QVRef<QVNDPresetWrapper> NDRecord(const QByteArray& data, const QString& name = QString()) {
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, QString()));
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  record->setPluginIDs({QString::fromLatin1(kNDRecordsKey)});
+  record->setName(name);
+  return record;
+}
+
+QVRef<QVNDPresetWrapper> NDRead(const QString& guid, const QString& key) {
+  QVNDPresetWrapper* record = nullptr;
+  EXPECT_EQ(QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, key, true, record), 0);
+  return QVRef<QVNDPresetWrapper>(record);
+}
+
+// Collects the bus's messages.
+class NDRecordsListener : public QVNDService::Bus::IQVMessageBusListener {
+ public:
+  void message(const std::vector<QVNDServiceMsg>& messages) override {
+    std::lock_guard<std::mutex> hold(lock);
+    got.insert(got.end(), messages.begin(), messages.end());
+    arrived.notify_all();
+  }
+  // Waits (generously) until count messages came.
+  std::vector<QVNDServiceMsg> waitFor(size_t count) {
+    std::unique_lock<std::mutex> hold(lock);
+    arrived.wait_for(hold, std::chrono::seconds(30), [&] { return got.size() >= count; });
+    return got;
+  }
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::vector<QVNDServiceMsg> got;
+};
+
+class NDRecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    // A second process of this test finds the first one's folder in the environment.
+    folder = qEnvironmentVariable("NDRECORDS_FOLDER", home.path() + QStringLiteral("/NDService"));
+    QVRef<QVNDServiceParams> params(new QVNDServiceParams());
+    params->fDatastoreLocation = QVQtPath(folder);
+    ASSERT_EQ(QVNDService::sharedInstance()->initialize(params.get()), 0);
+  }
+  void TearDown() override { QVNDService::shutdown(); }
+
+  QTemporaryDir home;
+  QString folder;
+};
+
+TEST_F(NDRecordsTest, StoredRecordsReadBackEqualApartByKeyAndGoWhenRemoved) {
+  QVNDService* service = QVNDService::sharedInstance();
+  const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString develop = QString::fromLatin1(kNDRecordsKey), resize = QStringLiteral("com.tesquali.resize");
+  EXPECT_EQ(NDRead(guid, develop).get(), nullptr);
+  EXPECT_FALSE(service->hasPhotoSettings(guid, develop));
+
+  QVRef<QVNDPresetWrapper> first = NDRecord("develop settings", QStringLiteral("Mine"));
+  first->setUuid(QStringLiteral("0b8f3c5e-1111-4a2b-9c3d-5e6f7a8b9c0d"));
+  ASSERT_EQ(service->setSettingForPhoto(guid, develop, first.get(), true, false, QStringLiteral("test")), 0);
+  ASSERT_EQ(service->setSettingForPhoto(guid, resize, NDRecord("resize settings").get(), true, false, QString()), 0);
+
+  QVRef<QVNDPresetWrapper> back = NDRead(guid, develop);
+  ASSERT_TRUE(back);
+  EXPECT_NE(back.get(), first.get());  // a copy
+  EXPECT_EQ(back->data(), first->data());
+  EXPECT_EQ(back->usage(), 1);
+  EXPECT_EQ(back->uuid(), first->uuid());
+  EXPECT_EQ(back->name(), QStringLiteral("Mine"));
+  EXPECT_EQ(back->pluginIDs(), first->pluginIDs());
+  EXPECT_EQ(back->guid(), guid);
+  EXPECT_TRUE(back->modificationDate().isValid());
+  EXPECT_EQ(NDRead(guid, resize)->data(), QByteArray("resize settings"));
+  // The module readers of the grid see the same record.
+  QVNDSettingRecord* legacy = nullptr;
+  ASSERT_EQ(QVNDService::getSettingForPhotoCopy(guid, develop, &legacy), 0);
+  ASSERT_NE(legacy, nullptr);
+  EXPECT_EQ(legacy->data(), QByteArray("develop settings"));
+  EXPECT_EQ(legacy->writers(), first->pluginIDs());
+  legacy->Release();
+
+  // A second store replaces the first; a removal leaves the other key alone.
+  ASSERT_EQ(service->setSettingForPhoto(guid, develop, NDRecord("changed").get(), true, true, QString()), 0);
+  EXPECT_EQ(NDRead(guid, develop)->data(), QByteArray("changed"));
+  ASSERT_EQ(service->removeSettingForPhoto(guid, develop, QStringLiteral("test")), 0);
+  EXPECT_EQ(NDRead(guid, develop).get(), nullptr);
+  EXPECT_FALSE(service->hasPhotoSettings(guid, develop));
+  EXPECT_TRUE(service->hasPhotoSettings(guid, resize));
+  EXPECT_EQ(service->removeSettingForPhoto(guid, develop, QString()), 0);  // nothing there: no error
+}
+
+TEST_F(NDRecordsTest, BadRequestsAreRefused) {
+  QVNDService* service = QVNDService::sharedInstance();
+  QVNDPresetWrapper* out = reinterpret_cast<QVNDPresetWrapper*>(0x1);
+  struct Case {
+    const char* guid;
+    const char* key;
+  } cases[] = {{"", kNDRecordsKey}, {"photo", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guid);
+    EXPECT_EQ(service->getSettingForPhotoCopy(c.guid, c.key, false, out), 1005);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(service->setSettingForPhoto(c.guid, c.key, NDRecord("x").get(), false, false, QString()), 1005);
+    EXPECT_EQ(service->removeSettingForPhoto(c.guid, c.key, QString()), 1005);
+  }
+  EXPECT_EQ(service->setSettingForPhoto("photo", kNDRecordsKey, nullptr, false, false, QString()), 1005);
+  EXPECT_EQ(service->setSettingForPhoto("photo", kNDRecordsKey, NDRecord(QByteArray()).get(), false, false, QString()),
+            1005);
+  EXPECT_EQ(NDRead("photo", kNDRecordsKey).get(), nullptr);
+}
+
+TEST_F(NDRecordsTest, AWorkersWriteIsSeenByTheNextReadAndAnnouncedWithItsContext) {
+  QVNDService* service = QVNDService::sharedInstance();
+  QVRef<NDRecordsListener> listener(new NDRecordsListener());
+  service->addListener(listener.get());
+  const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  for (int round = 0; round < 20; ++round) {
+    const QByteArray data = "round " + QByteArray::number(round);
+    std::mutex lock;
+    std::condition_variable written;
+    bool done = false;
+    int code = -1;
+    std::thread worker([&] {
+      const int rc = service->setSettingForPhoto(guid, kNDRecordsKey, NDRecord(data).get(), true, false,
+                                                 QStringLiteral("QVCoreStackDocSave"));
+      std::lock_guard<std::mutex> hold(lock);
+      code = rc;
+      done = true;
+      written.notify_all();
+    });
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      written.wait(hold, [&] { return done; });
+    }
+    ASSERT_EQ(code, 0);
+    QVRef<QVNDPresetWrapper> read = NDRead(guid, kNDRecordsKey);  // before the worker is joined
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->data(), data);
+    worker.join();
+  }
+  ASSERT_EQ(service->removeSettingForPhoto(guid, kNDRecordsKey, QStringLiteral("gone")), 0);
+  const std::vector<QVNDServiceMsg> got = listener->waitFor(21);
+  ASSERT_EQ(got.size(), 21u);
+  EXPECT_EQ(got.front().kind, 203);
+  EXPECT_EQ(got.front().guid, guid);
+  EXPECT_EQ(got.front().presetID, QByteArray(kNDRecordsKey));
+  EXPECT_EQ(got.front().context, QStringLiteral("QVCoreStackDocSave"));
+  EXPECT_EQ(got.back().kind, 208);
+  EXPECT_EQ(got.back().context, QStringLiteral("gone"));
+  service->removeListener(listener.get());
+}
+
+TEST_F(NDRecordsTest, ASecondProcessReadsWhatTheFirstStored) {
+  // The database is the service's own: a private file in a private folder.
+  const QString path = QVNDService::sharedInstance()->settingsDatabasePath();
+  ASSERT_EQ(path, folder + QStringLiteral("/Settings.db"));
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  // The first process stores a value of its own, then runs this test again in a new process of
+  // the program pointed at the same folder (the environment carries both): that one only reads.
+  const QString guid = QStringLiteral("second-process-photo");
+  if (qEnvironmentVariableIsEmpty("NDRECORDS_EXPECT")) {
+    const QByteArray value = QUuid::createUuid().toByteArray();
+    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, kNDRecordsKey, NDRecord(value).get(), false,
+                                                                false, QString()),
+              0);
+    qputenv("NDRECORDS_EXPECT", value);
+    qputenv("NDRECORDS_FOLDER", QFile::encodeName(folder));
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QVRef<QVNDPresetWrapper> read = NDRead(guid, kNDRecordsKey);
+        std::exit(read && read->data() == qgetenv("NDRECORDS_EXPECT") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv("NDRECORDS_EXPECT");
+  qunsetenv("NDRECORDS_FOLDER");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Edited photos in the preview service: the "accurate" state renders a photo that has settings
+// through the installed renderer (as the machine's last state, past the disk caches), "fast"
+// and photos without settings as they were shot; and the cancel of every job of one key.
+#include <QColor>
+
+#include <atomic>
+#include <thread>
+
+#include "PreviewServiceTestSupport.h"
+
+namespace previewtest {
+namespace {
+
+// Answers settings for the files it is told of and renders them as a solid blue picture of the
+// size asked for; counts its calls.
+class FakeSettingsRenderer : public IQVPreviewSvcSettingsRenderer {
+ public:
+  QByteArray settingsFor(const QVPreviewSvcParams& params) override {
+    ++asked;
+    return params.fPath.path() == editedFile ? QByteArray("edited settings") : QByteArray();
+  }
+  int render(const QVQtPath&, const QByteArray& settings, const QSize& size, QVProgressRef, QImage& out) override {
+    ++renders;
+    if (settings != "edited settings") return 1005;
+    if (failWith) return failWith;
+    out = QImage(size, QImage::Format_RGB888);
+    out.fill(QColor(0, 0, 255));
+    return 0;
+  }
+  QString editedFile;
+  int failWith = 0;
+  std::atomic<int> asked{0};
+  std::atomic<int> renders{0};
+};
+
+class PreviewEditedTest : public ServiceTest {
+ public:
+  void TearDown() override {
+    QVPreviewSvc::setSettingsRenderer(nullptr);
+    ServiceTest::TearDown();
+  }
+};
+
+TEST_F(PreviewEditedTest, AccurateShowsTheEditFastAndUneditedPhotosShowTheFile) {
+  auto renderer = std::make_shared<FakeSettingsRenderer>();
+  const QString edited = makeJpeg("edited.jpg", 300, 200);
+  const QString plain = makeJpeg("plain.jpg", 300, 200);
+  renderer->editedFile = edited;
+  QVPreviewSvc::setSettingsRenderer(renderer);
+
+  struct Case {
+    const char* name;
+    QString file;
+    const char* mode;
+    bool blue;
+  } cases[] = {{"edited, accurate", edited, "accurate", true},
+               {"edited, fast", edited, "fast", false},
+               {"not edited, accurate", plain, "accurate", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder recorder;
+    auto params = request(c.file, QSize(150, 100), recorder, 10, 1, c.mode);
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const Call call = recorder.calls().front();
+    ASSERT_EQ(call.result, 0);
+    ASSERT_FALSE(call.picture.isNull());
+    const QColor centre = call.picture.pixelColor(call.picture.width() / 2, call.picture.height() / 2);
+    EXPECT_EQ(centre == QColor(0, 0, 255), c.blue);
+    if (c.blue) {
+      // The edited picture is the machine's last state: nothing better follows.
+      const QVPreviewSvcStateMachine* machine = fService->getStateMachine("jpg", "accurate");
+      EXPECT_EQ(call.fsmState, int32_t(machine->states().size()));
+      EXPECT_EQ(call.picture.size(), QSize(150, 100));
+    }
+    waitIdle({params->fKey});
+  }
+  EXPECT_EQ(renderer->renders.load(), 1);
+  EXPECT_EQ(renderer->asked.load(), 2) << "fast requests never ask for settings";
+
+  // A render that fails is the request's error; a cancelled one nothing.
+  renderer->failWith = 1059;
+  fService->invalidatePreview(keyOf(edited));
+  Recorder failing;
+  auto params = request(edited, QSize(120, 80), failing, 10, 1, "accurate");
+  ASSERT_EQ(fService->queueJob(params.get()), 0);
+  ASSERT_TRUE(failing.waitFor(1));
+  EXPECT_EQ(failing.calls().front().result, 1059);
+}
+
+TEST_F(PreviewEditedTest, CancellingAKeyStopsItsJobsAndWaitsForTheirCallbacks) {
+  const QString first = makeJpeg("first.jpg", 300, 200);
+  const QString second = makeJpeg("second.jpg", 300, 200);
+  std::mutex gateLock;
+  std::condition_variable gate;
+  bool open = false;
+  std::atomic<int> decodes{0};
+  QVPreviewSvc::setDecoderHookForTesting([&](const QVPreviewSvcParams&) {
+    ++decodes;
+    std::unique_lock<std::mutex> hold(gateLock);
+    gate.wait(hold, [&] { return open; });
+    return 0;
+  });
+  Recorder running, queued, other;
+  auto a1 = request(first, QSize(150, 100), running, 30);
+  auto a2 = request(first, QSize(60, 40), queued, 10);
+  auto b = request(second, QSize(150, 100), other, 20);
+  fService->pause();
+  ASSERT_EQ(fService->queueJob(a1.get()), 0);
+  ASSERT_EQ(fService->queueJob(a2.get()), 0);
+  ASSERT_EQ(fService->queueJob(b.get()), 0);
+  fService->resume();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  while (decodes.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(decodes.load(), 2);  // two workers: a1 and b are under way, a2 waits
+
+  // Queued only: the running job of the key goes on.
+  EXPECT_EQ(fService->cancelJobByKey(a1->fKey, true, true), 0);
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    open = true;
+  }
+  gate.notify_all();
+  ASSERT_TRUE(running.waitFor(1));
+  ASSERT_TRUE(other.waitFor(1));
+  waitIdle({a1->fKey, b->fKey});
+  EXPECT_TRUE(queued.calls().empty());
+
+  // Everything of the key: a job under way hears nothing, another key's job is untouched.
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    open = false;
+  }
+  fService->invalidatePreview(a1->fKey);
+  fService->invalidatePreview(b->fKey);
+  Recorder cancelled, kept;
+  auto again = request(first, QSize(100, 60), cancelled, 30);
+  auto otherAgain = request(second, QSize(100, 60), kept, 20);
+  decodes = 0;
+  ASSERT_EQ(fService->queueJob(again.get()), 0);
+  ASSERT_EQ(fService->queueJob(otherAgain.get()), 0);
+  while (decodes.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(decodes.load(), 2);
+  EXPECT_EQ(fService->cancelJobByKey(again->fKey, false, true), 0);
+  {
+    std::lock_guard<std::mutex> hold(gateLock);
+    open = true;
+  }
+  gate.notify_all();
+  ASSERT_TRUE(kept.waitFor(1));
+  waitIdle({again->fKey, otherAgain->fKey});
+  EXPECT_TRUE(cancelled.calls().empty());
+  EXPECT_EQ(kept.calls().front().result, 0);
+}
+
+}  // namespace
+}  // namespace previewtest

@@ -1,0 +1,203 @@
+// hmdoc edit-session: a photo opened as the edit module opens it (catalogued when it is not, its
+// item and full load through the edit document manager), settings applied through the model,
+// saved through the document saver (as the photo's settings record or as a layered file), the
+// stored record printed back, and the document as opened rendered to a file.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "Commands.h"
+#include "HMConstants.h"
+#include "HmdocSupport.h"
+#include "KTZHostTestBase.h"
+#include "PCDocItem.h"
+#include "PCDocMgr.h"
+#include "PCStackArchive.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVBackgroundTaskMgr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackDocSave.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVExplorePhoto.h"
+#include "QVExploreService.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVPhotoLocation.h"
+#include "QVQtCF.h"
+#include "StackToolArgs.h"
+#include "StackToolIO.h"
+#include "StackToolRender.h"
+#include "StackToolSettings.h"
+#include "ZelkHomeCatalogue.h"
+#include "ZelkHomeSettings.h"
+#include "ZelkRawEngineFiles.h"
+
+namespace hmdoc {
+
+namespace {
+
+// The host the session's manager and saver ask: its own task manager, nothing else.
+class EditSessionHost : public KTZHostTestBase {
+ public:
+  EditSessionHost() : fTasks(new QVBackgroundTaskMgr()) { fTasks->setThreads(2); }
+  ~EditSessionHost() override { fTasks->shutdown(); }
+  QVBackgroundTaskMgr* taskMgr() const override { return fTasks.get(); }
+
+ private:
+  QVRef<QVBackgroundTaskMgr> fTasks;
+};
+
+// The scalar values of every stack item of the stack, flat by key (the first holder's), with the
+// crop as [x, y, w, h, angle] when one is applied.
+QJsonObject StackValues(PCStackCtrlr* stack) {
+  QJsonObject values;
+  for (int g = 0; g < stack->numGroups(); ++g) {
+    QVCoreStackGroup* group = stack->groupAtIndex(g);
+    for (int b = 0; b < group->numBundles(); ++b) {
+      QVCoreStackBundle* bundle = group->bundleAtIndex(b);
+      if (bundle->isOpaque()) continue;
+      for (int i = 0; i < bundle->numStackItems(); ++i) {
+        QVQtCF::Ref<CFDictionaryRef> info(bundle->stackItemAtIndex(i)->createInfo());
+        const QJsonObject item = qvstack::JSONValue(info.get()).toObject();
+        for (auto it = item.begin(); it != item.end(); ++it)
+          if ((it.value().isDouble() || it.value().isBool()) && !values.contains(it.key())) values.insert(it.key(), it.value());
+      }
+    }
+  }
+  QVCoreStackCropInfo crop;
+  if (stack->cropInfo(crop) == 0 && crop.applied)
+    values.insert(QStringLiteral("crop"), QJsonArray{crop.rect.x, crop.rect.y, crop.rect.width, crop.rect.height, crop.angle});
+  return values;
+}
+
+// The photo's stored record, read from the settings database into a fresh stack. 0; 1016 when
+// the photo has no record; the reader's code.
+int PrintStoredSettings(const QString& guid) {
+  QVNDPresetWrapper* record = nullptr;
+  int err = QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, record);
+  QVRef<QVNDPresetWrapper> held(record);
+  if (err == 0 && !record) err = 1016;
+  if (err != 0) return Fail(QStringLiteral("the photo has no stored settings"), err);
+  QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
+  stack->configureModel();
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(record->data()));
+  if ((err = stack->loadArchive(data.get())) != 0) return Fail(QStringLiteral("the stored settings do not read"), err);
+  std::printf("%s\n", QJsonDocument(StackValues(stack.get())).toJson(QJsonDocument::Compact).constData());
+  return 0;
+}
+
+}  // namespace
+
+int EditSession(const QStringList& words) {
+  qvstack::SettingsOptions settings;
+  QString saveRoad, renderOut;
+  bool printSettings = false;
+  QString repeatText;
+  QString input, problem;
+  const std::vector<qvstack::OptionTaker> takers = {
+      [&](const QStringList& a, int* i, QString* e) { return settings.take(a, i, e); },
+      [&](const QStringList& a, int* i, QString* e) {
+        const QString option = a.value(*i);
+        if (option == QLatin1String("--save")) return qvstack::TakeValue(a, i, &saveRoad, e);
+        if (option == QLatin1String("--render")) return qvstack::TakeValue(a, i, &renderOut, e);
+        if (option == QLatin1String("--repeat-save")) return qvstack::TakeValue(a, i, &repeatText, e);
+        if (option != QLatin1String("--print-settings")) return false;
+        printSettings = true;
+        ++*i;
+        return true;
+      }};
+  if (int err = qvstack::ParseArguments(words, takers, &input, &problem)) return Fail(problem, err);
+  if (input.isEmpty()) return Fail(QStringLiteral("edit-session FILE"), 1006);
+  if (!saveRoad.isEmpty() && saveRoad != QLatin1String("settings") && saveRoad != QLatin1String("file"))
+    return Fail(QStringLiteral("--save takes settings or file"), 1005);
+  bool repeatRead = true;
+  const int repeats = repeatText.isEmpty() ? 1 : repeatText.toInt(&repeatRead);
+  if (!repeatRead || repeats < 1 || repeats > 1000) return Fail(QStringLiteral("--repeat-save takes 1 to 1000"), 1005);
+  const QVQtPath path(QFileInfo(input).absoluteFilePath());
+  if (!path.exists()) return Fail(QStringLiteral("no file ") + input, 1059);
+
+  zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
+  if (!zelktools::OpenHomeCatalogue()) return Fail(QStringLiteral("the catalogue does not start"), 1063);
+  if (int err = zelktools::OpenHomeSettingsService()) return Fail(QStringLiteral("the settings service does not start"), err);
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  // Catalogued now, its metadata read, unless the catalogue holds it with its record.
+  QVExploreKey key;
+  QVExploreBaseItem* held = nullptr;
+  if (catalogue->keyFromPath(path, &key) == 0) catalogue->readCopy(key, QVExploreService::kReadMetadata, &held);
+  auto* known = dynamic_cast<QVExplorePhoto*>(held);
+  const bool catalogued = known && known->hasMetadata();
+  if (held) held->Release();
+  if (!catalogued)
+    if (int err = catalogue->catalogFileSync(path, &key)) return Fail(QStringLiteral("cannot catalogue ") + input, err);
+
+  int status = 0;
+  {
+    EditSessionHost host;
+    PCDocMgr manager;
+    manager.startup(&host);
+    QEventLoop loop;
+    PCDocMsg ready;
+    QObject::connect(&manager, &PCDocMgr::docReady, &loop, [&](const PCDocMsg& message) {
+      ready = message;
+      loop.quit();
+    });
+    QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, path, false));
+    PCDocItem* made = nullptr;
+    int err = manager.addItemCopy(location.get(), made);
+    QVRef<PCDocItem> item(made);
+    if (err == 0) err = manager.scheduleLoad(item.get(), true);
+    if (err == 0) {
+      QTimer::singleShot(600000, &loop, [&] { loop.exit(1); });
+      if (loop.exec() != 0) err = 1008;
+    }
+    if (err == 0) err = ready.status;
+    PCStackDocCtrlr* controller = item ? item->docCtrlr() : nullptr;
+    if (err == 0 && !controller) err = 1026;
+    if (err != 0) status = Fail(QStringLiteral("the photo does not open"), err);
+    // The document as opened, before this session's settings.
+    if (status == 0 && !renderOut.isEmpty()) {
+      qvstack::OutputOptions output;
+      output.out = renderOut;
+      qvstack::RenderResult result;
+      if ((err = qvstack::RenderToFile(controller, output, result, &problem))) status = Fail(problem, err);
+    }
+    if (status == 0 && (err = settings.apply(controller, &problem))) status = Fail(problem, err);
+    // Each save timed on the calling thread (--repeat-save N: N saves, for the benchmarks).
+    QJsonArray saveMs;
+    for (int round = 0; status == 0 && !saveRoad.isEmpty() && round < repeats; ++round) {
+      QVCoreStackDocSave saver;
+      QElapsedTimer timer;
+      timer.start();
+      if (saveRoad == QLatin1String("settings")) {
+        err = saver.saveNDE(&host, controller, false);
+      } else {
+        saver.setFileFormat(10);
+        err = saver.saveFile(&host, path, controller, nullptr);
+      }
+      saveMs.append(double(timer.nsecsElapsed()) / 1e6);
+      if (err != 0) status = Fail(QStringLiteral("the save failed"), err);
+      else if (saveRoad == QLatin1String("file") && round == 0)
+        std::printf("%s\n", QJsonDocument(QJsonObject{{"saved", saver.writtenPath().path()}}).toJson(QJsonDocument::Compact).constData());
+    }
+    if (status == 0 && repeats > 1)
+      std::printf("%s\n", QJsonDocument(QJsonObject{{"saveMs", saveMs}}).toJson(QJsonDocument::Compact).constData());
+    if (status == 0 && printSettings) status = PrintStoredSettings(item->guid);
+    manager.shutdown();
+  }
+  QVNDService::shutdown();
+  catalogue->shutdownDataSources();
+  catalogue->shutdownCataloger();
+  catalogue->flushMessagesAndShutdownBus();
+  return status;
+}
+
+}  // namespace hmdoc

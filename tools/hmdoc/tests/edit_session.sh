@@ -1,0 +1,36 @@
+#!/bin/sh
+# An edit stored by one process and read back by the next: hmdoc edit-session saves a raw's
+# exposure and crop as its settings record, a second session prints the record and renders the
+# photo as it opens, the preview service's accurate picture shows the crop while the fast one is
+# the embedded preview, and the file road writes a one-layer layered document beside the raw.
+# usage: edit_session.sh HMDOC QVPREVIEW SOURCE_DIR
+set -eu
+HMDOC=$1 QVPREVIEW=$2 SRC=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ZELK_HOME="$work/home"
+mkdir -p "$ZELK_HOME" && chmod 700 "$ZELK_HOME"
+t="$work/photos" && mkdir -p "$t"
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$t/c.dng" --size 600x400 --fill chart
+"$HMDOC" edit-session "$t/c.dng" --set ToneEnhancerExposure=0.5 --crop 40,30,400,300 --save settings
+"$HMDOC" edit-session "$t/c.dng" --print-settings --render "$t/r.tif" | tail -1 | /usr/bin/python3 -c '
+import json, sys
+s = json.loads(sys.stdin.read())
+assert abs(s["ToneEnhancerExposure"] - 0.5) < 1e-6, s
+assert s["crop"][:4] == [40, 30, 400, 300], s
+print("settings-ok")'
+[ "$(identify -format '%w %h' "$t/r.tif")" = "400 300" ] || { echo "render size: $(identify -format '%w %h' "$t/r.tif")"; exit 1; }
+echo render-size-ok
+"$QVPREVIEW" render --size 256x256 --mode accurate "$t/c.dng" --out "$work/p" >/dev/null
+"$QVPREVIEW" render --size 256x256 --mode fast "$t/c.dng" --out "$work/f" >/dev/null
+[ "$(identify -format '%[fx:w/h]' "$work"/p/* | cut -c1-4)" = "1.33" ] || { echo "accurate aspect: $(identify -format '%[fx:w/h]' "$work"/p/*)"; exit 1; }
+[ "$(identify -format '%[fx:w/h]' "$work"/f/* | cut -c1-3)" = "1.5" ] || { echo "fast aspect: $(identify -format '%[fx:w/h]' "$work"/f/*)"; exit 1; }
+echo accurate-shows-crop
+"$HMDOC" edit-session "$t/c.dng" --save file >/dev/null
+/usr/bin/python3 "$SRC/tools/psdcheck.py" "$t/c.qvphoto" 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+d = json.loads(sys.stdin.read())
+assert len(d["layers"]) == 1 and d["width"] == 400 and d["height"] == 300, d
+print("file-ok")'
+# The raw is never replaced.
+[ -s "$t/c.dng" ]
