@@ -20,12 +20,11 @@
 #include "StackToolArgs.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
+#include "StackToolRender.h"
 #include "StackToolSettings.h"
 #include "ZelkPercentile.h"
 
 namespace qvstack {
-
-QJsonObject StageTimes(const QVCoreStackRenderStats& stats);
 
 namespace {
 double CpuMs() {
@@ -147,17 +146,9 @@ int Export(const QString& input, const SettingsOptions& settings, const OutputOp
       doc = QVRef<PCStackDocCtrlr>(opened);
       if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
     }
-    QVCoreStackCreateImageParams params;
-    if (int err = output.makeParams(params, &error)) return Fail(error, err);
-    QVCoreStackRenderStats stats;
-    params.stats = &stats;
-    QVCoreImage* made = nullptr;
-    if (int err = doc->createImage(params, made)) return Fail(QStringLiteral("render failed"), err);
-    QVRef<QVCoreImage> image(made);
-    QVColorProfileRef profile = output.createFileProfile();
-    const int err = WriteImage(image->image(), profile, output.out);
-    if (profile) QVColorProfileRelease(profile);
-    if (err) return Fail(QStringLiteral("cannot write ") + output.out, err);
+    RenderResult rendered;
+    if (int err = RenderToFile(doc.get(), output, rendered, &error)) return Fail(error, err);
+    const QVCoreStackRenderStats& stats = rendered.stats;
     result.insert(QLatin1String(phase), QJsonObject{{"wall_ms", double(clock.nsecsElapsed()) / 1e6},
                                                     {"cpu_ms", CpuMs() - cpu},
                                                     {"stages", StageTimes(stats)}});

@@ -5,19 +5,13 @@
 #include <QJsonObject>
 
 #include "PCStackDocCtrlr.h"
-#include "QVCoreImage.h"
-#include "QVCoreStackRenderStats.h"
 #include "StackToolArgs.h"
 #include "StackToolCommands.h"
 #include "StackToolIO.h"
+#include "StackToolRender.h"
 #include "StackToolSettings.h"
 
 namespace qvstack {
-
-QJsonObject StageTimes(const QVCoreStackRenderStats& stats) {
-  return QJsonObject{{"decode", stats.decodeMs},     {"mips", stats.mipsMs},     {"geometry", stats.geometryMs},
-                     {"develop", stats.developMs},   {"output", stats.outputMs}, {"render", stats.totalMs}};
-}
 
 int RenderCommand(const QStringList& args) {
   SettingsOptions settings;
@@ -34,22 +28,13 @@ int RenderCommand(const QStringList& args) {
   if (int err = OpenDocument(input, opened)) return Fail(QStringLiteral("cannot open ") + input, err);
   QVRef<PCStackDocCtrlr> doc(opened);
   if (int err = settings.apply(doc.get(), &error)) return Fail(error, err);
-  QVCoreStackCreateImageParams params;
-  if (int err = output.makeParams(params, &error)) return Fail(error, err);
-  QVCoreStackRenderStats stats;
-  params.stats = &stats;
-  QVCoreImage* made = nullptr;
-  if (int err = doc->createImage(params, made)) return Fail(QStringLiteral("render failed"), err);
-  QVRef<QVCoreImage> image(made);
-  QElapsedTimer writing;
-  writing.start();
-  QVColorProfileRef profile = output.createFileProfile();
-  const int err = WriteImage(image->image(), profile, output.out);
-  if (profile) QVColorProfileRelease(profile);
-  if (err) return Fail(QStringLiteral("cannot write ") + output.out, err);
+  RenderResult result;
+  if (int err = RenderToFile(doc.get(), output, result, &error)) return Fail(error, err);
+  const QVCoreImage* image = result.image.get();
+  const QVCoreStackRenderStats& stats = result.stats;
   if (output.json) {
     QJsonObject ms = StageTimes(stats);
-    ms.insert("write", double(writing.elapsed()));
+    ms.insert("write", result.writeMs);
     ms.insert("total", double(clock.elapsed()));
     Print(QJsonObject{{"width", image->width()},
                       {"height", image->height()},

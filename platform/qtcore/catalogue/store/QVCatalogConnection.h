@@ -12,7 +12,11 @@ namespace QVCatalogConnection {
 
 // The largest string or blob a connection takes, and the deepest expression.
 constexpr int kMaxLength = 16 * 1024 * 1024;
-constexpr int kMaxExpressionDepth = 200;
+// SQLite's own limit: a search of the most levels (QVExploreSearchNode::kMaxDepth) whose lists
+// of up to 1,000 criteria are joined in balanced trees stays well within it.
+constexpr int kMaxExpressionDepth = 1000;
+// How long the writer waits for another process's write transaction before it answers busy.
+constexpr int kWriterBusyMs = 30000;
 
 // Opens name (a file path, or a "file:" URI of an in-memory catalogue when memory is true):
 // SQLITE_OK and the connection, or the error (nothing left open). create makes a missing file.

@@ -213,7 +213,7 @@ int QVStackSource::decodeRaw(Decode which, QVProgressRef progress, QVImageRef& i
 
 int QVStackSource::decode(Decode which, QVProgressRef progress) {
   std::lock_guard<std::mutex> run(fDecodeRun);
-  if (hasDecode(which) || (!fRaw && hasDecode(Decode::kFull))) return 0;
+  if (hasDecode(which) || hasDecode(Decode::kFull)) return 0;
   if (!fRaw) return kQVResultInvalidRequest;
   QVCoreViewDataProvider::noteHeavyWork("a raw decode");
   QVImageRef image = nullptr;
@@ -224,15 +224,21 @@ int QVStackSource::decode(Decode which, QVProgressRef progress) {
   fDecodeCounts[int(which)].fetch_add(1);
   auto* mips = new QVCoreStackMips();
   mips->loadLazily(image);
-  std::lock_guard<std::mutex> guard(fDecodeLock);
-  fStageOne[int(which)] = image;
-  // The full decode serves every magnification the half one does, and better.
-  if (which == Decode::kFull || !fMips) {
-    if (fMips) fMips->Release();
-    fMips = mips;
-  } else {
-    mips->Release();
+  QVImageRef dropped = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(fDecodeLock);
+    fStageOne[int(which)] = image;
+    // The full decode serves every magnification the half one does, and better: the half one's
+    // pixels go (renders holding its levels keep them until they end).
+    if (which == Decode::kFull || !fMips) {
+      if (fMips) fMips->Release();
+      fMips = mips;
+    } else {
+      mips->Release();
+    }
+    if (which == Decode::kFull) std::swap(dropped, fStageOne[int(Decode::kHalf)]);
   }
+  if (dropped) QVImageRelease(dropped);
   return 0;
 }
 

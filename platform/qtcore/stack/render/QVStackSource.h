@@ -43,9 +43,10 @@ class QVStackSource : public CBaseCore {
   // EXIF orientation of the file (1..8).
   int32_t orientation() const { return fOrientation; }
 
-  // Decodes the stage-1 image of that size unless it is there (one decode per source; callers
-  // that arrive during it wait for it). Never called on the main thread. 0, 1007 when the
-  // progress was cancelled (nothing kept, a later call decodes again), or the decoder's code.
+  // Decodes the stage-1 image of that size unless it is there or the full one is (one decode per
+  // source; callers that arrive during it wait for it; the full decode lets the half one go).
+  // Never called on the main thread. 0, 1007 when the progress was cancelled (nothing kept, a
+  // later call decodes again), or the decoder's code.
   int decode(Decode which, QVProgressRef progress);
   bool hasDecode(Decode which) const;
   // How often each decode ran (tests: the preview path runs the half decode only).
