@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CoordImage.h"
 #include "HMImageDataProvider.h"
 #include "HMSlideshowImageDataProvider.h"
 #include "QVCoreImage.h"
@@ -23,22 +24,7 @@
 
 namespace {
 
-// A memory image whose red is x % 256 and green y % 256.
-QVImageRef MakeImage(int width, int height) {
-  QVImageRef image = nullptr;
-  if (QVImageCreateWithParams2({0, 0, width, height}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image))
-    return nullptr;
-  std::vector<uint8_t> row(size_t(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      row[size_t(x) * 3] = uint8_t(x % 256);
-      row[size_t(x) * 3 + 1] = uint8_t(y % 256);
-      row[size_t(x) * 3 + 2] = 0;
-    }
-    QVImageWrite(image, {0, y, width, 1}, 0, 2, row.data(), int64_t(row.size()));
-  }
-  return image;
-}
+using zelktest::MakeCoordImage;
 
 std::array<uint8_t, 3> PixelAt(QVImageRef image, int x, int y) {
   std::array<uint8_t, 3> px{};
@@ -67,7 +53,7 @@ class SeamProvider : public HMImageDataProvider {
   }
 };
 
-// The codes QVLogEvent writes while it lives.
+// The lines the log writes while it lives.
 struct LogCatcher {
   std::vector<std::string> lines;
   QVLoggerRef sink = QVLoggerCreate();
@@ -113,7 +99,7 @@ TEST(ImageDataProvider, TheRequestsScaleIsMappedOntoTheLoadedImage) {
   };
   for (const auto& c : cases) {
     auto provider = Make<SeamProvider>();
-    QVImageRef image = MakeImage(c.w, c.h);
+    QVImageRef image = MakeCoordImage(c.w, c.h);
     provider->setImage(image);
     QVImageRelease(image);
     provider->setOriginalRect({0, 0, c.originalW, c.originalH});
@@ -146,7 +132,7 @@ TEST(ImageDataProvider, TheOriginalRectangleTakesTheOrientationOfTheLoadedImage)
   for (const auto& c : cases) {
     auto provider = Make<HMImageDataProvider>();
     if (c.w) {
-      QVImageRef image = MakeImage(c.w, c.h);
+      QVImageRef image = MakeCoordImage(c.w, c.h);
       provider->setImage(image);
       QVImageRelease(image);
     }
@@ -158,7 +144,7 @@ TEST(ImageDataProvider, TheOriginalRectangleTakesTheOrientationOfTheLoadedImage)
 
 TEST(ImageDataProvider, AQuarterTurnTurnsThePixelsAndSetsTheRectangle) {
   auto provider = Make<HMImageDataProvider>();
-  QVImageRef image = MakeImage(300, 200);
+  QVImageRef image = MakeCoordImage(300, 200);
   provider->setImage(image);
   QVImageRelease(image);
   provider->setOriginalRect({0, 0, 3000, 2000});
@@ -186,7 +172,7 @@ TEST(ImageDataProvider, AFailedTurnKeepsImageRectangleAndLevels) {
   for (int code : {1020, 1007}) {
     LogCatcher log;
     auto provider = Make<SeamProvider>();
-    QVImageRef image = MakeImage(300, 200);
+    QVImageRef image = MakeCoordImage(300, 200);
     provider->setImage(image);
     provider->setOriginalRect({0, 0, 3000, 2000});
     provider->rotateCode = code;
@@ -205,7 +191,7 @@ TEST(ImageDataProvider, AFailedTurnKeepsImageRectangleAndLevels) {
 
 TEST(ImageDataProvider, TheExtraScaleScalesTheServedImageOnceMore) {
   auto provider = Make<HMImageDataProvider>();
-  QVImageRef image = MakeImage(800, 600);
+  QVImageRef image = MakeCoordImage(800, 600);
   provider->setImage(image);
   QVImageRelease(image);
   provider->setOriginalRect({0, 0, 800, 600});
@@ -230,7 +216,7 @@ TEST(ImageDataProvider, AFailingStackLeavesTheSlotAndLogsAllButCancel) {
   for (const auto& c : cases) {
     LogCatcher log;
     auto provider = Make<SeamProvider>();
-    QVImageRef image = MakeImage(64, 48);
+    QVImageRef image = MakeCoordImage(64, 48);
     provider->setImage(image);
     QVImageRelease(image);
     provider->levelCode = c.code;
@@ -313,7 +299,7 @@ TEST(ImageDataProvider, ReferencesReturnToOneAfterEveryRoad) {
 TEST(ImageDataProvider, ServingOnTheMainThreadIsAPickUnderAMillisecond) {
   // Loaded on a worker, as the detail view loads its images; the check of cheap calls armed.
   auto provider = Make<HMImageDataProvider>();
-  QVImageRef image = MakeImage(6000, 4000);
+  QVImageRef image = MakeCoordImage(6000, 4000);
   std::thread([&] { provider->setImage(image); }).join();
   QVImageRelease(image);
   provider->setOriginalRect({0, 0, 6000, 4000});
@@ -369,7 +355,7 @@ class ScriptedProvider : public QVCoreViewDataProvider {
 
 TEST(SlideshowImageDataProvider, TheCreatedImageFollowsTheBaseAfterEveryRender) {
   auto base = Make<ScriptedProvider>();
-  QVImageRef pixels = MakeImage(16, 16);
+  QVImageRef pixels = MakeCoordImage(16, 16);
   QVRef<QVCoreImage> a(new QVCoreImage(pixels));
   QVRef<QVCoreImage> b(new QVCoreImage(pixels));
   QVImageRelease(pixels);
