@@ -71,8 +71,8 @@ void ViewToolRun::start() {
   fTimeout.start();
 }
 
-bool ViewToolRun::settled() const {
-  QVCoreView* view = const_cast<ViewToolWindow*>(fWindow)->view();
+bool ViewToolRun::settled() {
+  QVCoreView* view = fWindow->view();
   return view->frameIsCurrent() && view->paintCount() > 0 &&
          view->paintedGeneration() == fWindow->document()->targetStackCtrlr()->generation();
 }

@@ -48,7 +48,7 @@ class ViewToolRun : public QObject {
   void nextZoom();
   void beginDrag();
   void finish(int code, QString error);
-  bool settled() const;
+  bool settled();
   bool saveShot(const QString& path);
 
   ViewToolWindow* fWindow;

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointF>
 #include <QRectF>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class QMouseEvent;
 class QPainter;
 class QVCoreImage;
 class QVCoreViewController;

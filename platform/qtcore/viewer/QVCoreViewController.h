@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QMap>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -13,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+#include <QWheelEvent>
 
 #include <cstdint>
 
@@ -20,12 +24,8 @@
 #include "QVCoreView.h"
 #include "QVCoreViewDataProvider.h"
 
-class QEvent;
-class QKeyEvent;
-class QMouseEvent;
 class QVCoreStackSoftProof;
 class QVCoreViewLayer;
-class QWheelEvent;
 
 class QVCoreViewController : public QObject {
   Q_OBJECT

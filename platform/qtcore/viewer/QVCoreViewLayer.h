@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "CBaseCore.h"
+#include "QVCoreViewController.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -18,7 +19,6 @@ class QPainter;
 class QTabletEvent;
 class QVCoreImage;
 class QVCoreView;
-class QVCoreViewController;
 
 class QVCoreViewLayer : public CBaseCore {
  public:
