@@ -73,8 +73,11 @@ void ViewToolRun::start() {
 
 bool ViewToolRun::settled() {
   QVCoreView* view = fWindow->view();
+  // Current, of the newest recipe, and sharp: drawn from a render at the magnification itself,
+  // not one of another magnification scaled while that render runs.
   return view->frameIsCurrent() && view->paintCount() > 0 &&
-         view->paintedGeneration() == fWindow->document()->targetStackCtrlr()->generation();
+         view->paintedGeneration() == fWindow->document()->targetStackCtrlr()->generation() &&
+         view->lastLevelScale() >= view->magnification() * 0.999f;
 }
 
 bool ViewToolRun::saveShot(const QString& path) {

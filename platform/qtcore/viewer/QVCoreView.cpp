@@ -79,18 +79,22 @@ void QVCoreView::updateRender() {
   scheduleRequest(true);
 }
 
-void QVCoreView::scheduleRequest(bool force) {
+void QVCoreView::scheduleRequest(bool force, bool repaint) {
   fForce = fForce || force;
   if (!fChangeNs) fChangeNs = nowNs();
-  update();
-  if (fRequestPosted) return;
-  fRequestPosted = true;
-  QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
+  // The request goes out before the repaint: the provider starts its render while the last frame
+  // is drawn again.
+  if (!fRequestPosted) {
+    fRequestPosted = true;
+    QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
+  }
+  if (repaint) update();
 }
 
 void QVCoreView::providerImageReady() {
   fQueue->readyHandled();
-  scheduleRequest(false);
+  // Nothing on the screen changes until the new image's frame arrives.
+  scheduleRequest(false, false);
 }
 
 void QVCoreView::issueRequest() {

@@ -117,7 +117,8 @@ class QVCoreView : public QWidget {
   // The controller's state changed (magnification, centre, provider): draw and ask anew.
   void placementChanged();
   void providerChanged();
-  void scheduleRequest(bool force);
+  // Asks the provider anew on the next turn of the event loop; repaint draws the last frame again.
+  void scheduleRequest(bool force, bool repaint = true);
   Q_INVOKABLE void issueRequest();
   Q_INVOKABLE void frameReady();
   Q_INVOKABLE void providerImageReady();

@@ -47,7 +47,14 @@ int QVCoreViewFrame::prepare(const QVCoreViewFrameJob& job, QVCoreViewFrame& out
   // The image is the region itself at the frame's magnification: taken as it is.
   const bool exact = Near(k, 1.0f) && Near(e.x * k, float(job.region.x())) && Near(e.y * k, float(job.region.y())) &&
                      image->width() == job.region.width() && image->height() == job.region.height();
-  if (exact) {
+  if (exact && QVImageGetNumPlanes(image->image()) == 3 && QVImageGetPlaneBytes(image->image()) == 1 &&
+      QVImageGetColorSpaceType(image->image()) != kQVColorSpaceGray) {
+    // 8-bit RGB, as a render for the screen comes: its rows read once into the picture's.
+    const _QVRect bounds = QVImageGetBounds(image->image());
+    rows.resize(size_t(bounds.width) * size_t(bounds.height) * 3);
+    if (int err = QVImageRead(image->image(), bounds, 0, 2, rows.data(), int64_t(bounds.width) * 3)) return err;
+    picture = QImage(rows.data(), bounds.width, bounds.height, qsizetype(bounds.width) * 3, QImage::Format_RGB888);
+  } else if (exact) {
     if (int err = QVPreviewPicture::fromImage(image->image(), &picture)) return err;
   } else {
     const int32_t w = job.region.width(), h = job.region.height();
