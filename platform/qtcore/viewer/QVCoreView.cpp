@@ -81,7 +81,9 @@ void QVCoreView::updateRender() {
 
 void QVCoreView::scheduleRequest(bool force, bool repaint) {
   fForce = fForce || force;
-  if (!fChangeNs) fChangeNs = nowNs();
+  // A change asked for from outside (not the provider's ready call): the frames made from now on
+  // answer it.
+  if (repaint) fChangeNs = nowNs();
   // The request goes out before the repaint: the provider starts its render while the last frame
   // is drawn again.
   if (!fRequestPosted) {
@@ -161,10 +163,7 @@ void QVCoreView::issueRequest() {
   job.color = color;
   job.askedNs = fChangeNs;
   // The frame drawn, or the one being made, is this one already.
-  if (!force && ((fFrame && fFrame->sameAs(job)) || (fAskedJob && fAskedJob->sameAs(job)))) {
-    if (fFrame && fFrame->sameAs(job)) fChangeNs = 0;
-    return;
-  }
+  if (!force && ((fFrame && fFrame->sameAs(job)) || (fAskedJob && fAskedJob->sameAs(job)))) return;
   job.serial = ++fSerial;
   fAskedJob = std::make_shared<QVCoreViewFrame>();
   fAskedJob->source = job.image;

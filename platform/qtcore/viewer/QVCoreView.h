@@ -117,7 +117,8 @@ class QVCoreView : public QWidget {
   // The controller's state changed (magnification, centre, provider): draw and ask anew.
   void placementChanged();
   void providerChanged();
-  // Asks the provider anew on the next turn of the event loop; repaint draws the last frame again.
+  // Asks the provider anew on the next turn of the event loop; repaint (a change from outside)
+  // draws the last frame again and is the change the next frames are timed from.
   void scheduleRequest(bool force, bool repaint = true);
   Q_INVOKABLE void issueRequest();
   Q_INVOKABLE void frameReady();
@@ -147,7 +148,7 @@ class QVCoreView : public QWidget {
   float fLastLevelScale = 0;
   QString fDisplayProfileName;
   std::function<void(double)> fFrameTimeHook;
-  qint64 fChangeNs = 0;  // when the newest change that is not drawn yet was asked for
+  qint64 fChangeNs = 0;  // when the newest change was asked for (a provider's ready call is none)
 };
 
 // Whether the graphics card is an Intel one: the view is raster and asks nothing of the card.

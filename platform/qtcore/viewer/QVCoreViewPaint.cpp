@@ -45,7 +45,6 @@ void QVCoreView::paintEvent(QPaintEvent* event) {
       fTraced = true;
       fTracedGeneration = fFrame->generation;
       if (TraceOn()) traceFrame(*fFrame, nowNs());
-      fChangeNs = 0;
     }
     emit framePainted(fPaintedGeneration);
   }
