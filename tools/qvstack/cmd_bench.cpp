@@ -22,6 +22,7 @@
 #include "StackToolIO.h"
 #include "StackToolRender.h"
 #include "StackToolSettings.h"
+#include "ZelkPercentile.h"
 
 namespace qvstack {
 
@@ -30,12 +31,6 @@ double CpuMs() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(std::ceil(p * double(values.size())) - 1))];
 }
 
 // Waits for the view's image of one generation.
@@ -127,9 +122,9 @@ int Drag(PCStackDocCtrlr* doc, const BenchOptions& bench, const OutputOptions& o
     times.push_back(ms);
   }
   Print(QJsonObject{{"steps", steps},
-                    {"p50_ms", Percentile(times, 0.5)},
-                    {"p99_ms", Percentile(times, 0.99)},
-                    {"max_ms", Percentile(times, 1.0)},
+                    {"p50_ms", zelktools::Percentile(times, 0.5)},
+                    {"p99_ms", zelktools::Percentile(times, 0.99)},
+                    {"max_ms", zelktools::Percentile(times, 1.0)},
                     {"cold_ms", cold},
                     {"cold_stages", StageTimes(coldStats)},
                     {"step_stages", StageTimes(stats)},

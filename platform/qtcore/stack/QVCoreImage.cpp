@@ -23,6 +23,13 @@ QVCoreImage::QVCoreImage(QVImageRef pixels, const _QVRectF& extent, const QStrin
 
 QVCoreImage::~QVCoreImage() {
   if (fPixels) QVImageRelease(fPixels);
+  if (fProfile) QVColorProfileRelease(fProfile);
+}
+
+void QVCoreImage::setColorProfile(QVColorProfileRef profile) {
+  if (profile) QVColorProfileRetain(profile);
+  if (fProfile) QVColorProfileRelease(fProfile);
+  fProfile = profile;
 }
 
 QVImageRef QVCoreImage::copyImage() const { return fPixels ? QVImageRetain(fPixels) : nullptr; }

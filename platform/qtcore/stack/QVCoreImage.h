@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CBaseCore.h"
+#include "QVColorProfile.h"
 #include "QVCoreTypes.h"
 #include "QVImage.h"
 
@@ -41,6 +42,10 @@ class QVCoreImage : public CBaseCore {
   // The generation of the render request that made the image (0 for images of no request).
   uint64_t generation() const { return fGeneration; }
   void setGeneration(uint64_t generation) { fGeneration = generation; }
+  // The profile the pixels are encoded in (borrowed; retained by the image); null when the maker
+  // did not say, which viewers read as sRGB.
+  QVColorProfileRef colorProfile() const { return fProfile; }
+  void setColorProfile(QVColorProfileRef profile);
 
  protected:
   ~QVCoreImage() override;
@@ -51,4 +56,5 @@ class QVCoreImage : public CBaseCore {
   QString fName;
   float fScale = 1.0f;
   uint64_t fGeneration = 0;
+  QVColorProfileRef fProfile = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "QVColorProfile.h"
 #include "QVCoreTypes.h"
@@ -65,6 +66,11 @@ class QVCoreStackCreateImageParams {
   QVProgressRef progress = nullptr;
   // When set, the render writes what it did here (borrowed; the caller's).
   QVCoreStackRenderStats* stats = nullptr;
+  // A viewer's request: set, createImage answers at once with the newest image finished for the
+  // viewer and renders the request on the thread pool when that image is not its own, calling
+  // this (on a pool thread) once a newer image is there or the render failed; the viewer then
+  // asks again. Unset, createImage renders before it returns.
+  std::function<void()> ready;
 
  private:
   QString fName;

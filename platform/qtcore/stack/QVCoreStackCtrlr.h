@@ -29,6 +29,7 @@ class QVCoreStackListener;
 struct QVCoreRotateParams;
 struct QVStackCtrlrPixels;
 class QVStackRenderer;
+class QVStackViewRoad;
 
 class QVCoreStackCtrlr : public QVCoreViewDataProvider {
  public:
@@ -213,4 +214,5 @@ class QVCoreStackCtrlr : public QVCoreViewDataProvider {
   float fAsShotTint = 0.0f;
   CFMutableDictionaryRef fUnknown = nullptr;  // archive keys of a newer model
   QVStackRenderer* fRenderer = nullptr;       // this stack's own (its caches follow its view)
+  std::unique_ptr<QVStackViewRoad> fViewRoad;  // a viewer's requests (createImage with ready)
 };

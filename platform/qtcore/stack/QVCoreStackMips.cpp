@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QVCoreImage.h"
+#include "QVCoreViewDataProvider.h"
 #include "QVLog.h"
 
 namespace {
@@ -104,6 +105,7 @@ int32_t QVCoreStackMips::levelCount() const {
 int QVCoreStackMips::buildTo(int32_t level) {
   for (int32_t l = 1; l <= level; ++l) {
     if (fLevels[size_t(l)]) continue;
+    QVCoreViewDataProvider::noteHeavyWork("building a mip level");
     QVImageRef made = nullptr;
     if (int err = createNewEntry(fLevels[size_t(l - 1)], l, made)) return err;
     fLevels[size_t(l)] = made;

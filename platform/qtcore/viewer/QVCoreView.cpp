@@ -1,15 +1,33 @@
-// The image view: its background and the views' set-up.
+// The image view: its controller, the requests to the provider and the frames they bring.
 #include "QVCoreView.h"
 
-#include <QPaintEvent>
-#include <QPainter>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMetaObject>
 
-QVCoreView::QVCoreView(QWidget* parent) : QWidget(parent) {
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVCoreStackSoftProof.h"
+#include "QVCoreViewController.h"
+#include "QVLog.h"
+#include "QVPreviewPicture.h"
+#include "render/QVCoreViewDisplayCube.h"
+#include "render/QVCoreViewFrame.h"
+#include "render/QVCoreViewFrameQueue.h"
+
+bool QVPreviewIsIntelVideo() { return false; }
+
+QVCoreView::QVCoreView(QWidget* parent) : QWidget(parent), fQueue(std::make_shared<QVCoreViewFrameQueue>(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(16, 16);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
 }
 
-QVCoreView::~QVCoreView() = default;
+QVCoreView::~QVCoreView() {
+  fQueue->detach();
+  if (fController) fController->setView(nullptr);
+}
 
 int QVCoreView::setup() { return 0; }
 
@@ -19,7 +37,186 @@ void QVCoreView::setBackgroundColor(const QColor& color) {
   update();
 }
 
-void QVCoreView::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  painter.fillRect(event->rect(), fBackground);
+QVCoreViewController* QVCoreView::controller() const { return fController; }
+
+void QVCoreView::setController(QVCoreViewController* controller) {
+  if (controller == fController) return;
+  fController = controller;
+  providerChanged();
+}
+
+float QVCoreView::magnification() const { return fController ? fController->effectiveMag() : 0.0f; }
+
+int QVCoreView::renderCount() const { return fQueue->prepared(); }
+
+void QVCoreView::setRenderHook(RenderHook hook) { fQueue->setHook(std::move(hook)); }
+
+void QVCoreView::setDisplayProfileName(const QString& name) {
+  if (name == fDisplayProfileName) return;
+  fDisplayProfileName = name;
+  scheduleRequest(true);
+}
+
+void QVCoreView::placementChanged() { scheduleRequest(false); }
+
+void QVCoreView::providerChanged() {
+  fFrame.reset();
+  fAskedJob.reset();
+  fPaintedGeneration = 0;
+  fTracedGeneration = 0;
+  fTraced = false;
+  scheduleRequest(false);
+}
+
+void QVCoreView::setNeedsDisplay(bool needsDisplay) {
+  if (!needsDisplay) return;
+  if (fController) fController->refreshPhotoSize();
+  scheduleRequest(false);
+}
+
+void QVCoreView::updateRender() {
+  if (fController) fController->refreshPhotoSize();
+  scheduleRequest(true);
+}
+
+void QVCoreView::scheduleRequest(bool force, bool repaint) {
+  fForce = fForce || force;
+  // A change asked for from outside (not the provider's ready call): the frames made from now on
+  // answer it.
+  if (repaint) fChangeNs = nowNs();
+  // The request goes out before the repaint: the provider starts its render while the last frame
+  // is drawn again.
+  if (!fRequestPosted) {
+    fRequestPosted = true;
+    QMetaObject::invokeMethod(this, "issueRequest", Qt::QueuedConnection);
+  }
+  if (repaint) update();
+}
+
+void QVCoreView::providerImageReady() {
+  fQueue->readyHandled();
+  // Nothing on the screen changes until the new image's frame arrives.
+  scheduleRequest(false, false);
+}
+
+void QVCoreView::issueRequest() {
+  fRequestPosted = false;
+  const bool force = fForce;
+  fForce = false;
+  QVCoreViewController* controller = fController;
+  QVCoreViewDataProvider* provider = controller ? controller->dataProvider() : nullptr;
+  if (!provider) return;
+  const QVCoreViewController::Placement p = controller->placement();
+  if (p.size.isEmpty() || p.view.isEmpty()) return;
+  // The part of the photo in view, in its pixels at the magnification drawn.
+  const QRect whole(0, 0, int(p.size.width()), int(p.size.height()));
+  const QRect visible = QRectF(-p.origin, p.view).toAlignedRect().intersected(whole);
+  if (visible.isEmpty()) return;
+
+  QVCoreViewColor color;
+  color.display = fDisplayProfileName;
+  if (QVCoreStackSoftProof* proof = controller->softProof()) {
+    color.proof = proof->profileName();
+    color.proofIntent = proof->intent();
+    color.simulatePaperAndInk = proof->simulatePaperAndInk();
+    color.gamutCheck = proof->gamutCheck();
+  }
+  QVCoreStackCreateImageParams params(QStringLiteral("view"), p.mag);
+  params.setRenderID(QStringLiteral("view"));
+  if (visible != whole) params.region = {visible.x(), visible.y(), visible.width(), visible.height()};
+  if (color.proof.isEmpty()) {
+    // Rendered straight into the display's colours; a soft proof takes the view's own transform.
+    QVColorProfileRef display = QVCoreViewDisplayCube::createDisplayProfile(color);
+    params.displayProfileName = QVCoreViewDisplayCube::displayNameOf(display);
+    params.applyDisplayProfile = !params.displayProfileName.isEmpty();
+    if (display) QVColorProfileRelease(display);
+  }
+  std::weak_ptr<QVCoreViewFrameQueue> queue = fQueue;
+  params.ready = [queue] {
+    if (auto q = queue.lock()) q->providerReady();
+  };
+  QVCoreImage* answered = nullptr;
+  int err = 0;
+  {
+    QVCoreViewDataProvider::CheapCall cheap;
+    err = provider->createImage(params, answered);
+  }
+  if (err == kQVResultInUse) return;  // rendering: its ready call brings the image
+  if (err) return;                    // the provider logged it; the frame drawn stays
+  QVRef<QVCoreImage> image(answered);
+  if (!image || image->isEmpty() || image->width() <= 0 || image->height() <= 0) {
+    // Nothing to show: the background.
+    fFrame.reset();
+    fAskedJob.reset();
+    update();
+    return;
+  }
+  if (!QVPreviewPicture::withinPixelLimit(image->width(), image->height())) {
+    QV_LOG_EVENT(kQVResultNotCreated);
+    return;
+  }
+  QVCoreViewFrameJob job;
+  job.epoch = controller->providerEpoch();
+  job.image = image;
+  job.mag = p.mag;
+  job.region = visible;
+  job.color = color;
+  job.askedNs = fChangeNs;
+  // The frame drawn, or the one being made, is this one already.
+  if (!force && ((fFrame && fFrame->sameAs(job)) || (fAskedJob && fAskedJob->sameAs(job)))) return;
+  job.serial = ++fSerial;
+  fAskedJob = std::make_shared<QVCoreViewFrame>();
+  fAskedJob->source = job.image;
+  fAskedJob->pixels = image->image();
+  fAskedJob->extent = image->extent();
+  fAskedJob->scale = image->scale();
+  fAskedJob->mag = job.mag;
+  fAskedJob->region = job.region;
+  fAskedJob->color = job.color;
+  fAskedJob->epoch = job.epoch;
+  fAskedJob->generation = image->generation();
+  fQueue->push(std::move(job));
+}
+
+void QVCoreView::frameReady() {
+  bool changed = false;
+  for (QVCoreViewFrameQueue::Result& result : fQueue->take()) {
+    // A frame of an older provider, or one a newer request overtook, is never drawn.
+    if (!fController || result.epoch != fController->providerEpoch() || result.serial != fSerial) continue;
+    fAskedJob.reset();
+    if (!result.frame) continue;  // failed: the frame drawn stays
+    if (fFrame && fFrame->epoch == result.frame->epoch && result.frame->generation < fFrame->generation) continue;
+    // Drawn one to one at this ratio; another ratio draws it scaled until the next frame.
+    result.frame->image.setDevicePixelRatio(fController->placement().dpr);
+    fFrame = std::move(result.frame);
+    changed = true;
+  }
+  if (changed) update();
+}
+
+bool QVCoreView::frameIsCurrent() const {
+  if (!fFrame || fRequestPosted || fAskedJob || !fController) return false;
+  const QVCoreViewController::Placement p = fController->placement();
+  if (fFrame->mag != p.mag || fFrame->epoch != fController->providerEpoch()) return false;
+  const QRect whole(0, 0, int(p.size.width()), int(p.size.height()));
+  return fFrame->region == QRectF(-p.origin, p.view).toAlignedRect().intersected(whole);
+}
+
+QRectF QVCoreView::photoRect() const { return fController ? fController->photoRectInView() : QRectF(); }
+
+void QVCoreView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fController) fController->viewGeometryChanged();
+}
+
+void QVCoreView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    if (fController) fController->viewGeometryChanged();
+  }
+}
+
+void QVCoreView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  scheduleRequest(false);
 }

@@ -1,9 +1,27 @@
-// The framework's image view: a raster widget that paints its background colour (documents are
-// drawn into it by the renderer once it exists), and the views' process-wide set-up.
+// The framework's image view: a raster widget that draws its controller's data provider at the
+// controller's magnification (its last frame at once, a new one prepared off the main thread),
+// then the tool layers, and passes its input on; the views' process-wide set-up.
 #pragma once
 
 #include <QColor>
+#include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointF>
+#include <QRectF>
+#include <QWheelEvent>
 #include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QVCoreImage;
+class QVCoreViewController;
+class QVCoreViewFrameQueue;
+struct QVCoreViewFrame;
 
 class QVCoreView : public QWidget {
   Q_OBJECT
@@ -22,10 +40,116 @@ class QVCoreView : public QWidget {
   void makeCurrent() { ++fMakeCurrentCount; }
   int makeCurrentCount() const { return fMakeCurrentCount; }
 
+  // The controller that draws through this view (its setView); null before.
+  QVCoreViewController* controller() const;
+  // The magnification drawn (the controller's, the fit's at 0); 0 without a controller.
+  float magnification() const;
+
+  // View points to device pixels.
+  QPointF pointToPix(QPointF point) const { return point * devicePixelRatioF(); }
+  // A mouse move where the cursor is, so tools under it refresh what they show.
+  void simulateMouseMove();
+  // Draws again; a new frame is asked for only when the provider answers a newer image (its
+  // recipe changed) or the view's placement changed.
+  void setNeedsDisplay(bool needsDisplay = true);
+  // Draws the current recipe anew: the provider's image is prepared again even when it is the one
+  // drawn.
+  void updateRender();
+
+  // --- Seams for tests and tools ---
+  // Paints run; frames prepared (off the main thread) since the view was made.
+  int paintCount() const { return fPaintCount; }
+  int renderCount() const;
+  // The size of the provider's image the frame drawn last was made from (a mip level, a render),
+  // and that image's magnification relative to the photo at 100 %.
+  QSize lastLevelSize() const { return fLastLevelSize; }
+  float lastLevelScale() const { return fLastLevelScale; }
+  // The generation of the frame drawn last (0 before any or for providers without one).
+  uint64_t paintedGeneration() const { return fPaintedGeneration; }
+  // Whether the frame that arrived last was made for the view's placement from the provider's
+  // last answer, with nothing asked or in the making since (a provider still rendering a finer
+  // image calls back, and the view asks again).
+  bool frameIsCurrent() const;
+  // Where the photo is drawn, in view points.
+  QRectF photoRect() const;
+  // Called after each paint with its duration in milliseconds.
+  void setFrameTimeHook(std::function<void(double ms)> hook) { fFrameTimeHook = std::move(hook); }
+  // Called off the main thread before each frame is prepared, with the generation and serial of
+  // the frame; it may block or hold the frame, and a non-zero answer fails it (the frame drawn
+  // stays).
+  using RenderHook = std::function<int(uint64_t generation, uint64_t serial)>;
+  void setRenderHook(RenderHook hook);
+  // The display's colour profile by name (empty: the process's display profile).
+  void setDisplayProfileName(const QString& name);
+  QString displayProfileName() const { return fDisplayProfileName; }
+
+ signals:
+  // After a paint that drew a frame of a new generation or placement for the first time.
+  void framePainted(quint64 generation);
+  void enterEventSignal(QEvent* event);
+  void leaveEventSignal(QEvent* event);
+  void mousePressEventSignal(QMouseEvent* event);
+  void mouseReleaseEventSignal(QMouseEvent* event);
+  void keyPressEventSignal(QKeyEvent* event);
+  void keyReleaseEventSignal(QKeyEvent* event);
+  void wheelEventSignal(QWheelEvent* event);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void tabletEvent(QTabletEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  friend class QVCoreViewController;
+  void setController(QVCoreViewController* controller);
+  // The controller's state changed (magnification, centre, provider): draw and ask anew.
+  void placementChanged();
+  void providerChanged();
+  // Asks the provider anew on the next turn of the event loop; repaint (a change from outside)
+  // draws the last frame again and is the change the next frames are timed from.
+  void scheduleRequest(bool force, bool repaint = true);
+  Q_INVOKABLE void issueRequest();
+  Q_INVOKABLE void frameReady();
+  Q_INVOKABLE void providerImageReady();
+  // Draws the frame where the photo is now (scaled while another magnification is prepared).
+  void paintFrame(QPainter& painter);
+  void paintLayers(QPainter& painter);
+  void traceFrame(const QVCoreViewFrame& frame, qint64 nowNs);
+  bool mouseToLayers(QMouseEvent* event, int kind);
+  static qint64 nowNs();
+
   QColor fBackground = QColor(38, 38, 38);
   int fMakeCurrentCount = 0;
+  QVCoreViewController* fController = nullptr;
+  std::shared_ptr<QVCoreViewFrameQueue> fQueue;
+  std::shared_ptr<QVCoreViewFrame> fFrame;         // the frame drawn
+  std::shared_ptr<QVCoreViewFrame> fAskedJob;      // what the newest job makes (its image and placement)
+  std::shared_ptr<QVCoreViewFrame> fPaintedFrame;  // the frame the last paint drew
+  bool fRequestPosted = false;
+  bool fForce = false;
+  uint64_t fSerial = 0;  // of the newest request
+  uint64_t fPaintedGeneration = 0;
+  uint64_t fTracedGeneration = 0;
+  bool fTraced = false;  // a frame of the provider was traced
+  int fPaintCount = 0;
+  QSize fLastLevelSize;
+  float fLastLevelScale = 0;
+  QString fDisplayProfileName;
+  std::function<void(double)> fFrameTimeHook;
+  qint64 fChangeNs = 0;  // when the newest change was asked for (a provider's ready call is none)
 };
+
+// Whether the graphics card is an Intel one: the view is raster and asks nothing of the card.
+bool QVPreviewIsIntelVideo();

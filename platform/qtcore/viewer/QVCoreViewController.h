@@ -1,23 +1,32 @@
-// The controller of an image view: what the view shows and how (background, mask overlay,
-// quality, graphics-card strength, gestures), the region of interest it reports and follows,
-// and the machine's sleep and wake. It keeps every value it is given; the renderer reads them.
+// The controller of an image view: the data provider it draws, the magnification (0 fits the
+// photo to the view), the centre and the visible region, zoom stops, pans, the mappings between
+// the view, the photo at a magnification and the photo's normalised coordinates, the tool layers,
+// and what the view shows besides the photo (background, masks, quality, soft proof, gestures).
 #pragma once
 
 #include <QColor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMap>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
-
-#include <QMap>
+#include <QVector>
+#include <QWheelEvent>
 
 #include <cstdint>
 
+#include "CBaseCore.h"
 #include "QVCoreView.h"
+#include "QVCoreViewDataProvider.h"
 
 class QVCoreStackSoftProof;
+class QVCoreViewLayer;
 
 class QVCoreViewController : public QObject {
   Q_OBJECT
@@ -26,9 +35,25 @@ class QVCoreViewController : public QObject {
   explicit QVCoreViewController(QObject* parent = nullptr);
   ~QVCoreViewController() override;
 
-  // The view it drives; null until given (the view may be destroyed first).
+  // The view it drives; null until given (the view may be destroyed first). The view draws
+  // through this controller from now on.
   void setView(QVCoreView* view);
   QVCoreView* view() const { return fView.data(); }
+
+  // --- The data provider ---
+  // The provider drawn (one reference kept): 0; 1005 for a null provider or one whose rectangle
+  // at 100 % has a side that is zero, negative or not a number, 1002 for one beyond the pixel
+  // limit; a refused provider leaves the view as it was. A new provider is drawn at fit.
+  int setDataProvider(QVCoreViewDataProvider* provider);
+  void clearDataProvider();
+  QVCoreViewDataProvider* dataProvider() const { return fProvider.get(); }
+  // The photo's size at 100 % (the provider's filtered rectangle); empty without a provider.
+  QSizeF photoSize() const { return fPhotoSize; }
+  // Grows with every provider set or cleared: the view's frames of an older provider are dropped.
+  uint64_t providerEpoch() const { return fEpoch; }
+  // Reads the provider's rectangle again (a crop may have changed it); one that cannot be drawn is
+  // refused (logged) and the size drawn stays.
+  void refreshPhotoSize();
 
   // The mask overlay as a four-character code ('redM', 'redB', 'graM', ...).
   void setMaskOverlayMode(uint32_t mode) { fMaskOverlayMode = mode; }
@@ -36,6 +61,7 @@ class QVCoreViewController : public QObject {
   QColor backgroundColor() const { return fBackgroundColor; }
   void setDynamicQuality(bool on) { fDynamicQuality = on; }
   bool dynamicQuality() const { return fDynamicQuality; }
+  // Graphics-card settings: accepted and kept; the view is raster and draws the same either way.
   void setVidCardStrength(float strength) { fVidCardStrength = strength; }
   float vidCardStrength() const { return fVidCardStrength; }
   void setFastPreviewEnabled(bool on) { fFastPreview = on; }
@@ -49,20 +75,47 @@ class QVCoreViewController : public QObject {
   // The controller's own flag, kept beside its name (the navigator's is set).
   bool viewFlag() const { return fViewFlag; }
   void setViewFlag(bool flag) { fViewFlag = flag; }
+  // Set by the pan-and-zoom tool from the settings while it pans.
+  void setFastPanning(bool on) { fFastPanning = on; }
+  bool fastPanning() const { return fFastPanning; }
 
-  // The magnification; 0 fits the image to the view, whose fit magnification the renderer
-  // reports (calcFitMag answers it).
+  // --- Magnification ---
+  // The magnification asked for: 0 fits the photo to the view. In device pixels: at 1 one photo
+  // pixel lies on one screen pixel, at any device pixel ratio.
   float magnification() const { return fMagnification; }
-  void setMagnification(float magnification) { fMagnification = magnification; }
-  float calcFitMag() const { return fFitMag; }
+  void setMagnification(float magnification);
+  // The magnification drawn: the fit's while the magnification is 0.
+  float effectiveMag() const;
+  // The fit: the smaller of the view's device width and height over the photo's, at most 1; the
+  // value given to setFitMag while the controller has no view or no provider.
+  float calcFitMag() const;
   void setFitMag(float magnification) { fFitMag = magnification; }
-  // Zooms to the magnification around the point (none: the view's centre); counted.
-  void zoom(const QPointF* point, float magnification) {
-    if (point) fPanCenter = *point;
-    fMagnification = magnification;
-    ++fZoomCount;
-  }
+  // The largest magnification zoomIn goes to (the detail view 1, the compare view 4).
+  void setMaxMagnification(float magnification);
+  float maxMagnification() const { return fMaxMag; }
+  // Zooms to the magnification (0: fit; others clamped to 0.01 ... 4) keeping the point (in
+  // normalised photo coordinates; none: the view's centre) where it is on the screen; counted.
+  void zoom(const QPointF* point, float magnification);
   int zoomCount() const { return fZoomCount; }
+  // Zooms to the magnification around the view's centre; animate is accepted (the step is
+  // immediate). The region settles at once.
+  virtual void zoomToMag(float magnification, bool animate);
+  void zoomToFit(bool animate);
+  // The next zoom stop in (at most the maximum magnification) and out (from the fit or below it,
+  // nothing; a stop below the fit gives the fit).
+  void zoomIn(bool animate);
+  void zoomOut(bool animate);
+  // A continuous zoom to a magnification, around the centre or a point of the view (view points).
+  void smoothZoomToMag(float magnification);
+  void smoothZoomToMagPoint(float magnification, QPointF viewPoint);
+  // A gesture of continuous zoom steps (the zoom slider): begun, moved, ended (the region settles).
+  void smoothZoomBegin(bool fromSlider);
+  void smoothZoomChangedMag(float magnification);
+  void smoothZoomEnd();
+  // The end of a pan and of a wheel or gesture zoom: the region settles (roiDidChange).
+  virtual void panDidEnd(bool animate);
+  virtual void zoomDidEnd(bool animate);
+
   // The display mode (single, split ...); whether it changed.
   bool setDisplayMode(uint32_t mode) {
     const bool changed = mode != fDisplayMode;
@@ -74,10 +127,62 @@ class QVCoreViewController : public QObject {
   void setMaskMode(uint32_t mode, int32_t facet) { fMaskModes.insert(facet, mode); }
   uint32_t maskMode(int32_t facet) const { return fMaskModes.value(facet, 0); }
 
-  // The region of interest in image coordinates; setting a new one announces it.
-  QRectF roi() const { return fRoi; }
-  void setROI(const QRectF& roi);
-  QPointF panCenter() const { return fPanCenter; }
+  // --- The visible region ---
+  // The part of the photo in view, in normalised photo coordinates (0..1 each way); without a
+  // view and provider the region last given to setROI. Setting one shows it: its centre becomes
+  // the view's and, with a view and provider, the magnification fits it into the view.
+  QRectF roi() const { return viewROI(); }
+  void setROI(const QRectF& roi) { setViewROI(roi); }
+  QRectF viewROI() const;
+  void setViewROI(const QRectF& roi);
+  // The region at fit: the whole photo.
+  QRectF fitViewROI() const { return QRectF(0, 0, 1, 1); }
+  // The view's centre in normalised photo coordinates, each clamped to 0..1.
+  QPointF viewCenterRI() const { return fCenterRI; }
+  void setViewCenterRI(QPointF center);
+  // The centre drawn: the view's, except across a side where the whole photo fits, which is
+  // centred (0.5).
+  QPointF effectiveCenterRI() const;
+  QPointF panCenter() const { return fCenterRI; }
+
+  // --- Pans (view points) ---
+  void panStarted();
+  void panBy(qreal dx, qreal dy);
+  void panFinished();
+  bool panning() const { return fPanning; }
+  // Centres the view on a point of the photo at the current magnification (device pixels).
+  void panToWorld(QPointF world);
+
+  // --- Mappings ---
+  // View points and the photo at the magnification drawn, in device pixels from its top left.
+  QPointF localToWorld(QPointF local) const;
+  QPointF worldToLocal(QPointF world) const;
+  // The photo at a magnification (device pixels) and normalised photo coordinates; without a
+  // magnification, the one drawn.
+  QPointF worldToRI(QPointF world) const { return worldToRI(world, effectiveMag()); }
+  QPointF worldToRI(QPointF world, float magnification) const;
+  QPointF riToWorld(QPointF ri) const { return riToWorld(ri, effectiveMag()); }
+  QPointF riToWorld(QPointF ri, float magnification) const;
+  // The view centre that keeps a point of the photo at its place on the screen when the
+  // magnification changes from magnification to newMagnification.
+  QPointF calcZoomCenterRIFromFixedPointRI(QPointF point, float magnification, float newMagnification) const;
+  // View points and photo pixels at 100 %.
+  QPointF localToWorld100(QPointF local) const;
+  QPointF world100ToLocal(QPointF photo) const;
+  // Whether a view point lies on the photo drawn.
+  bool pointInPhotoRect(QPointF local) const;
+  // Where the photo is drawn, in view points; empty without a provider or view.
+  QRectF photoRectInView() const;
+
+  // --- Tool layers ---
+  // Layers are drawn in the order they were added, over the photo; the last added gets input
+  // first. The controller keeps a reference to each; a layer is on one controller at a time.
+  void addToolLayer(QVCoreViewLayer* layer, const char* name);
+  void removeToolLayer(QVCoreViewLayer* layer);
+  const QVector<QVCoreViewLayer*>& toolLayers() const { return fLayers; }
+  QString toolLayerName(const QVCoreViewLayer* layer) const;
+  void setTabletEventsEnabled(bool on) { fTablet = on; }
+  bool tabletEventsEnabled() const { return fTablet; }
 
   // What the preview draws besides the photo: the mask, the clipping mask, focus peaking, and
   // the edited result (off: the photo without the edits).
@@ -89,12 +194,14 @@ class QVCoreViewController : public QObject {
   bool showFocusPeaking() const { return fShowFocusPeaking; }
   void setShowPreview(bool on) { fShowPreview = on; }
   bool showPreview() const { return fShowPreview; }
-  // The soft proof the renderer applies; the controller keeps a reference, null clears it.
+  // The soft proof baked into the view's colour transform; the controller keeps a reference,
+  // null clears. The view draws anew with it.
   void setSoftProof(QVCoreStackSoftProof* proof);
   QVCoreStackSoftProof* softProof() const { return fSoftProof; }
-  // Asks the view to draw again with the values as they are; a full redraw renders anew.
-  void repaint() { ++fRepaintCount; }
-  void fullRedraw() { ++fFullRedrawCount; }
+  // Asks the view to draw again with the values as they are (counted); a full redraw renders the
+  // current recipe anew.
+  void repaint();
+  void fullRedraw();
   int repaintCount() const { return fRepaintCount; }
   int fullRedrawCount() const { return fFullRedrawCount; }
 
@@ -104,26 +211,67 @@ class QVCoreViewController : public QObject {
   int sleepCount() const { return fSleepCount; }
   int wakeCount() const { return fWakeCount; }
 
+  // The photo's placement on the view in device pixels: its top left (whole pixels) and size at
+  // the magnification drawn, for the view's drawing.
+  struct Placement {
+    QPointF origin;  // device pixels
+    QSizeF size;     // device pixels
+    float mag = 0;   // the magnification drawn
+    qreal dpr = 1;
+    QSizeF view;  // the view in device pixels
+  };
+  Placement placement() const;
+
  public slots:
   // Also passed on to the view, which repaints with it.
   void setBackgroundColor(QColor color);
-  // Moves the view's centre to a point in image coordinates.
+  // Moves the view's centre to a point in normalised photo coordinates.
   void panToRI(QPointF center);
+  // The view changed size (or screen): fit, region and mappings follow.
+  void viewGeometryChanged();
 
  signals:
+  // Every change of the visible region (normalised photo coordinates).
   void roiChangedRI(QRectF roi);
+  // The visible region settled: after a pan, a zoom step, the end of a continuous zoom, a resize.
+  void roiDidChange();
+  // The magnification drawn changed.
+  void zoomMagChangedSignal(float magnification);
+  // The view's input, passed on.
+  void enterEventSignal(QEvent* event);
+  void leaveEventSignal(QEvent* event);
+  void mousePressEventSignal(QMouseEvent* event);
+  void mouseReleaseEventSignal(QMouseEvent* event);
+  void keyPressEventSignal(QKeyEvent* event);
+  void keyReleaseEventSignal(QKeyEvent* event);
+  void wheelEventSignal(QWheelEvent* event);
 
  private:
+  bool drawsPhoto() const;
+  float clampMag(float magnification) const;
+  QPointF clampCenter(QPointF center) const;
+  // The magnification and centre become these; announced (region, magnification) and drawn.
+  void applyView(float magnification, QPointF center, bool settle);
+  void viewChanged(bool settle);
+
   QPointer<QVCoreView> fView;
   bool fViewFlag = false;
+  QVRef<QVCoreViewDataProvider> fProvider;
+  QSizeF fPhotoSize;
+  uint64_t fEpoch = 0;
   uint32_t fMaskOverlayMode = 0;
   QColor fBackgroundColor;
   bool fDynamicQuality = false;
   float fVidCardStrength = 0.0f;
   bool fFastPreview = false;
   bool fGestures = false;
-  QRectF fRoi;
-  QPointF fPanCenter;
+  bool fFastPanning = false;
+  QRectF fRoi;  // without a view and provider: the region given
+  QPointF fCenterRI{0.5, 0.5};
+  QRectF fAnnouncedRoi;
+  float fAnnouncedMag = -1.0f;
+  bool fPanning = false;
+  bool fSmoothZoom = false;
   int fSleepCount = 0;
   int fWakeCount = 0;
   bool fShowMask = false;
@@ -135,9 +283,13 @@ class QVCoreViewController : public QObject {
   int fFullRedrawCount = 0;
   float fMagnification = 0.0f;
   float fFitMag = 1.0f;
+  float fMaxMag = 4.0f;
   int fZoomCount = 0;
   uint32_t fDisplayMode = 0x6453696e;  // 'dSin'
   QMap<int32_t, uint32_t> fMaskModes;
+  QVector<QVCoreViewLayer*> fLayers;  // one reference each, in the order added
+  QVector<QString> fLayerNames;
+  bool fTablet = false;
 };
 
 // The navigator's controller: it shows the whole image, marks the main view's region of

@@ -14,6 +14,7 @@ QVCoreStackCreateImageParams::QVCoreStackCreateImageParams(const QVCoreStackCrea
       bandHeight(other.bandHeight),
       progress(other.progress),
       stats(other.stats),
+      ready(other.ready),
       fName(other.fName),
       fRenderID(other.fRenderID),
       fImageType(other.fImageType),
@@ -35,6 +36,7 @@ QVCoreStackCreateImageParams& QVCoreStackCreateImageParams::operator=(const QVCo
   bandHeight = other.bandHeight;
   progress = other.progress;
   stats = other.stats;
+  ready = other.ready;
   fName = other.fName;
   fRenderID = other.fRenderID;
   fImageType = other.fImageType;

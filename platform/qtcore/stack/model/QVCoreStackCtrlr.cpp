@@ -19,6 +19,7 @@
 #include "QVQtCF.h"
 #include "model/QVCoreFilterDesc.h"
 #include "model/QVStackThread.h"
+#include "model/QVStackViewRoad.h"
 #include "render/QVStackRenderer.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "QVQtPathUtils.h"
 #include "model/QVStackCtrlrPixels.h"
 #include "model/QVStackRecipeMaker.h"
+#include "model/QVStackViewRoad.h"
 #include "render/QVStackColour.h"
 #include "render/QVStackRenderer.h"
 
@@ -47,6 +48,11 @@ int QVCoreStackCtrlr::createImage(QVCoreStackCreateImageParams& params, QVCoreIm
 
 int QVCoreStackCtrlr::createNamedImage(const QString& name, QVCoreStackCreateImageParams& params,
                                        QVCoreImage*& outImage) {
+  // A viewer's request is answered at once; its render runs on the pool.
+  if (params.ready) {
+    if (!fViewRoad) fViewRoad = std::make_unique<QVStackViewRoad>();
+    return fViewRoad->serve(*this, name, params, outImage);
+  }
   QVStackRecipe recipe;
   if (int err = QVStackRecipeMaker::fill(*this, params, recipe)) return err;
   if (!fRenderer) fRenderer = new QVStackRenderer();
@@ -93,6 +99,7 @@ void QVCoreStackCtrlr::cancelImageRequests() {
 bool QVCoreStackCtrlr::imageLoaded() { return fPixels && fPixels->source; }
 
 void QVCoreStackCtrlr::invalidateCache() {
+  fViewRoad.reset();
   if (!fRenderer) return;
   fRenderer->cancelRequests();
   fRenderer->Release();

@@ -13,6 +13,7 @@
 
 #include "QVCoreImage.h"
 #include "QVCoreStackMips.h"
+#include "QVCoreViewDataProvider.h"
 #include "QVDoc.h"
 #include "QVImageLimits.h"
 #include "QVLayer.h"
@@ -80,6 +81,7 @@ struct QVStackRenderer::State {
 int QVStackRenderer::State::render(QVStackPlan& plan, const QVStackRenderOptions& options,
                                    const std::atomic<bool>* cancel, bool cached, QVStackOutput& output,
                                    QVStackRenderReport& report) {
+  QVCoreViewDataProvider::noteHeavyWork("a develop render");
   const auto start = std::chrono::steady_clock::now();
   QVStackSource& source = *plan.recipe.source.get();
   auto stopped = [&] {
@@ -211,6 +213,7 @@ int QVStackRenderer::render(const QVStackRecipe& recipe, const QVStackRenderOpti
                                 QStringLiteral("static_image"));
   image->setScale(float(g.scale));
   image->setGeneration(recipe.generation);
+  image->setColorProfile(output.profile());
   out = image;
   return 0;
 }
@@ -266,6 +269,7 @@ void QVStackRenderer::State::Work(void* context) {
           QStringLiteral("static_image")));
       image->setScale(float(g.scale));
       image->setGeneration(generation);
+      image->setColorProfile(output.profile());
     }
     // A result that a newer request overtook is dropped unseen.
     bool stale;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QVCoreStackMips.h"
+#include "QVCoreViewDataProvider.h"
 #include "QVDoc.h"
 #include "QVImageFormat.h"
 #include "QVImageLimits.h"
@@ -214,6 +215,7 @@ int QVStackSource::decode(Decode which, QVProgressRef progress) {
   std::lock_guard<std::mutex> run(fDecodeRun);
   if (hasDecode(which) || hasDecode(Decode::kFull)) return 0;
   if (!fRaw) return kQVResultInvalidRequest;
+  QVCoreViewDataProvider::noteHeavyWork("a raw decode");
   QVImageRef image = nullptr;
   if (int err = decodeRaw(which, progress, image)) {
     if (err != kQVResultCancelled) QV_LOG_EVENT(err);

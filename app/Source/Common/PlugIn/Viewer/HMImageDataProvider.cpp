@@ -1,0 +1,108 @@
+// The viewer's data provider of one finished image: levels picked by magnification, the original
+// rectangle kept in the image's orientation, quarter turns.
+#include "HMImageDataProvider.h"
+
+#include <cmath>
+
+#include "QVCoreFilterBilinearScaleTransform.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVGeometry.h"
+#include "QVLog.h"
+#include "QVMetaData.h"
+
+HMImageDataProvider::HMImageDataProvider() = default;
+
+HMImageDataProvider::~HMImageDataProvider() { setImage(nullptr); }
+
+void HMImageDataProvider::setImage(QVImageRef image) {
+  if (image) QVImageRetain(image);
+  if (fImage) QVImageRelease(fImage);
+  fImage = image;
+  if (!image) {
+    fMips.clear();
+    return;
+  }
+  fMips.useGPU = true;
+  QV_LOG_EVENT(fMips.load(image));
+}
+
+int HMImageDataProvider::levelForMag(const QString& renderID, float magnification, QVCoreImage*& image) {
+  bool built = false;
+  return fMips.imageForMag(renderID, magnification, image, built);
+}
+
+int HMImageDataProvider::createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) {
+  const float scale = params.completeScaleFactor();
+  // The loaded image against the photo's full size: a preview smaller than the photo serves a
+  // request for the photo at a larger magnification of the preview.
+  float fit = 1.0f;
+  if (QVCoreImage* base = fMips.baseImage(); base && fOriginal.width > 0 && fOriginal.height > 0) {
+    const _QVRect b = QVImageGetBounds(base->image());
+    fit = QVRectFCalcScaleFactor(fOriginal, QVRectFMake(0, 0, float(b.width), float(b.height)));
+    if (!(fit > 0)) fit = 1.0f;
+  }
+  QVCoreImage* level = nullptr;
+  if (int err = levelForMag(params.renderID(), scale / fit, level)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVRef<QVCoreImage> served(level);
+  // The level's magnification of the photo, for the viewer's placement.
+  served->setScale(level->scale() * fit);
+  if (params.extraScale) {
+    QVRef<QVCoreFilterBilinearScaleTransform> transform(new QVCoreFilterBilinearScaleTransform);
+    transform->setInputImage(served.get());
+    transform->setScale(params.extraScaleFactor);
+    QVCoreImage* scaled = transform->outputImage();
+    if (!scaled) {
+      QV_LOG_EVENT(transform->status());
+      return transform->status();
+    }
+    served = QVRef<QVCoreImage>::Retain(scaled);
+  }
+  served->setName(QStringLiteral("static_image"));
+  outImage = served.Detach();
+  return 0;
+}
+
+_QVRectF HMImageDataProvider::origImageRectAt100() { return fOriginal; }
+
+_QVRectF HMImageDataProvider::filteredImageRectAt100() { return fOriginal; }
+
+bool HMImageDataProvider::imageLoaded() { return fImage != nullptr; }
+
+void HMImageDataProvider::invalidateCache() {}
+
+void HMImageDataProvider::setOriginalRect(const _QVRectF& rect) {
+  fOriginal = rect;
+  QVCoreImage* base = fMips.baseImage();
+  if (!base || !(rect.height > 0)) return;
+  const _QVRect b = QVImageGetBounds(base->image());
+  if (b.width <= 0 || b.height <= 0) return;
+  const float rectAspect = rect.width / rect.height;
+  const float imageAspect = float(b.width) / float(b.height);
+  const bool sameWay = (rectAspect >= 1 && imageAspect >= 1) || (rectAspect <= 1 && imageAspect <= 1);
+  if (!sameWay) std::swap(fOriginal.width, fOriginal.height);
+}
+
+int HMImageDataProvider::createRotatedImage(QVImageRef image, QVCoreRotateDirection direction, QVImageRef* outImage) {
+  return QVImageCreateRotatedImage(image, direction, outImage);
+}
+
+int HMImageDataProvider::rotate(QVMetaDataOrientation oldOrientation, QVMetaDataOrientation newOrientation,
+                                _QVSize newSize) {
+  const QVCoreRotateDirection direction = QVMetaDataCalcRotateDirection(oldOrientation, newOrientation);
+  QVCoreImage* base = fMips.baseImage();
+  QVImageRef turned = nullptr;
+  const int err = createRotatedImage(base ? base->image() : nullptr, direction, &turned);
+  if (err) {
+    QV_LOG_EVENT(err);
+    if (turned) QVImageRelease(turned);
+    return err;
+  }
+  fOriginal = QVRectFMake(0, 0, float(newSize.width), float(newSize.height));
+  setImage(turned);
+  if (turned) QVImageRelease(turned);
+  return 0;
+}

@@ -1,0 +1,232 @@
+// The view over an edit-stack document: a developed raw drawn from the renders on the pool, a
+// slider's steps drawn in rising generations and never stale, the start-up trace of each new
+// generation, and the check that catches a provider working on the viewer's thread.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
+#include <cstdio>
+
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackMips.h"
+#include "SpawnProgram.h"
+#include "ViewerTestSupport.h"
+
+using namespace viewertest;
+
+namespace {
+
+// A 600 x 400 raw of the chart, made once for the binary by the DNG fixture script.
+QString ChartRaw() {
+  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
+  const QString path = dir->path() + QStringLiteral("/chart.dng");
+  if (!QFile::exists(path))
+    EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {VIEWER_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(),
+                                                            "--size", "600x400", "--fill", "chart"}));
+  return path;
+}
+
+QVRef<PCStackDocCtrlr> OpenChart() {
+  QVCoreStackDocBuilder builder;
+  EXPECT_EQ(builder.loadDoc(ChartRaw()), 0);
+  PCStackDocCtrlr* doc = nullptr;
+  EXPECT_EQ(builder.createDocCtrlr(doc), 0);
+  return QVRef<PCStackDocCtrlr>(doc);
+}
+
+double MeanGrey(const QImage& image) {
+  double sum = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4) sum += qGray(image.pixel(x, y));
+  return sum / ((image.height() + 3) / 4 * ((image.width() + 3) / 4));
+}
+
+TEST(ViewStack, ADevelopedRawIsDrawnFromTheRendersOnThePool) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        rig.grab();
+        return rig.view.frameIsCurrent() && rig.view.paintedGeneration() == stack->generation();
+      },
+      30000));
+  EXPECT_EQ(rig.view.lastLevelSize(), QSize(300, 200));
+  const double before = MeanGrey(rig.grab());
+  // A brighter exposure is drawn once its render arrives; the frame drawn until then stays.
+  stack->colorToneBundle()->setExposure(1.5f);
+  stack->stackChanged(false);
+  rig.view.setNeedsDisplay(true);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        rig.grab();
+        return rig.view.paintedGeneration() == stack->generation();
+      },
+      30000));
+  EXPECT_GT(MeanGrey(rig.grab()), before + 10);
+  // Nothing changed: nothing new is prepared.
+  const int renders = rig.view.renderCount();
+  for (int i = 0; i < 3; ++i) {
+    rig.view.setNeedsDisplay(true);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(rig.view.renderCount(), renders);
+  // At 100 % only the part in view is rendered.
+  rig.controller.zoomToMag(1.0f, false);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        rig.grab();
+        return rig.view.frameIsCurrent() && rig.view.lastLevelScale() == 1.0f;
+      },
+      30000));
+  EXPECT_EQ(rig.view.lastLevelSize(), QSize(300, 200));
+}
+
+TEST(ViewStack, ASlidersStepsAreDrawnInRisingGenerationsAndNeverStale) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  std::vector<quint64> painted;
+  bool stale = false;
+  QObject::connect(&rig.view, &QVCoreView::framePainted, [&](quint64 g) {
+    if (g > stack->generation()) stale = true;  // a generation the model never had
+    painted.push_back(g);
+  });
+  // 500 steps, one each millisecond, while renders run.
+  int step = 0;
+  QTimer steps;
+  steps.setInterval(1);
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    if (step == 500) {
+      steps.stop();
+      return;
+    }
+    tone->setExposure(float(step % 100) / 50.0f);
+    stack->stackChanged(false);
+    rig.view.setNeedsDisplay(true);
+    ++step;
+  });
+  steps.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return step == 500; }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        rig.view.update();
+        return rig.view.paintedGeneration() == stack->generation();
+      },
+      30000));
+  EXPECT_FALSE(stale);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_TRUE(std::is_sorted(painted.begin(), painted.end()));
+  EXPECT_EQ(painted.back(), stack->generation());
+}
+
+TEST(ViewStack, EachNewGenerationDrawnWritesItsTraceLine) {
+  QVRef<PCStackDocCtrlr> doc = OpenChart();
+  ASSERT_TRUE(doc);
+  ViewRig rig;
+  ASSERT_TRUE(rig.show({300, 200}, 1));
+  // Standard error into a file while the trace is on.
+  QTemporaryDir dir;
+  const QByteArray path = (dir.path() + QStringLiteral("/stderr.txt")).toLocal8Bit();
+  std::fflush(stderr);
+  const int saved = dup(2);
+  FILE* capture = std::fopen(path.constData(), "w");
+  ASSERT_NE(capture, nullptr);
+  dup2(fileno(capture), 2);
+  qputenv("ZELK_STARTUP_TRACE", "1");
+  ASSERT_EQ(rig.controller.setDataProvider(doc.get()), 0);
+  const bool drawn = QTest::qWaitFor(
+      [&] {
+        rig.view.repaint();
+        return rig.view.paintedGeneration() == doc->targetStackCtrlr()->generation();
+      },
+      30000);
+  qunsetenv("ZELK_STARTUP_TRACE");
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::fclose(capture);
+  ASSERT_TRUE(drawn);
+  QFile file(QString::fromLocal8Bit(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  const QRegularExpression line(
+      QStringLiteral("view: painted generation (\\d+) input 0 ([0-9.]+) ms rect (-?\\d+) (-?\\d+) (\\d+) (\\d+)"));
+  const QRegularExpressionMatch match = line.match(text);
+  ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+  EXPECT_EQ(match.captured(1).toULongLong(), doc->targetStackCtrlr()->generation());
+  EXPECT_GT(match.captured(2).toDouble(), 0.0);
+  const QRectF photo = rig.view.photoRect();
+  const QPoint global = rig.view.mapToGlobal(photo.topLeft().toPoint());
+  EXPECT_EQ(match.captured(3).toInt(), global.x());
+  EXPECT_EQ(match.captured(4).toInt(), global.y());
+  EXPECT_EQ(match.captured(5).toInt(), int(photo.width()));
+  EXPECT_EQ(match.captured(6).toInt(), int(photo.height()));
+}
+
+// A provider that builds its mip levels when first asked: the work the viewer's thread must not do.
+class LazyProvider : public QVCoreViewDataProvider {
+ public:
+  LazyProvider() {
+    QVImageRef image = MakeCoordImage(1024, 768);
+    fMips.loadLazily(image);
+    QVImageRelease(image);
+  }
+  int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& out) override {
+    bool built = false;
+    return fMips.imageForMag(params.renderID(), params.completeScaleFactor(), out, built);
+  }
+  _QVRectF origImageRectAt100() override { return {0, 0, 1024, 768}; }
+  _QVRectF filteredImageRectAt100() override { return {0, 0, 1024, 768}; }
+  bool imageLoaded() override { return true; }
+  void invalidateCache() override {}
+
+ protected:
+  ~LazyProvider() override = default;
+
+ private:
+  QVCoreStackMips fMips;
+};
+
+TEST(ViewStack, AProviderBuildingMipsOnTheViewersThreadIsCaught) {
+  const bool armed = QVCoreViewDataProvider::heavyWorkCheckArmed();
+  QVCoreViewDataProvider::setHeavyWorkCheckArmed(false);  // counted, not aborted
+  const int before = QVCoreViewDataProvider::heavyWorkCount();
+  {
+    ViewRig rig;
+    ASSERT_TRUE(rig.show({256, 192}, 1));
+    QVRef<MipsProvider> good(new MipsProvider(1024, 768));  // its levels were made on a worker
+    ASSERT_EQ(rig.controller.setDataProvider(good.get()), 0);
+    ASSERT_TRUE(rig.settle());
+    EXPECT_EQ(QVCoreViewDataProvider::heavyWorkCount(), before);
+    QVRef<LazyProvider> lazy(new LazyProvider());
+    ASSERT_EQ(rig.controller.setDataProvider(lazy.get()), 0);
+    ASSERT_TRUE(rig.settle());
+    EXPECT_GT(QVCoreViewDataProvider::heavyWorkCount(), before);
+  }
+  // The same work outside a viewer's call is no fault.
+  const int after = QVCoreViewDataProvider::heavyWorkCount();
+  QVRef<LazyProvider> lazy(new LazyProvider());
+  QVCoreStackCreateImageParams params(QStringLiteral("test"), 0.25f);
+  QVCoreImage* image = nullptr;
+  ASSERT_EQ(lazy->createImage(params, image), 0);
+  image->Release();
+  EXPECT_EQ(QVCoreViewDataProvider::heavyWorkCount(), after);
+  QVCoreViewDataProvider::setHeavyWorkCheckArmed(armed);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The image view's paint: the background, the frame where the photo lies now, the tool layers,
+// the paint seams and the start-up trace of each new generation drawn.
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "QVCoreView.h"
+#include "QVCoreViewController.h"
+#include "QVCoreViewLayer.h"
+#include "render/QVCoreViewFrame.h"
+
+namespace {
+// Read at each new generation drawn (a few a second at most), so a tool may turn it on late.
+bool TraceOn() {
+  const QByteArray value = qgetenv("ZELK_STARTUP_TRACE");
+  return !value.isEmpty() && value != "0";
+}
+}  // namespace
+
+qint64 QVCoreView::nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void QVCoreView::paintEvent(QPaintEvent* event) {
+  QElapsedTimer clock;
+  clock.start();
+  {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), fBackground);
+    paintFrame(painter);
+    paintLayers(painter);
+  }
+  ++fPaintCount;
+  if (fFrame && fFrame != fPaintedFrame) {
+    fPaintedFrame = fFrame;
+    fLastLevelSize = fFrame->levelSize;
+    fLastLevelScale = fFrame->scale;
+    fPaintedGeneration = fFrame->generation;
+    if (!fTraced || fFrame->generation > fTracedGeneration) {
+      fTraced = true;
+      fTracedGeneration = fFrame->generation;
+      if (TraceOn()) traceFrame(*fFrame, nowNs());
+    }
+    emit framePainted(fPaintedGeneration);
+  }
+  if (fFrameTimeHook) fFrameTimeHook(double(clock.nsecsElapsed()) / 1e6);
+}
+
+void QVCoreView::paintFrame(QPainter& painter) {
+  if (!fFrame || !fController || fFrame->epoch != fController->providerEpoch()) return;
+  const QVCoreViewController::Placement p = fController->placement();
+  if (p.size.isEmpty() || !(fFrame->mag > 0)) return;
+  const QVCoreViewFrame& frame = *fFrame;
+  // Frame pixel f lies at origin + (region origin + f) * k on the view, in device pixels.
+  const double k = double(p.mag) / double(frame.mag);
+  const QRect& covered = frame.covered;
+  const QRectF device(p.origin.x() + (frame.region.x() + covered.x()) * k,
+                      p.origin.y() + (frame.region.y() + covered.y()) * k, covered.width() * k, covered.height() * k);
+  painter.save();
+  painter.setClipRect(QRectF(p.origin / p.dpr, p.size / p.dpr));
+  const bool oneToOne = k == 1.0 && frame.image.devicePixelRatio() == p.dpr && device.x() == std::floor(device.x()) &&
+                        device.y() == std::floor(device.y());
+  if (oneToOne) {
+    painter.drawImage(device.topLeft() / p.dpr, frame.image, QRectF(covered));
+  } else {
+    // A stand-in while the frame of this magnification is made.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(device.topLeft() / p.dpr, device.size() / p.dpr), frame.image, QRectF(covered));
+  }
+  painter.restore();
+}
+
+void QVCoreView::paintLayers(QPainter& painter) {
+  if (!fController) return;
+  QVCoreImage* under = fFrame ? fFrame->source.get() : nullptr;
+  for (QVCoreViewLayer* layer : fController->toolLayers())
+    if (layer->visible()) layer->draw(painter, under);
+}
+
+void QVCoreView::traceFrame(const QVCoreViewFrame& frame, qint64 now) {
+  const double ms = frame.askedNs > 0 ? double(now - frame.askedNs) / 1e6 : 0.0;
+  const QRectF local = photoRect();
+  const QPoint global = mapToGlobal(local.topLeft().toPoint());
+  std::fprintf(stderr, "view: painted generation %llu input %llu %.1f ms rect %d %d %d %d\n",
+               static_cast<unsigned long long>(frame.generation), 0ULL, ms, global.x(), global.y(),
+               int(std::lround(local.width())), int(std::lround(local.height())));
+  std::fflush(stderr);
+}
