@@ -1,7 +1,8 @@
 // The saver of an edit-stack document: the settings road (the stack's archive becomes the photo's
 // settings record, with a cached render), the file road (a layered photo document or another
-// format written under a temporary name and swapped in, then catalogued), the save-dialog road,
-// crash backups and in-memory proxy documents. Every save works on a copy of the caller's stack.
+// format written under a temporary name with the destination's permissions and swapped in, then
+// catalogued), the save-dialog road, crash backups and in-memory proxy documents. Every save
+// works on a copy of the caller's stack.
 #pragma once
 
 #include <CoreFoundation/CFData.h>
@@ -81,9 +82,11 @@ class QVCoreStackDocSave : public QObject {
   // other one uniquely; other formats write the source's own path, or for a raw source its base
   // name with the format's extension (an unrelated file of that name is never replaced: a
   // unique name instead). With a progress object the work runs on the calling thread, else under
-  // the "Saving" window on a worker. 0; 1026 without a controller; 513 without a temporary
-  // place; the render's, writer's or catalogue's code (a destination this save made is removed
-  // again, one that was there stays as it was before the swap).
+  // the "Saving" window on a worker. 0; 1026 without a controller; the render's, writer's or
+  // catalogue's code: the writer's EINVAL (EISDIR) for a destination that is no regular file and
+  // EACCES (EROFS) for one the user may not write, both before a byte is written; the written
+  // file keeps the destination's permissions (a destination this save made is removed again,
+  // one that was there stays as it was before the swap).
   int saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
   // Asks for a destination in the "Save QVPhoto" dialog and writes there: 1007 when cancelled.
   int saveFileProxy(KTZHost* host, QVCoreStackDocCtrlr* controller, QVProgressRef progress);

@@ -1,6 +1,6 @@
 // The document saver's file road: the destination beside the photo, the document built for the
-// format, the write under a temporary name and the swap into place, and the catalogue entry of
-// the written file.
+// format, the write through the image-format writer (a temporary name with the destination's
+// permissions, then the swap into place), and the catalogue entry of the written file.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -210,7 +210,6 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
   if (catalogue) catalogue->pauseWatchers();
   fWriteFormat = format;
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(path));
-  CFURLRef temp = nullptr;
   QVImageFormatOptionsRef options = nullptr;
   const bool existed = QFileInfo::exists(path.path());
   bool swapped = false;
@@ -224,23 +223,14 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
       QVDocRelease(doc);
     }
   }
-  if (err == 0) {
-    QVQtCF::Ref<CFStringRef> extension(QVQtCF::createString(path.suffix()));
-    err = QVFileMgrCreateUniqueFileNameTemp(url.get(), CFSTR("temp"), extension.get(), &temp);
-    if (err == 0 && !temp) err = 513;
-    PC_LOG_FAILURE(err);
-  }
+  // The image-format writer puts the new file beside the destination with the destination's
+  // permissions and renames it over it once whole; it refuses a destination that is no regular
+  // file (EINVAL, EISDIR) or that the user may not write (EACCES, EROFS), before a byte is written.
   if (err == 0) {
     options = QVImageFormatOptionsCreate();
     QVImageFormatOptionsSetJpegQuality(options, saveQuality);
     QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
-    err = QVImageFormatSaveDoc(temp, QVImageFormatType(format), options, fSaveDoc, progress);
-    PC_LOG_FAILURE(err);
-  }
-  if (err == 0) {
-    CFURLRef finalURL = nullptr;
-    err = QVFileMgrReplaceFileWithFile(temp, url.get(), &finalURL);
-    if (finalURL) CFRelease(finalURL);
+    err = QVImageFormatSaveDoc(url.get(), QVImageFormatType(format), options, fSaveDoc, progress);
     PC_LOG_FAILURE(err);
     swapped = err == 0;
   }
@@ -258,11 +248,7 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& path, C
     if (err == 0 && fSaveKey.isValid()) err = updateExploreService(fSaveKey, fDocCtrlr);
   }
   if (err == 0) fSavePath = path;
-  // On every road: nothing temporary stays, and a file this save made goes when it failed.
-  if (temp) {
-    if (QVFileMgrPathExists(temp)) QVFileMgrDeleteFile(temp);
-    CFRelease(temp);
-  }
+  // A file this save made goes when a later step failed.
   if (err != 0 && swapped && !existed) QVFileMgrDeleteFile(url.get());
   if (options) QVImageFormatOptionsRelease(options);
   if (catalogue) catalogue->resumeWatchers();
