@@ -145,6 +145,7 @@ TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
     const QString path = Path(target.name.c_str());
     target.make(path.toStdString());
     QVCoreStackDocSave saver;
+    saver.setFileFormat(0);  // the format the extension names, written at the path given
     saver.setSaveCopy(true);
     EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(path), controller, nullptr), target.result);
     zelktest::ExpectSaveTargetAfter(target, path.toStdString());
