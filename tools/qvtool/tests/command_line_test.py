@@ -19,6 +19,10 @@
 - `decode` of a gray JPEG whose RGB image (300 MB) is larger than the tool's image budget stays
   within 500 MB of address space and writes djpeg's samples (optimised builds: the sanitizers
   reserve address space of their own);
+- `decode` of JPEG, PNG and TIFF files of every kind (8 and 16 bits, gray, CMYK, alpha, strips and
+  tiles, a reduced decode, interlaced and turned files) writes the bytes a decode of the whole
+  image (`--memory`) writes, and a streamed decode of a 24 MB image holds no whole image: its peak
+  resident set lies at least 16 MB below the whole decode's;
 - `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
   would get), and never put a file in its place;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
@@ -568,6 +572,61 @@ def test_codecs_load_on_first_use(folder, failures):
     check(result.returncode == 0 and names and not codecs, f"--help loads no codec library: {codecs}", failures)
 
 
+def peak_kb(args, env):
+    """Runs qvtool; its exit status and its own peak resident set in kB: the kernel's high-water
+    mark of its memory (VmHWM) as last read while it ran. (The rusage figure would start from this
+    Python process's pages, which a forked child holds until it runs the program.)"""
+    child = subprocess.Popen([QVTOOL] + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak = 0
+    while child.poll() is None:
+        try:
+            with open(f"/proc/{child.pid}/status") as f:
+                peak = max([peak] + [int(line.split()[1]) for line in f if line.startswith("VmHWM:")])
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.002)
+    return child.returncode, peak
+
+
+def test_streamed_decode(folder, failures):
+    """Rows written as they are decoded are the whole image's rows, with far less memory held."""
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home-stream")}
+    base = os.path.join(folder, "stream.png")
+    made = subprocess.run(["convert", "-size", "1200x800", "plasma:fractal", "-seed", "3", base], capture_output=True)
+    check(made.returncode == 0, f"convert made the picture ({made.stderr!r})", failures)
+    forms = [("rgb.jpg", ["-quality", "90"]), ("cmyk.jpg", ["-colorspace", "CMYK"]), ("gray.png", ["-colorspace", "Gray"]),
+             ("alpha.png", ["-alpha", "set", "-channel", "A", "-evaluate", "set", "60%", "+channel"]),
+             ("deep.png", ["-depth", "16"]), ("interlaced.png", ["-interlace", "PNG"]),
+             ("strips.tif", ["-compress", "lzw"]),
+             ("tiled.tif", ["-depth", "16", "-define", "tiff:tile-geometry=128x64", "-compress", "zip"]),
+             ("turned.tif", ["-orient", "RightTop", "-compress", "lzw"])]
+    for name, form in forms:
+        source = os.path.join(folder, name)
+        subprocess.run(["convert", base] + form + [source], check=True, capture_output=True)
+        options = [[], ["--16"], ["--alpha"]] + ([["--size", "300x200"]] if name.endswith(".jpg") else [])
+        for extra in options:
+            for extension in (".ppm", ".pam"):
+                streamed, whole = (os.path.join(folder, "stream-" + n + extension) for n in ("rows", "whole"))
+                a = run(["decode", source, streamed] + extra, env=home)
+                b = run(["decode", source, whole, "--memory"] + extra, env=home)
+                same = a.returncode == b.returncode == 0 and open(streamed, "rb").read() == open(whole, "rb").read()
+                check(same, f"decode {name} {' '.join(extra)} to {extension}: the rows as decoded equal the whole "
+                      f"image's ({a.stderr.strip()!r} {b.stderr.strip()!r})", failures)
+                for path in (streamed, whole):
+                    if os.path.exists(path):
+                        os.unlink(path)
+    # A 4000 x 2000 RGB JPEG (24 MB of samples): the streamed decode never holds them.
+    large, out = os.path.join(folder, "stream-large.jpg"), os.path.join(folder, "stream-large.ppm")
+    subprocess.run(["convert", "-size", "4000x2000", "gradient:red-blue", "-quality", "80", large], check=True,
+                   capture_output=True)
+    streamed = peak_kb(["decode", large, out], home)
+    whole = peak_kb(["decode", large, out, "--memory"], home)
+    check(streamed[0] == whole[0] == 0 and streamed[1] + 16 * 1024 < whole[1],
+          f"a streamed decode peaks at {streamed[1]} kB, the whole image's at {whole[1]} kB", failures)
+    for path in (large, out, base):
+        os.unlink(path)
+
+
 def main():
     global QVTOOL
     if len(sys.argv) != 2:
@@ -584,6 +643,7 @@ def main():
         test_decode_composite(folder, failures)
         test_output_into_pipe(folder, failures)
         test_large_decode_within_memory(folder, failures)
+        test_streamed_decode(folder, failures)
         test_previews_placeholders(folder, failures)
         test_convert_netpbm_to_tiff(folder, failures)
         test_codecs_load_on_first_use(folder, failures)
