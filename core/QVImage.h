@@ -205,6 +205,10 @@ QV_EXPORT void QVImageResetImageTracking(void);
 /* ---- the tile cache of paged images ---- */
 QV_EXPORT void QVImageSetCacheMemPercent(double percent);
 QV_EXPORT void QVImageSetCacheMemAbsolute(double bytes);
+/* The budget in bytes, and what the resident tiles of every paged image hold now: what other
+   users of large image memory (compositors, decoders) size their working memory by. */
+QV_EXPORT int64_t QVImageGetCacheMem(void);
+QV_EXPORT int64_t QVImageGetCacheMemUsed(void);
 QV_EXPORT void QVImageSetCacheFolderPath(CFURLRef folder);
 QV_EXPORT void QVImageSetTileStoreType(int32_t type);
 QV_EXPORT int32_t QVImageGetDumpPurgeInfo(void);

@@ -4,6 +4,9 @@
 
 #include "CImageRec.h"
 
+class ImageBuffer;
+struct __QVBlitter;
+
 class CImageRecMemory : public CImageRec {
  public:
   // Called once with a caller-supplied buffer when the record is destroyed.
@@ -37,6 +40,10 @@ class CImageRecMemory : public CImageRec {
  private:
   void InitMemory();
   uint8_t* PixelAt(int32_t x, int32_t y) const;
+  // The resampling blit of the source rectangle s of src (its whole destination starting at
+  // destination) from bands of its rows through band; 1025 when the blitter takes no rows (the
+  // caller blits the whole region instead).
+  int BlitRowsFrom(__QVBlitter* blitter, CImageRec* src, const _QVRect& s, uint8_t* destination, ImageBuffer& band);
   // Checks an access of rect, prepares the sample conversion and, under the record's lock,
   // calls eachRow(io, pixels of the row, offset of the row in the caller's buffer, width).
   template <class EachRow>

@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""A composite save of a large photograph keeps within the image budget: `hmdoc open big.jpg
+--save-as psd OUT --cache-mb 32` of a 6000 x 6000 JPEG (a 144 MB RGBA composite) peaks within
+the budget and 80 MB (the memory pool's kept blocks, the workers' bands, the process) of the
+resident set a save of a 64 x 64 JPEG takes; the whole composite was copied for the thumbnail,
+each plane read whole for the file and each band of the full width made on every processor.
+The saved file's composite is the photograph's pixels (psd-tools reads it back)."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from psd_tools import PSDImage
+
+
+def peak_kb(args, env):
+    """The command's own peak resident set in kB: the kernel's high-water mark of its memory
+    (VmHWM) as last read while it ran (the rusage figure would start from this Python process's
+    pages, which a forked child holds until it runs the program)."""
+    errors = tempfile.TemporaryFile()
+    child = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=errors)
+    peak = 0
+    while child.poll() is None:
+        try:
+            with open(f"/proc/{child.pid}/status") as f:
+                peak = max([peak] + [int(line.split()[1]) for line in f if line.startswith("VmHWM:")])
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.002)
+    errors.seek(0)
+    message = errors.read().decode()
+    errors.close()
+    assert child.returncode == 0, message
+    return peak
+
+
+def main():
+    hmdoc = sys.argv[1]
+    with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
+        env = {**os.environ, "ZELK_HOME": home, "QT_QPA_PLATFORM": "offscreen"}
+        small, large = os.path.join(work, "small.jpg"), os.path.join(work, "large.jpg")
+        subprocess.run(["convert", "-size", "64x64", "gradient:red-blue", small], check=True)
+        subprocess.run(["convert", "-size", "6000x6000", "gradient:red-blue", "-quality", "85", large], check=True)
+        budget_mb = 32
+        base = peak_kb([hmdoc, "open", small, "--save-as", "psd", os.path.join(work, "small.psd"), "--cache-mb",
+                        str(budget_mb)], env)
+        out = os.path.join(work, "large.psd")
+        peak = peak_kb([hmdoc, "open", large, "--save-as", "psd", out, "--cache-mb", str(budget_mb)], env)
+        assert peak < base + (budget_mb + 80) * 1024, f"the save peaked at {peak} kB, a small one's at {base} kB"
+        image = PSDImage.open(out)
+        assert image.size == (6000, 6000), image.size
+        composite = np.asarray(image.composite().convert("RGB"))
+        # A vertical gradient from red to blue, as the JPEG holds it within its error.
+        assert abs(int(composite[0, 3000, 0]) - 255) <= 4 and abs(int(composite[5999, 3000, 2]) - 255) <= 4
+    print("save memory check passed")
+
+
+if __name__ == "__main__":
+    main()
