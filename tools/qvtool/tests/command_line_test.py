@@ -23,6 +23,9 @@
   tiles, a reduced decode, interlaced and turned files) writes the bytes a decode of the whole
   image (`--memory`) writes, and a streamed decode of a 24 MB image holds no whole image: its peak
   resident set lies at least 16 MB below the whole decode's;
+- `resize` writes its result a band at a time: a 16384 x 16384 result (256 MB) peaks within 48 MB
+  of a 64 x 64 one's resident set, and bands blitted over threads hold the samples one thread
+  gives;
 - `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
   would get), and never put a file in its place;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
@@ -627,6 +630,29 @@ def test_streamed_decode(folder, failures):
         os.unlink(path)
 
 
+def test_resize_in_bands(folder, failures):
+    """A result far larger than a band is written band by band, never held whole."""
+    home = {**os.environ, "ZELK_HOME": os.path.join(folder, "home-resize")}
+    source, small, large, reference = (os.path.join(folder, n) for n in ("tiny.pgm", "r64.pgm", "r16k.pgm", "ref.pgm"))
+    write(source, b"P5\n8 8\n255\n" + bytes((i * 53) & 255 for i in range(64)))
+    base = peak_kb(["resize", source, small, "64", "64", "--filter", "cubic"], home)
+    big = peak_kb(["resize", source, large, "16384", "16384", "--filter", "cubic"], home)
+    check(base[0] == big[0] == 0 and big[1] < base[1] + 48 * 1024,
+          f"resize to 16384 x 16384 peaks at {big[1]} kB, to 64 x 64 at {base[1]} kB", failures)
+    # A result of two bands (32 MB), each band blitted over three threads or on one: the same
+    # samples (a band's samples are those of a blit of the whole result: the blitter's own tests).
+    wide = os.path.join(folder, "wide.pgm")
+    write(wide, b"P5\n300 200\n255\n" + bytes((i * 7 + i // 300) & 255 for i in range(60000)))
+    several, one = os.path.join(folder, "several.pgm"), os.path.join(folder, "one.pgm")
+    a = run(["resize", wide, several, "20000", "1600", "--threads", "3"], env=home)
+    b = run(["resize", wide, one, "20000", "1600", "--threads", "1"], env=home)
+    check(a.returncode == b.returncode == 0 and open(several, "rb").read() == open(one, "rb").read(),
+          f"resize in bands, over threads or not, gives the same samples ({a.stderr!r} {b.stderr!r})", failures)
+    for path in (source, small, large, wide, several, one):
+        if os.path.exists(path):
+            os.unlink(path)
+
+
 def main():
     global QVTOOL
     if len(sys.argv) != 2:
@@ -644,6 +670,7 @@ def main():
         test_output_into_pipe(folder, failures)
         test_large_decode_within_memory(folder, failures)
         test_streamed_decode(folder, failures)
+        test_resize_in_bands(folder, failures)
         test_previews_placeholders(folder, failures)
         test_convert_netpbm_to_tiff(folder, failures)
         test_codecs_load_on_first_use(folder, failures)
