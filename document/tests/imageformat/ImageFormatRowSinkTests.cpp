@@ -100,10 +100,11 @@ int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 class ImageFormatRowSink : public ::testing::Test {
  protected:
-  // A picture with detail in every channel, written by ImageMagick in the given form.
-  std::string Make(const std::string& name, const std::string& form, const std::string& size = "301x157") {
+  // A picture with detail in every channel, written by ImageMagick with the options, its file
+  // name after the coder's prefix (PNG24: and the like).
+  std::string Make(const std::string& name, const std::string& options, const std::string& coder = "") {
     const std::string file = folder.Path(name);
-    EXPECT_EQ(Shell("convert -size " + size + " plasma:fractal -seed 7 " + form + " '" + file + "'"), 0) << name;
+    EXPECT_EQ(Shell("convert -size 301x157 plasma:fractal -seed 7 " + options + " '" + coder + file + "'"), 0) << name;
     return file;
   }
   // The read with a consumer against the read into an image.
@@ -135,7 +136,9 @@ TEST_F(ImageFormatRowSink, JpegRowsAreTheImagesRows) {
   ExpectSameAsWhole(Make("gray.jpg", "-colorspace Gray -quality 85"), true);
   ExpectSameAsWhole(Make("cmyk.jpg", "-colorspace CMYK -quality 85"), true);
   // Turned by its EXIF orientation after the decode: read whole, as before.
-  ExpectSameAsWhole(Make("turned.jpg", "-orient RightTop -quality 90"), false);
+  const std::string turned = Make("turned.jpg", "-quality 90");
+  ASSERT_EQ(Shell("exiftool -q -overwrite_original -n -Orientation=6 '" + turned + "'"), 0);
+  ExpectSameAsWhole(turned, false);
 }
 
 TEST_F(ImageFormatRowSink, DamagedJpegHandsOnWhatItRead) {
@@ -150,12 +153,12 @@ TEST_F(ImageFormatRowSink, DamagedJpegHandsOnWhatItRead) {
 }
 
 TEST_F(ImageFormatRowSink, PngRowsAreTheImagesRows) {
-  ExpectSameAsWhole(Make("rgb.png", "PNG24:"), true);
-  ExpectSameAsWhole(Make("rgba16.png", "-alpha set -channel A -evaluate set 60% +channel -depth 16 PNG64:"), true);
-  ExpectSameAsWhole(Make("gray.png", "-colorspace Gray PNG8:"), true);
-  ExpectSameAsWhole(Make("rgb8.png", "PNG24:"), true, {0, 0}, true);  // read as 16 bits
+  ExpectSameAsWhole(Make("rgb.png", "", "PNG24:"), true);
+  ExpectSameAsWhole(Make("rgba16.png", "-alpha set -channel A -evaluate set 60% +channel -depth 16", "PNG64:"), true);
+  ExpectSameAsWhole(Make("gray.png", "-colorspace Gray", "PNG8:"), true);
+  ExpectSameAsWhole(Make("rgb8.png", "", "PNG24:"), true, {0, 0}, true);  // read as 16 bits
   // Interlaced rows come in seven passes that read back what earlier ones wrote.
-  ExpectSameAsWhole(Make("interlaced.png", "-interlace PNG PNG24:"), false);
+  ExpectSameAsWhole(Make("interlaced.png", "-interlace PNG", "PNG24:"), false);
 }
 
 TEST_F(ImageFormatRowSink, TiffRowsAreTheImagesRows) {
@@ -173,7 +176,7 @@ TEST_F(ImageFormatRowSink, TiffRowsAreTheImagesRows) {
 
 // The consumer's answer stops the read with it, and the read holds no image of its own.
 TEST_F(ImageFormatRowSink, TheConsumersAnswerEndsTheRead) {
-  const std::string png = Make("stop.png", "PNG24:");
+  const std::string png = Make("stop.png", "", "PNG24:");
   CFURLRef url = Url(png);
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   int calls = 0;
