@@ -40,6 +40,10 @@ def main():
     hmdoc = sys.argv[1]
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
         env = {**os.environ, "ZELK_HOME": home, "QT_QPA_PLATFORM": "offscreen"}
+        # Under AddressSanitizer freed blocks wait in its quarantine (256 MB of them), resident:
+        # the peak would be the quarantine's, not the save's. The other checks stay on.
+        env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=0", "thread_local_quarantine_size_kb=0"]))
         small, large = os.path.join(work, "small.jpg"), os.path.join(work, "large.jpg")
         subprocess.run(["convert", "-size", "64x64", "gradient:red-blue", small], check=True)
         subprocess.run(["convert", "-size", "6000x6000", "gradient:red-blue", "-quality", "85", large], check=True)
