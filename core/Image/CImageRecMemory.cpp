@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CMemPool.h"
 #include "ImageBuffer.h"
 #include "ImageRects.h"
 #include "ImageSampleIO.h"
@@ -34,7 +35,7 @@ CImageRecMemory::CImageRecMemory() { InitMemory(); }
 
 CImageRecMemory::~CImageRecMemory() {
   if (fOwned)
-    std::free(fBuffer);
+    FreeOwned();
   else if (fBuffer && fFreeCallback)
     fFreeCallback(fBuffer);
   fBuffer = nullptr;
@@ -43,11 +44,21 @@ CImageRecMemory::~CImageRecMemory() {
 void CImageRecMemory::InitMemory() {
   fBuffer = nullptr;
   fOwned = false;
+  fPooled = false;
   fFreeCallback = nullptr;
 }
 
+void CImageRecMemory::FreeOwned() {
+  if (fPooled)
+    CMemPool::GetSharedInstance().ReleaseBlock(fBuffer);
+  else
+    std::free(fBuffer);
+  fBuffer = nullptr;
+  fPooled = false;
+}
+
 void CImageRecMemory::SetBuffer(void* buffer) {
-  if (fOwned) std::free(fBuffer);
+  if (fOwned) FreeOwned();
   fBuffer = static_cast<uint8_t*>(buffer);
   fOwned = false;
 }
@@ -76,24 +87,43 @@ int CImageRecMemory::AllocateBuffer() {
     return kQVResultNoMemory;
   }
   if (size == 0) {
-    std::free(fBuffer);
-    fBuffer = nullptr;
+    FreeOwned();
     fSize = 0;
     return 0;
   }
   if (size != fSize || !fBuffer) {
     uint8_t* grown = nullptr;
-    if (uint64_t(size) <= SIZE_MAX)
-      grown = static_cast<uint8_t*>(fBuffer ? std::realloc(fBuffer, size_t(size)) : std::calloc(1, size_t(size)));
+    bool pooled = false;
+    if (size >= kPooledBytes && uint64_t(size) <= UINT32_MAX) {
+      // A large buffer comes from the pool the paged images' tiles use: one set of blocks for
+      // every thread (workers decoding in turn reuse each other's), the blocks kept free bounded
+      // and the rest given back to the system at once, where a thread's heap would keep them.
+      bool zeroed = false;
+      grown = static_cast<uint8_t*>(CMemPool::GetSharedInstance().GetBlock(uint32_t(size), &zeroed));
+      pooled = grown != nullptr;
+      if (grown && !zeroed) std::memset(grown, 0, size_t(size));  // never-written bytes are zero
+      if (grown && fBuffer) std::memcpy(grown, fBuffer, size_t(std::min(size, fSize)));
+    }
+    if (!grown && uint64_t(size) <= SIZE_MAX) {
+      if (fBuffer && !fPooled) {
+        grown = static_cast<uint8_t*>(std::realloc(fBuffer, size_t(size)));
+        if (grown) fBuffer = nullptr;  // moved into grown
+      } else {
+        grown = static_cast<uint8_t*>(std::calloc(1, size_t(size)));
+        if (grown && fBuffer) std::memcpy(grown, fBuffer, size_t(std::min(size, fSize)));
+      }
+      if (grown && size > fSize && !fBuffer && fSize > 0 && !pooled && !fPooled)
+        std::memset(grown + fSize, 0, size_t(size - fSize));  // never-written bytes are zero
+    }
     if (!grown) {
-      std::free(fBuffer);
-      fBuffer = nullptr;
+      FreeOwned();
       fSize = 0;
       QV_LOG_EVENT(kQVResultNoMemory);
       return kQVResultNoMemory;
     }
-    if (fBuffer && size > fSize) std::memset(grown + fSize, 0, size_t(size - fSize));  // never-written bytes are zero
+    if (fBuffer) FreeOwned();  // a buffer copied into grown
     fBuffer = grown;
+    fPooled = pooled;
     fSize = size;
   }
   fOwned = true;

@@ -36,9 +36,13 @@ class CImageRecMemory : public CImageRec {
   void SetBuffer(void* buffer);
   void SetFreeCallback(FreeCallback callback) { fFreeCallback = callback; }
   bool OwnsBuffer() const { return fOwned; }
+  // Buffers of at least this many bytes come from the shared memory pool (CMemPool).
+  static constexpr int64_t kPooledBytes = int64_t{2} << 20;
 
  private:
   void InitMemory();
+  // Gives the owned buffer back, to the pool or the heap.
+  void FreeOwned();
   uint8_t* PixelAt(int32_t x, int32_t y) const;
   // The resampling blit of the source rectangle s of src (its whole destination starting at
   // destination) from bands of its rows through band; 1025 when the blitter takes no rows (the
@@ -52,6 +56,7 @@ class CImageRecMemory : public CImageRec {
 
   uint8_t* fBuffer = nullptr;
   bool fOwned = false;
+  bool fPooled = false;  // the owned buffer is a pool block
   FreeCallback fFreeCallback = nullptr;
 };
 
