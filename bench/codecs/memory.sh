@@ -14,7 +14,7 @@ set -euo pipefail
 # shellcheck source=bench/lib.sh
 . "$(dirname "$0")/../lib.sh"
 bench_build "memory.sh BUILD-FOLDER [BEFORE-BUILD-FOLDER]" "${1:-}"
-root=$bench_root/..
+root=$bench_root
 before=${2:-}
 [ -z "$before" ] || before=$(cd "$before" && pwd)
 bench_require "libvips-tools, imagemagick, python3-psd-tools, time" vips vipsthumbnail convert /usr/bin/time
