@@ -102,16 +102,26 @@ if [ -n "$before" ]; then
   for row in "${rows[@]}"; do
     rm -rf ours old && mkdir ours old
     if [ "$row" = layers ]; then
-      cmp <(eval "$(ours_cmd "$row" "$build" ours)") <(eval "$(ours_cmd "$row" "$before" old)") >/dev/null ||
-        { echo "outputs compared: $row: the documents DIFFER" >&2; exit 1; }
+      eval "$(ours_cmd "$row" "$build" ours)" >ours/info.json
     else
       eval "$(ours_cmd "$row" "$build" ours)" >/dev/null
-      eval "$(ours_cmd "$row" "$before" old)" >/dev/null
+    fi
+    # The tree of before may not get through a row on a machine short of memory (its previews
+    # of these files took 5 to 6 GB): that row is then not compared, and says so.
+    status=0
+    if [ "$row" = layers ]; then
+      eval "$(ours_cmd "$row" "$before" old)" >old/info.json || status=$?
+    else
+      eval "$(ours_cmd "$row" "$before" old)" >/dev/null || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+      echo "outputs compared: $row: the tree of before failed (exit $status): not compared"
+    else
       for f in ours/*; do
         cmp -s "$f" "old/$(basename "$f")" || { echo "outputs compared: $row: $(basename "$f") DIFFERS" >&2; exit 1; }
       done
+      echo "outputs compared: $row: the same bytes as before"
     fi
-    echo "outputs compared: $row: the same bytes as before"
     rm -rf ours/* old/*
   done
 fi
@@ -124,7 +134,7 @@ for row in "${rows[@]}"; do
   rm -rf ours/*
   b='{}'
   if [ -n "$before" ]; then
-    b=$(measure "$(ours_cmd "$row" "$before" old)")
+    b=$(measure "$(ours_cmd "$row" "$before" old)" || true)
     rm -rf old/*
   fi
   p=$(measure "$(peer_cmd "$row")")
