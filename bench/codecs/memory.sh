@@ -5,7 +5,7 @@
 # `vips resize`, both Lanczos-3 on every processor), the composite save of a 30000 x 30000 JPEG as a
 # PSD under a 64 MB budget (`hmdoc open --save-as psd --cache-mb 64` against ImageMagick's
 # `convert`), and a PSD of 4,000 layers of 100 x 100 read as a layered document (`hmdoc info`
-# against psd-tools reading every layer's pixels). Each row: wall and processor time, the peak
+# against psd-tools holding every layer's pixels). Each row: wall and processor time, the peak
 # resident set and our anonymous part (bench/peakmem.py). With a second build folder (the tree
 # before a change) its commands run too, and their outputs must equal this build's byte for byte
 # before any figure is printed. The files (about 5 GB at the peak) are deleted at the end.
@@ -89,7 +89,7 @@ peer_cmd() {
     preview-tiff) echo "vipsthumbnail big.tif -s 160x120 -o peer-tif.png" ;;
     resize) echo "env VIPS_CONCURRENCY=$threads vips resize small.pgm peer-huge.v 64 --kernel lanczos3" ;;
     save) echo "convert big.jpg peer.psd" ;;
-    layers) echo "/usr/bin/python3 -c 'from psd_tools import PSDImage; [l.numpy() for l in PSDImage.open(\"layers.psd\")]'" ;;
+    layers) echo "/usr/bin/python3 -c 'from psd_tools import PSDImage; layers = [l.topil() for l in PSDImage.open(\"layers.psd\")]'" ;;
   esac
 }
 export -f run_in
