@@ -3,8 +3,9 @@
 status, wall and processor seconds (user + system, of it and what it waited for), its peak
 resident set in MiB (the kernel's high-water mark, the largest of it and its descendants, as
 /usr/bin/time reports it: a process forked from this Python one would carry Python's pages in
-its figure) and the largest anonymous part of the command's own resident set seen while it ran
-(/proc polled every 2 ms), with the file-backed part (the mapped libraries) at that moment.
+its figure) and the largest anonymous part of the resident set of the command or one of its
+descendants seen while it ran (/proc polled every 2 ms: a shell's child counts), with the
+file-backed part (the mapped libraries) at that moment.
 Shared by the benchmark scripts that compare memory with a peer's."""
 import json
 import os
@@ -12,6 +13,21 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+def descendants(pid):
+    """The processes below pid, from /proc's lists of children."""
+    found, queue = [], [pid]
+    while queue:
+        parent = queue.pop()
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                children = [int(c) for c in f.read().split()]
+        except OSError:
+            children = []
+        found += children
+        queue += children
+    return found
 
 
 def main():
@@ -24,20 +40,16 @@ def main():
     timer = subprocess.Popen(["/usr/bin/time", "-f", "%M %U %S", "-o", report.name] + sys.argv[1:],
                              stdout=subprocess.DEVNULL)
     anon = files = 0
-    command = None
     while timer.poll() is None:
-        try:
-            if command is None:
-                with open(f"/proc/{timer.pid}/task/{timer.pid}/children") as f:
-                    command = (f.read().split() or [None])[0]
-            if command:
-                with open(f"/proc/{command}/status") as f:
+        for pid in descendants(timer.pid):
+            try:
+                with open(f"/proc/{pid}/status") as f:
                     fields = dict(line.split(":", 1) for line in f if line.startswith(("RssAnon", "RssFile")))
                 now = int(fields["RssAnon"].split()[0])
                 if now > anon:
                     anon, files = now, int(fields["RssFile"].split()[0])
-        except (OSError, KeyError, ValueError):
-            pass
+            except (OSError, KeyError, ValueError):
+                pass
         time.sleep(0.002)
     wall = time.monotonic() - start
     with open(report.name) as f:
