@@ -68,7 +68,7 @@ with open("layers.psd", "wb") as f:
 PY
 mkdir -p ours old
 threads=$(nproc)
-bench_magick_room 1 30000 30000  # ImageMagick's cache of the save's peer, on disk past 1 GiB
+bench_magick_room 2 30000 30000  # ImageMagick's cache of the save's peer (the picture and its copy for the file), on disk past 1 GiB
 bench_machine
 echo "big.png $(stat -c %s big.png), big.tif $(stat -c %s big.tif), big.jpg $(stat -c %s big.jpg), layers.psd $(stat -c %s layers.psd) bytes; $threads processors"
 
