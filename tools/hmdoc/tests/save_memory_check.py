@@ -9,30 +9,17 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy as np
 from psd_tools import PSDImage
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
+import peakmemory  # noqa: E402  (the shared helper, found beside the fixtures)
+
 
 def peak_kb(args, env):
-    """The command's own peak resident set in kB: the kernel's high-water mark of its memory
-    (VmHWM) as last read while it ran (the rusage figure would start from this Python process's
-    pages, which a forked child holds until it runs the program)."""
-    errors = tempfile.TemporaryFile()
-    child = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=errors)
-    peak = 0
-    while child.poll() is None:
-        try:
-            with open(f"/proc/{child.pid}/status") as f:
-                peak = max([peak] + [int(line.split()[1]) for line in f if line.startswith("VmHWM:")])
-        except (OSError, ValueError):
-            pass
-        time.sleep(0.002)
-    errors.seek(0)
-    message = errors.read().decode()
-    errors.close()
-    assert child.returncode == 0, message
+    status, peak, errors = peakmemory.run_measured(args, env)
+    assert status == 0, errors
     return peak
 
 

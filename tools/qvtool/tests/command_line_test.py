@@ -48,6 +48,9 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
+import peakmemory  # noqa: E402  (the shared helper, found beside the fixtures)
+
 QVTOOL = None
 RAWGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "fixtures", "rawgen.py")
 
@@ -576,19 +579,9 @@ def test_codecs_load_on_first_use(folder, failures):
 
 
 def peak_kb(args, env):
-    """Runs qvtool; its exit status and its own peak resident set in kB: the kernel's high-water
-    mark of its memory (VmHWM) as last read while it ran. (The rusage figure would start from this
-    Python process's pages, which a forked child holds until it runs the program.)"""
-    child = subprocess.Popen([QVTOOL] + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    peak = 0
-    while child.poll() is None:
-        try:
-            with open(f"/proc/{child.pid}/status") as f:
-                peak = max([peak] + [int(line.split()[1]) for line in f if line.startswith("VmHWM:")])
-        except (OSError, ValueError):
-            pass
-        time.sleep(0.002)
-    return child.returncode, peak
+    """Runs qvtool; its exit status and its own peak resident set in kB."""
+    status, peak, _ = peakmemory.run_measured([QVTOOL] + args, env)
+    return status, peak
 
 
 def test_streamed_decode(folder, failures):
