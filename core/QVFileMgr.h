@@ -114,9 +114,10 @@ QV_EXPORT CFURLRef QVFileMgrCreateUniquePathName(CFURLRef folder, CFStringRef na
    ".zelk-replace-<uid>" folder at the top of the volume (beside onVolume when the top may not
    be written): never beside the user's file itself. Nothing stays behind: when the item leaves
    the folder through QVFileMgrReplaceFileWithFile, QVFileMgrMoveFile or QVFileMgrDeleteFile the
-   folder is removed, and ".zelk-replace-<uid>" with it once empty; folders that a process
-   left empty are removed a day later by the next call on that volume. 0, or the system error
-   number with a NULL URL. */
+   folder is removed, and ".zelk-replace-<uid>" with it once empty. The folder is named for the
+   process ("zelk-replace-<pid>-...") and noted (QVFileMgrNotePendingWrite): a killed process's
+   goes at the next start (QVFileMgrRemoveAbandonedWrites) or the next call on that volume. 0,
+   or the system error number with a NULL URL. */
 QV_EXPORT int QVFileMgrCreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name, CFStringRef suffix,
                                                 CFURLRef* outURL);
 /* The XMP sidecar of an image: the extension of the last path component replaced by ".xmp",
@@ -140,6 +141,14 @@ QV_EXPORT CFStringRef QVFileMgrGetVolumeDisplayNameCopy(CFStringRef path);
    volume the MD5 of what it is mounted from, each byte as "%x"; else NULL. */
 QV_EXPORT CFStringRef QVFileMgrGetVolumeUUIDCopy(CFURLRef url);
 
+/* ---- opening ---- */
+/* Opens path with open(2)'s flags and creation mode (O_CLOEXEC added) as a regular file only:
+   the open never blocks on a FIFO or a device, anything but a regular file is closed again
+   before a byte is read or written (EISDIR for a folder, EINVAL for the rest), O_TRUNC is
+   carried out only then, and the descriptor comes back blocking. 0 and *outFd (the caller
+   closes it), or the system error number with *outFd -1. */
+QV_EXPORT int QVFileMgrOpenRegularFile(const char* path, int flags, int mode, int* outFd);
+
 /* ---- whole files ---- */
 /* 0 or the system error number. */
 QV_EXPORT int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData);
@@ -160,6 +169,20 @@ typedef bool (*QVFileMgrCopyNameTest)(const char* name, void* context);
    stays. Nothing is reported. */
 QV_EXPORT void QVFileMgrRemoveStaleCopies(const char* folder, QVFileMgrCopyNameTest isCopy, void* context,
                                           int64_t graceSeconds);
+
+/* ---- saves in progress ---- */
+/* Notes that this process is about to make the temporary file or replacement folder at path
+   (absolute; a hidden file whose name holds ".<pid>-", or "zelk-replace-<pid>-..."), so that
+   the next start removes it should the process be killed first: the note's number for
+   QVFileMgrForgetPendingWrite, or 0 when no note could be made (nothing stops the save). The
+   first note of a process runs QVFileMgrRemoveAbandonedWrites first. */
+QV_EXPORT uint64_t QVFileMgrNotePendingWrite(const char* path);
+/* The noted item was renamed into place or removed; 0 is ignored. */
+QV_EXPORT void QVFileMgrForgetPendingWrite(uint64_t note);
+/* Removes at once what the saves of this user's ended processes left (the noted files and
+   replacement folders that are this user's and named for the process that noted them) and
+   their notes; a running process's stay. The number of items removed. Called at start. */
+QV_EXPORT int QVFileMgrRemoveAbandonedWrites(void);
 
 /* ---- creating, copying, moving, deleting ---- */
 /* Creates the folder and its missing parents; 0 (also for NULL or an existing folder). */

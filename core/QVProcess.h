@@ -33,6 +33,9 @@ enum {
 /* Records the calling thread as the main thread on the first call; returns 0. */
 QV_EXPORT int QVProcessInit(void);
 QV_EXPORT int32_t QVProcessGetPID(void);
+/* True when no process at all has the id (what one of that id left has no owner any more);
+   false for ids 0 and below and for running processes of any user. */
+QV_EXPORT bool QVProcessHasEnded(int32_t pid);
 /* The kernel id of the calling thread (the same number as QVThreadGetCurrentThreadID). */
 QV_EXPORT uint32_t QVProcessGetCurrentThreadID(void);
 /* True on the process's initial thread. */
@@ -87,6 +90,9 @@ QV_EXPORT int64_t QVProcessGetActualPhysicalMem(void);
 QV_EXPORT int64_t QVProcessGetPhysicalMem(void);
 /* Free memory in bytes; -1 when the kernel does not tell. */
 QV_EXPORT int64_t QVProcessGetAvailableMem(void);
+/* The address space this process may still map under its limit (RLIMIT_AS, as ulimit -v sets it,
+   less what is mapped now); -1 when it has no limit. */
+QV_EXPORT int64_t QVProcessGetAddressSpaceLeft(void);
 /* Page-aligned zero-filled memory; NULL on failure. */
 QV_EXPORT void* QVProcessAllocateVirtualMemory(size_t size);
 QV_EXPORT void QVProcessFreeVirtualMemory(void* memory, size_t size);

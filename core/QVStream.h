@@ -26,7 +26,8 @@ enum { kQVStreamByteOrderHost = 0, kQVStreamByteOrderBigEndian = 1, kQVStreamByt
 
 /* ---- creation and lifetime ---- */
 /* An unopened file stream; mode is an fopen mode ("r", "w", "a", "r+" ...; "b" is always added).
-   Null when url or mode is null. */
+   Null when url or mode is null. It opens only a regular file (or makes a new one): a FIFO, a
+   device or a folder at the path fails QVStreamOpen at once (EINVAL, EISDIR), untouched. */
 QV_EXPORT QVStreamRef QVStreamCreateForFile(CFURLRef url, CFStringRef mode);
 /* A memory stream over data (held, not copied), position 0. Writing needs a mutable data
    object; writes overwrite, then append. Data given here never grows by positioning:

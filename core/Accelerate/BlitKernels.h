@@ -42,8 +42,8 @@ struct BlitHorizontalArgs {
   int32_t taps;
   int64_t count;
   // Output rows, one per source row of the pass (group by group); pixel k's C
-  // floats at (outFirst + k) x C. Each value is the clamped and truncated sum
-  // (a whole number, stored as float). Three-channel rows take one float of
+  // floats at (outFirst + k) x C. Each value is the sum rounded to the nearest
+  // whole number (half up) and clamped (stored as float). Three-channel rows take one float of
   // scratch past the last pixel.
   int64_t outFirst;
   float* const* out;
@@ -58,8 +58,9 @@ using BlitInterleaveFn = void (*)(const T* const* rows, int64_t width, int64_t x
 template <class T>
 using BlitHorizontalFn = void (*)(const BlitHorizontalArgs<T>& args);
 
-// One output row: out[s] = clamp-truncate(sum over t, in order, of
-// weights[t] x rows[t][s]) for s below samples (taps at least 1). Rows are
+// One output row: out[s] = clamp(round(sum over t, in order, of
+// weights[t] x rows[t][s])) for s below samples (taps at least 1), rounding to
+// the nearest value, half up. Rows are
 // read up to `samples` rounded up to verticalBlock; exactly `samples` are
 // written. With `stream` the row may be written past the caches (for
 // destinations far larger than the caches); it is complete when the call

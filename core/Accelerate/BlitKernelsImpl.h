@@ -37,10 +37,11 @@ struct V {
   // acc + (a x b), rounded after the product and after the sum.
   BLIT_TARGET static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
   BLIT_TARGET static F madd(F acc, F a, F b) { return _mm256_add_ps(acc, _mm256_mul_ps(a, b)); }
-  // Clamped to [0, max] and truncated toward zero, kept as float.
-  BLIT_TARGET static F clampTruncate(F v, F max) {
-    return _mm256_round_ps(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), max),
-                           _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  // Rounded to the nearest whole value (half up) and clamped to [0, max], kept as float.
+  BLIT_TARGET static F clampRound(F v, F max) {
+    return _mm256_round_ps(
+        _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(v, _mm256_set1_ps(0.5f)), _mm256_setzero_ps()), max),
+        _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
   }
 
   // Samples of one 128-bit register, columns of N samples each, as floats.
@@ -52,9 +53,10 @@ struct V {
     _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(r)));
   }
 
-  // Four accumulators (4 x N samples) truncated and packed with saturation,
-  // which clamps to [0, 255] or [0, 65535] exactly as clamping before the
-  // truncation would (sums stay far inside the 32-bit range): one register
+  // Four accumulators (4 x N samples, each with a half added) truncated and
+  // packed with saturation, which rounds them and clamps to [0, 255] or
+  // [0, 65535] exactly as clamping before the rounding would (sums stay far
+  // inside the 32-bit range): one register
   // of 8-bit samples or two of 16-bit samples.
   BLIT_TARGET static void pack(const F* acc, __m256i* o, const uint8_t*) {
     const __m256i a = _mm256_cvttps_epi32(acc[0]), b = _mm256_cvttps_epi32(acc[1]);
@@ -94,8 +96,9 @@ struct V {
   static F set1(float w) { return _mm_set1_ps(w); }
   static F mul(F a, F b) { return _mm_mul_ps(a, b); }
   static F madd(F acc, F a, F b) { return _mm_add_ps(acc, _mm_mul_ps(a, b)); }
-  static F clampTruncate(F v, F max) {
-    return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), max)));
+  static F clampRound(F v, F max) {
+    return _mm_cvtepi32_ps(
+        _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(v, _mm_set1_ps(0.5f)), _mm_setzero_ps()), max)));
   }
   static void widen(__m128i r, float* out, const uint8_t*) {
     const __m128i z = _mm_setzero_si128();
@@ -446,7 +449,7 @@ BLIT_TARGET void HorizontalLoop(const BlitHorizontalArgs<T>& args) {
 #pragma GCC unroll 2
     for (int g = 0; g < U; ++g) {
 #pragma GCC unroll 8
-      for (int u = 0; u < M; ++u) acc[g][u] = V::clampTruncate(acc[g][u], max);
+      for (int u = 0; u < M; ++u) acc[g][u] = V::clampRound(acc[g][u], max);
 #pragma GCC unroll 8
       for (int b = 0; b < M; b += G) {
         Transposer<G, CP>::run(acc[g] + b);
@@ -469,7 +472,7 @@ BLIT_TARGET void Horizontal(const BlitHorizontalArgs<T>& a) {
 // independent chains of additions.
 constexpr int kVerticalBlock = 8 * V::N;
 
-// The sums of samples s .. s + kVerticalBlock - 1 of one output row.
+// The sums of samples s .. s + kVerticalBlock - 1 of one output row, each with a half added.
 template <class T>
 BLIT_TARGET inline void VerticalSums(const float* const* rows, const float* weights, int32_t taps, int64_t s,
                                      V::F* acc) {
@@ -487,6 +490,10 @@ BLIT_TARGET inline void VerticalSums(const float* const* rows, const float* weig
 #pragma GCC unroll 8
     for (int i = 0; i < K; ++i) acc[i] = V::madd(acc[i], V::loadu(r + i * V::N), w);
   }
+  // A half added last, so that the truncating store rounds each sum to the nearest value.
+  const V::F one = V::set1(1.0f), half = V::set1(0.5f);
+#pragma GCC unroll 8
+  for (int i = 0; i < K; ++i) acc[i] = V::madd(acc[i], one, half);
 }
 
 template <class T>

@@ -404,8 +404,8 @@ void BaseBlitter<T, C, Filter>::resize(const Target& target, int64_t x, int64_t 
   const BlitRows rows = PlanRows(fV, L, y, h);
   const int64_t rowFirst = rows.first, rowLast = rows.last, span = rows.span;
 
-  // Ring of intermediate rows (float, each a whole number from the clamp and
-  // truncation), one extra row taking the results of rows past the band.
+  // Ring of intermediate rows (float, each a whole number from the rounding and
+  // clamp), one extra row taking the results of rows past the band.
   const int64_t block = layout.verticalBlock;
   const int64_t rowFloats = (std::max(count * C + 1, (w * C + block - 1) / block * block) + 15) / 16 * 16;
   const int64_t ringRows = span + G;

@@ -48,7 +48,9 @@ struct BlitRowStream {
 
 // The horizontal filter of a group of source rows: interleaves the columns
 // the output pixels read (see BlitLayout) and sums each pixel's taps in tap
-// order in float, clamps and truncates. The vertical pass runs the same way
+// order in float, rounds to the nearest value and clamps. Weights sum to one and
+// the rounding is to the nearest, so a constant image stays that constant (a
+// truncation would turn the float error of the sum into one level less). The vertical pass runs the same way
 // over intermediate rows (BlitKernels::vertical).
 template <class T, int C, SIMD S>
 class BlitFilter {

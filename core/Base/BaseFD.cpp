@@ -1,11 +1,37 @@
-// Whole writes and the umask.
+// Regular-file opens, whole writes and the umask.
 #include "BaseFD.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+
+int BaseOpenRegularFile(const char* path, int flags, mode_t mode, int* outFd) {
+  *outFd = -1;
+  if (!path) return EINVAL;
+  const bool truncate = (flags & O_TRUNC) != 0;
+  int fd = ::open(path, (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  // ENXIO: a FIFO without a reader opened for writing, a device without its driver, a socket.
+  if (fd < 0) return errno == ENXIO ? EINVAL : errno;
+  struct stat info;
+  int err = ::fstat(fd, &info) != 0 ? errno : 0;
+  if (!err && !S_ISREG(info.st_mode)) err = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (!err) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) err = errno;
+  }
+  while (!err && truncate && info.st_size != 0 && ::ftruncate(fd, 0) != 0)
+    if (errno != EINTR) err = errno;
+  if (err) {
+    ::close(fd);
+    return err;
+  }
+  *outFd = fd;
+  return 0;
+}
 
 int BaseWriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,8 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string ProcPath(pid_t pid, const char* leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
 }  // namespace
+
+bool BaseProcessEnded(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 bool BaseProcessIsApplication(pid_t pid) {
   if (pid <= 0) return false;
@@ -102,3 +105,5 @@ int64_t BaseProcessMeminfoValue(const std::string& meminfo, const char* key) {
 }
 
 std::string BaseProcessReadMeminfo() { return ReadWholeFile("/proc/meminfo"); }
+
+std::string BaseProcessReadStatus() { return ReadWholeFile("/proc/self/status"); }

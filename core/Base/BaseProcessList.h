@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// True when no process at all (of any user) has the id: what a process of that id left
+// behind has no owner any more. False for ids 0 and below.
+bool BaseProcessEnded(pid_t pid);
 // A running application: a process of the current user with an executable (kernel
 // threads and ended processes have none).
 bool BaseProcessIsApplication(pid_t pid);
@@ -22,3 +25,6 @@ std::vector<std::string> BaseProcessCommandLine(pid_t pid);
 int64_t BaseProcessMeminfoValue(const std::string& meminfo, const char* key);
 // The text of /proc/meminfo; empty when it cannot be read.
 std::string BaseProcessReadMeminfo();
+// The text of /proc/self/status (its "VmSize:  123 kB" lines read as meminfo's); empty when it
+// cannot be read.
+std::string BaseProcessReadStatus();

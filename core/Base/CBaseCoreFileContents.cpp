@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BaseFD.h"
 #include "BaseFileMgrUtil.h"
 #include "CBaseCoreFile.h"
 #include "QVLog.h"
 
 namespace {
 
-// Reads the file at url whole into *outData. With small set, the file is opened without
-// following a link or blocking and must be a regular file of at most maxBytes.
+// Reads the regular file at url whole into *outData. With small set, the file is opened
+// without following a link and must be at most maxBytes.
 int ReadFileContents(CFURLRef url, bool small, size_t maxBytes, CFDataRef* outData) {
   if (!url || !outData) {
     QV_LOG_EVENT(kQVResultBadParam);
@@ -24,17 +25,14 @@ int ReadFileContents(CFURLRef url, bool small, size_t maxBytes, CFDataRef* outDa
   *outData = nullptr;
   std::string path;
   if (!BaseURLToPath(url, &path)) return ENOENT;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (small ? O_NOFOLLOW | O_NONBLOCK : 0));
-  if (fd < 0) return errno;
+  // Only a regular file is read: a FIFO would wait for a writer for ever.
+  int fd = -1;
+  if (int err = BaseOpenRegularFile(path.c_str(), O_RDONLY | (small ? O_NOFOLLOW : 0), 0, &fd)) return err;
   struct stat st;
   if (fstat(fd, &st) != 0) {
     int err = errno;
     close(fd);
     return err;
-  }
-  if (S_ISDIR(st.st_mode) || (small && !S_ISREG(st.st_mode))) {
-    close(fd);
-    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   }
   if (small && static_cast<uint64_t>(st.st_size) > maxBytes) {
     close(fd);

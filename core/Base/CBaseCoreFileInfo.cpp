@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseFD.h"
 #include "BaseFileMgrUtil.h"
 #include "BaseFolders.h"
 #include "BaseVolumes.h"
@@ -173,8 +174,8 @@ CFStringRef CBaseCoreFile::GetVolumeUUIDCopy(CFURLRef url) {
 int64_t CBaseCoreFile::GetFileSize(CFURLRef url) {
   std::string path;
   if (!BaseURLToPath(url, &path)) return -1;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  int fd = -1;
+  if (BaseOpenRegularFile(path.c_str(), O_RDONLY, 0, &fd) != 0) return -1;
   off_t end = lseek(fd, 0, SEEK_END);
   close(fd);
   return end < 0 ? -1 : static_cast<int64_t>(end);

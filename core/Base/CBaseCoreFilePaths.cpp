@@ -13,6 +13,8 @@
 
 #include "BaseFileMgrUtil.h"
 #include "BaseFolders.h"
+#include "BasePendingWrites.h"
+#include "BaseProcessList.h"
 #include "CBaseCoreFile.h"
 #include "QVLog.h"
 #include "QVProcess.h"
@@ -420,7 +422,8 @@ std::string VolumeTop(const std::string& path, dev_t device) {
   return top;
 }
 
-// Replacement folders left empty for a day by processes that ended early.
+// Replacement folders whose process has ended (named for it) go at once with what they hold of
+// this user's; those of an older name, left empty for a day, go then.
 void RemoveStaleReplacementFolders(const std::string& root) {
   DIR* dir = opendir(root.c_str());
   if (!dir) return;
@@ -428,8 +431,13 @@ void RemoveStaleReplacementFolders(const std::string& root) {
   while (dirent* entry = readdir(dir)) {
     if (std::strncmp(entry->d_name, kReplacementPrefix, sizeof kReplacementPrefix - 1) != 0) continue;
     struct stat st;
-    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-        st.st_uid == getuid() && now - st.st_mtime > kStaleReplacementSeconds)
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != getuid())
+      continue;
+    const pid_t owner = BasePendingWriteFolderOwner(entry->d_name);
+    if (owner > 0 && owner != getpid() && BaseProcessEnded(owner))
+      BasePendingWriteRemoveFolder(root + "/" + entry->d_name);
+    else if (owner == 0 && now - st.st_mtime > kStaleReplacementSeconds)
       unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);  // only an empty one goes
   }
   closedir(dir);
@@ -443,7 +451,9 @@ void BaseReplacementItemLeft(const std::string& itemPath) {
   const std::string folder = itemPath.substr(0, slash);
   size_t nameAt = folder.rfind('/') + 1;
   if (folder.compare(nameAt, sizeof kReplacementPrefix - 1, kReplacementPrefix) != 0) return;
-  if (rmdir(folder.c_str()) != 0 || nameAt <= 1) return;  // not empty: something else is still in it
+  if (rmdir(folder.c_str()) != 0) return;  // not empty: something else is still in it
+  BasePendingWriteForgetPath(folder);
+  if (nameAt <= 1) return;
   const std::string root = folder.substr(0, nameAt - 1);
   if (root.compare(root.rfind('/') + 1, std::string::npos, ReplacementRootName()) == 0) rmdir(root.c_str());
 }
@@ -460,7 +470,7 @@ int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name,
   // rename can put the new item in place: inside the private temporary folder when that is
   // there, else inside this user's ".zelk-replace-<uid>" at the top of the volume (beside the
   // target when the top may not be written). It goes again when the item leaves it
-  // (BaseReplacementItemLeft), and a day after a process that never moved it ended.
+  // (BaseReplacementItemLeft); a killed process's goes at the next start or the next call here.
   struct stat st;
   std::string near = path;
   if (stat(near.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -480,10 +490,12 @@ int CBaseCoreFile::CreateUniqueFileNameTemp(CFURLRef onVolume, CFStringRef name,
     }
   }
   RemoveStaleReplacementFolders(root);
-  std::string pattern = root + "/" + kReplacementPrefix + "XXXXXX";
+  // Named for this process, and noted, so that a killed save's folder goes at the next start.
+  std::string pattern = root + "/" + kReplacementPrefix + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return errno;
+  BasePendingWriteNote(buf.data());
   CFHolder<CFURLRef> folder(BaseCreateURLFromPath(buf.data(), true));
   if (folder) *outURL = CreateUniquePathName(folder.get(), name, true, suffix, nullptr);
   if (*outURL) return 0;

@@ -1,5 +1,6 @@
-// File streams: fopen in binary mode, positioned reads and writes that report errno,
-// copies that reopen the same file, and private (0600, no symlink) creation for logs.
+// File streams: fopen modes (always binary) over regular files only, positioned reads and
+// writes that report errno, copies that reopen the same file, and private (0600, no symlink)
+// creation for logs.
 #include "CBaseStreamFile.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "BaseFD.h"
 #include "QVLog.h"
 
 namespace {
@@ -26,7 +28,7 @@ std::string BinaryMode(CFStringRef mode) {
 
 int FlagsForMode(const std::string& mode) {
   bool update = mode.find('+') != std::string::npos;
-  int flags = O_NOFOLLOW | O_CLOEXEC;
+  int flags = O_CLOEXEC;
   switch (mode.empty() ? 0 : mode[0]) {
     case 'r':
       return flags | (update ? O_RDWR : O_RDONLY);
@@ -79,15 +81,14 @@ int CBaseStreamFile::OpenWithMode(const char* mode) {
     return kQVResultBadParam;
   Close();
   fLengthKnown = false;
-  errno = 0;
-  if (!fPrivate) {
-    fFile = fopen(path, mode);
-    return fFile ? 0 : ErrnoOr(kQVResultFailed);
-  }
+  // A FIFO, a device or a folder at the path is refused before anything is read or written:
+  // reading a FIFO would wait for a writer for ever, and truncating a device is no save.
   int flags = FlagsForMode(mode);
   if (flags < 0) return EINVAL;
-  int fd = open(path, flags, 0600);
-  if (fd < 0) return ErrnoOr(kQVResultFailed);
+  if (fPrivate) flags |= O_NOFOLLOW;
+  int fd = -1;
+  if (int err = BaseOpenRegularFile(path, flags, fPrivate ? 0600 : 0666, &fd)) return err;
+  errno = 0;
   fFile = fdopen(fd, mode);
   if (!fFile) {
     int error = ErrnoOr(kQVResultFailed);

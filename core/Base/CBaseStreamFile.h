@@ -1,5 +1,5 @@
-// A byte stream over a C file opened from a file URL and an fopen mode (always binary);
-// private files are created 0600 without following symbolic links.
+// A byte stream over a C file opened from a file URL and an fopen mode (always binary), only
+// ever over a regular file; private files are created 0600 without following symbolic links.
 #pragma once
 
 #include <CoreFoundation/CFURL.h>

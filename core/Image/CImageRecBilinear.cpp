@@ -1,6 +1,6 @@
 // The record's bilinear stretch: one row pair of the source at a time, each destination
 // sample the weight-4 sum u = (b + d) t + (a + c)(1 - t) + (d + c) m + (b + a)(1 - m) of its
-// four neighbours, narrowed by the worker's own rule.
+// four neighbours, narrowed by the worker's own rule: u / 4 rounded to the nearest value.
 #include <algorithm>
 #include <cstring>
 
@@ -20,7 +20,7 @@ template <>
 struct Narrower<uint8_t, Narrow::kFast> {
   static uint8_t Apply(float u) {
     if (u < 4.0f) return 0;
-    if (u > 1019.0f) return 255;
+    if (u >= 1020.0f) return 255;
     return static_cast<uint8_t>(static_cast<int32_t>(u) >> 2);
   }
 };
@@ -29,7 +29,7 @@ template <>
 struct Narrower<uint16_t, Narrow::kFast> {
   static uint16_t Apply(float u) {
     if (u < 4.0f) return 0;
-    if (u > static_cast<float>(0x3FFFB)) return 0xFFFF;
+    if (u >= 262140.0f) return 0xFFFF;
     return static_cast<uint16_t>(static_cast<int32_t>(u) >> 2);
   }
 };
@@ -69,7 +69,8 @@ int Stretch(CImageRec* source, const _QVRect& s, CImageRec* dst, const _QVRect& 
   const int32_t last = s.y + s.height - 1;
   const Real stepY = static_cast<Real>(s.height) / static_cast<Real>(d.height);
   const Real stepX = static_cast<Real>(s.width) / static_cast<Real>(d.width);
-  const Real round = N == Narrow::kFloat ? Real(0) : Real(0.5);
+  // Half of the weight 4: the narrowing's shift then rounds the mean to the nearest value.
+  const Real round = N == Narrow::kFloat ? Real(0) : Real(2);
   Real m = (stepY - 1) * Real(0.5);
   int32_t r = s.y;
   int32_t upperRow = INT32_MIN, lowerRow = INT32_MIN;

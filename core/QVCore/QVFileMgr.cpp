@@ -2,9 +2,12 @@
 // that keeps exceptions from crossing the C interface.
 #include "QVFileMgr.h"
 
+#include "BaseFD.h"
+#include "BasePendingWrites.h"
 #include "BaseStaleCopies.h"
 #include "CBaseCoreFile.h"
 #include "QVGuard.h"
+#include "QVLog.h"
 
 extern "C" {
 
@@ -118,6 +121,19 @@ CFStringRef QVFileMgrGetVolumeUUIDCopy(CFURLRef url) {
   return QVGuardValue<CFStringRef>(nullptr, [&] { return CBaseCoreFile::GetVolumeUUIDCopy(url); });
 }
 
+int QVFileMgrOpenRegularFile(const char* path, int flags, int mode, int* outFd) {
+  if (!outFd) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  *outFd = -1;
+  if (!path) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  return BaseOpenRegularFile(path, flags, static_cast<mode_t>(mode), outFd);
+}
+
 int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData) {
   return QVGuard([&] { return CBaseCoreFile::GetFileContentsCopy(url, outData); });
 }
@@ -143,6 +159,22 @@ void QVFileMgrRemoveStaleCopies(const char* folder, QVFileMgrCopyNameTest isCopy
         folder, [&](const char* name) { return isCopy(name, context); }, graceSeconds);
     return 0;
   });
+}
+
+uint64_t QVFileMgrNotePendingWrite(const char* path) {
+  if (!path) return 0;
+  return QVGuardValue<uint64_t>(0, [&] { return BasePendingWriteNote(path); });
+}
+
+void QVFileMgrForgetPendingWrite(uint64_t note) {
+  QVGuard([&] {
+    BasePendingWriteForget(note);
+    return 0;
+  });
+}
+
+int QVFileMgrRemoveAbandonedWrites(void) {
+  return QVGuardValue<int>(0, [] { return BasePendingWritesSweep(); });
 }
 
 int QVFileMgrCreateDirectory(CFURLRef url) {

@@ -46,6 +46,8 @@ int QVProcessInit(void) {
 
 int32_t QVProcessGetPID(void) { return static_cast<int32_t>(getpid()); }
 
+bool QVProcessHasEnded(int32_t pid) { return BaseProcessEnded(static_cast<pid_t>(pid)); }
+
 uint32_t QVProcessGetCurrentThreadID(void) { return static_cast<uint32_t>(gettid()); }
 
 bool QVProcessGetIsMainThread(void) { return gettid() == getpid(); }

@@ -3,8 +3,10 @@
 #include <CoreFoundation/CFString.h>
 #include <dirent.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -70,6 +72,17 @@ int64_t QVProcessGetPhysicalMem(void) {
 
 int64_t QVProcessGetAvailableMem(void) {
   return QVGuardValue<int64_t>(-1, [] { return BaseProcessMeminfoValue(BaseProcessReadMeminfo(), "MemFree"); });
+}
+
+int64_t QVProcessGetAddressSpaceLeft(void) {
+  return QVGuardValue<int64_t>(-1, []() -> int64_t {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+    const int64_t mapped = BaseProcessMeminfoValue(BaseProcessReadStatus(), "VmSize");
+    const int64_t cap = limit.rlim_cur > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(limit.rlim_cur);
+    if (mapped < 0) return cap;
+    return mapped >= cap ? 0 : cap - mapped;
+  });
 }
 
 void* QVProcessAllocateVirtualMemory(size_t size) {

@@ -180,9 +180,9 @@ int QVImageFormatIsJpeg(CFURLRef url, bool* outIsJpeg) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno == ENOENT ? kSourceFileMissing : errno;
+  int fd = -1;
+  if (int opened = QVFileMgrOpenRegularFile(path, O_RDONLY, 0, &fd)) {
+    int err = opened == ENOENT ? kSourceFileMissing : opened;
     QV_LOG_EVENT(err);
     return err;
   }

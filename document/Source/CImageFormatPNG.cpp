@@ -187,17 +187,30 @@ int CImageFormatPNG::ReadDoc(CImageDoc* doc) {
     if (int64_t(header.rowBytes) != expected) return Logged(kFailed);
     if (fProgress)
       QVProgressDoProgressBeginStage(fProgress, 0, nullptr, header.passes * static_cast<int32_t>(header.height));
-    for (int pass = 0; pass < header.passes && result == 0; ++pass) {
+    // A file whose data ends early (cut while copied, a download that stopped) keeps the rows it
+    // holds; the rest stay empty and the document is marked damaged.
+    bool ended = false;
+    for (int pass = 0; pass < header.passes && result == 0 && !ended; ++pass) {
       for (uint32_t y = 0; y < header.height && result == 0; ++y) {
         const _QVRect rect{0, static_cast<int32_t>(y), bounds.width, 1};
         // Later passes complete the pixels the earlier ones put in the row.
         if (pass > 0 && (result = QVImageRead2(image, rect, 0, -1, row.data(), expected, readBackFlags))) break;
-        if ((result = PngGlueReaderReadRow(reader.get(), row.data()))) break;
+        if ((result = PngGlueReaderReadRow(reader.get(), row.data())) == kPngGlueEnded) {
+          result = 0;
+          ended = true;
+          MarkDamaged(doc, "PNG", "its image data ends before the last row");
+          break;
+        }
+        if (result) break;
         if ((result = QVImageWrite2(image, rect, 0, -1, row.data(), expected, writeFlags))) break;
         result = ProgressStep(fProgress, pass * static_cast<int32_t>(header.height) + static_cast<int32_t>(y) + 1);
       }
     }
-    if (result == 0) result = PngGlueReaderFinish(reader.get());
+    if (result == 0 && !ended && (result = PngGlueReaderFinish(reader.get())) == kPngGlueEnded) {
+      result = 0;
+      MarkDamaged(doc, "PNG", "the file ends after its last row");
+    }
+    // The rows a cut file does not hold go on as zeros, as an image's would read.
     if (result == 0) result = FinishLayerImage(image);
     if (fProgress) {
       int ended = QVProgressDoProgressEndStage(fProgress);

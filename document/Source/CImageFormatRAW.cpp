@@ -4,6 +4,7 @@
 #include "CImageFormatRAW.h"
 
 #include <libraw/libraw.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,11 @@
 #include "QVImageFormat.h"
 #include "QVLocale.h"
 #include "QVLog.h"
+#include "QVLumoraLibRawCall.h"
+#include "QVLumoraRawBounds.h"
 #include "QVMetaData.h"
 #include "QVRawImageInfo.h"
+#include "QVRegularFile.h"
 #include "QVUtilsValues.h"
 #include "RawContainerCheck.h"
 #include "TiffMetaDataUtils.h"
@@ -218,8 +222,7 @@ int CImageFormatRAW::OpenHandle(int32_t outputColor) {
 
 int CImageFormatRAW::OpenResult(int result) {
   if (result == LIBRAW_SUCCESS) return 0;
-  RAW_CALL(libraw_close, kClose)(fRaw);
-  fRaw = nullptr;
+  CloseHandle();
   if (result == LIBRAW_IO_ERROR) return kRawIOError;
   if (result == LIBRAW_CANCELLED_BY_CALLBACK) return kQVResultCancelled;
   return result;
@@ -242,7 +245,13 @@ int CImageFormatRAW::Open(CFURLRef url, CFStringRef mode) {
   if (!mode || !CFStringHasPrefix(mode, CFSTR("r"))) return kLibRawMissing;
   if (int err = RawContainerCheck::CheckFile(url)) return err;  // logged with its reason
   if (int err = OpenHandle(output)) return err;
-  return OpenResult(RAW_CALL(libraw_open_file, kOpenFile)(fRaw, fPath.c_str()));
+  // LibRaw opens the file by name: it gets the name of the regular file checked here, so a
+  // FIFO or a device put at the path never reaches it.
+  QVRegularFile file;
+  if (int err = file.Open(fPath)) return LoggedRaw(err);
+  struct stat info {};
+  fFileBytes = ::fstat(file.Fd(), &info) == 0 ? uint64_t(info.st_size) : 0;
+  return OpenResult(QVLumoraLibRawCall([&] { return RAW_CALL(libraw_open_file, kOpenFile)(fRaw, file.Name()); }));
 }
 
 int CImageFormatRAW::Open(QVStreamRef stream) {
@@ -264,7 +273,9 @@ int CImageFormatRAW::Open(QVStreamRef stream) {
   if (int err = QVStreamRead(stream, fStreamBytes.data(), length, &got)) return err;
   if (got != length) return LoggedRaw(kQVResultIPPUnsupported);
   if (int err = RawContainerCheck::CheckBytes(fStreamBytes.data(), fStreamBytes.size())) return err;
-  return OpenResult(RAW_CALL(libraw_open_buffer, kOpenBuffer)(fRaw, fStreamBytes.data(), fStreamBytes.size()));
+  fFileBytes = fStreamBytes.size();
+  return OpenResult(QVLumoraLibRawCall(
+      [&] { return RAW_CALL(libraw_open_buffer, kOpenBuffer)(fRaw, fStreamBytes.data(), fStreamBytes.size()); }));
 }
 
 int CImageFormatRAW::Close() {
@@ -272,12 +283,35 @@ int CImageFormatRAW::Close() {
     QVStreamRelease(fStream);
     fStream = nullptr;
   }
-  if (fRaw) {
-    RAW_CALL(libraw_close, kClose)(fRaw);
-    fRaw = nullptr;
-  }
+  CloseHandle();
   fPath.clear();
   return 0;
+}
+
+void CImageFormatRAW::CloseHandle() {
+  if (!fRaw) return;
+  QVLumoraLibRawCall([&] {
+    RAW_CALL(libraw_close, kClose)(fRaw);
+    return 0;
+  });
+  fRaw = nullptr;
+}
+
+int CImageFormatRAW::CheckBounds() const {
+  QVLumoraRawFields fields;
+  fields.rawWidth = fRaw->sizes.raw_width;
+  fields.rawHeight = fRaw->sizes.raw_height;
+  fields.width = fRaw->sizes.width;
+  fields.height = fRaw->sizes.height;
+  fields.planes = fRaw->idata.filters || fRaw->idata.colors == 1 ? 1 : uint64_t(fRaw->idata.colors);
+  fields.fileBytes = fFileBytes;
+  fields.halfSize = fRaw->params.half_size != 0;
+  const int result = QVLumoraCheckRawFields(fields);
+  if (result == kQVResultIPPUnsupported)
+    QVLogUTF8("Raw file too short: its %llu x %llu sensor does not fit its %llu bytes.\n",
+              static_cast<unsigned long long>(fields.rawWidth), static_cast<unsigned long long>(fields.rawHeight),
+              static_cast<unsigned long long>(fields.fileBytes));
+  return result ? LoggedRaw(result) : 0;
 }
 
 int CImageFormatRAW::SaveDoc(CImageDoc*) { return kLibRawMissing; }
@@ -384,8 +418,10 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
     }
   }
 
-  // The embedded thumbnail, when it is a JPEG.
-  int result = RAW_CALL(libraw_unpack_thumb, kUnpackThumb)(fRaw);
+  // The embedded thumbnail, when it is a JPEG (LibRaw lets the end of the file out as an
+  // exception when the thumbnail lies beyond it: no thumbnail then).
+  int result = QVLumoraLibRawCall([&] { return RAW_CALL(libraw_unpack_thumb, kUnpackThumb)(fRaw); });
+  if (result == LIBRAW_IO_ERROR) result = kRawNoThumbnail;
   if (result != LIBRAW_SUCCESS && result != kRawNoThumbnail)
     return result == LIBRAW_CANCELLED_BY_CALLBACK ? kQVResultCancelled : result;
   if (result == LIBRAW_SUCCESS && fRaw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG && fRaw->thumbnail.thumb &&
@@ -405,13 +441,13 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
   }
   if (metaDataOnly) return 0;
 
-  try {
-    // A failed unpack is reported as it is: nothing is processed from data that was not read.
-    result = RAW_CALL(libraw_unpack, kUnpack)(fRaw);
-    if (result == LIBRAW_SUCCESS) result = RAW_CALL(libraw_dcraw_process, kDcrawProcess)(fRaw);
-  } catch (...) {
-    return LoggedRaw(kQVResultFailed);
-  }
+  // The sensor the file claims must fit the file and this process before LibRaw allocates for
+  // it. A failed unpack is reported as it is: nothing is processed from data that was not read.
+  if (int err = CheckBounds()) return err;
+  result = QVLumoraLibRawCall([&] { return RAW_CALL(libraw_unpack, kUnpack)(fRaw); });
+  if (result == LIBRAW_SUCCESS)
+    result = QVLumoraLibRawCall([&] { return RAW_CALL(libraw_dcraw_process, kDcrawProcess)(fRaw); });
+  if (result == LIBRAW_UNSUFFICIENT_MEMORY) return LoggedRaw(kQVResultNotCreated);
   if (result != LIBRAW_SUCCESS) return result == LIBRAW_CANCELLED_BY_CALLBACK ? kQVResultCancelled : result;
   // Without alpha, LibRaw writes its rows straight into an image with a buffer of its own (see
   // below); otherwise, or where this LibRaw lacks that writer, its rows are copied from its
@@ -425,7 +461,10 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
   ProcessedImage image;
   auto makeImage = [&]() -> int {
     int made = 0;
-    image.reset(RAW_CALL(libraw_dcraw_make_mem_image, kDcrawMakeMemImage)(fRaw, &made));
+    QVLumoraLibRawCall([&] {
+      image.reset(RAW_CALL(libraw_dcraw_make_mem_image, kDcrawMakeMemImage)(fRaw, &made));
+      return 0;
+    });
     if (!image) return LoggedRaw(kQVResultInvalidRequest);
     if (writer && (image->width != width || image->height != height || image->colors != colours || image->bits != bits))
       return LoggedRaw(kQVResultInconsistent);
@@ -466,8 +505,9 @@ int CImageFormatRAW::Decode(CImageDoc* doc) {
     // One pass from LibRaw's working image into the image's rows, where the image has a buffer.
     if (void* buffer = QVImageLockBuffer(pixels)) {
       const int32_t stride = QVImageGetRowBytes(pixels);
-      const int err =
-          size_t(stride) < rowBytes ? kQVResultInconsistent : writer->copy(fRaw->parent_class, buffer, stride, 0);
+      const int err = size_t(stride) < rowBytes
+                          ? kQVResultInconsistent
+                          : QVLumoraLibRawCall([&] { return writer->copy(fRaw->parent_class, buffer, stride, 0); });
       QVImageUnlockBuffer(pixels);
       if (err) return LoggedRaw(err == LIBRAW_CANCELLED_BY_CALLBACK ? kQVResultCancelled : err);
     } else if (int err = makeImage()) {

@@ -26,7 +26,8 @@ class CImageFormatRAW : public CImageFormat {
   static CFStringRef GetLibRawVersionCopy();
 
   // Opens a file for reading: -1 for another mode or no LibRaw, -2 without a handle, 13 for
-  // LibRaw's input/output error, 1007 when cancelled, else LibRaw's code.
+  // LibRaw's input/output error, 1007 when cancelled, else LibRaw's code (what it throws
+  // included: every call into LibRaw answers a code).
   int Open(CFURLRef url, CFStringRef mode) override;
   // Reads the whole stream into memory (within the in-memory limit, else 1002) and opens it
   // with sRGB output.
@@ -47,6 +48,11 @@ class CImageFormatRAW : public CImageFormat {
  private:
   int OpenHandle(int32_t outputColor);
   int OpenResult(int result);
+  // Closes the LibRaw handle (nothing it throws goes further).
+  void CloseHandle();
+  // The sensor the file claims against the file's length and the address space left, before
+  // LibRaw allocates for it: 0, 1004 (the file cannot hold it) or 1002 (no memory for it).
+  int CheckBounds() const;
   int Decode(CImageDoc* doc);
   int UpdateMetaData(CImageDoc* doc);
 
@@ -54,6 +60,7 @@ class CImageFormatRAW : public CImageFormat {
   QVStreamRef fStream = nullptr;
   std::vector<uint8_t> fStreamBytes;
   std::string fPath;
+  uint64_t fFileBytes = 0;  // the length of what was opened
   int32_t fOutputColor = 1;
   int32_t fLastCameraOrientation = 1;
 };

@@ -14,6 +14,7 @@
 #include "QVCoreTypes.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVProcess.h"
 #include "URLPath.h"
 
 namespace {
@@ -33,18 +34,36 @@ struct TempFileTarget {
   std::string ext;
 };
 
-// True for a name of the target's temporary copies: "." name "." tag ext.
-bool IsTempFileCopyName(const char* entry, void* context) {
-  const auto* target = static_cast<const TempFileTarget*>(context);
-  const std::string_view text(entry);
-  const size_t head = target->name.size() + 2;
-  if (text.size() != head + kTempFileTagLength + target->ext.size() || text[0] != '.' ||
-      text.compare(1, target->name.size(), target->name) != 0 || text[head - 1] != '.' ||
-      text.compare(head + kTempFileTagLength, std::string_view::npos, target->ext) != 0)
-    return false;
-  const std::string_view tag = text.substr(head, kTempFileTagLength);
-  return tag.find_first_not_of(std::string_view(kTempFileTagChars, sizeof kTempFileTagChars - 1)) ==
-         std::string_view::npos;
+// The tag of a name "." name "." middle ext, when it has that shape; else empty.
+std::string_view TempFileMiddle(const TempFileTarget& target, std::string_view text) {
+  const size_t head = target.name.size() + 2;
+  if (text.size() <= head + target.ext.size() || text[0] != '.' ||
+      text.compare(1, target.name.size(), target.name) != 0 || text[head - 1] != '.' ||
+      text.compare(text.size() - target.ext.size(), std::string_view::npos, target.ext) != 0)
+    return {};
+  return text.substr(head, text.size() - head - target.ext.size());
+}
+
+bool IsTempFileTag(std::string_view tag) {
+  return tag.size() == kTempFileTagLength &&
+         tag.find_first_not_of(std::string_view(kTempFileTagChars, sizeof kTempFileTagChars - 1)) ==
+             std::string_view::npos;
+}
+
+// True for a copy of the target whose writer has ended: "." name "." pid "-" tag ext.
+bool IsEndedWritersCopy(const char* entry, void* context) {
+  const std::string_view middle = TempFileMiddle(*static_cast<const TempFileTarget*>(context), entry);
+  const size_t dash = middle.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 9 || !IsTempFileTag(middle.substr(dash + 1))) return false;
+  const std::string_view digits = middle.substr(0, dash);
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const int32_t pid = static_cast<int32_t>(std::strtol(std::string(digits).c_str(), nullptr, 10));
+  return pid != QVProcessGetPID() && QVProcessHasEnded(pid);
+}
+
+// True for a copy named as writers before the process id was in the name: "." name "." tag ext.
+bool IsUnownedCopy(const char* entry, void* context) {
+  return IsTempFileTag(TempFileMiddle(*static_cast<const TempFileTarget*>(context), entry));
 }
 
 int Fail(int err) {
@@ -69,7 +88,22 @@ int CImageFormatTempFile::Create(CFURLRef target) {
     }
     exists = stat(fTarget.c_str(), &st) == 0;
   }
-  if (exists && !S_ISREG(st.st_mode)) return Fail(EISDIR);
+  // Only a regular file or a new name is replaced: never a device, a FIFO or a folder. A file
+  // the user may not write is refused too, though its folder would allow the rename.
+  if (exists && !S_ISREG(st.st_mode)) {
+    QVLogUTF8("Save refused: %s is not a regular file.\n", fTarget.c_str());
+    return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  }
+  // (A file without any write permission is read-only to its owner's mind even where the
+  // system would let this user write it, as it lets the superuser.)
+  const int denied = !exists                              ? 0
+                     : access(fTarget.c_str(), W_OK) != 0 ? (errno == EROFS ? EROFS : EACCES)
+                     : (st.st_mode & 0222) == 0           ? EACCES
+                                                          : 0;
+  if (denied) {
+    QVLogUTF8("Save refused: %s is read-only or this user may not write it.\n", fTarget.c_str());
+    return Fail(denied);
+  }
 
   const size_t slash = fTarget.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : fTarget.substr(0, slash);
@@ -77,29 +111,35 @@ int CImageFormatTempFile::Create(CFURLRef target) {
   const size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
 
-  // Copies of this target that a write stopped part-way (killed, out of space) left behind
-  // go first; a copy another write may still be making has changed within the grace period.
+  // Copies of this target that a write stopped part-way (killed, out of space) left behind go
+  // first: at once when the process that made one has ended; one of an older name once it has
+  // not changed for the grace period (a write still making it would have changed it).
   TempFileTarget copies{name, ext};
-  QVFileMgrRemoveStaleCopies(folder.c_str(), IsTempFileCopyName, &copies, kQVFileMgrStaleCopySeconds);
+  QVFileMgrRemoveStaleCopies(folder.c_str(), IsEndedWritersCopy, &copies, 0);
+  QVFileMgrRemoveStaleCopies(folder.c_str(), IsUnownedCopy, &copies, kQVFileMgrStaleCopySeconds);
 
   // Made with 0666 so that the umask applies as to any new file; a replaced file's bits are
-  // set explicitly below.
+  // set explicitly below. The name carries the process id, and the copy is noted before it is
+  // made: should the process be killed, the next start removes it.
   int fd = -1;
+  int err = 0;
+  const std::string owner = std::to_string(QVProcessGetPID());
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    fTemp = folder + "/." + name + "." + RandomTag() + ext;
+    fTemp = folder + "/." + name + "." + owner + "-" + RandomTag() + ext;
+    fNote = QVFileMgrNotePendingWrite(fTemp.c_str());
     fd = open(fTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+    err = fd < 0 ? errno : 0;
+    if (fd < 0) ForgetNote();
+    if (fd < 0 && err != EEXIST) break;
   }
   if (fd < 0) {
-    int err = errno;
     fTemp.clear();
     return Fail(err);
   }
   if (exists && fchmod(fd, st.st_mode & 07777) != 0) {
-    int err = errno;
+    err = errno;
     close(fd);
-    unlink(fTemp.c_str());
-    fTemp.clear();
+    Discard();
     return Fail(err);
   }
   close(fd);
@@ -124,6 +164,7 @@ int CImageFormatTempFile::Commit() {
     return Fail(err);
   }
   fTemp.clear();
+  ForgetNote();
   if (fTempURL) CFRelease(fTempURL);
   fTempURL = nullptr;
   // The rename itself reaches the disk with its folder.
@@ -137,9 +178,15 @@ int CImageFormatTempFile::Commit() {
   return kQVResultOK;
 }
 
+void CImageFormatTempFile::ForgetNote() {
+  QVFileMgrForgetPendingWrite(fNote);
+  fNote = 0;
+}
+
 void CImageFormatTempFile::Discard() {
   if (!fTemp.empty()) unlink(fTemp.c_str());
   fTemp.clear();
+  ForgetNote();
   if (fTempURL) CFRelease(fTempURL);
   fTempURL = nullptr;
 }

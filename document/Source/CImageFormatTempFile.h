@@ -4,6 +4,7 @@
 
 #include <CoreFoundation/CFURL.h>
 
+#include <cstdint>
 #include <string>
 
 class CImageFormatTempFile {
@@ -15,8 +16,11 @@ class CImageFormatTempFile {
   ~CImageFormatTempFile();
 
   // Makes the empty temporary file for target (a link is replaced where it points): in the
-  // same folder, hidden, ending in the target's extension, with the target's permission bits
-  // or, for a new target, 0666 less the umask. 0 or the system error number (logged).
+  // same folder, hidden, named for this process and ending in the target's extension, noted
+  // as a save in progress, with the target's permission bits or, for a new target, 0666 less
+  // the umask. Only a regular file or a new name is a target: anything else is refused with
+  // EINVAL (EISDIR for a folder), and a file the user may not write with EACCES (EROFS on a
+  // read-only volume), before a byte is written. 0 or the system error number (logged).
   int Create(CFURLRef target);
   // The temporary file to write (borrowed; null before Create).
   CFURLRef GetURL() const { return fTempURL; }
@@ -27,7 +31,10 @@ class CImageFormatTempFile {
   void Discard();
 
  private:
+  void ForgetNote();
+
   std::string fTarget;
   std::string fTemp;
   CFURLRef fTempURL = nullptr;
+  uint64_t fNote = 0;  // the save-in-progress note of the temporary file
 };

@@ -11,6 +11,7 @@
 #include "MetaData.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVRegularFile.h"
 
 namespace {
 
@@ -78,8 +79,16 @@ int CImageFormatTiff::Open(CFURLRef url, CFStringRef mode) {
   const std::string path = FileSystemPath(url);
   if (path.empty()) return Logged(kBadParam);
   fWriting = !CFStringHasPrefix(mode, CFSTR("r"));
-  // "m": no memory mapping, so a file that shrinks under the reader gives a read error.
-  fTiff = fLibrary->TIFFOpen(path.c_str(), fWriting ? "w" : "rm");
+  // "m": no memory mapping, so a file that shrinks under the reader gives a read error. A
+  // file to read is opened by the name of the regular file checked here, so a FIFO or a device
+  // at the path never reaches the library.
+  if (fWriting) {
+    fTiff = fLibrary->TIFFOpen(path.c_str(), "w");
+  } else {
+    QVRegularFile file;
+    if (int err = file.Open(path)) return Logged(err);
+    fTiff = fLibrary->TIFFOpen(file.Name(), "rm");
+  }
   if (!fTiff) return Logged(kFailed);
   if (fLayerName) CFRelease(fLayerName);
   fLayerName = QVFileMgrGetFileNameNoExtCopy(url);

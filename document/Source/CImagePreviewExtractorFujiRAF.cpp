@@ -76,8 +76,8 @@ int CImagePreviewExtractorFujiRAF::readFujiDirectory(QVStreamRef stream, FujiDir
   return 0;
 }
 
-int CImagePreviewExtractorFujiRAF::parseCfa(QVStreamRef stream, const FujiDirectory& directory, uint32_t* outRawSize) {
-  *outRawSize = 0;
+int CImagePreviewExtractorFujiRAF::parseCfa(QVStreamRef stream, const FujiDirectory& directory, _QVSize* outSensor) {
+  *outSensor = _QVSize{0, 0};
   uint64_t fileLength = 0;
   if (int err = QVStreamGetLength(stream, &fileLength)) return err;
   const uint64_t at = directory.cfaHeaderOffset, length = directory.cfaHeaderLength;
@@ -87,15 +87,22 @@ int CImagePreviewExtractorFujiRAF::parseCfa(QVStreamRef stream, const FujiDirect
   // A 32-bit record count (its first two bytes are not used), then tag, size and data.
   const uint32_t count = FujiBig32(block.data()) & 0xFFFF;
   size_t pos = 4;
+  _QVSize whole{0, 0}, cropped{0, 0};
   for (uint32_t i = 0; i < count && pos + 4 <= block.size(); ++i) {
     const uint16_t tag = uint16_t(block[pos] << 8 | block[pos + 1]);
     const uint16_t size = uint16_t(block[pos + 2] << 8 | block[pos + 3]);
     pos += 4;
     if (size > block.size() - pos) break;
-    if (tag == 0x100 && size >= 4) *outRawSize = FujiBig32(block.data() + pos);
+    if ((tag == 0x100 || tag == 0x111) && size >= 4) {
+      const uint32_t value = FujiBig32(block.data() + pos);
+      _QVSize& sides = tag == 0x100 ? whole : cropped;
+      sides = _QVSize{int32_t(value & 0xFFFF), int32_t(value >> 16)};
+      if (sides.width == 0 || sides.height == 0) sides = _QVSize{0, 0};
+    }
     pos += size;
   }
-  if (*outRawSize) logLine(2, "CFA header: raw image size 0x%08x.\n", unsigned(*outRawSize));
+  *outSensor = cropped.width ? cropped : whole;
+  if (outSensor->width) logLine(2, "CFA header: sensor size %dx%d.\n", int(outSensor->width), int(outSensor->height));
   return 0;
 }
 
@@ -185,6 +192,18 @@ int CImagePreviewExtractorFujiRAF::extract(CImageDoc** outDoc) {
   setColorProfileFromExif(metaData, doc.get());
   if (!metaData->GetCameraOrientation(&camera)) camera = 0;
 
+  // The sensor's size is the picture's: the preview is sorted by it (full size, intermediate,
+  // thumbnail). Turned upright when the camera was held sideways.
+  _QVSize sensor{0, 0};
+  if ((err = parseCfa(fStream, directory, &sensor))) return fail(err);
+  if (sensor.width > 0) {
+    QVMetaDataOrientation turned = camera;
+    if (turned == 0) metaData->GetOrientation(&turned);
+    if (turned == 6 || turned == 8) std::swap(sensor.width, sensor.height);
+    doc->SetImageBounds(_QVRect{0, 0, sensor.width, sensor.height});
+    metaData->SetDimensions(sensor);
+  }
+
   if (jpeg) {
     CImageLayer* layer = jpeg->GetLayerAtIndex(0);
     QVImageRef image = layer && layer->GetImage() ? layer->GetImage() : jpeg->GetThumbnail();
@@ -206,9 +225,6 @@ int CImagePreviewExtractorFujiRAF::extract(CImageDoc** outDoc) {
   }
   QVMetaDataOrientation shown = 0;
   if ((!metaData->GetOrientation(&shown) || shown == 0) && camera != 0) metaData->SetOrientation(camera);
-
-  uint32_t rawSize = 0;
-  if ((err = parseCfa(fStream, directory, &rawSize))) return fail(err);
 
   CFStringRef modelText = metaData->GetModelCopy();
   const std::string cameraModel = makernote::Utf8(modelText);

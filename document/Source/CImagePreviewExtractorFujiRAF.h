@@ -1,5 +1,5 @@
 // The extractor of Fuji RAF files: the fixed header and its directory, the embedded JPEG that
-// carries the EXIF metadata and the preview, and the picture size of a few cameras.
+// carries the EXIF metadata and the preview, the sensor's picture size and that of a few cameras.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,10 @@ class CImagePreviewExtractorFujiRAF : public CImagePreviewExtractor {
   int readFujiHeader(QVStreamRef stream, bool* outValid);
   // The 56 bytes after the header; -1 when fewer were read.
   int readFujiDirectory(QVStreamRef stream, FujiDirectory* outDirectory);
-  // Walks the CFA header block within its bounds; the picture size it holds is only logged, so
-  // the dimensions found so far stay (*outRawSize gets the raw value of its tag 0x100, 0 when
-  // absent). A block outside the file is passed over.
-  int parseCfa(QVStreamRef stream, const FujiDirectory& directory, uint32_t* outRawSize);
+  // Walks the CFA header block within its bounds for the sensor's picture size as stored: the
+  // cropped size of tag 0x111, else the whole raw size of tag 0x100 (each the height, then the
+  // width, 16 bits each); {0, 0} when neither holds a size. A block outside the file is passed over.
+  int parseCfa(QVStreamRef stream, const FujiDirectory& directory, _QVSize* outSensor);
   // Lists the EXIF thumbnail inside the embedded JPEG among the located blocks.
   void noteExifThumbnail(uint64_t jpegOffset, uint64_t jpegLength);
   // The size of the camera (blanks trimmed, compared without regard to case); false for none.

@@ -14,6 +14,7 @@
 #include "QVImageFormat.h"
 #include "QVImageLimits.h"
 #include "QVLog.h"
+#include "QVRegularFile.h"
 
 namespace {
 
@@ -92,6 +93,13 @@ int FFMpegDoc::open(CFURLRef url) {
   if (!video) return VideoFailed(kQVResultFailed);
   char* path = url ? QVFileMgrGetFileSystemRepresentationUTF8Copy(url) : nullptr;
   if (!path) return VideoFailed(kQVResultFailed);
+  // The library opens the regular file checked here by its name, so a FIFO or a device put at
+  // the path never reaches it.
+  QVRegularFile file;
+  if (int err = file.Open(path)) {
+    std::free(path);
+    return VideoFailed(err);
+  }
   // Only local files of the movie containers: a playlist or a concatenation script under a
   // movie's name is refused before anything it names is opened.
   AVDictionary* options = nullptr;
@@ -102,7 +110,7 @@ int FFMpegDoc::open(CFURLRef url) {
   int rc = 0;
   {
     VideoLock lock;
-    rc = video->format.avformat_open_input(&fFormat, path, nullptr, &options);
+    rc = video->format.avformat_open_input(&fFormat, file.Name(), nullptr, &options);
   }
   video->util.av_dict_free(&options);
   std::free(path);

@@ -61,7 +61,13 @@ int PSDDoc::ReadHeader(QVStreamRef stream) {
   if (channels == 0 || channels > kPSDMaxChannels) return PSD_LAYOUT_ERROR;
   const int64_t maxSide = version == 1 ? kPSDMaxSideV1 : kPSDMaxSideV2;
   if (width > maxSide || height > maxSide) return PSD_LAYOUT_ERROR;
-  if (depth != 8 && depth != 16) return PSD_LAYOUT_ERROR;
+  // 1- and 32-bit files are well formed but in a mode this reader does not take: 1020, which
+  // the application shows as an unsupported colour mode rather than as a damaged file.
+  if (depth != 8 && depth != 16) {
+    QVLogUTF8("PSD: %u-bit samples are not read.\n", unsigned(depth));
+    QV_LOG_EVENT(kQVResultUnsupportedFormat);
+    return kQVResultUnsupportedFormat;
+  }
   if ((err = CImageFormat::CheckPixelCount(width, height))) return err;
   fVersion = version;
   fChannels = channels;

@@ -260,12 +260,15 @@ int RawContainerCheck::CheckBytes(const void* bytes, size_t length) {
 int RawContainerCheck::CheckFile(CFURLRef url) {
   char* path = url ? QVFileMgrGetFileSystemRepresentationUTF8Copy(url) : nullptr;
   if (!path) return 0;  // no file to check: the reader reports it
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read (a FIFO would block the read for ever); the reader reports
+  // what it cannot open.
+  int fd = -1;
+  const int opened = QVFileMgrOpenRegularFile(path, O_RDONLY, 0, &fd);
   std::free(path);
-  if (fd < 0) return 0;  // the reader reports what it cannot open
+  if (opened != 0) return 0;
   struct stat info {};
   int result = 0;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) == 0) {
     result = Check(
         [fd](uint64_t offset, void* buffer, size_t n) {
           auto* out = static_cast<uint8_t*>(buffer);

@@ -12,6 +12,8 @@
 
 #define PNG_GLUE_CALL(library, name) ((__typeof__(&name))(library)->name)
 
+enum { kPngGlueReadPiece = 1024 };
+
 /* The bound functions are one table for the process; the error handler finds it here. */
 static const PngGlueLibrary* volatile gLibrary;
 
@@ -20,6 +22,7 @@ struct PngGlueReader {
   png_structp png;
   png_infop info;
   PngGlueStream stream;
+  int ended; /* the failure was the data ending: the stream, or the image data before the last row */
 };
 
 struct PngGlueWriter {
@@ -35,6 +38,13 @@ static void OnError(png_structp png, png_const_charp message) {
   PNG_GLUE_CALL(gLibrary, png_longjmp)(png, 1);
 }
 
+/* A reader's error: whether it was the data ending is kept for the entry point's answer. */
+static void OnReadError(png_structp png, png_const_charp message) {
+  PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
+  if (reader && message && strcmp(message, "Not enough image data") == 0) reader->ended = 1;
+  PNG_GLUE_CALL(gLibrary, png_longjmp)(png, 1);
+}
+
 static void OnWarning(png_structp png, png_const_charp message) {
   (void)png;
   (void)message;
@@ -42,8 +52,10 @@ static void OnWarning(png_structp png, png_const_charp message) {
 
 static void ReadData(png_structp png, png_bytep buffer, size_t count) {
   PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
-  if (reader->stream.read(reader->stream.context, buffer, count) != 0)
+  if (reader->stream.read(reader->stream.context, buffer, count) != 0) {
+    reader->ended = 1;
     PNG_GLUE_CALL(gLibrary, png_error)(png, "Read Error");
+  }
 }
 
 static void WriteData(png_structp png, png_bytep bytes, size_t count) {
@@ -68,13 +80,16 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   reader->library = library;
   reader->stream = *stream;
   *outReader = reader;
-  reader->png = PNG_GLUE_CALL(library, png_create_read_struct)(PNG_LIBPNG_VER_STRING, NULL, OnError, OnWarning);
+  reader->png = PNG_GLUE_CALL(library, png_create_read_struct)(PNG_LIBPNG_VER_STRING, NULL, OnReadError, OnWarning);
   if (!reader->png) return kPngGlueFailed;
   reader->info = PNG_GLUE_CALL(library, png_create_info_struct)(reader->png);
   if (!reader->info) return kPngGlueFailed;
   if (setjmp(JUMP_TARGET(library, reader->png))) return kPngGlueFailed;
   PNG_GLUE_CALL(library, png_set_read_fn)(reader->png, reader, ReadData);
   PNG_GLUE_CALL(library, png_set_user_limits)(reader->png, maxSide, maxSide);
+  /* The image data is read a kilobyte at a time: a file cut in its image data keeps the rows
+     before the cut (a read asks the stream for whole pieces, and a short piece is lost). */
+  PNG_GLUE_CALL(library, png_set_compression_buffer_size)(reader->png, kPngGlueReadPiece);
   PNG_GLUE_CALL(library, png_read_info)(reader->png, reader->info);
 
   png_uint_32 width = 0, height = 0;
@@ -114,14 +129,14 @@ void PngGlueReaderDestroy(PngGlueReader* reader) {
 
 int PngGlueReaderReadRow(PngGlueReader* reader, unsigned char* row) {
   if (!reader || !reader->png || !row) return kPngGlueBadArgument;
-  if (setjmp(JUMP_TARGET(reader->library, reader->png))) return kPngGlueFailed;
+  if (setjmp(JUMP_TARGET(reader->library, reader->png))) return reader->ended ? kPngGlueEnded : kPngGlueFailed;
   PNG_GLUE_CALL(reader->library, png_read_row)(reader->png, row, NULL);
   return 0;
 }
 
 int PngGlueReaderFinish(PngGlueReader* reader) {
   if (!reader || !reader->png) return kPngGlueBadArgument;
-  if (setjmp(JUMP_TARGET(reader->library, reader->png))) return kPngGlueFailed;
+  if (setjmp(JUMP_TARGET(reader->library, reader->png))) return reader->ended ? kPngGlueEnded : kPngGlueFailed;
   PNG_GLUE_CALL(reader->library, png_read_end)(reader->png, NULL);
   return 0;
 }

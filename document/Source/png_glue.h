@@ -11,38 +11,39 @@ extern "C" {
 #endif
 
 /* The library functions the bridge calls, in binding order. */
-#define PNG_GLUE_FUNCTIONS(X)       \
-  X(png_create_read_struct)         \
-  X(png_create_write_struct)        \
-  X(png_create_info_struct)         \
-  X(png_destroy_read_struct)        \
-  X(png_destroy_write_struct)       \
-  X(png_set_longjmp_fn)             \
-  X(png_longjmp)                    \
-  X(png_error)                      \
-  X(png_get_io_ptr)                 \
-  X(png_set_read_fn)                \
-  X(png_set_write_fn)               \
-  X(png_set_user_limits)            \
-  X(png_read_info)                  \
-  X(png_get_IHDR)                   \
-  X(png_get_valid)                  \
-  X(png_set_packing)                \
-  X(png_set_expand_gray_1_2_4_to_8) \
-  X(png_set_palette_to_rgb)         \
-  X(png_set_tRNS_to_alpha)          \
-  X(png_set_filler)                 \
-  X(png_set_interlace_handling)     \
-  X(png_read_update_info)           \
-  X(png_get_rowbytes)               \
-  X(png_get_x_pixels_per_inch)      \
-  X(png_get_y_pixels_per_inch)      \
-  X(png_read_row)                   \
-  X(png_read_end)                   \
-  X(png_set_IHDR)                   \
-  X(png_set_pHYs)                   \
-  X(png_write_info)                 \
-  X(png_write_row)                  \
+#define PNG_GLUE_FUNCTIONS(X)        \
+  X(png_create_read_struct)          \
+  X(png_create_write_struct)         \
+  X(png_create_info_struct)          \
+  X(png_destroy_read_struct)         \
+  X(png_destroy_write_struct)        \
+  X(png_set_longjmp_fn)              \
+  X(png_longjmp)                     \
+  X(png_error)                       \
+  X(png_get_io_ptr)                  \
+  X(png_set_read_fn)                 \
+  X(png_set_write_fn)                \
+  X(png_set_user_limits)             \
+  X(png_set_compression_buffer_size) \
+  X(png_read_info)                   \
+  X(png_get_IHDR)                    \
+  X(png_get_valid)                   \
+  X(png_set_packing)                 \
+  X(png_set_expand_gray_1_2_4_to_8)  \
+  X(png_set_palette_to_rgb)          \
+  X(png_set_tRNS_to_alpha)           \
+  X(png_set_filler)                  \
+  X(png_set_interlace_handling)      \
+  X(png_read_update_info)            \
+  X(png_get_rowbytes)                \
+  X(png_get_x_pixels_per_inch)       \
+  X(png_get_y_pixels_per_inch)       \
+  X(png_read_row)                    \
+  X(png_read_end)                    \
+  X(png_set_IHDR)                    \
+  X(png_set_pHYs)                    \
+  X(png_write_info)                  \
+  X(png_write_row)                   \
   X(png_write_end)
 
 /* The bound functions; every entry must be set. */
@@ -52,8 +53,10 @@ typedef struct PngGlueLibrary {
 #undef PNG_GLUE_FIELD
 } PngGlueLibrary;
 
-/* Codes of the bridge: any libpng error (malformed data, "Read Error", "Write Error") is -1. */
-enum { kPngGlueFailed = -1, kPngGlueNoMemory = 1002, kPngGlueBadArgument = 1005 };
+/* Codes of the bridge: any libpng error (malformed data, "Read Error", "Write Error") is -1,
+   except that a row or the end read answers -2 when the data ended: the stream ran out, or the
+   image data stopped before the last row. */
+enum { kPngGlueFailed = -1, kPngGlueEnded = -2, kPngGlueNoMemory = 1002, kPngGlueBadArgument = 1005 };
 
 /* The stream under the library: read fills exactly count bytes or fails; write takes all of
    them or fails. Both answer 0 on success and must return (never throw or jump). */
@@ -87,7 +90,7 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
                         PngGlueReader** outReader, PngGlueHeader* outHeader);
 void PngGlueReaderDestroy(PngGlueReader* reader);
 /* One row of the current pass into row (rowBytes long); for interlaced files row holds the
-   row's pixels of the earlier passes, which the pass completes. */
+   row's pixels of the earlier passes, which the pass completes. -2 when the data ended. */
 int PngGlueReaderReadRow(PngGlueReader* reader, unsigned char* row);
 int PngGlueReaderFinish(PngGlueReader* reader);
 

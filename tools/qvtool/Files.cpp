@@ -1,4 +1,5 @@
-// Whole-file reading with one fstat and reads of the known length.
+// Regular-file opens through the core's check, and whole-file reading with one fstat and
+// reads of the known length.
 #include "Files.h"
 
 #include <fcntl.h>
@@ -7,17 +8,33 @@
 
 #include <cerrno>
 
+#include "QVFileMgr.h"
+
 namespace qvtool {
 
+std::FILE* OpenRegularFile(const std::string& path) {
+  int fd = -1;
+  if (int err = QVFileMgrOpenRegularFile(path.c_str(), O_RDONLY, 0, &fd)) {
+    errno = err;
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+  }
+  return file;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  int fd = -1;
+  if (int err = QVFileMgrOpenRegularFile(path.c_str(), O_RDONLY, 0, &fd)) {
+    errno = err;
+    return false;
+  }
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ok = false;
-  }
   if (ok) {
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;

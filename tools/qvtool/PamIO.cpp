@@ -20,6 +20,7 @@
 
 #include "ImageCommands.h"
 #include "PamWriter.h"
+#include "QVFileMgr.h"
 
 namespace qvtool {
 
@@ -274,14 +275,16 @@ namespace {
 
 // Opens the file and reads and checks its header; the descriptor stays open in file.
 bool OpenPam(const std::string& path, int& fd, PamImage& image, size_t& offset, uint64_t& length, std::string& error) {
-  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    error = Reason("cannot open", path);
+  // A FIFO or a device is refused before it could block the read.
+  const int opened = QVFileMgrOpenRegularFile(path.c_str(), O_RDONLY, 0, &fd);
+  if (opened == EINVAL || opened == EISDIR) {
+    error = path + " is not a regular file";
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    error = path + " is not a regular file";
+  struct stat st;
+  if (opened != 0 || ::fstat(fd, &st) != 0) {
+    errno = opened ? opened : errno;
+    error = Reason("cannot open", path);
     return false;
   }
   length = static_cast<uint64_t>(st.st_size);

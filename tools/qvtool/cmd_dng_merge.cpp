@@ -2,34 +2,36 @@
 // interface, as embedding a raw photo's sidecar does.
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "QVMetaDataSidecar.h"
 #include "QVToolCommands.h"
 
 namespace {
-constexpr std::streamoff kMaxSidecarBytes = 16 * 1024 * 1024;
+constexpr off_t kMaxSidecarBytes = 16 * 1024 * 1024;
 
 int RunDngMerge(const qvtool::Invocation& call) {
   const std::string& dng = call.arg(0);
   const std::string& sidecar = call.arg(1);
-  std::ifstream in(sidecar, std::ios::binary | std::ios::ate);
-  if (!in) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(qvtool::OpenRegularFile(sidecar), &std::fclose);
+  struct stat info {};
+  if (!in || ::fstat(::fileno(in.get()), &info) != 0) {
     std::fprintf(stderr, "qvtool dng-merge: cannot read %s\n", sidecar.c_str());
     return 1;
   }
-  const std::streamoff size = in.tellg();
+  const off_t size = info.st_size;
   if (size <= 0 || size > kMaxSidecarBytes) {
     std::fprintf(stderr, "qvtool dng-merge: %s is empty or larger than 16 MiB\n", sidecar.c_str());
     return 1;
   }
   std::vector<UInt8> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
   CFDataRef packet = CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
   CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(dng.data()),
                                                          static_cast<CFIndex>(dng.size()), false);

@@ -4,11 +4,10 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "QVStream.h"
 #include "QVToolCommands.h"
 #include "TiffDoc.h"
@@ -116,12 +115,12 @@ void PrintIFD(const TiffIFD* ifd, const std::string& name, int indent) {
 
 int RunExifDump(const qvtool::Invocation& call) {
   const std::string& path = call.arg(0);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string whole;
+  if (!qvtool::ReadWholeFile(path, whole)) {
     std::fprintf(stderr, "%scannot read %s\n", call.prefix().c_str(), path.c_str());
     return 1;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes(whole.begin(), whole.end());
   size_t start = 0, size = 0;
   if (!FindTiff(bytes, &start, &size)) {
     std::fprintf(stderr, "%sno TIFF structure in %s\n", call.prefix().c_str(), path.c_str());

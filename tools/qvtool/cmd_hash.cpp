@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Files.h"
 #include "QVToolCommands.h"
 #include "QVUtilsHash.h"
 
@@ -13,7 +14,7 @@ namespace {
 // Calls feed(bytes, count) for each piece of the file; false when it cannot be read.
 template <class Feed>
 bool ReadInPieces(const std::string& path, Feed&& feed) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = qvtool::OpenRegularFile(path);
   if (!f) return false;
   std::vector<unsigned char> buffer(1 << 20);
   size_t n;

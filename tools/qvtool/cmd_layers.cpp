@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DocumentFiles.h"
+#include "Files.h"
 #include "ImageCommands.h"
 #include "JsonText.h"
 #include "QVDoc.h"
@@ -40,20 +42,22 @@ std::string Key(uint32_t code) {
 // The ids of the image resources in the file (read from its resource section).
 std::vector<int> ResourceIDs(const std::string& path) {
   std::vector<int> ids;
-  std::ifstream file(path, std::ios::binary);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(qvtool::OpenRegularFile(path), &std::fclose);
+  if (!file) return ids;
+  auto read = [&](void* into, size_t count) { return std::fread(into, 1, count, file.get()) == count; };
   std::vector<uint8_t> head(34);
-  if (!file.read(reinterpret_cast<char*>(head.data()), 34)) return ids;
+  if (!read(head.data(), 34)) return ids;
   auto u32 = [](const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
   };
   uint32_t modeLength = u32(&head[26]);
-  file.seekg(std::streamoff(30) + modeLength);
+  if (fseeko(file.get(), off_t(30) + off_t(modeLength), SEEK_SET) != 0) return ids;
   uint8_t lengthBytes[4];
-  if (!file.read(reinterpret_cast<char*>(lengthBytes), 4)) return ids;
+  if (!read(lengthBytes, 4)) return ids;
   uint32_t length = u32(lengthBytes);
   if (length > (64u << 20)) return ids;
   std::vector<uint8_t> section(length);
-  if (!file.read(reinterpret_cast<char*>(section.data()), std::streamsize(length))) return ids;
+  if (!read(section.data(), length)) return ids;
   size_t at = 0;
   while (at + 12 <= section.size()) {
     int id = (section[at + 4] << 8) | section[at + 5];

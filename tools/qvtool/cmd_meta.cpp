@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "Files.h"
 #include "JsonText.h"
 #include "MetaDataModel.h"
 #include "QVDoc.h"
@@ -130,7 +131,7 @@ int ReadMetaDataFile(const std::string& path, CFURLRef url, QVMetaDataRef* outMe
   QVMetaDataRef meta = QVMetaDataCreate();
   int err = 0;
   if (HasExtension(path, ".exif")) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = qvtool::OpenRegularFile(path);
     if (!file) {
       QVMetaDataRelease(meta);
       return errno;

@@ -1,5 +1,5 @@
 // A straightforward resampler written from the filter formulas (float sums,
-// clamp and truncate after each pass), and helpers to run the blitter through
+// rounded to the nearest value and clamped after each pass), and helpers to run the blitter through
 // its C interface the way the image records do.
 #pragma once
 
@@ -55,6 +55,7 @@ inline std::vector<std::pair<int64_t, float>> Taps(int mode, int64_t i, int64_t 
 template <class T>
 T Store(float v) {
   const float max = sizeof(T) == 1 ? 255.0f : 65535.0f;
+  v += 0.5f;  // then truncated: the nearest value, half up
   return static_cast<T>(v < 0.0f ? 0.0f : (v > max ? max : v));
 }
 

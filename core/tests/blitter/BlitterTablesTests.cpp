@@ -114,13 +114,13 @@ TEST(BlitterTables, StrideRoundingAndPadding) {
   }
 }
 
-TEST(BlitterTables, ClampThenTruncate) {
+TEST(BlitterTables, RoundsToTheNearestThenClamps) {
   // Halving four pixels: output 0 = 0.5 a + 0.375 b + 0.125 c.
   QVBlitterRef ref = nullptr;
   ASSERT_EQ(QVBlitterCreate({0, 0, 4, 1}, {0, 0, 2, 1}, 1, 8, kQVAccelerateBlitModeLinear, &ref), 0);
   std::vector<uint8_t> dst;
   ASSERT_EQ(blittest::BlitWhole(ref, std::vector<uint8_t>{128, 128, 127, 127}, 4, 1, 1, dst, 2, 1), 0);
-  EXPECT_EQ(dst[0], 127);  // 127.875 truncates
+  EXPECT_EQ(dst[0], 128);  // 127.875 rounds to the nearest
   QVBlitterRelease(ref);
 
   // Lanczos enlarging a hard step over- and undershoots: 0 and 255 after clamping.

@@ -2,9 +2,10 @@
 """Cross-check of `qvtool resize` against Pillow's antialiased resampling.
 
 Shrinking with the linear and three-lobe Lanczos filters must agree with
-Pillow's BILINEAR and LANCZOS filters on interior pixels within 2 levels.
-The blitters truncate after each pass where Pillow rounds, so the mean
-difference lies between -1.1 and -0.8. Exits 77 (skipped) without Pillow.
+Pillow's BILINEAR and LANCZOS filters on interior pixels within 1 level.
+Both round to the nearest value after each pass (Pillow in fixed point, the
+blitters in float), so the mean difference lies within 0.05 of 0. Exits 77
+(skipped) without Pillow.
 
 usage: pillow_crosscheck.py QVTOOL
 """
@@ -58,7 +59,7 @@ def main():
             m = radius + 2  # output pixels whose taps may reach the edge
             diff = (ours - theirs)[m:h - m, m:w - m]
             worst, mean = int(np.abs(diff).max()), float(diff.mean())
-            ok = worst <= 2 and -1.1 <= mean <= -0.8
+            ok = worst <= 1 and -0.05 <= mean <= 0.05
             print(f"{name} {channels}ch 400x300->{w}x{h}: max |diff| {worst}, mean {mean:+.3f} {'ok' if ok else 'FAIL'}")
             failures += 0 if ok else 1
     print(f"{len(cases) - failures} passed, {failures} failed")

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ImageTestSupport.h"
 
@@ -201,6 +203,41 @@ TEST(Mips, ChainOfFiveByThree) {
   Image level3;
   ASSERT_EQ(QVImageCreateOneMip(image, 3, level3.out()), 0);  // 1 x 0 becomes 1 x 1
   EXPECT_EQ(QVImageGetHeight(level3), 1);
+}
+
+// Every level of a constant opaque image is that constant, opaque: in both storage kinds, both
+// depths, at odd sizes (the weights sum to one, each sum rounds to the nearest value, and the
+// edges repeat the image's own pixels, never a transparent outside).
+TEST(Mips, LevelsOfAConstantOpaqueImageAreThatConstantOpaque) {
+  for (QVImageDataSourceType kind :
+       {QVImageDataSourceType(kQVImageDataSourceTiled), QVImageDataSourceType(kQVImageDataSourceMemory)}) {
+    for (int32_t depth : {8, 16}) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + ", depth " + std::to_string(depth));
+      Image image = MakeImage({0, 0, 301, 203}, depth, 4, kind, kQVColorSpaceRGB, 1);
+      const int scale = depth == 16 ? 257 : 1;
+      const uint16_t colour[4] = {uint16_t(37 * scale), uint16_t(169 * scale), uint16_t(19 * scale),
+                                  uint16_t(255 * scale)};
+      std::vector<uint16_t> samples(size_t(301) * 203 * 4);
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] = colour[i % 4];
+      std::vector<uint8_t> narrow(samples.begin(), samples.end());
+      ASSERT_EQ(QVImageWrite2(image, {0, 0, 301, 203}, 0, -1,
+                              depth == 16 ? static_cast<const void*>(samples.data()) : narrow.data(), 0, 0),
+                0);
+      for (int32_t level = 1; level <= 4; ++level) {
+        Image mip;
+        ASSERT_EQ(QVImageCreateOneMip(image, level, mip.out()), 0);
+        size_t off = 0;
+        if (depth == 16) {
+          const std::vector<uint16_t> got = ReadAll<uint16_t>(mip);
+          for (size_t i = 0; i < got.size(); ++i) off += got[i] != colour[i % 4];
+        } else {
+          const std::vector<uint8_t> got = ReadAll<uint8_t>(mip);
+          for (size_t i = 0; i < got.size(); ++i) off += got[i] != colour[i % 4];
+        }
+        EXPECT_EQ(off, 0u) << "level " << level;
+      }
+    }
+  }
 }
 
 TEST(DerivedImages, AspectRatioAndShapeComparison) {

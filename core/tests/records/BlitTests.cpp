@@ -16,12 +16,13 @@ namespace {
 enum class Rule { kFast, kSlow, kFloat };
 
 // The formula as written: m and t walk the source in steps of source/destination size,
-// rows stop at the next-to-last, u is the weight-4 sum, narrowed by the worker's rule.
+// rows stop at the next-to-last, u is the weight-4 sum, narrowed by the worker's rule to the
+// nearest value (2, half the weight, added before the shift).
 template <class T, class Real>
 std::vector<T> Reference(const std::vector<T>& src, int sw, int sh, int planes, int dw, int dh, Rule rule) {
   std::vector<T> out(size_t(dw) * dh * planes);
   const Real stepY = Real(sh) / Real(dh), stepX = Real(sw) / Real(dw);
-  const Real round = rule == Rule::kFloat ? Real(0) : Real(0.5);
+  const Real round = rule == Rule::kFloat ? Real(0) : Real(2);
   Real m = (stepY - 1) * Real(0.5);
   int r = 0;
   for (int j = 0; j < dh; ++j) {
@@ -47,9 +48,9 @@ std::vector<T> Reference(const std::vector<T>& src, int sw, int sh, int planes, 
           v = T(u * Real(0.25));
         } else {
           const int32_t full = sizeof(T) == 1 ? 255 : 0xFFFF;
-          const Real top = sizeof(T) == 1 ? Real(1019) : Real(0x3FFFB);
+          const Real top = Real(4 * (full + 1) - 4);
           if (rule == Rule::kFast)
-            v = u < 4 ? 0 : u > top ? T(full) : T(int32_t(u) >> 2);
+            v = u < 4 ? 0 : u >= top ? T(full) : T(int32_t(u) >> 2);
           else
             v = u >= Real(4 * (full + 1) - 4) ? T(full) : T(std::max(0, int32_t(u) >> 2));
         }

@@ -1,10 +1,14 @@
-// File streams: round trips, positions and lengths, lines, refused lengths, open errors,
-// copies (a copy of a stream being written never empties the file) and sub-streams.
+// File streams: round trips, positions and lengths, lines, refused lengths, open errors (what is
+// not a regular file refused at once), copies (a copy of a stream being written never empties
+// the file) and sub-streams.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,6 +91,43 @@ TEST(FileStream, OpenFailureGivesTheSystemErrorNumber) {
   uint8_t b;
   uint64_t got = 0;
   EXPECT_NE(QVStreamRead(r, &b, 1, &got), 0);
+}
+
+// Only a regular file is opened: a FIFO without a writer (which a plain open would wait on for
+// ever), a folder and a link to a device are refused at once in every mode and left as they
+// were; a file opened for writing is truncated only once it is known to be one.
+TEST(FileStream, OnlyARegularFileOpensAndNothingElseIsWaitedOnOrTouched) {
+  TempHome home;
+  ASSERT_EQ(::mkfifo(home.File("pipe.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(home.File("folder.jpg").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("/dev/zero", home.File("zero.jpg").c_str()), 0);
+  WriteFile(home.File("photo.jpg"), {1, 2, 3});
+  struct Case {
+    const char* name;
+    CFStringRef mode;
+    int result;
+  } cases[] = {
+      {"pipe.jpg", CFSTR("r"), EINVAL},   {"pipe.jpg", CFSTR("r+"), EINVAL}, {"pipe.jpg", CFSTR("a"), EINVAL},
+      {"folder.jpg", CFSTR("r"), EISDIR}, {"zero.jpg", CFSTR("r"), EINVAL},  {"zero.jpg", CFSTR("w"), EINVAL},
+      {"photo.jpg", CFSTR("r"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + CFStringGetCStringPtr(c.mode, kCFStringEncodingUTF8));
+    const auto started = std::chrono::steady_clock::now();
+    FileStream s(home, c.name, c.mode);
+    EXPECT_EQ(s.openResult(), c.result);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(home.File("pipe.jpg").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(::lstat(home.File("zero.jpg").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  {
+    FileStream w(home, "photo.jpg", CFSTR("w"));
+    ASSERT_EQ(w.openResult(), 0);
+  }
+  EXPECT_EQ(zelktest::ReadFile<Bytes>(home.File("photo.jpg")), Bytes{}) << "a regular file opened with w is emptied";
 }
 
 TEST(FileStream, LengthsBeyondTheFileAreRefused) {

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "DocTestLog.h"
@@ -21,11 +24,15 @@ using namespace imageformattest;
 
 namespace {
 
+// The folder's entries; the scratch folder is also ZELK_HOME, whose ".local" (the notes of saves
+// in progress among its data) is the home's, not something a save left.
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* e = readdir(dir))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    while (dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != ".." && name != ".local") names.push_back(name);
+    }
     closedir(dir);
   }
   return names;
@@ -85,6 +92,8 @@ TEST_F(ImageFormatSave, NewFileGetsTheUmaskModeAndNoTemporaryIsLeft) {
   EXPECT_NE(gScript.openedPath, target) << "the writer writes a temporary file, not the target";
   EXPECT_EQ(gScript.openedPath.rfind(fFolder.Folder() + "/.", 0), 0u) << "beside the target, hidden";
   EXPECT_EQ(FolderEntries(fFolder.Folder()), std::vector<std::string>{"new.png"});
+  EXPECT_EQ(FolderEntries(fFolder.Path(".local/share/Zelk/pending-writes")), std::vector<std::string>{})
+      << "the note of the save in progress went with it";
 }
 
 TEST_F(ImageFormatSave, ReplacedFileKeepsItsMode) {
@@ -131,25 +140,38 @@ TEST_F(ImageFormatSave, ALinkedTargetIsReplacedWhereItPoints) {
 }
 
 TEST_F(ImageFormatSave, CopiesLeftByAStoppedWriteGoWithTheNextWriteOfTheFile) {
-  // A write killed part-way leaves its hidden copy ".photo.png.<8 letters or digits>.png".
-  // The next write of photo.png removes those of its own that have stood unchanged past the
-  // grace period; everything else stays.
+  // A write killed part-way leaves its hidden copy ".photo.png.<pid>-<8 letters or digits>.png"
+  // (before the process id was in the name, ".photo.png.<8 letters or digits>.png"). The next
+  // write of photo.png removes those of its own whose process has ended at once, and those of
+  // the older name that have stood unchanged past the grace period; everything else stays.
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string dead = std::to_string(ended), alive = std::to_string(getppid());
   struct Entry {
-    const char* name;
+    std::string name;
     char kind;  // 'f' file, 'l' link, 'd' folder
     bool old;
     bool goes;
   } entries[] = {
-      {".photo.png.ab12CD34.png", 'f', true, true},    // a killed write's copy
-      {".photo.png.Zz9900aa.png", 'f', true, true},    // another one
-      {".photo.png.ab12CD35.png", 'f', false, false},  // a write may still be making it
-      {".photo.png.ab12CD3.png", 'f', true, false},    // not of the pattern: a short tag
-      {".photo.png.ab12-D34.png", 'f', true, false},   // nor a tag of other characters
-      {".photo.png.ab12CD34.jpg", 'f', true, false},   // nor another extension
-      {"photo.png.ab12CD34.png", 'f', true, false},    // nor a name that is not hidden
-      {".other.png.ab12CD34.png", 'f', true, false},   // another file's copy
-      {".photo.png.ab12CD36.png", 'l', true, false},   // a link is never a copy
-      {".photo.png.ab12CD37.png", 'd', true, false},   // nor a folder
+      {".photo.png." + dead + "-ab12CD34.png", 'f', false, true},   // a killed write's copy: at once
+      {".photo.png." + dead + "-Zz9900aa.png", 'f', true, true},    // another one
+      {".photo.png." + alive + "-ab12CD34.png", 'f', true, false},  // a running process's
+      {".photo.png." + dead + "-ab12CD3.png", 'f', false, false},   // not of the pattern: a short tag
+      {".photo.png." + dead + "-ab12CD34.jpg", 'f', false, false},  // nor another extension
+      {".other.png." + dead + "-ab12CD34.png", 'f', false, false},  // another file's copy
+      {".photo.png." + dead + "-ab12CD36.png", 'l', false, false},  // a link is never a copy
+      {".photo.png.ab12CD34.png", 'f', true, true},                 // an older name's, past the grace
+      {".photo.png.Zz9900aa.png", 'f', true, true},                 // another one
+      {".photo.png.ab12CD35.png", 'f', false, false},               // a write may still be making it
+      {".photo.png.ab12CD3.png", 'f', true, false},                 // not of the pattern: a short tag
+      {".photo.png.ab12-D34.png", 'f', true, false},                // nor a tag of other characters
+      {".photo.png.ab12CD34.jpg", 'f', true, false},                // nor another extension
+      {"photo.png.ab12CD34.png", 'f', true, false},                 // nor a name that is not hidden
+      {".other.png.ab12CD34.png", 'f', true, false},                // another file's copy
+      {".photo.png.ab12CD36.png", 'l', true, false},                // a link is never a copy
+      {".photo.png.ab12CD37.png", 'd', true, false},                // nor a folder
   };
   const std::string target = fFolder.Path("photo.png");
   WriteFile(target, "old");

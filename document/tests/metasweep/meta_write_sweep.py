@@ -140,7 +140,7 @@ def sweep(qvtool, folder):
     copies = []
     for source in files:
         path = os.path.join(folder, "sweep-" + os.path.basename(source))
-        shutil.copy(source, path)
+        shutil.copyfile(source, path)  # the contents: the test files are read-only
         copies.append(path)
     # exiftool and exiv2 start once for all the files, before and after the writes, and qvtool
     # writes them all in one process.
@@ -214,7 +214,7 @@ def caption(qvtool, folder):
     shutil.copy(plain, keyword_only)
     subprocess.run(["exiftool", "-q", "-overwrite_original", "-IPTC:Keywords=alt", keyword_only], check=True)
     with_iptc = os.path.join(folder, "iptc.jpg")
-    shutil.copy(os.path.join(find_testdata(here), "exiftool-images", "IPTC.jpg"), with_iptc)
+    shutil.copyfile(os.path.join(find_testdata(here), "exiftool-images", "IPTC.jpg"), with_iptc)
     long_text = "x" + "é" * 1000  # 2001 bytes: byte 2000 is the first half of the last 'é'
     cases = [(keyword_only, "Nëw caption", "Nëw caption"), (with_iptc, "Replaced caption ü", "Replaced caption ü"),
              (with_iptc, long_text, "x" + "é" * 999)]

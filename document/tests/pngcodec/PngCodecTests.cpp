@@ -1,9 +1,13 @@
 // The PNG reader and writer: load options and bit depths, palettes with transparency and bad
-// indexes, headers beyond the limits, densities, metadata-only reads and gray with alpha.
+// indexes, headers beyond the limits, cut and wrong files, densities, metadata-only reads and
+// gray with alpha.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "CImageFormatPNG.h"
 #include "CodecTestSupport.h"
+#include "QVDoc.h"
 
 using codectest::Bytes;
 using codectest::LayerSamples;
@@ -142,17 +146,59 @@ TEST_F(PngCodec, GrayWithTransparencyIsWrittenAsGrayWithAlpha) {
   EXPECT_EQ(LayerSamples(back.get()), samples);
 }
 
-TEST_F(PngCodec, DamagedFilesFailWithoutCrashing) {
+// A file cut in its image data keeps the rows it holds and is marked damaged; one whose data is
+// wrong (a flipped byte: a CRC or inflate error) fails, neither crashing.
+TEST_F(PngCodec, ACutFileReadsAsDamagedAndAWrongOneFails) {
   const std::string good = Path("good.png");
   Shell("convert -size 40x30 plasma:fractal -seed 4 PNG24:'" + good + "'");
   const Bytes bytes = DocFileBytes(good);
   Bytes flipped = bytes;
   flipped[bytes.size() / 2] ^= 0x55;  // inside the compressed rows: a CRC or inflate error
-  for (const Bytes& damaged : {Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2)), flipped}) {
-    QVRef<CImageDoc> doc;
-    EXPECT_EQ(codectest::ReadMemory<CImageFormatPNG>(damaged, &doc), -1);
-    EXPECT_EQ(doc.get(), nullptr);
+  QVRef<CImageDoc> whole;
+  ASSERT_EQ(codectest::ReadMemory<CImageFormatPNG>(bytes, &whole), 0);
+  EXPECT_EQ(QVDocGetReadDamage(reinterpret_cast<QVDocRef>(whole.get())), 0);
+  {
+    QVRef<CImageDoc> cut;
+    // Cut halfway through the image data (the chunks before it hold metadata).
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t idat = text.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const size_t length = size_t(bytes[idat - 4]) << 24 | size_t(bytes[idat - 3]) << 16 | size_t(bytes[idat - 2]) << 8 |
+                          size_t(bytes[idat - 1]);
+    const Bytes half(bytes.begin(), bytes.begin() + std::ptrdiff_t(idat + 4 + length / 2));
+    ASSERT_EQ(codectest::ReadMemory<CImageFormatPNG>(half, &cut), 0);
+    EXPECT_EQ(QVDocGetReadDamage(reinterpret_cast<QVDocRef>(cut.get())), kQVDocErrDamaged);
+    const Bytes expected = LayerSamples(whole.get()), got = LayerSamples(cut.get());
+    ASSERT_EQ(got.size(), expected.size());
+    const size_t rowBytes = 40 * 4;
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + rowBytes, expected.begin())) << "the first row is the file's";
+    EXPECT_NE(got, expected);
   }
+  QVRef<CImageDoc> doc;
+  EXPECT_EQ(codectest::ReadMemory<CImageFormatPNG>(flipped, &doc), -1);
+  EXPECT_EQ(doc.get(), nullptr);
+}
+
+// An IDAT cut to 100 bytes, the rows of the image needing more: the file is long enough to pass
+// the size check, its rows stop early, and what they hold is kept with the damage mark.
+TEST_F(PngCodec, AnIdatCutShortOfItsRowsReadsAsDamaged) {
+  const std::string file = Handmade(
+      "cut64.png",
+      "rows = b''.join(b'\\0' + bytes(((x % 6) * 40 + y * 13) & 255 for x in range(64 * 3)) for y in range(64))\n"
+      "out += chunk(b'IHDR', struct.pack('>IIBBBBB', 64, 64, 8, 2, 0, 0, 0))\n"
+      "whole = zlib.compress(rows)\n"
+      "assert len(whole) > 100, len(whole)\n"
+      "out += chunk(b'IDAT', whole[:100])\n"
+      "out += chunk(b'IEND', b'')\n");
+  QVRef<CImageDoc> doc;
+  ASSERT_EQ(codectest::ReadFile<CImageFormatPNG>(file, &doc), 0);
+  EXPECT_EQ(QVDocGetReadDamage(reinterpret_cast<QVDocRef>(doc.get())), kQVDocErrDamaged);
+  const Bytes samples = LayerSamples(doc.get());
+  ASSERT_EQ(samples.size(), size_t{64} * 64 * 4);  // RGB and the opaque alpha the reader adds
+  // About four rows are in the 100 bytes: the first is the file's, the last is empty.
+  for (int x = 0; x < 64 * 3; ++x)
+    EXPECT_EQ(samples[size_t(x / 3 * 4 + x % 3)], uint8_t((x % 6) * 40)) << "row 0, at " << x;
+  EXPECT_EQ(std::count(samples.end() - 64 * 4, samples.end(), uint8_t(0)), 64 * 4) << "the last row is empty";
 }
 
 TEST_F(PngCodec, AnIdatCutTo100BytesIsRefused) {

@@ -27,14 +27,23 @@ TEST(FujiRAFPreviews, HeaderAnswers) {
   EXPECT_FALSE(badMagic.doc);
 }
 
-TEST(FujiRAFPreviews, EmbeddedJpegGivesMetadataAndPreview) {
+// The CFA header's cropped sensor size (6376 x 4174, as exiftool reads it) is the picture's size,
+// known before the preview is sorted: the 640-wide JPEG is an intermediate preview, not the full size.
+TEST(FujiRAFPreviews, EmbeddedJpegGivesMetadataAndPreviewSortedByTheSensorSize) {
   DirectRun run(new CImagePreviewExtractorFujiRAF(), Bytes("fuji.raf"), kQVPreviewAny);
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(MetaText(run.Meta(), &MetaData::GetMakeCopy), "FUJIFILM");
   int32_t iso = 0;
   ASSERT_TRUE(run.Meta()->GetISO(&iso));
   EXPECT_EQ(iso, 400);
-  EXPECT_EQ(SlotSize(run.doc->GetFullSizePreview()).width, 640);
+  EXPECT_EQ(run.doc->GetWidth(), 6376);
+  EXPECT_EQ(run.doc->GetHeight(), 4174);
+  _QVSize size{0, 0};
+  ASSERT_TRUE(run.Meta()->GetDimensions(&size));
+  EXPECT_EQ(size.width, 6376);
+  EXPECT_EQ(size.height, 4174);
+  EXPECT_EQ(run.doc->GetFullSizePreview(), nullptr);
+  EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 640);
 }
 
 TEST(FujiRAFPreviews, JpegPastTheEndIsNotRead) {
@@ -58,7 +67,9 @@ TEST(FujiRAFPreviews, SizeTableAndTurnedCamera) {
   QVMetaDataOrientation orientation = 0;
   ASSERT_TRUE(run.Meta()->GetOrientation(&orientation));
   EXPECT_EQ(orientation, 6);
-  EXPECT_EQ(SlotSize(run.doc->GetFullSizePreview()).width, 426);  // turned upright
+  // Turned upright, and sorted by the sensor's size: an intermediate preview.
+  EXPECT_EQ(run.doc->GetFullSizePreview(), nullptr);
+  EXPECT_EQ(SlotSize(run.doc->GetIntermediatePreview()).width, 426);
 
   struct Case {
     const char* model;

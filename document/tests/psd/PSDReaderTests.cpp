@@ -52,8 +52,8 @@ TEST(PSDReader, HeaderLimits) {
       {"version 1, 30001 wide", with([](PSDFileSpec& s) { s.width = 30001, s.height = 1; }), -1},
       {"version 2, 30001 wide", with([](PSDFileSpec& s) { s.version = 2, s.width = 30001, s.height = 1; }), 0},
       {"57 channels", with([](PSDFileSpec& s) { s.channels = 57; }), -1},
-      {"depth 1", with([](PSDFileSpec& s) { s.depth = 1; }), -1},
-      {"depth 32", with([](PSDFileSpec& s) { s.depth = 32; }), -1},
+      {"depth 1", with([](PSDFileSpec& s) { s.depth = 1; }), kQVResultUnsupportedFormat},
+      {"depth 32", with([](PSDFileSpec& s) { s.depth = 32; }), kQVResultUnsupportedFormat},
       {"colour mode data", with([](PSDFileSpec& s) { s.modeData = std::vector<uint8_t>(768, 0); }), -1},
       {"version 3", with([](PSDFileSpec& s) { s.version = 3; }), -1},
   };

@@ -184,7 +184,7 @@ TEST(PSDWriter, ThirtyTwoBitSamplesAreBigEndianFloatsAndAreNotReadBack) {
   std::vector<uint8_t> tail(b.end() - 10, b.end());
   EXPECT_EQ(tail, (std::vector<uint8_t>{0, 0, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00}));
   CImageDoc* back = nullptr;
-  EXPECT_EQ(ReadPSDBytes(b, &back), -1);
+  EXPECT_EQ(ReadPSDBytes(b, &back), kQVResultUnsupportedFormat) << "a mode the reader does not take";
 }
 
 TEST(PSDWriter, CMYKRoundTripKeepsTheDocumentsComplement) {

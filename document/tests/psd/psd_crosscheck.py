@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Every PSD and PSB of the public test files through `qvtool layers` against tools/psdcheck.py
-(psd-tools): 32-bit, indexed and duotone files are refused with -1; files with group records
+(psd-tools): 32-bit files are refused with 1020 (a mode not read), indexed and duotone files with
+-1; files with group records
 report status 1 and their composite; where layers are kept, names, bounds, opacity, visibility,
 blend keys and channel pixels are equal; composites equal the stored composite. CMYK samples
 are held by documents as the complement of the file's."""
@@ -88,8 +89,8 @@ def compare(path, q, t, ours, theirs, problems):
     if "error" in q:
         if not (t["depth"] == 32 or t["mode"] in (2, 8)):
             problems.append("%s: refused with %d" % (name, q["error"]))
-        elif q["error"] != -1:
-            problems.append("%s: refused with %d, not -1" % (name, q["error"]))
+        elif q["error"] != (1020 if t["depth"] == 32 else -1):
+            problems.append("%s: refused with %d, not %d" % (name, q["error"], 1020 if t["depth"] == 32 else -1))
         return
     if t["depth"] == 32 or t["mode"] in (2, 8):
         problems.append("%s: read although psd-tools sees depth %d mode %d" % (name, t["depth"], t["mode"]))

@@ -76,7 +76,7 @@ with tempfile.TemporaryDirectory() as folder:
     if not os.path.exists(source):
         sys.exit(f"the shared test data is missing: {source}")
     iptc = os.path.join(folder, "iptc.jpg")
-    shutil.copy(source, iptc)
+    shutil.copyfile(source, iptc)  # the contents: the test files are read-only
 
     def datasets(path):
         out = subprocess.run(["exiv2", "-pi", path], capture_output=True, text=True).stdout
@@ -95,7 +95,7 @@ with tempfile.TemporaryDirectory() as folder:
     # without keeping the others from being written.
     copies = [os.path.join(folder, name) for name in ("one.jpg", "two.jpg")]
     for copy in copies:
-        shutil.copy(source, copy)
+        shutil.copyfile(source, copy)
     missing = os.path.join(folder, "missing.jpg")
     several = subprocess.run([qvtool, "meta-write", copies[0], missing, copies[1], "Title=Bëide", "Rating=2"],
                              capture_output=True, text=True)

@@ -1,6 +1,7 @@
 // The system image decoder over LibRaw's C interface (bound by the caller): every call opens
 // the file in its own LibRaw object, so sources may be used from several threads.
 #include <libraw/libraw.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,9 @@
 #include "Bound.h"
 #include "JpegThumbnail.h"
 #include "QVImageIOSource.h"
+#include "QVLumoraLibRawCall.h"
+#include "QVLumoraRawBounds.h"
+#include "QVRegularFile.h"
 #include "Resample.h"
 
 namespace imageio {
@@ -19,11 +23,19 @@ namespace {
 class RawFile {
  public:
   RawFile(const LibRawFunctions& functions, const std::string& path) : fFunctions(functions) {
+    // LibRaw opens the regular file checked here by its name: a FIFO or a device at the path
+    // never reaches it.
+    QVRegularFile file;
+    if (file.Open(path) != 0) return;
+    struct stat info {};
+    if (::fstat(file.Fd(), &info) == 0) fBytes = uint64_t(info.st_size);
     fData = IMAGEIO_BOUND(fFunctions, libraw_init)(LIBRAW_OPTIONS_NONE);
     if (!fData) return;
     // Damaged data is reported by the answers.
     IMAGEIO_BOUND(fFunctions, libraw_set_dataerror_handler)(fData, nullptr, nullptr);
-    if (IMAGEIO_BOUND(fFunctions, libraw_open_file)(fData, path.c_str()) != LIBRAW_SUCCESS) Close();
+    if (QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(fFunctions, libraw_open_file)(fData, file.Name()); }) !=
+        LIBRAW_SUCCESS)
+      Close();
   }
   ~RawFile() { Close(); }
   RawFile(const RawFile&) = delete;
@@ -31,14 +43,31 @@ class RawFile {
 
   // None when the file did not open.
   libraw_data_t* Data() const { return fData; }
+  // Whether the sensor the file claims fits the file and this process (QVLumoraCheckRawFields).
+  bool Decodable() const {
+    QVLumoraRawFields fields;
+    fields.rawWidth = fData->sizes.raw_width;
+    fields.rawHeight = fData->sizes.raw_height;
+    fields.width = fData->sizes.width;
+    fields.height = fData->sizes.height;
+    fields.planes = fData->idata.filters || fData->idata.colors == 1 ? 1 : uint64_t(fData->idata.colors);
+    fields.fileBytes = fBytes;
+    fields.halfSize = fData->params.half_size != 0;
+    return QVLumoraCheckRawFields(fields) == 0;
+  }
 
  private:
   void Close() {
-    if (fData) IMAGEIO_BOUND(fFunctions, libraw_close)(fData);
+    if (fData)
+      QVLumoraLibRawCall([&] {
+        IMAGEIO_BOUND(fFunctions, libraw_close)(fData);
+        return 0;
+      });
     fData = nullptr;
   }
   const LibRawFunctions& fFunctions;
   libraw_data_t* fData = nullptr;
+  uint64_t fBytes = 0;
 };
 
 // A processed image of LibRaw's, freed by LibRaw.
@@ -107,11 +136,18 @@ bool Process(const LibRawFunctions& functions, const std::string& path, int32_t 
   data->params.user_flip = 0;     // as stored: the caller turns it
   data->params.output_color = 1;  // sRGB
   data->params.half_size = halfSize ? 1 : 0;
-  if (IMAGEIO_BOUND(functions, libraw_unpack)(data) != LIBRAW_SUCCESS ||
-      IMAGEIO_BOUND(functions, libraw_dcraw_process)(data) != LIBRAW_SUCCESS)
+  if (!raw.Decodable() ||
+      QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack)(data); }) != LIBRAW_SUCCESS ||
+      QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_dcraw_process)(data); }) != LIBRAW_SUCCESS)
     return false;
   int err = 0;
-  MemImage image(functions, IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_image)(data, &err));
+  libraw_processed_image_t* made = nullptr;
+  if (QVLumoraLibRawCall([&] {
+        made = IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_image)(data, &err);
+        return 0;
+      }) != 0)
+    return false;
+  MemImage image(functions, made);
   return err == LIBRAW_SUCCESS && FromMemImage(image.get(), out);
 }
 
@@ -119,9 +155,17 @@ bool EmbeddedThumbnail(const Libraries& libraries, const std::string& path, int3
   const LibRawFunctions& functions = libraries.raw;
   RawFile raw(functions, path);
   libraw_data_t* data = raw.Data();
-  if (!data || IMAGEIO_BOUND(functions, libraw_unpack_thumb)(data) != LIBRAW_SUCCESS) return false;
+  if (!data ||
+      QVLumoraLibRawCall([&] { return IMAGEIO_BOUND(functions, libraw_unpack_thumb)(data); }) != LIBRAW_SUCCESS)
+    return false;
   int err = 0;
-  MemImage thumb(functions, IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_thumb)(data, &err));
+  libraw_processed_image_t* made = nullptr;
+  if (QVLumoraLibRawCall([&] {
+        made = IMAGEIO_BOUND(functions, libraw_dcraw_make_mem_thumb)(data, &err);
+        return 0;
+      }) != 0)
+    return false;
+  MemImage thumb(functions, made);
   if (err != LIBRAW_SUCCESS || !thumb.get()) return false;
   if (thumb.get()->type == LIBRAW_IMAGE_JPEG)
     return DecodeJpegThumbnail(libraries.jpeg, thumb.get()->data, thumb.get()->data_size, maxPixelSize, out);

@@ -1,8 +1,10 @@
 // The engine's entry points: set-up, version, camera support and camera data, and decoding
 // camera files over LibRaw (listed cameras only: others answer "not handled", so callers fail
 // over). The linear and sensor-mosaic decoders and the camera records live in their own files.
+#include <fcntl.h>
 #include <libraw/libraw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CoreFoundation/CFData.h>
 
@@ -21,6 +23,7 @@
 #include "LumoraWork.h"
 #include "QVFileMgr.h"
 #include "QVLumora.h"
+#include "QVRegularFile.h"
 
 namespace {
 constexpr int32_t kEngineVersion = 1;
@@ -55,8 +58,15 @@ void Clear(T* out) {
 // if the file grows while it is read): a missing file gives its system error number.
 int ReadFileData(const std::string& path, CFDataRef* out) {
   if (path.empty()) return kQVResultBadParam;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return errno ? errno : kQVResultFailed;
+  // Only a regular file is read: a FIFO at the path would block the read for ever.
+  int fd = -1;
+  if (int err = QVFileMgrOpenRegularFile(path.c_str(), O_RDONLY, 0, &fd)) return err;
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    const int err = errno ? errno : kQVResultFailed;
+    close(fd);
+    return err;
+  }
   struct stat info {};
   size_t capacity = size_t{1} << 16;
   if (fstat(fileno(f), &info) == 0 && info.st_size > 0 && static_cast<uint64_t>(info.st_size) < (uint64_t{1} << 40))
@@ -157,12 +167,17 @@ int QVLumoraIsCameraSupported(CFURLRef file, bool* outSupported) {
     // Only the file's header is parsed; the sensor data is never unpacked here. LibRaw
     // changes the process's time zone while it reads a file's dates, so one open runs at
     // a time.
+    QVRegularFile file;
+    if (file.Open(path) != 0) return 0;
     std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
     libraw_data_t* raw = libraw_init(0);
     if (!raw) return static_cast<int>(kQVResultNotCreated);
-    if (libraw_open_file(raw, path.c_str()) == LIBRAW_SUCCESS)
+    if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0)
       *outSupported = cameras->Supports(raw->idata.make, raw->idata.model);
-    libraw_close(raw);
+    LumoraLibRawCall([&] {
+      libraw_close(raw);
+      return 0;
+    });
     return 0;
   });
 }
@@ -192,10 +207,12 @@ int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record) {
   return LumoraGuarded([&]() -> int {
     std::string path = PathOf(file);
     if (path.empty()) return 0;
+    QVRegularFile file;
+    if (file.Open(path) != 0) return 0;
     std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
     libraw_data_t* raw = libraw_init(0);
     if (!raw) return static_cast<int>(kQVResultNotCreated);
-    if (libraw_open_file(raw, path.c_str()) == LIBRAW_SUCCESS) {
+    if (LumoraLibRawCall([&] { return libraw_open_file(raw, file.Name()); }) == 0) {
       const libraw_image_sizes_t& sizes = raw->sizes;
       int32_t width = sizes.width, height = sizes.height;
       // A default crop inside the visible area (a DNG's, or the maker's) is the output.
@@ -209,7 +226,10 @@ int QVLumoraLookupFileCameraData(CFURLRef file, _QVLumoraCameraData* record) {
         record->outputHeight = height;
       }
     }
-    libraw_close(raw);
+    LumoraLibRawCall([&] {
+      libraw_close(raw);
+      return 0;
+    });
     return 0;
   });
 }

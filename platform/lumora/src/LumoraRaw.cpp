@@ -2,6 +2,8 @@
 // output settings, the visible sensor samples, and fitting rendered images to a size.
 #include "LumoraRaw.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +13,9 @@
 #include "LumoraCameras.h"
 #include "LumoraWork.h"
 #include "QVLumora.h"
+#include "QVLumoraRawBounds.h"
 #include "QVRawImageInfo.h"
+#include "QVRegularFile.h"
 
 namespace {
 constexpr int kLumoraIOError = 13;
@@ -48,7 +52,11 @@ int LumoraLibRawCode(int result) {
 LumoraRawSession::LumoraRawSession(QVProgressRef progress) : progress_(progress) {}
 
 LumoraRawSession::~LumoraRawSession() {
-  if (data_) libraw_close(data_);
+  if (!data_) return;
+  LumoraLibRawCall([&] {
+    libraw_close(data_);
+    return 0;
+  });
 }
 
 int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
@@ -58,24 +66,28 @@ int LumoraRawSession::Progress(void* session, enum LibRaw_progress, int, int) {
 
 int LumoraRawSession::OpenFile(const std::string& path) {
   if (path.empty()) return kQVResultBadParam;
+  // LibRaw opens the regular file checked here by its name: a FIFO or a device at the path
+  // never reaches it.
+  QVRegularFile file;
+  if (int err = file.Open(path)) return err;
+  struct stat info {};
+  if (::fstat(file.Fd(), &info) == 0) fileBytes_ = uint64_t(info.st_size);
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(libraw_open_file(data_, path.c_str()));
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_file(data_, file.Name()); }));
 }
 
 int LumoraRawSession::OpenBytes(const void* bytes, size_t size) {
   if (!bytes || size == 0) return kQVResultBadParam;
+  fileBytes_ = size;
   std::lock_guard<std::mutex> guard(LumoraLibRawOpenLock());
   if (!(data_ = libraw_init(0))) return kQVResultNotCreated;
-  return AfterOpen(libraw_open_buffer(data_, const_cast<void*>(bytes), size));
+  return AfterOpen(LumoraLibRawCall([&] { return libraw_open_buffer(data_, const_cast<void*>(bytes), size); }));
 }
 
-int LumoraRawSession::AfterOpen(int result) {
+int LumoraRawSession::AfterOpen(int code) {
   // A file LibRaw cannot open is one the engine does not handle: the caller fails over.
-  if (result != LIBRAW_SUCCESS) {
-    const int code = LumoraLibRawCode(result);
-    return code == kQVResultCancelled || code == kQVResultNotCreated ? code : kQVLumoraNotHandled;
-  }
+  if (code != 0) return code == kQVResultCancelled || code == kQVResultNotCreated ? code : kQVLumoraNotHandled;
   auto cameras = LumoraCurrentCameras();
   if (!cameras || !cameras->Supports(data_->idata.make, data_->idata.model)) return kQVLumoraNotHandled;
   libraw_set_progress_handler(data_, &LumoraRawSession::Progress, this);
@@ -89,9 +101,23 @@ int LumoraRawSession::AfterOpen(int result) {
   return 0;
 }
 
+int LumoraRawSession::CheckBounds(bool halfSize) const {
+  QVLumoraRawFields fields;
+  fields.rawWidth = data_->sizes.raw_width;
+  fields.rawHeight = data_->sizes.raw_height;
+  fields.width = data_->sizes.width;
+  fields.height = data_->sizes.height;
+  fields.planes = data_->idata.filters || data_->idata.colors == 1 ? 1 : uint64_t(data_->idata.colors);
+  fields.fileBytes = fileBytes_;
+  fields.halfSize = halfSize;
+  return QVLumoraCheckRawFields(fields);
+}
+
 int LumoraRawSession::Unpack() {
   if (unpacked_) return 0;
-  if (int err = LumoraLibRawCode(libraw_unpack(data_))) return err;
+  // The sensor the file claims must fit the file and this process before LibRaw allocates it.
+  if (int err = CheckBounds(data_->params.half_size != 0)) return err;
+  if (int err = LumoraLibRawCall([&] { return libraw_unpack(data_); })) return err;
   unpacked_ = true;
   return 0;
 }
@@ -99,7 +125,8 @@ int LumoraRawSession::Unpack() {
 int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* outImage) {
   data_->params.half_size = halfSize ? 1 : 0;
   if (int err = Unpack()) return err;
-  if (int err = LumoraLibRawCode(libraw_dcraw_process(data_))) return err;
+  if (int err = CheckBounds(halfSize)) return err;
+  if (int err = LumoraLibRawCall([&] { return libraw_dcraw_process(data_); })) return err;
   if (!addTransparency) {
     // Three colours and no alpha: LibRaw writes its output rows (curve and turn applied) straight
     // into the image's own buffer, with no intermediate copy of the whole image.
@@ -117,7 +144,7 @@ int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* ou
       if (!buffer || rowBytes < width * 6)
         err = kQVResultFailed;
       else
-        err = LumoraLibRawCode(raw->copy_mem_image(buffer, rowBytes, 0));
+        err = LumoraLibRawCall([&] { return raw->copy_mem_image(buffer, rowBytes, 0); });
       QVImageUnlockBuffer(image);
       if (err) {
         QVImageRelease(image);
@@ -128,7 +155,12 @@ int LumoraRawSession::Render(bool halfSize, bool addTransparency, QVImageRef* ou
     }
   }
   int result = 0;
-  std::unique_ptr<libraw_processed_image_t, MemImageFree> mem(libraw_dcraw_make_mem_image(data_, &result));
+  std::unique_ptr<libraw_processed_image_t, MemImageFree> mem;
+  const int made = LumoraLibRawCall([&] {
+    mem.reset(libraw_dcraw_make_mem_image(data_, &result));
+    return 0;
+  });
+  if (made) return made;
   if (!mem) return result ? LumoraLibRawCode(result) : kQVResultNotCreated;
   if (mem->type != LIBRAW_IMAGE_BITMAP || mem->bits != 16 || (mem->colors != 1 && mem->colors != 3) ||
       mem->width == 0 || mem->height == 0)

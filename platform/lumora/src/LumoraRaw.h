@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QVImage.h"
+#include "QVLumoraLibRawCall.h"
 #include "QVProgress.h"
 
 // LibRaw changes the process's time zone while it reads a file's dates: opens run one at a time.
@@ -20,6 +22,12 @@ std::mutex& LumoraLibRawOpenLock();
 // LibRaw's result as the engine's code: cancelled 1007, input and output errors 13, a file
 // LibRaw cannot read 1068 (the caller fails over), memory 1002, anything else 1003.
 int LumoraLibRawCode(int result);
+// Runs one call into LibRaw (answering a LibRaw result) and gives the engine's code: nothing it
+// throws goes further.
+template <class F>
+int LumoraLibRawCall(F&& call) noexcept {
+  return LumoraLibRawCode(QVLumoraLibRawCall(std::forward<F>(call)));
+}
 
 class LumoraRawSession {
  public:
@@ -33,6 +41,9 @@ class LumoraRawSession {
   int OpenFile(const std::string& path);
   int OpenBytes(const void* bytes, size_t size);
 
+  // The decodes below first check the file's own fields against what LibRaw will ask
+  // (QVLumoraCheckRawFields): 1004 for a sensor the file is far too short to hold, 1002 for
+  // buffers beyond the address space left.
   // Decodes the sensor data and renders it: camera white balance, ProPhoto primaries, gamma
   // 2.2 without toe, 16 bits, as stored (never turned); half size when asked. The result is a
   // 16-bit RGB memory image with an opaque alpha channel when asked.
@@ -52,11 +63,14 @@ class LumoraRawSession {
 
  private:
   int AfterOpen(int result);
+  // The file's own fields against what the decode will ask (QVLumoraCheckRawFields).
+  int CheckBounds(bool halfSize) const;
   static int Progress(void* session, enum LibRaw_progress stage, int iteration, int expected);
 
   libraw_data_t* data_ = nullptr;
   QVProgressRef progress_ = nullptr;
   bool unpacked_ = false;
+  uint64_t fileBytes_ = 0;
 };
 
 // An image scaled down to fit width x height (kept as it is when it fits or a side is 0).

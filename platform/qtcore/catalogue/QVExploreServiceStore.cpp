@@ -517,6 +517,7 @@ void QVExploreService::resume() {
 int QVExploreService::verifyDatabase(const QVQtPath& path, bool& sane) {
   sane = false;
   if (path.isEmpty()) return 1005;
+  if (!QVCatalogConnection::isFileOrMissing(path.path())) return 1016;  // never a FIFO's endless wait
   sqlite3* db = nullptr;
   QVSqlitePrepareProcess();
   int rc = sqlite3_open_v2(QFile::encodeName(path.path()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,

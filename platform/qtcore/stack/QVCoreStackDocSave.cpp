@@ -1,5 +1,5 @@
-// The edit-stack document saver: the copy to write, its profile and density, the temporary
-// file and the swap into place.
+// The edit-stack document saver: the copy to write, its profile and density, written through
+// the image-format writer, which replaces the file safely.
 #include "QVCoreStackDocSave.h"
 
 #include <CoreFoundation/CFBase.h>
@@ -8,7 +8,6 @@
 #include "QVCoreImageUtils.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVDoc.h"
-#include "QVFileMgr.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
@@ -18,19 +17,13 @@
 
 namespace {
 
-// Everything one save holds, released on every path; the temporary file goes unless it was
-// swapped in.
+// Everything one save holds, released on every path.
 struct QVCoreStackDocSaveState {
   QVDocRef converted = nullptr;
   QVDocRef saved = nullptr;
   QVImageRef composite = nullptr;
-  CFURLRef temp = nullptr;
-  CFURLRef finalURL = nullptr;
   QVImageFormatOptionsRef options = nullptr;
   ~QVCoreStackDocSaveState() {
-    if (temp && QVFileMgrPathExists(temp)) QVFileMgrDeleteFile(temp);
-    if (temp) CFRelease(temp);
-    if (finalURL) CFRelease(finalURL);
     if (saved) QVDocRelease(saved);
     if (converted) QVDocRelease(converted);
     if (composite) QVImageRelease(composite);
@@ -117,19 +110,13 @@ int QVCoreStackDocSave::saveFile(KTZHost* /*host*/, const QVQtPath& path, QVCore
     QVDocSetDensityUnit(state.saved, fResolutionUnit == 2 ? 2 : 1);
   }
 
-  // The temporary file on the destination's volume, then the swap.
-  QVQtCF::Ref<CFStringRef> extension(QVQtCF::createString(path.suffix()));
-  err = QVFileMgrCreateUniqueFileNameTemp(destination.get(), CFSTR("temp"), extension.get(), &state.temp);
-  if (err == 0 && !state.temp) err = 1009;
-  if (err != 0) return QVCoreStackDocSaveFail(err);
+  // The writer puts the new file beside the destination with the destination's permissions and
+  // renames it over it once whole; it refuses a destination that is no regular file or that
+  // the user may not write, before a byte is written.
   state.options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetJpegQuality(state.options, 100);
-  err = QVImageFormatSaveDoc(state.temp, QVImageFormatType(format), state.options, state.saved, progress);
+  err = QVImageFormatSaveDoc(destination.get(), QVImageFormatType(format), state.options, state.saved, progress);
   if (err != 0) return QVCoreStackDocSaveFail(err);
-  err = QVFileMgrReplaceFileWithFile(state.temp, destination.get(), &state.finalURL);
-  if (err != 0) return QVCoreStackDocSaveFail(err);
-  CFRelease(state.temp);
-  state.temp = nullptr;
-  fWritten = QVQtPath(state.finalURL ? QVQtPathUtils::pathFromURL(state.finalURL) : path.path());
+  fWritten = QVQtPath(QVQtPathUtils::pathFromURL(destination.get()));
   return 0;
 }

@@ -1,6 +1,6 @@
 // The saver of an edit-stack document: writes a controller's document in a format, profile,
-// depth and resolution, through a temporary file that replaces the destination only once it
-// is whole. Applies no edits: settings are stored and handed back unchanged.
+// depth and resolution through the image-format writer, which replaces the destination only
+// once the new file is whole. Applies no edits: settings are stored and handed back unchanged.
 #pragma once
 
 #include "QVColorProfile.h"
@@ -38,9 +38,11 @@ class QVCoreStackDocSave {
 
   // Writes the controller's document to path: layered formats (PSD, PSB, the layered photo
   // document) with its layers, others flattened to the composite of the visible layers. The
-  // file is written beside the destination under a temporary name and swapped in, so a failed
-  // save leaves the destination as it was. 0 and writtenPath() set, 1005 for a missing
-  // controller, document or path, 1025 for a format it cannot write, or the writer's code.
+  // file is written beside the destination under a temporary name with the destination's
+  // permissions and swapped in, so a failed save leaves the destination as it was. 0 and
+  // writtenPath() set, 1005 for a missing controller, document or path, 1025 for a format it
+  // cannot write, or the writer's code: EINVAL (EISDIR) for a destination that is no regular
+  // file, EACCES (EROFS) for one the user may not write, both before a byte is written.
   int saveFile(KTZHost* host, const QVQtPath& path, QVCoreStackDocCtrlr* controller, QVProgressRef progress);
   const QVQtPath& writtenPath() const { return fWritten; }
 

@@ -16,7 +16,9 @@
 #include "DngHandle.h"
 #include "DngRender.h"
 #include "QVImageLimits.h"
+#include "QVLumoraLibRawCall.h"
 #include "QVLumoraMatrix3.h"
+#include "QVLumoraRawBounds.h"
 
 namespace quendra {
 
@@ -361,7 +363,12 @@ std::mutex& LibRawOpenLock() {
 }
 
 struct LibRawCloser {
-  void operator()(libraw_data_t* d) const { LibRaw()->close(d); }
+  void operator()(libraw_data_t* d) const {
+    QVLumoraLibRawCall([&] {
+      LibRaw()->close(d);
+      return 0;
+    });
+  }
 };
 struct MemImageCloser {
   void operator()(libraw_processed_image_t* i) const { LibRaw()->clearMem(i); }
@@ -385,7 +392,8 @@ int OpenMosaic(QVDNGRef dng, std::unique_ptr<libraw_data_t, LibRawCloser>* out) 
   std::lock_guard<std::mutex> guard(LibRawOpenLock());
   out->reset(api->init(0));
   if (!*out) return 1002;
-  return LibRawCode(api->openBuffer(out->get(), dng->bytes.data(), dng->bytes.size()));
+  return LibRawCode(
+      QVLumoraLibRawCall([&] { return api->openBuffer(out->get(), dng->bytes.data(), dng->bytes.size()); }));
 }
 
 int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t threads, QVProgressRef progress,
@@ -409,10 +417,24 @@ int RenderMosaic(QVDNGRef dng, bool linear, int32_t depth, bool alpha, int32_t t
     o.gamm[0] = 1 / 2.4;
     o.gamm[1] = 12.92;
   }
-  if (int err = LibRawCode(api->unpack(raw.get()))) return err;
-  if (int err = LibRawCode(api->process(raw.get()))) return err;
+  // The sensor must fit the DNG's bytes and this process before LibRaw allocates for it.
+  QVLumoraRawFields fields;
+  fields.rawWidth = raw->sizes.raw_width;
+  fields.rawHeight = raw->sizes.raw_height;
+  fields.width = raw->sizes.width;
+  fields.height = raw->sizes.height;
+  fields.planes = raw->idata.filters || raw->idata.colors == 1 ? 1 : uint64_t(raw->idata.colors);
+  fields.fileBytes = dng->bytes.size();
+  if (int err = QVLumoraCheckRawFields(fields)) return err;
+  if (int err = LibRawCode(QVLumoraLibRawCall([&] { return api->unpack(raw.get()); }))) return err;
+  if (int err = LibRawCode(QVLumoraLibRawCall([&] { return api->process(raw.get()); }))) return err;
   int result = 0;
-  std::unique_ptr<libraw_processed_image_t, MemImageCloser> image(api->makeMemImage(raw.get(), &result));
+  std::unique_ptr<libraw_processed_image_t, MemImageCloser> image;
+  if (int err = LibRawCode(QVLumoraLibRawCall([&] {
+        image.reset(api->makeMemImage(raw.get(), &result));
+        return 0;
+      })))
+    return err;
   if (!image) return result ? LibRawCode(result) : 1002;
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 16 || (image->colors != 3 && image->colors != 1))
     return 1020;

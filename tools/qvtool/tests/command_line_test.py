@@ -28,6 +28,8 @@
   gives;
 - `decode` and `warp` write into a pipe or device given as the output (the bytes a regular file
   would get), and never put a file in its place;
+- a FIFO given as the file to read is refused at once by `meta`, `decode`, `previews`, `layers`,
+  `md5` and `exif-dump`, never waited on;
 - a block that holds no JPEG (a placeholder of a few bytes) is neither located nor extracted, and
   a Minolta MRW file gives its metadata and size but no preview block;
 - the tool's start, and JPEG, PNG and TIFF reads and writes, load none of the libraries bound on
@@ -374,6 +376,33 @@ def test_output_into_pipe(folder, failures):
     check(not leftovers, f"no temporary files left beside a pipe: {leftovers}", failures)
 
 
+def test_fifo_inputs(folder, failures):
+    """A FIFO given as the file to read (no writer at the other end) is refused at once, by every
+    command that reads a user's file, and stays in place."""
+    cases = []
+    for name in ("pipe.jpg", "pipe.png", "pipe.arw", "pipe.psd", "pipe.exif"):
+        path = os.path.join(folder, "in-" + name)
+        os.mkfifo(path)
+        cases.append(path)
+    jpg, png, arw, psd, exif = cases
+    out = os.path.join(folder, "fifo-out.ppm")
+    commands = [["meta", "--json", jpg], ["meta", "--json", exif], ["decode", jpg, out], ["decode", png, out],
+                ["decode", arw, out], ["previews", arw, "--json"], ["previews", jpg, "--json"],
+                ["layers", psd, "--json"], ["md5", jpg], ["exif-dump", jpg]]
+    for args in commands:
+        started = time.monotonic()
+        try:
+            result = subprocess.run([QVTOOL] + args, capture_output=True, text=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            check(False, f"qvtool {' '.join(args)}: still waiting on the FIFO after 60 s", failures)
+            continue
+        check(result.returncode == 1 and time.monotonic() - started < 30,
+              f"qvtool {' '.join(args)}: exit {result.returncode} ({result.stderr.strip()!r})", failures)
+    for path in cases:
+        check(stat.S_ISFIFO(os.lstat(path).st_mode), f"{path} is still a FIFO", failures)
+        os.unlink(path)
+
+
 def test_large_decode_within_memory(folder, failures):
     """A decode pages its image past the budget and streams its output: no whole image is held twice."""
     with open(QVTOOL, "rb") as f:
@@ -661,6 +690,7 @@ def main():
         test_previews_extract(folder, failures)
         test_decode_composite(folder, failures)
         test_output_into_pipe(folder, failures)
+        test_fifo_inputs(folder, failures)
         test_large_decode_within_memory(folder, failures)
         test_streamed_decode(folder, failures)
         test_resize_in_bands(folder, failures)

@@ -3,6 +3,10 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "QVCatalogFunctions.h"
 #include "QVExploreService.h"
 #include "QVSqliteProcess.h"
@@ -18,6 +22,7 @@ int CatalogReadProgress(void*) { return readCancelled() ? 1 : 0; }
 
 int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
   *outDb = nullptr;
+  if (!memory && !isFileOrMissing(name)) return SQLITE_CANTOPEN;
   sqlite3* db = nullptr;
   flags |= SQLITE_OPEN_NOMUTEX;
   QVSqlitePrepareProcess();
@@ -50,6 +55,12 @@ int CatalogOpen(const QString& name, bool memory, int flags, sqlite3** outDb) {
 }  // namespace
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+bool isFileOrMissing(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode);
+}
 
 int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb) {
   const bool existed = memory || QFile::exists(name);

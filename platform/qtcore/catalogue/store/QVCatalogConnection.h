@@ -14,8 +14,13 @@ namespace QVCatalogConnection {
 constexpr int kMaxLength = 16 * 1024 * 1024;
 constexpr int kMaxExpressionDepth = 200;
 
+// Whether a catalogue file may be opened at path: nothing is there, or a regular file (a link is
+// not followed). SQLite's own open of a FIFO would wait for a writer for ever.
+bool isFileOrMissing(const QString& path);
+
 // Opens name (a file path, or a "file:" URI of an in-memory catalogue when memory is true):
-// SQLITE_OK and the connection, or the error (nothing left open). create makes a missing file.
+// SQLITE_OK and the connection, or the error (nothing left open). create makes a missing file;
+// anything but a regular file at the path gives SQLITE_CANTOPEN at once.
 int openWriter(const QString& name, bool memory, bool create, sqlite3** outDb);
 int openReader(const QString& name, bool memory, sqlite3** outDb);
 

@@ -95,6 +95,9 @@ int salvage(const QString& damaged, sqlite3* target, QVCatalogSalvageCounts* cou
   *counts = QVCatalogSalvageCounts();
   sqlite3* db = nullptr;
   QVSqlitePrepareProcess();
+  // A FIFO or a device set aside in the catalogue's place holds nothing to salvage; SQLite's
+  // read-only open of it would wait for a writer for ever.
+  if (!QVCatalogConnection::isFileOrMissing(damaged)) return SQLITE_OK;
   if (sqlite3_open_v2(QFile::encodeName(damaged).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
                       nullptr) != SQLITE_OK) {
     sqlite3_close(db);

@@ -48,6 +48,14 @@ int ImageCacheInjectedFailure() {
 
 int64_t ImageCacheNow() { return QDateTime::currentMSecsSinceEpoch(); }
 
+// The largest entry a write makes. The file's numbers are outside input: a size outside 1 to
+// this (or not an integer) marks a damaged row, which sums and trims never add up.
+constexpr int64_t kImageCacheMaxEntryBytes = int64_t(1) << 30;
+#define IMAGE_CACHE_SIZE_VALID "(typeof(bytes) = 'integer' AND bytes BETWEEN 1 AND 1073741824)"
+static_assert(kImageCacheMaxEntryBytes == 1073741824, "the SQL bound and the constant agree");
+
+bool ImageCacheSizeValid(int64_t bytes) { return bytes >= 1 && bytes <= kImageCacheMaxEntryBytes; }
+
 // Makes a folder 0700 without following a link; true when it is a real folder afterwards.
 bool ImageCacheMakeFolder(const QByteArray& path) {
   if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
@@ -274,7 +282,7 @@ int QVImageCache::readCopy(const QString& diskKey, int32_t kind, const QString& 
     }
   }
   const int64_t limit = QVImageGetPixelLimit();
-  if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || w > limit / h || bytes <= 0 || bytes > (int64_t(1) << 30)) {
+  if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || w > limit / h || !ImageCacheSizeValid(bytes)) {
     dropEntry(diskKey, kind, profile);
     return 1016;
   }
@@ -406,7 +414,7 @@ void QVImageCache::write(const QString& diskKey, int32_t kind, const QImage& pic
 void QVImageCache::trimLocked(sqlite3* db, int64_t limit) {
   int64_t total = 0;
   {
-    ImageCacheStatement sum(db, "SELECT COALESCE(SUM(bytes), 0) FROM entry");
+    ImageCacheStatement sum(db, "SELECT COALESCE(SUM(bytes), 0) FROM entry WHERE " IMAGE_CACHE_SIZE_VALID);
     if (sum.step() == SQLITE_ROW) total = sqlite3_column_int64(sum.stmt, 0);
   }
   if (total <= limit) return;
@@ -420,7 +428,9 @@ void QVImageCache::trimLocked(sqlite3* db, int64_t limit) {
   std::vector<Victim> victims;
   while (total > goal && oldest.step() == SQLITE_ROW) {
     victims.push_back(Victim{oldest.text(0), int32_t(sqlite3_column_int64(oldest.stmt, 1)), oldest.text(2)});
-    total -= sqlite3_column_int64(oldest.stmt, 3);
+    // A damaged row goes as well, but was never in the total.
+    const int64_t bytes = sqlite3_column_int64(oldest.stmt, 3);
+    if (sqlite3_column_type(oldest.stmt, 3) == SQLITE_INTEGER && ImageCacheSizeValid(bytes)) total -= bytes;
   }
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (const Victim& v : victims) {
@@ -559,7 +569,8 @@ QVImageCache::Info QVImageCache::info() {
   Info out;
   if (!isOpen()) return out;
   std::lock_guard<std::mutex> hold(fReadLock);
-  ImageCacheStatement rows(fReader, "SELECT kind, COUNT(*), SUM(bytes) FROM entry GROUP BY kind ORDER BY kind");
+  ImageCacheStatement rows(fReader, "SELECT kind, COUNT(*), COALESCE(SUM(CASE WHEN " IMAGE_CACHE_SIZE_VALID
+                                    " THEN bytes END), 0) FROM entry GROUP BY kind ORDER BY kind");
   while (rows.step() == SQLITE_ROW) {
     const int32_t kind = int32_t(sqlite3_column_int64(rows.stmt, 0));
     const int64_t count = sqlite3_column_int64(rows.stmt, 1);

@@ -162,6 +162,36 @@ TEST_F(ImageCacheTest, AnEntryWhoseStoredLengthLiesIsDropped) {
   cache->Release();
 }
 
+// Sizes no write makes (the extremes of a 64-bit integer, zero, a text) are damage: the sums
+// and the trim leave them out (no overflow), the trim takes them with the oldest, and the
+// entries written meanwhile are counted as they are.
+TEST_F(ImageCacheTest, SizesNoWriteMakesAreNeverAddedUp) {
+  const QString db = fDir.path() + "/cache/Previews.db";
+  QVImageCache* cache = open();
+  for (int i = 0; i < 4; ++i) cache->write(QStringLiteral("bad-%1").arg(i), 4, Noise(64, 48, i), QString());
+  cache->write("good", 4, Noise(64, 48, 9), QString());
+  cache->sync();
+  const int64_t goodBytes = cache->info().bytes / 5;
+  cache->Release();
+  const char* const kSizes[] = {"-9223372036854775808", "9223372036854775807", "0", "'many'"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string sql = "UPDATE entry SET bytes = " + std::string(kSizes[i]) + ", atime = " + std::to_string(i) +
+                            " WHERE pk = 'bad-" + std::to_string(i) + "'";
+    ASSERT_EQ(std::system(("sqlite3 '" + db.toStdString() + "' \"" + sql + "\"").c_str()), 0) << sql;
+  }
+  cache = open();
+  const QVImageCache::Info info = cache->info();
+  EXPECT_EQ(info.entries, 5);
+  EXPECT_GT(info.bytes, 0);
+  EXPECT_LE(info.bytes, 2 * goodBytes) << "only the sound entry is counted";
+  cache->trimTo(info.bytes + 1);  // nothing sound to trim: the damaged rows stay for their reads
+  EXPECT_EQ(cache->info().entries, 5);
+  cache->trimTo(1);
+  EXPECT_EQ(cache->info().entries, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(cache->entryExists(QStringLiteral("bad-%1").arg(i), 4));
+  cache->Release();
+}
+
 TEST_F(ImageCacheTest, AMoveDeletesNothingOfTheUsers) {
   QVImageCache* cache = open(0, "chosen");
   for (int i = 0; i < 4; ++i) cache->write(QStringLiteral("k%1").arg(i), 4, Noise(64, 48, i), QString());

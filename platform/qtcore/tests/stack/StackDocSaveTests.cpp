@@ -1,6 +1,12 @@
 // The edit-stack builder and saver: a controller holding its document and settings, layered and
-// flattened writes, the written path, a destination replaced only by a whole file, and refusals.
+// flattened writes, the written path, a destination replaced only by a whole file with its mode,
+// and refusals (read-only files and what is not a file among them).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <iterator>
 
 #include <QByteArray>
 #include <QDir>
@@ -115,6 +121,66 @@ TEST_F(StackDocSave, WritesLayeredAndFlattenedFormatsAndReplacesTheDestination) 
   }
   // Nothing but the files written is left in the folder: the temporary files went with the swap.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 4);
+  controller->Release();
+}
+
+// What stands at the destination decides: a file keeps its permission bits through the save; a
+// read-only file, a FIFO, a link to a device and a folder are refused before a byte is written
+// and stay as they were; nothing temporary is left beside them.
+TEST_F(StackDocSave, TheDestinationKeepsItsModeAndOnlyAWritableFileIsReplaced) {
+  QVDocRef doc = Photo("in.jpg", 12, 8);
+  ASSERT_NE(doc, nullptr);
+  QVCoreStackDocCtrlr* controller = nullptr;
+  ASSERT_EQ(
+      QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller), 0);
+  QVDocRelease(doc);
+  const QByteArray kept("kept as it was");
+  auto file = [&](const QString& path, mode_t mode) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kept);
+    out.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+    int result;
+    mode_t mode;  // the mode after the save (file type included)
+  } cases[] = {
+      {"private.psd", [&](const QString& p) { file(p, 0600); }, 0, S_IFREG | 0600},
+      {"shared.tif", [&](const QString& p) { file(p, 0640); }, 0, S_IFREG | 0640},
+      {"readonly.psd", [&](const QString& p) { file(p, 0444); }, EACCES, S_IFREG | 0444},
+      {"fifo.psd", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); }, EINVAL,
+       S_IFIFO | 0644},
+      {"null.psd", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); }, EINVAL, S_IFLNK},
+      {"folder.psd", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, EISDIR, S_IFDIR | 0755},
+      {"new.psd", [](const QString&) {}, 0, S_IFREG | 0644},  // a new file: 0666 less the umask
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(c.name);
+    c.make(path);
+    QVCoreStackDocSave saver;
+    saver.setSaveCopy(true);
+    EXPECT_EQ(saver.saveFile(nullptr, QVQtPath(path), controller, nullptr), c.result);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    if (S_ISLNK(c.mode)) {
+      EXPECT_TRUE(S_ISLNK(info.st_mode));
+      EXPECT_EQ(QFile::symLinkTarget(path), QStringLiteral("/dev/null"));
+      continue;
+    }
+    EXPECT_EQ(info.st_mode & (S_IFMT | 07777), c.mode);
+    if (S_ISREG(c.mode)) {
+      EXPECT_EQ(Bytes(path) == kept, c.result != 0);
+    }
+  }
+  ::umask(mask);
+  const QStringList left =
+      QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  EXPECT_EQ(left.size(), int(std::size(cases)) + 1) << left.join(' ').toStdString();
   controller->Release();
 }
 

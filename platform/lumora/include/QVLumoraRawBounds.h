@@ -1,0 +1,56 @@
+/* What a raw decode will ask of the file and of memory, from the file's own fields, checked before
+   the raw library unpacks a byte: a sensor the file is far too short to hold, or buffers this
+   process cannot have, are refused with a code instead of failing inside the library. */
+#ifndef QVLUMORA_QVLUMORARAWBOUNDS_H
+#define QVLUMORA_QVLUMORARAWBOUNDS_H
+
+#ifdef __cplusplus
+
+#include <cstdint>
+
+#include "QVCoreTypes.h"
+#include "QVProcess.h"
+
+/* The fields of an opened raw file that size its decode. */
+struct QVLumoraRawFields {
+  uint64_t rawWidth = 0, rawHeight = 0; /* the stored sensor, borders included */
+  uint64_t width = 0, height = 0;       /* the visible frame */
+  uint64_t planes = 1;                  /* samples per stored site: 1 for a mosaic, 3 or 4 otherwise */
+  uint64_t fileBytes = 0;               /* the length of the file (or bytes) it comes from */
+  bool halfSize = false;                /* rendered at half size */
+};
+
+/* No raw coding stores more sensor sites than this in a byte (a bit for 128): the Huffman codings
+   take at least a bit a sample, a lossy tile a few bits for each 8 x 8 block of samples. */
+inline constexpr uint64_t kQVLumoraLeastSitesPerByte = 1024;
+/* The memory the library's interpolation takes per worker thread beside its images. */
+inline constexpr uint64_t kQVLumoraThreadScratchBytes = uint64_t(8) << 20;
+
+/* The bytes a decode of these fields holds at its peak: the unpacked sensor, the library's 8-byte
+   image of four channels, its 16-bit output and the caller's copy of it, and each worker's
+   scratch. */
+inline uint64_t QVLumoraRawPeakBytes(const QVLumoraRawFields& f) {
+  const uint64_t sites = f.rawWidth * f.rawHeight;
+  const uint64_t pixels = f.halfSize ? (f.width / 2 + 1) * (f.height / 2 + 1) : f.width * f.height;
+  const int32_t processors = QVProcessGetNumProcessors();
+  return sites * 2 * (f.planes > 1 ? 4 : 1) + pixels * (8 + 6 + 6) +
+         uint64_t(processors > 0 ? processors : 1) * kQVLumoraThreadScratchBytes;
+}
+
+/* 0 when the decode may go on; 1004 when the file names no sensor or cannot hold the one it
+   claims (nothing to decode), 1002 when the sides are beyond what is ever decoded or the decode's buffers exceed
+   the address space this process has left (a limit set with ulimit -v or by its service). */
+inline int QVLumoraCheckRawFields(const QVLumoraRawFields& f) {
+  constexpr uint64_t kSide = 65535;
+  if (f.rawWidth == 0 || f.rawHeight == 0 || f.width == 0 || f.height == 0) return kQVResultIPPUnsupported;
+  if (f.rawWidth > kSide || f.rawHeight > kSide || f.width > kSide || f.height > kSide || f.planes > 4)
+    return kQVResultNotCreated;
+  if (f.fileBytes < f.rawWidth * f.rawHeight / kQVLumoraLeastSitesPerByte) return kQVResultIPPUnsupported;
+  const int64_t left = QVProcessGetAddressSpaceLeft();
+  if (left >= 0 && QVLumoraRawPeakBytes(f) > uint64_t(left)) return kQVResultNotCreated;
+  return 0;
+}
+
+#endif /* __cplusplus */
+
+#endif
